@@ -1,0 +1,55 @@
+#pragma once
+
+#include <exception>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace rt {
+
+// One frame of a call stack: a script function or the C++ site that raised.
+struct StackFrame {
+    std::string function;
+    std::string file;
+    int32_t line = 0;
+};
+
+// The one exception type: carries any Value, and the call stack where it was thrown (the script
+// frames pushed by the script bridges, innermost last, then the C++ throw site).
+class Error : public std::exception {
+public:
+    explicit Error(Value value, std::source_location where = std::source_location::current());
+
+    const Value& value() const noexcept { return value_; }
+    const std::vector<StackFrame>& stack() const noexcept { return stack_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    Value value_;
+    std::string message_;
+    std::vector<StackFrame> stack_;
+};
+
+// Script frames currently running on this thread; bridges push one per call (RAII).
+class ScopedFrame {
+public:
+    ScopedFrame(std::string function, std::string file, int32_t line);
+    ~ScopedFrame();
+    ScopedFrame(const ScopedFrame&) = delete;
+    ScopedFrame& operator=(const ScopedFrame&) = delete;
+    // Updates the line of the innermost frame as a script advances.
+    static void setLine(int32_t line);
+};
+
+// The runtime's standard failures.
+inline constexpr const char* kNullObjectReference = "Null Object Reference";
+inline constexpr const char* kNullFunctionPointer = "Null Function Pointer";
+inline constexpr const char* kInvalidCast = "Invalid Cast";
+
+[[noreturn]] void throwNullReference(std::source_location where = std::source_location::current());
+[[noreturn]] void throwNullFunction(std::source_location where = std::source_location::current());
+[[noreturn]] void throwInvalidCast(std::source_location where = std::source_location::current());
+
+}  // namespace rt

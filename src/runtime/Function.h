@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "runtime/Value.h"
+
+namespace rt {
+
+// A callable value: a native function, a method bound to its receiver, or a script closure.
+class Function : public Object {
+public:
+    virtual Value call(std::span<const Value> args) = 0;
+    // Number of declared parameters, or -1 for a variadic function.
+    virtual int32_t arity() const { return -1; }
+    virtual std::string name() const { return "<function>"; }
+};
+
+using NativeFn = std::function<Value(std::span<const Value>)>;
+
+// A C++ callable seen as a Function.
+class NativeFunction final : public Function {
+public:
+    NativeFunction(std::string name, int32_t arity, NativeFn fn)
+        : name_(std::move(name)), arity_(arity), fn_(std::move(fn)) {}
+    Value call(std::span<const Value> args) override { return fn_(args); }
+    int32_t arity() const override { return arity_; }
+    std::string name() const override { return name_; }
+
+private:
+    std::string name_;
+    int32_t arity_;
+    NativeFn fn_;
+};
+
+Ref<Function> makeFunction(std::string name, int32_t arity, NativeFn fn);
+
+// Calls a function value; raises "Null Function Pointer" when it is null and "Invalid Cast" when
+// it is not callable.
+Value callValue(const Value& fn, std::span<const Value> args);
+template <class... A>
+Value callValue(const Value& fn, A&&... args) {
+    const Value list[] = {Value(std::forward<A>(args))..., Value()};
+    return callValue(fn, std::span<const Value>(list, sizeof...(A)));
+}
+
+}  // namespace rt

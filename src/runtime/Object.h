@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rt {
+
+class ClassInfo;
+
+// Base of every engine and game class that scripts can hold.
+//
+// Lifetime is an intrusive reference count owned by Ref<T>. `destroy()` is a separate, explicit
+// step: it releases resources and drops references, but the memory stays until the last Ref goes,
+// so a destroyed object still held by a script is safe to touch. Back-links (parent, owner) are
+// raw pointers and never own.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    void retain() const noexcept { ++refCount_; }
+    void release() const noexcept {
+        if (--refCount_ == 0) delete this;
+    }
+    int32_t refCount() const noexcept { return refCount_; }
+
+    // Releases resources and drops references; the object stays valid memory.
+    virtual void destroy() {}
+
+    // Reflection: the registered class of this object's dynamic type.
+    virtual const ClassInfo* classInfo() const;
+
+private:
+    mutable int32_t refCount_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace rt {
+
+// Anonymous structure: fields by name. An absent field reads null; listing keeps insertion order.
+class Record final : public Object {
+public:
+    Record() = default;
+    Record(std::initializer_list<std::pair<Name, Value>> fields);
+
+    bool has(Name name) const noexcept { return find(name) >= 0; }
+    Value get(Name name) const noexcept;
+    void set(Name name, Value v);
+    bool remove(Name name);
+    size_t size() const noexcept { return fields_.size(); }
+    // Fields in insertion order.
+    const std::vector<std::pair<Name, Value>>& fields() const noexcept { return fields_; }
+
+private:
+    int find(Name name) const noexcept;
+    std::vector<std::pair<Name, Value>> fields_;
+};
+
+}  // namespace rt

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/Object.h"
+
+namespace rt {
+
+// Owning pointer to an Object (intrusive count). Null by default.
+template <class T>
+class Ref {
+public:
+    Ref() noexcept = default;
+    Ref(std::nullptr_t) noexcept {}
+    Ref(T* p) noexcept : p_(p) {
+        if (p_) p_->retain();
+    }
+    Ref(const Ref& o) noexcept : Ref(o.p_) {}
+    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) noexcept : Ref(static_cast<T*>(o.get())) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(Ref<U>&& o) noexcept : p_(static_cast<T*>(o.detach())) {}
+    ~Ref() {
+        if (p_) p_->release();
+    }
+
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+
+    T* get() const noexcept { return p_; }
+    T* operator->() const noexcept { return p_; }
+    T& operator*() const noexcept { return *p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+
+    // Gives up ownership without releasing.
+    T* detach() noexcept { return std::exchange(p_, nullptr); }
+
+    template <class U>
+    bool operator==(const Ref<U>& o) const noexcept { return p_ == o.get(); }
+    bool operator==(const T* o) const noexcept { return p_ == o; }
+    bool operator==(std::nullptr_t) const noexcept { return p_ == nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+template <class T, class... Args>
+Ref<T> make(Args&&... args) {
+    return Ref<T>(new T(std::forward<Args>(args)...));
+}
+
+// Checked downcast; null when the object is not a T.
+template <class T, class U>
+Ref<T> cast(const Ref<U>& r) {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+}  // namespace rt
+
+template <class T>
+struct std::hash<rt::Ref<T>> {
+    size_t operator()(const rt::Ref<T>& r) const noexcept { return std::hash<T*>()(r.get()); }
+};

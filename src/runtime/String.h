@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/Ref.h"
+
+namespace rt {
+
+// Immutable, shared text of a Value.
+//
+// Storage is UTF-8, because every library the engine talks to (SDL, FreeType, Lua, files) speaks
+// UTF-8. Positions and lengths, however, count UTF-16 code units, because that is how the game's
+// scripts and data measure text. Pure-ASCII text (nearly all of it) takes the fast path where a
+// code unit is a byte; other text maps unit positions to byte positions on demand.
+class String final : public Object {
+public:
+    static Ref<String> make(std::string_view utf8);
+    static Ref<String> make(std::string&& utf8);
+    static Ref<String> fromUtf16(std::u16string_view units);
+    // The shared empty string.
+    static const Ref<String>& empty();
+
+    const std::string& utf8() const noexcept { return text_; }
+    std::string_view view() const noexcept { return text_; }
+    bool isAscii() const noexcept { return ascii_; }
+
+    // Length in UTF-16 code units.
+    int32_t length() const noexcept { return length_; }
+    // Code unit at `index`, or -1 when out of range.
+    int32_t charCodeAt(int32_t index) const;
+    // Substring by code-unit start and length (a negative length means "to the end").
+    Ref<String> substr(int32_t start, int32_t length = -1) const;
+    // First code-unit position of `needle` at or after `from`, or -1.
+    int32_t indexOf(std::string_view needle, int32_t from = 0) const;
+    int32_t lastIndexOf(std::string_view needle, int32_t from = INT32_MAX) const;
+    std::u16string toUtf16() const;
+
+    // Byte offset of a code-unit position (clamped to the text).
+    size_t byteOffset(int32_t unitIndex) const;
+
+private:
+    explicit String(std::string&& utf8);
+    std::string text_;
+    int32_t length_ = 0;
+    bool ascii_ = true;
+};
+
+// Number of UTF-16 code units of UTF-8 text.
+int32_t utf16Length(std::string_view utf8) noexcept;
+// Appends the UTF-8 form of a code point (surrogate halves are written as themselves).
+void appendUtf8(std::string& out, uint32_t codePoint);
+
+}  // namespace rt

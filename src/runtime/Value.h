@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/Name.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "runtime/String.h"
+
+namespace rt {
+
+class Array;
+class Record;
+class StringMap;
+class IntMap;
+class ObjectMap;
+class Function;
+class ClassInfo;
+class EnumInfo;
+class EnumValue;
+
+// What a Value holds. Everything from String on lives on the heap as an Object.
+enum class ValueKind : uint8_t {
+    Null,
+    Bool,
+    Int,        // 32-bit, wrapping arithmetic
+    Float,      // 64-bit
+    String,
+    Array,
+    Record,     // anonymous structure: fields by name, insertion order kept
+    StringMap,
+    IntMap,
+    ObjectMap,  // keyed by object identity
+    Instance,   // any other Object (engine and game classes)
+    Class,
+    Enum,
+    EnumValue,
+    Function,
+};
+
+// The dynamic value that scripts, data files and reflection pass around. 16 bytes; copying a
+// heap value only touches its reference count.
+class Value {
+public:
+    Value() noexcept : kind_(ValueKind::Null) { u_.o = nullptr; }
+    Value(std::nullptr_t) noexcept : Value() {}
+    Value(bool b) noexcept : kind_(ValueKind::Bool) { u_.b = b; }
+    Value(int32_t i) noexcept : kind_(ValueKind::Int) { u_.i = i; }
+    Value(double f) noexcept : kind_(ValueKind::Float) { u_.f = f; }
+    Value(float f) noexcept : Value(static_cast<double>(f)) {}
+    Value(std::string_view s);
+    Value(const std::string& s) : Value(std::string_view(s)) {}
+    Value(const char* s) : Value(std::string_view(s)) {}
+    // Any heap object; the kind follows from its dynamic type (String, Array, Record, ...).
+    Value(const Object* o);
+    template <class T>
+    Value(const Ref<T>& r) : Value(static_cast<const Object*>(r.get())) {}
+
+    Value(const Value& o) noexcept : kind_(o.kind_), u_(o.u_) {
+        if (isHeap()) u_.o->retain();
+    }
+    Value(Value&& o) noexcept : kind_(o.kind_), u_(o.u_) { o.kind_ = ValueKind::Null; }
+    Value& operator=(Value o) noexcept {
+        std::swap(kind_, o.kind_);
+        std::swap(u_, o.u_);
+        return *this;
+    }
+    ~Value() {
+        if (isHeap()) u_.o->release();
+    }
+
+    ValueKind kind() const noexcept { return kind_; }
+    bool isNull() const noexcept { return kind_ == ValueKind::Null; }
+    bool isBool() const noexcept { return kind_ == ValueKind::Bool; }
+    bool isInt() const noexcept { return kind_ == ValueKind::Int; }
+    bool isFloat() const noexcept { return kind_ == ValueKind::Float; }
+    bool isNumber() const noexcept { return kind_ == ValueKind::Int || kind_ == ValueKind::Float; }
+    bool isString() const noexcept { return kind_ == ValueKind::String; }
+    bool isHeap() const noexcept { return kind_ >= ValueKind::String; }
+
+    // Unchecked payload access: call only after testing the kind.
+    bool rawBool() const noexcept { return u_.b; }
+    int32_t rawInt() const noexcept { return u_.i; }
+    double rawFloat() const noexcept { return u_.f; }
+    Object* rawObject() const noexcept { return isHeap() ? u_.o : nullptr; }
+
+    // Typed views; null when the value is of another kind.
+    String* asString() const noexcept;
+    Array* asArray() const noexcept;
+    Record* asRecord() const noexcept;
+    StringMap* asStringMap() const noexcept;
+    IntMap* asIntMap() const noexcept;
+    ObjectMap* asObjectMap() const noexcept;
+    Function* asFunction() const noexcept;
+    ClassInfo* asClass() const noexcept;
+    EnumInfo* asEnum() const noexcept;
+    EnumValue* asEnumValue() const noexcept;
+    // The object of an Instance value that is (or derives from) T, else null.
+    template <class T>
+    T* as() const noexcept {
+        return isHeap() ? dynamic_cast<T*>(u_.o) : nullptr;
+    }
+
+    // Conversions, by the runtime's rules (see Convert.h for the full table).
+    bool toBool() const noexcept;           // null, false, 0, NaN -> false; everything else true
+    double toFloat() const noexcept;        // null -> 0; strings are not parsed (NaN)
+    int32_t toInt() const noexcept;         // truncates; NaN and out of range -> INT32_MIN
+    std::string toString() const;           // the standard string form
+
+    // Runtime equality: numbers compare by value (1 == 1.0), strings by text, heap values by
+    // identity, enum values by constructor and arguments.
+    bool equals(const Value& o) const noexcept;
+    bool operator==(const Value& o) const noexcept { return equals(o); }
+
+private:
+    ValueKind kind_;
+    union Payload {
+        bool b;
+        int32_t i;
+        double f;
+        Object* o;
+    } u_;
+};
+
+const char* kindName(ValueKind k) noexcept;
+
+}  // namespace rt
