@@ -69,7 +69,7 @@ TEST(TolerantJson, ErrorsNameLineAndColumn) {
         {"[1]]", "Unexpected ']' at line 1, column 4"},
         {"1 2", "Unexpected '2' at line 1, column 3"},
         {"[\"\\u12\"]", "Invalid \\u escape at line 1, column 3"},
-        {std::string(600, '{'), "Nesting too deep at line 1, column 513"},
+        {std::string(600, '['), "Nesting too deep at line 1, column 513"},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(errorOf(text), message) << text;
 }
