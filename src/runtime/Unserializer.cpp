@@ -341,9 +341,7 @@ Value Unserializer::readEnumValue(bool byIndex) {
     std::vector<Value> args;
     for (int32_t i = 0; i < count; ++i) args.push_back(unserialize());
     if (index < 0) fail("Unknown enum constructor " + e->name() + "." + constructor.toString());
-    Value v = args.empty() && e->constructors()[static_cast<size_t>(index)].arity == 0
-                  ? Value(e->value(index))
-                  : Value(e->create(index, std::move(args)));
+    Value v(e->create(index, std::move(args)));  // raises when the argument count is wrong
     objects_.push_back(v);
     return v;
 }

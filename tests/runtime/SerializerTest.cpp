@@ -6,6 +6,7 @@
 #include "runtime/Array.h"
 #include "runtime/Bytes.h"
 #include "runtime/Date.h"
+#include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Maps.h"
@@ -198,6 +199,83 @@ TEST(Unserializer, RaisesOnMalformedText) {
         {std::string(2000, 'a'), "Nesting too deep"},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(readError(text), message) << text;
+}
+
+// An enum with plain and argument-carrying constructors, registered once for these tests.
+const rt::EnumInfo* shape() {
+    static const rt::EnumInfo* info = [] {
+        auto e = rt::make<rt::EnumInfo>("test.Shape", std::vector<rt::EnumInfo::Constructor>{
+                                                          {"Dot", 0}, {"Circle", 1}, {"Rect", 2}});
+        rt::EnumInfo::add(e);
+        return e.get();
+    }();
+    return info;
+}
+
+Value circle(double r) { return Value(shape()->create(1, {Value(r)})); }
+
+TEST(Serializer, WritesEnumsByNameOrIndex) {
+    SettingsGuard guard;
+    const Value dot(shape()->value(0));
+    const Value rect(shape()->create(2, {Value(1), Value("wide")}));
+    const std::pair<Value, const char*> byName[] = {
+        {dot, "wy10:test.Shapey3:Dot:0"},
+        {circle(2.5), "wy10:test.Shapey6:Circle:1d2.5"},
+        {rect, "wy10:test.Shapey4:Rect:2i1y4:wide"},
+        {array({dot, dot}), "awy10:test.Shapey3:Dot:0wR0R1:0h"},
+        {Value(shape()), "By10:test.Shape"},
+    };
+    for (const auto& [value, text] : byName) {
+        EXPECT_EQ(Serializer::run(value), text);
+        EXPECT_EQ(Serializer::run(Unserializer::run(text)), text);
+        if (value.asEnumValue()) {
+            EXPECT_TRUE(Unserializer::run(text).equals(value)) << text;
+        }
+    }
+
+    Serializer::USE_ENUM_INDEX = true;
+    EXPECT_EQ(Serializer::run(circle(2.5)), "jy10:test.Shape:1:1d2.5");
+    EXPECT_TRUE(Unserializer::run("jy10:test.Shape:1:1d2.5").equals(circle(2.5)));
+    EXPECT_EQ(Unserializer::run("jy10:test.Shape:0:0").asEnumValue(), shape()->value(0).get());
+}
+
+TEST(Serializer, SharesEnumValuesWithTheCacheOn) {
+    SettingsGuard guard;
+    Serializer::USE_CACHE = true;
+    const Value c = circle(1);
+    const std::string text = Serializer::run(array({c, c}));
+    EXPECT_EQ(text, "awy10:test.Shapey6:Circle:1i1r1h");
+    const Value back = Unserializer::run(text);
+    EXPECT_EQ(back.asArray()->get(0).asEnumValue(), back.asArray()->get(1).asEnumValue());
+}
+
+TEST(Unserializer, RaisesOnBadEnumValues) {
+    shape();
+    const std::pair<const char*, const char*> cases[] = {
+        {"jy10:test.Shape:9:0", "Unknown enum index test.Shape@9"},
+        {"wy10:test.Shapey4:Nope:0", "Unknown enum constructor test.Shape.Nope"},
+        {"wy10:test.Shapey3:Dot0", "Invalid enum format"},
+        {"wy10:test.Shapey6:Circle:0", "Invalid number of arguments for test.Shape.Circle"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(readError(text), message) << text;
+}
+
+TEST(Unserializer, ResolvesNamesThroughTheResolver) {
+    shape();
+    const char* text = "By5:Alias";
+    Unserializer none("By10:test.Shape");
+    none.setResolver(Value());
+    EXPECT_THROW(none.unserialize(), rt::Error);
+
+    auto resolver = rt::make<rt::Record>();
+    resolver->set("resolveClass", Value(rt::makeFunction("c", 1, [](std::span<const Value>) { return Value(); })));
+    resolver->set("resolveEnum", Value(rt::makeFunction("e", 1, [](std::span<const Value> args) {
+                      return args[0].toString() == "Alias" ? Value(shape()) : Value();
+                  })));
+    Unserializer aliased(text);
+    aliased.setResolver(Value(resolver));
+    EXPECT_EQ(aliased.unserialize().asEnum(), shape());
+    EXPECT_EQ(readError(text), "Enum not found Alias");
 }
 
 TEST(Serializer, SharesContainersWithTheCacheOn) {
