@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "orb/util/IOrbPool.h"
 #include "runtime/Array.h"
@@ -25,7 +26,9 @@ public:
     template <class T>
     rt::Ref<T> getAs() {
         rt::Value v = get();
-        T* object = v.as<T>();
+        rt::Object* o = v.rawObject();
+        // The pools of the engine hold exactly one type each: skip the full cast for it.
+        T* object = o && typeid(*o) == typeid(T) ? static_cast<T*>(o) : dynamic_cast<T*>(o);
         if (!object) rt::throwNullReference();
         return rt::Ref<T>(object);
     }
