@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <typeinfo>
 
 #include "orb/util/IOrbPool.h"
@@ -19,6 +20,12 @@ class OrbPool : public rt::Object, public IOrbPool {
 
 public:
     explicit OrbPool(rt::Ref<rt::Function> factory);
+    // A pool whose factory makes a new T with its default constructor.
+    template <class T>
+    static rt::Ref<OrbPool> of(std::string name) {
+        return rt::make<OrbPool>(
+            rt::makeFunction(std::move(name), 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<T>()); }));
+    }
 
     // The most recently returned available object, or a new one from the factory (not recorded).
     rt::Value get();
