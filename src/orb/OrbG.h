@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 
 // The global access point: static members only, through which every part of the program reaches
@@ -10,4 +11,6 @@ class OrbG : public rt::Object {
 public:
     // The engine log.
     static rt::Ref<LogFrontEnd> log;
+    // The shared random generator.
+    static rt::Ref<OrbRandom> random;
 };
