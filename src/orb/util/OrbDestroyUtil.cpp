@@ -1,5 +1,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 
+#include "runtime/Array.h"
+
 // By name, each argument counts as null unless it is of the declared kind.
 RT_REFLECT(OrbDestroyUtil, "orb.util.OrbDestroyUtil", rt::Object) {
     r.staticMethod("destroy", [](const rt::Value& object) {

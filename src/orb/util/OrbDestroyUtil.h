@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "orb/util/IOrbPooled.h"
-#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
 // Null-safe release helpers. Each releases what it is given, when there is something, and
