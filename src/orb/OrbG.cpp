@@ -2,8 +2,10 @@
 
 rt::Ref<LogFrontEnd> OrbG::log = rt::make<LogFrontEnd>();
 rt::Ref<OrbRandom> OrbG::random = rt::make<OrbRandom>();
+rt::Ref<OrbSave> OrbG::save = rt::make<OrbSave>();
 
 RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticField("log", &OrbG::log);
     r.staticField("random", &OrbG::random);
+    r.staticField("save", &OrbG::save);
 }

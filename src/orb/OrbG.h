@@ -2,6 +2,7 @@
 
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/util/OrbSave.h"
 
 // The global access point: static members only, through which every part of the program reaches
 // the engine's front ends.
@@ -13,4 +14,6 @@ public:
     static rt::Ref<LogFrontEnd> log;
     // The shared random generator.
     static rt::Ref<OrbRandom> random;
+    // The engine save slot; bound at start-up.
+    static rt::Ref<OrbSave> save;
 };
