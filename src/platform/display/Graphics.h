@@ -9,8 +9,8 @@
 #include "platform/display/BlendMode.h"
 #include "platform/display/Shader.h"
 #include "platform/geom/Matrix.h"
-#include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -28,6 +28,8 @@ enum class TriangleCulling : uint8_t {
 // internal buffers that keep their capacity across clear(), so a Graphics redrawn every frame
 // stops allocating once warmed up.
 class Graphics : public rt::Object {
+    RT_CLASS(Graphics);
+
 public:
     void clear();
     bool empty() const { return commands_.empty(); }
@@ -107,6 +109,7 @@ public:
     const std::vector<int32_t>& ints() const { return ints_; }
 
 private:
+    Fill& startFill(FillKind kind, const Matrix* matrix);
     Range pushFloats(std::span<const double> values);
     Range pushInts(std::span<const int32_t> values);
     void addCommand(Command command);
