@@ -35,13 +35,14 @@ public:
     bool empty() const { return commands_.empty(); }
 
     void beginFill(uint32_t rgb, double alpha = 1.0);
-    // Samples `bitmap` through the inverse of `matrix` (local position -> bitmap pixels).
+    // Samples `bitmap` through the inverse of `matrix` (local position -> bitmap pixels) where no
+    // texture coordinates are given.
     void beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const Matrix* matrix = nullptr,
                          bool repeat = true, bool smooth = false);
     // Draws with `shader`, its parameter values and inputs as they are NOW: later changes to the
     // same shader object do not affect the commands recorded under this fill. The fill texture is
     // the shader's `bitmap` input. `matrix` maps local positions to bitmap pixels as for bitmap
-    // fills (used by drawRect only).
+    // fills (used where no texture coordinates are given: drawRect, drawTriangles without uvtData).
     void beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matrix = nullptr);
     void endFill();
     // The blend mode of the following draw commands in place of the display object's own;

@@ -16,7 +16,7 @@ namespace platform {
 class ShaderProgram;
 
 // A GLSL program pair in the platform dialect (GLSL 1.20: attribute, varying, texture2D,
-// gl_FragColor). Setting a source scans its declarations: every `attribute` of the vertex source
+// gl_FragColor); sources carry no version line, "#version 120" is put first when compiling. Setting a source scans its declarations: every `attribute` of the vertex source
 // and every `uniform` of both sources becomes a ShaderParameter, every sampler uniform a
 // ShaderInput, in declaration order (vertex attributes, vertex uniforms, fragment uniforms; a
 // name declared in both sources is one parameter). A parameter whose name and type survive a
