@@ -1,0 +1,3 @@
+#include "orb/OrbState.h"
+
+RT_REFLECT(OrbState, "orb.OrbState", OrbGroup) { r.construct([](rt::Args) { return rt::make<OrbState>(); }); }
