@@ -10,18 +10,15 @@
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 
+#include "ErrorText.h"
+
 namespace {
 
 using rt::Json;
 using rt::Value;
 
 std::string errorOf(std::string_view text) {
-    try {
-        Json::parse(text);
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "no error";
+    return errorText([&] { Json::parse(text); });
 }
 
 struct ParseCase {

@@ -14,6 +14,8 @@
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
 
+#include "ErrorText.h"
+
 namespace {
 
 using rt::Serializer;
@@ -29,12 +31,7 @@ Value record(std::initializer_list<std::pair<rt::Name, Value>> fields) {
 Value bytes(std::vector<uint8_t> data) { return Value(rt::make<rt::Bytes>(std::move(data))); }
 
 std::string readError(std::string_view text) {
-    try {
-        Unserializer::run(text);
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "no error";
+    return errorText([&] { Unserializer::run(text); });
 }
 
 // Restores the writer settings a test changes.
@@ -113,16 +110,7 @@ TEST(Serializer, WritesEachKind) {
 
 TEST(Serializer, RefusesWhatCannotBeStored) {
     Value fn(rt::makeFunction("f", 0, [](std::span<const Value>) { return Value(); }));
-    EXPECT_THROW(
-        {
-            try {
-                Serializer::run(record({{"f", fn}}));
-            } catch (const rt::Error& e) {
-                EXPECT_EQ(e.value().toString(), "Cannot serialize function");
-                throw;
-            }
-        },
-        rt::Error);
+    EXPECT_EQ(errorText([&] { Serializer::run(record({{"f", fn}})); }), "Cannot serialize function");
 }
 
 TEST(Unserializer, ReadsValues) {

@@ -4,18 +4,15 @@
 #include "runtime/Json.h"
 #include "runtime/TolerantJson.h"
 
+#include "ErrorText.h"
+
 namespace {
 
 using rt::TolerantJson;
 using rt::Value;
 
 std::string errorOf(std::string_view text) {
-    try {
-        TolerantJson::parse(text);
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "no error";
+    return errorText([&] { TolerantJson::parse(text); });
 }
 
 TEST(TolerantJson, ReadsEachTolerantForm) {
