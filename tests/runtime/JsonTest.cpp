@@ -9,8 +9,30 @@
 #include "runtime/Json.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/Reflect.h"
 
 #include "ErrorText.h"
+
+namespace jsontest {
+
+class Point : public rt::Object {
+    RT_CLASS(Point);
+
+public:
+    double x = 1.5;
+    int32_t y = -2;
+    std::string label = "p";
+    double get_length() const { return 0; }
+};
+
+RT_REFLECT(Point, "test.json.Point", rt::Object) {
+    r.field("x", &Point::x);
+    r.field("y", &Point::y);
+    r.field("label", &Point::label);
+    r.property("length", &Point::get_length);  // no storage: not printed
+}
+
+}  // namespace jsontest
 
 namespace {
 
@@ -136,6 +158,13 @@ TEST(Json, PrintsStringMapsAsObjects) {
     map->set("x", Value(1));
     map->set("y", Value("z"));
     EXPECT_EQ(Json::stringify(Value(map)), R"({"x":1,"y":"z"})");
+}
+
+TEST(Json, PrintsInstancesByTheirFields) {
+    const Value point(rt::make<jsontest::Point>());
+    EXPECT_EQ(Json::stringify(point), R"({"x":1.5,"y":-2,"label":"p"})");
+    EXPECT_EQ(Json::stringify(Value(rt::make<rt::Array>(std::initializer_list<Value>{point})), "\t"),
+              "[\n\t{\n\t\t\"x\": 1.5,\n\t\t\"y\": -2,\n\t\t\"label\": \"p\"\n\t}\n]");
 }
 
 TEST(Json, RoundTripsThroughText) {
