@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
-namespace rt {
+namespace rt::test {
 namespace {
 
 Value list(std::initializer_list<Value> items) { return Value(make<Array>(items)); }
@@ -96,13 +98,8 @@ TEST(BuiltinMembers, MethodValuesAndUnknownNames) {
     EXPECT_TRUE(hasField(a, "length"));
     EXPECT_FALSE(hasField(a, "fly"));
     EXPECT_TRUE(getField(Value("s"), "fly").isNull());
-    try {
-        callMethod(Value("s"), "fly", {});
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Null Function Pointer");
-    }
+    EXPECT_EQ(errorOf([] { callMethod(Value("s"), "fly", {}); }), "Null Function Pointer");
 }
 
 }  // namespace
-}  // namespace rt
+}  // namespace rt::test

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ErrorOf.h"
+
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 #include "runtime/Path.h"
@@ -48,15 +52,6 @@ protected:
     Ref<PathNode> root = make<PathNode>(1);
     Ref<PathNode> leaf = make<PathNode>(5);
 };
-
-std::string errorOf(auto&& fn) {
-    try {
-        fn();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST_F(PathTest, Reads) {
     const struct {
