@@ -11,7 +11,7 @@
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
-#include "ErrorText.h"
+#include "ErrorOf.h"
 
 namespace jsontest {
 
@@ -39,8 +39,8 @@ namespace {
 using rt::Json;
 using rt::Value;
 
-std::string errorOf(std::string_view text) {
-    return errorText([&] { Json::parse(text); });
+std::string parseError(std::string_view text) {
+    return rt::test::errorOf([&] { Json::parse(text); });
 }
 
 struct ParseCase {
@@ -126,7 +126,7 @@ TEST(Json, ErrorsNameLineAndColumn) {
         {"[1] \xC3\xA9", "Unexpected '\xC3\xA9' at line 1, column 5"},
         {std::string(600, '['), "Nesting too deep at line 1, column 513"},
     };
-    for (const auto& [text, message] : cases) EXPECT_EQ(errorOf(text), message) << text;
+    for (const auto& [text, message] : cases) EXPECT_EQ(parseError(text), message) << text;
 }
 
 TEST(Json, PrintsIndentedInTheRuntimeForm) {

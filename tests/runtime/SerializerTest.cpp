@@ -16,7 +16,7 @@
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
 
-#include "ErrorText.h"
+#include "ErrorOf.h"
 
 
 namespace savetest {
@@ -89,7 +89,7 @@ Value record(std::initializer_list<std::pair<rt::Name, Value>> fields) {
 Value bytes(std::vector<uint8_t> data) { return Value(rt::make<rt::Bytes>(std::move(data))); }
 
 std::string readError(std::string_view text) {
-    return errorText([&] { Unserializer::run(text); });
+    return rt::test::errorOf([&] { Unserializer::run(text); });
 }
 
 // Restores the writer settings a test changes.
@@ -168,7 +168,7 @@ TEST(Serializer, WritesEachKind) {
 
 TEST(Serializer, RefusesWhatCannotBeStored) {
     Value fn(rt::makeFunction("f", 0, [](std::span<const Value>) { return Value(); }));
-    EXPECT_EQ(errorText([&] { Serializer::run(record({{"f", fn}})); }), "Cannot serialize function");
+    EXPECT_EQ(rt::test::errorOf([&] { Serializer::run(record({{"f", fn}})); }), "Cannot serialize function");
 }
 
 TEST(Unserializer, ReadsValues) {
@@ -224,7 +224,7 @@ TEST(Unserializer, RaisesOnMalformedText) {
         {"oy1:a", "Invalid char  at position 5"},
         {"oi1i2g", "Invalid object key"},
         {"R0", "Invalid string reference"},
-        {"y1:aR1", "no error"},  // the first value ends before the bad reference
+        {"y1:aR1", ""},  // the first value ends before the bad reference
         {"ay1:aR1h", "Invalid string reference"},
         {"r0", "Invalid reference"},
         {"ar1h", "Invalid reference"},
@@ -385,7 +385,7 @@ TEST(Unserializer, ResolvesClassesThroughTheResolver) {
 
     Unserializer none("Ay13:test.save.Pet");
     none.setResolver(Value());
-    EXPECT_EQ(errorText([&] { none.unserialize(); }), "Class not found test.save.Pet");
+    EXPECT_EQ(rt::test::errorOf([&] { none.unserialize(); }), "Class not found test.save.Pet");
 }
 
 TEST(Serializer, SharesContainersWithTheCacheOn) {
