@@ -20,6 +20,9 @@
 //   }
 //
 // A root class passes rt::Object as its base. Members are listed in declaration order.
+// A method whose only parameter is rt::Args takes any number of arguments (arity -1). A class
+// constructible from rt::NoInit (or else by default) can be made empty by name (createEmpty).
+// Arguments and field writes convert as Convert.h describes.
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Convert.h"
@@ -33,7 +36,7 @@ public:                                               \
 private:
 
 #define RT_REFLECT(Cls, fullName, Base)                                                           \
-    static void rtReflect_##Cls(::rt::ClassBuilder<Cls>& r);                                      \
+    static void rtReflect_##Cls([[maybe_unused]] ::rt::ClassBuilder<Cls>& r);                    \
     const ::rt::ClassInfo* Cls::staticClass() {                                                   \
         static const ::rt::ClassInfo* info =                                                      \
             ::rt::ClassBuilder<Cls>::registerClass<Base>(fullName, &rtReflect_##Cls);             \
@@ -41,4 +44,4 @@ private:
     }                                                                                             \
     const ::rt::ClassInfo* Cls::classInfo() const { return staticClass(); }                       \
     [[maybe_unused]] static const ::rt::ClassInfo* const rtRegistered_##Cls = Cls::staticClass(); \
-    static void rtReflect_##Cls(::rt::ClassBuilder<Cls>& r)
+    static void rtReflect_##Cls([[maybe_unused]] ::rt::ClassBuilder<Cls>& r)
