@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,8 @@ public:
     void setConstruct(Construct c, std::shared_ptr<const void> binding);
     void setCreateEmpty(CreateEmpty c) { createEmpty_ = c; }
     const void* constructBinding() const noexcept { return constructBinding_.get(); }
+
+    ValueKind valueKind() const noexcept override { return ValueKind::Class; }
 
 private:
     std::string name_;
