@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
+
+namespace platform {
+
+// A container with its own vector drawing, drawn below its children.
+class Sprite : public DisplayObjectContainer {
+public:
+    Sprite();
+
+    Graphics& graphics() const { return *graphics_; }
+
+protected:
+    void drawContent(Renderer& renderer, const RenderState& state) override;
+    void addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const override;
+
+private:
+    rt::Ref<Graphics> graphics_;
+};
+
+}  // namespace platform
