@@ -163,10 +163,9 @@ void Application::handleEvent(const SDL_Event& event) {
             handleMouseButton(event.button);
             break;
         case SDL_MOUSEWHEEL: {
-            int x = 0, y = 0;
-            const bool leftDown = (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+            const bool leftDown = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
             const int32_t delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            dispatchMouse(MouseEvent::MOUSE_WHEEL, x, y, leftDown, delta);
+            dispatchMouse(MouseEvent::MOUSE_WHEEL, event.wheel.mouseX, event.wheel.mouseY, leftDown, delta);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
