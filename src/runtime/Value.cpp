@@ -85,9 +85,17 @@ void appendMap(std::string& out, const Entries& entries, int depth, KeyText keyT
     out += '}';
 }
 
+// An instance prints through its own toString method when its class has one.
 void appendInstance(std::string& out, const Value& v) {
+    static const Name toStringName("toString");
     const ClassInfo* c = v.rawObject()->classInfo();
-    out += c ? c->name() : "Object";
+    if (!c) {
+        out += "Object";
+        return;
+    }
+    const Member* m = c->findInstance(toStringName);
+    if (m && m->kind == Member::Kind::Method) out += m->invoke(*m, v.rawObject(), {}).toString();
+    else out += c->name();
 }
 
 void appendText(std::string& out, const Value& v, int depth) {
