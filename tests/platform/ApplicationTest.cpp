@@ -12,6 +12,7 @@
 #include "platform/events/GamepadEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "runtime/ClassInfo.h"
 
 using namespace platform;
 
@@ -54,9 +55,9 @@ protected:
 
 rt::Ref<Sprite> filledRect(uint32_t rgb, double x, double y, double w, double h) {
     auto s = rt::make<Sprite>();
-    s->graphics().beginFill(rgb);
-    s->graphics().drawRect(x, y, w, h);
-    s->graphics().endFill();
+    s->graphics()->beginFill(rgb);
+    s->graphics()->drawRect(x, y, w, h);
+    s->graphics()->endFill();
     return s;
 }
 
@@ -86,6 +87,10 @@ TEST_F(ApplicationTest, EveryFrameSendsEnterFrameAndTheTimerFollowsTheClock) {
     EXPECT_EQ(spriteFrames, 3);
     EXPECT_EQ(strayFrames, 0);
     EXPECT_EQ(timers, (std::vector<int32_t>{0, 7, 14}));
+
+    const rt::Value lib(rt::ClassInfo::byName("openfl.Lib"));
+    EXPECT_EQ(rt::callMethod(lib, "getTimer", {}).toInt(), 21);
+    EXPECT_EQ(rt::getProperty(lib, "current").as<Sprite>(), &app->root());
 }
 
 TEST_F(ApplicationTest, RunPacesFramesAtTheStageRateAndEndsOnQuit) {

@@ -150,8 +150,8 @@ TEST(DisplayObject, TransformsConcatenateThroughParentsAndScrollRects) {
 
 TEST(DisplayObject, SizeComesFromBoundsAndSettingItScales) {
     auto s = rt::make<Sprite>();
-    s->graphics().beginFill(0xFF0000);
-    s->graphics().drawRect(-5, 0, 20, 10);
+    s->graphics()->beginFill(0xFF0000);
+    s->graphics()->drawRect(-5, 0, 20, 10);
     auto pic = rt::make<Bitmap>(rt::make<BitmapData>(4, 6));
     pic->x = 30;
     s->addChild(pic);

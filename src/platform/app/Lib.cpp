@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app/SteadyClock.h"
+#include "platform/display/Sprite.h"
 
 namespace platform {
 
@@ -34,6 +35,11 @@ void Lib::attach(Clock* clock, Sprite* current) {
     s.clock = clock ? clock : &s.processClock;
     s.start = clock ? clock->now() : 0;
     s.current = current;
+}
+
+RT_REFLECT(Lib, "openfl.Lib", rt::Object) {
+    r.staticMethod("getTimer", &Lib::getTimer);
+    r.staticProperty("current", &Lib::current);
 }
 
 }  // namespace platform

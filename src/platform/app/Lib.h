@@ -2,14 +2,21 @@
 
 #include <cstdint>
 
+#include "runtime/Reflect.h"
+
 namespace platform {
 
 class Clock;
 class Sprite;
 
 // Process-wide access to the running application: its timer and its root display object.
-class Lib {
+// Only statics; it is an Object so that scripts find it by name.
+class Lib final : public rt::Object {
+    RT_CLASS(Lib);
+
 public:
+    Lib() = delete;
+
     // Whole milliseconds since the application started (since the process started when no
     // application runs).
     static int32_t getTimer();

@@ -13,4 +13,12 @@ void Bitmap::addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds)
     if (bitmapData) bounds.add(bitmapData->rect(), toTarget);
 }
 
+
+// By name the arguments follow the platform's order: bitmapData, pixel snapping (not kept), smoothing.
+RT_REFLECT(Bitmap, "openfl.display.Bitmap", DisplayObject) {
+    r.construct([](rt::Args a) { return rt::make<Bitmap>(rt::Ref<BitmapData>(a.object<BitmapData>(0)), a.flag(2)); });
+    r.field("bitmapData", &Bitmap::bitmapData);
+    r.field("smoothing", &Bitmap::smoothing);
+}
+
 }  // namespace platform

@@ -2,11 +2,14 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
 // Shows a BitmapData at its pixel size, with or without smoothing when scaled.
 class Bitmap : public DisplayObject {
+    RT_CLASS(Bitmap);
+
 public:
     explicit Bitmap(rt::Ref<BitmapData> bitmapData = nullptr, bool smoothing = false);
 

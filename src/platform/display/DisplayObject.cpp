@@ -129,4 +129,23 @@ void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
     drawContent(renderer, state);
 }
 
+
+RT_REFLECT(DisplayObject, "openfl.display.DisplayObject", EventDispatcher) {
+    r.field("name", &DisplayObject::name);
+    r.field("x", &DisplayObject::x);
+    r.field("y", &DisplayObject::y);
+    r.field("scaleX", &DisplayObject::scaleX);
+    r.field("scaleY", &DisplayObject::scaleY);
+    r.field("rotation", &DisplayObject::rotation);
+    r.field("visible", &DisplayObject::visible);
+    r.field("filters", &DisplayObject::filters);
+    r.property("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha);
+    r.property("width", &DisplayObject::width, &DisplayObject::setWidth);
+    r.property("height", &DisplayObject::height, &DisplayObject::setHeight);
+    r.property("parent", &DisplayObject::parent);
+    r.property("stage", &DisplayObject::stage);
+    r.property("mouseX", &DisplayObject::mouseX);
+    r.property("mouseY", &DisplayObject::mouseY);
+}
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/render/Renderer.h"
+#include "runtime/Reflect.h"
 #include "runtime/Value.h"
 
 namespace platform {
@@ -24,6 +25,8 @@ class Stage;
 // `scrollRect` shows only that rectangle of the object's content, moved to the object's origin.
 // `filters` are kept as given; drawing does not apply them.
 class DisplayObject : public EventDispatcher {
+    RT_CLASS(DisplayObject);
+
 public:
     // What a parent hands down while drawing: the concatenated transform to stage pixels, colour
     // transform, blend mode and clip.

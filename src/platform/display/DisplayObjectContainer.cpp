@@ -116,4 +116,17 @@ void DisplayObjectContainer::childrenLeaveStage() {
     }
 }
 
+
+RT_REFLECT(DisplayObjectContainer, "openfl.display.DisplayObjectContainer", DisplayObject) {
+    r.property("numChildren", &DisplayObjectContainer::numChildren);
+    r.method("addChild", &DisplayObjectContainer::addChild);
+    r.method("addChildAt", &DisplayObjectContainer::addChildAt);
+    r.method("removeChild", &DisplayObjectContainer::removeChild);
+    r.method("removeChildAt", &DisplayObjectContainer::removeChildAt);
+    r.method("getChildAt", &DisplayObjectContainer::getChildAt);
+    r.method("getChildIndex", &DisplayObjectContainer::getChildIndex);
+    r.method("setChildIndex", &DisplayObjectContainer::setChildIndex);
+    r.method("contains", &DisplayObjectContainer::contains);
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -15,6 +16,8 @@ namespace platform {
 // subtree; removing sends "removed" and "removedFromStage" before the child leaves. Bad indices
 // and non-children raise errors.
 class DisplayObjectContainer : public DisplayObject {
+    RT_CLASS(DisplayObjectContainer);
+
 public:
     int32_t numChildren() const { return static_cast<int32_t>(children_.size()); }
 

@@ -16,4 +16,10 @@ void Sprite::addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds)
     DisplayObjectContainer::addContentBounds(toTarget, bounds);
 }
 
+
+RT_REFLECT(Sprite, "openfl.display.Sprite", DisplayObjectContainer) {
+    r.construct([](rt::Args) { return rt::make<Sprite>(); });
+    r.property("graphics", &Sprite::graphics);
+}
+
 }  // namespace platform

@@ -2,15 +2,18 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
 // A container with its own vector drawing, drawn below its children.
 class Sprite : public DisplayObjectContainer {
+    RT_CLASS(Sprite);
+
 public:
     Sprite();
 
-    Graphics& graphics() const { return *graphics_; }
+    const rt::Ref<Graphics>& graphics() const { return graphics_; }
 
 protected:
     void drawContent(Renderer& renderer, const RenderState& state) override;

@@ -74,4 +74,14 @@ void Stage::render(Renderer& renderer) {
     renderer.endFrame();
 }
 
+
+RT_REFLECT(Stage, "openfl.display.Stage", DisplayObjectContainer) {
+    r.property("stageWidth", &Stage::stageWidth);
+    r.property("stageHeight", &Stage::stageHeight);
+    r.property("frameRate", &Stage::frameRate, &Stage::setFrameRate);
+    r.field("scaleMode", &Stage::scaleMode);
+    r.field("align", &Stage::align);
+    r.field("color", &Stage::color);
+}
+
 }  // namespace platform

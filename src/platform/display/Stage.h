@@ -7,6 +7,7 @@
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/events/Event.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -17,6 +18,8 @@ namespace platform {
 // what `stageWidth` and `stageHeight` answer (the window's size under NO_SCALE, the original
 // size otherwise).
 class Stage : public DisplayObjectContainer {
+    RT_CLASS(Stage);
+
 public:
     Stage(int32_t width, int32_t height, uint32_t color = 0, double frameRate = 60);
 

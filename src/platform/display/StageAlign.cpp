@@ -16,4 +16,8 @@ std::optional<StageAlign> stageAlignFromName(std::string_view name) {
     return std::nullopt;
 }
 
+
+RT_ENUM(StageAlign, "openfl.display.StageAlign", "TOP", "TOP_LEFT", "TOP_RIGHT", "LEFT", "RIGHT", "BOTTOM",
+        "BOTTOM_LEFT", "BOTTOM_RIGHT");
+
 }  // namespace platform

@@ -16,4 +16,7 @@ std::optional<StageScaleMode> stageScaleModeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+
+RT_ENUM(StageScaleMode, "openfl.display.StageScaleMode", "NO_SCALE", "SHOW_ALL", "EXACT_FIT", "NO_BORDER");
+
 }  // namespace platform

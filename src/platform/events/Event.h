@@ -6,6 +6,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -16,6 +17,8 @@ enum class EventPhase : uint8_t { NONE = 0, CAPTURING_PHASE = 1, AT_TARGET = 2, 
 // An event travelling through dispatchers: capture from the stage down to the target's parent,
 // the target itself, then (when it bubbles) back up to the stage.
 class Event : public rt::Object {
+    RT_CLASS(Event);
+
 public:
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* ADDED = "added";

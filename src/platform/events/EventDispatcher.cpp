@@ -46,7 +46,7 @@ void callListener(rt::Function& fn, Event& event) {
 EventDispatcher::EventDispatcher() = default;
 EventDispatcher::~EventDispatcher() = default;
 
-EventDispatcher::ListenerList* EventDispatcher::find(std::string_view type) const {
+EventDispatcher::ListenerList* EventDispatcher::find(const std::string& type) const {
     for (const auto& list : lists_)
         if (list->type == type) return list.get();
     return nullptr;
@@ -70,7 +70,7 @@ auto findEntry(Entries& entries, const Listener& listener, bool useCapture) {
 
 }  // namespace
 
-void EventDispatcher::addEventListener(std::string_view type, const Listener& listener, bool useCapture,
+void EventDispatcher::addEventListener(const std::string& type, const Listener& listener, bool useCapture,
                                        int32_t priority) {
     if (!listener) return;
     ListenerList* list = find(type);
@@ -89,7 +89,7 @@ void EventDispatcher::addEventListener(std::string_view type, const Listener& li
         insertByPriority(list->entries, std::move(entry));
 }
 
-void EventDispatcher::removeEventListener(std::string_view type, const Listener& listener, bool useCapture) {
+void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener, bool useCapture) {
     ListenerList* list = find(type);
     if (!list) return;
     if (auto it = findEntry(list->pending, listener, useCapture); it != list->pending.end()) {
@@ -106,7 +106,7 @@ void EventDispatcher::removeEventListener(std::string_view type, const Listener&
     }
 }
 
-bool EventDispatcher::hasEventListener(std::string_view type) const {
+bool EventDispatcher::hasEventListener(const std::string& type) const {
     const ListenerList* list = find(type);
     if (!list) return false;
     if (!list->pending.empty()) return true;
@@ -174,6 +174,15 @@ bool EventDispatcher::dispatch(Event& event, bool throughPath) {
     event.currentTarget_ = nullptr;
     event.phase_ = EventPhase::NONE;
     return !event.defaultPrevented_;
+}
+
+
+RT_REFLECT(EventDispatcher, "openfl.events.EventDispatcher", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<EventDispatcher>(); });
+    r.method("addEventListener", &EventDispatcher::addEventListener, {false, 0});
+    r.method("removeEventListener", &EventDispatcher::removeEventListener, {false});
+    r.method("hasEventListener", &EventDispatcher::hasEventListener);
+    r.method("dispatchEvent", &EventDispatcher::dispatchEvent);
 }
 
 }  // namespace platform

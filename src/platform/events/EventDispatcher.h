@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -24,14 +24,16 @@ using Listener = rt::Ref<rt::Function>;
 // Changes made while an event is being dispatched are safe: a listener removed during a dispatch
 // is not called afterwards, and one added during a dispatch first hears the next event.
 class EventDispatcher : public rt::Object {
+    RT_CLASS(EventDispatcher);
+
 public:
     EventDispatcher();
     ~EventDispatcher() override;
 
-    void addEventListener(std::string_view type, const Listener& listener, bool useCapture = false,
+    void addEventListener(const std::string& type, const Listener& listener, bool useCapture = false,
                           int32_t priority = 0);
-    void removeEventListener(std::string_view type, const Listener& listener, bool useCapture = false);
-    bool hasEventListener(std::string_view type) const;
+    void removeEventListener(const std::string& type, const Listener& listener, bool useCapture = false);
+    bool hasEventListener(const std::string& type) const;
     // Sends the event through its path (see Event); false when a listener prevented its default.
     // Events are reference-counted objects: scripts may keep the one they receive.
     bool dispatchEvent(const rt::Ref<Event>& event);
@@ -61,7 +63,7 @@ private:
         bool hasRemoved = false;
     };
 
-    ListenerList* find(std::string_view type) const;
+    ListenerList* find(const std::string& type) const;
     // Runs the listeners of one phase on this dispatcher.
     void invoke(Event& event, bool capturePhase);
     static void settle(ListenerList& list);

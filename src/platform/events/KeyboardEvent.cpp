@@ -12,4 +12,21 @@ KeyboardEvent::KeyboardEvent(std::string_view type, bool bubbles, bool cancelabl
       altKey(altKey),
       shiftKey(shiftKey) {}
 
+
+RT_ENUM(KeyLocation, "openfl.ui.KeyLocation", "STANDARD", "LEFT", "RIGHT", "NUM_PAD");
+
+RT_REFLECT(KeyboardEvent, "openfl.events.KeyboardEvent", Event) {
+    r.construct([](rt::Args a) {
+        return rt::make<KeyboardEvent>(a.str(0), a.flag(1, true), a.flag(2), a.integer(3), a.integer(4),
+                                       rt::Convert<KeyLocation>::fromValue(a.value(5)), a.flag(6), a.flag(7),
+                                       a.flag(8));
+    });
+    r.field("charCode", &KeyboardEvent::charCode);
+    r.field("keyCode", &KeyboardEvent::keyCode);
+    r.field("keyLocation", &KeyboardEvent::keyLocation);
+    r.field("ctrlKey", &KeyboardEvent::ctrlKey);
+    r.field("altKey", &KeyboardEvent::altKey);
+    r.field("shiftKey", &KeyboardEvent::shiftKey);
+}
+
 }  // namespace platform

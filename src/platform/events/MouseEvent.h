@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/events/Event.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -10,6 +11,8 @@ namespace platform {
 // in the target's own coordinates (`localX`, `localY`); `delta` is the wheel's step count,
 // positive away from the user.
 class MouseEvent : public Event {
+    RT_CLASS(MouseEvent);
+
 public:
     static constexpr const char* MOUSE_DOWN = "mouseDown";
     static constexpr const char* MOUSE_UP = "mouseUp";
