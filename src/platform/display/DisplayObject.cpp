@@ -53,41 +53,30 @@ void DisplayObject::addBounds(const Matrix& toTarget, BoundsAccumulator& bounds)
         addContentBounds(toTarget, bounds);
 }
 
-Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
-    Matrix toTarget;
-    if (targetSpace && targetSpace != this) {
-        toTarget = concatenatedMatrix();
-        Matrix fromTarget = targetSpace->concatenatedMatrix();
-        fromTarget.invert();
-        toTarget.concat(fromTarget);
-    }
+Rectangle DisplayObject::boundsUnder(const Matrix& toTarget) const {
     BoundsAccumulator bounds;
     addBounds(toTarget, bounds);
     return bounds.rect();
 }
 
-double DisplayObject::width() const {
-    BoundsAccumulator bounds;
-    addBounds(matrix(), bounds);
-    return bounds.rect().width;
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    if (!targetSpace || targetSpace == this) return boundsUnder(Matrix());
+    Matrix toTarget = concatenatedMatrix();
+    Matrix fromTarget = targetSpace->concatenatedMatrix();
+    fromTarget.invert();
+    toTarget.concat(fromTarget);
+    return boundsUnder(toTarget);
 }
 
-double DisplayObject::height() const {
-    BoundsAccumulator bounds;
-    addBounds(matrix(), bounds);
-    return bounds.rect().height;
-}
+double DisplayObject::width() const { return boundsUnder(matrix()).width; }
+double DisplayObject::height() const { return boundsUnder(matrix()).height; }
 
 void DisplayObject::setWidth(double value) {
-    BoundsAccumulator bounds;
-    addBounds(Matrix(), bounds);
-    if (const double own = bounds.rect().width; own > 0) scaleX = value / own;
+    if (const double own = boundsUnder(Matrix()).width; own > 0) scaleX = value / own;
 }
 
 void DisplayObject::setHeight(double value) {
-    BoundsAccumulator bounds;
-    addBounds(Matrix(), bounds);
-    if (const double own = bounds.rect().height; own > 0) scaleY = value / own;
+    if (const double own = boundsUnder(Matrix()).height; own > 0) scaleY = value / own;
 }
 
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }

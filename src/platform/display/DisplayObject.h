@@ -23,7 +23,6 @@ class Stage;
 //
 // `alpha` is the colour transform's alpha multiplier, so setting one changes the other.
 // `scrollRect` shows only that rectangle of the object's content, moved to the object's origin.
-// `filters` are kept as given; drawing does not apply them.
 class DisplayObject : public EventDispatcher {
     RT_CLASS(DisplayObject);
 
@@ -105,6 +104,7 @@ private:
     // Bounds of this object's content and descendants (or of its scroll rectangle), mapped by
     // `toTarget`.
     void addBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const;
+    Rectangle boundsUnder(const Matrix& toTarget) const;
 
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;
