@@ -175,4 +175,21 @@ rt::Ref<BitmapData> BitmapData::clone() const {
     return copy;
 }
 
+RT_REFLECT(BitmapData, "openfl.display.BitmapData", rt::Object) {
+    r.construct([](rt::Args a) {
+        return rt::make<BitmapData>(a.integer(0), a.integer(1), a.flag(2, true),
+                                    uint32_t(a.integer(3, int32_t(0xFFFFFFFF))));
+    });
+    r.property("width", &BitmapData::width);
+    r.property("height", &BitmapData::height);
+    r.property("transparent", &BitmapData::transparent);
+    r.method("getPixel32", &BitmapData::getPixel32);
+    r.method("setPixel32", &BitmapData::setPixel32);
+    r.method("lock", &BitmapData::lock);
+    r.method("unlock", &BitmapData::unlock);
+    r.method("dispose", &BitmapData::dispose);
+    r.method("clone", &BitmapData::clone);
+    r.staticMethod("fromFile", &BitmapData::fromFile);
+}
+
 }  // namespace platform

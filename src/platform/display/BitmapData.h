@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/geom/Rectangle.h"
-#include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -22,6 +22,8 @@ namespace platform {
 // again only when the version moved. Between lock() and unlock() changes are gathered and count
 // as one change at unlock().
 class BitmapData : public rt::Object {
+    RT_CLASS(BitmapData);
+
 public:
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+RT_ENUM(BlendMode, "openfl.display.BlendMode", "NORMAL", "ADD", "ALPHA", "DARKEN", "DIFFERENCE", "ERASE", "HARDLIGHT",
+        "INVERT", "LAYER", "LIGHTEN", "MULTIPLY", "OVERLAY", "SCREEN", "SHADER", "SUBTRACT");
+
 namespace {
 constexpr std::array<std::string_view, 15> kNames = {
     "normal", "add",     "alpha", "darken",   "difference", "erase",  "hardlight", "invert",

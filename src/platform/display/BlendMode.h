@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/Enum.h"
+
 namespace platform {
 
 // How a drawn pixel combines with what is already on the target. The renderer maps each mode to
@@ -26,6 +28,7 @@ enum class BlendMode : uint8_t {
     SHADER,
     SUBTRACT,
 };
+RT_DECLARE_ENUM(BlendMode);
 
 // The lower-case name of a mode ("normal", "add", ...).
 std::string_view blendModeName(BlendMode mode);

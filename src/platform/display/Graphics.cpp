@@ -16,39 +16,32 @@ void Graphics::clear() {
     blend_.reset();
 }
 
-void Graphics::beginFill(uint32_t rgb, double alpha) {
-    Fill f;
-    const double a = std::clamp(alpha, 0.0, 1.0);
-    f.argb = (uint32_t(std::lround(a * 255)) << 24) | (rgb & 0xFFFFFF);
+Graphics::Fill& Graphics::startFill(FillKind kind, const Matrix* matrix) {
     fill_ = uint32_t(fills_.size());
-    fills_.push_back(std::move(f));
+    Fill& f = fills_.emplace_back();
+    f.kind = kind;
+    if (matrix) f.hasMatrix = true, f.matrix = *matrix;
+    return f;
+}
+
+void Graphics::beginFill(uint32_t rgb, double alpha) {
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    startFill(FillKind::Solid, nullptr).argb = (uint32_t(std::lround(a * 255)) << 24) | (rgb & 0xFFFFFF);
 }
 
 void Graphics::beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const Matrix* matrix, bool repeat, bool smooth) {
-    if (!bitmap) {
-        endFill();
-        return;
-    }
-    Fill f;
-    f.kind = FillKind::Bitmap;
+    if (!bitmap) return endFill();
+    Fill& f = startFill(FillKind::Bitmap, matrix);
     f.bitmap = bitmap;
     f.repeat = repeat;
     f.smooth = smooth;
-    if (matrix) f.hasMatrix = true, f.matrix = *matrix;
-    fill_ = uint32_t(fills_.size());
-    fills_.push_back(std::move(f));
 }
 
 void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matrix) {
-    if (!shader) {
-        endFill();
-        return;
-    }
-    Fill f;
-    f.kind = FillKind::Shader;
+    if (!shader) return endFill();
+    Fill& f = startFill(FillKind::Shader, matrix);
     f.shader = shader;
     f.layoutVersion = shader->layoutVersion();
-    if (matrix) f.hasMatrix = true, f.matrix = *matrix;
     // Snapshot the values now: the same shader object is refilled for later batches.
     f.params.offset = uint32_t(params_.size());
     const auto& parameters = shader->parameters();
@@ -60,8 +53,6 @@ void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matr
     for (uint32_t i = 0; i < inputs.size(); ++i)
         inputs_.push_back({i, inputs[i]->input, inputs[i]->filter, inputs[i]->wrap});
     f.inputs.count = uint32_t(inputs.size());
-    fill_ = uint32_t(fills_.size());
-    fills_.push_back(std::move(f));
 }
 
 void Graphics::endFill() { fill_.reset(); }
@@ -104,6 +95,14 @@ Graphics::Range Graphics::pushInts(std::span<const int32_t> values) {
     const Range r{uint32_t(ints_.size()), uint32_t(values.size())};
     ints_.insert(ints_.end(), values.begin(), values.end());
     return r;
+}
+
+RT_REFLECT(Graphics, "openfl.display.Graphics", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<Graphics>(); });
+    r.method("clear", &Graphics::clear);
+    r.method("beginFill", &Graphics::beginFill, {0, 1.0});
+    r.method("endFill", &Graphics::endFill);
+    r.method("drawRect", &Graphics::drawRect);
 }
 
 }  // namespace platform

@@ -9,8 +9,8 @@
 #include "platform/display/BlendMode.h"
 #include "platform/display/Shader.h"
 #include "platform/geom/Matrix.h"
-#include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -28,18 +28,21 @@ enum class TriangleCulling : uint8_t {
 // internal buffers that keep their capacity across clear(), so a Graphics redrawn every frame
 // stops allocating once warmed up.
 class Graphics : public rt::Object {
+    RT_CLASS(Graphics);
+
 public:
     void clear();
     bool empty() const { return commands_.empty(); }
 
     void beginFill(uint32_t rgb, double alpha = 1.0);
-    // Samples `bitmap` through the inverse of `matrix` (local position -> bitmap pixels).
+    // Samples `bitmap` through the inverse of `matrix` (local position -> bitmap pixels) where no
+    // texture coordinates are given.
     void beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const Matrix* matrix = nullptr,
                          bool repeat = true, bool smooth = false);
     // Draws with `shader`, its parameter values and inputs as they are NOW: later changes to the
     // same shader object do not affect the commands recorded under this fill. The fill texture is
     // the shader's `bitmap` input. `matrix` maps local positions to bitmap pixels as for bitmap
-    // fills (used by drawRect only).
+    // fills (used where no texture coordinates are given: drawRect, drawTriangles without uvtData).
     void beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matrix = nullptr);
     void endFill();
     // The blend mode of the following draw commands in place of the display object's own;
@@ -107,6 +110,7 @@ public:
     const std::vector<int32_t>& ints() const { return ints_; }
 
 private:
+    Fill& startFill(FillKind kind, const Matrix* matrix);
     Range pushFloats(std::span<const double> values);
     Range pushInts(std::span<const int32_t> values);
     void addCommand(Command command);

@@ -69,4 +69,8 @@ GraphicsShader::GraphicsShader(std::string fragmentSource, std::string vertexSou
     : Shader(fragmentSource.empty() ? kFragmentSource : std::move(fragmentSource),
              vertexSource.empty() ? kVertexSource : std::move(vertexSource)) {}
 
+RT_REFLECT(GraphicsShader, "openfl.display.GraphicsShader", Shader) {
+    r.construct([](rt::Args a) { return rt::make<GraphicsShader>(a.str(0), a.str(1)); });
+}
+
 }  // namespace platform

@@ -74,13 +74,13 @@ void Shader::setGlVertexSource(std::string source) {
     scan();
 }
 
-ShaderParameter* Shader::parameter(std::string_view name) const {
+ShaderParameter* Shader::parameter(const std::string& name) const {
     for (const auto& p : parameters_)
         if (p->name() == name) return p.get();
     return nullptr;
 }
 
-ShaderInput* Shader::input(std::string_view name) const {
+ShaderInput* Shader::input(const std::string& name) const {
     for (const auto& in : inputs_)
         if (in->name() == name) return in.get();
     return nullptr;
@@ -92,17 +92,18 @@ void Shader::scan() {
     parameters_.clear();
     inputs_.clear();
 
-    auto declare = [&](std::string_view type, std::string_view name, bool uniform) {
+    auto declare = [&](std::string_view type, std::string_view nameView, bool uniform) {
+        const std::string name(nameView);
         if (parameter(name) || input(name)) return;  // declared in both sources: one parameter
         if (type.starts_with("sampler")) {
             if (!uniform) return;
             rt::Ref<ShaderInput> in;
             for (const auto& old : oldInputs)
                 if (old->name() == name) in = old;
-            inputs_.push_back(in ? in : rt::make<ShaderInput>(std::string(name)));
+            inputs_.push_back(in ? in : rt::make<ShaderInput>(name));
             return;
         }
-        auto fresh = rt::make<ShaderParameter>(std::string(name), type, uniform);
+        auto fresh = rt::make<ShaderParameter>(name, type, uniform);
         for (const auto& old : oldParameters)
             if (old->name() == name && old->type() == fresh->type() && old->isUniform() == uniform) fresh = old;
         parameters_.push_back(fresh);
@@ -113,6 +114,14 @@ void Shader::scan() {
 
     ++layoutVersion_;
     lastError_.clear();
+}
+
+RT_REFLECT(Shader, "openfl.display.Shader", rt::Object) {
+    r.construct([](rt::Args a) { return rt::make<Shader>(a.str(0), a.str(1)); });
+    r.property("glFragmentSource", &Shader::glFragmentSource, &Shader::setGlFragmentSource);
+    r.property("glVertexSource", &Shader::glVertexSource, &Shader::setGlVertexSource);
+    r.method("parameter", &Shader::parameter);
+    r.method("input", &Shader::input);
 }
 
 }  // namespace platform

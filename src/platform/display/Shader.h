@@ -8,15 +8,15 @@
 
 #include "platform/display/ShaderInput.h"
 #include "platform/display/ShaderParameter.h"
-#include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
 class ShaderProgram;
 
 // A GLSL program pair in the platform dialect (GLSL 1.20: attribute, varying, texture2D,
-// gl_FragColor). Setting a source scans its declarations: every `attribute` of the vertex source
+// gl_FragColor); sources carry no version line, "#version 120" is put first when compiling. Setting a source scans its declarations: every `attribute` of the vertex source
 // and every `uniform` of both sources becomes a ShaderParameter, every sampler uniform a
 // ShaderInput, in declaration order (vertex attributes, vertex uniforms, fragment uniforms; a
 // name declared in both sources is one parameter). A parameter whose name and type survive a
@@ -27,6 +27,8 @@ class ShaderProgram;
 // a compile or link error is kept as text in lastError() and the shader draws nothing until a
 // source changes.
 class Shader : public rt::Object {
+    RT_CLASS(Shader);
+
 public:
     explicit Shader(std::string fragmentSource = {}, std::string vertexSource = {});
     ~Shader() override;
@@ -37,8 +39,8 @@ public:
     void setGlVertexSource(std::string source);
 
     // By name; null when not declared.
-    ShaderParameter* parameter(std::string_view name) const;
-    ShaderInput* input(std::string_view name) const;
+    ShaderParameter* parameter(const std::string& name) const;
+    ShaderInput* input(const std::string& name) const;
     const std::vector<rt::Ref<ShaderParameter>>& parameters() const { return parameters_; }
     const std::vector<rt::Ref<ShaderInput>>& inputs() const { return inputs_; }
 

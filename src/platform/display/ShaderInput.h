@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/display/BitmapData.h"
-#include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -14,6 +14,8 @@ enum class TextureWrap : uint8_t { CLAMP, REPEAT };
 
 // A sampler2D uniform of a shader: the bitmap it samples and how.
 class ShaderInput : public rt::Object {
+    RT_CLASS(ShaderInput);
+
 public:
     explicit ShaderInput(std::string name) : name_(std::move(name)) {}
 

@@ -46,4 +46,25 @@ ShaderParameter::ShaderParameter(std::string name, std::string_view typeWord, bo
         kind_ = Kind::Int;
 }
 
+rt::Ref<rt::Array> ShaderParameter::valueArray() const {
+    auto out = rt::make<rt::Array>();
+    for (double v : value) {
+        if (kind_ == Kind::Bool) out->push(rt::Value(v != 0));
+        else if (kind_ == Kind::Int) out->push(rt::Value(int32_t(v)));
+        else out->push(rt::Value(v));
+    }
+    return out;
+}
+
+void ShaderParameter::setValueArray(const rt::Ref<rt::Array>& values) {
+    value.clear();
+    if (!values) return;
+    for (const rt::Value& v : values->items) value.push_back(kind_ == Kind::Bool ? double(v.toBool()) : v.toFloat());
+}
+
+RT_REFLECT(ShaderParameter, "openfl.display.ShaderParameter", rt::Object) {
+    r.property("name", &ShaderParameter::name);
+    r.property("value", &ShaderParameter::valueArray, &ShaderParameter::setValueArray);
+}
+
 }  // namespace platform

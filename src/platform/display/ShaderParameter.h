@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
 
-#include "runtime/Object.h"
 
 namespace platform {
 
@@ -27,6 +28,8 @@ enum class ShaderParameterType : uint8_t {
 // vertex, in quad or triangle corner order. An empty `value` is unset: the renderer then uses a
 // default (see Renderer).
 class ShaderParameter : public rt::Object {
+    RT_CLASS(ShaderParameter);
+
 public:
     enum class Kind : uint8_t { Bool, Int, Float };
 
@@ -39,6 +42,10 @@ public:
     Kind kind() const { return kind_; }
     int components() const { return components_; }  // values per element (per vertex)
     bool isUniform() const { return isUniform_; }
+
+    // `value` as a script array: Bool, Int or Float elements by kind.
+    rt::Ref<rt::Array> valueArray() const;
+    void setValueArray(const rt::Ref<rt::Array>& values);
 
     std::vector<double> value;
 

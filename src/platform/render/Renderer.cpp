@@ -416,8 +416,9 @@ void Renderer::beginFrame(int width, int height, uint32_t argbClear) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
-    glClearColor(channel(argbClear, 16) / 255.0f, channel(argbClear, 8) / 255.0f, channel(argbClear, 0) / 255.0f,
-                 channel(argbClear, 24) / 255.0f);
+    const float a = channel(argbClear, 24) / 255.0f;  // the frame holds premultiplied colour
+    glClearColor(channel(argbClear, 16) / 255.0f * a, channel(argbClear, 8) / 255.0f * a,
+                 channel(argbClear, 0) / 255.0f * a, a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
