@@ -127,6 +127,7 @@ RT_REFLECT(DisplayObject, "openfl.display.DisplayObject", EventDispatcher) {
     r.field("scaleY", &DisplayObject::scaleY);
     r.field("rotation", &DisplayObject::rotation);
     r.field("visible", &DisplayObject::visible);
+    r.field("blendMode", &DisplayObject::blendMode);
     r.field("filters", &DisplayObject::filters);
     r.property("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha);
     r.property("width", &DisplayObject::width, &DisplayObject::setWidth);

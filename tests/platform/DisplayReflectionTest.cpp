@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
 #include "runtime/Function.h"
 
 using namespace platform;
@@ -21,7 +22,7 @@ Value make(const char* className, std::vector<Value> args = {}) {
 
 }  // namespace
 
-TEST(PlatformReflection, ScriptsBuildAndDriveTheDisplayListByName) {
+TEST(DisplayReflection, ScriptsBuildAndDriveTheDisplayListByName) {
     const Value stage(rt::make<Stage>(320, 240));
     const Value sprite = make("openfl.display.Sprite");
     ASSERT_NE(sprite.as<Sprite>(), nullptr);
@@ -42,6 +43,8 @@ TEST(PlatformReflection, ScriptsBuildAndDriveTheDisplayListByName) {
     rt::setProperty(sprite, "alpha", 4);
     EXPECT_EQ(sprite.as<Sprite>()->x, 12.5);
     EXPECT_EQ(rt::getProperty(sprite, "alpha").toFloat(), 1);
+    rt::setProperty(sprite, "blendMode", Value(rt::EnumInfo::byName("openfl.display.BlendMode")->value(rt::Name("ADD"))));
+    EXPECT_EQ(sprite.as<Sprite>()->blendMode, BlendMode::ADD);
 
     rt::setProperty(stage, "frameRate", 30);
     EXPECT_EQ(stage.as<Stage>()->frameRate(), 30);
