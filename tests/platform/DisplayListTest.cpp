@@ -124,6 +124,21 @@ TEST(DisplayObjectContainer, AddedAndStageEventsReachTheWholeSubtree) {
     EXPECT_EQ(parent->parent(), nullptr);
 }
 
+TEST(DisplayObjectContainer, ChildrenOutlivingTheirContainerForgetIt) {
+    auto child = named("child"), grandchild = named("grandchild");
+    child->addChild(grandchild);
+    {
+        auto stage = rt::make<Stage>(10, 10);
+        auto parent = named("parent");
+        parent->addChild(child);
+        stage->addChild(parent);
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(child->stage(), nullptr);
+    EXPECT_EQ(grandchild->stage(), nullptr);
+    EXPECT_EQ(grandchild->parent(), child.get());
+}
+
 TEST(DisplayObject, MatrixComposesScaleRotationAndPosition) {
     auto s = rt::make<Sprite>();
     s->x = 10, s->y = 20, s->scaleX = 2, s->scaleY = 3, s->rotation = 90;

@@ -87,6 +87,8 @@ protected:
     // Stage membership of the children, following their parent's (see joinStage).
     virtual void childrenJoinStage(Stage*) {}
     virtual void childrenLeaveStage() {}
+    // Clears the stage pointer of this subtree without events (its stage or owner is going away).
+    virtual void forgetStage() { stage_ = nullptr; }
     // Local coordinates to the parent's, for the content: the scroll rectangle's offset, then
     // the object's own matrix.
     Matrix contentMatrix() const;

@@ -15,6 +15,20 @@ namespace {
 
 }  // namespace
 
+// Children can outlive their container (scripts and caches hold them): they must not keep pointing
+// at it, nor at the stage when the container is the stage itself.
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (const auto& child : children_) {
+        child->parent_ = nullptr;
+        if (child->stage_ == this) child->forgetStage();
+    }
+}
+
+void DisplayObjectContainer::forgetStage() {
+    DisplayObject::forgetStage();
+    for (const auto& child : children_) child->forgetStage();
+}
+
 int32_t DisplayObjectContainer::indexOf(const DisplayObject* child) const {
     const auto it = std::find(children_.begin(), children_.end(), child);
     return it == children_.end() ? -1 : static_cast<int32_t>(it - children_.begin());

@@ -19,6 +19,8 @@ class DisplayObjectContainer : public DisplayObject {
     RT_CLASS(DisplayObjectContainer);
 
 public:
+    ~DisplayObjectContainer() override;
+
     int32_t numChildren() const { return static_cast<int32_t>(children_.size()); }
 
     DisplayObject* addChild(const rt::Ref<DisplayObject>& child);
@@ -36,6 +38,7 @@ protected:
     void addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const override;
     void childrenJoinStage(Stage* stage) override;
     void childrenLeaveStage() override;
+    void forgetStage() override;
 
 private:
     int32_t indexOf(const DisplayObject* child) const;
