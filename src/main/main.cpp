@@ -1,6 +1,8 @@
+#include "orb/OrbGame.h"
 #include "platform/app/Application.h"
 
-// Opens the game window on an empty stage and runs until it is closed.
+// Opens the game window and runs the game object with an empty first state until the window is
+// closed.
 int main() {
     platform::WindowAttributes attributes;
     attributes.title = "Grooba";
@@ -8,5 +10,6 @@ int main() {
     attributes.height = 720;
     attributes.resizable = true;
     platform::Application application(attributes);
+    application.root().addChild(rt::make<OrbGame>(1280, 720));
     return application.run();
 }
