@@ -50,6 +50,7 @@ rt::Ref<PluginFrontEnd> OrbG::plugins;
 int32_t OrbG::initialWidth = 0;
 int32_t OrbG::initialHeight = 0;
 rt::Ref<SignalFrontEnd> OrbG::signals = rt::make<SignalFrontEnd>();
+rt::Ref<OrbSave> OrbG::save = rt::make<OrbSave>();
 
 namespace {
 // Starts the desktop's URL handler with the URL as a separate argument: no shell ever parses it.
@@ -211,4 +212,5 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticMethod("resetGame", &OrbG::resetGame);
     r.staticMethod("openURL", &OrbG::openURL, {"_blank"});
     r.staticMethod("resizeGame", &OrbG::resizeGame);
+    r.staticField("save", &OrbG::save);
 }

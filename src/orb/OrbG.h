@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/util/OrbSave.h"
 
 class BaseScaleMode;
 class CameraFrontEnd;
@@ -89,4 +90,6 @@ public:
     static bool get_onMobile() { return false; }
     // The URL as it is opened: with "https://" in front unless it starts with a scheme.
     static std::string normalizeURL(const std::string& url);
+    // The engine save slot; bound at start-up.
+    static rt::Ref<OrbSave> save;
 };

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
+#include "orb/util/IOrbDestroyable.h"
 #include "runtime/Reflect.h"
 
 class OrbTimerManager;
 
 // A countdown that calls `onComplete` each time `time` seconds have passed, for `loops` loops (0:
 // without end). Its manager counts it once per step while it is active.
-class OrbTimer : public rt::Object {
+class OrbTimer : public rt::Object, public IOrbDestroyable {
     RT_CLASS(OrbTimer);
 
 public:
