@@ -4,11 +4,13 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/math/OrbRandom.h"
 #include "orb/group/OrbTypedGroupIterator.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "orb/util/OrbTimerManager.h"
 
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbTimer.h"
 #include "runtime/Error.h"
@@ -14,7 +16,18 @@ rt::Array& need(const rt::Ref<rt::Array>& timers) {
 
 }  // namespace
 
-OrbTimerManager::OrbTimerManager() : _timers(rt::make<rt::Array>()) { set_visible(false); }
+namespace {
+
+// The manager's `clear` as a listener: one method of one object, so a value taken later
+// removes the one taken here.
+rt::Value clearListener(OrbTimerManager* manager) { return rt::getField(rt::Value(manager), "clear"); }
+
+}  // namespace
+
+OrbTimerManager::OrbTimerManager() : _timers(rt::make<rt::Array>()) {
+    set_visible(false);
+    if (OrbG::signals) OrbG::signals->preStateSwitch->add(clearListener(this));
+}
 
 void OrbTimerManager::update(double elapsed) {
     // The list of looped timers reuses the storage of the last step (a function that raises
@@ -67,6 +80,7 @@ void OrbTimerManager::forEach(const rt::Value& function) {
 void OrbTimerManager::destroy() {
     if (_timers) OrbArrayUtil::clearArray(_timers.get());
     _timers = nullptr;
+    if (OrbG::signals) OrbG::signals->preStateSwitch->remove(clearListener(this));
     OrbBasic::destroy();
 }
 

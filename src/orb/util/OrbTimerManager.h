@@ -12,6 +12,7 @@ class OrbTimerManager : public OrbBasic {
     RT_CLASS(OrbTimerManager);
 
 public:
+    // Listens to every state switch with `clear`, until destroyed.
     OrbTimerManager();
 
     // The timers to count (an array of OrbTimer).

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
 #include "runtime/Function.h"
@@ -193,6 +195,16 @@ TEST_F(TimerFixture, TimerKeptAcrossClearCanBeStartedAgain) {
     EXPECT_EQ(list().size(), 1u);
     step(1);
     EXPECT_EQ(at.size(), 1u);
+}
+
+TEST_F(TimerFixture, StateSwitchEmptiesTheManagerUntilItIsDestroyed) {
+    auto t = timer();
+    t->start(1);
+    OrbG::signals->preStateSwitch->dispatch0();
+    EXPECT_TRUE(list().empty());
+    t->start(1);
+    manager->destroy();
+    EXPECT_NO_THROW(OrbG::signals->preStateSwitch->dispatch0());
 }
 
 TEST_F(TimerFixture, DestroyedTimerFinishesSilently) {

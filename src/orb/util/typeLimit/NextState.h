@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orb/OrbState.h"
+#include "orb/OrbSubState.h"
 
 // What a state switch goes to, held as the value itself: a state instance, a state class
 // (a fresh state is built on each use), or a function without arguments that makes a state.
