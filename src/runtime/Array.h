@@ -9,7 +9,7 @@
 namespace rt {
 
 // Shared, growable list of values. Reads out of range give null; a write past the end grows the
-// list, filling the gap with nulls.
+// list, filling the gap with nulls; a write at a negative position is ignored.
 class Array final : public Object {
 public:
     Array() = default;
@@ -22,6 +22,7 @@ public:
     }
     void set(int32_t index, Value v);
     void push(Value v) { items.push_back(std::move(v)); }
+    ValueKind valueKind() const noexcept override { return ValueKind::Array; }
 
     std::vector<Value> items;
 };

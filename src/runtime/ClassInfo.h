@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ struct Member {
     bool hasStorage() const noexcept { return plainRead != nullptr; }
 };
 
+// How a by-name read or write treats properties. Plain access reads and writes the stored field
+// and does not see properties without storage (they read null and writes store nothing, as for
+// an unknown name); property access runs the get_/set_ accessors where they exist.
+enum class Access : uint8_t { Plain, Property };
+
 // A registered class: full dotted name, base, construction, and members in declaration order.
 // Registered once per class by RT_REFLECT (see Reflect.h) and found by name.
 class ClassInfo final : public Object {
@@ -54,32 +60,42 @@ public:
     // An instance whose constructor did not run (fields at their empty values).
     Value createEmpty() const;
 
-    // Lookup by name, searching the base classes for instance members.
+    // Lookup by name, searching the base classes for instance members (a member registered again
+    // in a subclass hides the base's).
     const Member* findInstance(Name name) const noexcept;
     const Member* findStatic(Name name) const noexcept;
-    // Instance fields of the class and its bases (bases first), in declaration order;
-    // static fields of this class only.
+    // Instance fields with storage of the class and its bases (bases first), in declaration
+    // order; static fields with storage of this class only.
     std::vector<const Member*> instanceFields() const;
     std::vector<const Member*> staticFields() const;
     const std::vector<Member>& ownInstanceMembers() const noexcept { return instance_; }
     const std::vector<Member>& ownStaticMembers() const noexcept { return statics_; }
 
-    // Registry by dotted name; null when unknown.
+    // Registry by dotted name; null when unknown. all() lists in registration order.
     static ClassInfo* byName(std::string_view fullName);
     static std::vector<ClassInfo*> all();
+    static void add(const Ref<ClassInfo>& c);
 
-    // Used by the builder while registering.
+    // Used by the builder while registering. A member with the name of one already registered on
+    // this class replaces it.
     void addMember(Member m);
     void setConstruct(Construct c, std::shared_ptr<const void> binding);
     void setCreateEmpty(CreateEmpty c) { createEmpty_ = c; }
     const void* constructBinding() const noexcept { return constructBinding_.get(); }
+
+    ValueKind valueKind() const noexcept override { return ValueKind::Class; }
 
 private:
     std::string name_;
     const ClassInfo* super_;
     std::vector<Member> instance_;
     std::vector<Member> statics_;
-    std::unordered_map<Name, size_t> instanceIndex_;
+    // Instance lookup is flattened: it starts as a copy of the base's, so a lookup is one hash.
+    struct Slot {
+        const ClassInfo* owner;
+        size_t index;
+    };
+    std::unordered_map<Name, Slot> instanceIndex_;
     std::unordered_map<Name, size_t> staticIndex_;
     Construct construct_ = nullptr;
     std::shared_ptr<const void> constructBinding_;
@@ -87,19 +103,28 @@ private:
 };
 
 // Reaching into any value by name. Targets: instances (reflection), records (fields), class
-// values (statics), and the built-in members of strings and arrays ("length" and the like).
-// Reading a member of null raises "Null Object Reference".
-Value getField(const Value& target, Name name);                  // plain: the stored field
-void setField(const Value& target, Name name, const Value& v);   // plain: stores directly
-Value getProperty(const Value& target, Name name);               // runs get_ when present
-void setProperty(const Value& target, Name name, const Value& v);  // runs set_ when present
+// values (statics), enums (constructors), and the built-in members of strings and arrays
+// ("length" and the like). Reading, writing or calling a member of null raises "Null Object
+// Reference". An unknown name reads null and a write to it stores nothing (records excepted:
+// they gain the field).
+Value getMember(const Value& target, Name name, Access access);
+void setMember(const Value& target, Name name, const Value& v, Access access);
+inline Value getField(const Value& target, Name name) { return getMember(target, name, Access::Plain); }
+inline void setField(const Value& target, Name name, const Value& v) { setMember(target, name, v, Access::Plain); }
+inline Value getProperty(const Value& target, Name name) { return getMember(target, name, Access::Property); }
+inline void setProperty(const Value& target, Name name, const Value& v) {
+    setMember(target, name, v, Access::Property);
+}
+// Whether the name reaches a member (fields, properties and methods alike); false for null.
 bool hasField(const Value& target, Name name);
 // Methods (accessors such as get_x included) read as functions bound to their receiver.
+// Calling a name that is not a method calls the function value it holds: null raises "Null
+// Function Pointer", another value "Invalid Cast".
 Value callMethod(const Value& target, Name name, std::span<const Value> args);
 // Names of the fields of a record or instance, in order.
 std::vector<std::string> fieldNames(const Value& target);
 
-// Class queries.
+// Class queries (the base class is ClassInfo::super).
 const ClassInfo* classOf(const Value& v);  // null for non-instances
 std::string className(const Value& v);     // the dotted name, or "" when none
 bool isInstanceOf(const Value& v, const ClassInfo* c);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/Value.h"
@@ -35,6 +37,8 @@ public:
     static void add(const Ref<EnumInfo>& e);
     static EnumInfo* byName(std::string_view fullName);
 
+    ValueKind valueKind() const noexcept override { return ValueKind::Enum; }
+
 private:
     std::string name_;
     std::vector<Constructor> ctors_;
@@ -47,6 +51,7 @@ public:
     EnumValue(const EnumInfo* e, int32_t index, std::vector<Value> args)
         : enumInfo(e), index(index), args(std::move(args)) {}
     const std::string& constructorName() const { return enumInfo->constructors()[index].name.str(); }
+    ValueKind valueKind() const noexcept override { return ValueKind::EnumValue; }
 
     const EnumInfo* enumInfo;
     const int32_t index;

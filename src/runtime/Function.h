@@ -16,6 +16,7 @@ public:
     // Number of declared parameters, or -1 for a variadic function.
     virtual int32_t arity() const { return -1; }
     virtual std::string name() const { return "<function>"; }
+    ValueKind valueKind() const noexcept override { return ValueKind::Function; }
 };
 
 using NativeFn = std::function<Value(std::span<const Value>)>;

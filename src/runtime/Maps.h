@@ -45,9 +45,18 @@ private:
     std::unordered_map<Key, size_t> index_;
 };
 
-class StringMap final : public Object, public OrderedMap<std::string> {};
-class IntMap final : public Object, public OrderedMap<int32_t> {};
+class StringMap final : public Object, public OrderedMap<std::string> {
+public:
+    ValueKind valueKind() const noexcept override { return ValueKind::StringMap; }
+};
+class IntMap final : public Object, public OrderedMap<int32_t> {
+public:
+    ValueKind valueKind() const noexcept override { return ValueKind::IntMap; }
+};
 // Keys are held (an entry keeps its key object alive).
-class ObjectMap final : public Object, public OrderedMap<Ref<Object>> {};
+class ObjectMap final : public Object, public OrderedMap<Ref<Object>> {
+public:
+    ValueKind valueKind() const noexcept override { return ValueKind::ObjectMap; }
+};
 
 }  // namespace rt

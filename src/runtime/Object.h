@@ -5,6 +5,7 @@
 namespace rt {
 
 class ClassInfo;
+enum class ValueKind : uint8_t;
 
 // Base of every engine and game class that scripts can hold.
 //
@@ -30,6 +31,9 @@ public:
 
     // Reflection: the registered class of this object's dynamic type.
     virtual const ClassInfo* classInfo() const;
+
+    // The kind a Value holding this object has: Instance, unless a runtime type says otherwise.
+    virtual ValueKind valueKind() const noexcept;
 
 private:
     mutable int32_t refCount_ = 0;

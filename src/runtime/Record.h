@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,7 @@
 namespace rt {
 
 // Anonymous structure: fields by name. An absent field reads null; listing keeps insertion order.
+// Small records are searched linearly; past kIndexedFrom fields a hash index by Name is kept.
 class Record final : public Object {
 public:
     Record() = default;
@@ -20,10 +23,14 @@ public:
     size_t size() const noexcept { return fields_.size(); }
     // Fields in insertion order.
     const std::vector<std::pair<Name, Value>>& fields() const noexcept { return fields_; }
+    ValueKind valueKind() const noexcept override { return ValueKind::Record; }
 
 private:
+    static constexpr size_t kIndexedFrom = 9;
     int find(Name name) const noexcept;
+    void reindex();
     std::vector<std::pair<Name, Value>> fields_;
+    std::unique_ptr<std::unordered_map<Name, int>> index_;
 };
 
 }  // namespace rt

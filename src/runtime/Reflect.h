@@ -33,7 +33,7 @@ public:                                               \
 private:
 
 #define RT_REFLECT(Cls, fullName, Base)                                                           \
-    static void rtReflect_##Cls(::rt::ClassBuilder<Cls>& r);                                      \
+    static void rtReflect_##Cls([[maybe_unused]] ::rt::ClassBuilder<Cls>& r);                    \
     const ::rt::ClassInfo* Cls::staticClass() {                                                   \
         static const ::rt::ClassInfo* info =                                                      \
             ::rt::ClassBuilder<Cls>::registerClass<Base>(fullName, &rtReflect_##Cls);             \
@@ -41,4 +41,4 @@ private:
     }                                                                                             \
     const ::rt::ClassInfo* Cls::classInfo() const { return staticClass(); }                       \
     [[maybe_unused]] static const ::rt::ClassInfo* const rtRegistered_##Cls = Cls::staticClass(); \
-    static void rtReflect_##Cls(::rt::ClassBuilder<Cls>& r)
+    static void rtReflect_##Cls([[maybe_unused]] ::rt::ClassBuilder<Cls>& r)

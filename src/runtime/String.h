@@ -18,8 +18,10 @@ class String final : public Object {
 public:
     static Ref<String> make(std::string_view utf8);
     static Ref<String> make(std::string&& utf8);
+    static Ref<String> make(const char* utf8) { return make(std::string_view(utf8)); }
     static Ref<String> fromUtf16(std::u16string_view units);
-    // The shared empty string.
+    // The shared empty string. Reference counts are not atomic, so share it on one thread only;
+    // make("") gives a string of one's own.
     static const Ref<String>& empty();
 
     const std::string& utf8() const noexcept { return text_; }
@@ -30,12 +32,13 @@ public:
     int32_t length() const noexcept { return length_; }
     // Code unit at `index`, or -1 when out of range.
     int32_t charCodeAt(int32_t index) const;
-    // Substring by code-unit start and length (a negative length means "to the end").
+    // Substring by code-unit start (clamped to the text) and length (negative: to the end).
     Ref<String> substr(int32_t start, int32_t length = -1) const;
-    // First code-unit position of `needle` at or after `from`, or -1.
+    // First code-unit position of `needle` at or after `from`, or -1; last one at or before.
     int32_t indexOf(std::string_view needle, int32_t from = 0) const;
     int32_t lastIndexOf(std::string_view needle, int32_t from = INT32_MAX) const;
     std::u16string toUtf16() const;
+    ValueKind valueKind() const noexcept override;
 
     // Byte offset of a code-unit position (clamped to the text).
     size_t byteOffset(int32_t unitIndex) const;

@@ -104,10 +104,14 @@ public:
     }
 
     // Conversions, by the runtime's rules (see Convert.h for the full table).
-    bool toBool() const noexcept;           // null, false, 0, NaN -> false; everything else true
-    double toFloat() const noexcept;        // null -> 0; strings are not parsed (NaN)
-    int32_t toInt() const noexcept;         // truncates; NaN and out of range -> INT32_MIN
-    std::string toString() const;           // the standard string form
+    bool toBool() const noexcept;     // null, false, 0, NaN -> false; everything else true
+    double toFloat() const noexcept;  // null -> 0, bools 0/1; other kinds are not numbers (NaN)
+    int32_t toInt() const noexcept;   // floats by toInt32 (Numbers.h); bools 0/1; others 0
+    // The standard string form: "null", "true", ints in decimal, floats by formatFloat (so
+    // 300.0 is "300"), strings as they are, "[1,a,null]", "{ a : 1, b : x }", maps
+    // "{k => v, ...}", enum values "Ctor" or "Ctor(a,b)", classes and enums by name, instances by
+    // their toString method or else their class name, functions "<function>".
+    std::string toString() const;
 
     // Runtime equality: numbers compare by value (1 == 1.0), strings by text, heap values by
     // identity, enum values by constructor and arguments.

@@ -1,0 +1,248 @@
+#include "runtime/BuiltinMembers.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "runtime/Array.h"
+#include "runtime/Convert.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+
+namespace rt {
+namespace {
+
+struct Builtin {
+    Value (*fn)(const Value& self, Args args);
+    int32_t arity;
+};
+using Table = std::unordered_map<Name, Builtin>;
+
+// A position counted from the end when negative, then clamped to [0, length].
+int32_t fromEnd(int32_t pos, int32_t length) { return std::clamp(pos < 0 ? length + pos : pos, 0, length); }
+
+String& str(const Value& v) { return *v.asString(); }
+Array& arr(const Value& v) { return *v.asArray(); }
+
+Array& arrayArgument(const Value& v) {
+    if (v.isNull()) throwNullReference();
+    if (!v.asArray()) throwInvalidCast();
+    return *v.asArray();
+}
+
+Value makeArray(std::vector<Value> items) { return Value(make<Array>(std::move(items))); }
+
+const Table& stringMethods() {
+    static const Table table = {
+        {"charAt", {[](const Value& s, Args a) {
+                        const int32_t i = a.integer(0);
+                        return Value(i >= 0 && i < str(s).length() ? str(s).substr(i, 1) : String::make(""));
+                    },
+                    1}},
+        {"charCodeAt", {[](const Value& s, Args a) {
+                            const int32_t code = str(s).charCodeAt(a.integer(0));
+                            return code < 0 ? Value() : Value(code);
+                        },
+                        1}},
+        {"indexOf", {[](const Value& s, Args a) { return Value(str(s).indexOf(a.str(0), a.integer(1))); }, 2}},
+        {"lastIndexOf",
+         {[](const Value& s, Args a) { return Value(str(s).lastIndexOf(a.str(0), a.integer(1, str(s).length()))); },
+          2}},
+        {"substr", {[](const Value& s, Args a) {
+                        const int32_t pos = fromEnd(a.integer(0), str(s).length());
+                        const int32_t len = a.integer(1, -1);
+                        if (a.has(1) && len < 0) return Value(String::make(""));
+                        return Value(str(s).substr(pos, len));
+                    },
+                    2}},
+        {"substring", {[](const Value& s, Args a) {
+                           const int32_t length = str(s).length();
+                           int32_t start = std::clamp(a.integer(0), 0, length);
+                           int32_t end = std::clamp(a.integer(1, length), 0, length);
+                           if (start > end) std::swap(start, end);
+                           return Value(str(s).substr(start, end - start));
+                       },
+                       2}},
+        {"split", {[](const Value& s, Args a) {
+                       const String& text = str(s);
+                       const std::string delim = a.str(0);
+                       std::vector<Value> parts;
+                       if (delim.empty()) {
+                           for (int32_t i = 0; i < text.length(); ++i) parts.emplace_back(text.substr(i, 1));
+                           return makeArray(std::move(parts));
+                       }
+                       size_t start = 0;
+                       for (size_t at; (at = text.utf8().find(delim, start)) != std::string::npos; start = at + delim.size())
+                           parts.emplace_back(text.view().substr(start, at - start));
+                       parts.emplace_back(text.view().substr(start));
+                       return makeArray(std::move(parts));
+                   },
+                   1}},
+        {"toLowerCase", {[](const Value& s, Args) {
+                             std::string t = str(s).utf8();
+                             for (char& c : t)
+                                 if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                             return Value(String::make(std::move(t)));
+                         },
+                         0}},
+        {"toUpperCase", {[](const Value& s, Args) {
+                             std::string t = str(s).utf8();
+                             for (char& c : t)
+                                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                             return Value(String::make(std::move(t)));
+                         },
+                         0}},
+    };
+    return table;
+}
+
+int32_t find(const std::vector<Value>& items, const Value& x, int32_t from) {
+    for (int32_t i = from; i < static_cast<int32_t>(items.size()); ++i)
+        if (items[static_cast<size_t>(i)] == x) return i;
+    return -1;
+}
+
+const Table& arrayMethods() {
+    static const Table table = {
+        {"push", {[](const Value& a, Args x) {
+                      arr(a).push(x.value(0));
+                      return Value(arr(a).length());
+                  },
+                  1}},
+        {"pop", {[](const Value& a, Args) {
+                     auto& items = arr(a).items;
+                     if (items.empty()) return Value();
+                     Value last = std::move(items.back());
+                     items.pop_back();
+                     return last;
+                 },
+                 0}},
+        {"shift", {[](const Value& a, Args) {
+                       auto& items = arr(a).items;
+                       if (items.empty()) return Value();
+                       Value first = std::move(items.front());
+                       items.erase(items.begin());
+                       return first;
+                   },
+                   0}},
+        {"unshift", {[](const Value& a, Args x) {
+                         arr(a).items.insert(arr(a).items.begin(), x.value(0));
+                         return Value();
+                     },
+                     1}},
+        {"insert", {[](const Value& a, Args x) {
+                        auto& items = arr(a).items;
+                        items.insert(items.begin() + fromEnd(x.integer(0), arr(a).length()), x.value(1));
+                        return Value();
+                    },
+                    2}},
+        {"remove", {[](const Value& a, Args x) {
+                        auto& items = arr(a).items;
+                        const int32_t at = find(items, x.value(0), 0);
+                        if (at >= 0) items.erase(items.begin() + at);
+                        return Value(at >= 0);
+                    },
+                    1}},
+        {"indexOf", {[](const Value& a, Args x) {
+                         return Value(find(arr(a).items, x.value(0), fromEnd(x.integer(1), arr(a).length())));
+                     },
+                     2}},
+        {"lastIndexOf", {[](const Value& a, Args x) {
+                             const auto& items = arr(a).items;
+                             const int32_t length = arr(a).length();
+                             int32_t from = x.integer(1, length - 1);
+                             from = std::min(from < 0 ? length + from : from, length - 1);
+                             for (int32_t i = from; i >= 0; --i)
+                                 if (items[static_cast<size_t>(i)] == x.value(0)) return Value(i);
+                             return Value(-1);
+                         },
+                         2}},
+        {"contains", {[](const Value& a, Args x) { return Value(find(arr(a).items, x.value(0), 0) >= 0); }, 1}},
+        {"join", {[](const Value& a, Args x) {
+                      const std::string sep = x.str(0);
+                      std::string out;
+                      for (size_t i = 0; i < arr(a).items.size(); ++i) {
+                          if (i) out += sep;
+                          out += arr(a).items[i].toString();
+                      }
+                      return Value(String::make(std::move(out)));
+                  },
+                  1}},
+        {"copy", {[](const Value& a, Args) { return makeArray(arr(a).items); }, 0}},
+        {"concat", {[](const Value& a, Args x) {
+                        const Array& other = arrayArgument(x.value(0));
+                        std::vector<Value> items = arr(a).items;
+                        items.insert(items.end(), other.items.begin(), other.items.end());
+                        return makeArray(std::move(items));
+                    },
+                    1}},
+        {"slice", {[](const Value& a, Args x) {
+                       const int32_t length = arr(a).length();
+                       const int32_t start = fromEnd(x.integer(0), length);
+                       const int32_t end = fromEnd(x.integer(1, length), length);
+                       if (end <= start) return makeArray({});
+                       const auto& items = arr(a).items;
+                       return makeArray(std::vector<Value>(items.begin() + start, items.begin() + end));
+                   },
+                   2}},
+        {"splice", {[](const Value& a, Args x) {
+                        auto& items = arr(a).items;
+                        const int32_t start = fromEnd(x.integer(0), arr(a).length());
+                        const int32_t count = std::min(x.integer(1), arr(a).length() - start);
+                        if (count <= 0) return makeArray({});
+                        std::vector<Value> removed(items.begin() + start, items.begin() + start + count);
+                        items.erase(items.begin() + start, items.begin() + start + count);
+                        return makeArray(std::move(removed));
+                    },
+                    2}},
+        {"reverse", {[](const Value& a, Args) {
+                         std::reverse(arr(a).items.begin(), arr(a).items.end());
+                         return Value();
+                     },
+                     0}},
+    };
+    return table;
+}
+
+const Table* methodsOf(const Value& target) {
+    if (target.isString()) return &stringMethods();
+    if (target.asArray()) return &arrayMethods();
+    return nullptr;
+}
+
+const Builtin* findMethod(const Value& target, Name name) {
+    const Table* table = methodsOf(target);
+    if (!table) return nullptr;
+    auto it = table->find(name);
+    return it == table->end() ? nullptr : &it->second;
+}
+
+const Name& lengthName() {
+    static const Name n("length");
+    return n;
+}
+
+}  // namespace
+
+Value builtinMember(const Value& target, Name name) {
+    if (name == lengthName()) {
+        if (const String* s = target.asString()) return Value(s->length());
+        if (const Array* a = target.asArray()) return Value(a->length());
+    }
+    const Builtin* b = findMethod(target, name);
+    if (!b) return Value();
+    auto fn = b->fn;
+    return Value(makeFunction(name.str(), b->arity,
+                              [target, fn](std::span<const Value> args) { return fn(target, Args(args)); }));
+}
+
+bool hasBuiltinMember(const Value& target, Name name) {
+    return (name == lengthName() && methodsOf(target)) || findMethod(target, name);
+}
+
+Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
+    const Builtin* b = findMethod(target, name);
+    if (!b) throwNullFunction();
+    return b->fn(target, Args(args));
+}
+
+}  // namespace rt

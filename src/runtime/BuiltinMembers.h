@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+
+#include "runtime/Value.h"
+
+namespace rt {
+
+// The members of strings and arrays that scripts reach by name: "length", and the common methods
+// (String: charAt, charCodeAt, indexOf, lastIndexOf, substr, substring, split, toLowerCase,
+// toUpperCase; Array: push, pop, shift, unshift, insert, remove, indexOf, lastIndexOf, contains,
+// join, copy, concat, slice, splice, reverse). Positions count UTF-16 code units.
+
+// "length", or a method bound to the target; null for another name.
+Value builtinMember(const Value& target, Name name);
+bool hasBuiltinMember(const Value& target, Name name);
+// Raises "Null Function Pointer" for a name that is not a method.
+Value callBuiltin(const Value& target, Name name, std::span<const Value> args);
+
+}  // namespace rt

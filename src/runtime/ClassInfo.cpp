@@ -1,0 +1,220 @@
+#include "runtime/ClassInfo.h"
+
+#include <map>
+#include <mutex>
+
+#include "runtime/BoundMethod.h"
+#include "runtime/BuiltinMembers.h"
+#include "runtime/Enum.h"
+#include "runtime/Error.h"
+#include "runtime/Record.h"
+
+namespace rt {
+namespace {
+
+struct ClassRegistry {
+    std::mutex mutex;
+    std::map<std::string, Ref<ClassInfo>, std::less<>> byName;
+    std::vector<ClassInfo*> ordered;
+};
+
+ClassRegistry& registry() {
+    static ClassRegistry* r = new ClassRegistry();  // classes live as long as the program
+    return *r;
+}
+
+}  // namespace
+
+ClassInfo::ClassInfo(std::string fullName, const ClassInfo* super) : name_(std::move(fullName)), super_(super) {
+    if (super_) instanceIndex_ = super_->instanceIndex_;
+}
+
+bool ClassInfo::isSubclassOf(const ClassInfo* other) const noexcept {
+    for (const ClassInfo* c = this; c; c = c->super_)
+        if (c == other) return true;
+    return false;
+}
+
+Value ClassInfo::construct(std::span<const Value> args) const {
+    return construct_ ? construct_(*this, args) : Value();
+}
+
+Value ClassInfo::createEmpty() const { return createEmpty_ ? createEmpty_(*this) : Value(); }
+
+const Member* ClassInfo::findInstance(Name name) const noexcept {
+    auto it = instanceIndex_.find(name);
+    return it == instanceIndex_.end() ? nullptr : &it->second.owner->instance_[it->second.index];
+}
+
+const Member* ClassInfo::findStatic(Name name) const noexcept {
+    auto it = staticIndex_.find(name);
+    return it == staticIndex_.end() ? nullptr : &statics_[it->second];
+}
+
+std::vector<const Member*> ClassInfo::instanceFields() const {
+    std::vector<const Member*> out = super_ ? super_->instanceFields() : std::vector<const Member*>();
+    for (const Member& m : instance_)
+        if (m.hasStorage()) out.push_back(&m);
+    return out;
+}
+
+std::vector<const Member*> ClassInfo::staticFields() const {
+    std::vector<const Member*> out;
+    for (const Member& m : statics_)
+        if (m.hasStorage()) out.push_back(&m);
+    return out;
+}
+
+void ClassInfo::addMember(Member m) {
+    if (m.isStatic) {
+        auto [it, added] = staticIndex_.try_emplace(m.name, statics_.size());
+        if (added) statics_.push_back(std::move(m));
+        else statics_[it->second] = std::move(m);
+        return;
+    }
+    auto it = instanceIndex_.find(m.name);
+    if (it != instanceIndex_.end() && it->second.owner == this) {
+        instance_[it->second.index] = std::move(m);
+        return;
+    }
+    instanceIndex_[m.name] = Slot{this, instance_.size()};
+    instance_.push_back(std::move(m));
+}
+
+void ClassInfo::setConstruct(Construct c, std::shared_ptr<const void> binding) {
+    construct_ = c;
+    constructBinding_ = std::move(binding);
+}
+
+ClassInfo* ClassInfo::byName(std::string_view fullName) {
+    ClassRegistry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byName.find(fullName);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+std::vector<ClassInfo*> ClassInfo::all() {
+    ClassRegistry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.ordered;
+}
+
+void ClassInfo::add(const Ref<ClassInfo>& c) {
+    ClassRegistry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto [it, added] = r.byName.try_emplace(c->name(), c);
+    if (added) r.ordered.push_back(c.get());
+}
+
+// --- access by name -------------------------------------------------------------------------
+
+namespace {
+
+Value read(const Member* m, Object* self, Access access) {
+    if (!m) return Value();
+    if (m->kind == Member::Kind::Method) return Value(make<BoundMethod>(Ref<Object>(self), m));
+    if (access == Access::Property && m->propertyRead) return m->propertyRead(*m, self);
+    return m->plainRead ? m->plainRead(*m, self) : Value();
+}
+
+void write(const Member* m, Object* self, const Value& v, Access access) {
+    if (!m || m->kind == Member::Kind::Method) return;
+    if (access == Access::Property && m->propertyWrite) m->propertyWrite(*m, self, v);
+    else if (m->plainWrite) m->plainWrite(*m, self, v);
+}
+
+Value call(const Member* m, Object* self, std::span<const Value> args) {
+    if (m && m->kind == Member::Kind::Method) return m->invoke(*m, self, args);
+    return callValue(read(m, self, Access::Property), args);
+}
+
+const Member* instanceMember(const Value& target, Name name) {
+    const ClassInfo* c = target.rawObject()->classInfo();
+    return c ? c->findInstance(name) : nullptr;
+}
+
+// An enum's constructor by name: the shared value, or a function making one from arguments.
+Value enumConstructor(EnumInfo& e, Name name) {
+    const int32_t index = e.indexOf(name);
+    if (index < 0) return Value();
+    const EnumInfo::Constructor& c = e.constructors()[static_cast<size_t>(index)];
+    if (c.arity == 0) return Value(e.value(index));
+    Ref<EnumInfo> hold(&e);
+    return Value(makeFunction(c.name.str(), c.arity, [hold, index](std::span<const Value> args) {
+        return Value(hold->create(index, std::vector<Value>(args.begin(), args.end())));
+    }));
+}
+
+}  // namespace
+
+Value getMember(const Value& target, Name name, Access access) {
+    switch (target.kind()) {
+        case ValueKind::Null: throwNullReference();
+        case ValueKind::Instance: return read(instanceMember(target, name), target.rawObject(), access);
+        case ValueKind::Record: return target.asRecord()->get(name);
+        case ValueKind::Class: return read(target.asClass()->findStatic(name), nullptr, access);
+        case ValueKind::Enum: return enumConstructor(*target.asEnum(), name);
+        case ValueKind::String:
+        case ValueKind::Array: return builtinMember(target, name);
+        default: return Value();
+    }
+}
+
+void setMember(const Value& target, Name name, const Value& v, Access access) {
+    switch (target.kind()) {
+        case ValueKind::Null: throwNullReference();
+        case ValueKind::Instance: write(instanceMember(target, name), target.rawObject(), v, access); return;
+        case ValueKind::Record: target.asRecord()->set(name, v); return;
+        case ValueKind::Class: write(target.asClass()->findStatic(name), nullptr, v, access); return;
+        default: return;
+    }
+}
+
+bool hasField(const Value& target, Name name) {
+    switch (target.kind()) {
+        case ValueKind::Instance: return instanceMember(target, name) != nullptr;
+        case ValueKind::Record: return target.asRecord()->has(name);
+        case ValueKind::Class: return target.asClass()->findStatic(name) != nullptr;
+        case ValueKind::Enum: return target.asEnum()->indexOf(name) >= 0;
+        case ValueKind::String:
+        case ValueKind::Array: return hasBuiltinMember(target, name);
+        default: return false;
+    }
+}
+
+Value callMethod(const Value& target, Name name, std::span<const Value> args) {
+    switch (target.kind()) {
+        case ValueKind::Null: throwNullReference();
+        case ValueKind::Instance: return call(instanceMember(target, name), target.rawObject(), args);
+        case ValueKind::Class: return call(target.asClass()->findStatic(name), nullptr, args);
+        case ValueKind::String:
+        case ValueKind::Array: return callBuiltin(target, name, args);
+        default: return callValue(getMember(target, name, Access::Property), args);
+    }
+}
+
+std::vector<std::string> fieldNames(const Value& target) {
+    std::vector<std::string> out;
+    if (const Record* r = target.asRecord()) {
+        for (const auto& [name, value] : r->fields()) out.push_back(name.str());
+    } else if (const ClassInfo* c = classOf(target)) {
+        for (const Member* m : c->instanceFields()) out.push_back(m->name.str());
+    }
+    return out;
+}
+
+const ClassInfo* classOf(const Value& v) {
+    return v.kind() == ValueKind::Instance ? v.rawObject()->classInfo() : nullptr;
+}
+
+std::string className(const Value& v) {
+    const ClassInfo* c = classOf(v);
+    return c ? c->name() : std::string();
+}
+
+bool isInstanceOf(const Value& v, const ClassInfo* c) {
+    const ClassInfo* own = classOf(v);
+    return own && c && own->isSubclassOf(c);
+}
+
+}  // namespace rt

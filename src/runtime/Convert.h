@@ -1,0 +1,142 @@
+#pragma once
+
+// Conversion between C++ types and Value for reflected members and by-name calls.
+//
+//   C++ type              to Value                  from Value
+//   bool                  Bool                      toBool (missing or null: false)
+//   integers (32-bit)     Int (unsigned: same bits) toInt (missing or null: 0; floats by toInt32)
+//   integers (64-bit)     Int, or Float when wider  the integer, or the float truncated
+//   float, double         Float                     toFloat (missing or null: 0)
+//   std::string           String                    "" for null, else the string form
+//   Value                 as is                     as is
+//   Ref<U>, U*            the object (or null)      the object when it is a U, else null
+//   reflected enum E      the value of index E      index of an EnumValue of E's enum, or an
+//                                                   Int; anything else E(0)
+//
+// A missing argument converts from null unless it has a declared default (see ClassBuilder).
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/Enum.h"
+#include "runtime/Value.h"
+
+namespace rt {
+
+// Tag of a constructor that makes an instance without running the real constructor: its fields
+// keep their empty values (ClassInfo::createEmpty). A class declares one when default
+// construction is not cheap or not side-effect free.
+struct NoInit {};
+
+template <class T>
+struct Convert;
+
+template <>
+struct Convert<Value> {
+    static const Value& toValue(const Value& v) noexcept { return v; }
+    static const Value& fromValue(const Value& v) noexcept { return v; }
+};
+
+template <>
+struct Convert<bool> {
+    static Value toValue(bool b) noexcept { return Value(b); }
+    static bool fromValue(const Value& v) noexcept { return v.toBool(); }
+};
+
+template <class T>
+    requires(std::integral<T> && !std::same_as<T, bool>)
+struct Convert<T> {
+    static Value toValue(T i) noexcept {
+        if constexpr (sizeof(T) <= 4) {
+            return Value(static_cast<int32_t>(i));
+        } else {
+            const bool fits = std::in_range<int32_t>(i);
+            return fits ? Value(static_cast<int32_t>(i)) : Value(static_cast<double>(i));
+        }
+    }
+    static T fromValue(const Value& v) noexcept {
+        if constexpr (sizeof(T) <= 4) {
+            return static_cast<T>(v.toInt());
+        } else {
+            if (!v.isFloat()) return static_cast<T>(v.toInt());
+            const double f = v.rawFloat();
+            if (std::isnan(f)) return 0;
+            if (f <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+            if (f >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+            return static_cast<T>(f);
+        }
+    }
+};
+
+template <std::floating_point T>
+struct Convert<T> {
+    static Value toValue(T f) noexcept { return Value(static_cast<double>(f)); }
+    static T fromValue(const Value& v) noexcept { return static_cast<T>(v.toFloat()); }
+};
+
+template <>
+struct Convert<std::string> {
+    static Value toValue(const std::string& s) { return Value(s); }
+    static std::string fromValue(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
+};
+
+template <class U>
+    requires std::derived_from<U, Object>
+struct Convert<Ref<U>> {
+    static Value toValue(const Ref<U>& r) noexcept { return Value(r); }
+    static Ref<U> fromValue(const Value& v) noexcept { return Ref<U>(v.as<U>()); }
+};
+
+template <class U>
+    requires std::derived_from<U, Object>
+struct Convert<U*> {
+    static Value toValue(const U* p) noexcept { return Value(static_cast<const Object*>(p)); }
+    static U* fromValue(const Value& v) noexcept { return v.as<U>(); }
+};
+
+template <ReflectedEnum E>
+struct Convert<E> {
+    static const EnumInfo* info() { return reflectEnum(static_cast<E*>(nullptr)); }
+    static Value toValue(E e) { return Value(info()->value(static_cast<int32_t>(e))); }
+    static E fromValue(const Value& v) {
+        if (const EnumValue* ev = v.asEnumValue(); ev && ev->enumInfo == info()) return static_cast<E>(ev->index);
+        return static_cast<E>(v.isNumber() ? v.toInt() : 0);
+    }
+};
+
+// The argument list of a by-name construction or call, with the conversions above. A missing or
+// null argument gives the default passed in.
+class Args {
+public:
+    Args(std::span<const Value> values) noexcept : values_(values) {}
+
+    size_t size() const noexcept { return values_.size(); }
+    std::span<const Value> all() const noexcept { return values_; }
+    // The argument, or null when missing.
+    const Value& value(size_t i) const noexcept {
+        static const Value none;
+        return i < values_.size() ? values_[i] : none;
+    }
+    bool has(size_t i) const noexcept { return !value(i).isNull(); }
+
+    double num(size_t i, double def = 0) const noexcept { return has(i) ? value(i).toFloat() : def; }
+    int32_t integer(size_t i, int32_t def = 0) const noexcept { return has(i) ? value(i).toInt() : def; }
+    bool flag(size_t i, bool def = false) const noexcept { return has(i) ? value(i).toBool() : def; }
+    std::string str(size_t i, std::string def = {}) const { return has(i) ? value(i).toString() : def; }
+    // The argument when it is a U, else null.
+    template <class U>
+    U* object(size_t i) const noexcept {
+        return value(i).as<U>();
+    }
+
+private:
+    std::span<const Value> values_;
+};
+
+}  // namespace rt

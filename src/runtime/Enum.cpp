@@ -1,0 +1,74 @@
+#include "runtime/Enum.h"
+
+#include <map>
+#include <mutex>
+
+#include "runtime/Error.h"
+
+namespace rt {
+namespace {
+
+struct EnumRegistry {
+    std::mutex mutex;
+    std::map<std::string, Ref<EnumInfo>, std::less<>> byName;
+};
+
+EnumRegistry& registry() {
+    static EnumRegistry* r = new EnumRegistry();  // lives as long as the values that point at it
+    return *r;
+}
+
+}  // namespace
+
+EnumInfo::EnumInfo(std::string fullName, std::vector<Constructor> constructors)
+    : name_(std::move(fullName)), ctors_(std::move(constructors)) {
+    singletons_.resize(ctors_.size());
+    for (size_t i = 0; i < ctors_.size(); ++i)
+        if (ctors_[i].arity == 0) singletons_[i] = make<EnumValue>(this, static_cast<int32_t>(i), std::vector<Value>());
+}
+
+int32_t EnumInfo::indexOf(Name ctor) const noexcept {
+    for (size_t i = 0; i < ctors_.size(); ++i)
+        if (ctors_[i].name == ctor) return static_cast<int32_t>(i);
+    return -1;
+}
+
+const Ref<EnumValue>& EnumInfo::value(int32_t index) const {
+    static const Ref<EnumValue> none;
+    return index >= 0 && static_cast<size_t>(index) < singletons_.size() ? singletons_[static_cast<size_t>(index)] : none;
+}
+
+Ref<EnumValue> EnumInfo::value(Name ctor) const { return value(indexOf(ctor)); }
+
+Ref<EnumValue> EnumInfo::create(int32_t index, std::vector<Value> args) const {
+    if (index < 0 || static_cast<size_t>(index) >= ctors_.size())
+        throw Error(Value("Invalid enum constructor index " + std::to_string(index) + " of " + name_));
+    const Constructor& c = ctors_[static_cast<size_t>(index)];
+    if (static_cast<int32_t>(args.size()) != c.arity)
+        throw Error(Value("Invalid number of arguments for " + name_ + "." + c.name.str()));
+    if (c.arity == 0) return singletons_[static_cast<size_t>(index)];
+    return make<EnumValue>(this, index, std::move(args));
+}
+
+void EnumInfo::add(const Ref<EnumInfo>& e) {
+    EnumRegistry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.byName[e->name()] = e;
+}
+
+EnumInfo* EnumInfo::byName(std::string_view fullName) {
+    EnumRegistry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byName.find(fullName);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const EnumInfo* registerPlainEnum(std::string fullName, std::initializer_list<const char*> ctors) {
+    std::vector<EnumInfo::Constructor> list;
+    for (const char* c : ctors) list.push_back({Name(c), 0});
+    auto e = make<EnumInfo>(std::move(fullName), std::move(list));
+    EnumInfo::add(e);
+    return e.get();
+}
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace rt {
+
+// The runtime's number rules: 32-bit integers wrap, floats are 64-bit doubles.
+
+inline int32_t wrapAdd(int32_t a, int32_t b) noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t wrapSub(int32_t a, int32_t b) noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t wrapMul(int32_t a, int32_t b) noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// Integer remainder with the sign of the dividend; raises "Mod by 0 Error." for a zero divisor.
+int32_t intMod(int32_t a, int32_t b);
+
+// Float remainder with the sign of the dividend (NaN for a zero divisor).
+inline double floatMod(double a, double b) noexcept { return std::fmod(a, b); }
+
+// Float to integer: truncation toward zero within ±2147483647; beyond that the low 32 bits of
+// the 64-bit truncation (0 when even that is out of range, infinities included); NaN gives
+// -2147483648.
+inline int32_t toInt32(double f) noexcept {
+    if (std::isnan(f)) return INT32_MIN;
+    if (f >= -2147483647.0 && f <= 2147483647.0) return static_cast<int32_t>(f);
+    if (f >= -9223372036854775808.0 && f < 9223372036854775808.0)
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(f))));
+    return 0;
+}
+
+// A float as text: "%.15g", with "NaN", "Infinity" and "-Infinity" for the special values.
+std::string formatFloat(double f);
+
+}  // namespace rt

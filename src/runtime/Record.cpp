@@ -1,0 +1,53 @@
+#include "runtime/Record.h"
+
+namespace rt {
+
+Record::Record(std::initializer_list<std::pair<Name, Value>> fields) {
+    for (const auto& [name, value] : fields) set(name, value);
+}
+
+int Record::find(Name name) const noexcept {
+    if (index_) {
+        auto it = index_->find(name);
+        return it == index_->end() ? -1 : it->second;
+    }
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].first == name) return static_cast<int>(i);
+    return -1;
+}
+
+Value Record::get(Name name) const noexcept {
+    const int i = find(name);
+    return i < 0 ? Value() : fields_[static_cast<size_t>(i)].second;
+}
+
+void Record::set(Name name, Value v) {
+    const int i = find(name);
+    if (i >= 0) {
+        fields_[static_cast<size_t>(i)].second = std::move(v);
+        return;
+    }
+    fields_.emplace_back(name, std::move(v));
+    if (index_) index_->emplace(name, static_cast<int>(fields_.size() - 1));
+    else if (fields_.size() >= kIndexedFrom) reindex();
+}
+
+bool Record::remove(Name name) {
+    const int i = find(name);
+    if (i < 0) return false;
+    fields_.erase(fields_.begin() + i);
+    reindex();
+    return true;
+}
+
+void Record::reindex() {
+    if (fields_.size() < kIndexedFrom) {
+        index_.reset();
+        return;
+    }
+    if (!index_) index_ = std::make_unique<std::unordered_map<Name, int>>();
+    index_->clear();
+    for (size_t i = 0; i < fields_.size(); ++i) index_->emplace(fields_[i].first, static_cast<int>(i));
+}
+
+}  // namespace rt

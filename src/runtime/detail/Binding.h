@@ -1,0 +1,355 @@
+#pragma once
+
+// Template machinery behind RT_REFLECT: ClassBuilder<T> turns member pointers, accessors and
+// functions into the type-erased readers, writers and invokers of a ClassInfo.
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Convert.h"
+#include "runtime/Error.h"
+
+namespace rt {
+namespace detail {
+
+// Parameter and result types of a callable: member function pointers, function pointers and
+// lambdas (whose call operator is not overloaded).
+template <class F>
+struct Signature : Signature<decltype(&F::operator())> {};
+template <class R, class... P>
+struct Signature<R (*)(P...)> {
+    using Result = R;
+    using Params = std::tuple<std::remove_cvref_t<P>...>;
+};
+template <class R, class... P>
+struct Signature<R (*)(P...) noexcept> : Signature<R (*)(P...)> {};
+template <class C, class R, class... P>
+struct Signature<R (C::*)(P...)> : Signature<R (*)(P...)> {};
+template <class C, class R, class... P>
+struct Signature<R (C::*)(P...) const> : Signature<R (*)(P...)> {};
+template <class C, class R, class... P>
+struct Signature<R (C::*)(P...) noexcept> : Signature<R (*)(P...)> {};
+template <class C, class R, class... P>
+struct Signature<R (C::*)(P...) const noexcept> : Signature<R (*)(P...)> {};
+
+// A callable whose only parameter is rt::Args takes any number of arguments.
+template <class F>
+constexpr bool takesArgs = std::is_same_v<typename Signature<F>::Params, std::tuple<Args>>;
+
+template <class F>
+constexpr int32_t arityOf() {
+    if constexpr (takesArgs<F>) return -1;
+    else return static_cast<int32_t>(std::tuple_size_v<typename Signature<F>::Params>);
+}
+
+template <class F>
+struct Callable {
+    F fn;
+    std::vector<Value> defaults;  // for the trailing parameters
+};
+
+template <class F, class G>
+struct Accessors {
+    F get;
+    G set;
+};
+
+// Argument i of a call: the value passed, or its default when missing or null and the parameter
+// has one, converted to the parameter type.
+template <class P>
+decltype(auto) argument(std::span<const Value> args, size_t i, const std::vector<Value>& defaults, size_t firstDefault) {
+    const Value& given = Args(args).value(i);
+    if (given.isNull() && i >= firstDefault) return Convert<P>::fromValue(defaults[i - firstDefault]);
+    return Convert<P>::fromValue(given);
+}
+
+template <class R>
+Value result(R&& r) {
+    return Convert<std::remove_cvref_t<R>>::toValue(std::forward<R>(r));
+}
+
+// Calls fn with the converted arguments; `self...` is the receiver for member functions.
+template <class F, class... Self, size_t... I>
+Value invokeWith(const Callable<F>& c, std::span<const Value> args, std::index_sequence<I...>, Self*... self) {
+    using Sig = Signature<F>;
+    using R = typename Sig::Result;
+    if constexpr (takesArgs<F>) {
+        if constexpr (std::is_void_v<R>) return std::invoke(c.fn, self..., Args(args)), Value();
+        else return result(std::invoke(c.fn, self..., Args(args)));
+    } else {
+        [[maybe_unused]] const size_t firstDefault = sizeof...(I) - c.defaults.size();
+        if constexpr (std::is_void_v<R>) {
+            std::invoke(c.fn, self...,
+                        argument<std::tuple_element_t<I, typename Sig::Params>>(args, I, c.defaults, firstDefault)...);
+            return Value();
+        } else {
+            return result(std::invoke(
+                c.fn, self...,
+                argument<std::tuple_element_t<I, typename Sig::Params>>(args, I, c.defaults, firstDefault)...));
+        }
+    }
+}
+
+template <class F>
+using ParamIndices = std::make_index_sequence<std::tuple_size_v<typename Signature<F>::Params>>;
+
+template <class T, class F>
+Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
+    const auto& c = *static_cast<const Callable<F>*>(m.binding.get());
+    return invokeWith(c, args, ParamIndices<F>(), static_cast<T*>(self));
+}
+
+template <class F>
+Value invokeStatic(const Member& m, Object*, std::span<const Value> args) {
+    const auto& c = *static_cast<const Callable<F>*>(m.binding.get());
+    return invokeWith(c, args, ParamIndices<F>());
+}
+
+// The binding of a member with storage and accessors holds both; plain members hold only the
+// field pointer (or the static's address) or only the accessors.
+template <class Field, class A>
+struct StoredAccessors {
+    Field field;
+    A accessors;
+};
+
+template <class B>
+const auto& fieldOf(const Member& m) {
+    const B& b = *static_cast<const B*>(m.binding.get());
+    if constexpr (requires { b.field; }) return b.field;
+    else return b;
+}
+
+template <class B>
+const auto& accessorsOf(const Member& m) {
+    const B& b = *static_cast<const B*>(m.binding.get());
+    if constexpr (requires { b.accessors; }) return b.accessors;
+    else return b;
+}
+
+template <class T, class B>
+Value readField(const Member& m, Object* self) {
+    return result(static_cast<T*>(self)->*fieldOf<B>(m));
+}
+
+template <class T, class B>
+void writeField(const Member& m, Object* self, const Value& v) {
+    auto& field = static_cast<T*>(self)->*fieldOf<B>(m);
+    field = Convert<std::remove_cvref_t<decltype(field)>>::fromValue(v);
+}
+
+template <class B>
+Value readStatic(const Member& m, Object*) {
+    return result(*fieldOf<B>(m));
+}
+
+template <class B>
+void writeStatic(const Member& m, Object*, const Value& v) {
+    auto& field = *fieldOf<B>(m);
+    field = Convert<std::remove_cvref_t<decltype(field)>>::fromValue(v);
+}
+
+// Accessors; `self...` is empty for statics.
+template <class A, class... Self>
+Value callGetter(const A& a, Self*... self) {
+    return result(std::invoke(a.get, self...));
+}
+
+template <class A, class... Self>
+void callSetter(const A& a, const Value& v, Self*... self) {
+    using P = std::tuple_element_t<0, typename Signature<decltype(a.set)>::Params>;
+    std::invoke(a.set, self..., Convert<P>::fromValue(v));
+}
+
+}  // namespace detail
+
+// Registers the members of T on its ClassInfo; RT_REFLECT hands one to the class's block.
+template <class T>
+class ClassBuilder {
+public:
+    template <class Base>
+    static const ClassInfo* registerClass(const char* fullName, void (*reflect)(ClassBuilder&)) {
+        static_assert(std::is_base_of_v<Base, T>, "the registered base must be a base of the class");
+        const ClassInfo* super = nullptr;
+        if constexpr (!std::is_same_v<Base, Object>) super = Base::staticClass();
+        auto info = make<ClassInfo>(fullName, super);
+        if constexpr (std::is_constructible_v<T, NoInit>)
+            info->setCreateEmpty([](const ClassInfo&) { return Value(make<T>(NoInit{})); });
+        else if constexpr (std::is_default_constructible_v<T>)
+            info->setCreateEmpty([](const ClassInfo&) { return Value(make<T>()); });
+        ClassBuilder builder(*info);
+        reflect(builder);
+        ClassInfo::add(info);
+        return info.get();
+    }
+
+    // fn(rt::Args) -> Ref<T>: construction by name.
+    template <class F>
+    void construct(F fn) {
+        info_.setConstruct(
+            [](const ClassInfo& c, std::span<const Value> args) {
+                return Value((*static_cast<const F*>(c.constructBinding()))(Args(args)));
+            },
+            std::make_shared<const F>(std::move(fn)));
+    }
+
+    // A field with storage: plain and property access both read and write it.
+    template <class C, class M>
+    void field(Name name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.addMember(storedMember<M C::*, M, false>(name, std::make_shared<M C::* const>(member)));
+    }
+
+    // A property without storage: exists only under property access. `set` may be nullptr
+    // (read-only). Also registers get_<name> and set_<name> as methods.
+    template <class G, class S = std::nullptr_t>
+        requires std::is_member_function_pointer_v<G>
+    void property(Name name, G get, S set = nullptr) {
+        using A = detail::Accessors<G, S>;
+        Member m;
+        m.name = name;
+        m.kind = Member::Kind::Property;
+        m.binding = std::make_shared<const A>(A{get, set});
+        m.propertyRead = &propertyRead<A>;
+        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &propertyWrite<A>;
+        info_.addMember(std::move(m));
+        addAccessorMethods(name, get, set);
+    }
+
+    // A property with storage: plain access uses the field, property access the accessors
+    // (either may be nullptr, falling back to the field).
+    template <class C, class M, class G, class S>
+    void property(Name name, M C::*member, G get, S set) {
+        static_assert(std::is_base_of_v<C, T>);
+        using A = detail::StoredAccessors<M C::*, detail::Accessors<G, S>>;
+        Member m = storedMember<A, M, false>(name, std::make_shared<const A>(A{member, {get, set}}));
+        m.kind = Member::Kind::Property;
+        if constexpr (!std::is_null_pointer_v<G>) m.propertyRead = &propertyRead<A>;
+        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &propertyWrite<A>;
+        info_.addMember(std::move(m));
+        addAccessorMethods(name, get, set);
+    }
+
+    // A method; `defaults` are the values of the trailing parameters when missing or null.
+    template <class F>
+        requires std::is_member_function_pointer_v<F>
+    void method(Name name, F fn, std::initializer_list<Value> defaults = {}) {
+        info_.addMember(callableMember<F>(name, fn, defaults, &detail::invokeMethod<T, F>));
+    }
+
+    template <class M>
+    void staticField(Name name, M* storage) {
+        info_.addMember(storedMember<M*, M, true>(name, std::make_shared<M* const>(storage)));
+    }
+
+    // A static property without storage: get() and set(value) are functions (set may be nullptr).
+    template <class G, class S = std::nullptr_t>
+        requires std::is_invocable_v<G>
+    void staticProperty(Name name, G get, S set = nullptr) {
+        using A = detail::Accessors<G, S>;
+        Member m;
+        m.name = name;
+        m.kind = Member::Kind::Property;
+        m.isStatic = true;
+        m.binding = std::make_shared<const A>(A{get, set});
+        m.propertyRead = &staticPropertyRead<A>;
+        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &staticPropertyWrite<A>;
+        info_.addMember(std::move(m));
+        addStaticAccessorMethods(name, get, set);
+    }
+
+    // A static property with storage and accessors (either may be nullptr).
+    template <class M, class G, class S>
+    void staticProperty(Name name, M* storage, G get, S set) {
+        using A = detail::StoredAccessors<M*, detail::Accessors<G, S>>;
+        Member m = storedMember<A, M, true>(name, std::make_shared<const A>(A{storage, {get, set}}));
+        m.kind = Member::Kind::Property;
+        if constexpr (!std::is_null_pointer_v<G>) m.propertyRead = &staticPropertyRead<A>;
+        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &staticPropertyWrite<A>;
+        info_.addMember(std::move(m));
+        addStaticAccessorMethods(name, get, set);
+    }
+
+    // A static function: a function pointer or a lambda without captures' overloads.
+    template <class F>
+    void staticMethod(Name name, F fn, std::initializer_list<Value> defaults = {}) {
+        Member m = callableMember<F>(name, fn, defaults, &detail::invokeStatic<F>);
+        m.isStatic = true;
+        info_.addMember(std::move(m));
+    }
+
+private:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    // A member with storage; B is the type of its binding, which holds the field pointer.
+    template <class B, class M, bool isStatic>
+    static Member storedMember(Name name, std::shared_ptr<const B> binding) {
+        Member m;
+        m.name = name;
+        m.isStatic = isStatic;
+        m.binding = std::move(binding);
+        if constexpr (isStatic) {
+            m.plainRead = &detail::readStatic<B>;
+            if constexpr (!std::is_const_v<M>) m.plainWrite = &detail::writeStatic<B>;
+        } else {
+            m.plainRead = &detail::readField<T, B>;
+            if constexpr (!std::is_const_v<M>) m.plainWrite = &detail::writeField<T, B>;
+        }
+        return m;
+    }
+
+    template <class F>
+    Member callableMember(Name name, F fn, std::initializer_list<Value> defaults, Member::Invoke invoke) const {
+        constexpr int32_t arity = detail::arityOf<F>();
+        if (arity >= 0 && defaults.size() > static_cast<size_t>(arity))
+            throw Error(Value(info_.name() + "." + name.str() + ": more defaults than parameters"));
+        Member m;
+        m.name = name;
+        m.kind = Member::Kind::Method;
+        m.arity = arity;
+        m.invoke = invoke;
+        m.binding = std::make_shared<const detail::Callable<F>>(detail::Callable<F>{fn, defaults});
+        return m;
+    }
+
+    template <class G, class S>
+    void addAccessorMethods(Name name, G get, S set) {
+        if constexpr (!std::is_null_pointer_v<G>) method(Name("get_" + name.str()), get);
+        if constexpr (!std::is_null_pointer_v<S>) method(Name("set_" + name.str()), set);
+    }
+
+    template <class G, class S>
+    void addStaticAccessorMethods(Name name, G get, S set) {
+        if constexpr (!std::is_null_pointer_v<G>) staticMethod(Name("get_" + name.str()), get);
+        if constexpr (!std::is_null_pointer_v<S>) staticMethod(Name("set_" + name.str()), set);
+    }
+
+    template <class B>
+    static Value propertyRead(const Member& m, Object* self) {
+        return detail::callGetter(detail::accessorsOf<B>(m), static_cast<T*>(self));
+    }
+    template <class B>
+    static void propertyWrite(const Member& m, Object* self, const Value& v) {
+        detail::callSetter(detail::accessorsOf<B>(m), v, static_cast<T*>(self));
+    }
+    template <class B>
+    static Value staticPropertyRead(const Member& m, Object*) {
+        return detail::callGetter(detail::accessorsOf<B>(m));
+    }
+    template <class B>
+    static void staticPropertyWrite(const Member& m, Object*, const Value& v) {
+        detail::callSetter(detail::accessorsOf<B>(m), v);
+    }
+
+    ClassInfo& info_;
+};
+
+}  // namespace rt

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Array.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
+
+namespace rt {
+namespace {
+
+std::string keysOf(const Record& r) {
+    std::string out;
+    for (const auto& [name, value] : r.fields()) out += name.str();
+    return out;
+}
+
+// Small records search linearly, big ones through an index; both must behave alike.
+TEST(Record, FieldsByNameInInsertionOrder) {
+    for (int count : {3, 20}) {
+        SCOPED_TRACE(count);
+        Record r;
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            const std::string key(1, static_cast<char>('a' + i));
+            r.set(key, i);
+            expected += key;
+        }
+        EXPECT_EQ(keysOf(r), expected);
+        EXPECT_EQ(r.get("b").toInt(), 1);
+        EXPECT_TRUE(r.get("zz").isNull());
+        EXPECT_FALSE(r.has("zz"));
+
+        r.set("a", "again");  // overwriting keeps the position
+        EXPECT_EQ(keysOf(r), expected);
+        EXPECT_EQ(r.get("a").toString(), "again");
+
+        EXPECT_TRUE(r.remove("b"));
+        EXPECT_FALSE(r.remove("b"));
+        expected.erase(1, 1);
+        EXPECT_EQ(keysOf(r), expected);
+        EXPECT_EQ(r.get("c").toInt(), 2);
+        EXPECT_TRUE(r.get("b").isNull());
+    }
+}
+
+TEST(Array, ReadsOutsideGiveNullWritesGrow) {
+    Array a{1, 2};
+    EXPECT_TRUE(a.get(-1).isNull());
+    EXPECT_TRUE(a.get(2).isNull());
+    a.set(4, "x");
+    EXPECT_EQ(a.length(), 5);
+    EXPECT_TRUE(a.get(3).isNull());
+    EXPECT_EQ(a.get(4).toString(), "x");
+    a.set(-1, 9);
+    EXPECT_EQ(a.length(), 5);
+}
+
+TEST(Maps, RemoveKeepsOrderAndIndex) {
+    IntMap m;
+    for (int32_t k : {5, 3, 9, 1}) m.set(k, k * 10);
+    EXPECT_TRUE(m.remove(3));
+    EXPECT_FALSE(m.exists(3));
+    m.set(9, 0);
+    std::vector<int32_t> keys;
+    for (const auto& [k, v] : m.entries()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<int32_t>{5, 9, 1}));
+    EXPECT_EQ(m.get(1).toInt(), 10);
+    EXPECT_EQ(m.get(9).toInt(), 0);
+
+    ObjectMap objects;
+    auto key = make<Array>();
+    objects.set(key, 1);
+    EXPECT_GT(key->refCount(), 1);  // the map holds its key
+    EXPECT_EQ(objects.get(key).toInt(), 1);
+    EXPECT_TRUE(objects.get(make<Array>()).isNull());
+    objects.remove(key);
+    EXPECT_EQ(key->refCount(), 1);
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "runtime/Array.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "runtime/Reflect.h"
+
+namespace rt::test {
+
+enum class Mood { Calm, Angry };
+RT_DECLARE_ENUM(Mood);
+RT_ENUM(Mood, "test.Mood", "Calm", "Angry");
+
+class Critter : public Object {
+    RT_CLASS(Critter);
+
+public:
+    explicit Critter(NoInit) {}
+    Critter(double x, std::string name) : x(x), name(std::move(name)), constructed(true) {}
+
+    double x = 0;
+    int32_t hp = 10;
+    std::string name = "critter";
+    Mood mood = Mood::Calm;
+    Ref<Critter> friendOf;
+    double alpha = 1;
+    bool constructed = false;
+    int32_t setterCalls = 0;
+
+    double get_alpha() const { return alpha; }
+    double set_alpha(double v) {
+        ++setterCalls;
+        return alpha = std::clamp(v, 0.0, 1.0);
+    }
+    double get_width() const { return x * 2; }
+    double set_width(double w) {
+        x = w / 2;
+        return w;
+    }
+    double move(double dx, double dy) { return x += dx + dy; }
+    int32_t count(Args a) const { return static_cast<int32_t>(a.size()); }
+    std::string toString() const { return "Critter(" + name + ")"; }
+
+    static int32_t population;
+    static int32_t get_doubled() { return population * 2; }
+    static std::string greet(const std::string& who) { return "hi " + who; }
+};
+int32_t Critter::population = 3;
+
+RT_REFLECT(Critter, "test.Critter", Object) {
+    r.construct([](Args a) { return make<Critter>(a.num(0), a.str(1, "anon")); });
+    r.field("x", &Critter::x);
+    r.field("hp", &Critter::hp);
+    r.field("name", &Critter::name);
+    r.field("mood", &Critter::mood);
+    r.field("friendOf", &Critter::friendOf);
+    r.property("alpha", &Critter::alpha, &Critter::get_alpha, &Critter::set_alpha);
+    r.property("width", &Critter::get_width, &Critter::set_width);
+    r.method("move", &Critter::move, {5.0});
+    r.method("count", &Critter::count);
+    r.method("toString", &Critter::toString);
+    r.staticField("population", &Critter::population);
+    r.staticProperty("doubled", &Critter::get_doubled);
+    r.staticMethod("greet", &Critter::greet, {"you"});
+}
+
+class Dragon : public Critter {
+    RT_CLASS(Dragon);
+
+public:
+    using Critter::Critter;
+    double fire = 3;
+};
+
+RT_REFLECT(Dragon, "test.Dragon", Critter) { r.field("fire", &Dragon::fire); }
+
+// No empty construction: neither NoInit nor a default constructor.
+class Egg : public Object {
+    RT_CLASS(Egg);
+
+public:
+    explicit Egg(int) {}
+};
+
+RT_REFLECT(Egg, "test.Egg", Object) {}
+
+namespace {
+
+std::string errorOf(auto&& fn) {
+    try {
+        fn();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Reflection, Registry) {
+    const ClassInfo* critter = ClassInfo::byName("test.Critter");
+    const ClassInfo* dragon = ClassInfo::byName("test.Dragon");
+    ASSERT_NE(critter, nullptr);
+    EXPECT_EQ(critter, Critter::staticClass());
+    EXPECT_EQ(dragon->super(), critter);
+    EXPECT_EQ(critter->super(), nullptr);
+    EXPECT_TRUE(dragon->isSubclassOf(critter));
+    EXPECT_FALSE(critter->isSubclassOf(dragon));
+    EXPECT_EQ(ClassInfo::byName("test.Nothing"), nullptr);
+    auto all = ClassInfo::all();
+    EXPECT_NE(std::find(all.begin(), all.end(), dragon), all.end());
+
+    auto d = make<Dragon>(1, "d");
+    const Value c = make<Critter>(1, "c");
+    EXPECT_EQ(classOf(Value(d)), dragon);
+    EXPECT_EQ(className(Value(d)), "test.Dragon");
+    EXPECT_TRUE(isInstanceOf(Value(d), critter));
+    EXPECT_FALSE(isInstanceOf(c, dragon));
+    EXPECT_FALSE(isInstanceOf(Value(5), critter));
+    EXPECT_EQ(classOf(Value(make<Record>())), nullptr);
+    EXPECT_EQ(className(Value("s")), "");
+    EXPECT_EQ(Value(dragon).kind(), ValueKind::Class);
+    EXPECT_EQ(Value(dragon).toString(), "test.Dragon");
+    EXPECT_EQ(Value(d).toString(), "Critter(d)");  // inherited toString method
+    EXPECT_EQ(Value(make<Egg>(1)).toString(), "test.Egg");
+}
+
+// Plain access sees stored fields only; property access runs the accessors.
+TEST(Reflection, PlainAndPropertyAccess) {
+    const struct {
+        const char* field;
+        Access access;
+        Value write;
+        double x, alpha;  // state after the write
+        int32_t setterCalls;
+        const char* readBack;
+    } cases[] = {
+        {"alpha", Access::Plain, 5.0, 1, 5, 0, "5"},
+        {"alpha", Access::Property, 5.0, 1, 1, 1, "1"},
+        {"width", Access::Plain, 10.0, 1, 1, 0, "null"},
+        {"width", Access::Property, 10.0, 5, 1, 0, "10"},
+        {"x", Access::Property, 4, 4, 1, 0, "4"},
+        {"nothing", Access::Plain, 4, 1, 1, 0, "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.access == Access::Plain ? " plain" : " property"));
+        auto obj = make<Critter>(1, "c");
+        const Value v(obj);
+        setMember(v, c.field, c.write, c.access);
+        EXPECT_EQ(obj->x, c.x);
+        EXPECT_EQ(obj->alpha, c.alpha);
+        EXPECT_EQ(obj->setterCalls, c.setterCalls);
+        EXPECT_EQ(getMember(v, c.field, c.access).toString(), c.readBack);
+    }
+}
+
+TEST(Reflection, WritesConvertToTheFieldType) {
+    auto obj = make<Critter>(0, "c");
+    auto other = make<Dragon>(0, "d");
+    const Value v(obj);
+    const struct {
+        const char* field;
+        Value write;
+        const char* readBack;
+    } cases[] = {
+        {"hp", 3.9, "3"},
+        {"hp", Value(), "0"},
+        {"x", 7, "7"},
+        {"x", Value(), "0"},
+        {"name", 5, "5"},
+        {"name", Value(), ""},
+        {"friendOf", Value(other), "Critter(d)"},
+        {"friendOf", Value(make<Array>()), "null"},
+        {"mood", Value(EnumInfo::byName("test.Mood")->value(1)), "Angry"},
+        {"mood", Value(), "Calm"},
+    };
+    for (const auto& c : cases) {
+        setField(v, c.field, c.write);
+        EXPECT_EQ(getField(v, c.field).toString(), c.readBack) << c.field << " <- " << c.write.toString();
+    }
+    EXPECT_EQ(getField(v, "mood").kind(), ValueKind::EnumValue);
+}
+
+TEST(Reflection, MethodsAndDefaults) {
+    auto obj = make<Critter>(0, "c");
+    const Value v(obj);
+    const Value one = 1, null;
+    EXPECT_EQ(callMethod(v, "move", std::vector<Value>{1, 2}).toFloat(), 3);
+    EXPECT_EQ(callMethod(v, "move", std::vector<Value>{1}).toFloat(), 9);         // dy defaults to 5
+    EXPECT_EQ(callMethod(v, "move", std::vector<Value>{1, null}).toFloat(), 15);  // null takes it too
+    EXPECT_EQ(callMethod(v, "move", {}).toFloat(), 20);                           // dx missing: 0
+    EXPECT_EQ(callMethod(v, "count", std::vector<Value>{1, 2, 3}).toInt(), 3);
+
+    const Value bound = getProperty(v, "move");
+    ASSERT_NE(bound.asFunction(), nullptr);
+    EXPECT_EQ(bound.asFunction()->arity(), 2);
+    EXPECT_EQ(getField(v, "count").asFunction()->arity(), -1);
+    obj = nullptr;  // the bound method keeps its receiver
+    EXPECT_EQ(callValue(bound, 1, 1).toFloat(), 22);
+
+    auto c = make<Critter>(3, "c");
+    EXPECT_EQ(callMethod(Value(c), "get_width", {}).toFloat(), 6);
+    callMethod(Value(c), "set_alpha", std::vector<Value>{0.5});
+    EXPECT_EQ(c->alpha, 0.5);
+    EXPECT_EQ(getField(Value(c), "set_width").asFunction()->arity(), 1);
+    EXPECT_EQ(errorOf([&] { callMethod(Value(c), "fly", {}); }), "Null Function Pointer");
+    EXPECT_EQ(errorOf([&] { callMethod(Value(c), "name", {}); }), "Invalid Cast");
+}
+
+TEST(Reflection, ConstructionAndEmptyInstances) {
+    const ClassInfo* critter = Critter::staticClass();
+    const Value made = critter->construct({});
+    auto* c = made.as<Critter>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->constructed);
+    EXPECT_EQ(c->x, 0);
+    EXPECT_EQ(c->name, "anon");
+    EXPECT_EQ(critter->construct(std::vector<Value>{2.5, "bob"}).as<Critter>()->name, "bob");
+    EXPECT_TRUE(Dragon::staticClass()->construct({}).isNull());  // no constructor registered
+
+    for (const ClassInfo* cls : {critter, Dragon::staticClass()}) {
+        const Value empty = cls->createEmpty();
+        ASSERT_EQ(classOf(empty), cls);
+        EXPECT_FALSE(empty.as<Critter>()->constructed);
+        EXPECT_EQ(empty.as<Critter>()->name, "critter");
+    }
+    EXPECT_TRUE(Egg::staticClass()->createEmpty().isNull());
+}
+
+TEST(Reflection, FieldListsAndStatics) {
+    auto d = make<Dragon>(0, "d");
+    const std::vector<std::string> fields{"x", "hp", "name", "mood", "friendOf", "alpha", "fire"};
+    EXPECT_EQ(fieldNames(Value(d)), fields);
+    std::vector<std::string> listed;
+    for (const Member* m : Dragon::staticClass()->instanceFields()) listed.push_back(m->name.str());
+    EXPECT_EQ(listed, fields);
+    ASSERT_EQ(Critter::staticClass()->staticFields().size(), 1u);
+    EXPECT_TRUE(Dragon::staticClass()->staticFields().empty());
+
+    const Value cls(Critter::staticClass());
+    Critter::population = 3;
+    EXPECT_EQ(getField(cls, "population").toInt(), 3);
+    setField(cls, "population", 8);
+    EXPECT_EQ(Critter::population, 8);
+    EXPECT_EQ(getProperty(cls, "doubled").toInt(), 16);
+    EXPECT_TRUE(getField(cls, "doubled").isNull());
+    EXPECT_EQ(callMethod(cls, "get_doubled", {}).toInt(), 16);
+    EXPECT_EQ(callMethod(cls, "greet", {}).toString(), "hi you");
+    EXPECT_EQ(callValue(getField(cls, "greet"), "me").toString(), "hi me");
+    EXPECT_TRUE(getField(Value(Dragon::staticClass()), "population").isNull());  // statics are not inherited
+}
+
+TEST(Reflection, NullAndOtherTargets) {
+    for (auto op : {+[] { getField(Value(), "x"); }, +[] { setProperty(Value(), "x", 1); },
+                    +[] { callMethod(Value(), "x", {}); }})
+        EXPECT_EQ(errorOf(op), "Null Object Reference");
+    EXPECT_FALSE(hasField(Value(), "x"));
+
+    auto rec = make<Record>();
+    setProperty(Value(rec), "a", 1);
+    EXPECT_EQ(getField(Value(rec), "a").toInt(), 1);
+    EXPECT_TRUE(hasField(Value(rec), "a"));
+    rec->set("f", makeFunction("f", 0, [](std::span<const Value>) { return Value(7); }));
+    EXPECT_EQ(callMethod(Value(rec), "f", {}).toInt(), 7);
+    EXPECT_TRUE(getField(Value(5), "x").isNull());
+
+    const Value mood(EnumInfo::byName("test.Mood"));
+    EXPECT_EQ(getField(mood, "Angry").toString(), "Angry");
+    EXPECT_TRUE(hasField(mood, "Calm"));
+}
+
+}  // namespace
+}  // namespace rt::test
