@@ -20,6 +20,9 @@
 //   }
 //
 // A root class passes rt::Object as its base. Members are listed in declaration order.
+// A method whose only parameter is rt::Args takes any number of arguments (arity -1). A class
+// constructible from rt::NoInit (or else by default) can be made empty by name (createEmpty).
+// Arguments and field writes convert as Convert.h describes.
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Convert.h"

@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
-namespace rt {
+namespace rt::test {
 namespace {
-
-std::string errorOf(const Value& fn) {
-    try {
-        callValue(fn);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(Function, CallsAndFailures) {
     auto sum = makeFunction("sum", -1, [](std::span<const Value> args) {
@@ -27,10 +20,12 @@ TEST(Function, CallsAndFailures) {
     EXPECT_EQ(Value(sum).kind(), ValueKind::Function);
     EXPECT_EQ(Value(sum).toString(), "<function>");
 
-    EXPECT_EQ(errorOf(Value()), "Null Function Pointer");
-    EXPECT_EQ(errorOf(Value(5)), "Invalid Cast");
-    EXPECT_EQ(errorOf(Value("f")), "Invalid Cast");
+    const struct {
+        Value fn;
+        const char* error;
+    } failures[] = {{Value(), "Null Function Pointer"}, {Value(5), "Invalid Cast"}, {Value("f"), "Invalid Cast"}};
+    for (const auto& f : failures) EXPECT_EQ(errorOf([&] { callValue(f.fn); }), f.error);
 }
 
 }  // namespace
-}  // namespace rt
+}  // namespace rt::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 #include <algorithm>
 
 #include "runtime/Array.h"
@@ -87,15 +89,6 @@ public:
 RT_REFLECT(Egg, "test.Egg", Object) {}
 
 namespace {
-
-std::string errorOf(auto&& fn) {
-    try {
-        fn();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(Reflection, Registry) {
     const ClassInfo* critter = ClassInfo::byName("test.Critter");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+
 #include <cmath>
 #include <limits>
 
@@ -50,13 +52,7 @@ TEST(ValueRules, IntegerArithmetic) {
     } mods[] = {{7, 3, 1}, {-7, 3, -1}, {7, -3, 1}, {-7, -3, -1}, {0, 5, 0}, {INT32_MIN, -1, 0}};
     for (const auto& m : mods) EXPECT_EQ(intMod(m.a, m.b), m.out) << m.a << " % " << m.b;
 
-    try {
-        intMod(5, 0);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Mod by 0 Error.");
-        EXPECT_EQ(e.value().toString(), "Mod by 0 Error.");
-    }
+    EXPECT_EQ(test::errorOf([] { intMod(5, 0); }), "Mod by 0 Error.");
     EXPECT_DOUBLE_EQ(floatMod(-7.5, 2), -1.5);
     EXPECT_TRUE(std::isnan(floatMod(1, 0)));
 }

@@ -213,15 +213,7 @@ public:
     template <class G, class S = std::nullptr_t>
         requires std::is_member_function_pointer_v<G>
     void property(Name name, G get, S set = nullptr) {
-        using A = detail::Accessors<G, S>;
-        Member m;
-        m.name = name;
-        m.kind = Member::Kind::Property;
-        m.binding = std::make_shared<const A>(A{get, set});
-        m.propertyRead = &propertyRead<A>;
-        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &propertyWrite<A>;
-        info_.addMember(std::move(m));
-        addAccessorMethods(name, get, set);
+        accessorsOnly<false>(name, get, set);
     }
 
     // A property with storage: plain access uses the field, property access the accessors
@@ -230,12 +222,7 @@ public:
     void property(Name name, M C::*member, G get, S set) {
         static_assert(std::is_base_of_v<C, T>);
         using A = detail::StoredAccessors<M C::*, detail::Accessors<G, S>>;
-        Member m = storedMember<A, M, false>(name, std::make_shared<const A>(A{member, {get, set}}));
-        m.kind = Member::Kind::Property;
-        if constexpr (!std::is_null_pointer_v<G>) m.propertyRead = &propertyRead<A>;
-        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &propertyWrite<A>;
-        info_.addMember(std::move(m));
-        addAccessorMethods(name, get, set);
+        addProperty<false, A>(storedMember<A, M, false>(name, std::make_shared<const A>(A{member, {get, set}})), get, set);
     }
 
     // A method; `defaults` are the values of the trailing parameters when missing or null.
@@ -254,28 +241,14 @@ public:
     template <class G, class S = std::nullptr_t>
         requires std::is_invocable_v<G>
     void staticProperty(Name name, G get, S set = nullptr) {
-        using A = detail::Accessors<G, S>;
-        Member m;
-        m.name = name;
-        m.kind = Member::Kind::Property;
-        m.isStatic = true;
-        m.binding = std::make_shared<const A>(A{get, set});
-        m.propertyRead = &staticPropertyRead<A>;
-        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &staticPropertyWrite<A>;
-        info_.addMember(std::move(m));
-        addStaticAccessorMethods(name, get, set);
+        accessorsOnly<true>(name, get, set);
     }
 
     // A static property with storage and accessors (either may be nullptr).
     template <class M, class G, class S>
     void staticProperty(Name name, M* storage, G get, S set) {
         using A = detail::StoredAccessors<M*, detail::Accessors<G, S>>;
-        Member m = storedMember<A, M, true>(name, std::make_shared<const A>(A{storage, {get, set}}));
-        m.kind = Member::Kind::Property;
-        if constexpr (!std::is_null_pointer_v<G>) m.propertyRead = &staticPropertyRead<A>;
-        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &staticPropertyWrite<A>;
-        info_.addMember(std::move(m));
-        addStaticAccessorMethods(name, get, set);
+        addProperty<true, A>(storedMember<A, M, true>(name, std::make_shared<const A>(A{storage, {get, set}})), get, set);
     }
 
     // A static function: a function pointer or a lambda without captures' overloads.
@@ -320,33 +293,45 @@ private:
         return m;
     }
 
-    template <class G, class S>
-    void addAccessorMethods(Name name, G get, S set) {
-        if constexpr (!std::is_null_pointer_v<G>) method(Name("get_" + name.str()), get);
-        if constexpr (!std::is_null_pointer_v<S>) method(Name("set_" + name.str()), set);
+    template <bool isStatic, class G, class S>
+    void accessorsOnly(Name name, G get, S set) {
+        using A = detail::Accessors<G, S>;
+        Member m;
+        m.name = name;
+        m.isStatic = isStatic;
+        m.binding = std::make_shared<const A>(A{get, set});
+        addProperty<isStatic, A>(std::move(m), get, set);
     }
 
-    template <class G, class S>
-    void addStaticAccessorMethods(Name name, G get, S set) {
-        if constexpr (!std::is_null_pointer_v<G>) staticMethod(Name("get_" + name.str()), get);
-        if constexpr (!std::is_null_pointer_v<S>) staticMethod(Name("set_" + name.str()), set);
+    // Completes a property member whose binding B holds the accessors, and registers the
+    // accessors as get_<name> and set_<name>.
+    template <bool isStatic, class B, class G, class S>
+    void addProperty(Member m, G get, S set) {
+        const Name name = m.name;
+        m.kind = Member::Kind::Property;
+        if constexpr (!std::is_null_pointer_v<G>) m.propertyRead = &accessorRead<B, isStatic>;
+        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &accessorWrite<B, isStatic>;
+        info_.addMember(std::move(m));
+        if constexpr (!std::is_null_pointer_v<G>) accessorMethod<isStatic>(Name("get_" + name.str()), get);
+        if constexpr (!std::is_null_pointer_v<S>) accessorMethod<isStatic>(Name("set_" + name.str()), set);
     }
 
-    template <class B>
-    static Value propertyRead(const Member& m, Object* self) {
-        return detail::callGetter(detail::accessorsOf<B>(m), static_cast<T*>(self));
+    template <bool isStatic, class F>
+    void accessorMethod(Name name, F fn) {
+        if constexpr (isStatic) staticMethod(name, fn);
+        else method(name, fn);
     }
-    template <class B>
-    static void propertyWrite(const Member& m, Object* self, const Value& v) {
-        detail::callSetter(detail::accessorsOf<B>(m), v, static_cast<T*>(self));
+
+    template <class B, bool isStatic>
+    static Value accessorRead(const Member& m, Object* self) {
+        if constexpr (isStatic) return detail::callGetter(detail::accessorsOf<B>(m));
+        else return detail::callGetter(detail::accessorsOf<B>(m), static_cast<T*>(self));
     }
-    template <class B>
-    static Value staticPropertyRead(const Member& m, Object*) {
-        return detail::callGetter(detail::accessorsOf<B>(m));
-    }
-    template <class B>
-    static void staticPropertyWrite(const Member& m, Object*, const Value& v) {
-        detail::callSetter(detail::accessorsOf<B>(m), v);
+
+    template <class B, bool isStatic>
+    static void accessorWrite(const Member& m, Object* self, const Value& v) {
+        if constexpr (isStatic) detail::callSetter(detail::accessorsOf<B>(m), v);
+        else detail::callSetter(detail::accessorsOf<B>(m), v, static_cast<T*>(self));
     }
 
     ClassInfo& info_;

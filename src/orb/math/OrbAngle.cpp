@@ -1,0 +1,48 @@
+#include "orb/math/OrbAngle.h"
+
+#include "orb/util/OrbDirectionFlags.h"
+
+double OrbAngle::wrapAngle(double angle) {
+    // The same result as stepping by 360 until the angle lies in range, computed with an exact
+    // remainder so that huge angles cost nothing; infinities have no angle and give NaN.
+    if (angle > 180 || angle < -180) {
+        double r = std::fmod(angle, 360);
+        if (r > 180) r -= 360;
+        else if (r < -180) r += 360;
+        return r == 0 ? 0 : r;
+    }
+    return angle;
+}
+
+double OrbAngle::angleFromFacing(int32_t facing, bool asDegrees) {
+    const double degrees = OrbDirectionFlags::get_degrees(facing);
+    return asDegrees ? degrees : degrees * (std::numbers::pi / 180);
+}
+
+rt::Ref<OrbBasePoint> OrbAngle::getCartesianCoords(double radius, double angle, rt::Ref<OrbBasePoint> point) {
+    if (!point) point = OrbBasePoint::get();
+    point->set_x(std::cos(angle * (std::numbers::pi / 180)) * radius);
+    point->set_y(std::sin(angle * (std::numbers::pi / 180)) * radius);
+    return point;
+}
+
+rt::Ref<OrbBasePoint> OrbAngle::getPolarCoords(double x, double y, rt::Ref<OrbBasePoint> point) {
+    if (!point) point = OrbBasePoint::get();
+    point->set_x(std::sqrt(x * x + y * y));
+    point->set_y(std::atan2(y, x) * (180 / std::numbers::pi));
+    return point;
+}
+
+RT_REFLECT(OrbAngle, "orb.math.OrbAngle", rt::Object) {
+    r.staticProperty("TO_DEG", &OrbAngle::get_TO_DEG);
+    r.staticProperty("TO_RAD", &OrbAngle::get_TO_RAD);
+    r.staticMethod("asDegrees", &OrbAngle::asDegrees);
+    r.staticMethod("asRadians", &OrbAngle::asRadians);
+    r.staticMethod("wrapAngle", &OrbAngle::wrapAngle);
+    r.staticMethod("angleFromOrigin", &OrbAngle::angleFromOrigin, {false});
+    r.staticMethod("radiansFromOrigin", &OrbAngle::radiansFromOrigin);
+    r.staticMethod("degreesFromOrigin", &OrbAngle::degreesFromOrigin);
+    r.staticMethod("angleFromFacing", &OrbAngle::angleFromFacing, {false});
+    r.staticMethod("getCartesianCoords", &OrbAngle::getCartesianCoords);
+    r.staticMethod("getPolarCoords", &OrbAngle::getPolarCoords);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "orb/math/OrbBasePoint.h"
+#include "runtime/Reflect.h"
+
+// Angle helpers. Angles are radians unless a name or a flag says degrees; y points down the
+// screen, so a positive angle turns clockwise.
+class OrbAngle : public rt::Object {
+    RT_CLASS(OrbAngle);
+
+public:
+    static double get_TO_DEG() { return 180 / std::numbers::pi; }
+    static double get_TO_RAD() { return std::numbers::pi / 180; }
+    static double asDegrees(double radians) { return (180 / std::numbers::pi) * radians; }
+    static double asRadians(double degrees) { return (std::numbers::pi / 180) * degrees; }
+    // The angle brought into [-180, 180] by whole turns: 180 stays 180, -180 stays -180.
+    static double wrapAngle(double angle);
+    static double angleFromOrigin(double x, double y, bool asDegrees = false) {
+        const double r = std::atan2(y, x);
+        return asDegrees ? r * (180 / std::numbers::pi) : r;
+    }
+    static double radiansFromOrigin(double x, double y) { return std::atan2(y, x); }
+    static double degreesFromOrigin(double x, double y) { return std::atan2(y, x) * (180 / std::numbers::pi); }
+    // The angle of a facing direction (OrbDirectionFlags); 0 for anything but the eight.
+    static double angleFromFacing(int32_t facing, bool asDegrees = false);
+    // The point at a radius and an angle in degrees, written through the point's setters into
+    // `point`, or into a new pooled point when none is given.
+    static rt::Ref<OrbBasePoint> getCartesianCoords(double radius, double angle, rt::Ref<OrbBasePoint> point = nullptr);
+    // A point holding (radius, angle in degrees) of (x, y).
+    static rt::Ref<OrbBasePoint> getPolarCoords(double x, double y, rt::Ref<OrbBasePoint> point = nullptr);
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+
+#include "orb/math/OrbBasePoint.h"
+#include "orb/util/IOrbPooled.h"
+#include "orb/util/OrbPool.h"
+#include "platform/geom/Rectangle.h"
+#include "runtime/Reflect.h"
+
+// An axis-aligned rectangle in floats, pooled like the point (see OrbBasePoint for the rules of
+// `get`, `weak`, `put` and `putWeak`). Sizes may be zero or negative; nothing normalises them.
+// Operations that read a rectangle or point argument release it when it is weak; none releases
+// the rectangle it is called on, a result rectangle or a display-list rectangle.
+class OrbRect : public rt::Object, public IOrbPooled {
+    RT_CLASS(OrbRect);
+
+public:
+    explicit OrbRect(double x = 0, double y = 0, double width = 0, double height = 0)
+        : x(x), y(y), width(width), height(height) {}
+
+    // The rectangle pool, made on first use; scripts may replace it with another OrbPool.
+    static rt::Ref<OrbPool>& _pool();
+    static rt::Ref<OrbPool> get_pool() { return _pool(); }
+    static rt::Ref<OrbRect> get(double x = 0, double y = 0, double width = 0, double height = 0);
+    static rt::Ref<OrbRect> weak(double x = 0, double y = 0, double width = 0, double height = 0);
+
+    void put() override;
+    void putWeak() {
+        if (_weak) put();
+    }
+    OrbRect* setSize(double width, double height);
+    OrbRect* setPosition(double x, double y);
+    OrbRect* set(double x = 0, double y = 0, double width = 0, double height = 0);
+    OrbRect* copyFrom(const rt::Ref<OrbRect>& rect);
+    // Writes this rectangle into the argument; result the argument.
+    rt::Ref<OrbRect> copyTo(const rt::Ref<OrbRect>& rect) const;
+    OrbRect* copyFromFlash(const platform::Rectangle& rect);
+    platform::Rectangle copyToFlash() const { return {x, y, width, height}; }
+    platform::Rectangle& copyToFlash(platform::Rectangle& rect) const;
+    // Strict on every edge: rectangles that only share an edge do not overlap.
+    bool overlaps(const rt::Ref<OrbRect>& rect) const;
+    // All four edges belong to the rectangle.
+    bool containsPoint(const rt::Ref<OrbBasePoint>& point) const;
+    // The smallest rectangle holding both (the C++ name of `union`).
+    OrbRect* union_(const rt::Ref<OrbRect>& rect);
+    OrbRect* floor();
+    OrbRect* ceil();
+    // Halves upward: 2.5 becomes 3, -2.5 becomes -2.
+    OrbRect* round();
+    OrbRect* fromTwoPoints(const rt::Ref<OrbBasePoint>& point1, const rt::Ref<OrbBasePoint>& point2);
+    OrbRect* unionWithPoint(const rt::Ref<OrbBasePoint>& point);
+    OrbRect* offset(double dx, double dy);
+    // The axis-aligned box around this rectangle turned by `degrees` about `origin`, measured
+    // from the top-left corner ((0, 0) when none), written into `newRect` or a pooled rectangle.
+    rt::Ref<OrbRect> getRotatedBounds(double degrees, rt::Ref<OrbBasePoint> origin = nullptr,
+                                      rt::Ref<OrbRect> newRect = nullptr) const;
+    void destroy() override {}
+    bool equals(const rt::Ref<OrbRect>& rect) const;
+    // The overlap of both, written into `result` (a pooled rectangle when none). When they do
+    // not overlap the result keeps what it held: a new one stays (0, 0, 0, 0).
+    rt::Ref<OrbRect> intersection(const rt::Ref<OrbRect>& rect, rt::Ref<OrbRect> result = nullptr) const;
+    // "(x: 0 | y: 0 | w: 10 | h: 20.5)".
+    std::string toString() const;
+
+    double get_left() const { return x; }
+    double set_left(double value);
+    double get_right() const { return x + width; }
+    double set_right(double value);
+    double get_top() const { return y; }
+    double set_top(double value);
+    double get_bottom() const { return y + height; }
+    double set_bottom(double value);
+    bool get_isEmpty() const { return width == 0 || height == 0; }
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool _weak = false;
+    bool _inPool = false;
+};

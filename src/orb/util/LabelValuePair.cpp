@@ -1,0 +1,43 @@
+#include "orb/util/LabelValuePair.h"
+
+rt::Ref<OrbPool>& LabelValuePair::_pool() {
+    static rt::Ref<OrbPool> pool = rt::make<OrbPool>(rt::makeFunction(
+        "LabelValuePair", 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<LabelValuePair>()); }));
+    return pool;
+}
+
+rt::Ref<LabelValuePair> LabelValuePair::weak(const std::string& label, rt::Value value) {
+    rt::Ref<OrbPool>& pool = _pool();
+    if (!pool) rt::throwNullReference();
+    rt::Ref<LabelValuePair> pair = pool->getAs<LabelValuePair>();
+    pair->create(label, std::move(value));
+    return pair;
+}
+
+LabelValuePair* LabelValuePair::create(const std::string& label, rt::Value value) {
+    this->label = label;
+    this->value = std::move(value);
+    return this;
+}
+
+void LabelValuePair::put() {
+    rt::Ref<OrbPool>& pool = _pool();
+    if (!pool) rt::throwNullReference();
+    pool->put(this);
+}
+
+void LabelValuePair::destroy() {
+    label.clear();
+    value = rt::Value();
+}
+
+RT_REFLECT(LabelValuePair, "orb.util.LabelValuePair", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<LabelValuePair>(); });
+    r.field("label", &LabelValuePair::label);
+    r.field("value", &LabelValuePair::value);
+    r.method("create", &LabelValuePair::create);
+    r.method("put", &LabelValuePair::put);
+    r.method("destroy", &LabelValuePair::destroy);
+    r.staticMethod("weak", &LabelValuePair::weak);
+    r.staticField("_pool", &LabelValuePair::_pool());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "orb/util/IOrbPooled.h"
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
+
+// Null-safe release helpers. Each releases what it is given, when there is something, and
+// returns null of the caller's type, so an owner releases a field and clears it in one line:
+//   _rect = OrbDestroyUtil::put(_rect);
+class OrbDestroyUtil : public rt::Object {
+    RT_CLASS(OrbDestroyUtil);
+
+public:
+    template <class T>
+    static rt::Ref<T> destroy(const rt::Ref<T>& object) {
+        if (IOrbDestroyable* d = object.get()) d->destroy();
+        return nullptr;
+    }
+    template <class T>
+    static rt::Ref<T> put(const rt::Ref<T>& object) {
+        if (IOrbPooled* p = object.get()) p->put();
+        return nullptr;
+    }
+    // Destroys every element in index order (re-reading the length before each, null or
+    // undestroyable elements skipped), then empties the array; the array object survives.
+    template <class E>
+    static std::vector<E>* destroyArray(std::vector<E>* array) {
+        releaseAll<IOrbDestroyable>(array, [](IOrbDestroyable* d) { d->destroy(); });
+        return nullptr;
+    }
+    template <class E>
+    static std::vector<E>* putArray(std::vector<E>* array) {
+        releaseAll<IOrbPooled>(array, [](IOrbPooled* p) { p->put(); });
+        return nullptr;
+    }
+
+private:
+    template <class Target>
+    static Target* element(const rt::Value& v) { return dynamic_cast<Target*>(v.rawObject()); }
+    template <class Target, class T>
+    static Target* element(const rt::Ref<T>& r) { return r.get(); }
+
+    template <class Target, class E, class Release>
+    static void releaseAll(std::vector<E>* array, Release release) {
+        if (!array) return;
+        for (size_t i = 0; i < array->size(); ++i)
+            if (Target* t = element<Target>((*array)[i])) release(t);
+        array->clear();
+    }
+};

@@ -1,0 +1,70 @@
+#include "orb/util/OrbPool.h"
+
+OrbPool::OrbPool(rt::Ref<rt::Function> factory)
+    : _pool(rt::make<rt::Array>()), _constructor(std::move(factory)) {}
+
+rt::Array& OrbPool::storage() const {
+    if (!_pool) rt::throwNullReference();
+    return *_pool;
+}
+
+rt::Value OrbPool::make() const { return rt::callValue(rt::Value(_constructor), std::span<const rt::Value>()); }
+
+rt::Value OrbPool::get() {
+    if (_count == 0) return make();
+    --_count;
+    return storage().get(_count);
+}
+
+void OrbPool::store(rt::Object* object) {
+    rt::Array& items = storage();
+    // An object taken and returned again usually finds itself in its stale slot: no write then.
+    const bool inPlace = _count >= 0 && _count < items.length() &&
+                         items.items[static_cast<size_t>(_count)].rawObject() == object;
+    if (!inPlace) items.set(_count, rt::Value(object));
+    ++_count;
+}
+
+void OrbPool::put(rt::Object* object) {
+    if (!object) return;
+    const auto& items = storage().items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].rawObject() == object) {
+            if (static_cast<int64_t>(i) < _count) return;
+            break;
+        }
+    }
+    putUnsafe(object);
+}
+
+void OrbPool::putUnsafe(rt::Object* object) {
+    if (!object) return;
+    object->destroy();
+    store(object);
+}
+
+void OrbPool::preAllocate(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        rt::Value v = make();
+        storage().set(_count, v);
+        ++_count;
+    }
+}
+
+rt::Ref<rt::Array> OrbPool::clear() {
+    _count = 0;
+    return std::exchange(_pool, rt::make<rt::Array>());
+}
+
+RT_REFLECT(OrbPool, "orb.util.OrbPool", rt::Object) {
+    r.construct([](rt::Args a) { return rt::make<OrbPool>(rt::Ref<rt::Function>(a.value(0).asFunction())); });
+    r.property("length", &OrbPool::get_length);
+    r.field("_pool", &OrbPool::_pool);
+    r.field("_constructor", &OrbPool::_constructor);
+    r.field("_count", &OrbPool::_count);
+    r.method("get", &OrbPool::get);
+    r.method("put", &OrbPool::put);
+    r.method("putUnsafe", &OrbPool::putUnsafe);
+    r.method("preAllocate", &OrbPool::preAllocate);
+    r.method("clear", &OrbPool::clear);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "orb/util/IOrbPool.h"
+#include "runtime/Array.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
+
+// A stack of reusable objects. The entries of `_pool` below `_count` are the available objects,
+// the most recently returned last; entries from `_count` on are stale references to objects
+// handed out since and are never handed out from there. With none available, `get` calls the
+// factory `_constructor`. The array only grows, so taking and returning allocate nothing once
+// it has reached the largest number of objects returned at once.
+class OrbPool : public rt::Object, public IOrbPool {
+    RT_CLASS(OrbPool);
+
+public:
+    explicit OrbPool(rt::Ref<rt::Function> factory);
+
+    // The most recently returned available object, or a new one from the factory (not recorded).
+    rt::Value get();
+    // `get` seen as a T; raises "Null Object Reference" when the pool gives something else.
+    template <class T>
+    rt::Ref<T> getAs() {
+        rt::Value v = get();
+        T* object = v.as<T>();
+        if (!object) rt::throwNullReference();
+        return rt::Ref<T>(object);
+    }
+    // Returns an object unless it is already available here; calls its `destroy` first.
+    void put(rt::Object* object);
+    // Returns an object without looking for it among the available ones; calls its `destroy`.
+    void putUnsafe(rt::Object* object);
+    // Stores `count` new objects from the factory as available, without destroying them.
+    void preAllocate(int32_t count) override;
+    // Forgets every object; gives back the old storage, stale entries included.
+    rt::Ref<rt::Array> clear() override;
+    int32_t get_length() const noexcept { return _count; }
+
+    rt::Ref<rt::Array> _pool;
+    rt::Ref<rt::Function> _constructor;
+    int32_t _count = 0;
+
+private:
+    rt::Array& storage() const;
+    rt::Value make() const;
+    void store(rt::Object* object);
+};

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "orb/util/OrbPool.h"
+#include "orb/util/PoolFactory.h"
+#include "runtime/Error.h"
+
+namespace {
+
+// An object that counts its destroys.
+struct Counted : rt::Object {
+    int destroys = 0;
+    void destroy() override { ++destroys; }
+};
+
+struct PoolFixture : ::testing::Test {
+    int made = 0;
+    rt::Ref<OrbPool> pool = rt::make<OrbPool>(rt::makeFunction("make", 0, [this](std::span<const rt::Value>) {
+        ++made;
+        return rt::Value(rt::make<Counted>());
+    }));
+    rt::Ref<Counted> a = rt::make<Counted>(), b = rt::make<Counted>();
+};
+
+TEST_F(PoolFixture, EmptyPoolMakesEveryTime) {
+    pool->get();
+    pool->get();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(pool->get_length(), 0);
+}
+
+TEST_F(PoolFixture, LastInFirstOut) {
+    pool->put(a.get());
+    pool->put(b.get());
+    EXPECT_EQ(pool->get_length(), 2);
+    EXPECT_EQ(pool->get().rawObject(), b.get());
+    EXPECT_EQ(pool->get_length(), 1);
+    EXPECT_EQ(pool->get().rawObject(), a.get());
+    EXPECT_EQ(pool->get_length(), 0);
+    EXPECT_EQ(made, 0);
+}
+
+TEST_F(PoolFixture, PutIgnoresObjectsAlreadyAvailable) {
+    pool->put(a.get());
+    pool->put(a.get());
+    EXPECT_EQ(pool->get_length(), 1);
+    EXPECT_EQ(a->destroys, 1);
+    pool->get();
+    pool->put(a.get());  // only a stale entry: returned and destroyed again
+    EXPECT_EQ(pool->get_length(), 1);
+    EXPECT_EQ(a->destroys, 2);
+    pool->put(nullptr);
+    pool->putUnsafe(nullptr);
+    EXPECT_EQ(pool->get_length(), 1);
+}
+
+TEST_F(PoolFixture, PutUnsafeDoesNotLook) {
+    pool->putUnsafe(a.get());
+    pool->putUnsafe(a.get());
+    EXPECT_EQ(pool->get_length(), 2);
+    EXPECT_EQ(pool->get().rawObject(), a.get());
+    EXPECT_EQ(pool->get().rawObject(), a.get());
+}
+
+TEST_F(PoolFixture, PreAllocateAndClear) {
+    pool->preAllocate(3);
+    EXPECT_EQ(pool->get_length(), 3);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(pool->get().as<Counted>()->destroys, 0);
+    pool->preAllocate(0);
+    pool->preAllocate(-2);
+    EXPECT_EQ(pool->get_length(), 2);
+
+    pool->clear();
+    pool->put(a.get());
+    pool->put(b.get());
+    rt::Ref<rt::Array> old = pool->clear();
+    EXPECT_EQ(pool->get_length(), 0);
+    ASSERT_EQ(old->length(), 2);
+    EXPECT_EQ(old->get(0).rawObject(), a.get());
+}
+
+TEST(OrbPool, NullFactoryRaises) {
+    auto pool = rt::make<OrbPool>(nullptr);
+    EXPECT_THROW(pool->get(), rt::Error);
+    EXPECT_THROW(pool->preAllocate(1), rt::Error);
+}
+
+TEST(PoolFactory, FunctionsPassThrough) {
+    auto fn = rt::makeFunction("f", 0, [](std::span<const rt::Value>) { return rt::Value(1); });
+    EXPECT_EQ(PoolFactory::fromFunction(fn), fn);
+    EXPECT_EQ(PoolFactory::getFunction(fn), fn);
+}
+
+}  // namespace
