@@ -1,0 +1,117 @@
+#include "runtime/JsonWriter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
+#include "runtime/JsonScanner.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
+
+namespace rt {
+
+std::string JsonWriter::write(const Value& value, std::string_view indent) {
+    JsonWriter w(indent);
+    w.value(value, 0);
+    return std::move(w.out_);
+}
+
+void JsonWriter::value(const Value& v, int depth) {
+    // A structure that contains itself would otherwise recurse without end.
+    if (depth > JsonScanner::kMaxDepth) throw Error(Value("Nesting too deep"));
+    switch (v.kind()) {
+        case ValueKind::Bool: out_ += v.rawBool() ? "true" : "false"; return;
+        case ValueKind::Int: out_ += std::to_string(v.rawInt()); return;
+        case ValueKind::Float:
+            out_ += std::isfinite(v.rawFloat()) ? v.toString() : "null";
+            return;
+        case ValueKind::String: string(v.asString()->view()); return;
+        case ValueKind::Array: {
+            const auto& items = v.asArray()->items;
+            out_ += '[';
+            for (size_t i = 0; i < items.size(); ++i) {
+                itemStart(i, depth + 1);
+                value(items[i], depth + 1);
+            }
+            close(items.size(), depth, ']');
+            return;
+        }
+        case ValueKind::Record: {
+            const auto& fields = v.asRecord()->fields();
+            out_ += '{';
+            for (size_t i = 0; i < fields.size(); ++i) {
+                key(fields[i].first.str(), i, depth + 1);
+                value(fields[i].second, depth + 1);
+            }
+            close(fields.size(), depth, '}');
+            return;
+        }
+        case ValueKind::StringMap: {
+            const auto& entries = v.asStringMap()->entries();
+            out_ += '{';
+            for (size_t i = 0; i < entries.size(); ++i) {
+                key(entries[i].first, i, depth + 1);
+                value(entries[i].second, depth + 1);
+            }
+            close(entries.size(), depth, '}');
+            return;
+        }
+        case ValueKind::Instance: {
+            const auto names = fieldNames(v);
+            out_ += '{';
+            for (size_t i = 0; i < names.size(); ++i) {
+                key(names[i], i, depth + 1);
+                value(getField(v, Name(names[i])), depth + 1);
+            }
+            close(names.size(), depth, '}');
+            return;
+        }
+        default: out_ += "null"; return;
+    }
+}
+
+void JsonWriter::string(std::string_view s) {
+    out_ += '"';
+    for (char c : s) {
+        switch (c) {
+            case '"': out_ += "\\\""; break;
+            case '\\': out_ += "\\\\"; break;
+            case '\n': out_ += "\\n"; break;
+            case '\r': out_ += "\\r"; break;
+            case '\t': out_ += "\\t"; break;
+            case '\b': out_ += "\\b"; break;
+            case '\f': out_ += "\\f"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
+                    out_ += code;
+                } else {
+                    out_ += c;
+                }
+        }
+    }
+    out_ += '"';
+}
+
+void JsonWriter::itemStart(size_t index, int depth) {
+    if (index > 0) out_ += ',';
+    if (indent_.empty()) return;
+    out_ += '\n';
+    for (int i = 0; i < depth; ++i) out_ += indent_;
+}
+
+void JsonWriter::close(size_t count, int depth, char bracket) {
+    if (count > 0 && !indent_.empty()) itemStart(0, depth);
+    out_ += bracket;
+}
+
+void JsonWriter::key(std::string_view name, size_t index, int depth) {
+    itemStart(index, depth);
+    string(name);
+    out_ += indent_.empty() ? ":" : ": ";
+}
+
+}  // namespace rt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/Value.h"
+
+namespace rt {
+
+// Writes a Value as JSON, for both the strict and the tolerant form (they print alike).
+//
+// Records, string maps and instances (their reflected fields) become objects in their own order;
+// arrays become arrays; floats use the runtime's number form and non-finite ones become null;
+// kinds that JSON cannot hold (functions, classes, enums, int and object maps) become null.
+// Compact when `indent` is empty, otherwise `{\n<indent>"a": 1\n}` style.
+class JsonWriter {
+public:
+    static std::string write(const Value& value, std::string_view indent);
+
+private:
+    JsonWriter(std::string_view indent) : indent_(indent) {}
+
+    void value(const Value& v, int depth);
+    void string(std::string_view s);
+    // Starts item `index` of a container at `depth`: separator, line break and indentation.
+    void itemStart(size_t index, int depth);
+    void close(size_t count, int depth, char bracket);
+    void key(std::string_view name, size_t index, int depth);
+
+    std::string_view indent_;
+    std::string out_;
+};
+
+}  // namespace rt
