@@ -213,5 +213,5 @@ RT_REFLECT(OrbEase, "orb.tweens.OrbEase", rt::Object) {
     r.staticField("B6", &OrbEase::B6);
     r.staticField("ELASTIC_AMPLITUDE", &OrbEase::ELASTIC_AMPLITUDE);
     r.staticField("ELASTIC_PERIOD", &OrbEase::ELASTIC_PERIOD);
-    for (const Named& e : ALL) r.staticMethod(e.name, e.fn);
+    for (const OrbEase::Named& e : OrbEase::ALL) r.staticMethod(e.name, e.fn);
 }

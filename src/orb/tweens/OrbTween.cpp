@@ -4,7 +4,17 @@
 #include <cmath>
 
 #include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/AngleTween.h"
+#include "orb/tweens/misc/ColorTween.h"
 #include "orb/tweens/misc/NumTween.h"
+#include "orb/tweens/misc/ShakeTween.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "orb/tweens/motion/CircularMotion.h"
+#include "orb/tweens/motion/CubicMotion.h"
+#include "orb/tweens/motion/LinearMotion.h"
+#include "orb/tweens/motion/LinearPath.h"
+#include "orb/tweens/motion/QuadMotion.h"
+#include "orb/tweens/motion/QuadPath.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -37,6 +47,8 @@ OrbTween::OrbTween(rt::Value options, rt::Ref<OrbTweenManager> manager) {
     setDelays(rt::getField(options, kStartDelay).toFloat(), rt::getField(options, kLoopDelay).toFloat());
     this->manager = manager ? std::move(manager) : globalManager;
 }
+
+OrbTween::~OrbTween() = default;
 
 rt::Value OrbTween::resolveTweenOptions(rt::Value options) {
     static const rt::Name kType("type");
@@ -232,3 +244,140 @@ void OrbTween::call(const rt::Value& callback) {
 }
 
 double OrbTween::applyEase(double t) const { return rt::callValue(ease, t).toFloat(); }
+
+OrbTweenManager& OrbTween::global() {
+    if (!globalManager) rt::throwNullReference();
+    return *globalManager;
+}
+
+rt::Ref<VarTween> OrbTween::tween(const rt::Value& object, const rt::Value& values, double duration,
+                                  const rt::Value& options) {
+    return global().tween(object, values, duration, options);
+}
+
+rt::Ref<NumTween> OrbTween::num(double from, double to, double duration, const rt::Value& options,
+                                const rt::Value& tweenFunction) {
+    return global().num(from, to, duration, options, tweenFunction);
+}
+
+rt::Ref<ShakeTween> OrbTween::shake(const rt::Ref<rt::Object>& sprite, double intensity, double duration,
+                                    int32_t axes, const rt::Value& options) {
+    return global().shake(sprite, intensity, duration, axes, options);
+}
+
+rt::Ref<AngleTween> OrbTween::angle(const rt::Ref<rt::Object>& sprite, double fromAngle, double toAngle,
+                                    double duration, const rt::Value& options) {
+    return global().angle(sprite, fromAngle, toAngle, duration, options);
+}
+
+rt::Ref<ColorTween> OrbTween::color(const rt::Ref<rt::Object>& sprite, double duration, int32_t fromColor,
+                                    int32_t toColor, const rt::Value& options) {
+    return global().color(sprite, duration, fromColor, toColor, options);
+}
+
+rt::Ref<LinearMotion> OrbTween::linearMotion(const rt::Ref<rt::Object>& object, double fromX, double fromY,
+                                             double toX, double toY, double durationOrSpeed, bool useDuration,
+                                             const rt::Value& options) {
+    return global().linearMotion(object, fromX, fromY, toX, toY, durationOrSpeed, useDuration, options);
+}
+
+rt::Ref<QuadMotion> OrbTween::quadMotion(const rt::Ref<rt::Object>& object, double fromX, double fromY,
+                                         double controlX, double controlY, double toX, double toY,
+                                         double durationOrSpeed, bool useDuration, const rt::Value& options) {
+    return global().quadMotion(object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration,
+                               options);
+}
+
+rt::Ref<CubicMotion> OrbTween::cubicMotion(const rt::Ref<rt::Object>& object, double fromX, double fromY, double aX,
+                                           double aY, double bX, double bY, double toX, double toY, double duration,
+                                           const rt::Value& options) {
+    return global().cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration, options);
+}
+
+rt::Ref<CircularMotion> OrbTween::circularMotion(const rt::Ref<rt::Object>& object, double centerX, double centerY,
+                                                 double radius, double angle, bool clockwise, double durationOrSpeed,
+                                                 bool useDuration, const rt::Value& options) {
+    return global().circularMotion(object, centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration,
+                                   options);
+}
+
+rt::Ref<LinearPath> OrbTween::linearPath(const rt::Ref<rt::Object>& object, const rt::Ref<rt::Array>& points,
+                                         double durationOrSpeed, bool useDuration, const rt::Value& options) {
+    return global().linearPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+rt::Ref<QuadPath> OrbTween::quadPath(const rt::Ref<rt::Object>& object, const rt::Ref<rt::Array>& points,
+                                     double durationOrSpeed, bool useDuration, const rt::Value& options) {
+    return global().quadPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+void OrbTween::cancelTweensOf(const rt::Value& object, const rt::Ref<rt::Array>& fieldPaths) {
+    global().cancelTweensOf(object, fieldPaths);
+}
+
+void OrbTween::completeTweensOf(const rt::Value& object, const rt::Ref<rt::Array>& fieldPaths) {
+    global().completeTweensOf(object, fieldPaths);
+}
+
+RT_REFLECT(OrbTween, "orb.tweens.OrbTween", rt::Object) {
+    using T = OrbTween;
+    r.construct([](rt::Args a) { return rt::make<OrbTween>(a.value(0), rt::Ref(a.object<OrbTweenManager>(1))); });
+    r.field("manager", &T::manager);
+    r.property("active", &T::active, nullptr, &T::set_active);
+    r.field("duration", &T::duration);
+    r.property("type", &T::type, nullptr, &T::set_type);
+    r.property("percent", &T::get_percent, &T::set_percent);
+    r.field("finished", &T::finished);
+    r.field("scale", &T::scale);
+    r.field("backward", &T::backward);
+    r.field("executions", &T::executions);
+    r.property("startDelay", &T::startDelay, nullptr, &T::set_startDelay);
+    r.property("loopDelay", &T::loopDelay, nullptr, &T::set_loopDelay);
+    r.field("_secondsSinceStart", &T::_secondsSinceStart);
+    r.field("_delayToUse", &T::_delayToUse);
+    r.field("_running", &T::_running);
+    r.field("_waitingForRestart", &T::_waitingForRestart);
+    r.field("_chainedTweens", &T::_chainedTweens);
+    r.field("_nextTweenInChain", &T::_nextTweenInChain);
+    r.field("ease", &T::ease);
+    r.field("onStart", &T::onStart);
+    r.field("onUpdate", &T::onUpdate);
+    r.field("onComplete", &T::onComplete);
+    r.method("setDelays", &T::setDelays, {rt::Value(), rt::Value()});
+    r.method("start", &T::start);
+    r.method("restart", &T::restart);
+    r.method("update", &T::update);
+    r.method("finish", &T::finish);
+    r.method("onEnd", &T::onEnd);
+    r.method("setVarsOnEnd", &T::setVarsOnEnd);
+    r.method("cancel", &T::cancel);
+    r.method("cancelChain", &T::cancelChain);
+    r.method("destroy", &T::destroy);
+    r.method("isTweenOf", &T::isTweenOf);
+    r.method("then", &T::then);
+    r.method("wait", &T::wait);
+    r.method("addChainedTween", &T::addChainedTween);
+    r.method("setChain", &T::setChain);
+    r.method("processTweenChain", &T::processTweenChain);
+    r.method("doNextTween", &T::doNextTween);
+    r.staticMethod("resolveTweenOptions", &T::resolveTweenOptions);
+    r.staticField("PERSIST", &T::PERSIST);
+    r.staticField("LOOPING", &T::LOOPING);
+    r.staticField("PINGPONG", &T::PINGPONG);
+    r.staticField("ONESHOT", &T::ONESHOT);
+    r.staticField("BACKWARD", &T::BACKWARD);
+    r.staticField("globalManager", &T::globalManager);
+    r.staticMethod("tween", &T::tween, {1.0, rt::Value()});
+    r.staticMethod("num", &T::num, {1.0, rt::Value(), rt::Value()});
+    r.staticMethod("shake", &T::shake, {0.05, 1.0, OrbAxes::XY, rt::Value()});
+    r.staticMethod("angle", &T::angle, {1.0, rt::Value()});
+    r.staticMethod("color", &T::color, {1.0, rt::Value(), rt::Value(), rt::Value()});
+    r.staticMethod("linearMotion", &T::linearMotion, {1.0, true, rt::Value()});
+    r.staticMethod("quadMotion", &T::quadMotion, {1.0, true, rt::Value()});
+    r.staticMethod("cubicMotion", &T::cubicMotion, {1.0, rt::Value()});
+    r.staticMethod("circularMotion", &T::circularMotion, {1.0, true, rt::Value()});
+    r.staticMethod("linearPath", &T::linearPath, {1.0, true, rt::Value()});
+    r.staticMethod("quadPath", &T::quadPath, {1.0, true, rt::Value()});
+    r.staticMethod("cancelTweensOf", &T::cancelTweensOf, {rt::Value()});
+    r.staticMethod("completeTweensOf", &T::completeTweensOf, {rt::Value()});
+}

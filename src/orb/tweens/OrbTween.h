@@ -46,6 +46,7 @@ public:
     static constexpr double TO_END = 1.79e308;
 
     explicit OrbTween(rt::Value options = {}, rt::Ref<OrbTweenManager> manager = nullptr);
+    ~OrbTween() override;
 
     // A null record becomes a new one-shot record; a record without "type" gets ONESHOT written in.
     static rt::Value resolveTweenOptions(rt::Value options);

@@ -42,7 +42,6 @@ public:
     // Calls the function with each element of the list, in order.
     void forEach(const rt::Value& function);
     void update(double elapsed) override;
-    void destroy() override;
 
     rt::Ref<VarTween> tween(const rt::Value& object, const rt::Value& values, double duration = 1,
                             const rt::Value& options = {});

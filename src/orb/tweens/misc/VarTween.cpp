@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "orb/tweens/OrbTweenManager.h"
 #include "orb/tweens/TweenFieldPath.h"
 #include "runtime/Error.h"
 #include "runtime/Record.h"
@@ -101,7 +102,7 @@ std::vector<VarTween::PropertyInfo> rt::Convert<std::vector<VarTween::PropertyIn
 }
 
 RT_REFLECT(VarTween, "orb.tweens.misc.VarTween", OrbTween) {
-    r.construct([](rt::Args a) { return rt::make<VarTween>(a.value(0), rt::Ref<OrbTweenManager>(a.object<OrbTweenManager>(1))); });
+    r.construct([](rt::Args a) { return rt::make<VarTween>(a.value(0), rt::Ref(a.object<OrbTweenManager>(1))); });
     r.field("_object", &VarTween::_object);
     r.field("_properties", &VarTween::_properties);
     r.field("_propertyInfos", &VarTween::_propertyInfos);
