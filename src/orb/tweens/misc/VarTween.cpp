@@ -54,13 +54,17 @@ void VarTween::setStartValues() {
 }
 
 void VarTween::update(double elapsed) {
-    if (_secondsSinceStart < currentDelay()) {
+    // Nothing is written while the delay lasts, nor on the step on which it runs out, unless that
+    // step also reaches the end: the end values are still written then.
+    const bool inDelay = _secondsSinceStart < currentDelay();
+    if (inDelay) {
+        const bool wasFinished = finished;
         OrbTween::update(elapsed);
-        return;
+        if (wasFinished || !finished) return;
     }
     // A tween without fields has no start values to take and simply runs its time.
     if (!_propertyInfos.empty() && std::isnan(_propertyInfos.front().startValue)) setStartValues();
-    OrbTween::update(elapsed);
+    if (!inDelay) OrbTween::update(elapsed);
     if (!active) return;
     for (const PropertyInfo& info : _propertyInfos)
         if (!info.object.isNull()) rt::setProperty(info.object, info.field, rt::Value(info.startValue + info.range * scale));
