@@ -134,76 +134,72 @@ void OrbTweenManager::update(double elapsed) {
     finishedScratch_ = std::move(finished);
 }
 
+template <class T, class... Setup>
+rt::Ref<T> OrbTweenManager::make(const rt::Value& options, Setup&&... setup) {
+    auto tween = rt::make<T>(options, rt::Ref(this));
+    tween->tween(std::forward<Setup>(setup)...);
+    return add(tween);
+}
+
+template <class M, class... Geometry>
+rt::Ref<M> OrbTweenManager::makeMotion(const rt::Value& options, const rt::Ref<rt::Object>& object,
+                                       Geometry... geometry) {
+    auto motion = rt::make<M>(options, rt::Ref(this));
+    motion->setObject(object);
+    motion->setMotion(geometry...);
+    return add(motion);
+}
+
 rt::Ref<VarTween> OrbTweenManager::tween(const rt::Value& object, const rt::Value& values, double duration,
                                          const rt::Value& options) {
-    auto tween = rt::make<VarTween>(options, rt::Ref(this));
-    tween->tween(object, values, duration);
-    return add(tween);
+    return make<VarTween>(options, object, values, duration);
 }
 
 rt::Ref<NumTween> OrbTweenManager::num(double from, double to, double duration, const rt::Value& options,
                                        const rt::Value& tweenFunction) {
-    auto tween = rt::make<NumTween>(options, rt::Ref(this));
-    tween->tween(from, to, duration, tweenFunction);
-    return add(tween);
+    return make<NumTween>(options, from, to, duration, tweenFunction);
 }
 
 rt::Ref<ShakeTween> OrbTweenManager::shake(const rt::Ref<rt::Object>& sprite, double intensity, double duration,
                                            int32_t axes, const rt::Value& options) {
-    auto tween = rt::make<ShakeTween>(options, rt::Ref(this));
-    tween->tween(sprite, intensity, duration, axes);
-    return add(tween);
+    return make<ShakeTween>(options, sprite, intensity, duration, axes);
 }
 
 rt::Ref<AngleTween> OrbTweenManager::angle(const rt::Ref<rt::Object>& sprite, double fromAngle, double toAngle,
                                            double duration, const rt::Value& options) {
-    auto tween = rt::make<AngleTween>(options, rt::Ref(this));
-    tween->tween(fromAngle, toAngle, duration, sprite);
-    return add(tween);
+    return make<AngleTween>(options, fromAngle, toAngle, duration, sprite);
 }
 
 rt::Ref<ColorTween> OrbTweenManager::color(const rt::Ref<rt::Object>& sprite, double duration, int32_t fromColor,
                                            int32_t toColor, const rt::Value& options) {
-    auto tween = rt::make<ColorTween>(options, rt::Ref(this));
-    tween->tween(duration, fromColor, toColor, sprite);
-    return add(tween);
+    return make<ColorTween>(options, duration, fromColor, toColor, sprite);
 }
 
 rt::Ref<LinearMotion> OrbTweenManager::linearMotion(const rt::Ref<rt::Object>& object, double fromX, double fromY,
                                                     double toX, double toY, double durationOrSpeed, bool useDuration,
                                                     const rt::Value& options) {
-    auto motion = rt::make<LinearMotion>(options, rt::Ref(this));
-    motion->setObject(object);
-    motion->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration);
-    return add(motion);
+    return makeMotion<LinearMotion>(options, object, fromX, fromY, toX, toY, durationOrSpeed, useDuration);
 }
 
 rt::Ref<QuadMotion> OrbTweenManager::quadMotion(const rt::Ref<rt::Object>& object, double fromX, double fromY,
                                                 double controlX, double controlY, double toX, double toY,
                                                 double durationOrSpeed, bool useDuration, const rt::Value& options) {
-    auto motion = rt::make<QuadMotion>(options, rt::Ref(this));
-    motion->setObject(object);
-    motion->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration);
-    return add(motion);
+    return makeMotion<QuadMotion>(options, object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed,
+                                  useDuration);
 }
 
 rt::Ref<CubicMotion> OrbTweenManager::cubicMotion(const rt::Ref<rt::Object>& object, double fromX, double fromY,
                                                   double aX, double aY, double bX, double bY, double toX, double toY,
                                                   double duration, const rt::Value& options) {
-    auto motion = rt::make<CubicMotion>(options, rt::Ref(this));
-    motion->setObject(object);
-    motion->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
-    return add(motion);
+    return makeMotion<CubicMotion>(options, object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
 }
 
 rt::Ref<CircularMotion> OrbTweenManager::circularMotion(const rt::Ref<rt::Object>& object, double centerX,
                                                         double centerY, double radius, double angle, bool clockwise,
                                                         double durationOrSpeed, bool useDuration,
                                                         const rt::Value& options) {
-    auto motion = rt::make<CircularMotion>(options, rt::Ref(this));
-    motion->setObject(object);
-    motion->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration);
-    return add(motion);
+    return makeMotion<CircularMotion>(options, object, centerX, centerY, radius, angle, clockwise, durationOrSpeed,
+                                      useDuration);
 }
 
 template <class Path>

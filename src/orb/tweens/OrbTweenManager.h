@@ -83,6 +83,11 @@ private:
     static rt::Ref<OrbTween> at(const rt::Array& list, size_t index);
     template <class F>
     void forEachMatching(const rt::Value& object, const rt::Ref<rt::Array>& fieldPaths, F&& f);
+    // Constructs a tween of this manager, sets it up (which starts it) and adds it.
+    template <class T, class... Setup>
+    rt::Ref<T> make(const rt::Value& options, Setup&&... setup);
+    template <class M, class... Geometry>
+    rt::Ref<M> makeMotion(const rt::Value& options, const rt::Ref<rt::Object>& object, Geometry... geometry);
     template <class Path>
     rt::Ref<Path> addPath(rt::Ref<Path> path, const rt::Ref<rt::Object>& object, const rt::Ref<rt::Array>& points,
                           double durationOrSpeed, bool useDuration);

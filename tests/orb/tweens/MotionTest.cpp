@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "TweenTest.h"
+#include "orb/tweens/misc/NumTween.h"
 #include "orb/tweens/motion/CircularMotion.h"
 #include "orb/tweens/motion/CubicMotion.h"
 #include "orb/tweens/motion/LinearMotion.h"
@@ -84,6 +85,16 @@ TEST_F(MotionTest, ImmovableFlagIsRestoredAtTheEndOnly) {
     auto destroyed = OrbTween::linearMotion(target, 0, 0, 1, 1, 1);
     destroyed->destroy();
     EXPECT_TRUE(target->immovable);
+}
+
+// A motion cancelled during the step in which it also reached its end is destroyed before its
+// end-of-run handling, which then has no object left: the step goes on without an error.
+TEST_F(MotionTest, MotionCancelledInItsLastStepEndsQuietly) {
+    auto motion = OrbTween::linearMotion(target, 0, 0, 10, 0, 1);
+    OrbTween::num(0, 1, 2, record({{"onUpdate", logs("cancel", [&](OrbTween&) { motion->cancel(); })}}));
+    EXPECT_NO_THROW(step(1));
+    EXPECT_FALSE(target->immovable);
+    EXPECT_EQ(manager->_tweens->length(), 1);
 }
 
 TEST_F(MotionTest, IsTweenOfTheObjectsPosition) {

@@ -106,6 +106,16 @@ TEST_F(PathMotionTest, TablesAreRebuiltOnlyForNewPoints) {
     EXPECT_EQ(numbers(path->_pointT), (std::vector<double>{0, 0.5, 1}));
 }
 
+TEST_F(PathMotionTest, ListsClearedByNameRaiseInsteadOfCrashing) {
+    auto path = OrbTween::quadPath(target, points({{0, 0}, {1, 1}, {2, 0}}));
+    rt::setField(rt::Value(path), "_curveT", rt::Value());
+    EXPECT_THROW(step(0.5), rt::Error);
+    auto line = rt::make<LinearPath>();
+    rt::setField(rt::Value(line), "_pointD", rt::Value(3));
+    line->addPoint(0, 0);
+    EXPECT_THROW(line->addPoint(1, 1), rt::Error);
+}
+
 TEST_F(PathMotionTest, DestroyHandsThePointsBack) {
     auto path = OrbTween::linearPath(target, points({{0, 0}, {1, 1}}));
     const rt::Ref<OrbBasePoint> first = path->points->get(0).as<OrbBasePoint>();

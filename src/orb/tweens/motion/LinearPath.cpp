@@ -14,19 +14,21 @@ LinearPath::LinearPath(rt::Value options, rt::Ref<OrbTweenManager> manager)
       _pointT(rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(0.0)})) {}
 
 LinearPath* LinearPath::addPoint(double x, double y) {
+    rt::Array& P = listOf(points);
     if (_last) {
         const double dx = x - _last->x, dy = y - _last->y;
         distance += std::sqrt(dx * dx + dy * dy);
-        _pointD->set(points->length(), rt::Value(distance));
+        listOf(_pointD).set(P.length(), rt::Value(distance));
     }
     _last = OrbBasePoint::get(x, y);
-    points->push(rt::Value(_last));
+    P.push(rt::Value(_last));
     return this;
 }
 
 rt::Ref<OrbBasePoint> LinearPath::getPoint(int32_t index) {
-    if (points->length() == 0) throw rt::Error(rt::Value("No points have been added to the path yet."));
-    return points->get(index % points->length()).as<OrbBasePoint>();
+    const rt::Array& P = listOf(points);
+    if (P.length() == 0) throw rt::Error(rt::Value("No points have been added to the path yet."));
+    return P.get(index % P.length()).as<OrbBasePoint>();
 }
 
 LinearPath* LinearPath::setMotion(double durationOrSpeed, bool useDuration) {
@@ -43,18 +45,20 @@ LinearPath* LinearPath::setMotion(double durationOrSpeed, bool useDuration) {
 }
 
 void LinearPath::updatePath() {
-    const int32_t n = points->length();
+    const int32_t n = listOf(points).length();
     if (n < 2) throw rt::Error(rt::Value("A LinearPath must have at least 2 points to operate."));
-    if (_pointD->length() == _pointT->length()) return;
+    const rt::Array& D = listOf(_pointD);
+    rt::Array& T = listOf(_pointT);
+    if (D.length() == T.length()) return;
     for (int32_t k = 0; k < n; ++k) {
         // A path whose points all coincide has no length: it sits on its last segment.
-        const double t = distance > 0 ? _pointD->get(k).toFloat() / distance : (k == n - 1 ? 1.0 : 0.0);
-        _pointT->set(k, rt::Value(t));
+        const double t = distance > 0 ? D.get(k).toFloat() / distance : (k == n - 1 ? 1.0 : 0.0);
+        T.set(k, rt::Value(t));
     }
 }
 
 LinearPath* LinearPath::start() {
-    _index = backward ? points->length() - 1 : 0;
+    _index = backward ? listOf(points).length() - 1 : 0;
     OrbTween::start();
     return this;
 }
@@ -62,11 +66,13 @@ LinearPath* LinearPath::start() {
 void LinearPath::update(double elapsed) {
     Motion::update(elapsed);
     if (!points) return;
+    const rt::Array& P = *points;
+    const rt::Array& fractions = listOf(_pointT);
+    const auto T = [&fractions](int32_t k) { return fractions.get(k).toFloat(); };
     // Points added since the last set-up have no fractions yet and wait for the next one.
-    const int32_t n = std::min(points->length(), _pointT->length());
-    const auto T = [this](int32_t k) { return _pointT->get(k).toFloat(); };
+    const int32_t n = std::min(P.length(), fractions.length());
     int32_t& i = _index;
-    double from = 0, to = 0;
+    int32_t next = 0;
     if (!backward) {
         if (i < n - 1) {
             while (scale > T(i + 1)) {
@@ -76,10 +82,7 @@ void LinearPath::update(double elapsed) {
                 }
             }
         }
-        from = T(i);
-        to = T(i + 1);
-        _prevPoint = points->get(i).as<OrbBasePoint>();
-        _nextPoint = points->get(i + 1).as<OrbBasePoint>();
+        next = i + 1;
     } else {
         if (i > 0) {
             while (T(i - 1) > scale) {
@@ -89,12 +92,12 @@ void LinearPath::update(double elapsed) {
                 }
             }
         }
-        from = T(i);
-        to = T(i - 1);
-        _prevPoint = points->get(i).as<OrbBasePoint>();
-        _nextPoint = points->get(i - 1).as<OrbBasePoint>();
+        next = i - 1;
     }
+    _prevPoint = P.get(i).as<OrbBasePoint>();
+    _nextPoint = P.get(next).as<OrbBasePoint>();
     if (!_prevPoint || !_nextPoint) rt::throwNullReference();
+    const double from = T(i), to = T(next);
     const double td = to != from ? (scale - from) / (to - from) : 0;
     x = _prevPoint->x + (_nextPoint->x - _prevPoint->x) * td;
     y = _prevPoint->y + (_nextPoint->y - _prevPoint->y) * td;

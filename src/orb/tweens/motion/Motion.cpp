@@ -30,9 +30,13 @@ void Motion::postUpdate() {
 }
 
 void Motion::onEnd() {
-    if (!_object) rt::throwNullReference();
-    rt::setProperty(rt::Value(_object), kImmovable, rt::Value(_wasObjectImmovable));
+    if (_object) rt::setProperty(rt::Value(_object), kImmovable, rt::Value(_wasObjectImmovable));
     OrbTween::onEnd();
+}
+
+rt::Array& Motion::listOf(const rt::Ref<rt::Array>& list) {
+    if (!list) rt::throwNullReference();
+    return *list;
 }
 
 void Motion::destroy() {

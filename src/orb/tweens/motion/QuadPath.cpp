@@ -23,13 +23,14 @@ QuadPath::QuadPath(rt::Value options, rt::Ref<OrbTweenManager> manager)
 
 QuadPath* QuadPath::addPoint(double x, double y) {
     _updateCurve = true;
-    _points->push(rt::Value(OrbBasePoint::get(x, y)));
+    listOf(_points).push(rt::Value(OrbBasePoint::get(x, y)));
     return this;
 }
 
 rt::Ref<OrbBasePoint> QuadPath::getPoint(int32_t index) {
-    if (_points->length() == 0) throw rt::Error(rt::Value("No points have been added to the path yet."));
-    return _points->get(index % _points->length()).as<OrbBasePoint>();
+    const rt::Array& P = listOf(_points);
+    if (P.length() == 0) throw rt::Error(rt::Value("No points have been added to the path yet."));
+    return P.get(index % P.length()).as<OrbBasePoint>();
 }
 
 QuadPath* QuadPath::setMotion(double durationOrSpeed, bool useDuration) {
@@ -46,30 +47,32 @@ QuadPath* QuadPath::setMotion(double durationOrSpeed, bool useDuration) {
 }
 
 void QuadPath::updatePath() {
-    const int32_t count = _points->length();
+    const rt::Array& P = listOf(_points);
+    const int32_t count = P.length();
     if (count % 2 == 0 || count < 3)
         throw rt::Error(rt::Value("A QuadPath must have at least 3 points to operate and number of points must be a odd."));
     if (!_updateCurve) return;
+    rt::Array& L = listOf(_curveD);
+    rt::Array& T = listOf(_curveT);
     _updateCurve = false;
     _distance = 0;
     _numSegs = (count - 1) / 2;
-    _curveD->items.clear();
-    _curveT->items.clear();
+    L.items.clear();
+    T.items.clear();
     for (int32_t k = 0; k < _numSegs; ++k) {
-        const double length = getCurveLength(_points->get(2 * k).as<OrbBasePoint>(),
-                                             _points->get(2 * k + 1).as<OrbBasePoint>(),
-                                             _points->get(2 * k + 2).as<OrbBasePoint>());
-        _curveD->push(rt::Value(length));
+        const double length = getCurveLength(P.get(2 * k).as<OrbBasePoint>(), P.get(2 * k + 1).as<OrbBasePoint>(),
+                                             P.get(2 * k + 2).as<OrbBasePoint>());
+        L.push(rt::Value(length));
         _distance += length;
     }
     double done = 0;
     for (int32_t k = 0; k < _numSegs; ++k) {
-        done += _curveD->get(k).toFloat();
+        done += L.get(k).toFloat();
         // A path without length sits on its last curve.
-        _curveT->push(rt::Value(_distance > 0 ? done / _distance : 0.0));
+        T.push(rt::Value(_distance > 0 ? done / _distance : 0.0));
     }
-    _curveT->set(_numSegs - 1, rt::Value(1.0));
-    _curveT->items.insert(_curveT->items.begin(), rt::Value(0.0));
+    T.set(_numSegs - 1, rt::Value(1.0));
+    T.items.insert(T.items.begin(), rt::Value(0.0));
 }
 
 QuadPath* QuadPath::start() {
@@ -81,8 +84,10 @@ QuadPath* QuadPath::start() {
 void QuadPath::update(double elapsed) {
     Motion::update(elapsed);
     if (_points) {
-        const auto T = [this](int32_t k) { return _curveT->get(k).toFloat(); };
-        const auto P = [this](int32_t k) { return rt::Ref<OrbBasePoint>(_points->get(k).as<OrbBasePoint>()); };
+        const rt::Array& points = *_points;
+        const rt::Array& fractions = listOf(_curveT);
+        const auto T = [&fractions](int32_t k) { return fractions.get(k).toFloat(); };
+        const auto P = [&points](int32_t k) { return rt::Ref<OrbBasePoint>(points.get(k).as<OrbBasePoint>()); };
         const int32_t m = _numSegs;
         int32_t& i = _index;
         double td = 0;
