@@ -1,6 +1,7 @@
 #include "orb/OrbBasic.h"
 
 #include "orb/OrbCamera.h"
+#include "orb/util/OrbStringUtil.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -48,6 +49,11 @@ rt::Ref<rt::Array> OrbBasic::get_cameras() { return _cameras ? _cameras : OrbCam
 
 rt::Ref<rt::Array> OrbBasic::set_cameras(rt::Ref<rt::Array> cameras) { return _cameras = std::move(cameras); }
 
+std::string OrbBasic::toString() const {
+    return OrbStringUtil::getDebugString({LabelValuePair::weak("active", active), LabelValuePair::weak("visible", visible),
+                                          LabelValuePair::weak("alive", alive), LabelValuePair::weak("exists", exists)});
+}
+
 RT_REFLECT(OrbBasic, "orb.OrbBasic", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbBasic>(); });
     r.field("ID", &OrbBasic::ID);
@@ -64,5 +70,6 @@ RT_REFLECT(OrbBasic, "orb.OrbBasic", rt::Object) {
     r.method("revive", &OrbBasic::revive);
     r.method("update", &OrbBasic::update);
     r.method("draw", &OrbBasic::draw);
+    r.method("toString", &OrbBasic::toString);
     r.staticField("idEnumerator", &OrbBasic::idEnumerator);
 }

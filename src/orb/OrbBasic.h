@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orb/util/IOrbDestroyable.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
@@ -11,7 +12,7 @@ class OrbCamera;
 // Root of every game object: the four life flags that groups consult when they update and draw
 // their members, a unique id, a kind code, and the cameras the object draws to. `update` and
 // `draw` are hooks for subclasses.
-class OrbBasic : public rt::Object {
+class OrbBasic : public rt::Object, public IOrbDestroyable {
     RT_CLASS(OrbBasic);
 
 public:
@@ -50,4 +51,6 @@ public:
     virtual rt::Ref<OrbCamera> set_camera(rt::Ref<OrbCamera> camera);
     virtual rt::Ref<rt::Array> get_cameras();
     virtual rt::Ref<rt::Array> set_cameras(rt::Ref<rt::Array> cameras);
+    // "(active: true | visible: true | alive: true | exists: true)"
+    std::string toString() const;
 };

@@ -1,5 +1,216 @@
 #include "orb/OrbG.h"
 
-rt::Ref<LogFrontEnd> OrbG::log = rt::make<LogFrontEnd>();
+#include <spawn.h>
+#include <sys/wait.h>
 
-RT_REFLECT(OrbG, "orb.OrbG", rt::Object) { r.staticField("log", &OrbG::log); }
+#include <cmath>
+#include <regex>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbGame.h"
+#include "orb/math/OrbRandom.h"
+#include "orb/math/OrbRect.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/InputFrontEnd.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/VCRFrontEnd.h"
+#include "orb/system/scaleModes/RatioScaleMode.h"
+#include "platform/app/Lib.h"
+#include "platform/display/Stage.h"
+#include "runtime/Function.h"
+
+extern char** environ;
+
+bool OrbG::autoPause = true;
+bool OrbG::fixedTimestep = true;
+double OrbG::timeScale = 1.0;
+double OrbG::animationTimeScale = 1.0;
+int32_t OrbG::worldDivisions = 6;
+rt::Ref<OrbCamera> OrbG::camera;
+rt::Ref<OrbGame> OrbG::game;
+int32_t OrbG::updateFramerate = 0;
+int32_t OrbG::drawFramerate = 0;
+rt::Value OrbG::renderMethod;
+bool OrbG::renderBlit = false;
+bool OrbG::renderTile = false;
+double OrbG::elapsed = 0;
+double OrbG::maxElapsed = 0.1;
+int32_t OrbG::width = 0;
+int32_t OrbG::height = 0;
+rt::Ref<BaseScaleMode> OrbG::scaleMode = rt::make<RatioScaleMode>(false);
+rt::Ref<OrbRect> OrbG::worldBounds = OrbRect::get();
+rt::Ref<OrbRandom> OrbG::random = rt::make<OrbRandom>();
+rt::Ref<rt::Array> OrbG::swipes = rt::make<rt::Array>();
+rt::Ref<InputFrontEnd> OrbG::inputs = rt::make<InputFrontEnd>();
+rt::Ref<LogFrontEnd> OrbG::log = rt::make<LogFrontEnd>();
+rt::Ref<VCRFrontEnd> OrbG::vcr;
+rt::Ref<CameraFrontEnd> OrbG::cameras = rt::make<CameraFrontEnd>();
+rt::Ref<PluginFrontEnd> OrbG::plugins;
+int32_t OrbG::initialWidth = 0;
+int32_t OrbG::initialHeight = 0;
+rt::Ref<SignalFrontEnd> OrbG::signals = rt::make<SignalFrontEnd>();
+rt::Ref<OrbSave> OrbG::save = rt::make<OrbSave>();
+
+namespace {
+// Starts the desktop's URL handler with the URL as a separate argument: no shell ever parses it.
+void openWithSystem(const std::string& url, const std::string&) {
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, WNOHANG);
+}
+}  // namespace
+
+std::function<void(const std::string&, const std::string&)> OrbG::urlOpener = openWithSystem;
+
+void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
+    game = rt::Ref<OrbGame>(gameObject);
+    width = std::abs(w);
+    height = std::abs(h);
+    initRenderMethod();
+    initialWidth = width;
+    initialHeight = height;
+    if (platform::Sprite* root = platform::Lib::current(); root && root->stage())
+        scaleMode->onMeasure(root->stage()->stageWidth(), root->stage()->stageHeight());
+    plugins = rt::make<PluginFrontEnd>();
+    vcr = rt::make<VCRFrontEnd>();
+}
+
+void OrbG::initRenderMethod() {
+    // The window's context is always OpenGL, which draws batched tiles.
+    renderMethod = rt::Value(reflectEnum(static_cast<OrbRenderMethod*>(nullptr))->value(0));
+    renderBlit = false;
+    renderTile = true;
+}
+
+void OrbG::reset() {
+    random->resetInitialSeed();
+    inputs->reset();
+    autoPause = true;
+    fixedTimestep = true;
+    timeScale = 1.0;
+    animationTimeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    worldBounds->set(-10, -10, width + 20, height + 20);
+    worldDivisions = 6;
+}
+
+int32_t OrbG::set_updateFramerate(int32_t value) {
+    if (value < drawFramerate)
+        log->warn(rt::Value(std::string("OrbG.framerate: the game's framerate shouldn't be smaller than the flash framerate,") +
+                            " since it can stop your game from updating."));
+    // A rate of 0 would make the step infinitely long and freeze the game: keep the last step.
+    if (value == 0) {
+        log->warn(rt::Value(std::string("OrbG.updateFramerate: an update framerate of 0 is ignored; the step length stays as it was.")));
+        return value;
+    }
+    updateFramerate = value;
+    game->_stepMS = std::abs(1000.0 / value);
+    game->_stepSeconds = game->_stepMS / 1000;
+    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    return value;
+}
+
+int32_t OrbG::set_drawFramerate(int32_t value) {
+    if (value > updateFramerate)
+        log->warn(rt::Value(std::string("OrbG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,") +
+                            " since it can stop your game from updating."));
+    drawFramerate = std::abs(value);
+    if (game->stage()) game->stage()->setFrameRate(drawFramerate);
+    game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    return value;
+}
+
+rt::Ref<BaseScaleMode> OrbG::set_scaleMode(rt::Ref<BaseScaleMode> value) {
+    scaleMode = value;
+    if (game) game->onResize();
+    return value;
+}
+
+void OrbG::switchState(const rt::Value& nextState) {
+    rt::Ref<OrbState> stateOnCall = game->_state;
+    if (nextState.as<OrbState>() && !canSwitchTo(nextState)) return;
+    auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState](std::span<const rt::Value>) {
+        if (game->_state == stateOnCall) game->_nextState = nextState;
+        else log->warn(rt::Value("`onOutroComplete` was called after the state was switched. This will be ignored"));
+        return rt::Value();
+    });
+    stateOnCall->startOutro(rt::Value(onOutroComplete));
+}
+
+bool OrbG::canSwitchTo(const rt::Value& nextState) { return game->_state->switchTo(nextState); }
+
+void OrbG::resetState() {
+    if (!game->_state || game->_state->_constructor.isNull()) {
+        log->error(rt::Value("OrbG.resetState was called while switching states"));
+        return;
+    }
+    if (!game->_state->_constructor.as<OrbState>()) switchState(game->_state->_constructor);
+    else switchState(game->_state->classInfo()->construct({}));
+}
+
+void OrbG::resetGame() { game->_resetGame = true; }
+
+std::string OrbG::normalizeURL(const std::string& url) {
+    static const std::regex scheme("^.\\w+?:/*");
+    return std::regex_search(url, scheme) ? url : "https://" + url;
+}
+
+void OrbG::openURL(const std::string& url, const std::string& target) { urlOpener(normalizeURL(url), target); }
+
+void OrbG::resizeGame(int32_t w, int32_t h) { scaleMode->onMeasure(w, h); }
+
+platform::Stage* OrbG::get_stage() {
+    platform::Sprite* root = platform::Lib::current();
+    return root ? root->stage() : nullptr;
+}
+
+rt::Ref<OrbState> OrbG::get_state() { return game ? game->_state : nullptr; }
+
+RT_ENUM(OrbRenderMethod, "orb.OrbRenderMethod", "DRAW_TILES", "BLITTING");
+
+RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
+    r.staticField("autoPause", &OrbG::autoPause);
+    r.staticField("fixedTimestep", &OrbG::fixedTimestep);
+    r.staticField("timeScale", &OrbG::timeScale);
+    r.staticField("animationTimeScale", &OrbG::animationTimeScale);
+    r.staticField("worldDivisions", &OrbG::worldDivisions);
+    r.staticField("camera", &OrbG::camera);
+    r.staticField("game", &OrbG::game);
+    r.staticProperty("updateFramerate", &OrbG::updateFramerate, nullptr, &OrbG::set_updateFramerate);
+    r.staticProperty("drawFramerate", &OrbG::drawFramerate, nullptr, &OrbG::set_drawFramerate);
+    r.staticField("renderMethod", &OrbG::renderMethod);
+    r.staticField("renderBlit", &OrbG::renderBlit);
+    r.staticField("renderTile", &OrbG::renderTile);
+    r.staticField("elapsed", &OrbG::elapsed);
+    r.staticField("maxElapsed", &OrbG::maxElapsed);
+    r.staticField("width", &OrbG::width);
+    r.staticField("height", &OrbG::height);
+    r.staticProperty("scaleMode", &OrbG::scaleMode, nullptr, &OrbG::set_scaleMode);
+    r.staticField("worldBounds", &OrbG::worldBounds);
+    r.staticField("random", &OrbG::random);
+    r.staticField("swipes", &OrbG::swipes);
+    r.staticField("inputs", &OrbG::inputs);
+    r.staticField("log", &OrbG::log);
+    r.staticField("vcr", &OrbG::vcr);
+    r.staticField("cameras", &OrbG::cameras);
+    r.staticField("plugins", &OrbG::plugins);
+    r.staticField("initialWidth", &OrbG::initialWidth);
+    r.staticField("initialHeight", &OrbG::initialHeight);
+    r.staticField("signals", &OrbG::signals);
+    r.staticProperty("stage", &OrbG::get_stage);
+    r.staticProperty("state", &OrbG::get_state);
+    r.staticProperty("onMobile", &OrbG::get_onMobile);
+    r.staticMethod("init", &OrbG::init);
+    r.staticMethod("reset", &OrbG::reset);
+    r.staticMethod("switchState", &OrbG::switchState);
+    r.staticMethod("canSwitchTo", &OrbG::canSwitchTo);
+    r.staticMethod("resetState", &OrbG::resetState);
+    r.staticMethod("resetGame", &OrbG::resetGame);
+    r.staticMethod("openURL", &OrbG::openURL, {"_blank"});
+    r.staticMethod("resizeGame", &OrbG::resizeGame);
+    r.staticField("save", &OrbG::save);
+}

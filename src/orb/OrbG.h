@@ -1,13 +1,95 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/util/OrbSave.h"
+
+class BaseScaleMode;
+class CameraFrontEnd;
+class InputFrontEnd;
+class NextState;
+class OrbCamera;
+class OrbGame;
+class OrbRandom;
+class OrbRect;
+class OrbState;
+class PluginFrontEnd;
+class SignalFrontEnd;
+class VCRFrontEnd;
+namespace platform {
+class Stage;
+}
+
+// How the cameras draw: batched tiles on a hardware context, or blitting into bitmaps.
+enum class OrbRenderMethod : uint8_t { DRAW_TILES, BLITTING };
+RT_DECLARE_ENUM(OrbRenderMethod);
 
 // The global access point: static members only, through which every part of the program reaches
-// the engine's front ends.
+// the running game object, the screen size, the frame timing and the engine's front ends.
 class OrbG : public rt::Object {
     RT_CLASS(OrbG);
 
 public:
-    // The engine log.
+    static bool autoPause;
+    static bool fixedTimestep;
+    static double timeScale;
+    static double animationTimeScale;
+    static int32_t worldDivisions;
+    static rt::Ref<OrbCamera> camera;
+    static rt::Ref<OrbGame> game;
+    static int32_t updateFramerate;
+    static int32_t drawFramerate;
+    static rt::Value renderMethod;
+    static bool renderBlit;
+    static bool renderTile;
+    static double elapsed;
+    static double maxElapsed;
+    static int32_t width;
+    static int32_t height;
+    static rt::Ref<BaseScaleMode> scaleMode;
+    static rt::Ref<OrbRect> worldBounds;
+    static rt::Ref<OrbRandom> random;
+    static rt::Ref<rt::Array> swipes;
+    static rt::Ref<InputFrontEnd> inputs;
     static rt::Ref<LogFrontEnd> log;
+    static rt::Ref<VCRFrontEnd> vcr;
+    static rt::Ref<CameraFrontEnd> cameras;
+    static rt::Ref<PluginFrontEnd> plugins;
+    static int32_t initialWidth;
+    static int32_t initialHeight;
+    static rt::Ref<SignalFrontEnd> signals;
+
+    // Opens a URL in the system's browser; replaceable so tests can watch what would be opened.
+    // The default runs `xdg-open` with the URL as its one argument, without a shell.
+    static std::function<void(const std::string& url, const std::string& target)> urlOpener;
+
+    // Called once by the game object's constructor.
+    static void init(OrbGame* game, int32_t width, int32_t height);
+    // Back to the default timing values, world bounds and divisions; empties the inputs.
+    static void reset();
+    static void initRenderMethod();
+
+    static int32_t set_updateFramerate(int32_t value);
+    static int32_t set_drawFramerate(int32_t value);
+    static rt::Ref<BaseScaleMode> set_scaleMode(rt::Ref<BaseScaleMode> value);
+
+    // Requests a switch; the game object performs it at the start of its next update.
+    static void switchState(const rt::Value& nextState);
+    static bool canSwitchTo(const rt::Value& nextState);
+    static void resetState();
+    static void resetGame();
+    static void openURL(const std::string& url, const std::string& target = "_blank");
+    static void resizeGame(int32_t width, int32_t height);
+    static bool get_fullscreen();
+    static bool set_fullscreen(bool value);
+    static platform::Stage* get_stage();
+    static rt::Ref<OrbState> get_state();
+    static bool get_onMobile() { return false; }
+    // The URL as it is opened: with "https://" in front unless it starts with a scheme.
+    static std::string normalizeURL(const std::string& url);
+    // The engine save slot; bound at start-up.
+    static rt::Ref<OrbSave> save;
 };

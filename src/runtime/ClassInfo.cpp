@@ -54,14 +54,14 @@ const Member* ClassInfo::findStatic(Name name) const noexcept {
 std::vector<const Member*> ClassInfo::instanceFields() const {
     std::vector<const Member*> out = super_ ? super_->instanceFields() : std::vector<const Member*>();
     for (const Member& m : instance_)
-        if (m.hasStorage()) out.push_back(&m);
+        if (m.kind != Member::Kind::Method) out.push_back(&m);
     return out;
 }
 
 std::vector<const Member*> ClassInfo::staticFields() const {
     std::vector<const Member*> out;
     for (const Member& m : statics_)
-        if (m.hasStorage()) out.push_back(&m);
+        if (m.kind != Member::Kind::Method) out.push_back(&m);
     return out;
 }
 
@@ -198,7 +198,8 @@ std::vector<std::string> fieldNames(const Value& target) {
     if (const Record* r = target.asRecord()) {
         for (const auto& [name, value] : r->fields()) out.push_back(name.str());
     } else if (const ClassInfo* c = classOf(target)) {
-        for (const Member* m : c->instanceFields()) out.push_back(m->name.str());
+        for (const Member* m : c->instanceFields())
+            if (m->hasStorage()) out.push_back(m->name.str());
     }
     return out;
 }

@@ -64,8 +64,8 @@ public:
     // in a subclass hides the base's).
     const Member* findInstance(Name name) const noexcept;
     const Member* findStatic(Name name) const noexcept;
-    // Instance fields with storage of the class and its bases (bases first), in declaration
-    // order; static fields with storage of this class only.
+    // The declared fields and properties (storage-less ones included) of the class and its bases
+    // (bases first), in declaration order; static fields and properties of this class only.
     std::vector<const Member*> instanceFields() const;
     std::vector<const Member*> staticFields() const;
     const std::vector<Member>& ownInstanceMembers() const noexcept { return instance_; }
@@ -121,7 +121,7 @@ bool hasField(const Value& target, Name name);
 // Calling a name that is not a method calls the function value it holds: null raises "Null
 // Function Pointer", another value "Invalid Cast".
 Value callMethod(const Value& target, Name name, std::span<const Value> args);
-// Names of the fields of a record or instance, in order.
+// Names of the stored fields of a record or instance, in order (what serialisers write).
 std::vector<std::string> fieldNames(const Value& target);
 
 // Class queries (the base class is ClassInfo::super).

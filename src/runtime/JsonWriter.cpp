@@ -6,7 +6,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
-#include "runtime/JsonScanner.h"
+#include "runtime/JsonReader.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 
@@ -18,9 +18,21 @@ std::string JsonWriter::write(const Value& value, std::string_view indent) {
     return std::move(w.out_);
 }
 
+template <class KeyAt, class ValueAt>
+void JsonWriter::object(size_t count, int depth, KeyAt keyAt, ValueAt valueAt) {
+    out_ += '{';
+    for (size_t i = 0; i < count; ++i) {
+        itemStart(i, depth + 1);
+        string(keyAt(i));
+        out_ += indent_.empty() ? ":" : ": ";
+        value(valueAt(i), depth + 1);
+    }
+    close(count, depth, '}');
+}
+
 void JsonWriter::value(const Value& v, int depth) {
     // A structure that contains itself would otherwise recurse without end.
-    if (depth > JsonScanner::kMaxDepth) throw Error(Value("Nesting too deep"));
+    if (depth > JsonReader::kMaxDepth) throw Error(Value("Nesting too deep"));
     switch (v.kind()) {
         case ValueKind::Bool: out_ += v.rawBool() ? "true" : "false"; return;
         case ValueKind::Int: out_ += std::to_string(v.rawInt()); return;
@@ -40,32 +52,20 @@ void JsonWriter::value(const Value& v, int depth) {
         }
         case ValueKind::Record: {
             const auto& fields = v.asRecord()->fields();
-            out_ += '{';
-            for (size_t i = 0; i < fields.size(); ++i) {
-                key(fields[i].first.str(), i, depth + 1);
-                value(fields[i].second, depth + 1);
-            }
-            close(fields.size(), depth, '}');
+            object(fields.size(), depth, [&](size_t i) { return std::string_view(fields[i].first.str()); },
+                   [&](size_t i) { return fields[i].second; });
             return;
         }
         case ValueKind::StringMap: {
             const auto& entries = v.asStringMap()->entries();
-            out_ += '{';
-            for (size_t i = 0; i < entries.size(); ++i) {
-                key(entries[i].first, i, depth + 1);
-                value(entries[i].second, depth + 1);
-            }
-            close(entries.size(), depth, '}');
+            object(entries.size(), depth, [&](size_t i) { return std::string_view(entries[i].first); },
+                   [&](size_t i) { return entries[i].second; });
             return;
         }
         case ValueKind::Instance: {
             const auto names = fieldNames(v);
-            out_ += '{';
-            for (size_t i = 0; i < names.size(); ++i) {
-                key(names[i], i, depth + 1);
-                value(getField(v, Name(names[i])), depth + 1);
-            }
-            close(names.size(), depth, '}');
+            object(names.size(), depth, [&](size_t i) { return std::string_view(names[i]); },
+                   [&](size_t i) { return getField(v, Name(names[i])); });
             return;
         }
         default: out_ += "null"; return;
@@ -106,12 +106,6 @@ void JsonWriter::itemStart(size_t index, int depth) {
 void JsonWriter::close(size_t count, int depth, char bracket) {
     if (count > 0 && !indent_.empty()) itemStart(0, depth);
     out_ += bracket;
-}
-
-void JsonWriter::key(std::string_view name, size_t index, int depth) {
-    itemStart(index, depth);
-    string(name);
-    out_ += indent_.empty() ? ":" : ": ";
 }
 
 }  // namespace rt

@@ -25,7 +25,9 @@ private:
     // Starts item `index` of a container at `depth`: separator, line break and indentation.
     void itemStart(size_t index, int depth);
     void close(size_t count, int depth, char bracket);
-    void key(std::string_view name, size_t index, int depth);
+    // An object of `count` members, the i-th named keyAt(i) with the value valueAt(i).
+    template <class KeyAt, class ValueAt>
+    void object(size_t count, int depth, KeyAt keyAt, ValueAt valueAt);
 
     std::string_view indent_;
     std::string out_;

@@ -11,6 +11,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/Maps.h"
+#include "runtime/NestingGuard.h"
 #include "runtime/Record.h"
 
 namespace rt {
@@ -51,12 +52,7 @@ std::string Serializer::run(const Value& value) {
 }
 
 void Serializer::serialize(const Value& v) {
-    if (depth_ >= kMaxDepth) throw Error(Value("Nesting too deep"));
-    ++depth_;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{depth_};
+    NestingGuard nesting(depth_, kMaxDepth);
 
     switch (v.kind()) {
         case ValueKind::Null: buf_ += 'n'; return;
@@ -83,31 +79,13 @@ void Serializer::serialize(const Value& v) {
             return;
         }
         case ValueKind::StringMap:
-            if (serializeRef(v.rawObject())) return;
-            buf_ += 'b';
-            for (const auto& [key, item] : v.asStringMap()->entries()) {
-                serializeString(key);
-                serialize(item);
-            }
-            buf_ += 'h';
+            serializeMap(v, 'b', *v.asStringMap(), [&](const std::string& key) { serializeString(key); });
             return;
         case ValueKind::IntMap:
-            if (serializeRef(v.rawObject())) return;
-            buf_ += 'q';
-            for (const auto& [key, item] : v.asIntMap()->entries()) {
-                buf_ += ':' + std::to_string(key);
-                serialize(item);
-            }
-            buf_ += 'h';
+            serializeMap(v, 'q', *v.asIntMap(), [&](int32_t key) { buf_ += ':' + std::to_string(key); });
             return;
         case ValueKind::ObjectMap:
-            if (serializeRef(v.rawObject())) return;
-            buf_ += 'M';
-            for (const auto& [key, item] : v.asObjectMap()->entries()) {
-                serialize(Value(key));
-                serialize(item);
-            }
-            buf_ += 'h';
+            serializeMap(v, 'M', *v.asObjectMap(), [&](const Ref<Object>& key) { serialize(Value(key)); });
             return;
         case ValueKind::Instance: serializeInstance(v); return;
         case ValueKind::Class: {
@@ -129,6 +107,17 @@ void Serializer::serialize(const Value& v) {
         case ValueKind::Function: throw Error(Value("Cannot serialize function"));
     }
     throw Error(Value("Cannot serialize " + v.toString()));
+}
+
+template <class Map, class WriteKey>
+void Serializer::serializeMap(const Value& v, char tag, const Map& map, WriteKey writeKey) {
+    if (serializeRef(v.rawObject())) return;
+    buf_ += tag;
+    for (const auto& [key, item] : map.entries()) {
+        writeKey(key);
+        serialize(item);
+    }
+    buf_ += 'h';
 }
 
 void Serializer::serializeInt(int32_t i) {

@@ -43,6 +43,9 @@ private:
     void serializeFloat(double d);
     void serializeString(std::string_view s);
     void serializeInstance(const Value& v);
+    // With the cache off or `v` not met before: the tag, each key and value, then "h".
+    template <class Map, class WriteKey>
+    void serializeMap(const Value& v, char tag, const Map& map, WriteKey writeKey);
     void serializeEnumValue(const Value& v);
     void serializeBytes(const std::vector<uint8_t>& bytes);
     // Writes the fields that `v` reports, then "g".

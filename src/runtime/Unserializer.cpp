@@ -14,6 +14,7 @@
 #include "runtime/FloatText.h"
 #include "runtime/Function.h"
 #include "runtime/Maps.h"
+#include "runtime/NestingGuard.h"
 #include "runtime/Record.h"
 #include "runtime/Serializer.h"
 
@@ -87,13 +88,16 @@ void Unserializer::setResolver(const Value& resolver) {
 }
 
 Value Unserializer::unserialize() {
-    if (depth_ >= Serializer::kMaxDepth) fail("Nesting too deep");
-    ++depth_;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{depth_};
+    NestingGuard nesting(depth_, Serializer::kMaxDepth);
     return readValue(next());
+}
+
+template <class Item>
+Value Unserializer::readItems(Value container, Item item) {
+    objects_.push_back(container);
+    while (peek() != 'h') item();
+    ++pos_;
+    return container;
 }
 
 Value Unserializer::readValue(char tag) {
@@ -157,32 +161,23 @@ Value Unserializer::readValue(char tag) {
         case 'l': {
             // The runtime has a single list type: lists are read as arrays.
             auto list = make<Array>();
-            objects_.push_back(Value(list));
-            while (peek() != 'h') list->push(unserialize());
-            ++pos_;
-            return Value(list);
+            return readItems(Value(list), [&] { list->push(unserialize()); });
         }
         case 'b': {
             auto map = make<StringMap>();
-            objects_.push_back(Value(map));
-            while (peek() != 'h') {
+            return readItems(Value(map), [&] {
                 const Value key = unserialize();
                 if (!key.isString()) fail("Invalid map key");
                 map->set(key.asString()->utf8(), unserialize());
-            }
-            ++pos_;
-            return Value(map);
+            });
         }
         case 'M': {
             auto map = make<ObjectMap>();
-            objects_.push_back(Value(map));
-            while (peek() != 'h') {
+            return readItems(Value(map), [&] {
                 const Value key = unserialize();
                 if (!key.isHeap()) fail("Invalid map key");
                 map->set(Ref<Object>(key.rawObject()), unserialize());
-            }
-            ++pos_;
-            return Value(map);
+            });
         }
         case 'q': {
             auto map = make<IntMap>();

@@ -39,6 +39,9 @@ private:
     Value readFloat();
     Value readText();
     Value readArray();
+    // Records `container` for references, then calls `item` until "h" ends the items.
+    template <class Item>
+    Value readItems(Value container, Item item);
     Value readDate();
     Value readBytes();
     Value readEnumValue(bool byIndex);

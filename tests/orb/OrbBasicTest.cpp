@@ -51,6 +51,13 @@ TEST(OrbBasic, KillReviveAndDestroyTouchOnlyTheirFlags) {
     EXPECT_FALSE(b->_cameras);
 }
 
+TEST(OrbBasic, DebugTextListsTheFourFlags) {
+    auto b = rt::make<OrbBasic>();
+    EXPECT_EQ(b->toString(), "(active: true | visible: true | alive: true | exists: true)");
+    b->kill();
+    EXPECT_EQ(rt::Value(b).toString(), "(active: true | visible: true | alive: false | exists: false)");
+}
+
 TEST_F(DefaultCameras, CameraFollowsOwnListOrTheDefaults) {
     auto d = rt::make<OrbCamera>(), c1 = rt::make<OrbCamera>(), c2 = rt::make<OrbCamera>(), n = rt::make<OrbCamera>();
     OrbCamera::_defaultCameras = cameraList({d});

@@ -9,19 +9,38 @@
 #include "runtime/Json.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/Reflect.h"
+
+#include "ErrorOf.h"
+
+namespace jsontest {
+
+class Point : public rt::Object {
+    RT_CLASS(Point);
+
+public:
+    double x = 1.5;
+    int32_t y = -2;
+    std::string label = "p";
+    double get_length() const { return 0; }
+};
+
+RT_REFLECT(Point, "test.json.Point", rt::Object) {
+    r.field("x", &Point::x);
+    r.field("y", &Point::y);
+    r.field("label", &Point::label);
+    r.property("length", &Point::get_length);  // no storage: not printed
+}
+
+}  // namespace jsontest
 
 namespace {
 
 using rt::Json;
 using rt::Value;
 
-std::string errorOf(std::string_view text) {
-    try {
-        Json::parse(text);
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "no error";
+std::string parseError(std::string_view text) {
+    return rt::test::errorOf([&] { Json::parse(text); });
 }
 
 struct ParseCase {
@@ -107,7 +126,7 @@ TEST(Json, ErrorsNameLineAndColumn) {
         {"[1] \xC3\xA9", "Unexpected '\xC3\xA9' at line 1, column 5"},
         {std::string(600, '['), "Nesting too deep at line 1, column 513"},
     };
-    for (const auto& [text, message] : cases) EXPECT_EQ(errorOf(text), message) << text;
+    for (const auto& [text, message] : cases) EXPECT_EQ(parseError(text), message) << text;
 }
 
 TEST(Json, PrintsIndentedInTheRuntimeForm) {
@@ -139,6 +158,13 @@ TEST(Json, PrintsStringMapsAsObjects) {
     map->set("x", Value(1));
     map->set("y", Value("z"));
     EXPECT_EQ(Json::stringify(Value(map)), R"({"x":1,"y":"z"})");
+}
+
+TEST(Json, PrintsInstancesByTheirFields) {
+    const Value point(rt::make<jsontest::Point>());
+    EXPECT_EQ(Json::stringify(point), R"({"x":1.5,"y":-2,"label":"p"})");
+    EXPECT_EQ(Json::stringify(Value(rt::make<rt::Array>(std::initializer_list<Value>{point})), "\t"),
+              "[\n\t{\n\t\t\"x\": 1.5,\n\t\t\"y\": -2,\n\t\t\"label\": \"p\"\n\t}\n]");
 }
 
 TEST(Json, RoundTripsThroughText) {

@@ -222,12 +222,14 @@ TEST(Reflection, ConstructionAndEmptyInstances) {
 
 TEST(Reflection, FieldListsAndStatics) {
     auto d = make<Dragon>(0, "d");
-    const std::vector<std::string> fields{"x", "hp", "name", "mood", "friendOf", "alpha", "fire"};
-    EXPECT_EQ(fieldNames(Value(d)), fields);
-    std::vector<std::string> listed;
-    for (const Member* m : Dragon::staticClass()->instanceFields()) listed.push_back(m->name.str());
-    EXPECT_EQ(listed, fields);
-    ASSERT_EQ(Critter::staticClass()->staticFields().size(), 1u);
+    // The stored fields of an instance, and the declared list, which also names storage-less
+    // properties such as `width`.
+    const std::vector<std::string> stored{"x", "hp", "name", "mood", "friendOf", "alpha", "fire"};
+    EXPECT_EQ(fieldNames(Value(d)), stored);
+    std::vector<std::string> declared;
+    for (const Member* m : Dragon::staticClass()->instanceFields()) declared.push_back(m->name.str());
+    EXPECT_EQ(declared, (std::vector<std::string>{"x", "hp", "name", "mood", "friendOf", "alpha", "width", "fire"}));
+    ASSERT_EQ(Critter::staticClass()->staticFields().size(), 2u);  // population and doubled
     EXPECT_TRUE(Dragon::staticClass()->staticFields().empty());
 
     const Value cls(Critter::staticClass());

@@ -5,14 +5,74 @@
 
 #include "runtime/Array.h"
 #include "runtime/Bytes.h"
+#include "runtime/CustomSerializable.h"
 #include "runtime/Date.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/Reflect.h"
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
+
+#include "ErrorOf.h"
+
+
+namespace savetest {
+
+enum class Kind { Cat, Dog };
+RT_DECLARE_ENUM(Kind);
+RT_ENUM(Kind, "test.save.Kind", "Cat", "Dog");
+
+class Pet : public rt::Object {
+    RT_CLASS(Pet);
+
+public:
+    std::string name;
+    int32_t age = 0;
+    double weight = 0;
+    Kind kind = Kind::Cat;
+    rt::Value toys;
+};
+
+RT_REFLECT(Pet, "test.save.Pet", rt::Object) {
+    r.field("name", &Pet::name);
+    r.field("age", &Pet::age);
+    r.field("weight", &Pet::weight);
+    r.field("kind", &Pet::kind);
+    r.field("toys", &Pet::toys);
+}
+
+// Stores a count and the numbers instead of fields.
+class Tally : public rt::Object, public rt::CustomSerializable {
+    RT_CLASS(Tally);
+
+public:
+    std::vector<int32_t> counts;
+
+    void serializeContent(rt::Serializer& out) const override {
+        out.serialize(rt::Value(static_cast<int32_t>(counts.size())));
+        for (int32_t c : counts) out.serialize(rt::Value(c));
+    }
+    void unserializeContent(rt::Unserializer& in) override {
+        for (int32_t n = in.unserialize().toInt(); n > 0; --n) counts.push_back(in.unserialize().toInt());
+    }
+};
+
+RT_REFLECT(Tally, "test.save.Tally", rt::Object) {}
+
+// Cannot be made without its constructor.
+class Shell : public rt::Object {
+    RT_CLASS(Shell);
+
+public:
+    explicit Shell(int) {}
+};
+
+RT_REFLECT(Shell, "test.save.Shell", rt::Object) {}
+
+}  // namespace savetest
 
 namespace {
 
@@ -29,12 +89,7 @@ Value record(std::initializer_list<std::pair<rt::Name, Value>> fields) {
 Value bytes(std::vector<uint8_t> data) { return Value(rt::make<rt::Bytes>(std::move(data))); }
 
 std::string readError(std::string_view text) {
-    try {
-        Unserializer::run(text);
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "no error";
+    return rt::test::errorOf([&] { Unserializer::run(text); });
 }
 
 // Restores the writer settings a test changes.
@@ -113,16 +168,7 @@ TEST(Serializer, WritesEachKind) {
 
 TEST(Serializer, RefusesWhatCannotBeStored) {
     Value fn(rt::makeFunction("f", 0, [](std::span<const Value>) { return Value(); }));
-    EXPECT_THROW(
-        {
-            try {
-                Serializer::run(record({{"f", fn}}));
-            } catch (const rt::Error& e) {
-                EXPECT_EQ(e.value().toString(), "Cannot serialize function");
-                throw;
-            }
-        },
-        rt::Error);
+    EXPECT_EQ(rt::test::errorOf([&] { Serializer::run(record({{"f", fn}})); }), "Cannot serialize function");
 }
 
 TEST(Unserializer, ReadsValues) {
@@ -178,7 +224,7 @@ TEST(Unserializer, RaisesOnMalformedText) {
         {"oy1:a", "Invalid char  at position 5"},
         {"oi1i2g", "Invalid object key"},
         {"R0", "Invalid string reference"},
-        {"y1:aR1", "no error"},  // the first value ends before the bad reference
+        {"y1:aR1", ""},  // the first value ends before the bad reference
         {"ay1:aR1h", "Invalid string reference"},
         {"r0", "Invalid reference"},
         {"ar1h", "Invalid reference"},
@@ -278,6 +324,70 @@ TEST(Unserializer, ResolvesNamesThroughTheResolver) {
     EXPECT_EQ(readError(text), "Enum not found Alias");
 }
 
+TEST(Serializer, WritesInstancesByClassName) {
+    auto pet = rt::make<savetest::Pet>();
+    pet->name = "Rex";
+    pet->age = 3;
+    pet->weight = 4.5;
+    pet->kind = savetest::Kind::Dog;
+    pet->toys = array({Value("ball")});
+    const char* text =
+        "cy13:test.save.Pety4:namey3:Rexy3:agei3y6:weightd4.5y4:kindwy14:test.save.Kindy3:Dog:0"
+        "y4:toysay4:ballhg";
+    EXPECT_EQ(Serializer::run(Value(pet)), text);
+
+    const Value back = Unserializer::run(text);
+    auto* read = back.as<savetest::Pet>();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->name, "Rex");
+    EXPECT_EQ(read->age, 3);
+    EXPECT_EQ(read->weight, 4.5);
+    EXPECT_EQ(read->kind, savetest::Kind::Dog);
+    EXPECT_EQ(Serializer::run(back), text);
+
+    const Value cls(savetest::Pet::staticClass());
+    EXPECT_EQ(Serializer::run(cls), "Ay13:test.save.Pet");
+    EXPECT_EQ(Unserializer::run("Ay13:test.save.Pet").asClass(), savetest::Pet::staticClass());
+}
+
+TEST(Serializer, WritesCustomContent) {
+    auto tally = rt::make<savetest::Tally>();
+    tally->counts = {4, 0, -2};
+    const char* text = "Cy15:test.save.Tallyi3i4zi-2g";
+    EXPECT_EQ(Serializer::run(Value(tally)), text);
+    const Value back = Unserializer::run(text);
+    ASSERT_NE(back.as<savetest::Tally>(), nullptr);
+    EXPECT_EQ(back.as<savetest::Tally>()->counts, (std::vector<int32_t>{4, 0, -2}));
+}
+
+TEST(Unserializer, RaisesOnBadInstances) {
+    savetest::Pet::staticClass();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cy13:test.save.Petg", "Invalid custom data"},
+        {"Cy15:test.save.Tallyi0x", "Invalid custom data"},
+        {"cy15:test.save.Shellg", "Cannot create test.save.Shell"},
+        {"cy13:test.save.Pet", "Invalid object"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(readError(text), message) << text;
+}
+
+TEST(Unserializer, ResolvesClassesThroughTheResolver) {
+    auto resolver = rt::make<rt::Record>();
+    resolver->set("resolveClass", Value(rt::makeFunction("c", 1, [](std::span<const Value> args) {
+                      return args[0].toString() == "old.Pet" ? Value(savetest::Pet::staticClass()) : Value();
+                  })));
+    resolver->set("resolveEnum", Value(rt::makeFunction("e", 1, [](std::span<const Value>) { return Value(); })));
+    Unserializer in("cy7:old.Pety3:agei9g");
+    in.setResolver(Value(resolver));
+    const Value pet = in.unserialize();
+    ASSERT_NE(pet.as<savetest::Pet>(), nullptr);
+    EXPECT_EQ(pet.as<savetest::Pet>()->age, 9);
+
+    Unserializer none("Ay13:test.save.Pet");
+    none.setResolver(Value());
+    EXPECT_EQ(rt::test::errorOf([&] { none.unserialize(); }), "Class not found test.save.Pet");
+}
+
 TEST(Serializer, SharesContainersWithTheCacheOn) {
     SettingsGuard guard;
     Value shared = array({Value(1)});
@@ -318,6 +428,8 @@ TEST(Serializer, RoundTripsAMixedRecord) {
         {"when", Value(rt::make<rt::Date>(86400000.0))},
         {"blob", bytes({1, 2, 3, 4, 5})},
         {"flags", array({Value(true), Value(false), Value(std::nan(""))})},
+        {"pet", Value(rt::make<savetest::Pet>())},
+        {"shape", circle(0.5)},
     });
     const std::string text = Serializer::run(saved);
     EXPECT_EQ(Serializer::run(Unserializer::run(text)), text);

@@ -4,18 +4,15 @@
 #include "runtime/Json.h"
 #include "runtime/TolerantJson.h"
 
+#include "ErrorOf.h"
+
 namespace {
 
 using rt::TolerantJson;
 using rt::Value;
 
-std::string errorOf(std::string_view text) {
-    try {
-        TolerantJson::parse(text);
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "no error";
+std::string parseError(std::string_view text) {
+    return rt::test::errorOf([&] { TolerantJson::parse(text); });
 }
 
 TEST(TolerantJson, ReadsEachTolerantForm) {
@@ -71,7 +68,7 @@ TEST(TolerantJson, ErrorsNameLineAndColumn) {
         {"[\"\\u12\"]", "Invalid \\u escape at line 1, column 3"},
         {std::string(600, '['), "Nesting too deep at line 1, column 513"},
     };
-    for (const auto& [text, message] : cases) EXPECT_EQ(errorOf(text), message) << text;
+    for (const auto& [text, message] : cases) EXPECT_EQ(parseError(text), message) << text;
 }
 
 TEST(TolerantJson, PrintsLikeTheStrictWriter) {

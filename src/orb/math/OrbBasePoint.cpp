@@ -12,8 +12,7 @@ OrbBasePoint::OrbBasePoint(double x, double y) {
 }
 
 rt::Ref<OrbPool>& OrbBasePoint::pool() {
-    static rt::Ref<OrbPool> pool = rt::make<OrbPool>(rt::makeFunction(
-        "OrbBasePoint", 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<OrbBasePoint>()); }));
+    static rt::Ref<OrbPool> pool = OrbPool::of<OrbBasePoint>("OrbBasePoint");
     return pool;
 }
 

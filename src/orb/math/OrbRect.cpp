@@ -21,8 +21,7 @@ T& deref(const rt::Ref<T>& r) {
 }  // namespace
 
 rt::Ref<OrbPool>& OrbRect::_pool() {
-    static rt::Ref<OrbPool> pool = rt::make<OrbPool>(rt::makeFunction(
-        "OrbRect", 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<OrbRect>()); }));
+    static rt::Ref<OrbPool> pool = OrbPool::of<OrbRect>("OrbRect");
     return pool;
 }
 

@@ -1,8 +1,7 @@
 #include "orb/util/LabelValuePair.h"
 
 rt::Ref<OrbPool>& LabelValuePair::_pool() {
-    static rt::Ref<OrbPool> pool = rt::make<OrbPool>(rt::makeFunction(
-        "LabelValuePair", 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<LabelValuePair>()); }));
+    static rt::Ref<OrbPool> pool = OrbPool::of<LabelValuePair>("LabelValuePair");
     return pool;
 }
 

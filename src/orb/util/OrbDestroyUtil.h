@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "orb/util/IOrbPooled.h"
-#include "runtime/Array.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "runtime/Reflect.h"
 
 // Null-safe release helpers. Each releases what it is given, when there is something, and
@@ -36,6 +37,18 @@ public:
         releaseAll<IOrbPooled>(array, [](IOrbPooled* p) { p->put(); });
         return nullptr;
     }
+
+    static rt::Ref<platform::BitmapData> dispose(platform::BitmapData* bitmap) {
+        if (bitmap) bitmap->dispose();
+        return nullptr;
+    }
+    // Keeps a bitmap of exactly the wanted size; disposes any other and returns null, so the
+    // caller makes a new one.
+    static rt::Ref<platform::BitmapData> disposeIfNotEqual(platform::BitmapData* bitmap, double wantedWidth,
+                                                           double wantedHeight);
+    // Detaches the child when the container holds it.
+    static rt::Ref<platform::DisplayObject> removeChild(platform::DisplayObjectContainer* container,
+                                                        platform::DisplayObject* child);
 
 private:
     template <class Target>

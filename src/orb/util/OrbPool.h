@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <typeinfo>
 
 #include "orb/util/IOrbPool.h"
 #include "runtime/Array.h"
@@ -18,6 +20,12 @@ class OrbPool : public rt::Object, public IOrbPool {
 
 public:
     explicit OrbPool(rt::Ref<rt::Function> factory);
+    // A pool whose factory makes a new T with its default constructor.
+    template <class T>
+    static rt::Ref<OrbPool> of(std::string name) {
+        return rt::make<OrbPool>(
+            rt::makeFunction(std::move(name), 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<T>()); }));
+    }
 
     // The most recently returned available object, or a new one from the factory (not recorded).
     rt::Value get();
@@ -25,7 +33,9 @@ public:
     template <class T>
     rt::Ref<T> getAs() {
         rt::Value v = get();
-        T* object = v.as<T>();
+        rt::Object* o = v.rawObject();
+        // The pools of the engine hold exactly one type each: skip the full cast for it.
+        T* object = o && typeid(*o) == typeid(T) ? static_cast<T*>(o) : dynamic_cast<T*>(o);
         if (!object) rt::throwNullReference();
         return rt::Ref<T>(object);
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "orb/util/IOrbDestroyable.h"
 #include "runtime/Reflect.h"
 
 // One listener entry of a signal.
-class OrbSignalHandler : public rt::Object {
+class OrbSignalHandler : public rt::Object, public IOrbDestroyable {
     RT_CLASS(OrbSignalHandler);
 
 public:

@@ -5,6 +5,7 @@
 
 #include "orb/math/OrbRect.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "platform/display/Sprite.h"
 
 namespace {
 
@@ -52,3 +53,29 @@ TEST(OrbDestroyUtil, ArraysAreReleasedInOrderAndEmptied) {
 }
 
 }  // namespace
+
+TEST(OrbDestroyUtil, BitmapsAreKeptOnlyAtTheWantedSize) {
+    struct Case {
+        double width, height;
+        bool kept;
+    };
+    for (const Case& c : {Case{100, 50, true}, Case{100.5, 50, false}, Case{100, 60, false}}) {
+        auto bitmap = rt::make<platform::BitmapData>(100, 50);
+        const bool kept = OrbDestroyUtil::disposeIfNotEqual(bitmap.get(), c.width, c.height) == bitmap;
+        EXPECT_EQ(kept, c.kept) << c.width << "x" << c.height;
+        EXPECT_EQ(bitmap->disposed(), !c.kept);
+    }
+    EXPECT_EQ(OrbDestroyUtil::dispose(nullptr), nullptr);
+}
+
+TEST(OrbDestroyUtil, RemoveChildOnlyDetachesItsOwnChild) {
+    auto container = rt::make<platform::Sprite>();
+    auto child = rt::make<platform::Sprite>();
+    auto stranger = rt::make<platform::Sprite>();
+    container->addChild(child.get());
+    EXPECT_EQ(OrbDestroyUtil::removeChild(container.get(), stranger.get()), nullptr);
+    EXPECT_EQ(OrbDestroyUtil::removeChild(nullptr, child.get()), nullptr);
+    EXPECT_EQ(container->numChildren(), 1);
+    OrbDestroyUtil::removeChild(container.get(), child.get());
+    EXPECT_EQ(container->numChildren(), 0);
+}

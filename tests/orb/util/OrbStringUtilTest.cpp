@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "orb/math/OrbBasePoint.h"
 #include "orb/util/LabelValuePair.h"
 #include "orb/util/OrbStringUtil.h"
 #include "runtime/Array.h"
@@ -18,6 +19,7 @@ TEST(OrbStringUtil, DebugString) {
         {{{"x", Value(10)}, {"y", Value(2.34567)}, {"name", Value("bob")}}, "(x: 10 | y: 2.346 | name: bob)"},
         {{{"x", Value(1)}, {"y", Value(2.5)}}, "(x: 1 | y: 2.5)"},
         {{{"v", Value()}}, "(v: null)"},
+        {{{"p", Value(OrbBasePoint::get(1, 2.5))}}, "(p: (x: 1 | y: 2.5))"},
         {{}, ")"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,214 @@
+#include "orb/OrbGame.h"
+
+#include <algorithm>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/InputFrontEnd.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/VCRFrontEnd.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
+#include "platform/app/Lib.h"
+#include "platform/display/Stage.h"
+#include "platform/events/EventListener.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Function.h"
+
+OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, rt::Value initialState, int32_t updateFramerate,
+                 int32_t drawFramerate, bool skipSplash, bool startFullscreen)
+    : _skipSplash(skipSplash), _startFullscreen(startFullscreen) {
+    getTimer = rt::Value(rt::makeFunction("getTimer", 0, [](std::span<const rt::Value>) {
+        return rt::Value(platform::Lib::getTimer());
+    }));
+    if (platform::Sprite* root = platform::Lib::current(); root && root->stage()) {
+        if (gameWidth == 0) gameWidth = root->stage()->stageWidth();
+        if (gameHeight == 0) gameHeight = root->stage()->stageHeight();
+    }
+    OrbG::init(this, gameWidth, gameHeight);
+    OrbG::set_updateFramerate(updateFramerate);
+    OrbG::set_drawFramerate(drawFramerate);
+    _accumulator = _stepMS;
+    _initialState = initialState;
+    addEventListener("addedToStage", platform::EventListener::make([this](platform::Event&) { create(); }));
+}
+
+double OrbGame::timer() { return rt::callValue(getTimer).toFloat(); }
+
+rt::Ref<OrbState> OrbGame::makeState(const rt::Value& next) {
+    if (auto* state = next.as<OrbState>()) return rt::Ref<OrbState>(state);
+    if (const rt::ClassInfo* cls = next.asClass()) return rt::Ref<OrbState>(cls->construct({}).as<OrbState>());
+    if (next.asFunction()) return rt::Ref<OrbState>(rt::callValue(next).as<OrbState>());
+    return rt::make<OrbState>();
+}
+
+void OrbGame::create() {
+    platform::Stage* stage = this->stage();
+    if (!stage) return;
+    _startTime = timer();
+    _total = 0;
+    stage->setFrameRate(OrbG::drawFramerate);
+    addChild(_inputContainer);
+    stage->addEventListener("deactivate", platform::EventListener::make([this](platform::Event&) { onFocusLost(); }));
+    stage->addEventListener("activate", platform::EventListener::make([this](platform::Event&) { onFocus(); }));
+    resetGame();
+    switchState();
+    if (OrbG::updateFramerate < OrbG::drawFramerate)
+        OrbG::log->warn(rt::Value(std::string("OrbG.updateFramerate: The update framerate shouldn't be smaller") +
+                                  " than the draw framerate, since it can slow down your game."));
+    stage->addEventListener("enterFrame", platform::EventListener::make([this](platform::Event&) { onEnterFrame(); }));
+    stage->addEventListener("resize", platform::EventListener::make([this](platform::Event&) { onResize(); }));
+    resizeGame(stage->stageWidth(), stage->stageHeight());
+}
+
+void OrbGame::resetGame() {
+    OrbG::signals->preGameReset->dispatch0();
+    _gameJustStarted = true;
+    _nextState = _initialState;
+    OrbG::reset();
+    OrbG::signals->postGameReset->dispatch0();
+}
+
+void OrbGame::onEnterFrame() {
+    ticks = timer() - _startTime;
+    _elapsedMS = ticks - _total;
+    _total = ticks;
+    if (_lostFocus && OrbG::autoPause) return;
+    if (OrbG::vcr->paused) {
+        if (OrbG::vcr->stepRequested) OrbG::vcr->stepRequested = false;
+        else if (_nextState.isNull()) return;
+    }
+    if (OrbG::fixedTimestep) {
+        _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
+        while (_accumulator >= _stepMS) {
+            step();
+            _accumulator -= _stepMS;
+        }
+    } else {
+        step();
+    }
+    draw();
+}
+
+void OrbGame::step() {
+    if (_resetGame) {
+        resetGame();
+        _resetGame = false;
+    }
+    update();
+}
+
+void OrbGame::update() {
+    if (!_state || !_state->active || !_state->exists) return;
+    if (!_nextState.isNull()) switchState();
+    updateElapsed();
+    OrbG::signals->preUpdate->dispatch0();
+    OrbG::inputs->update();
+    OrbG::plugins->update(OrbG::elapsed);
+    _state->tryUpdate(OrbG::elapsed);
+    rt::Ref<rt::Array> cameras = OrbG::cameras->list;
+    for (int32_t i = 0; i < cameras->length(); ++i) {
+        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
+        if (camera && camera->exists && camera->active) camera->update(OrbG::elapsed);
+    }
+    OrbG::signals->postUpdate->dispatch0();
+    OrbG::swipes->items.clear();
+}
+
+void OrbGame::updateElapsed() {
+    if (OrbG::fixedTimestep) {
+        OrbG::elapsed = OrbG::timeScale * _stepSeconds;
+    } else {
+        OrbG::elapsed = (_elapsedMS / 1000) * OrbG::timeScale;
+        OrbG::elapsed = std::min(OrbG::elapsed, OrbG::maxElapsed * OrbG::timeScale);
+    }
+}
+
+void OrbGame::draw() {
+    if (!_state || !_state->visible || !_state->exists) return;
+    OrbG::signals->preDraw->dispatch0();
+    rt::Ref<rt::Array> cameras = OrbG::cameras->list;
+    for (int32_t i = 0; i < cameras->length(); ++i) {
+        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
+        if (!camera || !camera->exists || !camera->visible) continue;
+        camera->canvas->graphics()->clear();
+        camera->fill(camera->bgColor & 0xFFFFFF, camera->useBgAlphaBlending, (camera->bgColor >> 24) / 255.0);
+    }
+    OrbG::plugins->draw();
+    _state->draw();
+    OrbG::signals->postDraw->dispatch0();
+}
+
+void OrbGame::switchState() {
+    OrbG::cameras->reset();
+    OrbG::inputs->onStateSwitch();
+    OrbG::signals->preStateSwitch->dispatch0();
+    if (_state) _state->destroy();
+    _state = makeState(_nextState);
+    _state->_constructor = _nextState.isNull() ? rt::Value(OrbState::staticClass()) : _nextState;
+    _nextState = rt::Value();
+    if (_gameJustStarted) OrbG::signals->preGameStart->dispatch0();
+    OrbG::signals->preStateCreate->dispatch1(rt::Value(_state));
+    _state->create();
+    if (_gameJustStarted) {
+        OrbG::signals->postGameStart->dispatch0();
+        _gameJustStarted = false;
+    }
+    OrbG::signals->postStateSwitch->dispatch0();
+}
+
+void OrbGame::onFocus() {
+    _lostFocus = false;
+    OrbG::signals->focusGained->dispatch0();
+    _state->onFocus();
+    if (!OrbG::autoPause) return;
+    if (stage()) stage()->setFrameRate(OrbG::drawFramerate);
+    OrbG::inputs->onFocus();
+}
+
+void OrbGame::onFocusLost() {
+    _lostFocus = true;
+    OrbG::signals->focusLost->dispatch0();
+    _state->onFocusLost();
+    if (!OrbG::autoPause) return;
+    if (stage()) stage()->setFrameRate(focusLostFramerate);
+    OrbG::inputs->onFocusLost();
+}
+
+void OrbGame::onResize() {
+    if (platform::Stage* stage = this->stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
+}
+
+void OrbGame::resizeGame(int32_t width, int32_t height) {
+    OrbG::scaleMode->onMeasure(width, height);
+    if (_state) _state->onResize(width, height);
+    OrbG::cameras->resize();
+    OrbG::signals->gameResized->dispatch2(rt::Value(width), rt::Value(height));
+}
+
+RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
+    r.construct([](rt::Args a) {
+        return rt::make<OrbGame>(a.integer(0), a.integer(1), a.value(2), a.integer(3, 60), a.integer(4, 60),
+                                 a.flag(5, true), a.flag(6));
+    });
+    r.field("focusLostFramerate", &OrbGame::focusLostFramerate);
+    r.field("_inputContainer", &OrbGame::_inputContainer);
+    r.field("_state", &OrbGame::_state);
+    r.field("_initialState", &OrbGame::_initialState);
+    r.field("_nextState", &OrbGame::_nextState);
+    r.field("_resetGame", &OrbGame::_resetGame);
+    r.field("_gameJustStarted", &OrbGame::_gameJustStarted);
+    r.field("_lostFocus", &OrbGame::_lostFocus);
+    r.field("_total", &OrbGame::_total);
+    r.field("_elapsedMS", &OrbGame::_elapsedMS);
+    r.field("_accumulator", &OrbGame::_accumulator);
+    r.field("_stepMS", &OrbGame::_stepMS);
+    r.field("_stepSeconds", &OrbGame::_stepSeconds);
+    r.field("_maxAccumulation", &OrbGame::_maxAccumulation);
+    r.field("ticks", &OrbGame::ticks);
+    r.field("getTimer", &OrbGame::getTimer);
+    r.method("step", &OrbGame::step);
+    r.method("switchState", &OrbGame::switchState);
+    r.method("onResize", &OrbGame::onResize);
+}

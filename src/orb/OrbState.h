@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "orb/OrbBasic.h"
+#include "orb/util/OrbSignal1.h"
+
+class OrbSubState;
+
+// A screen of the game, with a creation hook, focus, resize and outro hooks, and at most one open
+// sub-state. Opening and closing sub-states is deferred to the next `tryUpdate`, after the
+// state's own update.
+class OrbState : public OrbBasic {
+    RT_CLASS(OrbState);
+
+public:
+    bool persistentUpdate = false;
+    bool persistentDraw = true;
+    bool destroySubStates = true;
+    // How this state was made: a state, a state class or a function that makes one.
+    rt::Value _constructor;
+    rt::Ref<OrbSubState> subState;
+    rt::Ref<OrbSubState> _requestedSubState;
+    bool _requestSubStateReset = false;
+    rt::Ref<OrbSignal1> _subStateOpened;
+    rt::Ref<OrbSignal1> _subStateClosed;
+
+    void destroy() override;
+    void draw() override;
+    virtual void create();
+    virtual void openSubState(rt::Ref<OrbSubState> subState);
+    virtual void closeSubState();
+    // Calls `onOutroComplete` at once; states with a leaving animation call it when done.
+    virtual void startOutro(const rt::Value& onOutroComplete);
+    virtual void onFocusLost();
+    virtual void onFocus();
+    virtual void onResize(int32_t width, int32_t height);
+    virtual uint32_t get_bgColor();
+    virtual uint32_t set_bgColor(uint32_t color);
+
+    // The game object's update entry: the state's update, the pending sub-state change, then the
+    // open sub-state's own tryUpdate.
+    void tryUpdate(double elapsed);
+    // Performs the pending sub-state change.
+    void resetSubState();
+    bool switchTo(const rt::Value& nextState);
+    rt::Ref<OrbSignal1> get_subStateOpened();
+    rt::Ref<OrbSignal1> get_subStateClosed();
+};

@@ -1,0 +1,429 @@
+#include "orb/group/OrbGroup.h"
+
+#include <cstdlib>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/math/OrbRandom.h"
+#include "orb/group/OrbTypedGroupIterator.h"
+#include "orb/util/OrbArrayUtil.h"
+#include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Numbers.h"
+
+namespace {
+
+int32_t absSize(int32_t size) { return size < 0 ? rt::wrapSub(0, size) : size; }
+
+bool test(const rt::Value& predicate, OrbBasic* member) { return rt::callValue(predicate, rt::Value(member)).toBool(); }
+
+}  // namespace
+
+OrbGroup::OrbGroup(int32_t maxSize) : members(rt::make<rt::Array>()) {
+    set_maxSize(absSize(maxSize));
+    orbType = TYPE_GROUP;
+}
+
+rt::Array& OrbGroup::memberArray() const {
+    if (!members) rt::throwNullReference();
+    return *members;
+}
+
+rt::Ref<OrbSignal1> OrbGroup::get_memberAdded() {
+    if (!_memberAdded) _memberAdded = rt::make<OrbSignal1>();
+    return _memberAdded;
+}
+
+rt::Ref<OrbSignal1> OrbGroup::get_memberRemoved() {
+    if (!_memberRemoved) _memberRemoved = rt::make<OrbSignal1>();
+    return _memberRemoved;
+}
+
+void OrbGroup::dispatchAdded(OrbBasic* object) {
+    if (_memberAdded) _memberAdded->dispatch1(rt::Value(object));
+}
+
+void OrbGroup::dispatchRemoved(OrbBasic* object) {
+    if (_memberRemoved) _memberRemoved->dispatch1(rt::Value(object));
+}
+
+int32_t OrbGroup::indexOf(const OrbBasic* object) const {
+    const auto& items = memberArray().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].rawObject() == object) return static_cast<int32_t>(i);
+    return -1;
+}
+
+OrbBasic* OrbGroup::add(OrbBasic* object) {
+    if (!object) {
+        OrbG::log->warn("Cannot add a `null` object to a OrbGroup.");
+        return nullptr;
+    }
+    if (indexOf(object) >= 0) return object;
+    const int32_t free = getFirstNull();
+    if (free >= 0) {
+        members->items[static_cast<size_t>(free)] = rt::Value(object);
+        if (free >= length) length = free + 1;
+        dispatchAdded(object);
+        return object;
+    }
+    if (maxSize > 0 && length >= maxSize) return object;
+    members->push(rt::Value(object));
+    ++length;
+    dispatchAdded(object);
+    return object;
+}
+
+OrbBasic* OrbGroup::insert(int32_t position, OrbBasic* object) {
+    if (!object) {
+        OrbG::log->warn("Cannot insert a `null` object into a OrbGroup.");
+        return nullptr;
+    }
+    if (indexOf(object) >= 0) return object;
+    auto& items = members->items;
+    if (position >= 0 && position < length && position < members->length() &&
+        items[static_cast<size_t>(position)].isNull()) {
+        items[static_cast<size_t>(position)] = rt::Value(object);
+        dispatchAdded(object);
+        return object;
+    }
+    if (maxSize > 0 && length >= maxSize) return object;
+    // A negative position counts back from the end.
+    int32_t at = position < 0 ? std::max(0, members->length() + position) : std::min(position, members->length());
+    items.insert(items.begin() + at, rt::Value(object));
+    ++length;
+    dispatchAdded(object);
+    return object;
+}
+
+OrbBasic* OrbGroup::remove(OrbBasic* object, bool splice) {
+    if (!members) return nullptr;
+    const int32_t i = object ? indexOf(object) : -1;
+    if (i < 0) return nullptr;
+    rt::Ref<OrbBasic> keep(object);
+    if (splice) {
+        members->items.erase(members->items.begin() + i);
+        --length;
+    } else {
+        members->items[static_cast<size_t>(i)] = rt::Value();
+    }
+    dispatchRemoved(object);
+    return object;
+}
+
+OrbBasic* OrbGroup::replace(OrbBasic* oldObject, OrbBasic* newObject) {
+    const int32_t i = oldObject ? indexOf(oldObject) : -1;
+    if (i < 0) return nullptr;
+    rt::Ref<OrbBasic> keep(oldObject);
+    members->items[static_cast<size_t>(i)] = rt::Value(newObject);
+    dispatchRemoved(oldObject);
+    dispatchAdded(newObject);
+    return newObject;
+}
+
+rt::Value OrbGroup::create(const rt::ClassInfo* objectClass, const rt::Value& factory) {
+    rt::Value made;
+    if (!factory.isNull()) made = rt::callValue(factory);
+    else if (objectClass) made = objectClass->construct({});
+    else return rt::Value();
+    return rt::Value(add(made.as<OrbBasic>()));
+}
+
+bool OrbGroup::takeForReuse(const rt::ClassInfo* objectClass, bool force, bool revive, rt::Value& out) {
+    if (maxSize > 0) {
+        if (length < maxSize) return false;
+        // In rotation the slot at the marker is handed out whatever it holds; a slot emptied
+        // by `remove` gives null.
+        out = memberArray().get(_marker);
+        if (++_marker >= maxSize) _marker = 0;
+        if (auto* m = out.as<OrbBasic>(); m && revive) m->revive();
+        return true;
+    }
+    OrbBasic* m = getFirstAvailable(objectClass, force);
+    if (!m) return false;
+    if (revive) m->revive();
+    out = rt::Value(m);
+    return true;
+}
+
+rt::Value OrbGroup::recycle(const rt::ClassInfo* objectClass, const rt::Value& factory, bool force, bool revive) {
+    rt::Value reused;
+    return takeForReuse(objectClass, force, revive, reused) ? reused : create(objectClass, factory);
+}
+
+void OrbGroup::sort(const rt::Value& comparator, int32_t order) {
+    sortBy(
+        [&](int32_t o, const rt::Value& a, const rt::Value& b) {
+            rt::Value r = rt::callValue(comparator, o, a, b);
+            if (r.isNull()) rt::throwNullReference();
+            return r.toInt();
+        },
+        order);
+}
+
+OrbBasic* OrbGroup::getFirstAvailable(const rt::ClassInfo* objectClass, bool force) {
+    for (const rt::Value& v : memberArray().items) {
+        auto* m = v.as<OrbBasic>();
+        if (!m || m->exists) continue;
+        if (objectClass && !rt::isInstanceOf(v, objectClass)) continue;
+        if (force && (!objectClass || m->classInfo()->name() != objectClass->name())) continue;
+        return m;
+    }
+    return nullptr;
+}
+
+int32_t OrbGroup::getFirstNull() {
+    const auto& items = memberArray().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].isNull()) return static_cast<int32_t>(i);
+    return -1;
+}
+
+OrbBasic* OrbGroup::getFirstExisting() {
+    for (const rt::Value& v : memberArray().items)
+        if (auto* m = v.as<OrbBasic>(); m && m->exists) return m;
+    return nullptr;
+}
+
+OrbBasic* OrbGroup::getFirstAlive() {
+    for (const rt::Value& v : memberArray().items)
+        if (auto* m = v.as<OrbBasic>(); m && m->exists && m->alive) return m;
+    return nullptr;
+}
+
+OrbBasic* OrbGroup::getFirstDead() {
+    for (const rt::Value& v : memberArray().items)
+        if (auto* m = v.as<OrbBasic>(); m && !m->alive) return m;
+    return nullptr;
+}
+
+int32_t OrbGroup::getFirstIndex(const rt::Value& predicate) {
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = 0; i < walked->length(); ++i)
+        if (auto* m = walked->get(i).as<OrbBasic>(); m && test(predicate, m)) return i;
+    return -1;
+}
+
+rt::Value OrbGroup::getFirst(const rt::Value& predicate) { return members->get(getFirstIndex(predicate)); }
+
+int32_t OrbGroup::getLastIndex(const rt::Value& predicate) {
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = walked->length() - 1; i >= 0; --i)
+        if (auto* m = walked->get(i).as<OrbBasic>(); m && test(predicate, m)) return i;
+    return -1;
+}
+
+rt::Value OrbGroup::getLast(const rt::Value& predicate) { return members->get(getLastIndex(predicate)); }
+
+int32_t OrbGroup::countLiving() {
+    int32_t count = -1;
+    for (const rt::Value& v : memberArray().items) {
+        if (auto* m = v.as<OrbBasic>()) {
+            if (count < 0) count = 0;
+            if (m->exists && m->alive) ++count;
+        }
+    }
+    return count;
+}
+
+int32_t OrbGroup::countDead() {
+    int32_t count = -1;
+    for (const rt::Value& v : memberArray().items) {
+        if (auto* m = v.as<OrbBasic>()) {
+            if (count < 0) count = 0;
+            if (!m->alive) ++count;
+        }
+    }
+    return count;
+}
+
+rt::Value OrbGroup::getRandom(int32_t startIndex, int32_t endIndex) {
+    if (startIndex < 0) startIndex = 0;
+    if (endIndex <= 0) endIndex = length;
+    return OrbG::random->getObject(memberArray().items, nullptr, startIndex, endIndex);
+}
+
+bool OrbGroup::any(const rt::Value& predicate) { return getFirstIndex(predicate) >= 0; }
+
+bool OrbGroup::every(const rt::Value& predicate) {
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = 0; i < walked->length(); ++i)
+        if (auto* m = walked->get(i).as<OrbBasic>(); m && !test(predicate, m)) return false;
+    return true;
+}
+
+void OrbGroup::forEach(const rt::Value& function, bool recurse) {
+    eachMember([&](OrbBasic* m) { rt::callValue(function, rt::Value(m)); }, recurse);
+}
+
+void OrbGroup::forEachAlive(const rt::Value& function, bool recurse) {
+    eachAlive([&](OrbBasic* m) { rt::callValue(function, rt::Value(m)); }, recurse);
+}
+
+void OrbGroup::forEachDead(const rt::Value& function, bool recurse) {
+    const auto dead = [](OrbBasic* m) { return !m->alive; };
+    auto call = [&](OrbBasic* m) { rt::callValue(function, rt::Value(m)); };
+    traverse(dead, dead, call, recurse);
+}
+
+void OrbGroup::forEachExists(const rt::Value& function, bool recurse) {
+    const auto existing = [](OrbBasic* m) { return m->exists; };
+    auto call = [&](OrbBasic* m) { rt::callValue(function, rt::Value(m)); };
+    traverse(existing, existing, call, recurse);
+}
+
+void OrbGroup::forEachOfType(const rt::ClassInfo* objectClass, const rt::Value& function, bool recurse) {
+    const auto all = [](OrbBasic*) { return true; };
+    const auto ofType = [&](OrbBasic* m) { return rt::isInstanceOf(rt::Value(m), objectClass); };
+    auto call = [&](OrbBasic* m) { rt::callValue(function, rt::Value(m)); };
+    traverse(all, ofType, call, recurse);
+}
+
+void OrbGroup::clear() {
+    length = 0;
+    if (_memberRemoved) {
+        rt::Ref<rt::Array> walked(&memberArray());
+        for (int32_t i = 0; i < walked->length(); ++i)
+            if (auto* m = walked->get(i).as<OrbBasic>()) dispatchRemoved(m);
+    }
+    OrbArrayUtil::clearArray(&memberArray());
+}
+
+void OrbGroup::killMembers() {
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = 0; i < walked->length(); ++i)
+        if (auto* m = walked->get(i).as<OrbBasic>(); m && m->exists) m->kill();
+}
+
+void OrbGroup::reviveMembers() {
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = 0; i < walked->length(); ++i)
+        if (auto* m = walked->get(i).as<OrbBasic>(); m && !m->exists) m->revive();
+}
+
+void OrbGroup::kill() {
+    killMembers();
+    OrbBasic::kill();
+}
+
+void OrbGroup::revive() {
+    reviveMembers();
+    OrbBasic::revive();
+}
+
+void OrbGroup::update(double elapsed) {
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = 0; i < length; ++i) {
+        OrbBasic* m = walked->get(i).as<OrbBasic>();
+        if (m && m->exists && m->active) m->update(elapsed);
+    }
+}
+
+void OrbGroup::draw() {
+    rt::Ref<rt::Array> previous = OrbCamera::_defaultCameras;
+    if (rt::Ref<rt::Array> own = get_cameras()) OrbCamera::_defaultCameras = own;
+    struct Restore {
+        rt::Ref<rt::Array>& slot;
+        rt::Ref<rt::Array> value;
+        ~Restore() { slot = std::move(value); }
+    } restore{OrbCamera::_defaultCameras, std::move(previous)};
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = 0; i < walked->length(); ++i) {
+        OrbBasic* m = walked->get(i).as<OrbBasic>();
+        if (m && m->exists && m->visible) m->draw();
+    }
+}
+
+void OrbGroup::destroy() {
+    OrbBasic::destroy();
+    _memberAdded = OrbDestroyUtil::destroy(_memberAdded);
+    _memberRemoved = OrbDestroyUtil::destroy(_memberRemoved);
+    if (!members) return;
+    rt::Ref<rt::Array> walked = members;
+    for (int32_t i = 0; i < length; ++i)
+        if (OrbBasic* m = walked->get(i).as<OrbBasic>()) m->destroy();
+    members = nullptr;
+}
+
+int32_t OrbGroup::set_maxSize(int32_t size) {
+    maxSize = absSize(size);
+    if (_marker >= maxSize) _marker = 0;
+    if (maxSize == 0 || !members || maxSize >= length) return maxSize;
+    // The members beyond the new size leave, in index order, and are destroyed.
+    while (maxSize < length) {
+        rt::Value cut;
+        if (maxSize < members->length()) {
+            cut = members->items[static_cast<size_t>(maxSize)];
+            members->items.erase(members->items.begin() + maxSize);
+        }
+        if (auto* m = cut.as<OrbBasic>()) {
+            dispatchRemoved(m);
+            m->destroy();
+        }
+        --length;
+    }
+    return maxSize;
+}
+
+rt::Ref<OrbTypedGroupIterator> OrbGroup::iterator(const rt::Value& filter) {
+    return rt::make<OrbTypedGroupIterator>(rt::Ref<rt::Array>(&memberArray()), filter);
+}
+
+OrbGroup* OrbGroup::resolveGroup(OrbBasic* object) {
+    if (!object) return nullptr;
+    if (object->orbType == TYPE_GROUP) return dynamic_cast<OrbGroup*>(object);
+    if (object->orbType == TYPE_SPRITEGROUP) return rt::getField(rt::Value(object), "group").as<OrbGroup>();
+    return nullptr;
+}
+
+OrbGroup* OrbGroup::resolveSelectionGroup(const rt::Value& value) { return resolveGroup(value.as<OrbBasic>()); }
+
+RT_REFLECT(OrbGroup, "orb.group.OrbTypedGroup", OrbBasic) {
+    r.construct([](rt::Args a) { return rt::make<OrbGroup>(rt::toInt32(a.num(0))); });
+    r.field("members", &OrbGroup::members);
+    r.property("maxSize", &OrbGroup::maxSize, nullptr, &OrbGroup::set_maxSize);
+    r.field("length", &OrbGroup::length);
+    r.property("memberAdded", &OrbGroup::get_memberAdded);
+    r.property("memberRemoved", &OrbGroup::get_memberRemoved);
+    r.field("_memberAdded", &OrbGroup::_memberAdded);
+    r.field("_memberRemoved", &OrbGroup::_memberRemoved);
+    r.field("_marker", &OrbGroup::_marker);
+    r.method("add", &OrbGroup::add);
+    r.method("insert", &OrbGroup::insert);
+    r.method("remove", &OrbGroup::remove, {false});
+    r.method("replace", &OrbGroup::replace);
+    r.method("recycle", &OrbGroup::recycle, {rt::Value(), rt::Value(), false, true});
+    r.method("sort", &OrbGroup::sort, {-1});
+    r.method("getFirst", &OrbGroup::getFirst);
+    r.method("getFirstHelper", &OrbGroup::getFirst);
+    r.method("getFirstIndex", &OrbGroup::getFirstIndex);
+    r.method("getFirstNull", &OrbGroup::getFirstNull);
+    r.method("getFirstAvailable", &OrbGroup::getFirstAvailable, {rt::Value(), false});
+    r.method("getFirstExisting", &OrbGroup::getFirstExisting);
+    r.method("getFirstAlive", &OrbGroup::getFirstAlive);
+    r.method("getFirstDead", &OrbGroup::getFirstDead);
+    r.method("getLast", &OrbGroup::getLast);
+    r.method("getLastIndex", &OrbGroup::getLastIndex);
+    r.method("countLiving", &OrbGroup::countLiving);
+    r.method("countDead", &OrbGroup::countDead);
+    r.method("getRandom", &OrbGroup::getRandom, {0, 0});
+    r.method("any", &OrbGroup::any);
+    r.method("every", &OrbGroup::every);
+    r.method("forEach", &OrbGroup::forEach, {false});
+    r.method("forEachAlive", &OrbGroup::forEachAlive, {false});
+    r.method("forEachDead", &OrbGroup::forEachDead, {false});
+    r.method("forEachExists", &OrbGroup::forEachExists, {false});
+    r.method("forEachOfType", &OrbGroup::forEachOfType, {false});
+    r.method("clear", &OrbGroup::clear);
+    r.method("killMembers", &OrbGroup::killMembers);
+    r.method("reviveMembers", &OrbGroup::reviveMembers);
+    r.method("kill", &OrbGroup::kill);
+    r.method("revive", &OrbGroup::revive);
+    r.method("update", &OrbGroup::update);
+    r.method("draw", &OrbGroup::draw);
+    r.method("destroy", &OrbGroup::destroy);
+    r.method("iterator", &OrbGroup::iterator, {rt::Value()});
+    r.staticMethod("resolveGroup", &OrbGroup::resolveGroup);
+    r.staticMethod("resolveSelectionGroup", &OrbGroup::resolveSelectionGroup);
+}

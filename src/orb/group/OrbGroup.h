@@ -1,0 +1,160 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "orb/OrbBasic.h"
+#include "orb/util/OrbSignal1.h"
+#include "runtime/ClassInfo.h"
+
+class OrbTypedGroupIterator;
+
+// The ordered container of game objects, itself a game object, so groups nest (every state is
+// one). It updates and draws its members, kills, revives and destroys them with itself, finds
+// and sorts them, and recycles killed members instead of making new ones. With a maximum size,
+// a full group hands out its members in rotation.
+//
+// `members` is the script-visible array; a slot may be null (left by `remove` without
+// splicing). No object is a member twice. `length` counts the slots in use, null ones included.
+// OrbTypedGroup<T> is the typed face of this class.
+class OrbGroup : public OrbBasic {
+    RT_CLASS(OrbGroup);
+
+public:
+    explicit OrbGroup(int32_t maxSize = 0);
+
+    rt::Ref<rt::Array> members;
+    int32_t maxSize = 0;
+    int32_t length = 0;
+    rt::Ref<OrbSignal1> _memberAdded;
+    rt::Ref<OrbSignal1> _memberRemoved;
+    // The slot `recycle` hands out next in a full group with a maximum size.
+    int32_t _marker = 0;
+
+    // Dispatched with each member that enters or leaves; made on first read.
+    rt::Ref<OrbSignal1> get_memberAdded();
+    rt::Ref<OrbSignal1> get_memberRemoved();
+
+    // The object, added to the first null slot or the end; a full group returns it unadded.
+    OrbBasic* add(OrbBasic* object);
+    OrbBasic* insert(int32_t position, OrbBasic* object);
+    // The object, its slot made null (or cut out with `splice`); null when not a member.
+    OrbBasic* remove(OrbBasic* object, bool splice = false);
+    OrbBasic* replace(OrbBasic* oldObject, OrbBasic* newObject);
+    // A member ready for reuse, or a new one made by `factory` (a function without arguments)
+    // or else from `objectClass`; null when none can be made.
+    rt::Value recycle(const rt::ClassInfo* objectClass = nullptr, const rt::Value& factory = {}, bool force = false,
+                      bool revive = true);
+    // Stable sort by `comparator(order, a, b)`, null slots included.
+    void sort(const rt::Value& comparator, int32_t order = -1);
+    template <class Compare>
+    void sortBy(Compare compare, int32_t order = -1);
+
+    OrbBasic* getFirstAvailable(const rt::ClassInfo* objectClass = nullptr, bool force = false);
+    int32_t getFirstNull();
+    OrbBasic* getFirstExisting();
+    OrbBasic* getFirstAlive();
+    OrbBasic* getFirstDead();
+    rt::Value getFirst(const rt::Value& predicate);
+    int32_t getFirstIndex(const rt::Value& predicate);
+    rt::Value getLast(const rt::Value& predicate);
+    int32_t getLastIndex(const rt::Value& predicate);
+    // Counts; -1 when the group has no member at all.
+    int32_t countLiving();
+    int32_t countDead();
+    // A random slot's content between the indices (inclusive); end 0 or below means `length`.
+    rt::Value getRandom(int32_t startIndex = 0, int32_t endIndex = 0);
+    bool any(const rt::Value& predicate);
+    bool every(const rt::Value& predicate);
+
+    // Calls the function with each qualifying member. With `recurse`, a qualifying member that
+    // is a group is walked (the same way) before it is passed itself.
+    void forEach(const rt::Value& function, bool recurse = false);
+    void forEachAlive(const rt::Value& function, bool recurse = false);
+    void forEachDead(const rt::Value& function, bool recurse = false);
+    void forEachExists(const rt::Value& function, bool recurse = false);
+    void forEachOfType(const rt::ClassInfo* objectClass, const rt::Value& function, bool recurse = false);
+    // The same walks with a C++ function of OrbBasic*.
+    template <class F>
+    void eachMember(F&& fn, bool recurse = false);
+    template <class F>
+    void eachAlive(F&& fn, bool recurse = false);
+
+    // Empties the group without destroying; `memberRemoved` sees each member first.
+    void clear();
+    void killMembers();
+    void reviveMembers();
+    void kill() override;
+    void revive() override;
+    void update(double elapsed) override;
+    void draw() override;
+    // Destroys the signals and every member, and drops the member array.
+    void destroy() override;
+    // Stores the absolute size; shrinking below `length` destroys the members beyond it.
+    int32_t set_maxSize(int32_t size);
+
+    rt::Ref<OrbTypedGroupIterator> iterator(const rt::Value& filter = {});
+
+    // The group behind a game object: itself for a group, the inner group of a sprite group.
+    static OrbGroup* resolveGroup(OrbBasic* object);
+    static OrbGroup* resolveSelectionGroup(const rt::Value& value);
+
+    // The member in slot `index` when it is a game object, else null.
+    OrbBasic* memberAt(int32_t index) const {
+        return index >= 0 && index < members->length() ? members->items[static_cast<size_t>(index)].as<OrbBasic>()
+                                                       : nullptr;
+    }
+
+protected:
+    rt::Array& memberArray() const;
+    // The member `recycle` hands out without making one: true with it in `out` (null for an
+    // emptied slot in rotation), false when a new member is to be made.
+    bool takeForReuse(const rt::ClassInfo* objectClass, bool force, bool revive, rt::Value& out);
+
+private:
+    int32_t indexOf(const OrbBasic* object) const;
+    rt::Value create(const rt::ClassInfo* objectClass, const rt::Value& factory);
+    void dispatchAdded(OrbBasic* object);
+    void dispatchRemoved(OrbBasic* object);
+    // Walks the members: `descend(m)` says whether a member group is entered (with `recurse`),
+    // `calls(m)` whether `fn` gets the member.
+    template <class Descend, class Calls, class F>
+    void traverse(const Descend& descend, const Calls& calls, F& fn, bool recurse);
+};
+
+template <class Descend, class Calls, class F>
+void OrbGroup::traverse(const Descend& descend, const Calls& calls, F& fn, bool recurse) {
+    rt::Ref<rt::Array> walked(&memberArray());
+    for (int32_t i = 0; i < walked->length(); ++i) {
+        OrbBasic* m = walked->get(i).as<OrbBasic>();
+        if (!m) continue;
+        rt::Ref<OrbBasic> keep(m);
+        if (recurse && descend(m))
+            if (OrbGroup* inner = resolveGroup(m)) inner->traverse(descend, calls, fn, true);
+        if (calls(m)) fn(m);
+    }
+}
+
+template <class F>
+void OrbGroup::eachMember(F&& fn, bool recurse) {
+    const auto all = [](OrbBasic*) { return true; };
+    traverse(all, all, fn, recurse);
+}
+
+template <class F>
+void OrbGroup::eachAlive(F&& fn, bool recurse) {
+    const auto living = [](OrbBasic* m) { return m->exists && m->alive; };
+    traverse(living, living, fn, recurse);
+}
+
+template <class Compare>
+void OrbGroup::sortBy(Compare compare, int32_t order) {
+    auto& items = memberArray().items;
+    if (items.size() < 2) return;
+    // Sorting a copy leaves the members as they were when a comparison raises.
+    std::vector<rt::Value> sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const rt::Value& a, const rt::Value& b) { return compare(order, a, b) < 0; });
+    items = std::move(sorted);
+}

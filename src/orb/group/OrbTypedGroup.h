@@ -1,0 +1,42 @@
+#pragma once
+
+#include "orb/group/OrbGroup.h"
+
+// A group of members of class T: the group's operations with T in place of OrbBasic. By name it
+// is the one class "orb.group.OrbTypedGroup", whatever T is.
+template <class T>
+class OrbTypedGroup : public OrbGroup {
+public:
+    using OrbGroup::OrbGroup;
+
+    T* add(T* object) { return static_cast<T*>(OrbGroup::add(object)); }
+    T* insert(int32_t position, T* object) { return static_cast<T*>(OrbGroup::insert(position, object)); }
+    T* remove(T* object, bool splice = false) { return static_cast<T*>(OrbGroup::remove(object, splice)); }
+    T* replace(T* oldObject, T* newObject) { return static_cast<T*>(OrbGroup::replace(oldObject, newObject)); }
+    // The member in slot `index` when it is a T, else null.
+    T* member(int32_t index) const { return dynamic_cast<T*>(memberAt(index)); }
+
+    // A killed member of class T revived for reuse (in rotation, the next slot), or a new one
+    // from `make()` (returning rt::Ref<T>) added to the group.
+    template <class Make>
+    T* recycle(Make make, bool revive = true) {
+        rt::Value reused;
+        if (takeForReuse(T::staticClass(), false, revive, reused)) return reused.template as<T>();
+        rt::Ref<T> made = make();
+        return add(made.get());
+    }
+
+    // Calls fn(T*) for the members of class T that qualify, as the group's walks do.
+    template <class F>
+    void forEachMember(F fn, bool recurse = false) {
+        eachMember([&](OrbBasic* m) {
+            if (T* t = dynamic_cast<T*>(m)) fn(t);
+        }, recurse);
+    }
+    template <class F>
+    void forEachAliveMember(F fn, bool recurse = false) {
+        eachAlive([&](OrbBasic* m) {
+            if (T* t = dynamic_cast<T*>(m)) fn(t);
+        }, recurse);
+    }
+};

@@ -1,0 +1,152 @@
+#include "orb/util/OrbSave.h"
+
+#include <string_view>
+
+#include "orb/OrbG.h"
+#include "orb/util/OrbSaveStatus.h"
+#include "runtime/Error.h"
+
+namespace {
+
+bool invalidChar(char c) { return std::string_view(" ~%&\\;:\"',<>?#").find(c) != std::string_view::npos; }
+
+}  // namespace
+
+OrbSave::OrbSave() : status(OrbSaveStatus::EMPTY()) {}
+
+rt::Value OrbSave::get_name() const {
+    const rt::EnumValue* s = status.asEnumValue();
+    return OrbSaveStatus::indexOf(status) == OrbSaveStatus::BOUND_INDEX ? s->args[0] : rt::Value();
+}
+
+rt::Value OrbSave::get_path() const {
+    const rt::EnumValue* s = status.asEnumValue();
+    return OrbSaveStatus::indexOf(status) == OrbSaveStatus::BOUND_INDEX ? s->args[1] : rt::Value();
+}
+
+bool OrbSave::get_isBound() const { return OrbSaveStatus::indexOf(status) == OrbSaveStatus::BOUND_INDEX; }
+
+bool OrbSave::checkStatus() {
+    switch (OrbSaveStatus::indexOf(status)) {
+        case OrbSaveStatus::BOUND_INDEX: return true;
+        case OrbSaveStatus::ERROR_INDEX: OrbG::log->error(status.asEnumValue()->args[0]); return false;
+        default: OrbG::log->warn("You must call OrbSave.bind() before you can read or write data."); return false;
+    }
+}
+
+bool OrbSave::bind(const std::string& name, const rt::Value& path) {
+    destroy();
+    const std::string validName = validateAndWarn(name, "name");
+    const rt::Value validPath = path.isNull() ? rt::Value() : rt::Value(validateAndWarn(path.toString(), "path"));
+    try {
+        _sharedObject = OrbSharedObject::getLocal(validName, validPath);
+        status = OrbSaveStatus::BOUND(validName, validPath);
+    } catch (const rt::Error& e) {
+        OrbG::log->error("Error:" + e.value().toString() + " name:\"" + validName + "\", path:\"" + validPath.toString() +
+                         "\".");
+        destroy();
+        return false;
+    }
+    data = _sharedObject->data;
+    return true;
+}
+
+bool OrbSave::flush(int32_t minFileSize) {
+    if (!checkStatus()) return false;
+    try {
+        if (_sharedObject->flush(minFileSize) != OrbSharedObject::FLUSHED)
+            status = OrbSaveStatus::ERROR("OrbSave is requesting extra storage space.");
+    } catch (const rt::Error&) {
+        status = OrbSaveStatus::ERROR("There was an problem flushing the save data.");
+    }
+    checkStatus();
+    return get_isBound();
+}
+
+bool OrbSave::close(int32_t minFileSize) {
+    const bool saved = flush(minFileSize);
+    destroy();
+    return saved;
+}
+
+bool OrbSave::erase() {
+    if (!checkStatus()) return false;
+    _sharedObject->clear();
+    data = _sharedObject->data;
+    return true;
+}
+
+void OrbSave::destroy() {
+    _sharedObject = nullptr;
+    status = OrbSaveStatus::EMPTY();
+    data = rt::Value();
+}
+
+bool OrbSave::isEmpty() const { return data.isNull() || rt::fieldNames(data).empty(); }
+
+bool OrbSave::mergeDataFrom(const std::string& name, const rt::Value& path, bool overwriteData, bool eraseSave,
+                            int32_t minFileSize) {
+    if (!checkStatus()) return false;
+    auto other = rt::make<OrbSave>();
+    if (!other->bind(name, path)) {
+        other->destroy();
+        return false;
+    }
+    const bool merged = mergeData(other->data, overwriteData, minFileSize);
+    if (eraseSave) other->erase();
+    other->destroy();
+    return merged;
+}
+
+bool OrbSave::mergeData(const rt::Value& sourceData, bool overwriteData, int32_t minFileSize) {
+    bool any = false;
+    for (const std::string& field : rt::fieldNames(sourceData)) {
+        any = true;
+        if (overwriteData || !rt::hasField(data, field)) rt::setField(data, field, rt::getField(sourceData, field));
+    }
+    return any ? flush(minFileSize) : true;
+}
+
+std::string OrbSave::validate(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!invalidChar(text[i])) {
+            out += text[i];
+            continue;
+        }
+        out += '-';
+        while (i + 1 < text.size() && invalidChar(text[i + 1])) ++i;
+    }
+    return out;
+}
+
+std::string OrbSave::validateAndWarn(const std::string& text, const std::string&) { return validate(text); }
+
+bool OrbSave::hasInvalidChars(const std::string& text) {
+    for (char c : text)
+        if (invalidChar(c)) return true;
+    return false;
+}
+
+RT_REFLECT(OrbSave, "orb.util.OrbSave", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<OrbSave>(); });
+    r.field("data", &OrbSave::data);
+    r.property("name", &OrbSave::get_name);
+    r.property("path", &OrbSave::get_path);
+    r.field("status", &OrbSave::status);
+    r.property("isBound", &OrbSave::get_isBound);
+    r.field("_sharedObject", &OrbSave::_sharedObject);
+    r.method("bind", &OrbSave::bind, {rt::Value()});
+    r.method("close", &OrbSave::close, {0});
+    r.method("flush", &OrbSave::flush, {0});
+    r.method("erase", &OrbSave::erase);
+    r.method("destroy", &OrbSave::destroy);
+    r.method("isEmpty", &OrbSave::isEmpty);
+    r.method("mergeData", &OrbSave::mergeData, {false, 0});
+    r.method("mergeDataFrom", &OrbSave::mergeDataFrom, {rt::Value(), false, true, 0});
+    r.method("checkStatus", &OrbSave::checkStatus);
+    r.staticMethod("validate", &OrbSave::validate);
+    r.staticMethod("validateAndWarn", &OrbSave::validateAndWarn);
+    r.staticMethod("hasInvalidChars", &OrbSave::hasInvalidChars);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "orb/util/IOrbDestroyable.h"
+#include "orb/util/OrbSharedObject.h"
+#include "runtime/Reflect.h"
+
+// A named persistent save slot. Binding opens the slot's file object, whose record `data`
+// becomes; what is written into `data` is stored by the next `flush`. Failures come back as
+// results and as `status` (see OrbSaveStatus), reported to the engine log, never raised.
+class OrbSave : public rt::Object, public IOrbDestroyable {
+    RT_CLASS(OrbSave);
+
+public:
+    OrbSave();
+
+    rt::Value data;
+    rt::Value status;
+    rt::Ref<OrbSharedObject> _sharedObject;
+
+    // The name and path of the binding; null unless bound.
+    rt::Value get_name() const;
+    rt::Value get_path() const;
+    bool get_isBound() const;
+
+    // Binds to a name and an optional folder path, both validated first.
+    bool bind(const std::string& name, const rt::Value& path = {});
+    bool flush(int32_t minFileSize = 0);
+    bool close(int32_t minFileSize = 0);
+    // Deletes the slot's file and empties its record.
+    bool erase();
+    // Unbinds without writing.
+    void destroy() override;
+    bool isEmpty() const;
+    // Copies the values of another slot in (all, or only those this one lacks), then flushes,
+    // and erases the other slot's file unless asked not to.
+    bool mergeDataFrom(const std::string& name, const rt::Value& path = {}, bool overwriteData = false,
+                       bool eraseSave = true, int32_t minFileSize = 0);
+    bool mergeData(const rt::Value& sourceData, bool overwriteData = false, int32_t minFileSize = 0);
+    // True when bound; otherwise reports why not.
+    bool checkStatus();
+
+    // The text with every run of characters not allowed in save names and paths (blank, " ~ ' %
+    // , & < \ > ; ? : #) replaced by one "-".
+    static std::string validate(const std::string& text);
+    static std::string validateAndWarn(const std::string& text, const std::string& field);
+    static bool hasInvalidChars(const std::string& text);
+};

@@ -1,0 +1,303 @@
+#include "orb/util/OrbSharedObject.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "orb/util/OrbSave.h"
+#include "runtime/Enum.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "runtime/Serializer.h"
+#include "runtime/Unserializer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string noMeta(const std::string&) { return {}; }
+
+std::string optionalText(const rt::Value& v) { return v.isNull() ? std::string() : v.toString(); }
+
+// Folder paths that would leave the save folder are refused before anything is read or made.
+void checkLocalPath(const std::string& localPath) {
+    std::string p = localPath;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (!p.empty() && (p[0] == '/' || (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':')))
+        throw rt::Error(rt::Value("Absolute path not allowed in localPath"));
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find('/', start);
+        if (end == std::string::npos) end = p.size();
+        if (p.compare(start, end - start, "..") == 0) throw rt::Error(rt::Value("../ not allowed in localPath"));
+        start = end + 1;
+    }
+}
+
+// "/" for every backslash, "." segments dropped, ".." removing the segment before it (an empty
+// one too), runs of "/" collapsed, no trailing "/".
+std::string normalize(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string seg = path.substr(start, end - start);
+        if (seg == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (seg != ".") {
+            parts.push_back(std::move(seg));
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '/';
+        out += parts[i];
+    }
+    std::string collapsed;
+    for (char c : out)
+        if (c != '/' || collapsed.empty() || collapsed.back() != '/') collapsed += c;
+    while (collapsed.size() > 1 && collapsed.back() == '/') collapsed.pop_back();
+    return collapsed;
+}
+
+// The name as stored: "a/b/c" becomes "#a/#b/c", so no part of a name is a folder of the
+// save folder itself (and none can be ".." or "."). A backslash counts as "/".
+std::string fileName(std::string name) {
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t at = name.find("//"); at != std::string::npos; at = name.find("//", at)) name.replace(at, 2, "/");
+    }
+    if (!name.empty() && name.front() == '/') name.erase(0, 1);
+    if (!name.empty() && name.back() == '/') name.pop_back();
+    if (name.find('/') == std::string::npos) return name;
+    std::string out;
+    size_t start = 0;
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', start)) {
+        out += "#" + name.substr(start, slash - start) + "/";
+        start = slash + 1;
+    }
+    return out + name.substr(start);
+}
+
+std::string metaOr(const char* key, const char* fallback) {
+    std::string v = OrbSharedObject::metaEntry(key);
+    return v.empty() ? fallback : v;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+rt::Value readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return rt::Value();
+    std::stringstream text;
+    text << in.rdbuf();
+    return rt::Value(text.str());
+}
+
+// Writes to a temporary file beside the target and renames it over the target.
+bool writeReplacing(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+#ifndef _WIN32
+    ok = ok && fsync(fileno(f)) == 0;
+#endif
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(temp, path, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// Class names of older platform packages are read as their current ones.
+rt::Value resolveClassName(const rt::Value& name) {
+    if (name.isNull()) return rt::Value();
+    std::string n = name.toString();
+    for (const char* old : {"neash.", "native.", "flash.", "openfl._v2.", "openfl._legacy."}) {
+        const std::string prefix = old;
+        if (n.rfind(prefix, 0) != 0) continue;
+        for (size_t at = n.find(prefix); at != std::string::npos; at = n.find(prefix, at + 7))
+            n.replace(at, prefix.size(), "openfl.");
+    }
+    return rt::Value(rt::ClassInfo::byName(n));
+}
+
+const rt::Value& resolver() {
+    static const rt::Value r(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"resolveClass",
+         rt::Value(rt::makeFunction("resolveClass", 1,
+                                    [](std::span<const rt::Value> a) { return resolveClassName(rt::Args(a).value(0)); }))},
+        {"resolveEnum", rt::Value(rt::makeFunction("resolveEnum", 1, [](std::span<const rt::Value> a) {
+             const rt::Value& n = rt::Args(a).value(0);
+             return n.isNull() ? rt::Value() : rt::Value(rt::EnumInfo::byName(n.toString()));
+         }))}}));
+    return r;
+}
+
+void flushAllAtExit() { OrbSharedObject::onExit(0); }
+
+}  // namespace
+
+rt::Ref<rt::StringMap> OrbSharedObject::all;
+std::string (*OrbSharedObject::metaEntry)(const std::string&) = &noMeta;
+
+std::string OrbSharedObject::dataRoot() {
+#ifdef _WIN32
+    if (const char* appData = std::getenv("APPDATA"); appData && *appData) return appData;
+#else
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
+#endif
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share";
+}
+
+std::string OrbSharedObject::applicationStorageDirectory() {
+    return dataRoot() + "/" + metaOr("company", "MyCompany") + "/" + metaOr("file", "MyApplication") + "/";
+}
+
+std::string OrbSharedObject::getDefaultLocalPath() {
+    const std::string company = metaEntry("company");
+    return company.empty() ? "Plumvane" : OrbSave::validate(company);
+}
+
+std::string OrbSharedObject::getPath(const std::string& localPath, const std::string& name) {
+    checkLocalPath(localPath);
+    const std::string folder = localPath.empty() ? getDefaultLocalPath() : localPath;
+    checkLocalPath(folder);
+    const std::string base = normalize(applicationStorageDirectory() + "/../../../" + folder) + "/";
+    return base + fileName(name) + ".sol";
+}
+
+std::string OrbSharedObject::getLegacyPath(const std::string& localPath, const std::string& name) {
+    checkLocalPath(localPath);
+    return applicationStorageDirectory() + "/" + localPath + "/" + fileName(name) + ".sol";
+}
+
+bool OrbSharedObject::newExists(const std::string& name, const rt::Value& localPath) {
+    return fileExists(getPath(optionalText(localPath), name));
+}
+
+bool OrbSharedObject::legacyExists(const std::string& name, const rt::Value& localPath) {
+    return fileExists(getLegacyPath(optionalText(localPath), name));
+}
+
+bool OrbSharedObject::exists(const rt::Value& localPath, const std::string& name) {
+    return newExists(name, localPath) || legacyExists(name, localPath);
+}
+
+rt::Value OrbSharedObject::getData(const std::string& name, const rt::Value& localPath) {
+    const std::string folder = optionalText(localPath);
+    if (const std::string p = getPath(folder, name); fileExists(p)) return readText(p);
+    if (const std::string p = getLegacyPath(folder, name); fileExists(p)) return readText(p);
+    return rt::Value();
+}
+
+void OrbSharedObject::init() {
+    if (all) return;
+    all = rt::make<rt::StringMap>();
+    static const bool registered = std::atexit(&flushAllAtExit) == 0;
+    (void)registered;
+}
+
+void OrbSharedObject::onExit(int32_t) {
+    if (!all) return;
+    for (const auto& [id, object] : all->entries())
+        if (auto* so = object.as<OrbSharedObject>()) so->flush();
+}
+
+rt::Ref<OrbSharedObject> OrbSharedObject::getLocal(const std::string& name, const rt::Value& localPath) {
+    if (name.empty()) throw rt::Error(rt::Value("Error: Invalid name:\"" + name + "\"."));
+    std::string folder = optionalText(localPath);
+    const std::string id = folder + "/" + name;
+    init();
+    if (!all->exists(id)) {
+        checkLocalPath(folder);
+        rt::Value text;
+        try {
+            text = getData(name, rt::Value(folder));
+        } catch (const std::exception&) {
+            text = rt::Value();
+        }
+        if (folder.empty()) folder = getDefaultLocalPath();
+        auto object = rt::make<OrbSharedObject>();
+        object->data = rt::Value(rt::make<rt::Record>());
+        object->__localPath = folder;
+        object->__name = name;
+        if (text.isString() && text.asString()->length() > 0) {
+            try {
+                rt::Unserializer reader(text.asString()->view());
+                reader.setResolver(resolver());
+                object->data = reader.unserialize();
+            } catch (const std::exception&) {
+                // Unreadable saves start empty; the file stays until the next write.
+            }
+        }
+        all->set(id, rt::Value(object));
+    }
+    return rt::Ref<OrbSharedObject>(all->get(id).as<OrbSharedObject>());
+}
+
+int32_t OrbSharedObject::flush(int32_t) {
+    if (rt::fieldNames(data).empty()) return FLUSHED;
+    try {
+        const std::string text = rt::Serializer::run(data);
+        const std::string path = getPath(__localPath, __name);
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        return writeReplacing(path, text) ? FLUSHED : PENDING;
+    } catch (const std::exception&) {
+        return PENDING;
+    }
+}
+
+void OrbSharedObject::clear() {
+    data = rt::Value(rt::make<rt::Record>());
+    try {
+        std::error_code ec;
+        fs::remove(getPath(__localPath, __name), ec);
+    } catch (const std::exception&) {
+    }
+}
+
+RT_REFLECT(OrbSharedObject, "orb.util._OrbSave.OrbSharedObject", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<OrbSharedObject>(); });
+    r.field("data", &OrbSharedObject::data);
+    r.field("__localPath", &OrbSharedObject::__localPath);
+    r.field("__name", &OrbSharedObject::__name);
+    r.method("flush", &OrbSharedObject::flush, {0});
+    r.method("clear", &OrbSharedObject::clear);
+    r.staticField("all", &OrbSharedObject::all);
+    r.staticMethod("init", &OrbSharedObject::init);
+    r.staticMethod("onExit", &OrbSharedObject::onExit);
+    r.staticMethod("exists", &OrbSharedObject::exists);
+    r.staticMethod("getData", &OrbSharedObject::getData, {rt::Value()});
+    r.staticMethod("getPath", &OrbSharedObject::getPath);
+    r.staticMethod("getLocal", &OrbSharedObject::getLocal, {rt::Value()});
+    r.staticMethod("newExists", &OrbSharedObject::newExists, {rt::Value()});
+    r.staticMethod("legacyExists", &OrbSharedObject::legacyExists, {rt::Value()});
+    r.staticMethod("getLegacyPath", &OrbSharedObject::getLegacyPath);
+    r.staticMethod("getDefaultLocalPath", &OrbSharedObject::getDefaultLocalPath);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/Maps.h"
+#include "runtime/Reflect.h"
+
+// The file behind a save slot: one object per folder path and name, kept for the whole run. The
+// first request reads the slot's file into `data`; `flush` writes `data` back as type-tagged
+// text; `clear` deletes the file; at exit every object is written once more.
+//
+// Files live at the per-user data folder, then the folder path, then the name with ".sol".
+// Folder paths that climb out (a ".." segment) or are absolute are refused, and a write goes to
+// a temporary file that then replaces the old one, so a crash mid-write keeps the last save.
+class OrbSharedObject : public rt::Object {
+    RT_CLASS(OrbSharedObject);
+
+public:
+    // Results of `flush`.
+    static constexpr int32_t FLUSHED = 0;
+    static constexpr int32_t PENDING = 1;
+
+    rt::Value data;
+    std::string __localPath;
+    std::string __name;
+
+    // Cached objects by id (folder path + "/" + name); made by `init`.
+    static rt::Ref<rt::StringMap> all;
+    // The application's meta data entries ("company", "file"); "" when missing. The start-up
+    // code installs the reader of the application's meta data.
+    static std::string (*metaEntry)(const std::string& key);
+
+    // The cached object for the name and folder path, read from disk on first request. Raises
+    // for an empty name or a folder path that leaves the save folder.
+    static rt::Ref<OrbSharedObject> getLocal(const std::string& name, const rt::Value& localPath = {});
+    // The text of the slot's file (new location first, then the older one), or null.
+    static rt::Value getData(const std::string& name, const rt::Value& localPath = {});
+    static std::string getPath(const std::string& localPath, const std::string& name);
+    static std::string getLegacyPath(const std::string& localPath, const std::string& name);
+    static std::string getDefaultLocalPath();
+    static bool newExists(const std::string& name, const rt::Value& localPath = {});
+    static bool legacyExists(const std::string& name, const rt::Value& localPath = {});
+    static bool exists(const rt::Value& localPath, const std::string& name);
+    static void init();
+    // Writes every cached object; run when the program exits.
+    static void onExit(int32_t exitCode);
+    // The per-user data folder (XDG data home on Linux, the roaming application data on
+    // Windows) and the application's storage folder below it (ends in a separator).
+    static std::string dataRoot();
+    static std::string applicationStorageDirectory();
+
+    // FLUSHED, or PENDING when the write failed. A record without fields writes nothing.
+    int32_t flush(int32_t minDiskSpace = 0);
+    // Empties the record and deletes the file.
+    void clear();
+};

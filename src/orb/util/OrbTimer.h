@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "orb/util/IOrbDestroyable.h"
+#include "runtime/Reflect.h"
+
+class OrbTimerManager;
+
+// A countdown that calls `onComplete` each time `time` seconds have passed, for `loops` loops (0:
+// without end). Its manager counts it once per step while it is active.
+class OrbTimer : public rt::Object, public IOrbDestroyable {
+    RT_CLASS(OrbTimer);
+
+public:
+    // The game-wide manager, a plugin updated every step.
+    static rt::Ref<OrbTimerManager> globalManager;
+
+    // Without a manager the timer registers with the global one.
+    explicit OrbTimer(rt::Ref<OrbTimerManager> manager = nullptr);
+
+    rt::Ref<OrbTimerManager> manager;
+    double time = 0;
+    int32_t loops = 0;
+    bool active = false;
+    bool finished = false;
+    rt::Value onComplete;
+    double _timeCounter = 0;
+    int32_t _loopsCounter = 0;
+    bool _inManager = false;
+
+    double get_timeLeft() const { return time - _timeCounter; }
+    double get_elapsedTime() const { return _timeCounter; }
+    int32_t get_loopsLeft() const { return loops - _loopsCounter; }
+    int32_t get_elapsedLoops() const { return _loopsCounter; }
+    double get_progress() const { return time > 0 ? _timeCounter / time : 0; }
+
+    // Starts or restarts: absolute time and loop count, cleared counters, in the manager once.
+    OrbTimer* start(double time = 1, const rt::Value& onComplete = {}, int32_t loops = 1);
+    // Restarts with the same function and loops; a negative time keeps the current one.
+    OrbTimer* reset(double newTime = -1);
+    // Stops the timer (finished) and takes it out of its manager.
+    void cancel();
+    // Counts time and completes the loops it covers; calls nothing.
+    void update(double elapsed);
+    // After a step that completed loops: cancels a finished timer, then calls `onComplete`.
+    void onLoopFinished();
+    // Drops the function only: a running timer keeps counting.
+    void destroy() override;
+};

@@ -1,0 +1,83 @@
+#include "orb/util/OrbTimerManager.h"
+
+#include "orb/util/OrbArrayUtil.h"
+#include "orb/util/OrbTimer.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+
+namespace {
+
+rt::Array& need(const rt::Ref<rt::Array>& timers) {
+    if (!timers) rt::throwNullReference();
+    return *timers;
+}
+
+}  // namespace
+
+OrbTimerManager::OrbTimerManager() : _timers(rt::make<rt::Array>()) { set_visible(false); }
+
+void OrbTimerManager::update(double elapsed) {
+    // The list of looped timers reuses the storage of the last step (a function that raises
+    // only costs the next step one allocation).
+    std::vector<rt::Ref<OrbTimer>> looped = std::move(looped_);
+    looped.clear();
+    rt::Ref<rt::Array> timers = _timers;
+    for (int32_t i = 0; i < need(timers).length(); ++i) {
+        auto* timer = timers->items[static_cast<size_t>(i)].as<OrbTimer>();
+        if (!timer) rt::throwNullReference();
+        if (!timer->active || timer->finished || !(timer->time >= 0)) continue;
+        const int32_t before = timer->_loopsCounter;
+        timer->update(elapsed);
+        if (timer->_loopsCounter != before) looped.emplace_back(timer);
+    }
+    for (const auto& timer : looped) timer->onLoopFinished();
+    looped.clear();
+    looped_ = std::move(looped);
+}
+
+void OrbTimerManager::add(OrbTimer* timer) { need(_timers).push(rt::Value(timer)); }
+
+void OrbTimerManager::remove(OrbTimer* timer) { OrbArrayUtil::fastSplice(&need(_timers), rt::Value(timer)); }
+
+void OrbTimerManager::clear() {
+    for (const rt::Value& v : need(_timers).items)
+        if (auto* timer = v.as<OrbTimer>(); timer && timer->manager.get() == this) timer->_inManager = false;
+    OrbArrayUtil::clearArray(_timers.get());
+}
+
+void OrbTimerManager::completeAll() {
+    std::vector<rt::Ref<OrbTimer>> running;
+    for (const rt::Value& v : need(_timers).items)
+        if (auto* timer = v.as<OrbTimer>(); timer && timer->loops > 0 && timer->active) running.emplace_back(timer);
+    for (const auto& timer : running) {
+        // At most the loops it had left: a function that restarts or pauses its timer would
+        // otherwise keep it from ever finishing.
+        for (int32_t left = timer->get_loopsLeft(); left > 0 && !timer->finished; --left) {
+            timer->update(timer->get_timeLeft());
+            timer->onLoopFinished();
+        }
+    }
+}
+
+void OrbTimerManager::forEach(const rt::Value& function) {
+    rt::Ref<rt::Array> timers = _timers;
+    for (int32_t i = 0; i < need(timers).length(); ++i) rt::callValue(function, timers->items[static_cast<size_t>(i)]);
+}
+
+void OrbTimerManager::destroy() {
+    if (_timers) OrbArrayUtil::clearArray(_timers.get());
+    _timers = nullptr;
+    OrbBasic::destroy();
+}
+
+RT_REFLECT(OrbTimerManager, "orb.util.OrbTimerManager", OrbBasic) {
+    r.construct([](rt::Args) { return rt::make<OrbTimerManager>(); });
+    r.field("_timers", &OrbTimerManager::_timers);
+    r.method("add", &OrbTimerManager::add);
+    r.method("clear", &OrbTimerManager::clear);
+    r.method("completeAll", &OrbTimerManager::completeAll);
+    r.method("forEach", &OrbTimerManager::forEach);
+    r.method("remove", &OrbTimerManager::remove);
+    r.method("update", &OrbTimerManager::update);
+    r.method("destroy", &OrbTimerManager::destroy);
+}

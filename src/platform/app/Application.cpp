@@ -1,0 +1,262 @@
+#include "platform/app/Application.h"
+
+#include <algorithm>
+
+#include "platform/app/KeyCodes.h"
+#include "platform/app/Lib.h"
+#include "platform/app/SteadyClock.h"
+#include "platform/events/GamepadEvent.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+#include "runtime/Error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+
+[[noreturn]] void throwSdl(const char* what) { throw rt::Error(std::string(what) + ": " + SDL_GetError()); }
+
+void requestContext(const ContextAttributes& c) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const bool deep = c.colorDepth > 16;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, deep ? 8 : 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, deep ? 8 : 5);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, deep ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, c.depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, c.stencil ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, c.antialiasing > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::max(c.antialiasing, 0));
+}
+
+Uint32 windowFlags(const WindowAttributes& a) {
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (a.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    if (a.minimized) flags |= SDL_WINDOW_MINIMIZED;
+    if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    return flags;
+}
+
+struct Modifiers {
+    bool ctrl, alt, shift;
+};
+
+Modifiers modifiers(Uint16 mod) {
+    return {(mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0};
+}
+
+}  // namespace
+
+Application::Application(const WindowAttributes& attributes, std::unique_ptr<Clock> clock)
+    : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) throwSdl("SDL could not start");
+    try {
+        requestContext(attributes.context);
+        const int x = attributes.x.value_or(SDL_WINDOWPOS_CENTERED);
+        const int y = attributes.y.value_or(SDL_WINDOWPOS_CENTERED);
+        window_ = SDL_CreateWindow(attributes.title.c_str(), x, y, attributes.width, attributes.height,
+                                   windowFlags(attributes));
+        if (!window_) throwSdl("The window could not be opened");
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) throwSdl("The OpenGL context could not be created");
+        SDL_GL_MakeCurrent(window_, context_);
+        SDL_GL_SetSwapInterval(attributes.context.vsync ? 1 : 0);
+        renderer_ = std::make_unique<Renderer>();
+    } catch (...) {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(kSubsystems);
+        throw;
+    }
+
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    stage_ = rt::make<Stage>(width, height, attributes.context.background, attributes.frameRate);
+    root_ = rt::make<Sprite>();
+    stage_->addChild(root_);
+    enterFrame_ = rt::make<Event>(Event::ENTER_FRAME);
+    Lib::attach(clock_.get(), root_.get());
+}
+
+Application::~Application() {
+    Lib::attach(nullptr, nullptr);
+    for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
+    renderer_.reset();
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+bool Application::runFrame() {
+    SDL_Event event;
+    while (running_ && SDL_PollEvent(&event)) handleEvent(event);
+    if (!running_) return false;
+    stage_->broadcastEvent(enterFrame_);
+    stage_->render(*renderer_);
+    SDL_GL_SwapWindow(window_);
+    return running_;
+}
+
+int Application::run() {
+    double next = clock_->now();
+    while (running_) {
+        clock_->waitUntil(next);
+        if (!runFrame()) break;
+        const double interval = 1000.0 / stage_->frameRate();
+        next += interval;
+        // After a long stall, start afresh instead of running the missed frames back to back.
+        if (const double now = clock_->now(); next < now - interval) next = now;
+    }
+    return exitCode_;
+}
+
+rt::Ref<BitmapData> Application::readFrame() {
+    stage_->render(*renderer_);
+    return renderer_->readFrame();
+}
+
+bool Application::saveFrame(const std::string& path) {
+    const rt::Ref<BitmapData> frame = readFrame();
+    return frame && frame->savePng(path);
+}
+
+double Application::pixelScale() const {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    return windowWidth > 0 ? double(stage_->windowWidth()) / windowWidth : 1.0;
+}
+
+void Application::updateStageSize() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (stage_->setWindowSize(width, height)) stage_->dispatchEvent(rt::make<Event>(Event::RESIZE));
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID == SDL_GetWindowID(window_)) handleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handleKey(event.key);
+            break;
+        case SDL_MOUSEMOTION:
+            dispatchMouse(MouseEvent::MOUSE_MOVE, event.motion.x, event.motion.y,
+                          (event.motion.state & SDL_BUTTON_LMASK) != 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(event.button);
+            break;
+        case SDL_MOUSEWHEEL: {
+            const bool leftDown = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+            const int32_t delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            dispatchMouse(MouseEvent::MOUSE_WHEEL, event.wheel.mouseX, event.wheel.mouseY, leftDown, delta);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            handleControllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            handleControllerRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            stage_->dispatchEvent(rt::make<GamepadEvent>(down ? GamepadEvent::BUTTON_DOWN : GamepadEvent::BUTTON_UP,
+                                                         event.cbutton.which, event.cbutton.button, down ? 1 : 0));
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::AXIS_MOVE, event.caxis.which, event.caxis.axis,
+                                                         std::clamp(event.caxis.value / 32767.0, -1.0, 1.0)));
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            stage_->broadcastEvent(rt::make<Event>(Event::ACTIVATE));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            stage_->broadcastEvent(rt::make<Event>(Event::DEACTIVATE));
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateStageSize();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            stage_->dispatchEvent(rt::make<Event>(Event::MOUSE_LEAVE));
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::handleKey(const SDL_KeyboardEvent& event) {
+    const Modifiers mods = modifiers(event.keysym.mod);
+    const char* type = event.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP;
+    stage_->dispatchEvent(rt::make<KeyboardEvent>(type, true, false, charCodeOf(event.keysym), keyCodeOf(event.keysym),
+                                                  keyLocationOf(event.keysym), mods.ctrl, mods.alt, mods.shift));
+}
+
+void Application::handleMouseButton(const SDL_MouseButtonEvent& event) {
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    const char* type = nullptr;
+    switch (event.button) {
+        case SDL_BUTTON_LEFT: type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP; break;
+        case SDL_BUTTON_MIDDLE: type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP; break;
+        case SDL_BUTTON_RIGHT: type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP; break;
+        default: return;
+    }
+    const bool leftDown = event.button == SDL_BUTTON_LEFT ? down : (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    dispatchMouse(type, event.x, event.y, leftDown);
+}
+
+void Application::dispatchMouse(const char* type, double windowX, double windowY, bool buttonDown, int32_t delta) {
+    const double scale = pixelScale();
+    const Point at = stage_->windowToStage(windowX * scale, windowY * scale);
+    stage_->setMousePosition(at);
+    const Modifiers mods = modifiers(SDL_GetModState());
+    auto event = rt::make<MouseEvent>(type, true, false, at.x, at.y, mods.ctrl, mods.alt, mods.shift, buttonDown, delta);
+    event->stageX = at.x;
+    event->stageY = at.y;
+    stage_->dispatchEvent(event);
+}
+
+void Application::handleControllerAdded(int32_t deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    controllers_.push_back(controller);
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    const char* name = SDL_GameControllerName(controller);
+    stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::DEVICE_ADDED, id, 0, 0, name ? name : ""));
+}
+
+void Application::handleControllerRemoved(SDL_JoystickID id) {
+    const auto it = std::find_if(controllers_.begin(), controllers_.end(), [&](SDL_GameController* c) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id;
+    });
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(*it);
+    controllers_.erase(it);
+    stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::DEVICE_REMOVED, id));
+}
+
+}  // namespace platform

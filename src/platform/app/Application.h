@@ -1,0 +1,78 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Clock.h"
+#include "platform/app/WindowAttributes.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+// The window, its OpenGL context and renderer, the stage with its root display object, and the
+// loop that drives them.
+//
+// Each frame handles the pending SDL events (keyboard and mouse events go to the stage, window
+// focus becomes "activate" / "deactivate", size changes "resize", game controllers
+// GamepadEvents on the stage), sends "enterFrame" to the stage and its display objects, draws the
+// stage and shows it. Closing the window ends the loop.
+//
+// One application at a time: it binds Lib to its clock and root while it lives.
+class Application {
+public:
+    // Opens the window; throws rt::Error when SDL, the window or the GL context fail. Without a
+    // clock the application runs on real time.
+    explicit Application(const WindowAttributes& attributes, std::unique_ptr<Clock> clock = nullptr);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Stage& stage() const { return *stage_; }
+    // The root display object (Lib::current()), the stage's first child.
+    Sprite& root() const { return *root_; }
+    Renderer& renderer() const { return *renderer_; }
+    Clock& clock() const { return *clock_; }
+    SDL_Window* window() const { return window_; }
+
+    // One turn of the loop: events, "enterFrame", drawing, buffer swap. False, and nothing after
+    // the events, once the application has been told to quit.
+    bool runFrame();
+    // Runs frames at the stage's frame rate until the window closes; the loop's exit code.
+    int run();
+
+    // Draws the stage into the back buffer and reads it back, top row first.
+    rt::Ref<BitmapData> readFrame();
+    // The same, written as a PNG file.
+    bool saveFrame(const std::string& path);
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handleKey(const SDL_KeyboardEvent& event);
+    void handleMouseButton(const SDL_MouseButtonEvent& event);
+    void dispatchMouse(const char* type, double windowX, double windowY, bool buttonDown, int32_t delta = 0);
+    void handleControllerAdded(int32_t deviceIndex);
+    void handleControllerRemoved(SDL_JoystickID id);
+    void updateStageSize();
+    // Window points to drawable pixels (they differ on high-DPI screens).
+    double pixelScale() const;
+
+    std::unique_ptr<Clock> clock_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    rt::Ref<Stage> stage_;
+    rt::Ref<Sprite> root_;
+    rt::Ref<Event> enterFrame_;
+    std::vector<SDL_GameController*> controllers_;
+    bool running_ = true;
+    int exitCode_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The OpenGL context and frame buffer a window asks for.
+struct ContextAttributes {
+    int32_t antialiasing = 0;  // multisample count; 0 for none
+    uint32_t background = 0;   // the stage colour, 0xRRGGBB
+    int32_t colorDepth = 32;   // 16 or 32 bits per pixel
+    bool depth = true;         // depth buffer
+    bool stencil = true;       // stencil buffer
+    bool vsync = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/app/Lib.h"
+
+#include <cmath>
+
+#include "platform/app/SteadyClock.h"
+#include "platform/display/Sprite.h"
+
+namespace platform {
+
+namespace {
+
+struct LibState {
+    SteadyClock processClock;
+    Clock* clock = &processClock;
+    double start = 0;
+    Sprite* current = nullptr;
+};
+
+LibState& state() {
+    static LibState s;
+    return s;
+}
+
+}  // namespace
+
+int32_t Lib::getTimer() {
+    LibState& s = state();
+    return static_cast<int32_t>(std::floor(s.clock->now() - s.start));
+}
+
+Sprite* Lib::current() { return state().current; }
+
+void Lib::attach(Clock* clock, Sprite* current) {
+    LibState& s = state();
+    s.clock = clock ? clock : &s.processClock;
+    s.start = clock ? clock->now() : 0;
+    s.current = current;
+}
+
+RT_REFLECT(Lib, "openfl.Lib", rt::Object) {
+    r.staticMethod("getTimer", &Lib::getTimer);
+    r.staticProperty("current", &Lib::current);
+}
+
+}  // namespace platform

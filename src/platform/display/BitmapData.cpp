@@ -1,0 +1,195 @@
+#include "platform/display/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/PngCodec.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+namespace {
+
+uint32_t premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto ch = [&](int shift) { return ((((argb >> shift) & 0xFF) * a + 127) / 255) << shift; };
+    return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+uint32_t unpremultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto ch = [&](int shift) {
+        return std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+    };
+    return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+// Premultiplied source over premultiplied destination.
+uint32_t over(uint32_t src, uint32_t dst) {
+    const uint32_t inv = 255 - (src >> 24);
+    if (inv == 0) return src;
+    auto ch = [&](int shift) {
+        const uint32_t v = ((src >> shift) & 0xFF) + (((dst >> shift) & 0xFF) * inv + 127) / 255;
+        return std::min<uint32_t>(v, 255) << shift;
+    };
+    return ch(24) | ch(16) | ch(8) | ch(0);
+}
+
+// Pixel span [begin, end) covered by a coordinate range, clipped to [0, limit).
+void span(double start, double length, int limit, int& begin, int& end) {
+    begin = std::clamp<long>(std::lround(start), 0, limit);
+    end = std::clamp<long>(std::lround(start + length), begin, limit);
+}
+
+rt::Ref<BitmapData> fromImage(PngCodec::Image& image) {
+    auto bitmap = rt::make<BitmapData>(image.width, image.height, true, 0);
+    bitmap->lock();
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) bitmap->setPixel32(x, y, image.pixels[size_t(y) * image.width + x]);
+    bitmap->unlock();
+    return bitmap;
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    pixels_.assign(size_t(width_) * height_, premultiplied(fillColor));
+}
+
+BitmapData::~BitmapData() { Renderer::releaseTexture(texture_.owner, texture_.id); }
+
+rt::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
+    PngCodec::Image image;
+    return PngCodec::readFile(path, image) ? fromImage(image) : nullptr;
+}
+
+rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
+    PngCodec::Image image;
+    return PngCodec::readBytes(bytes, image) ? fromImage(image) : nullptr;
+}
+
+bool BitmapData::savePng(const std::string& path) const {
+    if (disposed_) return false;
+    PngCodec::Image image{width_, height_, {}};
+    image.pixels.resize(pixels_.size());
+    std::transform(pixels_.begin(), pixels_.end(), image.pixels.begin(), unpremultiply);
+    return PngCodec::writeFile(path, image);
+}
+
+uint32_t BitmapData::premultiplied(uint32_t argb) const {
+    return transparent_ ? premultiply(argb) : (argb | 0xFF000000u);
+}
+
+void BitmapData::changed() {
+    if (lockDepth_ > 0) changedWhileLocked_ = true;
+    else ++version_;
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return unpremultiply(pixels_[size_t(y) * width_ + x]);
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[size_t(y) * width_ + x] = premultiplied(argb);
+    changed();
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+    int x0, x1, y0, y1;
+    span(rect.x, rect.width, width_, x0, x1);
+    span(rect.y, rect.height, height_, y0, y1);
+    if (x0 == x1 || y0 == y1) return;
+    const uint32_t value = premultiplied(argb);
+    for (int y = y0; y < y1; ++y) std::fill_n(pixels_.begin() + size_t(y) * width_ + x0, x1 - x0, value);
+    changed();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            bool mergeAlpha) {
+    int sx0, sx1, sy0, sy1;
+    span(sourceRect.x, sourceRect.width, source.width_, sx0, sx1);
+    span(sourceRect.y, sourceRect.height, source.height_, sy0, sy1);
+    // Where the clipped source lands, then clip that to this bitmap.
+    const long dx = std::lround(destPoint.x) + (sx0 - std::lround(sourceRect.x));
+    const long dy = std::lround(destPoint.y) + (sy0 - std::lround(sourceRect.y));
+    const long left = std::max<long>(dx, 0), top = std::max<long>(dy, 0);
+    const long right = std::min<long>(dx + (sx1 - sx0), width_), bottom = std::min<long>(dy + (sy1 - sy0), height_);
+    if (left >= right || top >= bottom) return;
+
+    const int w = int(right - left), h = int(bottom - top);
+    const int srcX = int(sx0 + (left - dx)), srcY = int(sy0 + (top - dy));
+    // Copying within one bitmap reads from a snapshot so overlapping areas stay intact.
+    std::vector<uint32_t> snapshot;
+    const uint32_t* from = source.pixels_.data();
+    int fromStride = source.width_;
+    if (&source == this) {
+        snapshot.resize(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(from + size_t(srcY + y) * fromStride + srcX, w, snapshot.begin() + size_t(y) * w);
+        from = snapshot.data();
+        fromStride = w;
+    } else {
+        from += size_t(srcY) * fromStride + srcX;
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* s = from + size_t(y) * fromStride;
+        uint32_t* d = pixels_.data() + size_t(top + y) * width_ + left;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = mergeAlpha ? over(s[x], d[x]) : s[x];
+            if (!transparent_) p = unpremultiply(p) | 0xFF000000u;
+            d[x] = p;
+        }
+    }
+    changed();
+}
+
+void BitmapData::lock() { ++lockDepth_; }
+
+void BitmapData::unlock() {
+    if (lockDepth_ == 0 || --lockDepth_ > 0) return;
+    if (changedWhileLocked_) ++version_;
+    changedWhileLocked_ = false;
+}
+
+void BitmapData::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    width_ = height_ = 0;
+    std::vector<uint32_t>().swap(pixels_);
+    Renderer::releaseTexture(texture_.owner, texture_.id);
+    texture_ = {};
+}
+
+rt::Ref<BitmapData> BitmapData::clone() const {
+    auto copy = rt::make<BitmapData>(width_, height_, transparent_, 0);
+    copy->pixels_ = pixels_;
+    copy->disposed_ = disposed_;
+    return copy;
+}
+
+RT_REFLECT(BitmapData, "openfl.display.BitmapData", rt::Object) {
+    r.construct([](rt::Args a) {
+        return rt::make<BitmapData>(a.integer(0), a.integer(1), a.flag(2, true),
+                                    uint32_t(a.integer(3, int32_t(0xFFFFFFFF))));
+    });
+    r.property("width", &BitmapData::width);
+    r.property("height", &BitmapData::height);
+    r.property("transparent", &BitmapData::transparent);
+    r.method("getPixel32", &BitmapData::getPixel32);
+    r.method("setPixel32", &BitmapData::setPixel32);
+    r.method("lock", &BitmapData::lock);
+    r.method("unlock", &BitmapData::unlock);
+    r.method("dispose", &BitmapData::dispose);
+    r.method("clone", &BitmapData::clone);
+    r.staticMethod("fromFile", &BitmapData::fromFile);
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/geom/Rectangle.h"
+#include "runtime/Ref.h"
+#include "runtime/Reflect.h"
+
+namespace platform {
+
+// A rectangle of pixels in memory, drawable through its GL texture.
+//
+// Storage: one uint32_t per pixel, 0xAARRGGBB, colour channels PREMULTIPLIED by alpha, rows top
+// to bottom. getPixel32/setPixel32 take and give straight (non-premultiplied) ARGB, so values
+// with a low alpha lose precision on a round trip. A bitmap that is not transparent keeps every
+// alpha at 0xFF.
+//
+// Every pixel change advances `version()`; the renderer uploads the texture on first draw and
+// again only when the version moved. Between lock() and unlock() changes are gathered and count
+// as one change at unlock().
+class BitmapData : public rt::Object {
+    RT_CLASS(BitmapData);
+
+public:
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData() override;
+
+    // Decodes a PNG file or PNG bytes; null when it cannot be read or decoded.
+    static rt::Ref<BitmapData> fromFile(const std::string& path);
+    static rt::Ref<BitmapData> fromPngBytes(std::span<const uint8_t> bytes);
+    // Writes the pixels as an RGBA PNG; false when the file cannot be written or the bitmap is
+    // disposed.
+    bool savePng(const std::string& path) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    bool disposed() const { return disposed_; }
+    Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
+
+    // Straight ARGB; 0 outside the bitmap.
+    uint32_t getPixel32(int x, int y) const;
+    // Ignored outside the bitmap.
+    void setPixel32(int x, int y, uint32_t argb);
+    // Fills the part of `rect` inside the bitmap with a straight ARGB colour.
+    void fillRect(const Rectangle& rect, uint32_t argb);
+    // Copies `sourceRect` of `source` to `destPoint`, clipped to both bitmaps. Without
+    // `mergeAlpha` the pixels replace the destination; with it they are composited over it.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    bool mergeAlpha = false);
+
+    void lock();
+    void unlock();
+
+    // Frees the pixels and the texture; the bitmap becomes 0 × 0 and ignores further edits.
+    void dispose();
+    void destroy() override { dispose(); }
+    rt::Ref<BitmapData> clone() const;
+
+    // Premultiplied pixels, width × height, row by row.
+    const uint32_t* data() const { return pixels_.data(); }
+    uint64_t version() const { return version_; }
+
+private:
+    friend class Renderer;
+
+    // The GL texture made from these pixels by one renderer.
+    struct Texture {
+        uint32_t id = 0;
+        uint32_t owner = 0;        // serial of the renderer that made it; 0 for none
+        uint64_t version = 0;      // pixel version last uploaded
+        int32_t minFilter = 0;     // GL state last set on the texture object
+        int32_t wrap = 0;
+    };
+
+    void changed();
+    uint32_t premultiplied(uint32_t argb) const;
+
+    int width_ = 0, height_ = 0;
+    bool transparent_ = true;
+    bool disposed_ = false;
+    int lockDepth_ = 0;
+    bool changedWhileLocked_ = false;
+    uint64_t version_ = 1;
+    std::vector<uint32_t> pixels_;
+    Texture texture_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "runtime/Ref.h"
+#include "runtime/Reflect.h"
+
+namespace platform {
+
+// A display object with an ordered list of children, drawn first to last (the last on top).
+//
+// Adding a child that has another parent removes it there first. Adding sends "added" (bubbling)
+// to the child and, when this container is on a stage, "addedToStage" to the child's whole
+// subtree; removing sends "removed" and "removedFromStage" before the child leaves. Bad indices
+// and non-children raise errors.
+class DisplayObjectContainer : public DisplayObject {
+    RT_CLASS(DisplayObjectContainer);
+
+public:
+    ~DisplayObjectContainer() override;
+
+    int32_t numChildren() const { return static_cast<int32_t>(children_.size()); }
+
+    DisplayObject* addChild(const rt::Ref<DisplayObject>& child);
+    DisplayObject* addChildAt(const rt::Ref<DisplayObject>& child, int32_t index);
+    rt::Ref<DisplayObject> removeChild(DisplayObject* child);
+    rt::Ref<DisplayObject> removeChildAt(int32_t index);
+    DisplayObject* getChildAt(int32_t index) const;
+    int32_t getChildIndex(const DisplayObject* child) const;
+    void setChildIndex(DisplayObject* child, int32_t index);
+    // True for this container itself and for every descendant.
+    bool contains(const DisplayObject* object) const;
+
+protected:
+    void drawContent(Renderer& renderer, const RenderState& state) override;
+    void addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const override;
+    void childrenJoinStage(Stage* stage) override;
+    void childrenLeaveStage() override;
+    void forgetStage() override;
+
+private:
+    int32_t indexOf(const DisplayObject* child) const;
+
+    std::vector<rt::Ref<DisplayObject>> children_;
+};
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/Shader.h"
+#include "platform/geom/Matrix.h"
+#include "runtime/Ref.h"
+#include "runtime/Reflect.h"
+
+namespace platform {
+
+enum class TriangleCulling : uint8_t {
+    NONE,
+    POSITIVE,  // drops triangles wound clockwise on screen (y down)
+    NEGATIVE,  // drops triangles wound counter-clockwise on screen
+};
+
+// A recorded list of vector drawing commands, drawn by the Renderer each time the owning
+// display object is drawn.
+//
+// A fill (solid, bitmap or shader) applies to the draw commands that follow it until endFill or
+// the next fill; draw commands without a fill are ignored. Commands copy the caller's arrays into
+// internal buffers that keep their capacity across clear(), so a Graphics redrawn every frame
+// stops allocating once warmed up.
+class Graphics : public rt::Object {
+    RT_CLASS(Graphics);
+
+public:
+    void clear();
+    bool empty() const { return commands_.empty(); }
+
+    void beginFill(uint32_t rgb, double alpha = 1.0);
+    // Samples `bitmap` through the inverse of `matrix` (local position -> bitmap pixels) where no
+    // texture coordinates are given.
+    void beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const Matrix* matrix = nullptr,
+                         bool repeat = true, bool smooth = false);
+    // Draws with `shader`, its parameter values and inputs as they are NOW: later changes to the
+    // same shader object do not affect the commands recorded under this fill. The fill texture is
+    // the shader's `bitmap` input. `matrix` maps local positions to bitmap pixels as for bitmap
+    // fills (used where no texture coordinates are given: drawRect, drawTriangles without uvtData).
+    void beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matrix = nullptr);
+    void endFill();
+    // The blend mode of the following draw commands in place of the display object's own;
+    // empty returns to the display object's mode.
+    void overrideBlendMode(std::optional<BlendMode> mode);
+
+    void drawRect(double x, double y, double width, double height);
+    // One quad per group of four `rects` values (x, y, width, height in fill-bitmap pixels), or
+    // per entry of `indices` (selecting a rect), placed by the matching group of six `transforms`
+    // values (a, b, c, d, tx, ty); without transforms a quad sits at its rect's position.
+    // Corners (0,0), (w,0), (w,h), (0,h) are the quad's vertices, in that order.
+    void drawQuads(std::span<const double> rects, std::span<const int32_t> indices = {},
+                   std::span<const double> transforms = {});
+    // Triangles from x, y vertex pairs; `indices` three per triangle (sequential when empty);
+    // `uvtData` u, v (or u, v, t) per vertex in 0..1 across the fill bitmap.
+    void drawTriangles(std::span<const double> vertices, std::span<const int32_t> indices = {},
+                       std::span<const double> uvtData = {},
+                       TriangleCulling culling = TriangleCulling::NONE);
+
+    // ---- Recorded form, read by the renderer ----
+
+    struct Range {
+        uint32_t offset = 0, count = 0;
+    };
+    enum class FillKind : uint8_t { Solid, Bitmap, Shader };
+    struct Fill {
+        FillKind kind = FillKind::Solid;
+        uint32_t argb = 0;              // solid: straight colour with the fill alpha
+        rt::Ref<BitmapData> bitmap;     // bitmap fill
+        bool repeat = false, smooth = false;
+        bool hasMatrix = false;
+        Matrix matrix;
+        rt::Ref<Shader> shader;         // shader fill
+        uint32_t layoutVersion = 0;     // the shader's declarations when snapshotted
+        Range params;                   // into paramValues()
+        Range inputs;                   // into inputValues()
+    };
+    // A parameter's values at fill time: its index in the shader's parameters(), its values.
+    struct ParamValue {
+        uint32_t parameter = 0;
+        Range values;  // into floats()
+    };
+    struct InputValue {
+        uint32_t input = 0;  // index in the shader's inputs()
+        rt::Ref<BitmapData> bitmap;
+        TextureFilter filter = TextureFilter::NEAREST;
+        TextureWrap wrap = TextureWrap::CLAMP;
+    };
+    enum class CommandKind : uint8_t { Rect, Quads, Triangles };
+    struct Command {
+        CommandKind kind = CommandKind::Rect;
+        TriangleCulling culling = TriangleCulling::NONE;
+        std::optional<BlendMode> blend;
+        uint32_t fill = 0;  // index in fills()
+        Range a;            // rect: x,y,w,h | quads: rects | triangles: vertices (floats)
+        Range b;            // quads: indices | triangles: indices (ints)
+        Range c;            // quads: transforms | triangles: uvtData (floats)
+    };
+
+    const std::vector<Command>& commands() const { return commands_; }
+    const std::vector<Fill>& fills() const { return fills_; }
+    const std::vector<ParamValue>& paramValues() const { return params_; }
+    const std::vector<InputValue>& inputValues() const { return inputs_; }
+    const std::vector<double>& floats() const { return floats_; }
+    const std::vector<int32_t>& ints() const { return ints_; }
+
+private:
+    Fill& startFill(FillKind kind, const Matrix* matrix);
+    Range pushFloats(std::span<const double> values);
+    Range pushInts(std::span<const int32_t> values);
+    void addCommand(Command command);
+
+    std::vector<Command> commands_;
+    std::vector<Fill> fills_;
+    std::vector<ParamValue> params_;
+    std::vector<InputValue> inputs_;
+    std::vector<double> floats_;
+    std::vector<int32_t> ints_;
+    std::optional<uint32_t> fill_;  // the current fill, if any
+    std::optional<BlendMode> blend_;
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/display/GraphicsShader.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kVertexSource = R"(attribute float openfl_Alpha;
+attribute vec4 openfl_ColorMultiplier;
+attribute vec4 openfl_ColorOffset;
+attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+
+uniform mat4 openfl_Matrix;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+
+void main(void)
+{
+	openfl_Alphav = openfl_Alpha;
+	openfl_TextureCoordv = openfl_TextureCoord;
+	if (openfl_HasColorTransform)
+	{
+		openfl_ColorMultiplierv = openfl_ColorMultiplier;
+		openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+	}
+	gl_Position = openfl_Matrix * openfl_Position;
+}
+)";
+
+// Texels are premultiplied: the colour transform works on the straight colour, then the result
+// is premultiplied again and faded by the alpha.
+constexpr const char* kFragmentSource = R"(varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+uniform sampler2D bitmap;
+
+void main(void)
+{
+	vec4 color = texture2D(bitmap, openfl_TextureCoordv);
+	if (color.a == 0.0)
+	{
+		gl_FragColor = vec4(0.0);
+	}
+	else if (openfl_HasColorTransform)
+	{
+		color = vec4(color.rgb / color.a, color.a);
+		color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
+		gl_FragColor = vec4(color.rgb * color.a, color.a) * openfl_Alphav;
+	}
+	else
+	{
+		gl_FragColor = color * openfl_Alphav;
+	}
+}
+)";
+
+}  // namespace
+
+GraphicsShader::GraphicsShader(std::string fragmentSource, std::string vertexSource)
+    : Shader(fragmentSource.empty() ? kFragmentSource : std::move(fragmentSource),
+             vertexSource.empty() ? kVertexSource : std::move(vertexSource)) {}
+
+RT_REFLECT(GraphicsShader, "openfl.display.GraphicsShader", Shader) {
+    r.construct([](rt::Args a) { return rt::make<GraphicsShader>(a.str(0), a.str(1)); });
+}
+
+}  // namespace platform

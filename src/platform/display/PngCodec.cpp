@@ -1,0 +1,62 @@
+#include "platform/display/PngCodec.h"
+
+#include <png.h>
+
+#include <bit>
+#include <cstring>
+
+namespace platform {
+
+// PNG_FORMAT_BGRA lays out bytes B, G, R, A: a 0xAARRGGBB uint32_t on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+bool finishRead(png_image& image, PngCodec::Image& out) {
+    if (PNG_IMAGE_FAILED(image)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.pixels.assign(size_t(image.width) * image.height, 0);
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PngCodec::readFile(const std::string& path, Image& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_file(&image, path.c_str());
+    return finishRead(image, out);
+}
+
+bool PngCodec::readBytes(std::span<const uint8_t> bytes, Image& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+    return finishRead(image, out);
+}
+
+bool PngCodec::writeFile(const std::string& path, const Image& source) {
+    if (source.width <= 0 || source.height <= 0) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(source.width);
+    image.height = png_uint_32(source.height);
+    image.format = PNG_FORMAT_BGRA;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, source.pixels.data(), 0, nullptr);
+    png_image_free(&image);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// PNG reading and writing with libpng, in straight (non-premultiplied) 0xAARRGGBB pixels.
+class PngCodec {
+public:
+    struct Image {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+    };
+
+    // False when the input is not a readable PNG.
+    static bool readFile(const std::string& path, Image& out);
+    static bool readBytes(std::span<const uint8_t> bytes, Image& out);
+    static bool writeFile(const std::string& path, const Image& image);
+};
+
+}  // namespace platform

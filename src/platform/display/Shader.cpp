@@ -1,0 +1,127 @@
+#include "platform/display/Shader.h"
+
+#include <cctype>
+
+#include "platform/render/ShaderProgram.h"
+
+namespace platform {
+
+namespace {
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The source with comments blanked out, so commented declarations are not scanned.
+std::string withoutComments(const std::string& source) {
+    std::string out = source;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] == '/' && out[i + 1] == '/') {
+            while (i < out.size() && out[i] != '\n') out[i++] = ' ';
+        } else if (out[i] == '/' && out[i + 1] == '*') {
+            size_t end = out.find("*/", i + 2);
+            end = end == std::string::npos ? out.size() : end + 2;
+            for (; i < end; ++i)
+                if (out[i] != '\n') out[i] = ' ';
+            --i;
+        }
+    }
+    return out;
+}
+
+// Next word at or after `pos`, skipping white space; empty at the end.
+std::string_view nextWord(std::string_view text, size_t& pos) {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+    const size_t start = pos;
+    while (pos < text.size() && isWordChar(text[pos])) ++pos;
+    return text.substr(start, pos - start);
+}
+
+bool isPrecision(std::string_view w) { return w == "lowp" || w == "mediump" || w == "highp"; }
+
+// Calls f(typeWord, name) for each declaration "<storage> [precision] <type> <name>".
+template <class F>
+void forEachDeclaration(const std::string& source, std::string_view storage, F&& f) {
+    const std::string text = withoutComments(source);
+    const std::string_view view(text);
+    for (size_t at = view.find(storage); at != std::string_view::npos; at = view.find(storage, at + 1)) {
+        const size_t end = at + storage.size();
+        if ((at > 0 && isWordChar(view[at - 1])) || end >= view.size() || isWordChar(view[end])) continue;
+        size_t pos = end;
+        std::string_view type = nextWord(view, pos);
+        if (isPrecision(type)) type = nextWord(view, pos);
+        const std::string_view name = nextWord(view, pos);
+        if (!type.empty() && !name.empty()) f(type, name);
+    }
+}
+
+}  // namespace
+
+Shader::Shader(std::string fragmentSource, std::string vertexSource)
+    : fragment_(std::move(fragmentSource)), vertex_(std::move(vertexSource)) {
+    scan();
+}
+
+Shader::~Shader() = default;
+
+void Shader::setGlFragmentSource(std::string source) {
+    if (source == fragment_) return;
+    fragment_ = std::move(source);
+    scan();
+}
+
+void Shader::setGlVertexSource(std::string source) {
+    if (source == vertex_) return;
+    vertex_ = std::move(source);
+    scan();
+}
+
+ShaderParameter* Shader::parameter(const std::string& name) const {
+    for (const auto& p : parameters_)
+        if (p->name() == name) return p.get();
+    return nullptr;
+}
+
+ShaderInput* Shader::input(const std::string& name) const {
+    for (const auto& in : inputs_)
+        if (in->name() == name) return in.get();
+    return nullptr;
+}
+
+void Shader::scan() {
+    std::vector<rt::Ref<ShaderParameter>> oldParameters = std::move(parameters_);
+    std::vector<rt::Ref<ShaderInput>> oldInputs = std::move(inputs_);
+    parameters_.clear();
+    inputs_.clear();
+
+    auto declare = [&](std::string_view type, std::string_view nameView, bool uniform) {
+        const std::string name(nameView);
+        if (parameter(name) || input(name)) return;  // declared in both sources: one parameter
+        if (type.starts_with("sampler")) {
+            if (!uniform) return;
+            rt::Ref<ShaderInput> in;
+            for (const auto& old : oldInputs)
+                if (old->name() == name) in = old;
+            inputs_.push_back(in ? in : rt::make<ShaderInput>(name));
+            return;
+        }
+        auto fresh = rt::make<ShaderParameter>(name, type, uniform);
+        for (const auto& old : oldParameters)
+            if (old->name() == name && old->type() == fresh->type() && old->isUniform() == uniform) fresh = old;
+        parameters_.push_back(fresh);
+    };
+    forEachDeclaration(vertex_, "attribute", [&](auto t, auto n) { declare(t, n, false); });
+    forEachDeclaration(vertex_, "uniform", [&](auto t, auto n) { declare(t, n, true); });
+    forEachDeclaration(fragment_, "uniform", [&](auto t, auto n) { declare(t, n, true); });
+
+    ++layoutVersion_;
+    lastError_.clear();
+}
+
+RT_REFLECT(Shader, "openfl.display.Shader", rt::Object) {
+    r.construct([](rt::Args a) { return rt::make<Shader>(a.str(0), a.str(1)); });
+    r.property("glFragmentSource", &Shader::glFragmentSource, &Shader::setGlFragmentSource);
+    r.property("glVertexSource", &Shader::glVertexSource, &Shader::setGlVertexSource);
+    r.method("parameter", &Shader::parameter);
+    r.method("input", &Shader::input);
+}
+
+}  // namespace platform

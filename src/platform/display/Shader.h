@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/ShaderInput.h"
+#include "platform/display/ShaderParameter.h"
+#include "runtime/Ref.h"
+#include "runtime/Reflect.h"
+
+namespace platform {
+
+class ShaderProgram;
+
+// A GLSL program pair in the platform dialect (GLSL 1.20: attribute, varying, texture2D,
+// gl_FragColor); sources carry no version line, "#version 120" is put first when compiling. Setting a source scans its declarations: every `attribute` of the vertex source
+// and every `uniform` of both sources becomes a ShaderParameter, every sampler uniform a
+// ShaderInput, in declaration order (vertex attributes, vertex uniforms, fragment uniforms; a
+// name declared in both sources is one parameter). A parameter whose name and type survive a
+// rescan keeps its object and value.
+//
+// Attributes and uniforms named openfl_* are filled by the renderer; the sampler `bitmap` is the
+// fill's texture. The GL program is built by the renderer on first draw (or Renderer::compile);
+// a compile or link error is kept as text in lastError() and the shader draws nothing until a
+// source changes.
+class Shader : public rt::Object {
+    RT_CLASS(Shader);
+
+public:
+    explicit Shader(std::string fragmentSource = {}, std::string vertexSource = {});
+    ~Shader() override;
+
+    const std::string& glFragmentSource() const { return fragment_; }
+    const std::string& glVertexSource() const { return vertex_; }
+    void setGlFragmentSource(std::string source);
+    void setGlVertexSource(std::string source);
+
+    // By name; null when not declared.
+    ShaderParameter* parameter(const std::string& name) const;
+    ShaderInput* input(const std::string& name) const;
+    const std::vector<rt::Ref<ShaderParameter>>& parameters() const { return parameters_; }
+    const std::vector<rt::Ref<ShaderInput>>& inputs() const { return inputs_; }
+
+    // Empty while the program compiled and linked (or was not built yet).
+    const std::string& lastError() const { return lastError_; }
+    // Advances whenever the declarations are rescanned.
+    uint32_t layoutVersion() const { return layoutVersion_; }
+
+private:
+    friend class Renderer;
+
+    void scan();
+
+    std::string fragment_, vertex_;
+    std::vector<rt::Ref<ShaderParameter>> parameters_;
+    std::vector<rt::Ref<ShaderInput>> inputs_;
+    uint32_t layoutVersion_ = 0;
+    std::string lastError_;
+    std::unique_ptr<ShaderProgram> program_;
+    uint32_t failedVersion_ = 0;  // layout version whose build failed; 0 for none
+};
+
+}  // namespace platform
+
+#include "platform/display/GraphicsShader.h"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/display/BitmapData.h"
+#include "runtime/Ref.h"
+#include "runtime/Reflect.h"
+
+namespace platform {
+
+enum class TextureFilter : uint8_t { NEAREST, LINEAR };
+enum class TextureWrap : uint8_t { CLAMP, REPEAT };
+
+// A sampler2D uniform of a shader: the bitmap it samples and how.
+class ShaderInput : public rt::Object {
+    RT_CLASS(ShaderInput);
+
+public:
+    explicit ShaderInput(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+
+    rt::Ref<BitmapData> input;
+    TextureFilter filter = TextureFilter::NEAREST;
+    TextureWrap wrap = TextureWrap::CLAMP;
+
+private:
+    std::string name_;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
+
+
+namespace platform {
+
+// GLSL type of a shader parameter, in the platform's numbering.
+enum class ShaderParameterType : uint8_t {
+    BOOL, BOOL2, BOOL3, BOOL4,
+    FLOAT, FLOAT2, FLOAT3, FLOAT4,
+    INT, INT2, INT3, INT4,
+    MATRIX2X2, MATRIX2X3, MATRIX2X4,
+    MATRIX3X2, MATRIX3X3, MATRIX3X4,
+    MATRIX4X2, MATRIX4X3, MATRIX4X4,
+};
+
+// One declared uniform or attribute of a shader, with the values to draw with.
+//
+// Uniforms: `value` holds the components (element 0 for a scalar or bool; column-major for a
+// matrix). Attributes: `value` holds the values of consecutive vertices, `components()` per
+// vertex, in quad or triangle corner order. An empty `value` is unset: the renderer then uses a
+// default (see Renderer).
+class ShaderParameter : public rt::Object {
+    RT_CLASS(ShaderParameter);
+
+public:
+    enum class Kind : uint8_t { Bool, Int, Float };
+
+    // `typeWord` is the GLSL type as declared ("vec4", "bool", ...).
+    ShaderParameter(std::string name, std::string_view typeWord, bool isUniform);
+
+    const std::string& name() const { return name_; }
+    // Empty for a type word the platform does not know (then a float of one component).
+    std::optional<ShaderParameterType> type() const { return type_; }
+    Kind kind() const { return kind_; }
+    int components() const { return components_; }  // values per element (per vertex)
+    bool isUniform() const { return isUniform_; }
+
+    // `value` as a script array: Bool, Int or Float elements by kind.
+    rt::Ref<rt::Array> valueArray() const;
+    void setValueArray(const rt::Ref<rt::Array>& values);
+
+    std::vector<double> value;
+
+private:
+    std::string name_;
+    std::optional<ShaderParameterType> type_;
+    Kind kind_ = Kind::Float;
+    int components_ = 1;
+    bool isUniform_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/display/Sprite.h"
+
+#include "platform/display/GraphicsBounds.h"
+
+namespace platform {
+
+Sprite::Sprite() : graphics_(rt::make<Graphics>()) {}
+
+void Sprite::drawContent(Renderer& renderer, const RenderState& state) {
+    if (!graphics_->empty()) renderer.drawGraphics(*graphics_, state.drawState());
+    DisplayObjectContainer::drawContent(renderer, state);
+}
+
+void Sprite::addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const {
+    addGraphicsBounds(*graphics_, toTarget, bounds);
+    DisplayObjectContainer::addContentBounds(toTarget, bounds);
+}
+
+
+RT_REFLECT(Sprite, "openfl.display.Sprite", DisplayObjectContainer) {
+    r.construct([](rt::Args) { return rt::make<Sprite>(); });
+    r.property("graphics", &Sprite::graphics);
+}
+
+}  // namespace platform

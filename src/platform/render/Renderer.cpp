@@ -1,0 +1,494 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/render/BlendState.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/VertexBatch.h"
+
+namespace platform {
+
+namespace {
+
+uint32_t nextSerial = 1;
+
+float channel(uint32_t argb, int shift) { return float((argb >> shift) & 0xFF); }
+
+}  // namespace
+
+struct Renderer::Impl {
+    // What makes draws share one draw call.
+    struct Key {
+        const ShaderProgram* program = nullptr;
+        const Graphics* graphics = nullptr;  // shader fills only: whose snapshot
+        uint32_t fill = 0;
+        const BitmapData* texture = nullptr;
+        TextureFilter filter = TextureFilter::NEAREST;
+        TextureWrap wrap = TextureWrap::CLAMP;
+        BlendMode blend = BlendMode::NORMAL;
+        bool clipped = false;
+        Rectangle clip;
+        bool hasColorTransform = false;
+
+        bool operator==(const Key&) const = default;
+    };
+
+    static std::vector<Impl*>& live() {
+        static std::vector<Impl*> renderers;
+        return renderers;
+    }
+    static Impl* find(uint32_t serial) {
+        for (Impl* r : live())
+            if (r->serial == serial) return r;
+        return nullptr;
+    }
+
+    uint32_t serial = nextSerial++;
+    std::vector<uint32_t> deadTextures, deadPrograms;
+    rt::Ref<GraphicsShader> internal = rt::make<GraphicsShader>();
+    rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
+    GLuint vbo = 0, ibo = 0;
+    int width = 0, height = 0;
+    float projection[16] = {};
+
+    VertexBatch batch;
+    Key key;
+    bool open = false;
+    rt::Ref<BitmapData> textureRef;  // keeps the batch's objects alive until it is drawn
+    rt::Ref<Shader> shaderRef;
+
+    int drawCalls = 0, drawCallsLastFrame = 0;
+    uint64_t uploads = 0;
+    uint32_t enabledAttributes = 0;  // bit per generic attribute location
+    std::optional<BlendMode> appliedBlend;
+
+    ShaderProgram* program(Shader& shader);
+    void bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap);
+    void freeDead();
+
+    // Starts a new batch unless `next` matches the open one.
+    void use(const Key& next, BitmapData& texture, Shader* shader);
+    void flush();
+
+    void drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
+    void emitRect(const Graphics::Fill& fill, const double* r, const Matrix& m, const BitmapData& tex);
+    void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
+    void emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
+                       const Matrix& m, const BitmapData& tex);
+};
+
+ShaderProgram* Renderer::Impl::program(Shader& shader) {
+    if (shader.program_ && shader.program_->owner() == serial &&
+        shader.program_->layoutVersion() == shader.layoutVersion())
+        return shader.program_.get();
+    if (shader.failedVersion_ == shader.layoutVersion()) return nullptr;
+    shader.program_.reset();
+    std::string error;
+    shader.program_ = ShaderProgram::build(shader, serial, error);
+    glUseProgram(0);  // building binds the new program; the batch state binds its own
+    if (!shader.program_) {
+        shader.lastError_ = error.empty() ? "shader build failed" : error;
+        shader.failedVersion_ = shader.layoutVersion();
+        return nullptr;
+    }
+    shader.lastError_.clear();
+    return shader.program_.get();
+}
+
+void Renderer::Impl::bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap) {
+    BitmapData::Texture& t = bitmap.texture_;
+    if (t.owner != serial || t.id == 0) {
+        Renderer::releaseTexture(t.owner, t.id);
+        t = {};
+        glGenTextures(1, &t.id);
+        t.owner = serial;
+    }
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (t.version != bitmap.version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, bitmap.data());
+        t.version = bitmap.version();
+        ++uploads;
+    }
+    const GLint f = filter == TextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
+    if (t.minFilter != f) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        t.minFilter = f;
+    }
+    const GLint w = wrap == TextureWrap::REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    if (t.wrap != w) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        t.wrap = w;
+    }
+}
+
+void Renderer::Impl::freeDead() {
+    if (!deadTextures.empty()) glDeleteTextures(GLsizei(deadTextures.size()), deadTextures.data());
+    for (uint32_t id : deadPrograms) glDeleteProgram(id);
+    deadTextures.clear();
+    deadPrograms.clear();
+}
+
+void Renderer::Impl::use(const Key& next, BitmapData& texture, Shader* shader) {
+    if (open && key == next) return;
+    flush();
+    key = next;
+    textureRef = &texture;
+    shaderRef = shader;
+    batch.start(*next.program);
+    open = true;
+}
+
+void Renderer::Impl::flush() {
+    if (!open) return;
+    open = false;
+    if (batch.empty()) return;
+    const ShaderProgram& p = *key.program;
+    glUseProgram(p.id());
+    if (p.matrixLocation() >= 0) glUniformMatrix4fv(p.matrixLocation(), 1, GL_FALSE, projection);
+    if (p.hasColorTransformLocation() >= 0) glUniform1i(p.hasColorTransformLocation(), key.hasColorTransform);
+    if (p.textureSizeLocation() >= 0)
+        glUniform2f(p.textureSizeLocation(), float(textureRef->width()), float(textureRef->height()));
+
+    // Custom uniforms and extra samplers come from the fill's snapshot; unset uniforms are zero.
+    const Graphics* g = key.graphics;
+    const Graphics::Fill* fill = g ? &g->fills()[key.fill] : nullptr;
+    for (const auto& u : p.uniforms()) {
+        const double* values = nullptr;
+        uint32_t count = 0;
+        for (uint32_t i = 0; fill && i < fill->params.count; ++i) {
+            const auto& pv = g->paramValues()[fill->params.offset + i];
+            if (pv.parameter == u.parameter) values = g->floats().data() + pv.values.offset, count = pv.values.count;
+        }
+        ShaderProgram::upload(u, *shaderRef->parameters()[u.parameter], values, count);
+    }
+    for (const auto& s : p.samplers()) {
+        if (s.unit == 0) continue;
+        BitmapData* bitmap = white.get();
+        TextureFilter filter = TextureFilter::NEAREST;
+        TextureWrap wrap = TextureWrap::CLAMP;
+        for (uint32_t i = 0; fill && i < fill->inputs.count; ++i) {
+            const auto& in = g->inputValues()[fill->inputs.offset + i];
+            if (in.input != s.input) continue;
+            if (in.bitmap && !in.bitmap->disposed()) bitmap = in.bitmap.get();
+            filter = in.filter, wrap = in.wrap;
+        }
+        bindTexture(*bitmap, s.unit, filter, wrap);
+    }
+    bindTexture(*textureRef, 0, key.filter, key.wrap);
+
+    if (appliedBlend != key.blend) applyBlendMode(key.blend), appliedBlend = key.blend;
+    if (key.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        const long left = std::lround(key.clip.x), right = std::lround(key.clip.right());
+        const long top = std::lround(key.clip.y), bottom = std::lround(key.clip.bottom());
+        glScissor(GLint(left), GLint(height - bottom), GLsizei(std::max(0L, right - left)),
+                  GLsizei(std::max(0L, bottom - top)));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    const auto& vertices = batch.vertices();
+    const auto& indices = batch.indices();
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    uint32_t enabled = 0;
+    const GLsizei stride = GLsizei(p.stride() * sizeof(float));
+    for (const auto& a : p.attributes()) {
+        glEnableVertexAttribArray(GLuint(a.location));
+        glVertexAttribPointer(GLuint(a.location), a.components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(uintptr_t(a.offset) * sizeof(float)));
+        enabled |= 1u << a.location;
+    }
+    for (uint32_t stale = enabledAttributes & ~enabled; stale; stale &= stale - 1)
+        glDisableVertexAttribArray(GLuint(std::countr_zero(stale)));
+    enabledAttributes = enabled;
+
+    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
+}
+
+void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
+    const Graphics::Fill& fill = g.fills()[cmd.fill];
+    const ColorTransform& ct = state.color;
+    Key next;
+    next.blend = cmd.blend.value_or(state.blend);
+    next.clipped = state.clip != nullptr;
+    if (state.clip) next.clip = *state.clip;
+
+    BitmapData* texture = white.get();
+    Shader* shader = internal.get();
+    float alpha = float(ct.alphaMultiplier);
+    float multiplier[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier), 1.0f};
+    float offset[4] = {float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)};
+    next.hasColorTransform = true;  // the internal program always takes the colour per vertex
+
+    switch (fill.kind) {
+    case Graphics::FillKind::Solid: {
+        // The white texel becomes the fill colour, colour-transformed on the CPU.
+        const float a = channel(fill.argb, 24);
+        offset[0] = std::clamp(channel(fill.argb, 16) * multiplier[0] + offset[0], 0.0f, 255.0f);
+        offset[1] = std::clamp(channel(fill.argb, 8) * multiplier[1] + offset[1], 0.0f, 255.0f);
+        offset[2] = std::clamp(channel(fill.argb, 0) * multiplier[2] + offset[2], 0.0f, 255.0f);
+        offset[3] = std::clamp(a * alpha + offset[3], 0.0f, 255.0f);
+        std::fill_n(multiplier, 4, 0.0f);
+        alpha = 1.0f;
+        break;
+    }
+    case Graphics::FillKind::Bitmap:
+        if (fill.bitmap->disposed() || fill.bitmap->width() == 0) return;
+        texture = fill.bitmap.get();
+        next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
+        next.wrap = fill.repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
+        break;
+    case Graphics::FillKind::Shader: {
+        shader = fill.shader.get();
+        if (fill.layoutVersion != shader->layoutVersion()) return;  // declarations changed since
+        next.graphics = &g;
+        next.fill = cmd.fill;
+        next.hasColorTransform = !ct.isAlphaOnly();
+        for (uint32_t i = 0; i < fill.inputs.count; ++i) {
+            const auto& in = g.inputValues()[fill.inputs.offset + i];
+            if (shader->inputs()[in.input]->name() != "bitmap") continue;
+            if (in.bitmap && !in.bitmap->disposed() && in.bitmap->width() > 0) texture = in.bitmap.get();
+            next.filter = in.filter, next.wrap = in.wrap;
+        }
+        break;
+    }
+    }
+    next.program = program(*shader);
+    if (!next.program) return;
+    next.texture = texture;
+    use(next, *texture, shader);
+    const bool custom = fill.kind == Graphics::FillKind::Shader;
+    batch.setCommand(alpha, multiplier, offset, custom ? &g : nullptr, custom ? &fill : nullptr);
+
+    switch (cmd.kind) {
+    case Graphics::CommandKind::Rect: emitRect(fill, g.floats().data() + cmd.a.offset, state.transform, *texture); break;
+    case Graphics::CommandKind::Quads: emitQuads(g, cmd, state.transform, *texture); break;
+    case Graphics::CommandKind::Triangles: emitTriangles(g, cmd, fill, state.transform, *texture); break;
+    }
+}
+
+void Renderer::Impl::emitRect(const Graphics::Fill& fill, const double* r, const Matrix& m, const BitmapData& tex) {
+    Matrix toBitmap = fill.matrix;
+    if (!fill.hasMatrix || !toBitmap.invert()) toBitmap.identity();
+    const double xs[4] = {r[0], r[0] + r[2], r[0] + r[2], r[0]};
+    const double ys[4] = {r[1], r[1], r[1] + r[3], r[1] + r[3]};
+    uint32_t v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = batch.addVertex(float(m.transformX(xs[i], ys[i])), float(m.transformY(xs[i], ys[i])),
+                               float(toBitmap.transformX(xs[i], ys[i]) / tex.width()),
+                               float(toBitmap.transformY(xs[i], ys[i]) / tex.height()), uint32_t(i));
+    batch.addTriangle(v[0], v[1], v[2]);
+    batch.addTriangle(v[2], v[3], v[0]);
+}
+
+void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m,
+                               const BitmapData& tex) {
+    const double* rects = g.floats().data() + cmd.a.offset;
+    const uint32_t rectCount = cmd.a.count / 4;
+    const int32_t* indices = g.ints().data() + cmd.b.offset;
+    const double* transforms = g.floats().data() + cmd.c.offset;
+    const bool hasTransforms = cmd.c.count > 0;
+    uint32_t quads = cmd.b.count > 0 ? cmd.b.count : rectCount;
+    if (hasTransforms) quads = std::min(quads, cmd.c.count / 6);
+    const double invW = 1.0 / tex.width(), invH = 1.0 / tex.height();
+
+    for (uint32_t q = 0; q < quads; ++q) {
+        const int64_t index = cmd.b.count > 0 ? indices[q] : int64_t(q);
+        if (index < 0 || index >= int64_t(rectCount)) continue;
+        const double* r = rects + index * 4;
+        Matrix place;
+        if (hasTransforms) {
+            const double* t = transforms + size_t(q) * 6;
+            place = {t[0], t[1], t[2], t[3], t[4], t[5]};
+        } else {
+            place.translate(r[0], r[1]);
+        }
+        place.concat(m);
+        const double w = r[2], h = r[3];
+        const float u0 = float(r[0] * invW), v0 = float(r[1] * invH);
+        const float u1 = float((r[0] + w) * invW), v1 = float((r[1] + h) * invH);
+        const uint32_t group = q * 4;
+        const uint32_t a = batch.addVertex(float(place.tx), float(place.ty), u0, v0, group);
+        batch.addVertex(float(place.a * w + place.tx), float(place.b * w + place.ty), u1, v0, group + 1);
+        batch.addVertex(float(place.a * w + place.c * h + place.tx), float(place.b * w + place.d * h + place.ty), u1,
+                        v1, group + 2);
+        batch.addVertex(float(place.c * h + place.tx), float(place.d * h + place.ty), u0, v1, group + 3);
+        batch.addTriangle(a, a + 1, a + 2);
+        batch.addTriangle(a + 2, a + 3, a);
+    }
+}
+
+void Renderer::Impl::emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
+                                   const Matrix& m, const BitmapData& tex) {
+    const double* vertices = g.floats().data() + cmd.a.offset;
+    const uint32_t vertexCount = cmd.a.count / 2;
+    const int32_t* indices = g.ints().data() + cmd.b.offset;
+    const double* uvt = g.floats().data() + cmd.c.offset;
+    const uint32_t uvStride = vertexCount > 0 && cmd.c.count == vertexCount * 3 ? 3 : 2;
+    const uint32_t triangles = (cmd.b.count > 0 ? cmd.b.count : vertexCount) / 3;
+    Matrix toBitmap = fill.matrix;
+    if (!fill.hasMatrix || !toBitmap.invert()) toBitmap.identity();
+
+    for (uint32_t t = 0; t < triangles; ++t) {
+        int64_t corner[3];
+        float x[3], y[3];
+        bool valid = true;
+        for (int j = 0; j < 3; ++j) {
+            corner[j] = cmd.b.count > 0 ? indices[t * 3 + j] : int64_t(t * 3 + j);
+            valid = valid && corner[j] >= 0 && corner[j] < int64_t(vertexCount);
+            if (!valid) break;
+            const double lx = vertices[corner[j] * 2], ly = vertices[corner[j] * 2 + 1];
+            x[j] = float(m.transformX(lx, ly));
+            y[j] = float(m.transformY(lx, ly));
+        }
+        if (!valid) continue;
+        const float cross = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+        if ((cmd.culling == TriangleCulling::POSITIVE && cross > 0) ||
+            (cmd.culling == TriangleCulling::NEGATIVE && cross < 0))
+            continue;
+        uint32_t out[3];
+        for (int j = 0; j < 3; ++j) {
+            float u = 0, v = 0;
+            const size_t at = size_t(corner[j]) * uvStride;
+            if (at + 1 < cmd.c.count) {
+                u = float(uvt[at]), v = float(uvt[at + 1]);
+            } else if (cmd.c.count == 0) {
+                const double lx = vertices[corner[j] * 2], ly = vertices[corner[j] * 2 + 1];
+                u = float(toBitmap.transformX(lx, ly) / tex.width());
+                v = float(toBitmap.transformY(lx, ly) / tex.height());
+            }
+            out[j] = batch.addVertex(x[j], y[j], u, v, t * 3 + uint32_t(j));
+        }
+        batch.addTriangle(out[0], out[1], out[2]);
+    }
+}
+
+// ---- Renderer ----
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    Impl::live().push_back(impl_.get());
+    glGenBuffers(1, &impl_->vbo);
+    glGenBuffers(1, &impl_->ibo);
+}
+
+Renderer::~Renderer() {
+    impl_->textureRef = nullptr;
+    impl_->shaderRef = nullptr;
+    impl_->internal = nullptr;  // queues its program
+    impl_->white = nullptr;     // queues its texture
+    impl_->freeDead();
+    glDeleteBuffers(1, &impl_->vbo);
+    glDeleteBuffers(1, &impl_->ibo);
+    std::erase(Impl::live(), impl_.get());
+}
+
+void Renderer::beginFrame(int width, int height, uint32_t argbClear) {
+    Impl& r = *impl_;
+    r.freeDead();
+    r.width = std::max(width, 1);
+    r.height = std::max(height, 1);
+    r.drawCalls = 0;
+    r.appliedBlend.reset();
+    std::fill_n(r.projection, 16, 0.0f);
+    r.projection[0] = 2.0f / float(r.width);
+    r.projection[5] = -2.0f / float(r.height);
+    r.projection[10] = 1.0f;
+    r.projection[12] = -1.0f;
+    r.projection[13] = 1.0f;
+    r.projection[15] = 1.0f;
+
+    glViewport(0, 0, r.width, r.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    const float a = channel(argbClear, 24) / 255.0f;  // the frame holds premultiplied colour
+    glClearColor(channel(argbClear, 16) / 255.0f * a, channel(argbClear, 8) / 255.0f * a,
+                 channel(argbClear, 0) / 255.0f * a, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::drawGraphics(const Graphics& graphics, const DrawState& state) {
+    for (const auto& cmd : graphics.commands()) impl_->drawCommand(graphics, cmd, state);
+    // A shader-fill batch reads this Graphics' snapshot, so it is drawn before the call returns.
+    if (impl_->open && impl_->key.graphics == &graphics) impl_->flush();
+}
+
+void Renderer::drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoothing) {
+    if (bitmap.disposed() || bitmap.width() == 0) return;
+    Impl& r = *impl_;
+    Impl::Key next;
+    next.program = r.program(*r.internal);
+    if (!next.program) return;
+    next.texture = &bitmap;
+    next.filter = smoothing ? TextureFilter::LINEAR : TextureFilter::NEAREST;
+    next.blend = state.blend;
+    next.clipped = state.clip != nullptr;
+    if (state.clip) next.clip = *state.clip;
+    next.hasColorTransform = true;
+    r.use(next, bitmap, r.internal.get());
+    const ColorTransform& ct = state.color;
+    const float multiplier[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier), 1.0f};
+    const float offset[4] = {float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)};
+    r.batch.setCommand(float(ct.alphaMultiplier), multiplier, offset, nullptr, nullptr);
+    const double rect[4] = {0, 0, double(bitmap.width()), double(bitmap.height())};
+    r.emitRect(Graphics::Fill{}, rect, state.transform, bitmap);
+}
+
+void Renderer::endFrame() {
+    Impl& r = *impl_;
+    r.flush();
+    r.textureRef = nullptr;
+    r.shaderRef = nullptr;
+    r.drawCallsLastFrame = r.drawCalls;
+}
+
+rt::Ref<BitmapData> Renderer::readFrame() {
+    const Impl& r = *impl_;
+    if (r.width == 0) return nullptr;
+    auto frame = rt::make<BitmapData>(r.width, r.height, true, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, r.width, r.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame->pixels_.data());
+    // GL rows run bottom-up.
+    auto& px = frame->pixels_;
+    for (int y = 0; y < r.height / 2; ++y)
+        std::swap_ranges(px.begin() + size_t(y) * r.width, px.begin() + size_t(y + 1) * r.width,
+                         px.begin() + size_t(r.height - 1 - y) * r.width);
+    ++frame->version_;
+    return frame;
+}
+
+bool Renderer::savePng(const std::string& path) {
+    const auto frame = readFrame();
+    return frame && frame->savePng(path);
+}
+
+bool Renderer::compile(Shader& shader) { return impl_->program(shader) != nullptr; }
+
+int Renderer::drawCallsLastFrame() const { return impl_->drawCallsLastFrame; }
+
+uint64_t Renderer::textureUploads() const { return impl_->uploads; }
+
+void Renderer::releaseTexture(uint32_t owner, uint32_t id) {
+    if (Impl* r = id ? Impl::find(owner) : nullptr) r->deadTextures.push_back(id);
+}
+
+void Renderer::releaseProgram(uint32_t owner, uint32_t id) {
+    if (Impl* r = id ? Impl::find(owner) : nullptr) r->deadPrograms.push_back(id);
+}
+
+}  // namespace platform

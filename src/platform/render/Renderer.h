@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shader.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+#include "runtime/Ref.h"
+
+namespace platform {
+
+// Draws Graphics and bitmaps with OpenGL (2.1 compatibility context, GLSL 1.20). One renderer
+// per GL context, created and used while that context is current.
+//
+// Geometry is transformed to stage pixels on the CPU (y down) and collected into batches; each
+// run of draws with the same program, textures, blend mode, clip and uniform values is sent as
+// one draw call. Solid and bitmap fills share one internal program, so they batch across
+// display objects; each shader fill is its own batch.
+//
+// Vertex attributes: openfl_Position (stage pixels), openfl_TextureCoord, openfl_Alpha (the
+// DrawState's alpha multiplier), openfl_ColorMultiplier (r, g, b multipliers, 1) and
+// openfl_ColorOffset (0..255 offsets) from the DrawState; a custom attribute takes its values from
+// the shader parameter's array (one element per vertex in corner order, counted from the start
+// of each drawQuads/drawTriangles/drawRect command). A vertex without a value gets 0 for an
+// attribute whose name contains "Offset", 1 otherwise. Uniforms: openfl_Matrix (the pixel
+// projection), openfl_HasColorTransform (DrawState colour transform other than alpha-only),
+// openfl_TextureSize (size of the fill bitmap).
+class Renderer {
+public:
+    struct DrawState {
+        Matrix transform;
+        ColorTransform color;
+        BlendMode blend = BlendMode::NORMAL;
+        const Rectangle* clip = nullptr;  // in stage pixels; null for none
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Sets the viewport and projection for a width × height stage and clears to `argbClear`.
+    void beginFrame(int width, int height, uint32_t argbClear);
+    void drawGraphics(const Graphics& graphics, const DrawState& state);
+    void drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoothing);
+    // Sends the last batch; the frame is then complete in the back buffer.
+    void endFrame();
+
+    // The current frame, top row first (call after endFrame, before the buffer swap).
+    rt::Ref<BitmapData> readFrame();
+    bool savePng(const std::string& path);
+
+    // Builds the shader's GL program now; false with the shader's lastError() on failure.
+    bool compile(Shader& shader);
+
+    int drawCallsLastFrame() const;
+    // Texture uploads since this renderer was created.
+    uint64_t textureUploads() const;
+
+    // Frees a GL object made by the renderer with serial `owner`, at its next frame (its context
+    // is current then); nothing when that renderer is gone (its context took the object along).
+    static void releaseTexture(uint32_t owner, uint32_t id);
+    static void releaseProgram(uint32_t owner, uint32_t id);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/ShaderParameter.h"
+
+namespace platform {
+
+class Shader;
+
+// The linked GL program of a Shader and where its inputs go: which vertex attributes it reads
+// (and their place in an interleaved vertex), its uniform and sampler locations.
+class ShaderProgram {
+public:
+    enum class Source : uint8_t { Position, TextureCoord, Alpha, ColorMultiplier, ColorOffset, Custom };
+
+    struct Attribute {
+        Source source = Source::Custom;
+        int32_t location = -1;
+        int components = 1;      // floats in the vertex
+        int offset = 0;          // floats from the vertex start
+        uint32_t parameter = 0;  // custom: index in the shader's parameters()
+        float fallback = 1.0f;   // custom: value of every component when a vertex has none
+    };
+    struct Uniform {
+        uint32_t parameter = 0;  // index in the shader's parameters()
+        int32_t location = -1;
+        int32_t count = 1;       // array elements
+    };
+    struct Sampler {
+        uint32_t input = 0;      // index in the shader's inputs()
+        int32_t unit = 0;        // texture unit; 0 is the fill bitmap
+    };
+
+    // Compiles and links the shader's sources; null with the compiler's or linker's message in
+    // `error` on failure. Needs the owner's GL context current.
+    static std::unique_ptr<ShaderProgram> build(const Shader& shader, uint32_t owner, std::string& error);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    uint32_t id() const { return id_; }
+    uint32_t owner() const { return owner_; }
+    uint32_t layoutVersion() const { return layoutVersion_; }
+    int stride() const { return stride_; }  // floats per vertex
+    const std::vector<Attribute>& attributes() const { return attributes_; }
+    const std::vector<Uniform>& uniforms() const { return uniforms_; }
+    const std::vector<Sampler>& samplers() const { return samplers_; }
+    int32_t matrixLocation() const { return matrix_; }
+    int32_t hasColorTransformLocation() const { return hasColorTransform_; }
+    int32_t textureSizeLocation() const { return textureSize_; }
+
+    // Uploads a custom uniform's values (zeros when `count` is 0).
+    static void upload(const Uniform& uniform, const ShaderParameter& parameter, const double* values,
+                       uint32_t count);
+
+private:
+    ShaderProgram() = default;
+    void locate(const Shader& shader);
+
+    uint32_t id_ = 0, owner_ = 0, layoutVersion_ = 0;
+    int stride_ = 0;
+    std::vector<Attribute> attributes_;
+    std::vector<Uniform> uniforms_;
+    std::vector<Sampler> samplers_;
+    int32_t matrix_ = -1, hasColorTransform_ = -1, textureSize_ = -1;
+};
+
+}  // namespace platform

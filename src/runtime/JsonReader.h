@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "runtime/Value.h"
+
+namespace rt {
+
+// Reads JSON text into a Value, strictly or tolerantly (see Json and TolerantJson for the two
+// forms). Objects become Records with keys in text order, arrays Arrays, integral numbers that
+// fit 32 bits Int and other numbers Float. Errors are rt::Error naming the line and column;
+// nesting is bounded so that hostile input cannot exhaust the stack.
+class JsonReader {
+public:
+    static constexpr int kMaxDepth = 512;
+
+    JsonReader(std::string_view text, bool tolerant) : text_(text), tolerant_(tolerant) {}
+
+    // The one value of the text; only space (and in tolerant mode commas and comments) may
+    // surround it.
+    Value read();
+
+private:
+    char peek(size_t ahead = 0) const noexcept {
+        return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0';
+    }
+    bool atEnd() const noexcept { return pos_ >= text_.size(); }
+    bool atComment() const noexcept { return peek() == '/' && (peek(1) == '/' || peek(1) == '*'); }
+
+    [[noreturn]] void fail(std::string_view what, size_t at) const;
+    [[noreturn]] void failUnexpected() const;
+
+    void skipSpace();
+    void skipComment();
+    void skipSpaceIn(size_t openedAt, const char* what);
+
+    Value readValue();
+    // Reads the items of the container opening at the position up to `close`; `item` reads one.
+    template <class Item>
+    void readContainer(char close, const char* what, Item item);
+    Value readObject();
+    Value readArray();
+    std::string readQuoted();
+    void readEscape(std::string& out);
+    uint32_t readHex4(size_t escapeStart);
+    Value readLiteral(std::string_view word, Value v);
+    Value readNumber();
+    void readDigits();
+    std::string_view readWord();
+
+    std::string_view text_;
+    bool tolerant_;
+    size_t pos_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace rt

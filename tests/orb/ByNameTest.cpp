@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orb/math/OrbCallbackPoint.h"
+#include "orb/math/OrbRandom.h"
+#include "orb/math/OrbRect.h"
+#include "orb/util/OrbPool.h"
+#include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+
+namespace {
+
+using rt::Value;
+using Args = std::vector<Value>;
+
+Value cls(const char* name) {
+    const rt::ClassInfo* info = rt::ClassInfo::byName(name);
+    EXPECT_NE(info, nullptr) << name;
+    return Value(info);
+}
+
+Value make(const char* name, Args args = {}) { return rt::ClassInfo::byName(name)->construct(args); }
+
+std::string errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const rt::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(ByName, EveryClassIsRegistered) {
+    for (const char* name : {"orb.math.OrbBasePoint", "orb.math.OrbCallbackPoint", "orb.math._OrbPoint.OrbPoint_Impl_",
+                             "orb.math.OrbRect", "orb.math.OrbMatrix", "orb.math.OrbMath", "orb.math.OrbAngle",
+                             "orb.math.OrbVelocity", "orb.math.OrbRandom", "orb.util.OrbPool",
+                             "orb.util._OrbPool.PoolFactory_Impl_", "orb.util.OrbDestroyUtil", "orb.util.OrbStringUtil",
+                             "orb.util.LabelValuePair", "orb.util.OrbDirection", "orb.util.OrbDirectionFlags",
+                             "orb.util.OrbAxes"})
+        cls(name);
+}
+
+TEST(ByName, PointFieldsAndSetters) {
+    const Value p = make("orb.math.OrbBasePoint", {3});
+    EXPECT_EQ(rt::fieldNames(p), (std::vector<std::string>{"x", "y", "_weak", "_inPool"}));
+    EXPECT_EQ(rt::getField(p, "x").toFloat(), 3);
+    EXPECT_EQ(rt::getField(p, "y").toFloat(), 0);
+    EXPECT_EQ(p.toString(), "(x: 3 | y: 0)");
+
+    int calls = 0;
+    auto counter = rt::makeFunction("count", 1, [&](std::span<const Value>) { return ++calls, Value(); });
+    const Value cp = make("orb.math.OrbCallbackPoint", {Value(counter)});
+    rt::setField(cp, "x", 5);
+    EXPECT_EQ(calls, 0);
+    rt::setProperty(cp, "x", 6);
+    EXPECT_EQ(calls, 1);
+    rt::callMethod(cp, "set", Args{1, 2});
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(rt::getField(cp, "y").toFloat(), 2);
+}
+
+TEST(ByName, PointStaticsAndOperations) {
+    const Value base = cls("orb.math.OrbBasePoint");
+    EXPECT_NE(rt::getField(base, "pool").as<OrbPool>(), nullptr);
+    const Value weak = rt::callMethod(base, "weak", Args{1, 2});
+    EXPECT_TRUE(rt::getField(weak, "_weak").toBool());
+
+    const Value ops = cls("orb.math._OrbPoint.OrbPoint_Impl_");
+    const Value sum = rt::callMethod(ops, "plusOp", Args{weak, rt::callMethod(base, "get", Args{3, 4})});
+    EXPECT_EQ(sum.toString(), "(x: 4 | y: 6)");
+    EXPECT_TRUE(rt::getField(weak, "_inPool").toBool());
+    EXPECT_EQ(rt::callMethod(ops, "scale", Args{sum, 2, Value()}).toString(), "(x: 8 | y: 12)");
+    EXPECT_EQ(rt::callMethod(ops, "bounce", Args{rt::callMethod(base, "get", Args{1, -1}), rt::callMethod(base, "get", Args{0, 1})})
+                  .toString(),
+              "(x: 1 | y: 1)");
+    const Value matrix = make("orb.math.OrbMatrix", {1, 0, 0, 1, 10, 20});
+    EXPECT_EQ(rt::callMethod(ops, "transform", Args{sum, matrix}).toString(), "(x: 18 | y: 32)");
+    EXPECT_EQ(errorOf([&] { rt::callMethod(ops, "addPoint", Args{sum, Value()}); }), "Null Object Reference");
+}
+
+TEST(ByName, RectangleAccessors) {
+    const Value r = make("orb.math.OrbRect", {0, 0, 10, 10});
+    EXPECT_EQ(rt::getProperty(r, "right").toFloat(), 10);
+    EXPECT_TRUE(rt::getField(r, "right").isNull());
+    rt::setProperty(r, "left", 2);
+    EXPECT_EQ(r.toString(), "(x: 2 | y: 0 | w: 8 | h: 10)");
+    rt::callMethod(r, "union", Args{make("orb.math.OrbRect", {20, 5, 5, 5})});
+    EXPECT_EQ(r.toString(), "(x: 2 | y: 0 | w: 23 | h: 10)");
+    EXPECT_EQ(rt::getProperty(cls("orb.math.OrbRect"), "pool").rawObject(), OrbRect::_pool().get());
+}
+
+TEST(ByName, RandomSeedsAndDraws) {
+    const Value r = make("orb.math.OrbRandom", {1});
+    EXPECT_EQ(rt::callMethod(r, "generate", {}).toFloat(), 48271);
+    EXPECT_EQ(rt::getProperty(r, "currentSeed").toInt(), 48271);
+    EXPECT_TRUE(rt::getField(r, "currentSeed").isNull());
+    rt::setField(r, "initialSeed", 0);  // plain: stored as is, the state stays
+    EXPECT_EQ(rt::getField(r, "initialSeed").toInt(), 0);
+    EXPECT_EQ(rt::getProperty(r, "currentSeed").toInt(), 48271);
+    rt::setProperty(r, "initialSeed", 0);  // through the setter: bounded and reseeded
+    EXPECT_EQ(rt::getField(r, "initialSeed").toInt(), 1);
+    EXPECT_EQ(rt::getProperty(r, "currentSeed").toInt(), 1);
+
+    auto excludes = rt::make<rt::Array>(std::vector<Value>{1, 3});
+    EXPECT_EQ(rt::callMethod(r, "int", Args{1, 3, Value(excludes)}).toInt(), 2);
+    auto all = rt::make<rt::Array>(std::vector<Value>{1, 2});
+    EXPECT_EQ(errorOf([&] { rt::callMethod(r, "int", Args{1, 2, Value(all)}); }),
+              "OrbRandom.int: every value from 1 to 2 is excluded");
+    auto objects = rt::make<rt::Array>(std::vector<Value>{"a", "b"});
+    const std::string picked = rt::callMethod(r, "getObject_orb_group_OrbTypedGroup_T", Args{Value(objects)}).toString();
+    EXPECT_TRUE(picked == "a" || picked == "b");
+    EXPECT_EQ(errorOf([&] { rt::callMethod(r, "weightedPick", Args{Value()}); }), "Null Object Reference");
+    EXPECT_EQ(rt::callMethod(cls("orb.math.OrbRandom"), "rangeBound", Args{0}).toInt(), 1);
+}
+
+TEST(ByName, StaticHelpers) {
+    const Value math = cls("orb.math.OrbMath");
+    EXPECT_EQ(rt::callMethod(math, "bound", Args{5, Value(), 3}).toFloat(), 3);
+    EXPECT_EQ(rt::callMethod(math, "maxAdd", Args{2, -5, 10}).toInt(), 0);
+    EXPECT_TRUE(rt::callMethod(math, "equal", Args{1.0, 1.00000005}).toBool());
+    EXPECT_EQ(errorOf([&] { rt::callMethod(math, "wrap", Args{5, 5, 4}); }), "Mod by 0 Error.");
+    EXPECT_TRUE(rt::getField(math, "EPSILON").isNull());
+
+    EXPECT_EQ(rt::getProperty(cls("orb.math.OrbAngle"), "TO_DEG").toFloat(), 57.29577951308232);
+    EXPECT_EQ(rt::callMethod(cls("orb.math.OrbVelocity"), "computeVelocity", Args{100, 10, 50, 0, 1}).toFloat(), 110);
+    EXPECT_EQ(rt::callMethod(cls("orb.util.OrbDirectionFlags"), "toString", Args{0x0011}).toString(), "L | R");
+    EXPECT_TRUE(rt::callMethod(cls("orb.util.OrbDirection"), "toString", Args{0x0011}).isNull());
+    EXPECT_EQ(rt::callMethod(cls("orb.util.OrbAxes"), "fromString", Args{Value()}).toInt(), 0);
+    const Value matrix = make("orb.math.OrbMatrix", {2});
+    EXPECT_EQ(rt::getField(matrix, "a").toFloat(), 2);
+    EXPECT_EQ(rt::getField(matrix, "d").toFloat(), 1);
+    rt::callMethod(matrix, "rotateByPositive90", {});
+    EXPECT_EQ(rt::callMethod(matrix, "transformY", Args{1, 0}).toFloat(), 2);
+}
+
+TEST(ByName, PoolsAndReleases) {
+    int made = 0;
+    auto factory = rt::makeFunction("f", 0, [&](std::span<const Value>) {
+        ++made;
+        return Value(rt::make<OrbRect>());
+    });
+    const Value pool = make("orb.util.OrbPool", {Value(factory)});
+    rt::callMethod(pool, "get", {});
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(rt::getProperty(pool, "length").toInt(), 0);
+    rt::callMethod(pool, "preAllocate", Args{2});
+    EXPECT_EQ(rt::getField(pool, "_count").toInt(), 2);
+
+    const Value weakRect = rt::callMethod(cls("orb.math.OrbRect"), "weak", {});
+    EXPECT_TRUE(rt::callMethod(cls("orb.util.OrbDestroyUtil"), "put", Args{weakRect}).isNull());
+    EXPECT_TRUE(rt::getField(weakRect, "_inPool").toBool());
+    rt::callMethod(cls("orb.util.OrbDestroyUtil"), "destroy", Args{5});  // not destroyable: nothing
+
+    const Value pair = rt::callMethod(cls("orb.util.LabelValuePair"), "weak", Args{"n", 1.23456});
+    auto pairs = rt::make<rt::Array>(std::vector<Value>{pair});
+    EXPECT_EQ(rt::callMethod(cls("orb.util.OrbStringUtil"), "getDebugString", Args{Value(pairs)}).toString(),
+              "(n: 1.235)");
+
+    const Value fromClass = rt::callMethod(cls("orb.util._OrbPool.PoolFactory_Impl_"), "fromClass",
+                                           Args{cls("orb.math.OrbRect")});
+    EXPECT_NE(rt::callValue(fromClass).as<OrbRect>(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/input/IOrbInputManager.h"
+#include "orb/system/debug/log/LogStyle.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/InputFrontEnd.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/scaleModes/RatioScaleMode.h"
+#include "platform/app/Application.h"
+#include "platform/app/ManualClock.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+void note(const std::string& what) {
+    if (journal) journal->push_back(what);
+}
+
+rt::Value noting(const std::string& what) {
+    return rt::Value(rt::makeFunction(what, -1, [what](std::span<const rt::Value>) {
+        note(what);
+        return rt::Value();
+    }));
+}
+
+class NotingState : public OrbState {
+public:
+    int creates = 0;
+    void create() override { note("create"), ++creates; }
+    void update(double) override { note("state"); }
+};
+
+class NotingPlugin : public OrbBasic {
+public:
+    void update(double) override { note("plugins"); }
+};
+
+class NotingInput : public IOrbInputManager {
+public:
+    void reset() override {}
+    void update() override { note("inputs"); }
+    void onFocus() override {}
+    void onFocusLost() override {}
+};
+
+// A small offscreen window on a manual clock; the game's timer reads `now`.
+class OrbGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal = &events;
+        platform::WindowAttributes attributes;
+        attributes.title = "test";
+        attributes.width = 64;
+        attributes.height = 48;
+        app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
+    }
+    void TearDown() override {
+        journal = nullptr;
+        OrbG::inputs->list->items.clear();
+        if (OrbG::plugins) OrbG::plugins->list->items.clear();
+        // The cameras' sprites leave the game before it goes.
+        for (const rt::Value& entry : OrbG::cameras->list->items)
+            if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
+                camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
+        OrbG::cameras->list->items.clear();
+        OrbG::game = nullptr;
+    }
+
+    rt::Ref<OrbGame> start(rt::Value initialState = {}, int32_t updateRate = 60, int32_t drawRate = 60) {
+        auto game = rt::make<OrbGame>(64, 48, initialState, updateRate, drawRate);
+        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
+        app->root().addChild(game);
+        return game;
+    }
+
+    // Runs one frame `ms` after the last; the number of steps it ran.
+    int frame(OrbGame& game, double ms) {
+        now += ms;
+        const size_t before = steps();
+        game.onEnterFrame();
+        return static_cast<int>(steps() - before);
+    }
+
+    size_t steps() const { return static_cast<size_t>(std::count(events.begin(), events.end(), "preUpdate")); }
+
+    std::unique_ptr<platform::Application> app;
+    std::vector<std::string> events;
+    double now = 0;
+};
+
+TEST_F(OrbGameTest, AccumulatorRunsAtMostTheCappedSteps) {
+    struct Case {
+        int32_t updateRate;
+        std::vector<double> frames;
+        std::vector<int> steps;
+        double accumulator;
+    };
+    const Case cases[] = {
+        {60, {0, 10, 16, 50, 100}, {1, 0, 1, 1, 1}, 15.0 + 2.0 / 3},
+        {120, {0, 100}, {1, 3}, 7.0 + 1.0 / 3},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        auto game = start({}, c.updateRate, 60);
+        OrbG::signals->preUpdate->add(noting("preUpdate"));
+        for (size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(frame(*game, c.frames[i]), c.steps[i]) << i;
+        EXPECT_NEAR(game->_accumulator, c.accumulator, 1e-9);
+        OrbG::signals->preUpdate->removeAll();
+        TearDown();
+        journal = &events;
+    }
+}
+
+TEST_F(OrbGameTest, SignalsRunInOrderWhenJoiningAndWithinAStep) {
+    auto& s = *OrbG::signals;
+    const std::pair<OrbBaseSignal*, std::string> watched[] = {
+        {s.preGameReset.get(), "preGameReset"},   {s.postGameReset.get(), "postGameReset"},
+        {s.preStateSwitch.get(), "preStateSwitch"}, {s.preGameStart.get(), "preGameStart"},
+        {s.preStateCreate.get(), "preStateCreate"}, {s.postGameStart.get(), "postGameStart"},
+        {s.postStateSwitch.get(), "postStateSwitch"}, {s.preUpdate.get(), "preUpdate"},
+        {s.postUpdate.get(), "postUpdate"},
+    };
+    for (const auto& [signal, name] : watched) signal->add(noting(name));
+    auto game = start(rt::Value(rt::make<NotingState>()));
+    EXPECT_EQ(events, (std::vector<std::string>{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart",
+                                                "preStateCreate", "create", "postGameStart", "postStateSwitch"}));
+    events.clear();
+    OrbG::inputs->add(rt::make<NotingInput>());
+    OrbG::plugins->addPlugin(rt::make<NotingPlugin>());
+    frame(*game, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"preUpdate", "inputs", "plugins", "state", "postUpdate"}));
+    for (const auto& [signal, name] : watched) signal->removeAll();
+}
+
+TEST_F(OrbGameTest, SubStateRequestsTakeEffectInTheNextTryUpdate) {
+    auto parent = rt::make<OrbState>();
+    auto subState = rt::make<OrbSubState>();
+    parent->openSubState(subState);
+    parent->closeSubState();
+    parent->tryUpdate(0.1);
+    EXPECT_EQ(parent->subState, subState);
+    EXPECT_EQ(subState->_parentState, parent);
+
+    // Asking again for the open sub-state leaves it open, created once and not destroyed.
+    parent->openSubState(subState);
+    parent->tryUpdate(0.1);
+    EXPECT_EQ(parent->subState, subState);
+    EXPECT_TRUE(subState->exists);
+
+    subState->close();
+    parent->tryUpdate(0.1);
+    EXPECT_EQ(parent->subState, nullptr);
+    EXPECT_FALSE(subState->exists);
+}
+
+TEST_F(OrbGameTest, UpdateFramerateZeroKeepsTheLastStepAndWarns) {
+    auto game = start();
+    const double step = game->_stepMS;
+    LogStyle::WARNING->throwException = true;
+    EXPECT_THROW(OrbG::set_updateFramerate(0), rt::Error);
+    LogStyle::WARNING->throwException = false;
+    OrbG::set_updateFramerate(0);
+    EXPECT_EQ(game->_stepMS, step);
+    EXPECT_EQ(OrbG::updateFramerate, 60);
+    OrbG::signals->preUpdate->add(noting("preUpdate"));
+    EXPECT_EQ(frame(*game, 0), 1);
+    OrbG::signals->preUpdate->removeAll();
+}
+
+TEST_F(OrbGameTest, FitScaleModeCentresTheView) {
+    auto game = start();
+    OrbG::initialWidth = 1280;
+    OrbG::initialHeight = 720;
+    RatioScaleMode mode;
+    mode.onMeasure(1000, 1000);
+    EXPECT_EQ(mode.gameSize->x, 1000);
+    EXPECT_EQ(mode.gameSize->y, 562);
+    EXPECT_EQ(mode.offset->x, 0);
+    EXPECT_EQ(mode.offset->y, 219);
+    EXPECT_EQ(game->y, 219);
+}
+
+TEST_F(OrbGameTest, OpenUrlAddsTheSchemeWhenMissing) {
+    std::vector<std::string> opened;
+    auto saved = OrbG::urlOpener;
+    OrbG::urlOpener = [&](const std::string& url, const std::string&) { opened.push_back(url); };
+    for (const char* url : {"example.com", "http://example.com", "a:b"}) OrbG::openURL(url);
+    OrbG::urlOpener = saved;
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com", "http://example.com", "https://a:b"}));
+}
+
+TEST_F(OrbGameTest, HeadlessFrameShowsTheStateBackground) {
+    auto game = start();
+    game->_state->set_bgColor(0xFF3366CC);
+    frame(*game, 0);
+    EXPECT_EQ(app->readFrame()->getPixel32(10, 10), 0xFF3366CCu);
+}
+
+}  // namespace

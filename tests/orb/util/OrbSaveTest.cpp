@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "orb/OrbG.h"
+#include "orb/util/OrbSave.h"
+#include "orb/util/OrbSaveStatus.h"
+#include "runtime/Record.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> meta;
+std::string readMeta(const std::string& key) { return meta.count(key) ? meta[key] : ""; }
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// Every test runs under a fresh data folder, with the company "Acme" and the file "Game", and
+// with the cache of save files emptied.
+struct SaveFixture : ::testing::Test {
+    fs::path root;
+    void SetUp() override {
+        char pattern[] = "/tmp/orbsave-XXXXXX";
+        root = mkdtemp(pattern);
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        meta = {{"company", "Acme"}, {"file", "Game"}};
+        OrbSharedObject::metaEntry = &readMeta;
+        OrbSharedObject::all = nullptr;
+    }
+    void TearDown() override {
+        OrbSharedObject::all = nullptr;
+        fs::remove_all(root);
+    }
+    rt::Ref<OrbSave> bound(const std::string& name, const rt::Value& path = {}) {
+        auto s = rt::make<OrbSave>();
+        EXPECT_TRUE(s->bind(name, path));
+        return s;
+    }
+    fs::path file(const std::string& rel) const { return root / rel; }
+};
+
+TEST(OrbSaveValidate, RunsOfInvalidCharactersBecomeOneDash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a: b", "a-b"}, {": a", "-a"}, {"a?", "a-"}, {"", ""}, {"x/y.z", "x/y.z"}, {"my save", "my-save"},
+        {"a~%&\\;:\"',<>?#b", "a-b"}, {"My Co:", "My-Co-"}};
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(OrbSave::validate(in), out) << in;
+        EXPECT_EQ(OrbSave::hasInvalidChars(in), std::string(in) != out) << in;
+    }
+}
+
+TEST_F(SaveFixture, BindingValidatesTheName) {
+    auto s = bound("my save");
+    EXPECT_EQ(s->get_name().toString(), "my-save");
+    EXPECT_TRUE(s->get_path().isNull());
+    EXPECT_TRUE(s->get_isBound());
+}
+
+TEST_F(SaveFixture, UnboundSlotRefusesToWrite) {
+    auto s = rt::make<OrbSave>();
+    EXPECT_FALSE(s->flush());
+    EXPECT_FALSE(s->erase());
+    EXPECT_FALSE(s->mergeDataFrom("other"));
+    EXPECT_EQ(OrbSaveStatus::indexOf(s->status), OrbSaveStatus::EMPTY_INDEX);
+    EXPECT_TRUE(s->isEmpty());
+}
+
+TEST_F(SaveFixture, FilesLandUnderTheDataFolder) {
+    const std::string r = root.string();
+    EXPECT_EQ(OrbSharedObject::getPath("Acme/Game", "grooba"), r + "/Acme/Game/grooba.sol");
+    EXPECT_EQ(OrbSharedObject::getPath("", "scores"), r + "/Acme/scores.sol");
+    EXPECT_EQ(OrbSharedObject::getLegacyPath("", "scores"), r + "/Acme/Game//" + "/scores.sol");
+    const std::pair<const char*, const char*> names[] = {{"a/b/c", "#a/#b/c.sol"}, {"/x/", "x.sol"}, {"a//b", "#a/b.sol"}};
+    for (const auto& [name, stored] : names) EXPECT_EQ(OrbSharedObject::getPath("f", name), r + "/f/" + stored);
+    meta.erase("company");
+    EXPECT_EQ(OrbSharedObject::getDefaultLocalPath(), "Plumvane");
+    meta["company"] = "My Co:";
+    EXPECT_EQ(OrbSharedObject::getDefaultLocalPath(), "My-Co-");
+}
+
+TEST_F(SaveFixture, FoldersLeavingTheSaveFolderAreRefused) {
+    // Binding validates the path first ("\\" and ":" become "-"); direct calls refuse them.
+    for (const char* path : {"..", "../x", "a/../../b", "a/..", "/etc"}) {
+        auto s = rt::make<OrbSave>();
+        EXPECT_FALSE(s->bind("n", path)) << path;
+        EXPECT_FALSE(s->get_isBound()) << path;
+    }
+    for (const char* path : {"..", "a/../../b", "a\\..\\b", "/etc", "\\x", "C:/x"}) {
+        EXPECT_THROW(OrbSharedObject::getData("n", path), rt::Error) << path;
+        EXPECT_THROW(OrbSharedObject::getLocal("n", path), rt::Error) << path;
+    }
+    EXPECT_FALSE(rt::make<OrbSave>()->bind(""));
+    EXPECT_TRUE(rt::make<OrbSave>()->bind("n", "a..b/c"));
+}
+
+TEST_F(SaveFixture, FlushWritesTheRecordAndEmptyRecordsWriteNothing) {
+    auto s = bound("slot", "Acme/Game");
+    EXPECT_TRUE(s->isEmpty());
+    EXPECT_TRUE(s->flush());
+    EXPECT_FALSE(fs::exists(file("Acme/Game/slot.sol")));
+    rt::setField(s->data, "a", "b");
+    rt::setField(s->data, "b", 1);
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(slurp(file("Acme/Game/slot.sol")), "oy1:ay1:bR1i1g");
+    EXPECT_FALSE(fs::exists(file("Acme/Game/slot.sol.tmp")));
+}
+
+TEST_F(SaveFixture, EraseDeletesTheFileUntilTheNextWrite) {
+    auto s = bound("slot");
+    rt::setField(s->data, "x", 1);
+    s->flush();
+    const fs::path f = file("Acme/slot.sol");
+    ASSERT_TRUE(fs::exists(f));
+    EXPECT_TRUE(s->erase());
+    EXPECT_TRUE(s->isEmpty());
+    EXPECT_FALSE(fs::exists(f));
+    rt::setField(s->data, "y", 2);
+    s->flush();
+    EXPECT_TRUE(fs::exists(f));
+    s->destroy();
+    EXPECT_TRUE(s->data.isNull());
+    EXPECT_TRUE(s->isEmpty());
+}
+
+TEST_F(SaveFixture, SameNameAndPathShareOneRecordReadOnce) {
+    spit(file("Acme/slot.sol"), "oy1:ai1g");
+    auto a = bound("slot");
+    spit(file("Acme/slot.sol"), "oy1:ai2g");
+    auto b = bound("slot", "");
+    EXPECT_EQ(a->data.rawObject(), b->data.rawObject());
+    EXPECT_EQ(rt::getField(b->data, "a").toInt(), 1);
+}
+
+TEST_F(SaveFixture, UnreadableFilesGiveAnEmptyRecord) {
+    for (const char* text : {"", "Q", "oy1:a"}) {
+        OrbSharedObject::all = nullptr;
+        spit(file("Acme/bad.sol"), text);
+        auto s = bound("bad");
+        EXPECT_TRUE(s->isEmpty()) << text;
+    }
+}
+
+TEST_F(SaveFixture, OlderLocationIsReadWhenTheNewOneIsMissing) {
+    spit(file("Acme/Game/legacy/old.sol"), "oy1:ai7g");
+    auto s = bound("old", "legacy");
+    EXPECT_EQ(rt::getField(s->data, "a").toInt(), 7);
+}
+
+TEST_F(SaveFixture, MergeDataFrom) {
+    struct Case {
+        bool overwrite, erase;
+        int32_t a;
+    };
+    for (const Case& c : {Case{false, true, 5}, Case{true, true, 1}, Case{false, false, 5}}) {
+        OrbSharedObject::all = nullptr;
+        fs::remove_all(root / "Acme");
+        auto other = bound("other");
+        rt::setField(other->data, "a", 1);
+        rt::setField(other->data, "b", 2);
+        other->flush();
+        auto s = bound("mine");
+        rt::setField(s->data, "a", 5);
+        EXPECT_TRUE(s->mergeDataFrom("other", {}, c.overwrite, c.erase));
+        EXPECT_EQ(rt::getField(s->data, "a").toInt(), c.a);
+        EXPECT_EQ(rt::getField(s->data, "b").toInt(), 2);
+        EXPECT_TRUE(fs::exists(file("Acme/mine.sol")));
+        EXPECT_EQ(fs::exists(file("Acme/other.sol")), !c.erase);
+    }
+    auto s = bound("mine2");
+    rt::setField(s->data, "k", 1);
+    EXPECT_TRUE(s->mergeDataFrom("nothing"));
+    EXPECT_FALSE(fs::exists(file("Acme/mine2.sol")));
+}
+
+TEST_F(SaveFixture, FailedWriteKeepsTheOldFileAndSetsTheErrorState) {
+    auto s = bound("slot");
+    rt::setField(s->data, "v", 1);
+    ASSERT_TRUE(s->flush());
+    const fs::path f = file("Acme/slot.sol");
+    const std::string before = slurp(f);
+    fs::create_directories(f.string() + ".tmp");  // the temporary file cannot be made
+    rt::setField(s->data, "v", 2);
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(slurp(f), before);
+    EXPECT_EQ(OrbSaveStatus::indexOf(s->status), OrbSaveStatus::ERROR_INDEX);
+    EXPECT_EQ(s->status.asEnumValue()->args[0].toString(), "OrbSave is requesting extra storage space.");
+    fs::remove(f.string() + ".tmp");
+    EXPECT_FALSE(s->flush());  // stays in error until bound again
+    EXPECT_EQ(rt::getField(s->data, "v").toInt(), 2);
+    EXPECT_TRUE(s->bind("slot"));
+    EXPECT_TRUE(s->flush());
+    EXPECT_NE(slurp(f), before);
+}
+
+// Run in a second process by the test below: reads back what the first one flushed.
+TEST_F(SaveFixture, SecondProcessReadBack) {
+    const char* dir = std::getenv("ORB_SAVE_READBACK_DIR");
+    if (!dir) GTEST_SKIP() << "runs as the second process of SavedDataSurvivesIntoANewProcess";
+    setenv("XDG_DATA_HOME", dir, 1);
+    auto s = bound("progress", "Acme/Game");
+    EXPECT_EQ(rt::getField(s->data, "score").toInt(), 42);
+    EXPECT_EQ(rt::getField(s->data, "who").toString(), "bob");
+    EXPECT_EQ(rt::getField(s->data, "ratio").toFloat(), 0.25);
+    if (!HasFailure()) std::ofstream(fs::path(dir) / "read-back");
+}
+
+TEST_F(SaveFixture, SavedDataSurvivesIntoANewProcess) {
+    auto s = bound("progress", "Acme/Game");
+    rt::setField(s->data, "score", 42);
+    rt::setField(s->data, "who", "bob");
+    rt::setField(s->data, "ratio", 0.25);
+    ASSERT_TRUE(s->flush());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ORB_SAVE_READBACK_DIR", root.c_str(), 1);
+        execl("/proc/self/exe", "test_orb", "--gtest_filter=SaveFixture.SecondProcessReadBack",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(root / "read-back"));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+
+using namespace platform;
+
+TEST(BitmapDataTest, PixelsKeepStraightColourThroughPremultipliedStorage) {
+    struct Case {
+        uint32_t set, premultiplied, get;
+    };
+    const Case cases[] = {
+        {0xFF336699, 0xFF336699, 0xFF336699},  // opaque: exact
+        {0x80FF8040, 0x80804020, 0x80FF8040},  // half alpha: stored halved, read back whole
+        {0x00FFFFFF, 0x00000000, 0x00000000},  // transparent: colour is gone
+    };
+    BitmapData bitmap(2, 2, true, 0);
+    for (const Case& c : cases) {
+        bitmap.setPixel32(1, 1, c.set);
+        EXPECT_EQ(bitmap.data()[3], c.premultiplied) << std::hex << c.set;
+        EXPECT_EQ(bitmap.getPixel32(1, 1), c.get) << std::hex << c.set;
+    }
+    EXPECT_EQ(bitmap.getPixel32(2, 0), 0u);  // outside
+    bitmap.setPixel32(-1, 0, 0xFFFFFFFF);   // ignored
+
+    BitmapData opaque(1, 1, false, 0x00123456);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF123456u);
+    opaque.setPixel32(0, 0, 0x10ABCDEF);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFFABCDEFu);
+}
+
+TEST(BitmapDataTest, FillRectIsClippedToTheBitmap) {
+    BitmapData bitmap(4, 4, true, 0);
+    bitmap.fillRect({-2, 2, 4, 10}, 0xFFFF0000);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(bitmap.getPixel32(x, y), x < 2 && y >= 2 ? 0xFFFF0000u : 0u) << x << "," << y;
+}
+
+TEST(BitmapDataTest, CopyPixelsClipsAndMerges) {
+    BitmapData source(4, 4, true, 0xFF0000FF);
+    source.setPixel32(0, 0, 0x80FF0000);
+    BitmapData dest(4, 4, true, 0xFF00FF00);
+
+    // Source rect partly outside the source, destination partly outside the destination.
+    dest.copyPixels(source, {-1, -1, 3, 3}, {2, 2});
+    EXPECT_EQ(dest.getPixel32(3, 3), 0x80FF0000u);  // source (0,0), replaced without merging
+    EXPECT_EQ(dest.getPixel32(2, 2), 0xFF00FF00u);  // source (-1,-1) does not exist
+    EXPECT_EQ(dest.getPixel32(1, 1), 0xFF00FF00u);
+
+    BitmapData merged(1, 1, true, 0xFF00FF00);
+    merged.copyPixels(source, {0, 0, 1, 1}, {0, 0}, true);
+    EXPECT_EQ(merged.getPixel32(0, 0), 0xFF807F00u);  // half red over green
+}
+
+TEST(BitmapDataTest, CopyPixelsWithinOneBitmapOverlapping) {
+    BitmapData bitmap(4, 1, true, 0);
+    for (int x = 0; x < 4; ++x) bitmap.setPixel32(x, 0, 0xFF000000u | uint32_t(x + 1));
+    bitmap.copyPixels(bitmap, {0, 0, 3, 1}, {1, 0});
+    const uint32_t expected[] = {1, 1, 2, 3};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmap.getPixel32(x, 0), 0xFF000000u | expected[x]) << x;
+}
+
+TEST(BitmapDataTest, VersionCountsChangesAndLockGathersThem) {
+    BitmapData bitmap(2, 2);
+    const uint64_t start = bitmap.version();
+    bitmap.setPixel32(0, 0, 0xFF000000);
+    EXPECT_EQ(bitmap.version(), start + 1);
+    bitmap.lock();
+    bitmap.setPixel32(0, 0, 0xFF112233);
+    bitmap.fillRect({0, 0, 1, 1}, 0xFF445566);
+    EXPECT_EQ(bitmap.version(), start + 1);
+    bitmap.unlock();
+    EXPECT_EQ(bitmap.version(), start + 2);
+    bitmap.lock();
+    bitmap.unlock();  // nothing changed
+    EXPECT_EQ(bitmap.version(), start + 2);
+}
+
+TEST(BitmapDataTest, PngRoundTrip) {
+    BitmapData bitmap(3, 2, true, 0);
+    bitmap.setPixel32(0, 0, 0xFFFF0000);
+    bitmap.setPixel32(1, 0, 0x8000FF00);
+    bitmap.setPixel32(2, 1, 0xFF0000FF);
+    const std::string path = ::testing::TempDir() + "bitmap.png";
+    ASSERT_TRUE(bitmap.savePng(path));
+
+    auto fromFile = BitmapData::fromFile(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto fromBytes = BitmapData::fromPngBytes(bytes);
+    std::remove(path.c_str());
+    for (const auto& loaded : {fromFile, fromBytes}) {
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(loaded->width(), 3);
+        ASSERT_EQ(loaded->height(), 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(loaded->getPixel32(x, y), bitmap.getPixel32(x, y)) << x << "," << y;
+    }
+
+    const std::vector<uint8_t> garbage = {1, 2, 3, 4};
+    EXPECT_FALSE(BitmapData::fromPngBytes(garbage));
+    EXPECT_FALSE(BitmapData::fromFile(::testing::TempDir() + "missing.png"));
+    EXPECT_FALSE(bitmap.savePng(::testing::TempDir() + "no-such-dir/x.png"));
+}
+
+TEST(BitmapDataTest, DisposeAndClone) {
+    auto bitmap = rt::make<BitmapData>(2, 2, true, 0xFF123456);
+    auto copy = bitmap->clone();
+    bitmap->setPixel32(0, 0, 0xFFFFFFFF);
+    EXPECT_EQ(copy->getPixel32(0, 0), 0xFF123456u);
+
+    bitmap->dispose();
+    EXPECT_TRUE(bitmap->disposed());
+    EXPECT_EQ(bitmap->width(), 0);
+    EXPECT_EQ(bitmap->getPixel32(0, 0), 0u);
+    bitmap->fillRect({0, 0, 2, 2}, 0xFFFFFFFF);  // ignored
+    copy->copyPixels(*bitmap, {0, 0, 2, 2}, {0, 0});
+    EXPECT_EQ(copy->getPixel32(0, 0), 0xFF123456u);
+    EXPECT_FALSE(bitmap->savePng(::testing::TempDir() + "disposed.png"));
+}

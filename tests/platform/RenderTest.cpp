@@ -1,0 +1,289 @@
+#include <cstdio>
+#include <vector>
+
+#include "GlFixture.h"
+#include "SpriteShader.h"
+#include "platform/display/Graphics.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+
+void setBool(Shader& shader, const char* name, bool value) { shader.parameter(name)->value = {value ? 1.0 : 0.0}; }
+
+}  // namespace
+
+class RenderTest : public GlFixture {
+protected:
+    template <class Draw>
+    void frame(uint32_t clear, Draw&& draw) {
+        renderer_->beginFrame(kWidth, kHeight, clear);
+        draw();
+        renderer_->endFrame();
+    }
+    void draw(const Graphics& g, const Renderer::DrawState& state = {}) { renderer_->drawGraphics(g, state); }
+};
+
+// Four textured quads in one drawQuads through the sprite shader: per-vertex alpha and colour
+// transform arrays, then the display object's own alpha on top.
+TEST_F(RenderTest, QuadsWithPerVertexAlphaAndColorTransform) {
+    // Left 4×4: opaque white; right 4×4: white at half alpha.
+    auto bitmap = rt::make<BitmapData>(8, 4, true, 0xFFFFFFFF);
+    bitmap->fillRect({4, 0, 4, 4}, 0x80FFFFFF);
+    auto shader = makeSpriteShader();
+    ASSERT_TRUE(renderer_->compile(*shader)) << shader->lastError();
+
+    const std::vector<double> rects = {0, 0, 4, 4, 4, 0, 4, 4};
+    const std::vector<int32_t> pick = {0, 0, 0, 1};
+    std::vector<double> transforms;
+    for (int q = 0; q < 4; ++q) transforms.insert(transforms.end(), {4, 0, 0, 4, 16.0 * q, 0});
+    struct Corner {
+        double alpha, mul[4], off[4];
+    };
+    const Corner perQuad[4] = {
+        {1.0, {1, 1, 1, 1}, {0, 0, 0, 0}},    // unchanged: white
+        {0.5, {1, 1, 1, 1}, {0, 0, 0, 0}},    // faded: grey over black
+        {1.0, {1, 0, 0, 1}, {0, 0, 0, 0}},    // multipliers keep red only
+        {1.0, {0, 0, 0, 1}, {255, 0, 0, 0}},  // red offset on a half-transparent texel
+    };
+    auto& alpha = shader->parameter("alpha")->value;
+    auto& mul = shader->parameter("colorMultiplier")->value;
+    auto& off = shader->parameter("colorOffset")->value;
+    for (const Corner& c : perQuad)
+        for (int corner = 0; corner < 4; ++corner) {
+            alpha.push_back(c.alpha);
+            mul.insert(mul.end(), c.mul, c.mul + 4);
+            off.insert(off.end(), c.off, c.off + 4);
+        }
+    shader->input("bitmap")->input = bitmap;
+    setBool(*shader, "hasTransform", true);
+    setBool(*shader, "hasColorTransform", true);
+
+    Graphics g;
+    g.beginShaderFill(shader);
+    g.drawQuads(rects, pick, transforms);
+
+    frame(kBlack, [&] { draw(g); });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+    EXPECT_TRUE(colorNear(pixel(8, 8), 0xFFFFFFFF));
+    EXPECT_TRUE(colorNear(pixel(24, 8), 0xFF808080));
+    EXPECT_TRUE(colorNear(pixel(40, 8), 0xFFFF0000));
+    EXPECT_TRUE(colorNear(pixel(56, 8), 0xFF800000));
+    EXPECT_TRUE(colorNear(pixel(8, 32), kBlack));
+
+    Renderer::DrawState faded;
+    faded.color.alphaMultiplier = 0.5;
+    frame(kBlack, [&] { draw(g, faded); });
+    EXPECT_TRUE(colorNear(pixel(8, 8), 0xFF808080));
+    EXPECT_TRUE(colorNear(pixel(40, 8), 0xFF800000));
+}
+
+// A solid grey (0x80) rect over a dark grey (0x40) background in each blend mode.
+TEST_F(RenderTest, BlendModes) {
+    struct Case {
+        BlendMode mode;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {BlendMode::NORMAL, 0xFF808080},   {BlendMode::ADD, 0xFFC0C0C0},
+        {BlendMode::MULTIPLY, 0xFF202020}, {BlendMode::SCREEN, 0xFFA0A0A0},
+        {BlendMode::SUBTRACT, 0x00000000}, {BlendMode::LIGHTEN, 0xFF808080},
+        {BlendMode::ERASE, 0x00000000},    {BlendMode::OVERLAY, 0xFF808080},
+    };
+    Graphics g;
+    g.beginFill(0x808080);
+    g.drawRect(0, 0, 32, 32);
+    for (const Case& c : cases) {
+        Renderer::DrawState state;
+        state.blend = c.mode;
+        frame(0xFF404040, [&] { draw(g, state); });
+        EXPECT_TRUE(colorNear(pixel(16, 16), c.expected)) << blendModeName(c.mode);
+        EXPECT_TRUE(colorNear(pixel(48, 48), 0xFF404040)) << blendModeName(c.mode);
+    }
+
+    // The recorded override wins over the display object's mode; empty returns to it.
+    Graphics overridden;
+    overridden.beginFill(0x808080);
+    overridden.overrideBlendMode(BlendMode::ADD);
+    overridden.drawRect(0, 0, 32, 32);
+    overridden.overrideBlendMode(std::nullopt);
+    overridden.drawRect(32, 32, 32, 32);
+    Renderer::DrawState multiply;
+    multiply.blend = BlendMode::MULTIPLY;
+    frame(0xFF404040, [&] { draw(overridden, multiply); });
+    EXPECT_TRUE(colorNear(pixel(16, 16), 0xFFC0C0C0));
+    EXPECT_TRUE(colorNear(pixel(48, 48), 0xFF202020));
+}
+
+// Two triangles covering the stage with texture coordinates 0..2 over a 2×2 checker: the
+// coordinates above 1 repeat the bitmap.
+TEST_F(RenderTest, TriangleBatchRepeatsTexture) {
+    auto checker = rt::make<BitmapData>(2, 2);
+    checker->setPixel32(0, 0, 0xFFFF0000);
+    checker->setPixel32(1, 0, 0xFF00FF00);
+    checker->setPixel32(0, 1, 0xFF0000FF);
+    checker->setPixel32(1, 1, 0xFFFFFFFF);
+    auto shader = makeSpriteShader();
+    shader->input("bitmap")->input = checker;
+    shader->input("bitmap")->wrap = TextureWrap::REPEAT;
+    shader->parameter("alpha")->value.assign(6, 1.0);
+    setBool(*shader, "hasTransform", true);
+    setBool(*shader, "hasColorTransform", false);
+
+    const std::vector<double> vertices = {0, 0, 64, 0, 64, 64, 0, 64};
+    const std::vector<int32_t> indices = {0, 1, 2, 2, 3, 0};
+    const std::vector<double> uvs = {0, 0, 2, 0, 2, 2, 0, 2};
+    Graphics g;
+    g.beginShaderFill(shader);
+    g.drawTriangles(vertices, indices, uvs);
+    g.endFill();
+
+    frame(kBlack, [&] { draw(g); });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+    EXPECT_TRUE(colorNear(pixel(8, 8), 0xFFFF0000));
+    EXPECT_TRUE(colorNear(pixel(24, 8), 0xFF00FF00));
+    EXPECT_TRUE(colorNear(pixel(8, 24), 0xFF0000FF));
+    EXPECT_TRUE(colorNear(pixel(40, 8), 0xFFFF0000));  // repeated
+    EXPECT_TRUE(colorNear(pixel(56, 56), 0xFFFFFFFF));
+
+    // Both triangles wind clockwise on screen: POSITIVE culling drops them, NEGATIVE keeps them.
+    Graphics culled;
+    culled.beginShaderFill(shader);
+    culled.drawTriangles(vertices, indices, uvs, TriangleCulling::POSITIVE);
+    frame(kBlack, [&] { draw(culled); });
+    EXPECT_TRUE(colorNear(pixel(8, 8), kBlack));
+}
+
+// The fill snapshots parameter values: one shader object drawn twice with different values.
+TEST_F(RenderTest, ShaderFillSnapshotsCustomUniform) {
+    auto shader = rt::make<Shader>(
+        "uniform float amount;\nvoid main() { gl_FragColor = vec4(amount, 0.0, 0.0, 1.0); }",
+        "attribute vec4 openfl_Position;\nuniform mat4 openfl_Matrix;\n"
+        "void main() { gl_Position = openfl_Matrix * openfl_Position; }");
+    ASSERT_NE(shader->parameter("amount"), nullptr);
+    Graphics g;
+    shader->parameter("amount")->value = {0.25};
+    g.beginShaderFill(shader);
+    g.drawRect(0, 0, 32, 64);
+    shader->parameter("amount")->value = {1.0};
+    g.beginShaderFill(shader);
+    g.drawRect(32, 0, 32, 64);
+    shader->parameter("amount")->value = {0.0};
+
+    frame(kBlack, [&] { draw(g); });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2);
+    EXPECT_TRUE(colorNear(pixel(16, 16), 0xFF400000));
+    EXPECT_TRUE(colorNear(pixel(48, 16), 0xFFFF0000));
+}
+
+// Compatible draws share a draw call across display objects; a blend or clip change splits them.
+TEST_F(RenderTest, BatchesCompatibleDraws) {
+    Graphics a, b;
+    a.beginFill(0xFF0000);
+    a.drawRect(0, 0, 16, 16);
+    a.drawRect(16, 0, 16, 16);
+    b.beginFill(0x00FF00, 0.5);
+    b.drawRect(0, 16, 16, 16);
+    auto bitmap = rt::make<BitmapData>(4, 4, true, 0xFF0000FF);
+    Renderer::DrawState added;
+    added.blend = BlendMode::ADD;
+    const Rectangle clip{16, 0, 8, 8};
+    Renderer::DrawState clipped;
+    clipped.clip = &clip;
+
+    frame(kBlack, [&] {
+        draw(a);
+        draw(b);  // same program, texture, blend: joins
+    });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+
+    frame(kBlack, [&] {
+        draw(a);
+        draw(b, added);                                // blend change
+        draw(b, added);                                // joins
+        renderer_->drawBitmap(*bitmap, added, false);  // texture change
+        draw(a, clipped);                              // blend and clip change
+    });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 4);
+    EXPECT_TRUE(colorNear(pixel(2, 2), 0xFFFF00FF));  // red, then blue added over it
+}
+
+TEST_F(RenderTest, ClipLimitsDrawing) {
+    Graphics g;
+    g.beginFill(0xFFFFFF);
+    g.drawRect(0, 0, 64, 64);
+    const Rectangle clip{8, 16, 16, 8};
+    Renderer::DrawState state;
+    state.clip = &clip;
+    state.transform.translate(1, 0);  // the clip is in stage pixels, not moved by the transform
+    frame(kBlack, [&] { draw(g, state); });
+    EXPECT_TRUE(colorNear(pixel(8, 16), 0xFFFFFFFF));
+    EXPECT_TRUE(colorNear(pixel(23, 23), 0xFFFFFFFF));
+    EXPECT_TRUE(colorNear(pixel(7, 16), kBlack));
+    EXPECT_TRUE(colorNear(pixel(8, 15), kBlack));
+    EXPECT_TRUE(colorNear(pixel(24, 20), kBlack));
+    EXPECT_TRUE(colorNear(pixel(10, 24), kBlack));
+}
+
+// A bitmap's texture is uploaded on first draw and again only after its pixels change.
+TEST_F(RenderTest, TextureUploadsOnlyAfterPixelChanges) {
+    auto bitmap = rt::make<BitmapData>(4, 4, true, 0xFF00FF00);
+    auto drawFrame = [&] { frame(kBlack, [&] { renderer_->drawBitmap(*bitmap, {}, false); }); };
+
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(renderer_->textureUploads(), 1u);
+    EXPECT_TRUE(colorNear(pixel(1, 1), 0xFF00FF00));
+
+    bitmap->setPixel32(1, 1, 0xFFFF0000);
+    drawFrame();
+    EXPECT_EQ(renderer_->textureUploads(), 2u);
+    EXPECT_TRUE(colorNear(pixel(1, 1), 0xFFFF0000));
+
+    bitmap->lock();
+    bitmap->fillRect({0, 0, 2, 2}, 0xFF0000FF);
+    bitmap->setPixel32(3, 3, 0xFFFFFFFF);
+    bitmap->unlock();
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(renderer_->textureUploads(), 3u);
+    EXPECT_TRUE(colorNear(pixel(1, 1), 0xFF0000FF));
+    EXPECT_TRUE(colorNear(pixel(3, 3), 0xFFFFFFFF));
+
+    bitmap->dispose();
+    drawFrame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
+}
+
+TEST_F(RenderTest, ShaderBuildErrorComesBackAsText) {
+    auto shader = rt::make<GraphicsShader>("void main() { gl_FragColor = undeclared; }");
+    EXPECT_FALSE(renderer_->compile(*shader));
+    EXPECT_NE(shader->lastError().find("fragment"), std::string::npos) << shader->lastError();
+
+    Graphics g;
+    g.beginShaderFill(shader);
+    g.drawRect(0, 0, 64, 64);
+    frame(kBlack, [&] { draw(g); });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
+
+    shader->setGlFragmentSource("void main() { gl_FragColor = vec4(1.0); }");
+    EXPECT_TRUE(renderer_->compile(*shader)) << shader->lastError();
+    EXPECT_EQ(shader->lastError(), "");
+}
+
+TEST_F(RenderTest, SavesFrameAsPng) {
+    Graphics g;
+    g.beginFill(0x3366CC);
+    g.drawRect(0, 0, 64, 32);
+    frame(kBlack, [&] { draw(g); });
+    const std::string path = ::testing::TempDir() + "frame.png";
+    ASSERT_TRUE(renderer_->savePng(path));
+    auto loaded = BitmapData::fromFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width(), kWidth);
+    EXPECT_TRUE(colorNear(loaded->getPixel32(5, 5), 0xFF3366CC));
+    EXPECT_TRUE(colorNear(loaded->getPixel32(5, 40), kBlack));
+    std::remove(path.c_str());
+}

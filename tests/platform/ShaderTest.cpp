@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/BlendMode.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shader.h"
+
+using namespace platform;
+
+namespace {
+
+const char* kVertex = R"(attribute vec4 openfl_Position;
+attribute float alpha;
+// attribute vec4 commentedOut;
+uniform mat4 openfl_Matrix;
+uniform  highp  vec2 size;
+uniform bool flag;
+void main() { gl_Position = openfl_Matrix * openfl_Position; })";
+const char* kFragment = R"(uniform bool flag;
+uniform sampler2D bitmap;
+uniform sampler2D mask;
+/* uniform float hidden; */
+uniform ivec3 cells;
+uniform mat3 warp;
+uniform float weights[4];
+void main() { gl_FragColor = vec4(1.0); })";
+
+}  // namespace
+
+TEST(ShaderTest, DeclarationsBecomeParametersAndInputs) {
+    Shader shader(kFragment, kVertex);
+    struct Expected {
+        const char* name;
+        ShaderParameterType type;
+        ShaderParameter::Kind kind;
+        int components;
+        bool uniform;
+    };
+    using T = ShaderParameterType;
+    using K = ShaderParameter::Kind;
+    const Expected expected[] = {
+        {"openfl_Position", T::FLOAT4, K::Float, 4, false}, {"alpha", T::FLOAT, K::Float, 1, false},
+        {"openfl_Matrix", T::MATRIX4X4, K::Float, 16, true}, {"size", T::FLOAT2, K::Float, 2, true},
+        {"flag", T::BOOL, K::Bool, 1, true},                {"cells", T::INT3, K::Int, 3, true},
+        {"warp", T::MATRIX3X3, K::Float, 9, true},           {"weights", T::FLOAT, K::Float, 1, true},
+    };
+    ASSERT_EQ(shader.parameters().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const ShaderParameter& p = *shader.parameters()[i];
+        EXPECT_EQ(p.name(), expected[i].name);
+        EXPECT_EQ(p.type(), expected[i].type) << p.name();
+        EXPECT_EQ(p.kind(), expected[i].kind) << p.name();
+        EXPECT_EQ(p.components(), expected[i].components) << p.name();
+        EXPECT_EQ(p.isUniform(), expected[i].uniform) << p.name();
+    }
+    ASSERT_EQ(shader.inputs().size(), 2u);
+    EXPECT_EQ(shader.inputs()[0]->name(), "bitmap");
+    EXPECT_EQ(shader.input("mask"), shader.inputs()[1].get());
+    EXPECT_EQ(shader.parameter("hidden"), nullptr);
+    EXPECT_EQ(shader.parameter("commentedOut"), nullptr);
+}
+
+TEST(ShaderTest, RescanKeepsUnchangedParameters) {
+    Shader shader(kFragment, kVertex);
+    ShaderParameter* flag = shader.parameter("flag");
+    ShaderParameter* size = shader.parameter("size");
+    flag->value = {1};
+    const uint32_t layout = shader.layoutVersion();
+    shader.setGlVertexSource("uniform vec3 size;\nuniform bool flag;\nvoid main() {}");
+    EXPECT_GT(shader.layoutVersion(), layout);
+    EXPECT_EQ(shader.parameter("flag"), flag);
+    EXPECT_EQ(flag->value, std::vector<double>{1});
+    EXPECT_NE(shader.parameter("size"), size);  // type changed: a new parameter
+    EXPECT_EQ(shader.parameter("alpha"), nullptr);
+}
+
+TEST(ShaderTest, GraphicsShaderDeclaresThePlatformNames) {
+    GraphicsShader shader;
+    for (const char* name : {"openfl_Alpha", "openfl_ColorMultiplier", "openfl_ColorOffset", "openfl_Position",
+                             "openfl_TextureCoord", "openfl_Matrix", "openfl_HasColorTransform", "openfl_TextureSize"})
+        EXPECT_NE(shader.parameter(name), nullptr) << name;
+    EXPECT_NE(shader.input("bitmap"), nullptr);
+}
+
+TEST(GraphicsTest, ShaderFillSnapshotsValuesAndInputs) {
+    auto shader = rt::make<Shader>(kFragment, kVertex);
+    auto first = rt::make<BitmapData>(1, 1);
+    shader->parameter("alpha")->value = {0.5, 0.25};
+    shader->input("bitmap")->input = first;
+    Graphics g;
+    g.beginShaderFill(shader);
+    shader->parameter("alpha")->value = {1.0};
+    shader->input("bitmap")->input = rt::make<BitmapData>(1, 1);
+
+    ASSERT_EQ(g.fills().size(), 1u);
+    const auto& fill = g.fills()[0];
+    ASSERT_EQ(fill.params.count, 1u);
+    const auto& alpha = g.paramValues()[fill.params.offset];
+    EXPECT_EQ(shader->parameters()[alpha.parameter]->name(), "alpha");
+    EXPECT_EQ(alpha.values.count, 2u);
+    EXPECT_EQ(g.floats()[alpha.values.offset + 1], 0.25);
+    EXPECT_EQ(g.inputValues()[fill.inputs.offset].bitmap, first);
+}
+
+TEST(GraphicsTest, DrawsNeedAFill) {
+    const std::vector<double> rects = {0, 0, 1, 1}, transforms = {1, 0, 0, 1, 0, 0};
+    Graphics g;
+    g.drawRect(0, 0, 1, 1);
+    EXPECT_TRUE(g.empty());
+    g.beginFill(0xFF0000, 0.5);
+    g.overrideBlendMode(BlendMode::ADD);
+    g.drawQuads(rects, {}, transforms);
+    g.endFill();
+    g.drawRect(0, 0, 1, 1);
+    ASSERT_EQ(g.commands().size(), 1u);
+    EXPECT_EQ(g.commands()[0].blend, BlendMode::ADD);
+    EXPECT_EQ(g.fills()[0].argb, 0x80FF0000u);
+    g.clear();
+    EXPECT_TRUE(g.empty());
+}
+
+TEST(BlendModeTest, NamesRoundTrip) {
+    for (int i = 0; i <= int(BlendMode::SUBTRACT); ++i) {
+        const auto mode = BlendMode(i);
+        EXPECT_EQ(blendModeFromName(blendModeName(mode)), mode);
+    }
+    EXPECT_EQ(blendModeName(BlendMode::HARDLIGHT), "hardlight");
+    EXPECT_EQ(blendModeFromName("Normal"), std::nullopt);
+}
