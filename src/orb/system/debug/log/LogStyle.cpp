@@ -1,5 +1,6 @@
 #include "orb/system/debug/log/LogStyle.h"
 
+#include "orb/util/OrbStringUtil.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -44,12 +45,7 @@ std::string LogStyle::toLogString(rt::Array* data) const {
 }
 
 std::string LogStyle::toHtmlString(rt::Array* data) const {
-    std::string open = "<font size='" + std::to_string(size) + "' color='#" + color + "'>";
-    std::string close = "</font>";
-    if (bold) open = "<b>" + open, close += "</b>";
-    if (italic) open = "<i>" + open, close += "</i>";
-    if (underlined) open = "<u>" + open, close += "</u>";
-    return open + toLogString(data) + close;
+    return OrbStringUtil::htmlFormat(toLogString(data), size, color, bold, italic, underlined);
 }
 
 rt::Ref<LogStyle> LogStyle::NORMAL = rt::make<LogStyle>();
