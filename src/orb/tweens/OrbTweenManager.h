@@ -10,8 +10,8 @@
 // Keeps a list of tweens and advances them once per game step: every active tween is advanced
 // first, then the tweens that reached their end are finished in the order they were found. A
 // removal moves the last tween into the freed place. The global manager is a plugin of the game.
-//
-// Emptying at a state switch: the owner of the state-switch signal connects it to `clear`.
+// Every manager empties itself at each state switch (`clear` listens to the game-wide
+// `preStateSwitch` signal from construction to `destroy`).
 class OrbTweenManager : public OrbBasic {
     RT_CLASS(OrbTweenManager);
 
@@ -42,6 +42,8 @@ public:
     // Calls the function with each element of the list, in order.
     void forEach(const rt::Value& function);
     void update(double elapsed) override;
+    // Stops listening to state switches; the tweens stay in the list.
+    void destroy() override;
 
     rt::Ref<VarTween> tween(const rt::Value& object, const rt::Value& values, double duration = 1,
                             const rt::Value& options = {});
@@ -81,6 +83,8 @@ private:
     }
     // The tween at an index of the list; a null (or foreign) element raises the null-reference error.
     static rt::Ref<OrbTween> at(const rt::Array& list, size_t index);
+    // This manager's `clear` as a function value, the listener of state switches.
+    rt::Value clearListener();
     template <class F>
     void forEachMatching(const rt::Value& object, const rt::Ref<rt::Array>& fieldPaths, F&& f);
     // Constructs a tween of this manager, sets it up (which starts it) and adds it.

@@ -1,4 +1,6 @@
 #include "TweenTest.h"
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/tweens/misc/AngleTween.h"
 #include "orb/tweens/misc/NumTween.h"
 #include "orb/tweens/misc/VarTween.h"
@@ -105,6 +107,19 @@ TEST_F(OrbTweenManagerTest, ClearDestroysEveryTweenWithoutCallbacks) {
     EXPECT_TRUE(same->items.empty());
 }
 
+TEST_F(OrbTweenManagerTest, StateSwitchClearsEveryLiveManager) {
+    auto other = rt::make<OrbTweenManager>();
+    auto gone = OrbTween::num(0, 1, 1, record({{"onComplete", logs("c")}}));
+    other->num(0, 1, 1);
+    other->destroy();
+    OrbG::signals->preStateSwitch->dispatch0();
+    EXPECT_TRUE(manager->_tweens->items.empty());
+    EXPECT_FALSE(gone->active);
+    EXPECT_EQ(other->_tweens->length(), 1);  // a destroyed manager no longer listens
+    step(1);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(OrbTweenManagerTest, AddRemoveAndFactoriesOnAnotherManager) {
     auto tween = OrbTween::num(0, 1, 4);
     manager->add(tween);
@@ -120,6 +135,7 @@ TEST_F(OrbTweenManagerTest, AddRemoveAndFactoriesOnAnotherManager) {
     EXPECT_EQ(own->manager, other);
     own->cancel();
     EXPECT_TRUE(other->_tweens->items.empty());
+    other->destroy();
 
     OrbTween::globalManager = nullptr;
     EXPECT_THROW(OrbTween::num(0, 1), rt::Error);
@@ -136,6 +152,7 @@ TEST_F(OrbTweenManagerTest, ReachableByName) {
 
     const rt::Value fresh = rt::ClassInfo::byName("orb.tweens.OrbTweenManager")->construct({});
     EXPECT_FALSE(rt::getProperty(fresh, "visible").toBool());
+    rt::callMethod(fresh, "destroy", {});
     const rt::Value shake = rt::callMethod(m, "add_orb_tweens_misc_ShakeTween", std::vector<rt::Value>{tween});
     EXPECT_TRUE(shake.isNull());  // the typed forms take their own class only
 }

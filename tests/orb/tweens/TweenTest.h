@@ -21,7 +21,10 @@
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override { OrbTween::globalManager = manager = rt::make<OrbTweenManager>(); }
-    void TearDown() override { OrbTween::globalManager = nullptr; }
+    void TearDown() override {
+        manager->destroy();
+        OrbTween::globalManager = nullptr;
+    }
 
     void step(double elapsed, int times = 1) {
         for (int i = 0; i < times; ++i) {

@@ -79,8 +79,6 @@ TEST_F(ValueTweensTest, AngleTweenKeepsTheSpritesAngleWithinAFullTurn) {
 }
 
 TEST_F(ValueTweensTest, ShakeStaysWithinItsIntensityAndPutsTheOffsetBack) {
-    if (rt::getField(rt::Value(rt::ClassInfo::byName("orb.OrbG")), "random").isNull())
-        GTEST_SKIP() << "the game-wide random generator OrbG.random is not available";
     auto shake = OrbTween::shake(target, 0.05, 1, OrbAxes::X);
     for (int i = 0; i < 20; ++i) {
         step(0.04);

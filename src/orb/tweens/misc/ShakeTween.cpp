@@ -1,18 +1,17 @@
 #include "orb/tweens/misc/ShakeTween.h"
 
+#include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/tweens/OrbTweenManager.h"
 #include "runtime/Error.h"
 
 namespace {
-const rt::Name kOffset("offset"), kWidth("width"), kHeight("height"), kX("x"), kY("y"), kRandom("random");
+const rt::Name kOffset("offset"), kWidth("width"), kHeight("height"), kX("x"), kY("y");
 
-// A random number between the bounds from the game-wide generator `OrbG.random`.
+// A random number between the bounds from the game-wide generator.
 double randomBetween(double lo, double hi) {
-    static const rt::ClassInfo* globals = rt::ClassInfo::byName("orb.OrbG");
-    OrbRandom* random = globals ? rt::getField(rt::Value(globals), kRandom).as<OrbRandom>() : nullptr;
-    if (!random) rt::throwNullReference();
-    return random->float_(lo, hi);
+    if (!OrbG::random) rt::throwNullReference();
+    return OrbG::random->float_(lo, hi);
 }
 }  // namespace
 
