@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "orb/util/IOrbDestroyable.h"
+#include "orb/util/OrbAxes.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
@@ -92,7 +93,7 @@ public:
     static rt::Ref<NumTween> num(double from, double to, double duration = 1, const rt::Value& options = {},
                                  const rt::Value& tweenFunction = {});
     static rt::Ref<ShakeTween> shake(const rt::Ref<rt::Object>& sprite, double intensity = 0.05, double duration = 1,
-                                     int32_t axes = 0x11, const rt::Value& options = {});
+                                     int32_t axes = OrbAxes::XY, const rt::Value& options = {});
     static rt::Ref<AngleTween> angle(const rt::Ref<rt::Object>& sprite, double fromAngle, double toAngle,
                                      double duration = 1, const rt::Value& options = {});
     static rt::Ref<ColorTween> color(const rt::Ref<rt::Object>& sprite, double duration, int32_t fromColor,

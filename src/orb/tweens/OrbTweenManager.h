@@ -50,7 +50,7 @@ public:
     rt::Ref<NumTween> num(double from, double to, double duration = 1, const rt::Value& options = {},
                           const rt::Value& tweenFunction = {});
     rt::Ref<ShakeTween> shake(const rt::Ref<rt::Object>& sprite, double intensity = 0.05, double duration = 1,
-                              int32_t axes = 0x11, const rt::Value& options = {});
+                              int32_t axes = OrbAxes::XY, const rt::Value& options = {});
     rt::Ref<AngleTween> angle(const rt::Ref<rt::Object>& sprite, double fromAngle, double toAngle,
                               double duration = 1, const rt::Value& options = {});
     rt::Ref<ColorTween> color(const rt::Ref<rt::Object>& sprite, double duration, int32_t fromColor, int32_t toColor,
