@@ -4,38 +4,17 @@
 // there are any.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
 
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC cannot see that these two pair
-// malloc with free and warns about a mismatch in the replaced delete; the pairing is right.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
 // Runs `body` once to warm the pools, then times it, failing on any allocation in the loop.
 template <class Body>
 void measure(benchmark::State& state, Body body) {
-    body();
-    const size_t before = allocations;
-    for (auto _ : state) body();
-    const size_t made = allocations - before;
-    state.counters["allocations"] = static_cast<double>(made);
-    if (made != 0) state.SkipWithError("the hot path allocated");
+    bench::measureWithoutAllocation(state, body);
     state.SetItemsProcessed(state.iterations());
 }
 

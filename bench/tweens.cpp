@@ -4,30 +4,13 @@
 // its timed loop and fails when there are any.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/OrbTweenManager.h"
 #include "orb/tweens/misc/NumTween.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "runtime/Record.h"
-
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC cannot see that these two pair
-// malloc with free and warns about a mismatch in the replaced delete; the pairing is right.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,12 +37,7 @@ rt::Value easeOptions() {
 
 // Steps the manager once to warm up, then times steps, failing on any allocation.
 void measure(benchmark::State& state, OrbTweenManager& manager) {
-    manager.update(kStep);
-    const size_t before = allocations;
-    for (auto _ : state) manager.update(kStep);
-    const size_t made = allocations - before;
-    state.counters["allocations"] = static_cast<double>(made);
-    if (made != 0) state.SkipWithError("a step allocated");
+    bench::measureWithoutAllocation(state, [&] { manager.update(kStep); });
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 
