@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "../../platform/GlFixture.h"
 #include "orb/OrbG.h"
@@ -38,7 +41,7 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "orb_assets_test";
+    const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("orb_assets_test_" + std::to_string(::getpid()));
 };
 
 rt::Value classValue(const rt::ClassInfo* info) { return rt::Value(static_cast<const rt::Object*>(info)); }

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/assets/Assets.h"
 #include "platform/events/Event.h"
@@ -57,7 +60,7 @@ TEST_F(AssetsTest, BitmapCacheIsUsedOnlyWhenAsked) {
 }
 
 TEST_F(AssetsTest, FileAssetsOfAnotherLibraryAndTheChangeEvent) {
-    const auto folder = std::filesystem::temp_directory_path() / "assets_test_library";
+    const auto folder = std::filesystem::temp_directory_path() / ("assets_test_library_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "manifest");
     std::ofstream(folder / "hello.txt") << "hello";
     std::ofstream(folder / "manifest" / "extra.json")
