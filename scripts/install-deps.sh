@@ -10,8 +10,10 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
   # sound
   libopenal-dev
-  # images, JSON
-  libpng-dev libstb-dev nlohmann-json3-dev
+  # images, JSON, XML; sound encoding for the default assets
+  libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libvorbis-dev
+  # fonts of the default assets
+  fonts-proggy fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/display/PngCodec.h"
+#include "platform/graphics/Image.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -80,6 +81,16 @@ bool BitmapData::savePng(const std::string& path) const {
     image.pixels.resize(pixels_.size());
     std::transform(pixels_.begin(), pixels_.end(), image.pixels.begin(), unpremultiply);
     return PngCodec::writeFile(path, image);
+}
+
+void BitmapData::takeImage(const Image& image) {
+    if (disposed_) return;
+    width_ = image.width();
+    height_ = image.height();
+    pixels_.resize(image.pixels().size());
+    std::transform(image.pixels().begin(), image.pixels().end(), pixels_.begin(),
+                   [this](uint32_t argb) { return premultiplied(argb); });
+    changed();
 }
 
 uint32_t BitmapData::premultiplied(uint32_t argb) const {

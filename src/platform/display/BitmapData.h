@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Image;
+
 // A rectangle of pixels in memory, drawable through its GL texture.
 //
 // Storage: one uint32_t per pixel, 0xAARRGGBB, colour channels PREMULTIPLIED by alpha, rows top
@@ -34,6 +36,8 @@ public:
     // Writes the pixels as an RGBA PNG; false when the file cannot be written or the bitmap is
     // disposed.
     bool savePng(const std::string& path) const;
+    // Takes the size and pixels of a decoded image (a disposed bitmap ignores it).
+    void takeImage(const Image& image);
 
     int width() const { return width_; }
     int height() const { return height_; }

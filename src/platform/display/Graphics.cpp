@@ -14,9 +14,11 @@ void Graphics::clear() {
     ints_.clear();
     fill_.reset();
     blend_.reset();
+    path_.clear();
 }
 
 Graphics::Fill& Graphics::startFill(FillKind kind, const Matrix* matrix) {
+    closePath();
     fill_ = uint32_t(fills_.size());
     Fill& f = fills_.emplace_back();
     f.kind = kind;
@@ -55,7 +57,10 @@ void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matr
     f.inputs.count = uint32_t(inputs.size());
 }
 
-void Graphics::endFill() { fill_.reset(); }
+void Graphics::endFill() {
+    closePath();
+    fill_.reset();
+}
 
 void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { blend_ = mode; }
 
@@ -63,6 +68,67 @@ void Graphics::drawRect(double x, double y, double width, double height) {
     if (!fill_) return;  // nothing is drawn without a fill
     const double rect[4] = {x, y, width, height};
     addCommand({CommandKind::Rect, TriangleCulling::NONE, {}, 0, pushFloats(rect), {}, {}});
+}
+
+void Graphics::moveTo(double x, double y) {
+    closePath();
+    path_.insert(path_.end(), {x, y});
+}
+
+void Graphics::lineTo(double x, double y) {
+    if (path_.empty()) path_.insert(path_.end(), {0.0, 0.0});  // an outline starts at the origin
+    if (path_[path_.size() - 2] == x && path_.back() == y) return;
+    path_.insert(path_.end(), {x, y});
+}
+
+namespace {
+
+double cross(const double* p, int32_t a, int32_t b, int32_t c) {
+    return (p[2 * b] - p[2 * a]) * (p[2 * c + 1] - p[2 * a + 1]) - (p[2 * b + 1] - p[2 * a + 1]) * (p[2 * c] - p[2 * a]);
+}
+
+bool insideTriangle(const double* p, int32_t a, int32_t b, int32_t c, int32_t q) {
+    return cross(p, a, b, q) >= 0 && cross(p, b, c, q) >= 0 && cross(p, c, a, q) >= 0;
+}
+
+}  // namespace
+
+// Cuts the outline into triangles by ear clipping (simple polygons of either winding).
+void Graphics::closePath() {
+    if (path_.size() >= 4 && path_[0] == path_[path_.size() - 2] && path_[1] == path_.back())
+        path_.resize(path_.size() - 2);  // the closing point repeats the first
+    const int32_t n = int32_t(path_.size() / 2);
+    if (!fill_ || n < 3) return path_.clear();
+    const double* p = path_.data();
+    double area = 0;
+    for (int32_t i = 0, j = n - 1; i < n; j = i++) area += p[2 * j] * p[2 * i + 1] - p[2 * i] * p[2 * j + 1];
+    pathOrder_.clear();
+    for (int32_t i = 0; i < n; ++i) pathOrder_.push_back(area >= 0 ? i : n - 1 - i);  // counter-clockwise in y-up terms
+    pathIndices_.clear();
+    for (int32_t guard = 0; pathOrder_.size() > 2 && guard < 2 * n * n; ++guard) {
+        const int32_t m = int32_t(pathOrder_.size());
+        bool clipped = false;
+        for (int32_t i = 0; i < m && !clipped; ++i) {
+            const int32_t a = pathOrder_[(i + m - 1) % m], b = pathOrder_[i], c = pathOrder_[(i + 1) % m];
+            if (cross(p, a, b, c) <= 0) continue;  // reflex or flat corner
+            bool ear = true;
+            for (int32_t q : pathOrder_)
+                if (q != a && q != b && q != c && insideTriangle(p, a, b, c, q)) ear = false;
+            if (!ear) continue;
+            pathIndices_.insert(pathIndices_.end(), {a, b, c});
+            pathOrder_.erase(pathOrder_.begin() + i);
+            clipped = true;
+        }
+        if (!clipped) {
+            // Degenerate corners left: drop the flat ones so the rest can be cut.
+            for (int32_t i = 0; i < m && !clipped; ++i)
+                if (cross(p, pathOrder_[(i + m - 1) % m], pathOrder_[i], pathOrder_[(i + 1) % m]) == 0)
+                    pathOrder_.erase(pathOrder_.begin() + i), clipped = true;
+            if (!clipped) break;
+        }
+    }
+    if (!pathIndices_.empty()) drawTriangles(path_, pathIndices_);
+    path_.clear();
 }
 
 void Graphics::drawQuads(std::span<const double> rects, std::span<const int32_t> indices,
@@ -103,6 +169,8 @@ RT_REFLECT(Graphics, "openfl.display.Graphics", rt::Object) {
     r.method("beginFill", &Graphics::beginFill, {0, 1.0});
     r.method("endFill", &Graphics::endFill);
     r.method("drawRect", &Graphics::drawRect);
+    r.method("moveTo", &Graphics::moveTo);
+    r.method("lineTo", &Graphics::lineTo);
 }
 
 }  // namespace platform

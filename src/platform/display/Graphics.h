@@ -50,6 +50,10 @@ public:
     void overrideBlendMode(std::optional<BlendMode> mode);
 
     void drawRect(double x, double y, double width, double height);
+    // A filled outline: moveTo starts it, lineTo adds corners. It is closed and filled (as
+    // triangles) at the next moveTo, fill change or endFill; without a fill it draws nothing.
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
     // One quad per group of four `rects` values (x, y, width, height in fill-bitmap pixels), or
     // per entry of `indices` (selecting a rect), placed by the matching group of six `transforms`
     // values (a, b, c, d, tx, ty); without transforms a quad sits at its rect's position.
@@ -111,6 +115,7 @@ public:
 
 private:
     Fill& startFill(FillKind kind, const Matrix* matrix);
+    void closePath();
     Range pushFloats(std::span<const double> values);
     Range pushInts(std::span<const int32_t> values);
     void addCommand(Command command);
@@ -122,6 +127,9 @@ private:
     std::vector<double> floats_;
     std::vector<int32_t> ints_;
     std::optional<uint32_t> fill_;  // the current fill, if any
+    std::vector<double> path_;      // the open outline, x, y pairs
+    std::vector<int32_t> pathIndices_;
+    std::vector<int32_t> pathOrder_;
     std::optional<BlendMode> blend_;
 };
 

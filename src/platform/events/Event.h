@@ -22,6 +22,7 @@ class Event : public rt::Object {
 public:
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* ADDED = "added";
+    static constexpr const char* CHANGE = "change";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* ENTER_FRAME = "enterFrame";

@@ -1,0 +1,109 @@
+#include "platform/assets/Assets.h"
+
+#include <map>
+
+#include "platform/events/Event.h"
+
+namespace platform {
+
+namespace {
+
+std::map<std::string, rt::Ref<AssetLibrary>>& libraries() {
+    static std::map<std::string, rt::Ref<AssetLibrary>> all;
+    return all;
+}
+
+struct Located {
+    AssetLibrary* library;
+    std::string symbol;
+};
+
+Located locate(const std::string& id) {
+    const size_t colon = id.find(':');
+    const std::string name = colon == std::string::npos ? "default" : id.substr(0, colon);
+    const auto it = libraries().find(name);
+    return {it == libraries().end() ? nullptr : it->second.get(),
+            colon == std::string::npos ? id : id.substr(colon + 1)};
+}
+
+void changed() { Assets::events().dispatchEvent(rt::make<Event>(Event::CHANGE)); }
+
+}  // namespace
+
+rt::Ref<AssetCache> Assets::cache = rt::make<AssetCache>();
+
+EventDispatcher& Assets::events() {
+    static rt::Ref<EventDispatcher> dispatcher = rt::make<EventDispatcher>();
+    return *dispatcher;
+}
+
+void Assets::registerLibrary(const std::string& name, const rt::Ref<AssetLibrary>& library) {
+    if (library) libraries()[name] = library;
+    else libraries().erase(name);
+    changed();
+}
+
+rt::Ref<AssetLibrary> Assets::getLibrary(const std::string& name) {
+    const auto it = libraries().find(name);
+    return it == libraries().end() ? nullptr : it->second;
+}
+
+rt::Ref<AssetLibrary> Assets::loadLibrary(const std::string& name, const std::string& manifestPath) {
+    auto library = AssetLibrary::fromManifest(manifestPath);
+    if (library) registerLibrary(name, library);
+    return library;
+}
+
+void Assets::unloadLibrary(const std::string& name) {
+    if (!libraries().erase(name)) return;
+    cache->clear(name + ":");
+    // Ids without a library name belong to "default".
+    if (name == "default") cache->clear();
+    changed();
+}
+
+bool Assets::exists(const std::string& id, const std::string& type) {
+    const Located at = locate(id);
+    return at.library && at.library->exists(at.symbol, type);
+}
+
+rt::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+    useCache = useCache && cache->enabled;
+    if (useCache)
+        if (auto cached = cache->getBitmapData(id)) return cached;
+    const Located at = locate(id);
+    auto image = at.library ? at.library->getImage(at.symbol) : nullptr;
+    if (!image) return nullptr;
+    auto bitmap = rt::make<BitmapData>(0, 0, true, 0);
+    bitmap->takeImage(*image);
+    if (useCache) cache->setBitmapData(id, bitmap);
+    return bitmap;
+}
+
+rt::Ref<rt::Bytes> Assets::getBytes(const std::string& id) {
+    const Located at = locate(id);
+    return at.library ? at.library->getBytes(at.symbol) : nullptr;
+}
+
+rt::Value Assets::getText(const std::string& id) {
+    auto bytes = getBytes(id);
+    return bytes ? rt::Value(bytes->toString()) : rt::Value();
+}
+
+std::string Assets::getPath(const std::string& id) {
+    const Located at = locate(id);
+    return at.library ? at.library->getPath(at.symbol) : std::string();
+}
+
+RT_REFLECT(Assets, "openfl.utils.Assets", rt::Object) {
+    r.staticField("cache", &Assets::cache);
+    r.staticMethod("exists", &Assets::exists, {""});
+    r.staticMethod("getBitmapData", &Assets::getBitmapData, {true});
+    r.staticMethod("getBytes", &Assets::getBytes);
+    r.staticMethod("getText", &Assets::getText);
+    r.staticMethod("getPath", &Assets::getPath);
+    r.staticMethod("getLibrary", &Assets::getLibrary);
+    r.staticMethod("unloadLibrary", &Assets::unloadLibrary);
+}
+
+}  // namespace platform

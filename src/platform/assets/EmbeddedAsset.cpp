@@ -1,0 +1,21 @@
+#include "platform/assets/EmbeddedAsset.h"
+
+#include "platform/assets/ResourceTable.h"
+
+namespace platform {
+
+void EmbeddedAsset::loadImage(Image& image, std::string_view resourceName) {
+    if (auto bytes = ResourceTable::get(resourceName)) image.loadBytes(bytes->data);
+}
+
+void EmbeddedAsset::loadBitmap(BitmapData& bitmap, std::string_view resourceName) {
+    auto bytes = ResourceTable::get(resourceName);
+    if (!bytes) return;
+    if (auto image = Image::fromBytes(bytes->data)) bitmap.takeImage(*image);
+}
+
+void EmbeddedAsset::loadBytes(rt::Bytes& bytes, std::string_view resourceName) {
+    if (auto entry = ResourceTable::get(resourceName)) bytes.data = std::move(entry->data);
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/display/BitmapData.h"
+#include "platform/graphics/Image.h"
+#include "runtime/Bytes.h"
+
+namespace platform {
+
+// What the embedded asset classes do when constructed: fetch their resource-table entry (a fresh
+// copy every time) and become it. An entry that is missing or does not decode leaves the object
+// empty.
+class EmbeddedAsset {
+public:
+    // Decodes the entry into the image, which takes the stored size.
+    static void loadImage(Image& image, std::string_view resourceName);
+    // Decodes the entry and lets the bitmap take the picture with its size.
+    static void loadBitmap(BitmapData& bitmap, std::string_view resourceName);
+    // The entry becomes the buffer's whole content.
+    static void loadBytes(rt::Bytes& bytes, std::string_view resourceName);
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "runtime/Bytes.h"
+#include "runtime/Ref.h"
+
+namespace platform {
+
+// The named byte blocks compiled into the program (made at build time by tools/assetgen). Names
+// are unique and compared exactly.
+class ResourceTable {
+public:
+    struct Entry {
+        const char* name;
+        const char* data;
+        size_t size;
+    };
+
+    static std::span<const Entry> entries();
+    // A new byte buffer holding a copy of the entry's bytes; null when no entry has the name.
+    static rt::Ref<rt::Bytes> get(std::string_view name);
+};
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orb/system/GraphicVirtualInput.h"
+#include "orb/system/VirtualInputData.h"
+#include "orb/system/assets/AssetTransitionsDiagonalGradientPng.h"
+#include "platform/display/BitmapData.h"
+#include "platform/graphics/Image.h"
+#include "runtime/ClassInfo.h"
+
+namespace {
+
+rt::Value createByName(const char* name) {
+    const rt::ClassInfo* info = rt::ClassInfo::byName(name);
+    if (!info) return {};
+    return info->construct({});
+}
+
+}  // namespace
+
+// Each class is found by its dotted name and, made from an empty argument list, yields the
+// decoded resource at its stored size.
+TEST(EmbeddedAssetClassesTest, ClassesByNameGiveTheirPictures) {
+    struct Case {
+        const char* className;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"__ASSET__orb_images_logo_default_png", 16, 16},
+        {"__ASSET__orb_images_ui_button_png", 80, 60},
+        {"__ASSET__orb_images_transitions_circle_png", 544, 32},
+        {"__ASSET__orb_images_transitions_diagonal_gradient_png", 318, 128},
+        {"__ASSET__orb_images_transitions_diamond_png", 544, 32},
+        {"__ASSET__orb_images_transitions_square_png", 544, 32},
+        {"orb.system.GraphicVirtualInput", 399, 183},
+        {"orb.system.GraphicLogo", 100, 100},
+        {"orb.system._OrbPreloader.GraphicLogoLight", 64, 64},
+        {"orb.system._OrbPreloader.GraphicLogoCorners", 64, 64},
+        {"orb.input.mouse._OrbMouse.GraphicCursor", 24, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        rt::Value v = createByName(c.className);
+        if (auto* image = v.as<platform::Image>()) {
+            EXPECT_EQ(image->width(), c.width);
+            EXPECT_EQ(image->height(), c.height);
+        } else if (auto* bitmap = v.as<platform::BitmapData>()) {
+            EXPECT_EQ(bitmap->width(), c.width);
+            EXPECT_EQ(bitmap->height(), c.height);
+            EXPECT_TRUE(rt::getField(rt::Value(rt::classOf(v)), "resourceName").isString());
+        } else {
+            ADD_FAILURE() << "no picture";
+        }
+    }
+}
+
+TEST(EmbeddedAssetClassesTest, ConstructorArgumentsDoNotChangeTheContent) {
+    GraphicVirtualInput pad(10, 10, false, 0);
+    EXPECT_EQ(pad.width(), 399);
+    EXPECT_EQ(pad.height(), 183);
+
+    VirtualInputData frames(10);
+    ASSERT_EQ(frames.data.size(), 206u);
+    EXPECT_EQ(frames.readUTFBytes(20), "base = 266 46 84 84\n");
+
+    AssetTransitionsDiagonalGradientPng gradient;
+    EXPECT_EQ(gradient.getPixel32(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(gradient.getPixel32(317, 127) >> 24, 0u);
+    EXPECT_EQ(gradient.getPixel32(200, 64) >> 24, 255u - 4 * (200 + 64 - 254));
+}
+
+TEST(EmbeddedAssetClassesTest, ResourceNamesAndSoundBuffers) {
+    EXPECT_EQ(GraphicVirtualInput::resourceName, "__ASSET__:bitmap_orb_system_GraphicVirtualInput");
+    EXPECT_EQ(VirtualInputData::resourceName, "__ASSET__:file_orb_system_VirtualInputData");
+    for (const char* name : {"__ASSET__orb_sounds_beep_ogg", "__ASSET__orb_sounds_orb_ogg"}) {
+        rt::Value v = createByName(name);
+        auto* bytes = v.as<rt::Bytes>();
+        ASSERT_TRUE(bytes) << name;
+        EXPECT_EQ(bytes->toString().substr(0, 4), "OggS");
+    }
+}

@@ -1,0 +1,68 @@
+#include "OggWriter.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+void OggWriter::write(const std::string& path, const std::vector<float>& interleaved, float quality) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 2, kRate, quality) != 0) throw std::runtime_error("vorbis setup failed");
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x4F726221);  // a fixed serial keeps the output reproducible
+
+    ogg_page page;
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    auto writePage = [&] {
+        std::fwrite(page.header, 1, size_t(page.header_len), file);
+        std::fwrite(page.body, 1, size_t(page.body_len), file);
+    };
+    while (ogg_stream_flush(&stream, &page) != 0) writePage();
+
+    const size_t frames = interleaved.size() / 2;
+    constexpr size_t kChunk = 1024;
+    for (size_t done = 0; done <= frames; done += kChunk) {
+        const size_t n = done < frames ? std::min(kChunk, frames - done) : 0;
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            for (size_t i = 0; i < n; ++i) {
+                buffer[0][i] = interleaved[2 * (done + i)];
+                buffer[1][i] = interleaved[2 * (done + i) + 1];
+            }
+        }
+        vorbis_analysis_wrote(&dsp, int(n));  // 0 marks the end of the stream
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) writePage();
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) writePage();
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    std::fclose(file);
+}
