@@ -8,8 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   # window, GL context, events, GL loading, headless software GL
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
-  # sound
-  libopenal-dev
+  # sound output, OGG decoding (the tests encode their OGG fixtures with libvorbisenc)
+  libopenal-dev libvorbis-dev
   # images, JSON
   libpng-dev libstb-dev nlohmann-json3-dev
   # tests and benchmarks
