@@ -17,8 +17,9 @@ class AudioBuffer;
 // stereo.
 //
 // Threads: fromFile and fromBytes decode on the calling thread and touch no OpenAL, so sounds
-// can be loaded on worker threads and handed to the main thread. Everything else (play, close)
-// is for the main thread, where the first play makes the OpenAL buffer.
+// can be loaded on worker threads and handed to the main thread. Everything else (play, close,
+// dropping the last reference to a sound that has played) is for the main thread, where the
+// first play makes the OpenAL buffer.
 class Sound : public EventDispatcher {
     RT_CLASS(Sound);
 

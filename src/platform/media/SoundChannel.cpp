@@ -73,26 +73,23 @@ void SoundChannel::restart() {
 double SoundChannel::position() const {
     if (!playing_) return stoppedAt_;
     const double length = lengthMs();
-    if (source_ == 0) return std::min(length, clockPosition_ + (now() - clockAt_) * std::max(pitch_, 0.0));
-    ALint state = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING && state != AL_PAUSED) return length;
+    if (source_ == 0)
+        return std::min(length, clockPosition_ + std::max(now() - clockAt_, 0.0) * std::max(pitch_, 0.0));
+    if (!sourceRunning()) return length;
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
     return std::min(length, offset * 1000.0 / buffer_->pcm().sampleRate);
 }
 
+bool SoundChannel::sourceRunning() const {
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
 void SoundChannel::advance() {
     if (!playing_) return;
-    const double length = lengthMs();
-    bool ended;
-    if (source_ == 0) {
-        ended = position() >= length;
-    } else {
-        ALint state = 0;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-        ended = state != AL_PLAYING && state != AL_PAUSED;
-    }
+    const bool ended = source_ == 0 ? position() >= lengthMs() : !sourceRunning();
     if (!ended) return;
     if (loopsLeft_ > 0) {
         --loopsLeft_;
@@ -104,17 +101,17 @@ void SoundChannel::advance() {
 
 void SoundChannel::finish() {
     const rt::Ref<SoundChannel> self(this);  // the mixer may hold the last reference
-    stoppedAt_ = lengthMs();
-    playing_ = false;
-    releaseSource();
-    SoundMixer::remove(this);
+    halt(lengthMs());
     dispatchEvent(rt::make<Event>(Event::SOUND_COMPLETE));
 }
 
 void SoundChannel::stop() {
-    if (!playing_) return;
+    if (playing_) halt(position());
+}
+
+void SoundChannel::halt(double at) {
     const rt::Ref<SoundChannel> self(this);
-    stoppedAt_ = position();
+    stoppedAt_ = at;
     playing_ = false;
     releaseSource();
     SoundMixer::remove(this);

@@ -58,7 +58,11 @@ private:
     void advance();
     void restart();
     void finish();
+    // Ends playback, keeping `at` as the position.
+    void halt(double at);
     void releaseSource();
+    // The source is playing (not yet at its end, nor unplayed).
+    bool sourceRunning() const;
     void applyTransform();
     void applyPitch();
     double peak(int channel) const;

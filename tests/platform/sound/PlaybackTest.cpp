@@ -6,6 +6,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/EventListener.h"
 #include "platform/media/Sound.h"
+#include "runtime/ClassInfo.h"
 #include "Tone.h"
 #include "WaveOutput.h"
 
@@ -99,8 +100,11 @@ TEST_F(PlaybackTest, PanMovesAMonoSoundToOneSide) {
 TEST_F(PlaybackTest, PitchChangesTheRateButNotThePositionUnits) {
     const auto channel = wavTone(400)->play();
     ASSERT_TRUE(channel);
-    channel->setPitch(2);
+    const rt::Value byName(channel);
+    rt::setProperty(byName, "pitch", 2);
     EXPECT_EQ(channel->pitch(), 2);
+    rt::setProperty(byName, "soundTransform", rt::Value(rt::make<SoundTransform>(0.5, 0)));
+    EXPECT_EQ(rt::getProperty(rt::getProperty(byName, "soundTransform"), "volume").toFloat(), 0.5);
     wave_output::playOut(*channel);
     EXPECT_EQ(channel->position(), 400);
     EXPECT_NEAR(wave_output::audibleMs(wave_output::take()), 200, 25);
@@ -151,4 +155,18 @@ TEST_F(PlaybackTest, StopKeepsThePositionAndReportsNoEnd) {
     SoundMixer::update();
     EXPECT_EQ(first->position(), stoppedAt);
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(PlaybackTest, WhenTheDeviceRunsOutOfSourcesPlayGivesNull) {
+    const auto sound = wavTone(1000);
+    std::vector<rt::Ref<SoundChannel>> channels;
+    while (channels.size() < 4096) {
+        auto channel = sound->play(0, 0, rt::make<SoundTransform>(0).get());
+        if (!channel) break;
+        channels.push_back(channel);
+    }
+    EXPECT_LT(channels.size(), 4096u);
+    EXPECT_TRUE(channels.front()->playing());
+    SoundMixer::stopAll();
+    EXPECT_TRUE(sound->play()) << "stopped channels give their sources back";
 }
