@@ -8,10 +8,10 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   # window, GL context, events, GL loading, headless software GL
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
-  # sound
-  libopenal-dev
-  # images, JSON, XML; sound encoding for the default assets
-  libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libvorbis-dev
+  # sound output, OGG decoding and encoding (default assets and test fixtures)
+  libopenal-dev libvorbis-dev
+  # images, JSON, XML
+  libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev
   # fonts of the default assets
   fonts-proggy fonts-dejavu-core
   # tests and benchmarks

@@ -8,6 +8,8 @@
 #include "platform/events/GamepadEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/media/AudioDevice.h"
+#include "platform/media/SoundMixer.h"
 #include "runtime/Error.h"
 
 namespace platform {
@@ -89,6 +91,7 @@ Application::Application(const WindowAttributes& attributes, std::unique_ptr<Clo
 }
 
 Application::~Application() {
+    AudioDevice::close();
     Lib::attach(nullptr, nullptr);
     for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
     renderer_.reset();
@@ -101,6 +104,7 @@ bool Application::runFrame() {
     SDL_Event event;
     while (running_ && SDL_PollEvent(&event)) handleEvent(event);
     if (!running_) return false;
+    SoundMixer::update();
     stage_->broadcastEvent(enterFrame_);
     stage_->render(*renderer_);
     SDL_GL_SwapWindow(window_);

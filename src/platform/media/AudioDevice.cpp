@@ -1,0 +1,65 @@
+#include "platform/media/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "platform/media/SoundMixer.h"
+
+namespace platform {
+
+namespace {
+
+struct DeviceState {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool tried = false;
+    uint32_t generation = 0;
+};
+
+DeviceState& state() {
+    static DeviceState s;
+    return s;
+}
+
+}  // namespace
+
+bool AudioDevice::open() {
+    DeviceState& s = state();
+    if (s.tried) return s.context != nullptr;
+    s.tried = true;
+    s.device = alcOpenDevice(nullptr);
+    if (!s.device) return false;
+    s.context = alcCreateContext(s.device, nullptr);
+    if (!s.context || !alcMakeContextCurrent(s.context)) {
+        if (s.context) alcDestroyContext(s.context);
+        alcCloseDevice(s.device);
+        s.context = nullptr;
+        s.device = nullptr;
+        return false;
+    }
+    ++s.generation;
+    // Sources are not attenuated by distance: their position only pans them.
+    alDistanceModel(AL_NONE);
+    SoundMixer::applyMasterVolume();
+    return true;
+}
+
+bool AudioDevice::isOpen() { return state().context != nullptr; }
+
+void AudioDevice::close() {
+    DeviceState& s = state();
+    SoundMixer::stopAll();
+    if (s.context) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(s.context);
+        alcCloseDevice(s.device);
+        ++s.generation;
+    }
+    s.context = nullptr;
+    s.device = nullptr;
+    s.tried = false;
+}
+
+uint32_t AudioDevice::generation() { return state().generation; }
+
+}  // namespace platform

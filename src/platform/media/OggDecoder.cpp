@@ -1,0 +1,84 @@
+#include "platform/media/OggDecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// The bytes as a file for libvorbisfile.
+struct MemoryFile {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+};
+
+size_t readMemory(void* out, size_t size, size_t count, void* source) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (file.bytes.size() - file.at) / size);
+    std::memcpy(out, file.bytes.data() + file.at, items * size);
+    file.at += items * size;
+    return items;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = ogg_int64_t(file.at);
+    else if (whence == SEEK_END) base = ogg_int64_t(file.bytes.size());
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > ogg_int64_t(file.bytes.size())) return -1;
+    file.at = size_t(target);
+    return 0;
+}
+
+constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+
+long tellMemory(void* source) { return long(static_cast<MemoryFile*>(source)->at); }
+
+// Closes the stream however decoding ends.
+struct StreamGuard {
+    OggVorbis_File* file;
+    ~StreamGuard() { ov_clear(file); }
+};
+
+}  // namespace
+
+std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
+    MemoryFile memory{bytes};
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
+    const StreamGuard guard{&file};
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return std::nullopt;
+
+    PcmData pcm;
+    pcm.channels = info->channels;
+    pcm.sampleRate = int32_t(info->rate);
+    if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
+        pcm.samples.reserve(size_t(total) * size_t(pcm.channels));
+
+    char chunk[16384];
+    for (;;) {
+        int link = 0;
+        const long got = ov_read(&file, chunk, sizeof chunk, kBigEndian, 2, 1, &link);
+        if (got == OV_HOLE) continue;  // a gap in the data: skip it and go on
+        if (got <= 0) break;           // end of stream or an unrecoverable error
+        const vorbis_info* now = ov_info(&file, link);
+        if (!now || now->channels != pcm.channels || now->rate != pcm.sampleRate) break;
+        const size_t count = size_t(got) / 2;
+        const size_t old = pcm.samples.size();
+        pcm.samples.resize(old + count);
+        std::memcpy(pcm.samples.data() + old, chunk, count * 2);
+    }
+    return pcm;
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/media/SoundMixer.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/media/AudioDevice.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/media/SoundTransform.h"
+
+namespace platform {
+
+namespace {
+
+struct MixerState {
+    // Channels that stop during a walk over the list leave a null behind, swept afterwards.
+    std::vector<rt::Ref<SoundChannel>> playing;
+    int32_t walking = 0;
+    double volume = 1;
+};
+
+MixerState& state() {
+    static MixerState s;
+    return s;
+}
+
+// Calls fn on every channel playing when the walk reaches it, channels started meanwhile
+// included; safe against channels stopping or starting inside fn.
+template <class F>
+void walk(F fn) {
+    MixerState& s = state();
+    ++s.walking;
+    for (size_t i = 0; i < s.playing.size(); ++i) {
+        const rt::Ref<SoundChannel> channel = s.playing[i];
+        if (channel) fn(*channel);
+    }
+    if (--s.walking == 0) std::erase(s.playing, nullptr);
+}
+
+}  // namespace
+
+void SoundMixer::update() {
+    walk([](SoundChannel& channel) { channel.advance(); });
+}
+
+void SoundMixer::stopAll() {
+    walk([](SoundChannel& channel) { channel.stop(); });
+}
+
+void SoundMixer::add(const rt::Ref<SoundChannel>& channel) { state().playing.push_back(channel); }
+
+void SoundMixer::remove(SoundChannel* channel) {
+    MixerState& s = state();
+    const auto it = std::find(s.playing.begin(), s.playing.end(), channel);
+    if (it == s.playing.end()) return;
+    if (s.walking > 0) *it = nullptr;
+    else s.playing.erase(it);
+}
+
+rt::Ref<SoundTransform> SoundMixer::soundTransform() {
+    return rt::make<SoundTransform>(state().volume, 0.0);
+}
+
+void SoundMixer::setSoundTransform(SoundTransform* transform) {
+    if (!transform) return;
+    state().volume = transform->volume;
+    applyMasterVolume();
+}
+
+void SoundMixer::applyMasterVolume() {
+    if (AudioDevice::isOpen()) alListenerf(AL_GAIN, float(std::max(state().volume, 0.0)));
+}
+
+
+RT_REFLECT(SoundMixer, "openfl.media.SoundMixer", rt::Object) {
+    r.staticMethod("stopAll", &SoundMixer::stopAll);
+    r.staticProperty("soundTransform", &SoundMixer::soundTransform, &SoundMixer::setSoundTransform);
+}
+
+}  // namespace platform

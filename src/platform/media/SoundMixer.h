@@ -1,0 +1,40 @@
+#pragma once
+
+#include "runtime/Ref.h"
+#include "runtime/Reflect.h"
+
+namespace platform {
+
+class SoundChannel;
+class SoundTransform;
+
+// Every playing channel of the process, and the master volume applied on top of theirs.
+// Main thread only. Only statics; it is an Object so that scripts find it by name.
+class SoundMixer final : public rt::Object {
+    RT_CLASS(SoundMixer);
+
+public:
+    SoundMixer() = delete;
+
+    // Notices channels that reached their end: repeats them or lets them dispatch
+    // "soundComplete". The application runs it once per frame, before "enterFrame".
+    static void update();
+    // Stops every playing channel, without "soundComplete".
+    static void stopAll();
+
+    // The master volume, as a new transform; setting takes the transform's volume (not its pan).
+    static rt::Ref<SoundTransform> soundTransform();
+    static void setSoundTransform(SoundTransform* transform);
+
+private:
+    friend class AudioDevice;
+    friend class SoundChannel;
+    friend class Sound;
+
+    static void add(const rt::Ref<SoundChannel>& channel);
+    static void remove(SoundChannel* channel);
+    // Hands the master volume to the open device.
+    static void applyMasterVolume();
+};
+
+}  // namespace platform

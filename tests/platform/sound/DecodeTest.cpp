@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/media/OggDecoder.h"
+#include "platform/media/WavDecoder.h"
+#include "Tone.h"
+
+using namespace platform;
+
+namespace {
+
+int32_t loudest(const PcmData& pcm, int channel) {
+    int32_t peak = 0;
+    for (size_t f = 0; f < pcm.frames(); ++f)
+        peak = std::max(peak, std::abs(int32_t(pcm.samples[f * pcm.channels + channel])));
+    return peak;
+}
+
+}  // namespace
+
+struct WavCase {
+    std::string name;
+    int32_t channels, rate, bits;
+    bool extensible;
+};
+
+class WavDecodeTest : public ::testing::TestWithParam<WavCase> {};
+
+TEST_P(WavDecodeTest, ReadsTheSamplesBack) {
+    const WavCase& c = GetParam();
+    const PcmData source = tone::sine(c.channels, c.rate, 250);
+    const auto decoded = WavDecoder::decode(tone::wav(source, c.bits, c.extensible));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->channels, c.channels);
+    EXPECT_EQ(decoded->sampleRate, c.rate);
+    ASSERT_EQ(decoded->frames(), source.frames());
+    EXPECT_EQ(decoded->lengthMs(), 250);
+    const int32_t tolerance = c.bits == 8 ? 256 : 0;
+    for (size_t i = 0; i < source.samples.size(); ++i)
+        ASSERT_NEAR(decoded->samples[i], source.samples[i], tolerance) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WavDecodeTest,
+                         ::testing::Values(WavCase{"Mono8", 1, 22050, 8, false}, WavCase{"Mono16", 1, 44100, 16, false},
+                                           WavCase{"Stereo8", 2, 11025, 8, false},
+                                           WavCase{"Stereo16", 2, 48000, 16, false},
+                                           WavCase{"Extensible16", 2, 44100, 16, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(WavDecoderTest, RefusesWhatItCannotPlay) {
+    const PcmData mono = tone::sine(1, 8000, 50);
+    EXPECT_FALSE(WavDecoder::decode(tone::wav(mono, 16, false, 3))) << "float samples";
+    EXPECT_FALSE(WavDecoder::decode(tone::wav(mono, 16, true, 3))) << "extensible float samples";
+    EXPECT_FALSE(WavDecoder::decode(tone::wav(mono, 24))) << "24-bit";
+    EXPECT_FALSE(WavDecoder::decode(tone::wav(tone::sine(3, 8000, 50)))) << "three channels";
+    const std::vector<uint8_t> garbage = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E', 'f', 'm', 't'};
+    EXPECT_FALSE(WavDecoder::decode(garbage));
+    EXPECT_FALSE(WavDecoder::decode({}));
+}
+
+TEST(WavDecoderTest, ACutFileKeepsTheWholeFramesPresent) {
+    std::vector<uint8_t> bytes = tone::wav(tone::sine(2, 8000, 100));  // 800 frames of 4 bytes
+    bytes.resize(bytes.size() - 1600 - 3);                             // 400 frames and 1 byte left
+    const auto decoded = WavDecoder::decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->frames(), 399u);
+}
+
+TEST(OggDecoderTest, DecodesMonoAndStereo) {
+    for (const int32_t channels : {1, 2}) {
+        const PcmData source = tone::sine(channels, 44100, 500);
+        const auto decoded = OggDecoder::decode(tone::ogg(source));
+        ASSERT_TRUE(decoded) << channels;
+        EXPECT_EQ(decoded->channels, channels);
+        EXPECT_EQ(decoded->sampleRate, 44100);
+        EXPECT_EQ(decoded->frames(), source.frames());
+        EXPECT_EQ(decoded->lengthMs(), 500);
+        // A lossy copy of the tone: about the same peak on each channel.
+        for (int32_t c = 0; c < channels; ++c) EXPECT_NEAR(loudest(*decoded, c), loudest(source, c), 2000) << c;
+    }
+}
+
+TEST(OggDecoderTest, RefusesDataThatIsNotVorbis) {
+    std::vector<uint8_t> bytes = tone::ogg(tone::sine(1, 8000, 100));
+    bytes.resize(40);
+    EXPECT_FALSE(OggDecoder::decode(bytes));
+    EXPECT_FALSE(OggDecoder::decode(tone::wav(tone::sine(1, 8000, 10))));
+}

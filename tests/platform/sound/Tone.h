@@ -1,0 +1,131 @@
+#pragma once
+
+// Sound fixtures made in memory: a sine tone as PCM, written as WAV or encoded as Ogg Vorbis.
+
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "platform/media/PcmData.h"
+
+namespace tone {
+
+// `ms` of a sine at `hz`, peak `amplitude` (0..1); the second channel, if any, at half the peak.
+inline platform::PcmData sine(int32_t channels, int32_t rate, int32_t ms, double hz = 440, double amplitude = 0.5) {
+    platform::PcmData pcm;
+    pcm.channels = channels;
+    pcm.sampleRate = rate;
+    const size_t frames = size_t(rate) * size_t(ms) / 1000;
+    for (size_t f = 0; f < frames; ++f) {
+        const double s = amplitude * std::sin(2 * std::numbers::pi * hz * double(f) / rate);
+        for (int32_t c = 0; c < channels; ++c) pcm.samples.push_back(int16_t(std::lround(s * (c == 0 ? 1 : 0.5) * 32767)));
+    }
+    return pcm;
+}
+
+inline void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+inline void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+inline void putTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+}
+
+// A WAV file of the samples at 8 or 16 bits, in the plain or the extensible format; `formatTag`
+// replaces the real format code (to make files of other kinds).
+inline std::vector<uint8_t> wav(const platform::PcmData& pcm, int bits = 16, bool extensible = false,
+                                uint16_t formatTag = 1) {
+    std::vector<uint8_t> data;
+    for (int16_t s : pcm.samples) {
+        if (bits == 8) data.push_back(uint8_t((s >> 8) + 128));
+        else put16(data, uint16_t(s));
+    }
+    const uint32_t blockAlign = uint32_t(pcm.channels * bits / 8);
+    std::vector<uint8_t> out;
+    putTag(out, "RIFF");
+    put32(out, 0);  // patched below
+    putTag(out, "WAVE");
+    putTag(out, "LIST");  // a chunk the reader must skip
+    put32(out, 3);
+    out.insert(out.end(), {'a', 'b', 'c', 0});  // odd size, padded
+    putTag(out, "fmt ");
+    put32(out, extensible ? 40 : 16);
+    put16(out, extensible ? 0xFFFE : formatTag);
+    put16(out, uint32_t(pcm.channels));
+    put32(out, uint32_t(pcm.sampleRate));
+    put32(out, uint32_t(pcm.sampleRate) * blockAlign);
+    put16(out, blockAlign);
+    put16(out, uint32_t(bits));
+    if (extensible) {
+        put16(out, 22);
+        put16(out, uint32_t(bits));
+        put32(out, pcm.channels == 2 ? 3 : 4);
+        put16(out, formatTag);  // the sub-format GUID starts with the format code
+        out.insert(out.end(), {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71});
+    }
+    putTag(out, "data");
+    put32(out, uint32_t(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    const uint32_t riff = uint32_t(out.size() - 8);
+    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(riff >> (8 * i));
+    return out;
+}
+
+// The samples encoded as Ogg Vorbis with libvorbisenc.
+inline std::vector<uint8_t> ogg(const platform::PcmData& pcm) {
+    std::vector<uint8_t> out;
+    const auto append = [&](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, pcm.channels, pcm.sampleRate, 0.4f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_page page;
+    ogg_packet header, commentHeader, codeHeader, packet;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    while (ogg_stream_flush(&stream, &page)) append(page);
+
+    const size_t frames = pcm.frames();
+    float** buffer = vorbis_analysis_buffer(&dsp, int(frames));
+    for (size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < pcm.channels; ++c) buffer[c][f] = pcm.samples[f * pcm.channels + c] / 32768.0f;
+    vorbis_analysis_wrote(&dsp, int(frames));
+    vorbis_analysis_wrote(&dsp, 0);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            while (ogg_stream_pageout(&stream, &page)) append(page);
+        }
+    }
+    while (ogg_stream_flush(&stream, &page)) append(page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+}  // namespace tone
