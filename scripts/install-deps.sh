@@ -12,6 +12,8 @@ PACKAGES=(
   libopenal-dev
   # images, JSON
   libpng-dev libstb-dev nlohmann-json3-dev
+  # fonts and text layout; the free fonts the text tests load
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )
