@@ -1,9 +1,5 @@
 #include "platform/text/TextDrawing.h"
 
-#include <cmath>
-
-#include "platform/text/GlyphAtlas.h"
-
 namespace platform {
 
 namespace {
@@ -20,47 +16,27 @@ ColorTransform tint(uint32_t rgb) {
 
 void TextDrawing::build(const TextLayout& layout, const Box& box) {
     solid_->clear();
-    if (box.background) {
-        solid_->beginFill(box.backgroundColor);
-        solid_->drawRect(0, 0, box.width, box.height);
-    }
-    if (box.border) {
-        solid_->beginFill(box.borderColor);
-        solid_->drawRect(0, 0, box.width, 1);
-        solid_->drawRect(0, box.height - 1, box.width, 1);
-        solid_->drawRect(0, 1, 1, box.height - 2);
-        solid_->drawRect(box.width - 1, 1, 1, box.height - 2);
-    }
-
-    const auto& lines = layout.lines();
-    const double top = TextLayout::kGutter - (box.firstLine < int32_t(lines.size()) ? lines[size_t(box.firstLine)].y : 0);
-    for (const auto& u : layout.underlines()) {
-        if (u.line < box.firstLine) continue;
-        solid_->beginFill(u.color);
-        solid_->drawRect(u.x, std::round(u.y + top), u.width, std::round(u.thickness));
-    }
-    solid_->endFill();
-
     for (Batch& b : batches_) b.rects.clear(), b.transforms.clear();
     used_ = 0;
-    for (const auto& g : layout.glyphs()) {
-        if (g.line < box.firstLine) continue;
-        const GlyphAtlas::Glyph& image = g.atlas->glyph(g.index);
-        if (image.page < 0) continue;
-        const rt::Ref<BitmapData>& page = g.atlas->pages()[size_t(image.page)];
-        size_t i = 0;
-        while (i < used_ && (batches_[i].page != page || batches_[i].color != g.color)) ++i;
-        if (i == used_) {
-            if (used_ == batches_.size()) batches_.emplace_back();
-            batches_[used_].page = page, batches_[used_].color = g.color;
-            ++used_;
-        }
-        Batch& b = batches_[i];
-        // Whole-pixel placement keeps glyphs as sharp as they were rasterised.
-        const double x = std::round(g.x) + image.left, y = std::round(g.baseline + top) - image.top;
-        b.rects.insert(b.rects.end(), {double(image.x), double(image.y), double(image.width), double(image.height)});
-        b.transforms.insert(b.transforms.end(), {1, 0, 0, 1, x, y});
-    }
+    visit(
+        layout, box,
+        [&](const Rectangle& r, uint32_t rgb) {
+            solid_->beginFill(rgb);
+            solid_->drawRect(r.x, r.y, r.width, r.height);
+        },
+        [&](const rt::Ref<BitmapData>& page, const GlyphAtlas::Glyph& image, double x, double y, uint32_t rgb) {
+            size_t i = 0;
+            while (i < used_ && (batches_[i].page != page || batches_[i].color != rgb)) ++i;
+            if (i == used_) {
+                if (used_ == batches_.size()) batches_.emplace_back();
+                batches_[used_].page = page, batches_[used_].color = rgb;
+                ++used_;
+            }
+            Batch& b = batches_[i];
+            b.rects.insert(b.rects.end(), {double(image.x), double(image.y), double(image.width), double(image.height)});
+            b.transforms.insert(b.transforms.end(), {1, 0, 0, 1, x, y});
+        });
+    solid_->endFill();
     for (size_t i = 0; i < used_; ++i) {
         Batch& b = batches_[i];
         b.graphics->clear();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text/GlyphAtlas.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextPainter.h"
 #include "runtime/String.h"
@@ -192,8 +191,7 @@ void TextField::drawContent(Renderer& renderer, const RenderState& state) {
     validate();
     if (drawingDirty_) {
         drawingDirty_ = false;
-        box_.width = width_, box_.height = height_;
-        box_.firstLine = scrollV_ - 1;
+        syncBox();
         drawing_.build(layout_, box_);
     }
     // The text stays inside its box: the box's extent on the stage bounds the parent's clip.
@@ -214,26 +212,18 @@ void TextField::addContentBounds(const Matrix& toTarget, BoundsAccumulator& boun
 
 void TextField::renderToBitmap(BitmapData& target, const Matrix& matrix) {
     validate();
+    syncBox();
     TextPainter painter(target, matrix, Rectangle{0, 0, width_, height_});
-    if (box_.background) painter.fillRect({0, 0, width_, height_}, box_.backgroundColor);
-    if (box_.border) {
-        painter.fillRect({0, 0, width_, 1}, box_.borderColor);
-        painter.fillRect({0, height_ - 1, width_, 1}, box_.borderColor);
-        painter.fillRect({0, 1, 1, height_ - 2}, box_.borderColor);
-        painter.fillRect({width_ - 1, 1, 1, height_ - 2}, box_.borderColor);
-    }
-    const auto& lines = layout_.lines();
-    const int32_t first = scrollV_ - 1;
-    const double top = TextLayout::kGutter - lines[size_t(first)].y;
-    for (const auto& u : layout_.underlines())
-        if (u.line >= first) painter.fillRect({u.x, std::round(u.y + top), u.width, std::round(u.thickness)}, u.color);
-    for (const auto& g : layout_.glyphs()) {
-        if (g.line < first) continue;
-        const GlyphAtlas::Glyph& image = g.atlas->glyph(g.index);
-        if (image.page < 0) continue;
-        painter.drawGlyph(*g.atlas->pages()[size_t(image.page)], image, std::round(g.x) + image.left,
-                          std::round(g.baseline + top) - image.top, g.color);
-    }
+    TextDrawing::visit(
+        layout_, box_, [&](const Rectangle& r, uint32_t rgb) { painter.fillRect(r, rgb); },
+        [&](const rt::Ref<BitmapData>& page, const GlyphAtlas::Glyph& image, double x, double y, uint32_t rgb) {
+            painter.drawGlyph(*page, image, x, y, rgb);
+        });
+}
+
+void TextField::syncBox() {
+    box_.width = width_, box_.height = height_;
+    box_.firstLine = scrollV_ - 1;
 }
 
 rt::Value TextField::autoSizeValue() const { return rt::Convert<TextFieldAutoSize>::toValue(autoSize_); }

@@ -110,6 +110,8 @@ private:
     void validate();
     void invalidate() { layoutDirty_ = true; }
     void fitBox();
+    // The box the drawing is built from: size and scroll.
+    void syncBox();
     // Splits the runs so that one starts at `index`.
     void splitAt(int32_t index);
     void mergeRuns();

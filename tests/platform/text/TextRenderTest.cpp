@@ -40,6 +40,10 @@ TEST_F(TextRenderTest, GlyphPixelsAreTextColourOverTheBackground) {
     EXPECT_TRUE(colorNear(frame->getPixel32(14, 24), kWhite));
     EXPECT_TRUE(colorNear(frame->getPixel32(60, 60), kBlue));
     EXPECT_TRUE(colorNear(frame->getPixel32(60, 2), kBlue));
+    // An unchanged field draws from the same atlas texture without uploading it again.
+    const uint64_t uploads = renderer_->textureUploads();
+    drawFrame(*tf);
+    EXPECT_EQ(renderer_->textureUploads(), uploads);
 
     // A new colour recolours the same pixels; the quads are drawn again without a new layout.
     tf->setTextColor(0xFF0000);
