@@ -12,8 +12,8 @@ PACKAGES=(
   libopenal-dev libvorbis-dev
   # images, JSON, XML
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev
-  # fonts of the default assets
-  fonts-proggy fonts-dejavu-core
+  # fonts and text layout; free fonts for the default assets and the text tests
+  libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

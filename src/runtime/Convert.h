@@ -12,6 +12,7 @@
 //   Ref<U>, U*            the object (or null)      the object when it is a U, else null
 //   reflected enum E      the value of index E      index of an EnumValue of E's enum, or an
 //                                                   Int; anything else E(0)
+//   std::optional<T>      null when empty, else T   empty for null, else as T
 //
 // A missing argument converts from null unless it has a declared default (see ClassBuilder).
 
@@ -19,6 +20,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -107,6 +109,15 @@ struct Convert<E> {
     static E fromValue(const Value& v) {
         if (const EnumValue* ev = v.asEnumValue(); ev && ev->enumInfo == info()) return static_cast<E>(ev->index);
         return static_cast<E>(v.isNumber() ? v.toInt() : 0);
+    }
+};
+
+template <class T>
+struct Convert<std::optional<T>> {
+    static Value toValue(const std::optional<T>& o) { return o ? Value(Convert<T>::toValue(*o)) : Value(); }
+    static std::optional<T> fromValue(const Value& v) {
+        if (v.isNull()) return std::nullopt;
+        return Convert<T>::fromValue(v);
     }
 };
 

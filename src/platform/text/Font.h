@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
+
+struct FT_FaceRec_;
+struct hb_font_t;
+
+namespace platform {
+
+class GlyphAtlas;
+
+// A font face loaded from a file or from bytes (TrueType, OpenType or any other format FreeType
+// reads), and the registry of fonts the text fields find by name.
+//
+// `fontName` is the full name stored in the font data (for example "DejaVu Sans Bold", or
+// "Nokia Cellphone FC Small" for family "Nokia Cellphone FC", style "Small"); data without a full
+// name give the family followed by the style unless the style is "Regular". `fontStyle` is
+// "regular", "bold", "italic" or "boldItalic"; `fontType` is "embedded" ("embeddedCFF" for CFF
+// outlines) for a loaded font and "device" for one without data.
+//
+// Lookup: `fromName` finds a registered font by its exact name. `resolve` is what text layout
+// uses: the registered font of that exact name when it has data; otherwise the system's DejaVu
+// Sans (loaded once from the system font folder); when that cannot be loaded, the first
+// registered font with data; null when there is none at all.
+class Font : public rt::Object {
+    RT_CLASS(Font);
+
+public:
+    // A font without data, named `name`; it lays out no text.
+    explicit Font(std::string name = {});
+    ~Font() override;
+
+    // Null when the file cannot be read or holds no font FreeType can open.
+    static rt::Ref<Font> fromFile(const std::string& path);
+    static rt::Ref<Font> fromBytes(std::vector<uint8_t> bytes);
+
+    std::string fontName;
+    std::string fontStyle = "regular";
+    std::string fontType = "device";
+
+    bool hasData() const { return face_ != nullptr; }
+
+    // Registers `font` under its `fontName`; a later font of the same name takes the place of the
+    // earlier one. Fonts stay registered for the whole run.
+    static void registerFont(const rt::Ref<Font>& font);
+    // The registered fonts in registration order (the platform's device fonts are never listed).
+    static std::vector<rt::Ref<Font>> enumerateFonts(bool enumerateDeviceFonts = false);
+    static Font* fromName(const std::string& name);
+    static Font* resolve(const std::string& name);
+    static Font* systemDefault();
+    static const char* const kSystemDefaultPath;
+
+    // ---- Metrics and glyphs, in pixels at `size` ----
+    double ascent(double size) const;
+    double descent(double size) const;
+    // Offset of the underline's top below the baseline, and its thickness.
+    double underlinePosition(double size) const;
+    double underlineThickness(double size) const;
+    // Whether a bold format makes bold glyphs from this face's regular outlines.
+    bool synthesisesBold(bool bold) const;
+    // HarfBuzz font over the same data, scaled in units per em (callers set the scale they shape at).
+    hb_font_t* shaper() const { return shaper_; }
+    FT_FaceRec_* face() const { return face_; }
+    // The glyph images of one pixel size and synthesised style; made on first use.
+    GlyphAtlas& atlas(int pixelSize, bool bold, bool italic);
+
+private:
+    bool open(std::vector<uint8_t> bytes);
+
+    std::vector<uint8_t> bytes_;  // FreeType and HarfBuzz read from these for the font's life
+    FT_FaceRec_* face_ = nullptr;
+    hb_font_t* shaper_ = nullptr;
+    std::map<uint32_t, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFieldAutoSize.h"
+#include "platform/text/TextFormat.h"
+#include "platform/text/TextLayout.h"
+#include "platform/text/TextLineMetrics.h"
+#include "platform/text/TextRun.h"
+#include "runtime/Reflect.h"
+
+namespace platform {
+
+// A display object showing styled text in a box.
+//
+// The box is `fieldWidth` × `fieldHeight` pixels (100 × 100 when new); the text sits inside a
+// 2-pixel gutter on every side. Text indices count UTF-16 code units. Assigning `text` (or
+// `htmlText`) gives the whole text the default format (or the markup's formats on top of it);
+// `setTextFormat` then changes ranges. The default format applies to text assigned afterwards;
+// assigning one takes its set fields over the current default. `textColor` sets the default
+// colour and recolours the whole text.
+//
+// `setWidth`/`setHeight` size the box itself (they do not scale the object, unlike other display
+// objects); `width()`/`height()` give the box as the parent sees it, scale included.
+//
+// With `autoSize` other than NONE the box fits the text after each layout: its height always
+// (text height + 4), its width too while `wordWrap` is off (text width + 4), keeping the left
+// edge, the centre or the right edge where it was. Explicit line breaks ("\n", "\r") always break
+// lines; `multiline` is kept for the platform's callers and changes nothing here.
+//
+// The layout is redone only after the text, a format or the box changed, and at most once per
+// change, on the next query or draw; drawing then reuses the prepared quads.
+class TextField : public DisplayObject {
+    RT_CLASS(TextField);
+
+public:
+    TextField();
+
+    std::string text() const;
+    void setText(const std::string& value);
+    std::string htmlText() const;
+    void setHtmlText(const std::string& value);
+    int32_t length() const { return int32_t(text_.size()); }
+
+    rt::Ref<TextFormat> defaultTextFormat() const;
+    void setDefaultTextFormat(const rt::Ref<TextFormat>& format);
+    // beginIndex -1: the whole text; endIndex -1: the one character at beginIndex.
+    void setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIndex = -1, int32_t endIndex = -1);
+    // The fields shared by every character of the range (same index rules as setTextFormat).
+    rt::Ref<TextFormat> getTextFormat(int32_t beginIndex = -1, int32_t endIndex = -1) const;
+    uint32_t textColor() const { return default_.color; }
+    void setTextColor(uint32_t rgb);
+
+    double fieldWidth() const { return width_; }
+    double fieldHeight() const { return height_; }
+    void setWidth(double value);
+    void setHeight(double value);
+
+    TextFieldAutoSize autoSize() const { return autoSize_; }
+    void setAutoSize(TextFieldAutoSize mode);
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool value);
+    bool multiline = false;
+    bool selectable = true;
+    bool embedFonts = false;
+    bool mouseEnabled = true;
+    std::string antiAliasType = "normal";
+    double sharpness = 0;
+
+    bool border() const { return box_.border; }
+    void setBorder(bool value);
+    uint32_t borderColor() const { return box_.borderColor; }
+    void setBorderColor(uint32_t rgb);
+    bool background() const { return box_.background; }
+    void setBackground(bool value);
+    uint32_t backgroundColor() const { return box_.backgroundColor; }
+    void setBackgroundColor(uint32_t rgb);
+
+    double textWidth();
+    double textHeight();
+    int32_t numLines();
+    // "" and null metrics for a line index out of range.
+    std::string getLineText(int32_t lineIndex);
+    rt::Ref<TextLineMetrics> getLineMetrics(int32_t lineIndex);
+    // 1-based index of the top line shown, within 1..maxScrollV.
+    int32_t scrollV();
+    void setScrollV(int32_t value);
+    // The largest scrollV: the top line from which the remaining lines fit the box.
+    int32_t maxScrollV();
+
+    // Paints the field (background, border, text) onto `target` on the CPU, `matrix` mapping the
+    // field's coordinates to the bitmap's; the text is clipped to the box.
+    void renderToBitmap(BitmapData& target, const Matrix& matrix);
+
+    // By name, `autoSize` reads as a TextFieldAutoSize value and takes one or its name ("left").
+    rt::Value autoSizeValue() const;
+    void setAutoSizeValue(const rt::Value& value);
+
+protected:
+    void drawContent(Renderer& renderer, const RenderState& state) override;
+    void addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const override;
+
+private:
+    // Lays out again when something changed, then fits the box (autoSize) and clamps the scroll.
+    void validate();
+    void invalidate() { layoutDirty_ = true; }
+    void fitBox();
+    // The box the drawing is built from: size and scroll.
+    void syncBox();
+    // Splits the runs so that one starts at `index`.
+    void splitAt(int32_t index);
+    void mergeRuns();
+    // The range of setTextFormat/getTextFormat, clamped to the text.
+    void range(int32_t beginIndex, int32_t endIndex, int32_t& begin, int32_t& end) const;
+
+    std::u16string text_;
+    std::vector<TextRun> runs_;  // cover the text without gaps; one empty run for empty text
+    TextStyle default_;
+    double width_ = 100, height_ = 100;
+    TextFieldAutoSize autoSize_ = TextFieldAutoSize::NONE;
+    bool wordWrap_ = false;
+    int32_t scrollV_ = 1;
+
+    TextLayout layout_;
+    TextDrawing drawing_;
+    TextDrawing::Box box_;
+    bool layoutDirty_ = true, drawingDirty_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+#include "platform/text/TextLayout.h"
+
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/Font.h"
+#include "platform/text/GlyphAtlas.h"
+
+namespace platform {
+
+namespace {
+
+bool isBreakSpace(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+
+const TextStyle& styleAt(const std::vector<TextRun>& runs, int32_t index) {
+    static const TextStyle fallback;
+    for (const TextRun& r : runs)
+        if (index < r.end) return r.style;
+    return runs.empty() ? fallback : runs.back().style;
+}
+
+int pixelSize(double size) { return std::max(1, int(std::lround(size))); }
+
+}  // namespace
+
+TextLayout::TextLayout() : buffer_(hb_buffer_create()) {}
+
+TextLayout::~TextLayout() { hb_buffer_destroy(buffer_); }
+
+void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap) {
+    lines_.clear();
+    glyphs_.clear();
+    underlines_.clear();
+    const int32_t n = int32_t(text.size());
+    for (int32_t begin = 0;;) {
+        int32_t end = begin;
+        while (end < n && !isLineBreak(text[size_t(end)])) ++end;
+        items_.clear();
+        shapeParagraph(text, runs, begin, end);
+        breakParagraph(styleAt(runs, begin), begin, end, width, wordWrap);
+        if (end >= n) break;
+        begin = end + (text[size_t(end)] == u'\r' && end + 1 < n && text[size_t(end) + 1] == u'\n' ? 2 : 1);
+    }
+
+    double y = 0;
+    textWidth_ = 0;
+    for (Line& line : lines_) {
+        line.y = y;
+        y += line.height();
+        textWidth_ = std::max(textWidth_, line.width);
+    }
+    textHeight_ = y - lines_.back().leading;
+    for (Glyph& g : glyphs_) g.baseline += lines_[size_t(g.line)].y;
+    for (Underline& u : underlines_) u.y += lines_[size_t(u.line)].y;
+}
+
+void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<TextRun>& runs, int32_t begin,
+                                int32_t end) {
+    for (const TextRun& run : runs) {
+        const int32_t b = std::max(begin, run.begin), e = std::min(end, run.end);
+        Font* font = b < e ? Font::resolve(run.style.font) : nullptr;
+        if (!font || run.style.size <= 0) continue;
+        hb_buffer_clear_contents(buffer_);
+        hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), unsigned(b),
+                            int(e - b));
+        hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer_);
+        const int scale = int(std::lround(run.style.size * 64));
+        hb_font_set_scale(font->shaper(), scale, scale);
+        hb_shape(font->shaper(), buffer_, nullptr, 0);
+
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+        const double bold = font->synthesisesBold(run.style.bold) ? GlyphAtlas::emboldening(run.style.size) : 0;
+        for (unsigned i = 0; i < count; ++i) {
+            Item it;
+            it.glyph = info[i].codepoint;
+            it.cluster = int32_t(info[i].cluster);
+            it.advance = pos[i].x_advance / 64.0 + bold;
+            // Letter spacing follows each character, not each glyph of it.
+            if (i + 1 == count || info[i + 1].cluster != info[i].cluster) it.advance += run.style.letterSpacing;
+            it.offsetX = pos[i].x_offset / 64.0;
+            it.offsetY = pos[i].y_offset / 64.0;
+            it.style = &run.style;
+            it.font = font;
+            it.space = isBreakSpace(text[size_t(it.cluster)]);
+            items_.push_back(it);
+        }
+    }
+}
+
+void TextLayout::breakParagraph(const TextStyle& paragraph, int32_t begin, int32_t end,
+                                double width, bool wordWrap) {
+    const size_t n = items_.size();
+    if (n == 0) {
+        addLine(paragraph, 0, 0, begin, end, width, true, true);
+        return;
+    }
+    const double room = width - 2 * kGutter - paragraph.leftMargin - paragraph.rightMargin;
+    int32_t lineBegin = begin;
+    for (size_t start = 0; start < n;) {
+        const double available = room - (start == 0 ? paragraph.indent : 0);
+        double x = 0;
+        size_t afterSpace = start, stop = n;
+        for (size_t i = start; i < n; ++i) {
+            const Item& it = items_[i];
+            if (wordWrap && !it.space && i > start && x + it.advance > available) {
+                stop = afterSpace > start ? afterSpace : i;
+                break;
+            }
+            x += it.advance;
+            if (it.space) afterSpace = i + 1;
+        }
+        const bool last = stop >= n;
+        const int32_t lineEnd = last ? end : items_[stop].cluster;
+        addLine(paragraph, start, stop, lineBegin, lineEnd, width, start == 0, last);
+        lineBegin = lineEnd;
+        start = stop;
+    }
+}
+
+void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, int32_t begin, int32_t end,
+                         double width, bool firstOfParagraph, bool lastOfParagraph) {
+    Line line;
+    line.begin = begin, line.end = end;
+    if (first == last) {
+        if (Font* f = Font::resolve(paragraph.font)) line.ascent = f->ascent(paragraph.size), line.descent = f->descent(paragraph.size);
+        line.leading = paragraph.leading;
+    }
+    size_t visible = last;
+    while (visible > first && items_[visible - 1].space) --visible;
+    int spaces = 0;
+    for (size_t i = first; i < last; ++i) {
+        const Item& it = items_[i];
+        line.ascent = std::max(line.ascent, it.font->ascent(it.style->size));
+        line.descent = std::max(line.descent, it.font->descent(it.style->size));
+        line.leading = std::max(line.leading, it.style->leading);
+        if (i < visible) line.width += it.advance, spaces += it.space;
+    }
+
+    const double indent = firstOfParagraph ? paragraph.indent : 0;
+    const double spare = std::max(0.0, width - 2 * kGutter - paragraph.leftMargin - paragraph.rightMargin - indent -
+                                           line.width);
+    line.x = kGutter + paragraph.leftMargin + indent;
+    double spaceExtra = 0;
+    switch (paragraph.align) {
+    case TextFormatAlign::LEFT: break;
+    case TextFormatAlign::CENTER: line.x += spare / 2; break;
+    case TextFormatAlign::RIGHT: line.x += spare; break;
+    case TextFormatAlign::JUSTIFY:
+        if (!lastOfParagraph && spaces > 0) spaceExtra = spare / spaces, line.width += spare;
+        break;
+    }
+
+    const int32_t index = int32_t(lines_.size());
+    double pen = line.x;
+    for (size_t i = first; i < last; ++i) {
+        const Item& it = items_[i];
+        const TextStyle& s = *it.style;
+        if (!it.space)
+            glyphs_.push_back({&it.font->atlas(pixelSize(s.size), s.bold, s.italic), it.glyph, pen + it.offsetX,
+                               line.ascent - it.offsetY, s.color, index});
+        if (s.underline && i < visible) {
+            const double y = line.ascent + it.font->underlinePosition(s.size);
+            const double thickness = it.font->underlineThickness(s.size);
+            Underline* prev = underlines_.empty() ? nullptr : &underlines_.back();
+            if (prev && prev->line == index && prev->color == s.color && prev->y == y && prev->thickness == thickness &&
+                std::abs(prev->x + prev->width - pen) < 0.01)
+                prev->width += it.advance;
+            else
+                underlines_.push_back({pen, y, it.advance, thickness, s.color, index});
+        }
+        pen += it.advance + (it.space && i < visible ? spaceExtra : 0);
+    }
+    lines_.push_back(line);
+}
+
+}  // namespace platform

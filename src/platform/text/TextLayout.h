@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text/TextRun.h"
+
+struct hb_buffer_t;
+
+namespace platform {
+
+class Font;
+class GlyphAtlas;
+
+// Lays out styled text: HarfBuzz shapes each run (left to right), lines break at "\n", "\r" and
+// "\r\n", and, with word wrap, at the last space that fits the width (a word longer than the
+// whole width breaks between characters). Each paragraph takes its alignment, margins and indent
+// from its first character; a line is as high as its tallest font (ascent + descent) plus the
+// largest leading on it.
+//
+// Positions are in the text field's pixels: x includes the 2-pixel gutter, margins and
+// alignment; y is measured from the top of the first line (the field adds the gutter and scroll).
+class TextLayout {
+public:
+    static constexpr double kGutter = 2;
+
+    struct Line {
+        int32_t begin = 0, end = 0;  // text range, trailing spaces included, line break excluded
+        double x = 0, y = 0;         // left of the first glyph; top of the line
+        double width = 0;            // trailing spaces excluded
+        double ascent = 0, descent = 0, leading = 0;
+        double height() const { return ascent + descent + leading; }
+    };
+    struct Glyph {
+        GlyphAtlas* atlas = nullptr;
+        uint32_t index = 0;  // glyph id in its font
+        double x = 0, baseline = 0;
+        uint32_t color = 0;  // RGB
+        int32_t line = 0;
+    };
+    struct Underline {
+        double x = 0, y = 0, width = 0, thickness = 0;
+        uint32_t color = 0;
+        int32_t line = 0;
+    };
+
+    TextLayout();
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // `runs` cover the text without gaps, in order; `width` is the field's width (gutters included).
+    void layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap);
+
+    const std::vector<Line>& lines() const { return lines_; }
+    const std::vector<Glyph>& glyphs() const { return glyphs_; }
+    const std::vector<Underline>& underlines() const { return underlines_; }
+    // The widest line, and the height of all lines (the last line's leading excluded).
+    double textWidth() const { return textWidth_; }
+    double textHeight() const { return textHeight_; }
+
+private:
+    // One shaped glyph in logical order.
+    struct Item {
+        uint32_t glyph = 0;
+        int32_t cluster = 0;  // index of its first character
+        double advance = 0, offsetX = 0, offsetY = 0;
+        const TextStyle* style = nullptr;
+        Font* font = nullptr;
+        bool space = false;   // a break opportunity after it
+    };
+
+    void shapeParagraph(const std::u16string& text, const std::vector<TextRun>& runs, int32_t begin, int32_t end);
+    void breakParagraph(const TextStyle& paragraph, int32_t begin, int32_t end,
+                        double width, bool wordWrap);
+    void addLine(const TextStyle& paragraph, size_t first, size_t last, int32_t begin, int32_t end, double width,
+                 bool firstOfParagraph, bool lastOfParagraph);
+
+    hb_buffer_t* buffer_;
+    std::vector<Item> items_;
+    std::vector<Line> lines_;
+    std::vector<Glyph> glyphs_;
+    std::vector<Underline> underlines_;
+    double textWidth_ = 0, textHeight_ = 0;
+};
+
+}  // namespace platform
