@@ -130,9 +130,9 @@ rt::Ref<BaseScaleMode> OrbG::set_scaleMode(rt::Ref<BaseScaleMode> value) {
     return value;
 }
 
-void OrbG::switchState(const rt::Value& nextState) {
+void OrbG::switchState(const NextState& nextState) {
     rt::Ref<OrbState> stateOnCall = game->_state;
-    if (nextState.as<OrbState>() && !canSwitchTo(nextState)) return;
+    if (nextState.isInstance() && !canSwitchTo(nextState)) return;
     auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState](std::span<const rt::Value>) {
         if (game->_state == stateOnCall) game->_nextState = nextState;
         else log->warn(rt::Value("`onOutroComplete` was called after the state was switched. This will be ignored"));
@@ -141,15 +141,15 @@ void OrbG::switchState(const rt::Value& nextState) {
     stateOnCall->startOutro(rt::Value(onOutroComplete));
 }
 
-bool OrbG::canSwitchTo(const rt::Value& nextState) { return game->_state->switchTo(nextState); }
+bool OrbG::canSwitchTo(const NextState& nextState) { return game->_state->switchTo(nextState); }
 
 void OrbG::resetState() {
     if (!game->_state || game->_state->_constructor.isNull()) {
         log->error(rt::Value("OrbG.resetState was called while switching states"));
         return;
     }
-    if (!game->_state->_constructor.as<OrbState>()) switchState(game->_state->_constructor);
-    else switchState(game->_state->classInfo()->construct({}));
+    if (!game->_state->_constructor.isInstance()) switchState(game->_state->_constructor);
+    else switchState(NextState(game->_state->classInfo()->construct({})));
 }
 
 void OrbG::resetGame() { game->_resetGame = true; }

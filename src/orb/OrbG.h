@@ -6,11 +6,11 @@
 
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/util/OrbSave.h"
+#include "orb/util/typeLimit/NextState.h"
 
 class BaseScaleMode;
 class CameraFrontEnd;
 class InputFrontEnd;
-class NextState;
 class OrbCamera;
 class OrbGame;
 class OrbRandom;
@@ -77,8 +77,8 @@ public:
     static rt::Ref<BaseScaleMode> set_scaleMode(rt::Ref<BaseScaleMode> value);
 
     // Requests a switch; the game object performs it at the start of its next update.
-    static void switchState(const rt::Value& nextState);
-    static bool canSwitchTo(const rt::Value& nextState);
+    static void switchState(const NextState& nextState);
+    static bool canSwitchTo(const NextState& nextState);
     static void resetState();
     static void resetGame();
     static void openURL(const std::string& url, const std::string& target = "_blank");

@@ -14,9 +14,10 @@
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
-OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, rt::Value initialState, int32_t updateFramerate,
+OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
     : _skipSplash(skipSplash), _startFullscreen(startFullscreen) {
     getTimer = rt::Value(rt::makeFunction("getTimer", 0, [](std::span<const rt::Value>) {
@@ -30,18 +31,15 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, rt::Value initialState, 
     OrbG::set_updateFramerate(updateFramerate);
     OrbG::set_drawFramerate(drawFramerate);
     _accumulator = _stepMS;
-    _initialState = initialState;
+    _initialState = initialState.value.isNull()
+                        ? NextState::fromMaker(rt::makeFunction("createInstance", 0, [](std::span<const rt::Value>) {
+                              return rt::Value(rt::make<OrbState>());
+                          }))
+                        : initialState.toNextState();
     addEventListener("addedToStage", platform::EventListener::make([this](platform::Event&) { create(); }));
 }
 
 double OrbGame::timer() { return rt::callValue(getTimer).toFloat(); }
-
-rt::Ref<OrbState> OrbGame::makeState(const rt::Value& next) {
-    if (auto* state = next.as<OrbState>()) return rt::Ref<OrbState>(state);
-    if (const rt::ClassInfo* cls = next.asClass()) return rt::Ref<OrbState>(cls->construct({}).as<OrbState>());
-    if (next.asFunction()) return rt::Ref<OrbState>(rt::callValue(next).as<OrbState>());
-    return rt::make<OrbState>();
-}
 
 void OrbGame::create() {
     platform::Stage* stage = this->stage();
@@ -145,9 +143,10 @@ void OrbGame::switchState() {
     OrbG::inputs->onStateSwitch();
     OrbG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
-    _state = makeState(_nextState);
-    _state->_constructor = _nextState.isNull() ? rt::Value(OrbState::staticClass()) : _nextState;
-    _nextState = rt::Value();
+    _state = _nextState.createInstance();
+    if (!_state) rt::throwNullReference();
+    _state->_constructor = _nextState;
+    _nextState = NextState();
     if (_gameJustStarted) OrbG::signals->preGameStart->dispatch0();
     OrbG::signals->preStateCreate->dispatch1(rt::Value(_state));
     _state->create();
@@ -189,7 +188,7 @@ void OrbGame::resizeGame(int32_t width, int32_t height) {
 
 RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
     r.construct([](rt::Args a) {
-        return rt::make<OrbGame>(a.integer(0), a.integer(1), a.value(2), a.integer(3, 60), a.integer(4, 60),
+        return rt::make<OrbGame>(a.integer(0), a.integer(1), InitialState(a.value(2)), a.integer(3, 60), a.integer(4, 60),
                                  a.flag(5, true), a.flag(6));
     });
     r.field("focusLostFramerate", &OrbGame::focusLostFramerate);

@@ -46,6 +46,15 @@ public:
     void update(double) override { note("plugins"); }
 };
 
+// A member that notes its updates and draws under its name.
+class NotingMember : public OrbBasic {
+public:
+    explicit NotingMember(std::string name) : name(std::move(name)) {}
+    void update(double) override { note(name + ".update"); }
+    void draw() override { note(name + ".draw"); }
+    std::string name;
+};
+
 class NotingInput : public IOrbInputManager {
 public:
     void reset() override {}
@@ -162,6 +171,35 @@ TEST_F(OrbGameTest, SubStateRequestsTakeEffectInTheNextTryUpdate) {
     parent->tryUpdate(0.1);
     EXPECT_EQ(parent->subState, nullptr);
     EXPECT_FALSE(subState->exists);
+}
+
+TEST_F(OrbGameTest, StatesAreGroupsOfTheirMembers) {
+    auto game = start();
+    OrbState& state = *game->_state;
+    auto shown = rt::make<NotingMember>("a");
+    auto idle = rt::make<NotingMember>("b");
+    idle->active = false;
+    idle->visible = false;
+    state.add(shown.get());
+    state.add(idle.get());
+    frame(*game, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.update", "a.draw"}));
+
+    // The state updates once more in the frame the sub-state opens; without persistent drawing
+    // its members are hidden under the sub-state.
+    events.clear();
+    state.persistentDraw = false;
+    auto sub = rt::make<OrbSubState>();
+    sub->add(rt::make<NotingMember>("s").get());
+    state.openSubState(sub);
+    frame(*game, 1000.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.update", "s.update", "s.draw"}));
+
+    state.destroy();
+    EXPECT_FALSE(shown->exists);
+    EXPECT_FALSE(idle->exists);
+    EXPECT_FALSE(sub->exists);
+    EXPECT_EQ(state.members, nullptr);
 }
 
 TEST_F(OrbGameTest, UpdateFramerateZeroKeepsTheLastStepAndWarns) {
