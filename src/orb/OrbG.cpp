@@ -8,6 +8,10 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbGame.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouchManager.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
@@ -41,7 +45,11 @@ int32_t OrbG::height = 0;
 rt::Ref<BaseScaleMode> OrbG::scaleMode = rt::make<RatioScaleMode>(false);
 rt::Ref<OrbRect> OrbG::worldBounds = OrbRect::get();
 rt::Ref<OrbRandom> OrbG::random = rt::make<OrbRandom>();
+rt::Ref<OrbMouse> OrbG::mouse;
+rt::Ref<OrbTouchManager> OrbG::touches;
 rt::Ref<rt::Array> OrbG::swipes = rt::make<rt::Array>();
+rt::Ref<OrbKeyboard> OrbG::keys;
+rt::Ref<OrbGamepadManager> OrbG::gamepads;
 rt::Ref<InputFrontEnd> OrbG::inputs = rt::make<InputFrontEnd>();
 rt::Ref<LogFrontEnd> OrbG::log = rt::make<LogFrontEnd>();
 rt::Ref<VCRFrontEnd> OrbG::vcr;
@@ -73,6 +81,10 @@ void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
     initialHeight = height;
     if (platform::Sprite* root = platform::Lib::current(); root && root->stage())
         scaleMode->onMeasure(root->stage()->stageWidth(), root->stage()->stageHeight());
+    keys = inputs->add(rt::make<OrbKeyboard>());
+    set_mouse(inputs->add(rt::make<OrbMouse>(gameObject->_inputContainer)));
+    touches = inputs->add(rt::make<OrbTouchManager>());
+    gamepads = inputs->add(rt::make<OrbGamepadManager>());
     plugins = rt::make<PluginFrontEnd>();
     vcr = rt::make<VCRFrontEnd>();
 }
@@ -128,6 +140,14 @@ rt::Ref<BaseScaleMode> OrbG::set_scaleMode(rt::Ref<BaseScaleMode> value) {
     scaleMode = value;
     if (game) game->onResize();
     return value;
+}
+
+rt::Ref<OrbMouse> OrbG::set_mouse(rt::Ref<OrbMouse> value) {
+    if (!mouse) return mouse = inputs->add(std::move(value));
+    if (!inputs->replace(mouse, value)) return mouse;
+    rt::Ref<OrbMouse> old = std::exchange(mouse, std::move(value));
+    old->destroy();
+    return mouse;
 }
 
 void OrbG::switchState(const NextState& nextState) {
@@ -192,7 +212,11 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticProperty("scaleMode", &OrbG::scaleMode, nullptr, &OrbG::set_scaleMode);
     r.staticField("worldBounds", &OrbG::worldBounds);
     r.staticField("random", &OrbG::random);
+    r.staticProperty("mouse", &OrbG::mouse, nullptr, &OrbG::set_mouse);
+    r.staticField("touches", &OrbG::touches);
     r.staticField("swipes", &OrbG::swipes);
+    r.staticField("keys", &OrbG::keys);
+    r.staticField("gamepads", &OrbG::gamepads);
     r.staticField("inputs", &OrbG::inputs);
     r.staticField("log", &OrbG::log);
     r.staticField("vcr", &OrbG::vcr);

@@ -13,6 +13,10 @@ class CameraFrontEnd;
 class InputFrontEnd;
 class OrbCamera;
 class OrbGame;
+class OrbGamepadManager;
+class OrbKeyboard;
+class OrbMouse;
+class OrbTouchManager;
 class OrbRandom;
 class OrbRect;
 class OrbState;
@@ -52,7 +56,11 @@ public:
     static rt::Ref<BaseScaleMode> scaleMode;
     static rt::Ref<OrbRect> worldBounds;
     static rt::Ref<OrbRandom> random;
+    static rt::Ref<OrbMouse> mouse;
+    static rt::Ref<OrbTouchManager> touches;
     static rt::Ref<rt::Array> swipes;
+    static rt::Ref<OrbKeyboard> keys;
+    static rt::Ref<OrbGamepadManager> gamepads;
     static rt::Ref<InputFrontEnd> inputs;
     static rt::Ref<LogFrontEnd> log;
     static rt::Ref<VCRFrontEnd> vcr;
@@ -75,6 +83,9 @@ public:
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
     static rt::Ref<BaseScaleMode> set_scaleMode(rt::Ref<BaseScaleMode> value);
+    // Puts the new mouse in the old one's place among the inputs and destroys the old one; keeps
+    // the old one when the inputs do not list it. The mouse in use afterwards.
+    static rt::Ref<OrbMouse> set_mouse(rt::Ref<OrbMouse> value);
 
     // Requests a switch; the game object performs it at the start of its next update.
     static void switchState(const NextState& nextState);

@@ -8,6 +8,11 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/input/IOrbInputManager.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouchManager.h"
+#include "runtime/ClassInfo.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
@@ -83,6 +88,12 @@ protected:
             if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
                 camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
         OrbG::cameras->list->items.clear();
+        OrbG::inputs->resetOnStateSwitch = true;
+        OrbG::autoPause = true;
+        OrbG::keys = nullptr;
+        OrbG::mouse = nullptr;
+        OrbG::touches = nullptr;
+        OrbG::gamepads = nullptr;
         OrbG::game = nullptr;
     }
 
@@ -200,6 +211,67 @@ TEST_F(OrbGameTest, StatesAreGroupsOfTheirMembers) {
     EXPECT_FALSE(idle->exists);
     EXPECT_FALSE(sub->exists);
     EXPECT_EQ(state.members, nullptr);
+}
+
+TEST_F(OrbGameTest, InitAddsTheInputManagersInOrderOncePerClass) {
+    start();
+    const auto& list = OrbG::inputs->list->items;
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].as<OrbKeyboard>(), OrbG::keys.get());
+    EXPECT_EQ(list[1].as<OrbMouse>(), OrbG::mouse.get());
+    EXPECT_EQ(list[2].as<OrbTouchManager>(), OrbG::touches.get());
+    EXPECT_EQ(list[3].as<OrbGamepadManager>(), OrbG::gamepads.get());
+    EXPECT_EQ(OrbG::mouse->cursorContainer, OrbG::game->_inputContainer);
+
+    // By name: one add per manager class; a second keyboard is returned but not listed.
+    rt::Value inputs(OrbG::inputs);
+    EXPECT_FALSE(rt::hasField(inputs, "add"));
+    auto second = rt::make<OrbKeyboard>();
+    EXPECT_EQ(rt::callMethod(inputs, "add_orb_input_keyboard_OrbKeyboard", std::array{rt::Value(second)}).as<OrbKeyboard>(),
+              second.get());
+    for (const char* name : {"add_orb_input_mouse_OrbMouse", "add_orb_input_touch_OrbTouchManager",
+                             "add_orb_input_gamepad_OrbGamepadManager", "replace_orb_input_mouse_OrbMouse"})
+        EXPECT_TRUE(rt::hasField(inputs, name)) << name;
+    EXPECT_EQ(list.size(), 4u);
+
+    // A new mouse takes the old one's place in the list; the old one stops hearing the game start.
+    rt::Ref<OrbMouse> old = OrbG::mouse;
+    auto replacement = rt::make<OrbMouse>(OrbG::game->_inputContainer);
+    rt::setProperty(rt::Value(OrbG::staticClass()), "mouse", rt::Value(replacement));
+    EXPECT_EQ(OrbG::mouse, replacement);
+    EXPECT_EQ(list[1].as<OrbMouse>(), replacement.get());
+    EXPECT_FALSE(OrbG::signals->postGameStart->has(rt::getField(rt::Value(old), "onGameStart")));
+}
+
+TEST_F(OrbGameTest, StateSwitchAndFocusLossResetTheInputs) {
+    auto game = start();
+    auto key = rt::make<OrbInput>(rt::Value(65));
+    OrbG::keys->_keyListArray->push(rt::Value(key));
+    struct Case {
+        bool resetOnStateSwitch;
+        int32_t afterSwitch;
+    };
+    // With the reset, a held key reads as just released in the new state's first step.
+    for (const Case c : {Case{true, OrbInput::JUST_RELEASED}, Case{false, OrbInput::PRESSED}}) {
+        OrbG::inputs->resetOnStateSwitch = c.resetOnStateSwitch;
+        key->reset();
+        key->press();
+        OrbG::mouse->_leftButton->press();
+        frame(*game, 1000.0 / 60);
+        OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+        frame(*game, 1000.0 / 60);
+        EXPECT_EQ(key->current, c.afterSwitch) << c.resetOnStateSwitch;
+        EXPECT_EQ(OrbG::mouse->_leftButton->get_pressed(), !c.resetOnStateSwitch);
+    }
+    // Losing focus with automatic pausing releases the keys; without it the inputs hear nothing.
+    for (const bool autoPause : {false, true}) {
+        OrbG::autoPause = autoPause;
+        key->reset();
+        key->press();
+        game->onFocusLost();
+        EXPECT_EQ(key->get_pressed(), !autoPause) << autoPause;
+        game->onFocus();
+    }
 }
 
 TEST_F(OrbGameTest, UpdateFramerateZeroKeepsTheLastStepAndWarns) {
