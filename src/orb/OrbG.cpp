@@ -14,10 +14,12 @@
 #include "orb/input/touch/OrbTouchManager.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Lib.h"
@@ -53,10 +55,12 @@ rt::Ref<OrbGamepadManager> OrbG::gamepads;
 rt::Ref<InputFrontEnd> OrbG::inputs = rt::make<InputFrontEnd>();
 rt::Ref<LogFrontEnd> OrbG::log = rt::make<LogFrontEnd>();
 rt::Ref<VCRFrontEnd> OrbG::vcr;
+rt::Ref<BitmapFrontEnd> OrbG::bitmap = rt::make<BitmapFrontEnd>();
 rt::Ref<CameraFrontEnd> OrbG::cameras = rt::make<CameraFrontEnd>();
 rt::Ref<PluginFrontEnd> OrbG::plugins;
 int32_t OrbG::initialWidth = 0;
 int32_t OrbG::initialHeight = 0;
+rt::Ref<SoundFrontEnd> OrbG::sound;
 rt::Ref<SignalFrontEnd> OrbG::signals = rt::make<SignalFrontEnd>();
 rt::Ref<OrbSave> OrbG::save = rt::make<OrbSave>();
 
@@ -87,6 +91,7 @@ void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
     gamepads = inputs->add(rt::make<OrbGamepadManager>());
     plugins = rt::make<PluginFrontEnd>();
     vcr = rt::make<VCRFrontEnd>();
+    sound = rt::make<SoundFrontEnd>();
 }
 
 void OrbG::initRenderMethod() {
@@ -98,7 +103,9 @@ void OrbG::initRenderMethod() {
 
 void OrbG::reset() {
     random->resetInitialSeed();
+    bitmap->reset();
     inputs->reset();
+    sound->destroy(true);
     autoPause = true;
     fixedTimestep = true;
     timeScale = 1.0;
@@ -220,10 +227,12 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticField("inputs", &OrbG::inputs);
     r.staticField("log", &OrbG::log);
     r.staticField("vcr", &OrbG::vcr);
+    r.staticField("bitmap", &OrbG::bitmap);
     r.staticField("cameras", &OrbG::cameras);
     r.staticField("plugins", &OrbG::plugins);
     r.staticField("initialWidth", &OrbG::initialWidth);
     r.staticField("initialHeight", &OrbG::initialHeight);
+    r.staticField("sound", &OrbG::sound);
     r.staticField("signals", &OrbG::signals);
     r.staticProperty("stage", &OrbG::get_stage);
     r.staticProperty("state", &OrbG::get_state);

@@ -9,6 +9,7 @@
 #include "orb/util/typeLimit/NextState.h"
 
 class BaseScaleMode;
+class BitmapFrontEnd;
 class CameraFrontEnd;
 class InputFrontEnd;
 class OrbCamera;
@@ -22,6 +23,7 @@ class OrbRect;
 class OrbState;
 class PluginFrontEnd;
 class SignalFrontEnd;
+class SoundFrontEnd;
 class VCRFrontEnd;
 namespace platform {
 class Stage;
@@ -64,10 +66,12 @@ public:
     static rt::Ref<InputFrontEnd> inputs;
     static rt::Ref<LogFrontEnd> log;
     static rt::Ref<VCRFrontEnd> vcr;
+    static rt::Ref<BitmapFrontEnd> bitmap;
     static rt::Ref<CameraFrontEnd> cameras;
     static rt::Ref<PluginFrontEnd> plugins;
     static int32_t initialWidth;
     static int32_t initialHeight;
+    static rt::Ref<SoundFrontEnd> sound;
     static rt::Ref<SignalFrontEnd> signals;
 
     // Opens a URL in the system's browser; replaceable so tests can watch what would be opened.
@@ -76,7 +80,8 @@ public:
 
     // Called once by the game object's constructor.
     static void init(OrbGame* game, int32_t width, int32_t height);
-    // Back to the default timing values, world bounds and divisions; empties the inputs.
+    // Back to the default timing values, world bounds and divisions; empties the graphics cache,
+    // releases the inputs and destroys every sound.
     static void reset();
     static void initRenderMethod();
 

@@ -4,10 +4,14 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/util/OrbArrayUtil.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "platform/app/Lib.h"
@@ -89,6 +93,8 @@ void OrbGame::onEnterFrame() {
     draw();
 }
 
+void OrbGame::setFilters(const rt::Value& filters) { _filters = filters; }
+
 void OrbGame::step() {
     if (_resetGame) {
         resetGame();
@@ -103,15 +109,13 @@ void OrbGame::update() {
     updateElapsed();
     OrbG::signals->preUpdate->dispatch0();
     OrbG::inputs->update();
+    OrbG::sound->update(OrbG::elapsed);
     OrbG::plugins->update(OrbG::elapsed);
     _state->tryUpdate(OrbG::elapsed);
-    rt::Ref<rt::Array> cameras = OrbG::cameras->list;
-    for (int32_t i = 0; i < cameras->length(); ++i) {
-        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
-        if (camera && camera->exists && camera->active) camera->update(OrbG::elapsed);
-    }
+    OrbG::cameras->update(OrbG::elapsed);
     OrbG::signals->postUpdate->dispatch0();
-    OrbG::swipes->items.clear();
+    OrbArrayUtil::clearArray(OrbG::swipes.get());
+    filters = filtersEnabled ? _filters : rt::Value();
 }
 
 void OrbGame::updateElapsed() {
@@ -126,23 +130,22 @@ void OrbGame::updateElapsed() {
 void OrbGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     OrbG::signals->preDraw->dispatch0();
-    rt::Ref<rt::Array> cameras = OrbG::cameras->list;
-    for (int32_t i = 0; i < cameras->length(); ++i) {
-        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
-        if (!camera || !camera->exists || !camera->visible) continue;
-        camera->canvas->graphics()->clear();
-        camera->fill(camera->bgColor & 0xFFFFFF, camera->useBgAlphaBlending, (camera->bgColor >> 24) / 255.0);
-    }
+    OrbDrawBaseItem::drawCalls = 0;
+    OrbG::cameras->lock();
     OrbG::plugins->draw();
     _state->draw();
+    OrbG::cameras->render();
+    OrbG::cameras->unlock();
     OrbG::signals->postDraw->dispatch0();
 }
 
 void OrbGame::switchState() {
     OrbG::cameras->reset();
     OrbG::inputs->onStateSwitch();
+    OrbG::sound->destroy(false);
     OrbG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
+    OrbG::bitmap->clearCache();
     _state = _nextState.createInstance();
     if (!_state) rt::throwNullReference();
     _state->_constructor = _nextState;
@@ -163,6 +166,7 @@ void OrbGame::onFocus() {
     _state->onFocus();
     if (!OrbG::autoPause) return;
     if (stage()) stage()->setFrameRate(OrbG::drawFramerate);
+    OrbG::sound->onFocus();
     OrbG::inputs->onFocus();
 }
 
@@ -172,11 +176,15 @@ void OrbGame::onFocusLost() {
     _state->onFocusLost();
     if (!OrbG::autoPause) return;
     if (stage()) stage()->setFrameRate(focusLostFramerate);
+    OrbG::sound->onFocusLost();
     OrbG::inputs->onFocusLost();
 }
 
 void OrbGame::onResize() {
-    if (platform::Stage* stage = this->stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
+    platform::Stage* stage = this->stage();
+    if (!stage) return;
+    if (OrbG::renderTile) OrbG::bitmap->onContext();
+    resizeGame(stage->stageWidth(), stage->stageHeight());
 }
 
 void OrbGame::resizeGame(int32_t width, int32_t height) {
@@ -207,6 +215,9 @@ RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
     r.field("_maxAccumulation", &OrbGame::_maxAccumulation);
     r.field("ticks", &OrbGame::ticks);
     r.field("getTimer", &OrbGame::getTimer);
+    r.field("filtersEnabled", &OrbGame::filtersEnabled);
+    r.field("_filters", &OrbGame::_filters);
+    r.method("setFilters", &OrbGame::setFilters);
     r.method("step", &OrbGame::step);
     r.method("switchState", &OrbGame::switchState);
     r.method("onResize", &OrbGame::onResize);

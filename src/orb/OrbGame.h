@@ -18,6 +18,9 @@ public:
             int32_t drawFramerate = 60, bool skipSplash = true, bool startFullscreen = false);
 
     int32_t focusLostFramerate = 10;
+    // Whether `_filters` reach the game sprite at the end of each update.
+    bool filtersEnabled = true;
+    rt::Value _filters;
     rt::Ref<platform::Sprite> _inputContainer = rt::make<platform::Sprite>();
     rt::Ref<OrbState> _state;
     NextState _initialState;
@@ -40,6 +43,8 @@ public:
     // Milliseconds since the application started; replaceable.
     rt::Value getTimer;
 
+    // Stores the filters; they reach the sprite at the end of the next update.
+    void setFilters(const rt::Value& filters);
     void create();
     void onEnterFrame();
     void step();

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/tweens/TweenFieldPath.h"
 #include "orb/tweens/misc/AngleTween.h"
 #include "orb/tweens/misc/ColorTween.h"
@@ -25,7 +27,15 @@ bool completable(const OrbTween& tween) {
 }
 }  // namespace
 
-OrbTweenManager::OrbTweenManager() : _tweens(rt::make<rt::Array>()) { set_visible(false); }
+OrbTweenManager::OrbTweenManager() : _tweens(rt::make<rt::Array>()) {
+    set_visible(false);
+    OrbG::signals->preStateSwitch->add(rt::getField(rt::Value(this), "clear"));
+}
+
+void OrbTweenManager::destroy() {
+    OrbBasic::destroy();
+    OrbG::signals->preStateSwitch->remove(rt::getField(rt::Value(this), "clear"));
+}
 
 rt::Ref<OrbTween> OrbTweenManager::at(const rt::Array& list, size_t index) {
     rt::Ref<OrbTween> tween(list.items[index].as<OrbTween>());
@@ -248,6 +258,7 @@ RT_REFLECT(OrbTweenManager, "orb.tweens.OrbTweenManager", OrbBasic) {
     r.method("forEachTweensOf", &M::forEachTweensOf);
     r.method("forEach", &M::forEach);
     r.method("update", &M::update);
+    r.method("destroy", &M::destroy);
     r.method("tween", &M::tween, {1.0, rt::Value()});
     r.method("num", &M::num, {1.0, rt::Value(), rt::Value()});
     r.method("shake", &M::shake, {0.05, 1.0, OrbAxes::XY, rt::Value()});

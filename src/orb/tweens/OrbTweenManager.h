@@ -10,8 +10,7 @@
 // Keeps a list of tweens and advances them once per game step: every active tween is advanced
 // first, then the tweens that reached their end are finished in the order they were found. A
 // removal moves the last tween into the freed place. The global manager is a plugin of the game.
-//
-// Emptying at a state switch: the owner of the state-switch signal connects it to `clear`.
+// Every manager empties itself at each state switch, until it is destroyed.
 class OrbTweenManager : public OrbBasic {
     RT_CLASS(OrbTweenManager);
 
@@ -42,6 +41,8 @@ public:
     // Calls the function with each element of the list, in order.
     void forEach(const rt::Value& function);
     void update(double elapsed) override;
+    // Stops emptying at state switches; the tweens stay as they are.
+    void destroy() override;
 
     rt::Ref<VarTween> tween(const rt::Value& object, const rt::Value& values, double duration = 1,
                             const rt::Value& options = {});

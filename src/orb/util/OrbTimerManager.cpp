@@ -1,7 +1,10 @@
 #include "orb/util/OrbTimerManager.h"
 
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbTimer.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
@@ -14,7 +17,11 @@ rt::Array& need(const rt::Ref<rt::Array>& timers) {
 
 }  // namespace
 
-OrbTimerManager::OrbTimerManager() : _timers(rt::make<rt::Array>()) { set_visible(false); }
+OrbTimerManager::OrbTimerManager() : _timers(rt::make<rt::Array>()) {
+    set_visible(false);
+    // The timers of a state do not outlive it.
+    OrbG::signals->preStateSwitch->add(rt::getField(rt::Value(this), "clear"));
+}
 
 void OrbTimerManager::update(double elapsed) {
     // The list of looped timers reuses the storage of the last step (a function that raises
@@ -68,6 +75,7 @@ void OrbTimerManager::destroy() {
     if (_timers) OrbArrayUtil::clearArray(_timers.get());
     _timers = nullptr;
     OrbBasic::destroy();
+    OrbG::signals->preStateSwitch->remove(rt::getField(rt::Value(this), "clear"));
 }
 
 RT_REFLECT(OrbTimerManager, "orb.util.OrbTimerManager", OrbBasic) {

@@ -18,6 +18,12 @@
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/NumTween.h"
+#include "orb/util/OrbTimer.h"
+#include "orb/util/OrbTimerManager.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
@@ -60,6 +66,19 @@ public:
     std::string name;
 };
 
+// A sound as the sound front end sees it: a game object that may be kept across switches.
+class KeptSound : public OrbBasic {
+    RT_CLASS(KeptSound);
+
+public:
+    bool persist = false;
+};
+
+class NotingCamera : public OrbCamera {
+public:
+    void update(double) override { note("cameras"); }
+};
+
 class NotingInput : public IOrbInputManager {
 public:
     void reset() override {}
@@ -67,6 +86,8 @@ public:
     void onFocus() override {}
     void onFocusLost() override {}
 };
+
+RT_REFLECT(KeptSound, "tests.KeptSound", OrbBasic) { r.field("persist", &KeptSound::persist); }
 
 // A small offscreen window on a manual clock; the game's timer reads `now`.
 class OrbGameTest : public ::testing::Test {
@@ -83,6 +104,7 @@ protected:
         journal = nullptr;
         OrbG::inputs->list->items.clear();
         if (OrbG::plugins) OrbG::plugins->list->items.clear();
+        if (OrbG::sound) OrbG::sound->destroy(true);
         // The cameras' sprites leave the game before it goes.
         for (const rt::Value& entry : OrbG::cameras->list->items)
             if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
@@ -157,9 +179,12 @@ TEST_F(OrbGameTest, SignalsRunInOrderWhenJoiningAndWithinAStep) {
                                                 "preStateCreate", "create", "postGameStart", "postStateSwitch"}));
     events.clear();
     OrbG::inputs->add(rt::make<NotingInput>());
+    OrbG::sound->list->add(rt::make<NotingMember>("sound").get());
     OrbG::plugins->addPlugin(rt::make<NotingPlugin>());
+    OrbG::cameras->list->push(rt::Value(rt::make<NotingCamera>()));
     frame(*game, 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"preUpdate", "inputs", "plugins", "state", "postUpdate"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"preUpdate", "inputs", "sound.update", "plugins", "state", "cameras",
+                                                "postUpdate"}));
     for (const auto& [signal, name] : watched) signal->removeAll();
 }
 
@@ -272,6 +297,48 @@ TEST_F(OrbGameTest, StateSwitchAndFocusLossResetTheInputs) {
         EXPECT_EQ(key->get_pressed(), !autoPause) << autoPause;
         game->onFocus();
     }
+}
+
+TEST_F(OrbGameTest, GlobalTimersAndTweensArePluginsEmptiedAtStateSwitches) {
+    auto game = start();
+    const auto& plugins = OrbG::plugins->list->items;
+    ASSERT_EQ(plugins.size(), 2u);
+    EXPECT_EQ(plugins[0].as<OrbTimerManager>(), OrbTimer::globalManager.get());
+    EXPECT_EQ(plugins[1].as<OrbTweenManager>(), OrbTween::globalManager.get());
+    EXPECT_EQ(OrbG::plugins->get(OrbBasic::staticClass()), OrbTimer::globalManager);
+
+    auto timer = rt::make<OrbTimer>();
+    timer->start(10);
+    OrbTween::globalManager->num(0, 1, 10);
+    ASSERT_EQ(OrbTimer::globalManager->_timers->length(), 1);
+    ASSERT_EQ(OrbTween::globalManager->_tweens->length(), 1);
+    OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+    frame(*game, 1000.0 / 60);
+    EXPECT_EQ(OrbTimer::globalManager->_timers->length(), 0);
+    EXPECT_EQ(OrbTween::globalManager->_tweens->length(), 0);
+
+    // A destroyed manager no longer hears the switches.
+    OrbTween::globalManager->destroy();
+    EXPECT_FALSE(OrbG::signals->preStateSwitch->has(rt::getField(rt::Value(OrbTween::globalManager), "clear")));
+}
+
+TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
+    auto game = start();
+    auto kept = rt::make<KeptSound>();
+    kept->persist = true;
+    auto dropped = rt::make<KeptSound>();
+    OrbG::sound->list->add(kept.get());
+    OrbG::sound->list->add(dropped.get());
+    OrbG::sound->music = rt::make<KeptSound>();
+    OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+    frame(*game, 1000.0 / 60);
+    EXPECT_TRUE(kept->exists);
+    EXPECT_FALSE(dropped->exists);
+    EXPECT_EQ(OrbG::sound->music, nullptr);
+    // A game reset destroys even the kept ones.
+    OrbG::resetGame();
+    frame(*game, 1000.0 / 60);
+    EXPECT_FALSE(kept->exists);
 }
 
 TEST_F(OrbGameTest, UpdateFramerateZeroKeepsTheLastStepAndWarns) {
