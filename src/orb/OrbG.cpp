@@ -1,8 +1,10 @@
 #include "orb/OrbG.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -20,6 +22,8 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/system/OrbVersion.h"
+#include "orb/util/OrbSharedObject.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Lib.h"
@@ -34,6 +38,7 @@ double OrbG::timeScale = 1.0;
 double OrbG::animationTimeScale = 1.0;
 int32_t OrbG::worldDivisions = 6;
 rt::Ref<OrbCamera> OrbG::camera;
+rt::Ref<OrbVersion> OrbG::VERSION = rt::make<OrbVersion>(5, 6, 1);
 rt::Ref<OrbGame> OrbG::game;
 int32_t OrbG::updateFramerate = 0;
 int32_t OrbG::drawFramerate = 0;
@@ -72,6 +77,10 @@ void openWithSystem(const std::string& url, const std::string&) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, WNOHANG);
 }
+
+
+// The application's window: the one that holds the current drawing context.
+SDL_Window* window() { return SDL_GL_GetCurrentWindow(); }
 }  // namespace
 
 std::function<void(const std::string&, const std::string&)> OrbG::urlOpener = openWithSystem;
@@ -89,6 +98,7 @@ void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
     set_mouse(inputs->add(rt::make<OrbMouse>(gameObject->_inputContainer)));
     touches = inputs->add(rt::make<OrbTouchManager>());
     gamepads = inputs->add(rt::make<OrbGamepadManager>());
+    initSave();
     plugins = rt::make<PluginFrontEnd>();
     vcr = rt::make<VCRFrontEnd>();
     sound = rt::make<SoundFrontEnd>();
@@ -99,6 +109,12 @@ void OrbG::initRenderMethod() {
     renderMethod = rt::Value(reflectEnum(static_cast<OrbRenderMethod*>(nullptr))->value(0));
     renderBlit = false;
     renderTile = true;
+}
+
+void OrbG::initSave() {
+    if (save->get_isBound()) return;
+    save->bind(OrbSave::validate(OrbSharedObject::metaEntry("file")));
+    if (save->isEmpty()) save->mergeDataFrom("orb", rt::Value(), false, false);
 }
 
 void OrbG::reset() {
@@ -190,6 +206,32 @@ void OrbG::openURL(const std::string& url, const std::string& target) { urlOpene
 
 void OrbG::resizeGame(int32_t w, int32_t h) { scaleMode->onMeasure(w, h); }
 
+void OrbG::resizeWindow(int32_t w, int32_t h) {
+    if (SDL_Window* win = window()) SDL_SetWindowSize(win, w, h);
+}
+
+bool OrbG::get_fullscreen() {
+    SDL_Window* win = window();
+    return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool OrbG::set_fullscreen(bool value) {
+    if (SDL_Window* win = window()) SDL_SetWindowFullscreen(win, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return value;
+}
+
+platform::DisplayObject* OrbG::addChildBelowMouse(platform::DisplayObject* child, int32_t indexModifier) {
+    const int32_t below = game->getChildIndex(game->_inputContainer.get());
+    const int32_t index = std::clamp(below + indexModifier, 0, game->numChildren());
+    game->addChildAt(rt::Ref<platform::DisplayObject>(child), index);
+    return child;
+}
+
+platform::DisplayObject* OrbG::removeChild(platform::DisplayObject* child) {
+    if (child && child->parent() == game.get()) game->removeChild(child);
+    return child;
+}
+
 platform::Stage* OrbG::get_stage() {
     platform::Sprite* root = platform::Lib::current();
     return root ? root->stage() : nullptr;
@@ -206,6 +248,7 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticField("animationTimeScale", &OrbG::animationTimeScale);
     r.staticField("worldDivisions", &OrbG::worldDivisions);
     r.staticField("camera", &OrbG::camera);
+    r.staticField("VERSION", &OrbG::VERSION);
     r.staticField("game", &OrbG::game);
     r.staticProperty("updateFramerate", &OrbG::updateFramerate, nullptr, &OrbG::set_updateFramerate);
     r.staticProperty("drawFramerate", &OrbG::drawFramerate, nullptr, &OrbG::set_drawFramerate);
@@ -245,5 +288,9 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticMethod("resetGame", &OrbG::resetGame);
     r.staticMethod("openURL", &OrbG::openURL, {"_blank"});
     r.staticMethod("resizeGame", &OrbG::resizeGame);
+    r.staticMethod("resizeWindow", &OrbG::resizeWindow);
+    r.staticProperty("fullscreen", &OrbG::get_fullscreen, &OrbG::set_fullscreen);
+    r.staticMethod("addChildBelowMouse", &OrbG::addChildBelowMouse, {0});
+    r.staticMethod("removeChild", &OrbG::removeChild);
     r.staticField("save", &OrbG::save);
 }

@@ -18,6 +18,7 @@ class OrbGamepadManager;
 class OrbKeyboard;
 class OrbMouse;
 class OrbTouchManager;
+class OrbVersion;
 class OrbRandom;
 class OrbRect;
 class OrbState;
@@ -26,6 +27,7 @@ class SignalFrontEnd;
 class SoundFrontEnd;
 class VCRFrontEnd;
 namespace platform {
+class DisplayObject;
 class Stage;
 }
 
@@ -45,6 +47,7 @@ public:
     static double animationTimeScale;
     static int32_t worldDivisions;
     static rt::Ref<OrbCamera> camera;
+    static rt::Ref<OrbVersion> VERSION;
     static rt::Ref<OrbGame> game;
     static int32_t updateFramerate;
     static int32_t drawFramerate;
@@ -84,6 +87,9 @@ public:
     // releases the inputs and destroys every sound.
     static void reset();
     static void initRenderMethod();
+    // Binds the engine save to the program's file name unless it is bound already; an empty save
+    // takes the data of the save named "orb".
+    static void initSave();
 
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
@@ -99,8 +105,14 @@ public:
     static void resetGame();
     static void openURL(const std::string& url, const std::string& target = "_blank");
     static void resizeGame(int32_t width, int32_t height);
+    static void resizeWindow(int32_t width, int32_t height);
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);
+    // Inserts the child among the game's display children just below the mouse cursor, moved by
+    // the index modifier (clamped to the children).
+    static platform::DisplayObject* addChildBelowMouse(platform::DisplayObject* child, int32_t indexModifier = 0);
+    // Removes the child when it is one of the game's; returns it either way.
+    static platform::DisplayObject* removeChild(platform::DisplayObject* child);
     static platform::Stage* get_stage();
     static rt::Ref<OrbState> get_state();
     static bool get_onMobile() { return false; }

@@ -19,6 +19,7 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/system/OrbVersion.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/OrbTweenManager.h"
 #include "orb/tweens/misc/NumTween.h"
@@ -339,6 +340,39 @@ TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
     OrbG::resetGame();
     frame(*game, 1000.0 / 60);
     EXPECT_FALSE(kept->exists);
+}
+
+TEST_F(OrbGameTest, ChildrenGoBelowTheMouseCursor) {
+    auto game = start();
+    struct Case {
+        int32_t modifier;
+        int32_t index;  // -1: the last child
+    };
+    for (const Case c : {Case{0, -2}, Case{-100, 0}, Case{100, -1}}) {
+        auto child = rt::make<platform::Sprite>();
+        EXPECT_EQ(OrbG::addChildBelowMouse(child.get(), c.modifier), child.get());
+        const int32_t expected = c.index < 0 ? game->numChildren() + c.index : c.index;
+        EXPECT_EQ(game->getChildIndex(child.get()), expected) << c.modifier;
+        EXPECT_EQ(OrbG::removeChild(child.get()), child.get());
+        EXPECT_EQ(child->parent(), nullptr);
+    }
+    auto stranger = rt::make<platform::Sprite>();
+    const int32_t children = game->numChildren();
+    EXPECT_EQ(OrbG::removeChild(stranger.get()), stranger.get());
+    EXPECT_EQ(game->numChildren(), children);
+}
+
+TEST_F(OrbGameTest, VersionTextAndEngineSave) {
+    EXPECT_EQ(OrbG::VERSION->toString(), "Orb 5.6.1");
+    OrbVersion::sha = "0123456789";
+    EXPECT_EQ(OrbG::VERSION->toString(), "Orb 5.6.1@0123456");
+    OrbVersion::sha.clear();
+
+    // A save bound before the game is made stays bound to its name.
+    OrbG::save->bind("bound-before");
+    start();
+    EXPECT_EQ(OrbG::save->get_name().toString(), "bound-before");
+    OrbG::save->destroy();
 }
 
 TEST_F(OrbGameTest, UpdateFramerateZeroKeepsTheLastStepAndWarns) {
