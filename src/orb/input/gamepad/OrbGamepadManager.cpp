@@ -1,7 +1,5 @@
 #include "orb/input/gamepad/OrbGamepadManager.h"
 
-#include <array>
-
 #include "runtime/ClassInfo.h"
 
 void OrbGamepadManager::callEach(const char* method) {
@@ -9,7 +7,7 @@ void OrbGamepadManager::callEach(const char* method) {
     rt::Ref<rt::Array> gamepads = _gamepads;
     for (int32_t i = 0; i < gamepads->length(); ++i)
         if (rt::Value gamepad = gamepads->get(i); !gamepad.isNull())
-            rt::callMethod(gamepad, method, std::array<rt::Value, 0>{});
+            rt::callMethod(gamepad, method, {});
 }
 
 void OrbGamepadManager::update() { callEach("update"); }

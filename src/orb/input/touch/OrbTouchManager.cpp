@@ -1,14 +1,11 @@
 #include "orb/input/touch/OrbTouchManager.h"
 
-#include <array>
-
 #include "orb/input/OrbInput.h"
 #include "runtime/ClassInfo.h"
 
 namespace {
 OrbInput* inputOf(const rt::Value& touch) { return rt::getField(touch, "input").as<OrbInput>(); }
 
-void call(const rt::Value& touch, const char* method) { rt::callMethod(touch, method, std::array<rt::Value, 0>{}); }
 }  // namespace
 
 void OrbTouchManager::update() {
@@ -21,7 +18,7 @@ void OrbTouchManager::update() {
             list->items.erase(list->items.begin() + i);
             _inactiveTouches->push(touch);
         } else {
-            call(touch, "update");
+            rt::callMethod(touch, "update", {});
         }
     }
 }
@@ -38,7 +35,7 @@ void OrbTouchManager::reset() {
 void OrbTouchManager::destroy() {
     for (const rt::Ref<rt::Array>& touches : {list, _inactiveTouches})
         if (touches)
-            for (const rt::Value& touch : touches->items) call(touch, "destroy");
+            for (const rt::Value& touch : touches->items) rt::callMethod(touch, "destroy", {});
     list = nullptr;
     _inactiveTouches = nullptr;
 }

@@ -4,10 +4,6 @@
 
 #include "runtime/ClassInfo.h"
 
-namespace {
-void call(const rt::Value& graphic, const char* method) { rt::callMethod(graphic, method, std::span<const rt::Value>{}); }
-}  // namespace
-
 template <class F>
 void BitmapFrontEnd::eachGraphic(F fn) {
     // A copy of the entries: what a graphic does to the cache does not disturb the walk.
@@ -23,7 +19,7 @@ void BitmapFrontEnd::reset() {
     }
     eachGraphic([this](const std::string& key, const rt::Value& graphic) {
         removeKey(key);
-        call(graphic, "destroy");
+        rt::callMethod(graphic, "destroy", {});
     });
 }
 
@@ -31,16 +27,16 @@ void BitmapFrontEnd::clearCache() {
     eachGraphic([this](const std::string& key, const rt::Value& graphic) {
         if (rt::getField(graphic, "persist").toBool() || rt::getProperty(graphic, "useCount").toInt() > 0) return;
         removeKey(key);
-        call(graphic, "destroy");
+        rt::callMethod(graphic, "destroy", {});
     });
 }
 
 void BitmapFrontEnd::onContext() {
-    eachGraphic([](const std::string&, const rt::Value& graphic) { call(graphic, "onContext"); });
+    eachGraphic([](const std::string&, const rt::Value& graphic) { rt::callMethod(graphic, "onContext", {}); });
 }
 
 void BitmapFrontEnd::onAssetsReload(const rt::Value&) {
-    eachGraphic([](const std::string&, const rt::Value& graphic) { call(graphic, "onAssetsReload"); });
+    eachGraphic([](const std::string&, const rt::Value& graphic) { rt::callMethod(graphic, "onAssetsReload", {}); });
 }
 
 void BitmapFrontEnd::removeKey(const std::string& key) { _cache->remove(key); }

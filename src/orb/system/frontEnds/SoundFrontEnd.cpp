@@ -5,9 +5,6 @@
 namespace {
 bool kept(OrbBasic& sound, bool force) { return !force && rt::getField(rt::Value(&sound), "persist").toBool(); }
 
-void call(OrbBasic& sound, const char* method) {
-    rt::callMethod(rt::Value(&sound), method, std::span<const rt::Value>{});
-}
 }  // namespace
 
 template <class F>
@@ -40,11 +37,11 @@ void SoundFrontEnd::update(double elapsed) {
 }
 
 void SoundFrontEnd::onFocus() {
-    eachSound([](OrbBasic& sound) { call(sound, "onFocus"); });
+    eachSound([](OrbBasic& sound) { rt::callMethod(rt::Value(&sound), "onFocus", {}); });
 }
 
 void SoundFrontEnd::onFocusLost() {
-    eachSound([](OrbBasic& sound) { call(sound, "onFocusLost"); });
+    eachSound([](OrbBasic& sound) { rt::callMethod(rt::Value(&sound), "onFocusLost", {}); });
 }
 
 RT_REFLECT(SoundFrontEnd, "orb.system.frontEnds.SoundFrontEnd", rt::Object) {
