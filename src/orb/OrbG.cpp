@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <thread>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbGame.h"
@@ -75,7 +76,9 @@ void openWithSystem(const std::string& url, const std::string&) {
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, WNOHANG);
+    // The opener is reaped in the background, so it neither blocks the frame nor stays a zombie.
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0)
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
 
