@@ -12,10 +12,33 @@ OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height)
 }
 
 void OrbCamera::fill(uint32_t color, bool, double alpha) {
+    if (alpha == 0) return;
     const auto& graphics = canvas->graphics();
     graphics->beginFill(color & 0xFFFFFF, alpha);
-    graphics->drawRect(0, 0, width, height);
+    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2, height - 2 * viewMarginY + 2);
     graphics->endFill();
+}
+
+void OrbCamera::update(double) { flashSprite->filters = filtersEnabled ? filters : rt::Value(); }
+
+void OrbCamera::clearDrawStack() {
+    _headOfDrawStack = nullptr;
+    _currentDrawItem = nullptr;
+}
+
+void OrbCamera::render() {
+    for (rt::Ref<OrbDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(this);
+}
+
+void OrbCamera::drawFX() {
+    // An overlay colour without an alpha byte counts as opaque.
+    const auto overlay = [this](uint32_t color, double alpha) {
+        if (alpha <= 0) return;
+        const uint32_t a = (color >> 24) ? (color >> 24) : 255;
+        fill(color & 0xFFFFFF, true, a * alpha / 255);
+    };
+    overlay(_fxFlashColor, _fxFlashAlpha);
+    overlay(_fxFadeColor, _fxFadeAlpha);
 }
 
 void OrbCamera::onResize() {
@@ -37,7 +60,21 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("useBgAlphaBlending", &OrbCamera::useBgAlphaBlending);
     r.field("flashSprite", &OrbCamera::flashSprite);
     r.field("canvas", &OrbCamera::canvas);
+    r.field("filters", &OrbCamera::filters);
+    r.field("filtersEnabled", &OrbCamera::filtersEnabled);
+    r.field("viewMarginX", &OrbCamera::viewMarginX);
+    r.field("viewMarginY", &OrbCamera::viewMarginY);
+    r.field("_fxFlashColor", &OrbCamera::_fxFlashColor);
+    r.field("_fxFlashAlpha", &OrbCamera::_fxFlashAlpha);
+    r.field("_fxFadeColor", &OrbCamera::_fxFadeColor);
+    r.field("_fxFadeAlpha", &OrbCamera::_fxFadeAlpha);
+    r.field("_headOfDrawStack", &OrbCamera::_headOfDrawStack);
+    r.field("_currentDrawItem", &OrbCamera::_currentDrawItem);
     r.method("fill", &OrbCamera::fill, {true, 1.0});
+    r.method("update", &OrbCamera::update);
+    r.method("clearDrawStack", &OrbCamera::clearDrawStack);
+    r.method("render", &OrbCamera::render);
+    r.method("drawFX", &OrbCamera::drawFX);
     r.method("onResize", &OrbCamera::onResize);
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
     r.staticProperty("defaultCameras", &OrbCamera::_defaultCameras, &OrbCamera::get_defaultCameras,

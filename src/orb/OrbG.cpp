@@ -1,19 +1,30 @@
 #include "orb/OrbG.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
+#include <thread>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbGame.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouchManager.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/system/OrbVersion.h"
+#include "orb/util/OrbSharedObject.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Lib.h"
@@ -28,6 +39,7 @@ double OrbG::timeScale = 1.0;
 double OrbG::animationTimeScale = 1.0;
 int32_t OrbG::worldDivisions = 6;
 rt::Ref<OrbCamera> OrbG::camera;
+rt::Ref<OrbVersion> OrbG::VERSION = rt::make<OrbVersion>(5, 6, 1);
 rt::Ref<OrbGame> OrbG::game;
 int32_t OrbG::updateFramerate = 0;
 int32_t OrbG::drawFramerate = 0;
@@ -41,14 +53,20 @@ int32_t OrbG::height = 0;
 rt::Ref<BaseScaleMode> OrbG::scaleMode = rt::make<RatioScaleMode>(false);
 rt::Ref<OrbRect> OrbG::worldBounds = OrbRect::get();
 rt::Ref<OrbRandom> OrbG::random = rt::make<OrbRandom>();
+rt::Ref<OrbMouse> OrbG::mouse;
+rt::Ref<OrbTouchManager> OrbG::touches;
 rt::Ref<rt::Array> OrbG::swipes = rt::make<rt::Array>();
+rt::Ref<OrbKeyboard> OrbG::keys;
+rt::Ref<OrbGamepadManager> OrbG::gamepads;
 rt::Ref<InputFrontEnd> OrbG::inputs = rt::make<InputFrontEnd>();
 rt::Ref<LogFrontEnd> OrbG::log = rt::make<LogFrontEnd>();
 rt::Ref<VCRFrontEnd> OrbG::vcr;
+rt::Ref<BitmapFrontEnd> OrbG::bitmap = rt::make<BitmapFrontEnd>();
 rt::Ref<CameraFrontEnd> OrbG::cameras = rt::make<CameraFrontEnd>();
 rt::Ref<PluginFrontEnd> OrbG::plugins;
 int32_t OrbG::initialWidth = 0;
 int32_t OrbG::initialHeight = 0;
+rt::Ref<SoundFrontEnd> OrbG::sound;
 rt::Ref<SignalFrontEnd> OrbG::signals = rt::make<SignalFrontEnd>();
 rt::Ref<OrbSave> OrbG::save = rt::make<OrbSave>();
 
@@ -58,8 +76,14 @@ void openWithSystem(const std::string& url, const std::string&) {
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, WNOHANG);
+    // The opener is reaped in the background, so it neither blocks the frame nor stays a zombie.
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0)
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
+
+
+// The application's window: the one that holds the current drawing context.
+SDL_Window* window() { return SDL_GL_GetCurrentWindow(); }
 }  // namespace
 
 std::function<void(const std::string&, const std::string&)> OrbG::urlOpener = openWithSystem;
@@ -73,8 +97,14 @@ void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
     initialHeight = height;
     if (platform::Sprite* root = platform::Lib::current(); root && root->stage())
         scaleMode->onMeasure(root->stage()->stageWidth(), root->stage()->stageHeight());
+    keys = inputs->add(rt::make<OrbKeyboard>());
+    set_mouse(inputs->add(rt::make<OrbMouse>(gameObject->_inputContainer)));
+    touches = inputs->add(rt::make<OrbTouchManager>());
+    gamepads = inputs->add(rt::make<OrbGamepadManager>());
+    initSave();
     plugins = rt::make<PluginFrontEnd>();
     vcr = rt::make<VCRFrontEnd>();
+    sound = rt::make<SoundFrontEnd>();
 }
 
 void OrbG::initRenderMethod() {
@@ -84,9 +114,17 @@ void OrbG::initRenderMethod() {
     renderTile = true;
 }
 
+void OrbG::initSave() {
+    if (save->get_isBound()) return;
+    save->bind(OrbSave::validate(OrbSharedObject::metaEntry("file")));
+    if (save->isEmpty()) save->mergeDataFrom("orb", rt::Value(), false, false);
+}
+
 void OrbG::reset() {
     random->resetInitialSeed();
+    bitmap->reset();
     inputs->reset();
+    sound->destroy(true);
     autoPause = true;
     fixedTimestep = true;
     timeScale = 1.0;
@@ -130,9 +168,17 @@ rt::Ref<BaseScaleMode> OrbG::set_scaleMode(rt::Ref<BaseScaleMode> value) {
     return value;
 }
 
-void OrbG::switchState(const rt::Value& nextState) {
+rt::Ref<OrbMouse> OrbG::set_mouse(rt::Ref<OrbMouse> value) {
+    if (!mouse) return mouse = inputs->add(std::move(value));
+    if (!inputs->replace(mouse, value)) return mouse;
+    rt::Ref<OrbMouse> old = std::exchange(mouse, std::move(value));
+    old->destroy();
+    return mouse;
+}
+
+void OrbG::switchState(const NextState& nextState) {
     rt::Ref<OrbState> stateOnCall = game->_state;
-    if (nextState.as<OrbState>() && !canSwitchTo(nextState)) return;
+    if (nextState.isInstance() && !canSwitchTo(nextState)) return;
     auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState](std::span<const rt::Value>) {
         if (game->_state == stateOnCall) game->_nextState = nextState;
         else log->warn(rt::Value("`onOutroComplete` was called after the state was switched. This will be ignored"));
@@ -141,15 +187,15 @@ void OrbG::switchState(const rt::Value& nextState) {
     stateOnCall->startOutro(rt::Value(onOutroComplete));
 }
 
-bool OrbG::canSwitchTo(const rt::Value& nextState) { return game->_state->switchTo(nextState); }
+bool OrbG::canSwitchTo(const NextState& nextState) { return game->_state->switchTo(nextState); }
 
 void OrbG::resetState() {
     if (!game->_state || game->_state->_constructor.isNull()) {
         log->error(rt::Value("OrbG.resetState was called while switching states"));
         return;
     }
-    if (!game->_state->_constructor.as<OrbState>()) switchState(game->_state->_constructor);
-    else switchState(game->_state->classInfo()->construct({}));
+    if (!game->_state->_constructor.isInstance()) switchState(game->_state->_constructor);
+    else switchState(NextState(game->_state->classInfo()->construct({})));
 }
 
 void OrbG::resetGame() { game->_resetGame = true; }
@@ -162,6 +208,32 @@ std::string OrbG::normalizeURL(const std::string& url) {
 void OrbG::openURL(const std::string& url, const std::string& target) { urlOpener(normalizeURL(url), target); }
 
 void OrbG::resizeGame(int32_t w, int32_t h) { scaleMode->onMeasure(w, h); }
+
+void OrbG::resizeWindow(int32_t w, int32_t h) {
+    if (SDL_Window* win = window()) SDL_SetWindowSize(win, w, h);
+}
+
+bool OrbG::get_fullscreen() {
+    SDL_Window* win = window();
+    return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool OrbG::set_fullscreen(bool value) {
+    if (SDL_Window* win = window()) SDL_SetWindowFullscreen(win, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return value;
+}
+
+platform::DisplayObject* OrbG::addChildBelowMouse(platform::DisplayObject* child, int32_t indexModifier) {
+    const int32_t below = game->getChildIndex(game->_inputContainer.get());
+    const int32_t index = std::clamp(below + indexModifier, 0, game->numChildren());
+    game->addChildAt(rt::Ref<platform::DisplayObject>(child), index);
+    return child;
+}
+
+platform::DisplayObject* OrbG::removeChild(platform::DisplayObject* child) {
+    if (child && child->parent() == game.get()) game->removeChild(child);
+    return child;
+}
 
 platform::Stage* OrbG::get_stage() {
     platform::Sprite* root = platform::Lib::current();
@@ -179,6 +251,7 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticField("animationTimeScale", &OrbG::animationTimeScale);
     r.staticField("worldDivisions", &OrbG::worldDivisions);
     r.staticField("camera", &OrbG::camera);
+    r.staticField("VERSION", &OrbG::VERSION);
     r.staticField("game", &OrbG::game);
     r.staticProperty("updateFramerate", &OrbG::updateFramerate, nullptr, &OrbG::set_updateFramerate);
     r.staticProperty("drawFramerate", &OrbG::drawFramerate, nullptr, &OrbG::set_drawFramerate);
@@ -192,14 +265,20 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticProperty("scaleMode", &OrbG::scaleMode, nullptr, &OrbG::set_scaleMode);
     r.staticField("worldBounds", &OrbG::worldBounds);
     r.staticField("random", &OrbG::random);
+    r.staticProperty("mouse", &OrbG::mouse, nullptr, &OrbG::set_mouse);
+    r.staticField("touches", &OrbG::touches);
     r.staticField("swipes", &OrbG::swipes);
+    r.staticField("keys", &OrbG::keys);
+    r.staticField("gamepads", &OrbG::gamepads);
     r.staticField("inputs", &OrbG::inputs);
     r.staticField("log", &OrbG::log);
     r.staticField("vcr", &OrbG::vcr);
+    r.staticField("bitmap", &OrbG::bitmap);
     r.staticField("cameras", &OrbG::cameras);
     r.staticField("plugins", &OrbG::plugins);
     r.staticField("initialWidth", &OrbG::initialWidth);
     r.staticField("initialHeight", &OrbG::initialHeight);
+    r.staticField("sound", &OrbG::sound);
     r.staticField("signals", &OrbG::signals);
     r.staticProperty("stage", &OrbG::get_stage);
     r.staticProperty("state", &OrbG::get_state);
@@ -212,5 +291,9 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticMethod("resetGame", &OrbG::resetGame);
     r.staticMethod("openURL", &OrbG::openURL, {"_blank"});
     r.staticMethod("resizeGame", &OrbG::resizeGame);
+    r.staticMethod("resizeWindow", &OrbG::resizeWindow);
+    r.staticProperty("fullscreen", &OrbG::get_fullscreen, &OrbG::set_fullscreen);
+    r.staticMethod("addChildBelowMouse", &OrbG::addChildBelowMouse, {0});
+    r.staticMethod("removeChild", &OrbG::removeChild);
     r.staticField("save", &OrbG::save);
 }

@@ -6,20 +6,28 @@
 
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/util/OrbSave.h"
+#include "orb/util/typeLimit/NextState.h"
 
 class BaseScaleMode;
+class BitmapFrontEnd;
 class CameraFrontEnd;
 class InputFrontEnd;
-class NextState;
 class OrbCamera;
 class OrbGame;
+class OrbGamepadManager;
+class OrbKeyboard;
+class OrbMouse;
+class OrbTouchManager;
+class OrbVersion;
 class OrbRandom;
 class OrbRect;
 class OrbState;
 class PluginFrontEnd;
 class SignalFrontEnd;
+class SoundFrontEnd;
 class VCRFrontEnd;
 namespace platform {
+class DisplayObject;
 class Stage;
 }
 
@@ -39,6 +47,7 @@ public:
     static double animationTimeScale;
     static int32_t worldDivisions;
     static rt::Ref<OrbCamera> camera;
+    static rt::Ref<OrbVersion> VERSION;
     static rt::Ref<OrbGame> game;
     static int32_t updateFramerate;
     static int32_t drawFramerate;
@@ -52,14 +61,20 @@ public:
     static rt::Ref<BaseScaleMode> scaleMode;
     static rt::Ref<OrbRect> worldBounds;
     static rt::Ref<OrbRandom> random;
+    static rt::Ref<OrbMouse> mouse;
+    static rt::Ref<OrbTouchManager> touches;
     static rt::Ref<rt::Array> swipes;
+    static rt::Ref<OrbKeyboard> keys;
+    static rt::Ref<OrbGamepadManager> gamepads;
     static rt::Ref<InputFrontEnd> inputs;
     static rt::Ref<LogFrontEnd> log;
     static rt::Ref<VCRFrontEnd> vcr;
+    static rt::Ref<BitmapFrontEnd> bitmap;
     static rt::Ref<CameraFrontEnd> cameras;
     static rt::Ref<PluginFrontEnd> plugins;
     static int32_t initialWidth;
     static int32_t initialHeight;
+    static rt::Ref<SoundFrontEnd> sound;
     static rt::Ref<SignalFrontEnd> signals;
 
     // Opens a URL in the system's browser; replaceable so tests can watch what would be opened.
@@ -68,23 +83,36 @@ public:
 
     // Called once by the game object's constructor.
     static void init(OrbGame* game, int32_t width, int32_t height);
-    // Back to the default timing values, world bounds and divisions; empties the inputs.
+    // Back to the default timing values, world bounds and divisions; empties the graphics cache,
+    // releases the inputs and destroys every sound.
     static void reset();
     static void initRenderMethod();
+    // Binds the engine save to the program's file name unless it is bound already; an empty save
+    // takes the data of the save named "orb".
+    static void initSave();
 
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
     static rt::Ref<BaseScaleMode> set_scaleMode(rt::Ref<BaseScaleMode> value);
+    // Puts the new mouse in the old one's place among the inputs and destroys the old one; keeps
+    // the old one when the inputs do not list it. The mouse in use afterwards.
+    static rt::Ref<OrbMouse> set_mouse(rt::Ref<OrbMouse> value);
 
     // Requests a switch; the game object performs it at the start of its next update.
-    static void switchState(const rt::Value& nextState);
-    static bool canSwitchTo(const rt::Value& nextState);
+    static void switchState(const NextState& nextState);
+    static bool canSwitchTo(const NextState& nextState);
     static void resetState();
     static void resetGame();
     static void openURL(const std::string& url, const std::string& target = "_blank");
     static void resizeGame(int32_t width, int32_t height);
+    static void resizeWindow(int32_t width, int32_t height);
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);
+    // Inserts the child among the game's display children just below the mouse cursor, moved by
+    // the index modifier (clamped to the children).
+    static platform::DisplayObject* addChildBelowMouse(platform::DisplayObject* child, int32_t indexModifier = 0);
+    // Removes the child when it is one of the game's; returns it either way.
+    static platform::DisplayObject* removeChild(platform::DisplayObject* child);
     static platform::Stage* get_stage();
     static rt::Ref<OrbState> get_state();
     static bool get_onMobile() { return false; }

@@ -4,19 +4,24 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/util/OrbArrayUtil.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
-OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, rt::Value initialState, int32_t updateFramerate,
+OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
     : _skipSplash(skipSplash), _startFullscreen(startFullscreen) {
     getTimer = rt::Value(rt::makeFunction("getTimer", 0, [](std::span<const rt::Value>) {
@@ -30,18 +35,15 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, rt::Value initialState, 
     OrbG::set_updateFramerate(updateFramerate);
     OrbG::set_drawFramerate(drawFramerate);
     _accumulator = _stepMS;
-    _initialState = initialState;
+    _initialState = initialState.value.isNull()
+                        ? NextState::fromMaker(rt::makeFunction("createInstance", 0, [](std::span<const rt::Value>) {
+                              return rt::Value(rt::make<OrbState>());
+                          }))
+                        : initialState.toNextState();
     addEventListener("addedToStage", platform::EventListener::make([this](platform::Event&) { create(); }));
 }
 
 double OrbGame::timer() { return rt::callValue(getTimer).toFloat(); }
-
-rt::Ref<OrbState> OrbGame::makeState(const rt::Value& next) {
-    if (auto* state = next.as<OrbState>()) return rt::Ref<OrbState>(state);
-    if (const rt::ClassInfo* cls = next.asClass()) return rt::Ref<OrbState>(cls->construct({}).as<OrbState>());
-    if (next.asFunction()) return rt::Ref<OrbState>(rt::callValue(next).as<OrbState>());
-    return rt::make<OrbState>();
-}
 
 void OrbGame::create() {
     platform::Stage* stage = this->stage();
@@ -91,6 +93,8 @@ void OrbGame::onEnterFrame() {
     draw();
 }
 
+void OrbGame::setFilters(const rt::Value& filters) { _filters = filters; }
+
 void OrbGame::step() {
     if (_resetGame) {
         resetGame();
@@ -105,15 +109,13 @@ void OrbGame::update() {
     updateElapsed();
     OrbG::signals->preUpdate->dispatch0();
     OrbG::inputs->update();
+    OrbG::sound->update(OrbG::elapsed);
     OrbG::plugins->update(OrbG::elapsed);
     _state->tryUpdate(OrbG::elapsed);
-    rt::Ref<rt::Array> cameras = OrbG::cameras->list;
-    for (int32_t i = 0; i < cameras->length(); ++i) {
-        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
-        if (camera && camera->exists && camera->active) camera->update(OrbG::elapsed);
-    }
+    OrbG::cameras->update(OrbG::elapsed);
     OrbG::signals->postUpdate->dispatch0();
-    OrbG::swipes->items.clear();
+    OrbArrayUtil::clearArray(OrbG::swipes.get());
+    filters = filtersEnabled ? _filters : rt::Value();
 }
 
 void OrbGame::updateElapsed() {
@@ -128,26 +130,26 @@ void OrbGame::updateElapsed() {
 void OrbGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     OrbG::signals->preDraw->dispatch0();
-    rt::Ref<rt::Array> cameras = OrbG::cameras->list;
-    for (int32_t i = 0; i < cameras->length(); ++i) {
-        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
-        if (!camera || !camera->exists || !camera->visible) continue;
-        camera->canvas->graphics()->clear();
-        camera->fill(camera->bgColor & 0xFFFFFF, camera->useBgAlphaBlending, (camera->bgColor >> 24) / 255.0);
-    }
+    OrbDrawBaseItem::drawCalls = 0;
+    OrbG::cameras->lock();
     OrbG::plugins->draw();
     _state->draw();
+    OrbG::cameras->render();
+    OrbG::cameras->unlock();
     OrbG::signals->postDraw->dispatch0();
 }
 
 void OrbGame::switchState() {
     OrbG::cameras->reset();
     OrbG::inputs->onStateSwitch();
+    OrbG::sound->destroy(false);
     OrbG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
-    _state = makeState(_nextState);
-    _state->_constructor = _nextState.isNull() ? rt::Value(OrbState::staticClass()) : _nextState;
-    _nextState = rt::Value();
+    OrbG::bitmap->clearCache();
+    _state = _nextState.createInstance();
+    if (!_state) rt::throwNullReference();
+    _state->_constructor = _nextState;
+    _nextState = NextState();
     if (_gameJustStarted) OrbG::signals->preGameStart->dispatch0();
     OrbG::signals->preStateCreate->dispatch1(rt::Value(_state));
     _state->create();
@@ -164,6 +166,7 @@ void OrbGame::onFocus() {
     _state->onFocus();
     if (!OrbG::autoPause) return;
     if (stage()) stage()->setFrameRate(OrbG::drawFramerate);
+    OrbG::sound->onFocus();
     OrbG::inputs->onFocus();
 }
 
@@ -173,11 +176,15 @@ void OrbGame::onFocusLost() {
     _state->onFocusLost();
     if (!OrbG::autoPause) return;
     if (stage()) stage()->setFrameRate(focusLostFramerate);
+    OrbG::sound->onFocusLost();
     OrbG::inputs->onFocusLost();
 }
 
 void OrbGame::onResize() {
-    if (platform::Stage* stage = this->stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
+    platform::Stage* stage = this->stage();
+    if (!stage) return;
+    if (OrbG::renderTile) OrbG::bitmap->onContext();
+    resizeGame(stage->stageWidth(), stage->stageHeight());
 }
 
 void OrbGame::resizeGame(int32_t width, int32_t height) {
@@ -189,7 +196,7 @@ void OrbGame::resizeGame(int32_t width, int32_t height) {
 
 RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
     r.construct([](rt::Args a) {
-        return rt::make<OrbGame>(a.integer(0), a.integer(1), a.value(2), a.integer(3, 60), a.integer(4, 60),
+        return rt::make<OrbGame>(a.integer(0), a.integer(1), InitialState(a.value(2)), a.integer(3, 60), a.integer(4, 60),
                                  a.flag(5, true), a.flag(6));
     });
     r.field("focusLostFramerate", &OrbGame::focusLostFramerate);
@@ -208,6 +215,9 @@ RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
     r.field("_maxAccumulation", &OrbGame::_maxAccumulation);
     r.field("ticks", &OrbGame::ticks);
     r.field("getTimer", &OrbGame::getTimer);
+    r.field("filtersEnabled", &OrbGame::filtersEnabled);
+    r.field("_filters", &OrbGame::_filters);
+    r.method("setFilters", &OrbGame::setFilters);
     r.method("step", &OrbGame::step);
     r.method("switchState", &OrbGame::switchState);
     r.method("onResize", &OrbGame::onResize);

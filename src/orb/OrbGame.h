@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "orb/OrbSubState.h"
+#include "orb/util/typeLimit/InitialState.h"
 #include "platform/display/Sprite.h"
 
 // The game object: on the stage it drives every frame. It runs fixed update steps from an
@@ -13,14 +14,18 @@ class OrbGame : public platform::Sprite {
 
 public:
     // Zero width or height takes the stage's; no initial state gives a plain OrbState.
-    OrbGame(int32_t gameWidth = 0, int32_t gameHeight = 0, rt::Value initialState = {}, int32_t updateFramerate = 60,
+    OrbGame(int32_t gameWidth = 0, int32_t gameHeight = 0, const InitialState& initialState = {}, int32_t updateFramerate = 60,
             int32_t drawFramerate = 60, bool skipSplash = true, bool startFullscreen = false);
 
     int32_t focusLostFramerate = 10;
+    // Whether `_filters` reach the game sprite at the end of each update.
+    bool filtersEnabled = true;
+    rt::Value _filters;
     rt::Ref<platform::Sprite> _inputContainer = rt::make<platform::Sprite>();
     rt::Ref<OrbState> _state;
-    rt::Value _initialState;
-    rt::Value _nextState;
+    NextState _initialState;
+    // A requested switch, performed at the start of the next update.
+    NextState _nextState;
     bool _resetGame = false;
     bool _gameJustStarted = false;
     bool _lostFocus = false;
@@ -38,6 +43,8 @@ public:
     // Milliseconds since the application started; replaceable.
     rt::Value getTimer;
 
+    // Stores the filters; they reach the sprite at the end of the next update.
+    void setFilters(const rt::Value& filters);
     void create();
     void onEnterFrame();
     void step();
@@ -53,5 +60,4 @@ public:
 
 private:
     double timer();
-    rt::Ref<OrbState> makeState(const rt::Value& next);
 };

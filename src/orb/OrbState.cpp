@@ -8,7 +8,7 @@
 #include "runtime/Function.h"
 
 void OrbState::destroy() {
-    _constructor = rt::Value(rt::makeFunction("resetState", 0, [](std::span<const rt::Value>) -> rt::Value {
+    _constructor = NextState::fromMaker(rt::makeFunction("resetState", 0, [](std::span<const rt::Value>) -> rt::Value {
         throw rt::Error(rt::Value("Attempting to resetState while the current state is destroyed"));
     }));
     if (_subStateOpened) _subStateOpened->destroy();
@@ -19,11 +19,11 @@ void OrbState::destroy() {
         subState->destroy();
         subState = nullptr;
     }
-    OrbBasic::destroy();
+    OrbGroup::destroy();
 }
 
 void OrbState::draw() {
-    if (persistentDraw || !subState) OrbBasic::draw();
+    if (persistentDraw || !subState) OrbGroup::draw();
     if (subState) subState->draw();
 }
 
@@ -79,7 +79,7 @@ void OrbState::resetSubState() {
     if (_subStateOpened) _subStateOpened->dispatch1(rt::Value(subState));
 }
 
-bool OrbState::switchTo(const rt::Value&) { return true; }
+bool OrbState::switchTo(const NextState&) { return true; }
 
 rt::Ref<OrbSignal1> OrbState::get_subStateOpened() {
     if (!_subStateOpened) _subStateOpened = rt::make<OrbSignal1>();
@@ -91,7 +91,7 @@ rt::Ref<OrbSignal1> OrbState::get_subStateClosed() {
     return _subStateClosed;
 }
 
-RT_REFLECT(OrbState, "orb.OrbState", OrbBasic) {
+RT_REFLECT(OrbState, "orb.OrbState", OrbGroup) {
     r.construct([](rt::Args) { return rt::make<OrbState>(); });
     r.field("persistentUpdate", &OrbState::persistentUpdate);
     r.field("persistentDraw", &OrbState::persistentDraw);

@@ -2,23 +2,24 @@
 
 #include <cstdint>
 
-#include "orb/OrbBasic.h"
+#include "orb/group/OrbTypedGroup.h"
 #include "orb/util/OrbSignal1.h"
+#include "orb/util/typeLimit/NextState.h"
 
 class OrbSubState;
 
-// A screen of the game, with a creation hook, focus, resize and outro hooks, and at most one open
-// sub-state. Opening and closing sub-states is deferred to the next `tryUpdate`, after the
-// state's own update.
-class OrbState : public OrbBasic {
+// A screen of the game: a group of game objects with a creation hook, focus, resize and outro
+// hooks, and at most one open sub-state. Opening and closing sub-states is deferred to the next
+// `tryUpdate`, after the state's own update.
+class OrbState : public OrbTypedGroup<OrbBasic> {
     RT_CLASS(OrbState);
 
 public:
     bool persistentUpdate = false;
     bool persistentDraw = true;
     bool destroySubStates = true;
-    // How this state was made: a state, a state class or a function that makes one.
-    rt::Value _constructor;
+    // How this state was made; `OrbG.resetState` makes a new state from it.
+    NextState _constructor;
     rt::Ref<OrbSubState> subState;
     rt::Ref<OrbSubState> _requestedSubState;
     bool _requestSubStateReset = false;
@@ -43,7 +44,7 @@ public:
     void tryUpdate(double elapsed);
     // Performs the pending sub-state change.
     void resetSubState();
-    bool switchTo(const rt::Value& nextState);
+    bool switchTo(const NextState& nextState);
     rt::Ref<OrbSignal1> get_subStateOpened();
     rt::Ref<OrbSignal1> get_subStateClosed();
 };

@@ -7,8 +7,6 @@ void OrbSubState::destroy() {
     _parentState = nullptr;
 }
 
-void OrbSubState::draw() { OrbState::draw(); }
-
 void OrbSubState::close() {
     if (_parentState && _parentState->subState.get() == this) _parentState->closeSubState();
 }

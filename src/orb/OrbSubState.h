@@ -16,7 +16,6 @@ public:
     bool _created = false;
 
     void destroy() override;
-    void draw() override;
     uint32_t get_bgColor() override { return _bgColor; }
     uint32_t set_bgColor(uint32_t color) override { return _bgColor = color; }
     // Asks the parent to close this sub-state when it is the parent's open one.

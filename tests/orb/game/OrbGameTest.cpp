@@ -8,11 +8,23 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/input/IOrbInputManager.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouchManager.h"
+#include "runtime/ClassInfo.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/system/OrbVersion.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/NumTween.h"
+#include "orb/util/OrbTimer.h"
+#include "orb/util/OrbTimerManager.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
@@ -46,6 +58,28 @@ public:
     void update(double) override { note("plugins"); }
 };
 
+// A member that notes its updates and draws under its name.
+class NotingMember : public OrbBasic {
+public:
+    explicit NotingMember(std::string name) : name(std::move(name)) {}
+    void update(double) override { note(name + ".update"); }
+    void draw() override { note(name + ".draw"); }
+    std::string name;
+};
+
+// A sound as the sound front end sees it: a game object that may be kept across switches.
+class KeptSound : public OrbBasic {
+    RT_CLASS(KeptSound);
+
+public:
+    bool persist = false;
+};
+
+class NotingCamera : public OrbCamera {
+public:
+    void update(double) override { note("cameras"); }
+};
+
 class NotingInput : public IOrbInputManager {
 public:
     void reset() override {}
@@ -53,6 +87,8 @@ public:
     void onFocus() override {}
     void onFocusLost() override {}
 };
+
+RT_REFLECT(KeptSound, "tests.KeptSound", OrbBasic) { r.field("persist", &KeptSound::persist); }
 
 // A small offscreen window on a manual clock; the game's timer reads `now`.
 class OrbGameTest : public ::testing::Test {
@@ -69,11 +105,18 @@ protected:
         journal = nullptr;
         OrbG::inputs->list->items.clear();
         if (OrbG::plugins) OrbG::plugins->list->items.clear();
+        if (OrbG::sound) OrbG::sound->destroy(true);
         // The cameras' sprites leave the game before it goes.
         for (const rt::Value& entry : OrbG::cameras->list->items)
             if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
                 camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
         OrbG::cameras->list->items.clear();
+        OrbG::inputs->resetOnStateSwitch = true;
+        OrbG::autoPause = true;
+        OrbG::keys = nullptr;
+        OrbG::mouse = nullptr;
+        OrbG::touches = nullptr;
+        OrbG::gamepads = nullptr;
         OrbG::game = nullptr;
     }
 
@@ -137,9 +180,12 @@ TEST_F(OrbGameTest, SignalsRunInOrderWhenJoiningAndWithinAStep) {
                                                 "preStateCreate", "create", "postGameStart", "postStateSwitch"}));
     events.clear();
     OrbG::inputs->add(rt::make<NotingInput>());
+    OrbG::sound->list->add(rt::make<NotingMember>("sound").get());
     OrbG::plugins->addPlugin(rt::make<NotingPlugin>());
+    OrbG::cameras->list->push(rt::Value(rt::make<NotingCamera>()));
     frame(*game, 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"preUpdate", "inputs", "plugins", "state", "postUpdate"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"preUpdate", "inputs", "sound.update", "plugins", "state", "cameras",
+                                                "postUpdate"}));
     for (const auto& [signal, name] : watched) signal->removeAll();
 }
 
@@ -162,6 +208,171 @@ TEST_F(OrbGameTest, SubStateRequestsTakeEffectInTheNextTryUpdate) {
     parent->tryUpdate(0.1);
     EXPECT_EQ(parent->subState, nullptr);
     EXPECT_FALSE(subState->exists);
+}
+
+TEST_F(OrbGameTest, StatesAreGroupsOfTheirMembers) {
+    auto game = start();
+    OrbState& state = *game->_state;
+    auto shown = rt::make<NotingMember>("a");
+    auto idle = rt::make<NotingMember>("b");
+    idle->active = false;
+    idle->visible = false;
+    state.add(shown.get());
+    state.add(idle.get());
+    frame(*game, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.update", "a.draw"}));
+
+    // The state updates once more in the frame the sub-state opens; without persistent drawing
+    // its members are hidden under the sub-state.
+    events.clear();
+    state.persistentDraw = false;
+    auto sub = rt::make<OrbSubState>();
+    sub->add(rt::make<NotingMember>("s").get());
+    state.openSubState(sub);
+    frame(*game, 1000.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.update", "s.update", "s.draw"}));
+
+    state.destroy();
+    EXPECT_FALSE(shown->exists);
+    EXPECT_FALSE(idle->exists);
+    EXPECT_FALSE(sub->exists);
+    EXPECT_EQ(state.members, nullptr);
+}
+
+TEST_F(OrbGameTest, InitAddsTheInputManagersInOrderOncePerClass) {
+    start();
+    const auto& list = OrbG::inputs->list->items;
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].as<OrbKeyboard>(), OrbG::keys.get());
+    EXPECT_EQ(list[1].as<OrbMouse>(), OrbG::mouse.get());
+    EXPECT_EQ(list[2].as<OrbTouchManager>(), OrbG::touches.get());
+    EXPECT_EQ(list[3].as<OrbGamepadManager>(), OrbG::gamepads.get());
+    EXPECT_EQ(OrbG::mouse->cursorContainer, OrbG::game->_inputContainer);
+
+    // By name: one add per manager class; a second keyboard is returned but not listed.
+    rt::Value inputs(OrbG::inputs);
+    EXPECT_FALSE(rt::hasField(inputs, "add"));
+    auto second = rt::make<OrbKeyboard>();
+    EXPECT_EQ(rt::callMethod(inputs, "add_orb_input_keyboard_OrbKeyboard", std::array{rt::Value(second)}).as<OrbKeyboard>(),
+              second.get());
+    for (const char* name : {"add_orb_input_mouse_OrbMouse", "add_orb_input_touch_OrbTouchManager",
+                             "add_orb_input_gamepad_OrbGamepadManager", "replace_orb_input_mouse_OrbMouse"})
+        EXPECT_TRUE(rt::hasField(inputs, name)) << name;
+    EXPECT_EQ(list.size(), 4u);
+
+    // A new mouse takes the old one's place in the list; the old one stops hearing the game start.
+    rt::Ref<OrbMouse> old = OrbG::mouse;
+    auto replacement = rt::make<OrbMouse>(OrbG::game->_inputContainer);
+    rt::setProperty(rt::Value(OrbG::staticClass()), "mouse", rt::Value(replacement));
+    EXPECT_EQ(OrbG::mouse, replacement);
+    EXPECT_EQ(list[1].as<OrbMouse>(), replacement.get());
+    EXPECT_FALSE(OrbG::signals->postGameStart->has(rt::getField(rt::Value(old), "onGameStart")));
+}
+
+TEST_F(OrbGameTest, StateSwitchAndFocusLossResetTheInputs) {
+    auto game = start();
+    auto key = rt::make<OrbInput>(rt::Value(65));
+    OrbG::keys->_keyListArray->push(rt::Value(key));
+    struct Case {
+        bool resetOnStateSwitch;
+        int32_t afterSwitch;
+    };
+    // With the reset, a held key reads as just released in the new state's first step.
+    for (const Case c : {Case{true, OrbInput::JUST_RELEASED}, Case{false, OrbInput::PRESSED}}) {
+        OrbG::inputs->resetOnStateSwitch = c.resetOnStateSwitch;
+        key->reset();
+        key->press();
+        OrbG::mouse->_leftButton->press();
+        frame(*game, 1000.0 / 60);
+        OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+        frame(*game, 1000.0 / 60);
+        EXPECT_EQ(key->current, c.afterSwitch) << c.resetOnStateSwitch;
+        EXPECT_EQ(OrbG::mouse->_leftButton->get_pressed(), !c.resetOnStateSwitch);
+    }
+    // Losing focus with automatic pausing releases the keys; without it the inputs hear nothing.
+    for (const bool autoPause : {false, true}) {
+        OrbG::autoPause = autoPause;
+        key->reset();
+        key->press();
+        game->onFocusLost();
+        EXPECT_EQ(key->get_pressed(), !autoPause) << autoPause;
+        game->onFocus();
+    }
+}
+
+TEST_F(OrbGameTest, GlobalTimersAndTweensArePluginsEmptiedAtStateSwitches) {
+    auto game = start();
+    const auto& plugins = OrbG::plugins->list->items;
+    ASSERT_EQ(plugins.size(), 2u);
+    EXPECT_EQ(plugins[0].as<OrbTimerManager>(), OrbTimer::globalManager.get());
+    EXPECT_EQ(plugins[1].as<OrbTweenManager>(), OrbTween::globalManager.get());
+    EXPECT_EQ(OrbG::plugins->get(OrbBasic::staticClass()), OrbTimer::globalManager);
+
+    auto timer = rt::make<OrbTimer>();
+    timer->start(10);
+    OrbTween::globalManager->num(0, 1, 10);
+    ASSERT_EQ(OrbTimer::globalManager->_timers->length(), 1);
+    ASSERT_EQ(OrbTween::globalManager->_tweens->length(), 1);
+    OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+    frame(*game, 1000.0 / 60);
+    EXPECT_EQ(OrbTimer::globalManager->_timers->length(), 0);
+    EXPECT_EQ(OrbTween::globalManager->_tweens->length(), 0);
+
+    // A destroyed manager no longer hears the switches.
+    OrbTween::globalManager->destroy();
+    EXPECT_FALSE(OrbG::signals->preStateSwitch->has(rt::getField(rt::Value(OrbTween::globalManager), "clear")));
+}
+
+TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
+    auto game = start();
+    auto kept = rt::make<KeptSound>();
+    kept->persist = true;
+    auto dropped = rt::make<KeptSound>();
+    OrbG::sound->list->add(kept.get());
+    OrbG::sound->list->add(dropped.get());
+    OrbG::sound->music = rt::make<KeptSound>();
+    OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+    frame(*game, 1000.0 / 60);
+    EXPECT_TRUE(kept->exists);
+    EXPECT_FALSE(dropped->exists);
+    EXPECT_EQ(OrbG::sound->music, nullptr);
+    // A game reset destroys even the kept ones.
+    OrbG::resetGame();
+    frame(*game, 1000.0 / 60);
+    EXPECT_FALSE(kept->exists);
+}
+
+TEST_F(OrbGameTest, ChildrenGoBelowTheMouseCursor) {
+    auto game = start();
+    struct Case {
+        int32_t modifier;
+        int32_t index;  // -1: the last child
+    };
+    for (const Case c : {Case{0, -2}, Case{-100, 0}, Case{100, -1}}) {
+        auto child = rt::make<platform::Sprite>();
+        EXPECT_EQ(OrbG::addChildBelowMouse(child.get(), c.modifier), child.get());
+        const int32_t expected = c.index < 0 ? game->numChildren() + c.index : c.index;
+        EXPECT_EQ(game->getChildIndex(child.get()), expected) << c.modifier;
+        EXPECT_EQ(OrbG::removeChild(child.get()), child.get());
+        EXPECT_EQ(child->parent(), nullptr);
+    }
+    auto stranger = rt::make<platform::Sprite>();
+    const int32_t children = game->numChildren();
+    EXPECT_EQ(OrbG::removeChild(stranger.get()), stranger.get());
+    EXPECT_EQ(game->numChildren(), children);
+}
+
+TEST_F(OrbGameTest, VersionTextAndEngineSave) {
+    EXPECT_EQ(OrbG::VERSION->toString(), "Orb 5.6.1");
+    OrbVersion::sha = "0123456789";
+    EXPECT_EQ(OrbG::VERSION->toString(), "Orb 5.6.1@0123456");
+    OrbVersion::sha.clear();
+
+    // A save bound before the game is made stays bound to its name.
+    OrbG::save->bind("bound-before");
+    start();
+    EXPECT_EQ(OrbG::save->get_name().toString(), "bound-before");
+    OrbG::save->destroy();
 }
 
 TEST_F(OrbGameTest, UpdateFramerateZeroKeepsTheLastStepAndWarns) {

@@ -1,55 +1,76 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "orb/OrbSubState.h"
 #include "orb/util/typeLimit/InitialState.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
 namespace {
 
-rt::Value stateClass() { return rt::Value(OrbState::staticClass()); }
+rt::Value maker() {
+    return rt::Value(rt::makeFunction("make", 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<OrbState>()); }));
+}
 
-TEST(NextState, InstanceIsHandedOutItself) {
+TEST(NextStateTest, KindsAndWhatEachMakes) {
     auto state = rt::make<OrbState>();
-    rt::Value next = NextState::fromState(rt::Value(state));
-    EXPECT_EQ(NextState::createInstance(next), state);
-    EXPECT_EQ(NextState::createInstance(next), state);
-    rt::Value maker = NextState::getConstructor(next);
-    auto made = rt::callValue(maker).as<OrbState>();
-    ASSERT_TRUE(made);
-    EXPECT_NE(made, state.get());
-    EXPECT_TRUE(NextState::fromState(rt::Value(3)).isNull());
-}
+    const NextState fromState = NextState::fromState(state);
+    const NextState fromClass(rt::Value(OrbState::staticClass()));
+    const NextState fromMaker = NextState::fromMaker(maker());
 
-TEST(NextState, ClassBuildsAFreshStateEachTime) {
-    auto a = NextState::createInstance(stateClass());
-    auto b = NextState::createInstance(stateClass());
-    ASSERT_TRUE(a && b);
-    EXPECT_NE(a, b);
-    EXPECT_FALSE(NextState::createInstance(rt::Value(OrbBasic::staticClass())));  // not a state
-}
+    EXPECT_TRUE(fromState.isInstance());
+    EXPECT_FALSE(fromState.isClass());
+    EXPECT_TRUE(fromClass.isClass());
+    EXPECT_FALSE(fromMaker.isInstance() || fromMaker.isClass());
 
-TEST(NextState, InitialClassBecomesAMaker) {
-    rt::Value next = InitialState::toNextState(InitialState::fromType(stateClass()));
-    EXPECT_FALSE(NextState::isClass(next));
-    EXPECT_FALSE(NextState::isInstance(next));
-    auto a = NextState::createInstance(next), b = NextState::createInstance(next);
-    EXPECT_TRUE(a && b && a != b);
-    EXPECT_TRUE(InitialState::fromType(rt::Value(1)).isNull());
-}
-
-TEST(NextState, MakerResultsAndNull) {
-    auto state = rt::make<OrbState>();
-    rt::Value maker(rt::makeFunction("m", 0, [&](auto) { return rt::Value(state); }));
-    EXPECT_EQ(NextState::createInstance(NextState::fromMaker(maker)), state);
-    EXPECT_EQ(NextState::getConstructor(maker), maker);
-    rt::Value notState(rt::makeFunction("m", 0, [](auto) { return rt::Value(5); }));
-    EXPECT_FALSE(NextState::createInstance(notState));
-    try {
-        NextState::createInstance(rt::Value());
-        ADD_FAILURE();
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.value().toString(), "Null Function Pointer");
+    // An instance is handed out itself every time; a class and a maker build a new state per call.
+    EXPECT_EQ(fromState.createInstance(), state);
+    EXPECT_EQ(fromState.createInstance(), state);
+    for (const NextState* fresh : {&fromClass, &fromMaker}) {
+        auto a = fresh->createInstance();
+        auto b = fresh->createInstance();
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, b);
     }
+    // The constructor of an instance makes new objects of its class, never the instance.
+    rt::Value again = fromState.getConstructor();
+    auto made = rt::callValue(again);
+    EXPECT_NE(made.as<OrbState>(), state.get());
+    EXPECT_EQ(made.as<OrbState>()->classInfo(), OrbState::staticClass());
+    // A class that is not a state gives null.
+    EXPECT_FALSE(NextState(rt::Value(OrbBasic::staticClass())).createInstance());
+}
+
+TEST(NextStateTest, NullValueRaisesNullFunctionPointer) {
+    try {
+        NextState().createInstance();
+        FAIL();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.value().toString(), rt::kNullFunctionPointer);
+    }
+}
+
+TEST(NextStateTest, InitialClassBecomesAMakerOfFreshStates) {
+    const NextState next = InitialState::fromType(OrbState::staticClass()).toNextState();
+    EXPECT_FALSE(next.isClass());
+    EXPECT_FALSE(next.isInstance());
+    EXPECT_NE(next.createInstance(), next.createInstance());
+    rt::Value m = maker();
+    EXPECT_TRUE(InitialState::fromMaker(m).toNextState().value == m);
+}
+
+TEST(NextStateTest, ReachableByName) {
+    const rt::ClassInfo* impl = rt::ClassInfo::byName("orb.util.typeLimit._NextState.NextState_Impl_");
+    ASSERT_NE(impl, nullptr);
+    auto state = rt::make<OrbState>();
+    EXPECT_TRUE(rt::callMethod(rt::Value(impl), "isInstance", std::array{rt::Value(state)}).toBool());
+    EXPECT_TRUE(rt::callMethod(rt::Value(impl), "fromState", std::array{rt::Value(1)}).isNull());
+    const rt::ClassInfo* initial = rt::ClassInfo::byName("orb.util.typeLimit._NextState.InitialState_Impl_");
+    ASSERT_NE(initial, nullptr);
+    rt::Value next = rt::callMethod(rt::Value(initial), "toNextState", std::array{rt::Value(OrbState::staticClass())});
+    EXPECT_NE(next.asFunction(), nullptr);
 }
 
 }  // namespace

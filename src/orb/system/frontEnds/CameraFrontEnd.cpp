@@ -41,10 +41,47 @@ void CameraFrontEnd::resize() {
         if (auto* camera = entry.as<OrbCamera>()) camera->onResize();
 }
 
+template <class Pass, class F>
+void CameraFrontEnd::eachCamera(Pass pass, F fn) {
+    rt::Ref<rt::Array> cameras = list;
+    for (int32_t i = 0; i < cameras->length(); ++i) {
+        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
+        if (camera && camera->exists && pass(*camera)) fn(*camera);
+    }
+}
+
+namespace {
+bool drawn(const OrbCamera& camera) { return camera.visible; }
+}  // namespace
+
+void CameraFrontEnd::lock() {
+    eachCamera(drawn, [](OrbCamera& camera) {
+        camera.clearDrawStack();
+        camera.canvas->graphics()->clear();
+        camera.fill(camera.bgColor & 0xFFFFFF, camera.useBgAlphaBlending, (camera.bgColor >> 24) / 255.0);
+    });
+}
+
+void CameraFrontEnd::render() {
+    eachCamera(drawn, [](OrbCamera& camera) { camera.render(); });
+}
+
+void CameraFrontEnd::unlock() {
+    eachCamera(drawn, [](OrbCamera& camera) { camera.drawFX(); });
+}
+
+void CameraFrontEnd::update(double elapsed) {
+    eachCamera([](const OrbCamera& camera) { return camera.active; }, [elapsed](OrbCamera& camera) { camera.update(elapsed); });
+}
+
 RT_REFLECT(CameraFrontEnd, "orb.system.frontEnds.CameraFrontEnd", rt::Object) {
     r.construct([](rt::Args) { return rt::make<CameraFrontEnd>(); });
     r.field("list", &CameraFrontEnd::list);
     r.property("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor);
     r.method("reset", &CameraFrontEnd::reset);
     r.method("resize", &CameraFrontEnd::resize);
+    r.method("lock", &CameraFrontEnd::lock);
+    r.method("render", &CameraFrontEnd::render);
+    r.method("unlock", &CameraFrontEnd::unlock);
+    r.method("update", &CameraFrontEnd::update);
 }

@@ -18,4 +18,15 @@ public:
     // Back to one default camera of the game's size, which becomes `OrbG.camera`.
     void reset();
     void resize();
+    // The per-frame steps over the cameras that exist and are visible: clear and fill the
+    // background, draw the stacks, add the overlays.
+    void lock();
+    void render();
+    void unlock();
+    // Steps every camera that exists and is active.
+    void update(double elapsed);
+
+private:
+    template <class Pass, class F>
+    void eachCamera(Pass pass, F fn);
 };

@@ -1,5 +1,10 @@
 #include "orb/system/frontEnds/InputFrontEnd.h"
 
+#include "orb/input/gamepad/OrbGamepadManager.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouchManager.h"
+
 template <class F>
 void InputFrontEnd::forEach(F call) {
     rt::Ref<rt::Array> managers = list;
@@ -45,6 +50,12 @@ RT_REFLECT(InputFrontEnd, "orb.system.frontEnds.InputFrontEnd", rt::Object) {
     r.construct([](rt::Args) { return rt::make<InputFrontEnd>(); });
     r.field("list", &InputFrontEnd::list);
     r.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);
+    // One add for each manager class, and the replace of the mouse, named after the class.
+    r.method("add_orb_input_keyboard_OrbKeyboard", &InputFrontEnd::add<OrbKeyboard>);
+    r.method("add_orb_input_mouse_OrbMouse", &InputFrontEnd::add<OrbMouse>);
+    r.method("add_orb_input_touch_OrbTouchManager", &InputFrontEnd::add<OrbTouchManager>);
+    r.method("add_orb_input_gamepad_OrbGamepadManager", &InputFrontEnd::add<OrbGamepadManager>);
+    r.method("replace_orb_input_mouse_OrbMouse", &InputFrontEnd::replace<OrbMouse>);
     r.method("reset", &InputFrontEnd::reset);
     r.method("update", &InputFrontEnd::update);
     r.method("onFocus", &InputFrontEnd::onFocus);

@@ -1,6 +1,17 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 
 #include "orb/system/frontEnds/InputFrontEnd.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "orb/util/OrbTimer.h"
+#include "orb/util/OrbTimerManager.h"
+
+PluginFrontEnd::PluginFrontEnd() {
+    OrbTimer::globalManager = rt::make<OrbTimerManager>();
+    addPlugin(OrbTimer::globalManager);
+    OrbTween::globalManager = rt::make<OrbTweenManager>();
+    addPlugin(OrbTween::globalManager);
+}
 
 rt::Ref<OrbBasic> PluginFrontEnd::addPlugin(rt::Ref<OrbBasic> plugin) {
     list->push(rt::Value(plugin));

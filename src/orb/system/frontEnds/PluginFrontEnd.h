@@ -8,6 +8,9 @@ class PluginFrontEnd : public rt::Object {
     RT_CLASS(PluginFrontEnd);
 
 public:
+    // Creates the global timer and tween managers and adds them, in that order.
+    PluginFrontEnd();
+
     rt::Ref<rt::Array> list = rt::make<rt::Array>();
 
     rt::Ref<OrbBasic> addPlugin(rt::Ref<OrbBasic> plugin);

@@ -1,43 +1,43 @@
 #include "orb/util/typeLimit/NextState.h"
 
+#include "orb/OrbState.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 
 namespace {
+// A new object of the class made with no arguments, when it is a state.
+rt::Ref<OrbState> construct(const rt::ClassInfo& cls) { return rt::Ref<OrbState>(cls.construct({}).as<OrbState>()); }
 
-rt::Ref<OrbState> asState(const rt::Value& v) { return rt::Ref<OrbState>(v.as<OrbState>()); }
-
-}  // namespace
-
-rt::Value NextState::fromState(const rt::Value& state) { return isInstance(state) ? state : rt::Value(); }
-
-bool NextState::isInstance(const rt::Value& value) { return value.as<OrbState>() != nullptr; }
-
-bool NextState::isClass(const rt::Value& value) { return value.asClass() != nullptr; }
-
-rt::Ref<OrbState> NextState::createInstance(const rt::Value& value) {
-    if (isInstance(value)) return asState(value);
-    if (const rt::ClassInfo* c = value.asClass()) return asState(c->construct({}));
-    return asState(rt::callValue(value));
-}
-
-rt::Value NextState::makerOf(const rt::ClassInfo* stateClass) {
-    // Registered classes live for the whole run.
-    return rt::Value(rt::makeFunction("createInstance", 0, [stateClass](std::span<const rt::Value>) {
-        return rt::Value(asState(stateClass->construct({})));
+rt::Value makerOf(const rt::ClassInfo* cls) {
+    return rt::Value(rt::makeFunction("createInstance", 0, [cls](std::span<const rt::Value>) {
+        return rt::Value(construct(*cls));
     }));
 }
+}  // namespace
 
-rt::Value NextState::getConstructor(const rt::Value& value) {
-    if (isInstance(value)) return makerOf(value.as<OrbState>()->classInfo());
-    if (const rt::ClassInfo* c = value.asClass()) return makerOf(c);
+NextState::NextState(const rt::Ref<OrbState>& state) : value(state) {}
+
+bool NextState::isInstance() const { return value.as<OrbState>() != nullptr; }
+
+bool NextState::isClass() const { return value.asClass() != nullptr; }
+
+rt::Ref<OrbState> NextState::createInstance() const {
+    if (auto* state = value.as<OrbState>()) return rt::Ref<OrbState>(state);
+    if (const rt::ClassInfo* cls = value.asClass()) return construct(*cls);
+    return rt::Ref<OrbState>(rt::callValue(value).as<OrbState>());
+}
+
+rt::Value NextState::getConstructor() const {
+    if (auto* state = value.as<OrbState>()) return makerOf(state->classInfo());
+    if (const rt::ClassInfo* cls = value.asClass()) return makerOf(cls);
     return value;
 }
 
-RT_REFLECT(NextState, "orb.util.typeLimit._NextState.NextState_Impl_", rt::Object) {
-    r.staticMethod("fromState", &NextState::fromState);
-    r.staticMethod("fromMaker", &NextState::fromMaker);
-    r.staticMethod("isInstance", &NextState::isInstance);
-    r.staticMethod("isClass", &NextState::isClass);
-    r.staticMethod("createInstance", &NextState::createInstance);
-    r.staticMethod("getConstructor", &NextState::getConstructor);
+RT_REFLECT(NextState_Impl_, "orb.util.typeLimit._NextState.NextState_Impl_", rt::Object) {
+    r.staticMethod("fromState", +[](rt::Value v) { return v.as<OrbState>() ? v : rt::Value(); });
+    r.staticMethod("fromMaker", +[](rt::Value v) { return v; });
+    r.staticMethod("isInstance", +[](rt::Value v) { return NextState(v).isInstance(); });
+    r.staticMethod("isClass", +[](rt::Value v) { return NextState(v).isClass(); });
+    r.staticMethod("createInstance", +[](rt::Value v) { return NextState(v).createInstance(); });
+    r.staticMethod("getConstructor", +[](rt::Value v) { return NextState(v).getConstructor(); });
 }

@@ -1,22 +1,43 @@
 #pragma once
 
-#include "orb/OrbSubState.h"
+#include "runtime/Convert.h"
+#include "runtime/Reflect.h"
+#include "runtime/Value.h"
 
-// What a state switch goes to, held as the value itself: a state instance, a state class
-// (a fresh state is built on each use), or a function without arguments that makes a state.
-class NextState : public rt::Object {
-    RT_CLASS(NextState);
+class OrbState;
 
+// What a state switch goes to: a state instance, a state class, or a function without arguments
+// that makes a state. The value is held unchanged; nothing is built until `createInstance`.
+class NextState {
 public:
-    static rt::Value fromState(const rt::Value& state);
-    static rt::Value fromMaker(const rt::Value& maker) { return maker; }
-    static bool isInstance(const rt::Value& value);
-    static bool isClass(const rt::Value& value);
-    // The instance itself, a new state of the class, or what the maker returns; null when that
-    // is not a state. Null raises "Null Function Pointer".
-    static rt::Ref<OrbState> createInstance(const rt::Value& value);
-    // A function that makes a new state each time (for an instance: of its class).
-    static rt::Value getConstructor(const rt::Value& value);
-    // A function that builds a new state of the class on each call.
-    static rt::Value makerOf(const rt::ClassInfo* stateClass);
+    NextState() = default;
+    NextState(rt::Value value) : value(std::move(value)) {}
+    NextState(const rt::Ref<OrbState>& state);
+
+    static NextState fromState(const rt::Ref<OrbState>& state) { return NextState(state); }
+    static NextState fromMaker(rt::Value maker) { return NextState(std::move(maker)); }
+
+    bool isNull() const { return value.isNull(); }
+    bool isInstance() const;
+    bool isClass() const;
+    // The instance itself, a new object of the class, or the maker's result; null when what is
+    // made is not a state. A null value raises "Null Function Pointer".
+    rt::Ref<OrbState> createInstance() const;
+    // A function that makes a fresh state each call (from the instance's class or the class), or
+    // the maker itself.
+    rt::Value getConstructor() const;
+
+    rt::Value value;
+};
+
+// By name a next state is its value.
+template <>
+struct rt::Convert<NextState> {
+    static rt::Value toValue(const NextState& n) { return n.value; }
+    static NextState fromValue(const rt::Value& v) { return NextState(v); }
+};
+
+// By-name face of NextState: static functions taking the value first.
+class NextState_Impl_ : public rt::Object {
+    RT_CLASS(NextState_Impl_);
 };

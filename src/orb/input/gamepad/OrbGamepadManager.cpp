@@ -1,0 +1,34 @@
+#include "orb/input/gamepad/OrbGamepadManager.h"
+
+#include "runtime/ClassInfo.h"
+
+void OrbGamepadManager::callEach(const char* method) {
+    if (!_gamepads) return;
+    rt::Ref<rt::Array> gamepads = _gamepads;
+    for (int32_t i = 0; i < gamepads->length(); ++i)
+        if (rt::Value gamepad = gamepads->get(i); !gamepad.isNull())
+            rt::callMethod(gamepad, method, {});
+}
+
+void OrbGamepadManager::update() { callEach("update"); }
+
+void OrbGamepadManager::reset() { callEach("reset"); }
+
+void OrbGamepadManager::destroy() {
+    callEach("destroy");
+    _gamepads = nullptr;
+    firstActive = nullptr;
+    lastActive = nullptr;
+}
+
+RT_REFLECT(OrbGamepadManager, "orb.input.gamepad.OrbGamepadManager", IOrbInputManager) {
+    r.construct([](rt::Args) { return rt::make<OrbGamepadManager>(); });
+    r.field("_gamepads", &OrbGamepadManager::_gamepads);
+    r.field("firstActive", &OrbGamepadManager::firstActive);
+    r.field("lastActive", &OrbGamepadManager::lastActive);
+    r.method("update", &OrbGamepadManager::update);
+    r.method("reset", &OrbGamepadManager::reset);
+    r.method("onFocus", &OrbGamepadManager::onFocus);
+    r.method("onFocusLost", &OrbGamepadManager::onFocusLost);
+    r.method("destroy", &OrbGamepadManager::destroy);
+}
