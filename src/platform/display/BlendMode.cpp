@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/NamedEnum.h"
+
 namespace platform {
 
 RT_ENUM(BlendMode, "openfl.display.BlendMode", "NORMAL", "ADD", "ALPHA", "DARKEN", "DIFFERENCE", "ERASE", "HARDLIGHT",
@@ -17,9 +19,7 @@ constexpr std::array<std::string_view, 15> kNames = {
 std::string_view blendModeName(BlendMode mode) { return kNames[static_cast<size_t>(mode)]; }
 
 std::optional<BlendMode> blendModeFromName(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<BlendMode>(i);
-    return std::nullopt;
+    return enumFromName<BlendMode>(kNames, name);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/NamedEnum.h"
+
 namespace platform {
 
 namespace {
@@ -11,11 +13,8 @@ constexpr std::array<std::string_view, 4> kNames = {"noScale", "showAll", "exact
 std::string_view stageScaleModeName(StageScaleMode mode) { return kNames[static_cast<size_t>(mode)]; }
 
 std::optional<StageScaleMode> stageScaleModeFromName(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<StageScaleMode>(i);
-    return std::nullopt;
+    return enumFromName<StageScaleMode>(kNames, name);
 }
-
 
 RT_ENUM(StageScaleMode, "openfl.display.StageScaleMode", "NO_SCALE", "SHOW_ALL", "EXACT_FIT", "NO_BORDER");
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/text/NamedEnum.h"
+#include "platform/NamedEnum.h"
 
 namespace platform {
 
@@ -19,7 +19,6 @@ std::optional<TextFieldAutoSize> textFieldAutoSizeFromName(std::string_view name
 std::optional<TextFieldAutoSize> textFieldAutoSizeFromValue(const rt::Value& value) {
     return enumFromValue<TextFieldAutoSize>(kNames, value);
 }
-
 
 RT_ENUM(TextFieldAutoSize, "openfl.text.TextFieldAutoSize", "NONE", "LEFT", "CENTER", "RIGHT");
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/text/NamedEnum.h"
+#include "platform/NamedEnum.h"
 
 namespace platform {
 
@@ -19,7 +19,6 @@ std::optional<TextFormatAlign> textFormatAlignFromName(std::string_view name) {
 std::optional<TextFormatAlign> textFormatAlignFromValue(const rt::Value& value) {
     return enumFromValue<TextFormatAlign>(kNames, value);
 }
-
 
 RT_ENUM(TextFormatAlign, "openfl.text.TextFormatAlign", "LEFT", "CENTER", "RIGHT", "JUSTIFY");
 

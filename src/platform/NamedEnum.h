@@ -10,7 +10,7 @@
 
 namespace platform {
 
-// Text enums reached by name: C++ enums whose values 0..n-1 carry the system's names.
+// Platform enums reached by name: C++ enums whose values 0..n-1 carry the system's names.
 template <class E>
 std::optional<E> enumFromName(std::span<const std::string_view> names, std::string_view name) {
     for (size_t i = 0; i < names.size(); ++i)
