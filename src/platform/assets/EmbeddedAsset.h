@@ -4,6 +4,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/graphics/Image.h"
+#include "platform/text/Font.h"
 #include "runtime/Bytes.h"
 
 namespace platform {
@@ -19,6 +20,11 @@ public:
     static void loadBitmap(BitmapData& bitmap, std::string_view resourceName);
     // The entry becomes the buffer's whole content.
     static void loadBytes(rt::Bytes& bytes, std::string_view resourceName);
+    // Loads the font from the entry; it takes the full name stored in the font data.
+    static void loadFont(Font& font, std::string_view resourceName);
+    // A font shipped as a file rather than embedded: loaded from `path`, under the fixed `name`
+    // whatever the file calls itself (kept also when the file cannot be read).
+    static void loadFontFile(Font& font, const std::string& path, const std::string& name);
 };
 
 }  // namespace platform
