@@ -19,6 +19,7 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/sound/OrbSound.h"
 #include "orb/system/OrbVersion.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/OrbTweenManager.h"
@@ -67,12 +68,11 @@ public:
     std::string name;
 };
 
-// A sound as the sound front end sees it: a game object that may be kept across switches.
-class KeptSound : public OrbBasic {
-    RT_CLASS(KeptSound);
-
+// A sound that notes its updates, loaded so that it exists and playing so that it is active.
+class NotingSound : public OrbSound {
 public:
-    bool persist = false;
+    NotingSound() { exists = active = true; }
+    void update(double) override { note("sound.update"); }
 };
 
 class NotingCamera : public OrbCamera {
@@ -87,8 +87,6 @@ public:
     void onFocus() override {}
     void onFocusLost() override {}
 };
-
-RT_REFLECT(KeptSound, "tests.KeptSound", OrbBasic) { r.field("persist", &KeptSound::persist); }
 
 // A small offscreen window on a manual clock; the game's timer reads `now`.
 class OrbGameTest : public ::testing::Test {
@@ -180,7 +178,7 @@ TEST_F(OrbGameTest, SignalsRunInOrderWhenJoiningAndWithinAStep) {
                                                 "preStateCreate", "create", "postGameStart", "postStateSwitch"}));
     events.clear();
     OrbG::inputs->add(rt::make<NotingInput>());
-    OrbG::sound->list->add(rt::make<NotingMember>("sound").get());
+    OrbG::sound->list->add(rt::make<NotingSound>().get());
     OrbG::plugins->addPlugin(rt::make<NotingPlugin>());
     OrbG::cameras->list->push(rt::Value(rt::make<NotingCamera>()));
     frame(*game, 0);
@@ -325,12 +323,12 @@ TEST_F(OrbGameTest, GlobalTimersAndTweensArePluginsEmptiedAtStateSwitches) {
 
 TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
     auto game = start();
-    auto kept = rt::make<KeptSound>();
+    auto kept = rt::make<NotingSound>();
     kept->persist = true;
-    auto dropped = rt::make<KeptSound>();
+    auto dropped = rt::make<NotingSound>();
     OrbG::sound->list->add(kept.get());
     OrbG::sound->list->add(dropped.get());
-    OrbG::sound->music = rt::make<KeptSound>();
+    OrbG::sound->music = rt::make<NotingSound>();
     OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
     frame(*game, 1000.0 / 60);
     EXPECT_TRUE(kept->exists);
