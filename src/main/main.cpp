@@ -15,6 +15,6 @@ int main() {
     attributes.height = 720;
     attributes.resizable = true;
     platform::Application application(attributes);
-    application.root().addChild(rt::make<OrbGame>(1280, 720));
+    application.root().addChild(rt::make<OrbGame>(1280, 720, InitialState(), 60, 60, true));
     return application.run();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTeardown.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/input/IOrbInputManager.h"
@@ -29,6 +30,8 @@
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
+#include "platform/assets/Assets.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
@@ -75,6 +78,18 @@ public:
     void update(double) override { note("sound.update"); }
 };
 
+// A cached graphic that notes when it reloads from the asset libraries.
+class ReloadingGraphic : public rt::Object {
+    RT_CLASS(ReloadingGraphic);
+
+public:
+    void onAssetsReload() { note("reload"); }
+};
+
+RT_REFLECT(ReloadingGraphic, "tests.ReloadingGraphic", rt::Object) {
+    r.method("onAssetsReload", &ReloadingGraphic::onAssetsReload);
+}
+
 class NotingCamera : public OrbCamera {
 public:
     void update(double) override { note("cameras"); }
@@ -101,25 +116,13 @@ protected:
     }
     void TearDown() override {
         journal = nullptr;
-        OrbG::inputs->list->items.clear();
-        if (OrbG::plugins) OrbG::plugins->list->items.clear();
-        if (OrbG::sound) OrbG::sound->destroy(true);
-        // The cameras' sprites leave the game before it goes.
-        for (const rt::Value& entry : OrbG::cameras->list->items)
-            if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
-                camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
-        OrbG::cameras->list->items.clear();
+        endGame();
         OrbG::inputs->resetOnStateSwitch = true;
         OrbG::autoPause = true;
-        OrbG::keys = nullptr;
-        OrbG::mouse = nullptr;
-        OrbG::touches = nullptr;
-        OrbG::gamepads = nullptr;
-        OrbG::game = nullptr;
     }
 
     rt::Ref<OrbGame> start(rt::Value initialState = {}, int32_t updateRate = 60, int32_t drawRate = 60) {
-        auto game = rt::make<OrbGame>(64, 48, initialState, updateRate, drawRate);
+        auto game = rt::make<OrbGame>(64, 48, initialState, updateRate, drawRate, true);
         game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
         app->root().addChild(game);
         return game;
@@ -338,6 +341,17 @@ TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
     OrbG::resetGame();
     frame(*game, 1000.0 / 60);
     EXPECT_FALSE(kept->exists);
+}
+
+// Once the game is on the stage, every change of the asset libraries reloads the cached graphics.
+TEST_F(OrbGameTest, AssetLibraryChangesReloadTheGraphics) {
+    start();
+    OrbG::bitmap->_cache->set("graphic", rt::Value(rt::make<ReloadingGraphic>()));
+    events.clear();
+    platform::Assets::registerLibrary("extra", rt::make<platform::AssetLibrary>("", std::vector<platform::AssetLibrary::Asset>{}));
+    platform::Assets::unloadLibrary("extra");
+    EXPECT_EQ(events, (std::vector<std::string>{"reload", "reload"}));
+    OrbG::bitmap->removeKey("graphic");
 }
 
 TEST_F(OrbGameTest, ChildrenGoBelowTheMouseCursor) {
