@@ -10,6 +10,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/EmbeddedAsset.h"
 #include "platform/graphics/Image.h"
+#include "platform/media/Sound.h"
 #include "platform/text/Font.h"
 #include "runtime/ClassInfo.h"
 
@@ -74,7 +75,7 @@ TEST(EmbeddedAssetClassesTest, ConstructorArgumentsDoNotChangeTheContent) {
     EXPECT_EQ(gradient.getPixel32(200, 64) >> 24, 255u - 4 * (200 + 64 - 254));
 }
 
-TEST(EmbeddedAssetClassesTest, ResourceNamesAndSoundBuffers) {
+TEST(EmbeddedAssetClassesTest, ResourceNamesAndSounds) {
     EXPECT_EQ(GraphicVirtualInput::resourceName, "__ASSET__:bitmap_orb_system_GraphicVirtualInput");
     EXPECT_EQ(VirtualInputData::resourceName, "__ASSET__:file_orb_system_VirtualInputData");
     for (const char* name : {"__ASSET__orb_sounds_beep_ogg", "__ASSET__orb_sounds_orb_ogg"}) {
@@ -83,6 +84,14 @@ TEST(EmbeddedAssetClassesTest, ResourceNamesAndSoundBuffers) {
         ASSERT_TRUE(bytes) << name;
         EXPECT_EQ(bytes->toString().substr(0, 4), "OggS");
     }
+    // The sound class decodes its clip when made by name.
+    rt::Value click = createByName("orb.addons.text.TypeSound");
+    auto* sound = click.as<platform::Sound>();
+    ASSERT_TRUE(sound);
+    EXPECT_GT(sound->length(), 0);
+    EXPECT_LT(sound->length(), 200);
+    EXPECT_EQ(rt::getField(rt::Value(rt::classOf(click)), "resourceName").toString(),
+              "__ASSET__:sound_orb_addons_text_TypeSound");
 }
 
 // Font classes, their display wrappers and the manifest's font assets all carry the full names
