@@ -121,6 +121,8 @@ void OrbSplash::complete() { OrbG::switchState(nextState); }
 
 void OrbSplash::onResize(int32_t width, int32_t height) {
     OrbState::onResize(width, height);
+    // Nothing to place before `create` or after `destroy`.
+    if (!_sprite || !_text) return;
     const double sx = OrbG::game->scaleX, sy = OrbG::game->scaleY;
     _sprite->x = width * 0.5;
     _sprite->y = height * 0.5 - 20 * sy;

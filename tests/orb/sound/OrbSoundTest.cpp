@@ -3,13 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "../ManualWindow.h"
 #include "../SilentAudio.h"
 #include "orb/OrbG.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
-#include "platform/app/Application.h"
-#include "platform/app/ManualClock.h"
 #include "platform/assets/Assets.h"
 #include "platform/media/AudioDevice.h"
 #include "runtime/Error.h"
@@ -27,12 +26,7 @@ class OrbSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useSilentAudio();
-        platform::WindowAttributes attributes;
-        attributes.width = 32;
-        attributes.height = 32;
-        auto manual = std::make_unique<platform::ManualClock>();
-        clock = manual.get();
-        app = std::make_unique<platform::Application>(attributes, std::move(manual));
+        app = manualWindow(32, 32, &clock);
         ASSERT_TRUE(Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
         saved = OrbG::sound;
         OrbG::sound = front = rt::make<SoundFrontEnd>();

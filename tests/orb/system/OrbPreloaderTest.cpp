@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "../ManualWindow.h"
 #include "orb/system/OrbPreloader.h"
-#include "platform/app/Application.h"
-#include "platform/app/ManualClock.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Preloader.h"
 #include "platform/events/ProgressEvent.h"
@@ -29,12 +28,7 @@ public:
 class OrbPreloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::WindowAttributes attributes;
-        attributes.width = 1280;
-        attributes.height = 720;
-        auto manual = std::make_unique<platform::ManualClock>();
-        clock = manual.get();
-        app = std::make_unique<platform::Application>(attributes, std::move(manual));
+        app = manualWindow(1280, 720, &clock);
     }
     void TearDown() override { platform::Assets::unloadLibrary("default"); }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../GameTeardown.h"
+#include "../ManualWindow.h"
 #include "../SilentAudio.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
@@ -11,8 +12,6 @@
 #include "orb/system/OrbSplash.h"
 #include "orb/system/assets/AssetDisplayFontsNokiafc22Ttf.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
-#include "platform/app/Application.h"
-#include "platform/app/ManualClock.h"
 #include "platform/assets/Assets.h"
 #include "platform/text/Font.h"
 #include "runtime/Error.h"
@@ -29,10 +28,7 @@ protected:
     void SetUp() override {
         useSilentAudio();
         platform::Font::registerFont(rt::make<AssetDisplayFontsNokiafc22Ttf>());
-        platform::WindowAttributes attributes;
-        attributes.width = 64;
-        attributes.height = 48;
-        app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
+        app = manualWindow(64, 48);
         ASSERT_TRUE(Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
         OrbG::signals->postGameStart->add(rt::Value(rt::makeFunction("started", 0, [this](std::span<const rt::Value>) {
             ++gameStarts;
