@@ -21,7 +21,7 @@ struct Headless {
         attributes.width = 64;
         attributes.height = 48;
         app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
-        game = rt::make<OrbGame>(64, 48);
+        game = rt::make<OrbGame>(64, 48, InitialState(), 60, 60, true);
         game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
         app->root().addChild(game);
     }

@@ -4,6 +4,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/OrbIntroSplash.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
@@ -15,6 +16,7 @@
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 #include "platform/app/Lib.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
 #include "runtime/ClassInfo.h"
@@ -62,12 +64,23 @@ void OrbGame::create() {
     stage->addEventListener("enterFrame", platform::EventListener::make([this](platform::Event&) { onEnterFrame(); }));
     stage->addEventListener("resize", platform::EventListener::make([this](platform::Event&) { onResize(); }));
     resizeGame(stage->stageWidth(), stage->stageHeight());
+    // One listener however many games are made: the graphics cache reloads when libraries change.
+    static const rt::Ref<platform::EventListener> assetsChanged =
+        platform::EventListener::make([](platform::Event&) { OrbG::bitmap->onAssetsReload(); });
+    platform::Assets::events().addEventListener(platform::Event::CHANGE, assetsChanged);
 }
 
 void OrbGame::resetGame() {
     OrbG::signals->preGameReset->dispatch0();
-    _gameJustStarted = true;
-    _nextState = _initialState;
+    if (_skipSplash) {
+        _gameJustStarted = true;
+        _nextState = _initialState;
+    } else {
+        _nextState = NextState::fromMaker(rt::makeFunction("createInstance", 0, [initial = _initialState](std::span<const rt::Value>) {
+            return rt::Value(rt::make<OrbIntroSplash>(initial));
+        }));
+        _skipSplash = true;
+    }
     OrbG::reset();
     OrbG::signals->postGameReset->dispatch0();
 }
@@ -185,6 +198,10 @@ void OrbGame::onResize() {
     if (!stage) return;
     if (OrbG::renderTile) OrbG::bitmap->onContext();
     resizeGame(stage->stageWidth(), stage->stageHeight());
+    // One listener however many games are made: the graphics cache reloads when libraries change.
+    static const rt::Ref<platform::EventListener> assetsChanged =
+        platform::EventListener::make([](platform::Event&) { OrbG::bitmap->onAssetsReload(); });
+    platform::Assets::events().addEventListener(platform::Event::CHANGE, assetsChanged);
 }
 
 void OrbGame::resizeGame(int32_t width, int32_t height) {
@@ -197,7 +214,7 @@ void OrbGame::resizeGame(int32_t width, int32_t height) {
 RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
     r.construct([](rt::Args a) {
         return rt::make<OrbGame>(a.integer(0), a.integer(1), InitialState(a.value(2)), a.integer(3, 60), a.integer(4, 60),
-                                 a.flag(5, true), a.flag(6));
+                                 a.flag(5), a.flag(6));
     });
     r.field("focusLostFramerate", &OrbGame::focusLostFramerate);
     r.field("_inputContainer", &OrbGame::_inputContainer);
@@ -206,6 +223,7 @@ RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
     r.field("_nextState", &OrbGame::_nextState);
     r.field("_resetGame", &OrbGame::_resetGame);
     r.field("_gameJustStarted", &OrbGame::_gameJustStarted);
+    r.field("_skipSplash", &OrbGame::_skipSplash);
     r.field("_lostFocus", &OrbGame::_lostFocus);
     r.field("_total", &OrbGame::_total);
     r.field("_elapsedMS", &OrbGame::_elapsedMS);

@@ -15,7 +15,7 @@ class OrbGame : public platform::Sprite {
 public:
     // Zero width or height takes the stage's; no initial state gives a plain OrbState.
     OrbGame(int32_t gameWidth = 0, int32_t gameHeight = 0, const InitialState& initialState = {}, int32_t updateFramerate = 60,
-            int32_t drawFramerate = 60, bool skipSplash = true, bool startFullscreen = false);
+            int32_t drawFramerate = 60, bool skipSplash = false, bool startFullscreen = false);
 
     int32_t focusLostFramerate = 10;
     // Whether `_filters` reach the game sprite at the end of each update.
@@ -29,6 +29,8 @@ public:
     bool _resetGame = false;
     bool _gameJustStarted = false;
     bool _lostFocus = false;
+    // Skip the intro splash at the next reset; set once the splash has been scheduled, so it is
+    // shown at most once per run.
     bool _skipSplash;
     bool _startFullscreen;
     double _total = 0;

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
-void OggWriter::write(const std::string& path, const std::vector<float>& interleaved, float quality) {
+void OggWriter::write(const std::string& path, const std::vector<float>& interleaved, float quality, int channels) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot write " + path);
 
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 2, kRate, quality) != 0) throw std::runtime_error("vorbis setup failed");
+    if (vorbis_encode_init_vbr(&info, channels, kRate, quality) != 0) throw std::runtime_error("vorbis setup failed");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
@@ -34,16 +34,14 @@ void OggWriter::write(const std::string& path, const std::vector<float>& interle
     };
     while (ogg_stream_flush(&stream, &page) != 0) writePage();
 
-    const size_t frames = interleaved.size() / 2;
+    const size_t frames = interleaved.size() / size_t(channels);
     constexpr size_t kChunk = 1024;
     for (size_t done = 0; done <= frames; done += kChunk) {
         const size_t n = done < frames ? std::min(kChunk, frames - done) : 0;
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            for (size_t i = 0; i < n; ++i) {
-                buffer[0][i] = interleaved[2 * (done + i)];
-                buffer[1][i] = interleaved[2 * (done + i) + 1];
-            }
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c) buffer[c][i] = interleaved[size_t(channels) * (done + i) + size_t(c)];
         }
         vorbis_analysis_wrote(&dsp, int(n));  // 0 marks the end of the stream
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {

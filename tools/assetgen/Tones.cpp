@@ -39,4 +39,16 @@ std::vector<float> jingle() {
     return out;
 }
 
+std::vector<float> typeClick() {
+    std::vector<float> out(2205, 0.0f);
+    uint32_t noise = 0x2545F491u;  // fixed seed: the same click every build
+    for (size_t i = 0; i < out.size(); ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const double white = double(noise >> 8) / double(1u << 24) * 2 - 1;
+        const double t = double(i) / OggWriter::kRate;
+        out[i] = float(0.5 * std::exp(-t * 120) * white);
+    }
+    return out;
+}
+
 }  // namespace Tones

@@ -2,12 +2,14 @@
 
 #include <vector>
 
-// The engine's two short sounds, synthesised as stereo 44,100 Hz samples.
+// The engine's short sounds, synthesised as 44,100 Hz samples.
 namespace Tones {
 
-// A short, bright blip of about 0.29 seconds.
+// Stereo: a short, bright blip of about 0.29 seconds.
 std::vector<float> beep();
-// A rising four-note jingle of about 2.48 seconds.
+// Stereo: a rising four-note jingle of about 2.48 seconds.
 std::vector<float> jingle();
+// Mono: a typing click of about 0.05 seconds, a burst of decaying noise.
+std::vector<float> typeClick();
 
 }  // namespace Tones

@@ -74,8 +74,8 @@ public:
         PngWriter::write(scratch_.string(), canvas, palette);
         return readFile(scratch_);
     }
-    std::vector<uint8_t> ogg(const std::vector<float>& samples, float quality) {
-        OggWriter::write(scratch_.string(), samples, quality);
+    std::vector<uint8_t> ogg(const std::vector<float>& samples, float quality, int channels = 2) {
+        OggWriter::write(scratch_.string(), samples, quality, channels);
         return readFile(scratch_);
     }
 
@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
         g.embedded("__ASSET__:bitmap_orb_system__OrbPreloader_GraphicLogoCorners", g.png(Pictures::logoCorners()));
         g.embedded("__ASSET__:bitmap_orb_system_GraphicLogo", g.png(Pictures::emblem(100, 0x3B41FF), true));
         g.embedded("__ASSET__:bitmap_orb_input_mouse__OrbMouse_GraphicCursor", g.png(Pictures::cursor()));
+        g.embedded("__ASSET__:sound_orb_addons_text_TypeSound", g.ogg(Tones::typeClick(), 0.4f, 1));
 
         g.finish(argv[2]);
     } catch (const std::exception& e) {

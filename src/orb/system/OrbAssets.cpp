@@ -63,6 +63,11 @@ rt::Value OrbAssets::resolveKey(const rt::Value& source, const rt::Value& key) {
     return {};
 }
 
+rt::Ref<platform::Sound> OrbAssets::getSound(const std::string& id) {
+    const bool hasExtension = id.ends_with(".mp3") || id.ends_with(".ogg") || id.ends_with(".wav");
+    return platform::Assets::getSound(hasExtension ? id : id + "." + defaultSoundExtension);
+}
+
 RT_REFLECT(OrbAssets, "orb.system.OrbAssets", rt::Object) {
     r.staticField("defaultSoundExtension", &OrbAssets::defaultSoundExtension);
     r.staticField("FONT_DEFAULT", &OrbAssets::FONT_DEFAULT);
@@ -72,4 +77,5 @@ RT_REFLECT(OrbAssets, "orb.system.OrbAssets", rt::Object) {
     r.staticMethod("getBitmapFromClass", &OrbAssets::getBitmapFromClass);
     r.staticMethod("resolveBitmapData", &OrbAssets::resolveBitmapData);
     r.staticMethod("resolveKey", &OrbAssets::resolveKey, {rt::Value()});
+    r.staticMethod("getSound", &OrbAssets::getSound);
 }

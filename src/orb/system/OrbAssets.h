@@ -4,6 +4,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/media/Sound.h"
 
 // The engine's default asset names and the resolvers of the forms in which engine code accepts a
 // graphic: a bitmap, a class whose instances are bitmaps, or an asset id.
@@ -28,4 +29,8 @@ public:
     // The key under which the bitmap cache keeps the source: the key when given, else the class's
     // dotted name or the id; null for a bitmap or anything else.
     static rt::Value resolveKey(const rt::Value& source, const rt::Value& key);
+    // The asset store's sound (through its cache) for the id, with "." and
+    // `defaultSoundExtension` appended unless it ends in ".mp3", ".ogg" or ".wav"; null when no
+    // asset has it.
+    static rt::Ref<platform::Sound> getSound(const std::string& id);
 };

@@ -76,17 +76,32 @@ rt::Value AssetLibrary::createInstance(const std::string& id) const {
     return info ? info->construct({}) : rt::Value();
 }
 
-rt::Ref<rt::Bytes> AssetLibrary::getBytes(const std::string& id) const {
-    const rt::Value instance = createInstance(id);  // keeps the instance alive while it is read
+rt::Ref<rt::Bytes> AssetLibrary::bytesOf(const rt::Value& instance, const std::string& id) const {
     if (auto* bytes = instance.as<rt::Bytes>()) return rt::Ref<rt::Bytes>(bytes);
     return find(id) ? readFile(getPath(id)) : nullptr;
 }
 
+rt::Ref<rt::Bytes> AssetLibrary::getBytes(const std::string& id) const { return bytesOf(createInstance(id), id); }
+
 rt::Ref<Image> AssetLibrary::getImage(const std::string& id) const {
     const rt::Value instance = createInstance(id);
     if (auto* image = instance.as<Image>()) return rt::Ref<Image>(image);
-    auto bytes = find(id) ? readFile(getPath(id)) : nullptr;
+    auto bytes = bytesOf(instance, id);
     return bytes ? Image::fromBytes(bytes->data) : nullptr;
+}
+
+rt::Ref<Font> AssetLibrary::getFont(const std::string& id) const {
+    const rt::Value instance = createInstance(id);
+    if (auto* font = instance.as<Font>()) return rt::Ref<Font>(font);
+    auto bytes = bytesOf(instance, id);
+    return bytes ? Font::fromBytes(std::move(bytes->data)) : nullptr;
+}
+
+rt::Ref<Sound> AssetLibrary::getSound(const std::string& id) const {
+    const rt::Value instance = createInstance(id);
+    if (auto* sound = instance.as<Sound>()) return rt::Ref<Sound>(sound);
+    auto bytes = bytesOf(instance, id);
+    return bytes ? Sound::fromBytes(bytes->data) : nullptr;
 }
 
 RT_REFLECT(AssetLibrary, "lime.utils.AssetLibrary", rt::Object) {
@@ -94,6 +109,8 @@ RT_REFLECT(AssetLibrary, "lime.utils.AssetLibrary", rt::Object) {
     r.method("getPath", &AssetLibrary::getPath);
     r.method("getBytes", &AssetLibrary::getBytes);
     r.method("getImage", &AssetLibrary::getImage);
+    r.method("getFont", &AssetLibrary::getFont);
+    r.method("getSound", &AssetLibrary::getSound);
 }
 
 }  // namespace platform

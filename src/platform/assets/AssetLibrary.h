@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/graphics/Image.h"
+#include "platform/media/Sound.h"
+#include "platform/text/Font.h"
 #include "runtime/Bytes.h"
 #include "runtime/Reflect.h"
 
@@ -36,6 +38,10 @@ public:
     // Null for an unknown id or a file that cannot be read or decoded.
     rt::Ref<rt::Bytes> getBytes(const std::string& id) const;
     rt::Ref<Image> getImage(const std::string& id) const;
+    // The font of the asset's class, or loaded from its bytes; null when there is none.
+    rt::Ref<Font> getFont(const std::string& id) const;
+    // The sound of the asset's class, or decoded from its bytes; null when there is none.
+    rt::Ref<Sound> getSound(const std::string& id) const;
     // The instance of the asset's class (null when it has none), for kinds decoded elsewhere.
     rt::Value createInstance(const std::string& id) const;
 
@@ -44,6 +50,8 @@ public:
 
 private:
     const Asset* find(const std::string& id) const;
+    // The bytes that the class instance holds, else those of the asset's file.
+    rt::Ref<rt::Bytes> bytesOf(const rt::Value& instance, const std::string& id) const;
 
     std::string rootPath_;
     std::vector<Asset> assets_;

@@ -67,17 +67,43 @@ bool Assets::exists(const std::string& id, const std::string& type) {
     return at.library && at.library->exists(at.symbol, type);
 }
 
-rt::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
-    useCache = useCache && cache->enabled;
+namespace {
+
+// The cached asset when caching is on and has one, else a new one from `load`, which the cache
+// then keeps.
+template <class T, class Load>
+rt::Ref<T> cached(const std::string& id, bool useCache, rt::Ref<T> (AssetCache::*get)(const std::string&) const,
+                  void (AssetCache::*set)(const std::string&, const rt::Ref<T>&), Load load) {
+    useCache = useCache && Assets::cache->enabled;
     if (useCache)
-        if (auto cached = cache->getBitmapData(id)) return cached;
+        if (rt::Ref<T> kept = (*Assets::cache.*get)(id)) return kept;
     const Located at = locate(id);
-    auto image = at.library ? at.library->getImage(at.symbol) : nullptr;
-    if (!image) return nullptr;
-    auto bitmap = rt::make<BitmapData>(0, 0, true, 0);
-    bitmap->takeImage(*image);
-    if (useCache) cache->setBitmapData(id, bitmap);
-    return bitmap;
+    rt::Ref<T> made = at.library ? load(*at.library, at.symbol) : nullptr;
+    if (made && useCache) (*Assets::cache.*set)(id, made);
+    return made;
+}
+
+}  // namespace
+
+rt::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+    return cached<BitmapData>(id, useCache, &AssetCache::getBitmapData, &AssetCache::setBitmapData,
+                              [](AssetLibrary& library, const std::string& symbol) -> rt::Ref<BitmapData> {
+                                  auto image = library.getImage(symbol);
+                                  if (!image) return nullptr;
+                                  auto bitmap = rt::make<BitmapData>(0, 0, true, 0);
+                                  bitmap->takeImage(*image);
+                                  return bitmap;
+                              });
+}
+
+rt::Ref<Font> Assets::getFont(const std::string& id, bool useCache) {
+    return cached<Font>(id, useCache, &AssetCache::getFont, &AssetCache::setFont,
+                        [](AssetLibrary& library, const std::string& symbol) { return library.getFont(symbol); });
+}
+
+rt::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
+    return cached<Sound>(id, useCache, &AssetCache::getSound, &AssetCache::setSound,
+                         [](AssetLibrary& library, const std::string& symbol) { return library.getSound(symbol); });
 }
 
 rt::Ref<rt::Bytes> Assets::getBytes(const std::string& id) {
@@ -100,6 +126,8 @@ RT_REFLECT(Assets, "openfl.utils.Assets", rt::Object) {
     r.staticMethod("exists", &Assets::exists, {""});
     r.staticMethod("getBitmapData", &Assets::getBitmapData, {true});
     r.staticMethod("getBytes", &Assets::getBytes);
+    r.staticMethod("getFont", &Assets::getFont, {true});
+    r.staticMethod("getSound", &Assets::getSound, {true});
     r.staticMethod("getText", &Assets::getText);
     r.staticMethod("getPath", &Assets::getPath);
     r.staticMethod("getLibrary", &Assets::getLibrary);

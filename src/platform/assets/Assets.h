@@ -33,6 +33,10 @@ public:
     // (while it is enabled). Null for an unknown id or a picture that does not decode.
     static rt::Ref<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static rt::Ref<rt::Bytes> getBytes(const std::string& id);
+    // The asset's font or sound, with the cache as for bitmaps; null for an unknown id or data
+    // that do not decode.
+    static rt::Ref<Font> getFont(const std::string& id, bool useCache = true);
+    static rt::Ref<Sound> getSound(const std::string& id, bool useCache = true);
     // The asset's bytes as text; null for an unknown id.
     static rt::Value getText(const std::string& id);
     // The file path of the asset; empty when unknown.

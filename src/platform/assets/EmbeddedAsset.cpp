@@ -18,4 +18,17 @@ void EmbeddedAsset::loadBytes(rt::Bytes& bytes, std::string_view resourceName) {
     if (auto entry = ResourceTable::get(resourceName)) bytes.data = std::move(entry->data);
 }
 
+void EmbeddedAsset::loadSound(Sound& sound, std::string_view resourceName) {
+    if (auto bytes = ResourceTable::get(resourceName)) sound.loadBytes(bytes->data);
+}
+
+void EmbeddedAsset::loadFont(Font& font, std::string_view resourceName) {
+    if (auto bytes = ResourceTable::get(resourceName)) font.loadBytes(std::move(bytes->data));
+}
+
+void EmbeddedAsset::loadFontFile(Font& font, const std::string& path, const std::string& name) {
+    font.loadFile(path);
+    font.fontName = name;
+}
+
 }  // namespace platform

@@ -4,12 +4,14 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/graphics/Image.h"
+#include "platform/media/Sound.h"
+#include "platform/text/Font.h"
 #include "runtime/Bytes.h"
 
 namespace platform {
 
-// What the embedded asset classes do when constructed: fetch their resource-table entry (a fresh
-// copy every time) and become it. An entry that is missing or does not decode leaves the object
+// What the asset classes do when constructed: fetch their resource-table entry (a fresh copy every
+// time) and become it. An entry that is missing or does not decode leaves the object
 // empty.
 class EmbeddedAsset {
 public:
@@ -19,6 +21,13 @@ public:
     static void loadBitmap(BitmapData& bitmap, std::string_view resourceName);
     // The entry becomes the buffer's whole content.
     static void loadBytes(rt::Bytes& bytes, std::string_view resourceName);
+    // Decodes the entry's compressed sound data into the sound.
+    static void loadSound(Sound& sound, std::string_view resourceName);
+    // Loads the font from the entry; it takes the full name stored in the font data.
+    static void loadFont(Font& font, std::string_view resourceName);
+    // A font shipped as a file rather than embedded: loaded from `path`, under the fixed `name`
+    // whatever the file calls itself (kept also when the file cannot be read).
+    static void loadFontFile(Font& font, const std::string& path, const std::string& name);
 };
 
 }  // namespace platform

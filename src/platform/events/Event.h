@@ -23,6 +23,7 @@ public:
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* ADDED = "added";
     static constexpr const char* CHANGE = "change";
+    static constexpr const char* COMPLETE = "complete";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* ENTER_FRAME = "enterFrame";
@@ -31,6 +32,7 @@ public:
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
     static constexpr const char* RESIZE = "resize";
     static constexpr const char* SOUND_COMPLETE = "soundComplete";
+    static constexpr const char* UNLOAD = "unload";
 
     explicit Event(std::string_view type, bool bubbles = false, bool cancelable = false);
     ~Event() override;

@@ -37,11 +37,16 @@ rt::Ref<Sound> Sound::fromFile(const std::string& path) {
 }
 
 rt::Ref<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
-    std::optional<PcmData> pcm = decode(bytes);
-    if (!pcm) return nullptr;
     auto sound = rt::make<Sound>();
-    sound->buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
-    return sound;
+    return sound->loadBytes(bytes) ? sound : nullptr;
+}
+
+bool Sound::loadBytes(std::span<const uint8_t> bytes) {
+    if (buffer_) return false;
+    std::optional<PcmData> pcm = decode(bytes);
+    if (!pcm) return false;
+    buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
+    return true;
 }
 
 double Sound::length() const { return buffer_ ? buffer_->lengthMs() : 0.0; }

@@ -31,6 +31,9 @@ public:
     // Null when the file cannot be read or is not a sound of a known kind.
     static rt::Ref<Sound> fromFile(const std::string& path);
     static rt::Ref<Sound> fromBytes(std::span<const uint8_t> bytes);
+    // Decodes compressed sound data into a sound without data; false (and the sound unchanged)
+    // when it has data already or the bytes are not a sound of a known kind.
+    bool loadBytes(std::span<const uint8_t> bytes);
 
     // Whole milliseconds.
     double length() const;

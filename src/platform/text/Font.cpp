@@ -69,19 +69,23 @@ Font::~Font() {
 }
 
 rt::Ref<Font> Font::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromBytes(std::move(bytes));
+    auto font = rt::make<Font>();
+    return font->loadFile(path) ? font : nullptr;
 }
 
 rt::Ref<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
     auto font = rt::make<Font>();
-    return font->open(std::move(bytes)) ? font : nullptr;
+    return font->loadBytes(std::move(bytes)) ? font : nullptr;
 }
 
-bool Font::open(std::vector<uint8_t> bytes) {
-    if (bytes.empty() || !library()) return false;
+bool Font::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    return loadBytes(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+bool Font::loadBytes(std::vector<uint8_t> bytes) {
+    if (bytes.empty() || !library() || face_) return false;
     bytes_ = std::move(bytes);
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(library(), bytes_.data(), FT_Long(bytes_.size()), 0, &face) != 0) {
@@ -174,7 +178,11 @@ RT_REFLECT(Font, "openfl.text.Font", rt::Object) {
     r.field("fontName", &Font::fontName);
     r.field("fontStyle", &Font::fontStyle);
     r.field("fontType", &Font::fontType);
-    r.staticMethod("registerFont", [](const rt::Ref<Font>& font) { Font::registerFont(font); });
+    r.staticMethod("registerFont", [](const rt::Value& font) {
+        const rt::ClassInfo* cls = font.asClass();
+        const rt::Value instance = cls ? cls->construct({}) : font;
+        Font::registerFont(rt::Ref<Font>(instance.as<Font>()));
+    });
     r.staticMethod("enumerateFonts", [](bool device) {
         auto list = rt::make<rt::Array>();
         for (const auto& f : Font::enumerateFonts(device)) list->push(rt::Value(f));

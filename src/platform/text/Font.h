@@ -42,6 +42,11 @@ public:
     static rt::Ref<Font> fromFile(const std::string& path);
     static rt::Ref<Font> fromBytes(std::vector<uint8_t> bytes);
 
+    // Loads font data into a font without data, which takes the name and style stored in them;
+    // false (and the font unchanged) when it has data already or FreeType cannot open them.
+    bool loadBytes(std::vector<uint8_t> bytes);
+    bool loadFile(const std::string& path);
+
     std::string fontName;
     std::string fontStyle = "regular";
     std::string fontType = "device";
@@ -49,7 +54,8 @@ public:
     bool hasData() const { return face_ != nullptr; }
 
     // Registers `font` under its `fontName`; a later font of the same name takes the place of the
-    // earlier one. Fonts stay registered for the whole run.
+    // earlier one. Fonts stay registered for the whole run. By name it also takes a font class,
+    // which it constructs once.
     static void registerFont(const rt::Ref<Font>& font);
     // The registered fonts in registration order (the platform's device fonts are never listed).
     static std::vector<rt::Ref<Font>> enumerateFonts(bool enumerateDeviceFonts = false);
@@ -73,8 +79,6 @@ public:
     GlyphAtlas& atlas(int pixelSize, bool bold, bool italic);
 
 private:
-    bool open(std::vector<uint8_t> bytes);
-
     std::vector<uint8_t> bytes_;  // FreeType and HarfBuzz read from these for the font's life
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* shaper_ = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameTeardown.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/input/IOrbInputManager.h"
@@ -19,6 +20,7 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/sound/OrbSound.h"
 #include "orb/system/OrbVersion.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/OrbTweenManager.h"
@@ -28,6 +30,8 @@
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
+#include "platform/assets/Assets.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
@@ -67,13 +71,24 @@ public:
     std::string name;
 };
 
-// A sound as the sound front end sees it: a game object that may be kept across switches.
-class KeptSound : public OrbBasic {
-    RT_CLASS(KeptSound);
+// A sound that notes its updates, loaded so that it exists and playing so that it is active.
+class NotingSound : public OrbSound {
+public:
+    NotingSound() { exists = active = true; }
+    void update(double) override { note("sound.update"); }
+};
+
+// A cached graphic that notes when it reloads from the asset libraries.
+class ReloadingGraphic : public rt::Object {
+    RT_CLASS(ReloadingGraphic);
 
 public:
-    bool persist = false;
+    void onAssetsReload() { note("reload"); }
 };
+
+RT_REFLECT(ReloadingGraphic, "tests.ReloadingGraphic", rt::Object) {
+    r.method("onAssetsReload", &ReloadingGraphic::onAssetsReload);
+}
 
 class NotingCamera : public OrbCamera {
 public:
@@ -88,8 +103,6 @@ public:
     void onFocusLost() override {}
 };
 
-RT_REFLECT(KeptSound, "tests.KeptSound", OrbBasic) { r.field("persist", &KeptSound::persist); }
-
 // A small offscreen window on a manual clock; the game's timer reads `now`.
 class OrbGameTest : public ::testing::Test {
 protected:
@@ -103,25 +116,13 @@ protected:
     }
     void TearDown() override {
         journal = nullptr;
-        OrbG::inputs->list->items.clear();
-        if (OrbG::plugins) OrbG::plugins->list->items.clear();
-        if (OrbG::sound) OrbG::sound->destroy(true);
-        // The cameras' sprites leave the game before it goes.
-        for (const rt::Value& entry : OrbG::cameras->list->items)
-            if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
-                camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
-        OrbG::cameras->list->items.clear();
+        endGame();
         OrbG::inputs->resetOnStateSwitch = true;
         OrbG::autoPause = true;
-        OrbG::keys = nullptr;
-        OrbG::mouse = nullptr;
-        OrbG::touches = nullptr;
-        OrbG::gamepads = nullptr;
-        OrbG::game = nullptr;
     }
 
     rt::Ref<OrbGame> start(rt::Value initialState = {}, int32_t updateRate = 60, int32_t drawRate = 60) {
-        auto game = rt::make<OrbGame>(64, 48, initialState, updateRate, drawRate);
+        auto game = rt::make<OrbGame>(64, 48, initialState, updateRate, drawRate, true);
         game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
         app->root().addChild(game);
         return game;
@@ -180,7 +181,7 @@ TEST_F(OrbGameTest, SignalsRunInOrderWhenJoiningAndWithinAStep) {
                                                 "preStateCreate", "create", "postGameStart", "postStateSwitch"}));
     events.clear();
     OrbG::inputs->add(rt::make<NotingInput>());
-    OrbG::sound->list->add(rt::make<NotingMember>("sound").get());
+    OrbG::sound->list->add(rt::make<NotingSound>().get());
     OrbG::plugins->addPlugin(rt::make<NotingPlugin>());
     OrbG::cameras->list->push(rt::Value(rt::make<NotingCamera>()));
     frame(*game, 0);
@@ -325,12 +326,12 @@ TEST_F(OrbGameTest, GlobalTimersAndTweensArePluginsEmptiedAtStateSwitches) {
 
 TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
     auto game = start();
-    auto kept = rt::make<KeptSound>();
+    auto kept = rt::make<NotingSound>();
     kept->persist = true;
-    auto dropped = rt::make<KeptSound>();
+    auto dropped = rt::make<NotingSound>();
     OrbG::sound->list->add(kept.get());
     OrbG::sound->list->add(dropped.get());
-    OrbG::sound->music = rt::make<KeptSound>();
+    OrbG::sound->music = rt::make<NotingSound>();
     OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
     frame(*game, 1000.0 / 60);
     EXPECT_TRUE(kept->exists);
@@ -340,6 +341,17 @@ TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
     OrbG::resetGame();
     frame(*game, 1000.0 / 60);
     EXPECT_FALSE(kept->exists);
+}
+
+// Once the game is on the stage, every change of the asset libraries reloads the cached graphics.
+TEST_F(OrbGameTest, AssetLibraryChangesReloadTheGraphics) {
+    start();
+    OrbG::bitmap->_cache->set("graphic", rt::Value(rt::make<ReloadingGraphic>()));
+    events.clear();
+    platform::Assets::registerLibrary("extra", rt::make<platform::AssetLibrary>("", std::vector<platform::AssetLibrary::Asset>{}));
+    platform::Assets::unloadLibrary("extra");
+    EXPECT_EQ(events, (std::vector<std::string>{"reload", "reload"}));
+    OrbG::bitmap->removeKey("graphic");
 }
 
 TEST_F(OrbGameTest, ChildrenGoBelowTheMouseCursor) {

@@ -3,10 +3,15 @@
 #include <string>
 
 #include "orb/system/GraphicVirtualInput.h"
+#include "orb/system/OrbAssets.h"
 #include "orb/system/VirtualInputData.h"
 #include "orb/system/assets/AssetTransitionsDiagonalGradientPng.h"
 #include "platform/display/BitmapData.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/EmbeddedAsset.h"
 #include "platform/graphics/Image.h"
+#include "platform/media/Sound.h"
+#include "platform/text/Font.h"
 #include "runtime/ClassInfo.h"
 
 namespace {
@@ -70,7 +75,7 @@ TEST(EmbeddedAssetClassesTest, ConstructorArgumentsDoNotChangeTheContent) {
     EXPECT_EQ(gradient.getPixel32(200, 64) >> 24, 255u - 4 * (200 + 64 - 254));
 }
 
-TEST(EmbeddedAssetClassesTest, ResourceNamesAndSoundBuffers) {
+TEST(EmbeddedAssetClassesTest, ResourceNamesAndSounds) {
     EXPECT_EQ(GraphicVirtualInput::resourceName, "__ASSET__:bitmap_orb_system_GraphicVirtualInput");
     EXPECT_EQ(VirtualInputData::resourceName, "__ASSET__:file_orb_system_VirtualInputData");
     for (const char* name : {"__ASSET__orb_sounds_beep_ogg", "__ASSET__orb_sounds_orb_ogg"}) {
@@ -78,5 +83,73 @@ TEST(EmbeddedAssetClassesTest, ResourceNamesAndSoundBuffers) {
         auto* bytes = v.as<rt::Bytes>();
         ASSERT_TRUE(bytes) << name;
         EXPECT_EQ(bytes->toString().substr(0, 4), "OggS");
+    }
+    // The sound class decodes its clip when made by name.
+    rt::Value click = createByName("orb.addons.text.TypeSound");
+    auto* sound = click.as<platform::Sound>();
+    ASSERT_TRUE(sound);
+    EXPECT_GT(sound->length(), 0);
+    EXPECT_LT(sound->length(), 200);
+    EXPECT_EQ(rt::getField(rt::Value(rt::classOf(click)), "resourceName").toString(),
+              "__ASSET__:sound_orb_addons_text_TypeSound");
+}
+
+// Font classes, their display wrappers and the manifest's font assets all carry the full names
+// that the engine's two font names refer to.
+TEST(EmbeddedAssetClassesTest, FontClassesGiveTheDefaultFontNames) {
+    struct Case {
+        const char* className;
+        const char* fontName;
+        bool resourceName;
+    };
+    const Case cases[] = {
+        {"__ASSET__orb_fonts_nokiafc22_ttf", "Nokia Cellphone FC Small", true},
+        {"__ASSET__OPENFL__orb_fonts_nokiafc22_ttf", "Nokia Cellphone FC Small", false},
+        {"__ASSET__orb_fonts_monsterrat_ttf", "Monsterrat", true},
+        {"__ASSET__OPENFL__orb_fonts_monsterrat_ttf", "Monsterrat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        rt::Value v = createByName(c.className);
+        auto* font = v.as<platform::Font>();
+        ASSERT_TRUE(font);
+        EXPECT_TRUE(font->hasData());
+        EXPECT_EQ(font->fontName, c.fontName);
+        EXPECT_EQ(rt::hasField(rt::Value(rt::classOf(v)), "resourceName"), c.resourceName);
+    }
+
+    // Registered by class, as start-up does, the fonts are found under their full names only.
+    const rt::Value registerFont = rt::getField(rt::Value(platform::Font::staticClass()), "registerFont");
+    for (const char* name : {"__ASSET__OPENFL__orb_fonts_nokiafc22_ttf", "__ASSET__OPENFL__orb_fonts_monsterrat_ttf"})
+        rt::callValue(registerFont, rt::Value(static_cast<const rt::Object*>(rt::ClassInfo::byName(name))));
+    for (const std::string& name : {OrbAssets::FONT_DEFAULT, OrbAssets::FONT_DEBUG}) {
+        platform::Font* font = platform::Font::fromName(name);
+        ASSERT_TRUE(font) << name;
+        EXPECT_EQ(platform::Font::resolve(name), font);
+    }
+    EXPECT_FALSE(platform::Font::fromName("Nokia Cellphone FC"));
+
+    ASSERT_TRUE(platform::Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
+    auto font = platform::Assets::getFont("orb/fonts/monsterrat.ttf");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->fontName, "Monsterrat");
+    EXPECT_EQ(platform::Assets::getFont("orb/fonts/monsterrat.ttf"), font);
+    EXPECT_NE(platform::Assets::getFont("orb/fonts/monsterrat.ttf", false), font);
+    EXPECT_FALSE(platform::Assets::getFont("orb/fonts/none.ttf"));
+    platform::Assets::unloadLibrary("default");
+}
+
+// A font shipped as a file keeps the fixed name it is given, also when the file is missing.
+TEST(EmbeddedAssetClassesTest, FileFontsKeepTheirFixedName) {
+    struct Case {
+        std::string path;
+        bool hasData;
+    };
+    const Case cases[] = {{platform::Font::kSystemDefaultPath, true}, {"/no/such/font.ttf", false}};
+    for (const Case& c : cases) {
+        auto font = rt::make<platform::Font>();
+        platform::EmbeddedAsset::loadFontFile(*font, c.path, "Fixed Name");
+        EXPECT_EQ(font->fontName, "Fixed Name") << c.path;
+        EXPECT_EQ(font->hasData(), c.hasData) << c.path;
     }
 }

@@ -122,6 +122,42 @@ TEST_F(OrbAssetsTest, XmlAssetFromIdTextOrDocument) {
     }
 }
 
+// The default extension is appended unless the id ends in one of the three sound extensions,
+// compared with letter case.
+TEST_F(OrbAssetsTest, GetSoundAppendsTheDefaultExtension) {
+    std::filesystem::copy_file(Assets::getPath("orb/sounds/beep.ogg"), folder_ / "tone.ogg");
+    std::filesystem::copy_file(Assets::getPath("orb/sounds/beep.ogg"), folder_ / "tone.OGG.ogg");
+    std::filesystem::copy_file(Assets::getPath("orb/sounds/beep.ogg"), folder_ / "tone.mp3");
+    std::ofstream(folder_ / "sounds.json")
+        << R"({"rootPath": ".", "assets": [{"id": "tone.ogg", "path": "tone.ogg", "type": "SOUND"},
+                                          {"id": "tone.OGG.ogg", "path": "tone.OGG.ogg", "type": "SOUND"},
+                                          {"id": "tone.mp3", "path": "tone.mp3", "type": "SOUND"}]})";
+    ASSERT_TRUE(Assets::loadLibrary("sounds", (folder_ / "sounds.json").string()));
+    struct Case {
+        const char* extension;
+        const char* id;
+        bool found;
+    };
+    const Case cases[] = {
+        {"ogg", "orb/sounds/beep", true}, {"ogg", "orb/sounds/orb.ogg", true}, {"ogg", "sounds:tone", true},
+        {"ogg", "sounds:tone.OGG", true}, {"ogg", "sounds:tone.mp3", true},    {"mp3", "sounds:tone", true},
+        {"mp3", "orb/sounds/beep", false}, {"ogg", "orb/sounds/none", false},
+    };
+    for (const Case& c : cases) {
+        OrbAssets::defaultSoundExtension = c.extension;
+        auto sound = OrbAssets::getSound(c.id);
+        EXPECT_EQ(sound != nullptr, c.found) << c.extension << " " << c.id;
+        if (sound) {
+            EXPECT_GT(sound->length(), 0) << c.id;
+        }
+    }
+    OrbAssets::defaultSoundExtension = "ogg";
+    // Through the store's cache: the same sound each time.
+    EXPECT_EQ(OrbAssets::getSound("orb/sounds/beep"), OrbAssets::getSound("orb/sounds/beep.ogg"));
+    EXPECT_TRUE(Assets::cache->hasSound("orb/sounds/beep.ogg"));
+    Assets::unloadLibrary("sounds");
+}
+
 TEST_F(OrbAssetsTest, StaticFieldsByName) {
     const rt::Value cls = classValue(OrbAssets::staticClass());
     EXPECT_EQ(rt::getField(cls, "defaultSoundExtension").toString(), "ogg");

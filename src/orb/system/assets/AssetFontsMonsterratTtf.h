@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/text/Font.h"
+
+// The embedded font of the asset "orb/fonts/monsterrat.ttf", named "Monsterrat".
+class AssetFontsMonsterratTtf : public platform::Font {
+    RT_CLASS(AssetFontsMonsterratTtf);
+
+public:
+    AssetFontsMonsterratTtf();
+
+    static std::string resourceName;
+};

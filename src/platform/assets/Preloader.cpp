@@ -1,0 +1,45 @@
+#include "platform/assets/Preloader.h"
+
+#include <cstdio>
+
+#include "platform/app/Lib.h"
+#include "platform/assets/Assets.h"
+#include "platform/events/ProgressEvent.h"
+
+namespace platform {
+
+Preloader::Preloader(rt::Ref<Sprite> display)
+    : display_(std::move(display)), unloaded_(EventListener::make([this](Event&) {
+          unloadReceived_ = true;
+          if (loaded_) finish();
+      })) {}
+
+Preloader::~Preloader() { display_->removeEventListener(Event::UNLOAD, unloaded_); }
+
+void Preloader::addLibraryName(const std::string& name, const std::string& manifestPath) {
+    libraries_.emplace_back(name, manifestPath);
+}
+
+void Preloader::load() {
+    display_->addEventListener(Event::UNLOAD, unloaded_);
+    if (Sprite* root = Lib::current()) root->addChild(display_);
+    const double total = double(libraries_.size());
+    double done = 0;
+    for (const auto& [name, manifestPath] : libraries_) {
+        if (!Assets::loadLibrary(name, manifestPath))
+            std::fprintf(stderr, "Could not load the asset library \"%s\" from %s\n", name.c_str(), manifestPath.c_str());
+        display_->dispatchEvent(rt::make<ProgressEvent>(ProgressEvent::PROGRESS, false, false, ++done, total));
+    }
+    loaded_ = true;
+    if (display_->dispatchEvent(rt::make<Event>(Event::COMPLETE, false, true)) || unloadReceived_) finish();
+}
+
+void Preloader::finish() {
+    if (complete_) return;
+    complete_ = true;
+    display_->removeEventListener(Event::UNLOAD, unloaded_);
+    if (DisplayObjectContainer* parent = display_->parent()) parent->removeChild(display_.get());
+    if (onComplete) onComplete();
+}
+
+}  // namespace platform

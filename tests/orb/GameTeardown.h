@@ -1,0 +1,30 @@
+#pragma once
+
+// Lets the next test make a game of its own: empties what the last game's OrbG.init filled and
+// takes the cameras' sprites off the game before it goes.
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouchManager.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/InputFrontEnd.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+
+inline void endGame() {
+    OrbG::inputs->list->items.clear();
+    if (OrbG::plugins) OrbG::plugins->list->items.clear();
+    if (OrbG::sound) OrbG::sound->destroy(true);
+    for (const rt::Value& entry : OrbG::cameras->list->items)
+        if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
+            camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
+    OrbG::cameras->list->items.clear();
+    OrbG::keys = nullptr;
+    OrbG::mouse = nullptr;
+    OrbG::touches = nullptr;
+    OrbG::gamepads = nullptr;
+    OrbG::game = nullptr;
+}

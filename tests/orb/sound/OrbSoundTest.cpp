@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../ManualWindow.h"
+#include "../SilentAudio.h"
+#include "orb/OrbG.h"
+#include "orb/sound/OrbSound.h"
+#include "orb/system/debug/log/LogStyle.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "platform/assets/Assets.h"
+#include "platform/media/AudioDevice.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+
+using platform::Assets;
+
+namespace {
+
+constexpr const char* kBeep = "orb/sounds/beep.ogg";
+
+// A window on a manual clock (silent channels follow it), the build's "default" library and a
+// sound front end of its own as `OrbG.sound`.
+class OrbSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useSilentAudio();
+        app = manualWindow(32, 32, &clock);
+        ASSERT_TRUE(Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
+        saved = OrbG::sound;
+        OrbG::sound = front = rt::make<SoundFrontEnd>();
+    }
+    void TearDown() override {
+        front->destroy(true);
+        OrbG::sound = saved;
+        Assets::unloadLibrary("default");
+    }
+
+    // Moves the clock on and runs a frame (channels that reached their end complete), then the
+    // front end's step.
+    void run(double ms) {
+        clock->advance(ms);
+        app->runFrame();
+        front->update(ms / 1000);
+    }
+
+    // A function counting its calls.
+    rt::Value counter() {
+        return rt::Value(rt::makeFunction("count", 0, [this](std::span<const rt::Value>) {
+            ++completions;
+            return rt::Value();
+        }));
+    }
+
+    platform::ManualClock* clock = nullptr;
+    std::unique_ptr<platform::Application> app;
+    rt::Ref<SoundFrontEnd> front, saved;
+    int completions = 0;
+};
+
+}  // namespace
+
+TEST_F(OrbSoundTest, FreshSoundAndVolumeClamp) {
+    auto sound = rt::make<OrbSound>();
+    EXPECT_EQ(sound->toString(), "(playing: false | time: 0 | length: 0 | volume: 1)");
+    EXPECT_FALSE(sound->exists);
+    EXPECT_FALSE(sound->active);
+    EXPECT_FALSE(sound->visible);
+    struct Case {
+        double given, stored;
+    };
+    for (const Case c : {Case{2, 1}, Case{-1, 0}, Case{0.25, 0.25}}) {
+        EXPECT_EQ(sound->set_volume(c.given), c.given);
+        EXPECT_EQ(sound->get_volume(), c.stored);
+    }
+}
+
+// The channel volume is the master volume (0 while muted) times the sound's own.
+TEST_F(OrbSoundTest, TransformFollowsMasterVolumeAndMute) {
+    struct Case {
+        double master;
+        bool muted;
+        double own, expected;
+    };
+    const Case cases[] = {{0.8, false, 0.5, 0.4}, {0.8, true, 0.5, 0}, {1, false, 1, 1}};
+    for (const Case& c : cases) {
+        front->volume = c.master;
+        front->muted = c.muted;
+        auto sound = front->load(rt::Value(kBeep), c.own, false, false, true);
+        ASSERT_TRUE(sound && sound->get_playing());
+        EXPECT_DOUBLE_EQ(sound->_transform->volume, c.expected);
+        EXPECT_DOUBLE_EQ(sound->_channel->soundTransform()->volume, c.expected);
+        sound->stop();
+    }
+    EXPECT_FALSE(platform::AudioDevice::isOpen());
+}
+
+TEST_F(OrbSoundTest, LoadPreparesAndAutoPlayStarts) {
+    auto idle = front->load(rt::Value(kBeep), 0.5);
+    ASSERT_TRUE(idle);
+    EXPECT_TRUE(idle->exists);
+    EXPECT_FALSE(idle->get_playing());
+    EXPECT_GT(idle->get_length(), 0);
+    EXPECT_EQ(idle->endTime, idle->get_length());
+    EXPECT_EQ(idle->get_volume(), 0.5);
+
+    auto playing = front->load(rt::Value(Assets::getSound(kBeep)), 1, false, false, true);
+    ASSERT_TRUE(playing);
+    EXPECT_NE(playing, idle);
+    EXPECT_TRUE(playing->get_playing());
+    EXPECT_TRUE(playing->active);
+    EXPECT_FALSE(playing->endTime.has_value());
+
+    // Played again without forcing, a playing sound goes on; forced, it restarts.
+    run(100);
+    EXPECT_EQ(playing->_time, 100);
+    playing->play(false, 50);
+    EXPECT_EQ(playing->_time, 100);
+    playing->play(true, 50);
+    EXPECT_EQ(playing->_time, 50);
+}
+
+TEST_F(OrbSoundTest, MissingSourcesAreReported) {
+    LogStyle::WARNING->throwException = true;
+    EXPECT_THROW(front->load(), rt::Error);
+    LogStyle::WARNING->throwException = false;
+    EXPECT_EQ(front->load(), nullptr);
+    EXPECT_EQ(front->list->length, 0);
+
+    LogStyle::ERROR->throwException = true;
+    std::string line;
+    try {
+        front->load(rt::Value("orb/sounds/none.ogg"));
+    } catch (const rt::Error& e) {
+        line = e.value().toString();
+    }
+    LogStyle::ERROR->throwException = false;
+    EXPECT_EQ(line, "[ERROR] Could not find a Sound asset with an ID of 'orb/sounds/none.ogg'.");
+    // Loaded without data, the sound exists but plays nothing.
+    auto silent = front->load(rt::Value("orb/sounds/none.ogg"), 1, false, false, true);
+    EXPECT_TRUE(silent->exists);
+    EXPECT_FALSE(silent->get_playing());
+    EXPECT_EQ(silent->get_length(), 0);
+}
+
+// At the natural end the completion runs, then the sound restarts, stops or resets for reuse.
+TEST_F(OrbSoundTest, CompletionLoopsStopsOrResets) {
+    struct Case {
+        bool looped, autoDestroy;
+        bool playing, exists;
+    };
+    const Case cases[] = {{false, false, false, true}, {false, true, false, false}, {true, false, true, true}};
+    for (const Case& c : cases) {
+        completions = 0;
+        auto sound = front->load(rt::Value(kBeep), 0.5, c.looped, c.autoDestroy, true, counter());
+        run(sound->get_length() + 10);
+        EXPECT_EQ(completions, 1) << c.looped << c.autoDestroy;
+        EXPECT_EQ(sound->get_playing(), c.playing) << c.looped << c.autoDestroy;
+        EXPECT_EQ(sound->exists, c.exists) << c.looped << c.autoDestroy;
+        EXPECT_EQ(sound->get_volume(), c.autoDestroy ? 1 : 0.5);
+        sound->destroy();
+    }
+    // A reset sound is taken again by the next load.
+    const int32_t pooled = front->list->length;
+    front->load(rt::Value(kBeep));
+    EXPECT_EQ(front->list->length, pooled);
+}
+
+TEST_F(OrbSoundTest, EndTimeCompletesInTheUpdate) {
+    auto sound = front->load(rt::Value(kBeep), 1, false, false, false, counter());
+    sound->play(false, 0, 100.0);
+    run(60);
+    EXPECT_EQ(completions, 0);
+    run(60);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_EQ(sound->_time, 0);
+}
+
+// Focus loss pauses what plays and focus resumes it where it was; a sound paused before stays
+// paused.
+TEST_F(OrbSoundTest, FocusPausesAndResumes) {
+    auto playing = front->load(rt::Value(kBeep), 1, false, false, true);
+    auto paused = front->load(rt::Value(kBeep), 1, false, false, true);
+    run(40);
+    paused->pause();
+    front->onFocusLost();
+    EXPECT_FALSE(playing->get_playing());
+    EXPECT_EQ(playing->_time, 40);
+    run(100);
+    front->onFocus();
+    EXPECT_TRUE(playing->get_playing());
+    EXPECT_EQ(playing->_channel->position(), 40);
+    EXPECT_FALSE(paused->get_playing());
+    EXPECT_TRUE(paused->_paused);
+}
+
+// A destroyed sound has no transform; volume changes and updates leave it alone.
+TEST_F(OrbSoundTest, DestroyedSoundIgnoresVolumeChanges) {
+    auto sound = front->load(rt::Value(kBeep), 1, false, false, true);
+    sound->destroy();
+    EXPECT_FALSE(sound->exists);
+    EXPECT_FALSE(sound->get_playing());
+    sound->set_volume(0.3);
+    sound->updateTransform();
+    EXPECT_EQ(sound->_transform, nullptr);
+    EXPECT_EQ(sound->play(), sound.get());
+    EXPECT_FALSE(sound->get_playing());
+}
