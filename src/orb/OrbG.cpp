@@ -18,7 +18,10 @@
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/frontEnds/BitmapLogFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/ConsoleFrontEnd.h"
+#include "orb/system/frontEnds/DebuggerFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
@@ -26,6 +29,7 @@
 #include "orb/system/OrbVersion.h"
 #include "orb/util/OrbSharedObject.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
+#include "orb/system/frontEnds/WatchFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
@@ -33,6 +37,10 @@
 
 extern char** environ;
 
+// Class initialisation, in this order: the timing defaults, the version, the scale mode, the
+// world bounds, the unbound engine save, the random generator, the swipes and the front ends.
+// Making the camera front end makes its list every object's default cameras. The statics set
+// later (by `init` and the camera front end) start empty.
 bool OrbG::autoPause = true;
 bool OrbG::fixedTimestep = true;
 double OrbG::timeScale = 1.0;
@@ -52,6 +60,7 @@ int32_t OrbG::width = 0;
 int32_t OrbG::height = 0;
 rt::Ref<BaseScaleMode> OrbG::scaleMode = rt::make<RatioScaleMode>(false);
 rt::Ref<OrbRect> OrbG::worldBounds = OrbRect::get();
+rt::Ref<OrbSave> OrbG::save = rt::make<OrbSave>();
 rt::Ref<OrbRandom> OrbG::random = rt::make<OrbRandom>();
 rt::Ref<OrbMouse> OrbG::mouse;
 rt::Ref<OrbTouchManager> OrbG::touches;
@@ -59,7 +68,11 @@ rt::Ref<rt::Array> OrbG::swipes = rt::make<rt::Array>();
 rt::Ref<OrbKeyboard> OrbG::keys;
 rt::Ref<OrbGamepadManager> OrbG::gamepads;
 rt::Ref<InputFrontEnd> OrbG::inputs = rt::make<InputFrontEnd>();
+rt::Ref<ConsoleFrontEnd> OrbG::console = rt::make<ConsoleFrontEnd>();
 rt::Ref<LogFrontEnd> OrbG::log = rt::make<LogFrontEnd>();
+rt::Ref<BitmapLogFrontEnd> OrbG::bitmapLog = rt::make<BitmapLogFrontEnd>();
+rt::Ref<WatchFrontEnd> OrbG::watch = rt::make<WatchFrontEnd>();
+rt::Ref<DebuggerFrontEnd> OrbG::debugger = rt::make<DebuggerFrontEnd>();
 rt::Ref<VCRFrontEnd> OrbG::vcr;
 rt::Ref<BitmapFrontEnd> OrbG::bitmap = rt::make<BitmapFrontEnd>();
 rt::Ref<CameraFrontEnd> OrbG::cameras = rt::make<CameraFrontEnd>();
@@ -68,7 +81,6 @@ int32_t OrbG::initialWidth = 0;
 int32_t OrbG::initialHeight = 0;
 rt::Ref<SoundFrontEnd> OrbG::sound;
 rt::Ref<SignalFrontEnd> OrbG::signals = rt::make<SignalFrontEnd>();
-rt::Ref<OrbSave> OrbG::save = rt::make<OrbSave>();
 
 namespace {
 // Starts the desktop's URL handler with the URL as a separate argument: no shell ever parses it.
@@ -264,6 +276,7 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticField("height", &OrbG::height);
     r.staticProperty("scaleMode", &OrbG::scaleMode, nullptr, &OrbG::set_scaleMode);
     r.staticField("worldBounds", &OrbG::worldBounds);
+    r.staticField("save", &OrbG::save);
     r.staticField("random", &OrbG::random);
     r.staticProperty("mouse", &OrbG::mouse, nullptr, &OrbG::set_mouse);
     r.staticField("touches", &OrbG::touches);
@@ -271,7 +284,11 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticField("keys", &OrbG::keys);
     r.staticField("gamepads", &OrbG::gamepads);
     r.staticField("inputs", &OrbG::inputs);
+    r.staticField("console", &OrbG::console);
     r.staticField("log", &OrbG::log);
+    r.staticField("bitmapLog", &OrbG::bitmapLog);
+    r.staticField("watch", &OrbG::watch);
+    r.staticField("debugger", &OrbG::debugger);
     r.staticField("vcr", &OrbG::vcr);
     r.staticField("bitmap", &OrbG::bitmap);
     r.staticField("cameras", &OrbG::cameras);
@@ -295,5 +312,4 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticProperty("fullscreen", &OrbG::get_fullscreen, &OrbG::set_fullscreen);
     r.staticMethod("addChildBelowMouse", &OrbG::addChildBelowMouse, {0});
     r.staticMethod("removeChild", &OrbG::removeChild);
-    r.staticField("save", &OrbG::save);
 }

@@ -10,7 +10,10 @@
 
 class BaseScaleMode;
 class BitmapFrontEnd;
+class BitmapLogFrontEnd;
 class CameraFrontEnd;
+class ConsoleFrontEnd;
+class DebuggerFrontEnd;
 class InputFrontEnd;
 class OrbCamera;
 class OrbGame;
@@ -26,6 +29,7 @@ class PluginFrontEnd;
 class SignalFrontEnd;
 class SoundFrontEnd;
 class VCRFrontEnd;
+class WatchFrontEnd;
 namespace platform {
 class DisplayObject;
 class Stage;
@@ -60,6 +64,8 @@ public:
     static int32_t height;
     static rt::Ref<BaseScaleMode> scaleMode;
     static rt::Ref<OrbRect> worldBounds;
+    // The engine save slot; bound at start-up.
+    static rt::Ref<OrbSave> save;
     static rt::Ref<OrbRandom> random;
     static rt::Ref<OrbMouse> mouse;
     static rt::Ref<OrbTouchManager> touches;
@@ -67,7 +73,11 @@ public:
     static rt::Ref<OrbKeyboard> keys;
     static rt::Ref<OrbGamepadManager> gamepads;
     static rt::Ref<InputFrontEnd> inputs;
+    static rt::Ref<ConsoleFrontEnd> console;
     static rt::Ref<LogFrontEnd> log;
+    static rt::Ref<BitmapLogFrontEnd> bitmapLog;
+    static rt::Ref<WatchFrontEnd> watch;
+    static rt::Ref<DebuggerFrontEnd> debugger;
     static rt::Ref<VCRFrontEnd> vcr;
     static rt::Ref<BitmapFrontEnd> bitmap;
     static rt::Ref<CameraFrontEnd> cameras;
@@ -118,6 +128,4 @@ public:
     static bool get_onMobile() { return false; }
     // The URL as it is opened: with "https://" in front unless it starts with a scheme.
     static std::string normalizeURL(const std::string& url);
-    // The engine save slot; bound at start-up.
-    static rt::Ref<OrbSave> save;
 };
