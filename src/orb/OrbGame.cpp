@@ -25,7 +25,7 @@
 
 OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
-    : _skipSplash(skipSplash), _startFullscreen(startFullscreen) {
+    : _customSoundTray(OrbSoundTray::staticClass()), _skipSplash(skipSplash), _startFullscreen(startFullscreen) {
     getTimer = rt::Value(rt::makeFunction("getTimer", 0, [](std::span<const rt::Value>) {
         return rt::Value(platform::Lib::getTimer());
     }));
@@ -42,18 +42,29 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& init
                               return rt::Value(rt::make<OrbState>());
                           }))
                         : initialState.toNextState();
-    addEventListener("addedToStage", platform::EventListener::make([this](platform::Event&) { create(); }));
+    addEventListener(platform::Event::ADDED_TO_STAGE, addedToStage_);
 }
 
-double OrbGame::timer() { return rt::callValue(getTimer).toFloat(); }
+int32_t OrbGame::timer() { return rt::callValue(getTimer).toInt(); }
+
+int32_t OrbGame::getTicks() { return timer() - _startTime; }
 
 void OrbGame::create() {
     platform::Stage* stage = this->stage();
     if (!stage) return;
+    removeEventListener(platform::Event::ADDED_TO_STAGE, addedToStage_);
     _startTime = timer();
-    _total = 0;
+    _total = getTicks();
+    OrbG::set_fullscreen(_startFullscreen);
+    // The platform does not scale; the scale mode places the game.
+    stage->scaleMode = platform::StageScaleMode::NO_SCALE;
+    stage->align = platform::StageAlign::TOP_LEFT;
     stage->setFrameRate(OrbG::drawFramerate);
     addChild(_inputContainer);
+    // Above the input container, so the tray lies over the cursor.
+    const rt::ClassInfo* trayClass = _customSoundTray.asClass();
+    soundTray = rt::Ref<OrbSoundTray>(trayClass ? trayClass->construct({}).as<OrbSoundTray>() : nullptr);
+    if (soundTray) addChild(soundTray);
     stage->addEventListener("deactivate", platform::EventListener::make([this](platform::Event&) { onFocusLost(); }));
     stage->addEventListener("activate", platform::EventListener::make([this](platform::Event&) { onFocus(); }));
     resetGame();
@@ -86,9 +97,11 @@ void OrbGame::resetGame() {
 }
 
 void OrbGame::onEnterFrame() {
-    ticks = timer() - _startTime;
+    ticks = getTicks();
     _elapsedMS = ticks - _total;
     _total = ticks;
+    // The tray moves also while the game is paused.
+    if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
     if (_lostFocus && OrbG::autoPause) return;
     if (OrbG::vcr->paused) {
         if (OrbG::vcr->stepRequested) OrbG::vcr->stepRequested = false;
@@ -121,7 +134,7 @@ void OrbGame::update() {
     if (!_nextState.isNull()) switchState();
     updateElapsed();
     OrbG::signals->preUpdate->dispatch0();
-    OrbG::inputs->update();
+    updateInput();
     OrbG::sound->update(OrbG::elapsed);
     OrbG::plugins->update(OrbG::elapsed);
     _state->tryUpdate(OrbG::elapsed);
@@ -130,6 +143,8 @@ void OrbGame::update() {
     OrbArrayUtil::clearArray(OrbG::swipes.get());
     filters = filtersEnabled ? _filters : rt::Value();
 }
+
+void OrbGame::updateInput() { OrbG::inputs->update(); }
 
 void OrbGame::updateElapsed() {
     if (OrbG::fixedTimestep) {
@@ -143,7 +158,7 @@ void OrbGame::updateElapsed() {
 void OrbGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     OrbG::signals->preDraw->dispatch0();
-    OrbDrawBaseItem::drawCalls = 0;
+    if (OrbG::renderTile) OrbDrawBaseItem::drawCalls = 0;
     OrbG::cameras->lock();
     OrbG::plugins->draw();
     _state->draw();
@@ -166,11 +181,13 @@ void OrbGame::switchState() {
     if (_gameJustStarted) OrbG::signals->preGameStart->dispatch0();
     OrbG::signals->preStateCreate->dispatch1(rt::Value(_state));
     _state->create();
-    if (_gameJustStarted) {
-        OrbG::signals->postGameStart->dispatch0();
-        _gameJustStarted = false;
-    }
+    if (_gameJustStarted) gameStart();
     OrbG::signals->postStateSwitch->dispatch0();
+}
+
+void OrbGame::gameStart() {
+    OrbG::signals->postGameStart->dispatch0();
+    _gameJustStarted = false;
 }
 
 void OrbGame::onFocus() {
@@ -198,10 +215,6 @@ void OrbGame::onResize() {
     if (!stage) return;
     if (OrbG::renderTile) OrbG::bitmap->onContext();
     resizeGame(stage->stageWidth(), stage->stageHeight());
-    // One listener however many games are made: the graphics cache reloads when libraries change.
-    static const rt::Ref<platform::EventListener> assetsChanged =
-        platform::EventListener::make([](platform::Event&) { OrbG::bitmap->onAssetsReload(); });
-    platform::Assets::events().addEventListener(platform::Event::CHANGE, assetsChanged);
 }
 
 void OrbGame::resizeGame(int32_t width, int32_t height) {
@@ -209,6 +222,7 @@ void OrbGame::resizeGame(int32_t width, int32_t height) {
     if (_state) _state->onResize(width, height);
     OrbG::cameras->resize();
     OrbG::signals->gameResized->dispatch2(rt::Value(width), rt::Value(height));
+    if (soundTray) soundTray->screenCenter();
 }
 
 RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
@@ -217,26 +231,43 @@ RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
                                  a.flag(5), a.flag(6));
     });
     r.field("focusLostFramerate", &OrbGame::focusLostFramerate);
-    r.field("_inputContainer", &OrbGame::_inputContainer);
-    r.field("_state", &OrbGame::_state);
-    r.field("_initialState", &OrbGame::_initialState);
-    r.field("_nextState", &OrbGame::_nextState);
-    r.field("_resetGame", &OrbGame::_resetGame);
+    r.field("soundTray", &OrbGame::soundTray);
+    r.field("ticks", &OrbGame::ticks);
+    r.field("filtersEnabled", &OrbGame::filtersEnabled);
     r.field("_gameJustStarted", &OrbGame::_gameJustStarted);
-    r.field("_skipSplash", &OrbGame::_skipSplash);
-    r.field("_lostFocus", &OrbGame::_lostFocus);
+    r.field("_initialState", &OrbGame::_initialState);
+    r.field("_state", &OrbGame::_state);
     r.field("_total", &OrbGame::_total);
-    r.field("_elapsedMS", &OrbGame::_elapsedMS);
+    r.field("_startTime", &OrbGame::_startTime);
     r.field("_accumulator", &OrbGame::_accumulator);
+    r.field("_elapsedMS", &OrbGame::_elapsedMS);
     r.field("_stepMS", &OrbGame::_stepMS);
     r.field("_stepSeconds", &OrbGame::_stepSeconds);
     r.field("_maxAccumulation", &OrbGame::_maxAccumulation);
-    r.field("ticks", &OrbGame::ticks);
-    r.field("getTimer", &OrbGame::getTimer);
-    r.field("filtersEnabled", &OrbGame::filtersEnabled);
+    r.field("_lostFocus", &OrbGame::_lostFocus);
     r.field("_filters", &OrbGame::_filters);
+    r.field("_inputContainer", &OrbGame::_inputContainer);
+    r.field("_customSoundTray", &OrbGame::_customSoundTray);
+    r.field("_skipSplash", &OrbGame::_skipSplash);
+    r.field("_startFullscreen", &OrbGame::_startFullscreen);
+    r.field("_nextState", &OrbGame::_nextState);
+    r.field("_resetGame", &OrbGame::_resetGame);
+    r.field("getTimer", &OrbGame::getTimer);
+    r.method("getTicks", &OrbGame::getTicks);
     r.method("setFilters", &OrbGame::setFilters);
-    r.method("step", &OrbGame::step);
+    r.method("resizeGame", &OrbGame::resizeGame);
     r.method("switchState", &OrbGame::switchState);
+    r.method("resetGame", &OrbGame::resetGame);
+    r.method("step", &OrbGame::step);
+    r.method("update", &OrbGame::update);
+    r.method("updateElapsed", &OrbGame::updateElapsed);
+    r.method("updateInput", &OrbGame::updateInput);
+    r.method("draw", &OrbGame::draw);
+    r.method("gameStart", &OrbGame::gameStart);
+    r.method("handleReplayRequests", &OrbGame::handleReplayRequests);
+    r.method("create", &OrbGame::create);
+    r.method("onEnterFrame", &OrbGame::onEnterFrame);
+    r.method("onFocus", &OrbGame::onFocus);
+    r.method("onFocusLost", &OrbGame::onFocusLost);
     r.method("onResize", &OrbGame::onResize);
 }

@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "orb/OrbSubState.h"
+#include "orb/system/ui/OrbSoundTray.h"
 #include "orb/util/typeLimit/InitialState.h"
 #include "platform/display/Sprite.h"
+#include "platform/events/EventListener.h"
 
 // The game object: on the stage it drives every frame. It runs fixed update steps from an
 // accumulator of real time, performs requested state switches and game resets at the start of a
@@ -18,48 +20,66 @@ public:
             int32_t drawFramerate = 60, bool skipSplash = false, bool startFullscreen = false);
 
     int32_t focusLostFramerate = 10;
+    // The volume overlay, made when the game joins the stage.
+    rt::Ref<OrbSoundTray> soundTray;
+    // Milliseconds since the game joined the stage, taken at the start of the current frame.
+    int32_t ticks = 0;
     // Whether `_filters` reach the game sprite at the end of each update.
     bool filtersEnabled = true;
+    bool _gameJustStarted = false;
+    NextState _initialState;
+    rt::Ref<OrbState> _state;
+    // `ticks` of the previous frame.
+    int32_t _total = 0;
+    // `getTimer()` when the game joined the stage.
+    int32_t _startTime = 0;
+    // Milliseconds owed to fixed steps.
+    double _accumulator = 0;
+    double _elapsedMS = 0;
+    double _stepMS = 0;
+    double _stepSeconds = 0;
+    double _maxAccumulation = 0;
+    bool _lostFocus = false;
     rt::Value _filters;
     rt::Ref<platform::Sprite> _inputContainer = rt::make<platform::Sprite>();
-    rt::Ref<OrbState> _state;
-    NextState _initialState;
-    // A requested switch, performed at the start of the next update.
-    NextState _nextState;
-    bool _resetGame = false;
-    bool _gameJustStarted = false;
-    bool _lostFocus = false;
+    // The class of the volume overlay, made without arguments.
+    rt::Value _customSoundTray;
     // Skip the intro splash at the next reset; set once the splash has been scheduled, so it is
     // shown at most once per run.
     bool _skipSplash;
     bool _startFullscreen;
-    double _total = 0;
-    double _startTime = 0;
-    double _elapsedMS = 0;
-    double _accumulator = 0;
-    double _stepMS = 0;
-    double _stepSeconds = 0;
-    double _maxAccumulation = 0;
-    double ticks = 0;
-
-    // Milliseconds since the application started; replaceable.
+    // A requested switch, performed at the start of the next update.
+    NextState _nextState;
+    bool _resetGame = false;
+    // The frame loop's clock: a function giving whole milliseconds since the application
+    // started; replaceable.
     rt::Value getTimer;
 
+    // Milliseconds since the game joined the stage.
+    int32_t getTicks();
     // Stores the filters; they reach the sprite at the end of the next update.
     void setFilters(const rt::Value& filters);
-    void create();
-    void onEnterFrame();
-    void step();
-    void update();
-    void draw();
+    void resizeGame(int32_t width, int32_t height);
     void switchState();
     void resetGame();
+    void step();
+    void update();
     void updateElapsed();
+    void updateInput();
+    void draw();
+    // Fires the game-start signal; the game has started.
+    void gameStart();
+    // The replay hook before every update; replays are not recorded here.
+    void handleReplayRequests() {}
+    // Listeners of the display list's events (the event itself is not used).
+    void create();
+    void onEnterFrame();
     void onFocus();
     void onFocusLost();
     void onResize();
-    void resizeGame(int32_t width, int32_t height);
 
 private:
-    double timer();
+    int32_t timer();
+
+    rt::Ref<platform::EventListener> addedToStage_ = platform::EventListener::make([this](platform::Event&) { create(); });
 };

@@ -26,6 +26,20 @@ public:
     }
     int32_t refCount() const noexcept { return refCount_; }
 
+    // Keeps an object alive through its own constructor while `this` goes to code that takes and
+    // drops references before any owner holds it (a display object adding its children); its end
+    // leaves the count as it found it, without deleting.
+    class ConstructionHold {
+    public:
+        explicit ConstructionHold(const Object& object) noexcept : object_(object) { object_.retain(); }
+        ~ConstructionHold() { --object_.refCount_; }
+        ConstructionHold(const ConstructionHold&) = delete;
+        ConstructionHold& operator=(const ConstructionHold&) = delete;
+
+    private:
+        const Object& object_;
+    };
+
     // Releases resources and drops references; the object stays valid memory.
     virtual void destroy() {}
 

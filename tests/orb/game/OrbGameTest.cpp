@@ -128,8 +128,11 @@ protected:
         return game;
     }
 
+    // A frame at 60 frames per second in the clock's whole milliseconds: one step each.
+    static constexpr int32_t kFrameMs = 17;
+
     // Runs one frame `ms` after the last; the number of steps it ran.
-    int frame(OrbGame& game, double ms) {
+    int frame(OrbGame& game, int32_t ms) {
         now += ms;
         const size_t before = steps();
         game.onEnterFrame();
@@ -140,13 +143,13 @@ protected:
 
     std::unique_ptr<platform::Application> app;
     std::vector<std::string> events;
-    double now = 0;
+    int32_t now = 0;
 };
 
 TEST_F(OrbGameTest, AccumulatorRunsAtMostTheCappedSteps) {
     struct Case {
         int32_t updateRate;
-        std::vector<double> frames;
+        std::vector<int32_t> frames;
         std::vector<int> steps;
         double accumulator;
     };
@@ -230,7 +233,7 @@ TEST_F(OrbGameTest, StatesAreGroupsOfTheirMembers) {
     auto sub = rt::make<OrbSubState>();
     sub->add(rt::make<NotingMember>("s").get());
     state.openSubState(sub);
-    frame(*game, 1000.0 / 60);
+    frame(*game, kFrameMs);
     EXPECT_EQ(events, (std::vector<std::string>{"a.update", "s.update", "s.draw"}));
 
     state.destroy();
@@ -284,9 +287,9 @@ TEST_F(OrbGameTest, StateSwitchAndFocusLossResetTheInputs) {
         key->reset();
         key->press();
         OrbG::mouse->_leftButton->press();
-        frame(*game, 1000.0 / 60);
+        frame(*game, kFrameMs);
         OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
-        frame(*game, 1000.0 / 60);
+        frame(*game, kFrameMs);
         EXPECT_EQ(key->current, c.afterSwitch) << c.resetOnStateSwitch;
         EXPECT_EQ(OrbG::mouse->_leftButton->get_pressed(), !c.resetOnStateSwitch);
     }
@@ -315,7 +318,7 @@ TEST_F(OrbGameTest, GlobalTimersAndTweensArePluginsEmptiedAtStateSwitches) {
     ASSERT_EQ(OrbTimer::globalManager->_timers->length(), 1);
     ASSERT_EQ(OrbTween::globalManager->_tweens->length(), 1);
     OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
-    frame(*game, 1000.0 / 60);
+    frame(*game, kFrameMs);
     EXPECT_EQ(OrbTimer::globalManager->_timers->length(), 0);
     EXPECT_EQ(OrbTween::globalManager->_tweens->length(), 0);
 
@@ -333,13 +336,13 @@ TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
     OrbG::sound->list->add(dropped.get());
     OrbG::sound->music = rt::make<NotingSound>();
     OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
-    frame(*game, 1000.0 / 60);
+    frame(*game, kFrameMs);
     EXPECT_TRUE(kept->exists);
     EXPECT_FALSE(dropped->exists);
     EXPECT_EQ(OrbG::sound->music, nullptr);
     // A game reset destroys even the kept ones.
     OrbG::resetGame();
-    frame(*game, 1000.0 / 60);
+    frame(*game, kFrameMs);
     EXPECT_FALSE(kept->exists);
 }
 
@@ -360,7 +363,8 @@ TEST_F(OrbGameTest, ChildrenGoBelowTheMouseCursor) {
         int32_t modifier;
         int32_t index;  // -1: the last child
     };
-    for (const Case c : {Case{0, -2}, Case{-100, 0}, Case{100, -1}}) {
+    // The cursor's container lies under the sound tray, the last child.
+    for (const Case c : {Case{0, -3}, Case{-100, 0}, Case{100, -1}}) {
         auto child = rt::make<platform::Sprite>();
         EXPECT_EQ(OrbG::addChildBelowMouse(child.get(), c.modifier), child.get());
         const int32_t expected = c.index < 0 ? game->numChildren() + c.index : c.index;
