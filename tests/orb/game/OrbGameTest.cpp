@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -20,6 +22,8 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/system/frontEnds/VCRFrontEnd.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/system/OrbVersion.h"
 #include "orb/tweens/OrbTween.h"
@@ -55,6 +59,10 @@ public:
     int creates = 0;
     void create() override { note("create"), ++creates; }
     void update(double) override { note("state"); }
+    void onFocusLost() override { note("state.focusLost"); }
+    void onResize(int32_t width, int32_t) override {
+        note("state.resize " + std::to_string(int32_t(OrbG::scaleMode->deviceSize->x)) + " " + std::to_string(width));
+    }
 };
 
 class NotingPlugin : public OrbBasic {
@@ -119,6 +127,8 @@ protected:
         endGame();
         OrbG::inputs->resetOnStateSwitch = true;
         OrbG::autoPause = true;
+        OrbG::fixedTimestep = true;
+        OrbG::timeScale = 1;
     }
 
     rt::Ref<OrbGame> start(rt::Value initialState = {}, int32_t updateRate = 60, int32_t drawRate = 60) {
@@ -140,6 +150,16 @@ protected:
     }
 
     size_t steps() const { return static_cast<size_t>(std::count(events.begin(), events.end(), "preUpdate")); }
+
+    // Notes every step and every draw.
+    void watchFrames() {
+        OrbG::signals->preUpdate->add(noting("preUpdate"));
+        OrbG::signals->preDraw->add(noting("preDraw"));
+    }
+    void unwatchFrames() {
+        OrbG::signals->preUpdate->removeAll();
+        OrbG::signals->preDraw->removeAll();
+    }
 
     std::unique_ptr<platform::Application> app;
     std::vector<std::string> events;
@@ -169,6 +189,111 @@ TEST_F(OrbGameTest, AccumulatorRunsAtMostTheCappedSteps) {
     }
 }
 
+TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
+    struct Case {
+        bool fixed;
+        double timeScale;
+        int32_t frameMs;
+        double elapsed;
+    };
+    const Case cases[] = {
+        {false, 1, 250, 0.1}, {false, 2, 250, 0.2}, {false, 1, 50, 0.05}, {true, 0.5, 17, 1.0 / 120}, {true, 2, 17, 1.0 / 30},
+    };
+    auto game = start();
+    for (const Case& c : cases) {
+        OrbG::fixedTimestep = c.fixed;
+        OrbG::timeScale = c.timeScale;
+        frame(*game, c.frameMs);
+        EXPECT_DOUBLE_EQ(OrbG::elapsed, c.elapsed) << c.fixed << " " << c.timeScale << " " << c.frameMs;
+    }
+}
+
+// With automatic pausing a frame without focus only measures time; the first frame back sees
+// one frame's time, not the whole pause. Without it the game runs on and the state hears of it.
+TEST_F(OrbGameTest, FocusLossPausesOnlyWithAutomaticPausing) {
+    auto game = start(rt::Value(rt::make<NotingState>()));
+    frame(*game, 0);
+    watchFrames();
+    events.clear();
+    game->onFocusLost();
+    frame(*game, 500);
+    EXPECT_EQ(events, (std::vector<std::string>{"state.focusLost"}));
+    EXPECT_EQ(game->ticks, 500);
+    EXPECT_EQ(game->stage()->frameRate(), game->focusLostFramerate);
+    game->onFocus();
+    events.clear();
+    frame(*game, kFrameMs);
+    EXPECT_EQ(game->_elapsedMS, kFrameMs);
+    EXPECT_EQ(events, (std::vector<std::string>{"preUpdate", "state", "preDraw"}));
+
+    OrbG::autoPause = false;
+    events.clear();
+    game->onFocusLost();
+    frame(*game, kFrameMs);
+    EXPECT_EQ(events, (std::vector<std::string>{"state.focusLost", "preUpdate", "state", "preDraw"}));
+    EXPECT_EQ(game->stage()->frameRate(), OrbG::drawFramerate);
+    unwatchFrames();
+}
+
+// Paused, a frame runs only for a requested single step or a pending switch. The system pointer
+// shows while paused when the game draws its own cursor.
+TEST_F(OrbGameTest, ReplayPauseHoldsFramesButNotASingleStepOrASwitch) {
+    auto game = start();
+    frame(*game, 0);
+    watchFrames();
+    SDL_ShowCursor(SDL_DISABLE);
+    OrbG::vcr->pause();
+    OrbG::vcr->pause();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    struct Case {
+        bool stepRequested;
+        bool switchPending;
+        bool runs;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
+        events.clear();
+        OrbG::vcr->stepRequested = c.stepRequested;
+        rt::Ref<OrbState> before = game->_state;
+        if (c.switchPending) OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+        frame(*game, kFrameMs);
+        EXPECT_EQ(events.size(), c.runs ? 2u : 0u) << c.stepRequested << c.switchPending;
+        EXPECT_FALSE(OrbG::vcr->stepRequested);
+        EXPECT_EQ(game->_state != before, c.switchPending);
+    }
+    OrbG::vcr->resume();
+    EXPECT_FALSE(OrbG::vcr->paused);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+    // A game using the system pointer leaves it alone.
+    OrbG::mouse->useSystemCursor = true;
+    OrbG::vcr->pause();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    OrbG::vcr->resume();
+    unwatchFrames();
+}
+
+TEST_F(OrbGameTest, SwitchWaitsForAnActiveState) {
+    auto game = start();
+    rt::Ref<OrbState> first = game->_state;
+    first->active = false;
+    OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+    frame(*game, kFrameMs);
+    EXPECT_EQ(game->_state, first);
+    first->active = true;
+    frame(*game, kFrameMs);
+    EXPECT_NE(game->_state, first);
+}
+
+// The scale mode measures first, then the state hears of the resize, then the signal goes out.
+TEST_F(OrbGameTest, ResizeReachesTheStateBeforeTheSignal) {
+    auto game = start(rt::Value(rt::make<NotingState>()));
+    OrbG::signals->gameResized->add(noting("gameResized"));
+    events.clear();
+    game->resizeGame(100, 80);
+    EXPECT_EQ(events, (std::vector<std::string>{"state.resize 100 100", "gameResized"}));
+    OrbG::signals->gameResized->removeAll();
+}
+
 TEST_F(OrbGameTest, SignalsRunInOrderWhenJoiningAndWithinAStep) {
     auto& s = *OrbG::signals;
     const std::pair<OrbBaseSignal*, std::string> watched[] = {
@@ -181,7 +306,8 @@ TEST_F(OrbGameTest, SignalsRunInOrderWhenJoiningAndWithinAStep) {
     for (const auto& [signal, name] : watched) signal->add(noting(name));
     auto game = start(rt::Value(rt::make<NotingState>()));
     EXPECT_EQ(events, (std::vector<std::string>{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart",
-                                                "preStateCreate", "create", "postGameStart", "postStateSwitch"}));
+                                                "preStateCreate", "create", "postGameStart", "postStateSwitch",
+                                                "state.resize 64 64"}));
     events.clear();
     OrbG::inputs->add(rt::make<NotingInput>());
     OrbG::sound->list->add(rt::make<NotingSound>().get());

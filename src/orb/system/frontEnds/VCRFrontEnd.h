@@ -11,6 +11,9 @@ public:
     bool paused = false;
     bool stepRequested = false;
 
+    // Pauses; the system pointer shows in place of the game's own cursor. Nothing when already
+    // paused.
     void pause();
+    // Resumes and hides the system pointer again for the game's cursor. Nothing when running.
     void resume();
 };
