@@ -102,4 +102,20 @@ TEST(OrbBasic, ByNamePlainWriteSkipsTheSetterPropertyWriteRunsIt) {
     EXPECT_TRUE(c->visible);
 }
 
+// Every member by name, accessors included; the interface is known by name but OrbBasic does
+// not implement it.
+TEST(OrbBasic, MembersAndTheInterfaceByName) {
+    const rt::Value basic(rt::make<OrbBasic>());
+    for (const char* name : {"ID", "active", "visible", "alive", "exists", "orbType", "_cameras", "camera", "cameras",
+                             "destroy", "kill", "revive", "update", "draw", "set_visible", "set_active", "set_exists",
+                             "set_alive", "get_camera", "set_camera", "get_cameras", "set_cameras", "toString"})
+        EXPECT_TRUE(rt::hasField(basic, name)) << name;
+    const rt::ClassInfo* iface = rt::ClassInfo::byName("orb.IOrbBasic");
+    ASSERT_NE(iface, nullptr);
+    EXPECT_FALSE(OrbBasic::staticClass()->isSubclassOf(iface));
+    for (const char* name : {"set_active", "set_visible", "set_alive", "set_exists", "draw", "update", "destroy", "kill",
+                             "revive", "toString"})
+        EXPECT_NE(iface->findInstance(rt::Name(name)), nullptr) << name;
+}
+
 }  // namespace
