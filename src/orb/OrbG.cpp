@@ -33,6 +33,7 @@
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
 extern char** environ;
@@ -110,7 +111,7 @@ void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
     if (platform::Sprite* root = platform::Lib::current(); root && root->stage())
         scaleMode->onMeasure(root->stage()->stageWidth(), root->stage()->stageHeight());
     keys = inputs->add(rt::make<OrbKeyboard>());
-    set_mouse(inputs->add(rt::make<OrbMouse>(gameObject->_inputContainer)));
+    set_mouse(inputs->add(rt::make<OrbMouse>(rt::deref(game)._inputContainer)));
     touches = inputs->add(rt::make<OrbTouchManager>());
     gamepads = inputs->add(rt::make<OrbGamepadManager>());
     initSave();
@@ -136,7 +137,7 @@ void OrbG::reset() {
     random->resetInitialSeed();
     bitmap->reset();
     inputs->reset();
-    sound->destroy(true);
+    rt::deref(sound).destroy(true);
     autoPause = true;
     fixedTimestep = true;
     timeScale = 1.0;
@@ -156,10 +157,11 @@ int32_t OrbG::set_updateFramerate(int32_t value) {
         log->warn(rt::Value(std::string("OrbG.updateFramerate: an update framerate of 0 is ignored; the step length stays as it was.")));
         return value;
     }
+    OrbGame& g = rt::deref(game);
     updateFramerate = value;
-    game->_stepMS = std::abs(1000.0 / value);
-    game->_stepSeconds = game->_stepMS / 1000;
-    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    g._stepMS = std::abs(1000.0 / value);
+    g._stepSeconds = g._stepMS / 1000;
+    if (g._stepMS > g._maxAccumulation) g._maxAccumulation = g._stepMS;
     return value;
 }
 
@@ -167,10 +169,11 @@ int32_t OrbG::set_drawFramerate(int32_t value) {
     if (value > updateFramerate)
         log->warn(rt::Value(std::string("OrbG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,") +
                             " since it can stop your game from updating."));
+    OrbGame& g = rt::deref(game);
     drawFramerate = std::abs(value);
-    if (game->stage()) game->stage()->setFrameRate(drawFramerate);
-    game->_maxAccumulation = 2000.0 / drawFramerate - 1;
-    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    if (g.stage()) g.stage()->setFrameRate(drawFramerate);
+    g._maxAccumulation = 2000.0 / drawFramerate - 1;
+    if (g._stepMS > g._maxAccumulation) g._maxAccumulation = g._stepMS;
     return value;
 }
 
@@ -189,20 +192,20 @@ rt::Ref<OrbMouse> OrbG::set_mouse(rt::Ref<OrbMouse> value) {
 }
 
 void OrbG::switchState(const NextState& nextState) {
-    rt::Ref<OrbState> stateOnCall = game->_state;
+    rt::Ref<OrbState> stateOnCall = rt::deref(game)._state;
     if (nextState.isInstance() && !canSwitchTo(nextState)) return;
     auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState](std::span<const rt::Value>) {
         if (game->_state == stateOnCall) game->_nextState = nextState;
         else log->warn(rt::Value("`onOutroComplete` was called after the state was switched. This will be ignored"));
         return rt::Value();
     });
-    stateOnCall->startOutro(rt::Value(onOutroComplete));
+    rt::deref(stateOnCall).startOutro(rt::Value(onOutroComplete));
 }
 
-bool OrbG::canSwitchTo(const NextState& nextState) { return game->_state->switchTo(nextState); }
+bool OrbG::canSwitchTo(const NextState& nextState) { return rt::deref(rt::deref(game)._state).switchTo(nextState); }
 
 void OrbG::resetState() {
-    if (!game->_state || game->_state->_constructor.isNull()) {
+    if (!rt::deref(game)._state || game->_state->_constructor.isNull()) {
         log->error(rt::Value("OrbG.resetState was called while switching states"));
         return;
     }
@@ -210,7 +213,7 @@ void OrbG::resetState() {
     else switchState(NextState(game->_state->classInfo()->construct({})));
 }
 
-void OrbG::resetGame() { game->_resetGame = true; }
+void OrbG::resetGame() { rt::deref(game)._resetGame = true; }
 
 std::string OrbG::normalizeURL(const std::string& url) {
     static const std::regex scheme("^.\\w+?:/*");
@@ -236,7 +239,7 @@ bool OrbG::set_fullscreen(bool value) {
 }
 
 platform::DisplayObject* OrbG::addChildBelowMouse(platform::DisplayObject* child, int32_t indexModifier) {
-    const int32_t below = game->getChildIndex(game->_inputContainer.get());
+    const int32_t below = rt::deref(game).getChildIndex(game->_inputContainer.get());
     const int32_t index = std::clamp(below + indexModifier, 0, game->numChildren());
     game->addChildAt(rt::Ref<platform::DisplayObject>(child), index);
     return child;
@@ -306,6 +309,8 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticMethod("canSwitchTo", &OrbG::canSwitchTo);
     r.staticMethod("resetState", &OrbG::resetState);
     r.staticMethod("resetGame", &OrbG::resetGame);
+    r.staticMethod("addPostProcess", &OrbG::addPostProcess);
+    r.staticMethod("removePostProcess", &OrbG::removePostProcess);
     r.staticMethod("openURL", &OrbG::openURL, {"_blank"});
     r.staticMethod("resizeGame", &OrbG::resizeGame);
     r.staticMethod("resizeWindow", &OrbG::resizeWindow);

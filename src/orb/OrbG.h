@@ -114,6 +114,10 @@ public:
     static void resetState();
     static void resetGame();
     static void openURL(const std::string& url, const std::string& target = "_blank");
+    // Post processing is not part of this engine: the object is handed back untouched and the
+    // game is left as it is.
+    static rt::Value addPostProcess(const rt::Value& postProcess) { return postProcess; }
+    static void removePostProcess(const rt::Value&) {}
     static void resizeGame(int32_t width, int32_t height);
     static void resizeWindow(int32_t width, int32_t height);
     static bool get_fullscreen();

@@ -52,4 +52,11 @@ inline constexpr const char* kInvalidCast = "Invalid Cast";
 [[noreturn]] void throwNullFunction(std::source_location where = std::source_location::current());
 [[noreturn]] void throwInvalidCast(std::source_location where = std::source_location::current());
 
+// The object a reference holds; raises "Null Object Reference" when it holds none.
+template <class T>
+T& deref(const Ref<T>& ref, std::source_location where = std::source_location::current()) {
+    if (!ref) throwNullReference(where);
+    return *ref;
+}
+
 }  // namespace rt

@@ -12,12 +12,6 @@ namespace {
 // Smaller and larger operand, NaN when either is NaN.
 double minOf(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : (a < b ? a : b); }
 double maxOf(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : (a > b ? a : b); }
-
-template <class T>
-T& deref(const rt::Ref<T>& r) {
-    if (!r) rt::throwNullReference();
-    return *r;
-}
 }  // namespace
 
 rt::Ref<OrbPool>& OrbRect::_pool() {
@@ -26,7 +20,7 @@ rt::Ref<OrbPool>& OrbRect::_pool() {
 }
 
 rt::Ref<OrbRect> OrbRect::get(double x, double y, double width, double height) {
-    rt::Ref<OrbRect> rect = deref(_pool()).getAs<OrbRect>();
+    rt::Ref<OrbRect> rect = rt::deref(_pool()).getAs<OrbRect>();
     rect->set(x, y, width, height);
     rect->_inPool = false;
     return rect;
@@ -42,7 +36,7 @@ void OrbRect::put() {
     if (_inPool) return;
     _weak = false;
     _inPool = true;
-    deref(_pool()).putUnsafe(this);
+    rt::deref(_pool()).putUnsafe(this);
 }
 
 OrbRect* OrbRect::setSize(double width, double height) {
@@ -66,14 +60,14 @@ OrbRect* OrbRect::set(double x, double y, double width, double height) {
 }
 
 OrbRect* OrbRect::copyFrom(const rt::Ref<OrbRect>& rect) {
-    OrbRect& r = deref(rect);
+    OrbRect& r = rt::deref(rect);
     set(r.x, r.y, r.width, r.height);
     r.putWeak();
     return this;
 }
 
 rt::Ref<OrbRect> OrbRect::copyTo(const rt::Ref<OrbRect>& rect) const {
-    deref(rect).set(x, y, width, height);
+    rt::deref(rect).set(x, y, width, height);
     rect->putWeak();
     return rect;
 }
@@ -88,21 +82,21 @@ platform::Rectangle& OrbRect::copyToFlash(platform::Rectangle& rect) const {
 }
 
 bool OrbRect::overlaps(const rt::Ref<OrbRect>& rect) const {
-    OrbRect& r = deref(rect);
+    OrbRect& r = rt::deref(rect);
     const bool result = r.x + r.width > x && x + width > r.x && r.y + r.height > y && y + height > r.y;
     r.putWeak();
     return result;
 }
 
 bool OrbRect::containsPoint(const rt::Ref<OrbBasePoint>& point) const {
-    OrbBasePoint& p = deref(point);
+    OrbBasePoint& p = rt::deref(point);
     const bool result = OrbMath::pointInCoordinates(p.x, p.y, x, y, width, height);
     p.putWeak();
     return result;
 }
 
 OrbRect* OrbRect::union_(const rt::Ref<OrbRect>& rect) {
-    OrbRect& r = deref(rect);
+    OrbRect& r = rt::deref(rect);
     const double minX = minOf(x, r.x), minY = minOf(y, r.y);
     const double maxX = maxOf(x + width, r.x + r.width), maxY = maxOf(y + height, r.y + r.height);
     r.putWeak();
@@ -125,8 +119,8 @@ OrbRect* OrbRect::round() {
 }
 
 OrbRect* OrbRect::fromTwoPoints(const rt::Ref<OrbBasePoint>& point1, const rt::Ref<OrbBasePoint>& point2) {
-    OrbBasePoint& p1 = deref(point1);
-    OrbBasePoint& p2 = deref(point2);
+    OrbBasePoint& p1 = rt::deref(point1);
+    OrbBasePoint& p2 = rt::deref(point2);
     const double minX = minOf(p1.x, p2.x), minY = minOf(p1.y, p2.y);
     const double maxX = maxOf(p1.x, p2.x), maxY = maxOf(p1.y, p2.y);
     p1.putWeak();
@@ -135,7 +129,7 @@ OrbRect* OrbRect::fromTwoPoints(const rt::Ref<OrbBasePoint>& point1, const rt::R
 }
 
 OrbRect* OrbRect::unionWithPoint(const rt::Ref<OrbBasePoint>& point) {
-    OrbBasePoint& p = deref(point);
+    OrbBasePoint& p = rt::deref(point);
     const double minX = minOf(x, p.x), minY = minOf(y, p.y);
     const double maxX = maxOf(x + width, p.x), maxY = maxOf(y + height, p.y);
     p.putWeak();
@@ -184,7 +178,7 @@ rt::Ref<OrbRect> OrbRect::getRotatedBounds(double degrees, rt::Ref<OrbBasePoint>
 }
 
 bool OrbRect::equals(const rt::Ref<OrbRect>& rect) const {
-    OrbRect& r = deref(rect);
+    OrbRect& r = rt::deref(rect);
     const bool result = std::fabs(x - r.x) <= OrbMath::EPSILON && std::fabs(y - r.y) <= OrbMath::EPSILON &&
                         std::fabs(width - r.width) <= OrbMath::EPSILON &&
                         std::fabs(height - r.height) <= OrbMath::EPSILON;
@@ -194,7 +188,7 @@ bool OrbRect::equals(const rt::Ref<OrbRect>& rect) const {
 
 rt::Ref<OrbRect> OrbRect::intersection(const rt::Ref<OrbRect>& rect, rt::Ref<OrbRect> result) const {
     if (!result) result = get();
-    OrbRect& r = deref(rect);
+    OrbRect& r = rt::deref(rect);
     const double x0 = x < r.x ? r.x : x;
     const double x1 = x + width > r.x + r.width ? r.x + r.width : x + width;
     if (x1 <= x0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/display/Stage.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
+#include "runtime/Function.h"
 
 namespace {
 
@@ -106,6 +109,65 @@ TEST_F(OrbGWithGame, FramerateSettersSetTheStepAndTheCap) {
         EXPECT_NEAR(game->_maxAccumulation, c.cap, 1e-9) << c.value;
         EXPECT_EQ(game->stage()->frameRate(), OrbG::drawFramerate) << c.value;
     }
+}
+
+// A state that keeps the outro's completion for the test.
+class GatedState : public OrbState {
+public:
+    rt::Value outroDone;
+    void startOutro(const rt::Value& onOutroComplete) override { outroDone = onOutroComplete; }
+};
+
+TEST_F(OrbGWithGame, SwitchRequestsWaitForTheOutro) {
+    auto gated = rt::make<GatedState>();
+    auto game = rt::make<OrbGame>(64, 48, InitialState(rt::Value(gated)), 60, 60, true);
+    app->root().addChild(game);
+    ASSERT_EQ(game->_state, gated);
+    const NextState maker = NextState::fromMaker(rt::makeFunction("make", 0, [](std::span<const rt::Value>) {
+        return rt::Value(rt::make<OrbState>());
+    }));
+
+    // The request waits for the outro; a second confirmation sets the same state again.
+    OrbG::switchState(maker);
+    EXPECT_TRUE(game->_nextState.isNull());
+    rt::callValue(gated->outroDone);
+    rt::callValue(gated->outroDone);
+    EXPECT_EQ(game->_nextState.value, maker.value);
+
+    // A confirmation after the switch is ignored with a warning.
+    game->onEnterFrame();
+    ASSERT_NE(game->_state, gated);
+    LogStyle::WARNING->throwException = true;
+    EXPECT_THROW(rt::callValue(gated->outroDone), rt::Error);
+    EXPECT_TRUE(game->_nextState.isNull());
+
+    // Without a way to make the state again, a reset is refused with an error line.
+    game->_state->_constructor = NextState();
+    LogStyle::ERROR->throwException = true;
+    EXPECT_THROW(OrbG::resetState(), rt::Error);
+    LogStyle::ERROR->throwException = false;
+    OrbG::resetState();
+    EXPECT_TRUE(game->_nextState.isNull());
+}
+
+TEST(OrbG, OperationsWithoutAGameRaiseNullObjectReference) {
+    ASSERT_EQ(OrbG::game, nullptr);
+    const NextState next(rt::Value(rt::make<OrbState>()));
+    const std::function<void()> calls[] = {[&] { OrbG::switchState(next); }, [&] { OrbG::canSwitchTo(next); },
+                                           [] { OrbG::resetState(); },        [] { OrbG::resetGame(); },
+                                           [] { OrbG::set_updateFramerate(60); }};
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const rt::Error& e) {
+            EXPECT_STREQ(e.what(), rt::kNullObjectReference);
+        }
+    }
+    const rt::Value g(OrbG::staticClass());
+    const rt::Value marker("effect");
+    EXPECT_EQ(rt::callMethod(g, "addPostProcess", std::array{marker}), marker);
+    EXPECT_FALSE(rt::getProperty(g, "onMobile").toBool());
 }
 
 }  // namespace
