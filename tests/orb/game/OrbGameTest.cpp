@@ -189,6 +189,22 @@ TEST_F(OrbGameTest, AccumulatorRunsAtMostTheCappedSteps) {
     }
 }
 
+TEST_F(OrbGameTest, EveryMemberByName) {
+    const rt::Value game(start());
+    for (const char* name :
+         {"focusLostFramerate", "soundTray", "ticks", "filtersEnabled", "_gameJustStarted", "_initialState", "_state",
+          "_total", "_startTime", "_accumulator", "_elapsedMS", "_stepMS", "_stepSeconds", "_maxAccumulation", "_lostFocus",
+          "_filters", "_inputContainer", "_customSoundTray", "_skipSplash", "_startFullscreen", "_nextState", "_resetGame",
+          "getTimer", "getTicks", "setFilters", "resizeGame", "switchState", "resetGame", "step", "update", "updateElapsed",
+          "updateInput", "draw", "gameStart", "handleReplayRequests", "create", "onEnterFrame", "onFocus", "onFocusLost",
+          "onResize"})
+        EXPECT_TRUE(rt::hasField(game, name)) << name;
+    EXPECT_EQ(rt::getField(game, "_customSoundTray").asClass(), OrbSoundTray::staticClass());
+    now += 40;
+    EXPECT_EQ(rt::callMethod(game, "getTicks", {}), rt::Value(40));
+    EXPECT_EQ(rt::callMethod(game, "getTimer", {}), rt::Value(40));
+}
+
 TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
     struct Case {
         bool fixed;
