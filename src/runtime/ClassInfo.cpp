@@ -52,9 +52,12 @@ const Member* ClassInfo::findStatic(Name name) const noexcept {
 }
 
 std::vector<const Member*> ClassInfo::instanceFields() const {
-    std::vector<const Member*> out = super_ ? super_->instanceFields() : std::vector<const Member*>();
+    std::vector<const Member*> out;
     for (const Member& m : instance_)
         if (m.kind != Member::Kind::Method) out.push_back(&m);
+    if (super_)
+        for (const Member* m : super_->instanceFields())
+            if (findInstance(m->name) == m) out.push_back(m);  // skip names this class redeclares
     return out;
 }
 

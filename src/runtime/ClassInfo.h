@@ -64,8 +64,9 @@ public:
     // in a subclass hides the base's).
     const Member* findInstance(Name name) const noexcept;
     const Member* findStatic(Name name) const noexcept;
-    // The declared fields and properties (storage-less ones included) of the class and its bases
-    // (bases first), in declaration order; static fields and properties of this class only.
+    // The declared fields and properties (storage-less ones included): the class's own in
+    // declaration order, then its bases' (a redeclared name once, as the class's own); static
+    // fields and properties of this class only.
     std::vector<const Member*> instanceFields() const;
     std::vector<const Member*> staticFields() const;
     const std::vector<Member>& ownInstanceMembers() const noexcept { return instance_; }

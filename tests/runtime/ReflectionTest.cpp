@@ -223,12 +223,12 @@ TEST(Reflection, ConstructionAndEmptyInstances) {
 TEST(Reflection, FieldListsAndStatics) {
     auto d = make<Dragon>(0, "d");
     // The stored fields of an instance, and the declared list, which also names storage-less
-    // properties such as `width`.
-    const std::vector<std::string> stored{"x", "hp", "name", "mood", "friendOf", "alpha", "fire"};
+    // properties such as `width`; a class's own fields come before its base's.
+    const std::vector<std::string> stored{"fire", "x", "hp", "name", "mood", "friendOf", "alpha"};
     EXPECT_EQ(fieldNames(Value(d)), stored);
     std::vector<std::string> declared;
     for (const Member* m : Dragon::staticClass()->instanceFields()) declared.push_back(m->name.str());
-    EXPECT_EQ(declared, (std::vector<std::string>{"x", "hp", "name", "mood", "friendOf", "alpha", "width", "fire"}));
+    EXPECT_EQ(declared, (std::vector<std::string>{"fire", "x", "hp", "name", "mood", "friendOf", "alpha", "width"}));
     ASSERT_EQ(Critter::staticClass()->staticFields().size(), 2u);  // population and doubled
     EXPECT_TRUE(Dragon::staticClass()->staticFields().empty());
 
