@@ -112,6 +112,35 @@ public:
     // "(x: 10 | y: 20 | w: 32 | h: 32 | visible: true | velocity: (x: 0 | y: 0))"
     std::string toString() const;
 
+    // True when `touching` has any of the direction bits.
+    bool isTouching(int32_t direction) const;
+    // True when `touching` has any of the bits and `wasTouching` has none.
+    bool justTouched(int32_t direction) const;
+
+    // Separates two overlapping objects along x, then along y; true when either axis did.
+    static bool separate(OrbObject* object1, OrbObject* object2);
+    // Pushes the pair apart along the axis by how far they overlap (within what they moved this
+    // step plus SEPARATE_BIAS), exchanges their velocities by mass and elasticity and lets one
+    // carry the other along the other axis; false when both are immovable or nothing overlaps.
+    static bool separateX(OrbObject* object1, OrbObject* object2);
+    static bool separateY(OrbObject* object1, OrbObject* object2);
+    // Only the touching flags of a separation; positions and velocities stay.
+    static bool updateTouchingFlags(OrbObject* object1, OrbObject* object2);
+    static bool updateTouchingFlagsX(OrbObject* object1, OrbObject* object2);
+    static bool updateTouchingFlagsY(OrbObject* object1, OrbObject* object2);
+    // The signed overlap of the boxes each object swept along the axis this step (0 for none),
+    // adding the touching bits of the sides that met.
+    static double computeOverlapX(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap = true);
+    static double computeOverlapY(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap = true);
+    // Whether `object1` is carried along by `object2` under the drag mode.
+    static bool allowCollisionDrag(int32_t type, OrbObject* object1, OrbObject* object2);
+
+    virtual bool get_solid();
+    virtual bool set_solid(bool value);
+    int32_t set_allowCollisions(int32_t value);
+    bool get_collisonXDrag() const;
+    bool set_collisonXDrag(bool value);
+
     virtual double set_x(double value);
     virtual double set_y(double value);
     virtual double set_width(double value);
@@ -127,4 +156,11 @@ protected:
     // The constructor's work after the fields' initial values: the scratch rectangle and point,
     // the box through the virtual setters, then `initVars`.
     void construct(double x, double y, double width, double height);
+
+private:
+    struct Axis;
+    static const Axis axisX;
+    static const Axis axisY;
+    static double computeOverlap(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap, const Axis& axis);
+    static bool separateAlong(OrbObject* object1, OrbObject* object2, const Axis& axis);
 };
