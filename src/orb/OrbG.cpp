@@ -11,6 +11,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbObject.h"
 #include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
@@ -26,6 +27,7 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/system/OrbQuadTree.h"
 #include "orb/system/OrbVersion.h"
 #include "orb/util/OrbSharedObject.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
@@ -106,6 +108,7 @@ void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
     width = std::abs(w);
     height = std::abs(h);
     initRenderMethod();
+    OrbObject::defaultPixelPerfectPosition = renderBlit;
     initialWidth = width;
     initialHeight = height;
     if (platform::Sprite* root = platform::Lib::current(); root && root->stage())
@@ -257,6 +260,29 @@ platform::Stage* OrbG::get_stage() {
 
 rt::Ref<OrbState> OrbG::get_state() { return game ? game->_state : nullptr; }
 
+bool OrbG::overlap(OrbBasic* objectOrGroup1, OrbBasic* objectOrGroup2, const rt::Value& notifyCallback,
+                   const rt::Value& processCallback) {
+    rt::Ref<OrbBasic> first(objectOrGroup1);
+    if (!first) first = get_state();
+    if (objectOrGroup2 == first.get()) objectOrGroup2 = nullptr;
+    OrbQuadTree::divisions = worldDivisions;
+    const OrbRect& bounds = rt::deref(worldBounds);
+    rt::Ref<OrbQuadTree> tree = OrbQuadTree::recycle(bounds.x, bounds.y, bounds.width, bounds.height);
+    tree->load(first.get(), objectOrGroup2, notifyCallback, processCallback);
+    const bool result = tree->execute();
+    tree->destroy();
+    return result;
+}
+
+bool OrbG::collide(OrbBasic* objectOrGroup1, OrbBasic* objectOrGroup2, const rt::Value& notifyCallback) {
+    // Made once: collisions run every frame.
+    static const rt::Value separate(rt::makeFunction("separate", 2, [](std::span<const rt::Value> args) {
+        const rt::Args a(args);
+        return rt::Value(OrbObject::separate(a.object<OrbObject>(0), a.object<OrbObject>(1)));
+    }));
+    return overlap(objectOrGroup1, objectOrGroup2, notifyCallback, separate);
+}
+
 RT_ENUM(OrbRenderMethod, "orb.OrbRenderMethod", "DRAW_TILES", "BLITTING");
 
 RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
@@ -311,6 +337,8 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticMethod("resetGame", &OrbG::resetGame);
     r.staticMethod("addPostProcess", &OrbG::addPostProcess);
     r.staticMethod("removePostProcess", &OrbG::removePostProcess);
+    r.staticMethod("overlap", &OrbG::overlap);
+    r.staticMethod("collide", &OrbG::collide);
     r.staticMethod("openURL", &OrbG::openURL, {"_blank"});
     r.staticMethod("resizeGame", &OrbG::resizeGame);
     r.staticMethod("resizeWindow", &OrbG::resizeWindow);

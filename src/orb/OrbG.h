@@ -15,6 +15,7 @@ class CameraFrontEnd;
 class ConsoleFrontEnd;
 class DebuggerFrontEnd;
 class InputFrontEnd;
+class OrbBasic;
 class OrbCamera;
 class OrbGame;
 class OrbGamepadManager;
@@ -113,6 +114,15 @@ public:
     static bool canSwitchTo(const NextState& nextState);
     static void resetState();
     static void resetGame();
+    // Whether any object of the first set (the current state when null) overlaps one of the
+    // second (the first set against itself when null or the same), by the boxes swept this step,
+    // over a quad tree of `worldBounds`. Each pair goes to `processCallback`, which may veto it,
+    // then to `notifyCallback`.
+    static bool overlap(OrbBasic* objectOrGroup1 = nullptr, OrbBasic* objectOrGroup2 = nullptr,
+                        const rt::Value& notifyCallback = {}, const rt::Value& processCallback = {});
+    // `overlap` that separates each overlapping pair (OrbObject.separate).
+    static bool collide(OrbBasic* objectOrGroup1 = nullptr, OrbBasic* objectOrGroup2 = nullptr,
+                        const rt::Value& notifyCallback = {});
     static void openURL(const std::string& url, const std::string& target = "_blank");
     // Post processing is not part of this engine: the object is handed back untouched and the
     // game is left as it is.
