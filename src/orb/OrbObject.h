@@ -7,6 +7,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbRect.h"
+#include "orb/util/OrbDirectionFlags.h"
 
 // The positioned, sized, moving and colliding game object: a box in world coordinates, an
 // angle, linear and angular motion with acceleration, drag and speed limits, collision
@@ -22,16 +23,16 @@ class OrbObject : public OrbBasic {
     RT_CLASS(OrbObject);
 
 public:
-    // Direction bits (the same as OrbDirectionFlags).
-    static constexpr int32_t LEFT = 0x0001;
-    static constexpr int32_t RIGHT = 0x0010;
-    static constexpr int32_t UP = 0x0100;
-    static constexpr int32_t DOWN = 0x1000;
-    static constexpr int32_t NONE = 0;
-    static constexpr int32_t CEILING = UP;
-    static constexpr int32_t FLOOR = DOWN;
-    static constexpr int32_t WALL = LEFT | RIGHT;
-    static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+    // Direction bits.
+    static constexpr int32_t LEFT = OrbDirectionFlags::LEFT;
+    static constexpr int32_t RIGHT = OrbDirectionFlags::RIGHT;
+    static constexpr int32_t UP = OrbDirectionFlags::UP;
+    static constexpr int32_t DOWN = OrbDirectionFlags::DOWN;
+    static constexpr int32_t NONE = OrbDirectionFlags::NONE;
+    static constexpr int32_t CEILING = OrbDirectionFlags::CEILING;
+    static constexpr int32_t FLOOR = OrbDirectionFlags::FLOOR;
+    static constexpr int32_t WALL = OrbDirectionFlags::WALL;
+    static constexpr int32_t ANY = OrbDirectionFlags::ANY;
 
     // The initial `pixelPerfectPosition` of new objects; the engine's start-up sets it.
     static bool defaultPixelPerfectPosition;
