@@ -52,11 +52,16 @@ inline constexpr const char* kInvalidCast = "Invalid Cast";
 [[noreturn]] void throwNullFunction(std::source_location where = std::source_location::current());
 [[noreturn]] void throwInvalidCast(std::source_location where = std::source_location::current());
 
-// The object a reference holds; raises "Null Object Reference" when it holds none.
+// The object a reference or pointer holds; raises "Null Object Reference" when it holds none.
 template <class T>
 T& deref(const Ref<T>& ref, std::source_location where = std::source_location::current()) {
     if (!ref) throwNullReference(where);
     return *ref;
+}
+template <class T>
+T& deref(T* pointer, std::source_location where = std::source_location::current()) {
+    if (!pointer) throwNullReference(where);
+    return *pointer;
 }
 
 }  // namespace rt

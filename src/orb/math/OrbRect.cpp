@@ -171,8 +171,10 @@ rt::Ref<OrbRect> OrbRect::getRotatedBounds(double degrees, rt::Ref<OrbBasePoint>
         n.x = px + left * c - top * s;
         n.y = py + right * s + top * c;
     }
-    n.width = std::fabs(width * c) + std::fabs(height * s);
-    n.height = std::fabs(width * s) + std::fabs(height * c);
+    // Both sizes are read before either is written: the result may be this rectangle.
+    const double w = width, h = height;
+    n.width = std::fabs(w * c) + std::fabs(h * s);
+    n.height = std::fabs(w * s) + std::fabs(h * c);
     origin->putWeak();
     return newRect;
 }

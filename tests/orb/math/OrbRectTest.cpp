@@ -49,6 +49,7 @@ TEST(OrbRect, OperationsGiveTheirRectangles) {
         {"rotated -720", [] { return rect(0, 0, 10, 20)->getRotatedBounds(-720); }, 0, 0, 10, 20},
         {"rotated -90", [] { return rect(0, 0, 10, 20)->getRotatedBounds(-90); }, 0, -10, 20, 10},
         {"rotated 270", [] { return rect(0, 0, 10, 20)->getRotatedBounds(270); }, 0, -10, 20, 10},
+        {"rotated 90 into itself", [] { R r = rect(0, 0, 10, 20); return r->getRotatedBounds(90, nullptr, r); }, -20, 0, 20, 10},
         {"rotated 180 about centre",
          [] { return rect(0, 0, 10, 20)->getRotatedBounds(180, OrbBasePoint::get(5, 10)); }, 0, 0, 10, 20},
     };

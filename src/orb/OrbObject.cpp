@@ -1,0 +1,413 @@
+#include "orb/OrbObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orb/OrbCollisionDragMode.h"
+#include "orb/OrbG.h"
+#include "orb/math/OrbVelocity.h"
+#include "orb/util/OrbAxes.h"
+#include "orb/util/OrbDestroyUtil.h"
+#include "orb/util/OrbStringUtil.h"
+
+bool OrbObject::defaultPixelPerfectPosition = false;
+double OrbObject::SEPARATE_BIAS = 4.0;
+bool OrbObject::defaultMoves = true;
+rt::Ref<OrbRect> OrbObject::_firstSeparateOrbRect = OrbRect::get();
+rt::Ref<OrbRect> OrbObject::_secondSeparateOrbRect = OrbRect::get();
+
+OrbObject::OrbObject(double x, double y, double width, double height) { construct(x, y, width, height); }
+
+OrbObject::OrbObject(rt::NoInit) {}
+
+void OrbObject::construct(double x, double y, double width, double height) {
+    _rect = OrbRect::get(0, 0, 0, 0);
+    _point = OrbBasePoint::get(0, 0);
+    set_x(x);
+    set_y(y);
+    set_width(width);
+    set_height(height);
+    initVars();
+}
+
+void OrbObject::initVars() {
+    orbType = TYPE_OBJECT;
+    last = OrbBasePoint::get(x, y);
+    scrollFactor = OrbBasePoint::get(1, 1);
+    pixelPerfectPosition = defaultPixelPerfectPosition;
+    initMotionVars();
+}
+
+void OrbObject::initMotionVars() {
+    velocity = OrbBasePoint::get(0, 0);
+    acceleration = OrbBasePoint::get(0, 0);
+    drag = OrbBasePoint::get(0, 0);
+    maxVelocity = OrbBasePoint::get(10000, 10000);
+}
+
+void OrbObject::destroy() {
+    OrbBasic::destroy();
+    velocity = OrbDestroyUtil::put(velocity);
+    acceleration = OrbDestroyUtil::put(acceleration);
+    drag = OrbDestroyUtil::put(drag);
+    maxVelocity = OrbDestroyUtil::put(maxVelocity);
+    scrollFactor = OrbDestroyUtil::put(scrollFactor);
+    last = OrbDestroyUtil::put(last);
+    _point = OrbDestroyUtil::put(_point);
+    _rect = OrbDestroyUtil::put(_rect);
+}
+
+void OrbObject::update(double elapsed) {
+    rt::deref(last).set(x, y);
+    if (moves) updateMotion(elapsed);
+    wasTouching = touching;
+    touching = NONE;
+}
+
+void OrbObject::updateMotion(double elapsed) {
+    double delta = 0.5 * (OrbVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
+                                                       elapsed) -
+                          angularVelocity);
+    angularVelocity += delta;
+    set_angle(angle + angularVelocity * elapsed);
+    angularVelocity += delta;
+
+    OrbBasePoint& v = rt::deref(velocity);
+    const OrbBasePoint& a = rt::deref(acceleration);
+    const OrbBasePoint& d = rt::deref(drag);
+    const OrbBasePoint& m = rt::deref(maxVelocity);
+
+    delta = 0.5 * (OrbVelocity::computeVelocity(v.x, a.x, d.x, m.x, elapsed) - v.x);
+    v.set_x(v.x + delta);
+    double step = v.x * elapsed;
+    v.set_x(v.x + delta);
+    set_x(x + step);
+
+    delta = 0.5 * (OrbVelocity::computeVelocity(v.y, a.y, d.y, m.y, elapsed) - v.y);
+    v.set_y(v.y + delta);
+    step = v.y * elapsed;
+    v.set_y(v.y + delta);
+    set_y(y + step);
+}
+
+void OrbObject::reset(double newX, double newY) {
+    touching = NONE;
+    wasTouching = NONE;
+    setPosition(newX, newY);
+    rt::deref(last).set(x, y);
+    rt::deref(velocity).set(0, 0);
+    revive();
+}
+
+void OrbObject::hurt(double damage) {
+    health -= damage;
+    if (health <= 0) kill();
+}
+
+void OrbObject::setPosition(double newX, double newY) {
+    set_x(newX);
+    set_y(newY);
+}
+
+void OrbObject::setSize(double newWidth, double newHeight) {
+    set_width(newWidth);
+    set_height(newHeight);
+}
+
+OrbObject* OrbObject::screenCenter(int32_t axes) {
+    if (OrbAxes::get_x(axes)) set_x((OrbG::width - get_width()) / 2);
+    if (OrbAxes::get_y(axes)) set_y((OrbG::height - get_height()) / 2);
+    return this;
+}
+
+rt::Ref<OrbBasePoint> OrbObject::getPosition(rt::Ref<OrbBasePoint> result) {
+    if (!result) result = OrbBasePoint::get();
+    result->set(x, y);
+    return result;
+}
+
+rt::Ref<OrbBasePoint> OrbObject::getMidpoint(rt::Ref<OrbBasePoint> point) {
+    if (!point) point = OrbBasePoint::get();
+    point->set(x + get_width() * 0.5, y + get_height() * 0.5);
+    return point;
+}
+
+rt::Ref<OrbRect> OrbObject::getHitbox(rt::Ref<OrbRect> rect) {
+    if (!rect) rect = OrbRect::get();
+    rect->set(x, y, get_width(), get_height());
+    return rect;
+}
+
+rt::Ref<OrbRect> OrbObject::getRotatedBounds(rt::Ref<OrbRect> rect) {
+    if (!rect) rect = OrbRect::get();
+    rect->set(x, y, get_width(), get_height());
+    return rect->getRotatedBounds(angle, nullptr, rect);
+}
+
+bool OrbObject::inWorldBounds() {
+    const OrbRect& w = rt::deref(OrbG::worldBounds);
+    return x + get_width() > w.x && x < w.x + w.width && y + get_height() > w.y && y < w.y + w.height;
+}
+
+std::string OrbObject::toString() const {
+    return OrbStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
+                                          LabelValuePair::weak("w", width), LabelValuePair::weak("h", height),
+                                          LabelValuePair::weak("visible", visible),
+                                          LabelValuePair::weak("velocity", rt::Value(velocity))});
+}
+
+bool OrbObject::isTouching(int32_t direction) const { return (touching & direction) > NONE; }
+
+bool OrbObject::justTouched(int32_t direction) const {
+    return (touching & direction) > NONE && (wasTouching & direction) <= NONE;
+}
+
+// The members one separation axis works on, and those of the other axis that carrying moves.
+struct OrbObject::Axis {
+    bool horizontal;
+    double OrbObject::*position;
+    double (OrbObject::*setPosition)(double);
+    double (OrbObject::*size)();
+    double OrbBasePoint::*coordinate;
+    double (OrbBasePoint::*setCoordinate)(double);
+    int32_t low, high;
+    // The other axis: the carried object's drag mode and the position carrying moves.
+    int32_t OrbObject::*crossDrag;
+    double OrbObject::*crossPosition;
+    double (OrbObject::*setCrossPosition)(double);
+    double OrbBasePoint::*crossCoordinate;
+    double (OrbObject::*crossSize)();
+};
+
+// The x pass boxes the objects at their previous y; the y pass, which runs after it, at their
+// current x.
+const OrbObject::Axis OrbObject::axisX{
+    true, &OrbObject::x, &OrbObject::set_x, &OrbObject::get_width, &OrbBasePoint::x, &OrbBasePoint::set_x, LEFT, RIGHT,
+    &OrbObject::collisionYDrag, &OrbObject::y, &OrbObject::set_y, &OrbBasePoint::y, &OrbObject::get_height};
+const OrbObject::Axis OrbObject::axisY{
+    false, &OrbObject::y, &OrbObject::set_y, &OrbObject::get_height, &OrbBasePoint::y, &OrbBasePoint::set_y, UP, DOWN,
+    &OrbObject::collisionXDrag, &OrbObject::x, &OrbObject::set_x, &OrbBasePoint::x, &OrbObject::get_width};
+
+double OrbObject::computeOverlap(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap, const Axis& axis) {
+    OrbObject& o1 = rt::deref(object1);
+    OrbObject& o2 = rt::deref(object2);
+    const double d1 = o1.*axis.position - rt::deref(o1.last).*axis.coordinate;
+    const double d2 = o2.*axis.position - rt::deref(o2.last).*axis.coordinate;
+    if (d1 == d2) return 0;
+    const double a1 = std::abs(d1), a2 = std::abs(d2);
+
+    // Each box spans the whole stretch the object swept along the axis.
+    const auto sweep = [&axis](OrbObject& o, double d, double a, OrbRect& box) {
+        const double along = o.*axis.position - std::max(d, 0.0), alongSize = (o.*axis.size)() + a;
+        const double cross = axis.horizontal ? o.last.get()->*axis.crossCoordinate : o.*axis.crossPosition;
+        const double crossSize = (o.*axis.crossSize)();
+        if (axis.horizontal) box.set(along, cross, alongSize, crossSize);
+        else box.set(cross, along, crossSize, alongSize);
+    };
+    OrbRect& r1 = rt::deref(_firstSeparateOrbRect);
+    OrbRect& r2 = rt::deref(_secondSeparateOrbRect);
+    sweep(o1, d1, a1, r1);
+    sweep(o2, d2, a2, r2);
+    if (!(r1.x + r1.width > r2.x && r1.x < r2.x + r2.width && r1.y + r1.height > r2.y && r1.y < r2.y + r2.height))
+        return 0;
+
+    const double maxOverlap = a1 + a2 + SEPARATE_BIAS;
+    double overlap = 0;
+    if (d1 > d2) {
+        // Object 1's high side met object 2's low side.
+        overlap = o1.*axis.position + (o1.*axis.size)() - o2.*axis.position;
+        if ((checkMaxOverlap && overlap > maxOverlap) || !(o1.allowCollisions & axis.high) ||
+            !(o2.allowCollisions & axis.low)) {
+            overlap = 0;
+        } else {
+            o1.touching |= axis.high;
+            o2.touching |= axis.low;
+        }
+    } else if (d1 < d2) {
+        overlap = o1.*axis.position - (o2.*axis.size)() - o2.*axis.position;
+        if ((checkMaxOverlap && -overlap > maxOverlap) || !(o1.allowCollisions & axis.low) ||
+            !(o2.allowCollisions & axis.high)) {
+            overlap = 0;
+        } else {
+            o1.touching |= axis.low;
+            o2.touching |= axis.high;
+        }
+    }
+    return overlap;
+}
+
+double OrbObject::computeOverlapX(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap) {
+    return computeOverlap(object1, object2, checkMaxOverlap, axisX);
+}
+
+double OrbObject::computeOverlapY(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap) {
+    return computeOverlap(object1, object2, checkMaxOverlap, axisY);
+}
+
+bool OrbObject::separateAlong(OrbObject* object1, OrbObject* object2, const Axis& axis) {
+    OrbObject& o1 = rt::deref(object1);
+    OrbObject& o2 = rt::deref(object2);
+    if (o1.immovable && o2.immovable) return false;
+    const double overlap = computeOverlap(object1, object2, true, axis);
+    if (overlap == 0) return false;
+
+    OrbBasePoint& vel1 = rt::deref(o1.velocity);
+    OrbBasePoint& vel2 = rt::deref(o2.velocity);
+    const double d1 = o1.*axis.position - o1.last.get()->*axis.coordinate;
+    const double d2 = o2.*axis.position - o2.last.get()->*axis.coordinate;
+    const double v1 = vel1.*axis.coordinate, v2 = vel2.*axis.coordinate;
+    const double m1 = o1.mass, m2 = o2.mass, e1 = o1.elasticity, e2 = o2.elasticity;
+
+    if (!o1.immovable && !o2.immovable) {
+        (o1.*axis.setPosition)(o1.*axis.position - overlap * 0.5);
+        (o2.*axis.setPosition)(o2.*axis.position + overlap * 0.5);
+        const double momentum = m1 * v1 + m2 * v2;
+        (vel1.*axis.setCoordinate)((momentum + e1 * m2 * (v2 - v1)) / (m1 + m2));
+        (vel2.*axis.setCoordinate)((momentum + e2 * m1 * (v1 - v2)) / (m1 + m2));
+    } else if (!o1.immovable) {
+        (o1.*axis.setPosition)(o1.*axis.position - overlap);
+        (vel1.*axis.setCoordinate)(v2 - v1 * e1);
+    } else {
+        (o2.*axis.setPosition)(o2.*axis.position + overlap);
+        (vel2.*axis.setCoordinate)(v1 - v2 * e2);
+    }
+
+    // The object that ran into the other rides with it along the other axis.
+    if (allowCollisionDrag(o1.*axis.crossDrag, object1, object2) && d1 > d2)
+        (o1.*axis.setCrossPosition)(o1.*axis.crossPosition + o2.*axis.crossPosition - o2.last.get()->*axis.crossCoordinate);
+    else if (allowCollisionDrag(o2.*axis.crossDrag, object2, object1) && d2 > d1)
+        (o2.*axis.setCrossPosition)(o2.*axis.crossPosition + o1.*axis.crossPosition - o1.last.get()->*axis.crossCoordinate);
+    return true;
+}
+
+bool OrbObject::separateX(OrbObject* object1, OrbObject* object2) { return separateAlong(object1, object2, axisX); }
+
+bool OrbObject::separateY(OrbObject* object1, OrbObject* object2) { return separateAlong(object1, object2, axisY); }
+
+bool OrbObject::separate(OrbObject* object1, OrbObject* object2) {
+    const bool separatedX = separateX(object1, object2);
+    const bool separatedY = separateY(object1, object2);
+    return separatedX || separatedY;
+}
+
+bool OrbObject::updateTouchingFlagsX(OrbObject* object1, OrbObject* object2) {
+    return computeOverlapX(object1, object2, false) != 0;
+}
+
+bool OrbObject::updateTouchingFlagsY(OrbObject* object1, OrbObject* object2) {
+    return computeOverlapY(object1, object2, false) != 0;
+}
+
+bool OrbObject::updateTouchingFlags(OrbObject* object1, OrbObject* object2) {
+    const bool touchedX = updateTouchingFlagsX(object1, object2);
+    const bool touchedY = updateTouchingFlagsY(object1, object2);
+    return touchedX || touchedY;
+}
+
+bool OrbObject::allowCollisionDrag(int32_t type, OrbObject* object1, OrbObject* object2) {
+    const OrbObject& carrier = rt::deref(object2);
+    if (!carrier.active || !carrier.moves) return false;
+    switch (type) {
+        case OrbCollisionDragMode::DRAG_ALWAYS: return true;
+        case OrbCollisionDragMode::DRAG_IF_IMMOVABLE: return carrier.immovable;
+        case OrbCollisionDragMode::DRAG_IF_HEAVIER: return carrier.immovable || carrier.mass > rt::deref(object1).mass;
+        default: return false;
+    }
+}
+
+bool OrbObject::get_solid() { return (allowCollisions & ANY) != NONE; }
+
+bool OrbObject::set_solid(bool value) {
+    set_allowCollisions(value ? ANY : NONE);
+    return value;
+}
+
+int32_t OrbObject::set_allowCollisions(int32_t value) { return allowCollisions = value; }
+
+bool OrbObject::get_collisonXDrag() const { return collisionXDrag == OrbCollisionDragMode::DRAG_IF_IMMOVABLE; }
+
+bool OrbObject::set_collisonXDrag(bool value) {
+    collisionXDrag = value ? OrbCollisionDragMode::DRAG_IF_IMMOVABLE : OrbCollisionDragMode::DRAG_NEVER;
+    return value;
+}
+
+double OrbObject::set_x(double value) { return x = value; }
+double OrbObject::set_y(double value) { return y = value; }
+double OrbObject::set_width(double value) { return width = value; }
+double OrbObject::set_height(double value) { return height = value; }
+double OrbObject::get_width() { return width; }
+double OrbObject::get_height() { return height; }
+double OrbObject::set_angle(double value) { return angle = value; }
+bool OrbObject::set_moves(bool value) { return moves = value; }
+bool OrbObject::set_immovable(bool value) { return immovable = value; }
+std::optional<bool> OrbObject::set_pixelPerfectRender(std::optional<bool> value) { return pixelPerfectRender = value; }
+
+RT_REFLECT(OrbObject, "orb.OrbObject", OrbBasic) {
+    r.construct([](rt::Args a) { return rt::make<OrbObject>(a.num(0), a.num(1), a.num(2), a.num(3)); });
+    r.property("x", &OrbObject::x, nullptr, &OrbObject::set_x);
+    r.property("y", &OrbObject::y, nullptr, &OrbObject::set_y);
+    r.property("width", &OrbObject::width, &OrbObject::get_width, &OrbObject::set_width);
+    r.property("height", &OrbObject::height, &OrbObject::get_height, &OrbObject::set_height);
+    r.property("pixelPerfectRender", &OrbObject::pixelPerfectRender, nullptr, &OrbObject::set_pixelPerfectRender);
+    r.field("pixelPerfectPosition", &OrbObject::pixelPerfectPosition);
+    r.property("angle", &OrbObject::angle, nullptr, &OrbObject::set_angle);
+    r.property("moves", &OrbObject::moves, nullptr, &OrbObject::set_moves);
+    r.property("immovable", &OrbObject::immovable, nullptr, &OrbObject::set_immovable);
+    r.property("solid", &OrbObject::get_solid, &OrbObject::set_solid);
+    r.field("scrollFactor", &OrbObject::scrollFactor);
+    r.field("velocity", &OrbObject::velocity);
+    r.field("acceleration", &OrbObject::acceleration);
+    r.field("drag", &OrbObject::drag);
+    r.field("maxVelocity", &OrbObject::maxVelocity);
+    r.field("last", &OrbObject::last);
+    r.field("mass", &OrbObject::mass);
+    r.field("elasticity", &OrbObject::elasticity);
+    r.field("angularVelocity", &OrbObject::angularVelocity);
+    r.field("angularAcceleration", &OrbObject::angularAcceleration);
+    r.field("angularDrag", &OrbObject::angularDrag);
+    r.field("maxAngular", &OrbObject::maxAngular);
+    r.field("health", &OrbObject::health);
+    r.field("touching", &OrbObject::touching);
+    r.field("wasTouching", &OrbObject::wasTouching);
+    r.property("allowCollisions", &OrbObject::allowCollisions, nullptr, &OrbObject::set_allowCollisions);
+    r.property("collisonXDrag", &OrbObject::get_collisonXDrag, &OrbObject::set_collisonXDrag);
+    r.field("collisionXDrag", &OrbObject::collisionXDrag);
+    r.field("collisionYDrag", &OrbObject::collisionYDrag);
+    r.field("path", &OrbObject::path);
+    r.field("_point", &OrbObject::_point);
+    r.field("_rect", &OrbObject::_rect);
+
+    r.method("initVars", &OrbObject::initVars);
+    r.method("initMotionVars", &OrbObject::initMotionVars);
+    r.method("destroy", &OrbObject::destroy);
+    r.method("update", &OrbObject::update);
+    r.method("updateMotion", &OrbObject::updateMotion);
+    r.method("reset", &OrbObject::reset);
+    r.method("hurt", &OrbObject::hurt);
+    r.method("setPosition", &OrbObject::setPosition, {0.0, 0.0});
+    r.method("setSize", &OrbObject::setSize);
+    r.method("screenCenter", &OrbObject::screenCenter, {OrbAxes::XY});
+    r.method("getPosition", &OrbObject::getPosition);
+    r.method("getMidpoint", &OrbObject::getMidpoint);
+    r.method("getHitbox", &OrbObject::getHitbox);
+    r.method("getRotatedBounds", &OrbObject::getRotatedBounds);
+    r.method("inWorldBounds", &OrbObject::inWorldBounds);
+    r.method("toString", &OrbObject::toString);
+    r.method("isTouching", &OrbObject::isTouching);
+    r.method("justTouched", &OrbObject::justTouched);
+
+    r.staticField("defaultPixelPerfectPosition", &OrbObject::defaultPixelPerfectPosition);
+    r.staticField("SEPARATE_BIAS", &OrbObject::SEPARATE_BIAS);
+    r.staticField("defaultMoves", &OrbObject::defaultMoves);
+    r.staticField("_firstSeparateOrbRect", &OrbObject::_firstSeparateOrbRect);
+    r.staticField("_secondSeparateOrbRect", &OrbObject::_secondSeparateOrbRect);
+    r.staticMethod("separate", &OrbObject::separate);
+    r.staticMethod("separateX", &OrbObject::separateX);
+    r.staticMethod("separateY", &OrbObject::separateY);
+    r.staticMethod("updateTouchingFlags", &OrbObject::updateTouchingFlags);
+    r.staticMethod("updateTouchingFlagsX", &OrbObject::updateTouchingFlagsX);
+    r.staticMethod("updateTouchingFlagsY", &OrbObject::updateTouchingFlagsY);
+    r.staticMethod("computeOverlapX", &OrbObject::computeOverlapX, {true});
+    r.staticMethod("computeOverlapY", &OrbObject::computeOverlapY, {true});
+    r.staticMethod("allowCollisionDrag", &OrbObject::allowCollisionDrag);
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "orb/OrbBasic.h"
+#include "orb/math/OrbBasePoint.h"
+#include "orb/math/OrbRect.h"
+
+// The positioned, sized, moving and colliding game object: a box in world coordinates, an
+// angle, linear and angular motion with acceleration, drag and speed limits, collision
+// settings, a scroll factor for cameras and health. Sprites and tilemaps derive from it.
+//
+// The object owns eight pooled values (scrollFactor, velocity, acceleration, drag, maxVelocity,
+// last, _point, _rect) from construction until `destroy`, which gives them back.
+//
+// Construction runs the virtual setters and `initVars`. A C++ base constructor reaches only the
+// base's own overrides, so a subclass constructs through `OrbObject(rt::NoInit)` and then calls
+// `construct` at the end of its own constructor, where its overrides are in place.
+class OrbObject : public OrbBasic {
+    RT_CLASS(OrbObject);
+
+public:
+    // Direction bits (the same as OrbDirectionFlags).
+    static constexpr int32_t LEFT = 0x0001;
+    static constexpr int32_t RIGHT = 0x0010;
+    static constexpr int32_t UP = 0x0100;
+    static constexpr int32_t DOWN = 0x1000;
+    static constexpr int32_t NONE = 0;
+    static constexpr int32_t CEILING = UP;
+    static constexpr int32_t FLOOR = DOWN;
+    static constexpr int32_t WALL = LEFT | RIGHT;
+    static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+
+    // The initial `pixelPerfectPosition` of new objects; the engine's start-up sets it.
+    static bool defaultPixelPerfectPosition;
+    // Extra overlap, in pixels, that separation still resolves.
+    static double SEPARATE_BIAS;
+    // The initial `moves` of new objects.
+    static bool defaultMoves;
+    // The swept boxes of the last overlap computation.
+    static rt::Ref<OrbRect> _firstSeparateOrbRect;
+    static rt::Ref<OrbRect> _secondSeparateOrbRect;
+
+    explicit OrbObject(double x = 0, double y = 0, double width = 0, double height = 0);
+    // The fields' initial values only: no pooled values, no box written.
+    explicit OrbObject(rt::NoInit);
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    // Unset: the camera's setting applies.
+    std::optional<bool> pixelPerfectRender;
+    bool pixelPerfectPosition = true;
+    double angle = 0;
+    bool moves = defaultMoves;
+    bool immovable = false;
+    rt::Ref<OrbBasePoint> scrollFactor;
+    rt::Ref<OrbBasePoint> velocity;
+    rt::Ref<OrbBasePoint> acceleration;
+    rt::Ref<OrbBasePoint> drag;
+    rt::Ref<OrbBasePoint> maxVelocity;
+    rt::Ref<OrbBasePoint> last;
+    double mass = 1;
+    double elasticity = 0;
+    double angularVelocity = 0;
+    double angularAcceleration = 0;
+    double angularDrag = 0;
+    double maxAngular = 10000;
+    double health = 1;
+    int32_t touching = NONE;
+    int32_t wasTouching = NONE;
+    int32_t allowCollisions = ANY;
+    // Drag modes of OrbCollisionDragMode.
+    int32_t collisionXDrag = 2;
+    int32_t collisionYDrag = 0;
+    // The path steering the object; not owned. Paths are not built yet: the field only holds it.
+    rt::Ref<rt::Object> path;
+    rt::Ref<OrbBasePoint> _point;
+    rt::Ref<OrbRect> _rect;
+
+    // Creates the pooled points; subclasses extend it.
+    virtual void initVars();
+    void initMotionVars();
+
+    // Gives the pooled values back after OrbBasic's destruction; `path` is left alone.
+    void destroy() override;
+    // One step: remembers the position, moves when `moves`, and turns `touching` into
+    // `wasTouching`.
+    void update(double elapsed) override;
+    // Integrates angle, then x, then y, with the mean of the old and new velocity.
+    void updateMotion(double elapsed);
+
+    // Back to life at a new position with zero velocity and no touching flags.
+    virtual void reset(double x, double y);
+    void hurt(double damage);
+    virtual void setPosition(double x = 0, double y = 0);
+    void setSize(double width, double height);
+    // Centres the object in the game's size along the axes (an OrbAxes value).
+    OrbObject* screenCenter(int32_t axes = 0x11);
+
+    // Queries fill `result` when given, else a pooled value the caller then owns.
+    rt::Ref<OrbBasePoint> getPosition(rt::Ref<OrbBasePoint> result = nullptr);
+    rt::Ref<OrbBasePoint> getMidpoint(rt::Ref<OrbBasePoint> point = nullptr);
+    rt::Ref<OrbRect> getHitbox(rt::Ref<OrbRect> rect = nullptr);
+    // The hitbox turned by `angle` degrees about its top-left corner.
+    virtual rt::Ref<OrbRect> getRotatedBounds(rt::Ref<OrbRect> rect = nullptr);
+    bool inWorldBounds();
+
+    // "(x: 10 | y: 20 | w: 32 | h: 32 | visible: true | velocity: (x: 0 | y: 0))"
+    std::string toString() const;
+
+    // True when `touching` has any of the direction bits.
+    bool isTouching(int32_t direction) const;
+    // True when `touching` has any of the bits and `wasTouching` has none.
+    bool justTouched(int32_t direction) const;
+
+    // Separates two overlapping objects along x, then along y; true when either axis did.
+    static bool separate(OrbObject* object1, OrbObject* object2);
+    // Pushes the pair apart along the axis by how far they overlap (within what they moved this
+    // step plus SEPARATE_BIAS), exchanges their velocities by mass and elasticity and lets one
+    // carry the other along the other axis; false when both are immovable or nothing overlaps.
+    static bool separateX(OrbObject* object1, OrbObject* object2);
+    static bool separateY(OrbObject* object1, OrbObject* object2);
+    // Only the touching flags of a separation; positions and velocities stay.
+    static bool updateTouchingFlags(OrbObject* object1, OrbObject* object2);
+    static bool updateTouchingFlagsX(OrbObject* object1, OrbObject* object2);
+    static bool updateTouchingFlagsY(OrbObject* object1, OrbObject* object2);
+    // The signed overlap of the boxes each object swept along the axis this step (0 for none),
+    // adding the touching bits of the sides that met.
+    static double computeOverlapX(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap = true);
+    static double computeOverlapY(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap = true);
+    // Whether `object1` is carried along by `object2` under the drag mode.
+    static bool allowCollisionDrag(int32_t type, OrbObject* object1, OrbObject* object2);
+
+    virtual bool get_solid();
+    virtual bool set_solid(bool value);
+    int32_t set_allowCollisions(int32_t value);
+    bool get_collisonXDrag() const;
+    bool set_collisonXDrag(bool value);
+
+    virtual double set_x(double value);
+    virtual double set_y(double value);
+    virtual double set_width(double value);
+    virtual double set_height(double value);
+    virtual double get_width();
+    virtual double get_height();
+    virtual double set_angle(double value);
+    virtual bool set_moves(bool value);
+    virtual bool set_immovable(bool value);
+    virtual std::optional<bool> set_pixelPerfectRender(std::optional<bool> value);
+
+protected:
+    // The constructor's work after the fields' initial values: the scratch rectangle and point,
+    // the box through the virtual setters, then `initVars`.
+    void construct(double x, double y, double width, double height);
+
+private:
+    struct Axis;
+    static const Axis axisX;
+    static const Axis axisY;
+    static double computeOverlap(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap, const Axis& axis);
+    static bool separateAlong(OrbObject* object1, OrbObject* object2, const Axis& axis);
+};
