@@ -1,9 +1,23 @@
 #include "orb/OrbCamera.h"
 
 #include "orb/OrbG.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbFrame.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
 
 rt::Ref<rt::Array> OrbCamera::_defaultCameras;
+rt::Ref<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
+
+namespace {
+
+bool hasRGBMultipliers(const platform::ColorTransform* t) {
+    return t && (t->redMultiplier != 1 || t->greenMultiplier != 1 || t->blueMultiplier != 1);
+}
+bool hasRGBAOffsets(const platform::ColorTransform* t) {
+    return t && (t->redOffset != 0 || t->greenOffset != 0 || t->blueOffset != 0 || t->alphaOffset != 0);
+}
+
+}  // namespace
 
 OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height)
     : x(x), y(y), width(width <= 0 ? OrbG::width : width), height(height <= 0 ? OrbG::height : height) {
@@ -21,7 +35,67 @@ void OrbCamera::fill(uint32_t color, bool, double alpha) {
 
 void OrbCamera::update(double) { flashSprite->filters = filtersEnabled ? filters : rt::Value(); }
 
+void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData*, const OrbMatrix& matrix,
+                           const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
+                           bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
+    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
+                               smoothing, shader);
+    item->addQuad(*frame, matrix, transform);
+}
+
+void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Rectangle*,
+                           const platform::Point& destPoint, const platform::ColorTransform* transform,
+                           std::optional<platform::BlendMode> blend, bool smoothing,
+                           const rt::Ref<OrbGraphicsShader>& shader) {
+    _helperMatrix->identity();
+    _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
+    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
+                               smoothing, shader);
+    item->addQuad(*frame, *_helperMatrix, transform);
+}
+
+rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
+                                                    bool hasColorOffsets, std::optional<platform::BlendMode> blend,
+                                                    bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
+    const int32_t blending = OrbDrawBaseItem::blendToInt(blend);
+    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES && _headTiles->graphics == graphic &&
+        _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
+        _headTiles->blending == blending && _headTiles->blend == blend && _headTiles->antialiasing == smoothing &&
+        _headTiles->shader == shader)
+        return _headTiles;
+
+    rt::Ref<OrbDrawQuadsItem> item;
+    if (_storageTilesHead) {
+        item = _storageTilesHead;
+        _storageTilesHead = rt::Ref<OrbDrawQuadsItem>(static_cast<OrbDrawQuadsItem*>(item->nextTyped.get()));
+        item->reset();
+    } else {
+        item = rt::make<OrbDrawQuadsItem>();
+    }
+    item->graphics = graphic;
+    item->antialiasing = smoothing;
+    item->colored = colored;
+    item->hasColorOffsets = hasColorOffsets;
+    item->blending = blending;
+    item->blend = blend;
+    item->shader = shader;
+
+    item->nextTyped = _headTiles;
+    _headTiles = item;
+    if (!_headOfDrawStack) _headOfDrawStack = item;
+    if (_currentDrawItem) _currentDrawItem->next = item;
+    _currentDrawItem = item;
+    return item;
+}
+
 void OrbCamera::clearDrawStack() {
+    // Each quad batch goes to the front of the reuse list, its graphic let go.
+    while (rt::Ref<OrbDrawQuadsItem> item = _headTiles) {
+        _headTiles = rt::Ref<OrbDrawQuadsItem>(static_cast<OrbDrawQuadsItem*>(item->nextTyped.get()));
+        item->reset();
+        item->nextTyped = _storageTilesHead;
+        _storageTilesHead = item;
+    }
     _headOfDrawStack = nullptr;
     _currentDrawItem = nullptr;
 }
@@ -58,6 +132,7 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("height", &OrbCamera::height);
     r.field("bgColor", &OrbCamera::bgColor);
     r.field("useBgAlphaBlending", &OrbCamera::useBgAlphaBlending);
+    r.field("antialiasing", &OrbCamera::antialiasing);
     r.field("flashSprite", &OrbCamera::flashSprite);
     r.field("canvas", &OrbCamera::canvas);
     r.field("filters", &OrbCamera::filters);
@@ -70,13 +145,17 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("_fxFadeAlpha", &OrbCamera::_fxFadeAlpha);
     r.field("_headOfDrawStack", &OrbCamera::_headOfDrawStack);
     r.field("_currentDrawItem", &OrbCamera::_currentDrawItem);
+    r.field("_headTiles", &OrbCamera::_headTiles);
+    r.field("_helperMatrix", &OrbCamera::_helperMatrix);
     r.method("fill", &OrbCamera::fill, {true, 1.0});
     r.method("update", &OrbCamera::update);
+    r.method("startQuadBatch", &OrbCamera::startQuadBatch, {false, rt::Value(), false, rt::Value()});
     r.method("clearDrawStack", &OrbCamera::clearDrawStack);
     r.method("render", &OrbCamera::render);
     r.method("drawFX", &OrbCamera::drawFX);
     r.method("onResize", &OrbCamera::onResize);
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
+    r.staticField("_storageTilesHead", &OrbCamera::_storageTilesHead);
     r.staticProperty("defaultCameras", &OrbCamera::_defaultCameras, &OrbCamera::get_defaultCameras,
                      &OrbCamera::set_defaultCameras);
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "orb/OrbBasic.h"
-#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/math/OrbMatrix.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/display/Sprite.h"
 
 // A view onto the game world that objects draw to. Each camera shows its drawing on `canvas`,
 // carried on the stage by `flashSprite`.
+class OrbFrame;
+class OrbGraphic;
+
 class OrbCamera : public OrbBasic {
     RT_CLASS(OrbCamera);
 
@@ -13,6 +18,9 @@ public:
     // The cameras of objects that name none; the camera front end's list, stood in for by a
     // group's cameras while the group draws.
     static rt::Ref<rt::Array> _defaultCameras;
+
+    // Quad batches released by any camera, chained through `nextTyped`, for the next to start.
+    static rt::Ref<OrbDrawQuadsItem> _storageTilesHead;
 
     static rt::Ref<rt::Array> get_defaultCameras() { return _defaultCameras; }
     static rt::Ref<rt::Array> set_defaultCameras(rt::Ref<rt::Array> cameras) { return _defaultCameras = std::move(cameras); }
@@ -26,6 +34,8 @@ public:
     // Background colour, 32-bit ARGB.
     uint32_t bgColor = 0xFF000000;
     bool useBgAlphaBlending = false;
+    // Every batch this camera draws samples its bitmap smoothly.
+    bool antialiasing = false;
     rt::Ref<platform::Sprite> flashSprite = rt::make<platform::Sprite>();
     rt::Ref<platform::Sprite> canvas = rt::make<platform::Sprite>();
     // Display filters of the camera's sprite, applied each update while `filtersEnabled`.
@@ -42,13 +52,35 @@ public:
     // The draw stack of this frame: the batch started first and the one started last.
     rt::Ref<OrbDrawBaseItem> _headOfDrawStack;
     rt::Ref<OrbDrawBaseItem> _currentDrawItem;
+    // The quad batch started last; older ones of the frame follow through `nextTyped`.
+    rt::Ref<OrbDrawQuadsItem> _headTiles;
+    // Scratch matrix of the draw calls.
+    rt::Ref<OrbMatrix> _helperMatrix = rt::make<OrbMatrix>();
 
     // Paints the visible view, grown by a pixel on every side, with the colour (its low 24 bits)
     // at the given alpha on the canvas graphics; an alpha of 0 paints nothing.
     void fill(uint32_t color, bool blendAlpha = true, double alpha = 1.0);
     // One step: the filters reach the camera's sprite.
     void update(double elapsed) override;
-    // Empties the draw stack of the last frame.
+    // Adds the frame, placed by `matrix` in the canvas (camera pixels before zoom), to the quad
+    // batch started last when it matches, else to a new one. Null blend and shader are values
+    // of their own: they match only null.
+    void drawPixels(const OrbFrame* frame, const platform::BitmapData* pixels, const OrbMatrix& matrix,
+                    const platform::ColorTransform* transform = nullptr,
+                    std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                    const rt::Ref<OrbGraphicsShader>& shader = nullptr);
+    // As drawPixels, the frame unscaled at the point (plus its own offset).
+    void copyPixels(const OrbFrame* frame, const platform::BitmapData* pixels, const platform::Rectangle* sourceRect,
+                    const platform::Point& destPoint, const platform::ColorTransform* transform = nullptr,
+                    std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                    const rt::Ref<OrbGraphicsShader>& shader = nullptr);
+    // The quad batch to add to: the one started last when everything matches, else a new or
+    // reused item linked at the end of the stack.
+    rt::Ref<OrbDrawQuadsItem> startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
+                                             bool hasColorOffsets = false,
+                                             std::optional<platform::BlendMode> blend = std::nullopt,
+                                             bool smoothing = false, const rt::Ref<OrbGraphicsShader>& shader = nullptr);
+    // Empties the draw stack of the last frame; its quad batches go to the reuse list.
     void clearDrawStack();
     // Draws the batches of the stack on the canvas, in the order they were started.
     void render();

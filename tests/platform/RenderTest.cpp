@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "GlFixture.h"
-#include "SpriteShader.h"
+#include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "platform/display/Graphics.h"
 
 using namespace platform;
@@ -32,7 +32,7 @@ TEST_F(RenderTest, QuadsWithPerVertexAlphaAndColorTransform) {
     // Left 4×4: opaque white; right 4×4: white at half alpha.
     auto bitmap = rt::make<BitmapData>(8, 4, true, 0xFFFFFFFF);
     bitmap->fillRect({4, 0, 4, 4}, 0x80FFFFFF);
-    auto shader = makeSpriteShader();
+    auto shader = rt::make<OrbGraphicsShader>();
     ASSERT_TRUE(renderer_->compile(*shader)) << shader->lastError();
 
     const std::vector<double> rects = {0, 0, 4, 4, 4, 0, 4, 4};
@@ -125,7 +125,7 @@ TEST_F(RenderTest, TriangleBatchRepeatsTexture) {
     checker->setPixel32(1, 0, 0xFF00FF00);
     checker->setPixel32(0, 1, 0xFF0000FF);
     checker->setPixel32(1, 1, 0xFFFFFFFF);
-    auto shader = makeSpriteShader();
+    auto shader = rt::make<OrbGraphicsShader>();
     shader->input("bitmap")->input = checker;
     shader->input("bitmap")->wrap = TextureWrap::REPEAT;
     shader->parameter("alpha")->value.assign(6, 1.0);

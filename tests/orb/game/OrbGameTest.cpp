@@ -36,6 +36,7 @@
 #include "platform/app/ManualClock.h"
 #include "platform/assets/Assets.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/graphics/OrbGraphic.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
@@ -86,18 +87,17 @@ public:
     void update(double) override { note("sound.update"); }
 };
 
-// A cached graphic that notes when it reloads from the asset libraries.
-class ReloadingGraphic : public rt::Object {
-    RT_CLASS(ReloadingGraphic);
+// A bitmap class that notes each time a graphic reloads its pixels from it.
+class ReloadingBitmap : public platform::BitmapData {
+    RT_CLASS(ReloadingBitmap);
 
 public:
-    void onAssetsReload() { note("reload"); }
+    ReloadingBitmap() : platform::BitmapData(1, 1) { note("reload"); }
 };
 
-RT_REFLECT(ReloadingGraphic, "tests.ReloadingGraphic", rt::Object) {
-    r.method("onAssetsReload", &ReloadingGraphic::onAssetsReload);
+RT_REFLECT(ReloadingBitmap, "tests.ReloadingBitmap", platform::BitmapData) {
+    r.construct([](rt::Args) { return rt::make<ReloadingBitmap>(); });
 }
-
 class NotingCamera : public OrbCamera {
 public:
     void update(double) override { note("cameras"); }
@@ -491,12 +491,13 @@ TEST_F(OrbGameTest, StateSwitchDestroysSoundsThatAreNotKept) {
 // Once the game is on the stage, every change of the asset libraries reloads the cached graphics.
 TEST_F(OrbGameTest, AssetLibraryChangesReloadTheGraphics) {
     start();
-    OrbG::bitmap->_cache->set("graphic", rt::Value(rt::make<ReloadingGraphic>()));
+    auto graphic = OrbG::bitmap->create(1, 1, 0, false, std::string("graphic"));
+    graphic->assetsClass = rt::Value(ReloadingBitmap::staticClass());
     events.clear();
     platform::Assets::registerLibrary("extra", rt::make<platform::AssetLibrary>("", std::vector<platform::AssetLibrary::Asset>{}));
     platform::Assets::unloadLibrary("extra");
     EXPECT_EQ(events, (std::vector<std::string>{"reload", "reload"}));
-    OrbG::bitmap->removeKey("graphic");
+    OrbG::bitmap->remove(graphic);
 }
 
 TEST_F(OrbGameTest, ChildrenGoBelowTheMouseCursor) {

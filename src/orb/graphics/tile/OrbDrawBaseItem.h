@@ -1,22 +1,48 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/tile/OrbDrawItemType.h"
+#include "platform/display/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
 #include "runtime/Reflect.h"
 
 class OrbCamera;
+class OrbFrame;
+class OrbMatrix;
 
-// One batch of a camera's draw stack; the stack is a chain through `next` in the order the
-// batches were started.
+// One batch of a camera's draw stack: draws that share a graphic, colour use, blend mode,
+// smoothing and shader. The stack is a chain through `next` in the order the batches were
+// started; `nextTyped` chains the batches of one kind (newest first) or a reuse list.
 class OrbDrawBaseItem : public rt::Object {
     RT_CLASS(OrbDrawBaseItem);
 
 public:
     // The batched drawing calls of the current frame; the game object zeroes it at each draw.
     static int32_t drawCalls;
+    // The blend mode's number; every mode counts as 0, the mode itself is kept in `blend`.
+    static int32_t blendToInt(std::optional<platform::BlendMode>) { return 0; }
 
+    ~OrbDrawBaseItem() override;
+
+    rt::Ref<OrbDrawBaseItem> nextTyped;
     rt::Ref<OrbDrawBaseItem> next;
+    rt::Ref<OrbGraphic> graphics;
+    bool antialiasing = false;
+    bool colored = false;
+    bool hasColorOffsets = false;
+    int32_t blending = 0;
+    std::optional<platform::BlendMode> blend;
+    std::optional<OrbDrawItemType> type;
 
-    // Turns the batch into one drawing call on the camera's canvas.
+    // Drops the graphic, smoothing and links; the rest is overwritten when the item restarts.
+    virtual void reset();
+    virtual void dispose();
+    // Counts one drawing call; subclasses call it after theirs.
     virtual void render(OrbCamera* camera);
+    virtual void addQuad(const OrbFrame& frame, const OrbMatrix& matrix, const platform::ColorTransform* transform);
+    virtual int32_t get_numVertices() const { return 0; }
+    virtual int32_t get_numTriangles() const { return 0; }
 };

@@ -2,14 +2,85 @@
 
 #include <vector>
 
-#include "runtime/ClassInfo.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "platform/assets/AssetCache.h"
+#include "platform/assets/Assets.h"
 
 template <class F>
 void BitmapFrontEnd::eachGraphic(F fn) {
     // A copy of the entries: what a graphic does to the cache does not disturb the walk.
     const std::vector<std::pair<std::string, rt::Value>> entries = _cache->entries();
-    for (const auto& [key, graphic] : entries)
-        if (graphic.rawObject()) fn(key, graphic);
+    for (const auto& [key, value] : entries)
+        if (auto* graphic = value.template as<OrbGraphic>()) fn(key, rt::Ref<OrbGraphic>(graphic));
+}
+
+rt::Ref<OrbGraphic> BitmapFrontEnd::add(const rt::Value& graphic, bool unique, std::optional<std::string> key) {
+    if (auto* g = graphic.as<OrbGraphic>()) return OrbGraphic::fromGraphic(rt::Ref<OrbGraphic>(g), unique, key);
+    if (auto* b = graphic.as<platform::BitmapData>())
+        return OrbGraphic::fromBitmapData(rt::Ref<platform::BitmapData>(b), unique, key);
+    return OrbGraphic::fromAssetKey(graphic.toString(), unique, key);
+}
+
+rt::Ref<OrbGraphic> BitmapFrontEnd::addGraphic(const rt::Ref<OrbGraphic>& graphic) {
+    _cache->set(*graphic->key, rt::Value(graphic));
+    return graphic;
+}
+
+rt::Ref<OrbGraphic> BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t color, bool unique,
+                                           std::optional<std::string> key) {
+    return OrbGraphic::fromRectangle(width, height, color, unique, std::move(key));
+}
+
+rt::Ref<OrbGraphic> BitmapFrontEnd::get(const std::string& key) const {
+    return rt::Ref<OrbGraphic>(_cache->get(key).as<OrbGraphic>());
+}
+
+bool BitmapFrontEnd::checkCache(const std::string& key) const { return get(key) != nullptr; }
+
+std::optional<std::string> BitmapFrontEnd::findKeyForBitmap(const rt::Ref<platform::BitmapData>& bitmap) const {
+    for (const auto& [key, value] : _cache->entries())
+        if (auto* graphic = value.as<OrbGraphic>(); graphic && graphic->bitmap == bitmap) return key;
+    return std::nullopt;
+}
+
+std::string BitmapFrontEnd::generateKey(const std::optional<std::string>& systemKey,
+                                        const std::optional<std::string>& userKey, bool unique) {
+    const std::optional<std::string> key = userKey ? userKey : systemKey;
+    return unique || !key ? getUniqueKey(key) : *key;
+}
+
+std::string BitmapFrontEnd::getUniqueKey(std::optional<std::string> baseKey) {
+    const std::string base = baseKey.value_or("pixels");
+    if (!checkCache(base)) return base;
+    int32_t i = _lastUniqueKeyIndex;
+    std::string candidate;
+    do candidate = base + std::to_string(++i);
+    while (checkCache(candidate));
+    _lastUniqueKeyIndex = i;
+    return candidate;
+}
+
+void BitmapFrontEnd::remove(const rt::Ref<OrbGraphic>& graphic) {
+    if (!graphic) return;
+    removeKey(graphic->key);
+    graphic->destroy();
+}
+
+void BitmapFrontEnd::removeByKey(const std::optional<std::string>& key) {
+    if (!key) return;
+    rt::Ref<OrbGraphic> graphic = get(*key);
+    removeKey(key);
+    if (graphic) graphic->destroy();
+}
+
+void BitmapFrontEnd::removeKey(const std::optional<std::string>& key) {
+    if (!key) return;
+    platform::Assets::cache->removeBitmapData(*key);
+    _cache->remove(*key);
+}
+
+void BitmapFrontEnd::removeIfNoUse(const rt::Ref<OrbGraphic>& graphic) {
+    if (graphic && graphic->useCount == 0 && !graphic->persist) remove(graphic);
 }
 
 void BitmapFrontEnd::reset() {
@@ -17,36 +88,54 @@ void BitmapFrontEnd::reset() {
         _cache = rt::make<rt::StringMap>();
         return;
     }
-    eachGraphic([this](const std::string& key, const rt::Value& graphic) {
+    eachGraphic([this](const std::string& key, const rt::Ref<OrbGraphic>& graphic) {
         removeKey(key);
-        rt::callMethod(graphic, "destroy", {});
+        graphic->destroy();
     });
 }
 
 void BitmapFrontEnd::clearCache() {
-    eachGraphic([this](const std::string& key, const rt::Value& graphic) {
-        if (rt::getField(graphic, "persist").toBool() || rt::getProperty(graphic, "useCount").toInt() > 0) return;
+    if (!_cache) {
+        _cache = rt::make<rt::StringMap>();
+        return;
+    }
+    eachGraphic([this](const std::string& key, const rt::Ref<OrbGraphic>& graphic) {
+        if (graphic->persist || graphic->useCount > 0) return;
         removeKey(key);
-        rt::callMethod(graphic, "destroy", {});
+        graphic->destroy();
     });
 }
 
 void BitmapFrontEnd::onContext() {
-    eachGraphic([](const std::string&, const rt::Value& graphic) { rt::callMethod(graphic, "onContext", {}); });
+    eachGraphic([](const std::string&, const rt::Ref<OrbGraphic>& graphic) {
+        if (graphic->isDumped) graphic->onContext();
+    });
 }
 
 void BitmapFrontEnd::onAssetsReload(const rt::Value&) {
-    eachGraphic([](const std::string&, const rt::Value& graphic) { rt::callMethod(graphic, "onAssetsReload", {}); });
+    eachGraphic([](const std::string&, const rt::Ref<OrbGraphic>& graphic) {
+        if (graphic->get_canBeDumped()) graphic->onAssetsReload();
+    });
 }
-
-void BitmapFrontEnd::removeKey(const std::string& key) { _cache->remove(key); }
 
 RT_REFLECT(BitmapFrontEnd, "orb.system.frontEnds.BitmapFrontEnd", rt::Object) {
     r.construct([](rt::Args) { return rt::make<BitmapFrontEnd>(); });
     r.field("_cache", &BitmapFrontEnd::_cache);
+    r.field("_lastUniqueKeyIndex", &BitmapFrontEnd::_lastUniqueKeyIndex);
+    r.method("add", &BitmapFrontEnd::add, {false, rt::Value()});
+    r.method("addGraphic", &BitmapFrontEnd::addGraphic);
+    r.method("create", &BitmapFrontEnd::create, {false, rt::Value()});
+    r.method("get", &BitmapFrontEnd::get);
+    r.method("checkCache", &BitmapFrontEnd::checkCache);
+    r.method("findKeyForBitmap", &BitmapFrontEnd::findKeyForBitmap);
+    r.method("generateKey", &BitmapFrontEnd::generateKey, {false});
+    r.method("getUniqueKey", &BitmapFrontEnd::getUniqueKey, {rt::Value()});
+    r.method("remove", &BitmapFrontEnd::remove);
+    r.method("removeByKey", &BitmapFrontEnd::removeByKey);
+    r.method("removeKey", &BitmapFrontEnd::removeKey);
+    r.method("removeIfNoUse", &BitmapFrontEnd::removeIfNoUse);
     r.method("reset", &BitmapFrontEnd::reset);
     r.method("clearCache", &BitmapFrontEnd::clearCache);
     r.method("onContext", &BitmapFrontEnd::onContext);
     r.method("onAssetsReload", &BitmapFrontEnd::onAssetsReload, {rt::Value()});
-    r.method("removeKey", &BitmapFrontEnd::removeKey);
 }

@@ -1,0 +1,3 @@
+#include "orb/graphics/tile/OrbDrawItemType.h"
+
+RT_ENUM(OrbDrawItemType, "orb.graphics.tile.OrbDrawItemType", "TILES", "TRIANGLES");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/display/GraphicsShader.h"
+#include "platform/display/ShaderInput.h"
+#include "platform/display/ShaderParameter.h"
+#include "runtime/Reflect.h"
+
+// The sprite shader every draw batch is filled with. Per vertex it takes the batch's alpha and,
+// when the batch is coloured, its colour multipliers and offsets, so differently tinted and
+// faded sprites of one graphic share one drawing call. Subclasses give their own sources to the
+// constructor; the parameters are taken from whatever sources the shader ends up with.
+class OrbGraphicsShader : public platform::GraphicsShader {
+    RT_CLASS(OrbGraphicsShader);
+
+public:
+    static const char* const defaultVertexSource;
+    static const char* const defaultFragmentSource;
+
+    // Empty sources take the defaults.
+    explicit OrbGraphicsShader(std::string fragmentSource = {}, std::string vertexSource = {});
+
+    rt::Ref<platform::ShaderParameter> alpha;
+    rt::Ref<platform::ShaderParameter> colorMultiplier;
+    rt::Ref<platform::ShaderParameter> colorOffset;
+    rt::Ref<platform::ShaderParameter> hasColorTransform;
+    rt::Ref<platform::ShaderParameter> hasTransform;
+    rt::Ref<platform::ShaderInput> bitmap;
+};

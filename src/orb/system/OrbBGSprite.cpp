@@ -1,0 +1,28 @@
+#include "orb/system/OrbBGSprite.h"
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+
+OrbBGSprite::OrbBGSprite() : OrbSprite(0, 0) {
+    makeGraphic(1, 1, 0xFFFFFFFF, true, OrbG::bitmap->getUniqueKey("bg_graphic_"));
+    scrollFactor->set_x(0);
+    scrollFactor->set_y(0);
+}
+
+void OrbBGSprite::draw() {
+    const rt::Ref<rt::Array> cameras = get_cameras();
+    if (!cameras) return;
+    for (const rt::Value& entry : cameras->items) {
+        auto* camera = entry.as<OrbCamera>();
+        if (!camera || !camera->visible || !camera->exists) continue;
+        _matrix->identity();
+        _matrix->scale(camera->width - 2 * camera->viewMarginX, camera->height - 2 * camera->viewMarginY);
+        camera->drawPixels(frame.get(), nullptr, *_matrix, &colorTransform);
+    }
+}
+
+RT_REFLECT(OrbBGSprite, "orb.system.OrbBGSprite", OrbSprite) {
+    r.construct([](rt::Args) { return rt::make<OrbBGSprite>(); });
+    r.method("draw", &OrbBGSprite::draw);
+}
