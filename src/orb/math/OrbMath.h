@@ -13,8 +13,9 @@ class OrbRect;
 class OrbSprite;
 
 // Numeric helpers: rounding, clamping, wrapping, interpolation, range mapping, comparisons,
-// point-in-rectangle tests, distances between sprites and points, a fast sine and cosine, small integer helpers. Integers are 32-bit
-// and wrap; a float becomes an integer by the runtime's truncating conversion.
+// point-in-rectangle tests, distances between sprites and to points, a fast sine and cosine,
+// small integer helpers. Integers are 32-bit and wrap; a float becomes an integer by the
+// runtime's truncating conversion.
 class OrbMath : public rt::Object {
     RT_CLASS(OrbMath);
 
