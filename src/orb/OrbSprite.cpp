@@ -119,6 +119,7 @@ RT_REFLECT(OrbSprite, "orb.OrbSprite", OrbObject) {
     r.property("frames", &OrbSprite::frames, &OrbSprite::get_frames, &OrbSprite::set_frames);
     r.property("graphic", &OrbSprite::graphic, &OrbSprite::get_graphic, &OrbSprite::set_graphic);
     r.field("alpha", &OrbSprite::alpha);
+    r.field("facing", &OrbSprite::facing);
     r.field("flipX", &OrbSprite::flipX);
     r.field("flipY", &OrbSprite::flipY);
     r.field("origin", &OrbSprite::origin);

@@ -29,6 +29,8 @@ public:
     rt::Ref<OrbFramesCollection> frames;
     rt::Ref<OrbGraphic> graphic;
     double alpha = 1.0;
+    // The direction the sprite faces, a set of OrbDirectionFlags bits.
+    int32_t facing = OrbDirectionFlags::RIGHT;
     bool flipX = false;
     bool flipY = false;
     rt::Ref<OrbBasePoint> origin;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "orb/OrbSprite.h"
 #include "orb/math/OrbCallbackPoint.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/math/OrbRect.h"
@@ -135,6 +136,27 @@ TEST(ByName, StaticHelpers) {
     EXPECT_EQ(rt::getField(matrix, "d").toFloat(), 1);
     rt::callMethod(matrix, "rotateByPositive90", {});
     EXPECT_EQ(rt::callMethod(matrix, "transformY", Args{1, 0}).toFloat(), 2);
+}
+
+// Scripts reach the sprite helpers with their defaults; an argument of another class is null.
+TEST(ByName, SpriteHelpers) {
+    const Value a = make("orb.OrbSprite"), b = make("orb.OrbSprite", {3, 4});
+    EXPECT_EQ(rt::getField(b, "facing").toInt(), 0x0010);
+    const Value math = cls("orb.math.OrbMath");
+    EXPECT_EQ(rt::callMethod(math, "distanceBetween", Args{a, b}).toInt(), 5);
+    EXPECT_FALSE(rt::callMethod(math, "isDistanceWithin", Args{a, b, 5}).toBool());
+    const Value point = rt::callMethod(cls("orb.math.OrbBasePoint"), "get", Args{3, 4});
+    EXPECT_TRUE(rt::callMethod(math, "isDistanceToPointWithin", Args{a, point, 5, true}).toBool());
+    EXPECT_EQ(errorOf([&] { rt::callMethod(math, "distanceToPoint", Args{a, b}); }), "Null Object Reference");
+    const Value left = make("orb.OrbSprite", {-1});
+    EXPECT_EQ(rt::callMethod(cls("orb.math.OrbAngle"), "degreesBetween", Args{a, left}).toFloat(), 180);
+
+    const Value velocity = cls("orb.math.OrbVelocity");
+    EXPECT_TRUE(rt::callMethod(velocity, "moveTowardsObject", Args{a, make("orb.OrbSprite", {0, 1})}).isNull());
+    EXPECT_EQ(rt::getField(a, "velocity").toString(), "(x: 0 | y: 60)");
+    rt::callMethod(velocity, "accelerateFromAngle", Args{a, 0, 1, 2});
+    EXPECT_EQ(rt::getField(a, "velocity").toString(), "(x: 0 | y: 0)");
+    EXPECT_EQ(rt::callMethod(velocity, "velocityFromFacing", Args{a, 3}).toString(), "(x: 3 | y: 0)");
 }
 
 TEST(ByName, PoolsAndReleases) {

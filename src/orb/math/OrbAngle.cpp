@@ -1,5 +1,6 @@
 #include "orb/math/OrbAngle.h"
 
+#include "orb/math/SpriteOrigin.h"
 #include "orb/util/OrbDirectionFlags.h"
 
 double OrbAngle::wrapAngle(double angle) {
@@ -12,6 +13,19 @@ double OrbAngle::wrapAngle(double angle) {
         return r == 0 ? 0 : r;
     }
     return angle;
+}
+
+double OrbAngle::angleBetween(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbSprite>& target, bool asDegrees) {
+    const SpriteOrigin from(sprite), to(target);
+    return angleFromOrigin(to.x - from.x, to.y - from.y, asDegrees);
+}
+
+double OrbAngle::angleBetweenPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& point,
+                                   bool asDegrees) {
+    const SpriteOrigin from(sprite);
+    const double dx = rt::deref(point).x - from.x, dy = point->y - from.y;
+    point->putWeak();
+    return angleFromOrigin(dx, dy, asDegrees);
 }
 
 double OrbAngle::angleFromFacing(int32_t facing, bool asDegrees) {
@@ -42,6 +56,12 @@ RT_REFLECT(OrbAngle, "orb.math.OrbAngle", rt::Object) {
     r.staticMethod("angleFromOrigin", &OrbAngle::angleFromOrigin, {false});
     r.staticMethod("radiansFromOrigin", &OrbAngle::radiansFromOrigin);
     r.staticMethod("degreesFromOrigin", &OrbAngle::degreesFromOrigin);
+    r.staticMethod("angleBetween", &OrbAngle::angleBetween, {false});
+    r.staticMethod("radiansBetween", &OrbAngle::radiansBetween);
+    r.staticMethod("degreesBetween", &OrbAngle::degreesBetween);
+    r.staticMethod("angleBetweenPoint", &OrbAngle::angleBetweenPoint, {false});
+    r.staticMethod("radiansBetweenPoint", &OrbAngle::radiansBetweenPoint);
+    r.staticMethod("degreesBetweenPoint", &OrbAngle::degreesBetweenPoint);
     r.staticMethod("angleFromFacing", &OrbAngle::angleFromFacing, {false});
     r.staticMethod("getCartesianCoords", &OrbAngle::getCartesianCoords);
     r.staticMethod("getPolarCoords", &OrbAngle::getPolarCoords);

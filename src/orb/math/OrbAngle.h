@@ -7,6 +7,8 @@
 #include "orb/math/OrbBasePoint.h"
 #include "runtime/Reflect.h"
 
+class OrbSprite;
+
 // Angle helpers. Angles are radians unless a name or a flag says degrees; y points down the
 // screen, so a positive angle turns clockwise.
 class OrbAngle : public rt::Object {
@@ -25,6 +27,24 @@ public:
     }
     static double radiansFromOrigin(double x, double y) { return std::atan2(y, x); }
     static double degreesFromOrigin(double x, double y) { return std::atan2(y, x) * (180 / std::numbers::pi); }
+    // From the sprite's origin point (x, y plus origin) to the target's origin point.
+    static double angleBetween(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbSprite>& target,
+                               bool asDegrees = false);
+    static double radiansBetween(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbSprite>& target) {
+        return angleBetween(sprite, target, false);
+    }
+    static double degreesBetween(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbSprite>& target) {
+        return angleBetween(sprite, target, true);
+    }
+    // From the sprite's origin point to the point; a weak point goes back to its pool.
+    static double angleBetweenPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& point,
+                                    bool asDegrees = false);
+    static double radiansBetweenPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& point) {
+        return angleBetweenPoint(sprite, point, false);
+    }
+    static double degreesBetweenPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& point) {
+        return angleBetweenPoint(sprite, point, true);
+    }
     // The angle of a facing direction (OrbDirectionFlags); 0 for anything but the eight.
     static double angleFromFacing(int32_t facing, bool asDegrees = false);
     // The point at a radius and an angle in degrees, written through the point's setters into

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "orb/math/OrbRect.h"
+#include "orb/math/SpriteOrigin.h"
 
 bool OrbMath::pointInOrbRect(double pointX, double pointY, const rt::Ref<OrbRect>& rect) {
     if (!rect) rt::throwNullReference();
@@ -17,6 +18,56 @@ int32_t OrbMath::wrap(int32_t value, int32_t min, int32_t max) {
         value = rt::wrapAdd(value, rt::wrapMul(range, rt::toInt32(k)));
     }
     return rt::wrapAdd(min, rt::intMod(rt::wrapSub(value, min), range));
+}
+
+namespace {
+bool within(double dx, double dy, double distance, bool includeEqual) {
+    const double limit = distance * distance, squared = dx * dx + dy * dy;
+    return includeEqual ? limit >= squared : limit > squared;
+}
+
+// The offset from the target to the sprite's origin point; a weak target goes back to its pool.
+struct ToPoint {
+    double dx, dy;
+    ToPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& target) {
+        const SpriteOrigin from(sprite);
+        dx = from.x - rt::deref(target).x;
+        dy = from.y - target->y;
+        target->putWeak();
+    }
+};
+
+// The offset from spriteB's origin point to spriteA's.
+struct Between {
+    double dx, dy;
+    Between(const rt::Ref<OrbSprite>& spriteA, const rt::Ref<OrbSprite>& spriteB) {
+        const SpriteOrigin a(spriteA), b(spriteB);
+        dx = a.x - b.x;
+        dy = a.y - b.y;
+    }
+};
+}  // namespace
+
+int32_t OrbMath::distanceBetween(const rt::Ref<OrbSprite>& spriteA, const rt::Ref<OrbSprite>& spriteB) {
+    const Between d(spriteA, spriteB);
+    return rt::toInt32(vectorLength(d.dx, d.dy));
+}
+
+bool OrbMath::isDistanceWithin(const rt::Ref<OrbSprite>& spriteA, const rt::Ref<OrbSprite>& spriteB, double distance,
+                               bool includeEqual) {
+    const Between d(spriteA, spriteB);
+    return within(d.dx, d.dy, distance, includeEqual);
+}
+
+int32_t OrbMath::distanceToPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& target) {
+    const ToPoint d(sprite, target);
+    return rt::toInt32(vectorLength(d.dx, d.dy));
+}
+
+bool OrbMath::isDistanceToPointWithin(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& target,
+                                      double distance, bool includeEqual) {
+    const ToPoint d(sprite, target);
+    return within(d.dx, d.dy, distance, includeEqual);
 }
 
 int32_t OrbMath::getDecimals(double n) {
@@ -52,6 +103,10 @@ RT_REFLECT(OrbMath, "orb.math.OrbMath", rt::Object) {
     r.staticMethod("remapToRange", &OrbMath::remapToRange);
     r.staticMethod("dotProduct", &OrbMath::dotProduct);
     r.staticMethod("vectorLength", &OrbMath::vectorLength);
+    r.staticMethod("distanceBetween", &OrbMath::distanceBetween);
+    r.staticMethod("isDistanceWithin", &OrbMath::isDistanceWithin, {false});
+    r.staticMethod("distanceToPoint", &OrbMath::distanceToPoint);
+    r.staticMethod("isDistanceToPointWithin", &OrbMath::isDistanceToPointWithin, {false});
     r.staticMethod("getDecimals", &OrbMath::getDecimals);
     r.staticMethod("equal", &OrbMath::equal, {OrbMath::EPSILON});
     r.staticMethod("signOf", &OrbMath::signOf);

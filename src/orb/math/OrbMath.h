@@ -8,11 +8,14 @@
 #include "runtime/Numbers.h"
 #include "runtime/Reflect.h"
 
+class OrbBasePoint;
 class OrbRect;
+class OrbSprite;
 
 // Numeric helpers: rounding, clamping, wrapping, interpolation, range mapping, comparisons,
-// point-in-rectangle tests, a fast sine and cosine, small integer helpers. Integers are 32-bit
-// and wrap; a float becomes an integer by the runtime's truncating conversion.
+// point-in-rectangle tests, distances between sprites and to points, a fast sine and cosine,
+// small integer helpers. Integers are 32-bit and wrap; a float becomes an integer by the
+// runtime's truncating conversion.
 class OrbMath : public rt::Object {
     RT_CLASS(OrbMath);
 
@@ -63,6 +66,15 @@ public:
     }
     static double dotProduct(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
     static double vectorLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+    // Distances run between the sprites' origin points (OrbSprite's x, y plus origin) and are
+    // truncated; the within-tests compare squares, so a negative distance acts as its absolute
+    // value. The point variants give a weak target back to its pool after reading it.
+    static int32_t distanceBetween(const rt::Ref<OrbSprite>& spriteA, const rt::Ref<OrbSprite>& spriteB);
+    static bool isDistanceWithin(const rt::Ref<OrbSprite>& spriteA, const rt::Ref<OrbSprite>& spriteB,
+                                 double distance, bool includeEqual = false);
+    static int32_t distanceToPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& target);
+    static bool isDistanceToPointWithin(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& target,
+                                        double distance, bool includeEqual = false);
     // Number of characters after the first "." of the number's "%.15g" text.
     static int32_t getDecimals(double n);
     static bool equal(double a, double b, double diff = EPSILON) { return std::fabs(a - b) <= diff; }

@@ -6,16 +6,35 @@
 #include "orb/math/OrbBasePoint.h"
 #include "runtime/Reflect.h"
 
-// Motion helpers: the per-axis velocity rule of moving objects and velocity vectors from angles.
+class OrbSprite;
+
+// Motion helpers: aiming a sprite's velocity or acceleration at another sprite or a point, the
+// per-axis velocity rule of moving objects and velocity vectors from angles and facings. Speeds
+// are in units per second, times in milliseconds. Sprites are aimed from and at their origin
+// points (x, y plus origin); points are written x first, then y, through their setters.
 class OrbVelocity : public rt::Object {
     RT_CLASS(OrbVelocity);
 
 public:
+    // Sets the source's velocity toward dest at `speed`, or, with maxTime > 0, at the truncated
+    // speed that covers the truncated distance in about maxTime.
+    static void moveTowardsObject(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbSprite>& dest,
+                                  double speed = 60, int32_t maxTime = 0);
+    // Restarts the source from rest, accelerating toward dest (see accelerateFromAngle).
+    static void accelerateTowardsObject(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbSprite>& dest,
+                                        double acceleration, double maxSpeed);
+    // As moveTowardsObject and accelerateTowardsObject; a weak target goes back to its pool.
+    static void moveTowardsPoint(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbBasePoint>& target,
+                                 double speed = 60, int32_t maxTime = 0);
+    static void accelerateTowardsPoint(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbBasePoint>& target,
+                                       double acceleration, double maxSpeed);
     // A pooled point (cos, sin) × speed of an angle in degrees; the caller owns it.
     static rt::Ref<OrbBasePoint> velocityFromAngle(double angle, double speed) {
         const double r = (std::numbers::pi / 180) * angle;
         return OrbBasePoint::get(std::cos(r) * speed, std::sin(r) * speed);
     }
+    // A pooled point of length speed along the sprite's facing; the caller owns it.
+    static rt::Ref<OrbBasePoint> velocityFromFacing(const rt::Ref<OrbSprite>& sprite, double speed);
     // One step of a velocity: acceleration, otherwise drag toward 0 (never across it), then the
     // limit `max` (0 for none).
     static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
@@ -33,4 +52,8 @@ public:
         }
         return velocity;
     }
+    // Acceleration along the angle; each axis of maxVelocity limited to its (non-negative) share
+    // of maxSpeed; with resetVelocity the velocity starts again from 0.
+    static void accelerateFromAngle(const rt::Ref<OrbSprite>& source, double radians, double acceleration,
+                                    double maxSpeed, bool resetVelocity = true);
 };

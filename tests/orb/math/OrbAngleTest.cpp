@@ -5,6 +5,8 @@
 
 #include "orb/math/OrbAngle.h"
 #include "orb/util/OrbDirectionFlags.h"
+#include "runtime/Error.h"
+#include "PlacedSprite.h"
 
 namespace {
 
@@ -51,6 +53,38 @@ TEST(OrbAngle, Coordinates) {
     EXPECT_EQ(polar->y, 53.13010235415598);
     auto target = OrbBasePoint::get();
     EXPECT_EQ(OrbAngle::getPolarCoords(3, 4, target), target);
+}
+
+// Each case aims from sprite a's origin point at sprite b's, and at a point placed there.
+TEST(OrbAngle, BetweenSpritesAndPoints) {
+    const struct {
+        double ax, ay, aox, aoy, bx, by, box, boy, radians;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0},               // one place: atan2 of two zeros
+        {0, 0, 5, 5, 0, 0, 15, 5, 0},              // origin 10 further right, same corner
+        {0, 0, 0, 0, 0, 5, 0, 0, kPi / 2},         // below is clockwise
+        {0, 0, 0, 0, -1, 0, 0, 0, kPi},            // left
+        {0, 0, 0, 0, 0, -5, 0, 0, -kPi / 2},       // above
+        {5, 5, 0, 0, 0, 0, 0, 10, 3 * kPi / 4},    // corner up-left, origin down: down-left
+        {0, 0, 0, 40, 30, 0, 0, 0, -std::atan2(40, 30)},  // the source's origin counts
+    };
+    for (const auto& c : cases) {
+        auto a = placedSprite(c.ax, c.ay, c.aox, c.aoy), b = placedSprite(c.bx, c.by, c.box, c.boy);
+        const double px = c.bx + c.box, py = c.by + c.boy;
+        const double degrees = c.radians * (180 / kPi);
+        EXPECT_DOUBLE_EQ(OrbAngle::angleBetween(a, b), c.radians) << c.bx << "," << c.by;
+        EXPECT_DOUBLE_EQ(OrbAngle::radiansBetween(a, b), c.radians) << c.bx << "," << c.by;
+        EXPECT_DOUBLE_EQ(OrbAngle::angleBetween(a, b, true), degrees) << c.bx << "," << c.by;
+        EXPECT_DOUBLE_EQ(OrbAngle::degreesBetween(a, b), degrees) << c.bx << "," << c.by;
+        EXPECT_DOUBLE_EQ(OrbAngle::angleBetweenPoint(a, OrbBasePoint::get(px, py)), c.radians) << px << "," << py;
+        EXPECT_DOUBLE_EQ(OrbAngle::radiansBetweenPoint(a, OrbBasePoint::get(px, py)), c.radians) << px << "," << py;
+        EXPECT_DOUBLE_EQ(OrbAngle::angleBetweenPoint(a, OrbBasePoint::get(px, py), true), degrees) << px << "," << py;
+        EXPECT_DOUBLE_EQ(OrbAngle::degreesBetweenPoint(a, OrbBasePoint::get(px, py)), degrees) << px << "," << py;
+    }
+    EXPECT_THROW(OrbAngle::angleBetween(placedSprite(0, 0), nullptr), rt::Error);
+    auto noOrigin = placedSprite(0, 0);
+    noOrigin->origin = nullptr;
+    EXPECT_THROW(OrbAngle::degreesBetween(noOrigin, placedSprite(0, 0)), rt::Error);
 }
 
 }  // namespace

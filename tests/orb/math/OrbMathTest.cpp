@@ -7,6 +7,7 @@
 #include "orb/math/OrbMath.h"
 #include "orb/math/OrbRect.h"
 #include "runtime/Error.h"
+#include "PlacedSprite.h"
 
 namespace {
 
@@ -96,6 +97,40 @@ TEST(OrbMath, FastTrigonometry) {
         EXPECT_NEAR(OrbMath::fastSin(n), std::sin(n), 0.0011) << n;
         EXPECT_NEAR(OrbMath::fastCos(n), std::cos(n), 0.0011) << n;
     }
+}
+
+// Each case measures from sprite a's origin point to sprite b's, and to a point placed there.
+TEST(OrbMath, SpriteDistances) {
+    const struct {
+        double ax, ay, aox, aoy, bx, by, box, boy;
+        int32_t distance;
+        double limit;
+        bool within, withinOrEqual;
+    } cases[] = {
+        {0, 0, 0, 0, 3, 4, 0, 0, 5, 5, false, true},             // exactly at the limit
+        {0, 0, 0, 0, 1.5, 2, 0, 0, 2, 2.5, false, true},         // 2.5 truncates to 2
+        {0, 0, 0, 0, -2.9, 0, 0, 0, 2, 3, true, true},           // truncation toward zero
+        {0, 0, 10, 20, 10, 20, 0, 0, 0, 0, false, true},         // origins meet, corners do not
+        {0, 0, 0, 0, 0, 0, 30, 40, 50, 49.9, false, false},      // the target's origin counts
+        {0, 0, 0, 0, 3, 4, 0, 0, 5, -6, true, true},             // a negative limit acts as its size
+        {100, 100, 5, 5, 100, 100, 5, 5, 0, 0.001, true, true},  // same origin point
+    };
+    for (const auto& c : cases) {
+        auto a = placedSprite(c.ax, c.ay, c.aox, c.aoy), b = placedSprite(c.bx, c.by, c.box, c.boy);
+        const double px = c.bx + c.box, py = c.by + c.boy;
+        EXPECT_EQ(OrbMath::distanceBetween(a, b), c.distance) << c.bx << "," << c.by;
+        EXPECT_EQ(OrbMath::distanceToPoint(a, OrbBasePoint::get(px, py)), c.distance) << c.bx << "," << c.by;
+        for (const bool orEqual : {false, true}) {
+            const bool want = orEqual ? c.withinOrEqual : c.within;
+            EXPECT_EQ(OrbMath::isDistanceWithin(a, b, c.limit, orEqual), want) << c.bx << "," << c.by << " " << orEqual;
+            EXPECT_EQ(OrbMath::isDistanceToPointWithin(a, OrbBasePoint::get(px, py), c.limit, orEqual), want)
+                << c.bx << "," << c.by << " " << orEqual;
+        }
+    }
+    auto sprite = placedSprite(0, 0);
+    EXPECT_FALSE(OrbMath::isDistanceWithin(sprite, placedSprite(3, 4), 5));  // the default excludes equality
+    EXPECT_THROW(OrbMath::distanceBetween(sprite, nullptr), rt::Error);
+    EXPECT_THROW(OrbMath::isDistanceWithin(nullptr, sprite, 1), rt::Error);
 }
 
 }  // namespace

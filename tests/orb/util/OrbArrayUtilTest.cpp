@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "orb/OrbObject.h"
+#include "orb/group/OrbGroup.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbSort.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -25,6 +29,35 @@ TEST(OrbSort, ByValues) {
                           Case{OrbSort::DESCENDING, 1, 2, 1}, Case{OrbSort::DESCENDING, 3, 3, 0},
                           Case{OrbSort::ASCENDING, nan, 1, 0}})
         EXPECT_EQ(OrbSort::byValues(c.order, c.a, c.b), c.want) << c.a << " " << c.b;
+}
+
+// The group sorts through the comparator scripts reach by name; equal y keep their order.
+TEST(OrbSort, ByYOrdersAGroup) {
+    const rt::Value byY = rt::getField(rt::Value(rt::ClassInfo::byName("orb.util.OrbSort")), "byY");
+    const struct {
+        int32_t order;
+        const char* want;
+    } cases[] = {{OrbSort::ASCENDING, "dbace"}, {OrbSort::DESCENDING, "acebd"}};
+    for (const auto& c : cases) {
+        auto group = rt::make<OrbGroup>();
+        std::vector<rt::Ref<OrbObject>> objects;
+        for (const double y : {2.0, 1.0, 2.0, -3.0, 2.0}) {
+            objects.push_back(rt::make<OrbObject>(0, y));
+            group->add(objects.back().get());
+        }
+        group->sort(byY, c.order);
+        std::string order;
+        for (const rt::Value& member : group->members->items)
+            order += static_cast<char>('a' + (std::find(objects.begin(), objects.end(), member.as<OrbObject>()) -
+                                              objects.begin()));
+        EXPECT_EQ(order, c.want) << c.order;
+    }
+    auto low = rt::make<OrbObject>(0, 1), high = rt::make<OrbObject>(0, 2);
+    EXPECT_EQ(OrbSort::byY(OrbSort::ASCENDING, low, high), -1);
+    EXPECT_EQ(OrbSort::byY(OrbSort::ASCENDING, high, low), 1);
+    EXPECT_THROW(OrbSort::byY(OrbSort::ASCENDING, low, nullptr), rt::Error);
+    // By name, a value that is not an object counts as null.
+    EXPECT_THROW(rt::callValue(byY, OrbSort::ASCENDING, rt::Value(low), rt::Value("high")), rt::Error);
 }
 
 TEST(OrbArrayUtil, ShorteningAndSplicing) {
