@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <regex>
 
+#include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
+#include "platform/assets/Assets.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/FloatText.h"
 #include "runtime/String.h"
@@ -395,6 +398,22 @@ std::string OrbStringUtil::toTitleCase(const std::string& text) {
     return out;
 }
 
+std::string OrbStringUtil::imageToCSV(const rt::Value& image, bool invertSolid, int32_t scaleFactor,
+                                      rt::Array* palette) {
+    rt::Ref<platform::BitmapData> bitmap;
+    if (image.isString()) {
+        const std::string id = image.toString();
+        if (platform::Assets::exists(id, "IMAGE"))
+            bitmap = platform::Assets::getBitmapData(id);
+        else
+            OrbG::log->error(rt::Value("Could not find a BitmapData asset with ID '" + id + "'."));
+    } else if (const rt::ClassInfo* c = image.asClass()) {
+        static const rt::Name kBitmapData("bitmapData");
+        bitmap = rt::Ref<platform::BitmapData>(rt::getField(c->construct({}), kBitmapData).as<platform::BitmapData>());
+    }
+    return bitmapToCSV(bitmap.get(), invertSolid, scaleFactor, palette);
+}
+
 RT_REFLECT(OrbStringUtil, "orb.util.OrbStringUtil", rt::Object) {
     r.staticMethod("getDebugString", [](rt::Array* pairs) { return OrbStringUtil::getDebugString(pairs); });
     r.staticMethod("formatTicks", &OrbStringUtil::formatTicks);
@@ -415,6 +434,7 @@ RT_REFLECT(OrbStringUtil, "orb.util.OrbStringUtil", rt::Object) {
     r.staticMethod("toFloatArray", &OrbStringUtil::toFloatArray);
     r.staticMethod("arrayToCSV", &OrbStringUtil::arrayToCSV, {false});
     r.staticMethod("bitmapToCSV", &OrbStringUtil::bitmapToCSV, {false, 1, rt::Value()});
+    r.staticMethod("imageToCSV", &OrbStringUtil::imageToCSV, {false, 1, rt::Value()});
     r.staticMethod("contains", &OrbStringUtil::contains);
     r.staticMethod("remove", &OrbStringUtil::remove);
     r.staticMethod("insert", &OrbStringUtil::insert);

@@ -50,6 +50,9 @@ public:
     // One value per pixel: the palette index of its colour, or 1 for black and 0 for others.
     static std::string bitmapToCSV(platform::BitmapData* source, bool invertSolid = false, int32_t scaleFactor = 1,
                                    rt::Array* palette = nullptr);
+    // `bitmapToCSV` of an image asset (by id) or of the "bitmapData" of a new instance of a class.
+    static std::string imageToCSV(const rt::Value& image, bool invertSolid = false, int32_t scaleFactor = 1,
+                                  rt::Array* palette = nullptr);
     static bool contains(const std::string& text, const std::string& part);
     static std::string remove(const std::string& text, const std::string& part);
     static std::string insert(const std::string& text, int32_t position, const std::string& addition);

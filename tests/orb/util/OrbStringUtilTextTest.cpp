@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "orb/OrbBasic.h"
 #include "orb/util/OrbStringUtil.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/Bitmap.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -104,6 +108,35 @@ TEST(OrbStringUtilText, Grids) {
     auto palette = rt::make<rt::Array>(std::initializer_list<rt::Value>{static_cast<int32_t>(0xFFFFFFFF)});
     EXPECT_EQ(S::bitmapToCSV(bmp.get(), false, 1, palette.get()), "-1, 0");
     EXPECT_EQ(palette->get(0).toInt(), 0xFFFFFF);
+}
+
+// A bitmap class reached by name: its instances carry a 2x1 picture, black then white.
+class TwoPixels : public platform::Bitmap {
+    RT_CLASS(TwoPixels);
+
+public:
+    TwoPixels() {
+        bitmapData = rt::make<platform::BitmapData>(2, 1, false, 0xFF000000);
+        bitmapData->setPixel32(1, 0, 0xFFFFFFFF);
+    }
+};
+RT_REFLECT(TwoPixels, "test.TwoPixels", platform::Bitmap) {
+    r.construct([](rt::Args) { return rt::make<TwoPixels>(); });
+}
+
+TEST(OrbStringUtilText, ImageToCSVFromAClassOrAnAsset) {
+    EXPECT_EQ(S::imageToCSV(rt::Value(TwoPixels::staticClass())), "1, 0");
+
+    ASSERT_TRUE(platform::Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
+    const std::string logo = S::imageToCSV("orb/images/logo/default.png");
+    EXPECT_EQ(std::count(logo.begin(), logo.end(), '\n'), 15);  // the 16x16 logo: 16 rows
+    try {
+        S::imageToCSV("no/such/image.png");
+        ADD_FAILURE() << "an unknown image has no bitmap to convert";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), "Null Object Reference");
+    }
+    platform::Assets::unloadLibrary("default");
 }
 
 TEST(OrbStringUtilText, ClassNames) {
