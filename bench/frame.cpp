@@ -1,13 +1,17 @@
-// Cost of one frame of the game object (one update step and one draw) on a headless window:
-// with an empty state, and with a state holding 10,000 inactive members.
-#include <benchmark/benchmark.h>
+// Cost of one frame of the application with a game on its stage (events, the sound mixer, one
+// update step, the game's draw, the stage rendered and shown) on a headless window: with an empty
+// state, with 10,000 inactive members, and with visible sprites beside a text field. Every
+// benchmark fails when a frame allocates after the first.
+#include "AllocationCounter.h"
 
 #include <memory>
 
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/system/OrbBGSprite.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
+#include "platform/text/TextField.h"
 #include "runtime/Function.h"
 
 namespace {
@@ -27,30 +31,54 @@ struct Headless {
     }
     void frame() {
         now += 1000.0 / 60;
-        game->onEnterFrame();
+        app->runFrame();
     }
+    OrbState& state() { return *game->_state; }
 
     std::unique_ptr<platform::Application> app;
     rt::Ref<OrbGame> game;
     double now = 0;
 };
 
-void runFrames(benchmark::State& state, int32_t members) {
-    Headless headless;
-    OrbState& current = *headless.game->_state;
-    for (int32_t i = 0; i < members; ++i) {
-        auto member = rt::make<OrbBasic>();
-        member->active = false;
-        current.add(member.get());
-    }
-    for (auto _ : state) headless.frame();
+void measureFrames(benchmark::State& state, Headless& headless) {
+    // Mesa's software renderer compiles its shader variants (allocating) over the first frames.
+    for (int i = 0; i < 3; ++i) headless.frame();
+    bench::measureWithoutAllocation(state, [&] { headless.frame(); });
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_EmptyFrame(benchmark::State& state) { runFrames(state, 0); }
-void BM_FrameWith10000InactiveMembers(benchmark::State& state) { runFrames(state, 10000); }
+void BM_EmptyFrame(benchmark::State& state) {
+    Headless headless;
+    measureFrames(state, headless);
+}
+
+void BM_FrameWith10000InactiveMembers(benchmark::State& state) {
+    Headless headless;
+    for (int32_t i = 0; i < 10000; ++i) {
+        auto member = rt::make<OrbBasic>();
+        member->active = false;
+        headless.state().add(member.get());
+    }
+    measureFrames(state, headless);
+}
+
+// 50 drawn backdrops, each its own quad batch, half of them tinted, under a text field on the
+// stage.
+void BM_FrameWithSpritesAndText(benchmark::State& state) {
+    Headless headless;
+    for (int32_t i = 0; i < 50; ++i) {
+        auto sprite = rt::make<OrbBGSprite>();
+        if (i % 2) sprite->colorTransform.redMultiplier = 0.5;
+        headless.state().add(sprite.get());
+    }
+    auto text = rt::make<platform::TextField>();
+    text->setText("Score: 0");
+    headless.app->root().addChild(text);
+    measureFrames(state, headless);
+}
 
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_FrameWith10000InactiveMembers);
+BENCHMARK(BM_FrameWithSpritesAndText);

@@ -1,4 +1,5 @@
-#include <benchmark/benchmark.h>
+// One update, and one draw, of a group holding 10,000 members; both fail when they allocate.
+#include "AllocationCounter.h"
 
 #include "orb/group/OrbTypedGroup.h"
 
@@ -11,17 +12,32 @@ public:
     void update(double elapsed) override { x += elapsed; }
 };
 
-void GroupUpdate10k(benchmark::State& state) {
+// 10,000 movers; every tenth is killed, as in a group with recycled members.
+rt::Ref<OrbTypedGroup<Mover>> makeGroup() {
     auto group = rt::make<OrbTypedGroup<Mover>>();
     for (int i = 0; i < 10000; ++i) group->add(rt::make<Mover>().get());
-    // Every tenth member is killed, as in a group with recycled members.
     for (int i = 0; i < 10000; i += 10) group->member(i)->kill();
-    for (auto _ : state) {
+    return group;
+}
+
+void GroupUpdate10k(benchmark::State& state) {
+    auto group = makeGroup();
+    bench::measureWithoutAllocation(state, [&] {
         group->update(1.0 / 60);
         benchmark::ClobberMemory();
-    }
+    });
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(GroupUpdate10k);
+
+void GroupDraw10k(benchmark::State& state) {
+    auto group = makeGroup();
+    bench::measureWithoutAllocation(state, [&] {
+        group->draw();
+        benchmark::ClobberMemory();
+    });
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(GroupDraw10k);
 
 }  // namespace
