@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-void OggWriter::write(const std::string& path, const std::vector<float>& interleaved, float quality, int channels) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path);
-
+std::vector<uint8_t> OggWriter::encode(const std::vector<float>& interleaved, float quality, int channels, int rate) {
+    std::vector<uint8_t> out;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, kRate, quality) != 0) throw std::runtime_error("vorbis setup failed");
+    if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) throw std::runtime_error("vorbis setup failed");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
@@ -29,14 +27,15 @@ void OggWriter::write(const std::string& path, const std::vector<float>& interle
     ogg_stream_packetin(&stream, &commentHeader);
     ogg_stream_packetin(&stream, &codeHeader);
     auto writePage = [&] {
-        std::fwrite(page.header, 1, size_t(page.header_len), file);
-        std::fwrite(page.body, 1, size_t(page.body_len), file);
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
     };
     while (ogg_stream_flush(&stream, &page) != 0) writePage();
 
     const size_t frames = interleaved.size() / size_t(channels);
     constexpr size_t kChunk = 1024;
-    for (size_t done = 0; done <= frames; done += kChunk) {
+    // Chunks of samples, then one empty write that marks the end of the stream.
+    for (size_t done = 0;; done += kChunk) {
         const size_t n = done < frames ? std::min(kChunk, frames - done) : 0;
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, int(n));
@@ -62,5 +61,13 @@ void OggWriter::write(const std::string& path, const std::vector<float>& interle
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    std::fclose(file);
+    return out;
+}
+
+void OggWriter::write(const std::string& path, const std::vector<float>& interleaved, float quality, int channels) {
+    const std::vector<uint8_t> bytes = encode(interleaved, quality, channels);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// Encodes 44,100 Hz samples (-1..1; interleaved when stereo) as an Ogg Vorbis file with
-// libvorbisenc.
+// Encodes samples (-1..1; interleaved when stereo) as Ogg Vorbis with libvorbisenc.
 class OggWriter {
 public:
     static constexpr int kRate = 44100;
+    static std::vector<uint8_t> encode(const std::vector<float>& interleaved, float quality, int channels = 2,
+                                       int rate = kRate);
     static void write(const std::string& path, const std::vector<float>& interleaved, float quality, int channels = 2);
 };

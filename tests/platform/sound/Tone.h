@@ -2,13 +2,12 @@
 
 // Sound fixtures made in memory: a sine tone as PCM, written as WAV or encoded as Ogg Vorbis.
 
-#include <vorbis/vorbisenc.h>
-
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <vector>
 
+#include "assetgen/OggWriter.h"
 #include "platform/media/PcmData.h"
 
 namespace tone {
@@ -78,54 +77,11 @@ inline std::vector<uint8_t> wav(const platform::PcmData& pcm, int bits = 16, boo
     return out;
 }
 
-// The samples encoded as Ogg Vorbis with libvorbisenc.
+// The samples encoded as Ogg Vorbis, by the same encoder that makes the default sounds.
 inline std::vector<uint8_t> ogg(const platform::PcmData& pcm) {
-    std::vector<uint8_t> out;
-    const auto append = [&](const ogg_page& page) {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, pcm.channels, pcm.sampleRate, 0.4f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    ogg_page page;
-    ogg_packet header, commentHeader, codeHeader, packet;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    while (ogg_stream_flush(&stream, &page)) append(page);
-
-    const size_t frames = pcm.frames();
-    float** buffer = vorbis_analysis_buffer(&dsp, int(frames));
-    for (size_t f = 0; f < frames; ++f)
-        for (int c = 0; c < pcm.channels; ++c) buffer[c][f] = pcm.samples[f * pcm.channels + c] / 32768.0f;
-    vorbis_analysis_wrote(&dsp, int(frames));
-    vorbis_analysis_wrote(&dsp, 0);
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page)) append(page);
-        }
-    }
-    while (ogg_stream_flush(&stream, &page)) append(page);
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    std::vector<float> samples(pcm.samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = pcm.samples[i] / 32768.0f;
+    return OggWriter::encode(samples, 0.4f, pcm.channels, pcm.sampleRate);
 }
 
 }  // namespace tone
