@@ -1,22 +1,18 @@
 #pragma once
 
-#include "platform/geom/Matrix.h"
+#include "platform/geom/MatrixObject.h"
 #include "runtime/Reflect.h"
 
 // The display list's affine matrix with rotations that need no trigonometry, for the hot draw
 // paths: every sprite turns its draw matrix with these once per camera per frame. Each rotation
 // appends to the existing transform (applied after it) and returns the matrix for chaining.
-class OrbMatrix : public rt::Object, public platform::Matrix {
+class OrbMatrix : public platform::MatrixObject {
     RT_CLASS(OrbMatrix);
 
 public:
     explicit OrbMatrix(double a = 1, double b = 0, double c = 0, double d = 1, double tx = 0, double ty = 0)
-        : platform::Matrix{a, b, c, d, tx, ty} {}
+        : platform::MatrixObject(a, b, c, d, tx, ty) {}
 
-    // The display list's `setTo`: all six values at once.
-    void setTo(double a, double b, double c, double d, double tx, double ty) {
-        this->a = a, this->b = b, this->c = c, this->d = d, this->tx = tx, this->ty = ty;
-    }
     // Appends a rotation given by its cosine and sine (not checked to be a unit pair).
     OrbMatrix* rotateWithTrig(double cos, double sin) {
         const double a1 = a * cos - b * sin;
@@ -43,6 +39,4 @@ public:
         setTo(b, -a, d, -c, ty, -tx);
         return this;
     }
-    double transformX(double px, double py) const { return px * a + py * c + tx; }
-    double transformY(double px, double py) const { return px * b + py * d + ty; }
 };
