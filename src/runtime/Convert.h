@@ -13,6 +13,8 @@
 //   reflected enum E      the value of index E      index of an EnumValue of E's enum, or an
 //                                                   Int; anything else E(0)
 //   std::optional<T>      null when empty, else T   empty for null, else as T
+//   std::vector<T>        a new Array of the        the Array's items, each as T; empty for
+//                         items, each as T          anything that is not an Array
 //
 // A missing argument converts from null unless it has a declared default (see ClassBuilder).
 
@@ -25,7 +27,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "runtime/Array.h"
 #include "runtime/Enum.h"
 #include "runtime/Value.h"
 
@@ -118,6 +122,24 @@ struct Convert<std::optional<T>> {
     static std::optional<T> fromValue(const Value& v) {
         if (v.isNull()) return std::nullopt;
         return Convert<T>::fromValue(v);
+    }
+};
+
+template <class T>
+struct Convert<std::vector<T>> {
+    static Value toValue(const std::vector<T>& items) {
+        auto array = make<Array>();
+        array->items.reserve(items.size());
+        for (const auto& item : items) array->items.push_back(Convert<T>::toValue(item));
+        return Value(array);
+    }
+    static std::vector<T> fromValue(const Value& v) {
+        std::vector<T> items;
+        if (const Array* array = v.asArray()) {
+            items.reserve(array->items.size());
+            for (const Value& item : array->items) items.push_back(Convert<T>::fromValue(item));
+        }
+        return items;
     }
 };
 

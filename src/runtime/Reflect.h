@@ -15,6 +15,7 @@
 //       r.property("width", &OrbObject::get_width, &OrbObject::set_width);  // no storage
 //       r.property("alpha", &OrbSprite::alpha, &OrbSprite::get_alpha, &OrbSprite::set_alpha);
 //       r.method("setPosition", &OrbObject::setPosition, {0.0, 0.0});   // trailing defaults
+//       r.method("moveBy", [](OrbObject* o, double dx) { o->x += dx; });   // receiver first
 //       r.staticField("defaultPixelPerfectPosition", &OrbObject::defaultPixelPerfectPosition);
 //       r.staticMethod("from", &OrbObject::from);
 //   }

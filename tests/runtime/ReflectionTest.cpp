@@ -62,6 +62,7 @@ RT_REFLECT(Critter, "test.Critter", Object) {
     r.property("width", &Critter::get_width, &Critter::set_width);
     r.method("move", &Critter::move, {5.0});
     r.method("count", &Critter::count);
+    r.method("nudge", [](Critter* c, double dx, double times) { return c->x += dx * times; }, {2.0});
     r.method("toString", &Critter::toString);
     r.staticField("population", &Critter::population);
     r.staticProperty("doubled", &Critter::get_doubled);
@@ -198,6 +199,15 @@ TEST(Reflection, MethodsAndDefaults) {
     EXPECT_EQ(getField(Value(c), "set_width").asFunction()->arity(), 1);
     EXPECT_EQ(errorOf([&] { callMethod(Value(c), "fly", {}); }), "Null Function Pointer");
     EXPECT_EQ(errorOf([&] { callMethod(Value(c), "name", {}); }), "Invalid Cast");
+}
+
+TEST(Reflection, ReceiverFirstMethods) {
+    auto c = make<Critter>(1, "c");
+    const Value v(c);
+    EXPECT_EQ(callMethod(v, "nudge", std::vector<Value>{3}).toFloat(), 7);  // times defaults to 2
+    EXPECT_EQ(callMethod(v, "nudge", std::vector<Value>{1, 4}).toFloat(), 11);
+    EXPECT_EQ(getField(v, "nudge").asFunction()->arity(), 2);
+    EXPECT_EQ(callMethod(Value(make<Dragon>(0, "d")), "nudge", std::vector<Value>{1, 1}).toFloat(), 1);
 }
 
 TEST(Reflection, ConstructionAndEmptyInstances) {

@@ -76,11 +76,13 @@ Value result(R&& r) {
     return Convert<std::remove_cvref_t<R>>::toValue(std::forward<R>(r));
 }
 
-// Calls fn with the converted arguments; `self...` is the receiver for member functions.
-template <class F, class... Self, size_t... I>
+// Calls fn with the converted arguments; `self...` is the receiver: of a member function, or the
+// first parameter of a receiver-first callable (Skip 1), whose other parameters take the arguments.
+template <size_t Skip, class F, class... Self, size_t... I>
 Value invokeWith(const Callable<F>& c, std::span<const Value> args, std::index_sequence<I...>, Self*... self) {
     using Sig = Signature<F>;
     using R = typename Sig::Result;
+    using Params = typename Sig::Params;
     if constexpr (takesArgs<F>) {
         if constexpr (std::is_void_v<R>) return std::invoke(c.fn, self..., Args(args)), Value();
         else return result(std::invoke(c.fn, self..., Args(args)));
@@ -88,29 +90,36 @@ Value invokeWith(const Callable<F>& c, std::span<const Value> args, std::index_s
         [[maybe_unused]] const size_t firstDefault = sizeof...(I) - c.defaults.size();
         if constexpr (std::is_void_v<R>) {
             std::invoke(c.fn, self...,
-                        argument<std::tuple_element_t<I, typename Sig::Params>>(args, I, c.defaults, firstDefault)...);
+                        argument<std::tuple_element_t<I + Skip, Params>>(args, I, c.defaults, firstDefault)...);
             return Value();
         } else {
             return result(std::invoke(
-                c.fn, self...,
-                argument<std::tuple_element_t<I, typename Sig::Params>>(args, I, c.defaults, firstDefault)...));
+                c.fn, self..., argument<std::tuple_element_t<I + Skip, Params>>(args, I, c.defaults, firstDefault)...));
         }
     }
 }
 
-template <class F>
-using ParamIndices = std::make_index_sequence<std::tuple_size_v<typename Signature<F>::Params>>;
+// The parameters after the first Skip.
+template <class F, size_t Skip = 0>
+using ParamIndices = std::make_index_sequence<std::tuple_size_v<typename Signature<F>::Params> - Skip>;
 
 template <class T, class F>
 Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
     const auto& c = *static_cast<const Callable<F>*>(m.binding.get());
-    return invokeWith(c, args, ParamIndices<F>(), static_cast<T*>(self));
+    return invokeWith<0>(c, args, ParamIndices<F>(), static_cast<T*>(self));
+}
+
+// A callable whose first parameter is the receiver (T*).
+template <class T, class F>
+Value invokeReceiverFirst(const Member& m, Object* self, std::span<const Value> args) {
+    const auto& c = *static_cast<const Callable<F>*>(m.binding.get());
+    return invokeWith<1>(c, args, ParamIndices<F, 1>(), static_cast<T*>(self));
 }
 
 template <class F>
 Value invokeStatic(const Member& m, Object*, std::span<const Value> args) {
     const auto& c = *static_cast<const Callable<F>*>(m.binding.get());
-    return invokeWith(c, args, ParamIndices<F>());
+    return invokeWith<0>(c, args, ParamIndices<F>());
 }
 
 // The binding of a member with storage and accessors holds both; plain members hold only the
@@ -232,6 +241,15 @@ public:
         info_.addMember(callableMember<F>(name, fn, defaults, &detail::invokeMethod<T, F>));
     }
 
+    // A method as a function or capture-less lambda taking the receiver (T*) first, for by-name
+    // forms that adapt the arguments (script arrays to spans, for instance).
+    template <class F>
+        requires(!std::is_member_function_pointer_v<F> &&
+                 std::is_same_v<std::tuple_element_t<0, typename detail::Signature<F>::Params>, T*>)
+    void method(Name name, F fn, std::initializer_list<Value> defaults = {}) {
+        info_.addMember(callableMember<F, 1>(name, fn, defaults, &detail::invokeReceiverFirst<T, F>));
+    }
+
     template <class M>
     void staticField(Name name, M* storage) {
         info_.addMember(storedMember<M*, M, true>(name, std::make_shared<M* const>(storage)));
@@ -279,9 +297,10 @@ private:
         return m;
     }
 
-    template <class F>
+    // Skip: leading parameters that take no argument (the receiver of a receiver-first callable).
+    template <class F, int32_t Skip = 0>
     Member callableMember(Name name, F fn, std::initializer_list<Value> defaults, Member::Invoke invoke) const {
-        constexpr int32_t arity = detail::arityOf<F>();
+        constexpr int32_t arity = detail::arityOf<F>() - Skip;
         if (arity >= 0 && defaults.size() > static_cast<size_t>(arity))
             throw Error(Value(info_.name() + "." + name.str() + ": more defaults than parameters"));
         Member m;
