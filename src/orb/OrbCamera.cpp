@@ -4,6 +4,9 @@
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/system/scaleModes/BaseScaleMode.h"
+#include "platform/geom/ColorTransformObject.h"
+#include "platform/geom/PointObject.h"
+#include "platform/geom/RectangleObject.h"
 
 rt::Ref<rt::Array> OrbCamera::_defaultCameras;
 rt::Ref<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
@@ -35,7 +38,7 @@ void OrbCamera::fill(uint32_t color, bool, double alpha) {
 
 void OrbCamera::update(double) { flashSprite->filters = filtersEnabled ? filters : rt::Value(); }
 
-void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData*, const OrbMatrix& matrix,
+void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Matrix& matrix,
                            const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                            bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
     auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
@@ -149,6 +152,8 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("_helperMatrix", &OrbCamera::_helperMatrix);
     r.method("fill", &OrbCamera::fill, {true, 1.0});
     r.method("update", &OrbCamera::update);
+    r.method("drawPixels", &OrbCamera::drawPixels, {rt::Value(), rt::Value(), false, rt::Value()});
+    r.method("copyPixels", &OrbCamera::copyPixels, {rt::Value(), rt::Value(), false, rt::Value()});
     r.method("startQuadBatch", &OrbCamera::startQuadBatch, {false, rt::Value(), false, rt::Value()});
     r.method("clearDrawStack", &OrbCamera::clearDrawStack);
     r.method("render", &OrbCamera::render);

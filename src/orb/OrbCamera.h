@@ -65,7 +65,7 @@ public:
     // Adds the frame, placed by `matrix` in the canvas (camera pixels before zoom), to the quad
     // batch started last when it matches, else to a new one. Null blend and shader are values
     // of their own: they match only null.
-    void drawPixels(const OrbFrame* frame, const platform::BitmapData* pixels, const OrbMatrix& matrix,
+    void drawPixels(const OrbFrame* frame, const platform::BitmapData* pixels, const platform::Matrix& matrix,
                     const platform::ColorTransform* transform = nullptr,
                     std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
                     const rt::Ref<OrbGraphicsShader>& shader = nullptr);

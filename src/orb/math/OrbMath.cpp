@@ -5,6 +5,7 @@
 
 #include "orb/math/OrbRect.h"
 #include "orb/math/SpriteOrigin.h"
+#include "platform/geom/RectangleObject.h"
 
 bool OrbMath::pointInOrbRect(double pointX, double pointY, const rt::Ref<OrbRect>& rect) {
     if (!rect) rt::throwNullReference();
@@ -98,6 +99,7 @@ RT_REFLECT(OrbMath, "orb.math.OrbMath", rt::Object) {
     r.staticMethod("numericComparison", &OrbMath::numericComparison);
     r.staticMethod("pointInCoordinates", &OrbMath::pointInCoordinates);
     r.staticMethod("pointInOrbRect", &OrbMath::pointInOrbRect);
+    r.staticMethod("pointInRectangle", &OrbMath::pointInRectangle);
     r.staticMethod("maxAdd", &OrbMath::maxAdd, {0});
     r.staticMethod("wrap", &OrbMath::wrap);
     r.staticMethod("remapToRange", &OrbMath::remapToRange);

@@ -6,6 +6,7 @@
 #include "orb/math/OrbMath.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbRect.h"
+#include "platform/geom/PointObject.h"
 #include "runtime/Numbers.h"
 
 namespace {
@@ -604,9 +605,29 @@ RT_REFLECT(OrbPoint, "orb.math._OrbPoint.OrbPoint_Impl_", rt::Object) {
     r.staticMethod("plusEqualOp", &OrbPoint::plusEqualOp);
     r.staticMethod("minusEqualOp", &OrbPoint::minusEqualOp);
     r.staticMethod("scaleEqualOp", &OrbPoint::scaleEqualOp);
+    r.staticMethod("plusFlashOp", &OrbPoint::plusFlashOp);
+    r.staticMethod("minusFlashOp", &OrbPoint::minusFlashOp);
+    r.staticMethod("minusFlashOp2", &OrbPoint::minusFlashOp2);
+    r.staticMethod("plusEqualFlashOp", &OrbPoint::plusEqualFlashOp);
+    r.staticMethod("minusEqualFlashOp", &OrbPoint::minusEqualFlashOp);
     r.staticMethod("copyFrom", &OrbPoint::copyFrom);
     r.staticMethod("copyTo", &OrbPoint::copyTo);
     r.staticMethod("clone", &OrbPoint::clone);
+    r.staticMethod("copyFromFlash", &OrbPoint::copyFromFlash);
+    // The display-list point given is written in place (a new one when null) and returned.
+    r.staticMethod("copyToFlash", [](const OrbPoint::Ref& p, platform::PointObject* point) {
+        if (!point) return rt::make<platform::PointObject>(OrbPoint::copyToFlash(p));
+        OrbPoint::copyToFlash(p, *point);
+        return rt::Ref<platform::PointObject>(point);
+    });
+    r.staticMethod("addToFlash", [](const OrbPoint::Ref& p, platform::PointObject* point) {
+        OrbPoint::addToFlash(p, rt::deref(point));
+        return rt::Ref<platform::PointObject>(point);
+    });
+    r.staticMethod("subtractFromFlash", [](const OrbPoint::Ref& p, platform::PointObject* point) {
+        OrbPoint::subtractFromFlash(p, rt::deref(point));
+        return rt::Ref<platform::PointObject>(point);
+    });
     r.staticMethod("floor", &OrbPoint::floor);
     r.staticMethod("ceil", &OrbPoint::ceil);
     r.staticMethod("round", &OrbPoint::round);
@@ -624,10 +645,7 @@ RT_REFLECT(OrbPoint, "orb.math._OrbPoint.OrbPoint_Impl_", rt::Object) {
     r.staticMethod("normalize", &OrbPoint::normalize);
     r.staticMethod("isNormalized", &OrbPoint::isNormalized);
     r.staticMethod("truncate", &OrbPoint::truncate);
-    r.staticMethod("transform", [](const OrbPoint::Ref& p, OrbMatrix* matrix) {
-        if (!matrix) rt::throwNullReference();
-        return OrbPoint::transform(p, *matrix);
-    });
+    r.staticMethod("transform", &OrbPoint::transform);
     r.staticMethod("distanceTo", &OrbPoint::distanceTo);
     r.staticMethod("dist", &OrbPoint::dist);
     r.staticMethod("distSquared", &OrbPoint::distSquared);

@@ -6,6 +6,7 @@
 #include "orb/math/OrbMath.h"
 #include "orb/util/LabelValuePair.h"
 #include "orb/util/OrbStringUtil.h"
+#include "platform/geom/RectangleObject.h"
 #include "runtime/Numbers.h"
 
 namespace {
@@ -255,6 +256,13 @@ RT_REFLECT(OrbRect, "orb.math.OrbRect", rt::Object) {
     r.method("set", &OrbRect::set, {0.0, 0.0, 0.0, 0.0});
     r.method("copyFrom", &OrbRect::copyFrom);
     r.method("copyTo", &OrbRect::copyTo);
+    r.method("copyFromFlash", &OrbRect::copyFromFlash);
+    // The display-list rectangle given is written in place (a new one when null) and returned.
+    r.method("copyToFlash", [](OrbRect* self, platform::RectangleObject* rect) {
+        if (!rect) return rt::make<platform::RectangleObject>(self->copyToFlash());
+        self->copyToFlash(*rect);
+        return rt::Ref<platform::RectangleObject>(rect);
+    });
     r.method("overlaps", &OrbRect::overlaps);
     r.method("containsPoint", &OrbRect::containsPoint);
     r.method("union", &OrbRect::union_);

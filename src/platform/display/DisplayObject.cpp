@@ -7,6 +7,9 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
+#include "platform/geom/PointObject.h"
+#include "platform/geom/RectangleObject.h"
+#include "platform/geom/Transform.h"
 
 namespace platform {
 
@@ -31,6 +34,8 @@ Matrix DisplayObject::concatenatedMatrix() const {
     for (const DisplayObject* p = parent_; p; p = p->parent_) m.concat(p->contentMatrix());
     return m;
 }
+
+rt::Ref<Transform> DisplayObject::transform() { return rt::make<Transform>(rt::Ref<DisplayObject>(this)); }
 
 Point DisplayObject::localToGlobal(const Point& local) const {
     const Matrix m = concatenatedMatrix();
@@ -136,6 +141,11 @@ RT_REFLECT(DisplayObject, "openfl.display.DisplayObject", EventDispatcher) {
     r.property("stage", &DisplayObject::stage);
     r.property("mouseX", &DisplayObject::mouseX);
     r.property("mouseY", &DisplayObject::mouseY);
+    r.field("scrollRect", &DisplayObject::scrollRect);
+    r.property("transform", &DisplayObject::transform);
+    r.method("localToGlobal", &DisplayObject::localToGlobal);
+    r.method("globalToLocal", &DisplayObject::globalToLocal);
+    r.method("getBounds", &DisplayObject::getBounds);
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@ namespace platform {
 
 class DisplayObjectContainer;
 class Stage;
+class Transform;
 
 // A node of the display list: position, scale, rotation (degrees), colour transform, blend mode,
 // scroll rectangle and filters, under a parent container and, once joined, a stage.
@@ -60,6 +61,8 @@ public:
     Matrix matrix() const;
     // Local coordinates to the stage's.
     Matrix concatenatedMatrix() const;
+    // Reads and writes the colour transform; reads the matrices.
+    rt::Ref<Transform> transform();
     Point localToGlobal(const Point& local) const;
     Point globalToLocal(const Point& global) const;
     // The pointer in local coordinates (0 off the stage).

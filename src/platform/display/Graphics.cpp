@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geom/MatrixObject.h"
+
 namespace platform {
 
 void Graphics::clear() {
@@ -163,10 +165,23 @@ Graphics::Range Graphics::pushInts(std::span<const int32_t> values) {
     return r;
 }
 
+RT_ENUM(TriangleCulling, "openfl.display.TriangleCulling", "NONE", "POSITIVE", "NEGATIVE");
+
 RT_REFLECT(Graphics, "openfl.display.Graphics", rt::Object) {
     r.construct([](rt::Args) { return rt::make<Graphics>(); });
     r.method("clear", &Graphics::clear);
     r.method("beginFill", &Graphics::beginFill, {0, 1.0});
+    r.method("beginBitmapFill", &Graphics::beginBitmapFill, {rt::Value(), true, false});
+    r.method("beginShaderFill", &Graphics::beginShaderFill, {rt::Value()});
+    r.method("overrideBlendMode", &Graphics::overrideBlendMode);
+    // Script arrays arrive as vectors, copied into the command buffers.
+    r.method("drawQuads", [](Graphics* g, const std::vector<double>& rects, const std::vector<int32_t>& indices,
+                             const std::vector<double>& transforms) { g->drawQuads(rects, indices, transforms); });
+    r.method("drawTriangles",
+             [](Graphics* g, const std::vector<double>& vertices, const std::vector<int32_t>& indices,
+                const std::vector<double>& uvtData, TriangleCulling culling) {
+                 g->drawTriangles(vertices, indices, uvtData, culling);
+             });
     r.method("endFill", &Graphics::endFill);
     r.method("drawRect", &Graphics::drawRect);
     r.method("moveTo", &Graphics::moveTo);

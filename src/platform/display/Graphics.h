@@ -19,6 +19,7 @@ enum class TriangleCulling : uint8_t {
     POSITIVE,  // drops triangles wound clockwise on screen (y down)
     NEGATIVE,  // drops triangles wound counter-clockwise on screen
 };
+RT_DECLARE_ENUM(TriangleCulling);
 
 // A recorded list of vector drawing commands, drawn by the Renderer each time the owning
 // display object is drawn.

@@ -10,7 +10,9 @@
 namespace platform {
 
 enum class TextureFilter : uint8_t { NEAREST, LINEAR };
+RT_DECLARE_ENUM(TextureFilter);
 enum class TextureWrap : uint8_t { CLAMP, REPEAT };
+RT_DECLARE_ENUM(TextureWrap);
 
 // A sampler2D uniform of a shader: the bitmap it samples and how.
 class ShaderInput : public rt::Object {

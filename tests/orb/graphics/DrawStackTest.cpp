@@ -10,6 +10,8 @@
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/display/Graphics.h"
+#include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -144,3 +146,25 @@ TEST_F(DrawStackTest, SpriteShaderAppliesAlphaAndColourTransform) {
 }
 
 }  // namespace
+
+// Scripts draw frames with display-list matrices, points and colour transforms and read the
+// batch's arrays as copies.
+TEST_F(DrawStackTest, ScriptsDrawPixelsByName) {
+    using Args = std::vector<rt::Value>;
+    const auto a = solidFrame(0xFFFF0000);
+    auto make = [](const char* name, Args args) { return rt::ClassInfo::byName(name)->construct(args); };
+    const rt::Value cam(camera);
+    rt::callMethod(cam, "drawPixels", Args{a, rt::Value(), make("openfl.geom.Matrix", {2, 0, 0, 2, 8, 8})});
+    rt::callMethod(cam, "drawPixels",
+                   Args{a, rt::Value(), make("orb.math.OrbMatrix", {}), make("openfl.geom.ColorTransform", {0.5})});
+    rt::callMethod(cam, "copyPixels", Args{a, rt::Value(), rt::Value(), make("openfl.geom.Point", {40, 0})});
+
+    const auto items = stack();
+    ASSERT_EQ(items.size(), 3u);  // the colour transform starts a coloured batch
+    const rt::Value first(items[0]);
+    EXPECT_EQ(rt::getField(first, "transforms").toString(), "[2,0,0,2,8,8]");
+    rt::getField(first, "rects").asArray()->set(0, 99);
+    EXPECT_EQ(static_cast<OrbDrawQuadsItem*>(items[0])->rects[0], 0);  // a copy
+    EXPECT_EQ(rt::getField(rt::Value(items[1]), "colorMultipliers").asArray()->get(0).toFloat(), 0.5);
+    EXPECT_EQ(rt::getField(rt::Value(items[2]), "transforms").toString(), "[1,0,0,1,40,0]");
+}

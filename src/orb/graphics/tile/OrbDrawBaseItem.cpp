@@ -23,7 +23,7 @@ void OrbDrawBaseItem::dispose() {
 
 void OrbDrawBaseItem::render(OrbCamera*) { ++drawCalls; }
 
-void OrbDrawBaseItem::addQuad(const OrbFrame&, const OrbMatrix&, const platform::ColorTransform*) {}
+void OrbDrawBaseItem::addQuad(const OrbFrame&, const platform::Matrix&, const platform::ColorTransform*) {}
 
 RT_REFLECT(OrbDrawBaseItem, "orb.graphics.tile.OrbDrawBaseItem", rt::Object) {
     r.field("nextTyped", &OrbDrawBaseItem::nextTyped);

@@ -7,11 +7,11 @@
 #include "orb/graphics/tile/OrbDrawItemType.h"
 #include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
 #include "runtime/Reflect.h"
 
 class OrbCamera;
 class OrbFrame;
-class OrbMatrix;
 
 // One batch of a camera's draw stack: draws that share a graphic, colour use, blend mode,
 // smoothing and shader. The stack is a chain through `next` in the order the batches were
@@ -42,7 +42,7 @@ public:
     virtual void dispose();
     // Counts one drawing call; subclasses call it after theirs.
     virtual void render(OrbCamera* camera);
-    virtual void addQuad(const OrbFrame& frame, const OrbMatrix& matrix, const platform::ColorTransform* transform);
+    virtual void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform);
     virtual int32_t get_numVertices() const { return 0; }
     virtual int32_t get_numTriangles() const { return 0; }
 };

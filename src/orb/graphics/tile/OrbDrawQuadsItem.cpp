@@ -3,7 +3,6 @@
 #include "orb/OrbCamera.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
-#include "orb/math/OrbMatrix.h"
 
 void OrbDrawQuadsItem::reset() {
     OrbDrawBaseItem::reset();
@@ -23,7 +22,7 @@ void OrbDrawQuadsItem::dispose() {
     colorOffsets = {};
 }
 
-void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const OrbMatrix& matrix,
+void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& matrix,
                                const platform::ColorTransform* transform) {
     const OrbRect& rect = *frame.frame;
     rects.insert(rects.end(), {rect.x, rect.y, rect.width, rect.height});
@@ -69,5 +68,10 @@ void OrbDrawQuadsItem::setParameterValue(platform::ShaderParameter& parameter, b
 RT_REFLECT(OrbDrawQuadsItem, "orb.graphics.tile.OrbDrawQuadsItem", OrbDrawBaseItem) {
     r.construct([](rt::Args) { return rt::make<OrbDrawQuadsItem>(); });
     r.field("shader", &OrbDrawQuadsItem::shader);
+    r.field("rects", &OrbDrawQuadsItem::rects);
+    r.field("transforms", &OrbDrawQuadsItem::transforms);
+    r.field("alphas", &OrbDrawQuadsItem::alphas);
+    r.field("colorMultipliers", &OrbDrawQuadsItem::colorMultipliers);
+    r.field("colorOffsets", &OrbDrawQuadsItem::colorOffsets);
     r.staticField("VERTICES_PER_QUAD", &OrbDrawQuadsItem::VERTICES_PER_QUAD);
 }

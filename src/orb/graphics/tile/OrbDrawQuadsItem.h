@@ -30,7 +30,7 @@ public:
     void render(OrbCamera* camera) override;
     // The frame's rectangle placed by `matrix` in the camera's canvas, faded and tinted by the
     // transform (none: unchanged).
-    void addQuad(const OrbFrame& frame, const OrbMatrix& matrix, const platform::ColorTransform* transform) override;
+    void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform) override;
     // Element 0 of a boolean parameter.
     static void setParameterValue(platform::ShaderParameter& parameter, bool value);
 };
