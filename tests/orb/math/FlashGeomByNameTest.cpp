@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "../../runtime/ErrorOf.h"
 #include "orb/math/OrbMatrix.h"
 #include "platform/geom/PointObject.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/Error.h"
 
 using rt::Value;
 using Args = std::vector<Value>;
@@ -17,15 +17,6 @@ Value cls(const char* name) { return Value(rt::ClassInfo::byName(name)); }
 Value make(const char* name, Args args = {}) { return rt::ClassInfo::byName(name)->construct(args); }
 Value point(double x, double y) { return make("openfl.geom.Point", {x, y}); }
 std::string xy(const Value& p) { return rt::getField(p, "x").toString() + "," + rt::getField(p, "y").toString(); }
-
-std::string errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const rt::Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -63,7 +54,7 @@ TEST(FlashGeomByName, PointOperationsWithDisplayListPoints) {
     rt::callMethod(ops, "plusEqualFlashOp", Args{receiver, point(1, 1)});
     EXPECT_EQ(xy(receiver), "2,3");
     for (const char* op : {"plusFlashOp", "addToFlash", "copyFromFlash"})
-        EXPECT_EQ(errorOf([&] { rt::callMethod(ops, op, Args{orbPoint(0, 0), Value()}); }), "Null Object Reference") << op;
+        EXPECT_EQ(rt::test::errorOf([&] { rt::callMethod(ops, op, Args{orbPoint(0, 0), Value()}); }), "Null Object Reference") << op;
 }
 
 TEST(FlashGeomByName, RectanglesAndMatrices) {
