@@ -2,9 +2,7 @@
 
 namespace platform {
 
-namespace {
-
-constexpr const char* kVertexSource = R"(attribute float openfl_Alpha;
+const char* const GraphicsShader::vertexHeader = R"(attribute float openfl_Alpha;
 attribute vec4 openfl_ColorMultiplier;
 attribute vec4 openfl_ColorOffset;
 attribute vec4 openfl_Position;
@@ -18,10 +16,9 @@ varying vec2 openfl_TextureCoordv;
 uniform mat4 openfl_Matrix;
 uniform bool openfl_HasColorTransform;
 uniform vec2 openfl_TextureSize;
+)";
 
-void main(void)
-{
-	openfl_Alphav = openfl_Alpha;
+const char* const GraphicsShader::vertexBody = R"(	openfl_Alphav = openfl_Alpha;
 	openfl_TextureCoordv = openfl_TextureCoord;
 	if (openfl_HasColorTransform)
 	{
@@ -29,12 +26,9 @@ void main(void)
 		openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
 	}
 	gl_Position = openfl_Matrix * openfl_Position;
-}
 )";
 
-// Texels are premultiplied: the colour transform works on the straight colour, then the result
-// is premultiplied again and faded by the alpha.
-constexpr const char* kFragmentSource = R"(varying float openfl_Alphav;
+const char* const GraphicsShader::fragmentHeader = R"(varying float openfl_Alphav;
 varying vec4 openfl_ColorMultiplierv;
 varying vec4 openfl_ColorOffsetv;
 varying vec2 openfl_TextureCoordv;
@@ -42,7 +36,18 @@ varying vec2 openfl_TextureCoordv;
 uniform bool openfl_HasColorTransform;
 uniform vec2 openfl_TextureSize;
 uniform sampler2D bitmap;
+)";
 
+namespace {
+
+std::string defaultVertexSource() {
+    return std::string(GraphicsShader::vertexHeader) + "\nvoid main(void)\n{\n" + GraphicsShader::vertexBody + "}\n";
+}
+
+// Texels are premultiplied: the colour transform works on the straight colour, then the result
+// is premultiplied again and faded by the alpha.
+std::string defaultFragmentSource() {
+    return std::string(GraphicsShader::fragmentHeader) + R"(
 void main(void)
 {
 	vec4 color = texture2D(bitmap, openfl_TextureCoordv);
@@ -62,12 +67,13 @@ void main(void)
 	}
 }
 )";
+}
 
 }  // namespace
 
 GraphicsShader::GraphicsShader(std::string fragmentSource, std::string vertexSource)
-    : Shader(fragmentSource.empty() ? kFragmentSource : std::move(fragmentSource),
-             vertexSource.empty() ? kVertexSource : std::move(vertexSource)) {}
+    : Shader(fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource),
+             vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource)) {}
 
 RT_REFLECT(GraphicsShader, "openfl.display.GraphicsShader", Shader) {
     r.construct([](rt::Args a) { return rt::make<GraphicsShader>(a.str(0), a.str(1)); });

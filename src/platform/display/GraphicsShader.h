@@ -14,6 +14,13 @@ class GraphicsShader : public Shader {
     RT_CLASS(GraphicsShader);
 
 public:
+    // What every graphics shader's sources are built from: the platform's declarations of each
+    // program, and the vertex statements that pass alpha, texture coordinate and colour transform
+    // on to the fragment program.
+    static const char* const vertexHeader;
+    static const char* const vertexBody;
+    static const char* const fragmentHeader;
+
     explicit GraphicsShader(std::string fragmentSource = {}, std::string vertexSource = {});
 };
 

@@ -1,20 +1,7 @@
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 
-const char* const OrbGraphicsShader::defaultVertexSource = R"(attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
-
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-
+const std::string& OrbGraphicsShader::defaultVertexSource() {
+    static const std::string source = std::string(vertexHeader) + R"(
 attribute float alpha;
 attribute vec4 colorMultiplier;
 attribute vec4 colorOffset;
@@ -22,17 +9,7 @@ uniform bool hasColorTransform;
 
 void main(void)
 {
-	openfl_Alphav = openfl_Alpha;
-	openfl_TextureCoordv = openfl_TextureCoord;
-
-	if (openfl_HasColorTransform)
-	{
-		openfl_ColorMultiplierv = openfl_ColorMultiplier;
-		openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
-	}
-
-	gl_Position = openfl_Matrix * openfl_Position;
-
+)" + vertexBody + R"(
 	openfl_Alphav = openfl_Alpha * alpha;
 
 	if (hasColorTransform)
@@ -42,16 +19,11 @@ void main(void)
 	}
 }
 )";
+    return source;
+}
 
-const char* const OrbGraphicsShader::defaultFragmentSource = R"(varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-uniform sampler2D bitmap;
-
+const std::string& OrbGraphicsShader::defaultFragmentHeader() {
+    static const std::string header = std::string(fragmentHeader) + R"(
 uniform bool hasTransform;
 uniform bool hasColorTransform;
 
@@ -91,16 +63,23 @@ vec4 orb_texture2D(sampler2D bitmap, vec2 coord)
 
 	return vec4(0.0, 0.0, 0.0, 0.0);
 }
+)";
+    return header;
+}
 
+const std::string& OrbGraphicsShader::defaultFragmentSource() {
+    static const std::string source = defaultFragmentHeader() + R"(
 void main(void)
 {
 	gl_FragColor = orb_texture2D(bitmap, openfl_TextureCoordv);
 }
 )";
+    return source;
+}
 
 OrbGraphicsShader::OrbGraphicsShader(std::string fragmentSource, std::string vertexSource)
-    : platform::GraphicsShader(fragmentSource.empty() ? defaultFragmentSource : std::move(fragmentSource),
-                               vertexSource.empty() ? defaultVertexSource : std::move(vertexSource)),
+    : platform::GraphicsShader(fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource),
+                               vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource)),
       alpha(parameter("alpha")),
       colorMultiplier(parameter("colorMultiplier")),
       colorOffset(parameter("colorOffset")),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/display/GraphicsShader.h"
 #include "platform/display/ShaderInput.h"
 #include "platform/display/ShaderParameter.h"
@@ -13,8 +15,12 @@ class OrbGraphicsShader : public platform::GraphicsShader {
     RT_CLASS(OrbGraphicsShader);
 
 public:
-    static const char* const defaultVertexSource;
-    static const char* const defaultFragmentSource;
+    // The default programs, built on the platform's declarations. A derived shader's fragment
+    // program starts with `defaultFragmentHeader` (declarations and orb_texture2D) and adds its
+    // own uniforms and main.
+    static const std::string& defaultVertexSource();
+    static const std::string& defaultFragmentHeader();
+    static const std::string& defaultFragmentSource();
 
     // Empty sources take the defaults.
     explicit OrbGraphicsShader(std::string fragmentSource = {}, std::string vertexSource = {});
