@@ -126,6 +126,7 @@ void OrbGame::step() {
         resetGame();
         _resetGame = false;
     }
+    handleReplayRequests();
     update();
 }
 

@@ -40,8 +40,8 @@ void OrbSubState::close() {
 
 RT_REFLECT(OrbSubState, "orb.OrbSubState", OrbState) {
     r.construct([](rt::Args a) { return rt::make<OrbSubState>(static_cast<uint32_t>(a.integer(0))); });
-    r.field("openCallback", &OrbSubState::openCallback);
-    r.field("closeCallback", &OrbSubState::closeCallback);
+    r.functionField("openCallback", &OrbSubState::openCallback);
+    r.functionField("closeCallback", &OrbSubState::closeCallback);
     r.field("_bgSprite", &OrbSubState::_bgSprite);
     r.field("_parentState", &OrbSubState::_parentState);
     r.field("_bgColor", &OrbSubState::_bgColor);

@@ -54,7 +54,7 @@ const Member* ClassInfo::findStatic(Name name) const noexcept {
 std::vector<const Member*> ClassInfo::instanceFields() const {
     std::vector<const Member*> out;
     for (const Member& m : instance_)
-        if (m.kind != Member::Kind::Method) out.push_back(&m);
+        if (m.kind != Member::Kind::Method && m.listed) out.push_back(&m);
     if (super_)
         for (const Member* m : super_->instanceFields())
             if (findInstance(m->name) == m) out.push_back(m);  // skip names this class redeclares

@@ -24,6 +24,7 @@ struct Member {
     Name name;
     Kind kind = Kind::Field;
     bool isStatic = false;
+    bool listed = true;           // false: reachable by name but left out of field lists
     int32_t arity = 0;            // methods: declared parameters, -1 variadic
     Read plainRead = nullptr;     // the stored field; null when the property has no storage
     Write plainWrite = nullptr;

@@ -188,3 +188,27 @@ TEST(ByName, PoolsAndReleases) {
 }
 
 }  // namespace
+
+// Function-valued fields are read and written by name but left out of field lists.
+TEST(ByName, FieldListsLeaveOutFunctionValuedFields) {
+    const auto listed = [](const char* className) {
+        std::vector<std::string> names;
+        for (const rt::Member* m : rt::ClassInfo::byName(className)->instanceFields()) names.push_back(m->name.str());
+        return names;
+    };
+    EXPECT_EQ(listed("orb.util.OrbTimer"),
+              (std::vector<std::string>{"manager", "time", "loops", "active", "finished", "timeLeft", "elapsedTime",
+                                        "loopsLeft", "elapsedLoops", "progress", "_timeCounter", "_loopsCounter",
+                                        "_inManager"}));
+    EXPECT_EQ(listed("orb.tweens.OrbTween"),
+              (std::vector<std::string>{"manager", "active", "duration", "type", "percent", "finished", "scale",
+                                        "backward", "executions", "startDelay", "loopDelay", "_secondsSinceStart",
+                                        "_delayToUse", "_running", "_waitingForRestart", "_chainedTweens",
+                                        "_nextTweenInChain"}));
+
+    auto point = rt::make<OrbCallbackPoint>();
+    const rt::Value callback(rt::makeFunction("f", 1, [](std::span<const rt::Value>) { return rt::Value(); }));
+    rt::setField(rt::Value(point), "_setXCallback", callback);
+    EXPECT_TRUE(rt::getField(rt::Value(point), "_setXCallback") == callback);
+    EXPECT_EQ(rt::fieldNames(rt::Value(point)), (std::vector<std::string>{"x", "y", "_weak", "_inPool"}));
+}

@@ -47,9 +47,9 @@ RT_REFLECT(OrbCallbackPoint, "orb.math.OrbCallbackPoint", OrbBasePoint) {
         const auto fn = [&](size_t i) { return rt::Ref<rt::Function>(a.value(i).asFunction()); };
         return rt::make<OrbCallbackPoint>(fn(0), fn(1), fn(2));
     });
-    r.field("_setXCallback", &OrbCallbackPoint::_setXCallback);
-    r.field("_setYCallback", &OrbCallbackPoint::_setYCallback);
-    r.field("_setXYCallback", &OrbCallbackPoint::_setXYCallback);
+    r.functionField("_setXCallback", &OrbCallbackPoint::_setXCallback);
+    r.functionField("_setYCallback", &OrbCallbackPoint::_setYCallback);
+    r.functionField("_setXYCallback", &OrbCallbackPoint::_setXYCallback);
     r.method("set", &OrbCallbackPoint::set, {0.0, 0.0});
     r.method("put", &OrbCallbackPoint::put);
     r.method("destroy", &OrbCallbackPoint::destroy);

@@ -189,7 +189,7 @@ RT_REFLECT(OrbSound, "orb.sound.OrbSound", OrbBasic) {
     r.construct([](rt::Args) { return rt::make<OrbSound>(); });
     r.field("persist", &OrbSound::persist);
     r.field("autoDestroy", &OrbSound::autoDestroy);
-    r.field("onComplete", &OrbSound::onComplete);
+    r.functionField("onComplete", &OrbSound::onComplete);
     r.property("playing", &OrbSound::get_playing);
     r.property("volume", &OrbSound::get_volume, &OrbSound::set_volume);
     r.property("length", &OrbSound::get_length);

@@ -339,10 +339,10 @@ RT_REFLECT(OrbTween, "orb.tweens.OrbTween", rt::Object) {
     r.field("_waitingForRestart", &T::_waitingForRestart);
     r.field("_chainedTweens", &T::_chainedTweens);
     r.field("_nextTweenInChain", &T::_nextTweenInChain);
-    r.field("ease", &T::ease);
-    r.field("onStart", &T::onStart);
-    r.field("onUpdate", &T::onUpdate);
-    r.field("onComplete", &T::onComplete);
+    r.functionField("ease", &T::ease);
+    r.functionField("onStart", &T::onStart);
+    r.functionField("onUpdate", &T::onUpdate);
+    r.functionField("onComplete", &T::onComplete);
     r.method("setDelays", &T::setDelays, {rt::Value(), rt::Value()});
     r.method("start", &T::start);
     r.method("restart", &T::restart);

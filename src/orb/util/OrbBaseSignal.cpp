@@ -121,7 +121,7 @@ void OrbBaseSignal::dispatchWith(std::span<const rt::Value> args) {
 }
 
 RT_REFLECT(OrbBaseSignal, "orb.util._OrbSignal.OrbBaseSignal", IOrbSignal) {
-    r.field("dispatch", &OrbBaseSignal::dispatch);
+    r.functionField("dispatch", &OrbBaseSignal::dispatch);
     r.field("handlers", &OrbBaseSignal::handlers);
     r.field("pendingRemove", &OrbBaseSignal::pendingRemove);
     r.field("processingListeners", &OrbBaseSignal::processingListeners);

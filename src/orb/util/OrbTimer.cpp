@@ -74,7 +74,7 @@ RT_REFLECT(OrbTimer, "orb.util.OrbTimer", rt::Object) {
     r.field("_timeCounter", &OrbTimer::_timeCounter);
     r.field("_loopsCounter", &OrbTimer::_loopsCounter);
     r.field("_inManager", &OrbTimer::_inManager);
-    r.field("onComplete", &OrbTimer::onComplete);
+    r.functionField("onComplete", &OrbTimer::onComplete);
     r.method("start", &OrbTimer::start, {1.0, rt::Value(), 1});
     r.method("reset", &OrbTimer::reset, {-1.0});
     r.method("cancel", &OrbTimer::cancel);

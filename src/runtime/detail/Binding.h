@@ -217,6 +217,16 @@ public:
         info_.addMember(storedMember<M C::*, M, false>(name, std::make_shared<M C::* const>(member)));
     }
 
+    // A function-valued field (a callback): read and written by name like any field, but left
+    // out of the class's field lists, as the runtime lists data fields only.
+    template <class C, class M>
+    void functionField(Name name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        Member m = storedMember<M C::*, M, false>(name, std::make_shared<M C::* const>(member));
+        m.listed = false;
+        info_.addMember(std::move(m));
+    }
+
     // A property without storage: exists only under property access. `set` may be nullptr
     // (read-only). Also registers get_<name> and set_<name> as methods.
     template <class G, class S = std::nullptr_t>

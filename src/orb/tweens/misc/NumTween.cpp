@@ -29,7 +29,7 @@ void NumTween::destroy() {
 RT_REFLECT(NumTween, "orb.tweens.misc.NumTween", OrbTween) {
     r.construct([](rt::Args a) { return rt::make<NumTween>(a.value(0), rt::Ref(a.object<OrbTweenManager>(1))); });
     r.field("value", &NumTween::value);
-    r.field("_tweenFunction", &NumTween::_tweenFunction);
+    r.functionField("_tweenFunction", &NumTween::_tweenFunction);
     r.field("_start", &NumTween::_start);
     r.field("_range", &NumTween::_range);
     r.method("destroy", &NumTween::destroy);

@@ -69,7 +69,7 @@ RT_REFLECT(LogStyle, "orb.system.debug.log.LogStyle", rt::Object) {
     r.field("underlined", &LogStyle::underlined);
     r.field("errorSound", &LogStyle::errorSound);
     r.field("openConsole", &LogStyle::openConsole);
-    r.field("callbackFunction", &LogStyle::callbackFunction);
+    r.functionField("callbackFunction", &LogStyle::callbackFunction);
     r.field("throwException", &LogStyle::throwException);
     r.method("toLogString", &LogStyle::toLogString);
     r.method("toHtmlString", &LogStyle::toHtmlString);
