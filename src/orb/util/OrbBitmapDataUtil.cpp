@@ -14,6 +14,19 @@ using platform::BitmapData;
 using platform::Point;
 using platform::Rectangle;
 
+namespace {
+
+// A negative start moves to 0: the area shrinks by as much and the paired coordinate on the
+// other bitmap moves by as much the other way.
+void moveToZero(double& start, double& size, double& paired) {
+    if (start >= 0) return;
+    paired -= start;
+    size += start;
+    start = 0;
+}
+
+}  // namespace
+
 OrbMatrix& OrbBitmapDataUtil::matrix() {
     static const rt::Ref<OrbMatrix> scratch = rt::make<OrbMatrix>();
     return *scratch;
@@ -37,27 +50,11 @@ void OrbBitmapDataUtil::merge(const BitmapData& source, Rectangle& rect, BitmapD
            point.x < 0 || point.y < 0) {
         if (rect.x + rect.width > sourceWidth) rect.width = sourceWidth - rect.x;
         if (rect.y + rect.height > sourceHeight) rect.height = sourceHeight - rect.y;
-        if (rect.x < 0) {
-            point.x -= rect.x;
-            rect.width += rect.x;
-            rect.x = 0;
-        }
-        if (rect.y < 0) {
-            point.y -= rect.y;
-            rect.height += rect.y;
-            rect.y = 0;
-        }
+        moveToZero(rect.x, rect.width, point.x);
+        moveToZero(rect.y, rect.height, point.y);
         if (point.x >= destWidth || point.y >= destHeight) return;
-        if (point.x < 0) {
-            rect.x -= point.x;
-            rect.width += point.x;
-            point.x = 0;
-        }
-        if (point.y < 0) {
-            rect.y -= point.y;
-            rect.height += point.y;
-            point.y = 0;
-        }
+        moveToZero(point.x, rect.width, rect.x);
+        moveToZero(point.y, rect.height, rect.y);
     }
     if (rect.width <= 0 || rect.height <= 0) return;
 
