@@ -165,7 +165,9 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoothing) {
     Matrix inverse = matrix;
-    if (source.width_ == 0 || source.height_ == 0 || !inverse.invert()) return;
+    const double parts[] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
+    const bool finite = std::all_of(std::begin(parts), std::end(parts), [](double v) { return std::isfinite(v); });
+    if (!finite || source.width_ == 0 || source.height_ == 0 || !inverse.invert()) return;
     // The destination pixels whose centres can fall inside the transformed source.
     const double w = source.width_, h = source.height_;
     const double xs[] = {matrix.transformX(0, 0), matrix.transformX(w, 0), matrix.transformX(0, h),
