@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "quorvex/hscript/Syntax.h"
+#include "runtime/Reflect.h"
+
+namespace quorvex::hscript {
+
+// A syntax-tree node: its kind with arguments (an ExprDef value) and where it came from.
+class Expr : public rt::Object {
+    RT_CLASS(Expr);
+
+public:
+    Expr() = default;
+    Expr(EnumRef e, int32_t pmin, int32_t pmax, std::string origin, int32_t line)
+        : e(std::move(e)), pmin(pmin), pmax(pmax), origin(std::move(origin)), line(line) {}
+
+    // The standard string form of a record of the five fields.
+    std::string toString() const;
+
+    EnumRef e;
+    int32_t pmin = 0;
+    int32_t pmax = 0;
+    std::string origin;
+    int32_t line = 0;
+};
+
+using ExprRef = rt::Ref<Expr>;
+
+// Reading the arguments of a node kind by position.
+inline const rt::Value& arg(const rt::EnumValue& d, size_t i) { return d.args[i]; }
+inline Expr* argExpr(const rt::EnumValue& d, size_t i) { return d.args[i].as<Expr>(); }
+inline rt::EnumValue* argEnum(const rt::EnumValue& d, size_t i) { return d.args[i].asEnumValue(); }
+inline rt::Array* argArray(const rt::EnumValue& d, size_t i) { return d.args[i].asArray(); }
+// The node kind of an expression, or -1 for a missing node.
+inline int32_t kindOf(const Expr* e) { return e && e->e ? e->e->index : -1; }
+
+}  // namespace quorvex::hscript
