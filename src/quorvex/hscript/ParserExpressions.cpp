@@ -229,7 +229,18 @@ ExprRef Parser::mapCompr(const std::string& tmp, const ExprRef& e) {
 }
 
 ExprRef Parser::parseExprNext(ExprRef e1) {
-    for (;;) {
+    // Every continuation nests the tree one level deeper, so it counts like a nested expression.
+    struct Steps {
+        Parser& p;
+        int taken = 0;
+        ~Steps() { p.depth_ -= taken; }
+        void next() {
+            if (p.depth_ >= kMaxDepth) p.tooDeep();
+            ++p.depth_;
+            ++taken;
+        }
+    } steps{*this};
+    for (;; steps.next()) {
         EnumRef tk = token();
         switch (tk->index) {
             case Token::TOp: {

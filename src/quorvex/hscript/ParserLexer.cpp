@@ -332,16 +332,14 @@ EnumRef Parser::readNumber(int32_t first) {
         switch (c) {
             case '.':
                 if (scale > 0) {
-                    if (scale == 10) {
-                        const int32_t pointAt = readPos - 1;
-                        if (readChar() == '.') {
-                            // A number followed by the interval operator.
-                            tokens_.push_front({op("..."), pointAt - 1, pointAt + 1});
-                            numberMax_ = pointAt - 2;
-                            return intOrFloat(v);
-                        }
+                    const int32_t pointAt = readPos - 1;
+                    if (scale == 10 && readChar() == '.') {
+                        // A number followed by the interval operator.
+                        tokens_.push_front({op("..."), pointAt - 1, pointAt + 1});
+                        numberMax_ = pointAt - 2;
+                        return intOrFloat(v);
                     }
-                    invalidChar(c);
+                    invalidCharAt(c, pointAt);
                 }
                 scale = 1;
                 continue;

@@ -73,7 +73,8 @@ EnumRef Parser::parseParenType() {
     push(a);
     auto args = rt::make<rt::Array>();
     if (isTok(a, Token::TPClose) || (isTok(a, Token::TId) && isTok(b, Token::TDoubleDot))) {
-        for (const V& item : parseFunctionArgs()->items) {
+        const rt::Ref<rt::Array> named = parseFunctionArgs();
+        for (const V& item : named->items) {
             const rt::Record& arg = rt::deref(item.asRecord());
             if (const Expr* value = arg.get("value").as<Expr>())
                 error(ErrorDef::make(ErrorDef::ECustom, V("Default values not allowed in function types")), value->pmin,
