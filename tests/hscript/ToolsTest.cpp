@@ -98,5 +98,26 @@ TEST(Tools, SmallHelpers) {
     EXPECT_EQ(Tools::expr(made.get()), ExprDef::make(ExprDef::EBreak));
 }
 
+// Scripts can build trees by name with values of another enum where a node kind expects its
+// own; every reader must treat them as unknown instead of reading past their arguments.
+TEST(Tools, ForeignEnumValuesInTreesAreHarmless) {
+    auto at = [](EnumRef e) { return rt::make<Expr>(std::move(e), 0, 0, "hscript", 1); };
+    auto list = [](std::vector<V> items) { return V(rt::make<rt::Array>(std::move(items))); };
+    ExprRef foreignKind = at(Token::shared(Token::TDot));
+    ExprRef constOfToken = at(ExprDef::make(ExprDef::EConst, {V(Token::shared(Token::TEof))}));
+    ExprRef enumOfTokens = at(ExprDef::make(ExprDef::EEnum, {V("E"), list({V(Token::shared(Token::TDot))})}));
+    EXPECT_EQ(Printer::toString(foreignKind.get()), "");
+    EXPECT_EQ(Printer::toString(constOfToken.get()), "null");
+    EXPECT_EQ(Printer::toString(enumOfTokens.get()), "enum E {\n  null;\n}");
+    EXPECT_EQ(rt::make<Printer>()->typeToString(Token::shared(Token::TDot)), "");
+    EXPECT_FALSE(Parser::isBlock(foreignKind.get()));
+    Tools::iter(foreignKind.get(), V());
+    EXPECT_EQ(Tools::map(foreignKind.get(), V())->e, foreignKind->e);
+    auto p = rt::make<Parser>();
+    EXPECT_THROW(p->push(ExprDef::make(ExprDef::EBreak)), rt::Error);
+    EXPECT_THROW(p->push(nullptr), rt::Error);
+    EXPECT_THROW(p->mapCompr("t", at(nullptr)), rt::Error);
+}
+
 }  // namespace
 }  // namespace hscript_test

@@ -30,11 +30,10 @@ public:
 using ExprRef = rt::Ref<Expr>;
 
 // Reading the arguments of a node kind by position.
-inline const rt::Value& arg(const rt::EnumValue& d, size_t i) { return d.args[i]; }
-inline Expr* argExpr(const rt::EnumValue& d, size_t i) { return d.args[i].as<Expr>(); }
-inline rt::EnumValue* argEnum(const rt::EnumValue& d, size_t i) { return d.args[i].asEnumValue(); }
-inline rt::Array* argArray(const rt::EnumValue& d, size_t i) { return d.args[i].asArray(); }
-// The node kind of an expression, or -1 for a missing node.
-inline int32_t kindOf(const Expr* e) { return e && e->e ? e->e->index : -1; }
+inline Expr* argExpr(const rt::EnumValue& d, size_t i) { return argOf(d, i).as<Expr>(); }
+inline rt::EnumValue* argEnum(const rt::EnumValue& d, size_t i) { return argOf(d, i).asEnumValue(); }
+inline rt::Array* argArray(const rt::EnumValue& d, size_t i) { return argOf(d, i).asArray(); }
+// The node kind of an expression, or -1 for a missing node or a value of another enum.
+inline int32_t kindOf(const Expr* e) { return e && e->e && e->e->enumInfo == ExprDef::info() ? e->e->index : -1; }
 
 }  // namespace quorvex::hscript

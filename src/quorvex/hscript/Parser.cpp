@@ -99,6 +99,7 @@ EnumRef Parser::token() {
 }
 
 void Parser::push(const EnumRef& tk) {
+    if (rt::deref(tk).enumInfo != Token::info()) rt::throwInvalidCast();
     tokens_.push_front({tk, tokenMin, tokenMax});
     tokenMin = oldTokenMin;
     tokenMax = oldTokenMax;
@@ -129,23 +130,23 @@ bool Parser::maybe(const EnumRef& tk) {
 std::string Parser::getIdent() { return extractIdent(token()); }
 
 std::string Parser::extractIdent(const EnumRef& tk) {
-    if (isCtor(tk.get(), Token::info(), Token::TId)) return tk->args[0].toString();
+    if (isCtor(tk.get(), Token::info(), Token::TId)) return argOf(*tk, 0).toString();
     unexpected(tk);
     return {};
 }
 
 std::string Parser::constString(const EnumRef& c) {
     const rt::EnumValue& v = rt::deref(c);
-    return v.args[0].toString();
+    return argOf(v, 0).toString();
 }
 
 std::string Parser::tokenString(const EnumRef& tk) {
     const rt::EnumValue& t = rt::deref(tk);
     switch (t.index) {
         case Token::TEof: return "<eof>";
-        case Token::TConst: return constString(EnumRef(t.args[0].asEnumValue()));
+        case Token::TConst: return constString(EnumRef(argOf(t, 0).asEnumValue()));
         case Token::TId:
-        case Token::TOp: return t.args[0].toString();
+        case Token::TOp: return argOf(t, 0).toString();
         case Token::TPOpen: return "(";
         case Token::TPClose: return ")";
         case Token::TBrOpen: return "{";
@@ -158,8 +159,8 @@ std::string Parser::tokenString(const EnumRef& tk) {
         case Token::TQuestion: return "?";
         case Token::TDoubleDot: return ":";
         case Token::TQuestionDot: return "?.";
-        case Token::TMeta: return "@" + t.args[0].toString();
-        case Token::TPrepro: return "#" + t.args[0].toString();
+        case Token::TMeta: return "@" + argOf(t, 0).toString();
+        case Token::TPrepro: return "#" + argOf(t, 0).toString();
         default: return {};
     }
 }

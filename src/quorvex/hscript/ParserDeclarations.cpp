@@ -93,7 +93,7 @@ ExprRef Parser::parseTypedef() {
         case CType::CTExtend:
         case CType::CTIntersection: return mk(def(ExprDef::EIgnore, {V(true)}));
         case CType::CTPath: {
-            const rt::Record& ref = rt::deref(t->args[0].asRecord());
+            const rt::Record& ref = rt::deref(argOf(*t, 0).asRecord());
             std::vector<std::string> parts;
             if (const rt::Array* pack = ref.get("pack").asArray())
                 for (const V& p : pack->items) parts.push_back(p.toString());

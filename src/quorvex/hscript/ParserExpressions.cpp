@@ -39,7 +39,7 @@ ExprRef Parser::parseExpr() {
             if (!e) e = mk(def(ExprDef::EIdent, {V(id)}));
             return parseExprNext(e);
         }
-        case Token::TConst: return parseExprNext(mk(def(ExprDef::EConst, {tk->args[0]})));
+        case Token::TConst: return parseExprNext(mk(def(ExprDef::EConst, {argOf(*tk, 0)})));
         case Token::TPOpen: return parseParentheses(p1);
         case Token::TBrOpen: return parseBraces(p1);
         case Token::TBkOpen: return parseArrayLiteral(p1);
@@ -49,12 +49,12 @@ ExprRef Parser::parseExpr() {
                 const int32_t start = tokenMin;
                 ExprRef e = parseExpr();
                 if (kindOf(e.get()) == ExprDef::EConst) {
-                    const rt::EnumValue& c = *argEnum(*e->e, 0);
+                    const rt::EnumValue& c = rt::deref(argEnum(*e->e, 0));
                     if (c.index == Const::CInt)
-                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CInt, V(rt::wrapSub(0, c.args[0].rawInt()))))}),
+                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CInt, V(rt::wrapSub(0, argOf(c, 0).rawInt()))))}),
                                   start, pmax(e.get()));
                     if (c.index == Const::CFloat)
-                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CFloat, V(-c.args[0].rawFloat())))}), start,
+                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CFloat, V(-argOf(c, 0).rawFloat())))}), start,
                                   pmax(e.get()));
                 }
                 return makeUnop(op, e);
@@ -94,12 +94,12 @@ ExprRef Parser::parseParentheses(int32_t p1) {
             tk = token();
             if (isTok(tk, Token::TPClose)) return parseExprNext(mk(def(ExprDef::ECheckType, {V(e), V(t)}), p1, tokenMax));
             if (isTok(tk, Token::TComma) && kindOf(e.get()) == ExprDef::EIdent)
-                return parseLambda(rt::make<rt::Array>(std::vector<V>{V(lambdaArg(e->e->args[0].toString(), t))}), pmin(e.get()));
+                return parseLambda(rt::make<rt::Array>(std::vector<V>{V(lambdaArg(argOf(*e->e, 0).toString(), t))}), pmin(e.get()));
             break;
         }
         case Token::TComma:
             if (kindOf(e.get()) == ExprDef::EIdent)
-                return parseLambda(rt::make<rt::Array>(std::vector<V>{V(lambdaArg(e->e->args[0].toString(), nullptr))}),
+                return parseLambda(rt::make<rt::Array>(std::vector<V>{V(lambdaArg(argOf(*e->e, 0).toString(), nullptr))}),
                                    pmin(e.get()));
             break;
         default: break;
@@ -128,7 +128,7 @@ ExprRef Parser::parseLambda(rt::Ref<rt::Array> args, int32_t from) {
 ExprRef Parser::parseBraces(int32_t p1) {
     EnumRef tk = token();
     if (isTok(tk, Token::TBrClose)) return parseExprNext(mk(def(ExprDef::EObject, {V(rt::make<rt::Array>())}), p1, tokenMax));
-    const bool jsonKey = allowJSON && isTok(tk, Token::TConst) && argEnum(*tk, 0)->index == Const::CString;
+    const bool jsonKey = allowJSON && isTok(tk, Token::TConst) && isCtor(argEnum(*tk, 0), Const::info(), Const::CString);
     if (isTok(tk, Token::TId) || jsonKey) {
         EnumRef next = token();
         push(next);
@@ -155,7 +155,7 @@ ExprRef Parser::parseObject(int32_t p1) {
         if (isTok(tk, Token::TId)) {
             key = tokText(tk);
         } else if (isTok(tk, Token::TConst)) {
-            if (allowJSON && argEnum(*tk, 0)->index == Const::CString) key = argEnum(*tk, 0)->args[0].toString();
+            if (allowJSON && isCtor(argEnum(*tk, 0), Const::info(), Const::CString)) key = argOf(*argEnum(*tk, 0), 0).toString();
             else unexpected(tk);
         } else if (isTok(tk, Token::TBrClose)) {
             break;
@@ -199,18 +199,18 @@ ExprRef Parser::parseArrayLiteral(int32_t p1) {
 ExprRef Parser::mapCompr(const std::string& tmp, const ExprRef& e) {
     if (!e) return nullptr;
     Nest nest(*this);
-    const rt::EnumValue& d = *e->e;
+    const rt::EnumValue& d = rt::deref(e->e);
     EnumRef rebuilt;
     switch (d.index) {
         case ExprDef::EFor:
-            rebuilt = def(ExprDef::EFor, {d.args[0], d.args[1], V(mapCompr(tmp, ExprRef(argExpr(d, 2))))});
+            rebuilt = def(ExprDef::EFor, {argOf(d, 0), argOf(d, 1), V(mapCompr(tmp, ExprRef(argExpr(d, 2))))});
             break;
         case ExprDef::EWhile:
         case ExprDef::EDoWhile:
-            rebuilt = def(static_cast<ExprDef::Index>(d.index), {d.args[0], V(mapCompr(tmp, ExprRef(argExpr(d, 1))))});
+            rebuilt = def(static_cast<ExprDef::Index>(d.index), {argOf(d, 0), V(mapCompr(tmp, ExprRef(argExpr(d, 1))))});
             break;
         case ExprDef::EIf:
-            if (d.args[2].isNull()) rebuilt = def(ExprDef::EIf, {d.args[0], V(mapCompr(tmp, ExprRef(argExpr(d, 1)))), V()});
+            if (argOf(d, 2).isNull()) rebuilt = def(ExprDef::EIf, {argOf(d, 0), V(mapCompr(tmp, ExprRef(argExpr(d, 1)))), V()});
             break;
         case ExprDef::EBlock:
             if (const rt::Array* list = argArray(d, 0); list && list->length() == 1)
@@ -251,9 +251,9 @@ ExprRef Parser::parseExprNext(ExprRef e1) {
                     const Expr* ident = k == ExprDef::EIdent ? head
                                         : k == ExprDef::EParent || k == ExprDef::ECheckType ? argExpr(*head->e, 0)
                                                                                             : nullptr;
-                    if (kindOf(ident) == ExprDef::EIdent && (k != ExprDef::ECheckType || !head->e->args[1].isNull())) {
+                    if (kindOf(ident) == ExprDef::EIdent && (k != ExprDef::ECheckType || !argOf(*head->e, 1).isNull())) {
                         EnumRef type = k == ExprDef::ECheckType ? EnumRef(argEnum(*head->e, 1)) : nullptr;
-                        auto args = rt::make<rt::Array>(std::vector<V>{V(lambdaArg(ident->e->args[0].toString(), type))});
+                        auto args = rt::make<rt::Array>(std::vector<V>{V(lambdaArg(argOf(*ident->e, 0).toString(), type))});
                         ExprRef body = parseExpr();
                         ExprRef ret = mk(def(ExprDef::EReturn, {V(body)}), pmin(body.get()));
                         return mk(def(ExprDef::EFunction, {V(args), V(ret), V(), V()}), pmin(head));
@@ -305,7 +305,7 @@ ExprRef Parser::makeBinop(const std::string& op, ExprRef e1, ExprRef e) {
     switch (kindOf(e.get())) {
         case ExprDef::EBinop: {
             const rt::EnumValue& d = *e->e;
-            const std::string op2 = d.args[0].toString();
+            const std::string op2 = argOf(d, 0).toString();
             const int32_t p = priority(op), p2 = priority(op2);
             const bool tighterOrEqual = p == kNoPriority || p2 == kNoPriority ? p == p2 : p <= p2;
             if (!rightAssoc(op) && tighterOrEqual) {
@@ -317,7 +317,7 @@ ExprRef Parser::makeBinop(const std::string& op, ExprRef e1, ExprRef e) {
         case ExprDef::ETernary:
             if (!rightAssoc(op)) {
                 const rt::EnumValue& d = *e->e;
-                return mk(def(ExprDef::ETernary, {V(makeBinop(op, e1, ExprRef(argExpr(d, 0)))), d.args[1], d.args[2]}),
+                return mk(def(ExprDef::ETernary, {V(makeBinop(op, e1, ExprRef(argExpr(d, 0)))), argOf(d, 1), argOf(d, 2)}),
                           pmin(e1.get()), pmax(e.get()));
             }
             break;
@@ -329,16 +329,16 @@ ExprRef Parser::makeBinop(const std::string& op, ExprRef e1, ExprRef e) {
 ExprRef Parser::makeUnop(const std::string& op, ExprRef e) {
     if (!e) return nullptr;
     Nest nest(*this);
-    const rt::EnumValue& d = *e->e;
+    const rt::EnumValue& d = rt::deref(e->e);
     switch (d.index) {
         case ExprDef::EBinop: {
             Expr* left = argExpr(d, 1);
             Expr* right = argExpr(d, 2);
-            return mk(def(ExprDef::EBinop, {d.args[0], V(makeUnop(op, ExprRef(left))), V(right)}), pmin(left), pmax(right));
+            return mk(def(ExprDef::EBinop, {argOf(d, 0), V(makeUnop(op, ExprRef(left))), V(right)}), pmin(left), pmax(right));
         }
         case ExprDef::ETernary: {
             Expr* cond = argExpr(d, 0);
-            return mk(def(ExprDef::ETernary, {V(makeUnop(op, ExprRef(cond))), d.args[1], d.args[2]}), pmin(cond),
+            return mk(def(ExprDef::ETernary, {V(makeUnop(op, ExprRef(cond))), argOf(d, 1), argOf(d, 2)}), pmin(cond),
                       pmax(argExpr(d, 2)));
         }
         default: return mk(def(ExprDef::EUnop, {V(op), V(true), V(e)}), e->pmin, e->pmax);
@@ -362,25 +362,25 @@ rt::Ref<rt::Array> Parser::parseExprList(const EnumRef& etk) {
 
 bool Parser::isBlock(const Expr* e) {
     // Every rule looks at one sub-expression at most, so this walks down without recursion.
-    while (e && e->e) {
+    while (kindOf(e) >= 0) {
         const rt::EnumValue& d = *e->e;
         switch (d.index) {
             case ExprDef::EBlock:
             case ExprDef::EObject:
             case ExprDef::ESwitch:
             case ExprDef::EEnum: return true;
-            case ExprDef::EIgnore: return d.args[0].toBool();
+            case ExprDef::EIgnore: return argOf(d, 0).toBool();
             case ExprDef::EFunction: e = argExpr(d, 1); break;
             case ExprDef::EVar:
-                if (!d.args[2].isNull()) {
+                if (!argOf(d, 2).isNull()) {
                     e = argExpr(d, 2);
                     break;
                 }
                 return isCtor(argEnum(d, 1), CType::info(), CType::CTAnon);
-            case ExprDef::EIf: e = d.args[2].isNull() ? argExpr(d, 1) : argExpr(d, 2); break;
+            case ExprDef::EIf: e = argOf(d, 2).isNull() ? argExpr(d, 1) : argExpr(d, 2); break;
             case ExprDef::EBinop: e = argExpr(d, 2); break;
             case ExprDef::EUnop:
-                if (d.args[1].toBool()) return false;
+                if (argOf(d, 1).toBool()) return false;
                 e = argExpr(d, 2);
                 break;
             case ExprDef::EWhile:

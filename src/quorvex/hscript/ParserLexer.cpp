@@ -352,13 +352,13 @@ EnumRef Parser::readNumber(int32_t first) {
                 bool found = false;
                 double power = 0;
                 EnumRef t = token();
-                if (isCtor(t.get(), Token::info(), Token::TConst) && isCtor(t->args[0].asEnumValue(), Const::info(), Const::CInt)) {
-                    power = t->args[0].asEnumValue()->args[0].rawInt();
+                if (isCtor(t.get(), Token::info(), Token::TConst) && isCtor(argOf(*t, 0).asEnumValue(), Const::info(), Const::CInt)) {
+                    power = argOf(*argEnum(*t, 0), 0).rawInt();
                     found = true;
-                } else if (isCtor(t.get(), Token::info(), Token::TOp) && t->args[0].toString() == "-") {
+                } else if (isCtor(t.get(), Token::info(), Token::TOp) && argOf(*t, 0).toString() == "-") {
                     EnumRef k = token();
-                    if (isCtor(k.get(), Token::info(), Token::TConst) && isCtor(k->args[0].asEnumValue(), Const::info(), Const::CInt)) {
-                        power = -k->args[0].asEnumValue()->args[0].rawInt();
+                    if (isCtor(k.get(), Token::info(), Token::TConst) && isCtor(argOf(*k, 0).asEnumValue(), Const::info(), Const::CInt)) {
+                        power = -argOf(*argEnum(*k, 0), 0).rawInt();
                         found = true;
                     } else {
                         push(k);

@@ -45,7 +45,7 @@ ExprRef Parser::parsePreproCond() {
         push(tk);
         return parseExpr();
     }
-    if (isTok(tk, Token::TId)) return mk(ExprDef::make(ExprDef::EIdent, {tk->args[0]}), tokenMin, tokenMax);
+    if (isTok(tk, Token::TId)) return mk(ExprDef::make(ExprDef::EIdent, {argOf(*tk, 0)}), tokenMin, tokenMax);
     if (isOpTok(tk, "!")) {
         ExprRef inner = parsePreproCond();
         return mk(ExprDef::make(ExprDef::EUnop, {V("!"), V(true), V(inner)}), tokenMin, tokenMax);
@@ -58,17 +58,17 @@ bool Parser::evalPreproCond(const Expr* e) {
     if (!e || !e->e) return false;
     Nest nest(*this);
     const rt::EnumValue& d = *e->e;
-    switch (d.index) {
-        case ExprDef::EIdent: return !preprocValue(d.args[0].toString()).isNull();
+    switch (kindOf(e)) {
+        case ExprDef::EIdent: return !preprocValue(argOf(d, 0).toString()).isNull();
         case ExprDef::EParent: return evalPreproCond(argExpr(d, 0));
         case ExprDef::EBinop: {
-            const std::string op = d.args[0].toString();
+            const std::string op = argOf(d, 0).toString();
             if (op == "&&") return evalPreproCond(argExpr(d, 1)) && evalPreproCond(argExpr(d, 2));
             if (op == "||") return evalPreproCond(argExpr(d, 1)) || evalPreproCond(argExpr(d, 2));
             break;
         }
         case ExprDef::EUnop:
-            if (d.args[0].toString() == "!") return !evalPreproCond(argExpr(d, 2));
+            if (argOf(d, 0).toString() == "!") return !evalPreproCond(argExpr(d, 2));
             break;
         default: break;
     }

@@ -149,7 +149,7 @@ ExprRef Parser::parseVar(int32_t p1, bool isFinal) {
 ExprRef Parser::parseFunction(int32_t p1) {
     EnumRef tk = token();
     V name;
-    if (isTok(tk, Token::TId)) name = tk->args[0];
+    if (isTok(tk, Token::TId)) name = argOf(*tk, 0);
     else push(tk);
     rt::Ref<rt::Record> fn = parseFunctionDecl();
     const V body = fn->get("body");
@@ -212,7 +212,7 @@ ExprRef Parser::parseSwitch(int32_t p1) {
             c->expr = parseCaseBody();
             for (const V& v : c->values->items) {
                 const Expr* value = v.as<Expr>();
-                if (kindOf(value) == ExprDef::EIdent && value->e->args[0].toString() == "_") defaultExpr = c->expr;
+                if (kindOf(value) == ExprDef::EIdent && argOf(*value->e, 0).toString() == "_") defaultExpr = c->expr;
             }
             continue;
         }

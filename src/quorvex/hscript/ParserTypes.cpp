@@ -141,7 +141,7 @@ EnumRef Parser::parseAnonType() {
                 if (tokText(tk) == ">") {
                     const int32_t opMin = tokenMin, opMax = tokenMax;
                     EnumRef base = parseType();
-                    if (isCtor(base.get(), CType::info(), CType::CTPath)) bases->push(base->args[0]);
+                    if (isCtor(base.get(), CType::info(), CType::CTPath)) bases->push(argOf(*base, 0));
                     else error(ErrorDef::make(ErrorDef::EUnexpected, V(">")), opMin, opMax);
                     done = memberEnd();
                     break;
@@ -182,7 +182,7 @@ EnumRef Parser::parseTypeNext(EnumRef t) {
     }
     EnumRef right = parseType();
     if (isCtor(right.get(), CType::info(), CType::CTFun)) {
-        rt::deref(right->args[0].asArray()).items.insert(right->args[0].asArray()->items.begin(), V(t));
+        rt::deref(argOf(*right, 0).asArray()).items.insert(argOf(*right, 0).asArray()->items.begin(), V(t));
         return right;
     }
     if (arrow) return CType::make(CType::CTFun, {V(listOf({V(t)})), V(right)});
@@ -223,7 +223,7 @@ rt::Ref<rt::Array> Parser::parseFunctionArgs() {
             return args;
         }
         auto arg = rt::make<rt::Record>();
-        arg->set("name", tk->args[0]);
+        arg->set("name", argOf(*tk, 0));
         if (opt) arg->set("opt", V(true));
         args->push(V(arg));
         if (allowTypes) {

@@ -89,25 +89,26 @@ void Printer::expr(const Expr* e) {
         o += "??NULL??";
         return;
     }
+    if (kindOf(e) < 0) return;  // a value of another enum: a kind beyond these writes nothing
     rt::NestingGuard guard(depth_, kMaxDepth);
     const rt::EnumValue& d = *e->e;
     auto sub = [&d](size_t i) { return argExpr(d, i); };
-    auto str = [&d](size_t i) { return d.args[i].toString(); };
+    auto str = [&d](size_t i) { return argOf(d, i).toString(); };
     switch (d.index) {
         case ExprDef::EIgnore: break;
         case ExprDef::EConst: {
             const rt::EnumValue& c = rt::deref(argEnum(d, 0));
-            if (c.index == Const::CString) o += "\"" + escapeString(c.args[0].toString()) + "\"";
-            else add(c.args[0]);
+            if (c.index == Const::CString) o += "\"" + escapeString(argOf(c, 0).toString()) + "\"";
+            else add(argOf(c, 0));
             break;
         }
         case ExprDef::EIdent: o += str(0); break;
         case ExprDef::EImport:
             o += "import " + str(0);
-            if (!d.args[1].isNull()) o += " as " + str(1);
+            if (!argOf(d, 1).isNull()) o += " as " + str(1);
             break;
         case ExprDef::EVar:
-            o += (d.args[3].isBool() && d.args[3].rawBool() ? "final " : "var ") + str(0);
+            o += (argOf(d, 3).isBool() && argOf(d, 3).rawBool() ? "final " : "var ") + str(0);
             addType(EnumRef(argEnum(d, 1)));
             if (sub(2)) {
                 o += " = ";
@@ -127,7 +128,7 @@ void Printer::expr(const Expr* e) {
         }
         case ExprDef::EField:
             expr(sub(0));
-            o += (d.args[2].toBool() ? "?." : ".") + str(1);
+            o += (argOf(d, 2).toBool() ? "?." : ".") + str(1);
             break;
         case ExprDef::EBinop:
             expr(sub(1));
@@ -135,7 +136,7 @@ void Printer::expr(const Expr* e) {
             expr(sub(2));
             break;
         case ExprDef::EUnop:
-            if (d.args[1].toBool()) {
+            if (argOf(d, 1).toBool()) {
                 o += str(0);
                 expr(sub(2));
             } else {
@@ -180,7 +181,7 @@ void Printer::expr(const Expr* e) {
         case ExprDef::EContinue: o += "continue"; break;
         case ExprDef::EFunction: {
             o += "function";
-            if (!d.args[2].isNull()) o += " " + str(2);
+            if (!argOf(d, 2).isNull()) o += " " + str(2);
             o += "(";
             if (const rt::Array* args = argArray(d, 0)) {
                 for (size_t i = 0; i < args->items.size(); ++i) {
@@ -317,10 +318,10 @@ void Printer::expr(const Expr* e) {
             incrementIndent();
             for (const rt::Value& item : ctors->items) {
                 const rt::EnumValue& c = rt::deref(item.asEnumValue());
-                o += tabs + c.args[0].toString();
+                o += tabs + argOf(c, 0).toString();
                 if (c.index == EnumType::EConstructor) {
                     o += "(";
-                    if (const rt::Array* args = c.args[1].asArray()) {
+                    if (const rt::Array* args = argOf(c, 1).asArray()) {
                         for (size_t i = 0; i < args->items.size(); ++i) {
                             if (i) o += ", ";
                             addArgument(args->items[i].asRecord());
@@ -334,7 +335,7 @@ void Printer::expr(const Expr* e) {
             o += tabs + "}";
             break;
         }
-        case ExprDef::EDirectValue: o += "<Internal Value " + d.args[0].toString() + ">"; break;
+        case ExprDef::EDirectValue: o += "<Internal Value " + argOf(d, 0).toString() + ">"; break;
         case ExprDef::EUsing: o += "using " + str(0); break;
         default: break;
     }
@@ -391,12 +392,13 @@ void Printer::anonFields(const rt::Array* fields, bool first) {
 
 void Printer::type(const EnumRef& t) {
     const rt::EnumValue& d = defOf(t);
+    if (d.enumInfo != CType::info()) return;
     rt::NestingGuard guard(depth_, kMaxDepth);
     std::string& o = out();
     switch (d.index) {
-        case CType::CTPath: typePath(d.args[0].asRecord()); break;
+        case CType::CTPath: typePath(argOf(d, 0).asRecord()); break;
         case CType::CTFun: {
-            const rt::Array& args = rt::deref(d.args[0].asArray());
+            const rt::Array& args = rt::deref(argOf(d, 0).asArray());
             bool named = false;
             for (const rt::Value& a : args.items) named = named || isCtor(a.asEnumValue(), CType::info(), CType::CTNamed);
             if (named) {
@@ -425,19 +427,19 @@ void Printer::type(const EnumRef& t) {
         }
         case CType::CTAnon:
             o += "{";
-            anonFields(d.args[0].asArray(), true);
+            anonFields(argOf(d, 0).asArray(), true);
             break;
         case CType::CTExtend: {
             o += "{";
             bool first = true;
-            if (const rt::Array* bases = d.args[0].asArray()) {
+            if (const rt::Array* bases = argOf(d, 0).asArray()) {
                 for (const rt::Value& base : bases->items) {
                     o += first ? " " : ", ";
                     first = false;
                     typePath(base.asRecord());
                 }
             }
-            anonFields(d.args[1].asArray(), true);
+            anonFields(argOf(d, 1).asArray(), true);
             break;
         }
         case CType::CTParent:
@@ -450,11 +452,11 @@ void Printer::type(const EnumRef& t) {
             type(EnumRef(argEnum(d, 0)));
             break;
         case CType::CTNamed:
-            o += d.args[0].toString() + ":";
+            o += argOf(d, 0).toString() + ":";
             type(EnumRef(argEnum(d, 1)));
             break;
         case CType::CTIntersection: {
-            const rt::Array& types = rt::deref(d.args[0].asArray());
+            const rt::Array& types = rt::deref(argOf(d, 0).asArray());
             for (size_t i = 0; i < types.items.size(); ++i) {
                 if (i) o += " & ";
                 type(EnumRef(types.items[i].asEnumValue()));
@@ -468,11 +470,11 @@ void Printer::type(const EnumRef& t) {
 std::string Printer::errorToString(const Error* e, bool showPos) {
     const Error& err = rt::deref(e);
     const rt::EnumValue& d = rt::deref(err.e);
-    auto text = [&d] { return d.args[0].toString(); };
+    auto text = [&d] { return argOf(d, 0).toString(); };
     std::string message;
-    switch (d.index) {
+    switch (d.enumInfo == ErrorDef::info() ? d.index : -1) {
         case ErrorDef::EInvalidChar: {
-            const int32_t c = d.args[0].toInt();
+            const int32_t c = argOf(d, 0).toInt();
             std::string ch;
             if (c == 0) ch = "EOF";
             else rt::appendUtf8(ch, static_cast<uint32_t>(c));

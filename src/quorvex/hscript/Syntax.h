@@ -88,6 +88,13 @@ struct ErrorDef {
     static const EnumRef& shared(Index i) { return info()->value(i); }
 };
 
+// Argument i of an enum value, or null when it has fewer (a tree built by a script may hold a
+// value of another enum where a node kind expects its own).
+inline const rt::Value& argOf(const rt::EnumValue& v, size_t i) {
+    static const rt::Value none;
+    return i < v.args.size() ? v.args[i] : none;
+}
+
 // Whether a value is of the given enum and constructor.
 inline bool isCtor(const rt::EnumValue* v, const rt::EnumInfo* e, int32_t index) {
     return v && v->enumInfo == e && v->index == index;

@@ -14,7 +14,7 @@ inline bool isTok(const EnumRef& t, Token::Index i) { return isCtor(t.get(), Tok
 
 // The text a TId, TOp, TMeta or TPrepro token holds.
 inline std::string_view tokText(const EnumRef& t) {
-    const rt::String* s = t->args[0].asString();
+    const rt::String* s = argOf(*t, 0).asString();
     return s ? s->view() : std::string_view();
 }
 

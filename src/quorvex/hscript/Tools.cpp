@@ -107,13 +107,13 @@ bool hasChildren(int32_t kind) {
 void Tools::iter(const Expr* e, const rt::Value& f) {
     const rt::EnumValue& d = rt::deref(rt::deref(e).e);
     std::vector<V> args = d.args;
-    walk(d.index, args, false, false, [&f](V& sub) { rt::callValue(f, sub); });
+    walk(kindOf(e), args, false, false, [&f](V& sub) { rt::callValue(f, sub); });
 }
 
 ExprRef Tools::map(const Expr* e, const rt::Value& f) {
     const Expr& node = rt::deref(e);
     const rt::EnumValue& d = rt::deref(node.e);
-    if (!hasChildren(d.index)) return mk(node.e, e);
+    if (kindOf(e) < 0 || !hasChildren(d.index)) return mk(node.e, e);
     std::vector<V> args = d.args;
     walk(d.index, args, true, true, [&f](V& sub) {
         V result = rt::callValue(f, sub);
