@@ -53,17 +53,10 @@ TEST(Expressions, FieldsCallsAndSafeAccess) {
     EXPECT_EQ(parse("f(a, b)")->e->args[1].asArray()->length(), 2);
 }
 
-struct PrintCase {
-    const char* text;
-    const char* printed;
-};
-
-class Literals : public testing::TestWithParam<PrintCase> {};
-
-TEST_P(Literals, ParseAndPrintBack) { EXPECT_EQ(print(GetParam().text), GetParam().printed) << GetParam().text; }
+TEST_P(PrintsBack, ParseAndPrintBack) { EXPECT_EQ(print(GetParam().text), GetParam().printed) << GetParam().text; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, Literals,
+    Literals, PrintsBack,
     testing::Values(PrintCase{"{}", "{}"}, PrintCase{"x = {a: 1, b: 2,}", "x = {\n  a : 1,\n  b : 2\n}"},
                     PrintCase{"x = {\"k\": 1}", "x = {\n  k : 1\n}"}, PrintCase{"{ a; }", "{\n  a;\n}"},
                     PrintCase{"[1, 2,]", "[1, 2]"}, PrintCase{"[1 2]", "[1, 2]"}, PrintCase{"[a => 1]", "[a => 1]"},

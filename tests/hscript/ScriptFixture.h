@@ -71,6 +71,14 @@ inline std::string shape(const Expr* e) {
     }
 }
 
+// A text and the Printer's text of its tree.
+struct PrintCase {
+    const char* text;
+    const char* printed;
+};
+
+class PrintsBack : public testing::TestWithParam<PrintCase> {};
+
 inline std::string kindName(const Expr* e) { return e ? e->e->constructorName() : "null"; }
 
 }  // namespace hscript_test

@@ -5,17 +5,8 @@
 namespace hscript_test {
 namespace {
 
-struct PrintCase {
-    const char* text;
-    const char* printed;
-};
-
-class Statements : public testing::TestWithParam<PrintCase> {};
-
-TEST_P(Statements, ParseAndPrintBack) { EXPECT_EQ(print(GetParam().text), GetParam().printed) << GetParam().text; }
-
 INSTANTIATE_TEST_SUITE_P(
-    ControlFlow, Statements,
+    ControlFlow, PrintsBack,
     testing::Values(
         PrintCase{"if (a) b; else c;", "if( a ) b else c"},
         PrintCase{"if (a) b; c;", "{\n  if( a ) b;\n  c;\n}"},
@@ -35,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"switch (x) { case 1: }", "switch(x) {\n  case 1: {};\n}"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Declarations, Statements,
+    Declarations, PrintsBack,
     testing::Values(
         PrintCase{"var a = 1, b = 2;", "{\n  var a = 1;\n  var b = 2;\n}"},
         PrintCase{"final a = 1, b = 2;", "{\n  final a = 1;\n  var b = 2;\n}"},

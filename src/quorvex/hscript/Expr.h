@@ -3,28 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include "quorvex/hscript/Syntax.h"
-#include "runtime/Reflect.h"
+#include "quorvex/hscript/SourceSpan.h"
 
 namespace quorvex::hscript {
 
 // A syntax-tree node: its kind with arguments (an ExprDef value) and where it came from.
-class Expr : public rt::Object {
+class Expr : public rt::Object, public SourceSpan {
     RT_CLASS(Expr);
 
 public:
-    Expr() = default;
-    Expr(EnumRef e, int32_t pmin, int32_t pmax, std::string origin, int32_t line)
-        : e(std::move(e)), pmin(pmin), pmax(pmax), origin(std::move(origin)), line(line) {}
-
-    // The standard string form of a record of the five fields.
-    std::string toString() const;
-
-    EnumRef e;
-    int32_t pmin = 0;
-    int32_t pmax = 0;
-    std::string origin;
-    int32_t line = 0;
+    using SourceSpan::SourceSpan;
+    std::string toString() const { return recordText(); }
 };
 
 using ExprRef = rt::Ref<Expr>;
