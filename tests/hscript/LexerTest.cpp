@@ -81,6 +81,11 @@ TEST(Lexer, PushGivesTheTokenBackWithItsPositions) {
     EXPECT_EQ(p->tokenMax, 2);
     p->ensureToken(Token::make(Token::TId, rt::Value("y")));
     EXPECT_EQ(p->tokenMin, 4);
+    // ensure compares by identity: a token with arguments never satisfies it.
+    p->initParser("hscript");
+    p->input = rt::String::make("x");
+    EXPECT_TRUE(errorOf([&] { p->ensure(Token::make(Token::TId, rt::Value("x"))); }));
+    p->ensure(Token::shared(Token::TEof));
 }
 
 TEST(Lexer, EofRepeatsAndIsTheSharedValue) {

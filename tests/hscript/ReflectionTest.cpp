@@ -91,6 +91,33 @@ TEST(Reflection, ClassesAreReachableByName) {
     EXPECT_EQ(rt::callMethod(printerClass, "errorToString", std::vector<V>{err, V(false)}).toString(), "Unknown variable: foo");
 }
 
+TEST(Reflection, ParserMembersByName) {
+    const rt::ClassInfo& c = *Parser::staticClass();
+    for (const char* name :
+         {"_token", "constString", "ensure", "ensureToken", "error", "evalPreproCond", "expr", "extractIdent", "getIdent",
+          "initParser", "invalidChar", "isBlock", "makeBinop", "makeUnop", "mapCompr", "maybe", "mk", "parseExpr",
+          "parseExprList", "parseExprNext", "parseField", "parseFullExpr", "parseFunctionArgs", "parseFunctionDecl",
+          "parseLambda", "parseMetaArgs", "parseMetadata", "parseModule", "parseModuleDecl", "parseObject", "parseParams",
+          "parsePath", "parsePreproCond", "parseString", "parseStructure", "parseType", "parseTypeNext", "pmax", "pmin",
+          "preprocValue", "preprocess", "push", "readChar", "readString", "skipTokens", "token", "tokenComment",
+          "tokenString", "unexpected"}) {
+        const rt::Member* m = c.findInstance(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->kind, rt::Member::Kind::Method) << name;
+    }
+    std::vector<std::string> fields;
+    for (const rt::Member* m : c.instanceFields()) fields.push_back(m->name.str());
+    EXPECT_EQ(fields, (std::vector<std::string>{"line", "opChars", "identChars", "opPriority", "opRightAssoc",
+                                                "preprocesorValues", "allowJSON", "allowTypes", "allowMetadata",
+                                                "resumeErrors", "packageName", "input", "readPos", "char", "ops", "idents",
+                                                "uid", "origin", "tokenMin", "tokenMax", "oldTokenMin", "oldTokenMax",
+                                                "tokens", "preprocStack"}));
+    const V parser = c.construct({});
+    EXPECT_EQ(rt::getProperty(parser, "opPriority").asStringMap()->get("%").toInt(), 0);
+    rt::callMethod(parser, "initParser", std::vector<V>{V("x")});  // the character sets are built per parse
+    EXPECT_TRUE(rt::getProperty(parser, "ops").asIntMap()->get('~').toBool());
+}
+
 TEST(Reflection, NullOriginBecomesHscript) {
     const V parser = rt::ClassInfo::byName("quorvex.hscript.Parser")->construct({});
     const V tree = rt::callMethod(parser, "parseString", std::vector<V>{V("x"), V()});
