@@ -78,6 +78,7 @@ TEST(Printer, SelfContainingTreeRaisesInsteadOfOverflowing) {
     ExprRef loop = node(ExprDef::EBlock, {V(args)});
     args->push(V(loop));
     EXPECT_THROW(Printer::toString(loop.get()), rt::Error);
+    EXPECT_NE(loop->toString().find("..."), std::string::npos);  // the record text stops too
     args->items.clear();  // break the cycle
 }
 

@@ -13,7 +13,7 @@ class Expr : public rt::Object, public SourceSpan {
 
 public:
     using SourceSpan::SourceSpan;
-    std::string toString() const { return recordText(); }
+    std::string toString() const { return spanText(); }
 };
 
 using ExprRef = rt::Ref<Expr>;

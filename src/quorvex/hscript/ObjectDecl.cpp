@@ -1,11 +1,9 @@
 #include "quorvex/hscript/ObjectDecl.h"
 
-#include "runtime/Record.h"
-
 namespace quorvex::hscript {
 
 std::string ObjectDecl::toString() const {
-    return rt::Value(rt::Ref<rt::Record>(new rt::Record{{"name", rt::Value(name)}, {"e", rt::Value(e)}})).toString();
+    return recordText({{"name", rt::Value(name)}, {"e", rt::Value(e)}});
 }
 
 RT_REFLECT(ObjectDecl, "quorvex.hscript.ObjectDecl", rt::Object) {

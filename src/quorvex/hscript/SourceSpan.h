@@ -9,6 +9,11 @@
 
 namespace quorvex::hscript {
 
+// The standard string form of a record of the given fields. Tree values print each other through
+// their toString, so the nesting is counted here: past a depth limit (a deep or self-containing
+// tree) the text is "..." instead of a stack overflow.
+std::string recordText(std::initializer_list<std::pair<rt::Name, rt::Value>> fields);
+
 // The five fields that syntax-tree nodes and errors share: what it is (an enum value) and where
 // it came from.
 struct SourceSpan {
@@ -17,13 +22,8 @@ struct SourceSpan {
         : e(std::move(e)), pmin(pmin), pmax(pmax), origin(std::move(origin)), line(line) {}
 
     // The standard string form of a record of the five fields.
-    std::string recordText() const {
-        return rt::Value(rt::Ref<rt::Record>(new rt::Record{{"e", rt::Value(e)},
-                                                           {"pmin", pmin},
-                                                           {"pmax", pmax},
-                                                           {"origin", rt::Value(origin)},
-                                                           {"line", line}}))
-            .toString();
+    std::string spanText() const {
+        return recordText({{"e", rt::Value(e)}, {"pmin", pmin}, {"pmax", pmax}, {"origin", rt::Value(origin)}, {"line", line}});
     }
 
     EnumRef e;

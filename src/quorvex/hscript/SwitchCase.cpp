@@ -1,11 +1,10 @@
 #include "quorvex/hscript/SwitchCase.h"
 
-#include "runtime/Record.h"
 
 namespace quorvex::hscript {
 
 std::string SwitchCase::toString() const {
-    return rt::Value(rt::Ref<rt::Record>(new rt::Record{{"values", rt::Value(values)}, {"expr", rt::Value(expr)}, {"ifExpr", rt::Value(ifExpr)}})).toString();
+    return recordText({{"values", rt::Value(values)}, {"expr", rt::Value(expr)}, {"ifExpr", rt::Value(ifExpr)}});
 }
 
 RT_REFLECT(SwitchCase, "quorvex.hscript.SwitchCase", rt::Object) {
