@@ -94,6 +94,12 @@ void Printer::expr(const Expr* e) {
     const rt::EnumValue& d = *e->e;
     auto sub = [&d](size_t i) { return argExpr(d, i); };
     auto str = [&d](size_t i) { return argOf(d, i).toString(); };
+    // An optional part: its prefix and text when present, nothing when absent.
+    auto optional = [&](const char* prefix, const Expr* part) {
+        if (!part) return;
+        o += prefix;
+        expr(part);
+    };
     switch (d.index) {
         case ExprDef::EIgnore: break;
         case ExprDef::EConst: {
@@ -110,10 +116,7 @@ void Printer::expr(const Expr* e) {
         case ExprDef::EVar:
             o += (argOf(d, 3).isBool() && argOf(d, 3).rawBool() ? "final " : "var ") + str(0);
             addType(EnumRef(argEnum(d, 1)));
-            if (sub(2)) {
-                o += " = ";
-                expr(sub(2));
-            }
+            optional(" = ", sub(2));
             break;
         case ExprDef::EParent:
             o += "(";
@@ -160,10 +163,7 @@ void Printer::expr(const Expr* e) {
             expr(sub(0));
             o += " ) ";
             expr(sub(1));
-            if (sub(2)) {
-                o += " else ";
-                expr(sub(2));
-            }
+            optional(" else ", sub(2));
             break;
         case ExprDef::EWhile:
             o += "while( ";
@@ -197,10 +197,7 @@ void Printer::expr(const Expr* e) {
         }
         case ExprDef::EReturn:
             o += "return";
-            if (sub(0)) {
-                o += " ";
-                expr(sub(0));
-            }
+            optional(" ", sub(0));
             break;
         case ExprDef::EArray:
             expr(sub(0));
