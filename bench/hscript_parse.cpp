@@ -9,7 +9,7 @@
 namespace {
 
 std::string generatedScript() {
-    std::string s = "import flixel.FlxG;\nimport haxe.ds.StringMap as Table;\nusing StringTools;\n";
+    std::string s = "import game.Sound;\nimport data.Records as Table;\nusing StringTools;\n";
     for (int i = 0; i < 77; ++i) {
         const std::string n = std::to_string(i);
         s += "// helper number " + n + "\n";
@@ -19,7 +19,7 @@ std::string generatedScript() {
         s += "    /* keep the beat in step */\n";
         s += "    var total = counter" + n + " * 2 + elapsed / scale - 0x1F % 3;\n";
         s += "    for (i in 0...names" + n + ".length) {\n";
-        s += "        if (i > 2 && total != 0 || !FlxG.keys.pressed) total += i; else total -= 1;\n";
+        s += "        if (i > 2 && total != 0 || !Sound.playing) total += i; else total -= 1;\n";
         s += "    }\n";
         s += "    while (total > 100) total = total >> 1;\n";
         s += "    switch (counter" + n + ") {\n";

@@ -21,7 +21,7 @@ TEST(Resume, BrokenTextStillEnds) {
                 if (module) p->parseModule(text);
                 else p->parseString(text);
             } catch (const rt::Error& e) {
-                // A missing piece may still be read as a null node; that raises, it does not crash.
+                // A missing argument may still be read as a null node; that raises, it does not crash.
                 EXPECT_EQ(e.value().as<Error>(), nullptr) << text << ": " << e.what();
             }
         }

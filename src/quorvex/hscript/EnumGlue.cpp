@@ -43,10 +43,10 @@ rt::Value makeConverted(const rt::EnumInfo& e, int32_t index, std::span<const rt
 
 }  // namespace
 
-const rt::EnumInfo* registerSyntaxEnum(const char* fullName, std::initializer_list<EnumCtorSpec> ctors) {
+const rt::EnumInfo* registerSyntaxEnum(const char* fullName, std::initializer_list<EnumCtorDecl> ctors) {
     std::vector<rt::EnumInfo::Constructor> list;
     std::vector<std::vector<ArgKind>> kinds;
-    for (const EnumCtorSpec& c : ctors) {
+    for (const EnumCtorDecl& c : ctors) {
         list.push_back({rt::Name(c.name), static_cast<int32_t>(c.args.size())});
         kinds.push_back(c.args);
     }

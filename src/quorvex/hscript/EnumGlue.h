@@ -12,14 +12,14 @@ namespace quorvex::hscript {
 // What a constructor argument converts to when a value is made by name.
 enum class ArgKind : uint8_t { Expr, Enum, Array, String, Bool, Int, Float, Any };
 
-struct EnumCtorSpec {
+struct EnumCtorDecl {
     const char* name;
     std::vector<ArgKind> args;
 };
 
 // Registers one enum of the syntax engine under its dotted name, remembering the kinds of its
 // constructors' arguments for creation by name.
-const rt::EnumInfo* registerSyntaxEnum(const char* fullName, std::initializer_list<EnumCtorSpec> ctors);
+const rt::EnumInfo* registerSyntaxEnum(const char* fullName, std::initializer_list<EnumCtorDecl> ctors);
 
 // By-name glue of the engine's enums. A constructor read by name is its shared value, or a
 // function taking exactly its arguments, converting each to the declared kind; a name that is
