@@ -7,9 +7,11 @@
 #include "platform/geom/ColorTransformObject.h"
 #include "platform/geom/PointObject.h"
 #include "platform/geom/RectangleObject.h"
+#include "runtime/Error.h"
 
 rt::Ref<rt::Array> OrbCamera::_defaultCameras;
 rt::Ref<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
 
 namespace {
 
@@ -91,13 +93,75 @@ rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& g
     return item;
 }
 
+void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
+                              std::span<const int32_t> indices, std::span<const double> uvtData,
+                              std::span<const int32_t> colors, OrbBasePoint* position,
+                              std::optional<platform::BlendMode> blend, bool, bool smoothing,
+                              const platform::ColorTransform* transform, const rt::Ref<OrbGraphicsShader>& shader) {
+    if (!graphic) rt::throwNullReference();  // a batch without a graphic could not render
+    _bounds->set(0, 0, width, height);
+    const bool colored = !colors.empty() || hasRGBMultipliers(transform);
+    auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform), shader);
+    item->addTriangles(vertices, indices, uvtData, colors, position, _bounds.get(), transform);
+}
+
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::startTrianglesBatch(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
+                                                             bool colored, std::optional<platform::BlendMode> blend,
+                                                             bool hasColorOffsets,
+                                                             const rt::Ref<OrbGraphicsShader>& shader) {
+    // Triangle batches key on the blend mode as quad batches do, so a mesh keeps its own.
+    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TRIANGLES &&
+        _headTriangles->graphics == graphic && _headTriangles->antialiasing == smoothing &&
+        _headTriangles->colored == colored && _headTriangles->blending == OrbDrawBaseItem::blendToInt(blend) &&
+        _headTriangles->blend == blend && _headTriangles->hasColorOffsets == hasColorOffsets &&
+        _headTriangles->shader == shader)
+        return _headTriangles;
+    return getNewDrawTrianglesItem(graphic, smoothing, colored, blend, hasColorOffsets, shader);
+}
+
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
+                                                                 bool colored,
+                                                                 std::optional<platform::BlendMode> blend,
+                                                                 bool hasColorOffsets,
+                                                                 const rt::Ref<OrbGraphicsShader>& shader) {
+    rt::Ref<OrbDrawTrianglesItem> item;
+    if (_storageTrianglesHead) {
+        item = _storageTrianglesHead;
+        _storageTrianglesHead =
+            rt::Ref<OrbDrawTrianglesItem>(static_cast<OrbDrawTrianglesItem*>(item->nextTyped.get()));
+        item->reset();
+    } else {
+        item = rt::make<OrbDrawTrianglesItem>();
+    }
+    item->graphics = graphic;
+    item->antialiasing = smoothing;
+    item->colored = colored;
+    item->blending = OrbDrawBaseItem::blendToInt(blend);
+    item->blend = blend;
+    item->hasColorOffsets = hasColorOffsets;
+    item->shader = shader;
+
+    item->nextTyped = _headTriangles;
+    _headTriangles = item;
+    if (!_headOfDrawStack) _headOfDrawStack = item;
+    if (_currentDrawItem) _currentDrawItem->next = item;
+    _currentDrawItem = item;
+    return item;
+}
+
 void OrbCamera::clearDrawStack() {
-    // Each quad batch goes to the front of the reuse list, its graphic let go.
+    // Each batch goes to the front of its kind's reuse list, its graphic let go.
     while (rt::Ref<OrbDrawQuadsItem> item = _headTiles) {
         _headTiles = rt::Ref<OrbDrawQuadsItem>(static_cast<OrbDrawQuadsItem*>(item->nextTyped.get()));
         item->reset();
         item->nextTyped = _storageTilesHead;
         _storageTilesHead = item;
+    }
+    while (rt::Ref<OrbDrawTrianglesItem> item = _headTriangles) {
+        _headTriangles = rt::Ref<OrbDrawTrianglesItem>(static_cast<OrbDrawTrianglesItem*>(item->nextTyped.get()));
+        item->reset();
+        item->nextTyped = _storageTrianglesHead;
+        _storageTrianglesHead = item;
     }
     _headOfDrawStack = nullptr;
     _currentDrawItem = nullptr;
@@ -150,17 +214,35 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("_currentDrawItem", &OrbCamera::_currentDrawItem);
     r.field("_headTiles", &OrbCamera::_headTiles);
     r.field("_helperMatrix", &OrbCamera::_helperMatrix);
+    r.field("_headTriangles", &OrbCamera::_headTriangles);
+    r.field("_bounds", &OrbCamera::_bounds);
     r.method("fill", &OrbCamera::fill, {true, 1.0});
     r.method("update", &OrbCamera::update);
     r.method("drawPixels", &OrbCamera::drawPixels, {rt::Value(), rt::Value(), false, rt::Value()});
     r.method("copyPixels", &OrbCamera::copyPixels, {rt::Value(), rt::Value(), false, rt::Value()});
     r.method("startQuadBatch", &OrbCamera::startQuadBatch, {false, rt::Value(), false, rt::Value()});
+    // Script arrays arrive as vectors.
+    r.method("drawTriangles",
+             [](OrbCamera* camera, const rt::Ref<OrbGraphic>& graphic, const std::vector<double>& vertices,
+                const std::vector<int32_t>& indices, const std::vector<double>& uvtData,
+                const std::vector<int32_t>& colors, OrbBasePoint* position, std::optional<platform::BlendMode> blend,
+                bool repeat, bool smoothing, const platform::ColorTransform* transform,
+                const rt::Ref<OrbGraphicsShader>& shader) {
+                 camera->drawTriangles(graphic, vertices, indices, uvtData, colors, position, blend, repeat,
+                                       smoothing, transform, shader);
+             },
+             {rt::Value(), rt::Value(), rt::Value(), false, false, rt::Value(), rt::Value()});
+    r.method("startTrianglesBatch", &OrbCamera::startTrianglesBatch,
+             {false, false, rt::Value(), false, rt::Value()});
+    r.method("getNewDrawTrianglesItem", &OrbCamera::getNewDrawTrianglesItem,
+             {false, false, rt::Value(), false, rt::Value()});
     r.method("clearDrawStack", &OrbCamera::clearDrawStack);
     r.method("render", &OrbCamera::render);
     r.method("drawFX", &OrbCamera::drawFX);
     r.method("onResize", &OrbCamera::onResize);
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
     r.staticField("_storageTilesHead", &OrbCamera::_storageTilesHead);
+    r.staticField("_storageTrianglesHead", &OrbCamera::_storageTrianglesHead);
     r.staticProperty("defaultCameras", &OrbCamera::_defaultCameras, &OrbCamera::get_defaultCameras,
                      &OrbCamera::set_defaultCameras);
 }
