@@ -22,6 +22,69 @@ bool hasRGBAOffsets(const platform::ColorTransform* t) {
     return t && (t->redOffset != 0 || t->greenOffset != 0 || t->blueOffset != 0 || t->alphaOffset != 0);
 }
 
+// What a batch is keyed on: the draws it takes share all of it.
+struct BatchKey {
+    const rt::Ref<OrbGraphic>& graphic;
+    bool smoothing;
+    bool colored;
+    bool hasColorOffsets;
+    std::optional<platform::BlendMode> blend;
+    const rt::Ref<OrbGraphicsShader>& shader;
+};
+
+// Whether the batch started last is `head`, of the kind, with the key. Only that one item is
+// looked at, so draws keep their exact order.
+template <class Item>
+bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, OrbDrawItemType type, const BatchKey& key) {
+    return camera._currentDrawItem && camera._currentDrawItem->type == type && head->graphics == key.graphic &&
+           head->antialiasing == key.smoothing && head->colored == key.colored &&
+           head->hasColorOffsets == key.hasColorOffsets && head->blending == OrbDrawBaseItem::blendToInt(key.blend) &&
+           head->blend == key.blend && head->shader == key.shader;
+}
+
+template <class Item>
+rt::Ref<Item> nextOf(const Item& item) {
+    return rt::Ref<Item>(static_cast<Item*>(item.nextTyped.get()));
+}
+
+// Takes an item from the reuse list (reset) or makes one, keys it, and links it at the end of the
+// stack as the newest of its kind.
+template <class Item>
+rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>& head, const BatchKey& key) {
+    rt::Ref<Item> item = storage;
+    if (item) {
+        storage = nextOf(*item);
+        item->reset();
+    } else {
+        item = rt::make<Item>();
+    }
+    item->graphics = key.graphic;
+    item->antialiasing = key.smoothing;
+    item->colored = key.colored;
+    item->hasColorOffsets = key.hasColorOffsets;
+    item->blending = OrbDrawBaseItem::blendToInt(key.blend);
+    item->blend = key.blend;
+    item->shader = key.shader;
+
+    item->nextTyped = head;
+    head = item;
+    if (!camera._headOfDrawStack) camera._headOfDrawStack = item;
+    if (camera._currentDrawItem) camera._currentDrawItem->next = item;
+    camera._currentDrawItem = item;
+    return item;
+}
+
+// Moves every item of a kind's chain to the front of its reuse list, its graphic let go.
+template <class Item>
+void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& storage) {
+    while (rt::Ref<Item> item = head) {
+        head = nextOf(*item);
+        item->reset();
+        item->nextTyped = storage;
+        storage = item;
+    }
+}
+
 }  // namespace
 
 OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height)
@@ -66,35 +129,9 @@ void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData*, c
 rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
                                                     bool hasColorOffsets, std::optional<platform::BlendMode> blend,
                                                     bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
-    const int32_t blending = OrbDrawBaseItem::blendToInt(blend);
-    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES && _headTiles->graphics == graphic &&
-        _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
-        _headTiles->blending == blending && _headTiles->blend == blend && _headTiles->antialiasing == smoothing &&
-        _headTiles->shader == shader)
-        return _headTiles;
-
-    rt::Ref<OrbDrawQuadsItem> item;
-    if (_storageTilesHead) {
-        item = _storageTilesHead;
-        _storageTilesHead = rt::Ref<OrbDrawQuadsItem>(static_cast<OrbDrawQuadsItem*>(item->nextTyped.get()));
-        item->reset();
-    } else {
-        item = rt::make<OrbDrawQuadsItem>();
-    }
-    item->graphics = graphic;
-    item->antialiasing = smoothing;
-    item->colored = colored;
-    item->hasColorOffsets = hasColorOffsets;
-    item->blending = blending;
-    item->blend = blend;
-    item->shader = shader;
-
-    item->nextTyped = _headTiles;
-    _headTiles = item;
-    if (!_headOfDrawStack) _headOfDrawStack = item;
-    if (_currentDrawItem) _currentDrawItem->next = item;
-    _currentDrawItem = item;
-    return item;
+    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
+    if (continues(*this, _headTiles, OrbDrawItemType::TILES, key)) return _headTiles;
+    return startItem(*this, _storageTilesHead, _headTiles, key);
 }
 
 void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
@@ -114,13 +151,9 @@ rt::Ref<OrbDrawTrianglesItem> OrbCamera::startTrianglesBatch(const rt::Ref<OrbGr
                                                              bool hasColorOffsets,
                                                              const rt::Ref<OrbGraphicsShader>& shader) {
     // Triangle batches key on the blend mode as quad batches do, so a mesh keeps its own.
-    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TRIANGLES &&
-        _headTriangles->graphics == graphic && _headTriangles->antialiasing == smoothing &&
-        _headTriangles->colored == colored && _headTriangles->blending == OrbDrawBaseItem::blendToInt(blend) &&
-        _headTriangles->blend == blend && _headTriangles->hasColorOffsets == hasColorOffsets &&
-        _headTriangles->shader == shader)
-        return _headTriangles;
-    return getNewDrawTrianglesItem(graphic, smoothing, colored, blend, hasColorOffsets, shader);
+    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
+    if (continues(*this, _headTriangles, OrbDrawItemType::TRIANGLES, key)) return _headTriangles;
+    return startItem(*this, _storageTrianglesHead, _headTriangles, key);
 }
 
 rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
@@ -128,45 +161,13 @@ rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<O
                                                                  std::optional<platform::BlendMode> blend,
                                                                  bool hasColorOffsets,
                                                                  const rt::Ref<OrbGraphicsShader>& shader) {
-    rt::Ref<OrbDrawTrianglesItem> item;
-    if (_storageTrianglesHead) {
-        item = _storageTrianglesHead;
-        _storageTrianglesHead =
-            rt::Ref<OrbDrawTrianglesItem>(static_cast<OrbDrawTrianglesItem*>(item->nextTyped.get()));
-        item->reset();
-    } else {
-        item = rt::make<OrbDrawTrianglesItem>();
-    }
-    item->graphics = graphic;
-    item->antialiasing = smoothing;
-    item->colored = colored;
-    item->blending = OrbDrawBaseItem::blendToInt(blend);
-    item->blend = blend;
-    item->hasColorOffsets = hasColorOffsets;
-    item->shader = shader;
-
-    item->nextTyped = _headTriangles;
-    _headTriangles = item;
-    if (!_headOfDrawStack) _headOfDrawStack = item;
-    if (_currentDrawItem) _currentDrawItem->next = item;
-    _currentDrawItem = item;
-    return item;
+    return startItem(*this, _storageTrianglesHead, _headTriangles,
+                     BatchKey{graphic, smoothing, colored, hasColorOffsets, blend, shader});
 }
 
 void OrbCamera::clearDrawStack() {
-    // Each batch goes to the front of its kind's reuse list, its graphic let go.
-    while (rt::Ref<OrbDrawQuadsItem> item = _headTiles) {
-        _headTiles = rt::Ref<OrbDrawQuadsItem>(static_cast<OrbDrawQuadsItem*>(item->nextTyped.get()));
-        item->reset();
-        item->nextTyped = _storageTilesHead;
-        _storageTilesHead = item;
-    }
-    while (rt::Ref<OrbDrawTrianglesItem> item = _headTriangles) {
-        _headTriangles = rt::Ref<OrbDrawTrianglesItem>(static_cast<OrbDrawTrianglesItem*>(item->nextTyped.get()));
-        item->reset();
-        item->nextTyped = _storageTrianglesHead;
-        _storageTrianglesHead = item;
-    }
+    releaseAll(_headTiles, _storageTilesHead);
+    releaseAll(_headTriangles, _storageTrianglesHead);
     _headOfDrawStack = nullptr;
     _currentDrawItem = nullptr;
 }
