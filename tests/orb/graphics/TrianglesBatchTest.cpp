@@ -1,14 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "../ManualWindow.h"
-#include "orb/OrbCamera.h"
-#include "orb/OrbG.h"
+#include "../sprite/SpriteFixture.h"
+#include "TrianglesTexture.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
-#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
@@ -30,32 +26,15 @@ struct Mesh {
     }
 };
 
-class TrianglesBatchTest : public ::testing::Test {
+class TrianglesBatchTest : public SpriteFixture {
 protected:
     void SetUp() override {
-        OrbG::renderTile = true;
-        OrbG::renderBlit = false;
-        app = manualWindow(64, 48);
-        camera = rt::make<OrbCamera>(0, 0, 64, 48);
-        camera->flashSprite->scaleX = camera->flashSprite->scaleY = 1;
-        app->root().addChild(camera->flashSprite);
-    }
-    void TearDown() override {
-        camera->clearDrawStack();
-        app->root().removeChild(camera->flashSprite.get());
-        OrbG::bitmap->reset();
+        SpriteFixture::SetUp();
+        window();
     }
 
-    // A 2×2 texture: red, green on top; blue, white below.
-    static rt::Ref<OrbGraphic> quadrants() {
-        auto bitmap = rt::make<platform::BitmapData>(2, 2, true, 0);
-        bitmap->setPixel32(0, 0, 0xFFFF0000);
-        bitmap->setPixel32(1, 0, 0xFF00FF00);
-        bitmap->setPixel32(0, 1, 0xFF0000FF);
-        bitmap->setPixel32(1, 1, 0xFFFFFFFF);
-        return OrbG::bitmap->add(rt::Value(bitmap));
-    }
-    static rt::Ref<OrbGraphic> solid(uint32_t color) { return OrbG::bitmap->create(4, 4, color, true); }
+    static rt::Ref<OrbGraphic> quadrants() { return OrbG::bitmap->add(rt::Value(quadrantTexture())); }
+    static rt::Ref<OrbGraphic> plain(uint32_t color) { return OrbG::bitmap->create(4, 4, color, true); }
 
     void draw(const rt::Ref<OrbGraphic>& graphic, const Mesh& mesh, Ints colors = {},
               const platform::ColorTransform* transform = nullptr, OrbBasePoint* position = nullptr,
@@ -69,16 +48,6 @@ protected:
         return items;
     }
     OrbDrawTrianglesItem& triangles(size_t i) const { return static_cast<OrbDrawTrianglesItem&>(*stack().at(i)); }
-    // Renders the stack over black and reads the frame back.
-    rt::Ref<platform::BitmapData> rendered() {
-        camera->canvas->graphics()->clear();
-        camera->fill(0x000000, true, 1.0);
-        camera->render();
-        return app->readFrame();
-    }
-
-    std::unique_ptr<platform::Application> app;
-    rt::Ref<OrbCamera> camera;
 };
 
 void expectNear(uint32_t got, uint32_t expected, const std::string& what) {
@@ -122,7 +91,7 @@ TEST_F(TrianglesBatchTest, CoordinatesPastOneRepeatTheTexture) {
 // Vertex colours tint their corners (ARGB, the alpha byte fading); meshes of one batch keep their
 // own colours and alphas, however many meshes came before them.
 TEST_F(TrianglesBatchTest, EveryMeshOfABatchKeepsItsColoursAndAlpha) {
-    const auto white = solid(0xFFFFFFFF);
+    const auto white = plain(0xFFFFFFFF);
     platform::ColorTransform half;
     half.alphaMultiplier = 0.5;
     draw(white, Mesh::rect(0, 0, 16, 16), Ints(4, int32_t(0xFFFF0000)));
@@ -140,7 +109,7 @@ TEST_F(TrianglesBatchTest, EveryMeshOfABatchKeepsItsColoursAndAlpha) {
 }
 
 TEST_F(TrianglesBatchTest, ColourListsArePaddedAndKeptPerVertex) {
-    const auto white = solid(0xFFFFFFFF);
+    const auto white = plain(0xFFFFFFFF);
     Mesh mesh = Mesh::rect(0, 0, 16, 16);
     mesh.indices = {0, 1, 3, 1, 2, 3};
     draw(white, mesh, {int32_t(0xFF0000FF)});
@@ -154,7 +123,7 @@ TEST_F(TrianglesBatchTest, ColourListsArePaddedAndKeptPerVertex) {
 
 // Which consecutive draws share a batch: each case draws "first", then "second".
 TEST_F(TrianglesBatchTest, OnlyConsecutiveMatchingMeshesShareABatch) {
-    const auto a = solid(0xFFFF0000), b = solid(0xFF00FF00);
+    const auto a = plain(0xFFFF0000), b = plain(0xFF00FF00);
     platform::ColorTransform tinted, offset, faded;
     tinted.redMultiplier = 0.5;
     offset.alphaOffset = 1;
@@ -206,7 +175,7 @@ TEST_F(TrianglesBatchTest, OnlyConsecutiveMatchingMeshesShareABatch) {
 // A quad between two meshes of one graphic breaks the triangle batch, and a culled mesh still
 // starts a batch that breaks the quads around it.
 TEST_F(TrianglesBatchTest, QuadsAndTrianglesInterleaveInDrawOrder) {
-    const auto a = solid(0xFFFF0000);
+    const auto a = plain(0xFFFF0000);
     const auto frame = a->get_imageFrame()->get_frame();
     const Mesh inside = Mesh::rect(0, 0, 8, 8), outside = Mesh::rect(100, 0, 8, 8);
     OrbMatrix matrix;
@@ -239,7 +208,7 @@ TEST_F(TrianglesBatchTest, QuadsAndTrianglesInterleaveInDrawOrder) {
 }
 
 TEST_F(TrianglesBatchTest, MeshesAreRebasedAndCulledWhole) {
-    const auto a = solid(0xFFFF0000);
+    const auto a = plain(0xFFFF0000);
     draw(a, Mesh::rect(0, 0, 8, 8));
     draw(a, Mesh::rect(60, 40, 8, 8));  // partly inside: kept whole
     const auto& item = triangles(0);
@@ -367,7 +336,7 @@ TEST_F(TrianglesBatchTest, ScriptsDrawTrianglesByName) {
         for (double v : values) a->items.push_back(rt::Value(v));
         return rt::Value(a);
     };
-    const auto a = solid(0xFFFF0000);
+    const auto a = plain(0xFFFF0000);
     const rt::Value cam(camera);
     rt::callMethod(cam, "drawTriangles",
                    Args{a, array({0, 0, 8, 0, 0, 8}), array({0, 1, 2}), array({0, 0, 1, 0, 0, 1})});

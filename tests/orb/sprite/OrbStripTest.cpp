@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "../graphics/TrianglesTexture.h"
 #include "SpriteFixture.h"
 #include "orb/OrbStrip.h"
 #include "runtime/Array.h"
@@ -15,12 +16,7 @@ class OrbStripTest : public SpriteFixture {
 protected:
     // A strip showing a 2×2 texture (red, green; blue, white) on a 16×16 square mesh.
     static rt::Ref<OrbStrip> square(double x, double y) {
-        auto bitmap = rt::make<platform::BitmapData>(2, 2, true, 0);
-        bitmap->setPixel32(0, 0, 0xFFFF0000);
-        bitmap->setPixel32(1, 0, 0xFF00FF00);
-        bitmap->setPixel32(0, 1, 0xFF0000FF);
-        bitmap->setPixel32(1, 1, 0xFFFFFFFF);
-        auto strip = rt::make<OrbStrip>(x, y, rt::Value(bitmap));
+        auto strip = rt::make<OrbStrip>(x, y, rt::Value(quadrantTexture()));
         strip->vertices = Doubles{0, 0, 16, 0, 16, 16, 0, 16};
         strip->indices = Ints{0, 1, 2, 2, 3, 0};
         strip->uvtData = Doubles{0, 0, 1, 0, 1, 1, 0, 1};
