@@ -52,7 +52,8 @@ protected:
 
 void expectNear(uint32_t got, uint32_t expected, const std::string& what) {
     for (int shift : {0, 8, 16, 24})
-        EXPECT_NEAR(int((got >> shift) & 0xFF), int((expected >> shift) & 0xFF), 2) << what << std::hex << " got " << got;
+        EXPECT_NEAR(int((got >> shift) & 0xFF), int((expected >> shift) & 0xFF), 2)
+            << what << std::hex << " got " << got;
 }
 
 TEST_F(TrianglesBatchTest, TexturedTrianglesLandWhereTheirCoordinatesSay) {

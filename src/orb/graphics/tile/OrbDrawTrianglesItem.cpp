@@ -1,28 +1,19 @@
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/util/OrbColor.h"
 #include "platform/geom/ColorTransformObject.h"
 #include "platform/geom/MatrixObject.h"
 #include "runtime/Error.h"
 
 rt::Ref<OrbBasePoint> OrbDrawTrianglesItem::point = OrbBasePoint::get();
 rt::Ref<OrbRect> OrbDrawTrianglesItem::rect = OrbRect::get();
-
-namespace {
-
-// One 0..1 channel as a colour byte: rounded, clamped to 0..255.
-uint32_t channelByte(double value) { return uint32_t(std::clamp(std::floor(value * 255 + 0.5), 0.0, 255.0)); }
-
-double byteOf(int32_t argb, int shift) { return double((uint32_t(argb) >> shift) & 0xFF) / 255; }
-
-}  // namespace
 
 OrbRect* OrbDrawTrianglesItem::inflateBounds(OrbRect* bounds, double x, double y) {
     if (x < bounds->x) {
@@ -44,10 +35,11 @@ void OrbDrawTrianglesItem::addCorner(const platform::ColorTransform* transform, 
     const platform::ColorTransform neutral;
     const platform::ColorTransform& t = transform ? *transform : neutral;
     const bool tinted = color && colored;
-    alphas.push_back(t.alphaMultiplier * (tinted ? byteOf(*color, 24) : 1.0));
+    alphas.push_back(t.alphaMultiplier * (tinted ? OrbColor::get_alphaFloat(*color) : 1.0));
     if (!colored && !hasColorOffsets) return;
-    const double r = tinted ? byteOf(*color, 16) : 1.0, g = tinted ? byteOf(*color, 8) : 1.0,
-                 b = tinted ? byteOf(*color, 0) : 1.0;
+    const double r = tinted ? OrbColor::get_redFloat(*color) : 1.0;
+    const double g = tinted ? OrbColor::get_greenFloat(*color) : 1.0;
+    const double b = tinted ? OrbColor::get_blueFloat(*color) : 1.0;
     colorMultipliers.insert(colorMultipliers.end(),
                             {t.redMultiplier * r, t.greenMultiplier * g, t.blueMultiplier * b, 1.0});
     colorOffsets.insert(colorOffsets.end(), {t.redOffset, t.greenOffset, t.blueOffset, t.alphaOffset});
@@ -127,9 +119,8 @@ void OrbDrawTrianglesItem::addQuad(const OrbFrame& frame, const platform::Matrix
     if (colored) {
         const platform::ColorTransform neutral;
         const platform::ColorTransform& t = transform ? *transform : neutral;
-        const uint32_t argb = channelByte(t.alphaMultiplier) << 24 | channelByte(t.redMultiplier) << 16 |
-                              channelByte(t.greenMultiplier) << 8 | channelByte(t.blueMultiplier);
-        colors.insert(colors.end(), 4, int32_t(argb));
+        colors.insert(colors.end(), 4,
+                      OrbColor::fromRGBFloat(t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier));
         colorsPosition += 4;
     }
     verticesPosition += 8;

@@ -57,7 +57,8 @@ public:
                       OrbBasePoint* position = nullptr, OrbRect* cullingRect = nullptr,
                       const platform::ColorTransform* transform = nullptr);
     // The frame's rectangle placed by `matrix`, as two triangles.
-    void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform) override;
+    void addQuad(const OrbFrame& frame, const platform::Matrix& matrix,
+                 const platform::ColorTransform* transform) override;
 
     void reset() override;
     void dispose() override;
