@@ -6,8 +6,10 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
+#include "orb/graphics/frames/OrbTileFrames.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/util/OrbBitmapDataUtil.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -115,20 +117,61 @@ OrbSprite* OrbSprite::loadGraphic(const rt::Value& source, bool animated, int32_
         warnLarger("frameHeight", frameHeight, "height", loaded->height);
     }
 
-    set_frames(loaded->get_imageFrame());
+    if (animated) {
+        set_frames(OrbTileFrames::fromGraphic(loaded, OrbBasePoint::get(frameWidth, frameHeight)));
+    } else {
+        set_frames(loaded->get_imageFrame());
+    }
     return this;
 }
 
 OrbSprite* OrbSprite::loadRotatedGraphic(const rt::Value& source, int32_t rotations, int32_t frameIndex,
                                          bool antialiasing, bool autoBuffer, std::optional<std::string> key) {
-    (void)source, (void)rotations, (void)frameIndex, (void)antialiasing, (void)autoBuffer, (void)key;
+    const rt::Ref<OrbGraphic> brushGraphic = OrbG::bitmap->add(source, false, std::move(key));
+    if (!brushGraphic) return this;
+    // A sheet needs at least one cell, and the angle between cells must stay finite.
+    rotations = std::max(rotations, 1);
+    rt::Ref<platform::BitmapData> brush = brushGraphic->bitmap;
+    std::string sheetKey = brushGraphic->key.value_or("null");
+
+    if (frameIndex >= 0) {
+        // One square frame of a horizontal strip.
+        const int32_t side = brush->height();
+        const int32_t count = side > 0 ? brush->width() / side : 0;
+        if (count != 0 && frameIndex >= count) frameIndex %= count;
+        sheetKey += ":" + std::to_string(frameIndex);
+        auto cell = rt::make<platform::BitmapData>(side, side, true, 0);
+        cell->copyPixels(*brush, {double(frameIndex) * side, 0, double(side), double(side)}, {0, 0});
+        brush = cell;
+    }
+    sheetKey += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+
+    rt::Ref<OrbGraphic> sheet = OrbG::bitmap->get(sheetKey);
+    if (!sheet) {
+        sheet = OrbGraphic::fromBitmapData(OrbBitmapDataUtil::generateRotations(*brush, rotations, antialiasing, autoBuffer),
+                                           false, sheetKey);
+    }
+    int32_t cellSide = std::max(brush->width(), brush->height());
+    if (autoBuffer) cellSide = rt::toInt32(cellSide * 1.5);
+    set_frames(OrbTileFrames::fromGraphic(sheet, OrbBasePoint::get(cellSide, cellSide)));
+    if (autoBuffer) {
+        // The hitbox keeps the unturned size inside the larger cell.
+        set_width(brush->width());
+        set_height(brush->height());
+        centerOffsets();
+    }
+    bakedRotationAngle = 360.0 / rotations;
     return this;
 }
 
 OrbSprite* OrbSprite::loadRotatedFrame(rt::Ref<OrbFrame> source, int32_t rotations, bool antialiasing,
                                        bool autoBuffer) {
-    (void)source, (void)rotations, (void)antialiasing, (void)autoBuffer;
-    return this;
+    const OrbFrame& brush = rt::deref(source);
+    const std::string key = (brush.parent ? brush.parent->key.value_or("null") : "null") + ":" +
+                            (brush.name ? *brush.name : brush.frame->toString());
+    rt::Ref<OrbGraphic> graphic = OrbG::bitmap->get(key);
+    if (!graphic) graphic = OrbGraphic::fromBitmapData(brush.paint(), false, key);
+    return loadRotatedGraphic(rt::Value(graphic), rotations, -1, antialiasing, autoBuffer);
 }
 
 OrbSprite* OrbSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique,
@@ -205,7 +248,7 @@ rt::Ref<OrbFrame> OrbSprite::set_frame(rt::Ref<OrbFrame> value) {
         _frameGraphic->destroy();
         _frameGraphic = nullptr;
     }
-    _frame = frame->copyTo(_frame);
+    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
 
