@@ -54,7 +54,10 @@ rt::Ref<OrbRect> OrbSprite::getScreenBounds(rt::Ref<OrbRect> newRect, rt::Ref<Or
     if (!camera) camera = OrbG::camera;
     newRect->setPosition(x, y);
     if (pixelPerfectPosition) newRect->floor();
-    _scaledOrigin->set(origin->x * scale->x, origin->y * scale->y);
+    // The pivot of the drawn frame from its bounds' top-left corner: origin times scale; a
+    // mirroring scale puts the far side of the frame on the left (or top).
+    _scaledOrigin->set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
+                       scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
     newRect->x += -rt::toInt32(camera->scroll->x * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
     newRect->y += -rt::toInt32(camera->scroll->y * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
     if (isPixelPerfectRender(camera)) newRect->floor();
