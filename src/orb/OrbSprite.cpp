@@ -65,8 +65,7 @@ void OrbSprite::destroy() {
     set_graphic(nullptr);
     if (_frame) _frame->destroy();
     _frame = nullptr;
-    if (_frameGraphic) _frameGraphic->destroy();
-    _frameGraphic = nullptr;
+    dropFrameGraphic();
     shader = nullptr;
 }
 
@@ -244,10 +243,7 @@ rt::Ref<OrbFrame> OrbSprite::set_frame(rt::Ref<OrbFrame> value) {
         return nullptr;
     }
     dirty = true;
-    if (OrbG::renderTile && _frameGraphic) {
-        _frameGraphic->destroy();
-        _frameGraphic = nullptr;
-    }
+    if (OrbG::renderTile) dropFrameGraphic();
     _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }

@@ -217,6 +217,8 @@ protected:
     void constructSprite(double x, double y, const rt::Value& graphic = rt::Value());
 
 private:
+    // Destroys `_frameGraphic`, keeping `framePixels`.
+    void dropFrameGraphic();
     // The pixel of `framePixels` under `_point` (frame pixels), or null outside the frame.
     std::optional<uint32_t> pixelAtPoint();
     // Writes into `position` (the sprite's position the point is relative to) the point mapped

@@ -122,12 +122,20 @@ rt::Ref<platform::BitmapData> OrbSprite::updateFramePixels() {
     }
     if (useColorTransform) framePixels->colorTransform(*_flashRect, *colorTransform);
     if (OrbG::renderTile && useFramePixels) {
-        if (_frameGraphic) _frameGraphic->destroy();
+        dropFrameGraphic();
         _frameGraphic = OrbGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
     }
     dirty = false;
     return framePixels;
+}
+
+void OrbSprite::dropFrameGraphic() {
+    if (!_frameGraphic) return;
+    // The frame pixels outlive the graphic that wrapped them: they are repainted in place.
+    _frameGraphic->bitmap = nullptr;
+    _frameGraphic->destroy();
+    _frameGraphic = nullptr;
 }
 
 void OrbSprite::stamp(rt::Ref<OrbSprite> brush, int32_t x, int32_t y) {
