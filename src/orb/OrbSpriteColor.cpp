@@ -5,6 +5,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbBitmapDataUtil.h"
@@ -77,7 +78,7 @@ bool OrbSprite::set_antialiasing(bool value) { return antialiasing = value; }
 rt::Ref<OrbRect> OrbSprite::set_clipRect(rt::Ref<OrbRect> rect) {
     if (rect) rect->round();
     clipRect = rect;
-    if (frames) set_frame(frame);
+    if (frames) set_frame(frameAt(animation ? animation->frameIndex : -1));
     return rect;
 }
 

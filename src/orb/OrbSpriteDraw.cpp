@@ -4,6 +4,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -83,6 +84,8 @@ double OrbSprite::set_angle(double value) {
     const double result = OrbObject::set_angle(value);
     if (changed) {
         _angleChanged = true;
+        // A pre-rotated animation shows the frame for the new angle at once.
+        if (animation) animation->update(0);
     }
     return result;
 }
@@ -96,13 +99,13 @@ void OrbSprite::updateTrig() {
 }
 
 bool OrbSprite::checkFlipX() const {
-    const bool frameFlipped = _frame && _frame->flipX;
-    return flipX != frameFlipped;
+    const bool flip = flipX != (_frame && _frame->flipX);
+    return animation && animation->_curAnim ? flip != animation->_curAnim->flipX : flip;
 }
 
 bool OrbSprite::checkFlipY() const {
-    const bool frameFlipped = _frame && _frame->flipY;
-    return flipY != frameFlipped;
+    const bool flip = flipY != (_frame && _frame->flipY);
+    return animation && animation->_curAnim ? flip != animation->_curAnim->flipY : flip;
 }
 
 void OrbSprite::update(double elapsed) {
@@ -110,7 +113,7 @@ void OrbSprite::update(double elapsed) {
     updateAnimation(elapsed);
 }
 
-void OrbSprite::updateAnimation(double elapsed) { (void)elapsed; }
+void OrbSprite::updateAnimation(double elapsed) { rt::deref(animation).update(elapsed); }
 
 void OrbSprite::draw() {
     checkEmptyFrame();
