@@ -233,10 +233,12 @@ rt::Ref<OrbBasePoint> OrbSprite::transformWorldToPixelsSimple(rt::Ref<OrbBasePoi
 void OrbSprite::toFramePixels(double pointX, double pointY, OrbBasePoint& position) const {
     double px = (pointX - position.x + offset->x - origin->x) * (1 / scale->x);
     double py = (pointY - position.y + offset->y - origin->y) * (1 / scale->y);
-    // Turned back by the angle about (0, 0), keeping the length.
-    const double length = std::sqrt(px * px + py * py);
-    const double degrees = std::atan2(py, px) * (180 / kPi) - angle;
-    px = length * std::cos(degrees * (kPi / 180));
-    py = length * std::sin(degrees * (kPi / 180));
+    // Turned back by the angle about (0, 0), keeping the length; no turn stays exact.
+    if (angle != 0) {
+        const double length = std::sqrt(px * px + py * py);
+        const double degrees = std::atan2(py, px) * (180 / kPi) - angle;
+        px = length * std::cos(degrees * (kPi / 180));
+        py = length * std::sin(degrees * (kPi / 180));
+    }
     position.set(px + origin->x, py + origin->y);
 }
