@@ -19,11 +19,11 @@ namespace {
 
 void store(std::array<double, 6>& to, const OrbMatrix& m) { to = {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
-// The integer a name gives between its prefix and postfix: leading white space, an optional
-// sign, then "0x" and hex digits or decimal digits, up to the first other character; 0 when
-// there are no digits, clamped to 32 bits.
-int64_t numberInName(const std::optional<std::string>& name, int32_t prefixLength, int32_t postfixLength) {
-    if (!name) return 0;
+}  // namespace
+
+std::optional<int32_t> OrbFrame::numberInName(const std::optional<std::string>& name, int32_t prefixLength,
+                                              int32_t postfixLength) {
+    if (!name) return std::nullopt;
     const int64_t length = static_cast<int64_t>(name->size());
     int64_t from = std::clamp<int64_t>(prefixLength, 0, length);
     int64_t to = std::clamp<int64_t>(length - postfixLength, 0, length);
@@ -36,18 +36,19 @@ int64_t numberInName(const std::optional<std::string>& name, int32_t prefixLengt
     int base = 10;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) base = 16, i += 2;
     int64_t value = 0;
+    bool digits = false;
     for (; i < text.size(); ++i) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
         int digit;
         if (c >= '0' && c <= '9') digit = c - '0';
         else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else break;
+        digits = true;
         value = std::min<int64_t>(value * base + digit, int64_t(INT32_MAX) + 1);
     }
-    return std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX);
+    if (!digits) return std::nullopt;
+    return static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
 }
-
-}  // namespace
 
 OrbFrame::OrbFrame(rt::Ref<OrbGraphic> parent, int32_t angle, bool flipX, bool flipY, double duration)
     : parent(std::move(parent)), angle(angle), flipX(flipX), flipY(flipY), duration(duration) {
@@ -326,8 +327,8 @@ void OrbFrame::sort(std::vector<rt::Ref<OrbFrame>>& frames, int32_t prefixLength
 int32_t OrbFrame::sortByName(const rt::Ref<OrbFrame>& frame1, const rt::Ref<OrbFrame>& frame2, int32_t prefixLength,
                              int32_t postfixLength) {
     // The difference of two clamped numbers can pass 32 bits; its sign is what orders them.
-    const int64_t difference = numberInName(rt::deref(frame1).name, prefixLength, postfixLength) -
-                               numberInName(rt::deref(frame2).name, prefixLength, postfixLength);
+    const int64_t difference = int64_t{numberInName(rt::deref(frame1).name, prefixLength, postfixLength).value_or(0)} -
+                               numberInName(rt::deref(frame2).name, prefixLength, postfixLength).value_or(0);
     return static_cast<int32_t>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
 }
 

@@ -110,6 +110,12 @@ public:
     // Stable, ascending by the integer between the first `prefixLength` and the last
     // `postfixLength` characters of each name.
     static void sort(std::vector<rt::Ref<OrbFrame>>& frames, int32_t prefixLength, int32_t postfixLength);
+    // The integer a name gives between its first `prefixLength` and last `postfixLength` bytes
+    // (bounds clamped to the name, exchanged when they cross): leading white space, an optional
+    // sign, then "0x" and hex digits or decimal digits, up to the first other character; clamped
+    // to 32 bits. None without a digit.
+    static std::optional<int32_t> numberInName(const std::optional<std::string>& name, int32_t prefixLength,
+                                               int32_t postfixLength);
     static int32_t sortByName(const rt::Ref<OrbFrame>& frame1, const rt::Ref<OrbFrame>& frame2,
                               int32_t prefixLength, int32_t postfixLength);
 
