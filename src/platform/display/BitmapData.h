@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
@@ -55,6 +56,11 @@ public:
     // `mergeAlpha` the pixels replace the destination; with it they are composited over it.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     bool mergeAlpha = false);
+
+    // Composites `source` over this bitmap through `matrix` (source pixels to these pixels).
+    // Each covered pixel samples the source at its centre: the nearest texel, or with
+    // `smoothing` a bilinear blend in which texels past the source's edges are transparent.
+    void draw(const BitmapData& source, const Matrix& matrix, bool smoothing = false);
 
     void lock();
     void unlock();
