@@ -153,7 +153,7 @@ rt::Ref<platform::BitmapData> OrbFrame::paint(rt::Ref<platform::BitmapData> bmd,
     } else {
         fillBlitMatrix(_matrix.get());
         if (point) _matrix->translate(point->x, point->y);
-        drawThroughMatrix(*bmd);
+        drawFrame(*bmd);
     }
     return bmd;
 }
@@ -167,29 +167,14 @@ rt::Ref<platform::BitmapData> OrbFrame::paintRotatedAndFlipped(rt::Ref<platform:
     if (type == TYPE_EMPTY) return bmd;
     prepareTransformedBlitMatrix(_matrix.get(), rotation, flipX != this->flipX, flipY != this->flipY);
     if (point) _matrix->translate(point->x, point->y);
-    drawThroughMatrix(*bmd);
+    drawFrame(*bmd);
     return bmd;
 }
 
-void OrbFrame::drawThroughMatrix(platform::BitmapData& target) const {
-    const platform::BitmapData& source = *parent->bitmap;
-    const platform::Rectangle area = getDrawFrameRect(*_matrix).intersection(target.rect());
-    platform::Matrix inverse = *_matrix;
-    if (area.isEmpty() || !inverse.invert()) return;
-    // Each target pixel whose centre lies in the area takes the source pixel under that centre,
-    // composited over what is there (no smoothing).
-    const int x0 = static_cast<int>(std::ceil(area.x - 0.5)), x1 = static_cast<int>(std::ceil(area.right() - 0.5));
-    const int y0 = static_cast<int>(std::ceil(area.y - 0.5)), y1 = static_cast<int>(std::ceil(area.bottom() - 0.5));
-    target.lock();
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const double cx = x + 0.5, cy = y + 0.5;
-            const double sx = std::floor(inverse.transformX(cx, cy)), sy = std::floor(inverse.transformY(cx, cy));
-            if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height()) continue;
-            target.copyPixels(source, {sx, sy, 1, 1}, {double(x), double(y)}, true);
-        }
-    }
-    target.unlock();
+void OrbFrame::drawFrame(platform::BitmapData& target) const {
+    const platform::Rectangle clip = getDrawFrameRect(*_matrix);
+    _rect->setTo(clip.x, clip.y, clip.width, clip.height);
+    target.draw(*parent->bitmap, *_matrix, false, _rect.get());
 }
 
 platform::Rectangle OrbFrame::getDrawFrameRect(const platform::Matrix& matrix) const {

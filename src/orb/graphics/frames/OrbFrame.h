@@ -122,5 +122,5 @@ private:
     // and caches its matrices.
     void storeCut(OrbFrame& cut, const platform::Rectangle& area) const;
     // The parent's pixels drawn into the target through `_matrix`, clipped to where `frame` lands.
-    void drawThroughMatrix(platform::BitmapData& target) const;
+    void drawFrame(platform::BitmapData& target) const;
 };
