@@ -276,3 +276,96 @@ TEST_F(FrameCollectionsTest, TilesFromNamedFramesAreOrderedByNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+class FrameSheetsTest : public FrameCollectionsTest {
+protected:
+    // A sheet of `count` 16 × 16 tiles in a row, tile i filled with colour 0xFF000000 | (i + 1).
+    static rt::Ref<OrbGraphic> sheet(int count) {
+        auto bitmap = rt::make<platform::BitmapData>(16 * count, 16, true, 0);
+        for (int i = 0; i < count; ++i) bitmap->fillRect({16.0 * i, 0, 16, 16}, 0xFF000000u | uint32_t(i + 1));
+        return OrbG::bitmap->add(rt::Value(bitmap));
+    }
+};
+
+TEST_F(FrameSheetsTest, LaidOutSheetsAreKeyedBySizeSpacingBorderAndRegion) {
+    struct Case {
+        rt::Ref<OrbBasePoint> size, spacing, border;
+        rt::Ref<OrbRect> region;
+        const char* key;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, "t"},
+        {nullptr, nullptr, nullptr, OrbRect::get(0, 0, 32.5, 16), "t_Region:0_0_32.5_16"},
+        {OrbBasePoint::get(16, 16), OrbBasePoint::get(2, 2), nullptr, nullptr, "t_FrameSize:16_16_Spaces:2_2"},
+        {OrbBasePoint::get(8, 4), nullptr, OrbBasePoint::get(1, 0.25), OrbRect::get(1, 2, 3, 4),
+         "t_Region:1_2_3_4_FrameSize:8_4_Border:1_0.25"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OrbG::bitmap->getKeyWithSpacesAndBorders("t", c.size, c.spacing, c.border, c.region), c.key);
+}
+
+TEST_F(FrameSheetsTest, BorderedImageShowsTheImageInsideItsBorder) {
+    auto g = sheet(2);
+    auto image = OrbImageFrame::fromBitmapAddSpacesAndBorders(rt::Value(g), OrbBasePoint::get(1, 1));
+    ASSERT_TRUE(image);
+    const auto& frame = *image->get_frame();
+    EXPECT_EQ(frame.parent->width, 34);
+    EXPECT_EQ(frame.parent->height, 18);
+    expectRect(*frame.frame, {1, 1, 32, 16});
+    EXPECT_EQ(frame.parent->bitmap->getPixel32(0, 0), 0xFF000001u);  // the repeated corner
+    auto again = OrbImageFrame::fromBitmapAddSpacesAndBorders(rt::Value(g), OrbBasePoint::get(1, 1));
+    EXPECT_EQ(again->get_frame()->parent, frame.parent);
+    EXPECT_EQ(OrbImageFrame::fromBitmapAddSpacesAndBorders(rt::Value("no such asset"), OrbBasePoint::get(1, 1)),
+              nullptr);
+}
+
+TEST_F(FrameSheetsTest, SpacedAndBorderedTilesShowEachTileAtItsSize) {
+    auto g = sheet(2);
+    auto tiles = OrbTileFrames::fromBitmapAddSpacesAndBorders(rt::Value(g), OrbBasePoint::get(16, 16),
+                                                              OrbBasePoint::get(2, 2), OrbBasePoint::get(1, 1));
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->get_numFrames(), 2);
+    EXPECT_EQ(tiles->border->x, 1);
+    EXPECT_EQ(tiles->parent->width, 16 * 2 + 2 + 4);
+    expectRect(*tiles->getByIndex(1)->frame, {21, 1, 16, 16});
+    const auto painted = tiles->getByIndex(1)->paint();
+    EXPECT_EQ(painted->getPixel32(0, 0), 0xFF000002u);
+    EXPECT_EQ(painted->getPixel32(15, 15), 0xFF000002u);
+    EXPECT_EQ(OrbTileFrames::fromBitmapAddSpacesAndBorders(rt::Value(g), OrbBasePoint::get(16, 16),
+                                                           OrbBasePoint::get(2, 2), OrbBasePoint::get(1, 1)),
+              tiles);
+}
+
+TEST_F(FrameSheetsTest, CombinedTileSetsFillANearSquareGrid) {
+    struct Case {
+        int tiles;
+        int width, height, cols, rows;
+    };
+    const Case cases[] = {{4, 32, 32, 2, 2}, {3, 16, 48, 1, 3}, {1, 16, 16, 1, 1}};
+    for (const Case& c : cases) {
+        auto set = OrbTileFrames::fromGraphic(sheet(c.tiles), OrbBasePoint::get(16, 16));
+        auto combined = OrbTileFrames::combineTileFrames({nullptr, set});
+        SCOPED_TRACE(c.tiles);
+        ASSERT_TRUE(combined);
+        EXPECT_EQ(combined->parent->width, c.width);
+        EXPECT_EQ(combined->parent->height, c.height);
+        EXPECT_EQ(combined->numCols, c.cols);
+        EXPECT_EQ(combined->numRows, c.rows);
+        ASSERT_EQ(combined->get_numFrames(), c.tiles);
+        const auto last = combined->getByIndex(c.tiles - 1);
+        EXPECT_EQ(combined->parent->bitmap->getPixel32(int(last->frame->x), int(last->frame->y)),
+                  0xFF000000u | uint32_t(c.tiles));
+        OrbG::bitmap->reset();
+    }
+    EXPECT_EQ(OrbTileFrames::combineTileFrames({}), nullptr);
+
+    auto bordered = OrbTileFrames::combineTileSets({rt::Value(sheet(2))}, OrbBasePoint::get(16, 16),
+                                                   OrbBasePoint::get(1, 1), OrbBasePoint::get(2, 2));
+    ASSERT_TRUE(bordered);
+    expectRect(*bordered->getByIndex(0)->frame, {2, 2, 16, 16});
+    EXPECT_EQ(bordered->parent->bitmap->getPixel32(0, 0), 0xFF000001u);
+}
+
+}  // namespace
