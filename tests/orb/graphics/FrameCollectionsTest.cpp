@@ -8,7 +8,12 @@
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/frames/OrbTileFrames.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
 #include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Maps.h"
 
 namespace {
 
@@ -366,6 +371,46 @@ TEST_F(FrameSheetsTest, CombinedTileSetsFillANearSquareGrid) {
     ASSERT_TRUE(bordered);
     expectRect(*bordered->getByIndex(0)->frame, {2, 2, 16, 16});
     EXPECT_EQ(bordered->parent->bitmap->getPixel32(0, 0), 0xFF000001u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCollectionsTest, FramesAndCollectionsWorkByName) {
+    using rt::Value;
+    using Args = std::vector<Value>;
+    const Value tilesClass(rt::ClassInfo::byName("orb.graphics.frames.OrbTileFrames"));
+    const Value frameClass(rt::ClassInfo::byName("orb.graphics.frames.OrbFrame"));
+    const Value tiles = rt::callMethod(tilesClass, "fromGraphic", Args{Value(graphic(64, 16)), Value(OrbBasePoint::get(16, 16))});
+    EXPECT_EQ(rt::getProperty(tiles, "numFrames").toInt(), 4);
+
+    auto atlas = rt::make<OrbFramesCollection>(graphic(64, 64), OrbFrameCollectionType::ATLAS);
+    auto ten = atlasFrame(*atlas, "a10", {0, 0, 8, 8}), two = atlasFrame(*atlas, "a2", {8, 0, 8, 8});
+    auto list = rt::make<rt::Array>();
+    list->items = {Value(ten), Value(two)};
+    rt::callMethod(frameClass, "sort", Args{Value(list), 1, 0});
+    EXPECT_EQ(list->items.front().as<OrbFrame>(), two.get());
+
+    const Value hash = rt::getProperty(Value(atlas), "framesHash");
+    ASSERT_TRUE(hash.as<rt::StringMap>());
+    EXPECT_EQ(hash.as<rt::StringMap>()->get("a2").as<OrbFrame>(), two.get());
+
+    int visited = 0;
+    auto count = rt::makeFunction("count", 1, [&](std::span<const Value>) { return ++visited, Value(); });
+    rt::callMethod(Value(atlas), "forEachByPrefix", Args{"a", Value(count)});
+    EXPECT_EQ(visited, 2);
+
+    const Value bounds = rt::callMethod(Value(two), "getDrawFrameRect", Args{Value(rt::make<OrbMatrix>(1, 0, 0, 1, 1, 1))});
+    ASSERT_TRUE(bounds.as<platform::RectangleObject>());
+    EXPECT_EQ(bounds.as<platform::RectangleObject>()->x, 9);
+    const Value painted = rt::callMethod(Value(two), "paint", Args{});
+    EXPECT_EQ(painted.as<platform::BitmapData>()->width(), 8);
+
+    const rt::EnumInfo* kinds = rt::EnumInfo::byName("orb.graphics.frames.OrbFrameCollectionType");
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(kinds->constructors()[size_t(kinds->indexOf("USER"))].arity, 1);
+    EXPECT_EQ(rt::getField(tiles, "type").toString(), "TILES");
 }
 
 }  // namespace
