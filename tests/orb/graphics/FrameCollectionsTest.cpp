@@ -119,6 +119,12 @@ TEST_F(FrameCollectionsTest, CollectionsAreFiledByKindOnTheirGraphic) {
     EXPECT_EQ(images.front(), image);
     EXPECT_TRUE(g->getFramesCollections(OrbFrameCollectionType::ATLAS).empty());
 
+    // Without a graphic a collection still takes empty and pushed frames.
+    auto loose = rt::make<OrbFramesCollection>(nullptr);
+    EXPECT_EQ(loose->addEmptyFrame(OrbRect::get(0, 0, 4, 4))->sourceSize->x, 4);
+    EXPECT_EQ(loose->pushFrame(atlasFrame(*plain, "p", {0, 0, 2, 2}))->name, "p");
+    EXPECT_EQ(loose->get_numFrames(), 2);
+
     auto empty = image->addEmptyFrame(OrbRect::get(3, 3, 16, 8));
     EXPECT_EQ(empty->type, OrbFrame::TYPE_EMPTY);
     EXPECT_EQ(empty->sourceSize->x, 16);

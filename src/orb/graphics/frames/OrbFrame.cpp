@@ -57,7 +57,7 @@ OrbFrame::OrbFrame(rt::Ref<OrbGraphic> parent, int32_t angle, bool flipX, bool f
 rt::Ref<OrbRect> OrbFrame::set_frame(rt::Ref<OrbRect> value) {
     if (value) {
         if (!uv) uv = OrbRect::get();
-        const double w = parent->width, h = parent->height;
+        const double w = rt::deref(parent).width, h = parent->height;
         uv->set(value->x / w, value->y / h, (value->x + value->width) / w, (value->y + value->height) / h);
     }
     return frame = std::move(value);
@@ -197,7 +197,15 @@ platform::Rectangle OrbFrame::uprightRegion() const {
                       : platform::Rectangle{0, 0, frame->height, frame->width};
 }
 
-void OrbFrame::storeCut(OrbFrame& cut, const platform::Rectangle& area) const {
+void OrbFrame::cutTo(OrbFrame& cut, const platform::Rectangle& area, double offsetX, double offsetY) const {
+    if (area.width == 0 || area.height == 0) {
+        cut.type = TYPE_EMPTY;
+        cut.set_frame(OrbRect::get());
+        cut.offset->set(0, 0);
+        return;
+    }
+    cut.type = TYPE_REGULAR;
+    cut.offset->set(offsetX, offsetY);
     double x1 = area.x, y1 = area.y, x2 = area.right(), y2 = area.bottom();
     if (angle != 0) {
         OrbMatrix& m = *_matrix;
@@ -231,15 +239,7 @@ rt::Ref<OrbFrame> OrbFrame::subFrameTo(const rt::Ref<OrbRect>& rect, rt::Ref<Orb
     const double offX = std::max(offset->x, 0.0), offY = std::max(offset->y, 0.0);
     const platform::Rectangle area =
         uprightRegion().intersection({wanted.x - offX, wanted.y - offY, wanted.width, wanted.height});
-    if (area.width == 0 || area.height == 0) {
-        cut->type = TYPE_EMPTY;
-        cut->set_frame(OrbRect::get());
-        cut->offset->set(0, 0);
-        return cut;
-    }
-    cut->type = TYPE_REGULAR;
-    cut->offset->set(area.x - wanted.x + offset->x, area.y - wanted.y + offset->y);
-    storeCut(*cut, area);
+    cutTo(*cut, area, area.x - wanted.x + offset->x, area.y - wanted.y + offset->y);
     return cut;
 }
 
@@ -256,15 +256,7 @@ rt::Ref<OrbFrame> OrbFrame::clipTo(const rt::Ref<OrbRect>& rect, rt::Ref<OrbFram
     }
     const platform::Rectangle area =
         uprightRegion().intersection({wanted.x - offset->x, wanted.y - offset->y, wanted.width, wanted.height});
-    if (area.width == 0 || area.height == 0) {
-        clip->type = TYPE_EMPTY;
-        clip->set_frame(OrbRect::get());
-        clip->offset->set(0, 0);
-        return clip;
-    }
-    clip->type = TYPE_REGULAR;
-    clip->offset->set(area.x + offset->x, area.y + offset->y);
-    storeCut(*clip, area);
+    cutTo(*clip, area, area.x + offset->x, area.y + offset->y);
     return clip;
 }
 
