@@ -286,7 +286,6 @@ void OrbAnimationController::add(const std::string& name, rt::Ref<rt::Array> fra
 
 void OrbAnimationController::addByNames(const std::string& name, const rt::Ref<rt::Array>& frameNames, double frameRate,
                                         bool looped, bool flipX, bool flipY) {
-    if (!spriteFrames()) return;
     const auto list = rt::make<rt::Array>();
     byNamesHelper(list.get(), frameNames);
     if (list->length() > 0) store(name, rt::make<OrbAnimation>(this, name, list, frameRate, looped, flipX, flipY));
@@ -295,7 +294,6 @@ void OrbAnimationController::addByNames(const std::string& name, const rt::Ref<r
 void OrbAnimationController::addByStringIndices(const std::string& name, const std::string& prefix,
                                                 const rt::Ref<rt::Array>& indices, const std::string& postfix,
                                                 double frameRate, bool looped, bool flipX, bool flipY) {
-    if (!spriteFrames()) return;
     const auto list = rt::make<rt::Array>();
     byStringIndicesHelper(list.get(), prefix, indices, postfix);
     if (list->length() > 0) store(name, rt::make<OrbAnimation>(this, name, list, frameRate, looped, flipX, flipY));
@@ -304,7 +302,6 @@ void OrbAnimationController::addByStringIndices(const std::string& name, const s
 void OrbAnimationController::addByIndices(const std::string& name, const std::string& prefix,
                                           const rt::Ref<rt::Array>& indices, const std::string& postfix, double frameRate,
                                           bool looped, bool flipX, bool flipY) {
-    if (!spriteFrames()) return;
     const auto list = rt::make<rt::Array>();
     byIndicesHelper(list.get(), prefix, indices, postfix);
     if (list->length() > 0) store(name, rt::make<OrbAnimation>(this, name, list, frameRate, looped, flipX, flipY));

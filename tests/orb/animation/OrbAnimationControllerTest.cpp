@@ -274,6 +274,30 @@ TEST_F(Controlled, TeardownDestroysTheAnimations) {
 }
 
 // The controller dies before an animation a script holds.
+// The owner lets go of the controller from its animation's callbacks, as a sprite destroyed
+// there does: the step ends without touching the animation's frames again.
+TEST(OrbAnimationController, ReleasedFromItsOwnCallbacks) {
+    for (const bool onFinish : {false, true}) {
+        SCOPED_TRACE(onFinish);
+        const auto sprite = spriteWithFrames(3);
+        rt::Ref<OrbAnimationController> owner = rt::make<OrbAnimationController>(sprite.get());
+        OrbAnimationController* c = owner.get();
+        c->add("a", intList({0, 1, 2}), 10, !onFinish);
+        c->play("a");
+        const rt::Ref<OrbAnimation> a = c->getByName("a");
+        const rt::Value release(rt::makeFunction("release", -1, [&](std::span<const rt::Value>) {
+            c->destroy();
+            owner = nullptr;
+            return rt::Value();
+        }));
+        (onFinish ? c->finishCallback : c->callback) = release;
+        c->update(1);
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(a->parent, nullptr);
+        EXPECT_EQ(a->frames, nullptr);
+    }
+}
+
 TEST(OrbAnimationController, AnimationOutlivesItsController) {
     const auto sprite = spriteWithFrames(2);
     auto c = rt::make<OrbAnimationController>(sprite.get());
