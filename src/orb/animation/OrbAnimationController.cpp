@@ -39,10 +39,13 @@ OrbAnimationController::OrbAnimationController(OrbSprite* sprite) : _sprite(spri
 
 OrbAnimationController::~OrbAnimationController() {
     // Animations a script still holds must not point back at a controller that is gone.
+    const auto detach = [this](OrbBaseAnimation* anim) {
+        if (anim && anim->parent == this) anim->parent = nullptr;
+    };
     if (_animations)
-        for (const auto& [name, value] : _animations->entries())
-            if (auto* anim = value.as<OrbBaseAnimation>(); anim && anim->parent == this) anim->parent = nullptr;
-    if (_prerotated && _prerotated->parent == this) _prerotated->parent = nullptr;
+        for (const auto& [name, value] : _animations->entries()) detach(value.as<OrbBaseAnimation>());
+    detach(_curAnim.get());
+    detach(_prerotated.get());
 }
 
 void OrbAnimationController::update(double elapsed) {

@@ -302,9 +302,14 @@ TEST(OrbAnimationController, AnimationOutlivesItsController) {
     const auto sprite = spriteWithFrames(2);
     auto c = rt::make<OrbAnimationController>(sprite.get());
     c->add("a", intList({0, 1}));
+    c->add("b", intList({1}));
     const rt::Ref<OrbAnimation> held = c->getByName("a");
+    c->play("a");
+    c->add("a", intList({0}));  // still current, no longer in the map
+    const rt::Ref<OrbAnimation> stored = c->getByName("b");
     c = nullptr;
     EXPECT_EQ(held->parent, nullptr);
+    EXPECT_EQ(stored->parent, nullptr);
     held->play();
     held->update(1);
     EXPECT_EQ(held->curFrame, 0);
