@@ -42,6 +42,23 @@ TEST(BitmapDataTest, FillRectIsClippedToTheBitmap) {
             EXPECT_EQ(bitmap.getPixel32(x, y), x < 2 && y >= 2 ? 0xFFFF0000u : 0u) << x << "," << y;
 }
 
+TEST(BitmapDataTest, ColorTransformActsOnStraightChannelsInTheRectangle) {
+    BitmapData bitmap(3, 1, true, 0x80FF8040);
+    platform::ColorTransform t;
+    t.redMultiplier = 0.5;
+    t.greenOffset = 200;  // clamped at 255
+    t.blueMultiplier = 0;
+    t.blueOffset = -10;  // clamped at 0
+    t.alphaMultiplier = 2;
+    bitmap.colorTransform({1, 0, 5, 1}, t);
+    EXPECT_EQ(bitmap.getPixel32(0, 0), 0x80FF8040u);
+    const uint32_t changed = bitmap.getPixel32(1, 0);
+    EXPECT_EQ(changed >> 24, 0xFFu);
+    EXPECT_NEAR(int((changed >> 16) & 0xFF), 0x7F, 1);
+    EXPECT_EQ((changed >> 8) & 0xFF, 0xFFu);
+    EXPECT_EQ(changed & 0xFF, 0u);
+}
+
 TEST(BitmapDataTest, CopyPixelsClipsAndMerges) {
     BitmapData source(4, 4, true, 0xFF0000FF);
     source.setPixel32(0, 0, 0x80FF0000);

@@ -124,6 +124,28 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     changed();
 }
 
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) {
+    int x0, x1, y0, y1;
+    span(rect.x, rect.width, width_, x0, x1);
+    span(rect.y, rect.height, height_, y0, y1);
+    if (x0 == x1 || y0 == y1) return;
+    const auto channel = [](uint32_t argb, int shift, double multiplier, double offset) {
+        const double value = ((argb >> shift) & 0xFF) * multiplier + offset;
+        return uint32_t(std::clamp(value, 0.0, 255.0)) << shift;
+    };
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            uint32_t& pixel = pixels_[size_t(y) * width_ + x];
+            const uint32_t argb = unpremultiply(pixel);
+            pixel = premultiplied(channel(argb, 24, t.alphaMultiplier, t.alphaOffset) |
+                                  channel(argb, 16, t.redMultiplier, t.redOffset) |
+                                  channel(argb, 8, t.greenMultiplier, t.greenOffset) |
+                                  channel(argb, 0, t.blueMultiplier, t.blueOffset));
+        }
+    }
+    changed();
+}
+
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             bool mergeAlpha) {
     int sx0, sx1, sy0, sy1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Ref.h"
@@ -52,6 +53,9 @@ public:
     void setPixel32(int x, int y, uint32_t argb);
     // Fills the part of `rect` inside the bitmap with a straight ARGB colour.
     void fillRect(const Rectangle& rect, uint32_t argb);
+    // Each channel of the part of `rect` inside the bitmap (straight colour) becomes
+    // channel × multiplier + offset, clamped to 0..255.
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
     // Copies `sourceRect` of `source` to `destPoint`, clipped to both bitmaps. Without
     // `mergeAlpha` the pixels replace the destination; with it they are composited over it.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
