@@ -18,11 +18,11 @@ struct Built {
     rt::Ref<OrbSprite> sprite;
     rt::Ref<OrbAnimationController> c;
     explicit Built(std::vector<FrameSpec> specs) : sprite(spriteWith(specs)) {
-        c = rt::make<OrbAnimationController>(sprite.get());
+        c = sprite->animation;
     }
     explicit Built(int frames) : Built(std::vector<FrameSpec>{}) {
         sprite = spriteWithFrames(frames);
-        c = rt::make<OrbAnimationController>(sprite.get());
+        c = sprite->animation;
     }
     // The frame names of the animation, in playing order.
     std::vector<std::string> namesOf(const char* animation) const {
@@ -36,7 +36,7 @@ struct Built {
 // A controller whose sprite has no frame collection.
 struct Bare {
     rt::Ref<OrbSprite> sprite = rt::make<OrbSprite>();
-    rt::Ref<OrbAnimationController> c = rt::make<OrbAnimationController>(sprite.get());
+    rt::Ref<OrbAnimationController> c = sprite->animation;
 };
 
 TEST(AnimationBuilders, AddDropsIndicesBeyondTheFrames) {
