@@ -396,6 +396,8 @@ void OrbAnimationController::byIndicesHelper(rt::Array* addTo, const std::string
 
 void OrbAnimationController::byPrefixHelper(rt::Array* addTo, std::vector<rt::Ref<OrbFrame>>& frames,
                                             const std::string& prefix) const {
+    // A script may hand over a list without a named first frame.
+    if (frames.empty() || !frames.front() || !frames.front()->name) return;
     // Only the first name decides the postfix, from the first dot after the prefix.
     const std::string& first = *frames.front()->name;
     const size_t dot = first.find('.', prefix.size());

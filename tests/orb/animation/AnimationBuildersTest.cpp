@@ -218,6 +218,9 @@ TEST(AnimationBuilders, RemoveInvalidFramesTakesOutDestroyedGraphics) {
     std::reverse(array->items.begin(), array->items.end());
     rt::callMethod(c, "byPrefixHelper", std::vector<rt::Value>{rt::Value(indices), rt::Value(array), "a"});
     EXPECT_EQ(intsOf(indices.get()), (std::vector<int32_t>{0, 1}));
+    // A list of no frames from a script adds nothing.
+    rt::callMethod(c, "byPrefixHelper", std::vector<rt::Value>{rt::Value(indices), rt::Value(textList({"x"})), "a"});
+    EXPECT_EQ(indices->length(), 2);
 }
 
 TEST(AnimationBuilders, CopyFromRebuildsAndPlays) {
