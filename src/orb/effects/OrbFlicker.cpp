@@ -24,7 +24,7 @@ rt::Ref<OrbFlicker> OrbFlicker::flicker(OrbObject* object, double duration, doub
                                         const rt::Value& progressCallback) {
     if (!object) return nullptr;
     if (isFlickering(object)) {
-        if (!forceRestart) return rt::Ref<OrbFlicker>(rt::deref(boundObjects()).get(rt::Ref<rt::Object>(object)).as<OrbFlicker>());
+        if (!forceRestart) return rt::Ref<OrbFlicker>(boundTo(object));
         stopFlickering(object);
     }
     if (interval <= 0) interval = OrbG::elapsed;
@@ -38,9 +38,13 @@ bool OrbFlicker::isFlickering(OrbObject* object) {
     return object && rt::deref(boundObjects()).exists(rt::Ref<rt::Object>(object));
 }
 
+OrbFlicker* OrbFlicker::boundTo(OrbObject* object) {
+    return rt::deref(boundObjects()).get(rt::Ref<rt::Object>(object)).as<OrbFlicker>();
+}
+
 void OrbFlicker::stopFlickering(OrbObject* object) {
     if (!object) return;
-    if (auto* flicker = rt::deref(boundObjects()).get(rt::Ref<rt::Object>(object)).as<OrbFlicker>()) flicker->stop();
+    if (OrbFlicker* flicker = boundTo(object)) flicker->stop();
 }
 
 void OrbFlicker::start(OrbObject* object, double duration, double interval, bool endVisibility,

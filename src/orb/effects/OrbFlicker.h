@@ -26,7 +26,8 @@ public:
     // 0 or below means one step (`OrbG.elapsed`). Null for a null object.
     static rt::Ref<OrbFlicker> flicker(OrbObject* object, double duration = 1, double interval = 0.04,
                                        bool endVisibility = true, bool forceRestart = true,
-                                       const rt::Value& completionCallback = {}, const rt::Value& progressCallback = {});
+                                       const rt::Value& completionCallback = {},
+                                       const rt::Value& progressCallback = {});
     static bool isFlickering(OrbObject* object);
     static void stopFlickering(OrbObject* object);
 
@@ -54,4 +55,8 @@ public:
     void destroy() override;
     // The timer's completion function: one toggle, and the end after the last loop.
     void flickerProgress(OrbTimer* timer);
+
+private:
+    // The flicker running for the object, or null.
+    static OrbFlicker* boundTo(OrbObject* object);
 };

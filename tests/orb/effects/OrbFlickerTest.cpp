@@ -67,7 +67,10 @@ TEST_F(FlickerFixture, DefaultsToggleEverySecondOrThirdStepAndEndVisibleAfterOne
     ASSERT_EQ(toggles.size(), 25u);
     EXPECT_TRUE(toggled);
     EXPECT_EQ(toggles.front(), 3);  // 0.04 s have passed in the third step
-    for (size_t i = 1; i < toggles.size(); ++i) EXPECT_TRUE(toggles[i] - toggles[i - 1] == 2 || toggles[i] - toggles[i - 1] == 3);
+    for (size_t i = 1; i < toggles.size(); ++i) {
+        const int gap = toggles[i] - toggles[i - 1];
+        EXPECT_TRUE(gap == 2 || gap == 3) << "toggle " << i;
+    }
     // Ends in the step of the 25th toggle: one second of steps, give or take the rounding of
     // the counted time.
     EXPECT_EQ(stepNow, toggles.back());
@@ -85,7 +88,8 @@ TEST_F(FlickerFixture, EarlyEndsShowTheObjectWithoutCompletion) {
         double duration;
         bool viaStatic;
     };
-    for (const Case& c : {Case{"zero duration, stopFlickering", 0, true}, Case{"stop with end visibility false", 1, false}}) {
+    for (const Case& c :
+         {Case{"zero duration, stopFlickering", 0, true}, Case{"stop with end visibility false", 1, false}}) {
         SCOPED_TRACE(c.name);
         events.clear();
         object->set_visible(true);
@@ -196,7 +200,8 @@ TEST_F(FlickerFixture, ByName) {
     EXPECT_EQ(rt::getField(flicker, "interval").toFloat(), 0.04);
     EXPECT_TRUE(rt::getField(flicker, "endVisibility").toBool());
     EXPECT_TRUE(rt::callMethod(rt::Value(cls), "isFlickering", std::vector<rt::Value>{rt::Value(object)}).toBool());
-    EXPECT_EQ(rt::fieldNames(flicker), (std::vector<std::string>{"object", "endVisibility", "timer", "duration", "interval"}));
+    EXPECT_EQ(rt::fieldNames(flicker),
+              (std::vector<std::string>{"object", "endVisibility", "timer", "duration", "interval"}));
     rt::setField(flicker, "endVisibility", rt::Value(2.7));
     EXPECT_TRUE(rt::getField(flicker, "endVisibility").toBool());
     rt::callMethod(flicker, "stop", {});
