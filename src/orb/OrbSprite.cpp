@@ -5,9 +5,12 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
+#include "orb/graphics/frames/OrbTileFrames.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/util/OrbBitmapDataUtil.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -31,6 +34,7 @@ void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
 
 void OrbSprite::initVars() {
     OrbObject::initVars();
+    animation = rt::make<OrbAnimationController>(this);
     _flashPoint = rt::make<platform::PointObject>();
     _flashRect = rt::make<platform::RectangleObject>();
     _flashRect2 = rt::make<platform::RectangleObject>();
@@ -46,6 +50,8 @@ void OrbSprite::initVars() {
 
 void OrbSprite::destroy() {
     OrbObject::destroy();
+    if (animation) animation->destroy();
+    animation = nullptr;
     for (auto* point : {&offset, &origin, &scale, &_halfSize, &_scaledOrigin}) {
         if (*point) (*point)->put();
         *point = nullptr;
@@ -63,8 +69,7 @@ void OrbSprite::destroy() {
     set_graphic(nullptr);
     if (_frame) _frame->destroy();
     _frame = nullptr;
-    if (_frameGraphic) _frameGraphic->destroy();
-    _frameGraphic = nullptr;
+    dropFrameGraphic();
     shader = nullptr;
 }
 
@@ -84,6 +89,7 @@ OrbSprite* OrbSprite::loadGraphicFromSprite(rt::Ref<OrbSprite> sprite) {
         centerOffsets();
     }
     set_antialiasing(source.antialiasing);
+    rt::deref(animation).copyFrom(source.animation.get());
     graphicLoaded();
     set_clipRect(source.clipRect);
     return this;
@@ -115,20 +121,62 @@ OrbSprite* OrbSprite::loadGraphic(const rt::Value& source, bool animated, int32_
         warnLarger("frameHeight", frameHeight, "height", loaded->height);
     }
 
-    set_frames(loaded->get_imageFrame());
+    if (animated) {
+        set_frames(OrbTileFrames::fromGraphic(loaded, OrbBasePoint::get(frameWidth, frameHeight)));
+    } else {
+        set_frames(loaded->get_imageFrame());
+    }
     return this;
 }
 
 OrbSprite* OrbSprite::loadRotatedGraphic(const rt::Value& source, int32_t rotations, int32_t frameIndex,
                                          bool antialiasing, bool autoBuffer, std::optional<std::string> key) {
-    (void)source, (void)rotations, (void)frameIndex, (void)antialiasing, (void)autoBuffer, (void)key;
+    const rt::Ref<OrbGraphic> brushGraphic = OrbG::bitmap->add(source, false, std::move(key));
+    if (!brushGraphic) return this;
+    // A sheet needs at least one cell, and the angle between cells must stay finite.
+    rotations = std::max(rotations, 1);
+    rt::Ref<platform::BitmapData> brush = brushGraphic->bitmap;
+    std::string sheetKey = brushGraphic->key.value_or("null");
+
+    if (frameIndex >= 0) {
+        // One square frame of a horizontal strip.
+        const int32_t side = brush->height();
+        const int32_t count = side > 0 ? brush->width() / side : 0;
+        if (count != 0 && frameIndex >= count) frameIndex %= count;
+        sheetKey += ":" + std::to_string(frameIndex);
+        auto cell = rt::make<platform::BitmapData>(side, side, true, 0);
+        cell->copyPixels(*brush, {double(frameIndex) * side, 0, double(side), double(side)}, {0, 0});
+        brush = cell;
+    }
+    sheetKey += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+
+    rt::Ref<OrbGraphic> sheet = OrbG::bitmap->get(sheetKey);
+    if (!sheet) {
+        sheet = OrbGraphic::fromBitmapData(OrbBitmapDataUtil::generateRotations(*brush, rotations, antialiasing, autoBuffer),
+                                           false, sheetKey);
+    }
+    int32_t cellSide = std::max(brush->width(), brush->height());
+    if (autoBuffer) cellSide = rt::toInt32(cellSide * 1.5);
+    set_frames(OrbTileFrames::fromGraphic(sheet, OrbBasePoint::get(cellSide, cellSide)));
+    if (autoBuffer) {
+        // The hitbox keeps the unturned size inside the larger cell.
+        set_width(brush->width());
+        set_height(brush->height());
+        centerOffsets();
+    }
+    bakedRotationAngle = 360.0 / rotations;
+    rt::deref(animation).createPrerotated();
     return this;
 }
 
 OrbSprite* OrbSprite::loadRotatedFrame(rt::Ref<OrbFrame> source, int32_t rotations, bool antialiasing,
                                        bool autoBuffer) {
-    (void)source, (void)rotations, (void)antialiasing, (void)autoBuffer;
-    return this;
+    const OrbFrame& brush = rt::deref(source);
+    const std::string key = (brush.parent ? brush.parent->key.value_or("null") : "null") + ":" +
+                            (brush.name ? *brush.name : brush.frame->toString());
+    rt::Ref<OrbGraphic> graphic = OrbG::bitmap->get(key);
+    if (!graphic) graphic = OrbGraphic::fromBitmapData(brush.paint(), false, key);
+    return loadRotatedGraphic(rt::Value(graphic), rotations, -1, antialiasing, autoBuffer);
 }
 
 OrbSprite* OrbSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique,
@@ -138,8 +186,23 @@ OrbSprite* OrbSprite::makeGraphic(int32_t width, int32_t height, uint32_t color,
 }
 
 OrbSprite* OrbSprite::setFrames(rt::Ref<OrbFramesCollection> value, bool saveAnimations) {
-    (void)saveAnimations;
+    if (!saveAnimations) {
+        set_frames(value);
+        return this;
+    }
+    OrbAnimationController& controller = rt::deref(animation);
+    // The map is taken away while the frames change, so that nothing in it is destroyed.
+    const rt::Ref<rt::StringMap> animations = controller._animations;
+    const int32_t frameIndex = controller.frameIndex;
+    const rt::Ref<OrbAnimation> current = controller._curAnim;
+    const bool reversed = current && current->reversed;
+    const int32_t currentFrame = current ? current->curFrame : 0;
+    const std::optional<std::string> name = current ? current->name : std::nullopt;
+    controller._animations = nullptr;
     set_frames(value);
+    set_frame(frameAt(frameIndex));
+    controller._animations = animations;
+    if (current) controller.play(name, false, reversed, currentFrame);
     return this;
 }
 
@@ -201,11 +264,8 @@ rt::Ref<OrbFrame> OrbSprite::set_frame(rt::Ref<OrbFrame> value) {
         return nullptr;
     }
     dirty = true;
-    if (OrbG::renderTile && _frameGraphic) {
-        _frameGraphic->destroy();
-        _frameGraphic = nullptr;
-    }
-    _frame = frame->copyTo(_frame);
+    if (OrbG::renderTile) dropFrameGraphic();
+    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
 
@@ -220,12 +280,14 @@ rt::Ref<OrbGraphic> OrbSprite::set_graphic(rt::Ref<OrbGraphic> value) {
 }
 
 rt::Ref<OrbFramesCollection> OrbSprite::set_frames(rt::Ref<OrbFramesCollection> value) {
+    if (animation) animation->destroyAnimations();
     if (value) {
         set_graphic(value->parent);
         frames = value;
         set_frame(value->frames.empty() ? nullptr : value->frames.front());
         resetHelpers();
         bakedRotationAngle = 0;
+        if (animation) animation->set_frameIndex(0);
         graphicLoaded();
     } else {
         frames = nullptr;
@@ -233,6 +295,11 @@ rt::Ref<OrbFramesCollection> OrbSprite::set_frames(rt::Ref<OrbFramesCollection> 
         set_graphic(nullptr);
     }
     return value;
+}
+
+rt::Ref<OrbFrame> OrbSprite::frameAt(int32_t index) const {
+    const bool inside = frames && index >= 0 && index < get_numFrames();
+    return inside ? frames->frames[static_cast<size_t>(index)] : nullptr;
 }
 
 int32_t OrbSprite::set_facing(int32_t direction) {
@@ -263,6 +330,7 @@ void OrbSprite::setFacingFlip(int32_t direction, bool flipX, bool flipY) {
 
 RT_REFLECT(OrbSprite, "orb.OrbSprite", OrbObject) {
     r.construct([](rt::Args a) { return rt::make<OrbSprite>(a.num(0), a.num(1), a.value(2)); });
+    r.field("animation", &OrbSprite::animation);
     r.field("framePixels", &OrbSprite::framePixels);
     r.property("useFramePixels", &OrbSprite::useFramePixels, nullptr, &OrbSprite::set_useFramePixels);
     r.property("antialiasing", &OrbSprite::antialiasing, nullptr, &OrbSprite::set_antialiasing);

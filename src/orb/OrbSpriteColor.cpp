@@ -5,8 +5,10 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/util/OrbBitmapDataUtil.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -76,7 +78,7 @@ bool OrbSprite::set_antialiasing(bool value) { return antialiasing = value; }
 rt::Ref<OrbRect> OrbSprite::set_clipRect(rt::Ref<OrbRect> rect) {
     if (rect) rect->round();
     clipRect = rect;
-    if (frames) set_frame(frame);
+    if (frames) set_frame(frameAt(animation ? animation->frameIndex : -1));
     return rect;
 }
 
@@ -108,20 +110,72 @@ void OrbSprite::calcFrame(bool runOnCpp) {
 rt::Ref<platform::BitmapData> OrbSprite::updateFramePixels() {
     if (!_frame || !dirty) return framePixels;
     if (OrbG::renderTile && _frameGraphic) {
+        // The drawn frame already shows these pixels.
         dirty = false;
         return framePixels;
+    }
+    const bool doFlipX = checkFlipX();
+    const bool doFlipY = checkFlipY();
+    if (!doFlipX && !doFlipY && _frame->type == OrbFrame::TYPE_REGULAR) {
+        framePixels = _frame->paint(framePixels, _flashPointZero.get(), false, true);
+    } else {
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, _flashPointZero.get(), 0, doFlipX, doFlipY, false, true);
+    }
+    if (useColorTransform) framePixels->colorTransform(*_flashRect, *colorTransform);
+    if (OrbG::renderTile && useFramePixels) {
+        dropFrameGraphic();
+        _frameGraphic = OrbGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
     }
     dirty = false;
     return framePixels;
 }
 
+void OrbSprite::dropFrameGraphic() {
+    if (!_frameGraphic) return;
+    // The frame pixels outlive the graphic that wrapped them: they are repainted in place.
+    _frameGraphic->bitmap = nullptr;
+    _frameGraphic->destroy();
+    _frameGraphic = nullptr;
+}
+
 void OrbSprite::stamp(rt::Ref<OrbSprite> brush, int32_t x, int32_t y) {
-    (void)brush, (void)x, (void)y;
+    OrbSprite& b = rt::deref(brush);
+    b.drawFrame();
+    if (!graphic || !b.graphic) throw rt::Error(rt::Value("Cannot stamp to or from a OrbSprite with no graphics."));
+    const platform::BitmapData& source = rt::deref(b.framePixels);
+    platform::BitmapData& target = *graphic->bitmap;
+    const OrbRect& shown = *rt::deref(frame).frame;
+
+    if (isSimpleRenderBlit()) {
+        _flashPoint->setTo(x + shown.x, y + shown.y);
+        _flashRect2->width = source.width();
+        _flashRect2->height = source.height();
+        target.copyPixels(source, *_flashRect2, *_flashPoint, true);
+        _flashRect2->width = target.width();
+        _flashRect2->height = target.height();
+    } else {
+        _matrix->identity();
+        _matrix->translate(-b.origin->x, -b.origin->y);
+        _matrix->scale(b.scale->x, b.scale->y);
+        if (b.angle != 0) _matrix->rotate(b.angle * (kPi / 180));
+        _matrix->translate(x + shown.x + b.origin->x, y + shown.y + b.origin->y);
+        target.draw(source, *_matrix, b.antialiasing);
+    }
+    if (OrbG::renderBlit) {
+        dirty = true;
+        calcFrame();
+    }
 }
 
 rt::Ref<rt::Array> OrbSprite::replaceColor(uint32_t color, uint32_t newColor, bool fetchPositions) {
-    (void)color, (void)newColor, (void)fetchPositions;
-    return nullptr;
+    const auto positions = OrbBitmapDataUtil::replaceColor(rt::deref(get_pixels()), static_cast<int32_t>(color),
+                                                           static_cast<int32_t>(newColor), fetchPositions);
+    if (!fetchPositions || !positions) return nullptr;
+    dirty = true;
+    auto list = rt::make<rt::Array>();
+    for (const auto& point : *positions) list->items.push_back(rt::Value(point));
+    return list;
 }
 
 bool OrbSprite::pixelsOverlapPoint(rt::Ref<OrbBasePoint> point, int32_t mask, rt::Ref<OrbCamera> camera) {

@@ -4,6 +4,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -54,7 +55,10 @@ rt::Ref<OrbRect> OrbSprite::getScreenBounds(rt::Ref<OrbRect> newRect, rt::Ref<Or
     if (!camera) camera = OrbG::camera;
     newRect->setPosition(x, y);
     if (pixelPerfectPosition) newRect->floor();
-    _scaledOrigin->set(origin->x * scale->x, origin->y * scale->y);
+    // The pivot of the drawn frame from its bounds' top-left corner: origin times scale; a
+    // mirroring scale puts the far side of the frame on the left (or top).
+    _scaledOrigin->set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
+                       scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
     newRect->x += -rt::toInt32(camera->scroll->x * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
     newRect->y += -rt::toInt32(camera->scroll->y * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
     if (isPixelPerfectRender(camera)) newRect->floor();
@@ -80,6 +84,8 @@ double OrbSprite::set_angle(double value) {
     const double result = OrbObject::set_angle(value);
     if (changed) {
         _angleChanged = true;
+        // A pre-rotated animation shows the frame for the new angle at once.
+        if (animation) animation->update(0);
     }
     return result;
 }
@@ -93,13 +99,13 @@ void OrbSprite::updateTrig() {
 }
 
 bool OrbSprite::checkFlipX() const {
-    const bool frameFlipped = _frame && _frame->flipX;
-    return flipX != frameFlipped;
+    const bool flip = flipX != (_frame && _frame->flipX);
+    return animation && animation->_curAnim ? flip != animation->_curAnim->flipX : flip;
 }
 
 bool OrbSprite::checkFlipY() const {
-    const bool frameFlipped = _frame && _frame->flipY;
-    return flipY != frameFlipped;
+    const bool flip = flipY != (_frame && _frame->flipY);
+    return animation && animation->_curAnim ? flip != animation->_curAnim->flipY : flip;
 }
 
 void OrbSprite::update(double elapsed) {
@@ -107,7 +113,7 @@ void OrbSprite::update(double elapsed) {
     updateAnimation(elapsed);
 }
 
-void OrbSprite::updateAnimation(double elapsed) { (void)elapsed; }
+void OrbSprite::updateAnimation(double elapsed) { rt::deref(animation).update(elapsed); }
 
 void OrbSprite::draw() {
     checkEmptyFrame();
