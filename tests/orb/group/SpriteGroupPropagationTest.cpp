@@ -303,4 +303,40 @@ TEST_F(PropagationFixture, TransformsByName) {
     EXPECT_TRUE(members[1]->flipX);
 }
 
+TEST_F(PropagationFixture, EveryTransformChildrenVariantByName) {
+    const auto camera = rt::make<OrbCamera>();
+    auto cameras = rt::make<rt::Array>();
+    const auto point = OrbBasePoint::get(2, 3);
+    struct Case {
+        const char* variant;
+        const char* transform;
+        rt::Value value;
+        std::function<bool(OrbSprite&)> took;
+    };
+    const Case cases[] = {
+        {"transformChildren_Float", "angleTransform", rt::Value(30.0), [](OrbSprite& m) { return m.angle == 30; }},
+        {"transformChildren_Int", "facingTransform", rt::Value(OrbObject::UP),
+         [](OrbSprite& m) { return m.facing == OrbObject::UP; }},
+        {"transformChildren_Bool", "flipYTransform", rt::Value(true), [](OrbSprite& m) { return m.flipY; }},
+        {"transformChildren_orb_OrbCamera", "cameraTransform", rt::Value(camera),
+         [&](OrbSprite& m) { return m.get_camera() == camera; }},
+        {"transformChildren_Array_orb_OrbCamera", "camerasTransform", rt::Value(cameras),
+         [&](OrbSprite& m) { return m._cameras == cameras; }},
+        {"transformChildren_orb_math_OrbPoint", "originTransform", rt::Value(point),
+         [](OrbSprite& m) { return m.origin->x == 2 && m.origin->y == 3; }},
+        {"transformChildren_orb_math_OrbRect", "clipRectTransform", rt::Value(OrbRect::get(0, 0, 4, 4)),
+         [](OrbSprite& m) { return m.clipRect && m.clipRect->x == -m.x && m.clipRect->width == 4; }},
+        {"transformChildren_openfl_display_BlendMode", "blendTransform",
+         rt::Convert<platform::BlendMode>::toValue(platform::BlendMode::MULTIPLY),
+         [](OrbSprite& m) { return m.blend == platform::BlendMode::MULTIPLY; }},
+    };
+    addMembers({5, 15});
+    const rt::Value g(group);
+    for (const Case& c : cases) {
+        rt::callMethod(g, c.variant, std::vector<rt::Value>{rt::getField(g, c.transform), c.value});
+        for (auto& m : members) EXPECT_TRUE(c.took(*m)) << c.variant;
+    }
+    point->put();
+}
+
 }  // namespace
