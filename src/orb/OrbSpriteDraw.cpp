@@ -5,15 +5,9 @@
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/math/OrbAngle.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadiansPerDegree = kPi / 180;
-
-}  // namespace
 
 void OrbSprite::centerOrigin() { origin->set(frameWidth * 0.5, frameHeight * 0.5); }
 
@@ -92,7 +86,7 @@ double OrbSprite::set_angle(double value) {
 
 void OrbSprite::updateTrig() {
     if (!_angleChanged) return;
-    const double radians = angle * kRadiansPerDegree;
+    const double radians = angle * OrbAngle::get_TO_RAD();
     _sinAngle = std::sin(radians);
     _cosAngle = std::cos(radians);
     _angleChanged = false;
