@@ -11,7 +11,7 @@
 #include "runtime/Numbers.h"
 
 OrbTypedSpriteGroup::OrbTypedSpriteGroup(double x, double y, int32_t maxSize) : OrbSprite(rt::NoInit{}) {
-    // The callback points hold methods bound to this group before any owner holds it.
+    // The callback points call into this group before any owner holds it.
     const ConstructionHold hold(*this);
     // Without the inner group the setters store the position and pass nothing on.
     constructSprite(x, y);
@@ -19,16 +19,32 @@ OrbTypedSpriteGroup::OrbTypedSpriteGroup(double x, double y, int32_t maxSize) : 
     _sprites = group->members;
 }
 
+OrbTypedSpriteGroup::~OrbTypedSpriteGroup() {
+    if (_pointLink) _pointLink->group = nullptr;
+}
+
+rt::Ref<OrbCallbackPoint> OrbTypedSpriteGroup::linkedPoint(const char* name,
+                                                           void (OrbTypedSpriteGroup::*callback)(OrbBasePoint*)) {
+    if (!_pointLink) {
+        _pointLink = rt::make<PointLink>();
+        _pointLink->group = this;
+    }
+    rt::Ref<PointLink> link = _pointLink;
+    return rt::make<OrbCallbackPoint>(rt::makeFunction(name, 1, [link, callback](std::span<const rt::Value> args) {
+        if (OrbTypedSpriteGroup* group = link->group) {
+            const rt::Ref<OrbTypedSpriteGroup> keep(group);
+            (group->*callback)(args.empty() ? nullptr : args[0].as<OrbBasePoint>());
+        }
+        return rt::Value();
+    }));
+}
+
 void OrbTypedSpriteGroup::initVars() {
     orbType = TYPE_SPRITEGROUP;
-    const rt::Value self(this);
-    const auto pointWith = [&](const char* callback) {
-        return rt::make<OrbCallbackPoint>(rt::Ref<rt::Function>(rt::getField(self, callback).asFunction()));
-    };
-    offset = pointWith("offsetCallback");
-    origin = pointWith("originCallback");
-    scale = pointWith("scaleCallback");
-    scrollFactor = pointWith("scrollFactorCallback");
+    offset = linkedPoint("offsetCallback", &OrbTypedSpriteGroup::offsetCallback);
+    origin = linkedPoint("originCallback", &OrbTypedSpriteGroup::originCallback);
+    scale = linkedPoint("scaleCallback", &OrbTypedSpriteGroup::scaleCallback);
+    scrollFactor = linkedPoint("scrollFactorCallback", &OrbTypedSpriteGroup::scrollFactorCallback);
     scale->set(1, 1);
     scrollFactor->set(1, 1);
     initMotionVars();

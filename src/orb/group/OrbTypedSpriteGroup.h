@@ -8,6 +8,7 @@
 #include "orb/OrbSprite.h"
 #include "orb/group/OrbTypedGroup.h"
 
+class OrbCallbackPoint;
 class OrbCamera;
 class OrbTypedGroupIterator;
 
@@ -32,6 +33,7 @@ public:
     explicit OrbTypedSpriteGroup(double x = 0, double y = 0, int32_t maxSize = 0);
     // The fields' initial values only (by-name creation of an empty instance).
     explicit OrbTypedSpriteGroup(rt::NoInit) : OrbSprite(rt::NoInit{}) {}
+    ~OrbTypedSpriteGroup() override;
 
     rt::Ref<OrbTypedGroup<OrbSprite>> group;
     // A change of the group's alpha is given to every member as is instead of scaling theirs.
@@ -208,6 +210,15 @@ public:
     void multiTransformChildren_Float(const rt::Ref<rt::Array>& transforms, const rt::Ref<rt::Array>& values);
 
 private:
+    // What the callbacks of the four points reach this group through. The points hold the link,
+    // not the group, so group and points form no reference cycle; the destructor cuts the link,
+    // so a point that outlives the group calls nothing.
+    struct PointLink : rt::Object {
+        OrbTypedSpriteGroup* group = nullptr;
+    };
+    rt::Ref<PointLink> _pointLink;
+
+    rt::Ref<OrbCallbackPoint> linkedPoint(const char* name, void (OrbTypedSpriteGroup::*callback)(OrbBasePoint*));
     // The walk of every propagation: fn(member) for each slot of `_sprites` holding a sprite.
     template <class F>
     void eachSprite(F&& fn);

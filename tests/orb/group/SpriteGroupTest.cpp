@@ -371,4 +371,24 @@ TEST(SpriteGroup, ByName) {
     EXPECT_TRUE(cls->createEmpty().as<Group>());
 }
 
+TEST(SpriteGroup, AGroupLetGoWithoutDestroyIsFreedAndItsPointsOutliveIt) {
+    // A member that reports when its memory goes.
+    class Tracked : public OrbSprite {
+    public:
+        explicit Tracked(bool& freed) : freed(freed) {}
+        ~Tracked() override { freed = true; }
+        bool& freed;
+    };
+    bool freed = false;
+    rt::Ref<OrbBasePoint> kept;
+    {
+        auto g = rt::make<Group>();
+        g->add(rt::make<Tracked>(freed).get());
+        kept = g->scale;
+    }
+    EXPECT_TRUE(freed);
+    kept->set(2, 2);  // reaches no group
+    EXPECT_EQ(kept->x, 2);
+}
+
 }  // namespace
