@@ -26,7 +26,6 @@ OrbSprite::OrbSprite(rt::NoInit) : OrbObject(rt::NoInit{}) {}
 OrbSprite::~OrbSprite() = default;
 
 void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
-    _facingFlip = rt::make<rt::IntMap>();
     construct(x, y, 0, 0);
     set_useFramePixels(OrbG::renderBlit);
     if (!graphic.isNull()) loadGraphic(graphic);

@@ -93,7 +93,7 @@ public:
     double _cosAngle = 1;
     bool _angleChanged = true;
     // Facing value -> record {x, y} of the flips to apply for it.
-    rt::Ref<rt::IntMap> _facingFlip;
+    rt::Ref<rt::IntMap> _facingFlip = rt::make<rt::IntMap>();
 
     // Construction and destruction.
     void initVars() override;

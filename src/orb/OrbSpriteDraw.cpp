@@ -51,7 +51,7 @@ rt::Ref<OrbRect> OrbSprite::getScreenBounds(rt::Ref<OrbRect> newRect, rt::Ref<Or
     if (pixelPerfectPosition) newRect->floor();
     // The pivot of the drawn frame from its bounds' top-left corner: origin times scale; a
     // mirroring scale puts the far side of the frame on the left (or top).
-    _scaledOrigin->set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
+    rt::deref(_scaledOrigin).set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
                        scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
     newRect->x += -rt::toInt32(camera->scroll->x * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
     newRect->y += -rt::toInt32(camera->scroll->y * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
@@ -141,13 +141,13 @@ void OrbSprite::drawSimple(rt::Ref<OrbCamera> camera) {
     getScreenPosition(_point, camera);
     _point->set(_point->x - offset->x, _point->y - offset->y);
     if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
-    _flashPoint->setTo(_point->x, _point->y);
+    rt::deref(_flashPoint).setTo(_point->x, _point->y);
     camera->copyPixels(_frame.get(), framePixels.get(), _flashRect.get(), *_flashPoint, colorTransform.get(), blend,
                        antialiasing);
 }
 
 void OrbSprite::drawComplex(rt::Ref<OrbCamera> camera) {
-    _frame->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
+    rt::deref(_frame).prepareMatrix(&rt::deref(_matrix), 0, checkFlipX(), checkFlipY());
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {

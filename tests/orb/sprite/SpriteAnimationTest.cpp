@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../animation/AnimatedSprite.h"
 #include "SpriteFixture.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/Array.h"
@@ -41,6 +42,15 @@ TEST_F(SpriteAnimation, AnimatedSheetsAreCutIntoFrames) {
         EXPECT_EQ(sprite->frameWidth, c.expectedWidth) << c.width << "x" << c.height << " " << c.frameWidth;
         EXPECT_EQ(sprite->frameHeight, c.expectedHeight) << c.width << "x" << c.height << " " << c.frameWidth;
     }
+}
+
+TEST_F(SpriteAnimation, FrameSidesLargerThanTheGraphicAreReported) {
+    auto sprite = rt::make<OrbSprite>();
+    EXPECT_EQ(warningOf([&] { sprite->loadGraphic(rt::Value(sheet(64, 16)), true, 80, 16); }),
+              "frameWidth:80 is larger than the graphic's width:64");
+    EXPECT_EQ(warningOf([&] { sprite->loadGraphic(rt::Value(sheet(64, 16)), true, 16, 20); }),
+              "frameHeight:20 is larger than the graphic's height:16");
+    EXPECT_EQ(warningOf([&] { sprite->loadGraphic(rt::Value(sheet(64, 16)), true, 64, 16); }), "");
 }
 
 TEST_F(SpriteAnimation, UpdateAdvancesTheAnimation) {

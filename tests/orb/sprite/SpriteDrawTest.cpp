@@ -69,26 +69,28 @@ TEST_F(SpriteDraw, ScaledFlippedTintedSpriteLandsWhereExpected) {
 TEST_F(SpriteDraw, MatrixOfScaleRotationOffsetAndPixelSnapping) {
     struct Case {
         const char* name;
-        double x, scaleX, angle, offsetX;
+        double x, scaleX, angle, baked, offsetX;
         bool flipX;
         std::optional<bool> pixelPerfect;
         std::vector<double> transform;  // a, b, c, d, tx, ty of the frame's quad
     };
     // A 4×2 frame at y 0, origin (2, 1).
     const Case cases[] = {
-        {"plain", 10, 1, 0, 0, false, std::nullopt, {1, 0, 0, 1, 10, 0}},
-        {"scaled", 10, 2, 0, 0, false, std::nullopt, {2, 0, 0, 1, 8, 0}},
-        {"flipped", 10, 1, 0, 0, true, std::nullopt, {-1, 0, 0, 1, 14, 0}},
-        {"offset", 10, 1, 0, 3, false, std::nullopt, {1, 0, 0, 1, 7, 0}},
-        {"half turn", 10, 1, 180, 0, false, std::nullopt, {-1, 0, 0, -1, 14, 2}},
-        {"snapped", 10.7, 1, 0, 0, false, true, {1, 0, 0, 1, 10, 0}},
-        {"unsnapped", 10.7, 1, 0, 0, false, false, {1, 0, 0, 1, 10.7, 0}},
+        {"plain", 10, 1, 0, 0, 0, false, std::nullopt, {1, 0, 0, 1, 10, 0}},
+        {"scaled", 10, 2, 0, 0, 0, false, std::nullopt, {2, 0, 0, 1, 8, 0}},
+        {"flipped", 10, 1, 0, 0, 0, true, std::nullopt, {-1, 0, 0, 1, 14, 0}},
+        {"offset", 10, 1, 0, 0, 3, false, std::nullopt, {1, 0, 0, 1, 7, 0}},
+        {"half turn", 10, 1, 180, 0, 0, false, std::nullopt, {-1, 0, 0, -1, 14, 2}},
+        {"pre-rotated: the frame shows the turn", 10, 1, 180, 45, 0, false, std::nullopt, {1, 0, 0, 1, 10, 0}},
+        {"snapped", 10.7, 1, 0, 0, 0, false, true, {1, 0, 0, 1, 10, 0}},
+        {"unsnapped", 10.7, 1, 0, 0, 0, false, false, {1, 0, 0, 1, 10.7, 0}},
     };
     for (const Case& c : cases) {
         auto sprite = halves();
         sprite->set_x(c.x);
         sprite->scale->set_x(c.scaleX);
         sprite->set_angle(c.angle);
+        sprite->bakedRotationAngle = c.baked;
         sprite->offset->set_x(c.offsetX);
         sprite->set_flipX(c.flipX);
         sprite->set_pixelPerfectRender(c.pixelPerfect);
