@@ -39,10 +39,13 @@ OrbAnimationController::OrbAnimationController(OrbSprite* sprite) : _sprite(spri
 
 OrbAnimationController::~OrbAnimationController() {
     // Animations a script still holds must not point back at a controller that is gone.
+    const auto detach = [this](OrbBaseAnimation* anim) {
+        if (anim && anim->parent == this) anim->parent = nullptr;
+    };
     if (_animations)
-        for (const auto& [name, value] : _animations->entries())
-            if (auto* anim = value.as<OrbBaseAnimation>(); anim && anim->parent == this) anim->parent = nullptr;
-    if (_prerotated && _prerotated->parent == this) _prerotated->parent = nullptr;
+        for (const auto& [name, value] : _animations->entries()) detach(value.as<OrbBaseAnimation>());
+    detach(_curAnim.get());
+    detach(_prerotated.get());
 }
 
 void OrbAnimationController::update(double elapsed) {
@@ -286,7 +289,6 @@ void OrbAnimationController::add(const std::string& name, rt::Ref<rt::Array> fra
 
 void OrbAnimationController::addByNames(const std::string& name, const rt::Ref<rt::Array>& frameNames, double frameRate,
                                         bool looped, bool flipX, bool flipY) {
-    if (!spriteFrames()) return;
     const auto list = rt::make<rt::Array>();
     byNamesHelper(list.get(), frameNames);
     if (list->length() > 0) store(name, rt::make<OrbAnimation>(this, name, list, frameRate, looped, flipX, flipY));
@@ -295,7 +297,6 @@ void OrbAnimationController::addByNames(const std::string& name, const rt::Ref<r
 void OrbAnimationController::addByStringIndices(const std::string& name, const std::string& prefix,
                                                 const rt::Ref<rt::Array>& indices, const std::string& postfix,
                                                 double frameRate, bool looped, bool flipX, bool flipY) {
-    if (!spriteFrames()) return;
     const auto list = rt::make<rt::Array>();
     byStringIndicesHelper(list.get(), prefix, indices, postfix);
     if (list->length() > 0) store(name, rt::make<OrbAnimation>(this, name, list, frameRate, looped, flipX, flipY));
@@ -304,7 +305,6 @@ void OrbAnimationController::addByStringIndices(const std::string& name, const s
 void OrbAnimationController::addByIndices(const std::string& name, const std::string& prefix,
                                           const rt::Ref<rt::Array>& indices, const std::string& postfix, double frameRate,
                                           bool looped, bool flipX, bool flipY) {
-    if (!spriteFrames()) return;
     const auto list = rt::make<rt::Array>();
     byIndicesHelper(list.get(), prefix, indices, postfix);
     if (list->length() > 0) store(name, rt::make<OrbAnimation>(this, name, list, frameRate, looped, flipX, flipY));
@@ -396,6 +396,8 @@ void OrbAnimationController::byIndicesHelper(rt::Array* addTo, const std::string
 
 void OrbAnimationController::byPrefixHelper(rt::Array* addTo, std::vector<rt::Ref<OrbFrame>>& frames,
                                             const std::string& prefix) const {
+    // A script may hand over a list without a named first frame.
+    if (frames.empty() || !frames.front() || !frames.front()->name) return;
     // Only the first name decides the postfix, from the first dot after the prefix.
     const std::string& first = *frames.front()->name;
     const size_t dot = first.find('.', prefix.size());

@@ -18,11 +18,11 @@ struct Built {
     rt::Ref<OrbSprite> sprite;
     rt::Ref<OrbAnimationController> c;
     explicit Built(std::vector<FrameSpec> specs) : sprite(spriteWith(specs)) {
-        c = rt::make<OrbAnimationController>(sprite.get());
+        c = sprite->animation;
     }
     explicit Built(int frames) : Built(std::vector<FrameSpec>{}) {
         sprite = spriteWithFrames(frames);
-        c = rt::make<OrbAnimationController>(sprite.get());
+        c = sprite->animation;
     }
     // The frame names of the animation, in playing order.
     std::vector<std::string> namesOf(const char* animation) const {
@@ -36,7 +36,7 @@ struct Built {
 // A controller whose sprite has no frame collection.
 struct Bare {
     rt::Ref<OrbSprite> sprite = rt::make<OrbSprite>();
-    rt::Ref<OrbAnimationController> c = rt::make<OrbAnimationController>(sprite.get());
+    rt::Ref<OrbAnimationController> c = sprite->animation;
 };
 
 TEST(AnimationBuilders, AddDropsIndicesBeyondTheFrames) {
@@ -218,6 +218,9 @@ TEST(AnimationBuilders, RemoveInvalidFramesTakesOutDestroyedGraphics) {
     std::reverse(array->items.begin(), array->items.end());
     rt::callMethod(c, "byPrefixHelper", std::vector<rt::Value>{rt::Value(indices), rt::Value(array), "a"});
     EXPECT_EQ(intsOf(indices.get()), (std::vector<int32_t>{0, 1}));
+    // A list of no frames from a script adds nothing.
+    rt::callMethod(c, "byPrefixHelper", std::vector<rt::Value>{rt::Value(indices), rt::Value(textList({"x"})), "a"});
+    EXPECT_EQ(indices->length(), 2);
 }
 
 TEST(AnimationBuilders, CopyFromRebuildsAndPlays) {

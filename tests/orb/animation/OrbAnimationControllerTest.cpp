@@ -9,7 +9,7 @@ namespace {
 // A sprite of five frames f0..f4 and a controller with "idle" (0, 1, 2) and "walk" (3, 4).
 struct Controlled : ::testing::Test {
     rt::Ref<OrbSprite> sprite = spriteWithFrames(5);
-    rt::Ref<OrbAnimationController> c = rt::make<OrbAnimationController>(sprite.get());
+    rt::Ref<OrbAnimationController> c = sprite->animation;
     CallbackLog log;
 
     void SetUp() override {
@@ -102,7 +102,7 @@ TEST_F(Controlled, FrameIndexWrapsByTheFrameCount) {
         EXPECT_EQ(shownIndex(*sprite), k.shown) << k.set;
     }
     const auto bare = rt::make<OrbSprite>();
-    const auto none = rt::make<OrbAnimationController>(bare.get());
+    const rt::Ref<OrbAnimationController> none = bare->animation;
     log.attach(*none);
     EXPECT_EQ(none->set_frameIndex(3), -1);
     EXPECT_TRUE(log.lines.empty());
@@ -274,13 +274,40 @@ TEST_F(Controlled, TeardownDestroysTheAnimations) {
 }
 
 // The controller dies before an animation a script holds.
+// A sprite destroyed by its own animation's callbacks lets go of its controller mid-step: the
+// step ends without touching the sprite or the animation's frames again.
+TEST(OrbAnimationController, SpriteDestroyedFromItsAnimationCallbacks) {
+    for (const bool onFinish : {false, true}) {
+        SCOPED_TRACE(onFinish);
+        const auto sprite = spriteWithFrames(3);
+        OrbAnimationController* c = sprite->animation.get();
+        c->add("a", intList({0, 1, 2}), 10, !onFinish);
+        c->play("a");
+        const rt::Ref<OrbAnimation> a = c->getByName("a");
+        const rt::Value destroy(rt::makeFunction("destroy", -1, [&](std::span<const rt::Value>) {
+            sprite->destroy();
+            return rt::Value();
+        }));
+        (onFinish ? c->finishCallback : c->callback) = destroy;
+        sprite->update(1);
+        EXPECT_EQ(sprite->animation, nullptr);
+        EXPECT_EQ(a->parent, nullptr);
+        EXPECT_EQ(a->frames, nullptr);
+    }
+}
+
 TEST(OrbAnimationController, AnimationOutlivesItsController) {
     const auto sprite = spriteWithFrames(2);
     auto c = rt::make<OrbAnimationController>(sprite.get());
     c->add("a", intList({0, 1}));
+    c->add("b", intList({1}));
     const rt::Ref<OrbAnimation> held = c->getByName("a");
+    c->play("a");
+    c->add("a", intList({0}));  // still current, no longer in the map
+    const rt::Ref<OrbAnimation> stored = c->getByName("b");
     c = nullptr;
     EXPECT_EQ(held->parent, nullptr);
+    EXPECT_EQ(stored->parent, nullptr);
     held->play();
     held->update(1);
     EXPECT_EQ(held->curFrame, 0);
@@ -308,7 +335,7 @@ TEST(OrbAnimationController, PrerotatedFollowsTheSpriteAngle) {
     const auto sprite = spriteWithFrames(4);
     sprite->bakedRotationAngle = 90;
     sprite->angle = 100;
-    const auto c = rt::make<OrbAnimationController>(sprite.get());
+    const auto c = sprite->animation;
     c->add("old", intList({0}));
     c->createPrerotated();
     EXPECT_TRUE(c->getNameList().empty());
@@ -335,7 +362,7 @@ TEST(OrbAnimationController, PrerotatedFollowsTheSpriteAngle) {
     const auto other = spriteWithFrames(8);
     other->bakedRotationAngle = 45;
     other->angle = 46;
-    const auto copy = rt::make<OrbAnimationController>(other.get());
+    const rt::Ref<OrbAnimationController> copy = other->animation;
     copy->copyFrom(c.get());
     ASSERT_TRUE(copy->_prerotated);
     EXPECT_EQ(copy->_prerotated->rotations, 8);

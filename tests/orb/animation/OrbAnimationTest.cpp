@@ -17,7 +17,7 @@ struct Played {
     explicit Played(std::initializer_list<int32_t> frames, double rate = 10, bool looped = true,
                     std::vector<FrameSpec> specs = {}) {
         sprite = specs.empty() ? spriteWithFrames(8) : spriteWith(specs);
-        controller = rt::make<OrbAnimationController>(sprite.get());
+        controller = sprite->animation;
         controller->add("a", intList(frames), rate, looped);
         log.attach(*controller);
     }

@@ -28,7 +28,7 @@ TEST(OrbPrerotatedAnimation, AngleSelectsTheNearestCopy) {
     };
     for (const Case& c : cases) {
         const auto sprite = spriteWithFrames(16);
-        const auto controller = rt::make<OrbAnimationController>(sprite.get());
+        const rt::Ref<OrbAnimationController> controller = sprite->animation;
         const auto anim = rt::make<OrbPrerotatedAnimation>(controller.get(), c.baked);
         anim->set_angle(c.baked);  // away from copy 0, so every case shows its copy
         EXPECT_EQ(anim->set_angle(c.angle), c.angle);
@@ -41,7 +41,7 @@ TEST(OrbPrerotatedAnimation, AngleSelectsTheNearestCopy) {
 // Only a change of copy shows a frame; a new animation starts on copy 0.
 TEST(OrbPrerotatedAnimation, ShowsOnlyChangesOfCopy) {
     const auto sprite = spriteWithFrames(4);
-    const auto controller = rt::make<OrbAnimationController>(sprite.get());
+    const rt::Ref<OrbAnimationController> controller = sprite->animation;
     CallbackLog log;
     log.attach(*controller);
     const auto anim = rt::make<OrbPrerotatedAnimation>(controller.get(), 90);
@@ -55,7 +55,7 @@ TEST(OrbPrerotatedAnimation, ShowsOnlyChangesOfCopy) {
 
 TEST(OrbPrerotatedAnimation, NaNAngleRaisesAndChangesNothing) {
     const auto sprite = spriteWithFrames(4);
-    const auto controller = rt::make<OrbAnimationController>(sprite.get());
+    const rt::Ref<OrbAnimationController> controller = sprite->animation;
     const auto anim = rt::make<OrbPrerotatedAnimation>(controller.get(), 90);
     anim->set_angle(90);
     try {

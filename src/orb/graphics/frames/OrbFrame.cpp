@@ -58,7 +58,7 @@ OrbFrame::OrbFrame(rt::Ref<OrbGraphic> parent, int32_t angle, bool flipX, bool f
 rt::Ref<OrbRect> OrbFrame::set_frame(rt::Ref<OrbRect> value) {
     if (value) {
         if (!uv) uv = OrbRect::get();
-        const double w = parent->width, h = parent->height;
+        const double w = rt::deref(parent).width, h = parent->height;
         uv->set(value->x / w, value->y / h, (value->x + value->width) / w, (value->y + value->height) / h);
     }
     return frame = std::move(value);
@@ -154,7 +154,7 @@ rt::Ref<platform::BitmapData> OrbFrame::paint(rt::Ref<platform::BitmapData> bmd,
     } else {
         fillBlitMatrix(_matrix.get());
         if (point) _matrix->translate(point->x, point->y);
-        drawThroughMatrix(*bmd);
+        drawFrame(*bmd);
     }
     return bmd;
 }
@@ -168,29 +168,14 @@ rt::Ref<platform::BitmapData> OrbFrame::paintRotatedAndFlipped(rt::Ref<platform:
     if (type == TYPE_EMPTY) return bmd;
     prepareTransformedBlitMatrix(_matrix.get(), rotation, flipX != this->flipX, flipY != this->flipY);
     if (point) _matrix->translate(point->x, point->y);
-    drawThroughMatrix(*bmd);
+    drawFrame(*bmd);
     return bmd;
 }
 
-void OrbFrame::drawThroughMatrix(platform::BitmapData& target) const {
-    const platform::BitmapData& source = *parent->bitmap;
-    const platform::Rectangle area = getDrawFrameRect(*_matrix).intersection(target.rect());
-    platform::Matrix inverse = *_matrix;
-    if (area.isEmpty() || !inverse.invert()) return;
-    // Each target pixel whose centre lies in the area takes the source pixel under that centre,
-    // composited over what is there (no smoothing).
-    const int x0 = static_cast<int>(std::ceil(area.x - 0.5)), x1 = static_cast<int>(std::ceil(area.right() - 0.5));
-    const int y0 = static_cast<int>(std::ceil(area.y - 0.5)), y1 = static_cast<int>(std::ceil(area.bottom() - 0.5));
-    target.lock();
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const double cx = x + 0.5, cy = y + 0.5;
-            const double sx = std::floor(inverse.transformX(cx, cy)), sy = std::floor(inverse.transformY(cx, cy));
-            if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height()) continue;
-            target.copyPixels(source, {sx, sy, 1, 1}, {double(x), double(y)}, true);
-        }
-    }
-    target.unlock();
+void OrbFrame::drawFrame(platform::BitmapData& target) const {
+    const platform::Rectangle clip = getDrawFrameRect(*_matrix);
+    _rect->setTo(clip.x, clip.y, clip.width, clip.height);
+    target.draw(*parent->bitmap, *_matrix, false, _rect.get());
 }
 
 platform::Rectangle OrbFrame::getDrawFrameRect(const platform::Matrix& matrix) const {
@@ -213,7 +198,15 @@ platform::Rectangle OrbFrame::uprightRegion() const {
                       : platform::Rectangle{0, 0, frame->height, frame->width};
 }
 
-void OrbFrame::storeCut(OrbFrame& cut, const platform::Rectangle& area) const {
+void OrbFrame::cutTo(OrbFrame& cut, const platform::Rectangle& area, double offsetX, double offsetY) const {
+    if (area.width == 0 || area.height == 0) {
+        cut.type = TYPE_EMPTY;
+        cut.set_frame(OrbRect::get());
+        cut.offset->set(0, 0);
+        return;
+    }
+    cut.type = TYPE_REGULAR;
+    cut.offset->set(offsetX, offsetY);
     double x1 = area.x, y1 = area.y, x2 = area.right(), y2 = area.bottom();
     if (angle != 0) {
         OrbMatrix& m = *_matrix;
@@ -247,15 +240,7 @@ rt::Ref<OrbFrame> OrbFrame::subFrameTo(const rt::Ref<OrbRect>& rect, rt::Ref<Orb
     const double offX = std::max(offset->x, 0.0), offY = std::max(offset->y, 0.0);
     const platform::Rectangle area =
         uprightRegion().intersection({wanted.x - offX, wanted.y - offY, wanted.width, wanted.height});
-    if (area.width == 0 || area.height == 0) {
-        cut->type = TYPE_EMPTY;
-        cut->set_frame(OrbRect::get());
-        cut->offset->set(0, 0);
-        return cut;
-    }
-    cut->type = TYPE_REGULAR;
-    cut->offset->set(area.x - wanted.x + offset->x, area.y - wanted.y + offset->y);
-    storeCut(*cut, area);
+    cutTo(*cut, area, area.x - wanted.x + offset->x, area.y - wanted.y + offset->y);
     return cut;
 }
 
@@ -272,15 +257,7 @@ rt::Ref<OrbFrame> OrbFrame::clipTo(const rt::Ref<OrbRect>& rect, rt::Ref<OrbFram
     }
     const platform::Rectangle area =
         uprightRegion().intersection({wanted.x - offset->x, wanted.y - offset->y, wanted.width, wanted.height});
-    if (area.width == 0 || area.height == 0) {
-        clip->type = TYPE_EMPTY;
-        clip->set_frame(OrbRect::get());
-        clip->offset->set(0, 0);
-        return clip;
-    }
-    clip->type = TYPE_REGULAR;
-    clip->offset->set(area.x + offset->x, area.y + offset->y);
-    storeCut(*clip, area);
+    cutTo(*clip, area, area.x + offset->x, area.y + offset->y);
     return clip;
 }
 

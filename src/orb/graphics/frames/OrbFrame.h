@@ -124,9 +124,9 @@ private:
     rt::Ref<OrbFrame> reuse(rt::Ref<OrbFrame> into) const;
     // The trimmed region's upright size.
     platform::Rectangle uprightRegion() const;
-    // Turns `area` of the upright trimmed region into the stored region, makes it `cut`'s frame
-    // and caches its matrices.
-    void storeCut(OrbFrame& cut, const platform::Rectangle& area) const;
+    // Makes `cut` show `area` of the upright trimmed region at the offset: its stored region
+    // mapped back through the turn, with matrices cached; an empty frame when the area is empty.
+    void cutTo(OrbFrame& cut, const platform::Rectangle& area, double offsetX, double offsetY) const;
     // The parent's pixels drawn into the target through `_matrix`, clipped to where `frame` lands.
-    void drawThroughMatrix(platform::BitmapData& target) const;
+    void drawFrame(platform::BitmapData& target) const;
 };
