@@ -23,7 +23,10 @@ OrbSprite::OrbSprite(double x, double y, const rt::Value& graphic) : OrbObject(r
 
 OrbSprite::OrbSprite(rt::NoInit) : OrbObject(rt::NoInit{}) {}
 
-OrbSprite::~OrbSprite() = default;
+// A controller kept alive elsewhere (a script holding `animation`) must not reach a freed sprite.
+OrbSprite::~OrbSprite() {
+    if (animation) animation->_sprite = nullptr;
+}
 
 void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
     construct(x, y, 0, 0);

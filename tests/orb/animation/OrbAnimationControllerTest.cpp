@@ -313,6 +313,18 @@ TEST(OrbAnimationController, AnimationOutlivesItsController) {
     EXPECT_EQ(held->curFrame, 0);
 }
 
+TEST(OrbAnimationController, ControllerOutlivesItsSprite) {
+    auto sprite = spriteWithFrames(2);
+    const rt::Ref<OrbAnimationController> kept = sprite->animation;
+    kept->add("a", intList({0, 1}));
+    kept->play("a");
+    sprite = nullptr;  // freed without destroy, as a dropped script value would be
+    EXPECT_EQ(kept->_sprite, nullptr);
+    kept->update(1);
+    EXPECT_EQ(kept->set_frameIndex(1), 0);
+    EXPECT_EQ(kept->get_frameName(), std::nullopt);
+}
+
 TEST(OrbAnimationController, ReachableByName) {
     const auto sprite = spriteWithFrames(3);
     const rt::Value c = rt::ClassInfo::byName("orb.animation.OrbAnimationController")
