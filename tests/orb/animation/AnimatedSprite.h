@@ -21,7 +21,7 @@ struct FrameSpec {
     double duration = 0;
 };
 
-// One frame per spec, left to right in a bitmap of its own.
+// One frame per FrameSpec entry, left to right in a bitmap of its own.
 inline rt::Ref<OrbFramesCollection> framesOf(const std::vector<FrameSpec>& specs) {
     auto bitmap = rt::make<platform::BitmapData>(static_cast<int>(std::max<size_t>(specs.size(), 1)), 1);
     auto collection = rt::make<OrbFramesCollection>(OrbGraphic::fromBitmapData(bitmap, false, std::nullopt, false),
