@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "TweenTest.h"
+#include "orb/OrbSprite.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/misc/VarTween.h"
 
@@ -117,6 +119,25 @@ TEST_F(VarTweenTest, IsTweenOfTheTargetAndOwnedFields) {
     const rt::Value infos = rt::getField(rt::Value(tween), "_propertyInfos");
     EXPECT_EQ(rt::getField(infos.asArray()->get(1), "field").toString(), "y");
     EXPECT_EQ(rt::getField(infos.asArray()->get(1), "range").toFloat(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A tween writes through the sprite's setters: a sprite group's members follow its x, and alpha
+// is clamped on its way into the sprite.
+TEST_F(VarTweenTest, SpriteFieldsAreWrittenThroughTheirSetters) {
+    auto group = rt::make<OrbTypedSpriteGroup>();
+    auto member = rt::make<OrbSprite>(5, 0);
+    group->add(member.get());
+    auto sprite = rt::make<OrbSprite>();
+    OrbTween::tween(rt::Value(group), record({{"x", rt::Value(10)}}), 1);
+    OrbTween::tween(rt::Value(sprite), record({{"alpha", rt::Value(2)}}), 1);
+    step(1);
+    EXPECT_EQ(group->x, 10);
+    EXPECT_EQ(member->x, 15);
+    EXPECT_EQ(sprite->alpha, 1);
 }
 
 }  // namespace
