@@ -103,12 +103,13 @@ public:
     void update(double) override { note("cameras"); }
 };
 
-class NotingInput : public IOrbInputManager {
+class NotingInput : public rt::Object, public IOrbInputManager {
 public:
     void reset() override {}
     void update() override { note("inputs"); }
     void onFocus() override {}
     void onFocusLost() override {}
+    void destroy() override {}
 };
 
 // A small offscreen window on a manual clock; the game's timer reads `now`.
