@@ -43,7 +43,7 @@ void OrbMouse::onFocusLost() {
 
 void OrbMouse::destroy() { OrbG::signals->postGameStart->remove(onGameStartListener()); }
 
-RT_REFLECT(OrbMouse, "orb.input.mouse.OrbMouse", IOrbInputManager) {
+RT_REFLECT(OrbMouse, "orb.input.mouse.OrbMouse", rt::Object) {
     r.construct([](rt::Args a) { return rt::make<OrbMouse>(rt::Ref<platform::Sprite>(a.value(0).as<platform::Sprite>())); });
     r.field("enabled", &OrbMouse::enabled);
     r.field("wheel", &OrbMouse::wheel);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "orb/input/IOrbInputManager.h"
+#include "runtime/Reflect.h"
 #include "orb/input/mouse/OrbMouseButton.h"
 #include "platform/display/Sprite.h"
 
 // The engine's mouse manager, `OrbG.mouse`: three buttons aged once per step, a wheel value
 // that lasts one step, and the cursor container that follows the mouse. The cursor hides while
 // the window has no focus and comes back, with the buttons released, when focus returns.
-class OrbMouse : public IOrbInputManager {
+class OrbMouse : public rt::Object, public IOrbInputManager {
     RT_CLASS(OrbMouse);
 
 public:

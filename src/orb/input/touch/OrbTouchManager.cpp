@@ -40,7 +40,7 @@ void OrbTouchManager::destroy() {
     _inactiveTouches = nullptr;
 }
 
-RT_REFLECT(OrbTouchManager, "orb.input.touch.OrbTouchManager", IOrbInputManager) {
+RT_REFLECT(OrbTouchManager, "orb.input.touch.OrbTouchManager", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbTouchManager>(); });
     r.field("list", &OrbTouchManager::list);
     r.field("_inactiveTouches", &OrbTouchManager::_inactiveTouches);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "orb/input/IOrbInputManager.h"
+#include "runtime/Reflect.h"
 #include "runtime/Array.h"
 
 // The touch manager, `OrbG.touches`: the active touches in `list` and the ended ones kept for
 // reuse in `_inactiveTouches`. Each touch carries its press state as an OrbInput in `input`.
-class OrbTouchManager : public IOrbInputManager {
+class OrbTouchManager : public rt::Object, public IOrbInputManager {
     RT_CLASS(OrbTouchManager);
 
 public:
