@@ -68,7 +68,7 @@ void BM_FrameWithSpritesAndText(benchmark::State& state) {
     Headless headless;
     for (int32_t i = 0; i < 50; ++i) {
         auto sprite = rt::make<OrbBGSprite>();
-        if (i % 2) sprite->colorTransform.redMultiplier = 0.5;
+        if (i % 2) sprite->colorTransform->redMultiplier = 0.5;
         headless.state().add(sprite.get());
     }
     auto text = rt::make<platform::TextField>();

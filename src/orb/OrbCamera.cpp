@@ -23,7 +23,11 @@ bool hasRGBAOffsets(const platform::ColorTransform* t) {
 }  // namespace
 
 OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height)
-    : x(x), y(y), width(width <= 0 ? OrbG::width : width), height(height <= 0 ? OrbG::height : height) {
+    : x(x),
+      y(y),
+      width(width <= 0 ? OrbG::width : width),
+      height(height <= 0 ? OrbG::height : height),
+      pixelPerfectRender(OrbG::renderBlit) {
     flashSprite->addChild(canvas);
     onResize();
 }
@@ -127,6 +131,19 @@ void OrbCamera::onResize() {
     flashSprite->scaleY = sy;
 }
 
+bool OrbCamera::containsRect(const rt::Ref<OrbRect>& rect) const {
+    const bool contained = rect->x + rect->width > viewMarginX && rect->x < width - viewMarginX &&
+                           rect->y + rect->height > viewMarginY && rect->y < height - viewMarginY;
+    rect->putWeak();
+    return contained;
+}
+
+void OrbCamera::destroy() {
+    OrbBasic::destroy();
+    if (scroll) scroll->put();
+    scroll = nullptr;
+}
+
 RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.construct([](rt::Args a) { return rt::make<OrbCamera>(a.num(0), a.num(1), a.integer(2), a.integer(3)); });
     r.field("x", &OrbCamera::x);
@@ -142,6 +159,8 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("filtersEnabled", &OrbCamera::filtersEnabled);
     r.field("viewMarginX", &OrbCamera::viewMarginX);
     r.field("viewMarginY", &OrbCamera::viewMarginY);
+    r.field("scroll", &OrbCamera::scroll);
+    r.field("pixelPerfectRender", &OrbCamera::pixelPerfectRender);
     r.field("_fxFlashColor", &OrbCamera::_fxFlashColor);
     r.field("_fxFlashAlpha", &OrbCamera::_fxFlashAlpha);
     r.field("_fxFadeColor", &OrbCamera::_fxFadeColor);
@@ -159,6 +178,8 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.method("render", &OrbCamera::render);
     r.method("drawFX", &OrbCamera::drawFX);
     r.method("onResize", &OrbCamera::onResize);
+    r.method("containsRect", &OrbCamera::containsRect);
+    r.method("destroy", &OrbCamera::destroy);
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
     r.staticField("_storageTilesHead", &OrbCamera::_storageTilesHead);
     r.staticProperty("defaultCameras", &OrbCamera::_defaultCameras, &OrbCamera::get_defaultCameras,

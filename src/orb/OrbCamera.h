@@ -2,7 +2,9 @@
 
 #include "orb/OrbBasic.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbMatrix.h"
+#include "orb/math/OrbRect.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/display/Sprite.h"
 
@@ -44,6 +46,11 @@ public:
     // Margins of the visible view inside the camera's size.
     double viewMarginX = 0;
     double viewMarginY = 0;
+    // The world point shown at the view's local origin; objects draw at their world position
+    // minus `scroll` times their scroll factor.
+    rt::Ref<OrbBasePoint> scroll = OrbBasePoint::get();
+    // Whether objects that leave their own setting unset are drawn at whole pixels.
+    bool pixelPerfectRender;
     // The flash and fade overlays of this frame (32-bit ARGB, alpha 0 to 1).
     uint32_t _fxFlashColor = 0;
     double _fxFlashAlpha = 0;
@@ -88,4 +95,9 @@ public:
     void drawFX();
     // Follows the game's new size and scale.
     void onResize();
+    // Whether any of the rectangle (camera pixels) lies inside the visible view, edges
+    // excluded; a weak rectangle goes back to its pool.
+    bool containsRect(const rt::Ref<OrbRect>& rect) const;
+    // Gives `scroll` back to its pool after OrbBasic's destruction.
+    void destroy() override;
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orb/OrbCamera.h"
 #include "orb/OrbCollisionDragMode.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbVelocity.h"
 #include "orb/util/OrbAxes.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbStringUtil.h"
+#include "runtime/Error.h"
 
 bool OrbObject::defaultPixelPerfectPosition = false;
 double OrbObject::SEPARATE_BIAS = 4.0;
@@ -142,6 +144,39 @@ rt::Ref<OrbRect> OrbObject::getRotatedBounds(rt::Ref<OrbRect> rect) {
     if (!rect) rect = OrbRect::get();
     rect->set(x, y, get_width(), get_height());
     return rect->getRotatedBounds(angle, nullptr, rect);
+}
+
+rt::Ref<OrbBasePoint> OrbObject::getScreenPosition(rt::Ref<OrbBasePoint> result, rt::Ref<OrbCamera> camera) {
+    if (!result) result = OrbBasePoint::get();
+    if (!camera) camera = OrbG::camera;
+    result->set(x, y);
+    if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
+    result->set(result->x - camera->scroll->x * scrollFactor->x, result->y - camera->scroll->y * scrollFactor->y);
+    return result;
+}
+
+bool OrbObject::isOnScreen(rt::Ref<OrbCamera> camera) {
+    if (!camera) camera = OrbG::camera;
+    getScreenPosition(_point, camera);
+    return _point->x + get_width() > camera->viewMarginX && _point->x < camera->width - camera->viewMarginX &&
+           _point->y + get_height() > camera->viewMarginY && _point->y < camera->height - camera->viewMarginY;
+}
+
+bool OrbObject::isPixelPerfectRender(rt::Ref<OrbCamera> camera) {
+    if (!camera) camera = OrbG::camera;
+    return pixelPerfectRender.value_or(camera->pixelPerfectRender);
+}
+
+bool OrbObject::overlapsPoint(rt::Ref<OrbBasePoint> point, bool inScreenSpace, rt::Ref<OrbCamera> camera) {
+    const OrbBasePoint& p = rt::deref(point);
+    if (!inScreenSpace)
+        return p.x >= x && p.x < x + get_width() && p.y >= y && p.y < y + get_height();
+    if (!camera) camera = OrbG::camera;
+    const double px = p.x - camera->scroll->x;
+    const double py = p.y - camera->scroll->y;
+    getScreenPosition(_point, camera);
+    point->putWeak();
+    return px >= _point->x && px < _point->x + get_width() && py >= _point->y && py < _point->y + get_height();
 }
 
 bool OrbObject::inWorldBounds() {
@@ -391,6 +426,10 @@ RT_REFLECT(OrbObject, "orb.OrbObject", OrbBasic) {
     r.method("getMidpoint", &OrbObject::getMidpoint);
     r.method("getHitbox", &OrbObject::getHitbox);
     r.method("getRotatedBounds", &OrbObject::getRotatedBounds);
+    r.method("getScreenPosition", &OrbObject::getScreenPosition, {rt::Value(), rt::Value()});
+    r.method("isOnScreen", &OrbObject::isOnScreen, {rt::Value()});
+    r.method("isPixelPerfectRender", &OrbObject::isPixelPerfectRender, {rt::Value()});
+    r.method("overlapsPoint", &OrbObject::overlapsPoint, {false, rt::Value()});
     r.method("inWorldBounds", &OrbObject::inWorldBounds);
     r.method("toString", &OrbObject::toString);
     r.method("isTouching", &OrbObject::isTouching);

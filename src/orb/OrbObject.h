@@ -108,6 +108,18 @@ public:
     rt::Ref<OrbRect> getHitbox(rt::Ref<OrbRect> rect = nullptr);
     // The hitbox turned by `angle` degrees about its top-left corner.
     virtual rt::Ref<OrbRect> getRotatedBounds(rt::Ref<OrbRect> rect = nullptr);
+    // The position on the camera (default OrbG.camera): floored first when
+    // `pixelPerfectPosition`, then moved by the camera's scroll times `scrollFactor`.
+    rt::Ref<OrbBasePoint> getScreenPosition(rt::Ref<OrbBasePoint> result = nullptr, rt::Ref<OrbCamera> camera = nullptr);
+    // Whether the box at its screen position shows in the camera's view (edges excluded).
+    virtual bool isOnScreen(rt::Ref<OrbCamera> camera = nullptr);
+    // The object's own `pixelPerfectRender`, else the camera's.
+    bool isPixelPerfectRender(rt::Ref<OrbCamera> camera = nullptr);
+    // Whether the point lies in the box, left and top edges inside. In screen space the point
+    // is a world position seen through the camera's scroll, and a weak point goes back to its
+    // pool.
+    virtual bool overlapsPoint(rt::Ref<OrbBasePoint> point, bool inScreenSpace = false,
+                               rt::Ref<OrbCamera> camera = nullptr);
     bool inWorldBounds();
 
     // "(x: 10 | y: 20 | w: 32 | h: 32 | visible: true | velocity: (x: 0 | y: 0))"

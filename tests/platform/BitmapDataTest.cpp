@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,23 @@ TEST(BitmapDataTest, FillRectIsClippedToTheBitmap) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(bitmap.getPixel32(x, y), x < 2 && y >= 2 ? 0xFFFF0000u : 0u) << x << "," << y;
+}
+
+TEST(BitmapDataTest, ColorTransformActsOnStraightChannelsInTheRectangle) {
+    BitmapData bitmap(3, 1, true, 0x80FF8040);
+    platform::ColorTransform t;
+    t.redMultiplier = 0.5;
+    t.greenOffset = 200;  // clamped at 255
+    t.blueMultiplier = 0;
+    t.blueOffset = -10;  // clamped at 0
+    t.alphaMultiplier = 2;
+    bitmap.colorTransform({1, 0, 5, 1}, t);
+    EXPECT_EQ(bitmap.getPixel32(0, 0), 0x80FF8040u);
+    const uint32_t changed = bitmap.getPixel32(1, 0);
+    EXPECT_EQ(changed >> 24, 0xFFu);
+    EXPECT_NEAR(int((changed >> 16) & 0xFF), 0x7F, 1);
+    EXPECT_EQ((changed >> 8) & 0xFF, 0xFFu);
+    EXPECT_EQ(changed & 0xFF, 0u);
 }
 
 TEST(BitmapDataTest, CopyPixelsClipsAndMerges) {
@@ -122,4 +140,58 @@ TEST(BitmapDataTest, DisposeAndClone) {
     copy->copyPixels(*bitmap, {0, 0, 2, 2}, {0, 0});
     EXPECT_EQ(copy->getPixel32(0, 0), 0xFF123456u);
     EXPECT_FALSE(bitmap->savePng(::testing::TempDir() + "disposed.png"));
+}
+
+TEST(BitmapDataTest, DrawMapsSourcePixelsThroughTheMatrix) {
+    // A 2 × 1 source: red then blue.
+    BitmapData source(2, 1, true, 0);
+    source.setPixel32(0, 0, 0xFFFF0000);
+    source.setPixel32(1, 0, 0xFF0000FF);
+    struct Case {
+        const char* what;
+        Matrix matrix;
+        int x, y;
+        uint32_t want;
+    };
+    Matrix turned;
+    turned.rotate(M_PI / 2);  // clockwise on screen: source x runs down
+    turned.translate(2, 0);
+    const Case cases[] = {
+        {"translated red", {1, 0, 0, 1, 1, 2}, 1, 2, 0xFFFF0000},
+        {"translated blue", {1, 0, 0, 1, 1, 2}, 2, 2, 0xFF0000FF},
+        {"left uncovered", {1, 0, 0, 1, 1, 2}, 0, 2, 0xFF00FF00},
+        {"turned red", turned, 1, 0, 0xFFFF0000},
+        {"turned blue", turned, 1, 1, 0xFF0000FF},
+        {"scaled blue", {2, 0, 0, 2, 0, 0}, 3, 1, 0xFF0000FF},
+        {"past the edge", {1, 0, 0, 1, 3, 0}, 3, 0, 0xFFFF0000},
+        {"singular draws nothing", {0, 0, 0, 0, 0, 0}, 0, 0, 0xFF00FF00},
+    };
+    for (const Case& c : cases) {
+        BitmapData dest(4, 4, true, 0xFF00FF00);
+        dest.draw(source, c.matrix);
+        EXPECT_EQ(dest.getPixel32(c.x, c.y), c.want) << c.what;
+    }
+}
+
+TEST(BitmapDataTest, DrawCompositesAndSmooths) {
+    BitmapData half(1, 1, true, 0x80FF0000);
+    BitmapData dest(1, 1, true, 0xFF00FF00);
+    dest.draw(half, {});
+    EXPECT_EQ(dest.getPixel32(0, 0), 0xFF807F00u);  // half red over green, as copyPixels merges
+
+    // Half a pixel to the right: the nearest texel, or with smoothing the mean of two.
+    BitmapData source(2, 1, true, 0);
+    source.setPixel32(0, 0, 0xFF000000);
+    source.setPixel32(1, 0, 0xFFFFFFFF);
+    const Matrix shifted{1, 0, 0, 1, 0.5, 0};
+    BitmapData sharp(3, 1, true, 0), smooth(3, 1, true, 0);
+    sharp.draw(source, shifted, false);
+    smooth.draw(source, shifted, true);
+    EXPECT_EQ(sharp.getPixel32(1, 0), 0xFFFFFFFFu);  // the centre lands on the second texel
+    EXPECT_EQ(smooth.getPixel32(1, 0), 0xFF808080u);
+    EXPECT_EQ(smooth.getPixel32(0, 0) >> 24, 0x80u);  // the left edge fades out
+
+    const uint64_t before = dest.version();
+    dest.draw(BitmapData(0, 0), {});
+    EXPECT_EQ(dest.version(), before);
 }

@@ -18,7 +18,7 @@ void OrbBGSprite::draw() {
         if (!camera || !camera->visible || !camera->exists) continue;
         _matrix->identity();
         _matrix->scale(camera->width - 2 * camera->viewMarginX, camera->height - 2 * camera->viewMarginY);
-        camera->drawPixels(frame.get(), nullptr, *_matrix, &colorTransform);
+        camera->drawPixels(frame.get(), nullptr, *_matrix, colorTransform.get());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/display/PngCodec.h"
 #include "platform/graphics/Image.h"
@@ -123,6 +124,28 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     changed();
 }
 
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) {
+    int x0, x1, y0, y1;
+    span(rect.x, rect.width, width_, x0, x1);
+    span(rect.y, rect.height, height_, y0, y1);
+    if (x0 == x1 || y0 == y1) return;
+    const auto channel = [](uint32_t argb, int shift, double multiplier, double offset) {
+        const double value = ((argb >> shift) & 0xFF) * multiplier + offset;
+        return uint32_t(std::clamp(value, 0.0, 255.0)) << shift;
+    };
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            uint32_t& pixel = pixels_[size_t(y) * width_ + x];
+            const uint32_t argb = unpremultiply(pixel);
+            pixel = premultiplied(channel(argb, 24, t.alphaMultiplier, t.alphaOffset) |
+                                  channel(argb, 16, t.redMultiplier, t.redOffset) |
+                                  channel(argb, 8, t.greenMultiplier, t.greenOffset) |
+                                  channel(argb, 0, t.blueMultiplier, t.blueOffset));
+        }
+    }
+    changed();
+}
+
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             bool mergeAlpha) {
     int sx0, sx1, sy0, sy1;
@@ -157,6 +180,59 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
             uint32_t p = mergeAlpha ? over(s[x], d[x]) : s[x];
             if (!transparent_) p = unpremultiply(p) | 0xFF000000u;
             d[x] = p;
+        }
+    }
+    changed();
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoothing) {
+    Matrix inverse = matrix;
+    if (source.width_ == 0 || source.height_ == 0 || !inverse.invert()) return;
+    // The destination pixels whose centres can fall inside the transformed source.
+    const double w = source.width_, h = source.height_;
+    const double xs[] = {matrix.transformX(0, 0), matrix.transformX(w, 0), matrix.transformX(0, h),
+                         matrix.transformX(w, h)};
+    const double ys[] = {matrix.transformY(0, 0), matrix.transformY(w, 0), matrix.transformY(0, h),
+                         matrix.transformY(w, h)};
+    const auto [minX, maxX] = std::minmax_element(std::begin(xs), std::end(xs));
+    const auto [minY, maxY] = std::minmax_element(std::begin(ys), std::end(ys));
+    const double pad = smoothing ? 1 : 0;
+    const int x0 = int(std::clamp(std::floor(*minX - pad), 0.0, double(width_)));
+    const int x1 = int(std::clamp(std::ceil(*maxX + pad), 0.0, double(width_)));
+    const int y0 = int(std::clamp(std::floor(*minY - pad), 0.0, double(height_)));
+    const int y1 = int(std::clamp(std::ceil(*maxY + pad), 0.0, double(height_)));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const uint32_t* src = source.pixels_.data();
+    auto texel = [&](long x, long y) -> uint32_t {
+        return x < 0 || y < 0 || x >= source.width_ || y >= source.height_ ? 0 : src[size_t(y) * source.width_ + x];
+    };
+    auto sample = [&](double sx, double sy) -> uint32_t {
+        if (!smoothing) return texel(long(std::floor(sx)), long(std::floor(sy)));
+        const double fx = sx - 0.5, fy = sy - 0.5;
+        const long ix = long(std::floor(fx)), iy = long(std::floor(fy));
+        const double tx = fx - ix, ty = fy - iy;
+        const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy), p01 = texel(ix, iy + 1),
+                       p11 = texel(ix + 1, iy + 1);
+        auto ch = [&](int shift) {
+            auto c = [shift](uint32_t p) { return double((p >> shift) & 0xFF); };
+            const double top = c(p00) + (c(p10) - c(p00)) * tx, bottom = c(p01) + (c(p11) - c(p01)) * tx;
+            return uint32_t(std::lround(top + (bottom - top) * ty)) << shift;
+        };
+        return ch(24) | ch(16) | ch(8) | ch(0);
+    };
+
+    // Reads from a copy when drawing a bitmap into itself.
+    const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
+    if (&source == this) src = snapshot.data();
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            const uint32_t p = sample(inverse.transformX(cx, cy), inverse.transformY(cx, cy));
+            if (p == 0) continue;
+            uint32_t& d = pixels_[size_t(y) * width_ + x];
+            d = over(p, d);
+            if (!transparent_) d = unpremultiply(d) | 0xFF000000u;
         }
     }
     changed();

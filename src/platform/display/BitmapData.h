@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
@@ -51,10 +53,18 @@ public:
     void setPixel32(int x, int y, uint32_t argb);
     // Fills the part of `rect` inside the bitmap with a straight ARGB colour.
     void fillRect(const Rectangle& rect, uint32_t argb);
+    // Each channel of the part of `rect` inside the bitmap (straight colour) becomes
+    // channel × multiplier + offset, clamped to 0..255.
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
     // Copies `sourceRect` of `source` to `destPoint`, clipped to both bitmaps. Without
     // `mergeAlpha` the pixels replace the destination; with it they are composited over it.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     bool mergeAlpha = false);
+
+    // Composites `source` over this bitmap through `matrix` (source pixels to these pixels).
+    // Each covered pixel samples the source at its centre: the nearest texel, or with
+    // `smoothing` a bilinear blend in which texels past the source's edges are transparent.
+    void draw(const BitmapData& source, const Matrix& matrix, bool smoothing = false);
 
     void lock();
     void unlock();

@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbRect.h"
 #include "orb/util/IOrbDestroyable.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/PointObject.h"
+#include "platform/geom/RectangleObject.h"
 #include "runtime/Reflect.h"
 
 class OrbGraphic;
@@ -23,6 +27,11 @@ public:
     // Frame kinds of `type`.
     static constexpr int32_t TYPE_REGULAR = 0;
     static constexpr int32_t TYPE_EMPTY = 2;
+
+    // Scratch objects of the painting and cutting operations; nothing is kept in them.
+    static rt::Ref<platform::PointObject> _point;
+    static rt::Ref<platform::RectangleObject> _rect;
+    static rt::Ref<OrbMatrix> _matrix;
 
     explicit OrbFrame(rt::Ref<OrbGraphic> parent = nullptr, int32_t angle = 0, bool flipX = false,
                       bool flipY = false, double duration = 0);
@@ -45,6 +54,9 @@ public:
     std::optional<std::array<double, 6>> blitMatrix = std::array<double, 6>{};
 
     rt::Ref<OrbRect> get_frame() const { return frame; }
+    // The six numbers as a new list, for by-name reads.
+    std::optional<std::vector<double>> get_tileMatrix() const;
+    std::optional<std::vector<double>> get_blitMatrix() const;
     rt::Ref<OrbRect> set_frame(rt::Ref<OrbRect> value);
     // Fills `blitMatrix` and, in tile rendering, `tileMatrix`; needed after `frame`, `offset`
     // or `angle` change.
@@ -57,10 +69,58 @@ public:
     // The tile-path matrix of a draw with the drawing object's turn and mirroring; identity
     // when blitting.
     OrbMatrix* prepareMatrix(OrbMatrix* matrix, int32_t rotation = 0, bool flipX = false, bool flipY = false) const;
+    // `blitMatrix` with the turn and mirroring appended as given (already combined with the
+    // frame's own flips by the caller).
+    OrbMatrix* prepareTransformedBlitMatrix(OrbMatrix* matrix, int32_t rotation = 0, bool flipX = false,
+                                            bool flipY = false) const;
+    OrbMatrix* fillBlitMatrix(OrbMatrix* matrix) const;
+
+    // A bitmap of the source size (sides exchanged for a quarter turn) to paint into: the
+    // target, cleared at the point unless alpha is merged, or a new transparent one when there is
+    // none (or, with `disposeIfBigger`, when the target has another size).
+    rt::Ref<platform::BitmapData> checkInputBitmap(rt::Ref<platform::BitmapData> bmd = nullptr,
+                                                   const platform::Point* point = nullptr, int32_t rotation = 0,
+                                                   bool mergeAlpha = false, bool disposeIfBigger = false) const;
+    // The stored pixels upright and untrimmed in the source-size area at the point; the frame's
+    // own mirroring is kept.
+    rt::Ref<platform::BitmapData> paint(rt::Ref<platform::BitmapData> bmd = nullptr,
+                                        const platform::Point* point = nullptr, bool mergeAlpha = false,
+                                        bool disposeIfBigger = false) const;
+    // As `paint`, turned and mirrored as asked; the frame's own mirroring is undone first.
+    rt::Ref<platform::BitmapData> paintRotatedAndFlipped(rt::Ref<platform::BitmapData> bmd = nullptr,
+                                                         const platform::Point* point = nullptr, int32_t rotation = 0,
+                                                         bool flipX = false, bool flipY = false,
+                                                         bool mergeAlpha = false, bool disposeIfBigger = false) const;
+    // Where `frame` lands under the matrix (two corners suffice for quarter turns and mirrors).
+    platform::Rectangle getDrawFrameRect(const platform::Matrix& matrix) const;
+
+    // The part of the upright image inside `rect` as a frame of that size.
+    rt::Ref<OrbFrame> subFrameTo(const rt::Ref<OrbRect>& rect, rt::Ref<OrbFrame> into = nullptr) const;
+    // This frame with only the part inside `rect` left; keeps the source size and the name.
+    rt::Ref<OrbFrame> clipTo(const rt::Ref<OrbRect>& rect, rt::Ref<OrbFrame> into = nullptr) const;
+    // This frame inset by the border on each side.
+    rt::Ref<OrbFrame> setBorderTo(const rt::Ref<OrbBasePoint>& border, rt::Ref<OrbFrame> into = nullptr) const;
     // A copy of this frame, written into `into` when given (its old rectangle is released).
     rt::Ref<OrbFrame> copyTo(rt::Ref<OrbFrame> into = nullptr) const;
     // Returns the pooled values and drops the links.
     void destroy() override;
     // "(name: a)".
     std::string toString() const;
+
+    // Stable, ascending by the integer between the first `prefixLength` and the last
+    // `postfixLength` characters of each name.
+    static void sort(std::vector<rt::Ref<OrbFrame>>& frames, int32_t prefixLength, int32_t postfixLength);
+    static int32_t sortByName(const rt::Ref<OrbFrame>& frame1, const rt::Ref<OrbFrame>& frame2,
+                              int32_t prefixLength, int32_t postfixLength);
+
+private:
+    // `into` made ready for a cut of this frame (its rectangle released), or a new frame.
+    rt::Ref<OrbFrame> reuse(rt::Ref<OrbFrame> into) const;
+    // The trimmed region's upright size.
+    platform::Rectangle uprightRegion() const;
+    // Turns `area` of the upright trimmed region into the stored region, makes it `cut`'s frame
+    // and caches its matrices.
+    void storeCut(OrbFrame& cut, const platform::Rectangle& area) const;
+    // The parent's pixels drawn into the target through `_matrix`, clipped to where `frame` lands.
+    void drawThroughMatrix(platform::BitmapData& target) const;
 };

@@ -1,0 +1,180 @@
+// OrbSprite: transform, bounds, update and drawing.
+#include <cmath>
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/OrbSprite.h"
+#include "runtime/Error.h"
+#include "runtime/Numbers.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kRadiansPerDegree = kPi / 180;
+
+}  // namespace
+
+void OrbSprite::centerOrigin() { origin->set(frameWidth * 0.5, frameHeight * 0.5); }
+
+void OrbSprite::centerOffsets(bool adjustPosition) {
+    offset->set((frameWidth - get_width()) * 0.5, (frameHeight - get_height()) * 0.5);
+    if (adjustPosition) {
+        set_x(x + offset->x);
+        set_y(y + offset->y);
+    }
+}
+
+void OrbSprite::updateHitbox() {
+    set_width(std::abs(scale->x) * frameWidth);
+    set_height(std::abs(scale->y) * frameHeight);
+    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    centerOrigin();
+}
+
+void OrbSprite::setGraphicSize(double width, double height) {
+    if (width <= 0 && height <= 0) return;
+    const double scaleX = width / frameWidth;
+    const double scaleY = height / frameHeight;
+    scale->set(scaleX, scaleY);
+    if (width <= 0) {
+        scale->set_x(scaleY);
+    } else if (height <= 0) {
+        scale->set_y(scaleX);
+    }
+}
+
+rt::Ref<OrbBasePoint> OrbSprite::getGraphicMidpoint(rt::Ref<OrbBasePoint> point) {
+    if (!point) point = OrbBasePoint::get();
+    point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+    return point;
+}
+
+rt::Ref<OrbRect> OrbSprite::getScreenBounds(rt::Ref<OrbRect> newRect, rt::Ref<OrbCamera> camera) {
+    if (!newRect) newRect = OrbRect::get();
+    if (!camera) camera = OrbG::camera;
+    newRect->setPosition(x, y);
+    if (pixelPerfectPosition) newRect->floor();
+    // The pivot of the drawn frame from its bounds' top-left corner: origin times scale; a
+    // mirroring scale puts the far side of the frame on the left (or top).
+    _scaledOrigin->set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
+                       scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
+    newRect->x += -rt::toInt32(camera->scroll->x * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
+    newRect->y += -rt::toInt32(camera->scroll->y * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
+    if (isPixelPerfectRender(camera)) newRect->floor();
+    newRect->setSize(frameWidth * std::abs(scale->x), frameHeight * std::abs(scale->y));
+    return newRect->getRotatedBounds(angle, _scaledOrigin, newRect);
+}
+
+rt::Ref<OrbRect> OrbSprite::getRotatedBounds(rt::Ref<OrbRect> newRect) {
+    if (!newRect) newRect = OrbRect::get();
+    newRect->set(x, y, get_width(), get_height());
+    return newRect->getRotatedBounds(angle, origin, newRect);
+}
+
+bool OrbSprite::isOnScreen(rt::Ref<OrbCamera> camera) {
+    if (!camera) camera = OrbG::camera;
+    getScreenBounds(_rect, camera);
+    return camera->containsRect(_rect);
+}
+
+double OrbSprite::set_angle(double value) {
+    // A NaN on either side counts as a change.
+    const bool changed = !(angle == value);
+    const double result = OrbObject::set_angle(value);
+    if (changed) {
+        _angleChanged = true;
+    }
+    return result;
+}
+
+void OrbSprite::updateTrig() {
+    if (!_angleChanged) return;
+    const double radians = angle * kRadiansPerDegree;
+    _sinAngle = std::sin(radians);
+    _cosAngle = std::cos(radians);
+    _angleChanged = false;
+}
+
+bool OrbSprite::checkFlipX() const {
+    const bool frameFlipped = _frame && _frame->flipX;
+    return flipX != frameFlipped;
+}
+
+bool OrbSprite::checkFlipY() const {
+    const bool frameFlipped = _frame && _frame->flipY;
+    return flipY != frameFlipped;
+}
+
+void OrbSprite::update(double elapsed) {
+    OrbObject::update(elapsed);
+    updateAnimation(elapsed);
+}
+
+void OrbSprite::updateAnimation(double elapsed) { (void)elapsed; }
+
+void OrbSprite::draw() {
+    checkEmptyFrame();
+    if (alpha == 0 || !_frame || _frame->type == OrbFrame::TYPE_EMPTY) return;
+    if (dirty) calcFrame(useFramePixels);
+
+    const rt::Ref<rt::Array> cameras = get_cameras();
+    if (!cameras) return;
+    for (const rt::Value& entry : cameras->items) {
+        const rt::Ref<OrbCamera> camera(&rt::deref(entry.as<OrbCamera>()));
+        if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        if (isSimpleRender(camera)) {
+            drawSimple(camera);
+        } else {
+            drawComplex(camera);
+        }
+    }
+}
+
+bool OrbSprite::isSimpleRender(rt::Ref<OrbCamera> camera) {
+    return OrbG::renderTile ? false : isSimpleRenderBlit(camera);
+}
+
+bool OrbSprite::isSimpleRenderBlit(rt::Ref<OrbCamera> camera) {
+    const bool plain = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
+    if (!plain) return false;
+    return camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+}
+
+void OrbSprite::drawSimple(rt::Ref<OrbCamera> camera) {
+    getScreenPosition(_point, camera);
+    _point->set(_point->x - offset->x, _point->y - offset->y);
+    if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
+    _flashPoint->setTo(_point->x, _point->y);
+    camera->copyPixels(_frame.get(), framePixels.get(), _flashRect.get(), *_flashPoint, colorTransform.get(), blend,
+                       antialiasing);
+}
+
+void OrbSprite::drawComplex(rt::Ref<OrbCamera> camera) {
+    _frame->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
+    _matrix->translate(-origin->x, -origin->y);
+    _matrix->scale(scale->x, scale->y);
+    if (bakedRotationAngle <= 0) {
+        updateTrig();
+        if (angle != 0) _matrix->rotateWithTrig(_cosAngle, _sinAngle);
+    }
+    getScreenPosition(_point, camera);
+    _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);
+    _matrix->translate(_point->x, _point->y);
+    if (isPixelPerfectRender(camera)) {
+        _matrix->tx = std::floor(_matrix->tx);
+        _matrix->ty = std::floor(_matrix->ty);
+    }
+    camera->drawPixels(_frame.get(), framePixels.get(), *_matrix, colorTransform.get(), blend, antialiasing, shader);
+}
+
+void OrbSprite::drawFrame(bool force) {
+    if (OrbG::renderBlit) {
+        if (force || dirty) {
+            dirty = true;
+            calcFrame();
+        }
+    } else {
+        dirty = true;
+        calcFrame(true);
+    }
+}
