@@ -575,7 +575,8 @@ TEST_F(OrbGameTest, HeadlessFrameShowsTheStateBackground) {
     auto game = start();
     game->_state->set_bgColor(0xFF3366CC);
     frame(*game, 0);
-    EXPECT_EQ(app->readFrame()->getPixel32(10, 10), 0xFF3366CCu);
+    // Away from the top-left corner, where the mouse cursor shows once the game has started.
+    EXPECT_EQ(app->readFrame()->getPixel32(40, 40), 0xFF3366CCu);
 }
 
 }  // namespace
