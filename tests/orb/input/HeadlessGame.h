@@ -39,7 +39,7 @@ protected:
     void keyDown(int32_t keyCode, int32_t charCode = -1) { key(platform::KeyboardEvent::KEY_DOWN, keyCode, charCode); }
     void keyUp(int32_t keyCode, int32_t charCode = -1) { key(platform::KeyboardEvent::KEY_UP, keyCode, charCode); }
     static bool typesItself(int32_t keyCode) { return (keyCode >= '0' && keyCode <= '9') || keyCode == ' '; }
-    void mouse(const char* type, int32_t delta = 0) {
+    void mouseEvent(const char* type, int32_t delta = 0) {
         app->stage().dispatchEvent(rt::make<platform::MouseEvent>(type, true, false, 0, 0, false, false, false, false, delta));
     }
 
