@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "../GameTeardown.h"
 #include "../ManualWindow.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/input/OrbSwipe.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 
@@ -23,8 +26,16 @@ protected:
         game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
         app->root().addChild(game);
         step();  // the first frame starts the game
+        // The swipes of each step, kept before the game empties the list.
+        OrbG::signals->postUpdate->add(rt::Value(rt::makeFunction("swipes", 0, [this](std::span<const rt::Value>) {
+            for (const rt::Value& s : OrbG::swipes->items) swipes.push_back(rt::Ref<OrbSwipe>(s.as<OrbSwipe>()));
+            return rt::Value();
+        })));
     }
-    void TearDown() override { endGame(); }
+    void TearDown() override {
+        OrbG::signals->postUpdate->removeAll();
+        endGame();
+    }
 
     void step() {
         now += 17;
@@ -46,4 +57,5 @@ protected:
     std::unique_ptr<platform::Application> app;
     rt::Ref<OrbGame> game;
     int32_t now = 0;
+    std::vector<rt::Ref<OrbSwipe>> swipes;
 };

@@ -22,22 +22,8 @@ bool systemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 class OrbMouseTest : public HeadlessGame {
 protected:
-    void SetUp() override {
-        HeadlessGame::SetUp();
-        // The swipes of each step, kept before the game empties the list.
-        OrbG::signals->postUpdate->add(rt::Value(rt::makeFunction("swipes", 0, [this](std::span<const rt::Value>) {
-            for (const rt::Value& s : OrbG::swipes->items) swipes.push_back(rt::Ref<OrbSwipe>(s.as<OrbSwipe>()));
-            return rt::Value();
-        })));
-    }
-    void TearDown() override {
-        OrbG::signals->postUpdate->removeAll();
-        HeadlessGame::TearDown();
-    }
     OrbMouse& mouse() { return *OrbG::mouse; }
     void moveTo(double x, double y) { app->stage().setMousePosition({x, y}); }
-
-    std::vector<rt::Ref<OrbSwipe>> swipes;
 };
 
 TEST_F(OrbMouseTest, StartsWithTheDefaultArrowAndNoSystemCursor) {
