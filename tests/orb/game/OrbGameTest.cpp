@@ -14,6 +14,7 @@
 #include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/mouse/OrbMouseEventManager.h"
 #include "orb/input/touch/OrbTouchManager.h"
 #include "runtime/ClassInfo.h"
 #include "orb/system/debug/log/LogStyle.h"
@@ -450,9 +451,10 @@ TEST_F(OrbGameTest, StateSwitchAndFocusLossResetTheInputs) {
 TEST_F(OrbGameTest, GlobalTimersAndTweensArePluginsEmptiedAtStateSwitches) {
     auto game = start();
     const auto& plugins = OrbG::plugins->list->items;
-    ASSERT_EQ(plugins.size(), 2u);
+    ASSERT_EQ(plugins.size(), 3u);
     EXPECT_EQ(plugins[0].as<OrbTimerManager>(), OrbTimer::globalManager.get());
     EXPECT_EQ(plugins[1].as<OrbTweenManager>(), OrbTween::globalManager.get());
+    EXPECT_EQ(plugins[2].as<OrbMouseEventManager>(), OrbMouseEvent::globalManager.get());
     EXPECT_EQ(OrbG::plugins->get(OrbBasic::staticClass()), OrbTimer::globalManager);
 
     auto timer = rt::make<OrbTimer>();
