@@ -37,8 +37,11 @@ protected:
         endGame();
     }
 
+    // Exactly one step: the fraction of a step that 17 ms leave over is not carried, so it
+    // never adds up to a second step in one frame.
     void step() {
         now += 17;
+        game->_accumulator = 0;
         game->onEnterFrame();
     }
     // A key event as the platform sends it; by default with the character the key types (a

@@ -44,13 +44,13 @@ OrbMouse::OrbMouse(rt::Ref<platform::Sprite> container)
         onGameStart();
         return rt::Value();
     });
-    if (OrbG::signals) OrbG::signals->postGameStart->add(rt::Value(onGameStart_));
+    if (OrbG::signals && (gameStarted_ = OrbG::signals->postGameStart)) gameStarted_->add(rt::Value(onGameStart_));
     platform::Mouse::hide();
 }
 
 OrbMouse::~OrbMouse() {
     listen(false);
-    if (OrbG::signals) OrbG::signals->postGameStart->remove(rt::Value(onGameStart_));
+    if (gameStarted_) gameStarted_->remove(rt::Value(onGameStart_));
 }
 
 void OrbMouse::listen(bool add) {
@@ -209,7 +209,7 @@ void OrbMouse::destroy() {
     _middleButton = OrbDestroyUtil::destroy(_middleButton);
     _rightButton = OrbDestroyUtil::destroy(_rightButton);
     _cursorBitmapData = OrbDestroyUtil::dispose(_cursorBitmapData.get());
-    if (OrbG::signals) OrbG::signals->postGameStart->remove(rt::Value(onGameStart_));
+    if (gameStarted_) gameStarted_->remove(rt::Value(onGameStart_));
 }
 
 RT_REFLECT(OrbMouse, "orb.input.mouse.OrbMouse", OrbPointer) {

@@ -10,6 +10,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/MouseEvent.h"
+#include "orb/util/OrbSignal0.h"
 #include "runtime/Function.h"
 
 class MouseRecord;
@@ -110,4 +111,6 @@ private:
 
     rt::Ref<platform::EventListener> listeners_[8];
     rt::Ref<rt::Function> onGameStart_;
+    // Held, so the listener comes off it whatever order the program's statics end in.
+    rt::Ref<OrbSignal0> gameStarted_;
 };

@@ -52,11 +52,12 @@ OrbMouseEventManager::OrbMouseEventManager() {
         removeAll();
         return rt::Value();
     });
-    if (OrbG::signals) OrbG::signals->preStateSwitch->add(rt::Value(removeAllListener_));
+    if (OrbG::signals && (stateSwitching_ = OrbG::signals->preStateSwitch))
+        stateSwitching_->add(rt::Value(removeAllListener_));
 }
 
 OrbMouseEventManager::~OrbMouseEventManager() {
-    if (OrbG::signals) OrbG::signals->preStateSwitch->remove(rt::Value(removeAllListener_));
+    if (stateSwitching_) stateSwitching_->remove(rt::Value(removeAllListener_));
 }
 
 rt::Ref<OrbObject> OrbMouseEventManager::add(const rt::Ref<OrbObject>& object, const rt::Value& onMouseDown,
@@ -316,7 +317,7 @@ void OrbMouseEventManager::destroy() {
     clearRegistry();
     if (_point) _point->put();
     _point = nullptr;
-    if (OrbG::signals) OrbG::signals->preStateSwitch->remove(rt::Value(removeAllListener_));
+    if (stateSwitching_) stateSwitching_->remove(rt::Value(removeAllListener_));
     OrbBasic::destroy();
 }
 

@@ -6,6 +6,7 @@
 #include "orb/input/mouse/OrbMouseEvent.h"
 #include "orb/math/OrbBasePoint.h"
 #include "runtime/Array.h"
+#include "orb/util/OrbSignal0.h"
 #include "runtime/Function.h"
 
 class OrbCamera;
@@ -89,4 +90,6 @@ private:
     bool hitsPoint(const OrbMouseEvent& event, OrbBasePoint& point, const rt::Ref<OrbCamera>& camera);
 
     rt::Ref<rt::Function> removeAllListener_;
+    // Held, so the listener comes off it whatever order the program's statics end in.
+    rt::Ref<OrbSignal0> stateSwitching_;
 };

@@ -1,7 +1,5 @@
 #include "orb/input/touch/OrbTouchManager.h"
 
-#include <SDL.h>
-
 #include "orb/OrbG.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
@@ -16,7 +14,6 @@ int32_t truncated(double v) { return rt::toInt32(v); }
 }  // namespace
 
 OrbTouchManager::OrbTouchManager() : stage_(OrbG::get_stage()) {
-    maxTouchPoints = SDL_GetNumTouchDevices() > 0 ? SDL_GetNumTouchFingers(SDL_GetTouchDevice(0)) : 0;
     // The listeners hold the manager without a reference; the destructor removes them.
     using Handler = void (OrbTouchManager::*)(platform::TouchEvent*);
     const Handler handlers[3] = {&OrbTouchManager::handleTouchBegin, &OrbTouchManager::handleTouchEnd,

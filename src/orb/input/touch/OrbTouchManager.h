@@ -24,7 +24,8 @@ public:
     rt::Ref<rt::Array> list = rt::make<rt::Array>();
     rt::Ref<rt::Array> _inactiveTouches = rt::make<rt::Array>();
     rt::Ref<rt::IntMap> _touchesCache = rt::make<rt::IntMap>();
-    // How many touch points the platform reports at once; informational, nothing limits them.
+    // How many touch points the platform handles at once; SDL reports no such limit, so it stays
+    // 0. Informational: nothing limits the touches.
     static int32_t maxTouchPoints;
 
     rt::Ref<OrbTouch> add(const rt::Ref<OrbTouch>& touch);
