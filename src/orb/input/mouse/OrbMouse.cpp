@@ -31,10 +31,10 @@ OrbMouse::OrbMouse(rt::Ref<platform::Sprite> container)
     // The listeners hold the mouse and its buttons without references: the destructor removes
     // whatever `destroy` left.
     OrbMouseButton* buttons[3] = {_leftButton.get(), _middleButton.get(), _rightButton.get()};
-    for (int i = 0; i < 6; ++i) {
-        OrbMouseButton* button = buttons[i / 2];
-        listeners_[i] = platform::EventListener::make(i % 2 == 0 ? platform::EventListener::Handler([button](platform::Event& e) { button->onDown(&e); })
-                                                                  : platform::EventListener::Handler([button](platform::Event& e) { button->onUp(&e); }));
+    for (int i = 0; i < 3; ++i) {
+        OrbMouseButton* button = buttons[i];
+        listeners_[2 * i] = platform::EventListener::make([button](platform::Event& e) { button->onDown(&e); });
+        listeners_[2 * i + 1] = platform::EventListener::make([button](platform::Event& e) { button->onUp(&e); });
     }
     listeners_[6] = platform::EventListener::make([this](platform::Event& e) { onMouseLeave(&e); });
     listeners_[7] = platform::EventListener::make(
