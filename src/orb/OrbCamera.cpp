@@ -7,9 +7,11 @@
 #include "platform/geom/ColorTransformObject.h"
 #include "platform/geom/PointObject.h"
 #include "platform/geom/RectangleObject.h"
+#include "runtime/Error.h"
 
 rt::Ref<rt::Array> OrbCamera::_defaultCameras;
 rt::Ref<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
 
 namespace {
 
@@ -18,6 +20,69 @@ bool hasRGBMultipliers(const platform::ColorTransform* t) {
 }
 bool hasRGBAOffsets(const platform::ColorTransform* t) {
     return t && (t->redOffset != 0 || t->greenOffset != 0 || t->blueOffset != 0 || t->alphaOffset != 0);
+}
+
+// What a batch is keyed on: the draws it takes share all of it.
+struct BatchKey {
+    const rt::Ref<OrbGraphic>& graphic;
+    bool smoothing;
+    bool colored;
+    bool hasColorOffsets;
+    std::optional<platform::BlendMode> blend;
+    const rt::Ref<OrbGraphicsShader>& shader;
+};
+
+// Whether the batch started last is `head`, of the kind, with the key. Only that one item is
+// looked at, so draws keep their exact order.
+template <class Item>
+bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, OrbDrawItemType type, const BatchKey& key) {
+    return camera._currentDrawItem && camera._currentDrawItem->type == type && head->graphics == key.graphic &&
+           head->antialiasing == key.smoothing && head->colored == key.colored &&
+           head->hasColorOffsets == key.hasColorOffsets && head->blending == OrbDrawBaseItem::blendToInt(key.blend) &&
+           head->blend == key.blend && head->shader == key.shader;
+}
+
+template <class Item>
+rt::Ref<Item> nextOf(const Item& item) {
+    return rt::Ref<Item>(static_cast<Item*>(item.nextTyped.get()));
+}
+
+// Takes an item from the reuse list (reset) or makes one, keys it, and links it at the end of the
+// stack as the newest of its kind.
+template <class Item>
+rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>& head, const BatchKey& key) {
+    rt::Ref<Item> item = storage;
+    if (item) {
+        storage = nextOf(*item);
+        item->reset();
+    } else {
+        item = rt::make<Item>();
+    }
+    item->graphics = key.graphic;
+    item->antialiasing = key.smoothing;
+    item->colored = key.colored;
+    item->hasColorOffsets = key.hasColorOffsets;
+    item->blending = OrbDrawBaseItem::blendToInt(key.blend);
+    item->blend = key.blend;
+    item->shader = key.shader;
+
+    item->nextTyped = head;
+    head = item;
+    if (!camera._headOfDrawStack) camera._headOfDrawStack = item;
+    if (camera._currentDrawItem) camera._currentDrawItem->next = item;
+    camera._currentDrawItem = item;
+    return item;
+}
+
+// Moves every item of a kind's chain to the front of its reuse list, its graphic let go.
+template <class Item>
+void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& storage) {
+    while (rt::Ref<Item> item = head) {
+        head = nextOf(*item);
+        item->reset();
+        item->nextTyped = storage;
+        storage = item;
+    }
 }
 
 }  // namespace
@@ -64,45 +129,45 @@ void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData*, c
 rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
                                                     bool hasColorOffsets, std::optional<platform::BlendMode> blend,
                                                     bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
-    const int32_t blending = OrbDrawBaseItem::blendToInt(blend);
-    if (_currentDrawItem && _currentDrawItem->type == OrbDrawItemType::TILES && _headTiles->graphics == graphic &&
-        _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
-        _headTiles->blending == blending && _headTiles->blend == blend && _headTiles->antialiasing == smoothing &&
-        _headTiles->shader == shader)
-        return _headTiles;
+    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
+    if (continues(*this, _headTiles, OrbDrawItemType::TILES, key)) return _headTiles;
+    return startItem(*this, _storageTilesHead, _headTiles, key);
+}
 
-    rt::Ref<OrbDrawQuadsItem> item;
-    if (_storageTilesHead) {
-        item = _storageTilesHead;
-        _storageTilesHead = rt::Ref<OrbDrawQuadsItem>(static_cast<OrbDrawQuadsItem*>(item->nextTyped.get()));
-        item->reset();
-    } else {
-        item = rt::make<OrbDrawQuadsItem>();
-    }
-    item->graphics = graphic;
-    item->antialiasing = smoothing;
-    item->colored = colored;
-    item->hasColorOffsets = hasColorOffsets;
-    item->blending = blending;
-    item->blend = blend;
-    item->shader = shader;
+void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
+                              std::span<const int32_t> indices, std::span<const double> uvtData,
+                              std::span<const int32_t> colors, OrbBasePoint* position,
+                              std::optional<platform::BlendMode> blend, bool, bool smoothing,
+                              const platform::ColorTransform* transform, const rt::Ref<OrbGraphicsShader>& shader) {
+    if (!graphic) rt::throwNullReference();  // a batch without a graphic could not render
+    _bounds->set(0, 0, width, height);
+    const bool colored = !colors.empty() || hasRGBMultipliers(transform);
+    auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform), shader);
+    item->addTriangles(vertices, indices, uvtData, colors, position, _bounds.get(), transform);
+}
 
-    item->nextTyped = _headTiles;
-    _headTiles = item;
-    if (!_headOfDrawStack) _headOfDrawStack = item;
-    if (_currentDrawItem) _currentDrawItem->next = item;
-    _currentDrawItem = item;
-    return item;
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::startTrianglesBatch(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
+                                                             bool colored, std::optional<platform::BlendMode> blend,
+                                                             bool hasColorOffsets,
+                                                             const rt::Ref<OrbGraphicsShader>& shader) {
+    // Triangle batches key on the blend mode as quad batches do, so a mesh keeps its own.
+    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
+    if (continues(*this, _headTriangles, OrbDrawItemType::TRIANGLES, key)) return _headTriangles;
+    return startItem(*this, _storageTrianglesHead, _headTriangles, key);
+}
+
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
+                                                                 bool colored,
+                                                                 std::optional<platform::BlendMode> blend,
+                                                                 bool hasColorOffsets,
+                                                                 const rt::Ref<OrbGraphicsShader>& shader) {
+    return startItem(*this, _storageTrianglesHead, _headTriangles,
+                     BatchKey{graphic, smoothing, colored, hasColorOffsets, blend, shader});
 }
 
 void OrbCamera::clearDrawStack() {
-    // Each quad batch goes to the front of the reuse list, its graphic let go.
-    while (rt::Ref<OrbDrawQuadsItem> item = _headTiles) {
-        _headTiles = rt::Ref<OrbDrawQuadsItem>(static_cast<OrbDrawQuadsItem*>(item->nextTyped.get()));
-        item->reset();
-        item->nextTyped = _storageTilesHead;
-        _storageTilesHead = item;
-    }
+    releaseAll(_headTiles, _storageTilesHead);
+    releaseAll(_headTriangles, _storageTrianglesHead);
     _headOfDrawStack = nullptr;
     _currentDrawItem = nullptr;
 }
@@ -179,11 +244,28 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("_currentDrawItem", &OrbCamera::_currentDrawItem);
     r.field("_headTiles", &OrbCamera::_headTiles);
     r.field("_helperMatrix", &OrbCamera::_helperMatrix);
+    r.field("_headTriangles", &OrbCamera::_headTriangles);
+    r.field("_bounds", &OrbCamera::_bounds);
     r.method("fill", &OrbCamera::fill, {true, 1.0});
     r.method("update", &OrbCamera::update);
     r.method("drawPixels", &OrbCamera::drawPixels, {rt::Value(), rt::Value(), false, rt::Value()});
     r.method("copyPixels", &OrbCamera::copyPixels, {rt::Value(), rt::Value(), false, rt::Value()});
     r.method("startQuadBatch", &OrbCamera::startQuadBatch, {false, rt::Value(), false, rt::Value()});
+    // Script arrays arrive as vectors.
+    r.method("drawTriangles",
+             [](OrbCamera* camera, const rt::Ref<OrbGraphic>& graphic, const std::vector<double>& vertices,
+                const std::vector<int32_t>& indices, const std::vector<double>& uvtData,
+                const std::vector<int32_t>& colors, OrbBasePoint* position, std::optional<platform::BlendMode> blend,
+                bool repeat, bool smoothing, const platform::ColorTransform* transform,
+                const rt::Ref<OrbGraphicsShader>& shader) {
+                 camera->drawTriangles(graphic, vertices, indices, uvtData, colors, position, blend, repeat,
+                                       smoothing, transform, shader);
+             },
+             {rt::Value(), rt::Value(), rt::Value(), false, false, rt::Value(), rt::Value()});
+    r.method("startTrianglesBatch", &OrbCamera::startTrianglesBatch,
+             {false, false, rt::Value(), false, rt::Value()});
+    r.method("getNewDrawTrianglesItem", &OrbCamera::getNewDrawTrianglesItem,
+             {false, false, rt::Value(), false, rt::Value()});
     r.method("clearDrawStack", &OrbCamera::clearDrawStack);
     r.method("render", &OrbCamera::render);
     r.method("drawFX", &OrbCamera::drawFX);
@@ -193,6 +275,7 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.method("destroy", &OrbCamera::destroy);
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
     r.staticField("_storageTilesHead", &OrbCamera::_storageTilesHead);
+    r.staticField("_storageTrianglesHead", &OrbCamera::_storageTrianglesHead);
     r.staticProperty("defaultCameras", &OrbCamera::_defaultCameras, &OrbCamera::get_defaultCameras,
                      &OrbCamera::set_defaultCameras);
 }

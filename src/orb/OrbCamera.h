@@ -2,6 +2,7 @@
 
 #include "orb/OrbBasic.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbRect.h"
@@ -23,6 +24,8 @@ public:
 
     // Quad batches released by any camera, chained through `nextTyped`, for the next to start.
     static rt::Ref<OrbDrawQuadsItem> _storageTilesHead;
+    // Triangle batches released by any camera, likewise.
+    static rt::Ref<OrbDrawTrianglesItem> _storageTrianglesHead;
 
     static rt::Ref<rt::Array> get_defaultCameras() { return _defaultCameras; }
     static rt::Ref<rt::Array> set_defaultCameras(rt::Ref<rt::Array> cameras) { return _defaultCameras = std::move(cameras); }
@@ -67,6 +70,10 @@ public:
     rt::Ref<OrbDrawQuadsItem> _headTiles;
     // Scratch matrix of the draw calls.
     rt::Ref<OrbMatrix> _helperMatrix = rt::make<OrbMatrix>();
+    // The triangle batch started last; older ones of the frame follow through `nextTyped`.
+    rt::Ref<OrbDrawTrianglesItem> _headTriangles;
+    // The culling rectangle of triangle meshes: the camera's own (0, 0, width, height).
+    rt::Ref<OrbRect> _bounds = OrbRect::get();
 
     // Paints the visible view, grown by a pixel on every side, with the colour (its low 24 bits)
     // at the given alpha on the canvas graphics; an alpha of 0 paints nothing.
@@ -91,7 +98,30 @@ public:
                                              bool hasColorOffsets = false,
                                              std::optional<platform::BlendMode> blend = std::nullopt,
                                              bool smoothing = false, const rt::Ref<OrbGraphicsShader>& shader = nullptr);
-    // Empties the draw stack of the last frame; its quad batches go to the reuse list.
+    // Adds a mesh (see OrbDrawTrianglesItem::addTriangles), moved by `position` and culled
+    // against the camera, to the triangle batch started last when it matches, else to a new one.
+    // The batch is coloured by vertex colours or RGB multipliers. Meshes always sample with a
+    // repeating wrap, whatever `repeat` says.
+    void drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
+                       std::span<const int32_t> indices, std::span<const double> uvtData,
+                       std::span<const int32_t> colors = {}, OrbBasePoint* position = nullptr,
+                       std::optional<platform::BlendMode> blend = std::nullopt, bool repeat = false,
+                       bool smoothing = false, const platform::ColorTransform* transform = nullptr,
+                       const rt::Ref<OrbGraphicsShader>& shader = nullptr);
+    // The triangle batch to add to: the one started last when it has the same graphic,
+    // smoothing, colour use, blend mode, colour offsets and shader, else a new one.
+    rt::Ref<OrbDrawTrianglesItem> startTrianglesBatch(const rt::Ref<OrbGraphic>& graphic, bool smoothing = false,
+                                                      bool colored = false,
+                                                      std::optional<platform::BlendMode> blend = std::nullopt,
+                                                      bool hasColorOffsets = false,
+                                                      const rt::Ref<OrbGraphicsShader>& shader = nullptr);
+    // A new or reused triangle batch with these settings, linked at the end of the stack.
+    rt::Ref<OrbDrawTrianglesItem> getNewDrawTrianglesItem(const rt::Ref<OrbGraphic>& graphic, bool smoothing = false,
+                                                          bool colored = false,
+                                                          std::optional<platform::BlendMode> blend = std::nullopt,
+                                                          bool hasColorOffsets = false,
+                                                          const rt::Ref<OrbGraphicsShader>& shader = nullptr);
+    // Empties the draw stack of the last frame; its batches go to the reuse lists.
     void clearDrawStack();
     // Draws the batches of the stack on the canvas, in the order they were started.
     void render();

@@ -5,6 +5,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/graphics/frames/OrbTileFrames.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
@@ -22,10 +23,12 @@ OrbSprite::OrbSprite(double x, double y, const rt::Value& graphic) : OrbObject(r
 
 OrbSprite::OrbSprite(rt::NoInit) : OrbObject(rt::NoInit{}) {}
 
-OrbSprite::~OrbSprite() = default;
+// A controller kept alive elsewhere (a script holding `animation`) must not reach a freed sprite.
+OrbSprite::~OrbSprite() {
+    if (animation) animation->_sprite = nullptr;
+}
 
 void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
-    _facingFlip = rt::make<rt::IntMap>();
     construct(x, y, 0, 0);
     set_useFramePixels(OrbG::renderBlit);
     if (!graphic.isNull()) loadGraphic(graphic);
@@ -33,6 +36,7 @@ void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
 
 void OrbSprite::initVars() {
     OrbObject::initVars();
+    animation = rt::make<OrbAnimationController>(this);
     _flashPoint = rt::make<platform::PointObject>();
     _flashRect = rt::make<platform::RectangleObject>();
     _flashRect2 = rt::make<platform::RectangleObject>();
@@ -48,6 +52,8 @@ void OrbSprite::initVars() {
 
 void OrbSprite::destroy() {
     OrbObject::destroy();
+    if (animation) animation->destroy();
+    animation = nullptr;
     for (auto* point : {&offset, &origin, &scale, &_halfSize, &_scaledOrigin}) {
         if (*point) (*point)->put();
         *point = nullptr;
@@ -65,8 +71,7 @@ void OrbSprite::destroy() {
     set_graphic(nullptr);
     if (_frame) _frame->destroy();
     _frame = nullptr;
-    if (_frameGraphic) _frameGraphic->destroy();
-    _frameGraphic = nullptr;
+    dropFrameGraphic();
     shader = nullptr;
 }
 
@@ -86,6 +91,7 @@ OrbSprite* OrbSprite::loadGraphicFromSprite(rt::Ref<OrbSprite> sprite) {
         centerOffsets();
     }
     set_antialiasing(source.antialiasing);
+    rt::deref(animation).copyFrom(source.animation.get());
     graphicLoaded();
     set_clipRect(source.clipRect);
     return this;
@@ -161,6 +167,7 @@ OrbSprite* OrbSprite::loadRotatedGraphic(const rt::Value& source, int32_t rotati
         centerOffsets();
     }
     bakedRotationAngle = 360.0 / rotations;
+    rt::deref(animation).createPrerotated();
     return this;
 }
 
@@ -181,8 +188,23 @@ OrbSprite* OrbSprite::makeGraphic(int32_t width, int32_t height, uint32_t color,
 }
 
 OrbSprite* OrbSprite::setFrames(rt::Ref<OrbFramesCollection> value, bool saveAnimations) {
-    (void)saveAnimations;
+    if (!saveAnimations) {
+        set_frames(value);
+        return this;
+    }
+    OrbAnimationController& controller = rt::deref(animation);
+    // The map is taken away while the frames change, so that nothing in it is destroyed.
+    const rt::Ref<rt::StringMap> animations = controller._animations;
+    const int32_t frameIndex = controller.frameIndex;
+    const rt::Ref<OrbAnimation> current = controller._curAnim;
+    const bool reversed = current && current->reversed;
+    const int32_t currentFrame = current ? current->curFrame : 0;
+    const std::optional<std::string> name = current ? current->name : std::nullopt;
+    controller._animations = nullptr;
     set_frames(value);
+    set_frame(frameAt(frameIndex));
+    controller._animations = animations;
+    if (current) controller.play(name, false, reversed, currentFrame);
     return this;
 }
 
@@ -244,10 +266,7 @@ rt::Ref<OrbFrame> OrbSprite::set_frame(rt::Ref<OrbFrame> value) {
         return nullptr;
     }
     dirty = true;
-    if (OrbG::renderTile && _frameGraphic) {
-        _frameGraphic->destroy();
-        _frameGraphic = nullptr;
-    }
+    if (OrbG::renderTile) dropFrameGraphic();
     _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
@@ -263,12 +282,14 @@ rt::Ref<OrbGraphic> OrbSprite::set_graphic(rt::Ref<OrbGraphic> value) {
 }
 
 rt::Ref<OrbFramesCollection> OrbSprite::set_frames(rt::Ref<OrbFramesCollection> value) {
+    if (animation) animation->destroyAnimations();
     if (value) {
         set_graphic(value->parent);
         frames = value;
         set_frame(value->frames.empty() ? nullptr : value->frames.front());
         resetHelpers();
         bakedRotationAngle = 0;
+        if (animation) animation->set_frameIndex(0);
         graphicLoaded();
     } else {
         frames = nullptr;
@@ -276,6 +297,11 @@ rt::Ref<OrbFramesCollection> OrbSprite::set_frames(rt::Ref<OrbFramesCollection> 
         set_graphic(nullptr);
     }
     return value;
+}
+
+rt::Ref<OrbFrame> OrbSprite::frameAt(int32_t index) const {
+    const bool inside = frames && index >= 0 && index < get_numFrames();
+    return inside ? frames->frames[static_cast<size_t>(index)] : nullptr;
 }
 
 int32_t OrbSprite::set_facing(int32_t direction) {
@@ -306,6 +332,7 @@ void OrbSprite::setFacingFlip(int32_t direction, bool flipX, bool flipY) {
 
 RT_REFLECT(OrbSprite, "orb.OrbSprite", OrbObject) {
     r.construct([](rt::Args a) { return rt::make<OrbSprite>(a.num(0), a.num(1), a.value(2)); });
+    r.field("animation", &OrbSprite::animation);
     r.field("framePixels", &OrbSprite::framePixels);
     r.property("useFramePixels", &OrbSprite::useFramePixels, nullptr, &OrbSprite::set_useFramePixels);
     r.property("antialiasing", &OrbSprite::antialiasing, nullptr, &OrbSprite::set_antialiasing);

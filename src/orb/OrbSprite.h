@@ -13,6 +13,8 @@
 #include "platform/geom/RectangleObject.h"
 #include "runtime/Maps.h"
 
+class OrbAnimationController;
+
 // The drawable game object: one frame of a cached graphic with its own animations, transform
 // (origin, offset, scale, angle, flips), colour (tint, alpha, colour transform, blend, shader)
 // and clipping.
@@ -35,6 +37,8 @@ public:
     explicit OrbSprite(double x = 0, double y = 0, const rt::Value& graphic = rt::Value());
     ~OrbSprite() override;
 
+    // The sprite's animations; owned.
+    rt::Ref<OrbAnimationController> animation;
     // The sprite's own copy of the current frame's pixels, flipped and coloured; owned.
     rt::Ref<platform::BitmapData> framePixels;
     // Whether the tile renderer draws `framePixels` instead of the cached graphic.
@@ -89,7 +93,7 @@ public:
     double _cosAngle = 1;
     bool _angleChanged = true;
     // Facing value -> record {x, y} of the flips to apply for it.
-    rt::Ref<rt::IntMap> _facingFlip;
+    rt::Ref<rt::IntMap> _facingFlip = rt::make<rt::IntMap>();
 
     // Construction and destruction.
     void initVars() override;
@@ -217,6 +221,10 @@ protected:
     void constructSprite(double x, double y, const rt::Value& graphic = rt::Value());
 
 private:
+    // The frame of `frames` at the index, or null outside it.
+    rt::Ref<OrbFrame> frameAt(int32_t index) const;
+    // Destroys `_frameGraphic`, keeping `framePixels`.
+    void dropFrameGraphic();
     // The pixel of `framePixels` under `_point` (frame pixels), or null outside the frame.
     std::optional<uint32_t> pixelAtPoint();
     // Writes into `position` (the sprite's position the point is relative to) the point mapped

@@ -5,14 +5,14 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "orb/math/OrbAngle.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbBitmapDataUtil.h"
 #include "runtime/Error.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A multiplier as a colour byte: nearest integer, halves up, within 0..255.
 uint32_t channelByte(double multiplier) {
@@ -77,7 +77,7 @@ bool OrbSprite::set_antialiasing(bool value) { return antialiasing = value; }
 rt::Ref<OrbRect> OrbSprite::set_clipRect(rt::Ref<OrbRect> rect) {
     if (rect) rect->round();
     clipRect = rect;
-    if (frames) set_frame(frame);
+    if (frames) set_frame(frameAt(animation ? animation->frameIndex : -1));
     return rect;
 }
 
@@ -122,12 +122,20 @@ rt::Ref<platform::BitmapData> OrbSprite::updateFramePixels() {
     }
     if (useColorTransform) framePixels->colorTransform(*_flashRect, *colorTransform);
     if (OrbG::renderTile && useFramePixels) {
-        if (_frameGraphic) _frameGraphic->destroy();
+        dropFrameGraphic();
         _frameGraphic = OrbGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
     }
     dirty = false;
     return framePixels;
+}
+
+void OrbSprite::dropFrameGraphic() {
+    if (!_frameGraphic) return;
+    // The frame pixels outlive the graphic that wrapped them: they are repainted in place.
+    _frameGraphic->bitmap = nullptr;
+    _frameGraphic->destroy();
+    _frameGraphic = nullptr;
 }
 
 void OrbSprite::stamp(rt::Ref<OrbSprite> brush, int32_t x, int32_t y) {
@@ -149,7 +157,7 @@ void OrbSprite::stamp(rt::Ref<OrbSprite> brush, int32_t x, int32_t y) {
         _matrix->identity();
         _matrix->translate(-b.origin->x, -b.origin->y);
         _matrix->scale(b.scale->x, b.scale->y);
-        if (b.angle != 0) _matrix->rotate(b.angle * (kPi / 180));
+        if (b.angle != 0) _matrix->rotate(b.angle * OrbAngle::get_TO_RAD());
         _matrix->translate(x + shown.x + b.origin->x, y + shown.y + b.origin->y);
         target.draw(source, *_matrix, b.antialiasing);
     }
@@ -224,10 +232,12 @@ rt::Ref<OrbBasePoint> OrbSprite::transformWorldToPixelsSimple(rt::Ref<OrbBasePoi
 void OrbSprite::toFramePixels(double pointX, double pointY, OrbBasePoint& position) const {
     double px = (pointX - position.x + offset->x - origin->x) * (1 / scale->x);
     double py = (pointY - position.y + offset->y - origin->y) * (1 / scale->y);
-    // Turned back by the angle about (0, 0), keeping the length.
-    const double length = std::sqrt(px * px + py * py);
-    const double degrees = std::atan2(py, px) * (180 / kPi) - angle;
-    px = length * std::cos(degrees * (kPi / 180));
-    py = length * std::sin(degrees * (kPi / 180));
+    // Turned back by the angle about (0, 0), keeping the length; no turn stays exact.
+    if (angle != 0) {
+        const double length = std::sqrt(px * px + py * py);
+        const double degrees = std::atan2(py, px) * OrbAngle::get_TO_DEG() - angle;
+        px = length * std::cos(degrees * OrbAngle::get_TO_RAD());
+        py = length * std::sin(degrees * OrbAngle::get_TO_RAD());
+    }
     position.set(px + origin->x, py + origin->y);
 }

@@ -4,15 +4,10 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "orb/math/OrbAngle.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadiansPerDegree = kPi / 180;
-
-}  // namespace
 
 void OrbSprite::centerOrigin() { origin->set(frameWidth * 0.5, frameHeight * 0.5); }
 
@@ -56,7 +51,7 @@ rt::Ref<OrbRect> OrbSprite::getScreenBounds(rt::Ref<OrbRect> newRect, rt::Ref<Or
     if (pixelPerfectPosition) newRect->floor();
     // The pivot of the drawn frame from its bounds' top-left corner: origin times scale; a
     // mirroring scale puts the far side of the frame on the left (or top).
-    _scaledOrigin->set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
+    rt::deref(_scaledOrigin).set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
                        scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
     newRect->x += -rt::toInt32(camera->scroll->x * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
     newRect->y += -rt::toInt32(camera->scroll->y * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
@@ -83,26 +78,28 @@ double OrbSprite::set_angle(double value) {
     const double result = OrbObject::set_angle(value);
     if (changed) {
         _angleChanged = true;
+        // A pre-rotated animation shows the frame for the new angle at once.
+        if (animation) animation->update(0);
     }
     return result;
 }
 
 void OrbSprite::updateTrig() {
     if (!_angleChanged) return;
-    const double radians = angle * kRadiansPerDegree;
+    const double radians = angle * OrbAngle::get_TO_RAD();
     _sinAngle = std::sin(radians);
     _cosAngle = std::cos(radians);
     _angleChanged = false;
 }
 
 bool OrbSprite::checkFlipX() const {
-    const bool frameFlipped = _frame && _frame->flipX;
-    return flipX != frameFlipped;
+    const bool flip = flipX != (_frame && _frame->flipX);
+    return animation && animation->_curAnim ? flip != animation->_curAnim->flipX : flip;
 }
 
 bool OrbSprite::checkFlipY() const {
-    const bool frameFlipped = _frame && _frame->flipY;
-    return flipY != frameFlipped;
+    const bool flip = flipY != (_frame && _frame->flipY);
+    return animation && animation->_curAnim ? flip != animation->_curAnim->flipY : flip;
 }
 
 void OrbSprite::update(double elapsed) {
@@ -110,7 +107,7 @@ void OrbSprite::update(double elapsed) {
     updateAnimation(elapsed);
 }
 
-void OrbSprite::updateAnimation(double elapsed) { (void)elapsed; }
+void OrbSprite::updateAnimation(double elapsed) { rt::deref(animation).update(elapsed); }
 
 void OrbSprite::draw() {
     checkEmptyFrame();
@@ -144,13 +141,13 @@ void OrbSprite::drawSimple(rt::Ref<OrbCamera> camera) {
     getScreenPosition(_point, camera);
     _point->set(_point->x - offset->x, _point->y - offset->y);
     if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
-    _flashPoint->setTo(_point->x, _point->y);
+    rt::deref(_flashPoint).setTo(_point->x, _point->y);
     camera->copyPixels(_frame.get(), framePixels.get(), _flashRect.get(), *_flashPoint, colorTransform.get(), blend,
                        antialiasing);
 }
 
 void OrbSprite::drawComplex(rt::Ref<OrbCamera> camera) {
-    _frame->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
+    rt::deref(_frame).prepareMatrix(&rt::deref(_matrix), 0, checkFlipX(), checkFlipY());
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {

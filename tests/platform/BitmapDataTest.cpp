@@ -165,6 +165,7 @@ TEST(BitmapDataTest, DrawMapsSourcePixelsThroughTheMatrix) {
         {"scaled blue", {2, 0, 0, 2, 0, 0}, 3, 1, 0xFF0000FF},
         {"past the edge", {1, 0, 0, 1, 3, 0}, 3, 0, 0xFFFF0000},
         {"singular draws nothing", {0, 0, 0, 0, 0, 0}, 0, 0, 0xFF00FF00},
+        {"not finite draws nothing", {1, 0, 0, 1, NAN, 0}, 0, 0, 0xFF00FF00},
     };
     for (const Case& c : cases) {
         BitmapData dest(4, 4, true, 0xFF00FF00);

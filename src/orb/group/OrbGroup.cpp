@@ -373,7 +373,10 @@ rt::Ref<OrbTypedGroupIterator> OrbGroup::iterator(const rt::Value& filter) {
 OrbGroup* OrbGroup::resolveGroup(OrbBasic* object) {
     if (!object) return nullptr;
     if (object->orbType == TYPE_GROUP) return dynamic_cast<OrbGroup*>(object);
-    if (object->orbType == TYPE_SPRITEGROUP) return rt::getField(rt::Value(object), "group").as<OrbGroup>();
+    // A sprite group's members live in its inner group; interned once, as overlap tests ask
+    // for every member of every group.
+    static const rt::Name innerGroup("group");
+    if (object->orbType == TYPE_SPRITEGROUP) return rt::getField(rt::Value(object), innerGroup).as<OrbGroup>();
     return nullptr;
 }
 

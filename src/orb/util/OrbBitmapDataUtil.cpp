@@ -4,14 +4,156 @@
 #include <cmath>
 #include <numbers>
 
+#include "orb/util/OrbColor.h"
+#include "platform/geom/PointObject.h"
+#include "platform/geom/RectangleObject.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
 using platform::BitmapData;
+using platform::Point;
+using platform::Rectangle;
+
+namespace {
+
+// A negative start moves to 0: the area shrinks by as much and the paired coordinate on the
+// other bitmap moves by as much the other way.
+void moveToZero(double& start, double& size, double& paired) {
+    if (start >= 0) return;
+    paired -= start;
+    size += start;
+    start = 0;
+}
+
+}  // namespace
 
 OrbMatrix& OrbBitmapDataUtil::matrix() {
     static const rt::Ref<OrbMatrix> scratch = rt::make<OrbMatrix>();
     return *scratch;
+}
+
+int32_t OrbBitmapDataUtil::mergeColorComponent(int32_t source, int32_t destination, int32_t multiplier) {
+    const int32_t sum = rt::wrapAdd(rt::wrapMul(source, multiplier), rt::wrapMul(destination, rt::wrapSub(256, multiplier)));
+    return rt::toInt32(sum / 256.0);
+}
+
+void OrbBitmapDataUtil::merge(const BitmapData& source, Rectangle& rect, BitmapData& dest, Point& point,
+                              int32_t redMultiplier, int32_t greenMultiplier, int32_t blueMultiplier,
+                              int32_t alphaMultiplier) {
+    const double sourceWidth = source.width(), sourceHeight = source.height();
+    const double destWidth = dest.width(), destHeight = dest.height();
+    if (point.x >= destWidth || point.y >= destHeight || rect.x >= sourceWidth || rect.y >= sourceHeight ||
+        rect.x + rect.width <= 0 || rect.y + rect.height <= 0)
+        return;
+    // Clip to the source, then move the destination point onto the destination.
+    while (rect.x + rect.width > sourceWidth || rect.y + rect.height > sourceHeight || rect.x < 0 || rect.y < 0 ||
+           point.x < 0 || point.y < 0) {
+        if (rect.x + rect.width > sourceWidth) rect.width = sourceWidth - rect.x;
+        if (rect.y + rect.height > sourceHeight) rect.height = sourceHeight - rect.y;
+        moveToZero(rect.x, rect.width, point.x);
+        moveToZero(rect.y, rect.height, point.y);
+        if (point.x >= destWidth || point.y >= destHeight) return;
+        moveToZero(point.x, rect.width, rect.x);
+        moveToZero(point.y, rect.height, rect.y);
+    }
+    if (rect.width <= 0 || rect.height <= 0) return;
+
+    auto rounded = [](double v) { return rt::toInt32(std::floor(v + 0.5)); };
+    const int32_t startX = rounded(rect.x), startY = rounded(rect.y), width = rounded(rect.width),
+                  height = rounded(rect.height), destX = rounded(point.x), destY = rounded(point.y);
+    const int32_t multipliers[] = {alphaMultiplier, redMultiplier, greenMultiplier, blueMultiplier};
+    dest.lock();
+    for (int32_t i = 0; i < width; ++i) {
+        for (int32_t j = 0; j < height; ++j) {
+            const uint32_t s = source.getPixel32(startX + i, startY + j), d = dest.getPixel32(destX + i, destY + j);
+            uint32_t merged = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int shift = 24 - 8 * k;
+                const int32_t channel = mergeColorComponent(int32_t((s >> shift) & 0xFF), int32_t((d >> shift) & 0xFF),
+                                                            multipliers[k]);
+                merged |= uint32_t(OrbColor::boundChannel(channel)) << shift;
+            }
+            dest.setPixel32(destX + i, destY + j, merged);
+        }
+    }
+    dest.unlock();
+}
+
+rt::Value OrbBitmapDataUtil::compare(const BitmapData& bitmap1, const BitmapData& bitmap2) {
+    if (&bitmap1 == &bitmap2) return rt::Value(0);
+    if (bitmap1.width() != bitmap2.width()) return rt::Value(-3);
+    if (bitmap1.height() != bitmap2.height()) return rt::Value(-4);
+    auto result = rt::make<BitmapData>(bitmap1.width(), bitmap1.height(), true, 0);
+    bool different = false;
+    for (int x = 0; x < bitmap1.width(); ++x) {
+        for (int y = 0; y < bitmap1.height(); ++y) {
+            const int32_t p1 = int32_t(bitmap1.getPixel32(x, y)), p2 = int32_t(bitmap2.getPixel32(x, y));
+            if (p1 == p2) continue;
+            different = true;
+            using C = OrbColor;
+            const int32_t diff =
+                C::to24Bit(p1) != C::to24Bit(p2)
+                    ? C::fromRGB(getDiff(C::get_red(p1), C::get_red(p2)), getDiff(C::get_green(p1), C::get_green(p2)),
+                                 getDiff(C::get_blue(p1), C::get_blue(p2)))
+                    : C::fromRGB(255, 255, 255, getDiff(C::get_alpha(p1), C::get_alpha(p2)));
+            result->setPixel32(x, y, uint32_t(diff));
+        }
+    }
+    return different ? rt::Value(result) : rt::Value(0);
+}
+
+OrbBitmapDataUtil::BitmapRef OrbBitmapDataUtil::addSpacesAndBorders(const BitmapData& bitmap,
+                                                                    const OrbPoint::Ref& frameSize,
+                                                                    const OrbPoint::Ref& spacing,
+                                                                    const OrbPoint::Ref& border, const OrbRect* region) {
+    const platform::Rectangle area = region ? region->copyToFlash() : bitmap.rect();
+    const int32_t frameWidth = rt::toInt32(frameSize ? frameSize->x : area.width);
+    const int32_t frameHeight = rt::toInt32(frameSize ? frameSize->y : area.height);
+    auto count = [](double size, int32_t frame) { return frame > 0 ? rt::toInt32(size / frame) : 0; };
+    const int32_t columns = count(area.width, frameWidth), rows = count(area.height, frameHeight);
+    const int32_t spaceX = spacing ? rt::toInt32(spacing->x) : 0, spaceY = spacing ? rt::toInt32(spacing->y) : 0;
+    const int32_t borderX = border ? rt::toInt32(border->x) : 0, borderY = border ? rt::toInt32(border->y) : 0;
+    // The integer terms wrap as 32-bit integers before they are added to the region's size.
+    auto extra = [](int32_t frames, int32_t space, int32_t border) {
+        return rt::wrapAdd(rt::wrapMul(frames - 1, space), rt::wrapMul(rt::wrapMul(2, frames), border));
+    };
+    const int32_t extraWidth = extra(columns, spaceX, borderX), extraHeight = extra(rows, spaceY, borderY);
+    auto result = rt::make<BitmapData>(rt::toInt32(area.width + extraWidth), rt::toInt32(area.height + extraHeight),
+                                       true, 0);
+    result->lock();
+    for (int32_t i = 0; i < columns; ++i) {
+        for (int32_t j = 0; j < rows; ++j) {
+            result->copyPixels(bitmap,
+                               {area.x + double(i) * frameWidth, area.y + double(j) * frameHeight, double(frameWidth),
+                                double(frameHeight)},
+                               {double(i) * (frameWidth + spaceX + 2 * borderX) + borderX,
+                                double(j) * (frameHeight + spaceY + 2 * borderY) + borderY});
+        }
+    }
+    result->unlock();
+    copyBorderPixels(*result, frameWidth, frameHeight, spaceX, spaceY, borderX, borderY, columns, rows);
+    return result;
+}
+
+BitmapData& OrbBitmapDataUtil::copyBorderPixels(BitmapData& bitmap, int32_t frameWidth, int32_t frameHeight,
+                                                int32_t spaceX, int32_t spaceY, int32_t borderX, int32_t borderY,
+                                                int32_t horizontalFrames, int32_t verticalFrames) {
+    const double width = bitmap.width(), height = bitmap.height();
+    bitmap.lock();
+    for (int32_t i = 0; i < horizontalFrames; ++i) {
+        const double left = double(i) * (frameWidth + spaceX + 2 * borderX) + borderX;
+        const double right = left + frameWidth - 1;
+        for (int32_t j = 0; j < borderX; ++j) bitmap.copyPixels(bitmap, {left, 0, 1, height}, {left - j - 1, 0});
+        for (int32_t j = 0; j < borderX; ++j) bitmap.copyPixels(bitmap, {right, 0, 1, height}, {right + j + 1, 0});
+    }
+    for (int32_t i = 0; i < verticalFrames; ++i) {
+        const double top = double(i) * (frameHeight + spaceY + 2 * borderY) + borderY;
+        const double bottom = top + frameHeight - 1;
+        for (int32_t j = 0; j < borderY; ++j) bitmap.copyPixels(bitmap, {0, top, width, 1}, {0, top - j - 1});
+        for (int32_t j = 0; j < borderY; ++j) bitmap.copyPixels(bitmap, {0, bottom, width, 1}, {0, bottom + j + 1});
+    }
+    bitmap.unlock();
+    return bitmap;
 }
 
 std::optional<OrbBitmapDataUtil::Points> OrbBitmapDataUtil::replaceColor(BitmapData& bitmap, int32_t color,
@@ -81,6 +223,30 @@ BitmapData& bitmapOf(BitmapData* bitmap) { return rt::deref(bitmap); }
 
 RT_REFLECT(OrbBitmapDataUtil, "orb.util.OrbBitmapDataUtil", rt::Object) {
     r.staticProperty("matrix", [] { return rt::Ref<OrbMatrix>(&OrbBitmapDataUtil::matrix()); });
+    r.staticMethod("merge", [](BitmapData* source, platform::RectangleObject* sourceRect, BitmapData* dest,
+                              platform::PointObject* destPoint, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+        OrbBitmapDataUtil::merge(bitmapOf(source), rt::deref(sourceRect), bitmapOf(dest), rt::deref(destPoint), red,
+                                 green, blue, alpha);
+    });
+    r.staticMethod("mergeColorComponent", &OrbBitmapDataUtil::mergeColorComponent);
+    r.staticMethod("compare", [](BitmapData* bitmap1, BitmapData* bitmap2) {
+        return OrbBitmapDataUtil::compare(bitmapOf(bitmap1), bitmapOf(bitmap2));
+    });
+    r.staticMethod("getDiff", &OrbBitmapDataUtil::getDiff);
+    r.staticMethod("getMemorySize", [](BitmapData* bitmap) { return OrbBitmapDataUtil::getMemorySize(bitmapOf(bitmap)); });
+    r.staticMethod(
+        "addSpacesAndBorders",
+        [](BitmapData* bitmap, const OrbPoint::Ref& frameSize, const OrbPoint::Ref& spacing, const OrbPoint::Ref& border,
+           OrbRect* region) {
+            return OrbBitmapDataUtil::addSpacesAndBorders(bitmapOf(bitmap), frameSize, spacing, border, region);
+        },
+        {rt::Value(), rt::Value(), rt::Value(), rt::Value()});
+    r.staticMethod("copyBorderPixels", [](BitmapData* bitmap, int32_t frameWidth, int32_t frameHeight, int32_t spaceX,
+                                          int32_t spaceY, int32_t borderX, int32_t borderY, int32_t horizontalFrames,
+                                          int32_t verticalFrames) {
+        return OrbBitmapDataUtil::BitmapRef(&OrbBitmapDataUtil::copyBorderPixels(bitmapOf(bitmap), frameWidth, frameHeight, spaceX, spaceY,
+                                                               borderX, borderY, horizontalFrames, verticalFrames));
+    });
     r.staticMethod(
         "replaceColor",
         [](BitmapData* bitmap, int32_t color, int32_t newColor, bool fetchPositions, OrbRect* area) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "orb/math/OrbMath.h"
 #include "runtime/Function.h"
@@ -48,29 +49,35 @@ int32_t OrbColor::writeChannel(int32_t& color, int shift, int32_t value) {
 
 // Construction.
 
-int32_t OrbColor::fromRGB(int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+namespace {
+
+// A whole-value write applied to 0.
+template <class... A>
+int32_t fromZero(int32_t (*set)(int32_t&, A...), std::type_identity_t<A>... args) {
     int32_t color = 0;
-    return setRGB(color, red, green, blue, alpha);
+    return set(color, args...);
+}
+
+}  // namespace
+
+int32_t OrbColor::fromRGB(int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+    return fromZero(&setRGB, red, green, blue, alpha);
 }
 
 int32_t OrbColor::fromRGBFloat(double red, double green, double blue, double alpha) {
-    int32_t color = 0;
-    return setRGBFloat(color, red, green, blue, alpha);
+    return fromZero(&setRGBFloat, red, green, blue, alpha);
 }
 
 int32_t OrbColor::fromCMYK(double cyan, double magenta, double yellow, double black, double alpha) {
-    int32_t color = 0;
-    return setCMYK(color, cyan, magenta, yellow, black, alpha);
+    return fromZero(&setCMYK, cyan, magenta, yellow, black, alpha);
 }
 
 int32_t OrbColor::fromHSB(double hue, double saturation, double brightness, double alpha) {
-    int32_t color = 0;
-    return setHSB(color, hue, saturation, brightness, alpha);
+    return fromZero(&setHSB, hue, saturation, brightness, alpha);
 }
 
 int32_t OrbColor::fromHSL(double hue, double saturation, double lightness, double alpha) {
-    int32_t color = 0;
-    return setHSL(color, hue, saturation, lightness, alpha);
+    return fromZero(&setHSL, hue, saturation, lightness, alpha);
 }
 
 std::optional<int32_t> OrbColor::fromString(std::string_view text) {
@@ -147,23 +154,8 @@ int32_t OrbColor::setHueChromaMatch(int32_t& color, double hue, double chroma, d
 
 // Channels.
 
-double OrbColor::set_alphaFloat(int32_t& color, double value) {
-    writeChannel(color, 24, stepOf(value));
-    return value;
-}
-
-double OrbColor::set_redFloat(int32_t& color, double value) {
-    writeChannel(color, 16, stepOf(value));
-    return value;
-}
-
-double OrbColor::set_greenFloat(int32_t& color, double value) {
-    writeChannel(color, 8, stepOf(value));
-    return value;
-}
-
-double OrbColor::set_blueFloat(int32_t& color, double value) {
-    writeChannel(color, 0, stepOf(value));
+double OrbColor::writeFraction(int32_t& color, int shift, double value) {
+    writeChannel(color, shift, stepOf(value));
     return value;
 }
 
@@ -207,45 +199,41 @@ double OrbColor::get_yellow(int32_t color) {
     return overMax((1 - get_blueFloat(color)) - get_black(color), get_brightness(color));
 }
 
-double OrbColor::set_hue(int32_t& color, double value) {
-    setHSB(color, value, get_saturation(color), get_brightness(color), get_alphaFloat(color));
+namespace {
+
+// Rewrites the colour through HSB or CMYK with one of its own readings replaced.
+enum class Slot { First, Second, Third, Fourth };
+
+double writeHsb(int32_t& color, Slot slot, double value) {
+    double v[] = {OrbColor::get_hue(color), OrbColor::get_saturation(color), OrbColor::get_brightness(color)};
+    v[int(slot)] = value;
+    OrbColor::setHSB(color, v[0], v[1], v[2], OrbColor::get_alphaFloat(color));
     return value;
 }
 
-double OrbColor::set_saturation(int32_t& color, double value) {
-    setHSB(color, get_hue(color), value, get_brightness(color), get_alphaFloat(color));
+double writeCmyk(int32_t& color, Slot slot, double value) {
+    double v[] = {OrbColor::get_cyan(color), OrbColor::get_magenta(color), OrbColor::get_yellow(color),
+                  OrbColor::get_black(color)};
+    v[int(slot)] = value;
+    OrbColor::setCMYK(color, v[0], v[1], v[2], v[3], OrbColor::get_alphaFloat(color));
     return value;
 }
 
-double OrbColor::set_brightness(int32_t& color, double value) {
-    setHSB(color, get_hue(color), get_saturation(color), value, get_alphaFloat(color));
-    return value;
-}
+}  // namespace
+
+double OrbColor::set_hue(int32_t& color, double value) { return writeHsb(color, Slot::First, value); }
+double OrbColor::set_saturation(int32_t& color, double value) { return writeHsb(color, Slot::Second, value); }
+double OrbColor::set_brightness(int32_t& color, double value) { return writeHsb(color, Slot::Third, value); }
 
 double OrbColor::set_lightness(int32_t& color, double value) {
     setHSL(color, get_hue(color), get_saturation(color), value, get_alphaFloat(color));
     return value;
 }
 
-double OrbColor::set_cyan(int32_t& color, double value) {
-    setCMYK(color, value, get_magenta(color), get_yellow(color), get_black(color), get_alphaFloat(color));
-    return value;
-}
-
-double OrbColor::set_magenta(int32_t& color, double value) {
-    setCMYK(color, get_cyan(color), value, get_yellow(color), get_black(color), get_alphaFloat(color));
-    return value;
-}
-
-double OrbColor::set_yellow(int32_t& color, double value) {
-    setCMYK(color, get_cyan(color), get_magenta(color), value, get_black(color), get_alphaFloat(color));
-    return value;
-}
-
-double OrbColor::set_black(int32_t& color, double value) {
-    setCMYK(color, get_cyan(color), get_magenta(color), get_yellow(color), value, get_alphaFloat(color));
-    return value;
-}
+double OrbColor::set_cyan(int32_t& color, double value) { return writeCmyk(color, Slot::First, value); }
+double OrbColor::set_magenta(int32_t& color, double value) { return writeCmyk(color, Slot::Second, value); }
+double OrbColor::set_yellow(int32_t& color, double value) { return writeCmyk(color, Slot::Third, value); }
+double OrbColor::set_black(int32_t& color, double value) { return writeCmyk(color, Slot::Fourth, value); }
 
 // Arithmetic.
 

@@ -87,10 +87,10 @@ public:
     static double get_redFloat(int32_t color) { return get_red(color) / 255.0; }
     static double get_greenFloat(int32_t color) { return get_green(color) / 255.0; }
     static double get_blueFloat(int32_t color) { return get_blue(color) / 255.0; }
-    static double set_alphaFloat(int32_t& color, double value);
-    static double set_redFloat(int32_t& color, double value);
-    static double set_greenFloat(int32_t& color, double value);
-    static double set_blueFloat(int32_t& color, double value);
+    static double set_alphaFloat(int32_t& color, double value) { return writeFraction(color, 24, value); }
+    static double set_redFloat(int32_t& color, double value) { return writeFraction(color, 16, value); }
+    static double set_greenFloat(int32_t& color, double value) { return writeFraction(color, 8, value); }
+    static double set_blueFloat(int32_t& color, double value) { return writeFraction(color, 0, value); }
 
     // The colour without alpha; writing replaces red, green and blue and keeps alpha.
     static int32_t get_rgb(int32_t color) { return to24Bit(color); }
@@ -159,5 +159,7 @@ public:
     static std::vector<int32_t> getHSBColorWheel(int32_t alpha = 255);
 
 private:
+    // Write the channel at `shift` and return the value given.
     static int32_t writeChannel(int32_t& color, int shift, int32_t value);
+    static double writeFraction(int32_t& color, int shift, double value);
 };

@@ -185,9 +185,11 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     changed();
 }
 
-void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoothing) {
+void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoothing, const Rectangle* clipRect) {
     Matrix inverse = matrix;
-    if (source.width_ == 0 || source.height_ == 0 || !inverse.invert()) return;
+    const double parts[] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
+    const bool finite = std::all_of(std::begin(parts), std::end(parts), [](double v) { return std::isfinite(v); });
+    if (!finite || source.width_ == 0 || source.height_ == 0 || !inverse.invert()) return;
     // The destination pixels whose centres can fall inside the transformed source.
     const double w = source.width_, h = source.height_;
     const double xs[] = {matrix.transformX(0, 0), matrix.transformX(w, 0), matrix.transformX(0, h),
@@ -197,10 +199,16 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
     const auto [minX, maxX] = std::minmax_element(std::begin(xs), std::end(xs));
     const auto [minY, maxY] = std::minmax_element(std::begin(ys), std::end(ys));
     const double pad = smoothing ? 1 : 0;
-    const int x0 = int(std::clamp(std::floor(*minX - pad), 0.0, double(width_)));
-    const int x1 = int(std::clamp(std::ceil(*maxX + pad), 0.0, double(width_)));
-    const int y0 = int(std::clamp(std::floor(*minY - pad), 0.0, double(height_)));
-    const int y1 = int(std::clamp(std::ceil(*maxY + pad), 0.0, double(height_)));
+    int x0 = int(std::clamp(std::floor(*minX - pad), 0.0, double(width_)));
+    int x1 = int(std::clamp(std::ceil(*maxX + pad), 0.0, double(width_)));
+    int y0 = int(std::clamp(std::floor(*minY - pad), 0.0, double(height_)));
+    int y1 = int(std::clamp(std::ceil(*maxY + pad), 0.0, double(height_)));
+    if (clipRect) {
+        x0 = std::max(x0, int(std::ceil(clipRect->x - 0.5)));
+        x1 = std::min(x1, int(std::ceil(clipRect->right() - 0.5)));
+        y0 = std::max(y0, int(std::ceil(clipRect->y - 0.5)));
+        y1 = std::min(y1, int(std::ceil(clipRect->bottom() - 0.5)));
+    }
     if (x0 >= x1 || y0 >= y1) return;
 
     const uint32_t* src = source.pixels_.data();

@@ -64,7 +64,9 @@ public:
     // Composites `source` over this bitmap through `matrix` (source pixels to these pixels).
     // Each covered pixel samples the source at its centre: the nearest texel, or with
     // `smoothing` a bilinear blend in which texels past the source's edges are transparent.
-    void draw(const BitmapData& source, const Matrix& matrix, bool smoothing = false);
+    // With `clipRect` only the pixels whose centres lie inside it change.
+    void draw(const BitmapData& source, const Matrix& matrix, bool smoothing = false,
+              const Rectangle* clipRect = nullptr);
 
     void lock();
     void unlock();

@@ -19,11 +19,11 @@ namespace {
 
 void store(std::array<double, 6>& to, const OrbMatrix& m) { to = {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
-// The integer a name gives between its prefix and postfix: leading white space, an optional
-// sign, then "0x" and hex digits or decimal digits, up to the first other character; 0 when
-// there are no digits, clamped to 32 bits.
-int64_t numberInName(const std::optional<std::string>& name, int32_t prefixLength, int32_t postfixLength) {
-    if (!name) return 0;
+}  // namespace
+
+std::optional<int32_t> OrbFrame::numberInName(const std::optional<std::string>& name, int32_t prefixLength,
+                                              int32_t postfixLength) {
+    if (!name) return std::nullopt;
     const int64_t length = static_cast<int64_t>(name->size());
     int64_t from = std::clamp<int64_t>(prefixLength, 0, length);
     int64_t to = std::clamp<int64_t>(length - postfixLength, 0, length);
@@ -36,18 +36,19 @@ int64_t numberInName(const std::optional<std::string>& name, int32_t prefixLengt
     int base = 10;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) base = 16, i += 2;
     int64_t value = 0;
+    bool digits = false;
     for (; i < text.size(); ++i) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
         int digit;
         if (c >= '0' && c <= '9') digit = c - '0';
         else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else break;
+        digits = true;
         value = std::min<int64_t>(value * base + digit, int64_t(INT32_MAX) + 1);
     }
-    return std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX);
+    if (!digits) return std::nullopt;
+    return static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
 }
-
-}  // namespace
 
 OrbFrame::OrbFrame(rt::Ref<OrbGraphic> parent, int32_t angle, bool flipX, bool flipY, double duration)
     : parent(std::move(parent)), angle(angle), flipX(flipX), flipY(flipY), duration(duration) {
@@ -57,7 +58,7 @@ OrbFrame::OrbFrame(rt::Ref<OrbGraphic> parent, int32_t angle, bool flipX, bool f
 rt::Ref<OrbRect> OrbFrame::set_frame(rt::Ref<OrbRect> value) {
     if (value) {
         if (!uv) uv = OrbRect::get();
-        const double w = parent->width, h = parent->height;
+        const double w = rt::deref(parent).width, h = parent->height;
         uv->set(value->x / w, value->y / h, (value->x + value->width) / w, (value->y + value->height) / h);
     }
     return frame = std::move(value);
@@ -153,7 +154,7 @@ rt::Ref<platform::BitmapData> OrbFrame::paint(rt::Ref<platform::BitmapData> bmd,
     } else {
         fillBlitMatrix(_matrix.get());
         if (point) _matrix->translate(point->x, point->y);
-        drawThroughMatrix(*bmd);
+        drawFrame(*bmd);
     }
     return bmd;
 }
@@ -167,29 +168,14 @@ rt::Ref<platform::BitmapData> OrbFrame::paintRotatedAndFlipped(rt::Ref<platform:
     if (type == TYPE_EMPTY) return bmd;
     prepareTransformedBlitMatrix(_matrix.get(), rotation, flipX != this->flipX, flipY != this->flipY);
     if (point) _matrix->translate(point->x, point->y);
-    drawThroughMatrix(*bmd);
+    drawFrame(*bmd);
     return bmd;
 }
 
-void OrbFrame::drawThroughMatrix(platform::BitmapData& target) const {
-    const platform::BitmapData& source = *parent->bitmap;
-    const platform::Rectangle area = getDrawFrameRect(*_matrix).intersection(target.rect());
-    platform::Matrix inverse = *_matrix;
-    if (area.isEmpty() || !inverse.invert()) return;
-    // Each target pixel whose centre lies in the area takes the source pixel under that centre,
-    // composited over what is there (no smoothing).
-    const int x0 = static_cast<int>(std::ceil(area.x - 0.5)), x1 = static_cast<int>(std::ceil(area.right() - 0.5));
-    const int y0 = static_cast<int>(std::ceil(area.y - 0.5)), y1 = static_cast<int>(std::ceil(area.bottom() - 0.5));
-    target.lock();
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const double cx = x + 0.5, cy = y + 0.5;
-            const double sx = std::floor(inverse.transformX(cx, cy)), sy = std::floor(inverse.transformY(cx, cy));
-            if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height()) continue;
-            target.copyPixels(source, {sx, sy, 1, 1}, {double(x), double(y)}, true);
-        }
-    }
-    target.unlock();
+void OrbFrame::drawFrame(platform::BitmapData& target) const {
+    const platform::Rectangle clip = getDrawFrameRect(*_matrix);
+    _rect->setTo(clip.x, clip.y, clip.width, clip.height);
+    target.draw(*parent->bitmap, *_matrix, false, _rect.get());
 }
 
 platform::Rectangle OrbFrame::getDrawFrameRect(const platform::Matrix& matrix) const {
@@ -212,7 +198,15 @@ platform::Rectangle OrbFrame::uprightRegion() const {
                       : platform::Rectangle{0, 0, frame->height, frame->width};
 }
 
-void OrbFrame::storeCut(OrbFrame& cut, const platform::Rectangle& area) const {
+void OrbFrame::cutTo(OrbFrame& cut, const platform::Rectangle& area, double offsetX, double offsetY) const {
+    if (area.width == 0 || area.height == 0) {
+        cut.type = TYPE_EMPTY;
+        cut.set_frame(OrbRect::get());
+        cut.offset->set(0, 0);
+        return;
+    }
+    cut.type = TYPE_REGULAR;
+    cut.offset->set(offsetX, offsetY);
     double x1 = area.x, y1 = area.y, x2 = area.right(), y2 = area.bottom();
     if (angle != 0) {
         OrbMatrix& m = *_matrix;
@@ -246,15 +240,7 @@ rt::Ref<OrbFrame> OrbFrame::subFrameTo(const rt::Ref<OrbRect>& rect, rt::Ref<Orb
     const double offX = std::max(offset->x, 0.0), offY = std::max(offset->y, 0.0);
     const platform::Rectangle area =
         uprightRegion().intersection({wanted.x - offX, wanted.y - offY, wanted.width, wanted.height});
-    if (area.width == 0 || area.height == 0) {
-        cut->type = TYPE_EMPTY;
-        cut->set_frame(OrbRect::get());
-        cut->offset->set(0, 0);
-        return cut;
-    }
-    cut->type = TYPE_REGULAR;
-    cut->offset->set(area.x - wanted.x + offset->x, area.y - wanted.y + offset->y);
-    storeCut(*cut, area);
+    cutTo(*cut, area, area.x - wanted.x + offset->x, area.y - wanted.y + offset->y);
     return cut;
 }
 
@@ -271,15 +257,7 @@ rt::Ref<OrbFrame> OrbFrame::clipTo(const rt::Ref<OrbRect>& rect, rt::Ref<OrbFram
     }
     const platform::Rectangle area =
         uprightRegion().intersection({wanted.x - offset->x, wanted.y - offset->y, wanted.width, wanted.height});
-    if (area.width == 0 || area.height == 0) {
-        clip->type = TYPE_EMPTY;
-        clip->set_frame(OrbRect::get());
-        clip->offset->set(0, 0);
-        return clip;
-    }
-    clip->type = TYPE_REGULAR;
-    clip->offset->set(area.x + offset->x, area.y + offset->y);
-    storeCut(*clip, area);
+    cutTo(*clip, area, area.x + offset->x, area.y + offset->y);
     return clip;
 }
 
@@ -326,8 +304,8 @@ void OrbFrame::sort(std::vector<rt::Ref<OrbFrame>>& frames, int32_t prefixLength
 int32_t OrbFrame::sortByName(const rt::Ref<OrbFrame>& frame1, const rt::Ref<OrbFrame>& frame2, int32_t prefixLength,
                              int32_t postfixLength) {
     // The difference of two clamped numbers can pass 32 bits; its sign is what orders them.
-    const int64_t difference = numberInName(rt::deref(frame1).name, prefixLength, postfixLength) -
-                               numberInName(rt::deref(frame2).name, prefixLength, postfixLength);
+    const int64_t difference = int64_t{numberInName(rt::deref(frame1).name, prefixLength, postfixLength).value_or(0)} -
+                               numberInName(rt::deref(frame2).name, prefixLength, postfixLength).value_or(0);
     return static_cast<int32_t>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
 }
 

@@ -110,6 +110,12 @@ public:
     // Stable, ascending by the integer between the first `prefixLength` and the last
     // `postfixLength` characters of each name.
     static void sort(std::vector<rt::Ref<OrbFrame>>& frames, int32_t prefixLength, int32_t postfixLength);
+    // The integer a name gives between its first `prefixLength` and last `postfixLength` bytes
+    // (bounds clamped to the name, exchanged when they cross): leading white space, an optional
+    // sign, then "0x" and hex digits or decimal digits, up to the first other character; clamped
+    // to 32 bits. None without a digit.
+    static std::optional<int32_t> numberInName(const std::optional<std::string>& name, int32_t prefixLength,
+                                               int32_t postfixLength);
     static int32_t sortByName(const rt::Ref<OrbFrame>& frame1, const rt::Ref<OrbFrame>& frame2,
                               int32_t prefixLength, int32_t postfixLength);
 
@@ -118,9 +124,9 @@ private:
     rt::Ref<OrbFrame> reuse(rt::Ref<OrbFrame> into) const;
     // The trimmed region's upright size.
     platform::Rectangle uprightRegion() const;
-    // Turns `area` of the upright trimmed region into the stored region, makes it `cut`'s frame
-    // and caches its matrices.
-    void storeCut(OrbFrame& cut, const platform::Rectangle& area) const;
+    // Makes `cut` show `area` of the upright trimmed region at the offset: its stored region
+    // mapped back through the turn, with matrices cached; an empty frame when the area is empty.
+    void cutTo(OrbFrame& cut, const platform::Rectangle& area, double offsetX, double offsetY) const;
     // The parent's pixels drawn into the target through `_matrix`, clipped to where `frame` lands.
-    void drawThroughMatrix(platform::BitmapData& target) const;
+    void drawFrame(platform::BitmapData& target) const;
 };

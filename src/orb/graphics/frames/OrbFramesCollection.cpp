@@ -65,7 +65,8 @@ rt::Ref<OrbFrame> OrbFramesCollection::addSpriteSheetFrame(const rt::Ref<OrbRect
 rt::Ref<OrbFrame> OrbFramesCollection::addEmptyFrame(const rt::Ref<OrbRect>& size) {
     auto frame = rt::make<OrbFrame>(parent);
     frame->type = OrbFrame::TYPE_EMPTY;
-    frame->set_frame(OrbRect::get());
+    // Set directly: an empty frame has no texture coordinates, and the collection may have no graphic.
+    frame->frame = OrbRect::get();
     frame->sourceSize->set(size->width, size->height);
     frames.push_back(frame);
     return frame;

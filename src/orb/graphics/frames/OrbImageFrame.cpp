@@ -5,6 +5,7 @@
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/util/OrbBitmapDataUtil.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -62,6 +63,26 @@ rt::Ref<OrbImageFrame> OrbImageFrame::fromEmptyFrame(const rt::Ref<OrbGraphic>& 
     return collection;
 }
 
+rt::Ref<OrbImageFrame> OrbImageFrame::fromBitmapAddSpacesAndBorders(const rt::Value& source,
+                                                                   const rt::Ref<OrbBasePoint>& border,
+                                                                   const rt::Ref<OrbRect>& region) {
+    auto graphic = OrbG::bitmap->add(source);
+    if (!graphic) return nullptr;
+    const std::string key =
+        OrbG::bitmap->getKeyWithSpacesAndBorders(graphic->key.value_or("null"), nullptr, nullptr, border, region);
+    auto bordered = OrbG::bitmap->get(key);
+    if (!bordered)
+        bordered = OrbG::bitmap->add(
+            rt::Value(OrbBitmapDataUtil::addSpacesAndBorders(*graphic->bitmap, nullptr, nullptr, border, region.get())),
+            false, key);
+    return fromGraphic(bordered)->withBorder(border);
+}
+
+rt::Ref<OrbImageFrame> OrbImageFrame::fromFrameAddSpacesAndBorders(const rt::Ref<OrbFrame>& frame,
+                                                                   const rt::Ref<OrbBasePoint>& border) {
+    return fromBitmapAddSpacesAndBorders(rt::Value(rt::deref(frame).paint()), border);
+}
+
 rt::Ref<OrbImageFrame> OrbImageFrame::findFrame(const rt::Ref<OrbGraphic>& graphic, const OrbRect& rect,
                                                 const rt::Ref<OrbBasePoint>& border) {
     const OrbBasePoint none;
@@ -86,8 +107,8 @@ bool OrbImageFrame::equals(const OrbRect& rect, const OrbBasePoint& border) cons
            near(this->border->x, border.x) && near(this->border->y, border.y);
 }
 
-rt::Ref<OrbFramesCollection> OrbImageFrame::addBorder(const rt::Ref<OrbBasePoint>& border) {
-    auto combined = OrbBasePoint::get(this->border->x + border->x, this->border->y + border->y);
+rt::Ref<OrbImageFrame> OrbImageFrame::withBorder(const rt::Ref<OrbBasePoint>& border) {
+    auto combined = OrbBasePoint::get(this->border->x + rt::deref(border).x, this->border->y + border->y);
     // The look-up uses the inset frame's rectangle, so asking again finds the earlier result.
     auto inset = rt::deref(get_frame()).setBorderTo(border);
     if (auto found = findFrame(parent, *inset->frame, combined)) {
@@ -111,6 +132,8 @@ RT_REFLECT(OrbImageFrame, "orb.graphics.frames.OrbImageFrame", OrbFramesCollecti
     r.staticMethod("fromGraphic", &OrbImageFrame::fromGraphic, {rt::Value()});
     r.staticMethod("fromFrame", &OrbImageFrame::fromFrame);
     r.staticMethod("fromEmptyFrame", &OrbImageFrame::fromEmptyFrame);
+    r.staticMethod("fromBitmapAddSpacesAndBorders", &OrbImageFrame::fromBitmapAddSpacesAndBorders, {rt::Value()});
+    r.staticMethod("fromFrameAddSpacesAndBorders", &OrbImageFrame::fromFrameAddSpacesAndBorders);
     r.staticMethod("findFrame", [](const rt::Ref<OrbGraphic>& graphic, OrbRect* rect, const rt::Ref<OrbBasePoint>& border) {
         return OrbImageFrame::findFrame(graphic, rt::deref(rect), border);
     }, {rt::Value()});

@@ -27,6 +27,14 @@ public:
     static rt::Ref<OrbImageFrame> fromFrame(const rt::Ref<OrbFrame>& frame);
     // An empty frame of the rectangle's size; null when either argument is null.
     static rt::Ref<OrbImageFrame> fromEmptyFrame(const rt::Ref<OrbGraphic>& graphic, const rt::Ref<OrbRect>& size);
+    // A copy of the source's region (the whole image when none) surrounded by a border of its
+    // repeated edge pixels, cached once under a derived key; the frame shows the image inside it.
+    static rt::Ref<OrbImageFrame> fromBitmapAddSpacesAndBorders(const rt::Value& source,
+                                                                const rt::Ref<OrbBasePoint>& border,
+                                                                const rt::Ref<OrbRect>& region = nullptr);
+    // The same for the frame's painted image.
+    static rt::Ref<OrbImageFrame> fromFrameAddSpacesAndBorders(const rt::Ref<OrbFrame>& frame,
+                                                               const rt::Ref<OrbBasePoint>& border);
     // A collection filed on the graphic whose non-empty frame has this rectangle and border.
     static rt::Ref<OrbImageFrame> findFrame(const rt::Ref<OrbGraphic>& graphic, const OrbRect& rect,
                                             const rt::Ref<OrbBasePoint>& border = nullptr);
@@ -36,5 +44,6 @@ public:
     // The frame's rectangle and the border equal these, within OrbMath's tolerance.
     bool equals(const OrbRect& rect, const OrbBasePoint& border) const;
     // The collection of this frame inset by the border, with the borders added up.
-    rt::Ref<OrbFramesCollection> addBorder(const rt::Ref<OrbBasePoint>& border) override;
+    rt::Ref<OrbImageFrame> withBorder(const rt::Ref<OrbBasePoint>& border);
+    rt::Ref<OrbFramesCollection> addBorder(const rt::Ref<OrbBasePoint>& border) override { return withBorder(border); }
 };

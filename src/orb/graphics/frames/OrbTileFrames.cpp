@@ -5,6 +5,7 @@
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/util/OrbBitmapDataUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Error.h"
 
@@ -27,6 +28,7 @@ int32_t tilesAlong(double length, double tile, double spacing) {
 rt::Ref<OrbTileFrames> OrbTileFrames::fromGraphic(const rt::Ref<OrbGraphic>& graphic,
                                                   const rt::Ref<OrbBasePoint>& tileSize, rt::Ref<OrbRect> region,
                                                   rt::Ref<OrbBasePoint> tileSpacing) {
+    rt::deref(tileSize);
     if (auto found = findFrame(graphic, tileSize, region, nullptr, tileSpacing)) return found;
     if (!region) {
         region = OrbRect::get(0, 0, graphic->width, graphic->height);
@@ -63,6 +65,7 @@ rt::Ref<OrbTileFrames> OrbTileFrames::fromRectangle(const rt::Value& source, con
 rt::Ref<OrbTileFrames> OrbTileFrames::fromFrame(const rt::Ref<OrbFrame>& frame, const rt::Ref<OrbBasePoint>& tileSize,
                                                 rt::Ref<OrbBasePoint> tileSpacing) {
     const rt::Ref<OrbGraphic>& graphic = rt::deref(frame).parent;
+    rt::deref(tileSize);
     if (auto found = findFrame(graphic, tileSize, nullptr, frame, tileSpacing)) return found;
     if (!tileSpacing) tileSpacing = OrbBasePoint::get();
     const OrbRect& stored = rt::deref(frame->frame);
@@ -87,6 +90,33 @@ rt::Ref<OrbTileFrames> OrbTileFrames::fromFrame(const rt::Ref<OrbFrame>& frame, 
     tiles->numCols = cols;
     tiles->numRows = rows;
     return tiles;
+}
+
+rt::Ref<OrbTileFrames> OrbTileFrames::fromBitmapAddSpacesAndBorders(const rt::Value& source,
+                                                                   const rt::Ref<OrbBasePoint>& tileSize,
+                                                                   const rt::Ref<OrbBasePoint>& tileSpacing,
+                                                                   const rt::Ref<OrbBasePoint>& border,
+                                                                   const rt::Ref<OrbRect>& region) {
+    auto graphic = OrbG::bitmap->add(source);
+    if (!graphic) return nullptr;
+    const std::string key = OrbG::bitmap->getKeyWithSpacesAndBorders(graphic->key.value_or("null"), tileSize,
+                                                                     tileSpacing, border, region);
+    auto laidOut = OrbG::bitmap->get(key);
+    if (!laidOut)
+        laidOut = OrbG::bitmap->add(rt::Value(OrbBitmapDataUtil::addSpacesAndBorders(*graphic->bitmap, tileSize,
+                                                                                     tileSpacing, border, region.get())),
+                                    false, key);
+    const double bx = border ? std::trunc(border->x) : 0, by = border ? std::trunc(border->y) : 0;
+    const OrbBasePoint& size = rt::deref(tileSize);
+    auto tiles = fromGraphic(laidOut, OrbBasePoint::get(size.x + 2 * bx, size.y + 2 * by), nullptr, tileSpacing);
+    return border ? tiles->withBorder(border) : tiles;
+}
+
+rt::Ref<OrbTileFrames> OrbTileFrames::fromFrameAddSpacesAndBorders(const rt::Ref<OrbFrame>& frame,
+                                                                   const rt::Ref<OrbBasePoint>& tileSize,
+                                                                   const rt::Ref<OrbBasePoint>& tileSpacing,
+                                                                   const rt::Ref<OrbBasePoint>& border) {
+    return fromBitmapAddSpacesAndBorders(rt::Value(rt::deref(frame).paint()), tileSize, tileSpacing, border);
 }
 
 rt::Ref<OrbTileFrames> OrbTileFrames::fromAtlasByPrefix(const rt::Ref<OrbFramesCollection>& atlas,
@@ -118,6 +148,64 @@ rt::Ref<OrbTileFrames> OrbTileFrames::fromFrames(const std::vector<rt::Ref<OrbFr
         if (frame->name) tiles->framesByName[*frame->name] = frame;
     }
     return tiles;
+}
+
+rt::Ref<OrbTileFrames> OrbTileFrames::combineTileFrames(const std::vector<rt::Ref<OrbTileFrames>>& tileSets,
+                                                        const rt::Ref<OrbBasePoint>& spacing,
+                                                        const rt::Ref<OrbBasePoint>& border) {
+    const OrbFrame* first = nullptr;
+    for (const auto& set : tileSets)
+        if (set && !set->frames.empty() && !first) first = set->frames.front().get();
+    if (!first) return nullptr;
+    const int32_t tileW = static_cast<int32_t>(first->sourceSize->x), tileH = static_cast<int32_t>(first->sourceSize->y);
+    const int32_t sx = spacing ? static_cast<int32_t>(spacing->x) : 0, sy = spacing ? static_cast<int32_t>(spacing->y) : 0;
+    const int32_t bx = border ? static_cast<int32_t>(border->x) : 0, by = border ? static_cast<int32_t>(border->y) : 0;
+    const double cellW = tileW + 2 * bx, cellH = tileH + 2 * by, cellArea = cellW * cellH;
+    if (!(cellW > 0) || !(cellH > 0)) return nullptr;
+    double total = 0;
+    for (const auto& set : tileSets)
+        if (set) total += std::trunc(cellArea * set->numCols * set->numRows);
+    // A square estimate narrower than one cell still takes one column.
+    const int32_t columns = std::max(1, static_cast<int32_t>(std::sqrt(total) / cellW));
+    const int32_t rows = static_cast<int32_t>(std::ceil(total / (columns * cellArea)));
+    const int32_t width = static_cast<int32_t>(cellW * columns) + (columns - 1) * sx;
+    const int32_t height = static_cast<int32_t>(cellH * rows) + (rows - 1) * sy;
+    auto bitmap = rt::make<platform::BitmapData>(width, height, true, 0);
+    auto graphic = OrbG::bitmap->add(rt::Value(bitmap));
+
+    auto combined = rt::make<OrbTileFrames>(graphic);
+    combined->region = OrbRect::get(0, 0, width, height);
+    combined->tileSize = OrbBasePoint::get(tileW, tileH);
+    combined->tileSpacing = OrbBasePoint::get(sx, sy);
+    combined->numCols = columns;
+    combined->numRows = rows;
+    platform::Point cursor{double(bx), double(by)};
+    for (const auto& set : tileSets) {
+        if (!set) continue;
+        for (const auto& frame : set->frames) {
+            frame->paint(bitmap, &cursor, true);
+            combined->addAtlasFrame(OrbRect::get(cursor.x, cursor.y, tileW, tileH), OrbBasePoint::get(tileW, tileH),
+                                    OrbBasePoint::get());
+            cursor.x += cellW + sx;
+            if (cursor.x >= width) {
+                cursor.x = bx;
+                cursor.y += cellH + sy;
+            }
+        }
+    }
+    OrbBitmapDataUtil::copyBorderPixels(*bitmap, tileW, tileH, sx, sy, bx, by, columns, rows);
+    return combined;
+}
+
+rt::Ref<OrbTileFrames> OrbTileFrames::combineTileSets(const std::vector<rt::Value>& bitmaps,
+                                                      const rt::Ref<OrbBasePoint>& tileSize,
+                                                      const rt::Ref<OrbBasePoint>& spacing,
+                                                      const rt::Ref<OrbBasePoint>& border) {
+    const OrbBasePoint& size = rt::deref(tileSize);
+    std::vector<rt::Ref<OrbTileFrames>> sets;
+    sets.reserve(bitmaps.size());
+    for (const rt::Value& source : bitmaps) sets.push_back(fromRectangle(source, OrbBasePoint::get(size.x, size.y)));
+    return combineTileFrames(sets, spacing, border);
 }
 
 rt::Ref<OrbTileFrames> OrbTileFrames::findFrame(const rt::Ref<OrbGraphic>& graphic,
@@ -154,9 +242,10 @@ rt::Ref<OrbFrame> OrbTileFrames::getByTilePosition(int32_t column, int32_t row) 
     return getByIndex(row * numCols + column);
 }
 
-rt::Ref<OrbFramesCollection> OrbTileFrames::addBorder(const rt::Ref<OrbBasePoint>& border) {
-    auto total = OrbBasePoint::get(this->border->x + border->x, this->border->y + border->y);
-    auto inner = OrbBasePoint::get(tileSize->x - 2 * border->x, tileSize->y - 2 * border->y);
+rt::Ref<OrbTileFrames> OrbTileFrames::withBorder(const rt::Ref<OrbBasePoint>& border) {
+    const OrbBasePoint& added = rt::deref(border);
+    auto total = OrbBasePoint::get(this->border->x + added.x, this->border->y + added.y);
+    auto inner = OrbBasePoint::get(tileSize->x - 2 * added.x, tileSize->y - 2 * added.y);
     if (auto found = findFrame(parent, inner, region, atlasFrame, tileSpacing, total)) {
         inner->put();
         total->put();
@@ -196,6 +285,12 @@ RT_REFLECT(OrbTileFrames, "orb.graphics.frames.OrbTileFrames", OrbFramesCollecti
     r.staticMethod("fromGraphic", &OrbTileFrames::fromGraphic, {rt::Value(), rt::Value()});
     r.staticMethod("fromRectangle", &OrbTileFrames::fromRectangle, {rt::Value(), rt::Value()});
     r.staticMethod("fromFrame", &OrbTileFrames::fromFrame, {rt::Value()});
+    r.staticMethod("fromBitmapAddSpacesAndBorders", &OrbTileFrames::fromBitmapAddSpacesAndBorders,
+                   {rt::Value(), rt::Value(), rt::Value()});
+    r.staticMethod("fromFrameAddSpacesAndBorders", &OrbTileFrames::fromFrameAddSpacesAndBorders,
+                   {rt::Value(), rt::Value()});
+    r.staticMethod("combineTileFrames", &OrbTileFrames::combineTileFrames, {rt::Value(), rt::Value()});
+    r.staticMethod("combineTileSets", &OrbTileFrames::combineTileSets, {rt::Value(), rt::Value()});
     r.staticMethod("fromAtlasByPrefix", &OrbTileFrames::fromAtlasByPrefix);
     r.staticMethod("fromFrames", &OrbTileFrames::fromFrames);
     r.staticMethod("findFrame", &OrbTileFrames::findFrame, {rt::Value(), rt::Value(), rt::Value(), rt::Value()});

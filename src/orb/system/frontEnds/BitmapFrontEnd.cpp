@@ -1,5 +1,6 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "orb/graphics/OrbGraphic.h"
@@ -47,6 +48,27 @@ std::string BitmapFrontEnd::generateKey(const std::optional<std::string>& system
                                         const std::optional<std::string>& userKey, bool unique) {
     const std::optional<std::string> key = userKey ? userKey : systemKey;
     return unique || !key ? getUniqueKey(key) : *key;
+}
+
+std::string BitmapFrontEnd::getKeyWithSpacesAndBorders(const std::string& baseKey,
+                                                       const rt::Ref<OrbBasePoint>& frameSize,
+                                                       const rt::Ref<OrbBasePoint>& frameSpacing,
+                                                       const rt::Ref<OrbBasePoint>& frameBorder,
+                                                       const rt::Ref<OrbRect>& region) const {
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", value);
+        return std::string(text);
+    };
+    const auto pair = [&](const OrbBasePoint& p) { return number(p.x) + "_" + number(p.y); };
+    std::string key = baseKey;
+    if (region)
+        key += "_Region:" + number(region->x) + "_" + number(region->y) + "_" + number(region->width) + "_" +
+               number(region->height);
+    if (frameSize) key += "_FrameSize:" + pair(*frameSize);
+    if (frameSpacing) key += "_Spaces:" + pair(*frameSpacing);
+    if (frameBorder) key += "_Border:" + pair(*frameBorder);
+    return key;
 }
 
 std::string BitmapFrontEnd::getUniqueKey(std::optional<std::string> baseKey) {
@@ -130,6 +152,8 @@ RT_REFLECT(BitmapFrontEnd, "orb.system.frontEnds.BitmapFrontEnd", rt::Object) {
     r.method("findKeyForBitmap", &BitmapFrontEnd::findKeyForBitmap);
     r.method("generateKey", &BitmapFrontEnd::generateKey, {false});
     r.method("getUniqueKey", &BitmapFrontEnd::getUniqueKey, {rt::Value()});
+    r.method("getKeyWithSpacesAndBorders", &BitmapFrontEnd::getKeyWithSpacesAndBorders,
+             {rt::Value(), rt::Value(), rt::Value(), rt::Value()});
     r.method("remove", &BitmapFrontEnd::remove);
     r.method("removeByKey", &BitmapFrontEnd::removeByKey);
     r.method("removeKey", &BitmapFrontEnd::removeKey);

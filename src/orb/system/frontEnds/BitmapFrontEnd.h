@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "orb/math/OrbBasePoint.h"
+#include "orb/math/OrbRect.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
@@ -40,6 +42,12 @@ public:
                             bool unique = false);
     // The base when free, else the base followed by the next free counter ("pixels" for null).
     std::string getUniqueKey(std::optional<std::string> baseKey = std::nullopt);
+    // The key of a sheet re-laid with spacing and borders: the base followed by "_Region:x_y_w_h",
+    // "_FrameSize:x_y", "_Spaces:x_y" and "_Border:x_y", each only when given ("%.15g" numbers).
+    std::string getKeyWithSpacesAndBorders(const std::string& baseKey, const rt::Ref<OrbBasePoint>& frameSize = nullptr,
+                                           const rt::Ref<OrbBasePoint>& frameSpacing = nullptr,
+                                           const rt::Ref<OrbBasePoint>& frameBorder = nullptr,
+                                           const rt::Ref<OrbRect>& region = nullptr) const;
 
     // Out of the cache (and the asset store's cache) by key and destroyed.
     void remove(const rt::Ref<OrbGraphic>& graphic);

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "quorvex/hscript/Expr.h"
+#include "quorvex/hscript/PreprocessStackValue.h"
+#include "runtime/Array.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
+
+namespace quorvex::hscript {
+
+// Turns HScript text into syntax trees: a hand-written lexer with a #if preprocessor, and a
+// recursive-descent parser for expressions, statements, declarations, types and modules. One
+// parser belongs to one script and parses one text at a time; errors are thrown as Error
+// records inside rt::Error (or, with resumeErrors, passed over).
+class Parser : public rt::Object {
+    RT_CLASS(Parser);
+
+public:
+    Parser();
+
+    // --- entry points
+    ExprRef parseString(const std::string& s, const std::string& origin = "hscript");
+    rt::Ref<rt::Array> parseModule(const std::string& content, const std::string& origin = "hscript");
+    void initParser(const std::string& origin);
+
+    // --- tokens
+    EnumRef token();
+    void push(const EnumRef& tk);
+    void ensure(const EnumRef& tk);
+    void ensureToken(const EnumRef& tk);
+    bool maybe(const EnumRef& tk);
+    std::string getIdent();
+    // The name of an identifier token; any other token is unexpected (the empty name when the
+    // error is passed over).
+    std::string extractIdent(const EnumRef& tk);
+    static int32_t pmin(const Expr* e) { return e ? e->pmin : 0; }
+    static int32_t pmax(const Expr* e) { return e ? e->pmax : 0; }
+    static std::string tokenString(const EnumRef& tk);
+    static std::string constString(const EnumRef& c);
+
+    // --- errors
+    void error(const EnumRef& err, int32_t pmin, int32_t pmax);
+    void unexpected(const EnumRef& tk);
+    void invalidChar(int32_t c);
+
+    // --- lexer
+    EnumRef _token();
+    int32_t readChar();
+    std::string readString(int32_t until);
+    EnumRef tokenComment(const std::string& op, int32_t c);
+
+    // --- expressions
+    ExprRef parseExpr();
+    ExprRef parseExprNext(ExprRef e1);
+    ExprRef makeBinop(const std::string& op, ExprRef e1, ExprRef e);
+    ExprRef makeUnop(const std::string& op, ExprRef e);
+    ExprRef parseLambda(rt::Ref<rt::Array> args, int32_t pmin);
+    ExprRef parseObject(int32_t p1);
+    rt::Ref<rt::Array> parseExprList(const EnumRef& etk);
+    ExprRef mapCompr(const std::string& tmp, const ExprRef& e);
+    static bool isBlock(const Expr* e);
+    ExprRef mk(EnumRef e) { return mk(std::move(e), tokenMin, tokenMax); }
+    ExprRef mk(EnumRef e, int32_t pmin) { return mk(std::move(e), pmin, tokenMax); }
+    ExprRef mk(EnumRef e, int32_t pmin, int32_t pmax);
+    static EnumRef expr(const Expr* e);
+
+    // --- statements and declarations
+    void parseFullExpr(rt::Array& exprs);
+    ExprRef parseStructure(const std::string& id);
+
+    // --- types, functions, metadata
+    EnumRef parseType();
+    EnumRef parseTypeNext(EnumRef t);
+    std::vector<std::string> parsePath();
+    rt::Ref<rt::Record> parseParams();
+    rt::Ref<rt::Array> parseFunctionArgs();
+    rt::Ref<rt::Record> parseFunctionDecl();
+    rt::Ref<rt::Array> parseMetadata();
+    rt::Ref<rt::Array> parseMetaArgs();
+
+    // --- preprocessor
+    EnumRef preprocess(const std::string& name);
+    ExprRef parsePreproCond();
+    bool evalPreproCond(const Expr* e);
+    rt::Value preprocValue(const std::string& name) const;
+    void skipTokens();
+
+    // --- modules
+    EnumRef parseModuleDecl();
+    rt::Ref<rt::Record> parseField();
+
+    // Fields, in declaration order (the by-name field list follows it).
+    int32_t line = 1;
+    std::string opChars = "+*/-=!><&|^%~";
+    std::string identChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    rt::Ref<rt::StringMap> opPriority;
+    rt::Ref<rt::StringMap> opRightAssoc;
+    rt::Ref<rt::StringMap> preprocesorValues;
+    bool allowJSON = false;
+    bool allowTypes = false;
+    bool allowMetadata = false;
+    bool resumeErrors = false;
+    rt::Value packageName;
+    rt::Ref<rt::String> input;
+    int32_t readPos = 0;
+    int32_t char_ = -1;  // "char" by name
+    int32_t uid = 0;
+    std::string origin;
+    int32_t tokenMin = 0;
+    int32_t tokenMax = 0;
+    int32_t oldTokenMin = 0;
+    int32_t oldTokenMax = 0;
+    std::vector<rt::Ref<PreprocessStackValue>> preprocStack;
+
+    // The character sets and the give-back queue as script values (copies).
+    rt::Value opsValue() const { return charSetValue(ops_); }
+    rt::Value identsValue() const { return charSetValue(idents_); }
+    rt::Value tokensValue() const;
+
+    // Deepest nesting of expressions, types and #if chains a text may have; deeper text is a
+    // syntax error instead of a stack overflow.
+    static constexpr int kMaxDepth = 1000;
+
+private:
+    using CharSet = std::array<bool, 128>;
+    struct Pending {
+        EnumRef t;
+        int32_t min;
+        int32_t max;
+    };
+    // Counts one level of recursive descent for as long as it lives.
+    class Nest {
+    public:
+        explicit Nest(Parser& p);
+        ~Nest() { --p_.depth_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+
+    private:
+        Parser& p_;
+    };
+
+    static rt::Value charSetValue(const CharSet& set);
+    bool isOp(int32_t c) const { return c >= 0 && c < 128 && ops_[static_cast<size_t>(c)]; }
+    bool isIdent(int32_t c) const { return c >= 0 && c < 128 && idents_[static_cast<size_t>(c)]; }
+    bool isOpKey(const std::string& op) const { return opPriority->exists(op); }
+    // Priority of an operator; kNoPriority when the table has none.
+    static constexpr int32_t kNoPriority = INT32_MIN;
+    int32_t priority(const std::string& op) const;
+    bool rightAssoc(const std::string& op) const;
+    int32_t takePending();
+    void restartAfter();
+    // Skips a comment whose opening has been read; false when it ended the input unterminated.
+    void skipComment(bool lineComment);
+    EnumRef readNumber(int32_t first);
+    EnumRef readDotForm();
+    EnumRef readOperator(int32_t first, bool& commentSkipped);
+    // Handles a directive; null when lexing goes on with the next token.
+    EnumRef directive(const std::string& name);
+    EnumRef popPending();
+    void invalidCharAt(int32_t c, int32_t pos);
+    [[noreturn]] void tooDeep();
+    ExprRef parseBraces(int32_t p1);
+    ExprRef parseParentheses(int32_t p1);
+    ExprRef parseArrayLiteral(int32_t p1);
+    ExprRef parseIf(int32_t p1);
+    ExprRef parseVar(int32_t p1, bool isFinal);
+    ExprRef parseFunction(int32_t p1);
+    ExprRef parseNew(int32_t p1);
+    ExprRef parseTry(int32_t p1);
+    ExprRef parseSwitch(int32_t p1);
+    ExprRef parseCaseBody();
+    ExprRef parseImport();
+    ExprRef parseEnum();
+    ExprRef parseTypedef();
+    ExprRef parsePackage();
+    EnumRef parseAnonType();
+    EnumRef parseParenType();
+    rt::Ref<rt::Record> parseClassDecl(const rt::Ref<rt::Array>& meta, bool isPrivate, bool isExtern);
+
+    CharSet ops_{};
+    CharSet idents_{};
+    std::deque<Pending> tokens_;
+    rt::Ref<rt::String> unitsFor_;
+    std::u16string units_;
+    int32_t numberMax_ = -1;  // end of a number cut short by a following "..."
+    int depth_ = 0;
+};
+
+}  // namespace quorvex::hscript

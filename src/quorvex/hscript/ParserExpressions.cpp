@@ -1,0 +1,398 @@
+// The expression layer: primary forms, continuations, operator re-association and literals.
+#include "quorvex/hscript/ObjectDecl.h"
+#include "quorvex/hscript/Parser.h"
+#include "quorvex/hscript/TokenTests.h"
+#include "runtime/Error.h"
+#include "runtime/Numbers.h"
+
+namespace quorvex::hscript {
+namespace {
+
+using V = rt::Value;
+
+EnumRef def(ExprDef::Index i, std::vector<rt::Value> args = {}) { return ExprDef::make(i, std::move(args)); }
+
+rt::Ref<rt::Record> lambdaArg(const std::string& name, const EnumRef& type) {
+    auto arg = rt::make<rt::Record>();
+    arg->set("name", V(name));
+    if (type) arg->set("t", V(type));
+    return arg;
+}
+
+}  // namespace
+
+ExprRef Parser::mk(EnumRef e, int32_t from, int32_t to) {
+    if (!e) return nullptr;
+    return rt::make<Expr>(std::move(e), from, to, origin, line);
+}
+
+EnumRef Parser::expr(const Expr* e) { return rt::deref(e).e; }
+
+ExprRef Parser::parseExpr() {
+    Nest nest(*this);
+    EnumRef tk = token();
+    const int32_t p1 = tokenMin;
+    switch (tk->index) {
+        case Token::TId: {
+            const std::string id(tokText(tk));
+            ExprRef e = parseStructure(id);
+            if (!e) e = mk(def(ExprDef::EIdent, {V(id)}));
+            return parseExprNext(e);
+        }
+        case Token::TConst: return parseExprNext(mk(def(ExprDef::EConst, {argOf(*tk, 0)})));
+        case Token::TPOpen: return parseParentheses(p1);
+        case Token::TBrOpen: return parseBraces(p1);
+        case Token::TBkOpen: return parseArrayLiteral(p1);
+        case Token::TOp: {
+            const std::string op(tokText(tk));
+            if (op == "-") {
+                const int32_t start = tokenMin;
+                ExprRef e = parseExpr();
+                if (kindOf(e.get()) == ExprDef::EConst) {
+                    const rt::EnumValue& c = rt::deref(argEnum(*e->e, 0));
+                    if (c.index == Const::CInt)
+                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CInt, V(rt::wrapSub(0, argOf(c, 0).rawInt()))))}),
+                                  start, pmax(e.get()));
+                    if (c.index == Const::CFloat)
+                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CFloat, V(-argOf(c, 0).rawFloat())))}), start,
+                                  pmax(e.get()));
+                }
+                return makeUnop(op, e);
+            }
+            const int32_t pr = priority(op);
+            if (pr != kNoPriority && pr < 0) return makeUnop(op, parseExpr());
+            unexpected(tk);
+            return nullptr;
+        }
+        case Token::TMeta:
+            if (allowMetadata) {
+                const std::string name(tokText(tk));
+                rt::Ref<rt::Array> args = parseMetaArgs();
+                ExprRef e = parseExpr();
+                return mk(def(ExprDef::EMeta, {V(name), V(args), V(e)}), p1);
+            }
+            unexpected(tk);
+            return nullptr;
+        default: unexpected(tk); return nullptr;
+    }
+}
+
+ExprRef Parser::parseParentheses(int32_t p1) {
+    EnumRef tk = token();
+    if (isTok(tk, Token::TPClose)) {
+        ensureToken(opToken("->"));
+        ExprRef body = parseExpr();
+        return mk(def(ExprDef::EFunction, {V(rt::make<rt::Array>()), V(mk(def(ExprDef::EReturn, {V(body)}), p1)), V(), V()}), p1);
+    }
+    push(tk);
+    ExprRef e = parseExpr();
+    tk = token();
+    switch (tk->index) {
+        case Token::TPClose: return parseExprNext(mk(def(ExprDef::EParent, {V(e)}), p1, tokenMax));
+        case Token::TDoubleDot: {
+            EnumRef t = parseType();
+            tk = token();
+            if (isTok(tk, Token::TPClose)) return parseExprNext(mk(def(ExprDef::ECheckType, {V(e), V(t)}), p1, tokenMax));
+            if (isTok(tk, Token::TComma) && kindOf(e.get()) == ExprDef::EIdent)
+                return parseLambda(rt::make<rt::Array>(std::vector<V>{V(lambdaArg(argOf(*e->e, 0).toString(), t))}), pmin(e.get()));
+            break;
+        }
+        case Token::TComma:
+            if (kindOf(e.get()) == ExprDef::EIdent)
+                return parseLambda(rt::make<rt::Array>(std::vector<V>{V(lambdaArg(argOf(*e->e, 0).toString(), nullptr))}),
+                                   pmin(e.get()));
+            break;
+        default: break;
+    }
+    unexpected(tk);
+    return nullptr;
+}
+
+ExprRef Parser::parseLambda(rt::Ref<rt::Array> args, int32_t from) {
+    if (!args) args = rt::make<rt::Array>();
+    for (;;) {
+        const std::string name = getIdent();
+        EnumRef type;
+        if (maybe(Token::shared(Token::TDoubleDot))) type = parseType();
+        args->push(V(lambdaArg(name, type)));
+        EnumRef tk = token();
+        if (isTok(tk, Token::TComma)) continue;
+        if (!isTok(tk, Token::TPClose)) unexpected(tk);
+        break;
+    }
+    ensureToken(opToken("->"));
+    ExprRef body = parseExpr();
+    return mk(def(ExprDef::EFunction, {V(args), V(mk(def(ExprDef::EReturn, {V(body)}), from)), V(), V()}), from);
+}
+
+ExprRef Parser::parseBraces(int32_t p1) {
+    EnumRef tk = token();
+    if (isTok(tk, Token::TBrClose)) return parseExprNext(mk(def(ExprDef::EObject, {V(rt::make<rt::Array>())}), p1, tokenMax));
+    const bool jsonKey = allowJSON && isTok(tk, Token::TConst) && isCtor(argEnum(*tk, 0), Const::info(), Const::CString);
+    if (isTok(tk, Token::TId) || jsonKey) {
+        EnumRef next = token();
+        push(next);
+        push(tk);
+        if (isTok(next, Token::TDoubleDot)) return parseObject(p1);
+    } else {
+        push(tk);
+    }
+    auto exprs = rt::make<rt::Array>();
+    for (;;) {
+        tk = token();
+        if (isTok(tk, Token::TBrClose) || (resumeErrors && isTok(tk, Token::TEof))) break;
+        push(tk);
+        parseFullExpr(*exprs);
+    }
+    return mk(def(ExprDef::EBlock, {V(exprs)}), p1);
+}
+
+ExprRef Parser::parseObject(int32_t p1) {
+    auto fields = rt::make<rt::Array>();
+    for (;;) {
+        EnumRef tk = token();
+        std::string key;
+        if (isTok(tk, Token::TId)) {
+            key = tokText(tk);
+        } else if (isTok(tk, Token::TConst)) {
+            if (allowJSON && isCtor(argEnum(*tk, 0), Const::info(), Const::CString)) key = argOf(*argEnum(*tk, 0), 0).toString();
+            else unexpected(tk);
+        } else if (isTok(tk, Token::TBrClose)) {
+            break;
+        } else {
+            unexpected(tk);
+            break;
+        }
+        ensure(Token::shared(Token::TDoubleDot));
+        ExprRef value = parseExpr();
+        fields->push(V(rt::make<ObjectDecl>(key, value)));
+        tk = token();
+        if (isTok(tk, Token::TBrClose)) break;
+        if (!isTok(tk, Token::TComma)) unexpected(tk);
+        if (resumeErrors && isTok(tk, Token::TEof)) break;
+    }
+    return parseExprNext(mk(def(ExprDef::EObject, {V(fields)}), p1));
+}
+
+ExprRef Parser::parseArrayLiteral(int32_t p1) {
+    auto items = rt::make<rt::Array>();
+    EnumRef tk = token();
+    while (!isTok(tk, Token::TBkClose) && !(resumeErrors && isTok(tk, Token::TEof))) {
+        push(tk);
+        items->push(V(parseExpr()));
+        tk = token();
+        if (isTok(tk, Token::TComma)) tk = token();
+    }
+    if (items->length() == 1) {
+        const int32_t k = kindOf(items->items[0].as<Expr>());
+        if (k == ExprDef::EFor || k == ExprDef::EWhile || k == ExprDef::EDoWhile) {
+            const std::string tmp = "__a_" + std::to_string(uid++);
+            ExprRef decl = mk(def(ExprDef::EVar, {V(tmp), V(), V(mk(def(ExprDef::EArrayDecl, {V(rt::make<rt::Array>())}), p1)), V()}), p1);
+            auto block = rt::make<rt::Array>(std::vector<V>{
+                V(decl), V(mapCompr(tmp, ExprRef(items->items[0].as<Expr>()))), V(mk(def(ExprDef::EIdent, {V(tmp)}), p1))});
+            return parseExprNext(mk(def(ExprDef::EBlock, {V(block)}), p1));
+        }
+    }
+    return parseExprNext(mk(def(ExprDef::EArrayDecl, {V(items)}), p1));
+}
+
+ExprRef Parser::mapCompr(const std::string& tmp, const ExprRef& e) {
+    if (!e) return nullptr;
+    Nest nest(*this);
+    const rt::EnumValue& d = rt::deref(e->e);
+    EnumRef rebuilt;
+    switch (d.index) {
+        case ExprDef::EFor:
+            rebuilt = def(ExprDef::EFor, {argOf(d, 0), argOf(d, 1), V(mapCompr(tmp, ExprRef(argExpr(d, 2))))});
+            break;
+        case ExprDef::EWhile:
+        case ExprDef::EDoWhile:
+            rebuilt = def(static_cast<ExprDef::Index>(d.index), {argOf(d, 0), V(mapCompr(tmp, ExprRef(argExpr(d, 1))))});
+            break;
+        case ExprDef::EIf:
+            if (argOf(d, 2).isNull()) rebuilt = def(ExprDef::EIf, {argOf(d, 0), V(mapCompr(tmp, ExprRef(argExpr(d, 1)))), V()});
+            break;
+        case ExprDef::EBlock:
+            if (const rt::Array* list = argArray(d, 0); list && list->length() == 1)
+                rebuilt = def(ExprDef::EBlock,
+                              {V(rt::make<rt::Array>(std::vector<V>{V(mapCompr(tmp, ExprRef(list->items[0].as<Expr>())))}))});
+            break;
+        case ExprDef::EParent: rebuilt = def(ExprDef::EParent, {V(mapCompr(tmp, ExprRef(argExpr(d, 0))))}); break;
+        default: break;
+    }
+    if (!rebuilt) {
+        ExprRef target = mk(def(ExprDef::EIdent, {V(tmp)}), e->pmin, e->pmax);
+        ExprRef callee = mk(def(ExprDef::EField, {V(target), V("push"), V(false)}), e->pmin, e->pmax);
+        rebuilt = def(ExprDef::ECall, {V(callee), V(rt::make<rt::Array>(std::vector<V>{V(e)}))});
+    }
+    return mk(rebuilt, e->pmin, e->pmax);
+}
+
+ExprRef Parser::parseExprNext(ExprRef e1) {
+    // Every continuation nests the tree one level deeper, so it counts like a nested expression.
+    struct Steps {
+        Parser& p;
+        int taken = 0;
+        ~Steps() { p.depth_ -= taken; }
+        void next() {
+            if (p.depth_ >= kMaxDepth) p.tooDeep();
+            ++p.depth_;
+            ++taken;
+        }
+    } steps{*this};
+    for (;; steps.next()) {
+        EnumRef tk = token();
+        switch (tk->index) {
+            case Token::TOp: {
+                const std::string op(tokText(tk));
+                if (op == "->") {
+                    const Expr* head = e1.get();
+                    const int32_t k = kindOf(head);
+                    const Expr* ident = k == ExprDef::EIdent ? head
+                                        : k == ExprDef::EParent || k == ExprDef::ECheckType ? argExpr(*head->e, 0)
+                                                                                            : nullptr;
+                    if (kindOf(ident) == ExprDef::EIdent && (k != ExprDef::ECheckType || !argOf(*head->e, 1).isNull())) {
+                        EnumRef type = k == ExprDef::ECheckType ? EnumRef(argEnum(*head->e, 1)) : nullptr;
+                        auto args = rt::make<rt::Array>(std::vector<V>{V(lambdaArg(argOf(*ident->e, 0).toString(), type))});
+                        ExprRef body = parseExpr();
+                        ExprRef ret = mk(def(ExprDef::EReturn, {V(body)}), pmin(body.get()));
+                        return mk(def(ExprDef::EFunction, {V(args), V(ret), V(), V()}), pmin(head));
+                    }
+                    unexpected(tk);
+                    return makeBinop(op, e1, parseExpr());
+                }
+                if (priority(op) == -1) {
+                    if (isBlock(e1.get()) || kindOf(e1.get()) == ExprDef::EParent) {
+                        push(tk);
+                        return e1;
+                    }
+                    e1 = mk(def(ExprDef::EUnop, {V(op), V(false), V(e1)}), pmin(e1.get()));
+                    continue;
+                }
+                return makeBinop(op, e1, parseExpr());
+            }
+            case Token::TDot:
+            case Token::TQuestionDot: {
+                const std::string field = getIdent();
+                e1 = mk(def(ExprDef::EField, {V(e1), V(field), V(isTok(tk, Token::TQuestionDot))}), pmin(e1.get()));
+                continue;
+            }
+            case Token::TPOpen: {
+                rt::Ref<rt::Array> args = parseExprList(Token::shared(Token::TPClose));
+                e1 = mk(def(ExprDef::ECall, {V(e1), V(args)}), pmin(e1.get()));
+                continue;
+            }
+            case Token::TBkOpen: {
+                ExprRef index = parseExpr();
+                ensure(Token::shared(Token::TBkClose));
+                e1 = mk(def(ExprDef::EArray, {V(e1), V(index)}), pmin(e1.get()));
+                continue;
+            }
+            case Token::TQuestion: {
+                ExprRef e2 = parseExpr();
+                ensure(Token::shared(Token::TDoubleDot));
+                ExprRef e3 = parseExpr();
+                return mk(def(ExprDef::ETernary, {V(e1), V(e2), V(e3)}), pmin(e1.get()), pmax(e3.get()));
+            }
+            default: push(tk); return e1;
+        }
+    }
+}
+
+ExprRef Parser::makeBinop(const std::string& op, ExprRef e1, ExprRef e) {
+    if (!e && resumeErrors) return mk(def(ExprDef::EBinop, {V(op), V(e1), V()}), pmin(e1.get()), pmax(e1.get()));
+    Nest nest(*this);
+    switch (kindOf(e.get())) {
+        case ExprDef::EBinop: {
+            const rt::EnumValue& d = *e->e;
+            const std::string op2 = argOf(d, 0).toString();
+            const int32_t p = priority(op), p2 = priority(op2);
+            const bool tighterOrEqual = p == kNoPriority || p2 == kNoPriority ? p == p2 : p <= p2;
+            if (!rightAssoc(op) && tighterOrEqual) {
+                Expr* e3 = argExpr(d, 2);
+                return mk(def(ExprDef::EBinop, {V(op2), V(makeBinop(op, e1, ExprRef(argExpr(d, 1)))), V(e3)}), pmin(e1.get()), pmax(e3));
+            }
+            break;
+        }
+        case ExprDef::ETernary:
+            if (!rightAssoc(op)) {
+                const rt::EnumValue& d = *e->e;
+                return mk(def(ExprDef::ETernary, {V(makeBinop(op, e1, ExprRef(argExpr(d, 0)))), argOf(d, 1), argOf(d, 2)}),
+                          pmin(e1.get()), pmax(e.get()));
+            }
+            break;
+        default: break;
+    }
+    return mk(def(ExprDef::EBinop, {V(op), V(e1), V(e)}), pmin(e1.get()), pmax(e.get()));
+}
+
+ExprRef Parser::makeUnop(const std::string& op, ExprRef e) {
+    if (!e) return nullptr;
+    Nest nest(*this);
+    const rt::EnumValue& d = rt::deref(e->e);
+    switch (d.index) {
+        case ExprDef::EBinop: {
+            Expr* left = argExpr(d, 1);
+            Expr* right = argExpr(d, 2);
+            return mk(def(ExprDef::EBinop, {argOf(d, 0), V(makeUnop(op, ExprRef(left))), V(right)}), pmin(left), pmax(right));
+        }
+        case ExprDef::ETernary: {
+            Expr* cond = argExpr(d, 0);
+            return mk(def(ExprDef::ETernary, {V(makeUnop(op, ExprRef(cond))), argOf(d, 1), argOf(d, 2)}), pmin(cond),
+                      pmax(argExpr(d, 2)));
+        }
+        default: return mk(def(ExprDef::EUnop, {V(op), V(true), V(e)}), e->pmin, e->pmax);
+    }
+}
+
+rt::Ref<rt::Array> Parser::parseExprList(const EnumRef& etk) {
+    auto args = rt::make<rt::Array>();
+    EnumRef tk = token();
+    if (tk == etk) return args;
+    push(tk);
+    for (;;) {
+        args->push(V(parseExpr()));
+        tk = token();
+        if (isTok(tk, Token::TComma)) continue;
+        if (tk != etk) unexpected(tk);
+        break;
+    }
+    return args;
+}
+
+bool Parser::isBlock(const Expr* e) {
+    // Every rule looks at one sub-expression at most, so this walks down without recursion.
+    while (kindOf(e) >= 0) {
+        const rt::EnumValue& d = *e->e;
+        switch (d.index) {
+            case ExprDef::EBlock:
+            case ExprDef::EObject:
+            case ExprDef::ESwitch:
+            case ExprDef::EEnum: return true;
+            case ExprDef::EIgnore: return argOf(d, 0).toBool();
+            case ExprDef::EFunction: e = argExpr(d, 1); break;
+            case ExprDef::EVar:
+                if (!argOf(d, 2).isNull()) {
+                    e = argExpr(d, 2);
+                    break;
+                }
+                return isCtor(argEnum(d, 1), CType::info(), CType::CTAnon);
+            case ExprDef::EIf: e = argOf(d, 2).isNull() ? argExpr(d, 1) : argExpr(d, 2); break;
+            case ExprDef::EBinop: e = argExpr(d, 2); break;
+            case ExprDef::EUnop:
+                if (argOf(d, 1).toBool()) return false;
+                e = argExpr(d, 2);
+                break;
+            case ExprDef::EWhile:
+            case ExprDef::EDoWhile: e = argExpr(d, 1); break;
+            case ExprDef::EFor: e = argExpr(d, 2); break;
+            case ExprDef::EReturn: e = argExpr(d, 0); break;
+            case ExprDef::ETry: e = argExpr(d, 3); break;
+            case ExprDef::EMeta: e = argExpr(d, 2); break;
+            default: return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace quorvex::hscript

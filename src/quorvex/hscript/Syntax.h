@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/Enum.h"
+#include "runtime/Value.h"
+
+// The enums of the syntax engine. Each is a registered runtime enum ("quorvex.hscript.<Name>")
+// whose values are rt::EnumValue: the constructor index, and the arguments in constructor order.
+// The index constants below are that fixed order, on which every reader dispatches.
+namespace quorvex::hscript {
+
+using EnumRef = rt::Ref<rt::EnumValue>;
+
+namespace detail {
+inline EnumRef makeValue(const rt::EnumInfo* e, int32_t index, std::vector<rt::Value> args) {
+    return e->create(index, std::move(args));
+}
+}  // namespace detail
+
+// Node kinds of the syntax tree.
+struct ExprDef {
+    enum Index : int32_t {
+        EIgnore, EConst, EIdent, EImport, EVar, EParent, EBlock, EField, EBinop, EUnop, ECall, EIf, EWhile, EFor,
+        EBreak, EContinue, EFunction, EReturn, EArray, EArrayDecl, ENew, EThrow, ETry, EObject, ETernary, ESwitch,
+        EDoWhile, EMeta, ECheckType, EEnum, EDirectValue, EUsing,
+    };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, std::vector<rt::Value> args = {}) { return detail::makeValue(info(), i, std::move(args)); }
+};
+
+// Literals.
+struct Const {
+    enum Index : int32_t { CInt, CFloat, CString };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, rt::Value v) { return detail::makeValue(info(), i, {std::move(v)}); }
+};
+
+// Type annotations.
+struct CType {
+    enum Index : int32_t { CTPath, CTFun, CTAnon, CTExtend, CTParent, CTOpt, CTNamed, CTIntersection };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
+};
+
+// What a class field of a module declares.
+struct FieldKind {
+    enum Index : int32_t { KFunction, KVar };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, rt::Value def) { return detail::makeValue(info(), i, {std::move(def)}); }
+};
+
+// One declaration of a module.
+struct ModuleDecl {
+    enum Index : int32_t { DPackage, DImport, DClass, DTypedef };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
+};
+
+// One constructor of a script enum declaration.
+struct EnumType {
+    enum Index : int32_t { ESimple, EConstructor };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
+};
+
+// Lexer tokens. The argument-less ones are shared values, compared by identity.
+struct Token {
+    enum Index : int32_t {
+        TEof, TConst, TId, TOp, TPOpen, TPClose, TBrOpen, TBrClose, TDot, TComma, TSemicolon, TBkOpen, TBkClose,
+        TQuestion, TDoubleDot, TMeta, TPrepro, TQuestionDot,
+    };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, rt::Value v) { return detail::makeValue(info(), i, {std::move(v)}); }
+    // The shared value of an argument-less token.
+    static const EnumRef& shared(Index i) { return info()->value(i); }
+};
+
+// Error kinds.
+struct ErrorDef {
+    enum Index : int32_t {
+        EInvalidChar, EUnexpected, EUnterminatedString, EUnterminatedComment, EInvalidPreprocessor,
+        EUnknownVariable, EInvalidIterator, EInvalidOp, EInvalidAccess, ECustom,
+    };
+    static const rt::EnumInfo* info();
+    static EnumRef make(Index i, rt::Value v) { return detail::makeValue(info(), i, {std::move(v)}); }
+    static const EnumRef& shared(Index i) { return info()->value(i); }
+};
+
+// Argument i of an enum value, or null when it has fewer (a tree built by a script may hold a
+// value of another enum where a node kind expects its own).
+inline const rt::Value& argOf(const rt::EnumValue& v, size_t i) {
+    static const rt::Value none;
+    return i < v.args.size() ? v.args[i] : none;
+}
+
+// Whether a value is of the given enum and constructor.
+inline bool isCtor(const rt::EnumValue* v, const rt::EnumInfo* e, int32_t index) {
+    return v && v->enumInfo == e && v->index == index;
+}
+
+}  // namespace quorvex::hscript

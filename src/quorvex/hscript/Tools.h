@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "quorvex/hscript/Expr.h"
+
+namespace quorvex::hscript {
+
+// Static operations over syntax trees and class paths.
+class Tools : public rt::Object {
+    RT_CLASS(Tools);
+
+public:
+    Tools() = delete;
+
+    // Calls f (a function value) on each direct sub-expression of e, in order.
+    static void iter(const Expr* e, const rt::Value& f);
+    // A copy of e whose direct sub-expressions are f's results (anything but an Expr counts as
+    // null); lists are new arrays, everything else is carried over.
+    static ExprRef map(const Expr* e, const rt::Value& f);
+    static EnumRef expr(const Expr* e);
+    // A node holding e at the position of p.
+    static ExprRef mk(EnumRef e, const Expr* p);
+    // The class, else the enum, registered under the dotted path; also tried without the
+    // enclosing type segment. Null when none.
+    static rt::Value getClass(const std::string& path);
+    static std::string removeInnerClass(const std::string& path);
+    static rt::Value last(const rt::Array* a);
+    static bool isIterable(const rt::Value& v);
+    // Declared parameters of a function value; -1 when variadic or not a function.
+    static int32_t argCount(const rt::Value& f);
+};
+
+}  // namespace quorvex::hscript

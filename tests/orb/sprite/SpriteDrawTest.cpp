@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SpriteFixture.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
+#include "orb/util/OrbDirectionFlags.h"
+#include "platform/assets/Assets.h"
+
+namespace {
+
+using SpriteDraw = SpriteFixture;
+
+// The build's default asset library, which holds the placeholder image, while in scope.
+struct DefaultAssets {
+    DefaultAssets() {
+        EXPECT_TRUE(platform::Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
+    }
+    ~DefaultAssets() { platform::Assets::unloadLibrary("default"); }
+};
+
+// A 4×2 sprite: left half red, right half blue.
+rt::Ref<OrbSprite> halves() {
+    auto bitmap = rt::make<platform::BitmapData>(4, 2, true, 0xFFFF0000);
+    bitmap->fillRect({2, 0, 2, 2}, 0xFF0000FF);
+    auto sprite = rt::make<OrbSprite>();
+    sprite->set_pixels(bitmap);
+    return sprite;
+}
+
+std::vector<double> quadTransforms(const OrbCamera& camera) {
+    return camera._headTiles ? camera._headTiles->transforms : std::vector<double>{};
+}
+
+bool near(uint32_t got, uint32_t expected) {
+    for (int shift : {0, 8, 16, 24})
+        if (std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2) return false;
+    return true;
+}
+
+TEST_F(SpriteDraw, ScaledFlippedTintedSpriteLandsWhereExpected) {
+    window();
+    auto sprite = halves();
+    sprite->setPosition(10, 10);
+    sprite->scale->set(2, 2);  // about the centre (12, 11): covers 8..16 by 9..13
+    sprite->set_flipX(true);
+    sprite->set_color(0xFF8080);
+    sprite->draw();
+    auto frame = rendered();
+    struct Probe {
+        int x, y;
+        uint32_t expected;
+    };
+    const Probe probes[] = {
+        {9, 10, 0xFF000080},  // blue half, mirrored to the left, blue halved
+        {11, 11, 0xFF000080},
+        {13, 10, 0xFFFF0000},  // red keeps its red
+        {15, 11, 0xFFFF0000},
+        {7, 10, 0xFF000000},
+        {16, 10, 0xFF000000},
+        {12, 8, 0xFF000000},
+        {12, 13, 0xFF000000},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(frame->getPixel32(p.x, p.y), p.expected))
+            << p.x << "," << p.y << ": " << std::hex << frame->getPixel32(p.x, p.y);
+}
+
+TEST_F(SpriteDraw, MatrixOfScaleRotationOffsetAndPixelSnapping) {
+    struct Case {
+        const char* name;
+        double x, scaleX, angle, baked, offsetX;
+        bool flipX;
+        std::optional<bool> pixelPerfect;
+        std::vector<double> transform;  // a, b, c, d, tx, ty of the frame's quad
+    };
+    // A 4×2 frame at y 0, origin (2, 1).
+    const Case cases[] = {
+        {"plain", 10, 1, 0, 0, 0, false, std::nullopt, {1, 0, 0, 1, 10, 0}},
+        {"scaled", 10, 2, 0, 0, 0, false, std::nullopt, {2, 0, 0, 1, 8, 0}},
+        {"flipped", 10, 1, 0, 0, 0, true, std::nullopt, {-1, 0, 0, 1, 14, 0}},
+        {"offset", 10, 1, 0, 0, 3, false, std::nullopt, {1, 0, 0, 1, 7, 0}},
+        {"half turn", 10, 1, 180, 0, 0, false, std::nullopt, {-1, 0, 0, -1, 14, 2}},
+        {"pre-rotated: the frame shows the turn", 10, 1, 180, 45, 0, false, std::nullopt, {1, 0, 0, 1, 10, 0}},
+        {"snapped", 10.7, 1, 0, 0, 0, false, true, {1, 0, 0, 1, 10, 0}},
+        {"unsnapped", 10.7, 1, 0, 0, 0, false, false, {1, 0, 0, 1, 10.7, 0}},
+    };
+    for (const Case& c : cases) {
+        auto sprite = halves();
+        sprite->set_x(c.x);
+        sprite->scale->set_x(c.scaleX);
+        sprite->set_angle(c.angle);
+        sprite->bakedRotationAngle = c.baked;
+        sprite->offset->set_x(c.offsetX);
+        sprite->set_flipX(c.flipX);
+        sprite->set_pixelPerfectRender(c.pixelPerfect);
+        sprite->draw();
+        const auto got = quadTransforms(*camera);
+        ASSERT_EQ(got.size(), 6u) << c.name;
+        for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(got[i], c.transform[i], 1e-9) << c.name << " " << i;
+        camera->clearDrawStack();
+    }
+}
+
+TEST_F(SpriteDraw, FacingFlipsTheDrawnFrame) {
+    auto sprite = halves();
+    sprite->setFacingFlip(OrbDirectionFlags::LEFT, true, false);
+    sprite->set_facing(OrbDirectionFlags::LEFT);
+    sprite->draw();
+    EXPECT_EQ(quadTransforms(*camera)[0], -1);
+}
+
+TEST_F(SpriteDraw, NothingIsDrawnWhenTransparentOffScreenOrOnHiddenCameras) {
+    auto sprite = halves();
+    sprite->set_alpha(0);
+    sprite->dirty = true;
+    sprite->draw();
+    EXPECT_FALSE(camera->_headOfDrawStack);
+    EXPECT_TRUE(sprite->dirty);
+
+    sprite->set_alpha(0.001);
+    sprite->draw();
+    EXPECT_TRUE(camera->_headOfDrawStack);
+    camera->clearDrawStack();
+
+    sprite->set_x(-4);  // right edge on the view's left edge
+    sprite->draw();
+    EXPECT_FALSE(camera->_headOfDrawStack);
+
+    sprite->set_x(0);
+    camera->visible = false;
+    sprite->draw();
+    EXPECT_FALSE(camera->_headOfDrawStack);
+}
+
+TEST_F(SpriteDraw, ClipRectCutsTheDrawnFrame) {
+    window();
+    auto sprite = halves();
+    sprite->setPosition(4, 4);
+    sprite->set_clipRect(OrbRect::get(0, 0, 2, 2));  // the red half only
+    sprite->draw();
+    auto frame = rendered();
+    EXPECT_TRUE(near(frame->getPixel32(5, 5), 0xFFFF0000));
+    EXPECT_TRUE(near(frame->getPixel32(7, 5), 0xFF000000));
+    camera->clearDrawStack();
+
+    // Later frame changes keep clipping; a clip outside the frame draws nothing.
+    sprite->clipRect->x = 10;
+    sprite->resetFrame();
+    EXPECT_EQ(sprite->_frame->type, OrbFrame::TYPE_EMPTY);
+    sprite->draw();
+    EXPECT_FALSE(camera->_headOfDrawStack);
+}
+
+TEST_F(SpriteDraw, SpriteWithoutGraphicShowsThePlaceholder) {
+    DefaultAssets assets;
+    auto sprite = rt::make<OrbSprite>();
+    sprite->draw();
+    ASSERT_TRUE(sprite->graphic);
+    EXPECT_EQ(sprite->graphic->key, OrbSprite::PLACEHOLDER_KEY);
+}
+
+TEST_F(SpriteDraw, DestroyedGraphicIsReplacedKeepingTheHitbox) {
+    DefaultAssets assets;
+    auto sprite = halves();
+    sprite->setSize(30, 20);
+    sprite->graphic->destroy();
+    sprite->draw();
+    EXPECT_EQ(sprite->graphic->key, OrbSprite::PLACEHOLDER_KEY);
+    EXPECT_EQ(sprite->get_width(), 30);
+    EXPECT_EQ(sprite->get_height(), 20);
+}
+
+TEST_F(SpriteDraw, FramePixelsCarryFlipsAndColourAndCanBeDrawn) {
+    auto sprite = halves();
+    sprite->set_flipX(true);
+    sprite->set_alpha(0.5);
+    sprite->drawFrame();
+    ASSERT_TRUE(sprite->framePixels);
+    EXPECT_FALSE(sprite->dirty);
+    EXPECT_TRUE(near(sprite->framePixels->getPixel32(0, 0), 0x800000FF));
+    EXPECT_TRUE(near(sprite->framePixels->getPixel32(3, 1), 0x80FF0000));
+
+    // Drawing from the frame pixels: the drawn frame becomes theirs.
+    sprite->set_useFramePixels(true);
+    ASSERT_TRUE(sprite->_frameGraphic);
+    EXPECT_EQ(sprite->_frameGraphic->bitmap, sprite->framePixels);
+    EXPECT_EQ(sprite->_frame->parent, sprite->_frameGraphic);
+    sprite->set_frame(sprite->frame);
+    EXPECT_FALSE(sprite->_frameGraphic);
+    EXPECT_EQ(sprite->_frame->parent, sprite->graphic);
+    sprite->drawFrame();  // the same bitmap, repainted
+    EXPECT_FALSE(sprite->framePixels->disposed());
+    EXPECT_TRUE(near(sprite->framePixels->getPixel32(0, 0), 0x800000FF));
+}
+
+}  // namespace
