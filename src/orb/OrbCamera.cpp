@@ -196,6 +196,14 @@ void OrbCamera::onResize() {
     flashSprite->scaleY = sy;
 }
 
+bool OrbCamera::containsPoint(const rt::Ref<OrbBasePoint>& point, double width, double height) const {
+    const OrbBasePoint& p = rt::deref(point);
+    const bool contained = p.x + width > viewMarginX && p.x < this->width - viewMarginX && p.y + height > viewMarginY &&
+                           p.y < this->height - viewMarginY;
+    point->putWeak();
+    return contained;
+}
+
 bool OrbCamera::containsRect(const rt::Ref<OrbRect>& rect) const {
     const bool contained = rect->x + rect->width > viewMarginX && rect->x < width - viewMarginX &&
                            rect->y + rect->height > viewMarginY && rect->y < height - viewMarginY;
@@ -222,6 +230,8 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("canvas", &OrbCamera::canvas);
     r.field("filters", &OrbCamera::filters);
     r.field("filtersEnabled", &OrbCamera::filtersEnabled);
+    r.field("zoom", &OrbCamera::zoom);
+    r.field("initialZoom", &OrbCamera::initialZoom);
     r.field("viewMarginX", &OrbCamera::viewMarginX);
     r.field("viewMarginY", &OrbCamera::viewMarginY);
     r.field("scroll", &OrbCamera::scroll);
@@ -261,6 +271,7 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.method("drawFX", &OrbCamera::drawFX);
     r.method("onResize", &OrbCamera::onResize);
     r.method("containsRect", &OrbCamera::containsRect);
+    r.method("containsPoint", &OrbCamera::containsPoint, {0.0, 0.0});
     r.method("destroy", &OrbCamera::destroy);
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
     r.staticField("_storageTilesHead", &OrbCamera::_storageTilesHead);

@@ -46,6 +46,10 @@ public:
     // Display filters of the camera's sprite, applied each update while `filtersEnabled`.
     rt::Value filters;
     bool filtersEnabled = true;
+    // The magnification, and the one the camera was made with, at which `width` × `height`
+    // camera pixels fill its area; pointers convert screen positions through both.
+    double zoom = 1;
+    double initialZoom = 1;
     // Margins of the visible view inside the camera's size.
     double viewMarginX = 0;
     double viewMarginY = 0;
@@ -128,6 +132,9 @@ public:
     // Whether any of the rectangle (camera pixels) lies inside the visible view, edges
     // excluded; a weak rectangle goes back to its pool.
     bool containsRect(const rt::Ref<OrbRect>& rect) const;
+    // Whether the point (camera pixels), grown by the width and height, lies inside the visible
+    // view, edges excluded; a weak point goes back to its pool.
+    bool containsPoint(const rt::Ref<OrbBasePoint>& point, double width = 0, double height = 0) const;
     // Gives `scroll` back to its pool after OrbBasic's destruction.
     void destroy() override;
 };

@@ -15,8 +15,10 @@ class Ref {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
+    // The count is reached through Object, so a class's own `retain` or `release` (an input's
+    // release, say) is never called by mistake.
     Ref(T* p) noexcept : p_(p) {
-        if (p_) p_->retain();
+        if (p_) p_->Object::retain();
     }
     Ref(const Ref& o) noexcept : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -25,7 +27,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : p_(static_cast<T*>(o.detach())) {}
     ~Ref() {
-        if (p_) p_->release();
+        if (p_) p_->Object::release();
     }
 
     Ref& operator=(Ref o) noexcept {

@@ -1,9 +1,9 @@
 #include "orb/input/IOrbInputManager.h"
 
-RT_REFLECT(IOrbInputManager, "orb.input.IOrbInputManager", rt::Object) {
-    r.method("destroy", &IOrbInputManager::destroy);
-    r.method("reset", &IOrbInputManager::reset);
-    r.method("update", &IOrbInputManager::update);
-    r.method("onFocus", &IOrbInputManager::onFocus);
-    r.method("onFocusLost", &IOrbInputManager::onFocusLost);
-}
+#include "runtime/ClassInfo.h"
+
+// Scripts name the interface; its operations are reached on each manager's own class.
+[[maybe_unused]] static const bool registered = [] {
+    rt::ClassInfo::add(rt::make<rt::ClassInfo>("orb.input.IOrbInputManager", nullptr));
+    return true;
+}();

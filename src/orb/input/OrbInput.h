@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
+#include "orb/input/IOrbInput.h"
 #include "runtime/Reflect.h"
 
 // The per-step state of one key, button or touch: events change it at once, and the owner's
 // `update` once per step ages just-pressed into pressed and just-released into released.
-class OrbInput : public rt::Object {
+class OrbInput : public rt::Object, public IOrbInput {
     RT_CLASS(OrbInput);
 
 public:
@@ -22,10 +23,10 @@ public:
     int32_t current = RELEASED;
     int32_t last = RELEASED;
 
-    bool get_justReleased() const { return current == JUST_RELEASED; }
-    bool get_released() const { return current == RELEASED || current == JUST_RELEASED; }
-    bool get_pressed() const { return current == PRESSED || current == JUST_PRESSED; }
-    bool get_justPressed() const { return current == JUST_PRESSED; }
+    bool get_justReleased() const override { return current == JUST_RELEASED; }
+    bool get_released() const override { return current == RELEASED || current == JUST_RELEASED; }
+    bool get_pressed() const override { return current == PRESSED || current == JUST_PRESSED; }
+    bool get_justPressed() const override { return current == JUST_PRESSED; }
 
     void press();
     void release();

@@ -1,5 +1,8 @@
 #include "orb/math/OrbAngle.h"
 
+#include "orb/OrbG.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouch.h"
 #include "orb/math/SpriteOrigin.h"
 #include "orb/util/OrbDirectionFlags.h"
 
@@ -26,6 +29,25 @@ double OrbAngle::angleBetweenPoint(const rt::Ref<OrbSprite>& sprite, const rt::R
     const double dx = rt::deref(point).x - from.x, dy = point->y - from.y;
     point->putWeak();
     return angleFromOrigin(dx, dy, asDegrees);
+}
+
+namespace {
+// From the object's screen position (a pooled point, given back before the angle) to the
+// pointer's screen position.
+double towardsPointer(OrbObject& object, const OrbPointer* pointer, bool asDegrees) {
+    const rt::Ref<OrbBasePoint> from = object.getScreenPosition();
+    const double dx = rt::deref(pointer).screenX - from->x, dy = pointer->screenY - from->y;
+    from->put();
+    return OrbAngle::angleFromOrigin(dx, dy, asDegrees);
+}
+}  // namespace
+
+double OrbAngle::angleBetweenMouse(const rt::Ref<OrbObject>& object, bool asDegrees) {
+    return object ? towardsPointer(*object, OrbG::mouse.get(), asDegrees) : 0;
+}
+
+double OrbAngle::angleBetweenTouch(const rt::Ref<OrbObject>& object, const rt::Ref<OrbTouch>& touch, bool asDegrees) {
+    return towardsPointer(rt::deref(object), touch.get(), asDegrees);
 }
 
 double OrbAngle::angleFromFacing(int32_t facing, bool asDegrees) {
@@ -62,6 +84,12 @@ RT_REFLECT(OrbAngle, "orb.math.OrbAngle", rt::Object) {
     r.staticMethod("angleBetweenPoint", &OrbAngle::angleBetweenPoint, {false});
     r.staticMethod("radiansBetweenPoint", &OrbAngle::radiansBetweenPoint);
     r.staticMethod("degreesBetweenPoint", &OrbAngle::degreesBetweenPoint);
+    r.staticMethod("angleBetweenMouse", &OrbAngle::angleBetweenMouse, {false});
+    r.staticMethod("radiansBetweenMouse", &OrbAngle::radiansBetweenMouse);
+    r.staticMethod("degreesBetweenMouse", &OrbAngle::degreesBetweenMouse);
+    r.staticMethod("angleBetweenTouch", &OrbAngle::angleBetweenTouch, {false});
+    r.staticMethod("radiansBetweenTouch", &OrbAngle::radiansBetweenTouch);
+    r.staticMethod("degreesBetweenTouch", &OrbAngle::degreesBetweenTouch);
     r.staticMethod("angleFromFacing", &OrbAngle::angleFromFacing, {false});
     r.staticMethod("getCartesianCoords", &OrbAngle::getCartesianCoords);
     r.staticMethod("getPolarCoords", &OrbAngle::getPolarCoords);

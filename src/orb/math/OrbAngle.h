@@ -7,7 +7,9 @@
 #include "orb/math/OrbBasePoint.h"
 #include "runtime/Reflect.h"
 
+class OrbObject;
 class OrbSprite;
+class OrbTouch;
 
 // Angle helpers. Angles are radians unless a name or a flag says degrees; y points down the
 // screen, so a positive angle turns clockwise.
@@ -44,6 +46,18 @@ public:
     }
     static double degreesBetweenPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& point) {
         return angleBetweenPoint(sprite, point, true);
+    }
+    // From the object's screen position to the mouse's (0 without an object) or the touch's.
+    static double angleBetweenMouse(const rt::Ref<OrbObject>& object, bool asDegrees = false);
+    static double radiansBetweenMouse(const rt::Ref<OrbObject>& object) { return angleBetweenMouse(object, false); }
+    static double degreesBetweenMouse(const rt::Ref<OrbObject>& object) { return angleBetweenMouse(object, true); }
+    static double angleBetweenTouch(const rt::Ref<OrbObject>& object, const rt::Ref<OrbTouch>& touch,
+                                    bool asDegrees = false);
+    static double radiansBetweenTouch(const rt::Ref<OrbObject>& object, const rt::Ref<OrbTouch>& touch) {
+        return angleBetweenTouch(object, touch, false);
+    }
+    static double degreesBetweenTouch(const rt::Ref<OrbObject>& object, const rt::Ref<OrbTouch>& touch) {
+        return angleBetweenTouch(object, touch, true);
     }
     // The angle of a facing direction (OrbDirectionFlags); 0 for anything but the eight.
     static double angleFromFacing(int32_t facing, bool asDegrees = false);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orb/OrbG.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/touch/OrbTouch.h"
 #include "orb/math/OrbRect.h"
 #include "orb/math/SpriteOrigin.h"
 #include "platform/geom/RectangleObject.h"
@@ -10,6 +13,12 @@
 bool OrbMath::pointInOrbRect(double pointX, double pointY, const rt::Ref<OrbRect>& rect) {
     if (!rect) rt::throwNullReference();
     return pointInCoordinates(pointX, pointY, rect->x, rect->y, rect->width, rect->height);
+}
+
+bool OrbMath::mouseInOrbRect(bool useWorldCoords, const rt::Ref<OrbRect>& rect) {
+    if (!rect) return true;
+    const OrbMouse& mouse = rt::deref(OrbG::mouse);
+    return useWorldCoords ? pointInOrbRect(mouse.x, mouse.y, rect) : pointInOrbRect(mouse.screenX, mouse.screenY, rect);
 }
 
 int32_t OrbMath::wrap(int32_t value, int32_t min, int32_t max) {
@@ -35,6 +44,16 @@ struct ToPoint {
         dx = from.x - rt::deref(target).x;
         dy = from.y - target->y;
         target->putWeak();
+    }
+};
+
+// The offset from the pointer's screen position to the sprite's origin point.
+struct ToPointer {
+    double dx, dy;
+    ToPointer(const rt::Ref<OrbSprite>& sprite, const OrbPointer* pointer) {
+        const SpriteOrigin from(sprite);
+        dx = from.x - rt::deref(pointer).screenX;
+        dy = from.y - pointer->screenY;
     }
 };
 
@@ -71,6 +90,27 @@ bool OrbMath::isDistanceToPointWithin(const rt::Ref<OrbSprite>& sprite, const rt
     return within(d.dx, d.dy, distance, includeEqual);
 }
 
+int32_t OrbMath::distanceToMouse(const rt::Ref<OrbSprite>& sprite) {
+    const ToPointer d(sprite, OrbG::mouse.get());
+    return rt::toInt32(vectorLength(d.dx, d.dy));
+}
+
+bool OrbMath::isDistanceToMouseWithin(const rt::Ref<OrbSprite>& sprite, double distance, bool includeEqual) {
+    const ToPointer d(sprite, OrbG::mouse.get());
+    return within(d.dx, d.dy, distance, includeEqual);
+}
+
+int32_t OrbMath::distanceToTouch(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbTouch>& touch) {
+    const ToPointer d(sprite, touch.get());
+    return rt::toInt32(vectorLength(d.dx, d.dy));
+}
+
+bool OrbMath::isDistanceToTouchWithin(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbTouch>& touch,
+                                      double distance, bool includeEqual) {
+    const ToPointer d(sprite, touch.get());
+    return within(d.dx, d.dy, distance, includeEqual);
+}
+
 int32_t OrbMath::getDecimals(double n) {
     char text[32];
     std::snprintf(text, sizeof text, "%.15g", n);
@@ -99,6 +139,7 @@ RT_REFLECT(OrbMath, "orb.math.OrbMath", rt::Object) {
     r.staticMethod("numericComparison", &OrbMath::numericComparison);
     r.staticMethod("pointInCoordinates", &OrbMath::pointInCoordinates);
     r.staticMethod("pointInOrbRect", &OrbMath::pointInOrbRect);
+    r.staticMethod("mouseInOrbRect", &OrbMath::mouseInOrbRect);
     r.staticMethod("pointInRectangle", &OrbMath::pointInRectangle);
     r.staticMethod("maxAdd", &OrbMath::maxAdd, {0});
     r.staticMethod("wrap", &OrbMath::wrap);
@@ -109,6 +150,10 @@ RT_REFLECT(OrbMath, "orb.math.OrbMath", rt::Object) {
     r.staticMethod("isDistanceWithin", &OrbMath::isDistanceWithin, {false});
     r.staticMethod("distanceToPoint", &OrbMath::distanceToPoint);
     r.staticMethod("isDistanceToPointWithin", &OrbMath::isDistanceToPointWithin, {false});
+    r.staticMethod("distanceToMouse", &OrbMath::distanceToMouse);
+    r.staticMethod("isDistanceToMouseWithin", &OrbMath::isDistanceToMouseWithin, {false});
+    r.staticMethod("distanceToTouch", &OrbMath::distanceToTouch);
+    r.staticMethod("isDistanceToTouchWithin", &OrbMath::isDistanceToTouchWithin, {false});
     r.staticMethod("getDecimals", &OrbMath::getDecimals);
     r.staticMethod("equal", &OrbMath::equal, {OrbMath::EPSILON});
     r.staticMethod("signOf", &OrbMath::signOf);

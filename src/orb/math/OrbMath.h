@@ -11,6 +11,7 @@
 class OrbBasePoint;
 class OrbRect;
 class OrbSprite;
+class OrbTouch;
 
 // Numeric helpers: rounding, clamping, wrapping, interpolation, range mapping, comparisons,
 // point-in-rectangle tests, distances between sprites and to points, a fast sine and cosine,
@@ -51,6 +52,8 @@ public:
         return pointX >= rectX && rectX + rectWidth >= pointX && pointY >= rectY && rectY + rectHeight >= pointY;
     }
     static bool pointInOrbRect(double pointX, double pointY, const rt::Ref<OrbRect>& rect);
+    // Whether the mouse's world (else screen) position lies in the rectangle; true for none.
+    static bool mouseInOrbRect(bool useWorldCoords, const rt::Ref<OrbRect>& rect);
     static bool pointInRectangle(double pointX, double pointY, const platform::Rectangle& rect) {
         return pointX >= rect.x && rect.right() >= pointX && pointY >= rect.y && rect.bottom() >= pointY;
     }
@@ -74,6 +77,12 @@ public:
                                  double distance, bool includeEqual = false);
     static int32_t distanceToPoint(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& target);
     static bool isDistanceToPointWithin(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbBasePoint>& target,
+                                        double distance, bool includeEqual = false);
+    // From the sprite's origin point (world) to the pointer's screen position.
+    static int32_t distanceToMouse(const rt::Ref<OrbSprite>& sprite);
+    static bool isDistanceToMouseWithin(const rt::Ref<OrbSprite>& sprite, double distance, bool includeEqual = false);
+    static int32_t distanceToTouch(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbTouch>& touch);
+    static bool isDistanceToTouchWithin(const rt::Ref<OrbSprite>& sprite, const rt::Ref<OrbTouch>& touch,
                                         double distance, bool includeEqual = false);
     // Number of characters after the first "." of the number's "%.15g" text.
     static int32_t getDecimals(double n);

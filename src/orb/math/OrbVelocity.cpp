@@ -4,6 +4,7 @@
 #include "orb/math/OrbAngle.h"
 #include "orb/math/OrbMath.h"
 #include "orb/math/OrbPoint.h"
+#include "orb/input/touch/OrbTouch.h"
 #include "orb/util/OrbDirectionFlags.h"
 
 namespace {
@@ -23,6 +24,27 @@ void OrbVelocity::moveTowardsObject(const rt::Ref<OrbSprite>& source, const rt::
 void OrbVelocity::accelerateTowardsObject(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbSprite>& dest,
                                           double acceleration, double maxSpeed) {
     accelerateFromAngle(source, OrbAngle::angleBetween(source, dest), acceleration, maxSpeed);
+}
+
+void OrbVelocity::moveTowardsMouse(const rt::Ref<OrbSprite>& source, double speed, int32_t maxTime) {
+    OrbSprite& s = rt::deref(source);
+    const double a = OrbAngle::angleBetweenMouse(source);
+    moveAlong(s, a, speed, maxTime, maxTime > 0 ? OrbMath::distanceToMouse(source) : 0);
+}
+
+void OrbVelocity::moveTowardsTouch(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbTouch>& touch, double speed,
+                                   int32_t maxTime) {
+    const double a = OrbAngle::angleBetweenTouch(source, touch);
+    moveAlong(*source, a, speed, maxTime, maxTime > 0 ? OrbMath::distanceToTouch(source, touch) : 0);
+}
+
+void OrbVelocity::accelerateTowardsMouse(const rt::Ref<OrbSprite>& source, double acceleration, double maxSpeed) {
+    accelerateFromAngle(source, OrbAngle::angleBetweenMouse(source), acceleration, maxSpeed);
+}
+
+void OrbVelocity::accelerateTowardsTouch(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbTouch>& touch,
+                                         double acceleration, double maxSpeed) {
+    accelerateFromAngle(source, OrbAngle::angleBetweenTouch(source, touch), acceleration, maxSpeed);
 }
 
 // The angle releases a weak target; its coordinates stay readable for the distance.
@@ -57,6 +79,10 @@ void OrbVelocity::accelerateFromAngle(const rt::Ref<OrbSprite>& source, double r
 RT_REFLECT(OrbVelocity, "orb.math.OrbVelocity", rt::Object) {
     r.staticMethod("moveTowardsObject", &OrbVelocity::moveTowardsObject, {60.0, 0});
     r.staticMethod("accelerateTowardsObject", &OrbVelocity::accelerateTowardsObject);
+    r.staticMethod("moveTowardsMouse", &OrbVelocity::moveTowardsMouse, {60.0, 0});
+    r.staticMethod("moveTowardsTouch", &OrbVelocity::moveTowardsTouch, {60.0, 0});
+    r.staticMethod("accelerateTowardsMouse", &OrbVelocity::accelerateTowardsMouse);
+    r.staticMethod("accelerateTowardsTouch", &OrbVelocity::accelerateTowardsTouch);
     r.staticMethod("moveTowardsPoint", &OrbVelocity::moveTowardsPoint, {60.0, 0});
     r.staticMethod("accelerateTowardsPoint", &OrbVelocity::accelerateTowardsPoint);
     r.staticMethod("velocityFromAngle", &OrbVelocity::velocityFromAngle);

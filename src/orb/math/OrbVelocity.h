@@ -7,6 +7,7 @@
 #include "runtime/Reflect.h"
 
 class OrbSprite;
+class OrbTouch;
 
 // Motion helpers: aiming a sprite's velocity or acceleration at another sprite or a point, the
 // per-axis velocity rule of moving objects and velocity vectors from angles and facings. Speeds
@@ -23,6 +24,14 @@ public:
     // Restarts the source from rest, accelerating toward dest (see accelerateFromAngle).
     static void accelerateTowardsObject(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbSprite>& dest,
                                         double acceleration, double maxSpeed);
+    // As moveTowardsObject and accelerateTowardsObject, aimed from the source's screen position
+    // at the pointer's; with maxTime the distance runs from its origin point to the pointer.
+    static void moveTowardsMouse(const rt::Ref<OrbSprite>& source, double speed = 60, int32_t maxTime = 0);
+    static void moveTowardsTouch(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbTouch>& touch, double speed = 60,
+                                 int32_t maxTime = 0);
+    static void accelerateTowardsMouse(const rt::Ref<OrbSprite>& source, double acceleration, double maxSpeed);
+    static void accelerateTowardsTouch(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbTouch>& touch,
+                                       double acceleration, double maxSpeed);
     // As moveTowardsObject and accelerateTowardsObject; a weak target goes back to its pool.
     static void moveTowardsPoint(const rt::Ref<OrbSprite>& source, const rt::Ref<OrbBasePoint>& target,
                                  double speed = 60, int32_t maxTime = 0);

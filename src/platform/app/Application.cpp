@@ -8,6 +8,7 @@
 #include "platform/events/GamepadEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundMixer.h"
 #include "runtime/Error.h"
@@ -172,6 +173,11 @@ void Application::handleEvent(const SDL_Event& event) {
             dispatchMouse(MouseEvent::MOUSE_WHEEL, event.wheel.mouseX, event.wheel.mouseY, leftDown, delta);
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            stage_->dispatchEvent(TouchEvent::fromFinger(event.tfinger, *stage_));
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             handleControllerAdded(event.cdevice.which);
             break;

@@ -18,7 +18,7 @@ namespace platform {
 // The window, its OpenGL context and renderer, the stage with its root display object, and the
 // loop that drives them.
 //
-// Each frame handles the pending SDL events (keyboard and mouse events go to the stage, window
+// Each frame handles the pending SDL events (keyboard, mouse and touch events go to the stage, window
 // focus becomes "activate" / "deactivate", size changes "resize", game controllers
 // GamepadEvents on the stage), lets channels that reached their end repeat or dispatch
 // "soundComplete", sends "enterFrame" to the stage and its display objects, draws the stage and

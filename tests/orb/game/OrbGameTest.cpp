@@ -14,6 +14,7 @@
 #include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "orb/input/mouse/OrbMouseEventManager.h"
 #include "orb/input/touch/OrbTouchManager.h"
 #include "runtime/ClassInfo.h"
 #include "orb/system/debug/log/LogStyle.h"
@@ -103,12 +104,13 @@ public:
     void update(double) override { note("cameras"); }
 };
 
-class NotingInput : public IOrbInputManager {
+class NotingInput : public rt::Object, public IOrbInputManager {
 public:
     void reset() override {}
     void update() override { note("inputs"); }
     void onFocus() override {}
     void onFocusLost() override {}
+    void destroy() override {}
 };
 
 // A small offscreen window on a manual clock; the game's timer reads `now`.
@@ -449,9 +451,10 @@ TEST_F(OrbGameTest, StateSwitchAndFocusLossResetTheInputs) {
 TEST_F(OrbGameTest, GlobalTimersAndTweensArePluginsEmptiedAtStateSwitches) {
     auto game = start();
     const auto& plugins = OrbG::plugins->list->items;
-    ASSERT_EQ(plugins.size(), 2u);
+    ASSERT_EQ(plugins.size(), 3u);
     EXPECT_EQ(plugins[0].as<OrbTimerManager>(), OrbTimer::globalManager.get());
     EXPECT_EQ(plugins[1].as<OrbTweenManager>(), OrbTween::globalManager.get());
+    EXPECT_EQ(plugins[2].as<OrbMouseEventManager>(), OrbMouseEvent::globalManager.get());
     EXPECT_EQ(OrbG::plugins->get(OrbBasic::staticClass()), OrbTimer::globalManager);
 
     auto timer = rt::make<OrbTimer>();
@@ -574,7 +577,8 @@ TEST_F(OrbGameTest, HeadlessFrameShowsTheStateBackground) {
     auto game = start();
     game->_state->set_bgColor(0xFF3366CC);
     frame(*game, 0);
-    EXPECT_EQ(app->readFrame()->getPixel32(10, 10), 0xFF3366CCu);
+    // Away from the top-left corner, where the mouse cursor shows once the game has started.
+    EXPECT_EQ(app->readFrame()->getPixel32(40, 40), 0xFF3366CCu);
 }
 
 }  // namespace

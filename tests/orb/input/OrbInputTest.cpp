@@ -43,3 +43,17 @@ TEST(OrbInputTest, StateTestsCountJustStatesAsTheirLastingOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Letting go of a reference must not be taken for the input's own release.
+TEST(OrbInputTest, ReferencesLeaveTheStateAlone) {
+    auto input = rt::make<OrbInput>(rt::Value(65));
+    input->press();
+    { const rt::Ref<OrbInput> held = input; }
+    { const rt::Value asValue(input); }
+    EXPECT_EQ(input->current, OrbInput::JUST_PRESSED);
+    EXPECT_EQ(input->last, OrbInput::RELEASED);
+}
+
+}  // namespace

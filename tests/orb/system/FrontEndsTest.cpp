@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "orb/input/mouse/OrbMouseEventManager.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/tweens/OrbTween.h"
@@ -30,23 +31,26 @@ struct PluginFrontEndTest : ::testing::Test {
     void TearDown() override {
         OrbTimer::globalManager = timers;
         OrbTween::globalManager = tweens;
+        OrbMouseEvent::globalManager = mouseEvents;
     }
     rt::Ref<OrbTimerManager> timers = OrbTimer::globalManager;
     rt::Ref<OrbTweenManager> tweens = OrbTween::globalManager;
+    rt::Ref<OrbMouseEventManager> mouseEvents = OrbMouseEvent::globalManager;
     rt::Ref<PluginFrontEnd> plugins = rt::make<PluginFrontEnd>();
 };
 
 TEST_F(PluginFrontEndTest, UniqueTypesDuplicatesAndRemovalByType) {
-    ASSERT_EQ(plugins->list->length(), 2);
+    ASSERT_EQ(plugins->list->length(), 3);
+    EXPECT_EQ(plugins->list->get(2).as<OrbMouseEventManager>(), OrbMouseEvent::globalManager.get());
     auto second = rt::make<OrbTweenManager>();
     EXPECT_EQ(plugins->addIfUniqueType(second), second);
-    EXPECT_EQ(plugins->list->length(), 2);
-    plugins->addPlugin(second);
     EXPECT_EQ(plugins->list->length(), 3);
+    plugins->addPlugin(second);
+    EXPECT_EQ(plugins->list->length(), 4);
     EXPECT_EQ(plugins->get(OrbTweenManager::staticClass()), OrbTween::globalManager);
     EXPECT_EQ(plugins->get(OrbBasic::staticClass()), OrbTimer::globalManager);
     EXPECT_TRUE(plugins->removeAllByType(OrbTweenManager::staticClass()));
-    EXPECT_EQ(plugins->list->length(), 1);
+    EXPECT_EQ(plugins->list->length(), 2);
     EXPECT_TRUE(plugins->removeType(OrbBasic::staticClass()));
     EXPECT_EQ(plugins->list->length(), 0);
     EXPECT_FALSE(plugins->removeAllByType(OrbBasic::staticClass()));

@@ -21,7 +21,7 @@ void OrbGamepadManager::destroy() {
     lastActive = nullptr;
 }
 
-RT_REFLECT(OrbGamepadManager, "orb.input.gamepad.OrbGamepadManager", IOrbInputManager) {
+RT_REFLECT(OrbGamepadManager, "orb.input.gamepad.OrbGamepadManager", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbGamepadManager>(); });
     r.field("_gamepads", &OrbGamepadManager::_gamepads);
     r.field("firstActive", &OrbGamepadManager::firstActive);

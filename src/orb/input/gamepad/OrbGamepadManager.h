@@ -1,11 +1,12 @@
 #pragma once
 
 #include "orb/input/IOrbInputManager.h"
+#include "runtime/Reflect.h"
 #include "runtime/Array.h"
 
 // The gamepad manager, `OrbG.gamepads`: the connected gamepads by id (entries may be empty),
 // updated once per step and reset when the window loses focus.
-class OrbGamepadManager : public IOrbInputManager {
+class OrbGamepadManager : public rt::Object, public IOrbInputManager {
     RT_CLASS(OrbGamepadManager);
 
 public:

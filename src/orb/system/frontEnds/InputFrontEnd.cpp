@@ -23,7 +23,9 @@ void InputFrontEnd::onStateSwitch() {
 }
 
 std::string InputFrontEnd::simpleClassName(const rt::Object& object) {
-    const std::string& name = object.classInfo()->name();
+    const rt::ClassInfo* info = object.classInfo();
+    if (!info) return {};  // a class that is not registered has no name
+    const std::string& name = info->name();
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }

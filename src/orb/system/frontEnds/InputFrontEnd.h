@@ -4,6 +4,7 @@
 
 #include "orb/input/IOrbInputManager.h"
 #include "runtime/Array.h"
+#include "runtime/Reflect.h"
 
 // The ordered list of input managers, updated once per step and reset, focused and destroyed
 // together. Walks read the length anew before each entry, so managers appended during a walk are

@@ -1,5 +1,6 @@
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 
+#include "orb/input/mouse/OrbMouseEventManager.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/OrbTweenManager.h"
@@ -11,6 +12,8 @@ PluginFrontEnd::PluginFrontEnd() {
     addPlugin(OrbTimer::globalManager);
     OrbTween::globalManager = rt::make<OrbTweenManager>();
     addPlugin(OrbTween::globalManager);
+    OrbMouseEvent::globalManager = rt::make<OrbMouseEventManager>();
+    addPlugin(OrbMouseEvent::globalManager);
 }
 
 rt::Ref<OrbBasic> PluginFrontEnd::addPlugin(rt::Ref<OrbBasic> plugin) {

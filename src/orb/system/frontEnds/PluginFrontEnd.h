@@ -8,7 +8,7 @@ class PluginFrontEnd : public rt::Object {
     RT_CLASS(PluginFrontEnd);
 
 public:
-    // Creates the global timer and tween managers and adds them, in that order.
+    // Creates the global timer, tween and mouse event managers and adds them, in that order.
     PluginFrontEnd();
 
     rt::Ref<rt::Array> list = rt::make<rt::Array>();
