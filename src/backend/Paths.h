@@ -1,0 +1,106 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "orb/graphics/OrbGraphic.h"
+#include "platform/display/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "runtime/Array.h"
+#include "runtime/Maps.h"
+#include "runtime/Reflect.h"
+
+// Where every asset is found, and the caches of the images and sounds loaded from there.
+//
+// A key names a file inside a content folder ("images/x.png"); resolution tries the current
+// mod, each global mod and the mods root on disk, then the caller's parent folder under
+// "assets/", the current level's folder (as the asset store knows it) and "assets/shared/".
+// Resolution always yields a path; only the existence tests and the loaders report absence.
+// Paths that would leave the working folder (absolute, or with a ".." segment) are never
+// found on disk, so keys from mods and scripts cannot reach other files.
+class Paths final : public rt::Object {
+    RT_CLASS(Paths);
+
+public:
+    Paths() = delete;
+
+    static constexpr const char* SOUND_EXT = "ogg";
+    static constexpr const char* VIDEO_EXT = "mp4";
+
+    // The built-in level folder searched before "assets/shared/"; "shared" counts as none.
+    static std::optional<std::string> currentLevel;
+
+    static std::string getPath(const std::string& file, const std::string& type = "TEXT",
+                               const std::optional<std::string>& parentFolder = std::nullopt,
+                               bool modsAllowed = true);
+    // The key in the current mod, else in the first global mod that has it, else "mods/" + key.
+    static std::string modFolders(const std::string& key);
+    static std::string mods(const std::string& key = "");
+    static std::string getFolderPath(const std::string& file, const std::string& folder = "shared");
+    static std::string getSharedPath(const std::string& file = "");
+    static bool fileExists(const std::string& key, const std::string& type, bool ignoreMods = false,
+                           const std::optional<std::string>& parentFolder = std::nullopt);
+    static std::optional<std::string> getTextFromFile(const std::string& key, bool ignoreMods = false);
+
+    static std::string txt(const std::string& key, const std::optional<std::string>& folder = std::nullopt);
+    static std::string xml(const std::string& key, const std::optional<std::string>& folder = std::nullopt);
+    static std::string json(const std::string& key, const std::optional<std::string>& folder = std::nullopt);
+    static std::string lua(const std::string& key, const std::optional<std::string>& folder = std::nullopt);
+    static std::string shaderFragment(const std::string& key, const std::optional<std::string>& folder = std::nullopt);
+    static std::string shaderVertex(const std::string& key, const std::optional<std::string>& folder = std::nullopt);
+    static std::string video(const std::string& key);
+    static std::string font(const std::string& key);
+
+    static std::string modsImages(const std::string& key);
+    static std::string modsImagesJson(const std::string& key);
+    static std::string modsJson(const std::string& key);
+    static std::string modsTxt(const std::string& key);
+    static std::string modsXml(const std::string& key);
+    static std::string modsVideo(const std::string& key);
+    static std::string modsSounds(const std::string& folder, const std::string& key);
+
+    // The folder and file name form of a song or difficulty name.
+    static std::string formatToSongPath(const std::string& name);
+    static void setCurrentLevel(const std::string& name);
+
+    // Loaded graphics by graphic key, and sounds by resolved path.
+    static rt::Ref<rt::StringMap> currentTrackedAssets;
+    static rt::Ref<rt::StringMap> currentTrackedSounds;
+    // Keys requested since the last clearStoredMemory, repeats kept.
+    static rt::Ref<rt::Array> localTrackedAssets;
+    // Keys no clean-up frees.
+    static rt::Ref<rt::Array> dumpExclusions;
+
+    // The graphic of "images/" + key + ".png", tracked; null when there is no such image.
+    // `allowGPU` is taken for callers: bitmaps of this platform keep their pixels in memory.
+    static rt::Ref<OrbGraphic> image(const std::string& key, const std::optional<std::string>& parentFolder = std::nullopt,
+                                     bool allowGPU = true);
+    // Loads (or wraps the given bitmap) and tracks under the key, without looking at the
+    // tracked graphics first.
+    static rt::Ref<OrbGraphic> cacheBitmap(const std::string& key,
+                                           const std::optional<std::string>& parentFolder = std::nullopt,
+                                           const rt::Ref<platform::BitmapData>& bitmap = nullptr, bool allowGPU = true);
+    // The sound of key + ".ogg", from disk only; a missing one gives the engine's beep, or
+    // null without `beepOnNull`.
+    static rt::Ref<platform::Sound> returnSound(const std::string& key,
+                                                const std::optional<std::string>& folder = std::nullopt,
+                                                bool modsAllowed = true, bool beepOnNull = true);
+    static rt::Ref<platform::Sound> sound(const std::string& key, bool modsAllowed = true);
+    static rt::Ref<platform::Sound> music(const std::string& key, bool modsAllowed = true);
+    static rt::Ref<platform::Sound> soundRandom(const std::string& key, int32_t min, int32_t max,
+                                                bool modsAllowed = true);
+    static rt::Ref<platform::Sound> inst(const std::string& song, bool modsAllowed = true);
+    static rt::Ref<platform::Sound> voices(const std::string& song,
+                                           const std::optional<std::string>& postfix = std::nullopt,
+                                           bool modsAllowed = true);
+
+    // Out of the graphics cache and destroyed (its bitmap, texture included, is disposed).
+    static void destroyGraphic(const rt::Ref<OrbGraphic>& graphic);
+    static void excludeAsset(const std::string& key);
+    // Frees untracked graphics and the sounds not requested since the last call.
+    static void clearStoredMemory();
+    // Frees the tracked graphics not requested since the last clearStoredMemory.
+    static void clearUnusedMemory();
+    // Frees the tracked graphics that no member of the current state (or its sub-state) shows.
+    static void freeGraphicsFromMemory();
+};
