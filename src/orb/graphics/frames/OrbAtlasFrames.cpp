@@ -62,8 +62,9 @@ const char* requiredAttribute(const pugi::xml_node& node, const char* name) {
     return attribute.value();
 }
 
-pugi::xml_node rootElement(const rt::Value& description) {
-    const pugi::xml_node root = rt::deref(OrbXmlAsset::getXml(description)).document().document_element();
+// The first element of the parsed document, which the caller keeps alive.
+pugi::xml_node rootElement(const rt::Ref<rt::Xml>& xml) {
+    const pugi::xml_node root = rt::deref(xml).document().document_element();
     if (!root) rt::throwNullReference();
     return root;
 }
@@ -103,21 +104,25 @@ std::string OrbAtlasFrames::descriptionText(const rt::Value& description) {
 rt::Ref<OrbAtlasFrames> OrbAtlasFrames::fromSparrow(const rt::Value& source, const rt::Value& description) {
     auto [found, atlas] = start(source, description);
     if (!atlas) return found;
-    for (const pugi::xml_node& texture : rootElement(description).children("SubTexture")) {
+    const rt::Ref<rt::Xml> xml = OrbXmlAsset::getXml(description);
+    for (const pugi::xml_node& texture : rootElement(xml).children("SubTexture")) {
         const std::string name = requiredAttribute(texture, "name");
+        const double x = rt::parseFloatPrefix(requiredAttribute(texture, "x"));
+        const double y = rt::parseFloatPrefix(requiredAttribute(texture, "y"));
+        const double width = rt::parseFloatPrefix(requiredAttribute(texture, "width"));
+        const double height = rt::parseFloatPrefix(requiredAttribute(texture, "height"));
         const bool trimmed = bool(texture.attribute("frameX"));
         const bool rotated = std::string_view(texture.attribute("rotated").value()) == "true";
         const bool flipX = std::string_view(texture.attribute("flipX").value()) == "true";
         const bool flipY = std::string_view(texture.attribute("flipY").value()) == "true";
-        auto rect = OrbRect::get(rt::parseFloatPrefix(requiredAttribute(texture, "x")),
-                                 rt::parseFloatPrefix(requiredAttribute(texture, "y")),
-                                 rt::parseFloatPrefix(requiredAttribute(texture, "width")),
-                                 rt::parseFloatPrefix(requiredAttribute(texture, "height")));
+        auto rect = OrbRect::get(x, y, width, height);
         OrbRect size(0, 0, rect->width, rect->height);
-        if (trimmed)
-            size.set(intOrZero(requiredAttribute(texture, "frameX")), intOrZero(requiredAttribute(texture, "frameY")),
-                     intOrZero(requiredAttribute(texture, "frameWidth")),
-                     intOrZero(requiredAttribute(texture, "frameHeight")));
+        if (trimmed) {
+            const int32_t frameX = intOrZero(requiredAttribute(texture, "frameX"));
+            const int32_t frameY = intOrZero(requiredAttribute(texture, "frameY"));
+            const int32_t frameWidth = intOrZero(requiredAttribute(texture, "frameWidth"));
+            size.set(frameX, frameY, frameWidth, intOrZero(requiredAttribute(texture, "frameHeight")));
+        }
         // Sparrow gives where the untrimmed frame lies relative to the stored piece.
         auto offset = OrbBasePoint::get(-size.x, -size.y);
         auto sourceSize = rotated && !trimmed ? OrbBasePoint::get(size.height, size.width)
@@ -170,7 +175,8 @@ void OrbAtlasFrames::texturePackerHelper(const rt::Value& frameName, const rt::V
 rt::Ref<OrbAtlasFrames> OrbAtlasFrames::fromTexturePackerXml(const rt::Value& source, const rt::Value& description) {
     auto [found, atlas] = start(source, description);
     if (!atlas) return found;
-    for (const pugi::xml_node& sprite : rootElement(description).children()) {
+    const rt::Ref<rt::Xml> xml = OrbXmlAsset::getXml(description);
+    for (const pugi::xml_node& sprite : rootElement(xml).children()) {
         if (sprite.type() != pugi::node_element) continue;
         const bool trimmed = sprite.attribute("oX") || sprite.attribute("oY");
         const bool rotated = std::string_view(sprite.attribute("r").value()) == "y";
