@@ -1,9 +1,14 @@
 #include "orb/graphics/OrbGraphic.h"
 
 #include "orb/OrbG.h"
+#include "orb/graphics/frames/OrbAtlasFrames.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 
 bool OrbGraphic::defaultPersist = false;
 
@@ -30,9 +35,35 @@ bool OrbGraphic::set_destroyOnNoUse(bool value) {
 }
 
 rt::Ref<OrbImageFrame> OrbGraphic::get_imageFrame() {
-    if (!imageFrame_) imageFrame_ = 
-        OrbImageFrame::fromGraphic(rt::Ref<OrbGraphic>(this), OrbRect::get(0, 0, bitmap->width(), bitmap->height()));
+    if (!imageFrame_) {
+        const platform::BitmapData& pixels = rt::deref(bitmap);
+        imageFrame_ = OrbImageFrame::fromGraphic(rt::Ref<OrbGraphic>(this), OrbRect::get(0, 0, pixels.width(), pixels.height()));
+    }
     return imageFrame_;
+}
+
+rt::Ref<OrbImageFrame> OrbGraphic::set_imageFrame(rt::Ref<OrbImageFrame> value) { return imageFrame_ = std::move(value); }
+
+rt::Ref<OrbAtlasFrames> OrbGraphic::get_atlasFrames() { return OrbAtlasFrames::findFrame(rt::Ref<OrbGraphic>(this)); }
+
+rt::Ref<rt::IntMap> OrbGraphic::get_frameCollections() const {
+    auto map = rt::make<rt::IntMap>();
+    for (const auto& [type, collections] : frameCollections) {
+        auto list = rt::make<rt::Array>();
+        for (const auto& collection : collections) list->push(rt::Value(collection));
+        map->set(static_cast<int32_t>(type), rt::Value(list));
+    }
+    return map;
+}
+
+rt::Ref<OrbFrame> OrbGraphic::getEmptyFrame(const rt::Ref<OrbBasePoint>& size) {
+    auto frame = rt::make<OrbFrame>(rt::Ref<OrbGraphic>(this));
+    frame->type = OrbFrame::TYPE_EMPTY;
+    frame->set_frame(OrbRect::get());
+    const OrbBasePoint& wanted = rt::deref(size);
+    frame->sourceSize->set(wanted.x, wanted.y);
+    size->putWeak();
+    return frame;
 }
 
 void OrbGraphic::decrementUseCount() {
@@ -87,8 +118,12 @@ void OrbGraphic::destroy() {
     assetsKey.reset();
     assetsClass = rt::Value();
     imageFrame_ = nullptr;
-    // The collections are released, not destroyed: sprites may still hold them.
+    // Only the listed kinds are destroyed; the others are released, as sprites may still hold them.
+    for (OrbFrameCollectionType type : frameCollectionTypes)
+        if (auto found = frameCollections.find(type); found != frameCollections.end())
+            OrbDestroyUtil::destroyArray(&found->second);
     frameCollections.clear();
+    frameCollectionTypes.clear();
 }
 
 rt::Ref<OrbGraphic> OrbGraphic::fromAssetKey(const std::string& source, bool unique, std::optional<std::string> key,
@@ -106,8 +141,20 @@ rt::Ref<OrbGraphic> OrbGraphic::fromAssetKey(const std::string& source, bool uni
     return graphic;
 }
 
+rt::Ref<OrbGraphic> OrbGraphic::fromClass(const rt::Value& source, bool unique, std::optional<std::string> key,
+                                          bool cache) {
+    if (source.isNull()) rt::throwNullReference();
+    if (!cache) return createGraphic(OrbAssets::getBitmapFromClass(source), key, unique, false);
+    const std::string finalKey = OrbG::bitmap->generateKey(OrbG::bitmap->getKeyForClass(source), key, unique);
+    if (auto cached = OrbG::bitmap->get(finalKey)) return cached;
+    auto graphic = createGraphic(OrbAssets::getBitmapFromClass(source), finalKey, unique, true);
+    graphic->assetsClass = source;
+    return graphic;
+}
+
 rt::Ref<OrbGraphic> OrbGraphic::fromBitmapData(const rt::Ref<platform::BitmapData>& graphic, bool unique,
                                                std::optional<std::string> key, bool cache) {
+    rt::deref(graphic);
     if (!cache) return createGraphic(graphic, key, unique, false);
     const std::optional<std::string> systemKey = OrbG::bitmap->findKeyForBitmap(graphic);
     std::optional<std::string> assetsKey;
@@ -122,8 +169,26 @@ rt::Ref<OrbGraphic> OrbGraphic::fromBitmapData(const rt::Ref<platform::BitmapDat
     return made;
 }
 
+rt::Ref<OrbGraphic> OrbGraphic::fromFrame(const rt::Ref<OrbFrame>& source, bool unique, std::optional<std::string> key,
+                                          bool cache) {
+    const OrbFrame& frame = rt::deref(source);
+    const std::string parentKey = frame.parent && frame.parent->key ? *frame.parent->key : "null";
+    const std::string systemKey = parentKey + ":" + (frame.name ? *frame.name : rt::deref(frame.frame).toString());
+    const std::string finalKey = OrbG::bitmap->generateKey(systemKey, key, unique);
+    if (auto cached = OrbG::bitmap->get(finalKey)) return cached;
+    auto graphic = createGraphic(frame.paint(), finalKey, unique, cache);
+    rt::deref(OrbImageFrame::fromGraphic(graphic)->get_frame()).name = frame.name;
+    return graphic;
+}
+
+rt::Ref<OrbGraphic> OrbGraphic::fromFrames(const rt::Ref<OrbFramesCollection>& source, bool unique,
+                                           std::optional<std::string> key) {
+    return fromGraphic(rt::deref(source).parent, unique, std::move(key));
+}
+
 rt::Ref<OrbGraphic> OrbGraphic::fromGraphic(const rt::Ref<OrbGraphic>& source, bool unique,
                                             std::optional<std::string> key) {
+    rt::deref(source);
     if (!unique) return source;
     const std::string finalKey = OrbG::bitmap->generateKey(source->key, key, true);
     auto graphic = createGraphic(source->bitmap, finalKey, true, true);
@@ -176,8 +241,14 @@ RT_REFLECT(OrbGraphic, "orb.graphics.OrbGraphic", rt::Object) {
     r.property("canBeDumped", &OrbGraphic::get_canBeDumped);
     r.field("shader", &OrbGraphic::shader);
     r.field("useCount", &OrbGraphic::useCount);
-    r.property("imageFrame", &OrbGraphic::get_imageFrame);
+    r.property("imageFrame", &OrbGraphic::get_imageFrame, &OrbGraphic::set_imageFrame);
+    r.property("atlasFrames", &OrbGraphic::get_atlasFrames);
+    r.property("frameCollections", &OrbGraphic::get_frameCollections);
+    r.field("frameCollectionTypes", &OrbGraphic::frameCollectionTypes);
     r.field("unique", &OrbGraphic::unique);
+    r.property("_imageFrame", &OrbGraphic::get_imageFrame, &OrbGraphic::set_imageFrame);
+    r.field("_useCount", &OrbGraphic::useCount);
+    r.property("_destroyOnNoUse", &OrbGraphic::get_destroyOnNoUse, &OrbGraphic::set_destroyOnNoUse);
     r.staticField("defaultPersist", &OrbGraphic::defaultPersist);
     r.method("destroy", &OrbGraphic::destroy);
     r.method("dump", &OrbGraphic::dump);
@@ -188,10 +259,20 @@ RT_REFLECT(OrbGraphic, "orb.graphics.OrbGraphic", rt::Object) {
     r.method("incrementUseCount", &OrbGraphic::incrementUseCount);
     r.method("decrementUseCount", &OrbGraphic::decrementUseCount);
     r.method("checkUseCount", &OrbGraphic::checkUseCount);
+    r.method("addFrameCollection", [](OrbGraphic* self, OrbFramesCollection* collection) {
+        self->addFrameCollection(&rt::deref(collection));
+    });
+    r.method("getFramesCollections", [](OrbGraphic* self, OrbFrameCollectionType type) {
+        return self->getFramesCollections(type);
+    });
+    r.method("getEmptyFrame", &OrbGraphic::getEmptyFrame);
     r.method("set_bitmap", &OrbGraphic::set_bitmap);
     r.method("set_destroyOnNoUse", &OrbGraphic::set_destroyOnNoUse);
     r.staticMethod("fromAssetKey", &OrbGraphic::fromAssetKey, {false, rt::Value(), true});
+    r.staticMethod("fromClass", &OrbGraphic::fromClass, {false, rt::Value(), true});
     r.staticMethod("fromBitmapData", &OrbGraphic::fromBitmapData, {false, rt::Value(), true});
+    r.staticMethod("fromFrame", &OrbGraphic::fromFrame, {false, rt::Value(), true});
+    r.staticMethod("fromFrames", &OrbGraphic::fromFrames, {false, rt::Value()});
     r.staticMethod("fromGraphic", &OrbGraphic::fromGraphic, {false, rt::Value()});
     r.staticMethod("fromRectangle", &OrbGraphic::fromRectangle, {false, rt::Value()});
     r.staticMethod("getBitmap", &OrbGraphic::getBitmap, {false});

@@ -9,9 +9,13 @@
 #include "orb/graphics/frames/OrbFrameCollectionType.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "orb/util/IOrbDestroyable.h"
+#include "orb/math/OrbBasePoint.h"
 #include "platform/display/BitmapData.h"
+#include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 
+class OrbAtlasFrames;
+class OrbFrame;
 class OrbFramesCollection;
 class OrbImageFrame;
 
@@ -43,6 +47,8 @@ public:
     rt::Ref<OrbGraphicsShader> shader;
     int32_t useCount = 0;
     std::map<OrbFrameCollectionType, std::vector<rt::Ref<OrbFramesCollection>>> frameCollections;
+    // The kinds whose collections `destroy` destroys; the engine adds none (scripts may).
+    std::vector<OrbFrameCollectionType> frameCollectionTypes;
     bool unique = false;
 
     bool get_isLoaded() const { return bitmap && bitmap->width() > 0 && bitmap->height() > 0; }
@@ -55,6 +61,12 @@ public:
     bool set_destroyOnNoUse(bool value);
     // The collection of the whole image, made on first read.
     rt::Ref<OrbImageFrame> get_imageFrame();
+    // Replaces the stored whole-image collection and nothing else.
+    rt::Ref<OrbImageFrame> set_imageFrame(rt::Ref<OrbImageFrame> value);
+    // The atlas collection without border already read for this graphic, or null.
+    rt::Ref<OrbAtlasFrames> get_atlasFrames();
+    // The collections by kind as a script map from the kind's index to a list.
+    rt::Ref<rt::IntMap> get_frameCollections() const;
 
     void incrementUseCount() { ++useCount; }
     void decrementUseCount();
@@ -72,12 +84,27 @@ public:
     // The collections of the kind; an empty list is filed when there is none.
     std::vector<rt::Ref<OrbFramesCollection>>& getFramesCollections(OrbFrameCollectionType type);
 
+    // A frame of this graphic with a size and no pixels, in no collection; a weak size goes
+    // back to its pool.
+    rt::Ref<OrbFrame> getEmptyFrame(const rt::Ref<OrbBasePoint>& size);
+
+    // Disposes the pixels and drops the links; the collections of the kinds listed in
+    // `frameCollectionTypes` are destroyed, the others only released. The cache is not touched.
     void destroy() override;
 
     static rt::Ref<OrbGraphic> fromAssetKey(const std::string& source, bool unique = false,
                                             std::optional<std::string> key = std::nullopt, bool cache = true);
+    // The key is the class's dotted name.
+    static rt::Ref<OrbGraphic> fromClass(const rt::Value& source, bool unique = false,
+                                         std::optional<std::string> key = std::nullopt, bool cache = true);
     static rt::Ref<OrbGraphic> fromBitmapData(const rt::Ref<platform::BitmapData>& graphic, bool unique = false,
                                               std::optional<std::string> key = std::nullopt, bool cache = true);
+    // The frame painted upright into a graphic of its own, keyed "<parent key>:<frame name>"
+    // (the rectangle's debug text for an unnamed frame); its image frame takes the frame's name.
+    static rt::Ref<OrbGraphic> fromFrame(const rt::Ref<OrbFrame>& source, bool unique = false,
+                                         std::optional<std::string> key = std::nullopt, bool cache = true);
+    static rt::Ref<OrbGraphic> fromFrames(const rt::Ref<OrbFramesCollection>& source, bool unique = false,
+                                          std::optional<std::string> key = std::nullopt);
     static rt::Ref<OrbGraphic> fromGraphic(const rt::Ref<OrbGraphic>& source, bool unique = false,
                                            std::optional<std::string> key = std::nullopt);
     // A solid rectangle; the system key is "<width>x<height>:<colour as signed integer>".

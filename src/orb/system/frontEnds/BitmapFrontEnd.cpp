@@ -1,9 +1,15 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include <cstdio>
 #include <vector>
 
 #include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
 
@@ -13,6 +19,28 @@ void BitmapFrontEnd::eachGraphic(F fn) {
     const std::vector<std::pair<std::string, rt::Value>> entries = _cache->entries();
     for (const auto& [key, value] : entries)
         if (auto* graphic = value.template as<OrbGraphic>()) fn(key, rt::Ref<OrbGraphic>(graphic));
+}
+
+int32_t BitmapFrontEnd::get_maxTextureSize() const {
+    if (!SDL_GL_GetCurrentContext()) rt::throwNullReference();
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+rt::Ref<OrbFrame> BitmapFrontEnd::get_whitePixel() {
+    if (!_whitePixel) {
+        auto graphic = add(rt::Value(rt::make<platform::BitmapData>(10, 10, true, 0xFFFFFFFF)), true, "whitePixels");
+        graphic->persist = true;
+        _whitePixel = graphic->get_imageFrame()->get_frame();
+    }
+    return _whitePixel;
+}
+
+std::string BitmapFrontEnd::getKeyForClass(const rt::Value& source) const {
+    const rt::ClassInfo* info = source.asClass();
+    if (!info) rt::throwNullReference();
+    return info->name();
 }
 
 rt::Ref<OrbGraphic> BitmapFrontEnd::add(const rt::Value& graphic, bool unique, std::optional<std::string> key) {
@@ -114,6 +142,7 @@ void BitmapFrontEnd::reset() {
         removeKey(key);
         graphic->destroy();
     });
+    _whitePixel = nullptr;
 }
 
 void BitmapFrontEnd::clearCache() {
@@ -125,6 +154,24 @@ void BitmapFrontEnd::clearCache() {
         if (graphic->persist || graphic->useCount > 0) return;
         removeKey(key);
         graphic->destroy();
+    });
+}
+
+void BitmapFrontEnd::clearUnused() {
+    eachGraphic([this](const std::string& key, const rt::Ref<OrbGraphic>& graphic) {
+        if (graphic->useCount <= 0 && !graphic->persist && graphic->destroyOnNoUse) removeByKey(key);
+    });
+}
+
+void BitmapFrontEnd::dumpCache() {
+    eachGraphic([](const std::string&, const rt::Ref<OrbGraphic>& graphic) {
+        if (graphic->get_canBeDumped()) graphic->dump();
+    });
+}
+
+void BitmapFrontEnd::undumpCache() {
+    eachGraphic([](const std::string&, const rt::Ref<OrbGraphic>& graphic) {
+        if (graphic->isDumped) graphic->undump();
     });
 }
 
@@ -142,7 +189,10 @@ void BitmapFrontEnd::onAssetsReload(const rt::Value&) {
 
 RT_REFLECT(BitmapFrontEnd, "orb.system.frontEnds.BitmapFrontEnd", rt::Object) {
     r.construct([](rt::Args) { return rt::make<BitmapFrontEnd>(); });
+    r.property("maxTextureSize", &BitmapFrontEnd::get_maxTextureSize);
+    r.property("whitePixel", &BitmapFrontEnd::get_whitePixel);
     r.field("_cache", &BitmapFrontEnd::_cache);
+    r.field("_whitePixel", &BitmapFrontEnd::_whitePixel);
     r.field("_lastUniqueKeyIndex", &BitmapFrontEnd::_lastUniqueKeyIndex);
     r.method("add", &BitmapFrontEnd::add, {false, rt::Value()});
     r.method("addGraphic", &BitmapFrontEnd::addGraphic);
@@ -150,6 +200,7 @@ RT_REFLECT(BitmapFrontEnd, "orb.system.frontEnds.BitmapFrontEnd", rt::Object) {
     r.method("get", &BitmapFrontEnd::get);
     r.method("checkCache", &BitmapFrontEnd::checkCache);
     r.method("findKeyForBitmap", &BitmapFrontEnd::findKeyForBitmap);
+    r.method("getKeyForClass", &BitmapFrontEnd::getKeyForClass);
     r.method("generateKey", &BitmapFrontEnd::generateKey, {false});
     r.method("getUniqueKey", &BitmapFrontEnd::getUniqueKey, {rt::Value()});
     r.method("getKeyWithSpacesAndBorders", &BitmapFrontEnd::getKeyWithSpacesAndBorders,
@@ -160,6 +211,9 @@ RT_REFLECT(BitmapFrontEnd, "orb.system.frontEnds.BitmapFrontEnd", rt::Object) {
     r.method("removeIfNoUse", &BitmapFrontEnd::removeIfNoUse);
     r.method("reset", &BitmapFrontEnd::reset);
     r.method("clearCache", &BitmapFrontEnd::clearCache);
+    r.method("clearUnused", &BitmapFrontEnd::clearUnused);
+    r.method("dumpCache", &BitmapFrontEnd::dumpCache);
+    r.method("undumpCache", &BitmapFrontEnd::undumpCache);
     r.method("onContext", &BitmapFrontEnd::onContext);
     r.method("onAssetsReload", &BitmapFrontEnd::onAssetsReload, {rt::Value()});
 }

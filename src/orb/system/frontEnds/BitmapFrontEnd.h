@@ -10,6 +10,7 @@
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 
+class OrbFrame;
 class OrbGraphic;
 
 // The graphics cache, `OrbG.bitmap`: graphics by key. A state switch drops the graphics that are
@@ -22,8 +23,16 @@ public:
 
     // Graphics by key; entries that are not graphics count as absent.
     rt::Ref<rt::StringMap> _cache;
+    // Storage of `whitePixel`.
+    rt::Ref<OrbFrame> _whitePixel;
     // The last counter `getUniqueKey` used, shared by every base key; it only grows.
     int32_t _lastUniqueKeyIndex = 0;
+
+    // The largest texture side of the current OpenGL context, asked on every read; raises the
+    // null-reference error when there is no context.
+    int32_t get_maxTextureSize() const;
+    // The frame of a shared persistent 10×10 opaque white graphic, made on first read.
+    rt::Ref<OrbFrame> get_whitePixel();
 
     // A graphic for the source: a graphic, a bitmap, or anything else as an asset id by its text.
     rt::Ref<OrbGraphic> add(const rt::Value& graphic, bool unique = false,
@@ -37,6 +46,8 @@ public:
     bool checkCache(const std::string& key) const;
     // The first key whose graphic holds this very bitmap.
     std::optional<std::string> findKeyForBitmap(const rt::Ref<platform::BitmapData>& bitmap) const;
+    // The class's dotted name.
+    std::string getKeyForClass(const rt::Value& source) const;
     // The user key when given, else the system key; made unique on request or when both are null.
     std::string generateKey(const std::optional<std::string>& systemKey, const std::optional<std::string>& userKey,
                             bool unique = false);
@@ -58,10 +69,16 @@ public:
     void removeIfNoUse(const rt::Ref<OrbGraphic>& graphic);
 
     // Makes the cache when there is none; otherwise removes and destroys every graphic,
-    // persistent ones included.
+    // persistent ones included, and forgets the white pixel so the next read makes a new one.
     void reset();
-    // Removes and destroys every graphic that is not persistent and has no user.
+    // Removes and destroys every graphic that is not persistent and has no user (whatever its
+    // `destroyOnNoUse`), as at a state switch.
     void clearCache();
+    // Removes the graphics without users that are neither persistent nor kept by
+    // `destroyOnNoUse` false.
+    void clearUnused();
+    void dumpCache();
+    void undumpCache();
     // Every dumped graphic rebuilds its pixels after the rendering context changed.
     void onContext();
     // Every graphic that can load its pixels again does so from the asset library.
