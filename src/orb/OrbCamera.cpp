@@ -63,22 +63,13 @@ double OrbCamera::set_zoom(double value) {
     return zoom;
 }
 
-int32_t OrbCamera::set_width(int32_t value) {
-    if (value > 0 && value != width) {
-        width = value;
-        calcMarginX();
-        updateFlashOffset();
-        updateScrollRect();
-        updateInternalSpritePositions();
-        dispatchResized();
-    }
-    return value;
-}
+int32_t OrbCamera::set_width(int32_t value) { return resizeAxis(width, value, &OrbCamera::calcMarginX); }
+int32_t OrbCamera::set_height(int32_t value) { return resizeAxis(height, value, &OrbCamera::calcMarginY); }
 
-int32_t OrbCamera::set_height(int32_t value) {
-    if (value > 0 && value != height) {
-        height = value;
-        calcMarginY();
+int32_t OrbCamera::resizeAxis(int32_t& size, int32_t value, void (OrbCamera::*calcMargin)()) {
+    if (value > 0 && value != size) {
+        size = value;
+        (this->*calcMargin)();
         updateFlashOffset();
         updateScrollRect();
         updateInternalSpritePositions();

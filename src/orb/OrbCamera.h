@@ -303,6 +303,8 @@ public:
     void render();
 
 private:
+    // Stores a new positive size of one axis and re-derives the geometry; the value back either way.
+    int32_t resizeAxis(int32_t& size, int32_t value, void (OrbCamera::*calcMargin)());
     // Tells the camera front end's `cameraResized` listeners.
     void dispatchResized();
 };
