@@ -350,8 +350,9 @@ void OrbText::regenGraphic() {
     if (!textField || !_regen) return;
     const rt::Ref<platform::BitmapData> old = graphic ? graphic->bitmap : nullptr;
     const int32_t oldWidth = old ? old->width() : 0, oldHeight = old ? old->height() : VERTICAL_GUTTER;
-    const int32_t newWidth = int32_t(std::ceil(textField->fieldWidth()));
+    // The text height lays the field out first, which fits an auto-sized field to its text.
     const double textHeight = textField->textHeight();
+    const int32_t newWidth = int32_t(std::ceil(textField->fieldWidth()));
     int32_t newHeight = _autoHeight ? int32_t(std::ceil(textHeight)) + VERTICAL_GUTTER
                                     : int32_t(std::ceil(textField->fieldHeight()));
     if (textHeight == 0) newHeight = oldHeight;
