@@ -1,0 +1,157 @@
+#include <cmath>
+#include <string>
+
+#include "TextFixture.h"
+#include "orb/system/OrbAssets.h"
+#include "orb/text/OrbTextAlign.h"
+#include "runtime/Error.h"
+
+namespace {
+
+using Text = TextFixture;
+using platform::TextFormatAlign;
+
+TEST_F(Text, RebuildsOnlyWhenMarked) {
+    auto text = rt::make<OrbText>(0, 0, 0, std::string("abc"), 16);
+    text->regenGraphic();
+    const rt::Ref<OrbGraphic> first = text->graphic;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->key.value_or("").rfind("text", 0), 0u);
+    EXPECT_FALSE(text->_regen);
+
+    struct Case {
+        const char* what;
+        void (*change)(OrbText&);
+        bool marks;
+    };
+    const Case cases[] = {
+        {"same text", [](OrbText& t) { t.set_text("abc"); }, false},
+        {"new text", [](OrbText& t) { t.set_text("xyz"); }, true},
+        {"same size", [](OrbText& t) { t.set_size(t.get_size()); }, true},
+        {"same bold", [](OrbText& t) { t.set_bold(false); }, false},
+        {"border size without a style", [](OrbText& t) { t.set_borderSize(3); }, false},
+        {"border colour without a style", [](OrbText& t) { t.set_borderColor(0xFF00FF00); }, false},
+        {"a style", [](OrbText& t) { t.set_borderStyle(OrbTextBorderStyle::SHADOW); }, true},
+        {"same style", [](OrbText& t) { t.set_borderStyle(OrbTextBorderStyle::SHADOW); }, false},
+        {"quality clamped to the same", [](OrbText& t) { t.set_borderQuality(7); }, false},
+        {"same word wrap", [](OrbText& t) { t.set_wordWrap(false); }, false},
+    };
+    for (const Case& c : cases) {
+        text->regenGraphic();
+        c.change(*text);
+        EXPECT_EQ(text->_regen, c.marks) << c.what;
+    }
+
+    // A rebuild at the same size keeps the graphic; a longer text makes a fresh one and the old
+    // one leaves the cache.
+    text->set_fieldWidth(60);
+    text->regenGraphic();
+    const rt::Ref<OrbGraphic> kept = text->graphic;
+    text->set_text("abd");
+    text->regenGraphic();
+    EXPECT_EQ(text->graphic, kept);
+    text->set_text("a much longer text that wraps");
+    text->regenGraphic();
+    EXPECT_NE(text->graphic, kept);
+    EXPECT_FALSE(OrbG::bitmap->get(*kept->key));
+    EXPECT_TRUE(OrbG::bitmap->get(*text->graphic->key));
+}
+
+TEST_F(Text, BitmapFollowsTheField) {
+    auto text = rt::make<OrbText>(0, 0, 0, std::nullopt, 16);
+    EXPECT_EQ(text->get_text(), "");
+    EXPECT_EQ(text->textField->text(), " ");
+    EXPECT_TRUE(text->get_autoSize());
+    EXPECT_FALSE(text->get_wordWrap());
+    const int lineHeight = int(std::ceil(text->textField->textHeight()));
+    EXPECT_GT(lineHeight, 0);
+    EXPECT_EQ(bitmapOf(*text).height(), lineHeight + OrbText::VERTICAL_GUTTER);
+
+    struct Case {
+        double fieldWidth, fieldHeight;
+        int width, height;  // -1: text height + gutter
+        bool wordWrap, autoSize;
+    };
+    const Case cases[] = {
+        {50, 0, 50, -1, true, false},
+        {50.2, 20, 51, 20, true, false},
+        {33, 19.5, 33, 20, true, false},
+        {40, 0, 40, -1, true, false},
+    };
+    for (const Case& c : cases) {
+        text->set_fieldWidth(c.fieldWidth);
+        text->set_fieldHeight(c.fieldHeight);
+        EXPECT_EQ(int(text->get_width()), c.width) << c.fieldWidth;
+        EXPECT_EQ(int(text->get_height()), c.height < 0 ? lineHeight + 4 : c.height) << c.fieldWidth;
+        EXPECT_EQ(text->get_wordWrap(), c.wordWrap);
+        EXPECT_EQ(text->get_autoSize(), c.autoSize);
+    }
+    // Back to automatic width: the field fits the text again.
+    text->set_text("wide wide wide wide");
+    text->set_fieldWidth(0);
+    EXPECT_TRUE(text->get_autoSize());
+    EXPECT_GT(text->get_width(), 40);
+}
+
+TEST_F(Text, AlignmentConversions) {
+    struct Case {
+        std::optional<std::string> given;
+        TextFormatAlign platform;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"center", TextFormatAlign::CENTER, "center"},  {"justify", TextFormatAlign::JUSTIFY, "justify"},
+        {"right", TextFormatAlign::RIGHT, "right"},     {"left", TextFormatAlign::LEFT, "left"},
+        {"Center", TextFormatAlign::LEFT, "left"},      {std::nullopt, TextFormatAlign::LEFT, "left"},
+    };
+    auto text = rt::make<OrbText>(0, 0, 0, std::string("a"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrbTextAlign::toOpenFL(c.given), c.platform);
+        text->set_alignment(c.given);
+        EXPECT_EQ(text->get_alignment(), c.read);
+        EXPECT_EQ(OrbTextAlign::fromOpenFL(c.platform), c.read);
+    }
+    EXPECT_EQ(OrbTextAlign::fromOpenFL(std::nullopt), "left");
+}
+
+TEST_F(Text, ColourGoesThroughTheFormatOnly) {
+    auto text = rt::make<OrbText>(0, 0, 0, std::string("\xE2\x96\x88"), 16);
+    text->set_color(0x80FF0000);
+    EXPECT_EQ(text->color, 0x80FF0000u);
+    EXPECT_EQ(text->_defaultFormat->color, 0xFF0000u);
+    EXPECT_FALSE(text->useColorTransform);
+    EXPECT_FALSE(boxOf(bitmapOf(*text), [](uint32_t p) { return opaqueRgb(p, 0xFF0000); }).empty());
+    text->set_color(0xFFFF0000);
+    EXPECT_EQ(text->color, 0x80FF0000u);
+}
+
+TEST_F(Text, SetFormatAndFontSelection) {
+    auto text = rt::make<OrbText>(0, 0, 0, std::string("a"));
+    EXPECT_EQ(text->get_font(), OrbAssets::FONT_DEFAULT);
+    text->set_systemFont("Other");
+    EXPECT_FALSE(text->get_embedded());
+    EXPECT_EQ(text->get_font(), OrbAssets::FONT_DEFAULT);
+    text->setFormat(std::nullopt, 12, 0xFF00FF00, std::nullopt, std::nullopt, 0, false);
+    EXPECT_EQ(text->get_systemFont(), "Other");
+    text->set_borderSize(5);
+    text->setFormat(std::nullopt, 12, 0xFF00FF00, "right", OrbTextBorderStyle::OUTLINE, 0xFF000000);
+    EXPECT_EQ(text->get_systemFont(), OrbAssets::FONT_DEFAULT);
+    EXPECT_TRUE(text->get_embedded());
+    EXPECT_EQ(text->get_size(), 12);
+    EXPECT_EQ(text->get_alignment(), "right");
+    EXPECT_EQ(text->borderStyle, OrbTextBorderStyle::OUTLINE);
+    EXPECT_EQ(text->borderSize, 1);
+}
+
+TEST_F(Text, DestroyedTextAnswersWithoutItsField) {
+    auto text = rt::make<OrbText>(0, 0, 0, std::string("a"));
+    text->destroy();
+    EXPECT_EQ(text->get_fieldWidth(), 0);
+    EXPECT_FALSE(text->get_autoSize());
+    EXPECT_EQ(text->set_text("b"), "b");
+    text->regenGraphic();
+    EXPECT_THROW(text->get_size(), rt::Error);
+    EXPECT_THROW(text->set_color(0xFF0000), rt::Error);
+}
+
+}  // namespace
