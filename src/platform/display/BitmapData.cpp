@@ -4,42 +4,19 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/display/GraphicsRasterizer.h"
 #include "platform/display/PngCodec.h"
+#include "platform/display/PremultipliedPixel.h"
 #include "platform/graphics/Image.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
 
+using PremultipliedPixel::over;
+using PremultipliedPixel::premultiply;
+using PremultipliedPixel::unpremultiply;
+
 namespace {
-
-uint32_t premultiply(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto ch = [&](int shift) { return ((((argb >> shift) & 0xFF) * a + 127) / 255) << shift; };
-    return (a << 24) | ch(16) | ch(8) | ch(0);
-}
-
-uint32_t unpremultiply(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto ch = [&](int shift) {
-        return std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
-    };
-    return (a << 24) | ch(16) | ch(8) | ch(0);
-}
-
-// Premultiplied source over premultiplied destination.
-uint32_t over(uint32_t src, uint32_t dst) {
-    const uint32_t inv = 255 - (src >> 24);
-    if (inv == 0) return src;
-    auto ch = [&](int shift) {
-        const uint32_t v = ((src >> shift) & 0xFF) + (((dst >> shift) & 0xFF) * inv + 127) / 255;
-        return std::min<uint32_t>(v, 255) << shift;
-    };
-    return ch(24) | ch(16) | ch(8) | ch(0);
-}
 
 // Pixel span [begin, end) covered by a coordinate range, clipped to [0, limit).
 void span(double start, double length, int limit, int& begin, int& end) {
@@ -241,6 +218,56 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
             uint32_t& d = pixels_[size_t(y) * width_ + x];
             d = over(p, d);
             if (!transparent_) d = unpremultiply(d) | 0xFF000000u;
+        }
+    }
+    changed();
+}
+
+void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransform* colorTransform,
+                      const Rectangle* clipRect, bool smoothing) {
+    if (source.empty() || disposed_) return;
+    source.finishPath();
+    GraphicsRasterizer::draw({pixels_.data(), width_, height_, transparent_}, source, matrix, colorTransform,
+                             clipRect, smoothing);
+    changed();
+}
+
+void BitmapData::getPixels(const Rectangle& rect, std::vector<uint8_t>& out) const {
+    int x0, x1, y0, y1;
+    span(rect.x, rect.width, width_, x0, x1);
+    span(rect.y, rect.height, height_, y0, y1);
+    out.resize(size_t(x1 - x0) * (y1 - y0) * 4);
+    uint8_t* o = out.data();
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t argb = unpremultiply(pixels_[size_t(y) * width_ + x]);
+            *o++ = uint8_t(argb >> 24), *o++ = uint8_t(argb >> 16), *o++ = uint8_t(argb >> 8), *o++ = uint8_t(argb);
+        }
+    }
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             uint32_t sourceChannel, uint32_t destChannel) {
+    auto shiftOf = [](uint32_t channel) {
+        return channel == RED ? 16 : channel == GREEN ? 8 : channel == BLUE ? 0 : channel == ALPHA ? 24 : -1;
+    };
+    const int from = shiftOf(sourceChannel), to = shiftOf(destChannel);
+    int sx0, sx1, sy0, sy1;
+    span(sourceRect.x, sourceRect.width, source.width_, sx0, sx1);
+    span(sourceRect.y, sourceRect.height, source.height_, sy0, sy1);
+    const long dx = std::lround(destPoint.x) + (sx0 - std::lround(sourceRect.x));
+    const long dy = std::lround(destPoint.y) + (sy0 - std::lround(sourceRect.y));
+    const long left = std::max<long>(dx, 0), top = std::max<long>(dy, 0);
+    const long right = std::min<long>(dx + (sx1 - sx0), width_), bottom = std::min<long>(dy + (sy1 - sy0), height_);
+    if (from < 0 || to < 0 || left >= right || top >= bottom) return;
+    const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
+    const uint32_t* src = &source == this ? snapshot.data() : source.pixels_.data();
+    for (long y = top; y < bottom; ++y) {
+        for (long x = left; x < right; ++x) {
+            const uint32_t s = unpremultiply(src[size_t(sy0 + y - dy) * source.width_ + (sx0 + x - dx)]);
+            uint32_t& d = pixels_[size_t(y) * width_ + x];
+            const uint32_t value = (s >> from) & 0xFF;
+            d = premultiplied((unpremultiply(d) & ~(0xFFu << to)) | (value << to));
         }
     }
     changed();
