@@ -5,11 +5,11 @@
 #include "orb/group/OrbTypedGroup.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/math/OrbRect.h"
+#include "orb/tile/OrbTileblock.h"
 #include "runtime/Reflect.h"
 
 class OrbCamera;
 class OrbSprite;
-class OrbTileblock;
 
 // Pixel-level overlap of sprites, solid walls around a camera, and where a line segment enters
 // or leaves a rectangle. pixelPerfectCheck keeps its rectangles, matrices and byte buffers in
