@@ -24,6 +24,24 @@ void span(double start, double length, int limit, int& begin, int& end) {
     end = std::clamp<long>(std::lround(start + length), begin, limit);
 }
 
+// A copy of `sourceRect` (of a source width × height) to `destPoint`, clipped to both bitmaps:
+// w × h pixels from (srcX, srcY) to (left, top); w or h is 0 or less when nothing is copied.
+struct CopyArea {
+    int w, h, srcX, srcY, left, top;
+};
+CopyArea copyArea(int sourceWidth, int sourceHeight, const Rectangle& sourceRect, const Point& destPoint, int width,
+                  int height) {
+    int sx0, sx1, sy0, sy1;
+    span(sourceRect.x, sourceRect.width, sourceWidth, sx0, sx1);
+    span(sourceRect.y, sourceRect.height, sourceHeight, sy0, sy1);
+    // Where the clipped source lands, then clip that to this bitmap.
+    const long dx = std::lround(destPoint.x) + (sx0 - std::lround(sourceRect.x));
+    const long dy = std::lround(destPoint.y) + (sy0 - std::lround(sourceRect.y));
+    const long left = std::max<long>(dx, 0), top = std::max<long>(dy, 0);
+    const long right = std::min<long>(dx + (sx1 - sx0), width), bottom = std::min<long>(dy + (sy1 - sy0), height);
+    return {int(right - left), int(bottom - top), int(sx0 + (left - dx)), int(sy0 + (top - dy)), int(left), int(top)};
+}
+
 rt::Ref<BitmapData> fromImage(PngCodec::Image& image) {
     auto bitmap = rt::make<BitmapData>(image.width, image.height, true, 0);
     bitmap->lock();
@@ -125,18 +143,10 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             bool mergeAlpha) {
-    int sx0, sx1, sy0, sy1;
-    span(sourceRect.x, sourceRect.width, source.width_, sx0, sx1);
-    span(sourceRect.y, sourceRect.height, source.height_, sy0, sy1);
-    // Where the clipped source lands, then clip that to this bitmap.
-    const long dx = std::lround(destPoint.x) + (sx0 - std::lround(sourceRect.x));
-    const long dy = std::lround(destPoint.y) + (sy0 - std::lround(sourceRect.y));
-    const long left = std::max<long>(dx, 0), top = std::max<long>(dy, 0);
-    const long right = std::min<long>(dx + (sx1 - sx0), width_), bottom = std::min<long>(dy + (sy1 - sy0), height_);
-    if (left >= right || top >= bottom) return;
-
-    const int w = int(right - left), h = int(bottom - top);
-    const int srcX = int(sx0 + (left - dx)), srcY = int(sy0 + (top - dy));
+    const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
+    if (area.w <= 0 || area.h <= 0) return;
+    const int w = area.w, h = area.h, srcX = area.srcX, srcY = area.srcY;
+    const long left = area.left, top = area.top;
     // Copying within one bitmap reads from a snapshot so overlapping areas stay intact.
     std::vector<uint32_t> snapshot;
     const uint32_t* from = source.pixels_.data();
@@ -252,19 +262,14 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
         return channel == RED ? 16 : channel == GREEN ? 8 : channel == BLUE ? 0 : channel == ALPHA ? 24 : -1;
     };
     const int from = shiftOf(sourceChannel), to = shiftOf(destChannel);
-    int sx0, sx1, sy0, sy1;
-    span(sourceRect.x, sourceRect.width, source.width_, sx0, sx1);
-    span(sourceRect.y, sourceRect.height, source.height_, sy0, sy1);
-    const long dx = std::lround(destPoint.x) + (sx0 - std::lround(sourceRect.x));
-    const long dy = std::lround(destPoint.y) + (sy0 - std::lround(sourceRect.y));
-    const long left = std::max<long>(dx, 0), top = std::max<long>(dy, 0);
-    const long right = std::min<long>(dx + (sx1 - sx0), width_), bottom = std::min<long>(dy + (sy1 - sy0), height_);
-    if (from < 0 || to < 0 || left >= right || top >= bottom) return;
+    const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
+    if (from < 0 || to < 0 || area.w <= 0 || area.h <= 0) return;
     const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
     const uint32_t* src = &source == this ? snapshot.data() : source.pixels_.data();
-    for (long y = top; y < bottom; ++y) {
-        for (long x = left; x < right; ++x) {
-            const uint32_t s = unpremultiply(src[size_t(sy0 + y - dy) * source.width_ + (sx0 + x - dx)]);
+    for (int y = area.top; y < area.top + area.h; ++y) {
+        for (int x = area.left; x < area.left + area.w; ++x) {
+            const uint32_t s =
+                unpremultiply(src[size_t(area.srcY + y - area.top) * source.width_ + (area.srcX + x - area.left)]);
             uint32_t& d = pixels_[size_t(y) * width_ + x];
             const uint32_t value = (s >> from) & 0xFF;
             d = premultiplied((unpremultiply(d) & ~(0xFFu << to)) | (value << to));
