@@ -4,47 +4,42 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/display/GraphicsRasterizer.h"
 #include "platform/display/PngCodec.h"
+#include "platform/display/PremultipliedPixel.h"
 #include "platform/graphics/Image.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
 
+using PremultipliedPixel::over;
+using PremultipliedPixel::premultiply;
+using PremultipliedPixel::unpremultiply;
+
 namespace {
-
-uint32_t premultiply(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto ch = [&](int shift) { return ((((argb >> shift) & 0xFF) * a + 127) / 255) << shift; };
-    return (a << 24) | ch(16) | ch(8) | ch(0);
-}
-
-uint32_t unpremultiply(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto ch = [&](int shift) {
-        return std::min<uint32_t>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
-    };
-    return (a << 24) | ch(16) | ch(8) | ch(0);
-}
-
-// Premultiplied source over premultiplied destination.
-uint32_t over(uint32_t src, uint32_t dst) {
-    const uint32_t inv = 255 - (src >> 24);
-    if (inv == 0) return src;
-    auto ch = [&](int shift) {
-        const uint32_t v = ((src >> shift) & 0xFF) + (((dst >> shift) & 0xFF) * inv + 127) / 255;
-        return std::min<uint32_t>(v, 255) << shift;
-    };
-    return ch(24) | ch(16) | ch(8) | ch(0);
-}
 
 // Pixel span [begin, end) covered by a coordinate range, clipped to [0, limit).
 void span(double start, double length, int limit, int& begin, int& end) {
     begin = std::clamp<long>(std::lround(start), 0, limit);
     end = std::clamp<long>(std::lround(start + length), begin, limit);
+}
+
+// A copy of `sourceRect` (of a source width × height) to `destPoint`, clipped to both bitmaps:
+// w × h pixels from (srcX, srcY) to (left, top); w or h is 0 or less when nothing is copied.
+struct CopyArea {
+    int w, h, srcX, srcY, left, top;
+};
+CopyArea copyArea(int sourceWidth, int sourceHeight, const Rectangle& sourceRect, const Point& destPoint, int width,
+                  int height) {
+    int sx0, sx1, sy0, sy1;
+    span(sourceRect.x, sourceRect.width, sourceWidth, sx0, sx1);
+    span(sourceRect.y, sourceRect.height, sourceHeight, sy0, sy1);
+    // Where the clipped source lands, then clip that to this bitmap.
+    const long dx = std::lround(destPoint.x) + (sx0 - std::lround(sourceRect.x));
+    const long dy = std::lround(destPoint.y) + (sy0 - std::lround(sourceRect.y));
+    const long left = std::max<long>(dx, 0), top = std::max<long>(dy, 0);
+    const long right = std::min<long>(dx + (sx1 - sx0), width), bottom = std::min<long>(dy + (sy1 - sy0), height);
+    return {int(right - left), int(bottom - top), int(sx0 + (left - dx)), int(sy0 + (top - dy)), int(left), int(top)};
 }
 
 rt::Ref<BitmapData> fromImage(PngCodec::Image& image) {
@@ -148,18 +143,10 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             bool mergeAlpha) {
-    int sx0, sx1, sy0, sy1;
-    span(sourceRect.x, sourceRect.width, source.width_, sx0, sx1);
-    span(sourceRect.y, sourceRect.height, source.height_, sy0, sy1);
-    // Where the clipped source lands, then clip that to this bitmap.
-    const long dx = std::lround(destPoint.x) + (sx0 - std::lround(sourceRect.x));
-    const long dy = std::lround(destPoint.y) + (sy0 - std::lround(sourceRect.y));
-    const long left = std::max<long>(dx, 0), top = std::max<long>(dy, 0);
-    const long right = std::min<long>(dx + (sx1 - sx0), width_), bottom = std::min<long>(dy + (sy1 - sy0), height_);
-    if (left >= right || top >= bottom) return;
-
-    const int w = int(right - left), h = int(bottom - top);
-    const int srcX = int(sx0 + (left - dx)), srcY = int(sy0 + (top - dy));
+    const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
+    if (area.w <= 0 || area.h <= 0) return;
+    const int w = area.w, h = area.h, srcX = area.srcX, srcY = area.srcY;
+    const long left = area.left, top = area.top;
     // Copying within one bitmap reads from a snapshot so overlapping areas stay intact.
     std::vector<uint32_t> snapshot;
     const uint32_t* from = source.pixels_.data();
@@ -241,6 +228,51 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
             uint32_t& d = pixels_[size_t(y) * width_ + x];
             d = over(p, d);
             if (!transparent_) d = unpremultiply(d) | 0xFF000000u;
+        }
+    }
+    changed();
+}
+
+void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransform* colorTransform,
+                      const Rectangle* clipRect, bool smoothing) {
+    if (source.empty() || disposed_) return;
+    source.finishPath();
+    GraphicsRasterizer::draw({pixels_.data(), width_, height_, transparent_}, source, matrix, colorTransform,
+                             clipRect, smoothing);
+    changed();
+}
+
+void BitmapData::getPixels(const Rectangle& rect, std::vector<uint8_t>& out) const {
+    int x0, x1, y0, y1;
+    span(rect.x, rect.width, width_, x0, x1);
+    span(rect.y, rect.height, height_, y0, y1);
+    out.resize(size_t(x1 - x0) * (y1 - y0) * 4);
+    uint8_t* o = out.data();
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t argb = unpremultiply(pixels_[size_t(y) * width_ + x]);
+            *o++ = uint8_t(argb >> 24), *o++ = uint8_t(argb >> 16), *o++ = uint8_t(argb >> 8), *o++ = uint8_t(argb);
+        }
+    }
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             uint32_t sourceChannel, uint32_t destChannel) {
+    auto shiftOf = [](uint32_t channel) {
+        return channel == RED ? 16 : channel == GREEN ? 8 : channel == BLUE ? 0 : channel == ALPHA ? 24 : -1;
+    };
+    const int from = shiftOf(sourceChannel), to = shiftOf(destChannel);
+    const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
+    if (from < 0 || to < 0 || area.w <= 0 || area.h <= 0) return;
+    const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
+    const uint32_t* src = &source == this ? snapshot.data() : source.pixels_.data();
+    for (int y = area.top; y < area.top + area.h; ++y) {
+        for (int x = area.left; x < area.left + area.w; ++x) {
+            const uint32_t s =
+                unpremultiply(src[size_t(area.srcY + y - area.top) * source.width_ + (area.srcX + x - area.left)]);
+            uint32_t& d = pixels_[size_t(y) * width_ + x];
+            const uint32_t value = (s >> from) & 0xFF;
+            d = premultiplied((unpremultiply(d) & ~(0xFFu << to)) | (value << to));
         }
     }
     changed();

@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class Graphics;
 class Image;
 
 // A rectangle of pixels in memory, drawable through its GL texture.
@@ -67,6 +68,22 @@ public:
     // With `clipRect` only the pixels whose centres lie inside it change.
     void draw(const BitmapData& source, const Matrix& matrix, bool smoothing = false,
               const Rectangle* clipRect = nullptr);
+
+    // Rasterises recorded vector commands over this bitmap (see GraphicsRasterizer): `matrix` maps
+    // their coordinates to these pixels, `colorTransform` (may be null) colours them, only pixels
+    // whose centres lie inside `clipRect` (may be null) change, `smoothing` filters bitmap fills.
+    void draw(Graphics& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
+
+    // The part of `rect` inside the bitmap as bytes alpha, red, green, blue (straight colour) per
+    // pixel, row by row, into `out` (resized; its capacity is reused).
+    void getPixels(const Rectangle& rect, std::vector<uint8_t>& out) const;
+    // Channel bit of copyChannel: red 1, green 2, blue 4, alpha 8.
+    enum Channel : uint32_t { RED = 1, GREEN = 2, BLUE = 4, ALPHA = 8 };
+    // Copies one channel of `sourceRect` of `source` into another channel of this bitmap at
+    // `destPoint`, clipped to both bitmaps; the other channels stay (straight colour).
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                     uint32_t sourceChannel, uint32_t destChannel);
 
     void lock();
     void unlock();

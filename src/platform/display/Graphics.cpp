@@ -16,6 +16,7 @@ void Graphics::clear() {
     ints_.clear();
     fill_.reset();
     blend_.reset();
+    line_.reset();
     path_.clear();
 }
 
@@ -67,9 +68,16 @@ void Graphics::endFill() {
 void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { blend_ = mode; }
 
 void Graphics::drawRect(double x, double y, double width, double height) {
-    if (!fill_) return;  // nothing is drawn without a fill
-    const double rect[4] = {x, y, width, height};
-    addCommand({CommandKind::Rect, TriangleCulling::NONE, {}, 0, pushFloats(rect), {}, {}});
+    closePath();
+    if (fill_) {
+        const double rect[4] = {x, y, width, height};
+        addCommand({CommandKind::Rect, TriangleCulling::NONE, {}, 0, pushFloats(rect), {}, {}});
+    }
+    if (!line_) return;
+    const double corners[8] = {x, y, x + width, y, x + width, y + height, x, y + height};
+    path_.assign(std::begin(corners), std::end(corners));
+    strokePath(true);
+    path_.clear();
 }
 
 void Graphics::moveTo(double x, double y) {
@@ -95,12 +103,20 @@ bool insideTriangle(const double* p, int32_t a, int32_t b, int32_t c, int32_t q)
 
 }  // namespace
 
-// Cuts the outline into triangles by ear clipping (simple polygons of either winding).
-void Graphics::closePath() {
-    if (path_.size() >= 4 && path_[0] == path_[path_.size() - 2] && path_[1] == path_.back())
+void Graphics::closePath(bool closed) {
+    if (path_.size() >= 6 && path_[0] == path_[path_.size() - 2] && path_[1] == path_.back()) {
         path_.resize(path_.size() - 2);  // the closing point repeats the first
+        closed = true;
+    }
+    fillPath();
+    strokePath(closed);
+    path_.clear();
+}
+
+// Cuts the outline into triangles by ear clipping (simple polygons of either winding).
+void Graphics::fillPath() {
     const int32_t n = int32_t(path_.size() / 2);
-    if (!fill_ || n < 3) return path_.clear();
+    if (!fill_ || n < 3) return;
     const double* p = path_.data();
     double area = 0;
     for (int32_t i = 0, j = n - 1; i < n; j = i++) area += p[2 * j] * p[2 * i + 1] - p[2 * i] * p[2 * j + 1];
@@ -130,7 +146,6 @@ void Graphics::closePath() {
         }
     }
     if (!pathIndices_.empty()) drawTriangles(path_, pathIndices_);
-    path_.clear();
 }
 
 void Graphics::drawQuads(std::span<const double> rects, std::span<const int32_t> indices,
@@ -183,6 +198,26 @@ RT_REFLECT(Graphics, "openfl.display.Graphics", rt::Object) {
                  g->drawTriangles(vertices, indices, uvtData, culling);
              });
     r.method("endFill", &Graphics::endFill);
+    r.method("beginGradientFill",
+             [](Graphics* g, const rt::Value&, const std::vector<int32_t>& colors, const std::vector<double>& alphas,
+                const std::vector<int32_t>& ratios, rt::Ref<MatrixObject> matrix, const rt::Value&,
+                const rt::Value& interpolation) {
+                 const std::vector<uint32_t> argb(colors.begin(), colors.end());
+                 g->beginGradientFill(argb, alphas, ratios, matrix.get(),
+                                      interpolation.isString() && interpolation.toString() == "linearRGB");
+             },
+             {rt::Value(), rt::Value(), rt::Value()});
+    r.method("lineStyle",
+             [](Graphics* g, const rt::Value& thickness, int32_t color, double alpha) {
+                 g->lineStyle(thickness.isNull() ? std::nullopt : std::optional<double>(thickness.toFloat()),
+                              uint32_t(color), alpha);
+             },
+             {rt::Value(), 0, 1.0});
+    r.method("curveTo", &Graphics::curveTo);
+    r.method("drawCircle", &Graphics::drawCircle);
+    r.method("drawEllipse", &Graphics::drawEllipse);
+    r.method("drawRoundRect", &Graphics::drawRoundRect, {std::numeric_limits<double>::quiet_NaN()});
+    r.method("drawRoundRectComplex", &Graphics::drawRoundRectComplex);
     r.method("drawRect", &Graphics::drawRect);
     r.method("moveTo", &Graphics::moveTo);
     r.method("lineTo", &Graphics::lineTo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,7 +34,9 @@ class Graphics : public rt::Object {
 
 public:
     void clear();
-    bool empty() const { return commands_.empty(); }
+    bool empty() const { return commands_.empty() && path_.empty(); }
+    // Records the open outline (fill and line) as it stands; rasterising into a bitmap does this.
+    void finishPath() { closePath(); }
 
     void beginFill(uint32_t rgb, double alpha = 1.0);
     // Samples `bitmap` through the inverse of `matrix` (local position -> bitmap pixels) where no
@@ -45,7 +48,18 @@ public:
     // the shader's `bitmap` input. `matrix` maps local positions to bitmap pixels as for bitmap
     // fills (used where no texture coordinates are given: drawRect, drawTriangles without uvtData).
     void beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matrix = nullptr);
+    // A linear gradient, padded beyond its ends: colours with their alphas (0..1) at ratios
+    // (0..255) along the gradient box `matrix` (which places the span -819.2..819.2 of the box's
+    // x axis; none means that span in local coordinates). Colours are mixed channel by channel,
+    // in straight sRGB or, with `linearRGB`, in linear light. Recorded as a bitmap fill of a
+    // 256-texel ramp. Without colours the shapes that follow are not filled.
+    void beginGradientFill(std::span<const uint32_t> colors, std::span<const double> alphas,
+                           std::span<const int32_t> ratios, const Matrix* matrix = nullptr,
+                           bool linearRGB = false);
     void endFill();
+    // Outlines the following paths and shapes with a solid line of `thickness` pixels (0 draws a
+    // 1-pixel hairline), round joins and caps; an empty thickness (or NaN) stops outlining.
+    void lineStyle(std::optional<double> thickness, uint32_t rgb = 0, double alpha = 1.0);
     // The blend mode of the following draw commands in place of the display object's own;
     // empty returns to the display object's mode.
     void overrideBlendMode(std::optional<BlendMode> mode);
@@ -55,6 +69,17 @@ public:
     // triangles) at the next moveTo, fill change or endFill; without a fill it draws nothing.
     void moveTo(double x, double y);
     void lineTo(double x, double y);
+    // A quadratic curve from the pen through control point (cx, cy) to (x, y), as line segments.
+    void curveTo(double cx, double cy, double x, double y);
+    // Closed shapes: each ends the open outline, then is filled and outlined on its own.
+    void drawCircle(double x, double y, double radius);
+    void drawEllipse(double x, double y, double width, double height);
+    // Corners are quarter ellipses of ellipseWidth × ellipseHeight (NaN height: the width).
+    void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                       double ellipseHeight = std::numeric_limits<double>::quiet_NaN());
+    // Corners are quarter circles of their own radius.
+    void drawRoundRectComplex(double x, double y, double width, double height, double topLeftRadius,
+                              double topRightRadius, double bottomLeftRadius, double bottomRightRadius);
     // One quad per group of four `rects` values (x, y, width, height in fill-bitmap pixels), or
     // per entry of `indices` (selecting a rect), placed by the matching group of six `transforms`
     // values (a, b, c, d, tx, ty); without transforms a quad sits at its rect's position.
@@ -116,7 +141,14 @@ public:
 
 private:
     Fill& startFill(FillKind kind, const Matrix* matrix);
-    void closePath();
+    // Fills and outlines the open path; `closed` joins its ends in the outline.
+    void closePath(bool closed = false);
+    void fillPath();
+    void strokePath(bool closed);
+    void addJoin(double x, double y, double radius);
+    // Replaces the open path by a closed shape's corners.
+    void shape(std::span<const double> corners);
+    void addArc(double cx, double cy, double rx, double ry, double from, double to);
     Range pushFloats(std::span<const double> values);
     Range pushInts(std::span<const int32_t> values);
     void addCommand(Command command);
@@ -132,6 +164,10 @@ private:
     std::vector<int32_t> pathIndices_;
     std::vector<int32_t> pathOrder_;
     std::optional<BlendMode> blend_;
+    std::optional<uint32_t> line_;  // the fill of the outline colour, while outlining
+    double lineWidth_ = 1;
+    std::vector<double> shape_;   // corners of the closed shape being built
+    std::vector<double> stroke_;  // triangles of the outline being built
 };
 
 }  // namespace platform

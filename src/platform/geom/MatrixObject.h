@@ -20,6 +20,9 @@ public:
     }
     // Scale, then rotation (radians), then translation, replacing the matrix.
     void createBox(double scaleX, double scaleY, double rotation = 0, double tx = 0, double ty = 0);
+    // The box of a gradient fill: the gradient's span of 1638.4 scaled to width × height, turned
+    // by rotation (radians) and centred on (tx + width / 2, ty + height / 2).
+    void createGradientBox(double width, double height, double rotation = 0, double tx = 0, double ty = 0);
     // The script's invert: a singular matrix keeps only its negated translation; gives the matrix.
     MatrixObject* invertInPlace() {
         invert();
