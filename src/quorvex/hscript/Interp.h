@@ -187,6 +187,7 @@ public:
     rt::Name nameOf(const rt::Value& text);
 
 private:
+    rt::Value evalBody(const Expr* e);
     rt::Value evalDispatch(const rt::EnumValue& d);
     rt::Value evalBlock(const rt::Array* list);
     rt::Value evalCall(const Expr* callee, const rt::Array* argExprs);

@@ -67,16 +67,8 @@ rt::Value Interp::execute(const Expr* e) {
 }
 
 rt::Value Interp::exprReturn(const Expr* e) {
-    // A return written directly as the body or as a statement of the body's block needs no
-    // signal: its value is the result.
-    const int32_t kind = kindOf(e);
     try {
-        if (kind == ExprDef::EReturn) {
-            curExpr = ExprRef(const_cast<Expr*>(e));
-            const Expr* value = argExpr(*e->e, 0);
-            return value ? expr(value) : rt::Value();
-        }
-        return expr(e);
+        return evalBody(e);
     } catch (const StopSignal& s) {
         if (s.index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
         if (s.index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
@@ -88,6 +80,35 @@ rt::Value Interp::exprReturn(const Expr* e) {
         if (v->index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
         return std::exchange(returnValue, rt::Value());
     }
+}
+
+rt::Value Interp::evalBody(const Expr* e) {
+    // A return written as the body, or as a statement of the body's own block, gives its value
+    // directly instead of travelling as a signal: the same result without the cost of a throw.
+    auto returned = [this](const Expr* r) {
+        Nest nest(*this);
+        curExpr = ExprRef(const_cast<Expr*>(r));
+        const Expr* value = argExpr(*r->e, 0);
+        return value ? expr(value) : rt::Value();
+    };
+    const int32_t kind = kindOf(e);
+    if (kind == ExprDef::EReturn) return returned(e);
+    if (kind != ExprDef::EBlock) return expr(e);
+    Nest nest(*this);
+    curExpr = ExprRef(const_cast<Expr*>(e));
+    const size_t mark = declared.size();
+    rt::Value last;
+    if (const rt::Array* list = argArray(*e->e, 0))
+        for (const rt::Value& item : list->items) {
+            const Expr* statement = item.as<Expr>();
+            if (kindOf(statement) == ExprDef::EReturn) {
+                last = returned(statement);
+                break;
+            }
+            last = expr(statement);
+        }
+    restore(mark);
+    return last;
 }
 
 void Interp::restore(size_t old) {
