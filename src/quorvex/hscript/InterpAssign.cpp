@@ -30,6 +30,16 @@ Value stepped(const Value& old, int32_t delta) {
     return values::floatResult(values::toFloat(old) + delta);
 }
 
+// The object of a field target, evaluated once, and the field's name. False when the object is
+// null behind "?." (nothing is stored then); a null object without it raises.
+bool fieldTarget(Interp& in, const rt::EnumValue& d, Value& o, rt::Name& f) {
+    o = in.expr(argExpr(d, 0));
+    f = in.nameOf(argOf(d, 1));
+    if (!o.isNull()) return true;
+    if (argOf(d, 2).toBool()) return false;
+    in.error(ErrorDef::make(ErrorDef::EInvalidAccess, Value(f.str())));
+}
+
 }  // namespace
 
 void Interp::storeIdent(rt::Name n, const rt::Value& v, bool warnOnFinal) {
@@ -50,13 +60,9 @@ rt::Value Interp::assign(const Expr* e1, const Expr* e2) {
     switch (kindOf(e1)) {
         case ExprDef::EIdent: storeIdent(nameOf(argOf(*e1->e, 0)), v, true); break;
         case ExprDef::EField: {
-            const rt::EnumValue& d = *e1->e;
-            Value o = expr(argExpr(d, 0));
-            const rt::Name f = nameOf(argOf(d, 1));
-            if (o.isNull()) {
-                if (argOf(d, 2).toBool()) return Value();
-                invalidAccess(f);
-            }
+            Value o;
+            rt::Name f;
+            if (!fieldTarget(*this, *e1->e, o, f)) return Value();
             set(o, f, v);
             break;
         }
@@ -83,13 +89,9 @@ rt::Value Interp::evalAssignOp(const std::string& op, const rt::Value& fop, cons
             return v;
         }
         case ExprDef::EField: {
-            const rt::EnumValue& d = *e1->e;
-            Value o = expr(argExpr(d, 0));
-            const rt::Name f = nameOf(argOf(d, 1));
-            if (o.isNull()) {
-                if (argOf(d, 2).toBool()) return Value();
-                invalidAccess(f);
-            }
+            Value o;
+            rt::Name f;
+            if (!fieldTarget(*this, *e1->e, o, f)) return Value();
             Value current = get(o, f);
             Value v = ValueOperator::combine(fop, current, expr(e2));
             return set(o, f, v);
@@ -122,13 +124,9 @@ rt::Value Interp::increment(const Expr* e, bool prefix, int32_t delta) {
             break;
         }
         case ExprDef::EField: {
-            const rt::EnumValue& d = *e->e;
-            Value o = expr(argExpr(d, 0));
-            const rt::Name f = nameOf(argOf(d, 1));
-            if (o.isNull()) {
-                if (argOf(d, 2).toBool()) return Value();
-                invalidAccess(f);
-            }
+            Value o;
+            rt::Name f;
+            if (!fieldTarget(*this, *e->e, o, f)) return Value();
             old = get(o, f);
             next = stepped(old, delta);
             set(o, f, next);
