@@ -1,0 +1,81 @@
+#include "quorvex/hscript/InterpFunction.h"
+
+namespace quorvex::hscript {
+
+InterpFunction::InterpFunction(const Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured)
+    : interp_(interp.handle()), name_(std::move(name)), params_(std::move(params)), body_(std::move(body)),
+      captured_(std::move(captured)) {
+    for (const Param& p : params_)
+        if (!p.opt) ++required_;
+}
+
+void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var) {
+    for (LocalSlot& s : captured_)
+        if (s.name == n) {
+            s.var = std::move(var);
+            return;
+        }
+    captured_.push_back({n, std::move(var)});
+}
+
+rt::Value InterpFunction::call(std::span<const rt::Value> args) {
+    Interp& in = liveInterp(interp_);
+    const rt::Ref<Interp> hold(&in);
+    const rt::Ref<InterpFunction> self(this);
+    Interp::Nest nest(in);
+    const int32_t given = static_cast<int32_t>(args.size());
+    const int32_t count = static_cast<int32_t>(params_.size());
+
+    // Arguments by the optional-parameter rule: optional parameters take spare arguments in order.
+    rt::Value bound[8];
+    std::vector<rt::Value> boundMore;
+    rt::Value* slots = bound;
+    if (given != count) {
+        if (given < required_) {
+            std::string text = "Invalid number of parameters. Got " + std::to_string(given) + ", required " +
+                               std::to_string(required_);
+            if (!name_.empty()) text += " for function '" + name_ + "'";
+            in.error(ErrorDef::make(ErrorDef::ECustom, rt::Value(text)));
+        }
+        if (count > 8) {
+            boundMore.resize(static_cast<size_t>(count));
+            slots = boundMore.data();
+        }
+        int32_t spare = given - required_;
+        size_t read = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!params_[static_cast<size_t>(i)].opt || spare > 0) {
+                if (params_[static_cast<size_t>(i)].opt) --spare;
+                slots[i] = args[read++];
+            }
+        }
+        args = std::span<const rt::Value>(slots, static_cast<size_t>(count));
+    }
+
+    Locals saved = std::move(in.locals);
+    const int32_t savedDepth = in.depth;
+    ++in.depth;
+    in.locals = in.takeSpareLocals();
+    in.locals.assign(captured_.begin(), captured_.end());
+    for (int32_t i = 0; i < count; ++i)
+        in.setLocal(params_[static_cast<size_t>(i)].name, rt::make<LocalVar>(args[static_cast<size_t>(i)], false));
+    const size_t mark = in.declared.size();
+    rt::Value result;
+    try {
+        result = in.exprReturn(body_.get());
+    } catch (...) {
+        if (in.inTry) {
+            in.giveSpareLocals(std::move(in.locals));
+            in.locals = std::move(saved);
+            in.depth = savedDepth;
+        }
+        throw;
+    }
+    in.restore(mark);
+    in.giveSpareLocals(std::move(in.locals));
+    in.locals = std::move(saved);
+    in.depth = savedDepth;
+    return result;
+}
+
+}  // namespace quorvex::hscript

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quorvex/hscript/Interp.h"
+#include "runtime/Function.h"
+
+namespace quorvex::hscript {
+
+// A function value made by a script: any number of arguments, bound to its parameters by the
+// optional-parameter rule, run on a copy of the locals captured when it was made.
+class InterpFunction final : public rt::Function {
+public:
+    struct Param {
+        rt::Name name;
+        bool opt;
+    };
+
+    InterpFunction(const Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured);
+
+    rt::Value call(std::span<const rt::Value> args) override;
+    std::string name() const override { return name_.empty() ? "<function>" : name_; }
+
+    // Lets a named local function call itself: the record is added to its captured locals.
+    void captureSelf(rt::Name n, rt::Ref<LocalVar> var);
+
+private:
+    InterpHandle interp_;
+    std::string name_;
+    std::vector<Param> params_;
+    int32_t required_ = 0;
+    ExprRef body_;
+    Locals captured_;
+};
+
+}  // namespace quorvex::hscript

@@ -1,0 +1,53 @@
+#include "quorvex/hscript/InterpIterator.h"
+
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/InterpValues.h"
+
+namespace quorvex::hscript {
+namespace {
+
+// The checks of one bound, in order: null, a Float that is no whole number, anything not Int.
+void checkBound(Interp& in, const rt::Value& v, int stage) {
+    auto fail = [&in](const std::string& what) {
+        in.error(ErrorDef::make(ErrorDef::ECustom, rt::Value(what + " should be Int")));
+    };
+    switch (stage) {
+        case 0:
+            if (v.isNull()) fail("null");
+            break;
+        case 1:
+            if (v.isFloat() && !values::isIntLike(v)) fail("Float");
+            break;
+        default:
+            if (!values::isIntLike(v)) {
+                const rt::ClassInfo* c = rt::classOf(v);
+                fail(v.isString() ? std::string("String") : c ? c->name() : std::string("null"));
+            }
+    }
+}
+
+}  // namespace
+
+InterpIterator::InterpIterator(Interp& interp, const Expr* e1, const Expr* e2) {
+    const rt::Value a = interp.expr(e1);
+    const rt::Value b = interp.expr(e2);
+    for (int stage = 0; stage < 3; ++stage) {
+        checkBound(interp, a, stage);
+        checkBound(interp, b, stage);
+    }
+    min = values::toInt(a);
+    max = values::toInt(b);
+}
+
+RT_REFLECT(InterpIterator, "quorvex.hscript.InterpIterator", rt::Object) {
+    r.construct([](rt::Args a) {
+        return rt::make<InterpIterator>(rt::deref(a.object<Interp>(0)), a.object<Expr>(1), a.object<Expr>(2));
+    });
+    r.field("min", &InterpIterator::min);
+    r.field("max", &InterpIterator::max);
+    r.method("hasNext", &InterpIterator::hasNext);
+    r.method("next", &InterpIterator::next);
+    r.method("toString", &InterpIterator::toString);
+}
+
+}  // namespace quorvex::hscript

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "quorvex/hscript/Expr.h"
+#include "runtime/Reflect.h"
+
+namespace quorvex::hscript {
+
+class Interp;
+
+// The integer range of "a...b": hands out min, min + 1, ... up to max - 1.
+class InterpIterator : public rt::Object {
+    RT_CLASS(InterpIterator);
+
+public:
+    InterpIterator() = default;
+    // Evaluates both bounds with the interpreter and checks that they are Int.
+    InterpIterator(Interp& interp, const Expr* e1, const Expr* e2);
+
+    bool hasNext() const noexcept { return min < max; }
+    int32_t next() noexcept { return min++; }
+    std::string toString() const { return "InterpIterator"; }
+
+    int32_t min = 0;
+    int32_t max = 0;
+};
+
+}  // namespace quorvex::hscript

@@ -1,0 +1,214 @@
+#include "quorvex/hscript/Interp.h"
+
+#include "quorvex/hscript/Printer.h"
+#include "quorvex/rune/Rune.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Log.h"
+#include "runtime/Record.h"
+
+namespace quorvex::hscript {
+namespace {
+
+// The predefined trace: the first argument's text and the position of the call, with any further
+// arguments as the record's customParams.
+rt::Value makeTrace(const InterpHandle& h) {
+    return rt::Value(rt::makeFunction("trace", -1, [h](std::span<const rt::Value> args) {
+        rt::Value pos = liveInterp(h).posInfos();
+        const rt::Value first = args.empty() ? rt::Value() : args[0];
+        if (args.size() > 1)
+            pos.asRecord()->set("customParams", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>(args.begin() + 1, args.end()))));
+        rt::callValue(rt::Log::trace(), rt::Value(first.toString()), pos);
+        return rt::Value();
+    }));
+}
+
+rt::Ref<Error> errorAt(const Expr* at, const EnumRef& e) {
+    if (!at) return rt::make<Error>(e, 0, 0, "hscript", 0);
+    return rt::make<Error>(e, at->pmin, at->pmax, at->origin, at->line);
+}
+
+}  // namespace
+
+const rt::EnumInfo* Stop::info() {
+    static const rt::EnumInfo* e = rt::registerPlainEnum("quorvex.hscript._Interp.Stop", {"SBreak", "SContinue", "SReturn"});
+    return e;
+}
+
+[[maybe_unused]] static const rt::EnumInfo* const stopRegistered = Stop::info();
+
+Interp& liveInterp(const InterpHandle& h) {
+    if (!*h) throw rt::Error(rt::Value("The script's interpreter no longer exists"));
+    return **h;
+}
+
+Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
+    usings = rt::make<rt::Array>();
+    resetVariables();
+    initOps();
+}
+
+Interp::~Interp() { *handle_ = nullptr; }
+
+void Interp::resetVariables() {
+    variables = rt::make<rt::StringMap>();
+    imports = rt::make<rt::StringMap>();
+    variables->set("null", rt::Value());
+    variables->set("true", rt::Value(true));
+    variables->set("false", rt::Value(false));
+    variables->set("trace", makeTrace(handle_));
+}
+
+rt::Value Interp::execute(const Expr* e) {
+    depth = 0;
+    locals.clear();
+    declared.clear();
+    return exprReturn(e);
+}
+
+rt::Value Interp::exprReturn(const Expr* e) {
+    try {
+        return evalBody(e);
+    } catch (const StopSignal& s) {
+        if (s.index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
+        if (s.index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
+        return std::exchange(returnValue, rt::Value());
+    } catch (const rt::Error& err) {
+        const rt::EnumValue* v = err.value().asEnumValue();
+        if (!v || v->enumInfo != Stop::info()) throw;
+        if (v->index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
+        if (v->index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
+        return std::exchange(returnValue, rt::Value());
+    }
+}
+
+rt::Value Interp::evalBody(const Expr* e) {
+    // A return written as the body, or as a statement of the body's own block, gives its value
+    // directly instead of travelling as a signal: the same result without the cost of a throw.
+    auto returned = [this](const Expr* r) {
+        Nest nest(*this);
+        curExpr = ExprRef(const_cast<Expr*>(r));
+        const Expr* value = argExpr(*r->e, 0);
+        return value ? expr(value) : rt::Value();
+    };
+    const int32_t kind = kindOf(e);
+    if (kind == ExprDef::EReturn) return returned(e);
+    if (kind != ExprDef::EBlock) return expr(e);
+    Nest nest(*this);
+    curExpr = ExprRef(const_cast<Expr*>(e));
+    const size_t mark = declared.size();
+    rt::Value last;
+    if (const rt::Array* list = argArray(*e->e, 0))
+        for (const rt::Value& item : list->items) {
+            const Expr* statement = item.as<Expr>();
+            if (kindOf(statement) == ExprDef::EReturn) {
+                last = returned(statement);
+                break;
+            }
+            last = expr(statement);
+        }
+    restore(mark);
+    return last;
+}
+
+void Interp::restore(size_t old) {
+    while (declared.size() > old) {
+        Declared d = std::move(declared.back());
+        declared.pop_back();
+        setLocal(d.name, std::move(d.old));
+    }
+}
+
+LocalVar* Interp::findLocal(rt::Name n) const noexcept {
+    for (const LocalSlot& s : locals)
+        if (s.name == n) return s.var.get();
+    return nullptr;
+}
+
+void Interp::setLocal(rt::Name n, rt::Ref<LocalVar> var) {
+    for (LocalSlot& s : locals)
+        if (s.name == n) {
+            s.var = std::move(var);
+            return;
+        }
+    locals.push_back({n, std::move(var)});
+}
+
+void Interp::declareLocal(rt::Name n, rt::Value v, bool isConst) {
+    declared.push_back({n, rt::Ref<LocalVar>(findLocal(n))});
+    setLocal(n, rt::make<LocalVar>(std::move(v), isConst));
+}
+
+void Interp::error(const EnumRef& e, bool) { throw rt::Error(rt::Value(errorAt(curExpr.get(), e))); }
+
+rt::Value Interp::warn(const EnumRef& e) {
+    const rt::Ref<Error> err = errorAt(curExpr.get(), e);
+    rt::callValue(rune::Rune::warn(), rt::Value(Printer::errorToString(err.get(), showPosOnLog)), posInfos());
+    return rt::Value();
+}
+
+void Interp::rethrow(const rt::Value& e) { throw rt::Error(e); }
+
+rt::Value Interp::posInfos() const {
+    auto pos = rt::make<rt::Record>();
+    pos->set("fileName", curExpr ? rt::Value(curExpr->origin) : rt::Value("hscript"));
+    pos->set("lineNumber", rt::Value(curExpr ? curExpr->line : 0));
+    return rt::Value(pos);
+}
+
+Interp::Nest::Nest(Interp& in) : in_(in) {
+    if (in_.evalDepth_ >= kMaxEvalDepth)
+        in_.error(ErrorDef::make(ErrorDef::ECustom, rt::Value("Script nesting too deep (stack overflow)")));
+    ++in_.evalDepth_;
+}
+
+Locals Interp::takeSpareLocals() {
+    if (spareLocals_.empty()) return {};
+    Locals l = std::move(spareLocals_.back());
+    spareLocals_.pop_back();
+    return l;
+}
+
+void Interp::giveSpareLocals(Locals&& l) {
+    l.clear();
+    spareLocals_.push_back(std::move(l));
+}
+
+rt::Name Interp::nameOf(const rt::Value& text) {
+    const rt::Object* key = text.rawObject();
+    auto it = names_.find(key);
+    if (it != names_.end()) return it->second.second;
+    const rt::Name n(text.isString() ? std::string_view(text.asString()->view()) : std::string_view(text.toString()));
+    names_.emplace(key, std::make_pair(text, n));  // the held text keeps its address unique
+    return n;
+}
+
+}  // namespace quorvex::hscript
+
+rt::Value rt::Convert<quorvex::hscript::Locals>::toValue(const quorvex::hscript::Locals& l) {
+    auto map = rt::make<rt::StringMap>();
+    for (const auto& s : l) map->set(s.name.str(), rt::Value(s.var));
+    return rt::Value(map);
+}
+
+quorvex::hscript::Locals rt::Convert<quorvex::hscript::Locals>::fromValue(const rt::Value& v) {
+    quorvex::hscript::Locals l;
+    if (const rt::StringMap* map = v.asStringMap())
+        for (const auto& [key, value] : map->entries())
+            l.push_back({rt::Name(key), rt::Ref<quorvex::hscript::LocalVar>(value.as<quorvex::hscript::LocalVar>())});
+    return l;
+}
+
+rt::Value rt::Convert<std::vector<quorvex::hscript::Declared>>::toValue(const std::vector<quorvex::hscript::Declared>& d) {
+    auto list = rt::make<rt::Array>();
+    for (const auto& entry : d) list->push(rt::Value(rt::make<quorvex::hscript::DeclaredVar>(entry.name.str(), entry.old)));
+    return rt::Value(list);
+}
+
+std::vector<quorvex::hscript::Declared> rt::Convert<std::vector<quorvex::hscript::Declared>>::fromValue(const rt::Value& v) {
+    std::vector<quorvex::hscript::Declared> d;
+    if (const rt::Array* list = v.asArray())
+        for (const rt::Value& item : list->items)
+            if (const auto* entry = item.as<quorvex::hscript::DeclaredVar>()) d.push_back({rt::Name(entry->n), entry->old});
+    return d;
+}

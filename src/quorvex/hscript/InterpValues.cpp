@@ -1,0 +1,189 @@
+#include "quorvex/hscript/InterpValues.h"
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/BoundMethod.h"
+#include "runtime/Enum.h"
+#include "runtime/FloatText.h"
+#include "runtime/String.h"
+
+namespace quorvex::hscript::values {
+namespace {
+
+enum class Class : uint8_t { Null, Integer, Float, String, Object };
+
+Class compareClass(const rt::Value& v) noexcept {
+    switch (v.kind()) {
+        case rt::ValueKind::Null: return Class::Null;
+        case rt::ValueKind::Bool:
+        case rt::ValueKind::Int: return Class::Integer;
+        case rt::ValueKind::Float: return Class::Float;
+        case rt::ValueKind::String: return Class::String;
+        default: return Class::Object;
+    }
+}
+
+std::string_view skipBlanks(std::string_view s) noexcept {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    return s.substr(i);
+}
+
+double stringToFloat(std::string_view s) noexcept {
+    const double d = rt::parseFloatPrefix(skipBlanks(s));
+    return std::isnan(d) ? 0 : d;
+}
+
+int32_t floatToInt(double f) noexcept {
+    if (std::isnan(f)) return INT32_MIN;
+    const double t = std::trunc(f);
+    if (t < -2147483648.0 || t > 2147483647.0) return INT32_MIN;
+    return static_cast<int32_t>(t);
+}
+
+int32_t stringToInt(std::string_view s) noexcept {
+    s = skipBlanks(s);
+    bool negative = false;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    int64_t n = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        n = n * 10 + (s[i] - '0');
+        if (n > 2147483648LL) return INT32_MIN;  // does not fit in 32 bits
+    }
+    n = negative ? -n : n;
+    return n > INT32_MAX ? INT32_MIN : static_cast<int32_t>(n);
+}
+
+int compareText(const rt::Value& a, const rt::Value& b) {
+    // Code-unit order: UTF-16 units of the two texts.
+    const rt::String* x = a.asString();
+    const rt::String* y = b.asString();
+    if (x->isAscii() && y->isAscii()) return x->view().compare(y->view());
+    return x->toUtf16().compare(y->toUtf16());
+}
+
+bool objectsEqual(const rt::Value& a, const rt::Value& b) {
+    if (a.rawObject() == b.rawObject()) return true;
+    if (const auto* m = a.as<rt::BoundMethod>()) {
+        const auto* n = b.as<rt::BoundMethod>();
+        return n && m->member() == n->member() && m->receiver() == n->receiver();
+    }
+    const rt::EnumValue* x = a.asEnumValue();
+    const rt::EnumValue* y = b.asEnumValue();
+    if (!x || !y || x->enumInfo != y->enumInfo || x->index != y->index || x->args.size() != y->args.size())
+        return false;
+    for (size_t i = 0; i < x->args.size(); ++i)
+        if (!equals(x->args[i], y->args[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+double toFloat(const rt::Value& v) noexcept {
+    switch (v.kind()) {
+        case rt::ValueKind::Bool: return v.rawBool() ? 1 : 0;
+        case rt::ValueKind::Int: return v.rawInt();
+        case rt::ValueKind::Float: return v.rawFloat();
+        case rt::ValueKind::String: return stringToFloat(v.asString()->view());
+        default: return 0;
+    }
+}
+
+int32_t toInt(const rt::Value& v) noexcept {
+    switch (v.kind()) {
+        case rt::ValueKind::Bool: return v.rawBool() ? 1 : 0;
+        case rt::ValueKind::Int: return v.rawInt();
+        case rt::ValueKind::Float: return floatToInt(v.rawFloat());
+        case rt::ValueKind::String: return stringToInt(v.asString()->view());
+        default: return 0;
+    }
+}
+
+rt::Value floatResult(double d) noexcept {
+    if (d >= -1 && d <= 255 && d == std::trunc(d)) return rt::Value(static_cast<int32_t>(d));
+    return rt::Value(d);
+}
+
+bool isIntLike(const rt::Value& v) noexcept {
+    if (v.isInt()) return true;
+    if (!v.isFloat()) return false;
+    const double f = v.rawFloat();
+    return f == std::trunc(f) && f >= -2147483648.0 && f <= 2147483647.0;
+}
+
+bool equals(const rt::Value& a, const rt::Value& b) {
+    const Class ca = compareClass(a);
+    const Class cb = compareClass(b);
+    if (ca == Class::Null || cb == Class::Null) return ca == cb;
+    if (ca == Class::Integer && cb == Class::Integer) return toInt(a) == toInt(b);
+    const bool na = ca == Class::Integer || ca == Class::Float;
+    const bool nb = cb == Class::Integer || cb == Class::Float;
+    if (na && nb) return toFloat(a) == toFloat(b);
+    if (ca == Class::String && cb == Class::String) return a.asString()->view() == b.asString()->view();
+    if (na || nb) return false;  // a number against a string or an object
+    if (ca == Class::String || cb == Class::String) return a.toString() == b.toString();
+    return objectsEqual(a, b);
+}
+
+namespace {
+
+// -1, 0, 1 for ordered pairs; 2 when the pair has no order (NaN, null, string against number).
+int order(const rt::Value& a, const rt::Value& b) {
+    const Class ca = compareClass(a);
+    const Class cb = compareClass(b);
+    if (ca == Class::Integer && cb == Class::Integer) {
+        const int32_t x = toInt(a), y = toInt(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    const bool na = ca == Class::Integer || ca == Class::Float;
+    const bool nb = cb == Class::Integer || cb == Class::Float;
+    if (na && nb) {
+        const double x = toFloat(a), y = toFloat(b);
+        if (std::isnan(x) || std::isnan(y)) return 2;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (ca == Class::String && cb == Class::String) {
+        const int c = compareText(a, b);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (na || nb) return 2;
+    if (ca == Class::String || cb == Class::String) {
+        const int c = a.toString().compare(b.toString());
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    // Two objects: itself is equal; others order by address.
+    const auto* x = a.rawObject();
+    const auto* y = b.rawObject();
+    return x == y ? 0 : std::less<const void*>()(x, y) ? -1 : 1;
+}
+
+}  // namespace
+
+bool less(const rt::Value& a, const rt::Value& b) {
+    if (a.isNull() || b.isNull()) return false;
+    return order(a, b) == -1;
+}
+
+bool lessOrEqual(const rt::Value& a, const rt::Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    const int o = order(a, b);
+    return o == -1 || o == 0;
+}
+
+bool isTrue(const rt::Value& v) noexcept {
+    switch (v.kind()) {
+        case rt::ValueKind::Bool: return v.rawBool();
+        case rt::ValueKind::Int: return v.rawInt() == 1;
+        case rt::ValueKind::Float: return v.rawFloat() == 1.0;
+        default: return false;
+    }
+}
+
+rt::Value add(const rt::Value& a, const rt::Value& b) {
+    if (a.isNumber() && b.isNumber()) return floatResult(toFloat(a) + toFloat(b));
+    return rt::Value(a.toString() + b.toString());
+}
+
+}  // namespace quorvex::hscript::values

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/Reflect.h"
+
+namespace quorvex::rune::utils {
+
+// One static-extension entry: the path it answers to and the function that applies it. `call`
+// takes the receiver, the method name and the argument array, and returns the result, or null
+// to decline.
+class UsingEntry : public rt::Object {
+    RT_CLASS(UsingEntry);
+
+public:
+    UsingEntry() = default;
+    UsingEntry(std::string name, rt::Value call) : name(std::move(name)), call(std::move(call)) {}
+
+    std::string name;
+    rt::Value call;
+};
+
+}  // namespace quorvex::rune::utils
