@@ -8,6 +8,16 @@ void OrbKeyManager::reset() {
     eachKey([](OrbInput& key) { key.release(); });
 }
 
+bool OrbKeyManager::checkKeyArrayState(const rt::Ref<rt::Array>& keys, int32_t status) const {
+    if (!keys || !_keyListArray) return false;
+    for (const rt::Value& key : keys->items) {
+        if (key.isNull()) continue;
+        for (const rt::Value& entry : _keyListArray->items)
+            if (const auto* input = entry.as<OrbInput>(); input && input->ID == key && input->hasState(status)) return true;
+    }
+    return false;
+}
+
 void OrbKeyManager::destroy() { _keyListArray = nullptr; }
 
 RT_REFLECT(OrbKeyManager, "orb.input.OrbKeyManager", IOrbInputManager) {
@@ -19,4 +29,6 @@ RT_REFLECT(OrbKeyManager, "orb.input.OrbKeyManager", IOrbInputManager) {
     r.method("onFocus", &OrbKeyManager::onFocus);
     r.method("onFocusLost", &OrbKeyManager::onFocusLost);
     r.method("destroy", &OrbKeyManager::destroy);
+    r.method("anyJustReleased", &OrbKeyManager::anyJustReleased);
+    r.method("checkKeyArrayState", &OrbKeyManager::checkKeyArrayState);
 }

@@ -17,6 +17,10 @@ public:
     // Every key input (OrbInput), in the order of creation; null after `destroy`.
     rt::Ref<rt::Array> _keyListArray = rt::make<rt::Array>();
 
+    bool anyJustReleased(const rt::Ref<rt::Array>& keys) { return checkKeyArrayState(keys, OrbInput::JUST_RELEASED); }
+    // Whether the input of one code of the array is in the state; false for a missing array.
+    bool checkKeyArrayState(const rt::Ref<rt::Array>& keys, int32_t status) const;
+
     void update() override;
     void reset() override;
     void onFocus() override {}

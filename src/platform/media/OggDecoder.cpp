@@ -60,6 +60,10 @@ std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
     if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return std::nullopt;
 
     PcmData pcm;
+    if (vorbis_comment* tags = ov_comment(&file, -1)) {
+        if (const char* title = vorbis_comment_query(tags, "TITLE", 0)) pcm.title = title;
+        if (const char* artist = vorbis_comment_query(tags, "ARTIST", 0)) pcm.artist = artist;
+    }
     pcm.channels = info->channels;
     pcm.sampleRate = int32_t(info->rate);
     if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
