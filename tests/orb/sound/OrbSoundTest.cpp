@@ -289,6 +289,8 @@ TEST_F(OrbSoundTest, VolumeStepsAccumulateAndUnmute) {
 }
 
 TEST_F(OrbSoundTest, FadesReachTheirTargets) {
+    const rt::Ref<OrbTweenManager> previous = OrbTween::globalManager;
+    OrbTween::globalManager = rt::make<OrbTweenManager>();
     auto sound = front->load(rt::Value(kBeep), 0.6, true);
     sound->fadeIn();
     EXPECT_TRUE(sound->get_playing());
@@ -298,6 +300,7 @@ TEST_F(OrbSoundTest, FadesReachTheirTargets) {
     for (int i = 0; i < 6; ++i) OrbTween::globalManager->update(0.1);
     EXPECT_EQ(sound->get_volume(), 0);
     EXPECT_TRUE(sound->get_playing());
+    OrbTween::globalManager = previous;
 }
 
 // Music persists across a state switch; sound effects without `persist` are destroyed.
