@@ -62,6 +62,14 @@ void Assets::unloadLibrary(const std::string& name) {
     changed();
 }
 
+std::vector<std::string> Assets::list(const std::string& type) {
+    std::vector<std::string> ids;
+    for (const auto& [name, library] : libraries())
+        for (const AssetLibrary::Asset& asset : library->assets())
+            if (library->exists(asset.id, type)) ids.push_back(name == "default" ? asset.id : name + ":" + asset.id);
+    return ids;
+}
+
 bool Assets::exists(const std::string& id, const std::string& type) {
     const Located at = locate(id);
     return at.library && at.library->exists(at.symbol, type);

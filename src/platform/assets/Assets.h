@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/AssetLibrary.h"
@@ -27,6 +28,9 @@ public:
     // Unregisters it and drops its cached bitmaps (for "default", the whole cache).
     static void unloadLibrary(const std::string& name);
 
+    // The ids of the assets of the type (every asset with an empty type), library by library in
+    // name order and in manifest order within one; ids outside "default" carry "library:".
+    static std::vector<std::string> list(const std::string& type = "");
     // With an empty type, an asset of any type.
     static bool exists(const std::string& id, const std::string& type = "");
     // A bitmap of the picture; with `useCache` the cache is read first and then keeps the result

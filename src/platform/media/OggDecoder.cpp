@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
+#include <string>
+#include <string_view>
 #include <cstdio>
 #include <cstring>
 
@@ -47,6 +50,16 @@ struct StreamGuard {
     ~StreamGuard() { ov_clear(file); }
 };
 
+// Keeps the first TITLE and ARTIST comment ("NAME=value", the name in any case).
+void readTag(std::string_view comment, PcmData& pcm) {
+    const size_t equals = comment.find('=');
+    if (equals == std::string_view::npos) return;
+    std::string name(comment.substr(0, equals));
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::string& field = name == "TITLE" ? pcm.title : name == "ARTIST" ? pcm.artist : name;
+    if (&field != &name && field.empty()) field = comment.substr(equals + 1);
+}
+
 }  // namespace
 
 std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
@@ -60,6 +73,8 @@ std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
     if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return std::nullopt;
 
     PcmData pcm;
+    if (const vorbis_comment* tags = ov_comment(&file, -1))
+        for (int i = 0; i < tags->comments; ++i) readTag(std::string_view(tags->user_comments[i], size_t(tags->comment_lengths[i])), pcm);
     pcm.channels = info->channels;
     pcm.sampleRate = int32_t(info->rate);
     if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)

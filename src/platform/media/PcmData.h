@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -11,6 +12,8 @@ struct PcmData {
     int32_t channels = 0;    // 1 or 2
     int32_t sampleRate = 0;  // frames per second
     std::vector<int16_t> samples;
+    // Song title and artist from the file's tags; empty when it has none.
+    std::string title, artist;
 
     size_t frames() const noexcept { return channels > 0 ? samples.size() / size_t(channels) : 0; }
     // Milliseconds covered by the frames, to the nearest whole one.

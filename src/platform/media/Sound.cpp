@@ -1,10 +1,12 @@
 #include "platform/media/Sound.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "platform/events/Event.h"
 #include "platform/media/AudioBuffer.h"
 #include "platform/media/OggDecoder.h"
 #include "platform/media/SoundMixer.h"
@@ -20,20 +22,34 @@ std::optional<PcmData> decode(std::span<const uint8_t> bytes) {
     return std::nullopt;
 }
 
+std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
+    return bytes;
+}
+
+// The file a stream URL names: a plain path, or the path of a "file://" URL; empty for any other
+// scheme.
+std::string streamPath(const std::string& url) {
+    constexpr std::string_view kFile = "file://";
+    if (url.starts_with(kFile)) return url.substr(kFile.size());
+    if (url.find("://") != std::string::npos) return {};
+    return url;
+}
+
 }  // namespace
 
 Sound::Sound() = default;
 Sound::~Sound() = default;
 
 rt::Ref<Sound> Sound::fromFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return nullptr;
-    return fromBytes(bytes);
+    const auto bytes = readFile(path);
+    return bytes ? fromBytes(*bytes) : nullptr;
 }
 
 rt::Ref<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
@@ -46,6 +62,31 @@ bool Sound::loadBytes(std::span<const uint8_t> bytes) {
     std::optional<PcmData> pcm = decode(bytes);
     if (!pcm) return false;
     buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
+    return true;
+}
+
+void Sound::load(const std::string& url) {
+    const std::string path = buffer_ || loading_.valid() ? std::string() : streamPath(url);
+    loading_ = std::async(std::launch::async, [path]() -> std::optional<PcmData> {
+        if (path.empty()) return std::nullopt;
+        const auto bytes = readFile(path);
+        return bytes ? decode(*bytes) : std::nullopt;
+    });
+    SoundMixer::addLoading(rt::Ref<Sound>(this));
+}
+
+bool Sound::finishLoad() {
+    if (!loading_.valid()) return true;
+    if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    std::optional<PcmData> pcm = loading_.get();
+    if (!pcm || buffer_) {
+        dispatchEvent(rt::make<Event>("ioError"));
+        return true;
+    }
+    id3_ = rt::make<ID3Info>(pcm->title, pcm->artist);
+    buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
+    if (!id3_->songName.empty() || !id3_->artist.empty()) dispatchEvent(rt::make<Event>("id3"));
+    dispatchEvent(rt::make<Event>(Event::COMPLETE));
     return true;
 }
 
@@ -66,6 +107,8 @@ RT_REFLECT(Sound, "openfl.media.Sound", EventDispatcher) {
     r.construct([](rt::Args) { return rt::make<Sound>(); });
     r.staticMethod("fromFile", &Sound::fromFile);
     r.property("length", &Sound::length);
+    r.property("id3", &Sound::id3);
+    r.method("load", &Sound::load);
     r.method("play", &Sound::play, {0.0, 0, rt::Value()});
     r.method("close", &Sound::close);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/media/ID3Info.h"
+#include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/media/SoundTransform.h"
 
@@ -35,6 +39,15 @@ public:
     // when it has data already or the bytes are not a sound of a known kind.
     bool loadBytes(std::span<const uint8_t> bytes);
 
+    // Streams a sound without data from `url`, a file path or a "file://" URL: the file is
+    // read and decoded on a worker thread, and the frame after it is done (SoundMixer::update)
+    // the sound takes the data and dispatches "id3" when the file names a title or an artist,
+    // then "complete"; a file that cannot be read or decoded, another URL scheme, or a sound
+    // that has data already dispatches "ioError" instead. Returns at once.
+    void load(const std::string& url);
+    // The title and artist of the loaded file, empty before "complete".
+    rt::Ref<ID3Info> id3() const { return id3_; }
+
     // Whole milliseconds.
     double length() const;
 
@@ -48,7 +61,14 @@ public:
     void destroy() override { close(); }
 
 private:
+    friend class SoundMixer;
+
+    // Takes a finished stream's data and dispatches its events; false while it is still decoding.
+    bool finishLoad();
+
     std::shared_ptr<AudioBuffer> buffer_;
+    rt::Ref<ID3Info> id3_ = rt::make<ID3Info>();
+    std::future<std::optional<PcmData>> loading_;
 };
 
 }  // namespace platform

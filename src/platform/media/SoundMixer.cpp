@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/media/AudioDevice.h"
+#include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/media/SoundTransform.h"
 
@@ -16,6 +17,8 @@ namespace {
 struct MixerState {
     // Channels that stop during a walk over the list leave a null behind, swept afterwards.
     std::vector<rt::Ref<SoundChannel>> playing;
+    // Sounds whose stream is decoding, and the spare list that the finished ones swap with.
+    std::vector<rt::Ref<Sound>> loading, stillLoading;
     int32_t walking = 0;
     double volume = 1;
 };
@@ -41,6 +44,14 @@ void walk(F fn) {
 }  // namespace
 
 void SoundMixer::update() {
+    MixerState& s = state();
+    if (!s.loading.empty()) {
+        // Listeners may start more streams: they join the list while it is swapped out.
+        std::swap(s.loading, s.stillLoading);
+        for (rt::Ref<Sound>& sound : s.stillLoading)
+            if (!sound->finishLoad()) s.loading.push_back(std::move(sound));
+        s.stillLoading.clear();
+    }
     walk([](SoundChannel& channel) { channel.advance(); });
 }
 
@@ -49,6 +60,8 @@ void SoundMixer::stopAll() {
 }
 
 void SoundMixer::add(const rt::Ref<SoundChannel>& channel) { state().playing.push_back(channel); }
+
+void SoundMixer::addLoading(const rt::Ref<Sound>& sound) { state().loading.push_back(sound); }
 
 void SoundMixer::remove(SoundChannel* channel) {
     MixerState& s = state();

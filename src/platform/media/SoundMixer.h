@@ -5,6 +5,7 @@
 
 namespace platform {
 
+class Sound;
 class SoundChannel;
 class SoundTransform;
 
@@ -16,8 +17,9 @@ class SoundMixer final : public rt::Object {
 public:
     SoundMixer() = delete;
 
-    // Notices channels that reached their end: repeats them or lets them dispatch
-    // "soundComplete". The application runs it once per frame, before "enterFrame".
+    // Hands finished streams their data (Sound::load), then notices channels that reached their
+    // end: repeats them or lets them dispatch "soundComplete". The application runs it once per
+    // frame, before "enterFrame".
     static void update();
     // Stops every playing channel, without "soundComplete".
     static void stopAll();
@@ -28,10 +30,12 @@ public:
 
 private:
     friend class AudioDevice;
-    friend class SoundChannel;
     friend class Sound;
+    friend class SoundChannel;
 
     static void add(const rt::Ref<SoundChannel>& channel);
+    // Keeps a streaming sound until its data arrive.
+    static void addLoading(const rt::Ref<Sound>& sound);
     static void remove(SoundChannel* channel);
     // Hands the master volume to the open device.
     static void applyMasterVolume();

@@ -6,7 +6,11 @@
 #include "../ManualWindow.h"
 #include "../SilentAudio.h"
 #include "orb/OrbG.h"
+#include "orb/OrbObject.h"
 #include "orb/sound/OrbSound.h"
+#include "orb/sound/OrbSoundGroup.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/tweens/OrbTweenManager.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/assets/Assets.h"
@@ -87,7 +91,7 @@ TEST_F(OrbSoundTest, TransformFollowsMasterVolumeAndMute) {
     for (const Case& c : cases) {
         front->volume = c.master;
         front->muted = c.muted;
-        auto sound = front->load(rt::Value(kBeep), c.own, false, false, true);
+        auto sound = front->load(rt::Value(kBeep), c.own, false, nullptr, false, true);
         ASSERT_TRUE(sound && sound->get_playing());
         EXPECT_DOUBLE_EQ(sound->_transform->volume, c.expected);
         EXPECT_DOUBLE_EQ(sound->_channel->soundTransform()->volume, c.expected);
@@ -105,7 +109,7 @@ TEST_F(OrbSoundTest, LoadPreparesAndAutoPlayStarts) {
     EXPECT_EQ(idle->endTime, idle->get_length());
     EXPECT_EQ(idle->get_volume(), 0.5);
 
-    auto playing = front->load(rt::Value(Assets::getSound(kBeep)), 1, false, false, true);
+    auto playing = front->load(rt::Value(Assets::getSound(kBeep)), 1, false, nullptr, false, true);
     ASSERT_TRUE(playing);
     EXPECT_NE(playing, idle);
     EXPECT_TRUE(playing->get_playing());
@@ -138,7 +142,7 @@ TEST_F(OrbSoundTest, MissingSourcesAreReported) {
     LogStyle::ERROR->throwException = false;
     EXPECT_EQ(line, "[ERROR] Could not find a Sound asset with an ID of 'orb/sounds/none.ogg'.");
     // Loaded without data, the sound exists but plays nothing.
-    auto silent = front->load(rt::Value("orb/sounds/none.ogg"), 1, false, false, true);
+    auto silent = front->load(rt::Value("orb/sounds/none.ogg"), 1, false, nullptr, false, true);
     EXPECT_TRUE(silent->exists);
     EXPECT_FALSE(silent->get_playing());
     EXPECT_EQ(silent->get_length(), 0);
@@ -153,7 +157,7 @@ TEST_F(OrbSoundTest, CompletionLoopsStopsOrResets) {
     const Case cases[] = {{false, false, false, true}, {false, true, false, false}, {true, false, true, true}};
     for (const Case& c : cases) {
         completions = 0;
-        auto sound = front->load(rt::Value(kBeep), 0.5, c.looped, c.autoDestroy, true, counter());
+        auto sound = front->load(rt::Value(kBeep), 0.5, c.looped, nullptr, c.autoDestroy, true, {}, counter());
         run(sound->get_length() + 10);
         EXPECT_EQ(completions, 1) << c.looped << c.autoDestroy;
         EXPECT_EQ(sound->get_playing(), c.playing) << c.looped << c.autoDestroy;
@@ -168,7 +172,7 @@ TEST_F(OrbSoundTest, CompletionLoopsStopsOrResets) {
 }
 
 TEST_F(OrbSoundTest, EndTimeCompletesInTheUpdate) {
-    auto sound = front->load(rt::Value(kBeep), 1, false, false, false, counter());
+    auto sound = front->load(rt::Value(kBeep), 1, false, nullptr, false, false, {}, counter());
     sound->play(false, 0, 100.0);
     run(60);
     EXPECT_EQ(completions, 0);
@@ -181,8 +185,8 @@ TEST_F(OrbSoundTest, EndTimeCompletesInTheUpdate) {
 // Focus loss pauses what plays and focus resumes it where it was; a sound paused before stays
 // paused.
 TEST_F(OrbSoundTest, FocusPausesAndResumes) {
-    auto playing = front->load(rt::Value(kBeep), 1, false, false, true);
-    auto paused = front->load(rt::Value(kBeep), 1, false, false, true);
+    auto playing = front->load(rt::Value(kBeep), 1, false, nullptr, false, true);
+    auto paused = front->load(rt::Value(kBeep), 1, false, nullptr, false, true);
     run(40);
     paused->pause();
     front->onFocusLost();
@@ -198,7 +202,7 @@ TEST_F(OrbSoundTest, FocusPausesAndResumes) {
 
 // A destroyed sound has no transform; volume changes and updates leave it alone.
 TEST_F(OrbSoundTest, DestroyedSoundIgnoresVolumeChanges) {
-    auto sound = front->load(rt::Value(kBeep), 1, false, false, true);
+    auto sound = front->load(rt::Value(kBeep), 1, false, nullptr, false, true);
     sound->destroy();
     EXPECT_FALSE(sound->exists);
     EXPECT_FALSE(sound->get_playing());
@@ -207,4 +211,109 @@ TEST_F(OrbSoundTest, DestroyedSoundIgnoresVolumeChanges) {
     EXPECT_EQ(sound->_transform, nullptr);
     EXPECT_EQ(sound->play(), sound.get());
     EXPECT_FALSE(sound->get_playing());
+}
+
+// The channel volume is master × group × own × distance factor; a target at the radius silences
+// the sound and its side pans it.
+TEST_F(OrbSoundTest, EffectiveVolumeThroughGroupAndProximity) {
+    struct Case {
+        double master, group, own, targetX, volume, pan;
+    };
+    const Case cases[] = {{0.8, 0.5, 0.5, 100, 0.2, 0}, {1, 1, 1, 150, 0.5, -0.5}, {1, 2, 0.5, 0, 0, 1}};
+    auto target = rt::make<OrbObject>();
+    for (const Case& c : cases) {
+        front->volume = c.master;
+        auto group = rt::make<OrbSoundGroup>(c.group);
+        auto sound = front->load(rt::Value(kBeep), c.own, false, group.get(), false, true);
+        target->x = c.targetX;
+        if (c.targetX != 100) sound->proximity(100, 0, target.get(), 100);
+        run(10);
+        EXPECT_DOUBLE_EQ(sound->_transform->volume, c.volume) << c.targetX;
+        EXPECT_DOUBLE_EQ(sound->get_pan(), c.pan) << c.targetX;
+        sound->destroy();
+    }
+}
+
+TEST_F(OrbSoundTest, GroupMembershipMovesBetweenGroups) {
+    auto a = rt::make<OrbSoundGroup>(), b = rt::make<OrbSoundGroup>();
+    auto sound = rt::make<OrbSound>();
+    EXPECT_TRUE(a->add(sound.get()));
+    EXPECT_FALSE(a->add(sound.get()));
+    EXPECT_TRUE(b->add(sound.get()));
+    EXPECT_EQ(sound->group, b);
+    EXPECT_EQ(a->sounds->length(), 0);
+    EXPECT_EQ(b->sounds->length(), 1);
+    sound->set_group(a.get());
+    EXPECT_EQ(b->sounds->length(), 0);
+    EXPECT_EQ(a->sounds->length(), 1);
+    EXPECT_TRUE(a->remove(sound.get()));
+    EXPECT_FALSE(a->remove(sound.get()));
+    EXPECT_EQ(sound->group, nullptr);
+}
+
+// The master volume setter clamps, tells the handler the audible volume first, and returns the
+// stored value.
+TEST_F(OrbSoundTest, MasterVolumeClampsAndTellsTheHandler) {
+    struct Case {
+        double given;
+        bool muted;
+        double stored, told;
+    };
+    double told = -1, before = -1;
+    front->volumeHandler = rt::Value(rt::makeFunction("handler", 1, [&](std::span<const rt::Value> args) {
+        told = args[0].toFloat();
+        before = front->volume;
+        return rt::Value();
+    }));
+    for (const Case c : {Case{1.5, false, 1, 1}, Case{-0.2, false, 0, 0}, Case{0.35, false, 0.35, 0.35}, Case{0.5, true, 0.5, 0}}) {
+        front->volume = 0.7;
+        front->muted = c.muted;
+        EXPECT_EQ(front->set_volume(c.given), c.stored);
+        EXPECT_EQ(front->volume, c.stored);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(before, 0.7);
+    }
+}
+
+// Ten steps down from 1 leave floating-point dust, not 0; an eleventh stores exactly 0.
+TEST_F(OrbSoundTest, VolumeStepsAccumulateAndUnmute) {
+    front->muted = true;
+    for (int i = 0; i < 10; ++i) front->changeVolume(-0.1);
+    EXPECT_FALSE(front->muted);
+    EXPECT_GT(front->volume, 0);
+    EXPECT_LT(front->volume, 1e-15);
+    front->changeVolume(-0.1);
+    EXPECT_EQ(front->volume, 0);
+    front->toggleMuted();
+    EXPECT_TRUE(front->muted);
+}
+
+TEST_F(OrbSoundTest, FadesReachTheirTargets) {
+    const rt::Ref<OrbTweenManager> previous = OrbTween::globalManager;
+    OrbTween::globalManager = rt::make<OrbTweenManager>();
+    auto sound = front->load(rt::Value(kBeep), 0.6, true);
+    sound->fadeIn();
+    EXPECT_TRUE(sound->get_playing());
+    for (int i = 0; i < 12; ++i) OrbTween::globalManager->update(0.1);
+    EXPECT_EQ(sound->get_volume(), 1);
+    sound->fadeOut(0.5);
+    for (int i = 0; i < 6; ++i) OrbTween::globalManager->update(0.1);
+    EXPECT_EQ(sound->get_volume(), 0);
+    EXPECT_TRUE(sound->get_playing());
+    OrbTween::globalManager = previous;
+}
+
+// Music persists across a state switch; sound effects without `persist` are destroyed.
+TEST_F(OrbSoundTest, MusicPersistsAndEffectsGo) {
+    front->playMusic(rt::Value(kBeep));
+    auto music = front->music;
+    auto effect = front->play(rt::Value(kBeep));
+    front->destroy(false);
+    EXPECT_EQ(front->music, music);
+    EXPECT_TRUE(music->get_playing());
+    EXPECT_EQ(music->group, front->defaultMusicGroup);
+    EXPECT_FALSE(effect->exists);
+    EXPECT_EQ(front->play(rt::Value(kBeep)), effect);
+    front->destroy(true);
+    EXPECT_EQ(front->music, nullptr);
 }

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/events/Event.h"
+#include "platform/events/EventListener.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundMixer.h"
+#include "Tone.h"
+
+using namespace platform;
+
+namespace {
+
+// Streams `url` and runs mixer frames until the sound reports; the event types it received.
+std::string stream(const std::string& url, rt::Ref<Sound>& sound) {
+    sound = rt::make<Sound>();
+    std::string heard;
+    for (const char* type : {Event::COMPLETE, "ioError"})
+        sound->addEventListener(type, EventListener::make([&heard](Event& e) { heard += e.type(); }));
+    sound->load(url);
+    for (int i = 0; i < 500 && heard.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SoundMixer::update();
+    }
+    return heard;
+}
+
+}  // namespace
+
+TEST(StreamTest, FilesAndFileUrlsLoadOtherUrlsFail) {
+    const std::string path = (std::filesystem::temp_directory_path() / "orb-stream-test.wav").string();
+    const auto bytes = tone::wav(tone::sine(1, 22050, 250));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    struct Case {
+        std::string url, heard;
+        double length;
+    };
+    const Case cases[] = {{path, "complete", 250}, {"file://" + path, "complete", 250},
+                          {"http://127.0.0.1/x.wav", "ioError", 0}, {path + ".missing", "ioError", 0}};
+    for (const Case& c : cases) {
+        rt::Ref<Sound> sound;
+        EXPECT_EQ(stream(c.url, sound), c.heard) << c.url;
+        EXPECT_EQ(sound->length(), c.length) << c.url;
+    }
+    std::filesystem::remove(path);
+}
