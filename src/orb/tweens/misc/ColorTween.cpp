@@ -1,9 +1,7 @@
 #include "orb/tweens/misc/ColorTween.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "orb/tweens/OrbTweenManager.h"
+#include "orb/util/OrbColor.h"
 
 ColorTween::ColorTween(rt::Value options, rt::Ref<OrbTweenManager> manager)
     : OrbTween(std::move(options), std::move(manager)) {}
@@ -17,26 +15,10 @@ ColorTween* ColorTween::tween(double duration, int32_t fromColor, int32_t toColo
     return this;
 }
 
-namespace {
-// Channels from `from` toward `to` by the factor, each truncated toward zero and clamped to
-// 0..255 (an overshooting ease leaves the channel range).
-int32_t interpolate(int32_t from, int32_t to, double factor) {
-    uint32_t packed = 0;
-    for (int shift : {16, 8, 0, 24}) {
-        const int32_t a = (static_cast<uint32_t>(from) >> shift) & 0xFF;
-        const int32_t b = (static_cast<uint32_t>(to) >> shift) & 0xFF;
-        const double mixed = (b - a) * factor + a;
-        const double channel = std::clamp(std::trunc(mixed), 0.0, 255.0);
-        packed |= (std::isnan(channel) ? 0u : static_cast<uint32_t>(channel)) << shift;
-    }
-    return static_cast<int32_t>(packed);
-}
-}  // namespace
-
 void ColorTween::update(double elapsed) {
     static const rt::Name kColor("color"), kAlpha("alpha");
     OrbTween::update(elapsed);
-    color = interpolate(startColor, endColor, scale);
+    color = OrbColor::interpolate(startColor, endColor, scale);
     if (!sprite) return;
     const rt::Value target(sprite);
     rt::setProperty(target, kColor, rt::Value(color));
