@@ -1,253 +1,371 @@
 #include "orb/OrbCamera.h"
 
+#include <algorithm>
+
+#include "orb/OrbCameraScale.h"
 #include "orb/OrbG.h"
+#include "orb/OrbObject.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
-#include "orb/system/scaleModes/BaseScaleMode.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/util/OrbSignal1.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Graphics.h"
 #include "platform/geom/ColorTransformObject.h"
 #include "platform/geom/PointObject.h"
 #include "platform/geom/RectangleObject.h"
 #include "runtime/Error.h"
 
+double OrbCamera::defaultZoom = 1.0;
 rt::Ref<rt::Array> OrbCamera::_defaultCameras;
 rt::Ref<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
 rt::Ref<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
 
-namespace {
-
-bool hasRGBMultipliers(const platform::ColorTransform* t) {
-    return t && (t->redMultiplier != 1 || t->greenMultiplier != 1 || t->blueMultiplier != 1);
-}
-bool hasRGBAOffsets(const platform::ColorTransform* t) {
-    return t && (t->redOffset != 0 || t->greenOffset != 0 || t->blueOffset != 0 || t->alphaOffset != 0);
-}
-
-// What a batch is keyed on: the draws it takes share all of it.
-struct BatchKey {
-    const rt::Ref<OrbGraphic>& graphic;
-    bool smoothing;
-    bool colored;
-    bool hasColorOffsets;
-    std::optional<platform::BlendMode> blend;
-    const rt::Ref<OrbGraphicsShader>& shader;
-};
-
-// Whether the batch started last is `head`, of the kind, with the key. Only that one item is
-// looked at, so draws keep their exact order.
-template <class Item>
-bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, OrbDrawItemType type, const BatchKey& key) {
-    return camera._currentDrawItem && camera._currentDrawItem->type == type && head->graphics == key.graphic &&
-           head->antialiasing == key.smoothing && head->colored == key.colored &&
-           head->hasColorOffsets == key.hasColorOffsets && head->blending == OrbDrawBaseItem::blendToInt(key.blend) &&
-           head->blend == key.blend && head->shader == key.shader;
+OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height, double zoom)
+    : followLerp(60.0 / OrbG::updateFramerate) {
+    // The resize signal hands this camera to its listeners while it is being made.
+    const ConstructionHold hold(*this);
+    set_x(x);
+    set_y(y);
+    // The stored size is still 0, so both take effect.
+    set_width(width <= 0 ? OrbG::width : width);
+    set_height(height <= 0 ? OrbG::height : height);
+    flashSprite->addChild(_scrollRect);
+    _scrollRect->scrollRect = platform::Rectangle{};
+    pixelPerfectRender = OrbG::renderBlit;
+    _scrollRect->addChild(canvas);
+    set_color(0xFFFFFFFF);
+    initialZoom = zoom == 0 ? defaultZoom : zoom;
+    set_zoom(zoom);
+    updateScrollRect();
+    updateFlashOffset();
+    updateFlashSpritePosition();
+    updateInternalSpritePositions();
+    bgColor = OrbG::cameras ? OrbG::cameras->get_bgColor() : 0xFF000000;
 }
 
-template <class Item>
-rt::Ref<Item> nextOf(const Item& item) {
-    return rt::Ref<Item>(static_cast<Item*>(item.nextTyped.get()));
+void OrbCamera::setScale(double x, double y) {
+    scaleX = x;
+    scaleY = y;
+    totalScaleX = scaleX * stageScaleX();
+    totalScaleY = scaleY * stageScaleY();
+    if (OrbG::renderBlit) updateBlitMatrix();
+    calcMarginX();
+    calcMarginY();
+    updateScrollRect();
+    updateInternalSpritePositions();
+    dispatchResized();
 }
 
-// Takes an item from the reuse list (reset) or makes one, keys it, and links it at the end of the
-// stack as the newest of its kind.
-template <class Item>
-rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>& head, const BatchKey& key) {
-    rt::Ref<Item> item = storage;
-    if (item) {
-        storage = nextOf(*item);
-        item->reset();
-    } else {
-        item = rt::make<Item>();
+double OrbCamera::set_zoom(double value) {
+    zoom = value == 0 ? defaultZoom : value;
+    setScale(zoom, zoom);
+    return zoom;
+}
+
+int32_t OrbCamera::set_width(int32_t value) { return resizeAxis(width, value, &OrbCamera::calcMarginX); }
+int32_t OrbCamera::set_height(int32_t value) { return resizeAxis(height, value, &OrbCamera::calcMarginY); }
+
+int32_t OrbCamera::resizeAxis(int32_t& size, int32_t value, void (OrbCamera::*calcMargin)()) {
+    if (value > 0 && value != size) {
+        size = value;
+        (this->*calcMargin)();
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        dispatchResized();
     }
-    item->graphics = key.graphic;
-    item->antialiasing = key.smoothing;
-    item->colored = key.colored;
-    item->hasColorOffsets = key.hasColorOffsets;
-    item->blending = OrbDrawBaseItem::blendToInt(key.blend);
-    item->blend = key.blend;
-    item->shader = key.shader;
-
-    item->nextTyped = head;
-    head = item;
-    if (!camera._headOfDrawStack) camera._headOfDrawStack = item;
-    if (camera._currentDrawItem) camera._currentDrawItem->next = item;
-    camera._currentDrawItem = item;
-    return item;
+    return value;
 }
 
-// Moves every item of a kind's chain to the front of its reuse list, its graphic let go.
-template <class Item>
-void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& storage) {
-    while (rt::Ref<Item> item = head) {
-        head = nextOf(*item);
-        item->reset();
-        item->nextTyped = storage;
-        storage = item;
-    }
+void OrbCamera::setSize(int32_t width, int32_t height) {
+    set_width(width);
+    set_height(height);
 }
 
-}  // namespace
-
-OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height)
-    : x(x),
-      y(y),
-      width(width <= 0 ? OrbG::width : width),
-      height(height <= 0 ? OrbG::height : height),
-      pixelPerfectRender(OrbG::renderBlit) {
-    flashSprite->addChild(canvas);
-    onResize();
+double OrbCamera::set_x(double value) {
+    x = value;
+    updateFlashSpritePosition();
+    return value;
 }
 
-void OrbCamera::fill(uint32_t color, bool, double alpha) {
-    if (alpha == 0) return;
-    const auto& graphics = canvas->graphics();
-    graphics->beginFill(color & 0xFFFFFF, alpha);
-    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2, height - 2 * viewMarginY + 2);
-    graphics->endFill();
+double OrbCamera::set_y(double value) {
+    y = value;
+    updateFlashSpritePosition();
+    return value;
 }
 
-void OrbCamera::update(double) { flashSprite->filters = filtersEnabled ? filters : rt::Value(); }
-
-void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Matrix& matrix,
-                           const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
-                           bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
-    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
-                               smoothing, shader);
-    item->addQuad(*frame, matrix, transform);
-}
-
-void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Rectangle*,
-                           const platform::Point& destPoint, const platform::ColorTransform* transform,
-                           std::optional<platform::BlendMode> blend, bool smoothing,
-                           const rt::Ref<OrbGraphicsShader>& shader) {
-    _helperMatrix->identity();
-    _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
-    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
-                               smoothing, shader);
-    item->addQuad(*frame, *_helperMatrix, transform);
-}
-
-rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
-                                                    bool hasColorOffsets, std::optional<platform::BlendMode> blend,
-                                                    bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
-    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
-    if (continues(*this, _headTiles, OrbDrawItemType::TILES, key)) return _headTiles;
-    return startItem(*this, _storageTilesHead, _headTiles, key);
-}
-
-void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
-                              std::span<const int32_t> indices, std::span<const double> uvtData,
-                              std::span<const int32_t> colors, OrbBasePoint* position,
-                              std::optional<platform::BlendMode> blend, bool, bool smoothing,
-                              const platform::ColorTransform* transform, const rt::Ref<OrbGraphicsShader>& shader) {
-    if (!graphic) rt::throwNullReference();  // a batch without a graphic could not render
-    _bounds->set(0, 0, width, height);
-    const bool colored = !colors.empty() || hasRGBMultipliers(transform);
-    auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform), shader);
-    item->addTriangles(vertices, indices, uvtData, colors, position, _bounds.get(), transform);
-}
-
-rt::Ref<OrbDrawTrianglesItem> OrbCamera::startTrianglesBatch(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
-                                                             bool colored, std::optional<platform::BlendMode> blend,
-                                                             bool hasColorOffsets,
-                                                             const rt::Ref<OrbGraphicsShader>& shader) {
-    // Triangle batches key on the blend mode as quad batches do, so a mesh keeps its own.
-    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
-    if (continues(*this, _headTriangles, OrbDrawItemType::TRIANGLES, key)) return _headTriangles;
-    return startItem(*this, _storageTrianglesHead, _headTriangles, key);
-}
-
-rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
-                                                                 bool colored,
-                                                                 std::optional<platform::BlendMode> blend,
-                                                                 bool hasColorOffsets,
-                                                                 const rt::Ref<OrbGraphicsShader>& shader) {
-    return startItem(*this, _storageTrianglesHead, _headTriangles,
-                     BatchKey{graphic, smoothing, colored, hasColorOffsets, blend, shader});
-}
-
-void OrbCamera::clearDrawStack() {
-    releaseAll(_headTiles, _storageTilesHead);
-    releaseAll(_headTriangles, _storageTrianglesHead);
-    _headOfDrawStack = nullptr;
-    _currentDrawItem = nullptr;
-}
-
-void OrbCamera::render() {
-    for (rt::Ref<OrbDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(this);
-}
-
-void OrbCamera::drawFX() {
-    // An overlay colour without an alpha byte counts as opaque.
-    const auto overlay = [this](uint32_t color, double alpha) {
-        if (alpha <= 0) return;
-        const uint32_t a = (color >> 24) ? (color >> 24) : 255;
-        fill(color & 0xFFFFFF, true, a * alpha / 255);
-    };
-    overlay(_fxFlashColor, _fxFlashAlpha);
-    overlay(_fxFadeColor, _fxFadeAlpha);
+void OrbCamera::setPosition(double x, double y) {
+    set_x(x);
+    set_y(y);
 }
 
 void OrbCamera::onResize() {
-    const double sx = OrbG::scaleMode ? OrbG::scaleMode->scale->x : 1;
-    const double sy = OrbG::scaleMode ? OrbG::scaleMode->scale->y : 1;
-    flashSprite->x = x * sx;
-    flashSprite->y = y * sy;
-    flashSprite->scaleX = sx;
-    flashSprite->scaleY = sy;
+    updateFlashOffset();
+    setScale(scaleX, scaleY);
 }
 
-bool OrbCamera::containsPoint(const rt::Ref<OrbBasePoint>& point, double width, double height) const {
-    const OrbBasePoint& p = rt::deref(point);
-    const bool contained = p.x + width > viewMarginX && p.x < this->width - viewMarginX && p.y + height > viewMarginY &&
-                           p.y < this->height - viewMarginY;
-    point->putWeak();
-    return contained;
+void OrbCamera::calcMarginX() { viewMarginX = 0.5 * width * (scaleX - initialZoom) / scaleX; }
+void OrbCamera::calcMarginY() { viewMarginY = 0.5 * height * (scaleY - initialZoom) / scaleY; }
+
+void OrbCamera::updateScrollRect() {
+    if (!_scrollRect || !_scrollRect->scrollRect) return;
+    platform::Rectangle& clip = *_scrollRect->scrollRect;
+    clip = {0, 0, width * initialZoom * stageScaleX(), height * initialZoom * stageScaleY()};
+    _scrollRect->x = -0.5 * clip.width;
+    _scrollRect->y = -0.5 * clip.height;
 }
 
-bool OrbCamera::containsRect(const rt::Ref<OrbRect>& rect) const {
-    const bool contained = rect->x + rect->width > viewMarginX && rect->x < width - viewMarginX &&
-                           rect->y + rect->height > viewMarginY && rect->y < height - viewMarginY;
-    rect->putWeak();
-    return contained;
+void OrbCamera::updateFlashOffset() {
+    _flashOffset->x = width * 0.5 * stageScaleX() * initialZoom;
+    _flashOffset->y = height * 0.5 * stageScaleY() * initialZoom;
+}
+
+void OrbCamera::updateFlashSpritePosition() {
+    if (!flashSprite) return;
+    flashSprite->x = x * stageScaleX() + _flashOffset->x;
+    flashSprite->y = y * stageScaleY() + _flashOffset->y;
+}
+
+void OrbCamera::updateInternalSpritePositions() {
+    if (!canvas) return;
+    canvas->x = -0.5 * width * (scaleX - initialZoom) * stageScaleX();
+    canvas->y = -0.5 * height * (scaleY - initialZoom) * stageScaleY();
+    canvas->scaleX = totalScaleX;
+    canvas->scaleY = totalScaleY;
+}
+
+void OrbCamera::updateBlitMatrix() {
+    _blitMatrix->identity();
+    _blitMatrix->translate(-viewMarginX, -viewMarginY);
+    _blitMatrix->scale(scaleX, scaleY);
+    _useBlitMatrix = scaleX < initialZoom || scaleY < initialZoom;
+}
+
+double OrbCamera::set_alpha(double value) {
+    alpha = std::clamp(value, 0.0, 1.0);
+    // The display object clamps what it shows itself.
+    canvas->setAlpha(value);
+    return value;
+}
+
+double OrbCamera::set_angle(double value) {
+    angle = value;
+    flashSprite->rotation = value;
+    return value;
+}
+
+uint32_t OrbCamera::set_color(uint32_t value) {
+    color = value;
+    platform::ColorTransform& tint = canvas->colorTransform;
+    tint.redMultiplier = ((value >> 16) & 0xFF) / 255.0;
+    tint.greenMultiplier = ((value >> 8) & 0xFF) / 255.0;
+    tint.blueMultiplier = (value & 0xFF) / 255.0;
+    return value;
+}
+
+bool OrbCamera::set_antialiasing(bool value) { return antialiasing = value; }
+
+bool OrbCamera::set_visible(bool value) {
+    if (flashSprite) flashSprite->visible = value;
+    return OrbBasic::set_visible(value);
+}
+
+OrbCamera* OrbCamera::copyFrom(const rt::Ref<OrbCamera>& camera) {
+    const OrbCamera& other = rt::deref(camera);
+    setScrollBounds(other.minScrollX, other.maxScrollX, other.minScrollY, other.maxScrollY);
+    target = other.target;
+    if (target) {
+        if (!other.deadzone) {
+            deadzone = nullptr;
+        } else {
+            if (!deadzone) deadzone = OrbRect::get();
+            deadzone->copyFrom(other.deadzone);
+        }
+    }
+    return this;
+}
+
+void OrbCamera::update(double elapsed) {
+    if (target) updateFollow();
+    updateScroll();
+    updateFlash(elapsed);
+    updateFade(elapsed);
+    flashSprite->filters = filtersEnabled ? filters : rt::Value();
+    updateFlashSpritePosition();
+    updateShake(elapsed);
 }
 
 void OrbCamera::destroy() {
+    if (flashSprite && _scrollRect && _scrollRect->parent() == flashSprite.get()) flashSprite->removeChild(_scrollRect.get());
+    if (_scrollRect && canvas && canvas->parent() == _scrollRect.get()) _scrollRect->removeChild(canvas.get());
+    if (canvas) {
+        while (canvas->numChildren() > 0) canvas->removeChildAt(0);
+        canvas = nullptr;
+    }
+    if (_headOfDrawStack) clearDrawStack();
+    _blitMatrix = nullptr;
+    _helperMatrix = nullptr;
+    _bounds = nullptr;
+    for (rt::Ref<OrbBasePoint>* point : {&scroll, &targetOffset}) {
+        if (*point) (*point)->put();
+        *point = nullptr;
+    }
+    if (deadzone) deadzone->put();
+    deadzone = nullptr;
+    target = nullptr;
+    flashSprite = nullptr;
+    _scrollRect = nullptr;
+    _fxFlashComplete = _fxFadeComplete = _fxShakeComplete = rt::Value();
     OrbBasic::destroy();
-    if (scroll) scroll->put();
-    scroll = nullptr;
+}
+
+rt::Ref<OrbCamera> OrbCamera::get_camera() { throw rt::Error(rt::Value(std::string("don't reference camera.camera"))); }
+rt::Ref<OrbCamera> OrbCamera::set_camera(rt::Ref<OrbCamera>) {
+    throw rt::Error(rt::Value(std::string("don't reference camera.camera")));
+}
+rt::Ref<rt::Array> OrbCamera::get_cameras() { throw rt::Error(rt::Value(std::string("don't reference camera.cameras"))); }
+rt::Ref<rt::Array> OrbCamera::set_cameras(rt::Ref<rt::Array>) {
+    throw rt::Error(rt::Value(std::string("don't reference camera.cameras")));
+}
+
+void OrbCamera::dispatchResized() {
+    if (OrbG::cameras) OrbG::cameras->cameraResized->dispatch1(rt::Value(this));
 }
 
 RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
-    r.construct([](rt::Args a) { return rt::make<OrbCamera>(a.num(0), a.num(1), a.integer(2), a.integer(3)); });
-    r.field("x", &OrbCamera::x);
-    r.field("y", &OrbCamera::y);
-    r.field("width", &OrbCamera::width);
-    r.field("height", &OrbCamera::height);
+    r.construct([](rt::Args a) {
+        return rt::make<OrbCamera>(a.num(0), a.num(1), a.integer(2), a.integer(3), a.num(4));
+    });
+    r.property("x", &OrbCamera::x, nullptr, &OrbCamera::set_x);
+    r.property("y", &OrbCamera::y, nullptr, &OrbCamera::set_y);
+    r.field("scaleX", &OrbCamera::scaleX);
+    r.field("scaleY", &OrbCamera::scaleY);
+    r.field("totalScaleX", &OrbCamera::totalScaleX);
+    r.field("totalScaleY", &OrbCamera::totalScaleY);
+    r.field("style", &OrbCamera::style);
+    r.field("target", &OrbCamera::target);
+    r.field("targetOffset", &OrbCamera::targetOffset);
+    r.property("followLerp", &OrbCamera::followLerp, nullptr, &OrbCamera::set_followLerp);
+    r.field("deadzone", &OrbCamera::deadzone);
+    r.field("minScrollX", &OrbCamera::minScrollX);
+    r.field("maxScrollX", &OrbCamera::maxScrollX);
+    r.field("minScrollY", &OrbCamera::minScrollY);
+    r.field("maxScrollY", &OrbCamera::maxScrollY);
+    r.field("scroll", &OrbCamera::scroll);
     r.field("bgColor", &OrbCamera::bgColor);
     r.field("useBgAlphaBlending", &OrbCamera::useBgAlphaBlending);
-    r.field("antialiasing", &OrbCamera::antialiasing);
     r.field("flashSprite", &OrbCamera::flashSprite);
-    r.field("canvas", &OrbCamera::canvas);
-    r.field("filters", &OrbCamera::filters);
-    r.field("filtersEnabled", &OrbCamera::filtersEnabled);
-    r.field("zoom", &OrbCamera::zoom);
-    r.field("initialZoom", &OrbCamera::initialZoom);
+    r.field("pixelPerfectRender", &OrbCamera::pixelPerfectRender);
+    r.field("pixelPerfectShake", &OrbCamera::pixelPerfectShake);
+    r.property("width", &OrbCamera::width, nullptr, &OrbCamera::set_width);
+    r.property("height", &OrbCamera::height, nullptr, &OrbCamera::set_height);
+    r.property("zoom", &OrbCamera::zoom, nullptr, &OrbCamera::set_zoom);
     r.field("viewMarginX", &OrbCamera::viewMarginX);
     r.field("viewMarginY", &OrbCamera::viewMarginY);
-    r.field("scroll", &OrbCamera::scroll);
-    r.field("pixelPerfectRender", &OrbCamera::pixelPerfectRender);
+    r.property("viewOffsetX", &OrbCamera::get_viewOffsetX, &OrbCamera::set_viewOffsetX);
+    r.property("viewOffsetY", &OrbCamera::get_viewOffsetY, &OrbCamera::set_viewOffsetY);
+    r.property("viewOffsetWidth", &OrbCamera::get_viewOffsetWidth);
+    r.property("viewOffsetHeight", &OrbCamera::get_viewOffsetHeight);
+    r.property("viewMarginLeft", &OrbCamera::get_viewMarginLeft);
+    r.property("viewMarginTop", &OrbCamera::get_viewMarginTop);
+    r.property("viewMarginRight", &OrbCamera::get_viewMarginRight);
+    r.property("viewMarginBottom", &OrbCamera::get_viewMarginBottom);
+    r.property("viewWidth", &OrbCamera::get_viewWidth);
+    r.property("viewHeight", &OrbCamera::get_viewHeight);
+    r.property("viewX", &OrbCamera::get_viewX);
+    r.property("viewY", &OrbCamera::get_viewY);
+    r.property("viewLeft", &OrbCamera::get_viewLeft);
+    r.property("viewTop", &OrbCamera::get_viewTop);
+    r.property("viewRight", &OrbCamera::get_viewRight);
+    r.property("viewBottom", &OrbCamera::get_viewBottom);
+    r.field("_blitMatrix", &OrbCamera::_blitMatrix);
+    r.field("_useBlitMatrix", &OrbCamera::_useBlitMatrix);
+    r.property("alpha", &OrbCamera::alpha, nullptr, &OrbCamera::set_alpha);
+    r.property("angle", &OrbCamera::angle, nullptr, &OrbCamera::set_angle);
+    r.property("color", &OrbCamera::color, nullptr, &OrbCamera::set_color);
+    r.property("antialiasing", &OrbCamera::antialiasing, nullptr, &OrbCamera::set_antialiasing);
+    r.field("followLead", &OrbCamera::followLead);
+    r.field("filtersEnabled", &OrbCamera::filtersEnabled);
+    r.field("_flashOffset", &OrbCamera::_flashOffset);
     r.field("_fxFlashColor", &OrbCamera::_fxFlashColor);
+    r.field("_fxFlashDuration", &OrbCamera::_fxFlashDuration);
     r.field("_fxFlashAlpha", &OrbCamera::_fxFlashAlpha);
     r.field("_fxFadeColor", &OrbCamera::_fxFadeColor);
+    r.field("_lastTargetPosition", &OrbCamera::_lastTargetPosition);
+    r.field("_scrollTarget", &OrbCamera::_scrollTarget);
+    r.field("_fxFadeDuration", &OrbCamera::_fxFadeDuration);
+    r.field("_fxFadeIn", &OrbCamera::_fxFadeIn);
     r.field("_fxFadeAlpha", &OrbCamera::_fxFadeAlpha);
-    r.field("_headOfDrawStack", &OrbCamera::_headOfDrawStack);
-    r.field("_currentDrawItem", &OrbCamera::_currentDrawItem);
-    r.field("_headTiles", &OrbCamera::_headTiles);
-    r.field("_helperMatrix", &OrbCamera::_helperMatrix);
-    r.field("_headTriangles", &OrbCamera::_headTriangles);
+    r.field("_fxShakeIntensity", &OrbCamera::_fxShakeIntensity);
+    r.field("_fxShakeDuration", &OrbCamera::_fxShakeDuration);
+    r.field("_fxShakeAxes", &OrbCamera::_fxShakeAxes);
+    r.field("_point", &OrbCamera::_point);
+    r.field("filters", &OrbCamera::filters);
+    r.property("_filters", &OrbCamera::get__filters, &OrbCamera::set__filters);
+    r.field("initialZoom", &OrbCamera::initialZoom);
+    r.field("_scrollRect", &OrbCamera::_scrollRect);
     r.field("_bounds", &OrbCamera::_bounds);
-    r.method("fill", &OrbCamera::fill, {true, 1.0});
+    r.field("canvas", &OrbCamera::canvas);
+    r.field("_helperMatrix", &OrbCamera::_helperMatrix);
+    r.field("_currentDrawItem", &OrbCamera::_currentDrawItem);
+    r.field("_headOfDrawStack", &OrbCamera::_headOfDrawStack);
+    r.field("_headTiles", &OrbCamera::_headTiles);
+    r.field("_headTriangles", &OrbCamera::_headTriangles);
+    // Completion callbacks are reachable by name but stay out of the field list.
+    r.functionField("_fxFlashComplete", &OrbCamera::_fxFlashComplete);
+    r.functionField("_fxFadeComplete", &OrbCamera::_fxFadeComplete);
+    r.functionField("_fxShakeComplete", &OrbCamera::_fxShakeComplete);
+    r.property("camera", &OrbCamera::get_camera, &OrbCamera::set_camera);
+    r.property("cameras", &OrbCamera::get_cameras, &OrbCamera::set_cameras);
+
+    r.method("setScale", &OrbCamera::setScale);
+    r.method("setSize", &OrbCamera::setSize);
+    r.method("setPosition", &OrbCamera::setPosition, {0.0, 0.0});
+    r.method("onResize", &OrbCamera::onResize);
+    r.method("calcMarginX", &OrbCamera::calcMarginX);
+    r.method("calcMarginY", &OrbCamera::calcMarginY);
+    r.method("calcOffsetX", &OrbCamera::calcOffsetX);
+    r.method("calcOffsetY", &OrbCamera::calcOffsetY);
+    r.method("updateScrollRect", &OrbCamera::updateScrollRect);
+    r.method("updateFlashOffset", &OrbCamera::updateFlashOffset);
+    r.method("updateFlashSpritePosition", &OrbCamera::updateFlashSpritePosition);
+    r.method("updateInternalSpritePositions", &OrbCamera::updateInternalSpritePositions);
+    r.method("updateBlitMatrix", &OrbCamera::updateBlitMatrix);
+    r.method("copyFrom", &OrbCamera::copyFrom);
     r.method("update", &OrbCamera::update);
+    r.method("destroy", &OrbCamera::destroy);
+
+    r.method("follow", &OrbCamera::follow, {rt::Value(), rt::Value()});
+    r.method("snapToTarget", &OrbCamera::snapToTarget);
+    r.method("focusOn", &OrbCamera::focusOn);
+    r.method("setScrollBounds", &OrbCamera::setScrollBounds);
+    r.method("setScrollBoundsRect", &OrbCamera::setScrollBoundsRect, {0.0, 0.0, 0.0, 0.0, false});
+    r.method("bindScrollPos", &OrbCamera::bindScrollPos);
+    r.method("updateScroll", &OrbCamera::updateScroll);
+    r.method("updateFollow", &OrbCamera::updateFollow);
+
+    r.method("flash", &OrbCamera::flash, {rt::Value(static_cast<int32_t>(0xFFFFFFFFu)), 1.0, rt::Value(), false});
+    r.method("fade", &OrbCamera::fade, {rt::Value(static_cast<int32_t>(0xFF000000u)), 1.0, false, rt::Value(), false});
+    r.method("shake", &OrbCamera::shake, {0.05, 0.5, rt::Value(), true, rt::Value()});
+    r.method("stopFX", &OrbCamera::stopFX);
+    r.method("completeFade", &OrbCamera::completeFade);
+    r.method("updateFlash", &OrbCamera::updateFlash);
+    r.method("updateFade", &OrbCamera::updateFade);
+    r.method("updateShake", &OrbCamera::updateShake);
+    r.method("drawFX", &OrbCamera::drawFX);
+    r.method("fill", &OrbCamera::fill, {true, 1.0, rt::Value()});
+    r.method("setFilters", &OrbCamera::setFilters);
+
+    r.method("getViewMarginRect", &OrbCamera::getViewMarginRect, {rt::Value()});
+    r.method("getViewRect", &OrbCamera::getViewMarginRect, {rt::Value()});
+    r.method("containsPoint", &OrbCamera::containsPoint, {0.0, 0.0});
+    r.method("containsRect", &OrbCamera::containsRect);
+    r.method("transformPoint", &OrbCamera::transformPoint);
+    r.method("transformVector", &OrbCamera::transformVector);
+    r.method("transformRect", &OrbCamera::transformRect);
+    r.method("transformObject", &OrbCamera::transformObject);
+
     r.method("drawPixels", &OrbCamera::drawPixels, {rt::Value(), rt::Value(), false, rt::Value()});
     r.method("copyPixels", &OrbCamera::copyPixels, {rt::Value(), rt::Value(), false, rt::Value()});
     r.method("startQuadBatch", &OrbCamera::startQuadBatch, {false, rt::Value(), false, rt::Value()});
@@ -268,11 +386,8 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
              {false, false, rt::Value(), false, rt::Value()});
     r.method("clearDrawStack", &OrbCamera::clearDrawStack);
     r.method("render", &OrbCamera::render);
-    r.method("drawFX", &OrbCamera::drawFX);
-    r.method("onResize", &OrbCamera::onResize);
-    r.method("containsRect", &OrbCamera::containsRect);
-    r.method("containsPoint", &OrbCamera::containsPoint, {0.0, 0.0});
-    r.method("destroy", &OrbCamera::destroy);
+
+    r.staticField("defaultZoom", &OrbCamera::defaultZoom);
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
     r.staticField("_storageTilesHead", &OrbCamera::_storageTilesHead);
     r.staticField("_storageTrianglesHead", &OrbCamera::_storageTrianglesHead);

@@ -1,27 +1,41 @@
 #pragma once
 
+#include <optional>
+
 #include "orb/OrbBasic.h"
+#include "orb/OrbCameraFollowStyle.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/graphics/tile/OrbDrawTrianglesItem.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbRect.h"
-#include "platform/geom/Rectangle.h"
 #include "platform/display/Sprite.h"
+#include "platform/geom/Rectangle.h"
 
-// A view onto the game world that objects draw to. Each camera shows its drawing on `canvas`,
-// carried on the stage by `flashSprite`.
 class OrbFrame;
 class OrbGraphic;
+class OrbObject;
+namespace platform {
+class DisplayObject;
+class Graphics;
+}
 
+// A view onto the game world: a rectangle of the game screen (`x`, `y`, game pixels) showing
+// `width` × `height` camera pixels of the world from `scroll`, magnified by `zoom` about its centre,
+// tinted, faded and rotated as a whole. Objects draw into its draw stack; the stack's batches land
+// on `canvas`, under the clip `_scrollRect`, under `flashSprite`, which the camera front end puts on
+// the game's display. Geometry and setters live in OrbCamera.cpp, following in
+// OrbCameraFollow.cpp, effects in OrbCameraEffects.cpp, view queries in OrbCameraView.cpp and the
+// draw stack in OrbCameraDraw.cpp.
 class OrbCamera : public OrbBasic {
     RT_CLASS(OrbCamera);
 
 public:
-    // The cameras of objects that name none; the camera front end's list, stood in for by a
+    // Zoom of cameras created or zoomed with 0.
+    static double defaultZoom;
+    // The cameras of objects that name none: the camera front end's `defaults`, stood in for by a
     // group's cameras while the group draws.
     static rt::Ref<rt::Array> _defaultCameras;
-
     // Quad batches released by any camera, chained through `nextTyped`, for the next to start.
     static rt::Ref<OrbDrawQuadsItem> _storageTilesHead;
     // Triangle batches released by any camera, likewise.
@@ -30,56 +44,218 @@ public:
     static rt::Ref<rt::Array> get_defaultCameras() { return _defaultCameras; }
     static rt::Ref<rt::Array> set_defaultCameras(rt::Ref<rt::Array> cameras) { return _defaultCameras = std::move(cameras); }
 
-    OrbCamera(double x = 0, double y = 0, int32_t width = 0, int32_t height = 0);
+    // A width or height of 0 or less takes the game's; a zoom of 0 takes `defaultZoom`.
+    OrbCamera(double x = 0, double y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
 
-    double x;
-    double y;
-    int32_t width;
-    int32_t height;
-    // Background colour, 32-bit ARGB.
+    // Left and top edge of the camera's area on the game screen, game pixels.
+    double x = 0;
+    double y = 0;
+    // Magnification in effect on each axis, and the same times the stage scale.
+    double scaleX = 0;
+    double scaleY = 0;
+    double totalScaleX = 0;
+    double totalScaleY = 0;
+    // Follow set-up (OrbCameraFollow.cpp).
+    std::optional<OrbCameraFollowStyle> style;
+    rt::Ref<OrbObject> target;
+    rt::Ref<OrbBasePoint> targetOffset = OrbBasePoint::get();
+    double followLerp = 0;
+    rt::Ref<OrbRect> deadzone;
+    std::optional<double> minScrollX;
+    std::optional<double> maxScrollX;
+    std::optional<double> minScrollY;
+    std::optional<double> maxScrollY;
+    // The world point shown at the camera's local origin before zoom; objects draw at their world
+    // position minus `scroll` times their scroll factor.
+    rt::Ref<OrbBasePoint> scroll = OrbBasePoint::get();
+    // Background colour filled at the start of every drawn frame, 32-bit ARGB.
     uint32_t bgColor = 0xFF000000;
     bool useBgAlphaBlending = false;
-    // Every batch this camera draws samples its bitmap smoothly.
-    bool antialiasing = false;
+    // The camera's root display object.
     rt::Ref<platform::Sprite> flashSprite = rt::make<platform::Sprite>();
-    rt::Ref<platform::Sprite> canvas = rt::make<platform::Sprite>();
-    // Display filters of the camera's sprite, applied each update while `filtersEnabled`.
-    rt::Value filters;
-    bool filtersEnabled = true;
-    // The magnification, and the one the camera was made with, at which `width` × `height`
-    // camera pixels fill its area; pointers convert screen positions through both.
-    double zoom = 1;
-    double initialZoom = 1;
-    // Margins of the visible view inside the camera's size.
+    // Whether objects that leave their own setting unset are drawn at whole pixels.
+    bool pixelPerfectRender = false;
+    // Whole-pixel shake offsets; unset follows `pixelPerfectRender`.
+    std::optional<bool> pixelPerfectShake;
+    // Camera pixels across and down the view at `initialZoom`.
+    int32_t width = 0;
+    int32_t height = 0;
+    double zoom = 0;
+    // Camera pixels hidden on each side by zooming beyond `initialZoom` (negative below it).
     double viewMarginX = 0;
     double viewMarginY = 0;
-    // The world point shown at the view's local origin; objects draw at their world position
-    // minus `scroll` times their scroll factor.
-    rt::Ref<OrbBasePoint> scroll = OrbBasePoint::get();
-    // Whether objects that leave their own setting unset are drawn at whole pixels.
-    bool pixelPerfectRender;
-    // The flash and fade overlays of this frame (32-bit ARGB, alpha 0 to 1).
+    // Camera-local to buffer transform of the blitting path, and whether it is in use (the zoom
+    // is below `initialZoom` on some axis).
+    rt::Ref<OrbMatrix> _blitMatrix = rt::make<OrbMatrix>();
+    bool _useBlitMatrix = false;
+    double alpha = 1;
+    // Rotation of the whole view, degrees.
+    double angle = 0;
+    // Tint: its red, green and blue become the canvas's colour multipliers.
+    uint32_t color = 0xFFFFFFFF;
+    // Every batch this camera draws samples its bitmap smoothly.
+    bool antialiasing = false;
+    // How far ahead of a moving sprite target to aim, per unit of its last step's movement.
+    rt::Ref<OrbBasePoint> followLead = OrbBasePoint::get();
+    bool filtersEnabled = true;
+    // Stage-pixel offset from the camera's top-left corner to its centre.
+    rt::Ref<OrbBasePoint> _flashOffset = OrbBasePoint::get();
+    // Effect state (OrbCameraEffects.cpp); callbacks are function values without arguments.
     uint32_t _fxFlashColor = 0;
+    double _fxFlashDuration = 0;
+    rt::Value _fxFlashComplete;
     double _fxFlashAlpha = 0;
     uint32_t _fxFadeColor = 0;
+    rt::Ref<OrbBasePoint> _lastTargetPosition;
+    rt::Ref<OrbBasePoint> _scrollTarget = OrbBasePoint::get();
+    double _fxFadeDuration = 0;
+    bool _fxFadeIn = false;
+    rt::Value _fxFadeComplete;
     double _fxFadeAlpha = 0;
-    // The draw stack of this frame: the batch started first and the one started last.
-    rt::Ref<OrbDrawBaseItem> _headOfDrawStack;
-    rt::Ref<OrbDrawBaseItem> _currentDrawItem;
-    // The quad batch started last; older ones of the frame follow through `nextTyped`.
-    rt::Ref<OrbDrawQuadsItem> _headTiles;
-    // Scratch matrix of the draw calls.
-    rt::Ref<OrbMatrix> _helperMatrix = rt::make<OrbMatrix>();
-    // The triangle batch started last; older ones of the frame follow through `nextTyped`.
-    rt::Ref<OrbDrawTrianglesItem> _headTriangles;
+    double _fxShakeIntensity = 0;
+    double _fxShakeDuration = 0;
+    rt::Value _fxShakeComplete;
+    int32_t _fxShakeAxes = 0x11;
+    rt::Ref<OrbBasePoint> _point = OrbBasePoint::get();
+    // Display filters of `flashSprite`, applied each update while `filtersEnabled`.
+    rt::Value filters;
+    // Zoom at which `width` × `height` camera pixels fill the camera's area; fixed at construction.
+    double initialZoom = 1;
+    // Clipping container of the camera's area, child of `flashSprite`.
+    rt::Ref<platform::Sprite> _scrollRect = rt::make<platform::Sprite>();
     // The culling rectangle of triangle meshes: the camera's own (0, 0, width, height).
     rt::Ref<OrbRect> _bounds = OrbRect::get();
+    // Receives the draw stack's drawing calls, magnified and placed by the zoom.
+    rt::Ref<platform::Sprite> canvas = rt::make<platform::Sprite>();
+    // Scratch matrix of the draw calls.
+    rt::Ref<OrbMatrix> _helperMatrix = rt::make<OrbMatrix>();
+    // The draw stack of this frame: the batch started last and the one started first.
+    rt::Ref<OrbDrawBaseItem> _currentDrawItem;
+    rt::Ref<OrbDrawBaseItem> _headOfDrawStack;
+    // The quad batch started last; older ones of the frame follow through `nextTyped`.
+    rt::Ref<OrbDrawQuadsItem> _headTiles;
+    // The triangle batch started last; older ones of the frame follow through `nextTyped`.
+    rt::Ref<OrbDrawTrianglesItem> _headTriangles;
 
-    // Paints the visible view, grown by a pixel on every side, with the colour (its low 24 bits)
-    // at the given alpha on the canvas graphics; an alpha of 0 paints nothing.
-    void fill(uint32_t color, bool blendAlpha = true, double alpha = 1.0);
-    // One step: the filters reach the camera's sprite.
+    // View properties, computed on every read from the margins, the size and `scroll`.
+    double get_viewOffsetX() const { return viewMarginX; }
+    double set_viewOffsetX(double value) { return viewMarginX = value; }
+    double get_viewOffsetY() const { return viewMarginY; }
+    double set_viewOffsetY(double value) { return viewMarginY = value; }
+    double get_viewOffsetWidth() const { return width - viewMarginX; }
+    double get_viewOffsetHeight() const { return height - viewMarginY; }
+    double get_viewMarginLeft() const { return viewMarginX; }
+    double get_viewMarginTop() const { return viewMarginY; }
+    double get_viewMarginRight() const { return width - viewMarginX; }
+    double get_viewMarginBottom() const { return height - viewMarginY; }
+    double get_viewWidth() const { return width - 2 * viewMarginX; }
+    double get_viewHeight() const { return height - 2 * viewMarginY; }
+    double get_viewX() const { return scroll->x + viewMarginX; }
+    double get_viewY() const { return scroll->y + viewMarginY; }
+    double get_viewLeft() const { return get_viewX(); }
+    double get_viewTop() const { return get_viewY(); }
+    double get_viewRight() const { return scroll->x + width - viewMarginX; }
+    double get_viewBottom() const { return scroll->y + height - viewMarginY; }
+
+    // Geometry and size (OrbCamera.cpp).
+    void setScale(double x, double y);
+    double set_zoom(double value);
+    // A value of 0 or less, or the current one, is ignored; the argument comes back either way.
+    int32_t set_width(int32_t value);
+    int32_t set_height(int32_t value);
+    void setSize(int32_t width, int32_t height);
+    double set_x(double value);
+    double set_y(double value);
+    void setPosition(double x = 0, double y = 0);
+    // Follows a new stage scale; `flashSprite` moves at the next update.
+    void onResize();
+    void calcMarginX();
+    void calcMarginY();
+    void calcOffsetX() { calcMarginX(); }
+    void calcOffsetY() { calcMarginY(); }
+    void updateScrollRect();
+    void updateFlashOffset();
+    void updateFlashSpritePosition();
+    void updateInternalSpritePositions();
+    void updateBlitMatrix();
+    // Stores the value clamped to 0..1; the canvas gets it unclamped.
+    double set_alpha(double value);
+    double set_angle(double value);
+    // Only the canvas's red, green and blue multipliers change.
+    uint32_t set_color(uint32_t value);
+    bool set_antialiasing(bool value);
+    bool set_visible(bool value) override;
+    // Copies the scroll bounds, the target and (with a target) the dead zone.
+    OrbCamera* copyFrom(const rt::Ref<OrbCamera>& camera);
+    // Follow, scroll bounds, flash, fade, filters, rest position, then shake.
     void update(double elapsed) override;
+    void destroy() override;
+    // A camera has no cameras of its own: each of these raises.
+    rt::Ref<OrbCamera> get_camera() override;
+    rt::Ref<OrbCamera> set_camera(rt::Ref<OrbCamera> camera) override;
+    rt::Ref<rt::Array> get_cameras() override;
+    rt::Ref<rt::Array> set_cameras(rt::Ref<rt::Array> cameras) override;
+
+    // Following and scroll bounds (OrbCameraFollow.cpp). A null style is LOCKON; a null lerp is
+    // 60 / OrbG.updateFramerate.
+    void follow(const rt::Ref<OrbObject>& target, std::optional<OrbCameraFollowStyle> style = std::nullopt,
+                std::optional<double> lerp = std::nullopt);
+    void snapToTarget();
+    // Centres the view on the point at once; a weak point goes back to its pool.
+    void focusOn(const rt::Ref<OrbBasePoint>& point);
+    // Clamped to 0..60 / OrbG.updateFramerate.
+    virtual double set_followLerp(double value);
+    void setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
+                         std::optional<double> maxY);
+    void setScrollBoundsRect(double x = 0, double y = 0, double width = 0, double height = 0,
+                             bool updateWorld = false);
+    // Clamps a scroll position to the bounds, widened by what the zoom hides; the same point back.
+    OrbBasePoint* bindScrollPos(OrbBasePoint* scrollPos);
+    void updateScroll();
+    void updateFollow();
+
+    // Effects (OrbCameraEffects.cpp).
+    void flash(uint32_t color = 0xFFFFFFFF, double duration = 1, const rt::Value& onComplete = {}, bool force = false);
+    void fade(uint32_t color = 0xFF000000, double duration = 1, bool fadeIn = false, const rt::Value& onComplete = {},
+              bool force = false);
+    void shake(double intensity = 0.05, double duration = 0.5, const rt::Value& onComplete = {}, bool force = true,
+               std::optional<int32_t> axes = std::nullopt);
+    // Ends all three effects without their callbacks and puts `flashSprite` back at rest.
+    void stopFX();
+    void completeFade();
+    void updateFlash(double elapsed);
+    void updateFade(double elapsed);
+    void updateShake(double elapsed);
+    // Paints the flash and then the fade overlay above the frame.
+    void drawFX();
+    // Paints the visible view, grown by a pixel on every side, with the colour (its low 24 bits)
+    // at the given alpha on the graphics (the canvas's when null); an alpha of 0 paints nothing.
+    void fill(uint32_t color, bool blendAlpha = true, double fxAlpha = 1.0, platform::Graphics* graphics = nullptr);
+    // Stores the array itself; it reaches `flashSprite` at the next update.
+    void setFilters(const rt::Value& filters) { this->filters = filters; }
+    rt::Value get__filters() const { return filters; }
+    rt::Value set__filters(const rt::Value& value) { return filters = value; }
+
+    // View rectangle, containment tests and transforms (OrbCameraView.cpp).
+    // The visible area in camera pixels, into `rect` or a pooled rectangle.
+    rt::Ref<OrbRect> getViewMarginRect(rt::Ref<OrbRect> rect = nullptr) const;
+    [[deprecated("use getViewMarginRect")]] rt::Ref<OrbRect> getViewRect(rt::Ref<OrbRect> rect = nullptr) const {
+        return getViewMarginRect(std::move(rect));
+    }
+    // Whether the box at the point (camera pixels) overlaps the visible view, edges excluded; a
+    // weak point goes back to its pool.
+    bool containsPoint(const rt::Ref<OrbBasePoint>& point, double width = 0, double height = 0) const;
+    // The same for a rectangle; a weak rectangle goes back to its pool.
+    bool containsRect(const rt::Ref<OrbRect>& rect) const;
+    // Camera pixels to the blitting buffer's; unchanged on the hardware path.
+    OrbBasePoint* transformPoint(OrbBasePoint* point) const;
+    OrbBasePoint* transformVector(OrbBasePoint* vector) const;
+    OrbRect* transformRect(OrbRect* rect) const;
+    // Gives a display object placed in world coordinates the camera's magnification, scroll and
+    // zoom offset, so that under `_scrollRect` it lines up with what the camera draws.
+    platform::DisplayObject* transformObject(platform::DisplayObject* object) const;
+
+    // Draw stack (OrbCameraDraw.cpp).
     // Adds the frame, placed by `matrix` in the canvas (camera pixels before zoom), to the quad
     // batch started last when it matches, else to a new one. Null blend and shader are values
     // of their own: they match only null.
@@ -125,16 +301,10 @@ public:
     void clearDrawStack();
     // Draws the batches of the stack on the canvas, in the order they were started.
     void render();
-    // Paints the flash and then the fade overlay above the frame.
-    void drawFX();
-    // Follows the game's new size and scale.
-    void onResize();
-    // Whether any of the rectangle (camera pixels) lies inside the visible view, edges
-    // excluded; a weak rectangle goes back to its pool.
-    bool containsRect(const rt::Ref<OrbRect>& rect) const;
-    // Whether the point (camera pixels), grown by the width and height, lies inside the visible
-    // view, edges excluded; a weak point goes back to its pool.
-    bool containsPoint(const rt::Ref<OrbBasePoint>& point, double width = 0, double height = 0) const;
-    // Gives `scroll` back to its pool after OrbBasic's destruction.
-    void destroy() override;
+
+private:
+    // Stores a new positive size of one axis and re-derives the geometry; the value back either way.
+    int32_t resizeAxis(int32_t& size, int32_t value, void (OrbCamera::*calcMargin)());
+    // Tells the camera front end's `cameraResized` listeners.
+    void dispatchResized();
 };

@@ -2,47 +2,107 @@
 
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
 
-CameraFrontEnd::CameraFrontEnd() { OrbCamera::_defaultCameras = list; }
+namespace {
 
-uint32_t CameraFrontEnd::get_bgColor() const {
-    auto* camera = list->get(0).as<OrbCamera>();
-    return camera ? camera->bgColor : 0xFF000000;
+// The index of the camera in the array (by identity), or -1.
+int32_t indexOf(const rt::Array& cameras, const OrbCamera* camera) {
+    for (size_t i = 0; i < cameras.items.size(); ++i)
+        if (cameras.items[i].as<OrbCamera>() == camera) return static_cast<int32_t>(i);
+    return -1;
 }
 
-uint32_t CameraFrontEnd::set_bgColor(uint32_t color) {
-    for (const rt::Value& entry : list->items)
-        if (auto* camera = entry.as<OrbCamera>()) camera->bgColor = color;
-    return color;
-}
+void warnOnce(const char* message) { OrbG::log->advanced(rt::Value(std::string(message)), LogStyle::WARNING, true); }
 
-void CameraFrontEnd::reset() {
-    for (const rt::Value& entry : list->items) {
-        auto* camera = entry.as<OrbCamera>();
-        if (!camera) continue;
-        platform::DisplayObjectContainer* parent = camera->flashSprite->parent();
-        if (parent) parent->removeChild(camera->flashSprite.get());
-    }
-    list->items.clear();
-    auto camera = rt::make<OrbCamera>(0, 0, OrbG::width, OrbG::height);
-    list->push(rt::Value(camera));
+}  // namespace
+
+CameraFrontEnd::CameraFrontEnd() { OrbCamera::_defaultCameras = defaults; }
+
+OrbCamera* CameraFrontEnd::add(const rt::Ref<OrbCamera>& camera, bool defaultDrawTarget) {
+    OrbCamera& added = rt::deref(camera);
     if (OrbG::game) {
         // Below the input container, so the cursor stays on top.
         OrbGame& game = *OrbG::game;
         const bool hasInput = game._inputContainer->parent() == &game;
-        game.addChildAt(camera->flashSprite, hasInput ? game.getChildIndex(game._inputContainer.get()) : game.numChildren());
+        game.addChildAt(added.flashSprite, hasInput ? game.getChildIndex(game._inputContainer.get()) : game.numChildren());
     }
-    OrbG::camera = camera;
-    OrbCamera::_defaultCameras = list;
+    list->push(rt::Value(camera));
+    if (defaultDrawTarget) defaults->push(rt::Value(camera));
+    added.ID = list->length() - 1;
+    cameraAdded->dispatch1(rt::Value(camera));
+    return camera.get();
+}
+
+void CameraFrontEnd::remove(const rt::Ref<OrbCamera>& camera, bool destroy) {
+    const int32_t index = camera ? indexOf(*list, camera.get()) : -1;
+    if (index < 0) {
+        warnOnce("OrbG.cameras.remove(): The camera you attempted to remove is not a part of the game.");
+        return;
+    }
+    if (OrbG::game && camera->flashSprite && camera->flashSprite->parent() == OrbG::game.get())
+        OrbG::game->removeChild(camera->flashSprite.get());
+    list->items.erase(list->items.begin() + index);
+    if (const int32_t d = indexOf(*defaults, camera.get()); d >= 0) defaults->items.erase(defaults->items.begin() + d);
+    if (OrbG::renderTile)
+        for (size_t i = 0; i < list->items.size(); ++i)
+            if (auto* left = list->items[i].as<OrbCamera>()) left->ID = static_cast<int32_t>(i);
+    if (destroy) camera->destroy();
+    cameraRemoved->dispatch1(rt::Value(camera));
+}
+
+void CameraFrontEnd::reset(rt::Ref<OrbCamera> newCamera) {
+    // The camera to add is kept alive if it is still listed: a destroyed camera has no display.
+    while (list->length() > 0) {
+        rt::Ref<OrbCamera> first(list->items.front().as<OrbCamera>());
+        remove(first, first != newCamera);
+    }
+    if (!newCamera) newCamera = rt::make<OrbCamera>(0, 0, OrbG::width, OrbG::height);
+    add(newCamera);
+    OrbG::camera = newCamera;
+    newCamera->ID = 0;
+    OrbCamera::_defaultCameras = defaults;
+}
+
+void CameraFrontEnd::setDefaultDrawTarget(const rt::Ref<OrbCamera>& camera, bool value) {
+    if (indexOf(*list, camera.get()) < 0) {
+        warnOnce("OrbG.cameras.setDefaultDrawTarget(): The specified camera is not a part of the game.");
+        return;
+    }
+    const int32_t index = indexOf(*defaults, camera.get());
+    if (value && index < 0) defaults->push(rt::Value(camera));
+    else if (!value && index >= 0) defaults->items.erase(defaults->items.begin() + index);
+}
+
+void CameraFrontEnd::flash(uint32_t color, double duration, const rt::Value& onComplete, bool force) {
+    for (const rt::Value& entry : list->items) rt::deref(entry.as<OrbCamera>()).flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, const rt::Value& onComplete, bool force) {
+    for (const rt::Value& entry : list->items)
+        rt::deref(entry.as<OrbCamera>()).fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::shake(double intensity, double duration, const rt::Value& onComplete, bool force,
+                           std::optional<int32_t> axes) {
+    for (const rt::Value& entry : list->items)
+        rt::deref(entry.as<OrbCamera>()).shake(intensity, duration, onComplete, force, axes);
+}
+
+uint32_t CameraFrontEnd::get_bgColor() const { return OrbG::camera ? OrbG::camera->bgColor : 0xFF000000; }
+
+uint32_t CameraFrontEnd::set_bgColor(uint32_t color) {
+    for (const rt::Value& entry : list->items) rt::deref(entry.as<OrbCamera>()).bgColor = color;
+    return color;
 }
 
 void CameraFrontEnd::resize() {
-    for (const rt::Value& entry : list->items)
-        if (auto* camera = entry.as<OrbCamera>()) camera->onResize();
+    for (const rt::Value& entry : list->items) rt::deref(entry.as<OrbCamera>()).onResize();
 }
 
 template <class Pass, class F>
 void CameraFrontEnd::eachCamera(Pass pass, F fn) {
+    // A camera's step may change the list; walk the one it had and re-read its length.
     rt::Ref<rt::Array> cameras = list;
     for (int32_t i = 0; i < cameras->length(); ++i) {
         auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
@@ -77,8 +137,20 @@ void CameraFrontEnd::update(double elapsed) {
 RT_REFLECT(CameraFrontEnd, "orb.system.frontEnds.CameraFrontEnd", rt::Object) {
     r.construct([](rt::Args) { return rt::make<CameraFrontEnd>(); });
     r.field("list", &CameraFrontEnd::list);
+    r.field("defaults", &CameraFrontEnd::defaults);
     r.property("bgColor", &CameraFrontEnd::get_bgColor, &CameraFrontEnd::set_bgColor);
-    r.method("reset", &CameraFrontEnd::reset);
+    r.field("cameraAdded", &CameraFrontEnd::cameraAdded);
+    r.field("cameraRemoved", &CameraFrontEnd::cameraRemoved);
+    r.field("cameraResized", &CameraFrontEnd::cameraResized);
+    r.field("useBufferLocking", &CameraFrontEnd::useBufferLocking);
+    r.field("_cameraRect", &CameraFrontEnd::_cameraRect);
+    r.method("add", &CameraFrontEnd::add, {true});
+    r.method("remove", &CameraFrontEnd::remove, {true});
+    r.method("reset", &CameraFrontEnd::reset, {rt::Value()});
+    r.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget);
+    r.method("flash", &CameraFrontEnd::flash, {rt::Value(static_cast<int32_t>(0xFFFFFFFFu)), 1.0, rt::Value(), false});
+    r.method("fade", &CameraFrontEnd::fade, {rt::Value(static_cast<int32_t>(0xFF000000u)), 1.0, false, rt::Value(), false});
+    r.method("shake", &CameraFrontEnd::shake, {0.05, 0.5, rt::Value(), true, rt::Value()});
     r.method("resize", &CameraFrontEnd::resize);
     r.method("lock", &CameraFrontEnd::lock);
     r.method("render", &CameraFrontEnd::render);

@@ -1,0 +1,146 @@
+#include "orb/OrbCamera.h"
+
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/util/OrbColorTransformUtil.h"
+#include "runtime/Error.h"
+
+namespace {
+
+bool hasRGBMultipliers(const platform::ColorTransform* t) { return t && OrbColorTransformUtil::hasRGBMultipliers(*t); }
+bool hasRGBAOffsets(const platform::ColorTransform* t) { return t && OrbColorTransformUtil::hasRGBAOffsets(*t); }
+
+// What a batch is keyed on: the draws it takes share all of it.
+struct BatchKey {
+    const rt::Ref<OrbGraphic>& graphic;
+    bool smoothing;
+    bool colored;
+    bool hasColorOffsets;
+    std::optional<platform::BlendMode> blend;
+    const rt::Ref<OrbGraphicsShader>& shader;
+};
+
+// Whether the batch started last is `head`, of the kind, with the key. Only that one item is
+// looked at, so draws keep their exact order.
+template <class Item>
+bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, OrbDrawItemType type, const BatchKey& key) {
+    return camera._currentDrawItem && camera._currentDrawItem->type == type && head->graphics == key.graphic &&
+           head->antialiasing == key.smoothing && head->colored == key.colored &&
+           head->hasColorOffsets == key.hasColorOffsets && head->blending == OrbDrawBaseItem::blendToInt(key.blend) &&
+           head->blend == key.blend && head->shader == key.shader;
+}
+
+template <class Item>
+rt::Ref<Item> nextOf(const Item& item) {
+    return rt::Ref<Item>(static_cast<Item*>(item.nextTyped.get()));
+}
+
+// Takes an item from the reuse list (reset) or makes one, keys it, and links it at the end of the
+// stack as the newest of its kind.
+template <class Item>
+rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>& head, const BatchKey& key) {
+    rt::Ref<Item> item = storage;
+    if (item) {
+        storage = nextOf(*item);
+        item->reset();
+    } else {
+        item = rt::make<Item>();
+    }
+    item->graphics = key.graphic;
+    item->antialiasing = key.smoothing;
+    item->colored = key.colored;
+    item->hasColorOffsets = key.hasColorOffsets;
+    item->blending = OrbDrawBaseItem::blendToInt(key.blend);
+    item->blend = key.blend;
+    item->shader = key.shader;
+
+    item->nextTyped = head;
+    head = item;
+    if (!camera._headOfDrawStack) camera._headOfDrawStack = item;
+    if (camera._currentDrawItem) camera._currentDrawItem->next = item;
+    camera._currentDrawItem = item;
+    return item;
+}
+
+// Moves every item of a kind's chain to the front of its reuse list, its graphic let go.
+template <class Item>
+void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& storage) {
+    while (rt::Ref<Item> item = head) {
+        head = nextOf(*item);
+        item->reset();
+        item->nextTyped = storage;
+        storage = item;
+    }
+}
+
+}  // namespace
+
+void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Matrix& matrix,
+                           const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
+                           bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
+    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
+                               smoothing, shader);
+    item->addQuad(*frame, matrix, transform);
+}
+
+void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Rectangle*,
+                           const platform::Point& destPoint, const platform::ColorTransform* transform,
+                           std::optional<platform::BlendMode> blend, bool smoothing,
+                           const rt::Ref<OrbGraphicsShader>& shader) {
+    _helperMatrix->identity();
+    _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
+    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
+                               smoothing, shader);
+    item->addQuad(*frame, *_helperMatrix, transform);
+}
+
+rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
+                                                    bool hasColorOffsets, std::optional<platform::BlendMode> blend,
+                                                    bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
+    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
+    if (continues(*this, _headTiles, OrbDrawItemType::TILES, key)) return _headTiles;
+    return startItem(*this, _storageTilesHead, _headTiles, key);
+}
+
+void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
+                              std::span<const int32_t> indices, std::span<const double> uvtData,
+                              std::span<const int32_t> colors, OrbBasePoint* position,
+                              std::optional<platform::BlendMode> blend, bool, bool smoothing,
+                              const platform::ColorTransform* transform, const rt::Ref<OrbGraphicsShader>& shader) {
+    if (!graphic) rt::throwNullReference();  // a batch without a graphic could not render
+    _bounds->set(0, 0, width, height);
+    const bool colored = !colors.empty() || hasRGBMultipliers(transform);
+    auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform), shader);
+    item->addTriangles(vertices, indices, uvtData, colors, position, _bounds.get(), transform);
+}
+
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::startTrianglesBatch(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
+                                                             bool colored, std::optional<platform::BlendMode> blend,
+                                                             bool hasColorOffsets,
+                                                             const rt::Ref<OrbGraphicsShader>& shader) {
+    // Triangle batches key on the blend mode as quad batches do, so a mesh keeps its own.
+    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
+    if (continues(*this, _headTriangles, OrbDrawItemType::TRIANGLES, key)) return _headTriangles;
+    return startItem(*this, _storageTrianglesHead, _headTriangles, key);
+}
+
+rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<OrbGraphic>& graphic, bool smoothing,
+                                                                 bool colored,
+                                                                 std::optional<platform::BlendMode> blend,
+                                                                 bool hasColorOffsets,
+                                                                 const rt::Ref<OrbGraphicsShader>& shader) {
+    return startItem(*this, _storageTrianglesHead, _headTriangles,
+                     BatchKey{graphic, smoothing, colored, hasColorOffsets, blend, shader});
+}
+
+void OrbCamera::clearDrawStack() {
+    releaseAll(_headTiles, _storageTilesHead);
+    releaseAll(_headTriangles, _storageTrianglesHead);
+    _headOfDrawStack = nullptr;
+    _currentDrawItem = nullptr;
+}
+
+void OrbCamera::render() {
+    for (rt::Ref<OrbDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(this);
+}
+
