@@ -9,6 +9,7 @@
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
 #include "platform/display/Graphics.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
@@ -21,9 +22,9 @@ protected:
         OrbG::renderTile = true;
         OrbG::renderBlit = false;
         app = manualWindow(64, 48);
+        // No game measures the window here: one stage pixel per game pixel.
+        OrbG::scaleMode->scale->set(1, 1);
         camera = rt::make<OrbCamera>(0, 0, 64, 48);
-        // No game sets the stage scale here: one stage pixel per game pixel.
-        camera->flashSprite->scaleX = camera->flashSprite->scaleY = 1;
         app->root().addChild(camera->flashSprite);
     }
     void TearDown() override {

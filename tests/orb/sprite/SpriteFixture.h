@@ -13,6 +13,7 @@
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
 #include "platform/display/Graphics.h"
 
 class SpriteFixture : public ::testing::Test {
@@ -22,8 +23,9 @@ protected:
         OrbG::renderBlit = false;
         savedCamera = OrbG::camera;
         savedDefaults = OrbCamera::_defaultCameras;
+        // No game measures the window here: one stage pixel per game pixel.
+        OrbG::scaleMode->scale->set(1, 1);
         camera = rt::make<OrbCamera>(0, 0, 64, 48);
-        camera->flashSprite->scaleX = camera->flashSprite->scaleY = 1;
         OrbG::camera = camera;
         OrbCamera::_defaultCameras = rt::make<rt::Array>();
         OrbCamera::_defaultCameras->items.push_back(rt::Value(camera));
