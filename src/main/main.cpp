@@ -1,44 +1,45 @@
-#include <SDL.h>
-
+#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "orb/OrbGame.h"
-#include "orb/system/OrbPreloader.h"
-#include "orb/system/assets/AssetDisplayFontsMonsterratTtf.h"
-#include "orb/system/assets/AssetDisplayFontsNokiafc22Ttf.h"
-#include "platform/app/Application.h"
-#include "platform/assets/Preloader.h"
-#include "platform/text/Font.h"
+#include "backend/ALSoftConfig.h"
+#include "backend/Native.h"
+#include "main/ApplicationMain.h"
+#include "platform/app/Alert.h"
+#include "runtime/Error.h"
 
 namespace {
 
-// The folder that holds the program, ending with a separator; the default assets lie beside it.
-std::string programFolder() {
-    char* base = SDL_GetBasePath();
-    const std::string folder = base ? base : "./";
-    SDL_free(base);
-    return folder;
+// The last line of defence: the error's call stack, innermost last, as "Called from" lines,
+// then a message box, then exit code -1.
+int reportFatal(const rt::Value& error, const std::vector<rt::StackFrame>& stack) {
+    for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame) {
+        std::string text = frame->function;
+        if (!frame->file.empty() && frame->file[0] != '?') {
+            text += " " + frame->file;
+            if (frame->line > 0) text += " line " + std::to_string(frame->line);
+        }
+        std::printf("Called from %.1023s\n", text.c_str());
+    }
+    std::fflush(stdout);
+    platform::Alert::show(error.toString(), "Error");
+    return -1;
 }
 
 }  // namespace
 
-// Opens the game window, loads the default asset library behind the engine's preloader screen,
-// then runs the game object with an empty first state until the window is closed. The engine's
-// two fonts are registered first, so text fields find them by name.
-int main() {
-    platform::Font::registerFont(rt::make<AssetDisplayFontsNokiafc22Ttf>());
-    platform::Font::registerFont(rt::make<AssetDisplayFontsMonsterratTtf>());
-    platform::WindowAttributes attributes;
-    attributes.title = "Grooba";
-    attributes.width = 1280;
-    attributes.height = 720;
-    attributes.resizable = true;
-    platform::Application application(attributes);
-    platform::Preloader preloader(rt::make<OrbPreloader>());
-    preloader.addLibraryName("default", programFolder() + "manifest/default.json");
-    preloader.onComplete = [&application] {
-        application.root().addChild(rt::make<OrbGame>(1280, 720, InitialState(), 60, 60, true));
-    };
-    preloader.load();
-    return application.run();
+// Prepares the process (audio configuration, DPI awareness), then runs the application until
+// its window closes.
+int main(int argc, char** argv) {
+    try {
+        ALSoftConfig::apply();
+        Native::registerDPIAware();
+        ApplicationMain::arguments.assign(argv + 1, argv + argc);
+        ApplicationMain::main();
+        return 0;
+    } catch (const rt::Error& error) {
+        return reportFatal(error.value(), error.stack());
+    } catch (const std::exception& error) {
+        return reportFatal(rt::Value(error.what()), {});
+    }
 }

@@ -102,14 +102,24 @@ Application::~Application() {
 }
 
 bool Application::runFrame() {
+    try {
+        frame();
+    } catch (const rt::Error& error) {
+        if (!stage_->handleError(error.value(), error.stack())) throw;
+    } catch (const std::exception& error) {
+        if (!stage_->handleError(rt::Value(error.what()))) throw;
+    }
+    return running_;
+}
+
+void Application::frame() {
     SDL_Event event;
     while (running_ && SDL_PollEvent(&event)) handleEvent(event);
-    if (!running_) return false;
+    if (!running_) return;
     SoundMixer::update();
     stage_->broadcastEvent(enterFrame_);
     stage_->render(*renderer_);
     SDL_GL_SwapWindow(window_);
-    return running_;
 }
 
 int Application::run() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // The application's meta data ("company", "file", "version"...), set by the program.
+    std::map<std::string, std::string> meta;
+
     Stage& stage() const { return *stage_; }
     // The root display object (Lib::current()), the stage's first child.
     Sprite& root() const { return *root_; }
@@ -42,7 +46,8 @@ public:
     SDL_Window* window() const { return window_; }
 
     // One turn of the loop: events, "enterFrame", drawing, buffer swap. False, and nothing after
-    // the events, once the application has been told to quit.
+    // the events, once the application has been told to quit. An error that escapes the turn
+    // goes to the stage's uncaught-error listeners, or is thrown on when there are none.
     bool runFrame();
     // Runs frames at the stage's frame rate until the window closes; the loop's exit code.
     int run();
@@ -53,6 +58,7 @@ public:
     bool saveFrame(const std::string& path);
 
 private:
+    void frame();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -12,6 +14,9 @@ struct ContextAttributes {
     bool depth = true;         // depth buffer
     bool stencil = true;       // stencil buffer
     bool vsync = false;
+    bool hardware = true;               // a GL context; false asks for software drawing
+    std::optional<std::string> type;     // renderer name; the platform's default when unset
+    std::optional<std::string> version;  // renderer version; the platform's default when unset
 };
 
 }  // namespace platform

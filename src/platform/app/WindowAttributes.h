@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@ struct WindowAttributes {
     bool resizable = true;
     double frameRate = 60;  // the stage's frames per second
     ContextAttributes context;
+    // Command-line arguments "name=value" that are not window options, by name.
+    std::map<std::string, std::string> parameters;
 };
 
 }  // namespace platform

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/events/UncaughtErrorEvent.h"
+
 namespace platform {
 
 Stage::Stage(int32_t width, int32_t height, uint32_t color, double frameRate)
     : color(color),
+      uncaughtErrorEvents(rt::make<EventDispatcher>()),
       originalWidth_(width),
       originalHeight_(height),
       windowWidth_(width),
@@ -75,6 +78,14 @@ void Stage::render(Renderer& renderer) {
 }
 
 
+bool Stage::handleError(const rt::Value& error, const std::vector<rt::StackFrame>& stack) {
+    if (!uncaughtErrorEvents->hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) return false;
+    auto event = rt::make<UncaughtErrorEvent>(UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, error);
+    event->stack = stack;
+    uncaughtErrorEvents->dispatchEvent(event);
+    return true;
+}
+
 RT_REFLECT(Stage, "openfl.display.Stage", DisplayObjectContainer) {
     r.property("stageWidth", &Stage::stageWidth);
     r.property("stageHeight", &Stage::stageHeight);
@@ -82,6 +93,7 @@ RT_REFLECT(Stage, "openfl.display.Stage", DisplayObjectContainer) {
     r.field("scaleMode", &Stage::scaleMode);
     r.field("align", &Stage::align);
     r.field("color", &Stage::color);
+    r.field("uncaughtErrorEvents", &Stage::uncaughtErrorEvents);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/display/StageAlign.h"
 #include "platform/display/StageScaleMode.h"
 #include "platform/events/Event.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
 namespace platform {
@@ -26,6 +27,12 @@ public:
     StageScaleMode scaleMode = StageScaleMode::NO_SCALE;
     StageAlign align = StageAlign::TOP_LEFT;
     uint32_t color;  // background, 0xRRGGBB
+    // Errors that escape an event listener or a frame callback arrive here as "uncaughtError"
+    // events; with no listener they go on to the caller of the application's loop.
+    rt::Ref<EventDispatcher> uncaughtErrorEvents;
+
+    // Sends the error to `uncaughtErrorEvents`; false when nobody listens there.
+    bool handleError(const rt::Value& error, const std::vector<rt::StackFrame>& stack = {});
 
     int32_t stageWidth() const;
     int32_t stageHeight() const;

@@ -1,0 +1,149 @@
+#include "backend/DiscordClient.h"
+
+#include <chrono>
+#include <thread>
+
+#include "backend/GameLog.h"
+#include "backend/Mods.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "states/MainMenuState.h"
+
+namespace {
+
+std::thread* presenceThread = nullptr;
+
+void onReady(const platform::DiscordUser& user) {
+    std::string line = "(Discord) Connected to User (" + user.username;
+    if (user.discriminator && *user.discriminator != "0") line += "#" + *user.discriminator;
+    GameLog::trace(line + ")");
+    DiscordClient::changePresence();
+}
+
+void onError(int32_t code, const std::string& message) {
+    GameLog::trace("Discord: Error (" + std::to_string(code) + ": " + message + ")");
+}
+
+void onDisconnected(int32_t code, const std::string& message) {
+    GameLog::trace("Discord: Disconnected (" + std::to_string(code) + ": " + message + ")");
+}
+
+// Drives the connection once a second for as long as the process lives.
+void presenceLoop() {
+    for (;;) {
+        bool running;
+        {
+            std::lock_guard guard(DiscordClient::lock());
+            running = DiscordClient::isInitialized;
+        }
+        if (running) {
+            platform::DiscordRpc::updateConnection();
+            platform::DiscordRpc::runCallbacks();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+}
+
+rt::Value defaultShutdown() {
+    return rt::Value(rt::makeFunction("shutdown", 0, [](std::span<const rt::Value>) {
+        std::lock_guard guard(DiscordClient::lock());
+        DiscordClient::isInitialized = false;
+        platform::DiscordRpc::shutdown();
+        return rt::Value();
+    }));
+}
+
+DiscordPresence& presenceRecord() { return rt::deref(DiscordClient::presence); }
+
+int32_t wholeSeconds(double ms) { return static_cast<int32_t>(static_cast<int64_t>(ms / 1000.0)); }
+
+}  // namespace
+
+bool DiscordClient::isInitialized = false;
+const std::string DiscordClient::_defaultID = "1317593047614853150";
+std::string DiscordClient::clientID = DiscordClient::_defaultID;
+rt::Ref<DiscordPresence> DiscordClient::presence = rt::make<DiscordPresence>();
+rt::Value DiscordClient::shutdown = defaultShutdown();
+
+std::recursive_mutex& DiscordClient::lock() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+void DiscordClient::initialize() {
+    std::lock_guard guard(lock());
+    platform::DiscordEventHandlers handlers;
+    handlers.ready = onReady;
+    handlers.disconnected = onDisconnected;
+    handlers.errored = onError;
+    platform::DiscordRpc::initialize(clientID, std::move(handlers), true, std::nullopt);
+    if (!isInitialized) GameLog::trace("Discord Client initialized");
+    if (!presenceThread) {
+        presenceThread = new std::thread(presenceLoop);
+        presenceThread->detach();
+    }
+    isInitialized = true;
+}
+
+void DiscordClient::changePresence(std::string details, std::optional<std::string> state,
+                                   std::optional<std::string> smallImageKey, std::optional<bool> withStartTime,
+                                   std::optional<double> endTimestamp, std::string largeImageKey) {
+    std::lock_guard guard(lock());
+    const double start = withStartTime.value_or(false)
+                             ? static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::chrono::system_clock::now().time_since_epoch())
+                                                       .count())
+                             : 0.0;
+    const double end = endTimestamp && *endTimestamp > 0 ? start + *endTimestamp : endTimestamp.value_or(0.0);
+    DiscordPresence& record = presenceRecord();
+    record.set_state(std::move(state));
+    record.set_details(std::move(details));
+    record.set_smallImageKey(std::move(smallImageKey));
+    record.set_largeImageKey(std::move(largeImageKey));
+    record.set_largeImageText("Engine Version: " + MainMenuState::vorpaEngineVersion);
+    record.set_startTimestamp(wholeSeconds(start));
+    record.set_endTimestamp(wholeSeconds(end));
+    updatePresence();
+}
+
+void DiscordClient::updatePresence() {
+    std::lock_guard guard(lock());
+    platform::DiscordRpc::updatePresence(presenceRecord().__presence);
+}
+
+void DiscordClient::resetClientID() { set_clientID(_defaultID); }
+
+std::string DiscordClient::set_clientID(const std::string& id) {
+    std::lock_guard guard(lock());
+    const bool changed = id != clientID;
+    clientID = id;
+    if (changed && isInitialized) {
+        rt::callValue(shutdown, {});
+        initialize();
+        updatePresence();
+    }
+    return id;
+}
+
+void DiscordClient::loadModRPC() {
+    const rt::Value pack = Mods::getPack();
+    const rt::Record* metadata = pack.asRecord();
+    if (!metadata) return;
+    const rt::Value id = metadata->get("discordRPC");
+    if (!id.isNull() && id.toString() != clientID) set_clientID(id.toString());
+}
+
+RT_REFLECT(DiscordClient, "backend.DiscordClient", rt::Object) {
+    r.staticField("isInitialized", &DiscordClient::isInitialized);
+    r.staticProperty("clientID", &DiscordClient::clientID, nullptr, &DiscordClient::set_clientID);
+    r.staticField("presence", &DiscordClient::presence);
+    r.staticField("shutdown", &DiscordClient::shutdown);
+    r.staticMethod("initialize", &DiscordClient::initialize);
+    r.staticMethod("changePresence", &DiscordClient::changePresence,
+                   {"In the Menus", rt::Value(), rt::Value(), rt::Value(), rt::Value(), "icon"});
+    r.staticMethod("updatePresence", &DiscordClient::updatePresence);
+    r.staticMethod("resetClientID", &DiscordClient::resetClientID);
+    r.staticMethod("set_clientID", &DiscordClient::set_clientID);
+    r.staticMethod("loadModRPC", &DiscordClient::loadModRPC);
+}

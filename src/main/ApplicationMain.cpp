@@ -1,0 +1,96 @@
+#include "main/ApplicationMain.h"
+
+#include <cstdlib>
+
+#include "main/Main.h"
+#include "main/ManifestResources.h"
+#include "orb/system/OrbPreloader.h"
+#include "orb/util/OrbSharedObject.h"
+#include "platform/app/CommandLine.h"
+#include "platform/assets/Preloader.h"
+#include "platform/events/Event.h"
+
+namespace {
+
+std::unique_ptr<platform::Application> runningApplication;
+
+std::string metaEntry(const std::string& key) {
+    if (!runningApplication) return {};
+    const auto entry = runningApplication->meta.find(key);
+    return entry == runningApplication->meta.end() ? std::string() : entry->second;
+}
+
+}  // namespace
+
+std::vector<std::string> ApplicationMain::arguments;
+
+platform::Application* ApplicationMain::application() { return runningApplication.get(); }
+
+platform::WindowAttributes ApplicationMain::windowAttributes() {
+    platform::WindowAttributes window;
+    window.allowHighDPI = true;
+    window.alwaysOnTop = false;
+    window.borderless = false;
+    window.frameRate = 60;
+    window.fullscreen = false;
+    window.height = 720;
+    window.hidden = false;
+    window.maximized = false;
+    window.minimized = false;
+    window.resizable = true;
+    window.title = "Hollowtinkers : Zezud Of Murrowmere";
+    window.width = 1280;
+    window.context.antialiasing = 0;
+    window.context.background = 0;
+    window.context.colorDepth = 32;
+    window.context.depth = true;
+    window.context.hardware = true;
+    window.context.stencil = true;
+    window.context.vsync = false;
+    return window;
+}
+
+void ApplicationMain::main() { create(rt::Value()); }
+
+void ApplicationMain::create(const rt::Value& config) {
+    ManifestResources::init(config);
+    platform::WindowAttributes window = windowAttributes();
+    platform::CommandLine::applyWindowOptions(arguments, window);
+    runningApplication = std::make_unique<platform::Application>(window);
+    runningApplication->meta = {{"build", "96"},
+                                {"company", "Korvanelith"},
+                                {"file", "MYTHSOFMURROWMERE"},
+                                {"name", "Hollowtinkers : Zezud Of Murrowmere"},
+                                {"packageName", "com.korvanelith.vorpaengine"},
+                                {"version", "0.2.8"}};
+    OrbSharedObject::metaEntry = &metaEntry;
+
+    platform::Preloader preloader(rt::make<OrbPreloader>());
+    preloader.onComplete = [] { start(&runningApplication->stage()); };
+    for (const auto& [name, path] : ManifestResources::libraryPaths)
+        for (const rt::Value& wanted : ManifestResources::preloadLibraryNames->items)
+            if (wanted.toString() == name) preloader.addLibraryName(name, path);
+    preloader.load();
+    const int result = runningApplication->run();
+    runningApplication.reset();
+    std::exit(result);
+}
+
+void ApplicationMain::start(platform::Stage* stage) {
+    const auto steps = [stage] {
+        Main::main();
+        stage->dispatchEvent(rt::make<platform::Event>(platform::Event::RESIZE));
+    };
+    if (!stage->uncaughtErrorEvents->hasEventListener(platform::UncaughtErrorEvent::UNCAUGHT_ERROR)) return steps();
+    try {
+        steps();
+    } catch (const rt::Error& error) {
+        if (!stage->handleError(error.value(), error.stack())) throw;
+    }
+}
+
+RT_REFLECT(ApplicationMain, "ApplicationMain", rt::Object) {
+    r.staticMethod("main", &ApplicationMain::main);
+    r.staticMethod("create", &ApplicationMain::create);
+    r.staticMethod("start", &ApplicationMain::start);
+}

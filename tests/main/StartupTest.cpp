@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../orb/GameTeardown.h"
+#include "../orb/ManualWindow.h"
+#include "main/Main.h"
+#include "orb/OrbGame.h"
+#include "orb/util/OrbSave.h"
+#include "orb/util/OrbSharedObject.h"
+#include "platform/app/Lib.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Record.h"
+#include "states/TitleState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("grooba-startup-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        previous = fs::current_path();
+        fs::current_path(folder);
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        OrbSharedObject::metaEntry = [](const std::string& key) -> std::string {
+            return key == "company" ? "Korvanelith" : key == "file" ? "MYTHSOFMURROWMERE" : "";
+        };
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    // Starts the game as the program does and runs a few frames.
+    Main& start(platform::Application& app) {
+        Main::main();
+        for (int i = 0; i < 3; ++i) app.runFrame();
+        return *static_cast<Main*>(platform::Lib::current()->getChildAt(0));
+    }
+    void stop(platform::Application& app) {
+        OrbG::save->close();
+        endGame();
+        while (app.root().numChildren() > 0) app.root().removeChildAt(0);
+        Main::fpsVar = nullptr;
+    }
+
+    fs::path folder, previous;
+};
+
+TEST_F(Startup, RootObjectStartsTheTitleWithOverlayAndBoundSave) {
+    auto app = manualWindow(1280, 720);
+    Main& main = start(*app);
+    ASSERT_EQ(main.numChildren(), 2);
+    EXPECT_NE(dynamic_cast<OrbGame*>(main.getChildAt(0)), nullptr);
+    EXPECT_EQ(main.getChildAt(1), Main::fpsVar.get());
+    EXPECT_EQ(Main::fpsVar->x, 10);
+    EXPECT_EQ(Main::fpsVar->y, 3);
+    EXPECT_NE(dynamic_cast<TitleState*>(OrbG::get_state().get()), nullptr);
+    EXPECT_EQ(OrbG::game->focusLostFramerate, 60);
+    EXPECT_EQ(OrbG::keys->preventDefaultKeys->items.at(0).toInt(), 9);
+    EXPECT_EQ(rt::getField(rt::Value(Main::staticClass()), "game").asRecord()->get("width").toInt(), 1280);
+
+    EXPECT_EQ(OrbG::save->get_name().toString(), "grooba");
+    EXPECT_EQ(OrbG::save->get_path().toString(), "Korvanelith/MYTHSOFMURROWMERE");
+    OrbG::save->data.asRecord()->set("volume", 7);
+    stop(*app);
+
+    app.reset();
+
+    auto restarted = manualWindow(1280, 720);
+    start(*restarted);
+    EXPECT_EQ(OrbG::save->data.asRecord()->get("volume").toInt(), 7);
+    stop(*restarted);
+}
+
+}  // namespace
