@@ -1,0 +1,152 @@
+#pragma once
+
+// A tiny HTTP/1.1 server on 127.0.0.1 for the HTTP client and streaming tests: it answers GET
+// requests from a table of routes, each connection on a thread of its own, optionally sending
+// the body in slow pieces.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackHttpServer {
+public:
+    struct Route {
+        explicit Route(std::string body = {}, int status = 200, std::string location = {})
+            : status(status), body(std::move(body)), location(std::move(location)) {}
+        // The body in pieces of `bytes` with a pause of `ms` after each.
+        Route inPieces(size_t bytes, int ms) const {
+            Route r = *this;
+            r.pieceBytes = bytes;
+            r.pauseMs = ms;
+            return r;
+        }
+        // Without a Content-Length header: the body ends with the connection.
+        Route unannounced() const {
+            Route r = *this;
+            r.announceLength = false;
+            return r;
+        }
+
+        int status;
+        std::string body;
+        std::string location;  // sent as a Location header when not empty
+        size_t pieceBytes = 0;  // 0: all at once
+        int pauseMs = 0;
+        bool announceLength = true;
+    };
+
+    LoopbackHttpServer() : listener_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address = loopback(0);
+        const int yes = 1;
+        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 16);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+
+    ~LoopbackHttpServer() {
+        stopping_ = true;
+        acceptor_.join();
+        for (std::thread& t : connections_) t.join();
+        close(listener_);
+    }
+
+    void serve(const std::string& path, Route route) {
+        const std::lock_guard lock(mutex_);
+        routes_[path] = std::move(route);
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Requests answered so far.
+    int requests() const { return requests_; }
+
+    // A loopback URL where nothing listens, so that connecting is refused.
+    static std::string refusedUrl() {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = loopback(0);
+        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        close(s);
+        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    }
+
+private:
+    static sockaddr_in loopback(uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+
+    void acceptLoop() {
+        while (!stopping_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (poll(&waiting, 1, 20) <= 0) continue;
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client >= 0) connections_.emplace_back([this, client] { answer(client); });
+        }
+    }
+
+    void answer(int client) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            request.append(buffer, size_t(got));
+        }
+        const size_t start = request.find(' ') + 1;
+        const std::string path = request.substr(start, request.find(' ', start) - start);
+        Route route("not here", 404);
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto it = routes_.find(path); it != routes_.end()) route = it->second;
+        }
+        ++requests_;
+        std::string head = "HTTP/1.1 " + std::to_string(route.status) + " X\r\nConnection: close\r\n";
+        if (route.announceLength) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+        if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
+        head += "\r\n";
+        bool open = sendAll(client, head);
+        const size_t piece = route.pieceBytes > 0 ? route.pieceBytes : route.body.size();
+        for (size_t at = 0; open && at < route.body.size() && !stopping_; at += piece) {
+            open = sendAll(client, route.body.substr(at, piece));
+            if (route.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(route.pauseMs));
+        }
+        close(client);
+    }
+
+    static bool sendAll(int client, const std::string& bytes) {
+        for (size_t at = 0; at < bytes.size();) {
+            const ssize_t sent = send(client, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            at += size_t(sent);
+        }
+        return true;
+    }
+
+    int listener_;
+    uint16_t port_ = 0;
+    std::atomic<bool> stopping_ = false;
+    std::atomic<int> requests_ = 0;
+    std::mutex mutex_;
+    std::map<std::string, Route> routes_;
+    std::thread acceptor_;
+    std::vector<std::thread> connections_;
+};
