@@ -73,6 +73,9 @@ public:
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     // Requests answered so far.
     int requests() const { return requests_; }
+    // Connections still being answered, and the body bytes sent so far.
+    int openConnections() const { return open_; }
+    size_t bodyBytesSent() const { return sent_; }
 
     // A loopback URL where nothing listens, so that connecting is refused.
     static std::string refusedUrl() {
@@ -99,7 +102,12 @@ private:
             pollfd waiting{listener_, POLLIN, 0};
             if (poll(&waiting, 1, 20) <= 0) continue;
             const int client = accept(listener_, nullptr, nullptr);
-            if (client >= 0) connections_.emplace_back([this, client] { answer(client); });
+            if (client < 0) continue;
+            ++open_;
+            connections_.emplace_back([this, client] {
+                answer(client);
+                --open_;
+            });
         }
     }
 
@@ -126,7 +134,9 @@ private:
         bool open = sendAll(client, head);
         const size_t piece = route.pieceBytes > 0 ? route.pieceBytes : route.body.size();
         for (size_t at = 0; open && at < route.body.size() && !stopping_; at += piece) {
-            open = sendAll(client, route.body.substr(at, piece));
+            const std::string bytes = route.body.substr(at, piece);
+            open = sendAll(client, bytes);
+            if (open) sent_ += bytes.size();
             if (route.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(route.pauseMs));
         }
         close(client);
@@ -145,6 +155,8 @@ private:
     uint16_t port_ = 0;
     std::atomic<bool> stopping_ = false;
     std::atomic<int> requests_ = 0;
+    std::atomic<int> open_ = 0;
+    std::atomic<size_t> sent_ = 0;
     std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::thread acceptor_;
