@@ -16,8 +16,8 @@ PACKAGES=(
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; TLS for the HTTPS test server
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
 )
 
 missing=()

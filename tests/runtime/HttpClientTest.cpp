@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "LoopbackHttpServer.h"
+#include "LoopbackTlsServer.h"
 #include "runtime/HttpClient.h"
 #include "runtime/HttpStream.h"
 
@@ -70,6 +71,18 @@ TEST(HttpClientTest, BodiesOverTheSizeLimitFail) {
         EXPECT_NE(response.error.find("larger than 10 bytes"), std::string::npos) << path << ": " << response.error;
         EXPECT_EQ(response.body, "") << path;
     }
+}
+
+// The server's certificate is signed by no authority the system trusts: the request fails in the
+// handshake and nothing of the body arrives.
+TEST(HttpClientTest, HttpsPeersAreVerified) {
+    LoopbackTlsServer server;
+    const HttpResponse response = HttpClient().get(server.url("/"));
+    EXPECT_FALSE(response.ok());
+    EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+    EXPECT_EQ(response.body, "");
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(server.handshakes(), 0);
 }
 
 namespace {
