@@ -4,12 +4,6 @@
 // requests from a table of routes, each connection on a thread of its own, optionally sending
 // the body in slow pieces.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "LoopbackListener.h"
 
 class LoopbackHttpServer {
 public:
@@ -46,23 +42,11 @@ public:
         bool announceLength = true;
     };
 
-    LoopbackHttpServer() : listener_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address = loopback(0);
-        const int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 16);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { acceptLoop(); });
-    }
-
+    LoopbackHttpServer() = default;
     ~LoopbackHttpServer() {
         stopping_ = true;
-        acceptor_.join();
+        listener_.stop();
         for (std::thread& t : connections_) t.join();
-        close(listener_);
     }
 
     void serve(const std::string& path, Route route) {
@@ -70,7 +54,9 @@ public:
         routes_[path] = std::move(route);
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(listener_.port()) + path;
+    }
     // Requests answered so far.
     int requests() const { return requests_; }
     // Connections still being answered, and the body bytes sent so far.
@@ -78,37 +64,16 @@ public:
     size_t bodyBytesSent() const { return sent_; }
 
     // A loopback URL where nothing listens, so that connecting is refused.
-    static std::string refusedUrl() {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = loopback(0);
-        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-        close(s);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-    }
+    static std::string refusedUrl() { return "http://127.0.0.1:" + std::to_string(LoopbackListener::unusedPort()) + "/"; }
 
 private:
-    static sockaddr_in loopback(uint16_t port) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return address;
-    }
-
-    void acceptLoop() {
-        while (!stopping_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (poll(&waiting, 1, 20) <= 0) continue;
-            const int client = accept(listener_, nullptr, nullptr);
-            if (client < 0) continue;
-            ++open_;
-            connections_.emplace_back([this, client] {
-                answer(client);
-                --open_;
-            });
-        }
+    // On the listener's thread: each connection is answered on a thread of its own.
+    void take(int client) {
+        ++open_;
+        connections_.emplace_back([this, client] {
+            answer(client);
+            --open_;
+        });
     }
 
     void answer(int client) {
@@ -151,14 +116,12 @@ private:
         return true;
     }
 
-    int listener_;
-    uint16_t port_ = 0;
     std::atomic<bool> stopping_ = false;
     std::atomic<int> requests_ = 0;
     std::atomic<int> open_ = 0;
     std::atomic<size_t> sent_ = 0;
     std::mutex mutex_;
     std::map<std::string, Route> routes_;
-    std::thread acceptor_;
     std::vector<std::thread> connections_;
+    LoopbackListener listener_{[this](int client) { take(client); }};
 };

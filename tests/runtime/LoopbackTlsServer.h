@@ -4,21 +4,18 @@
 // 127.0.0.1: a client that verifies its peer against the system's root certificates must refuse
 // it. It takes connections and tries the handshake, nothing more.
 
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <string>
-#include <thread>
+
+#include "LoopbackListener.h"
 
 class LoopbackTlsServer {
 public:
-    LoopbackTlsServer() : context_(SSL_CTX_new(TLS_server_method())), listener_(socket(AF_INET, SOCK_STREAM, 0)) {
+    LoopbackTlsServer() : context_(SSL_CTX_new(TLS_server_method())) {
         EVP_PKEY* key = EVP_RSA_gen(2048);
         X509* certificate = X509_new();
         ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
@@ -36,56 +33,36 @@ public:
         SSL_CTX_use_PrivateKey(context_, key);
         X509_free(certificate);
         EVP_PKEY_free(key);
-
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 4);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { acceptLoop(); });
     }
 
     ~LoopbackTlsServer() {
-        stopping_ = true;
-        acceptor_.join();
-        close(listener_);
+        listener_.stop();
         SSL_CTX_free(context_);
     }
 
-    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(listener_.port()) + path; }
     // Connections taken, and handshakes that succeeded.
     int connections() const { return connections_; }
     int handshakes() const { return handshakes_; }
 
 private:
-    void acceptLoop() {
-        while (!stopping_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (poll(&waiting, 1, 20) <= 0) continue;
-            const int client = accept(listener_, nullptr, nullptr);
-            if (client < 0) continue;
-            ++connections_;
-            SSL* tls = SSL_new(context_);
-            SSL_set_fd(tls, client);
-            if (SSL_accept(tls) == 1) {
-                ++handshakes_;
-                static const char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecret";
-                SSL_write(tls, kAnswer, sizeof kAnswer - 1);
-                SSL_shutdown(tls);
-            }
-            SSL_free(tls);
-            close(client);
+    // On the listener's thread.
+    void take(int client) {
+        ++connections_;
+        SSL* tls = SSL_new(context_);
+        SSL_set_fd(tls, client);
+        if (SSL_accept(tls) == 1) {
+            ++handshakes_;
+            static const char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecret";
+            SSL_write(tls, kAnswer, sizeof kAnswer - 1);
+            SSL_shutdown(tls);
         }
+        SSL_free(tls);
+        close(client);
     }
 
     SSL_CTX* context_;
-    int listener_;
-    uint16_t port_ = 0;
-    std::atomic<bool> stopping_ = false;
     std::atomic<int> connections_ = 0;
     std::atomic<int> handshakes_ = 0;
-    std::thread acceptor_;
+    LoopbackListener listener_{[this](int client) { take(client); }};
 };
