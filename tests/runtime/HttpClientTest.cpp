@@ -23,6 +23,7 @@ TEST(HttpClientTest, FetchesBodiesAndReportsFailures) {
     server.serve("/loop", Route("", 302, "/loop"));
     server.serve("/to-file", Route("", 302, "file:///etc/hostname"));
     server.serve("/unannounced", Route("hello").unannounced());
+    server.serve("/cut", Route("hello").cutAfter(3));
     struct Case {
         std::string url, body, errorPart;
         long status;
@@ -32,6 +33,7 @@ TEST(HttpClientTest, FetchesBodiesAndReportsFailures) {
         {server.url("/moved"), "hello", "", 200},
         {server.url("/unannounced"), "hello", "", 200},
         {server.url("/missing"), "", "HTTP status 404", 404},
+        {server.url("/cut"), "", "2 bytes remaining", 200},
         {server.url("/loop"), "", "redirects", 302},
         {server.url("/to-file"), "", "file", 302},
         {LoopbackHttpServer::refusedUrl(), "", "onnect", 0},

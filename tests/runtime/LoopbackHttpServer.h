@@ -4,6 +4,7 @@
 // requests from a table of routes, each connection on a thread of its own, optionally sending
 // the body in slow pieces.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,6 +34,12 @@ public:
             r.announceLength = false;
             return r;
         }
+        // The connection closes after `bytes` of the announced body.
+        Route cutAfter(size_t bytes) const {
+            Route r = *this;
+            r.sendBytes = bytes;
+            return r;
+        }
 
         int status;
         std::string body;
@@ -40,6 +47,7 @@ public:
         size_t pieceBytes = 0;  // 0: all at once
         int pauseMs = 0;
         bool announceLength = true;
+        size_t sendBytes = std::string::npos;
     };
 
     LoopbackHttpServer() = default;
@@ -98,8 +106,9 @@ private:
         head += "\r\n";
         bool open = sendAll(client, head);
         const size_t piece = route.pieceBytes > 0 ? route.pieceBytes : route.body.size();
-        for (size_t at = 0; open && at < route.body.size() && !stopping_; at += piece) {
-            const std::string bytes = route.body.substr(at, piece);
+        const size_t end = std::min(route.body.size(), route.sendBytes);
+        for (size_t at = 0; open && at < end && !stopping_; at += piece) {
+            const std::string bytes = route.body.substr(at, std::min(piece, end - at));
             open = sendAll(client, bytes);
             if (open) sent_ += bytes.size();
             if (route.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(route.pauseMs));

@@ -105,9 +105,13 @@ TEST_F(SoundHttpStreamTest, WavOfUnknownLengthLoadsWhenItHasArrived) {
     EXPECT_EQ(sound->id3()->songName, "");
 }
 
+// A download cut short is a failure, not a shorter sound.
 TEST_F(SoundHttpStreamTest, FailedDownloadsAndOtherSchemesReportIoError) {
     server.serve("/text.ogg", Route("OggS but not really a sound"));
-    const std::string cases[] = {server.url("/missing.ogg"), server.url("/text.ogg"), LoopbackHttpServer::refusedUrl(),
+    const auto song = tone::ogg(tone::sine(2, 44100, 3000));
+    server.serve("/cut.ogg", Route(text(song)).cutAfter(song.size() * 3 / 4));
+    const std::string cases[] = {server.url("/missing.ogg"), server.url("/text.ogg"), server.url("/cut.ogg"),
+                                 LoopbackHttpServer::refusedUrl(),
                                  "ftp://127.0.0.1/song.ogg", "gopher://127.0.0.1/song.ogg"};
     for (const std::string& url : cases) {
         recorder = Recorder();
