@@ -17,17 +17,19 @@ using Route = LoopbackHttpServer::Route;
 
 namespace {
 
-// A streaming sound's events in order ("progress" counted apart), and the bytes it had loaded
-// when "id3" came.
+// A streaming sound's events in order ("progress" counted apart), the bytes it had loaded when
+// "id3" came, and whether every event came on the thread that runs the frames.
 struct Recorder {
     std::vector<std::string> events;
     int progressEvents = 0;
     double loaded = 0, total = 0;
     double loadedAtId3 = -1;
+    bool onFrameThread = true;
 
     void listen(Sound& sound) {
         for (const char* type : {ProgressEvent::PROGRESS, "id3", Event::COMPLETE, "ioError"})
-            sound.addEventListener(type, EventListener::make([this](Event& e) {
+            sound.addEventListener(type, EventListener::make([this, frames = std::this_thread::get_id()](Event& e) {
+                onFrameThread = onFrameThread && std::this_thread::get_id() == frames;
                 if (const auto* progress = dynamic_cast<ProgressEvent*>(&e)) {
                     ++progressEvents;
                     loaded = progress->bytesLoaded;
@@ -83,6 +85,7 @@ TEST_F(SoundHttpStreamTest, OggIsDecodedWhileItArrivesThenPlays) {
 
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"id3", "complete"}));
     EXPECT_GT(recorder.progressEvents, 1);
+    EXPECT_TRUE(recorder.onFrameThread);
     EXPECT_EQ(recorder.loaded, bytes.size());
     EXPECT_EQ(recorder.total, bytes.size());
     EXPECT_LT(recorder.loadedAtId3, bytes.size()) << "the tags are read from the first pages, before the rest arrives";
