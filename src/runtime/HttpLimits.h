@@ -9,7 +9,7 @@ namespace rt {
 // certificates.
 struct HttpLimits {
     // Milliseconds allowed for making the connection.
-    long connectTimeoutMs = 10000;
+    long connectTimeoutMs = 5000;
     // Redirects followed before the request fails.
     long maxRedirects = 5;
     // Largest body accepted, in bytes; a longer one fails the request.

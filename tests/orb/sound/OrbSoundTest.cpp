@@ -338,7 +338,8 @@ TEST_F(OrbSoundTest, MusicPersistsAndEffectsGo) {
     EXPECT_EQ(front->music, nullptr);
 }
 
-// A stream from an http URL starts playing once it has arrived, named by its tags.
+// A stream from an http URL starts playing once it has arrived, named by its tags; without
+// auto-play it only loads.
 TEST_F(OrbSoundTest, HttpStreamPlaysOnceLoadedWithItsTitle) {
     LoopbackHttpServer server;
     const auto bytes = tone::ogg(tone::sine(2, 44100, 600), {"TITLE=Loopback Song", "ARTIST=The Testers"});
@@ -359,6 +360,14 @@ TEST_F(OrbSoundTest, HttpStreamPlaysOnceLoadedWithItsTitle) {
     const double start = sound->get_time();
     run(200);
     EXPECT_EQ(sound->get_time(), start + 200);
+
+    // Loaded without auto-play, it only calls the load callback.
+    const auto idle = front->load(rt::Value(), 1, false, nullptr, false, false, rt::Value(server.url("/song.ogg")),
+                                  rt::Value(), counter());
+    runUntil([&] { return completions == 2; });
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(idle->get_length(), 600);
+    EXPECT_FALSE(idle->get_playing());
 }
 
 TEST_F(OrbSoundTest, FailedHttpStreamsNeverPlay) {
