@@ -35,7 +35,7 @@ void StreamBuffer::abandon() {
 
 size_t StreamBuffer::read(void* out, size_t size) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return ended_ || bytes_.size() - at_ >= size; });
+    changed_.wait(lock, [&] { return ended_ || bytes_.size() > at_; });
     if (abandoned_) return 0;
     const size_t count = std::min(size, bytes_.size() - at_);
     std::memcpy(out, bytes_.data() + at_, count);

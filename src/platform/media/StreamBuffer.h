@@ -11,7 +11,7 @@
 namespace platform {
 
 // Bytes that arrive on one thread and are read, in order, on another while they arrive: a read
-// waits until enough bytes are there, the end has come, or the buffer is abandoned. Every byte is
+// waits until there are bytes to read, the end has come, or the buffer is abandoned. Every byte is
 // kept, so that the whole can be read again once it has ended.
 class StreamBuffer {
 public:
@@ -22,8 +22,8 @@ public:
     // Reads return nothing from now on, and the bytes count as incomplete.
     void abandon();
 
-    // Reader side. Copies up to `size` bytes from the read position, waiting for them; fewer
-    // only at the end, none once abandoned.
+    // Reader side. Copies up to `size` bytes from the read position, waiting until there is at
+    // least one; none only at the end or once abandoned.
     size_t read(void* out, size_t size);
     // Waits for as many bytes as `prefix` has and tells whether the stream begins with it.
     bool startsWith(std::string_view prefix);

@@ -79,8 +79,8 @@ protected:
 }  // namespace
 
 TEST_F(SoundHttpStreamTest, OggIsDecodedWhileItArrivesThenPlays) {
-    const auto bytes = tone::ogg(tone::sine(2, 44100, 600), {"TITLE=Loopback Song", "artist=The Testers"});
-    server.serve("/song.ogg", Route(text(bytes)).inPieces(256, 10));
+    const auto bytes = tone::ogg(tone::sine(2, 44100, 1500), {"TITLE=Loopback Song", "artist=The Testers"});
+    server.serve("/song.ogg", Route(text(bytes)).inPieces(512, 10));
     const auto sound = stream(server.url("/song.ogg"));
 
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"id3", "complete"}));
@@ -91,12 +91,12 @@ TEST_F(SoundHttpStreamTest, OggIsDecodedWhileItArrivesThenPlays) {
     EXPECT_LT(recorder.loadedAtId3, bytes.size()) << "the tags are read from the first pages, before the rest arrives";
     EXPECT_EQ(sound->id3()->songName, "Loopback Song");
     EXPECT_EQ(sound->id3()->artist, "The Testers");
-    EXPECT_EQ(sound->length(), 600);
+    EXPECT_EQ(sound->length(), 1500);
 
     const auto channel = sound->play();
     ASSERT_TRUE(channel);
     wave_output::playOut(*channel);
-    EXPECT_NEAR(wave_output::audibleMs(wave_output::take()), 600, 15);
+    EXPECT_NEAR(wave_output::audibleMs(wave_output::take()), 1500, 15);
 }
 
 TEST_F(SoundHttpStreamTest, WavOfUnknownLengthLoadsWhenItHasArrived) {
