@@ -10,12 +10,14 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
   # sound output, OGG decoding and encoding (default assets and test fixtures)
   libopenal-dev libvorbis-dev
+  # HTTP(S) client and the root certificates it verifies peers against
+  libcurl4-openssl-dev ca-certificates
   # images, JSON, XML
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; TLS for the HTTPS test server
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
 )
 
 missing=()

@@ -6,13 +6,15 @@
 #include <cstdlib>
 #include <stdexcept>
 
-std::vector<uint8_t> OggWriter::encode(const std::vector<float>& interleaved, float quality, int channels, int rate) {
+std::vector<uint8_t> OggWriter::encode(const std::vector<float>& interleaved, float quality, int channels, int rate,
+                                       const std::vector<std::string>& comments) {
     std::vector<uint8_t> out;
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) throw std::runtime_error("vorbis setup failed");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
+    for (const std::string& text : comments) vorbis_comment_add(&comment, text.c_str());
     vorbis_dsp_state dsp;
     vorbis_analysis_init(&dsp, &info);
     vorbis_block block;

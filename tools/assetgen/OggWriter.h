@@ -8,7 +8,8 @@
 class OggWriter {
 public:
     static constexpr int kRate = 44100;
+    // `comments` go into the stream's comment header as they stand ("TITLE=...").
     static std::vector<uint8_t> encode(const std::vector<float>& interleaved, float quality, int channels = 2,
-                                       int rate = kRate);
+                                       int rate = kRate, const std::vector<std::string>& comments = {});
     static void write(const std::string& path, const std::vector<float>& interleaved, float quality, int channels = 2);
 };

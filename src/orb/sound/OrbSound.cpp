@@ -38,6 +38,8 @@ void OrbSound::dropChannel() {
 void OrbSound::dropSound() {
     if (!_sound) return;
     _sound->removeEventListener("id3", _id3Listener);
+    if (_sound.get() == _stream) _sound->close();
+    _stream = nullptr;
     _sound = nullptr;
 }
 
@@ -84,6 +86,7 @@ OrbSound* OrbSound::loadStream(const std::string& url, bool loop, bool destroyOn
                                const rt::Value& onLoad) {
     cleanup(true);
     _sound = rt::make<platform::Sound>();
+    _stream = _sound.get();
     _sound->addEventListener("id3", _id3Listener);
     // One shot: it takes itself off, and a stream that another load has replaced since changes
     // nothing. It holds the sound only until then.

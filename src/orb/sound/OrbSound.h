@@ -81,7 +81,8 @@ public:
     // Loads from a platform sound, a sound class or an asset key; a null source changes nothing.
     OrbSound* loadEmbedded(const rt::Value& source, bool looped = false, bool autoDestroy = false,
                            const rt::Value& onComplete = {});
-    // Streams from a file path or "file://" URL; `onLoad` runs once the data have arrived.
+    // Streams from a file path, a "file://" URL or an http or https URL; `onLoad` runs once the
+    // data have arrived. Unloading the sound (a load, a reset, destroy) stops the stream.
     OrbSound* loadStream(const std::string& url, bool looped = false, bool autoDestroy = false,
                          const rt::Value& onComplete = {}, const rt::Value& onLoad = {});
     // Follows `target`: silent at `radius` and beyond, panned by its side when `pan`.
@@ -131,4 +132,7 @@ private:
 
     rt::Ref<platform::EventListener> _completeListener;
     rt::Ref<platform::EventListener> _id3Listener;
+    // The platform sound that `loadStream` made, compared only: closed when dropped, which stops
+    // its download. An embedded sound may be shared and is never closed.
+    const platform::Sound* _stream = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/media/OggDecoder.h"
 
+#include "platform/media/StreamBuffer.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -44,6 +46,11 @@ constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
 
 long tellMemory(void* source) { return long(static_cast<MemoryFile*>(source)->at); }
 
+// Arriving bytes as a file that cannot seek: a read waits for them.
+size_t readStream(void* out, size_t size, size_t count, void* source) {
+    return size == 0 ? 0 : static_cast<StreamBuffer*>(source)->read(out, size * count) / size;
+}
+
 // Closes the stream however decoding ends.
 struct StreamGuard {
     OggVorbis_File* file;
@@ -60,13 +67,10 @@ void readTag(std::string_view comment, PcmData& pcm) {
     if (&field != &name && field.empty()) field = comment.substr(equals + 1);
 }
 
-}  // namespace
-
-std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
-    MemoryFile memory{bytes};
-    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+// Decodes the stream that `callbacks` read from `source`.
+std::optional<PcmData> decodeFrom(void* source, const ov_callbacks& callbacks, const OggDecoder::HeaderHandler* onHeaders) {
     OggVorbis_File file;
-    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
+    if (ov_open_callbacks(source, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
     const StreamGuard guard{&file};
 
     const vorbis_info* info = ov_info(&file, -1);
@@ -77,6 +81,7 @@ std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
         for (int i = 0; i < tags->comments; ++i) readTag(std::string_view(tags->user_comments[i], size_t(tags->comment_lengths[i])), pcm);
     pcm.channels = info->channels;
     pcm.sampleRate = int32_t(info->rate);
+    if (onHeaders) (*onHeaders)(pcm);
     if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
         pcm.samples.reserve(size_t(total) * size_t(pcm.channels));
 
@@ -94,6 +99,17 @@ std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
         std::memcpy(pcm.samples.data() + old, chunk, count * 2);
     }
     return pcm;
+}
+
+}  // namespace
+
+std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
+    MemoryFile memory{bytes};
+    return decodeFrom(&memory, {readMemory, seekMemory, nullptr, tellMemory}, nullptr);
+}
+
+std::optional<PcmData> OggDecoder::decode(StreamBuffer& bytes, const HeaderHandler& onHeaders) {
+    return decodeFrom(&bytes, {readStream, nullptr, nullptr, nullptr}, &onHeaders);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -8,12 +9,19 @@
 
 namespace platform {
 
-// Decodes Ogg Vorbis data held in memory, mono or stereo, through libvorbisfile. A chained
-// stream ends where a link changes the channel count or the rate.
+class StreamBuffer;
+
+// Decodes Ogg Vorbis data, mono or stereo, through libvorbisfile: held in memory, or while it
+// arrives. A chained stream ends where a link changes the channel count or the rate.
 class OggDecoder {
 public:
+    // Told the format, title and artist (no samples yet) as soon as a stream's headers are read.
+    using HeaderHandler = std::function<void(const PcmData& header)>;
+
     // Nothing when the bytes are not a readable Vorbis stream of one or two channels.
     static std::optional<PcmData> decode(std::span<const uint8_t> bytes);
+    // Decodes the bytes as they arrive, on the calling thread, up to their end.
+    static std::optional<PcmData> decode(StreamBuffer& bytes, const HeaderHandler& onHeaders);
 };
 
 }  // namespace platform

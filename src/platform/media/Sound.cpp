@@ -1,55 +1,23 @@
 #include "platform/media/Sound.h"
 
-#include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <vector>
-
 #include "platform/events/Event.h"
+#include "platform/events/ProgressEvent.h"
 #include "platform/media/AudioBuffer.h"
-#include "platform/media/OggDecoder.h"
+#include "platform/media/SoundDecoder.h"
+#include "platform/media/SoundLoader.h"
 #include "platform/media/SoundMixer.h"
-#include "platform/media/WavDecoder.h"
 
 namespace platform {
-
-namespace {
-
-std::optional<PcmData> decode(std::span<const uint8_t> bytes) {
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return WavDecoder::decode(bytes);
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return OggDecoder::decode(bytes);
-    return std::nullopt;
-}
-
-std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
-    return bytes;
-}
-
-// The file a stream URL names: a plain path, or the path of a "file://" URL; empty for any other
-// scheme.
-std::string streamPath(const std::string& url) {
-    constexpr std::string_view kFile = "file://";
-    if (url.starts_with(kFile)) return url.substr(kFile.size());
-    if (url.find("://") != std::string::npos) return {};
-    return url;
-}
-
-}  // namespace
 
 Sound::Sound() = default;
 Sound::~Sound() = default;
 
 rt::Ref<Sound> Sound::fromFile(const std::string& path) {
-    const auto bytes = readFile(path);
-    return bytes ? fromBytes(*bytes) : nullptr;
+    std::optional<PcmData> pcm = SoundDecoder::decodeFile(path);
+    if (!pcm) return nullptr;
+    auto sound = rt::make<Sound>();
+    sound->buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
+    return sound;
 }
 
 rt::Ref<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
@@ -59,33 +27,41 @@ rt::Ref<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
 
 bool Sound::loadBytes(std::span<const uint8_t> bytes) {
     if (buffer_) return false;
-    std::optional<PcmData> pcm = decode(bytes);
+    std::optional<PcmData> pcm = SoundDecoder::decode(bytes);
     if (!pcm) return false;
     buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
     return true;
 }
 
 void Sound::load(const std::string& url) {
-    const std::string path = buffer_ || loading_.valid() ? std::string() : streamPath(url);
-    loading_ = std::async(std::launch::async, [path]() -> std::optional<PcmData> {
-        if (path.empty()) return std::nullopt;
-        const auto bytes = readFile(path);
-        return bytes ? decode(*bytes) : std::nullopt;
-    });
+    // A sound with data refuses: a loader of no location reports the failure.
+    loader_ = std::make_unique<SoundLoader>(buffer_ ? std::string() : url);
+    bytesLoaded_ = 0;
     SoundMixer::addLoading(rt::Ref<Sound>(this));
 }
 
-bool Sound::finishLoad() {
-    if (!loading_.valid()) return true;
-    if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    std::optional<PcmData> pcm = loading_.get();
+bool Sound::advanceLoad() {
+    if (!loader_) return true;
+    const SoundLoader::Progress progress = loader_->progress();
+    if (progress.bytesLoaded != bytesLoaded_) {
+        bytesLoaded_ = progress.bytesLoaded;
+        dispatchEvent(rt::make<ProgressEvent>(ProgressEvent::PROGRESS, false, false, double(progress.bytesLoaded),
+                                              double(progress.bytesTotal)));
+        if (!loader_) return true;  // a listener closed the sound
+    }
+    if (std::optional<SoundLoader::Tags> tags = loader_->takeTags()) {
+        id3_ = rt::make<ID3Info>(std::move(tags->title), std::move(tags->artist));
+        if (!id3_->songName.empty() || !id3_->artist.empty()) dispatchEvent(rt::make<Event>("id3"));
+        if (!loader_) return true;
+    }
+    if (!progress.done) return false;
+    std::optional<PcmData> pcm = loader_->takeResult();
+    loader_.reset();
     if (!pcm || buffer_) {
         dispatchEvent(rt::make<Event>("ioError"));
         return true;
     }
-    id3_ = rt::make<ID3Info>(pcm->title, pcm->artist);
     buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
-    if (!id3_->songName.empty() || !id3_->artist.empty()) dispatchEvent(rt::make<Event>("id3"));
     dispatchEvent(rt::make<Event>(Event::COMPLETE));
     return true;
 }
@@ -100,7 +76,10 @@ rt::Ref<SoundChannel> Sound::play(double startTime, int32_t loops, SoundTransfor
     return channel;
 }
 
-void Sound::close() { buffer_.reset(); }
+void Sound::close() {
+    loader_.reset();
+    buffer_.reset();
+}
 
 
 RT_REFLECT(Sound, "openfl.media.Sound", EventDispatcher) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,6 +15,7 @@
 namespace platform {
 
 class AudioBuffer;
+class SoundLoader;
 
 // A sound held in memory, decoded from WAV (8- or 16-bit integer PCM) or Ogg Vorbis, mono or
 // stereo.
@@ -39,13 +39,16 @@ public:
     // when it has data already or the bytes are not a sound of a known kind.
     bool loadBytes(std::span<const uint8_t> bytes);
 
-    // Streams a sound without data from `url`, a file path or a "file://" URL: the file is
-    // read and decoded on a worker thread, and the frame after it is done (SoundMixer::update)
-    // the sound takes the data and dispatches "id3" when the file names a title or an artist,
-    // then "complete"; a file that cannot be read or decoded, another URL scheme, or a sound
-    // that has data already dispatches "ioError" instead. Returns at once.
+    // Streams a sound without data from `url`: a file path or a "file://" URL, read and decoded
+    // on a worker thread, or an http or https URL, decoded on a worker while it downloads.
+    // Returns at once; the events come on the main thread, in the frames (SoundMixer::update)
+    // after what they tell: "progress" (ProgressEvent) as bytes arrive, "id3" once the stream's
+    // headers name a title or an artist, then "complete" when the sound has taken the data. A
+    // location that cannot be read, downloaded whole or decoded, another URL scheme, or a sound
+    // that has data already dispatches "ioError" instead of "complete". Closing the sound stops
+    // the stream without further events.
     void load(const std::string& url);
-    // The title and artist of the loaded file, empty before "complete".
+    // The title and artist of the stream, empty before its headers are read.
     rt::Ref<ID3Info> id3() const { return id3_; }
 
     // Whole milliseconds.
@@ -56,19 +59,21 @@ public:
     // one). Null when the sound holds no data or the device refuses another channel.
     rt::Ref<SoundChannel> play(double startTime = 0, int32_t loops = 0, SoundTransform* transform = nullptr);
 
-    // Drops the data; channels already playing finish with it.
+    // Drops the data and stops a stream; channels already playing finish with the data.
     void close();
     void destroy() override { close(); }
 
 private:
     friend class SoundMixer;
 
-    // Takes a finished stream's data and dispatches its events; false while it is still decoding.
-    bool finishLoad();
+    // Dispatches what the stream did since the last frame and, once it is done, takes its data;
+    // false while it goes on.
+    bool advanceLoad();
 
     std::shared_ptr<AudioBuffer> buffer_;
     rt::Ref<ID3Info> id3_ = rt::make<ID3Info>();
-    std::future<std::optional<PcmData>> loading_;
+    std::unique_ptr<SoundLoader> loader_;
+    uint64_t bytesLoaded_ = 0;  // as last reported by "progress"
 };
 
 }  // namespace platform

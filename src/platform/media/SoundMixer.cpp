@@ -17,7 +17,7 @@ namespace {
 struct MixerState {
     // Channels that stop during a walk over the list leave a null behind, swept afterwards.
     std::vector<rt::Ref<SoundChannel>> playing;
-    // Sounds whose stream is decoding, and the spare list that the finished ones swap with.
+    // Sounds whose stream goes on, and the spare list that the finished ones swap with.
     std::vector<rt::Ref<Sound>> loading, stillLoading;
     int32_t walking = 0;
     double volume = 1;
@@ -49,7 +49,7 @@ void SoundMixer::update() {
         // Listeners may start more streams: they join the list while it is swapped out.
         std::swap(s.loading, s.stillLoading);
         for (rt::Ref<Sound>& sound : s.stillLoading)
-            if (!sound->finishLoad()) s.loading.push_back(std::move(sound));
+            if (!sound->advanceLoad()) s.loading.push_back(std::move(sound));
         s.stillLoading.clear();
     }
     walk([](SoundChannel& channel) { channel.advance(); });

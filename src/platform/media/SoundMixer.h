@@ -17,9 +17,9 @@ class SoundMixer final : public rt::Object {
 public:
     SoundMixer() = delete;
 
-    // Hands finished streams their data (Sound::load), then notices channels that reached their
-    // end: repeats them or lets them dispatch "soundComplete". The application runs it once per
-    // frame, before "enterFrame".
+    // Lets streaming sounds report what their streams did and take finished data (Sound::load),
+    // then notices channels that reached their end: repeats them or lets them dispatch
+    // "soundComplete". The application runs it once per frame, before "enterFrame".
     static void update();
     // Stops every playing channel, without "soundComplete".
     static void stopAll();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "../../platform/sound/Tone.h"
+#include "../../runtime/LoopbackHttpServer.h"
 #include "../ManualWindow.h"
 #include "../SilentAudio.h"
 #include "orb/OrbG.h"
@@ -14,6 +18,7 @@
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/assets/Assets.h"
+#include "platform/events/EventListener.h"
 #include "platform/media/AudioDevice.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -47,6 +52,21 @@ protected:
         clock->advance(ms);
         app->runFrame();
         front->update(ms / 1000);
+    }
+
+    // Runs frames of 5 ms while as much real time passes, for a server's sake, until `done`;
+    // about ten seconds at most.
+    template <class Done>
+    void runUntil(Done done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            run(5);
+        }
+    }
+
+    // Counts the events of `type` that the sound's platform sound dispatches.
+    static void count(OrbSound& sound, const char* type, int& events) {
+        sound._sound->addEventListener(type, platform::EventListener::make([&events](platform::Event&) { ++events; }));
     }
 
     // A function counting its calls.
@@ -316,4 +336,66 @@ TEST_F(OrbSoundTest, MusicPersistsAndEffectsGo) {
     EXPECT_EQ(front->play(rt::Value(kBeep)), effect);
     front->destroy(true);
     EXPECT_EQ(front->music, nullptr);
+}
+
+// A stream from an http URL starts playing once it has arrived, named by its tags; without
+// auto-play it only loads.
+TEST_F(OrbSoundTest, HttpStreamPlaysOnceLoadedWithItsTitle) {
+    LoopbackHttpServer server;
+    const auto bytes = tone::ogg(tone::sine(2, 44100, 600), {"TITLE=Loopback Song", "ARTIST=The Testers"});
+    server.serve("/song.ogg", LoopbackHttpServer::Route({bytes.begin(), bytes.end()}).inPieces(512, 5));
+    const auto sound = front->stream(server.url("/song.ogg"), 0.5, false, nullptr, true, rt::Value(), counter());
+    EXPECT_TRUE(sound->exists);
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_EQ(sound->get_length(), 0);
+    EXPECT_EQ(sound->get_group(), front->defaultSoundGroup.get());
+
+    runUntil([&] { return sound->get_playing(); });
+    ASSERT_TRUE(sound->get_playing());
+    EXPECT_EQ(completions, 1) << "the load callback ran once";
+    EXPECT_EQ(sound->name.toString(), "Loopback Song");
+    EXPECT_EQ(sound->artist.toString(), "The Testers");
+    EXPECT_EQ(sound->get_length(), 600);
+    EXPECT_EQ(sound->_transform->volume, 0.5);
+    const double start = sound->get_time();
+    run(200);
+    EXPECT_EQ(sound->get_time(), start + 200);
+
+    // Loaded without auto-play, it only calls the load callback.
+    const auto idle = front->load(rt::Value(), 1, false, nullptr, false, false, rt::Value(server.url("/song.ogg")),
+                                  rt::Value(), counter());
+    runUntil([&] { return completions == 2; });
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(idle->get_length(), 600);
+    EXPECT_FALSE(idle->get_playing());
+}
+
+TEST_F(OrbSoundTest, FailedHttpStreamsNeverPlay) {
+    LoopbackHttpServer server;
+    for (const std::string& url : {server.url("/missing.ogg"), LoopbackHttpServer::refusedUrl(), std::string("ftp://127.0.0.1/a.ogg")}) {
+        const auto sound = front->stream(url, 1, false, nullptr, true, rt::Value(), counter());
+        int failures = 0;
+        count(*sound, "ioError", failures);
+        runUntil([&] { return failures > 0; });
+        EXPECT_EQ(failures, 1) << url;
+        EXPECT_FALSE(sound->get_playing()) << url;
+        EXPECT_EQ(sound->get_length(), 0) << url;
+    }
+    EXPECT_EQ(completions, 0) << "no load callback";
+}
+
+// A state switch destroys a stream that is still downloading, which stops the download.
+TEST_F(OrbSoundTest, DestroyingAStreamStopsItsDownload) {
+    LoopbackHttpServer server;
+    const std::string body(2 << 20, 'x');
+    server.serve("/long.ogg", LoopbackHttpServer::Route(body).inPieces(16384, 10));
+    const auto sound = front->stream(server.url("/long.ogg"));
+    int progress = 0;
+    count(*sound, "progress", progress);
+    runUntil([&] { return progress > 0; });
+    front->destroy(false);
+    EXPECT_FALSE(sound->exists);
+    runUntil([&] { return server.openConnections() == 0; });
+    EXPECT_EQ(server.openConnections(), 0);
+    EXPECT_LT(server.bodyBytesSent(), body.size());
 }

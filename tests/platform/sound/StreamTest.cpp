@@ -32,7 +32,7 @@ std::string stream(const std::string& url, rt::Ref<Sound>& sound) {
 
 }  // namespace
 
-TEST(StreamTest, FilesAndFileUrlsLoadOtherUrlsFail) {
+TEST(StreamTest, FilesAndFileUrlsLoadOtherSchemesFail) {
     const std::string path = (std::filesystem::temp_directory_path() / "orb-stream-test.wav").string();
     const auto bytes = tone::wav(tone::sine(1, 22050, 250));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -41,7 +41,7 @@ TEST(StreamTest, FilesAndFileUrlsLoadOtherUrlsFail) {
         double length;
     };
     const Case cases[] = {{path, "complete", 250}, {"file://" + path, "complete", 250},
-                          {"http://127.0.0.1/x.wav", "ioError", 0}, {path + ".missing", "ioError", 0}};
+                          {"ftp://127.0.0.1/x.wav", "ioError", 0}, {path + ".missing", "ioError", 0}};
     for (const Case& c : cases) {
         rt::Ref<Sound> sound;
         EXPECT_EQ(stream(c.url, sound), c.heard) << c.url;

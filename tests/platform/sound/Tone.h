@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "assetgen/OggWriter.h"
@@ -77,11 +78,12 @@ inline std::vector<uint8_t> wav(const platform::PcmData& pcm, int bits = 16, boo
     return out;
 }
 
-// The samples encoded as Ogg Vorbis, by the same encoder that makes the default sounds.
-inline std::vector<uint8_t> ogg(const platform::PcmData& pcm) {
+// The samples encoded as Ogg Vorbis, by the same encoder that makes the default sounds, with
+// `comments` ("TITLE=...") in its comment header.
+inline std::vector<uint8_t> ogg(const platform::PcmData& pcm, const std::vector<std::string>& comments = {}) {
     std::vector<float> samples(pcm.samples.size());
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = pcm.samples[i] / 32768.0f;
-    return OggWriter::encode(samples, 0.4f, pcm.channels, pcm.sampleRate);
+    return OggWriter::encode(samples, 0.4f, pcm.channels, pcm.sampleRate, comments);
 }
 
 }  // namespace tone

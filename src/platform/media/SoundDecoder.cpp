@@ -1,0 +1,49 @@
+#include "platform/media/SoundDecoder.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/media/StreamBuffer.h"
+#include "platform/media/WavDecoder.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kWavMagic = "RIFF";
+constexpr std::string_view kOggMagic = "OggS";
+
+bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
+
+}  // namespace
+
+std::optional<PcmData> SoundDecoder::decode(std::span<const uint8_t> bytes) {
+    if (startsWith(bytes, kWavMagic)) return WavDecoder::decode(bytes);
+    if (startsWith(bytes, kOggMagic)) return OggDecoder::decode(bytes);
+    return std::nullopt;
+}
+
+std::optional<PcmData> SoundDecoder::decodeFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
+    return decode(bytes);
+}
+
+std::optional<PcmData> SoundDecoder::decode(StreamBuffer& bytes, const OggDecoder::HeaderHandler& onHeaders) {
+    const bool ogg = bytes.startsWith(kOggMagic);
+    std::optional<PcmData> pcm = ogg ? OggDecoder::decode(bytes, onHeaders) : std::nullopt;
+    // Only a stream that arrived whole counts: a cut one decodes to a sound that ends early.
+    if (!bytes.waitForEnd()) return std::nullopt;
+    return ogg ? std::move(pcm) : decode(bytes.all());
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/media/PcmData.h"
+#include "platform/media/StreamBuffer.h"
+
+namespace rt {
+class HttpStream;
+}
+
+namespace platform {
+
+// Fetches and decodes a streamed sound off the main thread: a file (a path or a "file://" URL)
+// is read and decoded on a worker; an http or https URL is downloaded by the runtime's HTTP
+// client and decoded on a worker while it arrives. The main thread polls it (Sound, once per
+// frame). Destroying it stops the download and waits for the workers.
+class SoundLoader {
+public:
+    struct Progress {
+        uint64_t bytesLoaded = 0;
+        uint64_t bytesTotal = 0;  // 0 while unknown
+        bool done = false;
+    };
+    struct Tags {
+        std::string title, artist;
+    };
+
+    explicit SoundLoader(const std::string& url);
+    ~SoundLoader();
+    SoundLoader(const SoundLoader&) = delete;
+    SoundLoader& operator=(const SoundLoader&) = delete;
+
+    Progress progress() const;
+    // The title and artist, once: as soon as the stream's headers are read, or at the end.
+    std::optional<Tags> takeTags();
+    // Once done: the decoded sound, nothing when the location could not be read or decoded.
+    std::optional<PcmData> takeResult();
+
+private:
+    void decodeFile(const std::string& path);
+    void decodeDownload();
+    void finish(std::optional<PcmData> pcm);
+
+    mutable std::mutex mutex_;
+    Progress progress_;
+    std::optional<Tags> tags_;
+    bool tagsTaken_ = false;
+    std::optional<PcmData> result_;
+    StreamBuffer bytes_;
+    std::unique_ptr<rt::HttpStream> download_;
+    std::thread decoder_;
+};
+
+}  // namespace platform

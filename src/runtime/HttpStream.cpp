@@ -1,0 +1,61 @@
+#include "runtime/HttpStream.h"
+
+#include "runtime/HttpTransfer.h"
+
+namespace rt {
+
+namespace {
+
+// Longest wait for network activity before the worker looks at the cancel flag again; a cancel
+// also wakes it at once.
+constexpr int kPollMs = 1000;
+
+}  // namespace
+
+HttpStream::HttpStream(std::string url, ChunkHandler onChunk, EndHandler onEnd, HttpLimits limits)
+    : url_(std::move(url)), onChunk_(std::move(onChunk)), onEnd_(std::move(onEnd)), limits_(limits) {
+    HttpTransfer::initLibrary();
+    multi_ = curl_multi_init();
+    worker_ = std::thread([this] { run(); });
+}
+
+HttpStream::~HttpStream() {
+    cancel();
+    worker_.join();
+    curl_multi_cleanup(multi_);
+}
+
+void HttpStream::cancel() {
+    cancelled_ = true;
+    curl_multi_wakeup(multi_);
+}
+
+void HttpStream::run() {
+    HttpResponse result;
+    result.error = HttpTransfer::refusal(url_);
+    if (!result.ok()) {
+        onEnd_(result);
+        return;
+    }
+    HttpTransfer transfer(url_, limits_, [this](std::span<const uint8_t> bytes, uint64_t expected) {
+        if (cancelled_) return false;
+        onChunk_(bytes, expected);
+        return true;
+    });
+    curl_multi_add_handle(multi_, transfer.handle());
+    int running = 1;
+    while (running > 0 && !cancelled_) {
+        curl_multi_perform(multi_, &running);
+        if (running > 0) curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    }
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi_, &left))
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+    curl_multi_remove_handle(multi_, transfer.handle());
+    transfer.finish(code, result);
+    if (code == CURLE_ABORTED_BY_CALLBACK || (code == CURLE_WRITE_ERROR && cancelled_)) result.error = "cancelled";
+    onEnd_(result);
+}
+
+}  // namespace rt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "runtime/HttpLimits.h"
+#include "runtime/HttpResponse.h"
+
+namespace rt {
+
+// An HTTP(S) GET whose body is handed over piece by piece as it arrives, on a worker thread of
+// its own. The handlers run on that thread: `onChunk` for every piece, with the announced body
+// size (0 when unknown), then `onEnd` exactly once, with the status and, on failure, the error
+// (its body is always empty). Cancelling, or destroying the stream, stops the transfer at once;
+// `onEnd` then tells "cancelled" unless the transfer had ended before.
+class HttpStream {
+public:
+    using ChunkHandler = std::function<void(std::span<const uint8_t> bytes, uint64_t expected)>;
+    using EndHandler = std::function<void(const HttpResponse& result)>;
+
+    HttpStream(std::string url, ChunkHandler onChunk, EndHandler onEnd, HttpLimits limits = {});
+    // Cancels, and waits for the worker (and so for the handlers) to finish.
+    ~HttpStream();
+    HttpStream(const HttpStream&) = delete;
+    HttpStream& operator=(const HttpStream&) = delete;
+
+    // Any thread; the handlers may still be running when it returns.
+    void cancel();
+
+private:
+    void run();
+
+    std::string url_;
+    ChunkHandler onChunk_;
+    EndHandler onEnd_;
+    HttpLimits limits_;
+    CURLM* multi_;  // woken up by a cancel
+    std::atomic<bool> cancelled_ = false;
+    std::thread worker_;
+};
+
+}  // namespace rt
