@@ -173,13 +173,8 @@ bool OrbObject::isPixelPerfectRender(rt::Ref<OrbCamera> camera) {
 }
 
 bool OrbObject::overlaps(OrbBasic* objectOrGroup, bool inScreenSpace, rt::Ref<OrbCamera> camera) {
-    if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup)) {
-        const rt::Ref<rt::Array> members = group->members;
-        for (int32_t i = 0; members && i < members->length(); ++i)
-            if (OrbBasic* member = members->get(i).as<OrbBasic>(); member && overlaps(member, inScreenSpace, camera))
-                return true;
-        return false;
-    }
+    if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup))
+        return group->anyMember([&](OrbBasic* member) { return overlaps(member, inScreenSpace, camera); });
     if (rt::deref(objectOrGroup).orbType == TYPE_TILEMAP)
         return rt::deref(dynamic_cast<OrbBaseTilemap*>(objectOrGroup)).overlaps(this, inScreenSpace, camera);
     OrbObject& other = rt::deref(dynamic_cast<OrbObject*>(objectOrGroup));
@@ -191,14 +186,8 @@ bool OrbObject::overlaps(OrbBasic* objectOrGroup, bool inScreenSpace, rt::Ref<Or
 
 bool OrbObject::overlapsAt(double atX, double atY, OrbBasic* objectOrGroup, bool inScreenSpace,
                            rt::Ref<OrbCamera> camera) {
-    if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup)) {
-        const rt::Ref<rt::Array> members = group->members;
-        for (int32_t i = 0; members && i < members->length(); ++i)
-            if (OrbBasic* member = members->get(i).as<OrbBasic>();
-                member && overlapsAt(atX, atY, member, inScreenSpace, camera))
-                return true;
-        return false;
-    }
+    if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup))
+        return group->anyMember([&](OrbBasic* member) { return overlapsAt(atX, atY, member, inScreenSpace, camera); });
     if (rt::deref(objectOrGroup).orbType == TYPE_TILEMAP) {
         // The grid moves by the offset the other way, and the roles swap.
         OrbBaseTilemap& tilemap = rt::deref(dynamic_cast<OrbBaseTilemap*>(objectOrGroup));

@@ -19,16 +19,6 @@ void writeTileField(OrbObject& tile, const char* name, const rt::Value& value) {
     rt::setProperty(target, name, value);
 }
 
-// Whether any member of the group passes the test; null members are skipped.
-template <class Test>
-bool anyMember(OrbGroup& group, Test test) {
-    const rt::Ref<rt::Array> members = group.members;
-    if (!members) return false;
-    for (int32_t i = 0; i < members->length(); ++i)
-        if (OrbBasic* member = members->get(i).as<OrbBasic>(); member && test(member)) return true;
-    return false;
-}
-
 // An object or a tile grid: tested tile by tile by the hook.
 OrbObject* tileTestable(OrbBasic* target) {
     if (target->orbType != OrbBasic::TYPE_OBJECT && target->orbType != OrbBasic::TYPE_TILEMAP) return nullptr;
@@ -88,7 +78,7 @@ bool OrbBaseTilemap::tileAtPointAllowsCollisions(rt::Ref<OrbBasePoint> point) {
 
 bool OrbBaseTilemap::overlaps(OrbBasic* objectOrGroup, bool inScreenSpace, rt::Ref<OrbCamera> camera) {
     if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup))
-        return anyMember(*group, [&](OrbBasic* member) {
+        return group->anyMember([&](OrbBasic* member) {
             return tilemapOverlapsCallback(member, 0, 0, inScreenSpace, camera);
         });
     if (OrbObject* object = tileTestable(&rt::deref(objectOrGroup))) return overlapsWithCallback(object, {}, false, nullptr);
@@ -98,7 +88,7 @@ bool OrbBaseTilemap::overlaps(OrbBasic* objectOrGroup, bool inScreenSpace, rt::R
 bool OrbBaseTilemap::overlapsAt(double atX, double atY, OrbBasic* objectOrGroup, bool inScreenSpace,
                                 rt::Ref<OrbCamera> camera) {
     if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup))
-        return anyMember(*group, [&](OrbBasic* member) {
+        return group->anyMember([&](OrbBasic* member) {
             return tilemapOverlapsAtCallback(member, atX, atY, inScreenSpace, camera);
         });
     if (OrbObject* object = tileTestable(&rt::deref(objectOrGroup))) {

@@ -1,27 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "../ErrorText.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbObject.h"
 #include "orb/group/OrbGroup.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
-
-namespace {
-
-std::string errorOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "";
-}
-
-}  // namespace
 
 TEST(Overlaps, WorldBoxesGroupsAndPositions) {
     auto box = rt::make<OrbObject>(0, 0, 10, 10);

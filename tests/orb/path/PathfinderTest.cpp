@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../ErrorText.h"
 #include "../tile/GridMaps.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/path/OrbDiagonalPathfinder.h"
@@ -23,15 +24,6 @@ std::vector<std::pair<double, double>> coords(const rt::Array* points) {
     std::vector<std::pair<double, double>> out;
     for (const rt::Value& v : points->items) out.emplace_back(v.as<OrbBasePoint>()->x, v.as<OrbBasePoint>()->y);
     return out;
-}
-
-std::string errorOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "";
 }
 
 rt::Ref<rt::Array> pointList(std::initializer_list<std::pair<double, double>> xy) {

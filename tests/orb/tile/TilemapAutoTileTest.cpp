@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "../ErrorText.h"
 #include "GridMaps.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
 namespace {
-
-std::string errorOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "";
-}
 
 std::vector<int32_t> autoTiled(const std::vector<int32_t>& values, int32_t width, OrbTilemapAutoTiling mode) {
     auto grid = rt::make<GridTilemap>();

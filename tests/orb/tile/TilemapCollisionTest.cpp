@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "../ErrorText.h"
 #include "GridMaps.h"
 #include "orb/OrbCamera.h"
 #include "orb/group/OrbGroup.h"
@@ -11,15 +11,6 @@
 #include "runtime/Function.h"
 
 namespace {
-
-std::string errorOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "";
-}
 
 std::vector<int32_t> collisions(const OrbBaseTilemap& grid) {
     std::vector<int32_t> out;

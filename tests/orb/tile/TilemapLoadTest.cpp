@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "../ErrorText.h"
 #include "GridMaps.h"
 #include "orb/path/OrbDiagonalPathfinder.h"
 #include "platform/assets/Assets.h"
@@ -18,15 +18,6 @@
 using platform::Assets;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const rt::Error& e) {
-        return e.value().toString();
-    }
-    return "";
-}
 
 // A library "maps" with a text map, an image that is not one, and the bytes of a real PNG.
 class TilemapAssets : public ::testing::Test {
