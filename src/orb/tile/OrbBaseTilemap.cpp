@@ -234,7 +234,7 @@ int32_t OrbBaseTilemap::getTileByIndex(int32_t index) const { return tileAt(inde
 
 bool OrbBaseTilemap::setTile(int32_t x, int32_t y, int32_t tile, bool updateGraphics) {
     if (x < 0 || y < 0 || x >= widthInTiles || y >= heightInTiles) return false;
-    return setTileByIndex(y * widthInTiles + x, tile, updateGraphics);
+    return setTileByIndex(rt::wrapAdd(rt::wrapMul(y, widthInTiles), x), tile, updateGraphics);
 }
 
 bool OrbBaseTilemap::setTileByIndex(int32_t index, int32_t tile, bool updateGraphics) {

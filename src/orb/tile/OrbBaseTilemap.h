@@ -35,9 +35,9 @@ public:
     // The pathfinder of the path requests, shared by every grid.
     static rt::Ref<OrbDiagonalPathfinder> diagonalPathfinder;
 
-    // Refuse maps above this many tiles (or with a side above INT32_MAX): a mod's image scaled
-    // up, or a list with absurd sizes, must fail before it allocates.
-    static constexpr int64_t MAX_TILES = int64_t(1) << 26;
+    // Loaders refuse maps of more tiles (or of a negative size): a mod's image scaled up, or a
+    // list with absurd sizes, fails before anything is allocated for it.
+    static constexpr int64_t MAX_TILES = int64_t(1) << 24;
 
     OrbBaseTilemap();
     explicit OrbBaseTilemap(rt::NoInit);

@@ -7,6 +7,7 @@
 #include "orb/tile/OrbTileblock.h"
 #include "orb/util/OrbCollision.h"
 #include "platform/display/BitmapData.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -116,4 +117,12 @@ TEST_F(Tileblock, CameraWallBlocksAreBareSolidScenery) {
         EXPECT_FALSE(wall.moves);
         EXPECT_EQ(wall.graphic->bitmap->getPixel32(0, 0), 0u);
     }
+}
+
+TEST_F(Tileblock, ReachableByName) {
+    const rt::Value block = rt::ClassInfo::byName("orb.tile.OrbTileblock")
+                                ->construct(std::vector<rt::Value>{rt::Value(0), rt::Value(0), rt::Value(32), rt::Value(16)});
+    rt::callMethod(block, "loadTiles", std::vector<rt::Value>{rt::Value(sheet(2, 1))});
+    EXPECT_TRUE(rt::getField(block, "tileSprite").as<OrbSprite>());
+    EXPECT_EQ(filledCells(*block.as<OrbTileblock>()), 2);
 }
