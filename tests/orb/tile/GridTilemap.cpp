@@ -6,6 +6,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 
 GridTile::GridTile(double width, double height) : OrbObject(0, 0, width, height) {
     set_immovable(true);
@@ -48,14 +49,14 @@ void GridTilemap::computeDimensions() {
 }
 
 int32_t GridTilemap::getTileIndexByCoords(rt::Ref<OrbBasePoint> coord) {
+    // The point stays with the caller: findPath reads it again for the path's first node.
     const double localX = coord->x - x, localY = coord->y - y;
-    coord->putWeak();
     if (localX < 0 || localY < 0 || localX >= get_width() || localY >= get_height()) return -1;
     return int32_t(localY / tileHeight) * widthInTiles + int32_t(localX / tileWidth);
 }
 
 rt::Ref<OrbBasePoint> GridTilemap::getTileCoordsByIndex(int32_t index, bool midpoint) {
-    const int32_t column = index % widthInTiles, row = index / widthInTiles;
+    const int32_t column = rt::intMod(index, widthInTiles), row = index / widthInTiles;
     const double half = midpoint ? 0.5 : 0;
     return OrbBasePoint::get(x + (column + half) * tileWidth, y + (row + half) * tileHeight);
 }
