@@ -92,26 +92,28 @@ TEST(Pathfinder, SmallMapPathsSimplifiedAndWalked) {
     }
     EXPECT_EQ(OrbBaseTilemap::diagonalPathfinder->diagonalPolicy, 1) << "the last request's policy stays";
 
-    // The follower walks the simplified path with its centre and stops on the goal.
-    auto walker = rt::make<OrbObject>(0, 0, 4, 4);
-    auto path = rt::make<OrbPath>();
-    int32_t completions = 0;
-    path->onComplete = rt::Value(rt::makeFunction("done", 1, [&](std::span<const rt::Value>) {
-        ++completions;
-        return rt::Value();
-    }));
-    walker->set_path(path);
-    path->start(grid->findPath(OrbBasePoint::get(2, 3), OrbBasePoint::get(90, 60), nullptr, 0).get(), 200);
-    int frames = 0;
-    for (; frames < 200 && path->active; ++frames) walker->update(1.0 / 60);
-    EXPECT_LT(frames, 60);
-    EXPECT_TRUE(path->finished);
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(path->nodeIndex, 6);
-    EXPECT_DOUBLE_EQ(walker->x + 2, 90);
-    EXPECT_DOUBLE_EQ(walker->y + 2, 60);
-    EXPECT_EQ(walker->velocity->x, 0);
-    EXPECT_EQ(walker->velocity->y, 0);
+    // The follower walks each simplified path with its centre and stops on the goal.
+    for (const int32_t policy : {0, 1}) {
+        auto walker = rt::make<OrbObject>(0, 0, 4, 4);
+        auto path = rt::make<OrbPath>();
+        int32_t completions = 0;
+        path->onComplete = rt::Value(rt::makeFunction("done", 1, [&](std::span<const rt::Value>) {
+            ++completions;
+            return rt::Value();
+        }));
+        walker->set_path(path);
+        path->start(grid->findPath(OrbBasePoint::get(2, 3), OrbBasePoint::get(90, 60), nullptr, policy).get(), 200);
+        int frames = 0;
+        for (; frames < 200 && path->active; ++frames) walker->update(1.0 / 60);
+        EXPECT_LT(frames, 60) << "policy " << policy;
+        EXPECT_TRUE(path->finished) << "policy " << policy;
+        EXPECT_EQ(completions, 1) << "policy " << policy;
+        EXPECT_EQ(path->nodeIndex, 6) << "policy " << policy;
+        EXPECT_DOUBLE_EQ(walker->x + 2, 90) << "policy " << policy;
+        EXPECT_DOUBLE_EQ(walker->y + 2, 60) << "policy " << policy;
+        EXPECT_EQ(walker->velocity->x, 0) << "policy " << policy;
+        EXPECT_EQ(walker->velocity->y, 0) << "policy " << policy;
+    }
 }
 
 TEST(Pathfinder, RefusedAndUnreachableSearches) {
