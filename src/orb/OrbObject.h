@@ -190,9 +190,9 @@ private:
     static const Axis axisY;
     static double computeOverlap(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap, const Axis& axis);
     static bool separateAlong(OrbObject* object1, OrbObject* object2, const Axis& axis);
-    // A pair with a tile grid on either side is the grid's to test, tile by tile, with `callback`
-    // (the caller itself); empty when neither object is a grid.
     // The four edge tests at both objects' screen positions (the other's in a new pooled point).
     bool overlapsOnScreen(OrbObject& other, rt::Ref<OrbCamera> camera);
+    // A pair with a tile grid on either side is the grid's to test, tile by tile, with `callback`
+    // (the caller itself); empty when neither object is a grid.
     static std::optional<bool> handToTilemap(OrbObject* object1, OrbObject* object2, const rt::Value& callback);
 };
