@@ -6,11 +6,14 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbCollisionDragMode.h"
 #include "orb/OrbG.h"
+#include "orb/group/OrbGroup.h"
 #include "orb/math/OrbVelocity.h"
+#include "orb/tile/OrbBaseTilemap.h"
 #include "orb/util/OrbAxes.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "orb/util/OrbStringUtil.h"
 #include "runtime/Error.h"
+#include "runtime/Function.h"
 
 bool OrbObject::defaultPixelPerfectPosition = false;
 double OrbObject::SEPARATE_BIAS = 4.0;
@@ -61,6 +64,8 @@ void OrbObject::destroy() {
 
 void OrbObject::update(double elapsed) {
     rt::deref(last).set(x, y);
+    // The path sets the velocity that this step's motion then applies.
+    if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);
     wasTouching = touching;
     touching = NONE;
@@ -165,6 +170,52 @@ bool OrbObject::isOnScreen(rt::Ref<OrbCamera> camera) {
 bool OrbObject::isPixelPerfectRender(rt::Ref<OrbCamera> camera) {
     if (!camera) camera = OrbG::camera;
     return pixelPerfectRender.value_or(camera->pixelPerfectRender);
+}
+
+bool OrbObject::overlaps(OrbBasic* objectOrGroup, bool inScreenSpace, rt::Ref<OrbCamera> camera) {
+    if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup))
+        return group->anyMember([&](OrbBasic* member) { return overlaps(member, inScreenSpace, camera); });
+    if (rt::deref(objectOrGroup).orbType == TYPE_TILEMAP)
+        return rt::deref(dynamic_cast<OrbBaseTilemap*>(objectOrGroup)).overlaps(this, inScreenSpace, camera);
+    OrbObject& other = rt::deref(dynamic_cast<OrbObject*>(objectOrGroup));
+    if (!inScreenSpace)
+        return other.x + other.get_width() > x && other.x < x + get_width() && other.y + other.get_height() > y &&
+               other.y < y + get_height();
+    return overlapsOnScreen(other, camera);
+}
+
+bool OrbObject::overlapsAt(double atX, double atY, OrbBasic* objectOrGroup, bool inScreenSpace,
+                           rt::Ref<OrbCamera> camera) {
+    if (OrbGroup* group = OrbGroup::resolveGroup(objectOrGroup))
+        return group->anyMember([&](OrbBasic* member) { return overlapsAt(atX, atY, member, inScreenSpace, camera); });
+    if (rt::deref(objectOrGroup).orbType == TYPE_TILEMAP) {
+        // The grid moves by the offset the other way, and the roles swap.
+        OrbBaseTilemap& tilemap = rt::deref(dynamic_cast<OrbBaseTilemap*>(objectOrGroup));
+        return tilemap.overlapsAt(tilemap.x - (atX - x), tilemap.y - (atY - y), this, inScreenSpace, camera);
+    }
+    OrbObject& other = rt::deref(dynamic_cast<OrbObject*>(objectOrGroup));
+    if (!inScreenSpace)
+        return other.x + other.get_width() > atX && other.x < atX + get_width() && other.y + other.get_height() > atY &&
+               other.y < atY + get_height();
+    return overlapsOnScreen(other, camera);
+}
+
+bool OrbObject::overlapsOnScreen(OrbObject& other, rt::Ref<OrbCamera> camera) {
+    if (!camera) camera = OrbG::camera;
+    const rt::Ref<OrbBasePoint> otherPosition = other.getScreenPosition(nullptr, camera);
+    getScreenPosition(_point, camera);
+    return otherPosition->x + other.get_width() > _point->x && otherPosition->x < _point->x + get_width() &&
+           otherPosition->y + other.get_height() > _point->y && otherPosition->y < _point->y + get_height();
+}
+
+bool OrbObject::overlapsCallback(OrbBasic* objectOrGroup, double, double, bool inScreenSpace,
+                                 rt::Ref<OrbCamera> camera) {
+    return overlaps(objectOrGroup, inScreenSpace, camera);
+}
+
+bool OrbObject::overlapsAtCallback(OrbBasic* objectOrGroup, double atX, double atY, bool inScreenSpace,
+                                   rt::Ref<OrbCamera> camera) {
+    return overlapsAt(atX, atY, objectOrGroup, inScreenSpace, camera);
 }
 
 bool OrbObject::overlapsPoint(rt::Ref<OrbBasePoint> point, bool inScreenSpace, rt::Ref<OrbCamera> camera) {
@@ -279,10 +330,35 @@ double OrbObject::computeOverlapY(OrbObject* object1, OrbObject* object2, bool c
     return computeOverlap(object1, object2, checkMaxOverlap, axisY);
 }
 
+// The static operations as function values, for tile grids to call back per tile.
+namespace {
+
+template <bool (*operation)(OrbObject*, OrbObject*)>
+const rt::Value& callbackOf(const char* name) {
+    static const rt::Value function(rt::makeFunction(name, 2, [](std::span<const rt::Value> args) {
+        const rt::Args a(args);
+        return rt::Value(operation(a.object<OrbObject>(0), a.object<OrbObject>(1)));
+    }));
+    return function;
+}
+
+}  // namespace
+
+std::optional<bool> OrbObject::handToTilemap(OrbObject* object1, OrbObject* object2, const rt::Value& callback) {
+    if (rt::deref(object1).orbType == TYPE_TILEMAP)
+        return rt::deref(dynamic_cast<OrbBaseTilemap*>(object1)).overlapsWithCallback(object2, callback, false, nullptr);
+    if (rt::deref(object2).orbType == TYPE_TILEMAP)
+        return rt::deref(dynamic_cast<OrbBaseTilemap*>(object2)).overlapsWithCallback(object1, callback, true, nullptr);
+    return std::nullopt;
+}
+
 bool OrbObject::separateAlong(OrbObject* object1, OrbObject* object2, const Axis& axis) {
     OrbObject& o1 = rt::deref(object1);
     OrbObject& o2 = rt::deref(object2);
     if (o1.immovable && o2.immovable) return false;
+    const rt::Value& callback = axis.horizontal ? callbackOf<&OrbObject::separateX>("separateX")
+                                                : callbackOf<&OrbObject::separateY>("separateY");
+    if (const std::optional<bool> byTilemap = handToTilemap(object1, object2, callback)) return *byTilemap;
     const double overlap = computeOverlap(object1, object2, true, axis);
     if (overlap == 0) return false;
 
@@ -326,10 +402,14 @@ bool OrbObject::separate(OrbObject* object1, OrbObject* object2) {
 }
 
 bool OrbObject::updateTouchingFlagsX(OrbObject* object1, OrbObject* object2) {
+    const rt::Value& callback = callbackOf<&OrbObject::updateTouchingFlagsX>("updateTouchingFlagsX");
+    if (const std::optional<bool> byTilemap = handToTilemap(object1, object2, callback)) return *byTilemap;
     return computeOverlapX(object1, object2, false) != 0;
 }
 
 bool OrbObject::updateTouchingFlagsY(OrbObject* object1, OrbObject* object2) {
+    const rt::Value& callback = callbackOf<&OrbObject::updateTouchingFlagsY>("updateTouchingFlagsY");
+    if (const std::optional<bool> byTilemap = handToTilemap(object1, object2, callback)) return *byTilemap;
     return computeOverlapY(object1, object2, false) != 0;
 }
 
@@ -377,6 +457,13 @@ bool OrbObject::set_moves(bool value) { return moves = value; }
 bool OrbObject::set_immovable(bool value) { return immovable = value; }
 std::optional<bool> OrbObject::set_pixelPerfectRender(std::optional<bool> value) { return pixelPerfectRender = value; }
 
+rt::Ref<OrbPath> OrbObject::set_path(rt::Ref<OrbPath> value) {
+    if (value == path) return path;
+    if (path) path->object = nullptr;
+    if (value) value->object = rt::Ref<OrbObject>(this);
+    return path = std::move(value);
+}
+
 RT_REFLECT(OrbObject, "orb.OrbObject", OrbBasic) {
     r.construct([](rt::Args a) { return rt::make<OrbObject>(a.num(0), a.num(1), a.num(2), a.num(3)); });
     r.property("x", &OrbObject::x, nullptr, &OrbObject::set_x);
@@ -408,7 +495,7 @@ RT_REFLECT(OrbObject, "orb.OrbObject", OrbBasic) {
     r.property("collisonXDrag", &OrbObject::get_collisonXDrag, &OrbObject::set_collisonXDrag);
     r.field("collisionXDrag", &OrbObject::collisionXDrag);
     r.field("collisionYDrag", &OrbObject::collisionYDrag);
-    r.field("path", &OrbObject::path);
+    r.property("path", &OrbObject::path, nullptr, &OrbObject::set_path);
     r.field("_point", &OrbObject::_point);
     r.field("_rect", &OrbObject::_rect);
 
@@ -429,7 +516,11 @@ RT_REFLECT(OrbObject, "orb.OrbObject", OrbBasic) {
     r.method("getScreenPosition", &OrbObject::getScreenPosition, {rt::Value(), rt::Value()});
     r.method("isOnScreen", &OrbObject::isOnScreen, {rt::Value()});
     r.method("isPixelPerfectRender", &OrbObject::isPixelPerfectRender, {rt::Value()});
+    r.method("overlaps", &OrbObject::overlaps, {false, rt::Value()});
+    r.method("overlapsAt", &OrbObject::overlapsAt, {false, rt::Value()});
     r.method("overlapsPoint", &OrbObject::overlapsPoint, {false, rt::Value()});
+    r.method("overlapsCallback", &OrbObject::overlapsCallback);
+    r.method("overlapsAtCallback", &OrbObject::overlapsAtCallback);
     r.method("inWorldBounds", &OrbObject::inWorldBounds);
     r.method("toString", &OrbObject::toString);
     r.method("isTouching", &OrbObject::isTouching);

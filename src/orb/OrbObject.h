@@ -7,6 +7,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbRect.h"
+#include "orb/path/OrbPath.h"
 #include "orb/util/OrbDirectionFlags.h"
 
 // The positioned, sized, moving and colliding game object: a box in world coordinates, an
@@ -77,8 +78,8 @@ public:
     // Drag modes of OrbCollisionDragMode.
     int32_t collisionXDrag = 2;
     int32_t collisionYDrag = 0;
-    // The path steering the object; not owned. Paths are not built yet: the field only holds it.
-    rt::Ref<rt::Object> path;
+    // The path steering the object; `destroy` leaves it alone. Written through `set_path`.
+    rt::Ref<OrbPath> path;
     rt::Ref<OrbBasePoint> _point;
     rt::Ref<OrbRect> _rect;
 
@@ -115,6 +116,17 @@ public:
     virtual bool isOnScreen(rt::Ref<OrbCamera> camera = nullptr);
     // The object's own `pixelPerfectRender`, else the camera's.
     bool isPixelPerfectRender(rt::Ref<OrbCamera> camera = nullptr);
+    // Whether the other's box overlaps this one (edges excluded): in world space, or in screen
+    // space at both objects' screen positions. A group answers for any member; a tile grid
+    // answers itself, with the roles swapped.
+    virtual bool overlaps(OrbBasic* objectOrGroup, bool inScreenSpace = false, rt::Ref<OrbCamera> camera = nullptr);
+    // As `overlaps` with this object standing at (x, y); in screen space x and y are not used.
+    virtual bool overlapsAt(double x, double y, OrbBasic* objectOrGroup, bool inScreenSpace = false,
+                            rt::Ref<OrbCamera> camera = nullptr);
+    // `overlaps` in the shape of a callback that receives a position, which it ignores.
+    bool overlapsCallback(OrbBasic* objectOrGroup, double x, double y, bool inScreenSpace, rt::Ref<OrbCamera> camera);
+    bool overlapsAtCallback(OrbBasic* objectOrGroup, double x, double y, bool inScreenSpace,
+                            rt::Ref<OrbCamera> camera);
     // Whether the point lies in the box, left and top edges inside. In screen space the point
     // is a world position seen through the camera's scroll, and a weak point goes back to its
     // pool.
@@ -164,6 +176,8 @@ public:
     virtual bool set_moves(bool value);
     virtual bool set_immovable(bool value);
     virtual std::optional<bool> set_pixelPerfectRender(std::optional<bool> value);
+    // Detaches the path held so far and attaches the new one (unless it is the same).
+    rt::Ref<OrbPath> set_path(rt::Ref<OrbPath> value);
 
 protected:
     // The constructor's work after the fields' initial values: the scratch rectangle and point,
@@ -176,4 +190,9 @@ private:
     static const Axis axisY;
     static double computeOverlap(OrbObject* object1, OrbObject* object2, bool checkMaxOverlap, const Axis& axis);
     static bool separateAlong(OrbObject* object1, OrbObject* object2, const Axis& axis);
+    // The four edge tests at both objects' screen positions (the other's in a new pooled point).
+    bool overlapsOnScreen(OrbObject& other, rt::Ref<OrbCamera> camera);
+    // A pair with a tile grid on either side is the grid's to test, tile by tile, with `callback`
+    // (the caller itself); empty when neither object is a grid.
+    static std::optional<bool> handToTilemap(OrbObject* object1, OrbObject* object2, const rt::Value& callback);
 };

@@ -80,6 +80,10 @@ public:
     void eachMember(F&& fn, bool recurse = false);
     template <class F>
     void eachAlive(F&& fn, bool recurse = false);
+    // Whether `test(member)` holds for any member, tried in order until one does; empty slots
+    // are skipped.
+    template <class Test>
+    bool anyMember(Test test);
 
     // Empties the group without destroying; `memberRemoved` sees each member first.
     void clear();
@@ -146,6 +150,14 @@ template <class F>
 void OrbGroup::eachAlive(F&& fn, bool recurse) {
     const auto living = [](OrbBasic* m) { return m->exists && m->alive; };
     traverse(living, living, fn, recurse);
+}
+
+template <class Test>
+bool OrbGroup::anyMember(Test test) {
+    const rt::Ref<rt::Array> walked = members;
+    for (int32_t i = 0; walked && i < walked->length(); ++i)
+        if (OrbBasic* member = walked->get(i).as<OrbBasic>(); member && test(member)) return true;
+    return false;
 }
 
 template <class Compare>

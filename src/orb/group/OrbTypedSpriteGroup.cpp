@@ -1,6 +1,5 @@
 #include "orb/group/OrbTypedSpriteGroup.h"
 
-#include <array>
 #include <limits>
 
 #include "orb/OrbCamera.h"
@@ -178,8 +177,7 @@ double OrbTypedSpriteGroup::get_height() {
 
 void OrbTypedSpriteGroup::update(double elapsed) {
     rt::deref(group).update(elapsed);
-    if (path && rt::getField(rt::Value(path), "active").toBool())
-        rt::callMethod(rt::Value(path), "update", std::span<const rt::Value>(std::array{rt::Value(elapsed)}));
+    if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);
 }
 

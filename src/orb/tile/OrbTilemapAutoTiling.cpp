@@ -1,0 +1,3 @@
+#include "orb/tile/OrbTilemapAutoTiling.h"
+
+RT_ENUM(OrbTilemapAutoTiling, "orb.tile.OrbTilemapAutoTiling", "OFF", "AUTO", "ALT", "FULL");
