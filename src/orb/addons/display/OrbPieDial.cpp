@@ -154,7 +154,7 @@ RT_REFLECT(OrbPieDial, "orb.addons.display.OrbPieDial", OrbSprite) {
     r.construct([](rt::Args a) {
         const OrbPieDialShape shape =
             a.has(5) ? rt::Convert<OrbPieDialShape>::fromValue(a.value(5)) : OrbPieDialShape::CIRCLE;
-        return rt::make<OrbPieDial>(a.num(0), a.num(1), a.integer(2), uint32_t(a.num(3, 0xFFFFFFFF)), a.integer(4, 36),
+        return rt::make<OrbPieDial>(a.num(0), a.num(1), a.integer(2), (a.has(3) ? rt::Convert<uint32_t>::fromValue(a.value(3)) : 0xFFFFFFFF), a.integer(4, 36),
                                     shape, a.flag(6, true), a.integer(7, 0));
     });
     r.property("amount", &OrbPieDial::amount, nullptr, &OrbPieDial::set_amount);

@@ -26,7 +26,7 @@ void VectorStamp::circle(OrbSprite& sprite, double x, double y, double radius, u
     graphics.clear();
     if (!lineStyle.isNull()) {
         const rt::Value color = rt::getField(lineStyle, "color"), thickness = rt::getField(lineStyle, "thickness");
-        const uint32_t argb = color.isNull() ? 0xFF000000 : uint32_t(color.toFloat());
+        const uint32_t argb = color.isNull() ? 0xFF000000 : rt::Convert<uint32_t>::fromValue(color);
         graphics.lineStyle(thickness.isNull() ? 1.0 : thickness.toFloat(), argb & 0xFFFFFF, (argb >> 24) / 255.0);
     }
     beginFill(graphics, fill);

@@ -14,7 +14,7 @@ RT_REFLECT(GraphicDiagonalGradient, "orb.addons.transition._TransitionFade.Graph
            platform::BitmapData) {
     r.construct([](rt::Args a) {
         return rt::make<GraphicDiagonalGradient>(a.integer(0), a.integer(1), a.flag(2, true),
-                                                 uint32_t(a.num(3, 0xFFFFFFFF)));
+                                                 (a.has(3) ? rt::Convert<uint32_t>::fromValue(a.value(3)) : 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicDiagonalGradient::resourceName);
 }

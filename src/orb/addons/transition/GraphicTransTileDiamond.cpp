@@ -11,7 +11,7 @@ GraphicTransTileDiamond::GraphicTransTileDiamond(int, int, bool transparent, uin
 
 RT_REFLECT(GraphicTransTileDiamond, "orb.addons.transition.GraphicTransTileDiamond", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransTileDiamond>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransTileDiamond>(a.integer(0), a.integer(1), a.flag(2, true), (a.has(3) ? rt::Convert<uint32_t>::fromValue(a.value(3)) : 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransTileDiamond::resourceName);
 }

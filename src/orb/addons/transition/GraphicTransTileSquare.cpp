@@ -11,7 +11,7 @@ GraphicTransTileSquare::GraphicTransTileSquare(int, int, bool transparent, uint3
 
 RT_REFLECT(GraphicTransTileSquare, "orb.addons.transition.GraphicTransTileSquare", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransTileSquare>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransTileSquare>(a.integer(0), a.integer(1), a.flag(2, true), (a.has(3) ? rt::Convert<uint32_t>::fromValue(a.value(3)) : 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransTileSquare::resourceName);
 }

@@ -36,7 +36,7 @@ RT_REFLECT(TransitionData, "orb.addons.transition.TransitionData", rt::Object) {
     r.construct([](rt::Args a) {
         const auto text = [&](size_t i) { return a.has(i) ? std::optional<std::string>(a.str(i)) : std::nullopt; };
         const auto mode = a.has(6) ? std::optional(rt::Convert<TransitionCameraMode>::fromValue(a.value(6))) : std::nullopt;
-        return rt::make<TransitionData>(text(0), a.has(1) ? std::optional(uint32_t(a.num(1))) : std::nullopt,
+        return rt::make<TransitionData>(text(0), a.has(1) ? std::optional(rt::Convert<uint32_t>::fromValue(a.value(1))) : std::nullopt,
                                         a.has(2) ? std::optional(a.num(2)) : std::nullopt, rt::Ref(a.object<OrbBasePoint>(3)),
                                         a.value(4), rt::Ref(a.object<OrbRect>(5)), mode);
     });
