@@ -59,7 +59,7 @@ void OrbTrail::showRecord(size_t i, OrbSprite& member) {
     member.set_exists(true);
 }
 
-void OrbTrail::resetTrail() {
+void OrbTrail::clearRecords() {
     _recentPositions.clear();
     _recentAngles.clear();
     _recentScales.clear();
@@ -67,6 +67,10 @@ void OrbTrail::resetTrail() {
     _recentFlipX.clear();
     _recentFlipY.clear();
     _recentAnimations.clear();
+}
+
+void OrbTrail::resetTrail() {
+    clearRecords();
     for (const rt::Value& member : std::vector<rt::Value>(group->members->items))
         if (auto* sprite = member.as<OrbSprite>()) sprite->set_exists(false);
 }
@@ -104,13 +108,7 @@ void OrbTrail::increaseLength(int32_t amount) {
 void OrbTrail::destroy() {
     for (auto& point : _recentPositions) point->put();
     for (auto& point : _recentScales) point->put();
-    _recentPositions.clear();
-    _recentAngles.clear();
-    _recentScales.clear();
-    _recentFrames.clear();
-    _recentFlipX.clear();
-    _recentFlipY.clear();
-    _recentAnimations.clear();
+    clearRecords();
     _spriteOrigin = nullptr;
     target = nullptr;
     _graphic = {};

@@ -58,6 +58,8 @@ public:
     }
 
 private:
+    // Empties the seven record lists; the points are not handed back.
+    void clearRecords();
     // Takes a record: the oldest point when the list is full, else one from the pool.
     void record(std::vector<rt::Ref<OrbBasePoint>>& list, double x, double y);
     // Shows the i-th record on member i.
