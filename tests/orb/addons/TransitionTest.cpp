@@ -282,6 +282,16 @@ TEST_F(TransitionGame, TileGridLayoutAndDelays) {
         EXPECT_EQ(rt::getField(d->tileData, "width").toInt(), 32);
         tiles->destroy();
     }
+    // A strip that does not load leaves tiles without animations; the effect still completes.
+    auto missing = rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"asset", "no/such/strip.png"}, {"width", 32}, {"height", 32}});
+    auto unloaded = rt::make<TransitionTiles>(rt::make<TransitionData>("tiles", std::nullopt, 0.1, nullptr, rt::Value(missing)));
+    ASSERT_GT(unloaded->_grpSprites->group->members->length(), 0);
+    unloaded->start(TransitionStatus::IN);
+    unloaded->draw();  // a sprite without a picture takes the placeholder when drawn
+    unloaded->update(1.0 / 60);
+    EXPECT_FALSE(unloaded->_started);
+    unloaded->destroy();
     for (double size : {0.0, -5.0, 0.001}) {
         auto record = rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"width", size}, {"height", 32}});
         auto d = rt::make<TransitionData>("tiles", std::nullopt, 0.1, nullptr, rt::Value(record));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orb/addons/transition/OrbTransitionSprite.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Record.h"
 
@@ -80,7 +81,10 @@ void TransitionTiles::update(double elapsed) {
     if (!_started) return;
     for (const rt::Value& member : _grpSprites->group->members->items) {
         const auto* tile = member.as<OrbTransitionSprite>();
-        if (tile && tile->status != TransitionStatus::NONE && tile->status != _endStatus) return;
+        // A tile whose picture did not load has no animation to settle it: it does not hold
+        // the transition, and with it the state switch, back for ever.
+        if (!tile || !tile->animation->exists("full")) continue;
+        if (tile->status != TransitionStatus::NONE && tile->status != _endStatus) return;
     }
     _started = false;
     delayThenFinish();

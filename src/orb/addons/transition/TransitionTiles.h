@@ -4,7 +4,8 @@
 
 // The "tiles" transition: a grid of OrbTransitionSprite tiles over the region, each starting
 // after a delay that grows along the direction, so covering or uncovering sweeps across as a
-// wave of growing or shrinking shapes. Complete once every tile has reached the end status.
+// wave of growing or shrinking shapes. Complete once every tile has reached the end status
+// (tiles whose picture could not be loaded do not count).
 class TransitionTiles : public TransitionEffect {
     RT_CLASS(TransitionTiles);
 
