@@ -6,6 +6,7 @@
 #include "orb/addons/display/BackdropBlitMode.h"
 #include "orb/addons/display/OrbBackdrop.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -115,6 +116,16 @@ TEST_F(Backdrop, PreRenderedBlockSizes) {
     EXPECT_FALSE(backdrop->matchPrevDrawParams(12, 1));
     EXPECT_NE(backdrop->_blitGraphic, block);
     EXPECT_EQ(backdrop->_blitGraphic->width, 140 * 11);
+    const rt::Value params = rt::getProperty(rt::Value(backdrop), "_prevDrawParams");
+    EXPECT_EQ(rt::getField(params, "tilesX"), rt::Value(11));
+    EXPECT_EQ(rt::getField(params, "spacingX"), rt::Value(40.0));
+    // Forgetting the counts makes the next draw build the block again.
+    rt::setField(params, "tilesX", rt::Value(-1));
+    rt::setProperty(rt::Value(backdrop), "_prevDrawParams", params);
+    const rt::Ref<OrbGraphic> rebuilt = backdrop->_blitGraphic;
+    rebuilt->bitmap->fillRect(rebuilt->bitmap->rect(), 0);
+    backdrop->draw();
+    EXPECT_NE(rebuilt->bitmap->getPixel32(0, 0) >> 24, 0u);
 }
 
 TEST(OrbBackdrop, WrapFunctions) {

@@ -11,6 +11,8 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbColorTransformUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -196,6 +198,24 @@ void OrbBackdrop::setDrawParams(int32_t tilesX, int32_t tilesY) {
                        spacing->x, spacing->y, repeatAxes, angle};
 }
 
+rt::Value OrbBackdrop::get_prevDrawParams() const {
+    const DrawParams& p = _prevDrawParams;
+    return rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"graphicKey", p.graphicKey ? rt::Value(*p.graphicKey) : rt::Value()},
+        {"tilesX", p.tilesX}, {"tilesY", p.tilesY}, {"scaleX", p.scaleX}, {"scaleY", p.scaleY},
+        {"spacingX", p.spacingX}, {"spacingY", p.spacingY}, {"repeatAxes", p.repeatAxes}, {"angle", p.angle}}));
+}
+
+rt::Value OrbBackdrop::set_prevDrawParams(const rt::Value& record) {
+    const auto field = [&](const char* name) { return rt::getField(record, name); };
+    const rt::Value key = field("graphicKey");
+    _prevDrawParams = {key.isNull() ? std::nullopt : std::optional(key.toString()), field("tilesX").toInt(),
+                       field("tilesY").toInt(), field("scaleX").toFloat(), field("scaleY").toFloat(),
+                       field("spacingX").toFloat(), field("spacingY").toFloat(), field("repeatAxes").toInt(),
+                       field("angle").toFloat()};
+    return record;
+}
+
 void OrbBackdrop::regenGraphic(const rt::Ref<OrbCamera>& camera) {
     const double tileX = (spacing->x + frameWidth) * scale->x, tileY = (spacing->y + frameHeight) * scale->y;
     int32_t tilesX = 1, tilesY = 1;
@@ -271,6 +291,7 @@ RT_REFLECT(OrbBackdrop, "orb.addons.display.OrbBackdrop", OrbSprite) {
     r.field("blitMode", &OrbBackdrop::blitMode);
     r.field("_blitOffset", &OrbBackdrop::_blitOffset);
     r.field("_blitGraphic", &OrbBackdrop::_blitGraphic);
+    r.property("_prevDrawParams", &OrbBackdrop::get_prevDrawParams, &OrbBackdrop::set_prevDrawParams);
     r.method("drawToLargestCamera", &OrbBackdrop::drawToLargestCamera);
     r.method("regenGraphic", &OrbBackdrop::regenGraphic);
     r.method("getFrameScreenBounds", &OrbBackdrop::getFrameScreenBounds);

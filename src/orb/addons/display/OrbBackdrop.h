@@ -36,6 +36,9 @@ public:
         double angle = 0;
     };
     DrawParams _prevDrawParams;
+    // `_prevDrawParams` as a record of its nine named fields, for scripts.
+    rt::Value get_prevDrawParams() const;
+    rt::Value set_prevDrawParams(const rt::Value& record);
 
     void draw() override;
     bool isOnScreen(rt::Ref<OrbCamera> camera = nullptr) override;
