@@ -15,7 +15,8 @@ void TransitionEffect::start(int32_t status) {
     const auto& cameras = OrbG::cameras->list->items;
     switch (_data->cameraMode) {
         case TransitionCameraMode::TOP:
-            set_camera(cameras.empty() ? nullptr : rt::Ref<OrbCamera>(cameras.back().as<OrbCamera>()));
+            // Without any camera the effect keeps the default draw targets.
+            if (!cameras.empty()) set_camera(rt::Ref<OrbCamera>(cameras.back().as<OrbCamera>()));
             break;
         case TransitionCameraMode::NEW:
             _customCamera = rt::make<OrbCamera>(0, 0, int32_t(_data->region->width), int32_t(_data->region->height));
