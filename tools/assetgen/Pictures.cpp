@@ -101,7 +101,13 @@ Canvas transitionTiles(bool (*inside)(int, double, double)) {
     return c;
 }
 
-bool circleTile(int t, double dx, double dy) { return std::hypot(dx, dy) < t * std::sqrt(2.0); }
+// The disc of each frame by its squared radius: radius 9 in frame 5, 16 to 18 in frames 9 to 11,
+// the frame's corners filled last.
+bool circleTile(int t, double dx, double dy) {
+    static constexpr double radiusSquared[17] = {-1,    0.5,   6.5,   20.5,  44.5,  78.5,  116.5, 166.5, 228.5,
+                                                 254.5, 288.5, 320.5, 350.5, 396.5, 422.5, 450.5, 480.5};
+    return dx * dx + dy * dy <= radiusSquared[t];
+}
 bool diamondTile(int t, double dx, double dy) { return std::abs(dx) + std::abs(dy) < 2 * t; }
 bool squareTile(int t, double dx, double dy) { return std::abs(dx) < t && std::abs(dy) < t; }
 

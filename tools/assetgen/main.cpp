@@ -131,6 +131,14 @@ int main(int argc, char** argv) {
         g.embedded("__ASSET__:bitmap_orb_system__OrbPreloader_GraphicLogoCorners", g.png(Pictures::logoCorners()));
         g.embedded("__ASSET__:bitmap_orb_system_GraphicLogo", g.png(Pictures::emblem(100, 0x3B41FF), true));
         g.embedded("__ASSET__:bitmap_orb_input_mouse__OrbMouse_GraphicCursor", g.png(Pictures::cursor()));
+        g.embedded("__ASSET__:bitmap_orb_addons_transition__TransitionFade_GraphicDiagonalGradient",
+                   g.png(Pictures::diagonalGradient()));
+        g.embedded("__ASSET__:bitmap_orb_addons_transition_GraphicTransTileCircle",
+                   g.png(Pictures::transitionTiles(Pictures::circleTile)));
+        g.embedded("__ASSET__:bitmap_orb_addons_transition_GraphicTransTileDiamond",
+                   g.png(Pictures::transitionTiles(Pictures::diamondTile)));
+        g.embedded("__ASSET__:bitmap_orb_addons_transition_GraphicTransTileSquare",
+                   g.png(Pictures::transitionTiles(Pictures::squareTile)));
         g.embedded("__ASSET__:sound_orb_addons_text_TypeSound", g.ogg(Tones::typeClick(), 0.4f, 1));
 
         g.finish(argv[2]);

@@ -79,13 +79,24 @@ void main(void)
 
 OrbGraphicsShader::OrbGraphicsShader(std::string fragmentSource, std::string vertexSource)
     : platform::GraphicsShader(fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource),
-                               vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource)),
-      alpha(parameter("alpha")),
-      colorMultiplier(parameter("colorMultiplier")),
-      colorOffset(parameter("colorOffset")),
-      hasColorTransform(parameter("hasColorTransform")),
-      hasTransform(parameter("hasTransform")),
-      bitmap(input("bitmap")) {}
+                               vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource)) {
+    bindStandardInputs();
+}
+
+void OrbGraphicsShader::bindStandardInputs() {
+    const auto declared = [this](const char* name, const char* typeWord, bool isUniform) {
+        platform::ShaderParameter* found = parameter(name);
+        return found ? rt::Ref<platform::ShaderParameter>(found)
+                     : rt::make<platform::ShaderParameter>(name, typeWord, isUniform);
+    };
+    alpha = declared("alpha", "float", false);
+    colorMultiplier = declared("colorMultiplier", "vec4", false);
+    colorOffset = declared("colorOffset", "vec4", false);
+    hasColorTransform = declared("hasColorTransform", "bool", true);
+    hasTransform = declared("hasTransform", "bool", true);
+    platform::ShaderInput* sampler = input("bitmap");
+    bitmap = sampler ? rt::Ref<platform::ShaderInput>(sampler) : rt::make<platform::ShaderInput>("bitmap");
+}
 
 RT_REFLECT(OrbGraphicsShader, "orb.graphics.tile.OrbGraphicsShader", platform::GraphicsShader) {
     r.construct([](rt::Args) { return rt::make<OrbGraphicsShader>(); });

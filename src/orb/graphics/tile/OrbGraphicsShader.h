@@ -31,4 +31,10 @@ public:
     rt::Ref<platform::ShaderParameter> hasColorTransform;
     rt::Ref<platform::ShaderParameter> hasTransform;
     rt::Ref<platform::ShaderInput> bitmap;
+
+protected:
+    // Points the standard inputs above at the sources' declarations. One the sources do not
+    // declare gets a parameter of its own that no program reads, so that batches can always
+    // write it; call again after a source changed.
+    void bindStandardInputs();
 };

@@ -1,0 +1,17 @@
+#include "orb/addons/transition/GraphicTransTileCircle.h"
+
+#include "platform/assets/EmbeddedAsset.h"
+
+std::string GraphicTransTileCircle::resourceName = "__ASSET__:bitmap_orb_addons_transition_GraphicTransTileCircle";
+
+GraphicTransTileCircle::GraphicTransTileCircle(int, int, bool transparent, uint32_t fillColor)
+    : BitmapData(0, 0, transparent, fillColor) {
+    platform::EmbeddedAsset::loadBitmap(*this, resourceName);
+}
+
+RT_REFLECT(GraphicTransTileCircle, "orb.addons.transition.GraphicTransTileCircle", platform::BitmapData) {
+    r.construct([](rt::Args a) {
+        return rt::make<GraphicTransTileCircle>(a.integer(0), a.integer(1), a.flag(2, true), (a.has(3) ? rt::Convert<uint32_t>::fromValue(a.value(3)) : 0xFFFFFFFF));
+    });
+    r.staticField("resourceName", &GraphicTransTileCircle::resourceName);
+}

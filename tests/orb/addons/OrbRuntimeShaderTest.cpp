@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../sprite/SpriteFixture.h"
+#include "orb/addons/display/OrbRuntimeShader.h"
+#include "orb/system/debug/log/LogStyle.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
+
+namespace {
+
+using RuntimeShaderDraw = SpriteFixture;
+
+// The warning a typed access logs, or "<nothing>", read by making the warning style raise.
+template <class F>
+std::string warning(F access) {
+    LogStyle::WARNING->throwException = true;
+    std::string text = "<nothing>";
+    try {
+        access();
+    } catch (const rt::Error& e) {
+        text = e.value().toString();
+    }
+    LogStyle::WARNING->throwException = false;
+    return text;
+}
+
+bool near(uint32_t got, uint32_t expected) {
+    for (int shift : {0, 8, 16, 24})
+        if (std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2) return false;
+    return true;
+}
+
+// A mod's inverting shader: the standard header, one uniform of its own, its own main.
+const char* const kInvert = R"(#pragma header
+uniform float strength;
+void main(void)
+{
+	vec4 color = orb_texture2D(bitmap, openfl_TextureCoordv);
+	gl_FragColor = vec4(mix(color.rgb, color.a - color.rgb, strength), color.a);
+})";
+
+TEST(OrbRuntimeShader, PragmasExpandToTheStandardTexts) {
+    struct Case {
+        std::string given, starts, ends;
+    };
+    const std::string& header = OrbRuntimeShader::BASE_FRAGMENT_HEADER;
+    const Case cases[] = {
+        {"", header.substr(0, header.find('\n')), "openfl_TextureCoordv);\n\t\t}"},
+        {"void main(void) { gl_FragColor = vec4(1.0); }", "void main(void)", "}"},
+        {"#pragma header\n#pragma header", header, header},
+        {"void main(void) {\n#pragma body\n}", "void main(void) {\nvec4 color = texture2D", "\t\t}\n}"},
+    };
+    for (const Case& c : cases) {
+        OrbRuntimeShader shader(c.given);
+        const std::string& text = shader.glFragmentSource();
+        EXPECT_TRUE(text.starts_with(c.starts)) << c.given;
+        EXPECT_TRUE(text.ends_with(c.ends)) << c.given;
+    }
+    OrbRuntimeShader plain("void main(void) { gl_FragColor = vec4(1.0); }");
+    EXPECT_EQ(plain.input("bitmap"), nullptr);
+    EXPECT_EQ(plain.parameter("hasTransform"), nullptr);
+    const std::string vertex = OrbRuntimeShader().glVertexSource();
+    EXPECT_TRUE(vertex.starts_with(OrbRuntimeShader::BASE_VERTEX_HEADER));
+    EXPECT_NE(vertex.find("attribute float alpha;"), std::string::npos);
+    EXPECT_NE(vertex.find("{\n\t\t\topenfl_Alphav = openfl_Alpha;"), std::string::npos);
+}
+
+TEST(OrbRuntimeShader, ReplacedStaticsReachOnlyLaterTexts) {
+    OrbRuntimeShader before;
+    const std::string saved = OrbRuntimeShader::BASE_FRAGMENT_HEADER;
+    rt::setField(rt::Value(OrbRuntimeShader::staticClass()), "BASE_FRAGMENT_HEADER", rt::Value("uniform float mine;"));
+    OrbRuntimeShader after;
+    OrbRuntimeShader::BASE_FRAGMENT_HEADER = saved;
+    EXPECT_TRUE(after.glFragmentSource().starts_with("uniform float mine;"));
+    EXPECT_TRUE(before.glFragmentSource().starts_with("varying float openfl_Alphav;"));
+    EXPECT_NE(after.parameter("mine"), nullptr);
+}
+
+TEST(OrbRuntimeShader, TypedAccessByNameWarnsForMissingOrOtherKinds) {
+    OrbRuntimeShader shader("#pragma header\nuniform float u;\nuniform int n;\nuniform float list[4];\n"
+                            "uniform sampler2D extra;\nvoid main(void) {}");
+    shader.setFloat("u", 0.25);
+    EXPECT_EQ(shader.getFloat("u"), 0.25);
+    shader.setInt("n", 7);
+    EXPECT_EQ(shader.getInt("n"), 7);
+    shader.setBool("hasTransform", true);
+    EXPECT_EQ(shader.getBool("hasTransform"), true);
+    auto values = rt::make<rt::Array>(std::initializer_list<rt::Value>{1.5, 2.5, 3.5});
+    shader.setFloatArray("list", values);
+    EXPECT_EQ(shader.getFloatArray("list")->items, values->items);
+    auto picture = rt::make<platform::BitmapData>(2, 2);
+    shader.setSampler2D("extra", picture);
+    EXPECT_EQ(shader.getSampler2D("extra"), picture);
+    EXPECT_EQ(shader.getFloat("list"), 1.5);
+
+    struct Case {
+        std::function<void()> access;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {[&] { EXPECT_EQ(shader.getFloat("missing"), std::nullopt); }, "[WARNING] Shader float property \"missing\" not found."},
+        {[&] { EXPECT_EQ(shader.getFloat("hasTransform"), std::nullopt); }, "[WARNING] Shader float property \"hasTransform\" not found."},
+        {[&] { shader.setInt("u", 3); }, "[WARNING] Shader int property \"u\" not found."},
+        {[&] { EXPECT_EQ(shader.getBoolArray("n"), nullptr); }, "[WARNING] Shader bool[] property \"n\" not found."},
+        {[&] { shader.setIntArray("u", values); }, "[WARNING] Shader int[] property \"u\" not found."},
+        {[&] { EXPECT_EQ(shader.getSampler2D("u"), nullptr); }, "[WARNING] Shader sampler2D property \"u\" not found."},
+        {[&] { shader.getFloatArray("extra"); }, "[WARNING] Shader float[] property \"extra\" not found."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(warning(c.access), c.warning);
+    EXPECT_EQ(shader.getFloat("u"), 0.25);
+    EXPECT_EQ(shader.getInt("n"), 7);
+    // A declared parameter without a value reads as 0 or false.
+    OrbRuntimeShader fresh("#pragma header\nuniform float u;\nuniform int n;\nuniform bool b;\nvoid main(void) {}");
+    EXPECT_EQ(fresh.getFloat("u"), 0.0);
+    EXPECT_EQ(fresh.getInt("n"), 0);
+    EXPECT_EQ(fresh.getBool("b"), false);
+}
+
+TEST(OrbRuntimeShader, ByNameCreationAndAccess) {
+    const rt::Value args[] = {rt::Value(kInvert)};
+    const rt::Value shader = rt::ClassInfo::byName("orb.addons.display.OrbRuntimeShader")->construct(args);
+    ASSERT_NE(shader.as<OrbRuntimeShader>(), nullptr);
+    const rt::Value set[] = {rt::Value("strength"), rt::Value(0.5)};
+    rt::callMethod(shader, "setFloat", set);
+    EXPECT_EQ(rt::callMethod(shader, "getFloat", std::span(set, 1)), rt::Value(0.5));
+    rt::setProperty(shader, "glFragmentSource", rt::Value("#pragma header\nvoid main(void) {}"));
+    EXPECT_TRUE(rt::getProperty(shader, "glFragmentSource").toString().starts_with("varying float openfl_Alphav;"));
+    EXPECT_EQ(shader.as<OrbRuntimeShader>()->parameter("strength"), nullptr);
+}
+
+// A sprite drawn through a mod's shader reaches the frame inverted to the strength asked for; a
+// text that does not compile draws nothing and keeps the compiler's message.
+TEST_F(RuntimeShaderDraw, ModShaderDrawsAndABrokenOneReportsItsError) {
+    window();
+    struct Case {
+        double strength;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{1.0, 0xFF00FFCC}, Case{0.0, 0xFFFF0033}}) {
+        auto sprite = solid(8, 8, 0xFFFF0033);
+        auto shader = rt::make<OrbRuntimeShader>(kInvert);
+        shader->setFloat("strength", c.strength);
+        sprite->shader = shader;
+        sprite->setPosition(4, 4);
+        sprite->draw();
+        auto frame = rendered();
+        EXPECT_TRUE(near(frame->getPixel32(6, 6), c.expected)) << std::hex << frame->getPixel32(6, 6);
+        EXPECT_EQ(frame->getPixel32(20, 20), 0xFF000000u);
+        EXPECT_EQ(shader->lastError(), "");
+        camera->clearDrawStack();
+    }
+
+    auto broken = rt::make<OrbRuntimeShader>("#pragma header\nvoid main(void) { gl_FragColor = undeclaredColour; }");
+    auto sprite = solid(8, 8, 0xFFFF0033);
+    sprite->shader = broken;
+    sprite->setPosition(4, 4);
+    sprite->draw();
+    auto frame = rendered();
+    EXPECT_EQ(frame->getPixel32(6, 6), 0xFF000000u);
+    EXPECT_NE(broken->lastError().find("undeclaredColour"), std::string::npos) << broken->lastError();
+}
+
+}  // namespace
