@@ -30,8 +30,7 @@ GameInputDevice* GameInput::getDeviceAt(int32_t index) {
     return index >= 0 && index < numDevices() ? devices()[index].get() : nullptr;
 }
 
-void GameInput::addEventListener(const std::string& type, const Listener& listener, bool useCapture,
-                                 int32_t priority) {
+void GameInput::addEventListener(const std::string& type, const Listener& listener, bool useCapture, int32_t priority) {
     EventDispatcher::addEventListener(type, listener, useCapture, priority);
     if (type != GameInputEvent::DEVICE_ADDED || !listener) return;
     for (const auto& device : std::vector(devices())) {
@@ -57,7 +56,8 @@ GameInputDevice* GameInput::connect(int32_t deviceIndex) {
 
 void GameInput::disconnect(SDL_JoystickID instanceID) {
     auto& list = devices();
-    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& d) { return d->instanceID() == instanceID; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& d) { return d->instanceID() == instanceID; });
     if (it == list.end()) return;
     const rt::Ref<GameInputDevice> device = *it;
     list.erase(it);

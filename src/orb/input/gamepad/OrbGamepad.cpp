@@ -73,12 +73,14 @@ rt::Ref<OrbGamepadMapping> OrbGamepad::createMappingForModel(OrbGamepadModel val
         case OrbGamepadModel::OUYA: return OrbGamepadMapping::create<OUYAMapping>(attachment);
         case OrbGamepadModel::PS4: return OrbGamepadMapping::create<PS4Mapping>(attachment);
         case OrbGamepadModel::PSVITA: return OrbGamepadMapping::create<PSVitaMapping>(attachment);
-        case OrbGamepadModel::MAYFLASH_WII_REMOTE: return OrbGamepadMapping::create<MayflashWiiRemoteMapping>(attachment);
+        case OrbGamepadModel::MAYFLASH_WII_REMOTE:
+            return OrbGamepadMapping::create<MayflashWiiRemoteMapping>(attachment);
         case OrbGamepadModel::WII_REMOTE: return OrbGamepadMapping::create<WiiRemoteMapping>(attachment);
         case OrbGamepadModel::MFI: return OrbGamepadMapping::create<MFiMapping>(attachment);
         case OrbGamepadModel::SWITCH_PRO: return OrbGamepadMapping::create<SwitchProMapping>(attachment);
         case OrbGamepadModel::SWITCH_JOYCON_LEFT: return OrbGamepadMapping::create<SwitchJoyconLeftMapping>(attachment);
-        case OrbGamepadModel::SWITCH_JOYCON_RIGHT: return OrbGamepadMapping::create<SwitchJoyconRightMapping>(attachment);
+        case OrbGamepadModel::SWITCH_JOYCON_RIGHT:
+            return OrbGamepadMapping::create<SwitchJoyconRightMapping>(attachment);
         case OrbGamepadModel::XINPUT:
         case OrbGamepadModel::UNKNOWN: break;
     }
@@ -112,8 +114,10 @@ void OrbGamepad::update() {
         button->value = value;
         const double magnitude = std::abs(value);
         const double deadZone = get_deadZone();
-        if (deadZone > magnitude) button->release();
-        else if (magnitude > deadZone) button->press();
+        if (deadZone > magnitude)
+            button->release();
+        else if (magnitude > deadZone)
+            button->press();
     }
     for (const rt::Value& entry : buttons->items)
         if (auto* button = entry.as<OrbGamepadButton>()) button->update();
@@ -132,8 +136,10 @@ void OrbGamepad::handleAxisMove(int32_t axisID, double newValue, double oldValue
 void OrbGamepad::handleAxisMoveSub(OrbGamepadAnalogStick* stick, int32_t axisID, double newValue, double oldValue,
                                    double sign) {
     int32_t direction = -1;
-    if (axisID == stick->x) direction = sign < 0 ? stick->rawLeft : stick->rawRight;
-    else if (axisID == stick->y) direction = sign < 0 ? stick->rawUp : stick->rawDown;
+    if (axisID == stick->x)
+        direction = sign < 0 ? stick->rawLeft : stick->rawRight;
+    else if (axisID == stick->y)
+        direction = sign < 0 ? stick->rawUp : stick->rawDown;
     newValue *= sign;
     oldValue *= sign;
     const double threshold = stick->digitalThreshold;
@@ -334,7 +340,8 @@ RT_REFLECT(OrbGamepad, "orb.input.gamepad.OrbGamepad", rt::Object) {
     r.method("checkStatusRaw", &OrbGamepad::checkStatusRaw);
     r.method("checkButtonArrayState", &OrbGamepad::checkButtonArrayState);
     r.method("checkButtonArrayStateRaw", &OrbGamepad::checkButtonArrayStateRaw);
-    r.method("anyPressed", [](OrbGamepad* g, rt::Array* ids) { return g->checkButtonArrayState(ids, OrbInput::PRESSED); });
+    r.method("anyPressed",
+             [](OrbGamepad* g, rt::Array* ids) { return g->checkButtonArrayState(ids, OrbInput::PRESSED); });
     r.method("anyJustPressed",
              [](OrbGamepad* g, rt::Array* ids) { return g->checkButtonArrayState(ids, OrbInput::JUST_PRESSED); });
     r.method("anyJustReleased",

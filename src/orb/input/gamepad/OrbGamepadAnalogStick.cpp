@@ -17,7 +17,8 @@ OrbGamepadAnalogStick::OrbGamepadAnalogStick(int32_t x, int32_t y, const rt::Val
     const rt::Record* s = settings.asRecord();
     if (!s) return;
     const rt::Value givenMode = s->get("mode");
-    mode = givenMode.isNull() ? OrbAnalogToDigitalMode::BOTH : rt::Convert<OrbAnalogToDigitalMode>::fromValue(givenMode);
+    mode =
+        givenMode.isNull() ? OrbAnalogToDigitalMode::BOTH : rt::Convert<OrbAnalogToDigitalMode>::fromValue(givenMode);
     rawUp = rawField(*s, "up");
     rawDown = rawField(*s, "down");
     rawLeft = rawField(*s, "left");

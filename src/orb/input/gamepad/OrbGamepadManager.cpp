@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 platform::GameInput& OrbGamepadManager::_gameInput() {
     static auto* const input = new rt::Ref<platform::GameInput>(rt::make<platform::GameInput>());
     return **input;
@@ -77,7 +76,8 @@ rt::Ref<rt::Array> OrbGamepadManager::getActiveGamepads(rt::Ref<rt::Array> out) 
     if (!out) out = rt::make<rt::Array>();
     if (_gamepads)
         for (const rt::Value& entry : _gamepads->items)
-            if (const auto* gamepad = entry.as<OrbGamepad>(); gamepad && gamepad->anyInput()) out->items.push_back(entry);
+            if (const auto* gamepad = entry.as<OrbGamepad>(); gamepad && gamepad->anyInput())
+                out->items.push_back(entry);
     return out;
 }
 
@@ -193,8 +193,10 @@ OrbGamepad* OrbGamepadManager::createByID(int32_t id, std::optional<OrbGamepadMo
         _gamepads->items[id] = rt::Value(made);
         auto& active = _activeGamepads->items;
         const auto hole = std::find_if(active.begin(), active.end(), [](const rt::Value& v) { return v.isNull(); });
-        if (hole != active.end()) *hole = rt::Value(made);
-        else active.push_back(rt::Value(made));
+        if (hole != active.end())
+            *hole = rt::Value(made);
+        else
+            active.push_back(rt::Value(made));
         gamepad = made.get();
     }
     if (!gamepad) return nullptr;

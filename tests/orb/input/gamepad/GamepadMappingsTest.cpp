@@ -29,8 +29,8 @@ using Label = std::optional<std::string>;
 struct Row {
     const char* map;
     int32_t input;
-    int32_t raw;           // getRawID of the input
-    int32_t back;          // getID of that raw id
+    int32_t raw;   // getRawID of the input
+    int32_t back;  // getID of that raw id
     Label label;
 };
 
@@ -123,9 +123,8 @@ TEST(GamepadMappings, BaseMapsNothingAndReplacedSticksOnlyChangeGetID) {
 
     const auto xinput = make("XInputMapping");
     EXPECT_EQ(xinput->getAnalogStick(ID::DPAD), nullptr);
-    xinput->leftStick = rt::make<OrbGamepadAnalogStick>(0, 1, rt::Value(rt::make<rt::Record>(
-                                                                    std::initializer_list<std::pair<rt::Name, rt::Value>>{
-                                                                        {"up", 50}})));
+    xinput->leftStick = rt::make<OrbGamepadAnalogStick>(
+        0, 1, rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"up", 50}})));
     EXPECT_EQ(xinput->getID(50), ID::LEFT_STICK_DIGITAL_UP);
     EXPECT_EQ(xinput->getRawID(ID::LEFT_STICK_DIGITAL_UP), XInputID::LEFT_ANALOG_STICK->rawUp);
     EXPECT_TRUE(make("PS4Mapping")->supportsMotion);
@@ -133,9 +132,15 @@ TEST(GamepadMappings, BaseMapsNothingAndReplacedSticksOnlyChangeGetID) {
 }
 
 TEST(GamepadInputIDs, NamesBothWays) {
-    for (const auto& [name, id] : std::initializer_list<std::pair<const char*, int32_t>>{
-             {"dpad_up", 11}, {"DpAd_Up", 11}, {"left_trigger", 17}, {"any", -2}, {"NONE", -1}, {"", -1},
-             {" A", -1}, {"EXTRA_4", -1}, {"3", -1}})
+    for (const auto& [name, id] : std::initializer_list<std::pair<const char*, int32_t>>{{"dpad_up", 11},
+                                                                                         {"DpAd_Up", 11},
+                                                                                         {"left_trigger", 17},
+                                                                                         {"any", -2},
+                                                                                         {"NONE", -1},
+                                                                                         {"", -1},
+                                                                                         {" A", -1},
+                                                                                         {"EXTRA_4", -1},
+                                                                                         {"3", -1}})
         EXPECT_EQ(OrbGamepadInputID::fromString(name), id) << name;
     EXPECT_EQ(OrbGamepadInputID::toString(35), "LEFT_STICK_DIGITAL_RIGHT");
     EXPECT_EQ(OrbGamepadInputID::toString(-2), "ANY");
@@ -159,10 +164,13 @@ TEST(GamepadModels, ModelFromDeviceName) {
 
 TEST(GamepadSticks, SettingsAndText) {
     const OrbGamepadAnalogStick plain(0, 1);
-    EXPECT_EQ(plain.toString(),
-              "(x: 0 | y: 1 | rawUp: -1 | rawDown: -1 | rawLeft: -1 | rawRight: -1 | digitalThreshold: 0.5 | mode: BOTH)");
-    const OrbGamepadAnalogStick some(2, 3, rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
-                                                      {"up", 22}, {"threshold", 0.25}, {"mode", rt::Value()}})));
+    EXPECT_EQ(
+        plain.toString(),
+        "(x: 0 | y: 1 | rawUp: -1 | rawDown: -1 | rawLeft: -1 | rawRight: -1 | digitalThreshold: 0.5 | mode: BOTH)");
+    const OrbGamepadAnalogStick some(
+        2, 3,
+        rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+            {"up", 22}, {"threshold", 0.25}, {"mode", rt::Value()}})));
     EXPECT_EQ(some.rawUp, 22);
     EXPECT_EQ(some.rawDown, -1);
     EXPECT_EQ(some.digitalThreshold, 0.25);

@@ -5,7 +5,8 @@
 #include "orb/input/gamepad/OrbGamepadAnalogStick.h"
 #include "runtime/Reflect.h"
 
-// Raw control ids of the Wii Remote; the same id means another button with each attachment. The remote's cross pad reads as a stick that only presses its directions.
+// Raw control ids of the Wii Remote; the same id means another button with each attachment. The remote's cross pad
+// reads as a stick that only presses its directions.
 class WiiRemoteID final : public rt::Object {
     RT_CLASS(WiiRemoteID);
 

@@ -58,6 +58,7 @@ std::optional<std::string> LogitechMapping::getInputLabel(int32_t id) const { re
 
 RT_REFLECT(LogitechMapping, "orb.input.gamepad.mappings.LogitechMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<LogitechMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<LogitechMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }

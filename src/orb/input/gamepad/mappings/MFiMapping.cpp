@@ -43,6 +43,7 @@ int32_t MFiMapping::getRawID(int32_t id) const {
 
 RT_REFLECT(MFiMapping, "orb.input.gamepad.mappings.MFiMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<MFiMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<MFiMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }

@@ -67,27 +67,21 @@ constexpr Row kClassic[] = {
 void MayflashWiiRemoteMapping::initValues() { supportsPointer = true; }
 
 OrbGamepadAttachment MayflashWiiRemoteMapping::set_attachment(OrbGamepadAttachment value) {
-    leftStick = value == OrbGamepadAttachment::NONE ? Raw::REMOTE_DPAD : Raw::LEFT_ANALOG_STICK;
-    rightStick = value == OrbGamepadAttachment::WII_CLASSIC_CONTROLLER ? Raw::RIGHT_ANALOG_STICK : nullptr;
+    useWiiSticks(value, Raw::REMOTE_DPAD, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
     return OrbGamepadMapping::set_attachment(value);
 }
 
 int32_t MayflashWiiRemoteMapping::getID(int32_t rawID) const {
-    switch (attachment) {
-        case OrbGamepadAttachment::WII_NUNCHUCK: return getIDNunchuk(rawID);
-        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-        case OrbGamepadAttachment::NONE: break;
-    }
-    return getIDDefault(rawID);
+    const auto lookUp = forAttachment(&MayflashWiiRemoteMapping::getIDDefault, &MayflashWiiRemoteMapping::getIDNunchuk,
+                                      &MayflashWiiRemoteMapping::getIDClassicController);
+    return (this->*lookUp)(rawID);
 }
 
 int32_t MayflashWiiRemoteMapping::getRawID(int32_t id) const {
-    switch (attachment) {
-        case OrbGamepadAttachment::WII_NUNCHUCK: return getRawNunchuk(id);
-        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER: return getRawClassicController(id);
-        case OrbGamepadAttachment::NONE: break;
-    }
-    return getRawDefault(id);
+    const auto lookUp =
+        forAttachment(&MayflashWiiRemoteMapping::getRawDefault, &MayflashWiiRemoteMapping::getRawNunchuk,
+                      &MayflashWiiRemoteMapping::getRawClassicController);
+    return (this->*lookUp)(id);
 }
 
 int32_t MayflashWiiRemoteMapping::getIDDefault(int32_t rawID) const { return inputFromRows(kDefault, rawID); }
@@ -99,7 +93,9 @@ int32_t MayflashWiiRemoteMapping::getIDNunchuk(int32_t rawID) const {
 
 int32_t MayflashWiiRemoteMapping::getIDClassicController(int32_t rawID) const { return idFromRows(kClassic, rawID); }
 
-int32_t MayflashWiiRemoteMapping::getRawDefault(int32_t id) const { return rawFromRows(kDefault, id, nullptr, nullptr); }
+int32_t MayflashWiiRemoteMapping::getRawDefault(int32_t id) const {
+    return rawFromRows(kDefault, id, nullptr, nullptr);
+}
 
 int32_t MayflashWiiRemoteMapping::getRawNunchuk(int32_t id) const {
     return rawFromRows(kNunchuk, id, Raw::LEFT_ANALOG_STICK.get(), nullptr);

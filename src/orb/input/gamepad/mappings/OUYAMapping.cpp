@@ -26,11 +26,7 @@ constexpr OrbGamepadMapping::Row kRows[] = {
     {ID::RIGHT_TRIGGER, Raw::RIGHT_TRIGGER},
 };
 constexpr OrbGamepadMapping::Label kLabels[] = {
-    {ID::A, "o"},
-    {ID::B, "a"},
-    {ID::X, "u"},
-    {ID::Y, "y"},
-    {ID::GUIDE, "home"},
+    {ID::A, "o"}, {ID::B, "a"}, {ID::X, "u"}, {ID::Y, "y"}, {ID::GUIDE, "home"},
 };
 
 }  // namespace
@@ -50,6 +46,7 @@ std::optional<std::string> OUYAMapping::getInputLabel(int32_t id) const { return
 
 RT_REFLECT(OUYAMapping, "orb.input.gamepad.mappings.OUYAMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<OUYAMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<OUYAMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }

@@ -68,7 +68,8 @@ int32_t OrbGamepadMapping::directionInput(const OrbGamepadAnalogStick* stick, in
     if (rawID == stick->rawUp) return rightStickInputs ? ID::RIGHT_STICK_DIGITAL_UP : ID::LEFT_STICK_DIGITAL_UP;
     if (rawID == stick->rawDown) return rightStickInputs ? ID::RIGHT_STICK_DIGITAL_DOWN : ID::LEFT_STICK_DIGITAL_DOWN;
     if (rawID == stick->rawLeft) return rightStickInputs ? ID::RIGHT_STICK_DIGITAL_LEFT : ID::LEFT_STICK_DIGITAL_LEFT;
-    if (rawID == stick->rawRight) return rightStickInputs ? ID::RIGHT_STICK_DIGITAL_RIGHT : ID::LEFT_STICK_DIGITAL_RIGHT;
+    if (rawID == stick->rawRight)
+        return rightStickInputs ? ID::RIGHT_STICK_DIGITAL_RIGHT : ID::LEFT_STICK_DIGITAL_RIGHT;
     return ID::NONE;
 }
 
@@ -95,6 +96,13 @@ int32_t OrbGamepadMapping::rawFromRows(std::span<const Row> rows, int32_t id, co
     }
 }
 
+void OrbGamepadMapping::useWiiSticks(OrbGamepadAttachment value, const rt::Ref<OrbGamepadAnalogStick>& dpad,
+                                     const rt::Ref<OrbGamepadAnalogStick>& left,
+                                     const rt::Ref<OrbGamepadAnalogStick>& right) {
+    leftStick = value == OrbGamepadAttachment::NONE ? dpad : left;
+    rightStick = value == OrbGamepadAttachment::WII_CLASSIC_CONTROLLER ? right : nullptr;
+}
+
 std::optional<std::string> OrbGamepadMapping::labelFrom(std::span<const Label> labels, int32_t id) const {
     for (const Label& label : labels)
         if (label.input == id) return label.text;
@@ -103,7 +111,8 @@ std::optional<std::string> OrbGamepadMapping::labelFrom(std::span<const Label> l
 
 RT_REFLECT(OrbGamepadMapping, "orb.input.gamepad.mappings.OrbGamepadMapping", rt::Object) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<OrbGamepadMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<OrbGamepadMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
     r.field("supportsMotion", &OrbGamepadMapping::supportsMotion);
     r.field("supportsPointer", &OrbGamepadMapping::supportsPointer);

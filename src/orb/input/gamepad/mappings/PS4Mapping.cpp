@@ -60,6 +60,7 @@ std::optional<std::string> PS4Mapping::getInputLabel(int32_t id) const { return 
 
 RT_REFLECT(PS4Mapping, "orb.input.gamepad.mappings.PS4Mapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<PS4Mapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<PS4Mapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }

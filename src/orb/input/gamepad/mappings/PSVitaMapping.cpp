@@ -23,15 +23,9 @@ constexpr OrbGamepadMapping::Row kRows[] = {
     {ID::DPAD_RIGHT, Raw::DPAD_RIGHT},
 };
 constexpr OrbGamepadMapping::Label kLabels[] = {
-    {ID::A, "x"},
-    {ID::B, "circle"},
-    {ID::X, "square"},
-    {ID::Y, "triangle"},
-    {ID::LEFT_SHOULDER, "l1"},
-    {ID::RIGHT_SHOULDER, "r1"},
-    {ID::BACK, "select"},
-    {ID::LEFT_TRIGGER, "l2"},
-    {ID::RIGHT_TRIGGER, "r2"},
+    {ID::A, "x"},         {ID::B, "circle"},         {ID::X, "square"},
+    {ID::Y, "triangle"},  {ID::LEFT_SHOULDER, "l1"}, {ID::RIGHT_SHOULDER, "r1"},
+    {ID::BACK, "select"}, {ID::LEFT_TRIGGER, "l2"},  {ID::RIGHT_TRIGGER, "r2"},
 };
 
 }  // namespace
@@ -55,6 +49,7 @@ std::optional<std::string> PSVitaMapping::getInputLabel(int32_t id) const { retu
 
 RT_REFLECT(PSVitaMapping, "orb.input.gamepad.mappings.PSVitaMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<PSVitaMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<PSVitaMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }

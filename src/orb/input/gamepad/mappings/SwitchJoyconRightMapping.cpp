@@ -51,6 +51,7 @@ std::optional<std::string> SwitchJoyconRightMapping::getInputLabel(int32_t id) c
 
 RT_REFLECT(SwitchJoyconRightMapping, "orb.input.gamepad.mappings.SwitchJoyconRightMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<SwitchJoyconRightMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<SwitchJoyconRightMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }

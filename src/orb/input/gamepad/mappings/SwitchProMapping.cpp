@@ -61,6 +61,7 @@ std::optional<std::string> SwitchProMapping::getInputLabel(int32_t id) const { r
 
 RT_REFLECT(SwitchProMapping, "orb.input.gamepad.mappings.SwitchProMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<SwitchProMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<SwitchProMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }

@@ -65,8 +65,15 @@ constexpr Row kClassic[] = {
 };
 
 constexpr Label kClassicLabels[] = {
-    {ID::A, "b"},  {ID::B, "a"},  {ID::X, "y"},       {ID::Y, "x"},       {ID::LEFT_SHOULDER, "zl"},
-    {ID::RIGHT_SHOULDER, "zr"},   {ID::LEFT_TRIGGER, "l"}, {ID::RIGHT_TRIGGER, "r"}, {ID::EXTRA_0, "1"},
+    {ID::A, "b"},
+    {ID::B, "a"},
+    {ID::X, "y"},
+    {ID::Y, "x"},
+    {ID::LEFT_SHOULDER, "zl"},
+    {ID::RIGHT_SHOULDER, "zr"},
+    {ID::LEFT_TRIGGER, "l"},
+    {ID::RIGHT_TRIGGER, "r"},
+    {ID::EXTRA_0, "1"},
     {ID::EXTRA_1, "2"},
 };
 constexpr Label kNunchukLabels[] = {{ID::X, "1"}, {ID::Y, "2"}, {ID::LEFT_SHOULDER, "c"}, {ID::LEFT_TRIGGER, "z"}};
@@ -87,27 +94,20 @@ void WiiRemoteMapping::initValues() {
 }
 
 OrbGamepadAttachment WiiRemoteMapping::set_attachment(OrbGamepadAttachment value) {
-    leftStick = value == OrbGamepadAttachment::NONE ? WiiRemoteID::REMOTE_DPAD : WiiRemoteID::LEFT_ANALOG_STICK;
-    rightStick = value == OrbGamepadAttachment::WII_CLASSIC_CONTROLLER ? WiiRemoteID::RIGHT_ANALOG_STICK : nullptr;
+    useWiiSticks(value, WiiRemoteID::REMOTE_DPAD, WiiRemoteID::LEFT_ANALOG_STICK, WiiRemoteID::RIGHT_ANALOG_STICK);
     return OrbGamepadMapping::set_attachment(value);
 }
 
 int32_t WiiRemoteMapping::getID(int32_t rawID) const {
-    switch (attachment) {
-        case OrbGamepadAttachment::WII_NUNCHUCK: return getIDNunchuk(rawID);
-        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-        case OrbGamepadAttachment::NONE: break;
-    }
-    return getIDDefault(rawID);
+    const auto lookUp = forAttachment(&WiiRemoteMapping::getIDDefault, &WiiRemoteMapping::getIDNunchuk,
+                                      &WiiRemoteMapping::getIDClassicController);
+    return (this->*lookUp)(rawID);
 }
 
 int32_t WiiRemoteMapping::getRawID(int32_t id) const {
-    switch (attachment) {
-        case OrbGamepadAttachment::WII_NUNCHUCK: return getRawNunchuk(id);
-        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER: return getRawClassicController(id);
-        case OrbGamepadAttachment::NONE: break;
-    }
-    return getRawDefault(id);
+    const auto lookUp = forAttachment(&WiiRemoteMapping::getRawDefault, &WiiRemoteMapping::getRawNunchuk,
+                                      &WiiRemoteMapping::getRawClassicController);
+    return (this->*lookUp)(id);
 }
 
 int32_t WiiRemoteMapping::getIDDefault(int32_t rawID) const { return inputFromRows(kDefault, rawID); }
@@ -142,11 +142,8 @@ std::optional<std::string> WiiRemoteMapping::getInputLabel(int32_t id) const {
 
 std::optional<std::string> WiiRemoteMapping::getWiiInputLabel(int32_t id, OrbGamepadAttachment attachment) {
     if (auto label = find(kMenuLabels, id)) return label;
-    switch (attachment) {
-        case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER: return getLabelClassicController(id);
-        case OrbGamepadAttachment::WII_NUNCHUCK: return getLabelNunchuk(id);
-        case OrbGamepadAttachment::NONE: break;
-    }
+    if (attachment == OrbGamepadAttachment::WII_CLASSIC_CONTROLLER) return getLabelClassicController(id);
+    if (attachment == OrbGamepadAttachment::WII_NUNCHUCK) return getLabelNunchuk(id);
     return find(kDefaultLabels, id);
 }
 
@@ -157,13 +154,12 @@ std::optional<std::string> WiiRemoteMapping::getLabelDefault(int32_t id) {
 
 std::optional<std::string> WiiRemoteMapping::getLabelNunchuk(int32_t id) { return find(kNunchukLabels, id); }
 
-std::optional<std::string> WiiRemoteMapping::getLabelClassicController(int32_t id) {
-    return find(kClassicLabels, id);
-}
+std::optional<std::string> WiiRemoteMapping::getLabelClassicController(int32_t id) { return find(kClassicLabels, id); }
 
 RT_REFLECT(WiiRemoteMapping, "orb.input.gamepad.mappings.WiiRemoteMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<WiiRemoteMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<WiiRemoteMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
     r.method("getIDDefault", &WiiRemoteMapping::getIDDefault);
     r.method("getIDNunchuk", &WiiRemoteMapping::getIDNunchuk);

@@ -43,6 +43,7 @@ int32_t XInputMapping::getRawID(int32_t id) const {
 
 RT_REFLECT(XInputMapping, "orb.input.gamepad.mappings.XInputMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
-        return OrbGamepadMapping::create<XInputMapping>(rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
+        return OrbGamepadMapping::create<XInputMapping>(
+            rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
 }
