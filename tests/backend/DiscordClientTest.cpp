@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <vector>
 
 #include "../platform/FakeDiscordServer.h"
@@ -30,7 +31,9 @@ class DiscordClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousTrace = rt::Log::trace();
+        // The presence thread traces too.
         rt::Log::trace() = Value(rt::makeFunction("capture", 2, [this](std::span<const Value> args) {
+            std::lock_guard lock(tracesMutex);
             traces.push_back(args[0].toString());
             return Value();
         }));
@@ -52,8 +55,14 @@ protected:
         return {};
     }
 
+    int64_t traced(const std::string& line) {
+        std::lock_guard lock(tracesMutex);
+        return std::count(traces.begin(), traces.end(), line);
+    }
+
     FakeDiscordServer server;
     Value previousTrace;
+    std::mutex tracesMutex;
     std::vector<std::string> traces;
 };
 
@@ -103,7 +112,7 @@ TEST_F(DiscordClientTest, ClientIdChangesRestartOnlyARunningClient) {
 TEST_F(DiscordClientTest, ConnectsSendsTheMenuPresenceAndReconnectsUnderANewId) {
     DiscordClient::initialize();
     DiscordClient::initialize();
-    EXPECT_EQ(std::count(traces.begin(), traces.end(), "Discord Client initialized"), 1);
+    EXPECT_EQ(traced("Discord Client initialized"), 1);
 
     ASSERT_TRUE(server.accept());
     auto handshake = server.read();
@@ -114,7 +123,7 @@ TEST_F(DiscordClientTest, ConnectsSendsTheMenuPresenceAndReconnectsUnderANewId) 
     EXPECT_EQ(at(activity, {"details"}).toString(), "In the Menus");
     EXPECT_EQ(at(activity, {"assets", "large_image"}).toString(), "icon");
     EXPECT_EQ(at(activity, {"assets", "large_text"}).toString(), "Engine Version: 0.7.3");
-    EXPECT_NE(std::find(traces.begin(), traces.end(), "(Discord) Connected to User (Tester)"), traces.end());
+    EXPECT_EQ(traced("(Discord) Connected to User (Tester)"), 1);
 
     presence().set_details("Menus, again");
     DiscordClient::set_clientID("999");
@@ -126,9 +135,10 @@ TEST_F(DiscordClientTest, ConnectsSendsTheMenuPresenceAndReconnectsUnderANewId) 
     ASSERT_TRUE(handshake);
     EXPECT_EQ(at(handshake->body, {"client_id"}).toString(), "999");
     server.sendReady("Tester", "42");
-    activity = nextActivity();
-    EXPECT_FALSE(activity.isNull());
-    EXPECT_NE(std::find(traces.begin(), traces.end(), "(Discord) Connected to User (Tester#42)"), traces.end());
+    // First the record resent on the new connection, then the one the ready handler makes.
+    EXPECT_EQ(at(nextActivity(), {"details"}).toString(), "Menus, again");
+    EXPECT_EQ(at(nextActivity(), {"details"}).toString(), "In the Menus");
+    EXPECT_EQ(traced("(Discord) Connected to User (Tester#42)"), 1);
 }
 
 }  // namespace

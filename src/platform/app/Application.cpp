@@ -11,6 +11,7 @@
 #include "platform/events/TouchEvent.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundMixer.h"
+#include "platform/ui/GameInput.h"
 #include "runtime/Error.h"
 
 namespace platform {
@@ -94,7 +95,7 @@ Application::Application(const WindowAttributes& attributes, std::unique_ptr<Clo
 Application::~Application() {
     AudioDevice::close();
     Lib::attach(nullptr, nullptr);
-    for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
+    GameInput::disconnectAll();
     renderer_.reset();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
@@ -261,22 +262,18 @@ void Application::dispatchMouse(const char* type, double windowX, double windowY
 }
 
 void Application::handleControllerAdded(int32_t deviceIndex) {
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-    if (!controller) return;
-    controllers_.push_back(controller);
-    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    const char* name = SDL_GameControllerName(controller);
-    stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::DEVICE_ADDED, id, 0, 0, name ? name : ""));
+    const GameInputDevice* device = GameInput::connect(deviceIndex);
+    if (!device) return;
+    stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::DEVICE_ADDED, device->instanceID(), 0, 0, device->name));
 }
 
 void Application::handleControllerRemoved(SDL_JoystickID id) {
-    const auto it = std::find_if(controllers_.begin(), controllers_.end(), [&](SDL_GameController* c) {
-        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id;
-    });
-    if (it == controllers_.end()) return;
-    SDL_GameControllerClose(*it);
-    controllers_.erase(it);
-    stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::DEVICE_REMOVED, id));
+    for (int32_t i = 0; i < GameInput::numDevices(); ++i)
+        if (GameInput::getDeviceAt(i)->instanceID() == id) {
+            GameInput::disconnect(id);
+            stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::DEVICE_REMOVED, id));
+            return;
+        }
 }
 
 }  // namespace platform

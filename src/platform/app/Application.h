@@ -77,7 +77,6 @@ private:
     rt::Ref<Stage> stage_;
     rt::Ref<Sprite> root_;
     rt::Ref<Event> enterFrame_;
-    std::vector<SDL_GameController*> controllers_;
     bool running_ = true;
     int exitCode_ = 0;
 };

@@ -1,0 +1,3 @@
+#include "orb/input/gamepad/OrbGamepadDeadZoneMode.h"
+
+RT_ENUM(OrbGamepadDeadZoneMode, "orb.input.gamepad.OrbGamepadDeadZoneMode", "INDEPENDENT_AXES", "CIRCULAR");
