@@ -85,6 +85,12 @@ TEST_F(FilterTest, ColorMatrixMapsStraightChannelsInsideTheObjectOnly) {
         EXPECT_TRUE(colorNear(image->getPixel32(32, 32), c.centre)) << c.what;
         EXPECT_EQ(image->getPixel32(8, 8), kBlack) << c.what;
     }
+    // The object's alpha fades the filtered result: the matrix still sees an opaque red.
+    ColorMatrixFilter::Matrix opaqueOnly = ColorMatrixFilter::identity;
+    opaqueOnly[18] = 2, opaqueOnly[19] = -255;  // alpha out = 2 × alpha in − 1
+    square->filters = filterList({rt::make<ColorMatrixFilter>(opaqueOnly)});
+    square->setAlpha(0.5);
+    EXPECT_TRUE(colorNear(frame()->getPixel32(32, 32), 0xFF800000));
 }
 
 // Outer glow lies under the object and spreads past its edges; knockout keeps only the glow; an

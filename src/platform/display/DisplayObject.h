@@ -113,7 +113,7 @@ private:
     Rectangle boundsUnder(const Matrix& toTarget) const;
     // Draws the content into an offscreen image as large as its bounds grown by the filters'
     // reach, runs the filters over it (see BitmapFilter) and composites the result with the
-    // object's blend mode. `toStage` maps local coordinates to stage pixels.
+    // object's colour transform and blend mode. `toStage` maps local coordinates to stage pixels.
     void drawFiltered(Renderer& renderer, const RenderState& state, const Matrix& toStage,
                       const RenderState& parentState, const rt::Array& filters);
 

@@ -54,13 +54,15 @@ void DisplayObject::drawFiltered(Renderer& renderer, const RenderState& state, c
         x0 = std::max(x0, std::floor(view.x - left)), y0 = std::max(y0, std::floor(view.y - top));
         x1 = std::min({x1, std::ceil(view.right() + right), x0 + limit});
         y1 = std::min({y1, std::ceil(view.bottom() + bottom), y0 + limit});
-        if (x1 <= x0 || y1 <= y0) return;
     }
+    if (!(x1 > x0 && y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return;  // NaN included
 
     PassImages images(renderer, int(x1 - x0), int(y1 - y0));
     BitmapData* image = &images.fresh();
+    // The filters see the content as drawn; colour transform and blend mode apply to their result.
     RenderState inner = state;
-    inner.blend = BlendMode::NORMAL;  // the object's own blend mode applies when it is composited
+    inner.color = ColorTransform{};
+    inner.blend = BlendMode::NORMAL;
     renderer.beginTarget(*image, int(x0), int(y0));
     drawContent(renderer, inner);
     renderer.endTarget();
@@ -78,7 +80,7 @@ void DisplayObject::drawFiltered(Renderer& renderer, const RenderState& state, c
         filter->renderDirty = false;
     }
 
-    const Renderer::DrawState composite{Matrix{1, 0, 0, 1, x0, y0}, ColorTransform{}, state.blend,
+    const Renderer::DrawState composite{Matrix{1, 0, 0, 1, x0, y0}, state.color, state.blend,
                                         parentState.clipped ? &parentState.clip : nullptr};
     renderer.drawBitmap(*image, composite, false);
 }
