@@ -152,6 +152,21 @@ TEST_F(FilterTest, FilterListsRunInOrderThroughPingPongImages) {
     EXPECT_TRUE(colorNear(image->getPixel32(32, 32), 0xFF00FFFF, 3));
 }
 
+// Offscreen images of different sizes are kept from frame to frame: a steady scene makes no new
+// textures after its first frame.
+TEST_F(FilterTest, FilterImagesAreReusedAcrossFrames) {
+    auto other = rt::make<Sprite>();
+    other->graphics()->beginFill(0x00FF00);
+    other->graphics()->drawRect(2, 2, 8, 30);
+    stage->addChild(other);
+    square->filters = filterList({rt::make<GlowFilter>()});
+    other->filters = filterList({rt::make<BlurFilter>(), rt::make<ColorMatrixFilter>()});
+    frame();
+    const uint64_t uploads = renderer_->textureUploads();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(renderer_->textureUploads(), uploads);
+}
+
 // A shader from a mod that does not build: its error text is traced once, the object still draws
 // unfiltered, and the next filter in the list still runs.
 TEST_F(FilterTest, BrokenShaderReportsItsErrorAndLeavesTheImage) {

@@ -18,6 +18,9 @@ namespace {
 
 uint32_t nextSerial = 1;
 
+// Filter targets kept between frames, taken or free.
+constexpr size_t kMaxTargets = 12;
+
 float channel(uint32_t argb, int shift) { return float((argb >> shift) & 0xFF); }
 
 }  // namespace
@@ -561,10 +564,17 @@ BitmapData& Renderer::takeTarget(int width, int height) {
     Impl& r = *impl_;
     width = std::clamp(width, 1, r.maxTarget);
     height = std::clamp(height, 1, r.maxTarget);
-    if (r.targetsTaken == r.targets.size()) r.targets.emplace_back();
+    auto fits = [&](const rt::Ref<BitmapData>& t) { return t && t->width() == width && t->height() == height; };
+    // A free target of this size moves to the next slot; failing one, a new target joins the pool
+    // while it is small, else replaces the next slot's.
+    auto found = std::find_if(r.targets.begin() + ptrdiff_t(r.targetsTaken), r.targets.end(), fits);
+    if (found == r.targets.end() && (r.targets.size() < kMaxTargets || r.targetsTaken == r.targets.size())) {
+        r.targets.emplace_back();
+        found = r.targets.end() - 1;
+    }
+    if (found != r.targets.end()) std::swap(*found, r.targets[r.targetsTaken]);
     rt::Ref<BitmapData>& target = r.targets[r.targetsTaken++];
-    if (!target || target->width() != width || target->height() != height)
-        target = rt::make<BitmapData>(width, height, true, 0);
+    if (!fits(target)) target = rt::make<BitmapData>(width, height, true, 0);
     return *target;
 }
 
