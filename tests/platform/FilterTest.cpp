@@ -191,13 +191,18 @@ TEST_F(FilterTest, BrokenShaderReportsItsErrorAndLeavesTheImage) {
 }
 
 // An object far wider than any texture: its image keeps the part over the stage, within the
-// context's limit, and still draws there.
+// context's limit, and still draws there; one far off the stage makes no image.
 TEST_F(FilterTest, OversizedImagesAreCutToWhatGlAllows) {
     square->graphics()->clear();
     square->graphics()->beginFill(0xFF0000);
     const double huge = renderer_->maxTargetSize() * 4.0;
     square->graphics()->drawRect(-huge / 2, 24, huge, 16);
     square->filters = filterList({rt::make<BlurFilter>(2, 2)});
+    auto faraway = rt::make<Sprite>();  // far past any pixel position GL or an int can hold
+    faraway->graphics()->beginFill(0x00FF00);
+    faraway->graphics()->drawRect(1e12, 1e12, 10, 10);
+    faraway->filters = square->filters;
+    stage->addChild(faraway);
     const auto image = frame();
     EXPECT_TRUE(colorNear(image->getPixel32(32, 32), kRed, 3));
     EXPECT_TRUE(colorNear(image->getPixel32(1, 32), kRed, 3));

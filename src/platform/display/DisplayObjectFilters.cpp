@@ -48,14 +48,15 @@ void DisplayObject::drawFiltered(Renderer& renderer, const RenderState& state, c
     double x1 = std::ceil(bounds.right() + right), y1 = std::ceil(bounds.bottom() + bottom);
     // An image larger than the context allows keeps the part over the visible surface (and the
     // filters' reach around it), then is cut to the largest size.
+    const Rectangle view = renderer.surfaceRect();
     const double limit = renderer.maxTargetSize();
     if (x1 - x0 > limit || y1 - y0 > limit) {
-        const Rectangle view = renderer.surfaceRect();
         x0 = std::max(x0, std::floor(view.x - left)), y0 = std::max(y0, std::floor(view.y - top));
         x1 = std::min({x1, std::ceil(view.right() + right), x0 + limit});
         y1 = std::min({y1, std::ceil(view.bottom() + bottom), y0 + limit});
     }
     if (!(x1 > x0 && y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return;  // NaN included
+    if (x1 <= view.x || y1 <= view.y || x0 >= view.right() || y0 >= view.bottom()) return;  // shows nowhere
 
     PassImages images(renderer, int(x1 - x0), int(y1 - y0));
     BitmapData* image = &images.fresh();
