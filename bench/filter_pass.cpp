@@ -25,19 +25,20 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-const char* kInvert = R"(varying vec2 openfl_TextureCoordv;
+// A mod-style grey-scale pass.
+const char* kGrey = R"(varying vec2 openfl_TextureCoordv;
 uniform sampler2D bitmap;
 void main(void)
 {
 	vec4 color = texture2D(bitmap, openfl_TextureCoordv);
-	gl_FragColor = vec4(color.a - color.rgb, color.a);
+	gl_FragColor = vec4(vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), color.a);
 })";
 
 enum class Kind { None, Shader, ColorMatrix, Blur, Glow, Chain };
 
 rt::Ref<BitmapFilter> filterOf(Kind kind) {
     switch (kind) {
-    case Kind::Shader: return rt::make<ShaderFilter>(rt::make<GraphicsShader>(kInvert));
+    case Kind::Shader: return rt::make<ShaderFilter>(rt::make<GraphicsShader>(kGrey));
     case Kind::ColorMatrix: return rt::make<ColorMatrixFilter>();
     case Kind::Blur: return rt::make<BlurFilter>(4, 4);
     case Kind::Glow: return rt::make<GlowFilter>(0x00FF00, 1, 6, 6, 2);
