@@ -152,6 +152,29 @@ TEST_F(FilterTest, FilterListsRunInOrderThroughPingPongImages) {
     EXPECT_TRUE(colorNear(image->getPixel32(32, 32), 0xFF00FFFF, 3));
 }
 
+// A shader filter's uniforms and extra inputs take the values set on the shader, read at each frame.
+TEST_F(FilterTest, ShaderFilterUsesTheShadersOwnValuesAndInputs) {
+    auto shader = rt::make<GraphicsShader>(R"(varying vec2 openfl_TextureCoordv;
+uniform sampler2D bitmap;
+uniform sampler2D overlay;
+uniform float uMix;
+void main(void)
+{
+	vec4 color = texture2D(bitmap, openfl_TextureCoordv);
+	gl_FragColor = mix(color, texture2D(overlay, openfl_TextureCoordv) * color.a, uMix);
+})");
+    shader->input("overlay")->input = rt::make<BitmapData>(1, 1, true, 0xFF0000FF);
+    square->filters = filterList({rt::make<ShaderFilter>(shader)});
+    struct Case {
+        double mix;
+        uint32_t centre;
+    };
+    for (const Case& c : {Case{0, kRed}, Case{1, 0xFF0000FF}, Case{0.5, 0xFF800080}}) {
+        shader->parameter("uMix")->value = {c.mix};
+        EXPECT_TRUE(colorNear(frame()->getPixel32(32, 32), c.centre)) << c.mix;
+    }
+}
+
 // Offscreen images of different sizes are kept from frame to frame: a steady scene makes no new
 // textures after its first frame.
 TEST_F(FilterTest, FilterImagesAreReusedAcrossFrames) {
