@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "GlFixture.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/filters/BlurFilter.h"
@@ -150,6 +151,34 @@ TEST_F(FilterTest, FilterListsRunInOrderThroughPingPongImages) {
     parent->filters = filterList({invert});
     image = frame();
     EXPECT_TRUE(colorNear(image->getPixel32(32, 32), 0xFF00FFFF, 3));
+}
+
+// A target holds what is drawn at its origin and after, top row first, and draws like a bitmap; a
+// disposed bitmap is refused as a target.
+TEST_F(FilterTest, TargetsHoldDrawingsLikeBitmaps) {
+    auto target = rt::make<BitmapData>(16, 8, true, 0);
+    Graphics stripe;
+    stripe.beginFill(0x00FF00);
+    stripe.drawRect(100, 50, 16, 2);  // the target's top two rows
+    auto disposed = rt::make<BitmapData>(4, 4);
+    disposed->dispose();
+
+    renderer_->beginFrame(kWidth, kHeight, kBlack);
+    ASSERT_TRUE(renderer_->beginTarget(*target, 100, 50));
+    renderer_->drawGraphics(stripe, {});
+    renderer_->endTarget();
+    EXPECT_FALSE(renderer_->beginTarget(*disposed, 0, 0));
+    Renderer::DrawState at;
+    at.transform = Matrix{1, 0, 0, 1, 4, 4};
+    renderer_->drawBitmap(*target, at, false);
+    renderer_->endFrame();
+    const auto image = renderer_->readFrame();
+    for (int x : {4, 19}) {
+        EXPECT_EQ(image->getPixel32(x, 4), 0xFF00FF00u) << x;
+        EXPECT_EQ(image->getPixel32(x, 5), 0xFF00FF00u) << x;
+        EXPECT_EQ(image->getPixel32(x, 6), kBlack) << x;
+    }
+    EXPECT_EQ(image->getPixel32(20, 4), kBlack);
 }
 
 // A shader filter's uniforms and extra inputs take the values set on the shader, read at each frame.

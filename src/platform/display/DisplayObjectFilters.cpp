@@ -64,7 +64,10 @@ void DisplayObject::drawFiltered(Renderer& renderer, const RenderState& state, c
     RenderState inner = state;
     inner.color = ColorTransform{};
     inner.blend = BlendMode::NORMAL;
-    renderer.beginTarget(*image, int(x0), int(y0));
+    if (!renderer.beginTarget(*image, int(x0), int(y0))) {  // no render-to-texture: unfiltered
+        drawContent(renderer, state);
+        return;
+    }
     drawContent(renderer, inner);
     renderer.endTarget();
 

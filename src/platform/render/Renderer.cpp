@@ -187,6 +187,12 @@ uint32_t Renderer::Impl::framebufferFor(BitmapData& target) {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    if (!complete) {
+        glDeleteFramebuffers(1, &framebuffer);
+        return 0;
+    }
     framebuffers.emplace_back(texture, framebuffer);
     return framebuffer;
 }
@@ -511,15 +517,19 @@ void Renderer::drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoot
     r.emitRect(Graphics::Fill{}, rect, state.transform, bitmap);
 }
 
-void Renderer::beginTarget(BitmapData& target, int originX, int originY) {
+bool Renderer::beginTarget(BitmapData& target, int originX, int originY) {
     Impl& r = *impl_;
+    if (target.disposed() || target.width() == 0) return false;
     r.flush();
+    const uint32_t framebuffer = r.framebufferFor(target);
+    if (!framebuffer) return false;
     r.enclosing.push_back(r.surface);
-    r.surface = {r.framebufferFor(target), std::max(target.width(), 1), std::max(target.height(), 1), originX, originY};
+    r.surface = {framebuffer, target.width(), target.height(), originX, originY};
     r.applySurface();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    return true;
 }
 
 void Renderer::endTarget() {
@@ -533,7 +543,7 @@ void Renderer::endTarget() {
 
 bool Renderer::drawFilterPass(BitmapData& target, BitmapData& source, Shader& shader, bool smooth, BlendMode blend) {
     Impl& r = *impl_;
-    if (source.disposed() || source.width() == 0 || target.disposed() || target.width() == 0) return false;
+    if (source.disposed() || source.width() == 0) return false;
     const bool failedBefore = shader.failedVersion_ == shader.layoutVersion();
     Impl::Key next;
     next.program = r.program(shader);
@@ -542,7 +552,7 @@ bool Renderer::drawFilterPass(BitmapData& target, BitmapData& source, Shader& sh
             rt::callValue(rt::Log::trace(), rt::Value("Filter shader failed to build: " + shader.lastError()), rt::Value());
         return false;
     }
-    beginTarget(target, 0, 0);
+    if (!beginTarget(target, 0, 0)) return false;
     next.texture = &source;
     next.filter = smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
     next.blend = blend;

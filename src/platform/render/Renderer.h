@@ -57,12 +57,15 @@ public:
     // the frame (or the enclosing target): stage pixel (originX, originY) becomes the target's
     // top-left pixel. The target is cleared to transparent first; its rows run top first, as in
     // every bitmap, so it draws like any other bitmap afterwards. Its CPU pixels are not updated.
-    void beginTarget(BitmapData& target, int originX, int originY);
+    // False, with draws going where they went, when the target is disposed or the context cannot
+    // draw into it; then no endTarget follows.
+    bool beginTarget(BitmapData& target, int originX, int originY);
     void endTarget();
     // One filter pass into `target`, cleared first: `source` stretched over the whole target as one
     // quad through `shader`, which samples it as `bitmap` or `openfl_Texture`; the shader's other
     // uniforms and inputs take their own parameter values, custom attributes their defaults. False,
-    // drawing nothing, when the shader does not build; its error is then traced once.
+    // drawing nothing, when the shader does not build (its error is then traced once) or the
+    // target cannot be drawn into.
     bool drawFilterPass(BitmapData& target, BitmapData& source, Shader& shader, bool smooth, BlendMode blend);
     // Transparent offscreen bitmaps for filters, kept from frame to frame: takeTarget hands out the
     // next one at this size (remade only when its size changed), returnTargets gives back the last
