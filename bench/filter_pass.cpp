@@ -56,7 +56,8 @@ void BM_FullScreenFilter(benchmark::State& state, Kind kind) {
     // A picture with detail everywhere, so no pass can skip work.
     auto picture = rt::make<BitmapData>(kWidth, kHeight, true, 0);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) picture->setPixel32(x, y, 0xFF000000u | uint32_t(x * 7 ^ y * 13) * 2654435761u >> 8);
+        for (int x = 0; x < kWidth; ++x)
+            picture->setPixel32(x, y, 0xFF000000u | uint32_t(x * 7 ^ y * 13) * 2654435761u >> 8);
     auto sprite = rt::make<Sprite>();
     sprite->graphics()->beginBitmapFill(picture);
     sprite->graphics()->drawRect(0, 0, kWidth, kHeight);
@@ -88,4 +89,6 @@ BENCHMARK_CAPTURE(BM_FullScreenFilter, shader, Kind::Shader)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_FullScreenFilter, colorMatrix, Kind::ColorMatrix)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FullScreenFilter, blur, Kind::Blur)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FullScreenFilter, glow, Kind::Glow)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullScreenFilter, blurColorMatrixShader, Kind::Chain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenFilter, blurColorMatrixShader, Kind::Chain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

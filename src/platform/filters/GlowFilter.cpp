@@ -162,8 +162,9 @@ void GlowFilter::updateSize() {
         leftExtension = rightExtension = topExtension = bottomExtension = 0;
         return;
     }
-    leftExtension = rightExtension = BlurFilter::reachOf(blurX_, horizontalPasses_) + int(std::ceil(std::abs(offsetX_)));
-    topExtension = bottomExtension = BlurFilter::reachOf(blurY_, vertical) + int(std::ceil(std::abs(offsetY_)));
+    const int offsetX = int(std::ceil(std::abs(offsetX_))), offsetY = int(std::ceil(std::abs(offsetY_)));
+    leftExtension = rightExtension = BlurFilter::reachOf(blurX_, horizontalPasses_) + offsetX;
+    topExtension = bottomExtension = BlurFilter::reachOf(blurY_, vertical) + offsetY;
 }
 
 Shader& GlowFilter::combineFor() const {
@@ -191,7 +192,8 @@ Shader* GlowFilter::initShader(int pass, BitmapData* preserved) {
     const bool last = pass == blurPasses_ - 1;
     const double a = last ? std::clamp(alpha_, 0.0, 1.0) : 1.0;
     if (last)
-        shader.parameter("uColor")->value = {channel(color_, 16) * a, channel(color_, 8) * a, channel(color_, 0) * a, a};
+        shader.parameter("uColor")->value = {channel(color_, 16) * a, channel(color_, 8) * a, channel(color_, 0) * a,
+                                             a};
     else
         shader.parameter("uColor")->value = {1.0, 1.0, 1.0, 1.0};
     shader.parameter("uStrength")->value = {last ? strength_ : 1.0};

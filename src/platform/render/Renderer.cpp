@@ -255,8 +255,10 @@ void Renderer::Impl::flush() {
     if (appliedBlend != key.blend) applyBlendMode(key.blend), appliedBlend = key.blend;
     if (key.clipped) {
         glEnable(GL_SCISSOR_TEST);
-        const long left = std::lround(key.clip.x) - surface.originX, right = std::lround(key.clip.right()) - surface.originX;
-        const long top = std::lround(key.clip.y) - surface.originY, bottom = std::lround(key.clip.bottom()) - surface.originY;
+        const long left = std::lround(key.clip.x) - surface.originX;
+        const long right = std::lround(key.clip.right()) - surface.originX;
+        const long top = std::lround(key.clip.y) - surface.originY;
+        const long bottom = std::lround(key.clip.bottom()) - surface.originY;
         glScissor(GLint(left), GLint(surface.framebuffer ? top : surface.height - bottom),
                   GLsizei(std::max(0L, right - left)), GLsizei(std::max(0L, bottom - top)));
     } else {
@@ -549,7 +551,8 @@ bool Renderer::drawFilterPass(BitmapData& target, BitmapData& source, Shader& sh
     next.program = r.program(shader);
     if (!next.program) {
         if (!failedBefore)
-            rt::callValue(rt::Log::trace(), rt::Value("Filter shader failed to build: " + shader.lastError()), rt::Value());
+            rt::callValue(rt::Log::trace(), rt::Value("Filter shader failed to build: " + shader.lastError()),
+                          rt::Value());
         return false;
     }
     if (!beginTarget(target, 0, 0)) return false;

@@ -71,7 +71,8 @@ TEST_F(CameraFilterTest, ShaderFilterRunsModShaderOverTheCamera) {
     auto camera = rt::make<OrbCamera>(0, 0, 64, 48);
     window(camera);
     const rt::Value shader(rt::make<OrbGraphicsShader>(kInvertColours));
-    const rt::Value filter = rt::ClassInfo::byName("openfl.filters.ShaderFilter")->construct(std::vector<rt::Value>{shader});
+    const rt::Value filter =
+        rt::ClassInfo::byName("openfl.filters.ShaderFilter")->construct(std::vector<rt::Value>{shader});
     auto list = rt::make<rt::Array>();
     list->push(filter);
     rt::callMethod(rt::Value(camera), "setFilters", std::vector<rt::Value>{rt::Value(list)});
