@@ -181,6 +181,30 @@ TEST_F(FilterTest, TargetsHoldDrawingsLikeBitmaps) {
     EXPECT_EQ(image->getPixel32(20, 4), kBlack);
 }
 
+// Clipping inside a filtered object lands on the same pixels as without the filter.
+TEST_F(FilterTest, ScrollRectsInsideFilteredObjectsClipTheSamePixels) {
+    stage->removeChild(square.get());
+    auto group = rt::make<Sprite>(), clipped = rt::make<Sprite>(), below = rt::make<Sprite>();
+    clipped->graphics()->beginFill(0xFF0000);
+    clipped->graphics()->drawRect(0, 0, 64, 64);
+    clipped->scrollRect = Rectangle{0, 0, 64, 8};
+    clipped->y = 2;
+    below->graphics()->beginFill(0x00FF00);
+    below->graphics()->drawRect(0, 40, 64, 8);
+    group->addChild(clipped);
+    group->addChild(below);
+    stage->addChild(group);
+    for (bool filtered : {false, true}) {
+        group->filters = filtered ? filterList({rt::make<ColorMatrixFilter>()}) : Value();
+        const auto image = frame();
+        EXPECT_EQ(image->getPixel32(32, 1), kBlack) << filtered;
+        EXPECT_EQ(image->getPixel32(32, 2), kRed) << filtered;
+        EXPECT_EQ(image->getPixel32(32, 9), kRed) << filtered;
+        EXPECT_EQ(image->getPixel32(32, 10), kBlack) << filtered;
+        EXPECT_EQ(image->getPixel32(32, 44), 0xFF00FF00u) << filtered;
+    }
+}
+
 // A shader filter's uniforms and extra inputs take the values set on the shader, read at each frame.
 TEST_F(FilterTest, ShaderFilterUsesTheShadersOwnValuesAndInputs) {
     auto shader = rt::make<GraphicsShader>(R"(varying vec2 openfl_TextureCoordv;
