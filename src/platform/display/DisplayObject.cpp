@@ -109,6 +109,7 @@ void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
     state.blend = blendMode != BlendMode::NORMAL ? blendMode : parentState.blend;
     state.clipped = parentState.clipped;
     state.clip = parentState.clip;
+    const Matrix toStage = state.matrix;
     if (scrollRect) {
         // The clip is the scroll rectangle's box on the stage (its bounding box when rotated).
         BoundsAccumulator box;
@@ -120,7 +121,10 @@ void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
         scrolled.concat(state.matrix);
         state.matrix = scrolled;
     }
-    drawContent(renderer, state);
+    if (const rt::Array* list = filters.asArray(); list && !list->items.empty())
+        drawFiltered(renderer, state, toStage, parentState, *list);
+    else
+        drawContent(renderer, state);
 }
 
 

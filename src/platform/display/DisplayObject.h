@@ -10,6 +10,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/render/Renderer.h"
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
 
@@ -110,6 +111,11 @@ private:
     // `toTarget`.
     void addBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const;
     Rectangle boundsUnder(const Matrix& toTarget) const;
+    // Draws the content into an offscreen image as large as its bounds grown by the filters'
+    // reach, runs the filters over it (see BitmapFilter) and composites the result with the
+    // object's colour transform and blend mode. `toStage` maps local coordinates to stage pixels.
+    void drawFiltered(Renderer& renderer, const RenderState& state, const Matrix& toStage,
+                      const RenderState& parentState, const rt::Array& filters);
 
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;

@@ -9,12 +9,17 @@
 #include "platform/render/BlendState.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/VertexBatch.h"
+#include "runtime/Function.h"
+#include "runtime/Log.h"
 
 namespace platform {
 
 namespace {
 
 uint32_t nextSerial = 1;
+
+// Filter targets kept between frames, taken or free.
+constexpr size_t kMaxTargets = 12;
 
 float channel(uint32_t argb, int shift) { return float((argb >> shift) & 0xFF); }
 
@@ -52,8 +57,22 @@ struct Renderer::Impl {
     rt::Ref<GraphicsShader> internal = rt::make<GraphicsShader>();
     rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
     GLuint vbo = 0, ibo = 0;
-    int width = 0, height = 0;
+    int frameWidth = 0, frameHeight = 0;
     float projection[16] = {};
+
+    // Where draws land: the frame (framebuffer 0, whose rows GL keeps bottom-up) or a target's
+    // texture; stage pixel (originX, originY) is the surface's top-left pixel.
+    struct Surface {
+        uint32_t framebuffer = 0;
+        int width = 0, height = 0;
+        int originX = 0, originY = 0;
+    };
+    Surface surface;
+    std::vector<Surface> enclosing;
+    std::vector<std::pair<uint32_t, uint32_t>> framebuffers;  // texture id, its framebuffer
+    std::vector<rt::Ref<BitmapData>> targets;
+    size_t targetsTaken = 0;
+    int maxTarget = 0;
 
     VertexBatch batch;
     Key key;
@@ -69,6 +88,8 @@ struct Renderer::Impl {
     ShaderProgram* program(Shader& shader);
     void bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap);
     void freeDead();
+    void applySurface();
+    uint32_t framebufferFor(BitmapData& target);
 
     // Starts a new batch unless `next` matches the open one.
     void use(const Key& next, BitmapData& texture, Shader* shader);
@@ -131,10 +152,49 @@ void Renderer::Impl::bindTexture(BitmapData& bitmap, int unit, TextureFilter fil
 }
 
 void Renderer::Impl::freeDead() {
+    for (uint32_t id : deadTextures)
+        std::erase_if(framebuffers, [id](const std::pair<uint32_t, uint32_t>& entry) {
+            if (entry.first == id) glDeleteFramebuffers(1, &entry.second);
+            return entry.first == id;
+        });
     if (!deadTextures.empty()) glDeleteTextures(GLsizei(deadTextures.size()), deadTextures.data());
     for (uint32_t id : deadPrograms) glDeleteProgram(id);
     deadTextures.clear();
     deadPrograms.clear();
+}
+
+void Renderer::Impl::applySurface() {
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    glViewport(0, 0, surface.width, surface.height);
+    const float w = float(surface.width), h = float(surface.height);
+    // A target's rows run top-down like bitmap rows, so its y axis is not flipped.
+    const float flip = surface.framebuffer ? 1.0f : -1.0f;
+    std::fill_n(projection, 16, 0.0f);
+    projection[0] = 2.0f / w;
+    projection[5] = flip * 2.0f / h;
+    projection[10] = 1.0f;
+    projection[12] = -2.0f * float(surface.originX) / w - 1.0f;
+    projection[13] = -flip * (2.0f * float(surface.originY) / h + 1.0f);
+    projection[15] = 1.0f;
+}
+
+uint32_t Renderer::Impl::framebufferFor(BitmapData& target) {
+    bindTexture(target, 0, TextureFilter::NEAREST, TextureWrap::CLAMP);  // makes the texture's storage
+    const uint32_t texture = target.texture_.id;
+    for (const auto& [id, framebuffer] : framebuffers)
+        if (id == texture) return framebuffer;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    if (!complete) {
+        glDeleteFramebuffers(1, &framebuffer);
+        return 0;
+    }
+    framebuffers.emplace_back(texture, framebuffer);
+    return framebuffer;
 }
 
 void Renderer::Impl::use(const Key& next, BitmapData& texture, Shader* shader) {
@@ -161,20 +221,27 @@ void Renderer::Impl::flush() {
     // Custom uniforms and extra samplers come from the fill's snapshot; unset uniforms are zero.
     const Graphics* g = key.graphics;
     const Graphics::Fill* fill = g ? &g->fills()[key.fill] : nullptr;
+    // Without a fill (a filter pass) they come from the shader's own parameters and inputs.
     for (const auto& u : p.uniforms()) {
-        const double* values = nullptr;
-        uint32_t count = 0;
+        const ShaderParameter& parameter = *shaderRef->parameters()[u.parameter];
+        const double* values = fill ? nullptr : parameter.value.data();
+        uint32_t count = fill ? 0 : uint32_t(parameter.value.size());
         for (uint32_t i = 0; fill && i < fill->params.count; ++i) {
             const auto& pv = g->paramValues()[fill->params.offset + i];
             if (pv.parameter == u.parameter) values = g->floats().data() + pv.values.offset, count = pv.values.count;
         }
-        ShaderProgram::upload(u, *shaderRef->parameters()[u.parameter], values, count);
+        ShaderProgram::upload(u, parameter, values, count);
     }
     for (const auto& s : p.samplers()) {
         if (s.unit == 0) continue;
         BitmapData* bitmap = white.get();
         TextureFilter filter = TextureFilter::NEAREST;
         TextureWrap wrap = TextureWrap::CLAMP;
+        if (!fill) {
+            const ShaderInput& in = *shaderRef->inputs()[s.input];
+            if (in.input && !in.input->disposed() && in.input->width() > 0) bitmap = in.input.get();
+            filter = in.filter, wrap = in.wrap;
+        }
         for (uint32_t i = 0; fill && i < fill->inputs.count; ++i) {
             const auto& in = g->inputValues()[fill->inputs.offset + i];
             if (in.input != s.input) continue;
@@ -188,10 +255,12 @@ void Renderer::Impl::flush() {
     if (appliedBlend != key.blend) applyBlendMode(key.blend), appliedBlend = key.blend;
     if (key.clipped) {
         glEnable(GL_SCISSOR_TEST);
-        const long left = std::lround(key.clip.x), right = std::lround(key.clip.right());
-        const long top = std::lround(key.clip.y), bottom = std::lround(key.clip.bottom());
-        glScissor(GLint(left), GLint(height - bottom), GLsizei(std::max(0L, right - left)),
-                  GLsizei(std::max(0L, bottom - top)));
+        const long left = std::lround(key.clip.x) - surface.originX;
+        const long right = std::lround(key.clip.right()) - surface.originX;
+        const long top = std::lround(key.clip.y) - surface.originY;
+        const long bottom = std::lround(key.clip.bottom()) - surface.originY;
+        glScissor(GLint(left), GLint(surface.framebuffer ? top : surface.height - bottom),
+                  GLsizei(std::max(0L, right - left)), GLsizei(std::max(0L, bottom - top)));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -383,6 +452,10 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     Impl::live().push_back(impl_.get());
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
+    GLint textureSize = 0, viewport[2] = {};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    impl_->maxTarget = std::max(1, std::min({textureSize, viewport[0], viewport[1]}));
 }
 
 Renderer::~Renderer() {
@@ -390,7 +463,9 @@ Renderer::~Renderer() {
     impl_->shaderRef = nullptr;
     impl_->internal = nullptr;  // queues its program
     impl_->white = nullptr;     // queues its texture
+    impl_->targets.clear();
     impl_->freeDead();
+    for (const auto& entry : impl_->framebuffers) glDeleteFramebuffers(1, &entry.second);
     glDeleteBuffers(1, &impl_->vbo);
     glDeleteBuffers(1, &impl_->ibo);
     std::erase(Impl::live(), impl_.get());
@@ -399,19 +474,14 @@ Renderer::~Renderer() {
 void Renderer::beginFrame(int width, int height, uint32_t argbClear) {
     Impl& r = *impl_;
     r.freeDead();
-    r.width = std::max(width, 1);
-    r.height = std::max(height, 1);
+    r.frameWidth = std::max(width, 1);
+    r.frameHeight = std::max(height, 1);
+    r.surface = {0, r.frameWidth, r.frameHeight, 0, 0};
+    r.enclosing.clear();
+    r.targetsTaken = 0;
     r.drawCalls = 0;
     r.appliedBlend.reset();
-    std::fill_n(r.projection, 16, 0.0f);
-    r.projection[0] = 2.0f / float(r.width);
-    r.projection[5] = -2.0f / float(r.height);
-    r.projection[10] = 1.0f;
-    r.projection[12] = -1.0f;
-    r.projection[13] = 1.0f;
-    r.projection[15] = 1.0f;
-
-    glViewport(0, 0, r.width, r.height);
+    r.applySurface();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -449,6 +519,90 @@ void Renderer::drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoot
     r.emitRect(Graphics::Fill{}, rect, state.transform, bitmap);
 }
 
+bool Renderer::beginTarget(BitmapData& target, int originX, int originY) {
+    Impl& r = *impl_;
+    if (target.disposed() || target.width() == 0) return false;
+    r.flush();
+    const uint32_t framebuffer = r.framebufferFor(target);
+    if (!framebuffer) return false;
+    r.enclosing.push_back(r.surface);
+    r.surface = {framebuffer, target.width(), target.height(), originX, originY};
+    r.applySurface();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void Renderer::endTarget() {
+    Impl& r = *impl_;
+    r.flush();
+    if (r.enclosing.empty()) return;
+    r.surface = r.enclosing.back();
+    r.enclosing.pop_back();
+    r.applySurface();
+}
+
+bool Renderer::drawFilterPass(BitmapData& target, BitmapData& source, Shader& shader, bool smooth, BlendMode blend) {
+    Impl& r = *impl_;
+    if (source.disposed() || source.width() == 0) return false;
+    const bool failedBefore = shader.failedVersion_ == shader.layoutVersion();
+    Impl::Key next;
+    next.program = r.program(shader);
+    if (!next.program) {
+        if (!failedBefore)
+            rt::callValue(rt::Log::trace(), rt::Value("Filter shader failed to build: " + shader.lastError()),
+                          rt::Value());
+        return false;
+    }
+    if (!beginTarget(target, 0, 0)) return false;
+    next.texture = &source;
+    next.filter = smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
+    next.blend = blend;
+    r.use(next, source, &shader);
+    const float multiplier[4] = {1, 1, 1, 1}, offset[4] = {0, 0, 0, 0};
+    r.batch.setCommand(1.0f, multiplier, offset, nullptr, nullptr);
+    const float w = float(target.width()), h = float(target.height());
+    const uint32_t corner = r.batch.addVertex(0, 0, 0, 0, 0);
+    r.batch.addVertex(w, 0, 1, 0, 1);
+    r.batch.addVertex(w, h, 1, 1, 2);
+    r.batch.addVertex(0, h, 0, 1, 3);
+    r.batch.addTriangle(corner, corner + 1, corner + 2);
+    r.batch.addTriangle(corner + 2, corner + 3, corner);
+    endTarget();
+    return true;
+}
+
+BitmapData& Renderer::takeTarget(int width, int height) {
+    Impl& r = *impl_;
+    width = std::clamp(width, 1, r.maxTarget);
+    height = std::clamp(height, 1, r.maxTarget);
+    auto fits = [&](const rt::Ref<BitmapData>& t) { return t && t->width() == width && t->height() == height; };
+    // A free target of this size moves to the next slot; failing one, a new target joins the pool
+    // while it is small, else replaces the next slot's.
+    auto found = std::find_if(r.targets.begin() + ptrdiff_t(r.targetsTaken), r.targets.end(), fits);
+    if (found == r.targets.end() && (r.targets.size() < kMaxTargets || r.targetsTaken == r.targets.size())) {
+        r.targets.emplace_back();
+        found = r.targets.end() - 1;
+    }
+    if (found != r.targets.end()) std::swap(*found, r.targets[r.targetsTaken]);
+    rt::Ref<BitmapData>& target = r.targets[r.targetsTaken++];
+    if (!fits(target)) target = rt::make<BitmapData>(width, height, true, 0);
+    return *target;
+}
+
+void Renderer::returnTargets(int count) {
+    Impl& r = *impl_;
+    r.targetsTaken -= std::min(r.targetsTaken, size_t(std::max(count, 0)));
+}
+
+int Renderer::maxTargetSize() const { return impl_->maxTarget; }
+
+Rectangle Renderer::surfaceRect() const {
+    const Impl::Surface& s = impl_->surface;
+    return {double(s.originX), double(s.originY), double(s.width), double(s.height)};
+}
+
 void Renderer::endFrame() {
     Impl& r = *impl_;
     r.flush();
@@ -459,15 +613,16 @@ void Renderer::endFrame() {
 
 rt::Ref<BitmapData> Renderer::readFrame() {
     const Impl& r = *impl_;
-    if (r.width == 0) return nullptr;
-    auto frame = rt::make<BitmapData>(r.width, r.height, true, 0);
+    const int width = r.frameWidth, height = r.frameHeight;
+    if (width == 0) return nullptr;
+    auto frame = rt::make<BitmapData>(width, height, true, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, r.width, r.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame->pixels_.data());
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame->pixels_.data());
     // GL rows run bottom-up.
     auto& px = frame->pixels_;
-    for (int y = 0; y < r.height / 2; ++y)
-        std::swap_ranges(px.begin() + size_t(y) * r.width, px.begin() + size_t(y + 1) * r.width,
-                         px.begin() + size_t(r.height - 1 - y) * r.width);
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(px.begin() + size_t(y) * width, px.begin() + size_t(y + 1) * width,
+                         px.begin() + size_t(height - 1 - y) * width);
     ++frame->version_;
     return frame;
 }

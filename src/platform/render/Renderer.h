@@ -53,6 +53,30 @@ public:
     // Sends the last batch; the frame is then complete in the back buffer.
     void endFrame();
 
+    // Render-to-texture. Until the matching endTarget, draws land in `target`'s texture instead of
+    // the frame (or the enclosing target): stage pixel (originX, originY) becomes the target's
+    // top-left pixel. The target is cleared to transparent first; its rows run top first, as in
+    // every bitmap, so it draws like any other bitmap afterwards. Its CPU pixels are not updated.
+    // False, with draws going where they went, when the target is disposed or the context cannot
+    // draw into it; then no endTarget follows.
+    bool beginTarget(BitmapData& target, int originX, int originY);
+    void endTarget();
+    // One filter pass into `target`, cleared first: `source` stretched over the whole target as one
+    // quad through `shader`, which samples it as `bitmap` or `openfl_Texture`; the shader's other
+    // uniforms and inputs take their own parameter values, custom attributes their defaults. False,
+    // drawing nothing, when the shader does not build (its error is then traced once) or the
+    // target cannot be drawn into.
+    bool drawFilterPass(BitmapData& target, BitmapData& source, Shader& shader, bool smooth, BlendMode blend);
+    // Transparent offscreen bitmaps for filters, kept from frame to frame: takeTarget hands out the
+    // next one at this size (remade only when its size changed), returnTargets gives back the last
+    // `count` taken. Callers take and give back in stack order.
+    BitmapData& takeTarget(int width, int height);
+    void returnTargets(int count);
+    // Largest width or height of a target on this context.
+    int maxTargetSize() const;
+    // What the current frame or target covers, in stage pixels.
+    Rectangle surfaceRect() const;
+
     // The current frame, top row first (call after endFrame, before the buffer swap).
     rt::Ref<BitmapData> readFrame();
     bool savePng(const std::string& path);

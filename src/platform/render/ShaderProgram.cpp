@@ -146,7 +146,9 @@ void ShaderProgram::locate(const Shader& shader) {
     for (uint32_t i = 0; i < inputs.size(); ++i) {
         const GLint location = glGetUniformLocation(id_, inputs[i]->name().c_str());
         if (location < 0) continue;
-        const int32_t unit = inputs[i]->name() == "bitmap" ? 0 : nextUnit++;
+        // `bitmap` (graphics shaders) and `openfl_Texture` (filter passes) sample the drawn texture.
+        const bool main = inputs[i]->name() == "bitmap" || inputs[i]->name() == "openfl_Texture";
+        const int32_t unit = main ? 0 : nextUnit++;
         glUniform1i(location, unit);
         samplers_.push_back({i, unit});
     }
