@@ -10,8 +10,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
   # sound output, OGG decoding and encoding (default assets and test fixtures)
   libopenal-dev libvorbis-dev
-  # images, JSON, XML
-  libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev
+  # images, JSON, XML, regular expressions
+  libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core
   # tests and benchmarks
