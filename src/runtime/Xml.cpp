@@ -13,6 +13,8 @@ struct Xml::Node {
 };
 
 Xml::Xml() : document_(std::make_shared<pugi::xml_document>()), node_(std::make_unique<Node>(Node{*document_})) {}
+Xml::Xml(std::shared_ptr<pugi::xml_document> document, const Node& node)
+    : document_(std::move(document)), node_(std::make_unique<Node>(node)) {}
 Xml::~Xml() = default;
 
 Ref<Xml> Xml::parse(const std::string& text) {
@@ -26,11 +28,7 @@ Ref<Xml> Xml::parse(const std::string& text) {
 }
 
 Ref<Xml> Xml::wrap(const Node& node) const {
-    if (!node.node) return nullptr;
-    auto xml = make<Xml>();
-    xml->document_ = document_;
-    xml->node_->node = node.node;
-    return xml;
+    return node.node ? make<Xml>(document_, node) : nullptr;
 }
 
 Xml::Kind Xml::kind() const {

@@ -25,6 +25,10 @@ public:
 
     Xml();
     ~Xml() override;
+    // The pugixml node, kept out of this header.
+    struct Node;
+    // A node of a document that the new value keeps alive too.
+    Xml(std::shared_ptr<pugi::xml_document> document, const Node& node);
 
     // Raises an rt::Error naming the fault and its offset when the text is not well-formed.
     static Ref<Xml> parse(const std::string& text);
@@ -53,7 +57,6 @@ public:
     const pugi::xml_document& document() const { return *document_; }
 
 private:
-    struct Node;
     Ref<Xml> wrap(const Node& node) const;
 
     std::shared_ptr<pugi::xml_document> document_;
