@@ -159,6 +159,7 @@ double OrbText::set_fieldWidth(double value) {
         set_wordWrap(false);
         set_autoSize(true);
         _autoHeight = true;
+        heldHeight_ = 0;
     } else {
         set_autoSize(false);
         set_wordWrap(true);
@@ -170,13 +171,14 @@ double OrbText::set_fieldWidth(double value) {
 
 double OrbText::get_fieldHeight() const {
     if (!textField) return 0;
-    return _autoHeight ? textField->fieldHeight() : heldHeight_;
+    return _autoHeight ? textField->fieldHeight() : fixedHeight();
 }
 
 double OrbText::set_fieldHeight(double value) {
     if (!textField) return value;
     if (value <= 0) {
         _autoHeight = true;
+        heldHeight_ = 0;
     } else {
         _autoHeight = false;
         heldHeight_ = value;
@@ -360,7 +362,7 @@ void OrbText::regenGraphic() {
     const double textHeight = textField->textHeight();
     const int32_t newWidth = int32_t(std::ceil(textField->fieldWidth()));
     int32_t newHeight = _autoHeight ? int32_t(std::ceil(textHeight)) + VERTICAL_GUTTER
-                                    : int32_t(std::ceil(heldHeight_));
+                                    : int32_t(std::ceil(fixedHeight()));
     if (textHeight == 0) newHeight = oldHeight;
 
     if (newWidth != oldWidth || newHeight != oldHeight) {

@@ -138,8 +138,10 @@ protected:
                        bool embeddedFont);
 
 private:
-    // The height last set through `fieldHeight` above 0; used while `_autoHeight` is off.
+    // The height last set through `fieldHeight` above 0, 0 after an automatic height was set.
     double heldHeight_ = 0;
+    // The height while `_autoHeight` is off: the one set, else (turned off by name) the field's.
+    double fixedHeight() const { return heldHeight_ > 0 ? heldHeight_ : textField->fieldHeight(); }
     // Where border copies go: the layer while the border is translucent, else the bitmap.
     platform::BitmapData& borderTarget();
     platform::TextField& field() const { return rt::deref(textField); }
