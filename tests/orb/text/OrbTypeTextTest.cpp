@@ -80,6 +80,14 @@ TEST_F(TypeText, TypesAtTheDelay) {
     t->update(10);
     EXPECT_EQ(t->text, "abcdefgh");
     EXPECT_EQ(completed, 2);
+
+    // Characters, not bytes, are typed.
+    t->resetText("\xC3\xA9\xE2\x82\xAC!");
+    t->start(0.05);
+    t->update(0.05);
+    EXPECT_EQ(t->text, "\xC3\xA9");
+    t->update(0.05);
+    EXPECT_EQ(t->text, "\xC3\xA9\xE2\x82\xAC");
 }
 
 TEST_F(TypeText, SkipEraseAndWait) {
