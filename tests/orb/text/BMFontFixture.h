@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "orb/graphics/frames/bmfont/BMFont.h"

@@ -13,7 +13,7 @@ namespace {
 constexpr uint8_t kMagic[] = {66, 77, 70};  // "BMF"
 constexpr int32_t kVersion = 3;
 
-// The font of bytes that start with the magic, else of their text.
+// The form of bytes: binary when they start with the magic, else that of their text.
 rt::Value typeOfBytes(const rt::Ref<rt::Bytes>& bytes) {
     return BMFont::isValidBytes(*bytes) ? BMFontFileType::BINARY(bytes) : BMFont::detectFromText(bytes->toString());
 }
@@ -70,7 +70,7 @@ rt::Ref<BMFont> BMFont::fromText(const std::string& text) {
     Kernings kerning;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = std::min(text.find('\n', start), text.size());
+        const size_t end = std::min(text.find('\n', start), text.size());
         // A line ending in "\r\n" leaves its "\r" out.
         const size_t cut = end > start && text[end - 1] == '\r' && end < text.size() ? end - 1 : end;
         const std::string_view line(text.data() + start, cut - start);
