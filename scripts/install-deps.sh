@@ -12,8 +12,8 @@ PACKAGES=(
   libopenal-dev libvorbis-dev
   # HTTP(S) client and the root certificates it verifies peers against
   libcurl4-openssl-dev ca-certificates
-  # images, JSON, XML
-  libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev
+  # images, JSON, XML, regular expressions
+  libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core
   # tests and benchmarks; TLS for the HTTPS test server

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -34,6 +36,11 @@ inline int32_t toInt32(double f) noexcept {
         return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(f))));
     return 0;
 }
+
+// The integer parse of text: leading white space skipped, an optional sign, then hexadecimal
+// digits after "0x" or "0X", else decimal digits, up to the first other character; clamped to the
+// 32-bit range. None when there is no digit.
+std::optional<int32_t> parseInt(std::string_view text) noexcept;
 
 // A float as text: "%.15g", with "NaN", "Infinity" and "-Infinity" for the special values.
 std::string formatFloat(double f);

@@ -152,8 +152,12 @@ std::u16string String::toUtf16() const {
 size_t String::byteOffset(int32_t unitIndex) const {
     unitIndex = std::clamp(unitIndex, 0, length_);
     if (ascii_) return static_cast<size_t>(unitIndex);
-    size_t result = text_.size();
-    forEachCodePoint(text_, [&](uint32_t cp, size_t byte, int32_t unit) {
+    return utf8Offset(text_, unitIndex);
+}
+
+size_t utf8Offset(std::string_view utf8, int32_t unitIndex) noexcept {
+    size_t result = utf8.size();
+    forEachCodePoint(utf8, [&](uint32_t cp, size_t byte, int32_t unit) {
         if (unitIndex >= unit + unitsOf(cp)) return true;
         result = byte;  // inside a pair: the start of the pair
         return false;

@@ -52,6 +52,9 @@ private:
 
 // Number of UTF-16 code units of UTF-8 text.
 int32_t utf16Length(std::string_view utf8) noexcept;
+// Byte offset in UTF-8 text of a code-unit position (a position inside a surrogate pair gives the
+// pair's start; past the end gives the text's size).
+size_t utf8Offset(std::string_view utf8, int32_t unitIndex) noexcept;
 // Appends the UTF-8 form of a code point (surrogate halves are written as themselves).
 void appendUtf8(std::string& out, uint32_t codePoint);
 

@@ -5,6 +5,8 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/graphics/atlas/OrbAtlas.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/text/OrbTextAlign.h"
@@ -157,6 +159,7 @@ double OrbText::set_fieldWidth(double value) {
         set_wordWrap(false);
         set_autoSize(true);
         _autoHeight = true;
+        heldHeight_ = 0;
     } else {
         set_autoSize(false);
         set_wordWrap(true);
@@ -166,14 +169,19 @@ double OrbText::set_fieldWidth(double value) {
     return value;
 }
 
-double OrbText::get_fieldHeight() const { return textField ? textField->fieldHeight() : 0; }
+double OrbText::get_fieldHeight() const {
+    if (!textField) return 0;
+    return _autoHeight ? textField->fieldHeight() : fixedHeight();
+}
 
 double OrbText::set_fieldHeight(double value) {
     if (!textField) return value;
     if (value <= 0) {
         _autoHeight = true;
+        heldHeight_ = 0;
     } else {
         _autoHeight = false;
+        heldHeight_ = value;
         textField->setHeight(value);
     }
     _regen = true;
@@ -354,7 +362,7 @@ void OrbText::regenGraphic() {
     const double textHeight = textField->textHeight();
     const int32_t newWidth = int32_t(std::ceil(textField->fieldWidth()));
     int32_t newHeight = _autoHeight ? int32_t(std::ceil(textHeight)) + VERTICAL_GUTTER
-                                    : int32_t(std::ceil(textField->fieldHeight()));
+                                    : int32_t(std::ceil(fixedHeight()));
     if (textHeight == 0) newHeight = oldHeight;
 
     if (newWidth != oldWidth || newHeight != oldHeight) {
@@ -379,6 +387,15 @@ void OrbText::regenGraphic() {
 
     _regen = false;
     set_frame(frame);
+}
+
+bool OrbText::stampOnAtlas(const rt::Ref<OrbAtlas>& atlas) {
+    regenGraphic();
+    const rt::Value key = graphic->key ? rt::Value(*graphic->key) : rt::Value();
+    const rt::Ref<OrbNode> node = rt::deref(atlas).addNode(rt::Value(graphic->bitmap), key);
+    if (!node) return false;
+    set_frames(node->getImageFrame());
+    return true;
 }
 
 void OrbText::drawTextFieldTo(platform::BitmapData& target) {
@@ -602,6 +619,7 @@ RT_REFLECT(OrbText, "orb.text.OrbText", OrbSprite) {
     r.method("applyFormats", &OrbText::applyFormats, {false});
     r.method("applyMarkup", &OrbText::applyMarkup);
     r.method("regenGraphic", &OrbText::regenGraphic);
+    r.method("stampOnAtlas", &OrbText::stampOnAtlas);
     r.method("drawTextFieldTo", [](OrbText* t, rt::Ref<platform::BitmapData> target) {
         t->drawTextFieldTo(rt::deref(target));
     });

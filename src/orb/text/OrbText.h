@@ -12,6 +12,8 @@
 #include "orb/text/OrbTextFormatRange.h"
 #include "platform/text/TextField.h"
 
+class OrbAtlas;
+
 // The text sprite: a sprite that owns a platform text field and renders it, with its border
 // passes and range formats, into a cached graphic of its own.
 //
@@ -78,6 +80,8 @@ public:
     double set_borderQuality(double value);
     double get_fieldWidth() const;
     double set_fieldWidth(double value);
+    // A height set above 0 holds for the bitmap even while the field sizes itself to the text,
+    // which then fits only its width.
     double get_fieldHeight() const;
     double set_fieldHeight(double value);
     bool get_autoSize() const;
@@ -106,6 +110,9 @@ public:
 
     // Rendering.
     void regenGraphic();
+    // Packs the rendered bitmap into the atlas under the graphic's key and shows it from there;
+    // false when the atlas took nothing.
+    bool stampOnAtlas(const rt::Ref<OrbAtlas>& atlas);
     void drawTextFieldTo(platform::BitmapData& target);
     void applyBorderStyle();
     void copyTextWithOffset(double x, double y);
@@ -131,6 +138,10 @@ protected:
                        bool embeddedFont);
 
 private:
+    // The height last set through `fieldHeight` above 0, 0 after an automatic height was set.
+    double heldHeight_ = 0;
+    // The height while `_autoHeight` is off: the one set, else (turned off by name) the field's.
+    double fixedHeight() const { return heldHeight_ > 0 ? heldHeight_ : textField->fieldHeight(); }
     // Where border copies go: the layer while the border is translucent, else the bitmap.
     platform::BitmapData& borderTarget();
     platform::TextField& field() const { return rt::deref(textField); }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "TextFixture.h"
+#include "orb/graphics/atlas/OrbAtlas.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/text/OrbTextAlign.h"
 #include "runtime/Error.h"
@@ -91,6 +92,64 @@ TEST_F(Text, BitmapFollowsTheField) {
     text->set_fieldWidth(0);
     EXPECT_TRUE(text->get_autoSize());
     EXPECT_GT(text->get_width(), 40);
+}
+
+// Auto-size fits the width only: a height set above 0 sizes the bitmap while the field keeps
+// fitting its width to the text.
+TEST_F(Text, HeightHoldsUnderAutoSize) {
+    auto text = rt::make<OrbText>(0, 0, 0, std::string("abc"), 16);
+    const int lineHeight = int(std::ceil(text->textField->textHeight()));
+    const int width = int(text->get_width());
+    struct Case {
+        double fieldHeight;
+        int height;  // -1: text height + gutter
+    };
+    for (const Case& c : {Case{20, 20}, Case{57.5, 58}, Case{3, 3}, Case{0, -1}, Case{-2, -1}}) {
+        text->set_fieldHeight(c.fieldHeight);
+        EXPECT_TRUE(text->get_autoSize());
+        EXPECT_EQ(int(text->get_height()), c.height < 0 ? lineHeight + OrbText::VERTICAL_GUTTER : c.height)
+            << c.fieldHeight;
+        if (c.height >= 0) {
+            EXPECT_EQ(text->get_fieldHeight(), c.fieldHeight);
+        }
+        EXPECT_EQ(int(text->get_width()), width) << c.fieldHeight;
+    }
+    // A held height goes on holding while the width follows a longer text.
+    text->set_fieldHeight(20);
+    text->set_text("abcabcabc");
+    EXPECT_GT(int(text->get_width()), width);
+    EXPECT_EQ(int(text->get_height()), 20);
+}
+
+TEST_F(Text, StampsItsBitmapOnAnAtlas) {
+    auto atlas = rt::make<OrbAtlas>("texts");
+    auto text = rt::make<OrbText>(0, 0, 0, std::string("\xE2\x96\x88"), 16);
+    text->set_color(0xFF00FF00);
+    bitmapOf(*text);
+    const rt::Ref<OrbGraphic> own = text->graphic;
+    const std::string key = *own->key;
+    const int w = own->bitmap->width(), h = own->bitmap->height();
+    text->set_color(0xFF0000FF);  // marked: the stamp rebuilds first
+    ASSERT_TRUE(text->stampOnAtlas(atlas));
+    EXPECT_FALSE(text->_regen);
+    EXPECT_EQ(text->graphic, atlas->get_graphic());
+    EXPECT_FALSE(OrbG::bitmap->get(key));
+    const rt::Ref<OrbNode> node = atlas->getNode(key);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(text->frameWidth, w);
+    EXPECT_EQ(text->frameHeight, h);
+    platform::BitmapData& packed = *atlas->bitmapData;
+    const Box box = boxOf(packed, [](uint32_t p) { return opaqueRgb(p, 0x0000FF); });
+    ASSERT_FALSE(box.empty());
+    EXPECT_GE(box.left, node->get_x());
+    EXPECT_LT(box.right, node->get_x() + w);
+    // An atlas with no room takes nothing and the text keeps its own bitmap.
+    auto tiny = rt::make<OrbAtlas>("tiny", false, 1, false, OrbBasePoint::get(4, 4), OrbBasePoint::get(4, 4));
+    auto other = rt::make<OrbText>(0, 0, 0, std::string("wide text"), 16);
+    EXPECT_FALSE(other->stampOnAtlas(tiny));
+    EXPECT_EQ(other->graphic->key.value_or("").rfind("text", 0), 0u);
+    atlas->destroy();
+    tiny->destroy();
 }
 
 TEST_F(Text, AlignmentConversions) {
