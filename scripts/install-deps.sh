@@ -15,7 +15,7 @@ PACKAGES=(
   # images, JSON, XML, regular expressions
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
   # fonts and text layout; free fonts for the default assets and the text tests
-  libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core
+  libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # tests and benchmarks; TLS for the HTTPS test server
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
 )

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "main/GameFont.h"
 #include "orb/system/assets/AssetDisplayFontsMonsterratTtf.h"
 #include "orb/system/assets/AssetDisplayFontsNokiafc22Ttf.h"
 #include "platform/assets/Assets.h"
@@ -36,6 +37,7 @@ void ManifestResources::init(const rt::Value& config) {
     }
     if (rootPath.isNull()) rootPath = rt::Value(applicationDirectory());
 
+    GameFont::registerAll(rootPath.toString());
     platform::Font::registerFont(rt::make<AssetDisplayFontsNokiafc22Ttf>());
     platform::Font::registerFont(rt::make<AssetDisplayFontsMonsterratTtf>());
 

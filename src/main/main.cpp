@@ -1,4 +1,7 @@
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,23 @@ int reportFatal(const rt::Value& error, const std::vector<rt::StackFrame>& stack
     return -1;
 }
 
+// The game's content, its mods and what it writes (crash dumps, editor files) live beside the
+// program, whatever folder it was started from.
+void enterProgramFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return;
+    std::error_code error;
+    std::filesystem::current_path(base, error);
+    SDL_free(base);
+}
+
 }  // namespace
 
 // Prepares the process (audio configuration, DPI awareness), then runs the application until
 // its window closes.
 int main(int argc, char** argv) {
     try {
+        enterProgramFolder();
         ALSoftConfig::apply();
         Native::registerDPIAware();
         ApplicationMain::arguments.assign(argv + 1, argv + argc);
