@@ -14,6 +14,7 @@ namespace platform {
 
 using PremultipliedPixel::over;
 using PremultipliedPixel::premultiply;
+using PremultipliedPixel::transformed;
 using PremultipliedPixel::unpremultiply;
 
 namespace {
@@ -124,18 +125,10 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
     span(rect.x, rect.width, width_, x0, x1);
     span(rect.y, rect.height, height_, y0, y1);
     if (x0 == x1 || y0 == y1) return;
-    const auto channel = [](uint32_t argb, int shift, double multiplier, double offset) {
-        const double value = ((argb >> shift) & 0xFF) * multiplier + offset;
-        return uint32_t(std::clamp(value, 0.0, 255.0)) << shift;
-    };
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint32_t& pixel = pixels_[size_t(y) * width_ + x];
-            const uint32_t argb = unpremultiply(pixel);
-            pixel = premultiplied(channel(argb, 24, t.alphaMultiplier, t.alphaOffset) |
-                                  channel(argb, 16, t.redMultiplier, t.redOffset) |
-                                  channel(argb, 8, t.greenMultiplier, t.greenOffset) |
-                                  channel(argb, 0, t.blueMultiplier, t.blueOffset));
+            pixel = premultiplied(transformed(unpremultiply(pixel), t));
         }
     }
     changed();
@@ -172,7 +165,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     changed();
 }
 
-void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoothing, const Rectangle* clipRect) {
+void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
+                      BlendMode blend, const Rectangle* clipRect, bool smoothing) {
     Matrix inverse = matrix;
     const double parts[] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
     const bool finite = std::all_of(std::begin(parts), std::end(parts), [](double v) { return std::isfinite(v); });
@@ -217,16 +211,18 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
         return ch(24) | ch(16) | ch(8) | ch(0);
     };
 
+    if (colorTransform && colorTransform->isIdentity()) colorTransform = nullptr;
     // Reads from a copy when drawing a bitmap into itself.
     const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
     if (&source == this) src = snapshot.data();
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const double cx = x + 0.5, cy = y + 0.5;
-            const uint32_t p = sample(inverse.transformX(cx, cy), inverse.transformY(cx, cy));
+            uint32_t p = sample(inverse.transformX(cx, cy), inverse.transformY(cx, cy));
+            if (colorTransform && p) p = premultiply(transformed(unpremultiply(p), *colorTransform));
             if (p == 0) continue;
             uint32_t& d = pixels_[size_t(y) * width_ + x];
-            d = over(p, d);
+            d = PremultipliedPixel::blend(p, d, blend);
             if (!transparent_) d = unpremultiply(d) | 0xFF000000u;
         }
     }
@@ -234,11 +230,11 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
 }
 
 void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransform* colorTransform,
-                      const Rectangle* clipRect, bool smoothing) {
+                      const Rectangle* clipRect, bool smoothing, BlendMode blend) {
     if (source.empty() || disposed_) return;
     source.finishPath();
     GraphicsRasterizer::draw({pixels_.data(), width_, height_, transparent_}, source, matrix, colorTransform,
-                             clipRect, smoothing);
+                             clipRect, smoothing, blend);
     changed();
 }
 
