@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace platform {
 
-// The rendering context and frame buffer a window asks for.
+// The OpenGL context and frame buffer a window asks for.
 struct ContextAttributes {
     int32_t antialiasing = 0;  // multisample count; 0 for none
     uint32_t background = 0;   // the stage colour, 0xRRGGBB
@@ -12,9 +14,9 @@ struct ContextAttributes {
     bool depth = true;         // depth buffer
     bool stencil = true;       // stencil buffer
     bool vsync = false;
-    // An OpenGL context; false (or a context that cannot be made) draws the stage on the CPU and
-    // shows it through the window's surface.
-    bool hardware = true;
+    bool hardware = true;               // a GL context; false asks for software drawing
+    std::optional<std::string> type;     // renderer name; the platform's default when unset
+    std::optional<std::string> version;  // renderer version; the platform's default when unset
 };
 
 }  // namespace platform
