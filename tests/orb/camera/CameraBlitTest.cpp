@@ -279,3 +279,24 @@ TEST_F(CameraBlitTest, BuffersReplaceTheCanvas) {
     EXPECT_EQ(cam->_flashBitmap, nullptr);
     EXPECT_TRUE(fill->disposed());
 }
+
+// The front end on the blitting path: with buffer locking a frame's drawing counts as one change
+// of the buffer (one texture upload), render leaves the buffers alone, and removing a camera
+// keeps the others' IDs.
+TEST_F(CameraBlitTest, FrontEndLocksBuffersAndKeepsIds) {
+    auto a = camera(8, 6), b = camera(8, 6), c = camera(8, 6);
+    OrbG::cameras->useBufferLocking = true;
+    const uint64_t before = a->buffer->version();
+    OrbG::cameras->lock();
+    a->buffer->setPixel32(1, 1, 0xFFFFFFFF);
+    a->buffer->setPixel32(2, 2, 0xFFFFFFFF);
+    OrbG::cameras->render();
+    EXPECT_EQ(a->buffer->version(), before);
+    OrbG::cameras->unlock();
+    EXPECT_EQ(a->buffer->version(), before + 1);
+    OrbG::cameras->useBufferLocking = false;
+
+    OrbG::cameras->remove(b);
+    EXPECT_EQ(a->ID, 0);
+    EXPECT_EQ(c->ID, 2);
+}
