@@ -135,7 +135,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
-                            bool mergeAlpha) {
+                            const BitmapData* alphaBitmap, const Point& alphaPoint, bool mergeAlpha) {
     const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
     if (area.w <= 0 || area.h <= 0) return;
     const int w = area.w, h = area.h, srcX = area.srcX, srcY = area.srcY;
@@ -153,11 +153,22 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     } else {
         from += size_t(srcY) * fromStride + srcX;
     }
+    // The alpha bitmap's pixel for the copied pixel (x, y) of the clipped area.
+    const long alphaX = std::lround(alphaPoint.x) + srcX - std::lround(sourceRect.x);
+    const long alphaY = std::lround(alphaPoint.y) + srcY - std::lround(sourceRect.y);
+    const auto faded = [&](uint32_t p, int x, int y) {
+        const long ax = alphaX + x, ay = alphaY + y;
+        if (ax < 0 || ay < 0 || ax >= alphaBitmap->width_ || ay >= alphaBitmap->height_) return 0u;
+        const uint32_t a = alphaBitmap->pixels_[size_t(ay) * alphaBitmap->width_ + ax] >> 24;
+        auto ch = [&](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
+        return ch(24) | ch(16) | ch(8) | ch(0);
+    };
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = from + size_t(y) * fromStride;
         uint32_t* d = pixels_.data() + size_t(top + y) * width_ + left;
         for (int x = 0; x < w; ++x) {
-            uint32_t p = mergeAlpha ? over(s[x], d[x]) : s[x];
+            const uint32_t source = alphaBitmap ? faded(s[x], x, y) : s[x];
+            uint32_t p = mergeAlpha ? over(source, d[x]) : source;
             if (!transparent_) p = unpremultiply(p) | 0xFF000000u;
             d[x] = p;
         }

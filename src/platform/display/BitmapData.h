@@ -58,10 +58,16 @@ public:
     // Each channel of the part of `rect` inside the bitmap (straight colour) becomes
     // channel × multiplier + offset, clamped to 0..255.
     void colorTransform(const Rectangle& rect, const ColorTransform& transform);
-    // Copies `sourceRect` of `source` to `destPoint`, clipped to both bitmaps. Without
+    // Copies `sourceRect` of `source` to `destPoint`, clipped to both bitmaps. With
+    // `alphaBitmap` each copied pixel is faded by that bitmap's alpha at `alphaPoint` plus the
+    // pixel's place in `sourceRect` (transparent where that lies outside it). Without
     // `mergeAlpha` the pixels replace the destination; with it they are composited over it.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
-                    bool mergeAlpha = false);
+                    const BitmapData* alphaBitmap, const Point& alphaPoint, bool mergeAlpha = false);
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    bool mergeAlpha = false) {
+        copyPixels(source, sourceRect, destPoint, nullptr, Point{}, mergeAlpha);
+    }
 
     // Composites `source` onto this bitmap through `matrix` (source pixels to these pixels),
     // its colours through `colorTransform` (may be null), under the blend mode.
