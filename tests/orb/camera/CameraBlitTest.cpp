@@ -9,6 +9,7 @@
 #include "orb/OrbSprite.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -299,4 +300,22 @@ TEST_F(CameraBlitTest, FrontEndLocksBuffersAndKeepsIds) {
     OrbG::cameras->remove(b);
     EXPECT_EQ(a->ID, 0);
     EXPECT_EQ(c->ID, 2);
+}
+
+// Scripts reach the blitting members by name, in the field order of the camera.
+TEST_F(CameraBlitTest, BlittingMembersByName) {
+    auto cam = camera(8, 6);
+    const std::vector<std::string> names = rt::fieldNames(rt::Value(cam));
+    std::vector<std::string> blitting;
+    for (const std::string& name : names)
+        if (name == "scroll" || name == "buffer" || name == "bgColor" || name == "screen" || name == "_flashRect" ||
+            name == "_flashPoint" || name == "initialZoom" || name == "_fill" || name == "_flashBitmap" ||
+            name == "_helperPoint")
+            blitting.push_back(name);
+    EXPECT_EQ(blitting, (std::vector<std::string>{"scroll", "buffer", "bgColor", "screen", "_flashRect", "_flashPoint",
+                                                  "initialZoom", "_fill", "_flashBitmap", "_helperPoint"}));
+    EXPECT_EQ(rt::getField(rt::Value(cam), "buffer").as<platform::BitmapData>(), cam->buffer.get());
+    for (const char* name : {"drawVertices", "trianglesSprite", "renderPoint", "renderRect"})
+        EXPECT_NE(OrbCamera::staticClass()->findStatic(name), nullptr) << name;
+    rt::callMethod(rt::Value(cam), "checkResize", {});
 }
