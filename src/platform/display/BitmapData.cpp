@@ -14,6 +14,7 @@ namespace platform {
 
 using PremultipliedPixel::over;
 using PremultipliedPixel::premultiply;
+using PremultipliedPixel::texelIndex;
 using PremultipliedPixel::transformed;
 using PremultipliedPixel::unpremultiply;
 
@@ -208,9 +209,9 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
         return x < 0 || y < 0 || x >= source.width_ || y >= source.height_ ? 0 : src[size_t(y) * source.width_ + x];
     };
     auto sample = [&](double sx, double sy) -> uint32_t {
-        if (!smoothing) return texel(long(std::floor(sx)), long(std::floor(sy)));
+        if (!smoothing) return texel(texelIndex(sx), texelIndex(sy));
         const double fx = sx - 0.5, fy = sy - 0.5;
-        const long ix = long(std::floor(fx)), iy = long(std::floor(fy));
+        const long ix = texelIndex(fx), iy = texelIndex(fy);
         const double tx = fx - ix, ty = fy - iy;
         const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy), p01 = texel(ix, iy + 1),
                        p11 = texel(ix + 1, iy + 1);

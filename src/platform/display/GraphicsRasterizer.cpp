@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 using PremultipliedPixel::premultiply;
+using PremultipliedPixel::texelIndex;
 using PremultipliedPixel::transformed;
 using PremultipliedPixel::unpremultiply;
 
@@ -34,10 +35,10 @@ struct Painter {
     uint32_t sample(double bx, double by) const {
         uint32_t p;
         if (!smooth) {
-            p = texel(long(std::floor(bx)), long(std::floor(by)));
+            p = texel(texelIndex(bx), texelIndex(by));
         } else {
             const double fx = bx - 0.5, fy = by - 0.5;
-            const long ix = long(std::floor(fx)), iy = long(std::floor(fy));
+            const long ix = texelIndex(fx), iy = texelIndex(fy);
             const double tx = fx - ix, ty = fy - iy;
             const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy), p01 = texel(ix, iy + 1),
                            p11 = texel(ix + 1, iy + 1);

@@ -29,6 +29,12 @@ inline uint32_t unpremultiply(uint32_t argb) {
     return (a << 24) | ch(16) | ch(8) | ch(0);
 }
 
+// The texel a sampling coordinate falls in: its floor, without a library call per pixel.
+inline long texelIndex(double coordinate) {
+    const long i = long(coordinate);
+    return coordinate < double(i) ? i - 1 : i;
+}
+
 // A straight ARGB colour through a colour transform, each channel clamped to 0..255.
 inline uint32_t transformed(uint32_t argb, const ColorTransform& t) {
     auto ch = [argb](int shift, double multiplier, double offset) {
