@@ -75,30 +75,56 @@ rt::Ref<Stage> scene() {
 
 }  // namespace
 
-using SoftwareRendererTest = GlFixture;
+class SoftwareRendererTest : public GlFixture {
+protected:
+    // Pixels of the stage's frame that the CPU draws more than 3 per channel away from GL, and
+    // the first of them.
+    int differingPixels(Stage& stage, std::string& first) {
+        stage.render(*renderer_);
+        const rt::Ref<BitmapData> gl = renderer_->readFrame();
+        SoftwareRenderer software;
+        stage.render(software);
+        cpu = software.readFrame();
+        EXPECT_EQ(cpu->width(), gl->width());
+        EXPECT_EQ(cpu->height(), gl->height());
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!colorNear(cpu->getPixel32(x, y), gl->getPixel32(x, y), 3)) {
+                    if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
+                    ++differing;
+                }
+        return differing;
+    }
+
+    rt::Ref<BitmapData> cpu;
+};
 
 // The same display list drawn on the CPU and through GL gives the same frame, but for a few
 // pixels on the edges of turned shapes where the two rasterise a pixel centre apart.
 TEST_F(SoftwareRendererTest, DrawsTheDisplayListAsGlDoes) {
-    const rt::Ref<Stage> stage = scene();
-    stage->render(*renderer_);
-    const rt::Ref<BitmapData> gl = renderer_->readFrame();
-    SoftwareRenderer software;
-    stage->render(software);
-    const rt::Ref<BitmapData> cpu = software.readFrame();
-    ASSERT_EQ(cpu->width(), gl->width());
-    ASSERT_EQ(cpu->height(), gl->height());
-
-    int differing = 0;
     std::string first;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (!colorNear(cpu->getPixel32(x, y), gl->getPixel32(x, y), 3)) {
-                if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
-                ++differing;
-            }
-    EXPECT_LE(differing, kWidth * kHeight / 100) << "first at " << first;
-    // Spot checks that the scene is there at all: the clipped mesh and a blended bitmap.
+    EXPECT_LE(differingPixels(*scene(), first), kWidth * kHeight / 100) << "first at " << first;
+    // Spot checks that the scene is there at all: the clipped mesh and the ground.
     EXPECT_TRUE(colorNear(cpu->getPixel32(5, 47), 0xFFFF0000));
     EXPECT_TRUE(colorNear(cpu->getPixel32(2, 61), 0xFF808080));
+}
+
+// Every blend mode combines a half-transparent pattern with the pixels below as GL's blending does.
+TEST_F(SoftwareRendererTest, BlendModesAsGlBlends) {
+    for (uint8_t m = 0; m <= uint8_t(BlendMode::SUBTRACT); ++m) {
+        const BlendMode mode = BlendMode(m);
+        SCOPED_TRACE(std::string(blendModeName(mode)));
+        auto stage = rt::make<Stage>(64, 64, 0x000000);
+        auto ground = rt::make<Sprite>();
+        ground->graphics()->beginFill(0x3080C0, 0.75);
+        ground->graphics()->drawRect(0, 0, 64, 64);
+        ground->graphics()->endFill();
+        stage->addChild(ground);
+        auto blended = placed(quarters(), 8, 8, 6);
+        blended->blendMode = mode;
+        stage->addChild(blended);
+        std::string first;
+        EXPECT_EQ(differingPixels(*stage, first), 0) << "first at " << first;
+    }
 }
