@@ -273,3 +273,16 @@ TEST_F(ApplicationTest, KeyboardMouseAndControllerInputReachTheStage) {
     EXPECT_EQ(stick->control, SDL_CONTROLLER_AXIS_LEFTY);
     EXPECT_DOUBLE_EQ(stick->value, -1);
 }
+
+// A GL context that cannot be made (here: more samples than any frame buffer offers) leaves the
+// application drawing on the CPU instead of failing.
+TEST(ApplicationFallback, WithoutAContextTheStageIsDrawnOnTheCpu) {
+    WindowAttributes attributes;
+    attributes.width = 16;
+    attributes.height = 16;
+    attributes.context.antialiasing = 64;
+    Application app(attributes, std::make_unique<ManualClock>());
+    EXPECT_STREQ(app.contextType(), "software");
+    app.stage().color = 0x00FF00;
+    EXPECT_EQ(app.readFrame()->getPixel32(8, 8), kGreen);
+}
