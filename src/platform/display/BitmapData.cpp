@@ -14,7 +14,7 @@ namespace platform {
 
 using PremultipliedPixel::over;
 using PremultipliedPixel::premultiply;
-using PremultipliedPixel::texelIndex;
+using PremultipliedPixel::sampleTexture;
 using PremultipliedPixel::transformed;
 using PremultipliedPixel::unpremultiply;
 
@@ -208,20 +208,6 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
     auto texel = [&](long x, long y) -> uint32_t {
         return x < 0 || y < 0 || x >= source.width_ || y >= source.height_ ? 0 : src[size_t(y) * source.width_ + x];
     };
-    auto sample = [&](double sx, double sy) -> uint32_t {
-        if (!smoothing) return texel(texelIndex(sx), texelIndex(sy));
-        const double fx = sx - 0.5, fy = sy - 0.5;
-        const long ix = texelIndex(fx), iy = texelIndex(fy);
-        const double tx = fx - ix, ty = fy - iy;
-        const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy), p01 = texel(ix, iy + 1),
-                       p11 = texel(ix + 1, iy + 1);
-        auto ch = [&](int shift) {
-            auto c = [shift](uint32_t p) { return double((p >> shift) & 0xFF); };
-            const double top = c(p00) + (c(p10) - c(p00)) * tx, bottom = c(p01) + (c(p11) - c(p01)) * tx;
-            return uint32_t(std::lround(top + (bottom - top) * ty)) << shift;
-        };
-        return ch(24) | ch(16) | ch(8) | ch(0);
-    };
 
     if (colorTransform && colorTransform->isIdentity()) colorTransform = nullptr;
     // Reads from a copy when drawing a bitmap into itself.
@@ -230,7 +216,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const double cx = x + 0.5, cy = y + 0.5;
-            uint32_t p = sample(inverse.transformX(cx, cy), inverse.transformY(cx, cy));
+            uint32_t p = sampleTexture(texel, inverse.transformX(cx, cy), inverse.transformY(cx, cy), smoothing);
             if (colorTransform && p) p = premultiply(transformed(unpremultiply(p), *colorTransform));
             if (p == 0) continue;
             uint32_t& d = pixels_[size_t(y) * width_ + x];

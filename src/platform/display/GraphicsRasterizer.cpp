@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 using PremultipliedPixel::premultiply;
-using PremultipliedPixel::texelIndex;
+using PremultipliedPixel::sampleTexture;
 using PremultipliedPixel::transformed;
 using PremultipliedPixel::unpremultiply;
 
@@ -33,22 +33,7 @@ struct Painter {
 
     // Premultiplied colour at bitmap position (bx, by).
     uint32_t sample(double bx, double by) const {
-        uint32_t p;
-        if (!smooth) {
-            p = texel(texelIndex(bx), texelIndex(by));
-        } else {
-            const double fx = bx - 0.5, fy = by - 0.5;
-            const long ix = texelIndex(fx), iy = texelIndex(fy);
-            const double tx = fx - ix, ty = fy - iy;
-            const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy), p01 = texel(ix, iy + 1),
-                           p11 = texel(ix + 1, iy + 1);
-            p = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                auto c = [shift](uint32_t q) { return double((q >> shift) & 0xFF); };
-                const double top = c(p00) + (c(p10) - c(p00)) * tx, bottom = c(p01) + (c(p11) - c(p01)) * tx;
-                p |= uint32_t(std::lround(top + (bottom - top) * ty)) << shift;
-            }
-        }
+        const uint32_t p = sampleTexture([this](long x, long y) { return texel(x, y); }, bx, by, smooth);
         return color ? premultiply(transformed(unpremultiply(p), *color)) : p;
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/display/BlendMode.h"
@@ -33,6 +34,25 @@ inline uint32_t unpremultiply(uint32_t argb) {
 inline long texelIndex(double coordinate) {
     const long i = long(coordinate);
     return coordinate < double(i) ? i - 1 : i;
+}
+
+// The colour at a point of a texture, nearest or bilinear: `texel(x, y)` gives the premultiplied
+// texel at whole coordinates (and decides what lies past the edges); the texel (x, y) covers
+// x .. x + 1 and y .. y + 1.
+template <class Texel>
+uint32_t sampleTexture(const Texel& texel, double x, double y, bool smooth) {
+    if (!smooth) return texel(texelIndex(x), texelIndex(y));
+    const double fx = x - 0.5, fy = y - 0.5;
+    const long ix = texelIndex(fx), iy = texelIndex(fy);
+    const double tx = fx - ix, ty = fy - iy;
+    const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy), p01 = texel(ix, iy + 1), p11 = texel(ix + 1, iy + 1);
+    uint32_t p = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto c = [shift](uint32_t q) { return double((q >> shift) & 0xFF); };
+        const double top = c(p00) + (c(p10) - c(p00)) * tx, bottom = c(p01) + (c(p11) - c(p01)) * tx;
+        p |= uint32_t(std::lround(top + (bottom - top) * ty)) << shift;
+    }
+    return p;
 }
 
 // A straight ARGB colour through a colour transform, each channel clamped to 0..255.
