@@ -1,13 +1,16 @@
 // Cost of one frame of the application with a game on its stage (events, the sound mixer, one
 // update step, the game's draw, the stage rendered and shown) on a headless window: with an empty
-// state, with 10,000 inactive members, and with visible sprites beside a text field. Every
-// benchmark fails when a frame allocates after the first.
+// state, with 10,000 inactive members, and with visible sprites beside a text field; and the same
+// sprites blitted in a window without GL, the stage drawn on the CPU. Every benchmark fails when a
+// frame allocates after the first.
 #include "AllocationCounter.h"
 
 #include <memory>
 
+#include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbSprite.h"
 #include "orb/system/OrbBGSprite.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
@@ -17,15 +20,16 @@
 namespace {
 
 // A window on a manual clock with a game on its stage; every frame advances the game's timer by
-// one step.
+// one step. Without `hardware` the window has no GL context.
 struct Headless {
-    Headless() {
+    explicit Headless(int32_t width = 64, int32_t height = 48, bool hardware = true) {
         platform::WindowAttributes attributes;
         attributes.title = "bench";
-        attributes.width = 64;
-        attributes.height = 48;
+        attributes.width = width;
+        attributes.height = height;
+        attributes.context.hardware = hardware;
         app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
-        game = rt::make<OrbGame>(64, 48, InitialState(), 60, 60, true);
+        game = rt::make<OrbGame>(width, height, InitialState(), 60, 60, true);
         game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
         app->root().addChild(game);
     }
@@ -40,9 +44,9 @@ struct Headless {
     double now = 0;
 };
 
-void measureFrames(benchmark::State& state, Headless& headless) {
+void measureFrames(benchmark::State& state, Headless& headless, int warmUpFrames = 3) {
     // Mesa's software renderer compiles its shader variants (allocating) over the first frames.
-    for (int i = 0; i < 3; ++i) headless.frame();
+    for (int i = 0; i < warmUpFrames; ++i) headless.frame();
     bench::measureWithoutAllocation(state, [&] { headless.frame(); });
     state.SetItemsProcessed(state.iterations());
 }
@@ -77,8 +81,29 @@ void BM_FrameWithSpritesAndText(benchmark::State& state) {
     measureFrames(state, headless);
 }
 
+// 50 sprites of 32×32 (every other one tinted, every third turned and scaled) blitted into the
+// camera of a 640×360 game, under a flash, with the stage drawn on the CPU and copied to the
+// window.
+void BM_SoftwareFrameWithSprites(benchmark::State& state) {
+    Headless headless(640, 360, false);
+    for (int32_t i = 0; i < 50; ++i) {
+        auto sprite = rt::make<OrbSprite>(12.0 * i, 6.0 * i);
+        sprite->makeGraphic(32, 32, 0xFF40A0E0, true);
+        if (i % 2) sprite->set_color(0xFF8080);
+        if (i % 3 == 0) {
+            sprite->set_angle(20);
+            sprite->scale->set(1.5, 1.5);
+        }
+        headless.state().add(sprite.get());
+    }
+    OrbG::camera->flash(0x80FFFFFF, 1000);
+    // SDL sets up what shows the window's surface over the first few frames.
+    measureFrames(state, headless, 8);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_FrameWith10000InactiveMembers);
 BENCHMARK(BM_FrameWithSpritesAndText);
+BENCHMARK(BM_SoftwareFrameWithSprites);

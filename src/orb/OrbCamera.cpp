@@ -5,6 +5,7 @@
 #include "orb/OrbCameraScale.h"
 #include "orb/OrbG.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbSprite.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
@@ -20,6 +21,10 @@ double OrbCamera::defaultZoom = 1.0;
 rt::Ref<rt::Array> OrbCamera::_defaultCameras;
 rt::Ref<OrbDrawQuadsItem> OrbCamera::_storageTilesHead;
 rt::Ref<OrbDrawTrianglesItem> OrbCamera::_storageTrianglesHead;
+std::vector<double> OrbCamera::drawVertices;
+rt::Ref<platform::Sprite> OrbCamera::trianglesSprite = rt::make<platform::Sprite>();
+rt::Ref<OrbBasePoint> OrbCamera::renderPoint = OrbBasePoint::get();
+rt::Ref<OrbRect> OrbCamera::renderRect = OrbRect::get();
 
 OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height, double zoom)
     : followLerp(60.0 / OrbG::updateFramerate) {
@@ -30,10 +35,22 @@ OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height, double z
     // The stored size is still 0, so both take effect.
     set_width(width <= 0 ? OrbG::width : width);
     set_height(height <= 0 ? OrbG::height : height);
+    _flashRect = rt::make<platform::RectangleObject>(0, 0, this->width, this->height);
     flashSprite->addChild(_scrollRect);
     _scrollRect->scrollRect = platform::Rectangle{};
     pixelPerfectRender = OrbG::renderBlit;
-    _scrollRect->addChild(canvas);
+    if (OrbG::renderBlit) {
+        screen = rt::make<OrbSprite>();
+        buffer = rt::make<platform::BitmapData>(this->width, this->height, true, 0);
+        screen->set_pixels(buffer);
+        screen->origin->set(0, 0);
+        _flashBitmap = rt::make<platform::Bitmap>(buffer);
+        _scrollRect->addChild(_flashBitmap);
+        _fill = rt::make<platform::BitmapData>(this->width, this->height, true, 0);
+    } else {
+        canvas = rt::make<platform::Sprite>();
+        _scrollRect->addChild(canvas);
+    }
     set_color(0xFFFFFFFF);
     initialZoom = zoom == 0 ? defaultZoom : zoom;
     set_zoom(zoom);
@@ -49,7 +66,13 @@ void OrbCamera::setScale(double x, double y) {
     scaleY = y;
     totalScaleX = scaleX * stageScaleX();
     totalScaleY = scaleY * stageScaleY();
-    if (OrbG::renderBlit) updateBlitMatrix();
+    if (OrbG::renderBlit) {
+        updateBlitMatrix();
+        if (_flashBitmap) {
+            _flashBitmap->scaleX = _useBlitMatrix ? initialZoom * stageScaleX() : totalScaleX;
+            _flashBitmap->scaleY = _useBlitMatrix ? initialZoom * stageScaleY() : totalScaleY;
+        }
+    }
     calcMarginX();
     calcMarginY();
     updateScrollRect();
@@ -128,6 +151,10 @@ void OrbCamera::updateFlashSpritePosition() {
 }
 
 void OrbCamera::updateInternalSpritePositions() {
+    if (_flashBitmap) {
+        _flashBitmap->x = 0;
+        _flashBitmap->y = 0;
+    }
     if (!canvas) return;
     canvas->x = -0.5 * width * (scaleX - initialZoom) * stageScaleX();
     canvas->y = -0.5 * height * (scaleY - initialZoom) * stageScaleY();
@@ -145,7 +172,7 @@ void OrbCamera::updateBlitMatrix() {
 double OrbCamera::set_alpha(double value) {
     alpha = std::clamp(value, 0.0, 1.0);
     // The display object clamps what it shows itself.
-    canvas->setAlpha(value);
+    if (platform::DisplayObject* shown = view()) shown->setAlpha(value);
     return value;
 }
 
@@ -157,14 +184,24 @@ double OrbCamera::set_angle(double value) {
 
 uint32_t OrbCamera::set_color(uint32_t value) {
     color = value;
-    platform::ColorTransform& tint = canvas->colorTransform;
+    platform::DisplayObject* shown = view();
+    if (!shown) return value;
+    platform::ColorTransform& tint = shown->colorTransform;
     tint.redMultiplier = ((value >> 16) & 0xFF) / 255.0;
     tint.greenMultiplier = ((value >> 8) & 0xFF) / 255.0;
     tint.blueMultiplier = (value & 0xFF) / 255.0;
     return value;
 }
 
-bool OrbCamera::set_antialiasing(bool value) { return antialiasing = value; }
+bool OrbCamera::set_antialiasing(bool value) {
+    if (_flashBitmap) _flashBitmap->smoothing = value;
+    return antialiasing = value;
+}
+
+platform::DisplayObject* OrbCamera::view() const {
+    if (canvas) return canvas.get();
+    return _flashBitmap.get();
+}
 
 bool OrbCamera::set_visible(bool value) {
     if (flashSprite) flashSprite->visible = value;
@@ -204,8 +241,16 @@ void OrbCamera::destroy() {
         canvas = nullptr;
     }
     if (_headOfDrawStack) clearDrawStack();
+    if (_scrollRect && _flashBitmap && _flashBitmap->parent() == _scrollRect.get()) _scrollRect->removeChild(_flashBitmap.get());
+    if (screen) screen->destroy();
+    screen = nullptr;
+    buffer = nullptr;
+    _flashBitmap = nullptr;
+    if (_fill) _fill->dispose();
+    _fill = nullptr;
     _blitMatrix = nullptr;
     _helperMatrix = nullptr;
+    _helperPoint = nullptr;
     _bounds = nullptr;
     for (rt::Ref<OrbBasePoint>* point : {&scroll, &targetOffset}) {
         if (*point) (*point)->put();
@@ -216,6 +261,8 @@ void OrbCamera::destroy() {
     target = nullptr;
     flashSprite = nullptr;
     _scrollRect = nullptr;
+    _flashRect = nullptr;
+    _flashPoint = nullptr;
     _fxFlashComplete = _fxFadeComplete = _fxShakeComplete = rt::Value();
     OrbBasic::destroy();
 }
@@ -253,7 +300,9 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("minScrollY", &OrbCamera::minScrollY);
     r.field("maxScrollY", &OrbCamera::maxScrollY);
     r.field("scroll", &OrbCamera::scroll);
+    r.field("buffer", &OrbCamera::buffer);
     r.field("bgColor", &OrbCamera::bgColor);
+    r.field("screen", &OrbCamera::screen);
     r.field("useBgAlphaBlending", &OrbCamera::useBgAlphaBlending);
     r.field("flashSprite", &OrbCamera::flashSprite);
     r.field("pixelPerfectRender", &OrbCamera::pixelPerfectRender);
@@ -287,6 +336,8 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.property("antialiasing", &OrbCamera::antialiasing, nullptr, &OrbCamera::set_antialiasing);
     r.field("followLead", &OrbCamera::followLead);
     r.field("filtersEnabled", &OrbCamera::filtersEnabled);
+    r.field("_flashRect", &OrbCamera::_flashRect);
+    r.field("_flashPoint", &OrbCamera::_flashPoint);
     r.field("_flashOffset", &OrbCamera::_flashOffset);
     r.field("_fxFlashColor", &OrbCamera::_fxFlashColor);
     r.field("_fxFlashDuration", &OrbCamera::_fxFlashDuration);
@@ -304,10 +355,13 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.field("filters", &OrbCamera::filters);
     r.property("_filters", &OrbCamera::get__filters, &OrbCamera::set__filters);
     r.field("initialZoom", &OrbCamera::initialZoom);
+    r.field("_fill", &OrbCamera::_fill);
+    r.field("_flashBitmap", &OrbCamera::_flashBitmap);
     r.field("_scrollRect", &OrbCamera::_scrollRect);
     r.field("_bounds", &OrbCamera::_bounds);
     r.field("canvas", &OrbCamera::canvas);
     r.field("_helperMatrix", &OrbCamera::_helperMatrix);
+    r.field("_helperPoint", &OrbCamera::_helperPoint);
     r.field("_currentDrawItem", &OrbCamera::_currentDrawItem);
     r.field("_headOfDrawStack", &OrbCamera::_headOfDrawStack);
     r.field("_headTiles", &OrbCamera::_headTiles);
@@ -332,6 +386,7 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.method("updateFlashSpritePosition", &OrbCamera::updateFlashSpritePosition);
     r.method("updateInternalSpritePositions", &OrbCamera::updateInternalSpritePositions);
     r.method("updateBlitMatrix", &OrbCamera::updateBlitMatrix);
+    r.method("checkResize", &OrbCamera::checkResize);
     r.method("copyFrom", &OrbCamera::copyFrom);
     r.method("update", &OrbCamera::update);
     r.method("destroy", &OrbCamera::destroy);
@@ -391,6 +446,10 @@ RT_REFLECT(OrbCamera, "orb.OrbCamera", OrbBasic) {
     r.staticField("_defaultCameras", &OrbCamera::_defaultCameras);
     r.staticField("_storageTilesHead", &OrbCamera::_storageTilesHead);
     r.staticField("_storageTrianglesHead", &OrbCamera::_storageTrianglesHead);
+    r.staticField("drawVertices", &OrbCamera::drawVertices);
+    r.staticField("trianglesSprite", &OrbCamera::trianglesSprite);
+    r.staticField("renderPoint", &OrbCamera::renderPoint);
+    r.staticField("renderRect", &OrbCamera::renderRect);
     r.staticProperty("defaultCameras", &OrbCamera::_defaultCameras, &OrbCamera::get_defaultCameras,
                      &OrbCamera::set_defaultCameras);
 }

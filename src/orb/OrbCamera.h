@@ -9,12 +9,18 @@
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbMatrix.h"
 #include "orb/math/OrbRect.h"
+#include <vector>
+
+#include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
+#include "platform/geom/PointObject.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/geom/RectangleObject.h"
 
 class OrbFrame;
 class OrbGraphic;
 class OrbObject;
+class OrbSprite;
 namespace platform {
 class DisplayObject;
 class Graphics;
@@ -24,9 +30,11 @@ class Graphics;
 // `width` × `height` camera pixels of the world from `scroll`, magnified by `zoom` about its centre,
 // tinted, faded and rotated as a whole. Objects draw into its draw stack; the stack's batches land
 // on `canvas`, under the clip `_scrollRect`, under `flashSprite`, which the camera front end puts on
-// the game's display. Geometry and setters live in OrbCamera.cpp, following in
-// OrbCameraFollow.cpp, effects in OrbCameraEffects.cpp, view queries in OrbCameraView.cpp and the
-// draw stack in OrbCameraDraw.cpp.
+// the game's display. Without a hardware context (OrbG.renderBlit) objects draw straight into the
+// `buffer` bitmap instead, shown through `_flashBitmap` in place of `canvas`. Geometry and setters
+// live in OrbCamera.cpp, following in OrbCameraFollow.cpp, effects in OrbCameraEffects.cpp, view
+// queries in OrbCameraView.cpp, the draw stack in OrbCameraDraw.cpp and the blitting path's
+// drawing in OrbCameraBlit.cpp.
 class OrbCamera : public OrbBasic {
     RT_CLASS(OrbCamera);
 
@@ -40,6 +48,12 @@ public:
     static rt::Ref<OrbDrawQuadsItem> _storageTilesHead;
     // Triangle batches released by any camera, likewise.
     static rt::Ref<OrbDrawTrianglesItem> _storageTrianglesHead;
+    // Scratch of the blitting path's triangles: the moved vertices, the sprite whose graphics
+    // draws them, the default position and the vertices' bounds.
+    static std::vector<double> drawVertices;
+    static rt::Ref<platform::Sprite> trianglesSprite;
+    static rt::Ref<OrbBasePoint> renderPoint;
+    static rt::Ref<OrbRect> renderRect;
 
     static rt::Ref<rt::Array> get_defaultCameras() { return _defaultCameras; }
     static rt::Ref<rt::Array> set_defaultCameras(rt::Ref<rt::Array> cameras) { return _defaultCameras = std::move(cameras); }
@@ -68,8 +82,13 @@ public:
     // The world point shown at the camera's local origin before zoom; objects draw at their world
     // position minus `scroll` times their scroll factor.
     rt::Ref<OrbBasePoint> scroll = OrbBasePoint::get();
+    // Blitting: the camera's drawing surface, `width` × `height`, its top-left corner at the view
+    // margin; null on the hardware path.
+    rt::Ref<platform::BitmapData> buffer;
     // Background colour filled at the start of every drawn frame, 32-bit ARGB.
     uint32_t bgColor = 0xFF000000;
+    // Blitting: a sprite whose graphic is `buffer`; null on the hardware path.
+    rt::Ref<OrbSprite> screen;
     bool useBgAlphaBlending = false;
     // The camera's root display object.
     rt::Ref<platform::Sprite> flashSprite = rt::make<platform::Sprite>();
@@ -98,6 +117,9 @@ public:
     // How far ahead of a moving sprite target to aim, per unit of its last step's movement.
     rt::Ref<OrbBasePoint> followLead = OrbBasePoint::get();
     bool filtersEnabled = true;
+    // Blitting: the area of `buffer` that fills cover, and where they land.
+    rt::Ref<platform::RectangleObject> _flashRect;
+    rt::Ref<platform::PointObject> _flashPoint = rt::make<platform::PointObject>();
     // Stage-pixel offset from the camera's top-left corner to its centre.
     rt::Ref<OrbBasePoint> _flashOffset = OrbBasePoint::get();
     // Effect state (OrbCameraEffects.cpp); callbacks are function values without arguments.
@@ -121,14 +143,20 @@ public:
     rt::Value filters;
     // Zoom at which `width` × `height` camera pixels fill the camera's area; fixed at construction.
     double initialZoom = 1;
+    // Blitting: the bitmap that fills are composited from, `width` × `height`.
+    rt::Ref<platform::BitmapData> _fill;
+    // Blitting: shows `buffer` in place of `canvas`.
+    rt::Ref<platform::Bitmap> _flashBitmap;
     // Clipping container of the camera's area, child of `flashSprite`.
     rt::Ref<platform::Sprite> _scrollRect = rt::make<platform::Sprite>();
     // The culling rectangle of triangle meshes: the camera's own (0, 0, width, height).
     rt::Ref<OrbRect> _bounds = OrbRect::get();
-    // Receives the draw stack's drawing calls, magnified and placed by the zoom.
-    rt::Ref<platform::Sprite> canvas = rt::make<platform::Sprite>();
-    // Scratch matrix of the draw calls.
+    // Receives the draw stack's drawing calls, magnified and placed by the zoom; null when
+    // blitting.
+    rt::Ref<platform::Sprite> canvas;
+    // Scratch matrix and point of the draw calls.
     rt::Ref<OrbMatrix> _helperMatrix = rt::make<OrbMatrix>();
+    rt::Ref<platform::PointObject> _helperPoint = rt::make<platform::PointObject>();
     // The draw stack of this frame: the batch started last and the one started first.
     rt::Ref<OrbDrawBaseItem> _currentDrawItem;
     rt::Ref<OrbDrawBaseItem> _headOfDrawStack;
@@ -178,6 +206,9 @@ public:
     void updateFlashSpritePosition();
     void updateInternalSpritePositions();
     void updateBlitMatrix();
+    // Blitting: gives `buffer`, `_fill` and `_flashRect` the camera's current size when it
+    // changed, then re-derives the blit matrix. Nothing on the hardware path.
+    void checkResize();
     // Stores the value clamped to 0..1; the canvas gets it unclamped.
     double set_alpha(double value);
     double set_angle(double value);
@@ -230,6 +261,8 @@ public:
     void drawFX();
     // Paints the visible view, grown by a pixel on every side, with the colour (its low 24 bits)
     // at the given alpha on the graphics (the canvas's when null); an alpha of 0 paints nothing.
+    // Blitting: fills the whole buffer with the ARGB colour, composited over it when
+    // `blendAlpha`, else replacing it; the alpha and graphics are not used.
     void fill(uint32_t color, bool blendAlpha = true, double fxAlpha = 1.0, platform::Graphics* graphics = nullptr);
     // Stores the array itself; it reaches `flashSprite` at the next update.
     void setFilters(const rt::Value& filters) { this->filters = filters; }
@@ -258,12 +291,14 @@ public:
     // Draw stack (OrbCameraDraw.cpp).
     // Adds the frame, placed by `matrix` in the canvas (camera pixels before zoom), to the quad
     // batch started last when it matches, else to a new one. Null blend and shader are values
-    // of their own: they match only null.
+    // of their own: they match only null. Blitting: draws `pixels` (the frame's, already
+    // coloured) into the buffer instead; nothing without pixels.
     void drawPixels(const OrbFrame* frame, const platform::BitmapData* pixels, const platform::Matrix& matrix,
                     const platform::ColorTransform* transform = nullptr,
                     std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
                     const rt::Ref<OrbGraphicsShader>& shader = nullptr);
-    // As drawPixels, the frame unscaled at the point (plus its own offset).
+    // As drawPixels, the frame unscaled at the point (plus its own offset). Blitting: copies
+    // `sourceRect` of `pixels` (else paints the frame) into the buffer at the point.
     void copyPixels(const OrbFrame* frame, const platform::BitmapData* pixels, const platform::Rectangle* sourceRect,
                     const platform::Point& destPoint, const platform::ColorTransform* transform = nullptr,
                     std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
@@ -277,7 +312,8 @@ public:
     // Adds a mesh (see OrbDrawTrianglesItem::addTriangles), moved by `position` and culled
     // against the camera, to the triangle batch started last when it matches, else to a new one.
     // The batch is coloured by vertex colours or RGB multipliers. Meshes always sample with a
-    // repeating wrap, whatever `repeat` says.
+    // repeating wrap, whatever `repeat` says. Blitting: the mesh is drawn textured into the buffer
+    // (wrapping by `repeat`, uncoloured) unless it lies wholly outside the camera.
     void drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
                        std::span<const int32_t> indices, std::span<const double> uvtData,
                        std::span<const int32_t> colors = {}, OrbBasePoint* position = nullptr,
@@ -303,6 +339,17 @@ public:
     void render();
 
 private:
+    // The display object that shows the camera's drawing: `canvas`, or `_flashBitmap` when
+    // blitting (null once destroyed).
+    platform::DisplayObject* view() const;
+    // The blitting forms of the entry points above (OrbCameraBlit.cpp).
+    void blitPixels(const platform::BitmapData* pixels, const platform::Matrix& matrix,
+                    std::optional<platform::BlendMode> blend, bool smoothing);
+    void blitCopy(const OrbFrame* frame, const platform::BitmapData* pixels, const platform::Rectangle* sourceRect,
+                  const platform::Point& destPoint, bool smoothing);
+    void blitTriangles(const OrbGraphic& graphic, std::span<const double> vertices, std::span<const int32_t> indices,
+                       std::span<const double> uvtData, OrbBasePoint* position, bool repeat, bool smoothing);
+    void blitFill(uint32_t color, bool blendAlpha);
     // Stores a new positive size of one axis and re-derives the geometry; the value back either way.
     int32_t resizeAxis(int32_t& size, int32_t value, void (OrbCamera::*calcMargin)());
     // Tells the camera front end's `cameraResized` listeners.

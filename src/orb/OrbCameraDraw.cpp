@@ -1,5 +1,6 @@
 #include "orb/OrbCamera.h"
 
+#include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/util/OrbColorTransformUtil.h"
@@ -75,18 +76,20 @@ void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& storage) {
 
 }  // namespace
 
-void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Matrix& matrix,
+void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData* pixels, const platform::Matrix& matrix,
                            const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                            bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
+    if (OrbG::renderBlit) return blitPixels(pixels, matrix, blend, smoothing);
     auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
                                smoothing, shader);
     item->addQuad(*frame, matrix, transform);
 }
 
-void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData*, const platform::Rectangle*,
-                           const platform::Point& destPoint, const platform::ColorTransform* transform,
-                           std::optional<platform::BlendMode> blend, bool smoothing,
-                           const rt::Ref<OrbGraphicsShader>& shader) {
+void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData* pixels,
+                           const platform::Rectangle* sourceRect, const platform::Point& destPoint,
+                           const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
+                           bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
+    if (OrbG::renderBlit) return blitCopy(frame, pixels, sourceRect, destPoint, smoothing);
     _helperMatrix->identity();
     _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
     auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
@@ -105,9 +108,10 @@ rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& g
 void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
                               std::span<const int32_t> indices, std::span<const double> uvtData,
                               std::span<const int32_t> colors, OrbBasePoint* position,
-                              std::optional<platform::BlendMode> blend, bool, bool smoothing,
+                              std::optional<platform::BlendMode> blend, bool repeat, bool smoothing,
                               const platform::ColorTransform* transform, const rt::Ref<OrbGraphicsShader>& shader) {
     if (!graphic) rt::throwNullReference();  // a batch without a graphic could not render
+    if (OrbG::renderBlit) return blitTriangles(*graphic, vertices, indices, uvtData, position, repeat, smoothing);
     _bounds->set(0, 0, width, height);
     const bool colored = !colors.empty() || hasRGBMultipliers(transform);
     auto item = startTrianglesBatch(graphic, smoothing, colored, blend, hasRGBAOffsets(transform), shader);

@@ -103,13 +103,15 @@ void OrbCamera::drawFX() {
     const auto overlay = [this](uint32_t color, double alpha) {
         if (alpha <= 0) return;
         const uint32_t a = (color >> 24) ? (color >> 24) : 255;
-        fill(color & 0xFFFFFF, true, a * alpha / 255);
+        if (OrbG::renderTile) fill(color & 0xFFFFFF, true, a * alpha / 255);
+        else fill(static_cast<uint32_t>(a * alpha) << 24 | (color & 0xFFFFFF));
     };
     overlay(_fxFlashColor, _fxFlashAlpha);
     overlay(_fxFadeColor, _fxFadeAlpha);
 }
 
-void OrbCamera::fill(uint32_t color, bool, double fxAlpha, platform::Graphics* graphics) {
+void OrbCamera::fill(uint32_t color, bool blendAlpha, double fxAlpha, platform::Graphics* graphics) {
+    if (OrbG::renderBlit) return blitFill(color, blendAlpha);
     if (fxAlpha == 0) return;
     platform::Graphics& target = graphics ? *graphics : *canvas->graphics();
     target.beginFill(color & 0xFFFFFF, fxAlpha);

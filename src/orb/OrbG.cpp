@@ -97,8 +97,8 @@ void openWithSystem(const std::string& url, const std::string&) {
 }
 
 
-// The application's window: the one that holds the current drawing context.
-SDL_Window* window() { return SDL_GL_GetCurrentWindow(); }
+// The application's window, else the one that holds the current drawing context.
+SDL_Window* window() { return platform::Lib::window() ? platform::Lib::window() : SDL_GL_GetCurrentWindow(); }
 }  // namespace
 
 std::function<void(const std::string&, const std::string&)> OrbG::urlOpener = openWithSystem;
@@ -124,10 +124,13 @@ void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
 }
 
 void OrbG::initRenderMethod() {
-    // The window's context is always OpenGL, which draws batched tiles.
-    renderMethod = rt::Value(reflectEnum(static_cast<OrbRenderMethod*>(nullptr))->value(0));
-    renderBlit = false;
-    renderTile = true;
+    // Batched tiles need a hardware context; without one every camera blits into its buffer.
+    const std::string type = platform::Lib::contextType();
+    const bool tiles = type == "opengl" || type == "opengles" || type == "webgl";
+    const OrbRenderMethod method = tiles ? OrbRenderMethod::DRAW_TILES : OrbRenderMethod::BLITTING;
+    renderMethod = rt::Value(reflectEnum(static_cast<OrbRenderMethod*>(nullptr))->value(static_cast<int>(method)));
+    renderBlit = method == OrbRenderMethod::BLITTING;
+    renderTile = method == OrbRenderMethod::DRAW_TILES;
 }
 
 void OrbG::initSave() {

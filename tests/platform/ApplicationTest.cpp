@@ -23,7 +23,9 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 // A small offscreen window on a manual clock that starts at 1000 ms.
 class ApplicationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { open(true); }
+    // With `hardware` false the stage is drawn on the CPU and shown through the window's surface.
+    void open(bool hardware) {
         auto manual = std::make_unique<ManualClock>(1000);
         clock = manual.get();
         WindowAttributes attributes;
@@ -31,6 +33,7 @@ protected:
         attributes.width = 64;
         attributes.height = 48;
         attributes.frameRate = 50;
+        attributes.context.hardware = hardware;
         app = std::make_unique<Application>(attributes, std::move(manual));
     }
 
@@ -61,7 +64,23 @@ rt::Ref<Sprite> filledRect(uint32_t rgb, double x, double y, double w, double h)
     return s;
 }
 
+// The drawing tests run through GL and through the forced software fallback alike.
+class ApplicationDrawTest : public ApplicationTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { open(GetParam()); }
+};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ApplicationDrawTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGl" : "Software"; });
+
+TEST_P(ApplicationDrawTest, ReportsItsContextType) {
+    const char* type = GetParam() ? "opengl" : "software";
+    EXPECT_STREQ(app->contextType(), type);
+    EXPECT_EQ(Lib::contextType(), type);
+    EXPECT_EQ(Lib::window(), app->window());
+}
 
 TEST_F(ApplicationTest, EveryFrameSendsEnterFrameAndTheTimerFollowsTheClock) {
     EXPECT_EQ(Lib::current(), &app->root());
@@ -109,7 +128,7 @@ TEST_F(ApplicationTest, RunPacesFramesAtTheStageRateAndEndsOnQuit) {
     EXPECT_FALSE(app->runFrame());
 }
 
-TEST_F(ApplicationTest, DrawsSpritesAndClipsToScrollRects) {
+TEST_P(ApplicationDrawTest, DrawsSpritesAndClipsToScrollRects) {
     app->root().addChild(filledRect(0xFF0000, 0, 0, 64, 48));
     // A window at (10, 10) onto the part x 5..15 of a strip that is green then blue.
     auto window = rt::make<Sprite>();
@@ -149,7 +168,7 @@ TEST_F(ApplicationTest, DrawsSpritesAndClipsToScrollRects) {
     EXPECT_EQ(saved->getPixel32(12, 15), kGreen);
 }
 
-TEST_F(ApplicationTest, DrawingFollowsAlphaVisibilityAndStageColor) {
+TEST_P(ApplicationDrawTest, DrawingFollowsAlphaVisibilityAndStageColor) {
     app->stage().color = 0x0000FF;
     auto half = filledRect(0xFF0000, 0, 0, 32, 48);
     half->setAlpha(0.5);
@@ -253,4 +272,17 @@ TEST_F(ApplicationTest, KeyboardMouseAndControllerInputReachTheStage) {
     EXPECT_EQ(stick->device, 7);
     EXPECT_EQ(stick->control, SDL_CONTROLLER_AXIS_LEFTY);
     EXPECT_DOUBLE_EQ(stick->value, -1);
+}
+
+// A GL context that cannot be made (here: more samples than any frame buffer offers) leaves the
+// application drawing on the CPU instead of failing.
+TEST(ApplicationFallback, WithoutAContextTheStageIsDrawnOnTheCpu) {
+    WindowAttributes attributes;
+    attributes.width = 16;
+    attributes.height = 16;
+    attributes.context.antialiasing = 64;
+    Application app(attributes, std::make_unique<ManualClock>());
+    EXPECT_STREQ(app.contextType(), "software");
+    app.stage().color = 0x00FF00;
+    EXPECT_EQ(app.readFrame()->getPixel32(8, 8), kGreen);
 }

@@ -75,6 +75,31 @@ TEST(BitmapDataTest, CopyPixelsClipsAndMerges) {
     EXPECT_EQ(merged.getPixel32(0, 0), 0xFF807F00u);  // half red over green
 }
 
+// An alpha bitmap fades each copied pixel by its alpha at the matching place from the alpha
+// point; where the alpha bitmap ends the pixels are transparent.
+TEST(BitmapDataTest, CopyPixelsThroughAnAlphaBitmap) {
+    const BitmapData red(3, 1, true, 0xFFFF0000);
+    BitmapData alpha(2, 1, true, 0xFFFFFFFF);
+    alpha.setPixel32(0, 0, 0x80FFFFFF);
+    struct Case {
+        Point alphaPoint;
+        bool merge;
+        uint32_t first, second;
+    };
+    const Case cases[] = {
+        {{0, 0}, true, 0xFF807F00u, 0xFFFF0000u},  // half red over green, then red
+        {{1, 0}, true, 0xFFFF0000u, 0xFF00FF00u},  // the second pixel's alpha lies outside
+        {{1, 0}, false, 0xFFFF0000u, 0u},
+    };
+    for (const Case& c : cases) {
+        BitmapData dest(3, 1, true, 0xFF00FF00);
+        dest.copyPixels(red, {1, 0, 2, 1}, {0, 0}, &alpha, c.alphaPoint, c.merge);
+        EXPECT_EQ(dest.getPixel32(0, 0), c.first) << c.alphaPoint.x << c.merge;
+        EXPECT_EQ(dest.getPixel32(1, 0), c.second) << c.alphaPoint.x << c.merge;
+        EXPECT_EQ(dest.getPixel32(2, 0), 0xFF00FF00u);
+    }
+}
+
 TEST(BitmapDataTest, CopyPixelsWithinOneBitmapOverlapping) {
     BitmapData bitmap(4, 1, true, 0);
     for (int x = 0; x < 4; ++x) bitmap.setPixel32(x, 0, 0xFF000000u | uint32_t(x + 1));

@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/app/KeyCodes.h"
 #include "platform/app/Lib.h"
@@ -11,6 +12,7 @@
 #include "platform/events/TouchEvent.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundMixer.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "platform/ui/GameInput.h"
 #include "runtime/Error.h"
 
@@ -39,7 +41,7 @@ void requestContext(const ContextAttributes& c) {
 }
 
 Uint32 windowFlags(const WindowAttributes& a) {
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    Uint32 flags = 0;
     if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
@@ -65,31 +67,64 @@ Application::Application(const WindowAttributes& attributes, std::unique_ptr<Clo
     : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()) {
     if (SDL_InitSubSystem(kSubsystems) != 0) throwSdl("SDL could not start");
     try {
-        requestContext(attributes.context);
-        const int x = attributes.x.value_or(SDL_WINDOWPOS_CENTERED);
-        const int y = attributes.y.value_or(SDL_WINDOWPOS_CENTERED);
-        window_ = SDL_CreateWindow(attributes.title.c_str(), x, y, attributes.width, attributes.height,
-                                   windowFlags(attributes));
-        if (!window_) throwSdl("The window could not be opened");
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) throwSdl("The OpenGL context could not be created");
-        SDL_GL_MakeCurrent(window_, context_);
-        SDL_GL_SetSwapInterval(attributes.context.vsync ? 1 : 0);
-        renderer_ = std::make_unique<Renderer>();
+        if (!attributes.context.hardware || !openHardware(attributes)) openSoftware(attributes);
     } catch (...) {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(kSubsystems);
         throw;
     }
 
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    drawableSize(width, height);
     stage_ = rt::make<Stage>(width, height, attributes.context.background, attributes.frameRate);
     root_ = rt::make<Sprite>();
     stage_->addChild(root_);
     enterFrame_ = rt::make<Event>(Event::ENTER_FRAME);
-    Lib::attach(clock_.get(), root_.get());
+    Lib::attach(clock_.get(), root_.get(), window_, contextType());
+}
+
+bool Application::openHardware(const WindowAttributes& attributes) {
+    requestContext(attributes.context);
+    window_ = SDL_CreateWindow(attributes.title.c_str(), attributes.x.value_or(SDL_WINDOWPOS_CENTERED),
+                               attributes.y.value_or(SDL_WINDOWPOS_CENTERED), attributes.width, attributes.height,
+                               windowFlags(attributes) | SDL_WINDOW_OPENGL);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(attributes.context.vsync ? 1 : 0);
+    renderer_ = std::make_unique<Renderer>();
+    return true;
+}
+
+void Application::openSoftware(const WindowAttributes& attributes) {
+    window_ = SDL_CreateWindow(attributes.title.c_str(), attributes.x.value_or(SDL_WINDOWPOS_CENTERED),
+                               attributes.y.value_or(SDL_WINDOWPOS_CENTERED), attributes.width, attributes.height,
+                               windowFlags(attributes));
+    if (!window_) throwSdl("The window could not be opened");
+    renderer_ = std::make_unique<SoftwareRenderer>();
+}
+
+void Application::drawableSize(int& width, int& height) const {
+    if (context_) SDL_GL_GetDrawableSize(window_, &width, &height);
+    else SDL_GetWindowSizeInPixels(window_, &width, &height);
+}
+
+void Application::present() {
+    if (context_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    // The stage's frame is opaque, so its premultiplied pixels are its colours.
+    const BitmapData& frame = static_cast<const SoftwareRenderer&>(*renderer_).frame();
+    const int width = std::min(frame.width(), surface->w), height = std::min(frame.height(), surface->h);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.width() * 4, surface->format->format,
+                      surface->pixels, surface->pitch);
+    SDL_UpdateWindowSurface(window_);
 }
 
 Application::~Application() {
@@ -97,7 +132,7 @@ Application::~Application() {
     Lib::attach(nullptr, nullptr);
     GameInput::disconnectAll();
     renderer_.reset();
-    SDL_GL_DeleteContext(context_);
+    if (context_) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(kSubsystems);
 }
@@ -120,7 +155,7 @@ void Application::frame() {
     SoundMixer::update();
     stage_->broadcastEvent(enterFrame_);
     stage_->render(*renderer_);
-    SDL_GL_SwapWindow(window_);
+    present();
 }
 
 int Application::run() {
@@ -138,7 +173,19 @@ int Application::run() {
 
 rt::Ref<BitmapData> Application::readFrame() {
     stage_->render(*renderer_);
-    return renderer_->readFrame();
+    if (context_) return renderer_->readFrame();
+    present();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return nullptr;
+    auto frame = rt::make<BitmapData>(surface->w, surface->h, true, 0);
+    std::vector<uint32_t> argb(size_t(surface->w) * surface->h);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), surface->w * 4);
+    frame->lock();
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) frame->setPixel32(x, y, argb[size_t(y) * surface->w + x] | 0xFF000000u);
+    frame->unlock();
+    return frame;
 }
 
 bool Application::saveFrame(const std::string& path) {
@@ -154,7 +201,7 @@ double Application::pixelScale() const {
 
 void Application::updateStageSize() {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    drawableSize(width, height);
     if (stage_->setWindowSize(width, height)) stage_->dispatchEvent(rt::make<Event>(Event::RESIZE));
 }
 

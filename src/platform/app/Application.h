@@ -19,6 +19,9 @@ namespace platform {
 // The window, its OpenGL context and renderer, the stage with its root display object, and the
 // loop that drives them.
 //
+// Without an OpenGL context (none asked for through `context.hardware`, or none to be had) the
+// stage is drawn on the CPU by a SoftwareRenderer and copied to the window's surface each frame.
+//
 // Each frame handles the pending SDL events (keyboard, mouse and touch events go to the stage, window
 // focus becomes "activate" / "deactivate", size changes "resize", game controllers
 // GamepadEvents on the stage), lets channels that reached their end repeat or dispatch
@@ -28,8 +31,8 @@ namespace platform {
 // One application at a time: it binds Lib to its clock and root while it lives.
 class Application {
 public:
-    // Opens the window; throws rt::Error when SDL, the window or the GL context fail. Without a
-    // clock the application runs on real time.
+    // Opens the window; throws rt::Error when SDL or the window fail. Without a clock the
+    // application runs on real time.
     explicit Application(const WindowAttributes& attributes, std::unique_ptr<Clock> clock = nullptr);
     ~Application();
     Application(const Application&) = delete;
@@ -44,6 +47,8 @@ public:
     Renderer& renderer() const { return *renderer_; }
     Clock& clock() const { return *clock_; }
     SDL_Window* window() const { return window_; }
+    // "opengl", or "software" when the stage is drawn on the CPU.
+    const char* contextType() const { return context_ ? "opengl" : "software"; }
 
     // One turn of the loop: events, "enterFrame", drawing, buffer swap. False, and nothing after
     // the events, once the application has been told to quit. An error that escapes the turn
@@ -52,7 +57,8 @@ public:
     // Runs frames at the stage's frame rate until the window closes; the loop's exit code.
     int run();
 
-    // Draws the stage into the back buffer and reads it back, top row first.
+    // Draws the stage into the back buffer (the window's surface without GL) and reads it back,
+    // top row first.
     rt::Ref<BitmapData> readFrame();
     // The same, written as a PNG file.
     bool saveFrame(const std::string& path);
@@ -66,6 +72,15 @@ private:
     void dispatchMouse(const char* type, double windowX, double windowY, bool buttonDown, int32_t delta = 0);
     void handleControllerAdded(int32_t deviceIndex);
     void handleControllerRemoved(SDL_JoystickID id);
+    // Opens the window with a GL context and its renderer; false, with nothing left open, when
+    // either cannot be made.
+    bool openHardware(const WindowAttributes& attributes);
+    // Opens the window for drawing on the CPU.
+    void openSoftware(const WindowAttributes& attributes);
+    // Shows the frame just drawn.
+    void present();
+    // The size of the frame the window shows, in pixels.
+    void drawableSize(int& width, int& height) const;
     void updateStageSize();
     // Window points to drawable pixels (they differ on high-DPI screens).
     double pixelScale() const;

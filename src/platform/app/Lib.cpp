@@ -1,5 +1,7 @@
 #include "platform/app/Lib.h"
 
+#include <SDL.h>
+
 #include <cmath>
 
 #include "platform/app/SteadyClock.h"
@@ -14,6 +16,8 @@ struct LibState {
     Clock* clock = &processClock;
     double start = 0;
     Sprite* current = nullptr;
+    SDL_Window* window = nullptr;
+    std::string contextType;
 };
 
 LibState& state() {
@@ -30,8 +34,17 @@ int32_t Lib::getTimer() {
 
 Sprite* Lib::current() { return state().current; }
 
-void Lib::attach(Clock* clock, Sprite* current) {
+SDL_Window* Lib::window() { return state().window; }
+
+std::string Lib::contextType() {
+    if (state().window) return state().contextType;
+    return SDL_GL_GetCurrentContext() ? "opengl" : "";
+}
+
+void Lib::attach(Clock* clock, Sprite* current, SDL_Window* window, std::string contextType) {
     LibState& s = state();
+    s.window = window;
+    s.contextType = std::move(contextType);
     s.clock = clock ? clock : &s.processClock;
     s.start = clock ? clock->now() : 0;
     s.current = current;

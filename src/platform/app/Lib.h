@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/Reflect.h"
+
+struct SDL_Window;
 
 namespace platform {
 
 class Clock;
 class Sprite;
 
-// Process-wide access to the running application: its timer and its root display object.
+// Process-wide access to the running application: its timer, its root display object and its
+// window with the type of the window's rendering context.
 // Only statics; it is an Object so that scripts find it by name.
 class Lib final : public rt::Object {
     RT_CLASS(Lib);
@@ -23,8 +27,16 @@ public:
     // The root display object on the stage; null when no application runs.
     static Sprite* current();
 
-    // Called by the application as it starts (its clock and root) and ends (nulls).
-    static void attach(Clock* clock, Sprite* current);
+    // The application's window; null when no application runs.
+    static SDL_Window* window();
+    // "opengl" when the window draws through an OpenGL context, "software" when the stage is
+    // drawn on the CPU; without an application, "opengl" while a GL context is current (a window
+    // of one's own), else empty.
+    static std::string contextType();
+
+    // Called by the application as it starts (its clock, root, window and context type) and
+    // ends (nulls).
+    static void attach(Clock* clock, Sprite* current, SDL_Window* window = nullptr, std::string contextType = {});
 };
 
 }  // namespace platform

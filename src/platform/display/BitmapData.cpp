@@ -14,6 +14,8 @@ namespace platform {
 
 using PremultipliedPixel::over;
 using PremultipliedPixel::premultiply;
+using PremultipliedPixel::sampleTexture;
+using PremultipliedPixel::transformed;
 using PremultipliedPixel::unpremultiply;
 
 namespace {
@@ -124,25 +126,17 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
     span(rect.x, rect.width, width_, x0, x1);
     span(rect.y, rect.height, height_, y0, y1);
     if (x0 == x1 || y0 == y1) return;
-    const auto channel = [](uint32_t argb, int shift, double multiplier, double offset) {
-        const double value = ((argb >> shift) & 0xFF) * multiplier + offset;
-        return uint32_t(std::clamp(value, 0.0, 255.0)) << shift;
-    };
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint32_t& pixel = pixels_[size_t(y) * width_ + x];
-            const uint32_t argb = unpremultiply(pixel);
-            pixel = premultiplied(channel(argb, 24, t.alphaMultiplier, t.alphaOffset) |
-                                  channel(argb, 16, t.redMultiplier, t.redOffset) |
-                                  channel(argb, 8, t.greenMultiplier, t.greenOffset) |
-                                  channel(argb, 0, t.blueMultiplier, t.blueOffset));
+            pixel = premultiplied(transformed(unpremultiply(pixel), t));
         }
     }
     changed();
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
-                            bool mergeAlpha) {
+                            const BitmapData* alphaBitmap, const Point& alphaPoint, bool mergeAlpha) {
     const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
     if (area.w <= 0 || area.h <= 0) return;
     const int w = area.w, h = area.h, srcX = area.srcX, srcY = area.srcY;
@@ -160,11 +154,22 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     } else {
         from += size_t(srcY) * fromStride + srcX;
     }
+    // The alpha bitmap's pixel for the copied pixel (x, y) of the clipped area.
+    const long alphaX = std::lround(alphaPoint.x) + srcX - std::lround(sourceRect.x);
+    const long alphaY = std::lround(alphaPoint.y) + srcY - std::lround(sourceRect.y);
+    const auto faded = [&](uint32_t p, int x, int y) {
+        const long ax = alphaX + x, ay = alphaY + y;
+        if (ax < 0 || ay < 0 || ax >= alphaBitmap->width_ || ay >= alphaBitmap->height_) return 0u;
+        const uint32_t a = alphaBitmap->pixels_[size_t(ay) * alphaBitmap->width_ + ax] >> 24;
+        auto ch = [&](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
+        return ch(24) | ch(16) | ch(8) | ch(0);
+    };
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = from + size_t(y) * fromStride;
         uint32_t* d = pixels_.data() + size_t(top + y) * width_ + left;
         for (int x = 0; x < w; ++x) {
-            uint32_t p = mergeAlpha ? over(s[x], d[x]) : s[x];
+            const uint32_t source = alphaBitmap ? faded(s[x], x, y) : s[x];
+            uint32_t p = mergeAlpha ? over(source, d[x]) : source;
             if (!transparent_) p = unpremultiply(p) | 0xFF000000u;
             d[x] = p;
         }
@@ -172,7 +177,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     changed();
 }
 
-void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoothing, const Rectangle* clipRect) {
+void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
+                      BlendMode blend, const Rectangle* clipRect, bool smoothing) {
     Matrix inverse = matrix;
     const double parts[] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
     const bool finite = std::all_of(std::begin(parts), std::end(parts), [](double v) { return std::isfinite(v); });
@@ -202,31 +208,19 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
     auto texel = [&](long x, long y) -> uint32_t {
         return x < 0 || y < 0 || x >= source.width_ || y >= source.height_ ? 0 : src[size_t(y) * source.width_ + x];
     };
-    auto sample = [&](double sx, double sy) -> uint32_t {
-        if (!smoothing) return texel(long(std::floor(sx)), long(std::floor(sy)));
-        const double fx = sx - 0.5, fy = sy - 0.5;
-        const long ix = long(std::floor(fx)), iy = long(std::floor(fy));
-        const double tx = fx - ix, ty = fy - iy;
-        const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy), p01 = texel(ix, iy + 1),
-                       p11 = texel(ix + 1, iy + 1);
-        auto ch = [&](int shift) {
-            auto c = [shift](uint32_t p) { return double((p >> shift) & 0xFF); };
-            const double top = c(p00) + (c(p10) - c(p00)) * tx, bottom = c(p01) + (c(p11) - c(p01)) * tx;
-            return uint32_t(std::lround(top + (bottom - top) * ty)) << shift;
-        };
-        return ch(24) | ch(16) | ch(8) | ch(0);
-    };
 
+    if (colorTransform && colorTransform->isIdentity()) colorTransform = nullptr;
     // Reads from a copy when drawing a bitmap into itself.
     const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
     if (&source == this) src = snapshot.data();
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const double cx = x + 0.5, cy = y + 0.5;
-            const uint32_t p = sample(inverse.transformX(cx, cy), inverse.transformY(cx, cy));
+            uint32_t p = sampleTexture(texel, inverse.transformX(cx, cy), inverse.transformY(cx, cy), smoothing);
+            if (colorTransform && p) p = premultiply(transformed(unpremultiply(p), *colorTransform));
             if (p == 0) continue;
             uint32_t& d = pixels_[size_t(y) * width_ + x];
-            d = over(p, d);
+            d = PremultipliedPixel::blend(p, d, blend);
             if (!transparent_) d = unpremultiply(d) | 0xFF000000u;
         }
     }
@@ -234,11 +228,11 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
 }
 
 void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransform* colorTransform,
-                      const Rectangle* clipRect, bool smoothing) {
+                      const Rectangle* clipRect, bool smoothing, BlendMode blend) {
     if (source.empty() || disposed_) return;
     source.finishPath();
     GraphicsRasterizer::draw({pixels_.data(), width_, height_, transparent_}, source, matrix, colorTransform,
-                             clipRect, smoothing);
+                             clipRect, smoothing, blend);
     changed();
 }
 

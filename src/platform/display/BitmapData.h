@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
@@ -57,23 +58,36 @@ public:
     // Each channel of the part of `rect` inside the bitmap (straight colour) becomes
     // channel × multiplier + offset, clamped to 0..255.
     void colorTransform(const Rectangle& rect, const ColorTransform& transform);
-    // Copies `sourceRect` of `source` to `destPoint`, clipped to both bitmaps. Without
+    // Copies `sourceRect` of `source` to `destPoint`, clipped to both bitmaps. With
+    // `alphaBitmap` each copied pixel is faded by that bitmap's alpha at `alphaPoint` plus the
+    // pixel's place in `sourceRect` (transparent where that lies outside it). Without
     // `mergeAlpha` the pixels replace the destination; with it they are composited over it.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
-                    bool mergeAlpha = false);
+                    const BitmapData* alphaBitmap, const Point& alphaPoint, bool mergeAlpha = false);
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    bool mergeAlpha = false) {
+        copyPixels(source, sourceRect, destPoint, nullptr, Point{}, mergeAlpha);
+    }
 
-    // Composites `source` over this bitmap through `matrix` (source pixels to these pixels).
+    // Composites `source` onto this bitmap through `matrix` (source pixels to these pixels),
+    // its colours through `colorTransform` (may be null), under the blend mode.
     // Each covered pixel samples the source at its centre: the nearest texel, or with
     // `smoothing` a bilinear blend in which texels past the source's edges are transparent.
     // With `clipRect` only the pixels whose centres lie inside it change.
+    void draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
+              BlendMode blend, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    // The same, normal blending without a colour transform.
     void draw(const BitmapData& source, const Matrix& matrix, bool smoothing = false,
-              const Rectangle* clipRect = nullptr);
+              const Rectangle* clipRect = nullptr) {
+        draw(source, matrix, nullptr, BlendMode::NORMAL, clipRect, smoothing);
+    }
 
-    // Rasterises recorded vector commands over this bitmap (see GraphicsRasterizer): `matrix` maps
+    // Rasterises recorded vector commands onto this bitmap (see GraphicsRasterizer): `matrix` maps
     // their coordinates to these pixels, `colorTransform` (may be null) colours them, only pixels
-    // whose centres lie inside `clipRect` (may be null) change, `smoothing` filters bitmap fills.
+    // whose centres lie inside `clipRect` (may be null) change, `smoothing` filters bitmap fills,
+    // `blend` combines them with the pixels below where a command names no blend mode.
     void draw(Graphics& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
-              const Rectangle* clipRect = nullptr, bool smoothing = false);
+              const Rectangle* clipRect = nullptr, bool smoothing = false, BlendMode blend = BlendMode::NORMAL);
 
     // The part of `rect` inside the bitmap as bytes alpha, red, green, blue (straight colour) per
     // pixel, row by row, into `out` (resized; its capacity is reused).
@@ -99,6 +113,7 @@ public:
 
 private:
     friend class Renderer;
+    friend class SoftwareRenderer;
 
     // The GL texture made from these pixels by one renderer.
     struct Texture {

@@ -36,6 +36,10 @@ private:
 
 void DisplayObject::drawFiltered(Renderer& renderer, const RenderState& state, const Matrix& toStage,
                                  const RenderState& parentState, const rt::Array& filters) {
+    if (!renderer.rendersToTargets()) {
+        drawContent(renderer, state);
+        return;
+    }
     double left = 0, top = 0, right = 0, bottom = 0;
     for (const rt::Value& value : filters.items)
         if (const BitmapFilter* filter = value.as<BitmapFilter>()) {

@@ -458,7 +458,10 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     impl_->maxTarget = std::max(1, std::min({textureSize, viewport[0], viewport[1]}));
 }
 
+Renderer::Renderer(CpuOnly) {}
+
 Renderer::~Renderer() {
+    if (!impl_) return;
     impl_->textureRef = nullptr;
     impl_->shaderRef = nullptr;
     impl_->internal = nullptr;  // queues its program
@@ -632,11 +635,11 @@ bool Renderer::savePng(const std::string& path) {
     return frame && frame->savePng(path);
 }
 
-bool Renderer::compile(Shader& shader) { return impl_->program(shader) != nullptr; }
+bool Renderer::compile(Shader& shader) { return impl_ && impl_->program(shader) != nullptr; }
 
-int Renderer::drawCallsLastFrame() const { return impl_->drawCallsLastFrame; }
+int Renderer::drawCallsLastFrame() const { return impl_ ? impl_->drawCallsLastFrame : 0; }
 
-uint64_t Renderer::textureUploads() const { return impl_->uploads; }
+uint64_t Renderer::textureUploads() const { return impl_ ? impl_->uploads : 0; }
 
 void Renderer::releaseTexture(uint32_t owner, uint32_t id) {
     if (Impl* r = id ? Impl::find(owner) : nullptr) r->deadTextures.push_back(id);

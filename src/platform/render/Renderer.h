@@ -32,6 +32,9 @@ namespace platform {
 // attribute whose name contains "Offset", 1 otherwise. Uniforms: openfl_Matrix (the pixel
 // projection), openfl_HasColorTransform (DrawState colour transform other than alpha-only),
 // openfl_TextureSize (size of the fill bitmap).
+//
+// The frame and draw operations are virtual: a renderer that draws on the CPU (SoftwareRenderer)
+// stands in where the window has no GL context.
 class Renderer {
 public:
     struct DrawState {
@@ -42,16 +45,20 @@ public:
     };
 
     Renderer();
-    ~Renderer();
+    virtual ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     // Sets the viewport and projection for a width × height stage and clears to `argbClear`.
-    void beginFrame(int width, int height, uint32_t argbClear);
-    void drawGraphics(const Graphics& graphics, const DrawState& state);
-    void drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoothing);
+    virtual void beginFrame(int width, int height, uint32_t argbClear);
+    virtual void drawGraphics(const Graphics& graphics, const DrawState& state);
+    virtual void drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoothing);
     // Sends the last batch; the frame is then complete in the back buffer.
-    void endFrame();
+    virtual void endFrame();
+
+    // Whether this renderer draws into offscreen targets (render-to-texture, filter passes); the
+    // CPU renderer does not, so filtered objects draw unfiltered there.
+    virtual bool rendersToTargets() const { return true; }
 
     // Render-to-texture. Until the matching endTarget, draws land in `target`'s texture instead of
     // the frame (or the enclosing target): stage pixel (originX, originY) becomes the target's
@@ -78,7 +85,7 @@ public:
     Rectangle surfaceRect() const;
 
     // The current frame, top row first (call after endFrame, before the buffer swap).
-    rt::Ref<BitmapData> readFrame();
+    virtual rt::Ref<BitmapData> readFrame();
     bool savePng(const std::string& path);
 
     // Builds the shader's GL program now; false with the shader's lastError() on failure.
@@ -92,6 +99,11 @@ public:
     // is current then); nothing when that renderer is gone (its context took the object along).
     static void releaseTexture(uint32_t owner, uint32_t id);
     static void releaseProgram(uint32_t owner, uint32_t id);
+
+protected:
+    // For renderers that draw on the CPU: no GL objects, nothing compiled or counted.
+    struct CpuOnly {};
+    explicit Renderer(CpuOnly);
 
 private:
     struct Impl;

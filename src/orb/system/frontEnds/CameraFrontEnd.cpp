@@ -2,6 +2,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbSprite.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 
 namespace {
@@ -115,7 +116,14 @@ bool drawn(const OrbCamera& camera) { return camera.visible; }
 }  // namespace
 
 void CameraFrontEnd::lock() {
-    eachCamera(drawn, [](OrbCamera& camera) {
+    eachCamera(drawn, [this](OrbCamera& camera) {
+        if (OrbG::renderBlit) {
+            camera.checkResize();
+            if (useBufferLocking) camera.buffer->lock();
+            camera.fill(camera.bgColor, camera.useBgAlphaBlending);
+            camera.screen->dirty = true;
+            return;
+        }
         camera.clearDrawStack();
         camera.canvas->graphics()->clear();
         camera.fill(camera.bgColor & 0xFFFFFF, camera.useBgAlphaBlending, (camera.bgColor >> 24) / 255.0);
@@ -123,11 +131,17 @@ void CameraFrontEnd::lock() {
 }
 
 void CameraFrontEnd::render() {
-    eachCamera(drawn, [](OrbCamera& camera) { camera.render(); });
+    // Blitting cameras hold their pixels already.
+    if (OrbG::renderTile) eachCamera(drawn, [](OrbCamera& camera) { camera.render(); });
 }
 
 void CameraFrontEnd::unlock() {
-    eachCamera(drawn, [](OrbCamera& camera) { camera.drawFX(); });
+    eachCamera(drawn, [this](OrbCamera& camera) {
+        camera.drawFX();
+        if (!OrbG::renderBlit) return;
+        if (useBufferLocking) camera.buffer->unlock();
+        camera.screen->dirty = true;
+    });
 }
 
 void CameraFrontEnd::update(double elapsed) {
