@@ -234,11 +234,11 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
 }
 
 void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransform* colorTransform,
-                      const Rectangle* clipRect, bool smoothing) {
+                      const Rectangle* clipRect, bool smoothing, BlendMode blendMode) {
     if (source.empty() || disposed_) return;
     source.finishPath();
     GraphicsRasterizer::draw({pixels_.data(), width_, height_, transparent_}, source, matrix, colorTransform,
-                             clipRect, smoothing);
+                             clipRect, smoothing, blendMode);
     changed();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
@@ -71,9 +72,10 @@ public:
 
     // Rasterises recorded vector commands over this bitmap (see GraphicsRasterizer): `matrix` maps
     // their coordinates to these pixels, `colorTransform` (may be null) colours them, only pixels
-    // whose centres lie inside `clipRect` (may be null) change, `smoothing` filters bitmap fills.
+    // whose centres lie inside `clipRect` (may be null) change, `smoothing` filters bitmap fills,
+    // `blendMode` combines them with these pixels.
     void draw(Graphics& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
-              const Rectangle* clipRect = nullptr, bool smoothing = false);
+              const Rectangle* clipRect = nullptr, bool smoothing = false, BlendMode blendMode = BlendMode::NORMAL);
 
     // The part of `rect` inside the bitmap as bytes alpha, red, green, blue (straight colour) per
     // pixel, row by row, into `out` (resized; its capacity is reused).

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/display/PixelBlend.h"
 #include "platform/display/PremultipliedPixel.h"
 
 namespace platform {
 
 namespace {
 
-using PremultipliedPixel::over;
 using PremultipliedPixel::premultiply;
 using PremultipliedPixel::unpremultiply;
 
@@ -70,7 +70,8 @@ std::vector<uint32_t>& coverage() {
 }  // namespace
 
 void GraphicsRasterizer::draw(const Target& target, const Graphics& graphics, const Matrix& matrix,
-                              const ColorTransform* colorTransform, const Rectangle* clipRect, bool smoothing) {
+                              const ColorTransform* colorTransform, const Rectangle* clipRect, bool smoothing,
+                              BlendMode blendMode) {
     Matrix toLocal = matrix;
     if (target.width == 0 || target.height == 0 || !toLocal.invert()) return;
     int cx0 = 0, cy0 = 0, cx1 = target.width, cy1 = target.height;
@@ -98,10 +99,12 @@ void GraphicsRasterizer::draw(const Target& target, const Graphics& graphics, co
             continue;
         if (++serial == 0) std::fill(stamps.begin(), stamps.end(), 0), serial = 1;
 
+        const BlendMode mode = command.blend.value_or(blendMode);
+        const bool skipClear = transparentSourceKeeps(mode);
         Painter painter{&fill, colorTransform, 0, {}, false};
         if (fill.kind == Graphics::FillKind::Solid) {
             painter.solid = premultiply(colorTransform ? transformed(fill.argb, *colorTransform) : fill.argb);
-            if (painter.solid == 0) continue;
+            if (painter.solid == 0 && skipClear) continue;
         } else {
             if (!fill.hasMatrix || !(painter.toBitmap = fill.matrix).invert()) painter.toBitmap.identity();
             painter.smooth = fill.smooth || smoothing;
@@ -158,10 +161,15 @@ void GraphicsRasterizer::draw(const Target& target, const Graphics& graphics, co
                     bool inside = true;
                     for (int e = 0; e < 3 && inside; ++e) {
                         // Edge from vertex e+1 to e+2 against the opposite vertex e; ties go to
-                        // top and left edges only.
+                        // top and left edges only. The edge is evaluated from its lesser end
+                        // whichever way it runs, so two triangles sharing it get exactly opposite
+                        // values and a pixel centre on it is never left to neither.
                         const int a = (e + 1) % 3, b = (e + 2) % 3;
                         const double dx = px[b] - px[a], dy = py[b] - py[a];
-                        w[e] = dx * (sy - py[a]) - dy * (sx - px[a]);
+                        const bool fromB = px[b] < px[a] || (px[b] == px[a] && py[b] < py[a]);
+                        const int o = fromB ? b : a, t = fromB ? a : b;
+                        const double edge = (px[t] - px[o]) * (sy - py[o]) - (py[t] - py[o]) * (sx - px[o]);
+                        w[e] = fromB ? -edge : edge;
                         inside = w[e] > 0 || (w[e] == 0 && (dy < 0 || (dy == 0 && dx > 0)));
                     }
                     if (!inside) continue;
@@ -181,10 +189,10 @@ void GraphicsRasterizer::draw(const Target& target, const Graphics& graphics, co
                             const double lx = toLocal.transformX(sx, sy), ly = toLocal.transformY(sx, sy);
                             src = painter.sample(painter.toBitmap.transformX(lx, ly), painter.toBitmap.transformY(lx, ly));
                         }
-                        if (src == 0) continue;
+                        if (src == 0 && skipClear) continue;
                     }
                     uint32_t& d = target.pixels[at];
-                    d = over(src, d);
+                    d = blendPixel(mode, src, d);
                     if (!target.transparent) d = unpremultiply(d) | 0xFF000000u;
                 }
             }
