@@ -12,6 +12,8 @@ PACKAGES=(
   libopenal-dev libvorbis-dev
   # images, JSON, XML
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev
+  # regular expressions
+  libpcre2-dev
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core
   # tests and benchmarks
