@@ -34,6 +34,16 @@ platform::BlendMode blendModeOf(const rt::Value& v) {
     return v.isNull() ? platform::BlendMode::NORMAL : rt::Convert<platform::BlendMode>::fromValue(v);
 }
 
+// One shape: `beginDraw`, the commands recorded on the shared surface, `endDraw`.
+template <class Commands>
+OrbSpriteUtil::SpriteRef drawShape(const OrbSpriteUtil::SpriteRef& sprite, uint32_t fillColor,
+                                   const OrbSpriteUtil::Style& lineStyle, const OrbSpriteUtil::Style& drawStyle,
+                                   Commands commands) {
+    OrbSpriteUtil::beginDraw(fillColor, lineStyle);
+    commands(*OrbSpriteUtil::flashGfx);
+    return OrbSpriteUtil::endDraw(sprite, drawStyle);
+}
+
 }  // namespace
 
 void OrbSpriteUtil::beginDraw(uint32_t fillColor, const Style& lineStyle) {
@@ -91,36 +101,36 @@ OrbSpriteUtil::SpriteRef OrbSpriteUtil::fill(const SpriteRef& sprite, uint32_t c
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawLine(const SpriteRef& sprite, double startX, double startY, double endX,
                                                  double endY, Style lineStyle, const Style& drawStyle) {
-    beginDraw(0, getDefaultLineStyle(std::move(lineStyle)));
-    flashGfx->moveTo(startX, startY);
-    flashGfx->lineTo(endX, endY);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, 0, getDefaultLineStyle(std::move(lineStyle)), drawStyle, [&](platform::Graphics& g) {
+        g.moveTo(startX, startY);
+        g.lineTo(endX, endY);
+    });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawCurve(const SpriteRef& sprite, double startX, double startY,
                                                   double controlX, double controlY, double endX, double endY,
                                                   uint32_t fillColor, Style lineStyle, const Style& drawStyle) {
-    beginDraw(fillColor, getDefaultLineStyle(std::move(lineStyle)));
-    flashGfx->moveTo(startX, startY);
-    flashGfx->curveTo(controlX, controlY, endX, endY);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, fillColor, getDefaultLineStyle(std::move(lineStyle)), drawStyle,
+                     [&](platform::Graphics& g) {
+                         g.moveTo(startX, startY);
+                         g.curveTo(controlX, controlY, endX, endY);
+                     });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawRect(const SpriteRef& sprite, double x, double y, double width,
                                                  double height, uint32_t fillColor, const Style& lineStyle,
                                                  const Style& drawStyle) {
-    beginDraw(fillColor, lineStyle);
-    flashGfx->drawRect(x, y, width, height);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, fillColor, lineStyle, drawStyle,
+                     [&](platform::Graphics& g) { g.drawRect(x, y, width, height); });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawRoundRect(const SpriteRef& sprite, double x, double y, double width,
                                                       double height, double ellipseWidth, double ellipseHeight,
                                                       uint32_t fillColor, const Style& lineStyle,
                                                       const Style& drawStyle) {
-    beginDraw(fillColor, lineStyle);
-    flashGfx->drawRoundRect(x, y, width, height, ellipseWidth, ellipseHeight);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, fillColor, lineStyle, drawStyle, [&](platform::Graphics& g) {
+        g.drawRoundRect(x, y, width, height, ellipseWidth, ellipseHeight);
+    });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawRoundRectComplex(const SpriteRef& sprite, double x, double y,
@@ -128,10 +138,9 @@ OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawRoundRectComplex(const SpriteRef& sp
                                                              double topRightRadius, double bottomLeftRadius,
                                                              double bottomRightRadius, uint32_t fillColor,
                                                              const Style& lineStyle, const Style& drawStyle) {
-    beginDraw(fillColor, lineStyle);
-    flashGfx->drawRoundRectComplex(x, y, width, height, topLeftRadius, topRightRadius, bottomLeftRadius,
-                                   bottomRightRadius);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, fillColor, lineStyle, drawStyle, [&](platform::Graphics& g) {
+        g.drawRoundRectComplex(x, y, width, height, topLeftRadius, topRightRadius, bottomLeftRadius, bottomRightRadius);
+    });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawCircle(const SpriteRef& sprite, double x, double y, double radius,
@@ -148,28 +157,26 @@ OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawCircle(const SpriteRef& sprite, doub
         const OrbSprite& s = rt::deref(sprite);
         radius = std::min(s.frameWidth, s.frameHeight) / 2.0;
     }
-    beginDraw(fillColor, lineStyle);
-    flashGfx->drawCircle(x, y, radius);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, fillColor, lineStyle, drawStyle,
+                     [&](platform::Graphics& g) { g.drawCircle(x, y, radius); });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawEllipse(const SpriteRef& sprite, double x, double y, double width,
                                                     double height, uint32_t fillColor, const Style& lineStyle,
                                                     const Style& drawStyle) {
-    beginDraw(fillColor, lineStyle);
-    flashGfx->drawEllipse(x, y, width, height);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, fillColor, lineStyle, drawStyle,
+                     [&](platform::Graphics& g) { g.drawEllipse(x, y, width, height); });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawTriangle(const SpriteRef& sprite, double x, double y, double height,
                                                      uint32_t fillColor, const Style& lineStyle,
                                                      const Style& drawStyle) {
-    beginDraw(fillColor, lineStyle);
-    flashGfx->moveTo(x + height / 2, y);
-    flashGfx->lineTo(x + height, y + height);
-    flashGfx->lineTo(x, y + height);
-    flashGfx->lineTo(x + height / 2, y);
-    return endDraw(sprite, drawStyle);
+    return drawShape(sprite, fillColor, lineStyle, drawStyle, [&](platform::Graphics& g) {
+        g.moveTo(x + height / 2, y);
+        g.lineTo(x + height, y + height);
+        g.lineTo(x, y + height);
+        g.lineTo(x + height / 2, y);
+    });
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawPolygon(const SpriteRef& sprite, const rt::Ref<rt::Array>& vertices,

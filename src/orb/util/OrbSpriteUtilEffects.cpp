@@ -2,6 +2,7 @@
 // colour-transform tints.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -63,6 +64,33 @@ struct CameraPlacement {
 
 OrbCamera& cameraOr(const rt::Ref<OrbCamera>& camera) { return rt::deref(camera ? camera : OrbG::camera); }
 
+// One axis of the camera placement: the screen position for bounds from `start` of `size` against
+// the view's `low` and `high` margins, or none. Wrapping moves a sprite that left by one side
+// entirely just outside the other; bounding pushes one that crossed a side back to it. The low
+// side is tried first, the high one only when it did not apply.
+std::optional<double> placeAxis(bool lowEdge, bool highEdge, double start, double size, double low, double high,
+                                bool wrap) {
+    const double end = start + size;
+    if (lowEdge && (wrap ? end < low : start < low)) return wrap ? high : low;
+    if (highEdge && (wrap ? start > high : end > high)) return (wrap ? low : high) - size;
+    return std::nullopt;
+}
+
+OrbSpriteUtil::SpriteRef placeOnCamera(const OrbSpriteUtil::SpriteRef& sprite, const rt::Ref<OrbCamera>& camera,
+                                       int32_t edges, bool wrap) {
+    OrbSprite& s = rt::deref(sprite);
+    const CameraPlacement at(s, cameraOr(camera));
+    const OrbRect& b = *at.bounds;
+    const OrbCamera& c = at.camera;
+    if (auto x = placeAxis(edges & OrbDirectionFlags::LEFT, edges & OrbDirectionFlags::RIGHT, b.x, b.width,
+                           c.get_viewMarginLeft(), c.get_viewMarginRight(), wrap))
+        s.set_x(at.toX(*x));
+    if (auto y = placeAxis(edges & OrbDirectionFlags::UP, edges & OrbDirectionFlags::DOWN, b.y, b.height,
+                           c.get_viewMarginTop(), c.get_viewMarginBottom(), wrap))
+        s.set_y(at.toY(*y));
+    return sprite;
+}
+
 }  // namespace
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::alphaMask(const SpriteRef& sprite, const rt::Value& source,
@@ -109,36 +137,12 @@ OrbSpriteUtil::SpriteRef OrbSpriteUtil::bound(const SpriteRef& sprite, double mi
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::cameraWrap(const SpriteRef& sprite, rt::Ref<OrbCamera> camera,
                                                    int32_t edges) {
-    OrbSprite& s = rt::deref(sprite);
-    const CameraPlacement at(s, cameraOr(camera));
-    const OrbRect& b = *at.bounds;
-    const OrbCamera& c = at.camera;
-    if ((edges & OrbDirectionFlags::LEFT) && b.get_right() < c.get_viewMarginLeft())
-        s.set_x(at.toX(c.get_viewMarginRight()));
-    else if ((edges & OrbDirectionFlags::RIGHT) && b.x > c.get_viewMarginRight())
-        s.set_x(at.toX(c.get_viewMarginLeft()) - b.width);
-    if ((edges & OrbDirectionFlags::UP) && b.get_bottom() < c.get_viewMarginTop())
-        s.set_y(at.toY(c.get_viewMarginBottom()));
-    else if ((edges & OrbDirectionFlags::DOWN) && b.y > c.get_viewMarginBottom())
-        s.set_y(at.toY(c.get_viewMarginTop()) - b.height);
-    return sprite;
+    return placeOnCamera(sprite, camera, edges, true);
 }
 
 OrbSpriteUtil::SpriteRef OrbSpriteUtil::cameraBound(const SpriteRef& sprite, rt::Ref<OrbCamera> camera,
                                                     int32_t edges) {
-    OrbSprite& s = rt::deref(sprite);
-    const CameraPlacement at(s, cameraOr(camera));
-    const OrbRect& b = *at.bounds;
-    const OrbCamera& c = at.camera;
-    if ((edges & OrbDirectionFlags::LEFT) && b.x < c.get_viewMarginLeft())
-        s.set_x(at.toX(c.get_viewMarginLeft()));
-    else if ((edges & OrbDirectionFlags::RIGHT) && b.get_right() > c.get_viewMarginRight())
-        s.set_x(at.toX(c.get_viewMarginRight()) - b.width);
-    if ((edges & OrbDirectionFlags::UP) && b.y < c.get_viewMarginTop())
-        s.set_y(at.toY(c.get_viewMarginTop()));
-    else if ((edges & OrbDirectionFlags::DOWN) && b.get_bottom() > c.get_viewMarginBottom())
-        s.set_y(at.toY(c.get_viewMarginBottom()) - b.height);
-    return sprite;
+    return placeOnCamera(sprite, camera, edges, false);
 }
 
 void OrbSpriteUtil::space(const rt::Ref<rt::Array>& objects, double startX, double startY,
