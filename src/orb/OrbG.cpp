@@ -12,6 +12,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbObject.h"
+#include "orb/OrbSprite.h"
 #include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
@@ -29,6 +30,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/system/OrbQuadTree.h"
 #include "orb/system/OrbVersion.h"
+#include "orb/util/OrbCollision.h"
 #include "orb/util/OrbSharedObject.h"
 #include "orb/system/frontEnds/VCRFrontEnd.h"
 #include "orb/system/frontEnds/WatchFrontEnd.h"
@@ -226,6 +228,11 @@ std::string OrbG::normalizeURL(const std::string& url) {
     return std::regex_search(url, scheme) ? url : "https://" + url;
 }
 
+bool OrbG::pixelPerfectOverlap(const rt::Ref<OrbSprite>& sprite1, const rt::Ref<OrbSprite>& sprite2,
+                               int32_t alphaTolerance, const rt::Ref<OrbCamera>& camera) {
+    return OrbCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
+}
+
 void OrbG::openURL(const std::string& url, const std::string& target) { urlOpener(normalizeURL(url), target); }
 
 void OrbG::resizeGame(int32_t w, int32_t h) { scaleMode->onMeasure(w, h); }
@@ -342,6 +349,7 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticMethod("removePostProcess", &OrbG::removePostProcess);
     r.staticMethod("overlap", &OrbG::overlap);
     r.staticMethod("collide", &OrbG::collide);
+    r.staticMethod("pixelPerfectOverlap", &OrbG::pixelPerfectOverlap, {255, rt::Value()});
     r.staticMethod("openURL", &OrbG::openURL, {"_blank"});
     r.staticMethod("resizeGame", &OrbG::resizeGame);
     r.staticMethod("resizeWindow", &OrbG::resizeWindow);

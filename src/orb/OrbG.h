@@ -17,6 +17,7 @@ class DebuggerFrontEnd;
 class InputFrontEnd;
 class OrbBasic;
 class OrbCamera;
+class OrbSprite;
 class OrbGame;
 class OrbGamepadManager;
 class OrbKeyboard;
@@ -123,6 +124,9 @@ public:
     // `overlap` that separates each overlapping pair (OrbObject.separate).
     static bool collide(OrbBasic* objectOrGroup1 = nullptr, OrbBasic* objectOrGroup2 = nullptr,
                         const rt::Value& notifyCallback = {});
+    // Whether the two sprites' visible pixels overlap on the camera (OrbCollision.pixelPerfectCheck).
+    static bool pixelPerfectOverlap(const rt::Ref<OrbSprite>& sprite1, const rt::Ref<OrbSprite>& sprite2,
+                                    int32_t alphaTolerance = 255, const rt::Ref<OrbCamera>& camera = nullptr);
     static void openURL(const std::string& url, const std::string& target = "_blank");
     // Post processing is not part of this engine: the object is handed back untouched and the
     // game is left as it is.

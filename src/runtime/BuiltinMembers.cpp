@@ -7,6 +7,8 @@
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/KeyValueIterator.h"
+#include "runtime/Maps.h"
 
 namespace rt {
 namespace {
@@ -101,8 +103,11 @@ int32_t find(const std::vector<Value>& items, const Value& x, int32_t from) {
     return -1;
 }
 
+Value keyValueIteratorOf(const Value& container, Args) { return Value(make<KeyValueIterator>(container)); }
+
 const Table& arrayMethods() {
     static const Table table = {
+        {"keyValueIterator", {&keyValueIteratorOf, 0}},
         {"push", {[](const Value& a, Args x) {
                       arr(a).push(x.value(0));
                       return Value(arr(a).length());
@@ -203,9 +208,38 @@ const Table& arrayMethods() {
     return table;
 }
 
+// A map's entry for a key value: a string map takes the key's text, an int map its integer, an
+// object map the object itself.
+template <class Fn>
+Value withMap(const Value& map, const Value& key, Fn fn) {
+    if (StringMap* m = map.asStringMap()) return fn(*m, key.toString());
+    if (IntMap* m = map.asIntMap()) return fn(*m, key.toInt());
+    return fn(*map.asObjectMap(), Ref<Object>(key.rawObject()));
+}
+
+const Table& mapMethods() {
+    static const Table table = {
+        {"get", {[](const Value& m, Args x) {
+                     return withMap(m, x.value(0), [](auto& map, const auto& k) { return map.get(k); });
+                 },
+                 1}},
+        {"set", {[](const Value& m, Args x) {
+                     return withMap(m, x.value(0), [&x](auto& map, const auto& k) { return map.set(k, x.value(1)), Value(); });
+                 },
+                 2}},
+        {"exists", {[](const Value& m, Args x) {
+                        return withMap(m, x.value(0), [](auto& map, const auto& k) { return Value(map.exists(k)); });
+                    },
+                    1}},
+        {"keyValueIterator", {&keyValueIteratorOf, 0}},
+    };
+    return table;
+}
+
 const Table* methodsOf(const Value& target) {
     if (target.isString()) return &stringMethods();
     if (target.asArray()) return &arrayMethods();
+    if (target.asStringMap() || target.asIntMap() || target.asObjectMap()) return &mapMethods();
     return nullptr;
 }
 
@@ -236,7 +270,7 @@ Value builtinMember(const Value& target, Name name) {
 }
 
 bool hasBuiltinMember(const Value& target, Name name) {
-    return (name == lengthName() && methodsOf(target)) || findMethod(target, name);
+    return (name == lengthName() && (target.isString() || target.asArray())) || findMethod(target, name);
 }
 
 Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {

@@ -6,10 +6,11 @@
 
 namespace rt {
 
-// The members of strings and arrays that scripts reach by name: "length", and the common methods
-// (String: charAt, charCodeAt, indexOf, lastIndexOf, substr, substring, split, toLowerCase,
-// toUpperCase; Array: push, pop, shift, unshift, insert, remove, indexOf, lastIndexOf, contains,
-// join, copy, concat, slice, splice, reverse). Positions count UTF-16 code units; case mapping
+// The members of strings, arrays and maps that scripts reach by name: "length" of strings and
+// arrays, and the common methods (String: charAt, charCodeAt, indexOf, lastIndexOf, substr,
+// substring, split, toLowerCase, toUpperCase; Array: push, pop, shift, unshift, insert, remove,
+// indexOf, lastIndexOf, contains, join, copy, concat, slice, splice, reverse, keyValueIterator;
+// maps: get, set, exists, keyValueIterator). Positions count UTF-16 code units; case mapping
 // changes ASCII letters only.
 
 // "length", or a method bound to the target; null for another name.

@@ -120,10 +120,16 @@ Value read(const Member* m, Object* self, Access access) {
     return m->plainRead ? m->plainRead(*m, self) : Value();
 }
 
-void write(const Member* m, Object* self, const Value& v, Access access) {
-    if (!m || m->kind == Member::Kind::Method) return;
-    if (access == Access::Property && m->propertyWrite) m->propertyWrite(*m, self, v);
-    else if (m->plainWrite) m->plainWrite(*m, self, v);
+// Property access runs the setter where there is one, else stores the field, as plain access
+// does. A name without a member, a method, and a member that has neither for this access (a
+// read-only or computed property, a constant, a property without storage written plainly)
+// refuse the write.
+void write(const Member* m, Name name, Object* self, const Value& v, Access access) {
+    if (m && m->kind != Member::Kind::Method) {
+        if (access == Access::Property && m->propertyWrite) return m->propertyWrite(*m, self, v);
+        if (m->plainWrite) return m->plainWrite(*m, self, v);
+    }
+    throwInvalidField(name.str());
 }
 
 Value call(const Member* m, Object* self, std::span<const Value> args) {
@@ -158,7 +164,10 @@ Value getMember(const Value& target, Name name, Access access) {
         case ValueKind::Class: return read(target.asClass()->findStatic(name), nullptr, access);
         case ValueKind::Enum: return enumConstructor(*target.asEnum(), name);
         case ValueKind::String:
-        case ValueKind::Array: return builtinMember(target, name);
+        case ValueKind::Array:
+        case ValueKind::StringMap:
+        case ValueKind::IntMap:
+        case ValueKind::ObjectMap: return builtinMember(target, name);
         default: return Value();
     }
 }
@@ -166,9 +175,9 @@ Value getMember(const Value& target, Name name, Access access) {
 void setMember(const Value& target, Name name, const Value& v, Access access) {
     switch (target.kind()) {
         case ValueKind::Null: throwNullReference();
-        case ValueKind::Instance: write(instanceMember(target, name), target.rawObject(), v, access); return;
+        case ValueKind::Instance: write(instanceMember(target, name), name, target.rawObject(), v, access); return;
         case ValueKind::Record: target.asRecord()->set(name, v); return;
-        case ValueKind::Class: write(target.asClass()->findStatic(name), nullptr, v, access); return;
+        case ValueKind::Class: write(target.asClass()->findStatic(name), name, nullptr, v, access); return;
         default: return;
     }
 }
@@ -180,7 +189,10 @@ bool hasField(const Value& target, Name name) {
         case ValueKind::Class: return target.asClass()->findStatic(name) != nullptr;
         case ValueKind::Enum: return target.asEnum()->indexOf(name) >= 0;
         case ValueKind::String:
-        case ValueKind::Array: return hasBuiltinMember(target, name);
+        case ValueKind::Array:
+        case ValueKind::StringMap:
+        case ValueKind::IntMap:
+        case ValueKind::ObjectMap: return hasBuiltinMember(target, name);
         default: return false;
     }
 }
@@ -191,7 +203,10 @@ Value callMethod(const Value& target, Name name, std::span<const Value> args) {
         case ValueKind::Instance: return call(instanceMember(target, name), target.rawObject(), args);
         case ValueKind::Class: return call(target.asClass()->findStatic(name), nullptr, args);
         case ValueKind::String:
-        case ValueKind::Array: return callBuiltin(target, name, args);
+        case ValueKind::Array:
+        case ValueKind::StringMap:
+        case ValueKind::IntMap:
+        case ValueKind::ObjectMap: return callBuiltin(target, name, args);
         default: return callValue(getMember(target, name, Access::Property), args);
     }
 }

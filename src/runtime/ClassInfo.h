@@ -37,9 +37,9 @@ struct Member {
     bool hasStorage() const noexcept { return plainRead != nullptr; }
 };
 
-// How a by-name read or write treats properties. Plain access reads and writes the stored field
-// and does not see properties without storage (they read null and writes store nothing, as for
-// an unknown name); property access runs the get_/set_ accessors where they exist.
+// How a by-name read or write treats properties. Plain access reads and writes the stored field,
+// so a property without storage reads null and refuses the write; property access runs the
+// get_/set_ accessors where they exist.
 enum class Access : uint8_t { Plain, Property };
 
 // A registered class: full dotted name, base, construction, and members in declaration order.
@@ -107,8 +107,9 @@ private:
 // Reaching into any value by name. Targets: instances (reflection), records (fields), class
 // values (statics), enums (constructors), and the built-in members of strings and arrays
 // ("length" and the like). Reading, writing or calling a member of null raises "Null Object
-// Reference". An unknown name reads null and a write to it stores nothing (records excepted:
-// they gain the field).
+// Reference". An unknown name reads null. A write to an instance or a class that has no writable
+// member of that name (unknown, a method, a property without a setter) raises "Invalid field:"
+// followed by the name; records gain the field, and other values ignore writes.
 Value getMember(const Value& target, Name name, Access access);
 void setMember(const Value& target, Name name, const Value& v, Access access);
 inline Value getField(const Value& target, Name name) { return getMember(target, name, Access::Plain); }

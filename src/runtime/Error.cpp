@@ -25,5 +25,8 @@ void ScopedFrame::setLine(int32_t line) {
 void throwNullReference(std::source_location where) { throw Error(Value(kNullObjectReference), where); }
 void throwNullFunction(std::source_location where) { throw Error(Value(kNullFunctionPointer), where); }
 void throwInvalidCast(std::source_location where) { throw Error(Value(kInvalidCast), where); }
+void throwInvalidField(std::string_view name, std::source_location where) {
+    throw Error(Value(std::string(kInvalidField) + std::string(name)), where);
+}
 
 }  // namespace rt

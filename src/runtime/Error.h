@@ -3,6 +3,7 @@
 #include <exception>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Value.h"
@@ -47,10 +48,13 @@ public:
 inline constexpr const char* kNullObjectReference = "Null Object Reference";
 inline constexpr const char* kNullFunctionPointer = "Null Function Pointer";
 inline constexpr const char* kInvalidCast = "Invalid Cast";
+inline constexpr const char* kInvalidField = "Invalid field:";
 
 [[noreturn]] void throwNullReference(std::source_location where = std::source_location::current());
 [[noreturn]] void throwNullFunction(std::source_location where = std::source_location::current());
 [[noreturn]] void throwInvalidCast(std::source_location where = std::source_location::current());
+// "Invalid field:" followed directly by the name: a by-name write that the target does not accept.
+[[noreturn]] void throwInvalidField(std::string_view name, std::source_location where = std::source_location::current());
 
 // The object a reference or pointer holds; raises "Null Object Reference" when it holds none.
 template <class T>

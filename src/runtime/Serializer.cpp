@@ -255,4 +255,13 @@ void Serializer::serializeBytes(const std::vector<uint8_t>& bytes) {
     }
 }
 
+RT_REFLECT(Serializer, "haxe.Serializer", Object) {
+    r.construct([](Args) { return make<Serializer>(); });
+    r.staticField("USE_CACHE", &Serializer::USE_CACHE);
+    r.staticField("USE_ENUM_INDEX", &Serializer::USE_ENUM_INDEX);
+    r.staticMethod("run", &Serializer::run);
+    r.method("serialize", &Serializer::serialize);
+    r.method("toString", [](Serializer* s) { return s->toString(); });
+}
+
 }  // namespace rt

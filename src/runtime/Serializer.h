@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/Value.h"
+#include "runtime/Reflect.h"
 
 namespace rt {
 
@@ -16,7 +16,10 @@ namespace rt {
 // record, "a...h" array, ...). Texts are written once and then referred to by their index in a
 // string table. With USE_CACHE on, containers and objects met again are written as references,
 // so that shared and self-containing structures survive; with it off, they are written again.
-class Serializer {
+// Scripts reach it by name, with its two settings.
+class Serializer final : public Object {
+    RT_CLASS(Serializer);
+
 public:
     // Settings copied by each new writer.
     static inline bool USE_CACHE = false;

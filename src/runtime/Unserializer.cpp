@@ -378,4 +378,11 @@ const EnumInfo* Unserializer::resolveEnum(const Value& name) {
     return name.isString() ? EnumInfo::byName(name.asString()->view()) : nullptr;
 }
 
+RT_REFLECT(Unserializer, "haxe.Unserializer", Object) {
+    r.construct([](Args a) { return make<Unserializer>(a.value(0).toString()); });
+    r.staticMethod("run", [](const std::string& text) { return Unserializer::run(text); });
+    r.method("setResolver", &Unserializer::setResolver);
+    r.method("unserialize", &Unserializer::unserialize);
+}
+
 }  // namespace rt

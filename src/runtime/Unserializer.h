@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/Value.h"
+#include "runtime/Reflect.h"
 
 namespace rt {
 
@@ -15,7 +15,10 @@ class EnumInfo;
 // Reads the type-tagged text that Serializer writes. Positions count bytes of the text, which is
 // ASCII when it comes from the writer. Malformed text raises rt::Error with the reason (for
 // example "Invalid char Q at position 0"); nothing after the first complete value is looked at.
-class Unserializer {
+// Scripts reach it by name.
+class Unserializer final : public Object {
+    RT_CLASS(Unserializer);
+
 public:
     explicit Unserializer(std::string_view text);
 

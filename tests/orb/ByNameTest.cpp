@@ -12,6 +12,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -212,3 +213,47 @@ TEST(ByName, FieldListsLeaveOutFunctionValuedFields) {
     EXPECT_TRUE(rt::getField(rt::Value(point), "_setXCallback") == callback);
     EXPECT_EQ(rt::fieldNames(rt::Value(point)), (std::vector<std::string>{"x", "y", "_weak", "_inPool"}));
 }
+
+namespace {
+
+// A by-name write that the target refuses names the field in its error; one it accepts stores.
+TEST(ByName, WritesThatTheTargetDoesNotAcceptFailWithInvalidField) {
+    const Value keyList = make("orb.input.keyboard.OrbKeyList", {1});
+    const Value swipe = make("orb.input.OrbSwipe", {3});
+    const Value interp = make("quorvex.hscript.Interp");
+    const Value sprite = make("orb.OrbSprite");
+    const Value keys = cls("orb.input.keyboard.OrbKey");
+    struct Case {
+        const char* what;
+        Value target;
+        const char* name;
+        bool property;
+        const char* error;  // "" when the write is accepted
+    };
+    const Case cases[] = {
+        {"key list ANY", keyList, "ANY", true, "Invalid field:ANY"},
+        {"key list NONE", keyList, "NONE", false, "Invalid field:NONE"},
+        {"key list key", keyList, "SPACE", true, "Invalid field:SPACE"},
+        {"key list method", keyList, "check", true, "Invalid field:check"},
+        {"key list status", keyList, "status", false, ""},
+        {"swipe distance", swipe, "distance", true, "Invalid field:distance"},
+        {"swipe ID", swipe, "ID", false, ""},
+        {"interpreter unknown", interp, "hello", false, "Invalid field:hello"},
+        {"interpreter operation", interp, "execute", true, "Invalid field:execute"},
+        {"interpreter depth", interp, "depth", false, ""},
+        {"sprite unknown", sprite, "notAField", true, "Invalid field:notAField"},
+        {"sprite computed", sprite, "numFrames", true, "Invalid field:numFrames"},
+        {"sprite setter", sprite, "alpha", true, ""},
+        {"key constant", keys, "SPACE", false, "Invalid field:SPACE"},
+        {"record gains the field", Value(rt::make<rt::Record>()), "anything", false, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string error = errorOf([&] {
+            if (c.property) rt::setProperty(c.target, c.name, Value(0));
+            else rt::setField(c.target, c.name, Value(0));
+        });
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
+
+}  // namespace

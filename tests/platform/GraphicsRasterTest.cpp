@@ -95,6 +95,49 @@ TEST(GraphicsRasterTest, MatrixAndColorTransformApply) {
     expectPixels(bitmap, {{4, 4, 0xFFFF0000}, {7, 7, 0xFFFF0000}, {3, 4, 0}, {8, 8, 0}}, "scaled red");
 }
 
+// Each mode on a grey opaque pixel (premultiplied 0xFF808080) with a half-transparent red source:
+// the same equations as the GL renderer's.
+TEST(GraphicsRasterTest, BlendModesCombineWithTheTarget) {
+    struct Case {
+        BlendMode mode;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {BlendMode::NORMAL, 0xFFC04040},   {BlendMode::ADD, 0xFFFF8080},      {BlendMode::MULTIPLY, 0xFF804040},
+        {BlendMode::SCREEN, 0xFFC08080},   {BlendMode::SUBTRACT, 0x7F00FFFF}, {BlendMode::LIGHTEN, 0xFF808080},
+        {BlendMode::ERASE, 0x7F818181},    {BlendMode::ALPHA, 0x80808080},    {BlendMode::OVERLAY, 0xFFC04040},
+    };
+    for (const Case& c : cases) {
+        Graphics g;
+        g.beginFill(0xFF0000, 128 / 255.0);
+        g.drawRect(0, 0, 2, 2);
+        BitmapData bitmap(2, 2, true, 0xFF808080);
+        bitmap.draw(g, {}, nullptr, nullptr, false, c.mode);
+        EXPECT_EQ(bitmap.getPixel32(1, 1), c.expected) << blendModeName(c.mode) << std::hex << " "
+                                                       << bitmap.getPixel32(1, 1);
+    }
+    // A command's own mode wins over the draw's.
+    Graphics g;
+    g.overrideBlendMode(BlendMode::ADD);
+    g.beginFill(0xFF0000);
+    g.drawRect(0, 0, 2, 2);
+    BitmapData bitmap(2, 2, true, 0xFF808080);
+    bitmap.draw(g, {}, nullptr, nullptr, false, BlendMode::MULTIPLY);
+    EXPECT_EQ(bitmap.getPixel32(0, 0), 0xFFFF8080);
+}
+
+// A pixel centre exactly on the edge that two triangles share belongs to one of them: a thin
+// diagonal outline has no holes.
+TEST(GraphicsRasterTest, SharedEdgesLeaveNoGaps) {
+    Graphics g;
+    g.lineStyle(1, 0xFF0000);
+    g.moveTo(15.5, 1.5);
+    g.lineTo(1.5, 15.5);
+    BitmapData bitmap(20, 20, true, 0);
+    bitmap.draw(g);
+    for (int i = 2; i < 15; ++i) EXPECT_EQ(bitmap.getPixel32(i, 17 - i - 1), 0xFFFF0000u) << i;
+}
+
 // Ramps: ratio ends, the middle of two stops, padding, the box's orientation, alphas and
 // linear-light mixing.
 TEST(GraphicsRasterTest, LinearGradientFollowsStopsAndBox) {

@@ -6,6 +6,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Maps.h"
 
 namespace rt::test {
 namespace {
@@ -86,6 +87,41 @@ TEST(BuiltinMembers, ArrayMethods) {
     }
     EXPECT_EQ(getProperty(list({1, 2}), "length").toInt(), 2);
     EXPECT_TRUE(callMethod(Value(make<Array>()), "pop", {}).isNull());
+}
+
+// Walks a key-value iterator by name into "key=value" texts.
+std::vector<std::string> pairs(const Value& iterator) {
+    std::vector<std::string> out;
+    while (callMethod(iterator, "hasNext", {}).toBool()) {
+        const Value pair = callMethod(iterator, "next", {});
+        out.push_back(getField(pair, "key").toString() + "=" + getField(pair, "value").toString());
+    }
+    return out;
+}
+
+TEST(BuiltinMembers, MapMethodsAndKeyValueIterators) {
+    const Value map(make<StringMap>());
+    const Value k1[] = {Value("b"), Value(2)}, k2[] = {Value("a"), Value(1)};
+    callMethod(map, "set", k1);
+    callMethod(map, "set", k2);
+    const Value a[] = {Value("a")}, z[] = {Value("z")};
+    EXPECT_EQ(callMethod(map, "get", a), Value(1));
+    EXPECT_EQ(callMethod(map, "exists", z), Value(false));
+    // Entries in insertion order, as they were when the walk began.
+    const Value entries = callMethod(map, "keyValueIterator", {});
+    map.asStringMap()->set("c", Value(3));
+    EXPECT_EQ(pairs(entries), (std::vector<std::string>{"b=2", "a=1"}));
+
+    const Value ints(make<IntMap>());
+    ints.asIntMap()->set(7, Value("seven"));
+    EXPECT_EQ(pairs(callMethod(ints, "keyValueIterator", {})), (std::vector<std::string>{"7=seven"}));
+
+    // An array's pairs are its indices and slots, null ones included, read live.
+    const Value items = list({Value("x"), Value()});
+    const Value walk = getField(items, "keyValueIterator");
+    const Value it = callValue(walk, std::span<const Value>());
+    items.asArray()->push(Value("y"));
+    EXPECT_EQ(pairs(it), (std::vector<std::string>{"0=x", "1=null", "2=y"}));
 }
 
 TEST(BuiltinMembers, MethodValuesAndUnknownNames) {

@@ -84,7 +84,8 @@ TEST_F(PathTest, WritesAndCalls) {
     EXPECT_EQ(root->child->items->length(), 5);
     setPath(Value(root), Path("tags['b']"), 2, Access::Plain);
     EXPECT_EQ(root->tags->get("b").toInt(), 2);
-    setPath(Value(root), Path("child.doubled"), 10, Access::Plain);  // no storage: nothing stored
+    // No storage: a plain write is refused.
+    EXPECT_THROW(setPath(Value(root), Path("child.doubled"), 10, Access::Plain), Error);
     EXPECT_EQ(root->child->value, 2);
     setPath(Value(root), Path("child.doubled"), 10, Access::Property);
     EXPECT_EQ(root->child->value, 5);

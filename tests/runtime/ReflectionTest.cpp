@@ -128,19 +128,21 @@ TEST(Reflection, PlainAndPropertyAccess) {
         double x, alpha;  // state after the write
         int32_t setterCalls;
         const char* readBack;
+        const char* error;  // "" when the write is accepted
     } cases[] = {
-        {"alpha", Access::Plain, 5.0, 1, 5, 0, "5"},
-        {"alpha", Access::Property, 5.0, 1, 1, 1, "1"},
-        {"width", Access::Plain, 10.0, 1, 1, 0, "null"},
-        {"width", Access::Property, 10.0, 5, 1, 0, "10"},
-        {"x", Access::Property, 4, 4, 1, 0, "4"},
-        {"nothing", Access::Plain, 4, 1, 1, 0, "null"},
+        {"alpha", Access::Plain, 5.0, 1, 5, 0, "5", ""},
+        {"alpha", Access::Property, 5.0, 1, 1, 1, "1", ""},
+        {"width", Access::Plain, 10.0, 1, 1, 0, "null", "Invalid field:width"},  // no storage
+        {"width", Access::Property, 10.0, 5, 1, 0, "10", ""},
+        {"x", Access::Property, 4, 4, 1, 0, "4", ""},
+        {"nothing", Access::Plain, 4, 1, 1, 0, "null", "Invalid field:nothing"},
+        {"nothing", Access::Property, 4, 1, 1, 0, "null", "Invalid field:nothing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + (c.access == Access::Plain ? " plain" : " property"));
         auto obj = make<Critter>(1, "c");
         const Value v(obj);
-        setMember(v, c.field, c.write, c.access);
+        EXPECT_EQ(errorOf([&] { setMember(v, c.field, c.write, c.access); }), c.error);
         EXPECT_EQ(obj->x, c.x);
         EXPECT_EQ(obj->alpha, c.alpha);
         EXPECT_EQ(obj->setterCalls, c.setterCalls);

@@ -436,3 +436,35 @@ TEST(Serializer, RoundTripsAMixedRecord) {
 }
 
 }  // namespace
+
+// Scripts write and read by name: the writer's settings, its static run and an instance, the
+// reader's static run and an instance with a resolver.
+TEST(Serializer, ByNameRoundTrip) {
+    using namespace rt;
+    const Value writer(ClassInfo::byName("haxe.Serializer")), reader(ClassInfo::byName("haxe.Unserializer"));
+    ASSERT_FALSE(writer.isNull());
+    ASSERT_FALSE(reader.isNull());
+    auto data = make<Record>(std::initializer_list<std::pair<Name, Value>>{{"a", Value("b")}, {"b", Value(1)}});
+    const Value dataArg[] = {Value(data)};
+    const Value text = callMethod(writer, "run", dataArg);
+    EXPECT_EQ(text, Value("oy1:ay1:bR1i1g"));
+    const Value textArg[] = {text};
+    const Value back = callMethod(reader, "run", textArg);
+    EXPECT_EQ(getField(back, "a"), Value("b"));
+    EXPECT_EQ(getField(back, "b"), Value(1));
+
+    // With USE_CACHE set by name, an array met twice is written once and referred to.
+    EXPECT_EQ(getField(writer, "USE_CACHE"), Value(false));
+    setField(writer, "USE_CACHE", Value(true));
+    const Value w = ClassInfo::byName("haxe.Serializer")->construct({});
+    setField(writer, "USE_CACHE", Value(false));
+    auto shared = make<Array>();
+    const Value twice[] = {Value(make<Array>(std::initializer_list<Value>{Value(shared), Value(shared)}))};
+    callMethod(w, "serialize", twice);
+    EXPECT_EQ(callMethod(w, "toString", {}), Value("aahr1h"));
+
+    const Value r = ClassInfo::byName("haxe.Unserializer")->construct(textArg);
+    const Value noResolver[] = {Value()};
+    callMethod(r, "setResolver", noResolver);
+    EXPECT_EQ(getField(callMethod(r, "unserialize", {}), "b"), Value(1));
+}

@@ -46,12 +46,12 @@ rt::Ref<OrbImageFrame> OrbGraphic::set_imageFrame(rt::Ref<OrbImageFrame> value) 
 
 rt::Ref<OrbAtlasFrames> OrbGraphic::get_atlasFrames() { return OrbAtlasFrames::findFrame(rt::Ref<OrbGraphic>(this)); }
 
-rt::Ref<rt::IntMap> OrbGraphic::get_frameCollections() const {
-    auto map = rt::make<rt::IntMap>();
+rt::Ref<rt::ObjectMap> OrbGraphic::get_frameCollections() const {
+    auto map = rt::make<rt::ObjectMap>();
     for (const auto& [type, collections] : frameCollections) {
         auto list = rt::make<rt::Array>();
         for (const auto& collection : collections) list->push(rt::Value(collection));
-        map->set(static_cast<int32_t>(type), rt::Value(list));
+        map->set(rt::Ref<rt::Object>(rt::Convert<OrbFrameCollectionType>::toValue(type).rawObject()), rt::Value(list));
     }
     return map;
 }

@@ -65,8 +65,8 @@ public:
     rt::Ref<OrbImageFrame> set_imageFrame(rt::Ref<OrbImageFrame> value);
     // The atlas collection without border already read for this graphic, or null.
     rt::Ref<OrbAtlasFrames> get_atlasFrames();
-    // The collections by kind as a script map from the kind's index to a list.
-    rt::Ref<rt::IntMap> get_frameCollections() const;
+    // The collections by kind as a script map from the kind (an enum value) to a list.
+    rt::Ref<rt::ObjectMap> get_frameCollections() const;
 
     void incrementUseCount() { ++useCount; }
     void decrementUseCount();

@@ -6,6 +6,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/group/OrbTypedGroupIterator.h"
+#include "runtime/KeyValueIterator.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Error.h"
@@ -370,6 +371,10 @@ rt::Ref<OrbTypedGroupIterator> OrbGroup::iterator(const rt::Value& filter) {
     return rt::make<OrbTypedGroupIterator>(rt::Ref<rt::Array>(&memberArray()), filter);
 }
 
+rt::Ref<rt::KeyValueIterator> OrbGroup::keyValueIterator() {
+    return rt::make<rt::KeyValueIterator>(rt::Value(rt::Ref<rt::Array>(&memberArray())));
+}
+
 OrbGroup* OrbGroup::resolveGroup(OrbBasic* object) {
     if (!object) return nullptr;
     if (object->orbType == TYPE_GROUP) return dynamic_cast<OrbGroup*>(object);
@@ -427,6 +432,7 @@ RT_REFLECT(OrbGroup, "orb.group.OrbTypedGroup", OrbBasic) {
     r.method("draw", &OrbGroup::draw);
     r.method("destroy", &OrbGroup::destroy);
     r.method("iterator", &OrbGroup::iterator, {rt::Value()});
+    r.method("keyValueIterator", &OrbGroup::keyValueIterator);
     r.staticMethod("resolveGroup", &OrbGroup::resolveGroup);
     r.staticMethod("resolveSelectionGroup", &OrbGroup::resolveSelectionGroup);
 }

@@ -9,6 +9,9 @@
 #include "runtime/ClassInfo.h"
 
 class OrbTypedGroupIterator;
+namespace rt {
+class KeyValueIterator;
+}
 
 // The ordered container of game objects, itself a game object, so groups nest (every state is
 // one). It updates and draws its members, kills, revives and destroys them with itself, finds
@@ -99,6 +102,8 @@ public:
     int32_t set_maxSize(int32_t size);
 
     rt::Ref<OrbTypedGroupIterator> iterator(const rt::Value& filter = {});
+    // (index, slot) pairs over the member array, null slots included, up to its length at each step.
+    rt::Ref<rt::KeyValueIterator> keyValueIterator();
 
     // The group behind a game object: itself for a group, the inner group of a sprite group.
     static OrbGroup* resolveGroup(OrbBasic* object);

@@ -1,6 +1,10 @@
 #include "orb/system/OrbAssets.h"
 
 #include "orb/OrbG.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbAtlasFrames.h"
+#include "orb/system/GraphicVirtualInput.h"
+#include "orb/system/VirtualInputData.h"
 #include "platform/assets/Assets.h"
 
 std::string OrbAssets::defaultSoundExtension = "ogg";
@@ -68,6 +72,12 @@ rt::Ref<platform::Sound> OrbAssets::getSound(const std::string& id) {
     return platform::Assets::getSound(hasExtension ? id : id + "." + defaultSoundExtension);
 }
 
+rt::Ref<OrbAtlasFrames> OrbAssets::getVirtualInputFrames() {
+    const auto graphic = OrbGraphic::fromBitmapData(rt::make<GraphicVirtualInput>(0, 0));
+    const auto frameList = rt::make<VirtualInputData>();
+    return OrbAtlasFrames::fromSpriteSheetPacker(rt::Value(graphic), rt::Value(frameList->toString()));
+}
+
 RT_REFLECT(OrbAssets, "orb.system.OrbAssets", rt::Object) {
     r.staticField("defaultSoundExtension", &OrbAssets::defaultSoundExtension);
     r.staticField("FONT_DEFAULT", &OrbAssets::FONT_DEFAULT);
@@ -78,4 +88,5 @@ RT_REFLECT(OrbAssets, "orb.system.OrbAssets", rt::Object) {
     r.staticMethod("resolveBitmapData", &OrbAssets::resolveBitmapData);
     r.staticMethod("resolveKey", &OrbAssets::resolveKey, {rt::Value()});
     r.staticMethod("getSound", &OrbAssets::getSound);
+    r.staticMethod("getVirtualInputFrames", &OrbAssets::getVirtualInputFrames);
 }

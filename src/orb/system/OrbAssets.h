@@ -6,6 +6,8 @@
 #include "platform/display/Graphics.h"
 #include "platform/media/Sound.h"
 
+class OrbAtlasFrames;
+
 // The engine's default asset names and the resolvers of the forms in which engine code accepts a
 // graphic: a bitmap, a class whose instances are bitmaps, or an asset id.
 class OrbAssets : public rt::Object {
@@ -33,4 +35,6 @@ public:
     // `defaultSoundExtension` appended unless it ends in ".mp3", ".ogg" or ".wav"; null when no
     // asset has it.
     static rt::Ref<platform::Sound> getSound(const std::string& id);
+    // The virtual pad's frames, cut from its embedded sheet by its embedded frame list.
+    static rt::Ref<OrbAtlasFrames> getVirtualInputFrames();
 };

@@ -6,12 +6,6 @@
 #include "orb/util/OrbSaveStatus.h"
 #include "runtime/Error.h"
 
-namespace {
-
-bool invalidChar(char c) { return std::string_view(" ~%&\\;:\"',<>?#").find(c) != std::string_view::npos; }
-
-}  // namespace
-
 OrbSave::OrbSave() : status(OrbSaveStatus::EMPTY()) {}
 
 rt::Value OrbSave::get_name() const {
@@ -107,27 +101,19 @@ bool OrbSave::mergeData(const rt::Value& sourceData, bool overwriteData, int32_t
     return any ? flush(minFileSize) : true;
 }
 
+// Runs of the characters that a save name or folder may not hold.
+rt::Ref<rt::EReg> OrbSave::invalidChars = rt::make<rt::EReg>(R"([ ~%&\\;:"',<>?#]+)", "g");
+
 std::string OrbSave::validate(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!invalidChar(text[i])) {
-            out += text[i];
-            continue;
-        }
-        out += '-';
-        while (i + 1 < text.size() && invalidChar(text[i + 1])) ++i;
-    }
+    const std::vector<std::string> pieces = rt::deref(invalidChars).split(text);
+    std::string out = pieces.front();
+    for (size_t i = 1; i < pieces.size(); ++i) out += "-" + pieces[i];
     return out;
 }
 
 std::string OrbSave::validateAndWarn(const std::string& text, const std::string&) { return validate(text); }
 
-bool OrbSave::hasInvalidChars(const std::string& text) {
-    for (char c : text)
-        if (invalidChar(c)) return true;
-    return false;
-}
+bool OrbSave::hasInvalidChars(const std::string& text) { return rt::deref(invalidChars).match(text); }
 
 RT_REFLECT(OrbSave, "orb.util.OrbSave", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbSave>(); });
@@ -146,6 +132,7 @@ RT_REFLECT(OrbSave, "orb.util.OrbSave", rt::Object) {
     r.method("mergeData", &OrbSave::mergeData, {false, 0});
     r.method("mergeDataFrom", &OrbSave::mergeDataFrom, {rt::Value(), false, true, 0});
     r.method("checkStatus", &OrbSave::checkStatus);
+    r.staticField("invalidChars", &OrbSave::invalidChars);
     r.staticMethod("validate", &OrbSave::validate);
     r.staticMethod("validateAndWarn", &OrbSave::validateAndWarn);
     r.staticMethod("hasInvalidChars", &OrbSave::hasInvalidChars);

@@ -4,6 +4,7 @@
 
 #include "orb/util/IOrbDestroyable.h"
 #include "orb/util/OrbSharedObject.h"
+#include "runtime/EReg.h"
 #include "runtime/Reflect.h"
 
 // A named persistent save slot. Binding opens the slot's file object, whose record `data`
@@ -41,8 +42,11 @@ public:
     // True when bound; otherwise reports why not.
     bool checkStatus();
 
-    // The text with every run of characters not allowed in save names and paths (blank, " ~ ' %
-    // , & < \ > ; ? : #) replaced by one "-".
+    // Runs of the characters not allowed in save names and paths (blank, " ~ ' % , & < \ > ; ? :
+    // #); scripts may put another pattern in its place.
+    static rt::Ref<rt::EReg> invalidChars;
+
+    // The text with every run that `invalidChars` matches replaced by one "-".
     static std::string validate(const std::string& text);
     static std::string validateAndWarn(const std::string& text, const std::string& field);
     static bool hasInvalidChars(const std::string& text);

@@ -78,10 +78,15 @@ public:
                 bool inside = true;
                 for (int e = 0; e < 3 && inside; ++e) {
                     // Edge from corner e+1 to e+2 against the opposite corner e; ties go to top
-                    // and left edges only.
+                    // and left edges only. The edge is evaluated from its lesser end whichever
+                    // way it runs, so two triangles sharing it get exactly opposite values and a
+                    // pixel centre on it is never left to neither.
                     const Corner &a = c[(e + 1) % 3], &b = c[(e + 2) % 3];
                     const double dx = b.x - a.x, dy = b.y - a.y;
-                    w[e] = dx * (sy - a.y) - dy * (sx - a.x);
+                    const bool fromB = b.x < a.x || (b.x == a.x && b.y < a.y);
+                    const Corner &o = fromB ? b : a, &t = fromB ? a : b;
+                    const double edge = (t.x - o.x) * (sy - o.y) - (t.y - o.y) * (sx - o.x);
+                    w[e] = fromB ? -edge : edge;
                     inside = w[e] > 0 || (w[e] == 0 && (dy < 0 || (dy == 0 && dx > 0)));
                 }
                 if (!inside) continue;
@@ -98,7 +103,7 @@ public:
                         const double lx = toLocal_.transformX(sx, sy), ly = toLocal_.transformY(sx, sy);
                         src = painter_.sample(painter_.toBitmap.transformX(lx, ly), painter_.toBitmap.transformY(lx, ly));
                     }
-                    if (src == 0) continue;
+                    if (src == 0 && blend_ != BlendMode::ALPHA) continue;
                 }
                 uint32_t& d = target_.pixels[at];
                 d = PremultipliedPixel::blend(src, d, blend_);
@@ -155,7 +160,8 @@ void GraphicsRasterizer::draw(const Target& target, const Graphics& graphics, co
         Painter painter{&fill, colorTransform, 0, {}, false};
         if (!bitmapFill) {
             painter.solid = premultiply(colorTransform ? transformed(fill.argb, *colorTransform) : fill.argb);
-            if (painter.solid == 0) continue;
+            // Under ALPHA a transparent source still clears what lies below.
+            if (painter.solid == 0 && command.blend.value_or(blend) != BlendMode::ALPHA) continue;
         } else {
             if (!fill.hasMatrix || !(painter.toBitmap = fill.matrix).invert()) painter.toBitmap.identity();
             painter.smooth = fill.smooth || smoothing;

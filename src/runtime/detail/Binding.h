@@ -279,6 +279,16 @@ public:
         addProperty<true, A>(storedMember<A, M, true>(name, std::make_shared<const A>(A{storage, {get, set}})), get, set);
     }
 
+    // A static listed among the class's static fields whose value scripts cannot reach (a
+    // constant folded into the code that uses it): it reads null and refuses writes.
+    void opaqueStatic(Name name) {
+        Member m;
+        m.name = name;
+        m.kind = Member::Kind::Property;
+        m.isStatic = true;
+        info_.addMember(std::move(m));
+    }
+
     // A static function: a function pointer or a lambda without captures' overloads.
     template <class F>
     void staticMethod(Name name, F fn, std::initializer_list<Value> defaults = {}) {

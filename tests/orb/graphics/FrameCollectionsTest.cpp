@@ -133,6 +133,28 @@ TEST_F(FrameCollectionsTest, CollectionsAreFiledByKindOnTheirGraphic) {
     EXPECT_EQ(image->border, nullptr);
 }
 
+// A USER kind made by name keeps its text: it reads back with it, and the graphic files each text
+// apart.
+TEST_F(FrameCollectionsTest, UserKindKeepsItsText) {
+    auto g = graphic(8, 8);
+    const rt::Value kinds(rt::EnumInfo::byName("orb.graphics.frames.OrbFrameCollectionType"));
+    const rt::Value fonts[] = {rt::Value("fonts")};
+    const rt::Value user = rt::callValue(rt::getField(kinds, "USER"), std::span<const rt::Value>(fonts));
+    const rt::Value args[] = {rt::Value(g), user};
+    const rt::Value made = rt::ClassInfo::byName("orb.graphics.frames.OrbFramesCollection")->construct(args);
+    const rt::Value typeValue = rt::getField(made, "type");
+    const rt::EnumValue* type = typeValue.asEnumValue();
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->constructorName(), "USER");
+    ASSERT_EQ(type->args.size(), 1u);
+    EXPECT_EQ(type->args[0], rt::Value("fonts"));
+
+    auto other = rt::make<OrbFramesCollection>(g, OrbFrameCollectionType(OrbFrameCollectionType::USER, "tiles"));
+    EXPECT_EQ(g->getFramesCollections({OrbFrameCollectionType::USER, "fonts"}).size(), 1u);
+    EXPECT_EQ(g->getFramesCollections({OrbFrameCollectionType::USER, "tiles"}).front(), other);
+    EXPECT_TRUE(g->getFramesCollections(OrbFrameCollectionType::USER).empty());
+}
+
 TEST_F(FrameCollectionsTest, ImageFramesAreFoundAgain) {
     auto g = graphic(100, 50);
     auto whole = OrbImageFrame::fromGraphic(g);

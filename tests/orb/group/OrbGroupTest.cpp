@@ -349,6 +349,21 @@ TEST_F(GroupFixture, Iterator) {
     EXPECT_EQ(names(notA), "late");
 }
 
+// By name: (index, slot) pairs, the null slot included, up to the length at each step.
+TEST_F(GroupFixture, KeyValueIteratorGivesIndexAndSlot) {
+    auto t = fill({"a", "b"});
+    group->remove(t[0].get());
+    const rt::Value it = rt::callMethod(rt::Value(group), "keyValueIterator", {});
+    group->members->push(rt::Value(rt::make<Thing>("c")));  // appended after the walk began: seen
+    std::string s;
+    while (rt::callMethod(it, "hasNext", {}).toBool()) {
+        const rt::Value pair = rt::callMethod(it, "next", {});
+        const Thing* thing = rt::getField(pair, "value").as<Thing>();
+        s += rt::getField(pair, "key").toString() + (thing ? thing->name : std::string("-")) + " ";
+    }
+    EXPECT_EQ(s, "0- 1b 2c ");
+}
+
 TEST_F(GroupFixture, ResolveGroup) {
     auto plain = rt::make<OrbBasic>();
     EXPECT_EQ(OrbGroup::resolveGroup(plain.get()), nullptr);

@@ -5,6 +5,8 @@
 
 #include "orb/input/keyboard/OrbKey.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
 
 namespace {
 
@@ -40,13 +42,26 @@ TEST(OrbKeyTest, CodesWithoutANameHaveNone) {
     EXPECT_EQ(OrbKey::toString(302), "MENU");
 }
 
-TEST(OrbKeyTest, ScriptsReachNamesAndConversions) {
+TEST(OrbKeyTest, ScriptsReachOnlyTheConversions) {
     const rt::Value key(rt::ClassInfo::byName("orb.input.keyboard.OrbKey"));
-    EXPECT_EQ(rt::getProperty(key, "SPACE"), rt::Value(32));
-    EXPECT_EQ(rt::getProperty(key, "NONE"), rt::Value(-1));
-    const rt::Value name("space"), missing;
+    // The constants and maps are listed, but read null and refuse writes.
+    for (const char* name : {"SPACE", "NONE", "ANY", "fromStringMap"}) {
+        EXPECT_TRUE(rt::getProperty(key, name).isNull()) << name;
+        EXPECT_THROW(rt::setProperty(key, name, rt::Value(1)), rt::Error) << name;
+    }
+    EXPECT_THROW(rt::setField(key, "fromString", rt::Value()), rt::Error);
+    const std::vector<const rt::Member*> statics = key.asClass()->staticFields();
+    ASSERT_EQ(statics.size(), 105u);
+    EXPECT_EQ(statics[0]->name.str(), "fromStringMap");
+    EXPECT_EQ(statics[2]->name.str(), "ANY");
+    EXPECT_EQ(statics[3]->name.str(), "NONE");
+    EXPECT_EQ(statics[4]->name.str(), "A");
+    EXPECT_EQ(statics[104]->name.str(), "toString");
+
+    const rt::Value name("space"), missing, number(32);
     EXPECT_EQ(rt::callMethod(key, "fromString", {&name, 1}), rt::Value(32));
     EXPECT_EQ(rt::callMethod(key, "fromString", {&missing, 1}), rt::Value(-1));
+    EXPECT_EQ(rt::callValue(rt::getField(key, "toString"), {&number, 1}), rt::Value("SPACE"));
     const rt::Value code(-1);
     EXPECT_TRUE(rt::callMethod(key, "toString", {&code, 1}).isNull());
 }

@@ -4,6 +4,7 @@
 
 #include "orb/input/OrbSwipe.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -42,7 +43,12 @@ TEST(OrbSwipeTest, ScriptsReadPropertiesAndWriteFields) {
     EXPECT_EQ(rt::getProperty(s, "degrees"), rt::Value(90.0));
     rt::setProperty(s, "ID", rt::Value(-3));
     EXPECT_EQ(rt::getField(s, "ID"), rt::Value(-3));
-    rt::setProperty(s, "distance", rt::Value(3.0));
+    try {
+        rt::setProperty(s, "distance", rt::Value(3.0));
+        ADD_FAILURE() << "a computed property took a write";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), "Invalid field:distance");
+    }
     EXPECT_EQ(rt::getProperty(s, "distance"), rt::Value(10.0));
 }
 

@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "HeadlessGame.h"
 #include "orb/input/touch/OrbTouchManager.h"
 #include "platform/display/Stage.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -128,3 +130,11 @@ TEST_F(OrbTouchTest, ListsFillTheGivenArrayAndDestroyEndsEverything) {
 }
 
 }  // namespace
+
+TEST_F(OrbTouchTest, MaxTouchPointsComesFromTheSystemsTouchDevices) {
+    OrbTouchManager::maxTouchPoints = -1;
+    auto manager = rt::make<OrbTouchManager>();
+    EXPECT_EQ(OrbTouchManager::maxTouchPoints, 10 * SDL_GetNumTouchDevices());
+    EXPECT_EQ(rt::getProperty(rt::Value(rt::ClassInfo::byName("openfl.ui.Multitouch")), "maxTouchPoints"),
+              rt::Value(OrbTouchManager::maxTouchPoints));
+}

@@ -11,6 +11,7 @@
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST(SignalFrontEnd, AliasesShareTheirSignals) {
     const rt::Value other = rt::getField(byName, "postDraw");
     rt::setField(byName, "preDraw", other);
     EXPECT_EQ(signals->preDraw, signals->postDraw);
-    rt::setProperty(byName, "gameStarted", other);
+    EXPECT_THROW(rt::setProperty(byName, "gameStarted", other), rt::Error);  // aliases are not writable
     EXPECT_NE(signals->get_gameStarted(), signals->postDraw);
 }
 

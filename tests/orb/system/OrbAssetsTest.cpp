@@ -8,6 +8,9 @@
 
 #include "../../platform/GlFixture.h"
 #include "orb/OrbG.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbAtlasFrames.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/GraphicVirtualInput.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/OrbJsonAsset.h"
@@ -163,6 +166,24 @@ TEST_F(OrbAssetsTest, StaticFieldsByName) {
     EXPECT_EQ(rt::getField(cls, "defaultSoundExtension").toString(), "ogg");
     EXPECT_EQ(rt::getField(cls, "FONT_DEFAULT").toString(), "Nokia Cellphone FC Small");
     EXPECT_EQ(rt::getField(cls, "FONT_DEBUG").toString(), "Monsterrat");
+}
+
+TEST_F(OrbAssetsTest, VirtualInputFramesCutTheEmbeddedSheet) {
+    const rt::Value cls = classValue(OrbAssets::staticClass());
+    const auto* frames = rt::callMethod(cls, "getVirtualInputFrames", {}).as<OrbAtlasFrames>();
+    ASSERT_TRUE(frames);
+    ASSERT_EQ(frames->frames.size(), 11u);
+    std::string names;
+    for (const auto& frame : frames->frames) names += frame->name.value_or("?") + " ";
+    EXPECT_EQ(names, "base thumb a b c down left right up x y ");
+    EXPECT_EQ(frames->parent->width, 399);
+    EXPECT_EQ(frames->parent->height, 183);
+    const OrbRect& thumb = *frames->framesByName.at("thumb")->frame;
+    EXPECT_EQ(thumb.x, 266);
+    EXPECT_EQ(thumb.y, 131);
+    EXPECT_EQ(thumb.width, 52);
+    EXPECT_EQ(thumb.height, 52);
+    OrbG::bitmap->reset();
 }
 
 class DrawLogoTest : public GlFixture {};

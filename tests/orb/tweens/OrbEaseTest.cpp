@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orb/tweens/OrbEase.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(OrbEase, FunctionValuesByName) {
     EXPECT_TRUE(OrbEase::byName("noSuchEase").isNull());
     EXPECT_TRUE(OrbEase::byName("PI2").isNull());
 
-    rt::setField(easeClass(), "linear", rt::Value(5));  // functions are not writable
+    EXPECT_THROW(rt::setField(easeClass(), "linear", rt::Value(5)), rt::Error);  // functions are not writable
     EXPECT_NE(rt::getField(easeClass(), "linear").asFunction(), nullptr);
 }
 

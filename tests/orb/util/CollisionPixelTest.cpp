@@ -3,6 +3,7 @@
 #include "../sprite/SpriteFixture.h"
 #include "orb/util/OrbBitmapDataPool.h"
 #include "orb/util/OrbCollision.h"
+#include "runtime/ClassInfo.h"
 
 using CollisionPixelTest = SpriteFixture;
 
@@ -60,4 +61,15 @@ TEST_F(CollisionPixelTest, CameraWallsOutsideAndInside) {
     const double inside[4][4] = {{0, 10, 10, 460}, {630, 10, 10, 460}, {0, 0, 640, 10}, {0, 470, 640, 10}};
     expectWalls(OrbCollision::createCameraWall(cam, true, 10), outside);
     expectWalls(OrbCollision::createCameraWall(cam, false, 10), inside);
+}
+
+TEST_F(CollisionPixelTest, GlobalPixelOverlapAsksForFullAlphaByDefault) {
+    auto a = block(0, 0, 0xFFFFFFFF);
+    EXPECT_TRUE(OrbG::pixelPerfectOverlap(a, block(5, 5, 0xFFFFFFFF)));
+    EXPECT_FALSE(OrbG::pixelPerfectOverlap(a, block(20, 0, 0xFFFFFFFF)));
+    auto faint = block(5, 5, 0x80FFFFFF);
+    EXPECT_FALSE(OrbG::pixelPerfectOverlap(a, faint));
+    EXPECT_TRUE(OrbG::pixelPerfectOverlap(a, faint, 0x80));
+    const rt::Value args[] = {rt::Value(a), rt::Value(faint)};
+    EXPECT_EQ(rt::callMethod(rt::Value(rt::ClassInfo::byName("orb.OrbG")), "pixelPerfectOverlap", args), rt::Value(false));
 }

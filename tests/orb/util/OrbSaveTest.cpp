@@ -12,6 +12,8 @@
 #include "orb/OrbG.h"
 #include "orb/util/OrbSave.h"
 #include "orb/util/OrbSaveStatus.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/EReg.h"
 #include "runtime/Record.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +67,18 @@ TEST(OrbSaveValidate, RunsOfInvalidCharactersBecomeOneDash) {
         EXPECT_EQ(OrbSave::validate(in), out) << in;
         EXPECT_EQ(OrbSave::hasInvalidChars(in), std::string(in) != out) << in;
     }
+}
+
+// The pattern is the static `invalidChars`, readable and writable by name.
+TEST(OrbSaveValidate, ThePatternIsReplaceableByName) {
+    const rt::Value save(rt::ClassInfo::byName("orb.util.OrbSave"));
+    const rt::Value original = rt::getField(save, "invalidChars");
+    ASSERT_TRUE(original.as<rt::EReg>());
+    const rt::Value args[] = {rt::Value("[x]+"), rt::Value("g")};
+    rt::setField(save, "invalidChars", rt::ClassInfo::byName("EReg")->construct(args));
+    EXPECT_EQ(OrbSave::validate("axxb c"), "a-b c");
+    rt::setField(save, "invalidChars", original);
+    EXPECT_EQ(OrbSave::validate("axxb c"), "axxb-c");
 }
 
 TEST_F(SaveFixture, BindingValidatesTheName) {

@@ -1,6 +1,8 @@
 #include "orb/input/keyboard/OrbKey.h"
 
-#include <utility>
+#include <span>
+
+#include "runtime/Function.h"
 
 const rt::StringMap& OrbKey::fromStringMap() {
     static const rt::Ref<rt::StringMap> map = [] {
@@ -35,25 +37,25 @@ std::optional<std::string> OrbKey::toString(int32_t key) {
 }
 
 namespace {
-// Constants by name are read-only: each is a getter of its table row.
-constexpr int32_t kNone = OrbKey::NONE;
-
-template <size_t I>
-int32_t rowCode() {
-    return OrbKey::ROWS[I].code;
-}
-int32_t noneCode() { return kNone; }
-
-template <size_t... I>
-void registerConstants(rt::ClassBuilder<OrbKey>& r, std::index_sequence<I...>) {
-    r.staticProperty("ANY", &rowCode<0>);
-    r.staticProperty("NONE", &noneCode);
-    ((r.staticProperty(OrbKey::ROWS[I + 1].name, &rowCode<I + 1>)), ...);
-}
+// The two conversions as script functions: the argument of fromString in its text form, that of
+// toString as an integer.
+const rt::Value fromStringFunction(rt::makeFunction("fromString", 1, [](std::span<const rt::Value> args) {
+    return rt::Value(OrbKey::fromString(args.empty() ? std::string("null") : args[0].toString()));
+}));
+const rt::Value toStringFunction(rt::makeFunction("toString", 1, [](std::span<const rt::Value> args) {
+    const std::optional<std::string> name = OrbKey::toString(args.empty() ? 0 : args[0].toInt());
+    return name ? rt::Value(*name) : rt::Value();
+}));
 }  // namespace
 
+// By name, the maps and the constants are listed but out of reach (folded into the code that uses
+// them); only the two conversions can be read, and nothing can be written.
 RT_REFLECT(OrbKey, "orb.input.keyboard.OrbKey", rt::Object) {
-    registerConstants(r, std::make_index_sequence<std::size(OrbKey::ROWS) - 1>());
-    r.staticMethod("fromString", &OrbKey::fromString);
-    r.staticMethod("toString", &OrbKey::toString);
+    r.opaqueStatic("fromStringMap");
+    r.opaqueStatic("toStringMap");
+    r.opaqueStatic("ANY");
+    r.opaqueStatic("NONE");
+    for (size_t i = 1; i < std::size(OrbKey::ROWS); ++i) r.opaqueStatic(OrbKey::ROWS[i].name);
+    r.staticField("fromString", &fromStringFunction);
+    r.staticField("toString", &toStringFunction);
 }

@@ -1,6 +1,7 @@
 #include "orb/input/touch/OrbTouchManager.h"
 
 #include "orb/OrbG.h"
+#include "platform/ui/Multitouch.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -14,6 +15,7 @@ int32_t truncated(double v) { return rt::toInt32(v); }
 }  // namespace
 
 OrbTouchManager::OrbTouchManager() : stage_(OrbG::get_stage()) {
+    maxTouchPoints = platform::Multitouch::get_maxTouchPoints();
     // The listeners hold the manager without a reference; the destructor removes them.
     using Handler = void (OrbTouchManager::*)(platform::TouchEvent*);
     const Handler handlers[3] = {&OrbTouchManager::handleTouchBegin, &OrbTouchManager::handleTouchEnd,

@@ -1,0 +1,17 @@
+#include "platform/ui/Multitouch.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+constexpr int32_t kPointsPerDevice = 10;
+}
+
+int32_t Multitouch::get_maxTouchPoints() { return SDL_GetNumTouchDevices() * kPointsPerDevice; }
+
+RT_REFLECT(Multitouch, "openfl.ui.Multitouch", rt::Object) {
+    r.staticProperty("maxTouchPoints", &Multitouch::get_maxTouchPoints);
+}
+
+}  // namespace platform
