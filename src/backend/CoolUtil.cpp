@@ -53,6 +53,7 @@ double CoolUtil::floorDecimal(double value, int32_t decimals) {
 
 std::vector<std::string> CoolUtil::coolTextFile(const std::string& path) {
     const std::optional<std::string> text = GameFiles::readText(path);
+    if (!text && GameFiles::exists(path)) GameLog::trace("Could not read " + path + ", skipped");
     return text ? listFromString(*text) : std::vector<std::string>{};
 }
 

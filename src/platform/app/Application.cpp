@@ -279,4 +279,9 @@ void Application::handleControllerRemoved(SDL_JoystickID id) {
     stage_->dispatchEvent(rt::make<GamepadEvent>(GamepadEvent::DEVICE_REMOVED, id));
 }
 
+int32_t Application::refreshRate() const {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 }  // namespace platform

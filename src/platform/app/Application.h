@@ -44,6 +44,8 @@ public:
     Renderer& renderer() const { return *renderer_; }
     Clock& clock() const { return *clock_; }
     SDL_Window* window() const { return window_; }
+    // The refresh rate of the window's display mode in hertz; 0 when the driver does not say.
+    int32_t refreshRate() const;
 
     // One turn of the loop: events, "enterFrame", drawing, buffer swap. False, and nothing after
     // the events, once the application has been told to quit. An error that escapes the turn

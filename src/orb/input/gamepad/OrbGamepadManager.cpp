@@ -14,6 +14,16 @@ void OrbGamepadManager::update() { callEach("update"); }
 
 void OrbGamepadManager::reset() { callEach("reset"); }
 
+bool OrbGamepadManager::anyHasState(int32_t id, int32_t state) const {
+    if (!_gamepads) return false;
+    for (const rt::Value& gamepad : _gamepads->items) {
+        if (gamepad.isNull()) continue;
+        const rt::Value args[] = {id, state};
+        if (rt::callMethod(gamepad, "checkStatus", args).toBool()) return true;
+    }
+    return false;
+}
+
 void OrbGamepadManager::destroy() {
     callEach("destroy");
     _gamepads = nullptr;
@@ -31,4 +41,5 @@ RT_REFLECT(OrbGamepadManager, "orb.input.gamepad.OrbGamepadManager", rt::Object)
     r.method("onFocus", &OrbGamepadManager::onFocus);
     r.method("onFocusLost", &OrbGamepadManager::onFocusLost);
     r.method("destroy", &OrbGamepadManager::destroy);
+    r.method("anyHasState", &OrbGamepadManager::anyHasState);
 }

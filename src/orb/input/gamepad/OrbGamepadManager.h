@@ -20,6 +20,8 @@ public:
     void onFocusLost() override { reset(); }
     // Destroys every gamepad; the id list and the first and last active gamepads become null.
     void destroy() override;
+    // Whether any connected gamepad has the input in the state (an OrbInput state).
+    bool anyHasState(int32_t id, int32_t state) const;
 
 private:
     void callEach(const char* method);
