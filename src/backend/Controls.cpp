@@ -4,6 +4,7 @@
 #include "orb/OrbG.h"
 #include "orb/input/OrbInput.h"
 #include "orb/input/gamepad/OrbGamepadManager.h"
+#include "orb/input/keyboard/OrbKey.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "runtime/Error.h"
 
@@ -20,10 +21,13 @@ bool Controls::_myGamepadPressed(const rt::Ref<rt::Array>& keys) { return gamepa
 bool Controls::_myGamepadJustReleased(const rt::Ref<rt::Array>& keys) { return gamepadQuery(keys, OrbInput::JUST_RELEASED); }
 
 bool Controls::query(const std::string& key, int32_t state) {
-    const rt::Value keys = rt::deref(keyboardBinds).get(key);
-    if (OrbG::keys->checkKeyArrayState(rt::Ref<rt::Array>(keys.asArray()), state)) {
-        controllerMode = false;
-        return true;
+    if (const rt::Array* keys = rt::deref(keyboardBinds).get(key).asArray()) {
+        for (const rt::Value& code : keys->items) {
+            // A cleared slot binds no key; asked as a key it would answer "no key is down".
+            if (code.toInt() == OrbKey::NONE || !OrbG::keys->checkStatus(code.toInt(), state)) continue;
+            controllerMode = false;
+            return true;
+        }
     }
     return gamepadQuery(rt::Ref<rt::Array>(rt::deref(gamepadBinds).get(key).asArray()), state);
 }
@@ -31,7 +35,7 @@ bool Controls::query(const std::string& key, int32_t state) {
 bool Controls::gamepadQuery(const rt::Ref<rt::Array>& ids, int32_t state) {
     if (!ids) return false;
     for (const rt::Value& id : ids->items) {
-        if (OrbG::gamepads->anyHasState(id.toInt(), state)) {
+        if (id.toInt() != OrbKey::NONE && OrbG::gamepads->anyHasState(id.toInt(), state)) {
             controllerMode = true;
             return true;
         }
