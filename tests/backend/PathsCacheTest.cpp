@@ -3,6 +3,7 @@
 #include "ContentTree.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
+#include "orb/system/OrbAssets.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
@@ -108,6 +109,21 @@ TEST_F(PathsCacheTest, SoundsByResolvedPathAndMissingOnes) {
     EXPECT_FALSE(Paths::voices("My Song"));
     EXPECT_TRUE(traces.empty());
     EXPECT_EQ(local().back(), "assets/songs/my-song/Voices.ogg");
+}
+
+TEST_F(PathsCacheTest, ASoundThatDoesNotDecodeIsRetriedAndReportedOnce) {
+    write("assets/shared/sounds/broken.ogg", "not a sound at all");
+    const rt::Ref<platform::Sound> beep = OrbAssets::getSound("orb/sounds/beep");
+    EXPECT_EQ(Paths::sound("broken"), beep);
+    EXPECT_EQ(Paths::sound("broken"), beep);
+    EXPECT_FALSE(Paths::currentTrackedSounds->exists("assets/shared/sounds/broken.ogg"));
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), "SOUND NOT DECODED: assets/shared/sounds/broken.ogg"), 1);
+
+    wav("assets/shared/sounds/broken.ogg");
+    const rt::Ref<platform::Sound> repaired = Paths::sound("broken");
+    ASSERT_TRUE(repaired);
+    EXPECT_NE(repaired, beep);
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("assets/shared/sounds/broken.ogg"));
 }
 
 TEST_F(PathsCacheTest, SoundRandomStaysInItsRange) {
