@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/TextUtil.h"
@@ -14,7 +15,9 @@
 #include "orb/util/OrbColor.h"
 #include "orb/util/OrbSave.h"
 #include "orb/util/OrbSharedObject.h"
+#include "runtime/HttpClient.h"
 #include "runtime/Numbers.h"
+#include "states/MainMenuState.h"
 
 extern char** environ;
 
@@ -124,7 +127,38 @@ void CoolUtil::openFolder(const std::string& folder, bool absolute) {
 
 void CoolUtil::browserLoad(const std::string& site) { OrbG::openURL(site, "_blank"); }
 
+std::string CoolUtil::updateVersionURL;
+
+std::string CoolUtil::checkForUpdates(const std::optional<std::string>& url) {
+    const std::string address = url && !url->empty() ? *url : updateVersionURL;
+    const std::string running = TextUtil::trim(MainMenuState::vorpaEngineVersion);
+    if (address.empty() || !ClientPrefs::data->checkForUpdates) return running;
+
+    GameLog::trace("checking for updates...");
+    rt::HttpLimits limits;
+    limits.connectTimeoutMs = 2000;
+    limits.totalTimeoutMs = 4000;
+    limits.maxBytes = 64 * 1024;
+    const rt::HttpResponse response = rt::HttpClient(limits).get(address);
+    if (!response.ok()) {
+        GameLog::trace("error: " + response.error);
+        return running;
+    }
+    const std::string newest = TextUtil::trim(response.body.substr(0, response.body.find('\n')));
+    // An empty answer names no version, so it is no update.
+    if (newest.empty()) {
+        GameLog::trace("error: the version file is empty");
+        return running;
+    }
+    GameLog::trace("version online: " + newest + ", your version: " + running);
+    if (newest == running) return running;
+    GameLog::trace("versions arent matching! please update");
+    return newest;
+}
+
 RT_REFLECT(CoolUtil, "backend.CoolUtil", rt::Object) {
+    r.staticField("updateVersionURL", &CoolUtil::updateVersionURL);
+    r.staticMethod("checkForUpdates", &CoolUtil::checkForUpdates, {rt::Value()});
     r.staticMethod("quantize", &CoolUtil::quantize);
     r.staticMethod("capitalize", &CoolUtil::capitalize);
     r.staticMethod("openFolder", &CoolUtil::openFolder, {false});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,4 +37,11 @@ public:
     static void openFolder(const std::string& folder, bool absolute = false);
     // Opens the address in a new browser window, with a secure web scheme when it has none.
     static void browserLoad(const std::string& site);
+
+    // Address of the version file of the update check; empty turns the check off.
+    static std::string updateVersionURL;
+    // The newest version named by the version file (at the given address, else the configured
+    // one) when it differs from the running one; otherwise, and whenever the check is off,
+    // fails or gets no version, the running version. Blocks for at most a few seconds.
+    static std::string checkForUpdates(const std::optional<std::string>& url = std::nullopt);
 };
