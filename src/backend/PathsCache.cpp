@@ -54,16 +54,29 @@ void reportUndecodable(const std::string& file) {
     if (OrbG::log) OrbG::log->error(rt::Value(message));
 }
 
+// The key as one shared text value per key, so recording a repeated request allocates nothing.
+rt::Value keyValue(const std::string& key) {
+    static const rt::Ref<rt::StringMap> values = rt::make<rt::StringMap>();
+    rt::Value value = values->get(key);
+    if (value.isNull()) {
+        value = rt::Value(key);
+        values->set(key, value);
+    }
+    return value;
+}
+
 }  // namespace
 
 rt::Ref<OrbGraphic> Paths::image(const std::string& key, const std::optional<std::string>& parentFolder,
                                  bool allowGPU) {
-    const std::string graphicKey = "images/" + key + ".png";
+    // Reused, so that a cache hit allocates nothing (main thread only).
+    static std::string graphicKey;
+    graphicKey.assign("images/").append(key).append(".png");
     if (rt::deref(currentTrackedAssets).exists(graphicKey)) {
-        localTrackedAssets->push(graphicKey);
+        localTrackedAssets->push(keyValue(graphicKey));
         return rt::Ref<OrbGraphic>(currentTrackedAssets->get(graphicKey).as<OrbGraphic>());
     }
-    return cacheBitmap(graphicKey, parentFolder, nullptr, allowGPU);
+    return cacheBitmap(std::string(graphicKey), parentFolder, nullptr, allowGPU);
 }
 
 rt::Ref<OrbGraphic> Paths::cacheBitmap(const std::string& key, const std::optional<std::string>& parentFolder,
