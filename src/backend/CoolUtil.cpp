@@ -127,6 +127,15 @@ void CoolUtil::openFolder(const std::string& folder, bool absolute) {
 
 void CoolUtil::browserLoad(const std::string& site) { OrbG::openURL(site, "_blank"); }
 
+void CoolUtil::setTextBorderFromString(const rt::Ref<OrbText>& text, const std::string& border) {
+    const std::string name = TextUtil::trim(TextUtil::toLower(border));
+    const OrbTextBorderStyle style = name == "shadow"                                 ? OrbTextBorderStyle::SHADOW
+                                     : name == "outline"                              ? OrbTextBorderStyle::OUTLINE
+                                     : name == "outline_fast" || name == "outlinefast" ? OrbTextBorderStyle::OUTLINE_FAST
+                                                                                       : OrbTextBorderStyle::NONE;
+    rt::deref(text).set_borderStyle(style);
+}
+
 std::string CoolUtil::updateVersionURL;
 
 std::string CoolUtil::checkForUpdates(const std::optional<std::string>& url) {
@@ -157,6 +166,7 @@ std::string CoolUtil::checkForUpdates(const std::optional<std::string>& url) {
 }
 
 RT_REFLECT(CoolUtil, "backend.CoolUtil", rt::Object) {
+    r.staticMethod("setTextBorderFromString", &CoolUtil::setTextBorderFromString);
     r.staticField("updateVersionURL", &CoolUtil::updateVersionURL);
     r.staticMethod("checkForUpdates", &CoolUtil::checkForUpdates, {rt::Value()});
     r.staticMethod("quantize", &CoolUtil::quantize);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orb/OrbSprite.h"
+#include "orb/text/OrbText.h"
 #include "runtime/Reflect.h"
 
 // Small operations shared across the game: text files as trimmed lines, number rounding and
@@ -37,6 +38,9 @@ public:
     static void openFolder(const std::string& folder, bool absolute = false);
     // Opens the address in a new browser window, with a secure web scheme when it has none.
     static void browserLoad(const std::string& site);
+
+    // The border style named (shadow, outline, outline_fast or outlinefast, any case); none else.
+    static void setTextBorderFromString(const rt::Ref<OrbText>& text, const std::string& border);
 
     // Address of the version file of the update check; empty turns the check off.
     static std::string updateVersionURL;

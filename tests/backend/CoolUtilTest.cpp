@@ -91,3 +91,20 @@ TEST(CoolUtil, SavePathUsesTheApplicationMeta) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoolUtilBorderTest, BorderStylesByName) {
+    auto text = rt::make<OrbText>();
+    const std::pair<const char*, OrbTextBorderStyle> cases[] = {
+        {" Outline ", OrbTextBorderStyle::OUTLINE}, {"SHADOW", OrbTextBorderStyle::SHADOW},
+        {"outline_fast", OrbTextBorderStyle::OUTLINE_FAST}, {"OutlineFast", OrbTextBorderStyle::OUTLINE_FAST},
+        {"", OrbTextBorderStyle::NONE}, {"glow", OrbTextBorderStyle::NONE},
+    };
+    for (const auto& [name, style] : cases) {
+        CoolUtil::setTextBorderFromString(text, name);
+        EXPECT_EQ(text->borderStyle, style) << name;
+    }
+}
+
+}  // namespace
