@@ -70,6 +70,15 @@ TEST_F(LanguageTest, LanguageFilesMergeAndTheCurrentModWins) {
     EXPECT_EQ(ClientPrefs::data->language.value_or(""), "de-DE");
 }
 
+TEST_F(LanguageTest, AnUnreadableLanguageFileIsReportedAndSkipped) {
+    ClientPrefs::data->language = "de-DE";
+    write("assets/shared/data/de-DE.lang", "Deutsch\nhello: \"Hallo\"\n");
+    folder("mods/data/de-DE.lang");
+    Language::reloadPhrases();
+    EXPECT_EQ(phrase("hello"), "Hallo");
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "Could not read mods/data/de-DE.lang, skipped"), traces.end());
+}
+
 TEST_F(LanguageTest, NoPhraseLineFallsBackToTheDefaultLanguage) {
     ClientPrefs::data->language = "xx";
     write("assets/shared/data/xx.lang", "Nameless\n// only comments\n");
