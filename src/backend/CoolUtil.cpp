@@ -112,20 +112,34 @@ int32_t CoolUtil::dominantColor(const rt::Ref<OrbSprite>& sprite) {
 std::string CoolUtil::getSavePath() { return metaEntry("company") + "/" + OrbSave::validate(metaEntry("file")); }
 
 void CoolUtil::openFolder(const std::string& folder, bool absolute) {
+    std::error_code error;
     std::string path = folder;
     if (!absolute) {
-        std::error_code error;
         std::string current = std::filesystem::current_path(error).string();
         if (!current.ends_with('/') && !current.ends_with('\\')) current += '/';
         path = current + path;
     }
+    // Only an existing folder, by its absolute path, so the opener never takes it for an option.
+    const std::filesystem::path target = std::filesystem::absolute(path, error);
+    if (error || !std::filesystem::is_directory(target, error)) {
+        GameLog::trace("Folder not found: " + path);
+        return;
+    }
     // The desktop's opener shows a folder in its file browser; it takes "/" paths as they are.
     const char* const command = "xdg-open";
-    runAndWait(command, path);
+    runAndWait(command, target.string());
     GameLog::trace(std::string(command) + " " + path);
 }
 
-void CoolUtil::browserLoad(const std::string& site) { OrbG::openURL(site, "_blank"); }
+void CoolUtil::browserLoad(const std::string& site) {
+    // Web pages only: any other scheme could start a program or open a local file.
+    const std::string url = TextUtil::toLower(OrbG::normalizeURL(site));
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        GameLog::trace("Not a web address: " + site);
+        return;
+    }
+    OrbG::openURL(site, "_blank");
+}
 
 void CoolUtil::setTextBorderFromString(const rt::Ref<OrbText>& text, const std::string& border) {
     const std::string name = TextUtil::trim(TextUtil::toLower(border));
