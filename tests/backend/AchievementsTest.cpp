@@ -1,20 +1,10 @@
-#include <functional>
-
 #include "ServicesGame.h"
 #include "runtime/ClassInfo.h"
+#include "../runtime/ErrorOf.h"
 #include "runtime/Error.h"
 #include "runtime/Record.h"
 
 namespace {
-
-std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const rt::Error& error) {
-        return error.value().toString();
-    }
-    return "";
-}
 
 class AchievementsTest : public ServicesGame {
 protected:
@@ -42,7 +32,7 @@ TEST_F(AchievementsTest, BuiltInsAreNumberedOnceInTableOrder) {
 }
 
 TEST_F(AchievementsTest, UnlockRecordsSavesAndRefusesUnknownIds) {
-    EXPECT_EQ(errorText([] { Achievements::unlock("nope"); }), "Achievement \"nope\" does not exists!");
+    EXPECT_EQ(rt::test::errorOf([] { Achievements::unlock("nope"); }), "Achievement \"nope\" does not exists!");
     EXPECT_EQ(Achievements::achievementsUnlocked->length(), 0);
 
     EXPECT_EQ(Achievements::unlock("hype").toString(), "hype");
@@ -81,7 +71,7 @@ TEST_F(AchievementsTest, ScoreProgressUnlocksAtTheTarget) {
     EXPECT_EQ(Achievements::getScore("ur_good"), 0);
     EXPECT_EQ(Achievements::addScore("ur_good", 5), 5);
     EXPECT_FALSE(Achievements::isUnlocked("ur_good"));
-    EXPECT_EQ(errorText([] { Achievements::getScore("broken"); }),
+    EXPECT_EQ(rt::test::errorOf([] { Achievements::getScore("broken"); }),
               "Achievement has score disabled or is incorrectly configured: broken");
     const rt::Value saved = savedField("achievementsVariables");
     ASSERT_NE(saved.asStringMap(), nullptr);

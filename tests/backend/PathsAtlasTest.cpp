@@ -23,10 +23,6 @@ protected:
         Paths::localTrackedAssets = rt::make<rt::Array>();
         OrbG::bitmap->reset();
     }
-    static void png(const std::string& path) {
-        folder(std::filesystem::path(path).parent_path().string());
-        platform::BitmapData(8, 8, true, 0xFFFFFFFF).savePng(path);
-    }
     static std::string sparrow(const char* frame) {
         return std::string("<TextureAtlas><SubTexture name=\"") + frame + "\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/></TextureAtlas>";
     }
@@ -43,7 +39,7 @@ protected:
 };
 
 TEST_F(PathsAtlasTest, TheModDescriptionWinsOverTheBuiltInOne) {
-    png("assets/shared/images/bf.png");
+    png("assets/shared/images/bf.png", 0xFFFFFFFF, 8);
     write("assets/shared/images/bf.xml", sparrow("builtin0000"));
     storeKnows({{"assets/shared/images/bf.xml", "TEXT"}});
     rt::Ref<OrbAtlasFrames> frames = Paths::getSparrowAtlas("bf");
@@ -59,7 +55,7 @@ TEST_F(PathsAtlasTest, TheModDescriptionWinsOverTheBuiltInOne) {
 }
 
 TEST_F(PathsAtlasTest, GetAtlasPrefersXmlThenJsonThenPackerText) {
-    for (const char* key : {"a", "b", "c"}) png(std::string("mods/images/") + key + ".png");
+    for (const char* key : {"a", "b", "c"}) png(std::string("mods/images/") + key + ".png", 0xFFFFFFFF, 8);
     write("mods/images/a.xml", sparrow("fromXml"));
     write("mods/images/a.json", frameJson("fromJsonA"));
     write("mods/images/b.json", frameJson("fromJson"));
@@ -73,8 +69,8 @@ TEST_F(PathsAtlasTest, GetAtlasPrefersXmlThenJsonThenPackerText) {
 }
 
 TEST_F(PathsAtlasTest, MultiAtlasMergesSheetsAndLaterFramesWin) {
-    png("mods/images/one.png");
-    png("mods/images/two.png");
+    png("mods/images/one.png", 0xFFFFFFFF, 8);
+    png("mods/images/two.png", 0xFFFFFFFF, 8);
     write("mods/images/one.xml", "<TextureAtlas><SubTexture name=\"shared\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
                                  "<SubTexture name=\"onlyOne\" x=\"4\" y=\"4\" width=\"4\" height=\"4\"/></TextureAtlas>");
     write("mods/images/two.xml", "<TextureAtlas><SubTexture name=\"shared\" x=\"2\" y=\"2\" width=\"2\" height=\"2\"/></TextureAtlas>");

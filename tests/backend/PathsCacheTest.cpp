@@ -33,23 +33,6 @@ protected:
         Paths::dumpExclusions->push("assets/shared/music/menuTheme.ogg");
         OrbG::bitmap->reset();
     }
-    static void png(const std::string& path, uint32_t color = 0xFFFF0000) {
-        folder(std::filesystem::path(path).parent_path().string());
-        platform::BitmapData(2, 2, true, color).savePng(path);
-    }
-    // A short silent WAV; the decoder tells formats by their bytes, not the extension.
-    static void wav(const std::string& path) {
-        std::string bytes = "RIFF";
-        auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-        u32(36 + 8);
-        bytes += "WAVEfmt ";
-        u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-        bytes += "data";
-        u32(8);
-        bytes.append(8, '\0');
-        write(path, bytes);
-    }
     static std::vector<std::string> local() {
         std::vector<std::string> out;
         for (const rt::Value& v : Paths::localTrackedAssets->items) out.push_back(v.toString());

@@ -3,18 +3,10 @@
 #include "backend/ClientPrefs.h"
 #include "backend/SaveVariables.h"
 #include "runtime/ClassInfo.h"
+#include "../runtime/ErrorOf.h"
 #include "runtime/Error.h"
 
 namespace {
-
-std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const rt::Error& error) {
-        return error.value().toString();
-    }
-    return "";
-}
 
 TEST(SaveVariablesTest, ListsTheFieldsInRecordOrder) {
     const std::vector<std::string> expected{
@@ -51,7 +43,7 @@ TEST(SaveVariablesTest, WritesByNameConvertToTheFieldType) {
     record->setField("comboOffset", "no list");
     EXPECT_FALSE(record->comboOffset);
 
-    EXPECT_EQ(errorText([&] { record->setField("hello", 1); }), "Invalid field:hello");
+    EXPECT_EQ(rt::test::errorOf([&] { record->setField("hello", 1); }), "Invalid field:hello");
     EXPECT_TRUE(record->getField("hello").isNull());
 }
 

@@ -34,22 +34,6 @@ protected:
         OrbG::bitmap->reset();
     }
     static rt::Ref<rt::Array> list(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
-    static void png(const std::string& path) {
-        folder(std::filesystem::path(path).parent_path().string());
-        platform::BitmapData(2, 2, true, 0xFF00FF00).savePng(path);
-    }
-    static void wav(const std::string& path) {
-        std::string bytes = "RIFF";
-        auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-        u32(36 + 8);
-        bytes += "WAVEfmt ";
-        u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-        bytes += "data";
-        u32(8);
-        bytes.append(8, '\0');
-        write(path, bytes);
-    }
     // Runs the frame-side check until the preparation is complete, as the loading screen does.
     static bool waitUntilLoaded() {
         for (int i = 0; i < 500; ++i) {
@@ -83,7 +67,7 @@ TEST_F(LoadingStateTest, FailingEntriesStillEndCounted) {
 }
 
 TEST_F(LoadingStateTest, DecodedFilesLandInThePathsCaches) {
-    png("assets/shared/images/menu.png");
+    png("assets/shared/images/menu.png", 0xFF00FF00);
     wav("assets/shared/sounds/scroll.ogg");
     wav("assets/songs/tune/Inst.ogg");
     LoadingState::imagesToPrepare = list({"menu"});
