@@ -293,6 +293,33 @@ void LoadingState::clearInvalidFrom(const rt::Ref<rt::Array>& list, const std::s
 }
 
 RT_REFLECT(LoadingState, "states.LoadingState", OrbState) {
+    r.construct([](rt::Args a) { return rt::make<LoadingState>(rt::Ref<OrbState>(a.object<OrbState>(0)), a.flag(1)); });
+    r.field("target", &LoadingState::target);
+    r.field("stopMusic", &LoadingState::stopMusic);
+    r.field("dontUpdate", &LoadingState::dontUpdate);
+    r.field("barGroup", &LoadingState::barGroup);
+    r.field("bar", &LoadingState::bar);
+    r.field("barWidth", &LoadingState::barWidth);
+    r.field("intendedPercent", &LoadingState::intendedPercent);
+    r.field("curPercent", &LoadingState::curPercent);
+    r.field("stateChangeDelay", &LoadingState::stateChangeDelay);
+    r.field("logo", &LoadingState::logo);
+    r.field("quibb", &LoadingState::quibb);
+    r.field("loadingText", &LoadingState::loadingText);
+    r.field("timePassed", &LoadingState::timePassed);
+    r.field("shakeFl", &LoadingState::shakeFl);
+    r.field("shakeMult", &LoadingState::shakeMult);
+    r.field("isSpinning", &LoadingState::isSpinning);
+    r.field("spawnedQuibb", &LoadingState::spawnedQuibb);
+    r.field("pressedTimes", &LoadingState::pressedTimes);
+    r.field("transitioning", &LoadingState::transitioning);
+    r.field("finishedLoading", &LoadingState::finishedLoading);
+    r.method("create", &LoadingState::create);
+    r.method("update", &LoadingState::update);
+    r.method("onLoad", &LoadingState::onLoad);
+    r.method("addBehindBar", &LoadingState::addBehindBar);
+    r.staticMethod("getNextState", &LoadingState::getNextState, {false, true});
+    r.staticMethod("loadAndSwitchState", &LoadingState::loadAndSwitchState, {false, true});
     r.staticProperty("loaded", &LoadingState::get_loaded, &LoadingState::set_loaded);
     r.staticField("loadMax", &LoadingState::loadMax);
     r.staticField("isIntrusive", &LoadingState::isIntrusive);

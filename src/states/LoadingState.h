@@ -6,6 +6,8 @@
 #include <string>
 
 #include "orb/OrbState.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
+#include "orb/text/OrbText.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "runtime/Array.h"
@@ -20,6 +22,43 @@ class LoadingState : public OrbState {
     RT_CLASS(LoadingState);
 
 public:
+    // The loading screen: a progress bar following the finished jobs, a "Now Loading" text and a
+    // logo with an easter egg; it switches to `target` once the preparation is complete.
+    LoadingState(rt::Ref<OrbState> target, bool stopMusic);
+
+    rt::Ref<OrbState> target;
+    bool stopMusic = false;
+    bool dontUpdate = false;
+    rt::Ref<OrbTypedSpriteGroup> barGroup;
+    rt::Ref<OrbSprite> bar;
+    int32_t barWidth = 0;
+    double intendedPercent = 0;
+    double curPercent = 0;
+    double stateChangeDelay = 0;
+    rt::Ref<OrbSprite> logo;
+    rt::Ref<OrbSprite> quibb;
+    rt::Ref<OrbText> loadingText;
+    double timePassed = 0;
+    double shakeFl = 0;
+    double shakeMult = 0;
+    bool isSpinning = false;
+    bool spawnedQuibb = false;
+    int32_t pressedTimes = 0;
+    bool transitioning = false;
+    bool finishedLoading = false;
+
+    void create() override;
+    void update(double elapsed) override;
+    // Ends the preparation and switches to the target.
+    void onLoad();
+    // Draws the object just behind the bar.
+    void addBehindBar(const rt::Ref<OrbBasic>& object);
+
+    // The loading screen (intrusive), or the target once every job has ended (waits in place).
+    static rt::Ref<OrbState> getNextState(const rt::Ref<OrbState>& target, bool stopMusic = false,
+                                          bool intrusive = true);
+    static void loadAndSwitchState(const rt::Ref<OrbState>& target, bool stopMusic = false, bool intrusive = true);
+
     static int32_t loadMax;
     static bool isIntrusive;
     static rt::Ref<rt::Array> imagesToPrepare;
@@ -62,4 +101,8 @@ public:
     static void clearInvalids();
     static void clearInvalidFrom(const rt::Ref<rt::Array>& list, const std::string& prefix, const std::string& ext,
                                  const std::string& type, const std::optional<std::string>& parentFolder = std::nullopt);
+
+private:
+    void updateEasterEgg(double elapsed);
+    void releaseQuibb();
 };
