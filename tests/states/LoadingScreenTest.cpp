@@ -2,6 +2,7 @@
 
 #include "../backend/ServicesGame.h"
 #include "orb/OrbState.h"
+#include "orb/input/keyboard/OrbKey.h"
 #include "states/LoadingState.h"
 
 namespace {
@@ -71,6 +72,39 @@ TEST_F(LoadingScreenTest, WaitingInPlaceReturnsTheTargetOnceAllJobsEnded) {
     EXPECT_EQ(LoadingState::getNextState(target, false, false), target);
     EXPECT_FALSE(LoadingState::isIntrusive);
     EXPECT_NE(dynamic_cast<LoadingState*>(LoadingState::getNextState(target).get()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadingScreenTest, FiveAcceptPressesReleaseTheMascot) {
+    Achievements::load();
+    Controls::instance = rt::make<Controls>();
+    LoadingState::initialThreadCompleted = false;
+    const rt::Ref<LoadingState> loading = screen();
+    for (int press = 1; press <= 5; ++press) {
+        keyDown(OrbKey::ENTER);
+        step();
+        loading->update(0.016);
+        keyUp(OrbKey::ENTER);
+        step();
+        EXPECT_EQ(loading->spawnedQuibb, press == 5) << press;
+    }
+    EXPECT_EQ(loading->pressedTimes, 5);
+    EXPECT_EQ(loading->stateChangeDelay, 5);
+    EXPECT_FALSE(loading->logo->visible);
+    for (int i = 0; i < 3; ++i) step();
+    ASSERT_TRUE(loading->quibb);
+    EXPECT_TRUE(loading->quibb->visible);
+    EXPECT_TRUE(Achievements::isUnlocked("quibb_easter_egg"));
+
+    // Complete now, but the screen holds for the five seconds.
+    LoadingState::initialThreadCompleted = true;
+    loading->update(1);
+    EXPECT_FALSE(loading->transitioning);
+    EXPECT_EQ(loading->stateChangeDelay, 4);
+    Controls::instance = nullptr;
 }
 
 }  // namespace
