@@ -137,8 +137,12 @@ void LoadingState::update(double elapsed) {
     timePassed += elapsed;
     shakeFl += elapsed * 3000;
     static const char* const kDots[] = {".", "..", "..."};
-    const auto dots = static_cast<int32_t>(std::floor(std::fmod(timePassed, 1.0) * 3));
-    loadingText->set_text(Language::getPhrase("now_loading", "Now Loading{1}", values(kDots[std::clamp(dots, 0, 2)])));
+    const int32_t dots = std::clamp(static_cast<int32_t>(std::floor(std::fmod(timePassed, 1.0) * 3)), 0, 2);
+    // The text is rebuilt only when its dots change, not every frame.
+    if (dots != shownDots) {
+        shownDots = dots;
+        loadingText->set_text(Language::getPhrase("now_loading", "Now Loading{1}", values(kDots[dots])));
+    }
     updateEasterEgg(elapsed);
 }
 

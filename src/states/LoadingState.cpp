@@ -217,8 +217,8 @@ bool LoadingState::checkLoaded() {
         if (!pixels || !Paths::cacheBitmap(key, std::nullopt, rt::Ref<platform::BitmapData>(pixels), false))
             GameLog::trace("failed to cache image " + file);
     }
-    requestedBitmaps = rt::make<rt::StringMap>();
-    originalBitmapKeys = rt::make<rt::StringMap>();
+    rt::deref(requestedBitmaps).clear();
+    rt::deref(originalBitmapKeys).clear();
     return ended >= loadMax && initialThreadCompleted;
 }
 

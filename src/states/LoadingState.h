@@ -103,6 +103,8 @@ public:
                                  const std::string& type, const std::optional<std::string>& parentFolder = std::nullopt);
 
 private:
+    // The dots the text shows (0 to 2); -1 before the first update.
+    int32_t shownDots = -1;
     void updateEasterEgg(double elapsed);
     void releaseQuibb();
 };
