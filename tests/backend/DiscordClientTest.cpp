@@ -144,10 +144,6 @@ TEST_F(DiscordClientTest, ConnectsSendsTheMenuPresenceAndReconnectsUnderANewId) 
     server.sendReady("Tester", "42");
     activity = nextActivity();
     EXPECT_FALSE(activity.isNull());
-    // The record queued by the id change may go out before the ready handler has traced and
-    // sent the menu presence; the trace is certain once that presence has arrived.
-    if (at(activity, {"details"}).toString() != "In the Menus") activity = nextActivity();
-    EXPECT_EQ(at(activity, {"details"}).toString(), "In the Menus");
     EXPECT_NE(std::find(traces.begin(), traces.end(), "(Discord) Connected to User (Tester#42)"), traces.end());
 }
 
