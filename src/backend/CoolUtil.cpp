@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/TextUtil.h"
@@ -14,7 +15,9 @@
 #include "orb/util/OrbColor.h"
 #include "orb/util/OrbSave.h"
 #include "orb/util/OrbSharedObject.h"
+#include "runtime/HttpClient.h"
 #include "runtime/Numbers.h"
+#include "states/MainMenuState.h"
 
 extern char** environ;
 
@@ -53,6 +56,7 @@ double CoolUtil::floorDecimal(double value, int32_t decimals) {
 
 std::vector<std::string> CoolUtil::coolTextFile(const std::string& path) {
     const std::optional<std::string> text = GameFiles::readText(path);
+    if (!text && GameFiles::exists(path)) GameLog::trace("Could not read " + path + ", skipped");
     return text ? listFromString(*text) : std::vector<std::string>{};
 }
 
@@ -108,22 +112,77 @@ int32_t CoolUtil::dominantColor(const rt::Ref<OrbSprite>& sprite) {
 std::string CoolUtil::getSavePath() { return metaEntry("company") + "/" + OrbSave::validate(metaEntry("file")); }
 
 void CoolUtil::openFolder(const std::string& folder, bool absolute) {
+    std::error_code error;
     std::string path = folder;
     if (!absolute) {
-        std::error_code error;
         std::string current = std::filesystem::current_path(error).string();
         if (!current.ends_with('/') && !current.ends_with('\\')) current += '/';
         path = current + path;
     }
+    // Only an existing folder, by its absolute path, so the opener never takes it for an option.
+    const std::filesystem::path target = std::filesystem::absolute(path, error);
+    if (error || !std::filesystem::is_directory(target, error)) {
+        GameLog::trace("Folder not found: " + path);
+        return;
+    }
     // The desktop's opener shows a folder in its file browser; it takes "/" paths as they are.
     const char* const command = "xdg-open";
-    runAndWait(command, path);
+    runAndWait(command, target.string());
     GameLog::trace(std::string(command) + " " + path);
 }
 
-void CoolUtil::browserLoad(const std::string& site) { OrbG::openURL(site, "_blank"); }
+void CoolUtil::browserLoad(const std::string& site) {
+    // Web pages only: any other scheme could start a program or open a local file.
+    const std::string url = TextUtil::toLower(OrbG::normalizeURL(site));
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        GameLog::trace("Not a web address: " + site);
+        return;
+    }
+    OrbG::openURL(site, "_blank");
+}
+
+void CoolUtil::setTextBorderFromString(const rt::Ref<OrbText>& text, const std::string& border) {
+    const std::string name = TextUtil::trim(TextUtil::toLower(border));
+    const OrbTextBorderStyle style = name == "shadow"                                 ? OrbTextBorderStyle::SHADOW
+                                     : name == "outline"                              ? OrbTextBorderStyle::OUTLINE
+                                     : name == "outline_fast" || name == "outlinefast" ? OrbTextBorderStyle::OUTLINE_FAST
+                                                                                       : OrbTextBorderStyle::NONE;
+    rt::deref(text).set_borderStyle(style);
+}
+
+std::string CoolUtil::updateVersionURL;
+
+std::string CoolUtil::checkForUpdates(const std::optional<std::string>& url) {
+    const std::string address = url && !url->empty() ? *url : updateVersionURL;
+    const std::string running = TextUtil::trim(MainMenuState::vorpaEngineVersion);
+    if (address.empty() || !ClientPrefs::data->checkForUpdates) return running;
+
+    GameLog::trace("checking for updates...");
+    rt::HttpLimits limits;
+    limits.connectTimeoutMs = 2000;
+    limits.totalTimeoutMs = 4000;
+    limits.maxBytes = 64 * 1024;
+    const rt::HttpResponse response = rt::HttpClient(limits).get(address);
+    if (!response.ok()) {
+        GameLog::trace("error: " + response.error);
+        return running;
+    }
+    const std::string newest = TextUtil::trim(response.body.substr(0, response.body.find('\n')));
+    // An empty answer names no version, so it is no update.
+    if (newest.empty()) {
+        GameLog::trace("error: the version file is empty");
+        return running;
+    }
+    GameLog::trace("version online: " + newest + ", your version: " + running);
+    if (newest == running) return running;
+    GameLog::trace("versions arent matching! please update");
+    return newest;
+}
 
 RT_REFLECT(CoolUtil, "backend.CoolUtil", rt::Object) {
+    r.staticMethod("setTextBorderFromString", &CoolUtil::setTextBorderFromString);
+    r.staticField("updateVersionURL", &CoolUtil::updateVersionURL);
+    r.staticMethod("checkForUpdates", &CoolUtil::checkForUpdates, {rt::Value()});
     r.staticMethod("quantize", &CoolUtil::quantize);
     r.staticMethod("capitalize", &CoolUtil::capitalize);
     r.staticMethod("openFolder", &CoolUtil::openFolder, {false});

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "orb/OrbSprite.h"
+#include "orb/text/OrbText.h"
 #include "runtime/Reflect.h"
 
 // Small operations shared across the game: text files as trimmed lines, number rounding and
@@ -36,4 +38,14 @@ public:
     static void openFolder(const std::string& folder, bool absolute = false);
     // Opens the address in a new browser window, with a secure web scheme when it has none.
     static void browserLoad(const std::string& site);
+
+    // The border style named (shadow, outline, outline_fast or outlinefast, any case); none else.
+    static void setTextBorderFromString(const rt::Ref<OrbText>& text, const std::string& border);
+
+    // Address of the version file of the update check; empty turns the check off.
+    static std::string updateVersionURL;
+    // The newest version named by the version file (at the given address, else the configured
+    // one) when it differs from the running one; otherwise, and whenever the check is off,
+    // fails or gets no version, the running version. Blocks for at most a few seconds.
+    static std::string checkForUpdates(const std::optional<std::string>& url = std::nullopt);
 };

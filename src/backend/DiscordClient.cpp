@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "runtime/Error.h"
@@ -69,6 +70,15 @@ rt::Value DiscordClient::shutdown = defaultShutdown();
 std::recursive_mutex& DiscordClient::lock() {
     static std::recursive_mutex mutex;
     return mutex;
+}
+
+void DiscordClient::prepare() {
+    if (!isInitialized && rt::deref(ClientPrefs::data).discordRPC) initialize();
+}
+
+void DiscordClient::check() {
+    if (rt::deref(ClientPrefs::data).discordRPC) initialize();
+    else if (isInitialized) rt::callValue(shutdown, {});
 }
 
 void DiscordClient::initialize() {
@@ -139,6 +149,8 @@ RT_REFLECT(DiscordClient, "backend.DiscordClient", rt::Object) {
     r.staticProperty("clientID", &DiscordClient::clientID, nullptr, &DiscordClient::set_clientID);
     r.staticField("presence", &DiscordClient::presence);
     r.staticField("shutdown", &DiscordClient::shutdown);
+    r.staticMethod("check", &DiscordClient::check);
+    r.staticMethod("prepare", &DiscordClient::prepare);
     r.staticMethod("initialize", &DiscordClient::initialize);
     r.staticMethod("changePresence", &DiscordClient::changePresence,
                    {"In the Menus", rt::Value(), rt::Value(), rt::Value(), rt::Value(), "icon"});

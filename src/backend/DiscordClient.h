@@ -26,6 +26,10 @@ public:
     // Replaceable; every shutdown of the client calls its current value.
     static rt::Value shutdown;
 
+    // Start-up: starts the client when the setting allows it.
+    static void prepare();
+    // After the saved settings are loaded: (re)starts the client, or shuts it down.
+    static void check();
     static void initialize();
     // Rewrites the whole record (see the defaults in the .cpp) and sends it.
     static void changePresence(std::string details = "In the Menus",

@@ -164,6 +164,11 @@ RT_REFLECT(Paths, "backend.Paths", rt::Object) {
     r.staticMethod("soundRandom", &Paths::soundRandom, {true});
     r.staticMethod("inst", &Paths::inst, {true});
     r.staticMethod("voices", &Paths::voices, {Opt(), true});
+    r.staticMethod("getSparrowAtlas", &Paths::getSparrowAtlas, {Opt(), true});
+    r.staticMethod("getPackerAtlas", &Paths::getPackerAtlas, {Opt(), true});
+    r.staticMethod("getAsepriteAtlas", &Paths::getAsepriteAtlas, {Opt(), true});
+    r.staticMethod("getAtlas", &Paths::getAtlas, {Opt(), true});
+    r.staticMethod("getMultiAtlas", &Paths::getMultiAtlas, {Opt(), true});
     r.staticMethod("destroyGraphic", &Paths::destroyGraphic);
     r.staticMethod("excludeAsset", &Paths::excludeAsset);
     r.staticMethod("clearStoredMemory", &Paths::clearStoredMemory);

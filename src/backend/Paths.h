@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbAtlasFrames.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "runtime/Array.h"
@@ -93,6 +95,28 @@ public:
     static rt::Ref<platform::Sound> voices(const std::string& song,
                                            const std::optional<std::string>& postfix = std::nullopt,
                                            bool modsAllowed = true);
+
+    // Frame collections of sprite sheets: the image through `image`, the description from the
+    // mod folders (its text) or else the built-in asset's identifier. Null without the image.
+    static rt::Ref<OrbAtlasFrames> getSparrowAtlas(const std::string& key,
+                                                   const std::optional<std::string>& parentFolder = std::nullopt,
+                                                   bool allowGPU = true);
+    static rt::Ref<OrbAtlasFrames> getPackerAtlas(const std::string& key,
+                                                  const std::optional<std::string>& parentFolder = std::nullopt,
+                                                  bool allowGPU = true);
+    // A JSON frame list with frame durations.
+    static rt::Ref<OrbAtlasFrames> getAsepriteAtlas(const std::string& key,
+                                                    const std::optional<std::string>& parentFolder = std::nullopt,
+                                                    bool allowGPU = true);
+    // The first description found of XML, JSON and packer text, in that order.
+    static rt::Ref<OrbAtlasFrames> getAtlas(const std::string& key,
+                                            const std::optional<std::string>& parentFolder = std::nullopt,
+                                            bool allowGPU = true);
+    // One collection with the frames of every sheet; a later sheet's frame replaces an earlier
+    // one of the same name. Null when the first sheet yields none.
+    static rt::Ref<OrbAtlasFrames> getMultiAtlas(const std::vector<std::string>& keys,
+                                                 const std::optional<std::string>& parentFolder = std::nullopt,
+                                                 bool allowGPU = true);
 
     // Out of the graphics cache and destroyed (its bitmap, texture included, is disposed).
     static void destroyGraphic(const rt::Ref<OrbGraphic>& graphic);

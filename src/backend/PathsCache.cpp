@@ -1,5 +1,6 @@
 // Paths: loading images and sounds, their tracking maps and the memory clean-ups.
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "backend/GameFiles.h"
@@ -44,16 +45,38 @@ void collectShown(const rt::Value& object, std::vector<OrbGraphic*>& shown) {
     }
     if (auto* graphic = rt::getProperty(object, "graphic").as<OrbGraphic>()) shown.push_back(graphic);
 }
+// One report per file and run for a sound file that exists but does not decode.
+void reportUndecodable(const std::string& file) {
+    static std::set<std::string> reported;
+    if (!reported.insert(file).second) return;
+    const std::string message = "SOUND NOT DECODED: " + file;
+    GameLog::trace(message);
+    if (OrbG::log) OrbG::log->error(rt::Value(message));
+}
+
+// The key as one shared text value per key, so recording a repeated request allocates nothing.
+rt::Value keyValue(const std::string& key) {
+    static const rt::Ref<rt::StringMap> values = rt::make<rt::StringMap>();
+    rt::Value value = values->get(key);
+    if (value.isNull()) {
+        value = rt::Value(key);
+        values->set(key, value);
+    }
+    return value;
+}
+
 }  // namespace
 
 rt::Ref<OrbGraphic> Paths::image(const std::string& key, const std::optional<std::string>& parentFolder,
                                  bool allowGPU) {
-    const std::string graphicKey = "images/" + key + ".png";
+    // Reused, so that a cache hit allocates nothing (main thread only).
+    static std::string graphicKey;
+    graphicKey.assign("images/").append(key).append(".png");
     if (rt::deref(currentTrackedAssets).exists(graphicKey)) {
-        localTrackedAssets->push(graphicKey);
+        localTrackedAssets->push(keyValue(graphicKey));
         return rt::Ref<OrbGraphic>(currentTrackedAssets->get(graphicKey).as<OrbGraphic>());
     }
-    return cacheBitmap(graphicKey, parentFolder, nullptr, allowGPU);
+    return cacheBitmap(std::string(graphicKey), parentFolder, nullptr, allowGPU);
 }
 
 rt::Ref<OrbGraphic> Paths::cacheBitmap(const std::string& key, const std::optional<std::string>& parentFolder,
@@ -83,7 +106,13 @@ rt::Ref<platform::Sound> Paths::returnSound(const std::string& key, const std::o
     rt::StringMap& sounds = rt::deref(currentTrackedSounds);
     if (!sounds.exists(file)) {
         if (GameFiles::exists(file)) {
-            sounds.set(file, rt::Value(platform::Sound::fromFile(file)));
+            // A file that does not decode is not cached, so a repaired file loads next time.
+            const rt::Ref<platform::Sound> decoded = platform::Sound::fromFile(file);
+            if (!decoded) {
+                reportUndecodable(file);
+                return beepOnNull ? OrbAssets::getSound("orb/sounds/beep") : nullptr;
+            }
+            sounds.set(file, rt::Value(decoded));
         } else if (beepOnNull) {
             const std::string message = "SOUND NOT FOUND: " + key + ", PATH: " + folder.value_or("null");
             GameLog::trace(message);

@@ -2,8 +2,10 @@
 
 #include "backend/CoolUtil.h"
 #include "backend/GameFiles.h"
+#include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "runtime/Error.h"
 #include "runtime/TolerantJson.h"
 
 rt::Ref<rt::StringMap> WeekData::weeksLoaded = rt::make<rt::StringMap>();
@@ -25,7 +27,14 @@ bool visible(const WeekData& week, bool isStoryMode) { return isStoryMode ? !wee
 // The week of the file under its name; its mod folder when the root is a mod's.
 rt::Ref<WeekData> readWeek(const std::string& name, const std::string& path, const std::string& root, int32_t i,
                            int32_t baseRoots) {
-    const rt::Value file = WeekData::getWeekFile(path);
+    rt::Value file;
+    try {
+        file = WeekData::getWeekFile(path);
+    } catch (const rt::Error& error) {
+        // One broken week file costs that week only.
+        GameLog::trace("Could not load week " + path + ": " + error.value().toString());
+        return nullptr;
+    }
     if (!file.asRecord()) return nullptr;
     auto week = rt::make<WeekData>(file, name);
     if (i >= baseRoots) week->folder = root.substr(5, root.size() - 6);

@@ -14,6 +14,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "backend/Achievements.h"
+#include "backend/ClientPrefs.h"
+#include "backend/Controls.h"
 #include "backend/CoolUtil.h"
 #include "backend/DiscordClient.h"
 #include "backend/Mods.h"
@@ -128,6 +131,9 @@ Main::Main() {
     Mods::pushGlobalMods();
     Mods::loadTopMod();
     OrbG::save->bind("grooba", rt::Value(CoolUtil::getSavePath()));
+    Controls::instance = rt::make<Controls>();
+    ClientPrefs::loadDefaultKeys();
+    Achievements::load();
 
     const auto flag = [](const rt::Value& v, bool fallback) { return v.isNull() ? fallback : v.toBool(); };
     addChild(rt::make<OrbGame>(game->get("width").toInt(), game->get("height").toInt(),
@@ -142,6 +148,7 @@ Main::Main() {
     platform::Stage& stage = *platform::Lib::current()->stage();
     stage.align = platform::StageAlign::TOP_LEFT;
     stage.scaleMode = platform::StageScaleMode::NO_SCALE;
+    if (fpsVar) fpsVar->visible = ClientPrefs::data->showFPS;
 
     OrbG::fixedTimestep = false;
     OrbG::game->focusLostFramerate = 60;
@@ -151,6 +158,7 @@ Main::Main() {
         platform::UncaughtErrorEvent::UNCAUGHT_ERROR,
         platform::EventListener::make([this](platform::Event& e) { onCrash(static_cast<platform::UncaughtErrorEvent&>(e)); }));
     installFatalSignalHandlers();
+    DiscordClient::prepare();
 }
 
 void Main::main() { platform::Lib::current()->addChild(rt::make<Main>()); }

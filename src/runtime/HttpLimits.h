@@ -10,6 +10,8 @@ namespace rt {
 struct HttpLimits {
     // Milliseconds allowed for making the connection.
     long connectTimeoutMs = 5000;
+    // Milliseconds allowed for the whole request; 0 for no bound.
+    long totalTimeoutMs = 0;
     // Redirects followed before the request fails.
     long maxRedirects = 5;
     // Largest body accepted, in bytes; a longer one fails the request.

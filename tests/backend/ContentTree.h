@@ -15,6 +15,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 
@@ -59,6 +60,24 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
     static void folder(const std::string& path) { std::filesystem::create_directories(path); }
+    // A small opaque image.
+    static void png(const std::string& path, uint32_t color = 0xFFFF0000, int32_t size = 2) {
+        if (const auto parent = std::filesystem::path(path).parent_path(); !parent.empty()) folder(parent.string());
+        platform::BitmapData(size, size, true, color).savePng(path);
+    }
+    // A short silent WAV; the decoder tells formats by their bytes, not the extension.
+    static void wav(const std::string& path) {
+        std::string bytes = "RIFF";
+        auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+        u32(36 + 8);
+        bytes += "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+        bytes += "data";
+        u32(8);
+        bytes.append(8, '\0');
+        write(path, bytes);
+    }
     static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

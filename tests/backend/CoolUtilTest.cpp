@@ -2,6 +2,7 @@
 
 #include "ContentTree.h"
 #include "backend/CoolUtil.h"
+#include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
 #include "orb/util/OrbSave.h"
 #include "orb/util/OrbSharedObject.h"
@@ -88,6 +89,44 @@ TEST(CoolUtil, SavePathUsesTheApplicationMeta) {
     };
     EXPECT_EQ(CoolUtil::getSavePath(), "Team/" + OrbSave::validate("My Game?"));
     OrbSharedObject::metaEntry = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoolUtilBorderTest, BorderStylesByName) {
+    auto text = rt::make<OrbText>();
+    const std::pair<const char*, OrbTextBorderStyle> cases[] = {
+        {" Outline ", OrbTextBorderStyle::OUTLINE}, {"SHADOW", OrbTextBorderStyle::SHADOW},
+        {"outline_fast", OrbTextBorderStyle::OUTLINE_FAST}, {"OutlineFast", OrbTextBorderStyle::OUTLINE_FAST},
+        {"", OrbTextBorderStyle::NONE}, {"glow", OrbTextBorderStyle::NONE},
+    };
+    for (const auto& [name, style] : cases) {
+        CoolUtil::setTextBorderFromString(text, name);
+        EXPECT_EQ(text->borderStyle, style) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoolUtilTest, OnlyWebPagesAndExistingFoldersAreOpened) {
+    std::vector<std::string> opened;
+    const auto previous = OrbG::urlOpener;
+    OrbG::urlOpener = [&](const std::string& url, const std::string&) { opened.push_back(url); };
+    for (const char* site : {"example.com/page", "http://a.b", "HTTPS://c.d", "file:///etc/passwd", "javascript:alert(1)",
+                             "smb://host/share"})
+        CoolUtil::browserLoad(site);
+    OrbG::urlOpener = previous;
+    EXPECT_EQ(opened, (Lines{"https://example.com/page", "http://a.b", "HTTPS://c.d"}));
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "Not a web address: file:///etc/passwd"), traces.end());
+
+    CoolUtil::openFolder("no/such/folder");
+    write("plain.txt");
+    CoolUtil::openFolder("plain.txt");
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(), [](const std::string& t) { return t.starts_with("Folder not found: "); }), 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../platform/FakeDiscordServer.h"
+#include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
@@ -107,6 +108,21 @@ TEST_F(DiscordClientTest, ClientIdChangesRestartOnlyARunningClient) {
     EXPECT_EQ(DiscordClient::clientID, DiscordClient::_defaultID);
     rt::setField(cls, "presence", 12);
     EXPECT_EQ(DiscordClient::presence, nullptr);
+}
+
+TEST_F(DiscordClientTest, PrepareAndCheckFollowTheSetting) {
+    ClientPrefs::data->discordRPC = false;
+    DiscordClient::prepare();
+    EXPECT_FALSE(DiscordClient::isInitialized);
+    ClientPrefs::data->discordRPC = true;
+    DiscordClient::prepare();
+    EXPECT_TRUE(DiscordClient::isInitialized);
+    DiscordClient::check();
+    EXPECT_TRUE(DiscordClient::isInitialized);
+    ClientPrefs::data->discordRPC = false;
+    DiscordClient::check();
+    EXPECT_FALSE(DiscordClient::isInitialized);
+    ClientPrefs::data->discordRPC = true;
 }
 
 TEST_F(DiscordClientTest, ConnectsSendsTheMenuPresenceAndReconnectsUnderANewId) {

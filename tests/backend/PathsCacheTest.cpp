@@ -3,6 +3,7 @@
 #include "ContentTree.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
+#include "orb/system/OrbAssets.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
@@ -31,23 +32,6 @@ protected:
         Paths::dumpExclusions = rt::make<rt::Array>();
         Paths::dumpExclusions->push("assets/shared/music/menuTheme.ogg");
         OrbG::bitmap->reset();
-    }
-    static void png(const std::string& path, uint32_t color = 0xFFFF0000) {
-        folder(std::filesystem::path(path).parent_path().string());
-        platform::BitmapData(2, 2, true, color).savePng(path);
-    }
-    // A short silent WAV; the decoder tells formats by their bytes, not the extension.
-    static void wav(const std::string& path) {
-        std::string bytes = "RIFF";
-        auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-        u32(36 + 8);
-        bytes += "WAVEfmt ";
-        u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-        bytes += "data";
-        u32(8);
-        bytes.append(8, '\0');
-        write(path, bytes);
     }
     static std::vector<std::string> local() {
         std::vector<std::string> out;
@@ -108,6 +92,21 @@ TEST_F(PathsCacheTest, SoundsByResolvedPathAndMissingOnes) {
     EXPECT_FALSE(Paths::voices("My Song"));
     EXPECT_TRUE(traces.empty());
     EXPECT_EQ(local().back(), "assets/songs/my-song/Voices.ogg");
+}
+
+TEST_F(PathsCacheTest, ASoundThatDoesNotDecodeIsRetriedAndReportedOnce) {
+    write("assets/shared/sounds/broken.ogg", "not a sound at all");
+    const rt::Ref<platform::Sound> beep = OrbAssets::getSound("orb/sounds/beep");
+    EXPECT_EQ(Paths::sound("broken"), beep);
+    EXPECT_EQ(Paths::sound("broken"), beep);
+    EXPECT_FALSE(Paths::currentTrackedSounds->exists("assets/shared/sounds/broken.ogg"));
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), "SOUND NOT DECODED: assets/shared/sounds/broken.ogg"), 1);
+
+    wav("assets/shared/sounds/broken.ogg");
+    const rt::Ref<platform::Sound> repaired = Paths::sound("broken");
+    ASSERT_TRUE(repaired);
+    EXPECT_NE(repaired, beep);
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("assets/shared/sounds/broken.ogg"));
 }
 
 TEST_F(PathsCacheTest, SoundRandomStaysInItsRange) {

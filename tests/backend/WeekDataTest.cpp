@@ -81,9 +81,14 @@ TEST_F(WeekDataTest, CurrentWeekByPosition) {
     EXPECT_FALSE(WeekData::getWeekFileName(-1));
 }
 
-TEST_F(WeekDataTest, MalformedWeekFileRaises) {
+TEST_F(WeekDataTest, MalformedWeekFileIsReportedAndSkipped) {
     write("assets/shared/weeks/bad.json", "{songs: [");
-    EXPECT_THROW(WeekData::reloadWeekFiles(), rt::Error);
+    write("assets/shared/weeks/good.json", "{songs: []}");
+    EXPECT_NO_THROW(WeekData::reloadWeekFiles());
+    EXPECT_EQ(loaded(), Names{"good"});
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
+        return t.starts_with("Could not load week assets/shared/weeks/bad.json: ");
+    }));
 }
 
 TEST_F(WeekDataTest, TemplateIsFreshEachTime) {

@@ -6,6 +6,10 @@
 
 #include "../orb/GameTeardown.h"
 #include "../orb/ManualWindow.h"
+#include "backend/Achievements.h"
+#include "backend/ClientPrefs.h"
+#include "backend/Controls.h"
+#include "backend/DiscordClient.h"
 #include "main/Main.h"
 #include "orb/OrbGame.h"
 #include "orb/util/OrbSave.h"
@@ -31,6 +35,8 @@ protected:
         OrbSharedObject::metaEntry = [](const std::string& key) -> std::string {
             return key == "company" ? "Korvanelith" : key == "file" ? "MYTHSOFMURROWMERE" : "";
         };
+        // No presence client: the tests have no chat client to talk to.
+        ClientPrefs::data->discordRPC = false;
     }
     void TearDown() override {
         fs::current_path(previous);
@@ -55,7 +61,10 @@ protected:
 
 TEST_F(Startup, RootObjectStartsTheTitleWithOverlayAndBoundSave) {
     auto app = manualWindow(1280, 720);
+    ClientPrefs::data->showFPS = false;
     Main& main = start(*app);
+    EXPECT_FALSE(Main::fpsVar->visible);
+    ClientPrefs::data->showFPS = true;
     ASSERT_EQ(main.numChildren(), 2);
     EXPECT_NE(dynamic_cast<OrbGame*>(main.getChildAt(0)), nullptr);
     EXPECT_EQ(main.getChildAt(1), Main::fpsVar.get());
@@ -65,6 +74,12 @@ TEST_F(Startup, RootObjectStartsTheTitleWithOverlayAndBoundSave) {
     EXPECT_EQ(OrbG::game->focusLostFramerate, 60);
     EXPECT_EQ(OrbG::keys->preventDefaultKeys->items.at(0).toInt(), 9);
     EXPECT_EQ(rt::getField(rt::Value(Main::staticClass()), "game").asRecord()->get("width").toInt(), 1280);
+    ASSERT_TRUE(Controls::instance);
+    EXPECT_EQ(Controls::instance->keyboardBinds, ClientPrefs::keyBinds);
+    ASSERT_TRUE(ClientPrefs::defaultKeys);
+    EXPECT_EQ(ClientPrefs::defaultKeys->get("accept").toString(), "[32,13]");
+    EXPECT_EQ(Achievements::_originalLength, 9);
+    EXPECT_FALSE(DiscordClient::isInitialized);
 
     EXPECT_EQ(OrbG::save->get_name().toString(), "grooba");
     EXPECT_EQ(OrbG::save->get_path().toString(), "Korvanelith/MYTHSOFMURROWMERE");

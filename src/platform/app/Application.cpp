@@ -323,4 +323,9 @@ void Application::handleControllerRemoved(SDL_JoystickID id) {
         }
 }
 
+int32_t Application::refreshRate() const {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 }  // namespace platform

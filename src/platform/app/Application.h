@@ -49,6 +49,8 @@ public:
     SDL_Window* window() const { return window_; }
     // "opengl", or "software" when the stage is drawn on the CPU.
     const char* contextType() const { return context_ ? "opengl" : "software"; }
+    // The refresh rate of the window's display mode in hertz; 0 when the driver does not say.
+    int32_t refreshRate() const;
 
     // One turn of the loop: events, "enterFrame", drawing, buffer swap. False, and nothing after
     // the events, once the application has been told to quit. An error that escapes the turn

@@ -1,0 +1,251 @@
+#include "backend/ClientPrefs.h"
+
+#include <algorithm>
+
+#include "backend/Achievements.h"
+#include "backend/CoolUtil.h"
+#include "backend/DiscordClient.h"
+#include "main/ApplicationMain.h"
+#include "main/Main.h"
+#include "orb/OrbG.h"
+#include "orb/input/gamepad/OrbGamepadInputID.h"
+#include "orb/input/keyboard/OrbKey.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/util/OrbSave.h"
+#include "platform/app/Application.h"
+#include "runtime/ClassInfo.h"
+#include "states/TitleState.h"
+
+namespace {
+
+using Bindings = std::initializer_list<std::pair<const char*, std::initializer_list<int32_t>>>;
+
+rt::Ref<rt::StringMap> bindings(Bindings table) {
+    auto map = rt::make<rt::StringMap>();
+    for (const auto& [action, codes] : table) {
+        auto list = rt::make<rt::Array>();
+        for (int32_t code : codes) list->push(code);
+        map->set(action, list);
+    }
+    return map;
+}
+
+// Gamepad input ids of the default bindings.
+using Pad = OrbGamepadInputID;
+
+rt::Ref<rt::StringMap> defaultKeyboard() {
+    return bindings({
+        {"note_up", {OrbKey::W, OrbKey::UP}},
+        {"note_left", {OrbKey::A, OrbKey::LEFT}},
+        {"note_down", {OrbKey::S, OrbKey::DOWN}},
+        {"note_right", {OrbKey::D, OrbKey::RIGHT}},
+        {"ui_up", {OrbKey::W, OrbKey::UP}},
+        {"ui_left", {OrbKey::A, OrbKey::LEFT}},
+        {"ui_down", {OrbKey::S, OrbKey::DOWN}},
+        {"ui_right", {OrbKey::D, OrbKey::RIGHT}},
+        {"accept", {OrbKey::SPACE, OrbKey::ENTER}},
+        {"back", {OrbKey::BACKSPACE, OrbKey::ESCAPE}},
+        {"pause", {OrbKey::ENTER, OrbKey::ESCAPE}},
+        {"reset", {OrbKey::R}},
+        {"volume_mute", {OrbKey::ZERO}},
+        {"volume_up", {OrbKey::NUMPADPLUS, OrbKey::PLUS}},
+        {"volume_down", {OrbKey::NUMPADMINUS, OrbKey::MINUS}},
+        {"debug_1", {OrbKey::SEVEN}},
+        {"debug_2", {OrbKey::EIGHT}},
+    });
+}
+
+rt::Ref<rt::StringMap> defaultGamepad() {
+    return bindings({
+        {"note_up", {Pad::DPAD_UP, Pad::Y}},
+        {"note_left", {Pad::DPAD_LEFT, Pad::X}},
+        {"note_down", {Pad::DPAD_DOWN, Pad::A}},
+        {"note_right", {Pad::DPAD_RIGHT, Pad::B}},
+        {"ui_up", {Pad::DPAD_UP, Pad::LEFT_STICK_DIGITAL_UP}},
+        {"ui_left", {Pad::DPAD_LEFT, Pad::LEFT_STICK_DIGITAL_LEFT}},
+        {"ui_down", {Pad::DPAD_DOWN, Pad::LEFT_STICK_DIGITAL_DOWN}},
+        {"ui_right", {Pad::DPAD_RIGHT, Pad::LEFT_STICK_DIGITAL_RIGHT}},
+        {"accept", {Pad::A, Pad::START}},
+        {"back", {Pad::B}},
+        {"pause", {Pad::START}},
+        {"reset", {Pad::BACK}},
+    });
+}
+
+rt::Ref<rt::Array> intList(const rt::Array& list) {
+    auto out = rt::make<rt::Array>();
+    for (const rt::Value& v : list.items) out->push(v.toInt());
+    return out;
+}
+
+rt::Ref<rt::StringMap> deepCopy(const rt::StringMap& map) {
+    auto out = rt::make<rt::StringMap>();
+    for (const auto& [action, list] : map.entries())
+        out->set(action, list.asArray() ? rt::Value(intList(*list.asArray())) : list);
+    return out;
+}
+
+// Each default list copied over the live list of the same action.
+void resetFrom(rt::StringMap& live, const rt::Ref<rt::StringMap>& defaults) {
+    if (!defaults) return;
+    for (const auto& [action, list] : live.entries()) {
+        const rt::Value fallback = defaults->get(action);
+        if (const rt::Array* copy = fallback.asArray()) live.set(action, intList(*copy));
+    }
+}
+
+// The saved lists of the actions the live map knows; other entries are ignored.
+void restoreBindings(rt::StringMap& live, const rt::Value& saved) {
+    const rt::StringMap* map = saved.asStringMap();
+    if (!map) return;
+    for (const auto& [action, list] : map->entries())
+        if (live.exists(action) && list.asArray()) live.set(action, intList(*list.asArray()));
+}
+
+void removeCleared(const rt::Value& list) {
+    if (rt::Array* items = list.asArray())
+        std::erase_if(items->items, [](const rt::Value& v) { return v.toInt() == OrbKey::NONE; });
+}
+
+rt::Ref<OrbSave> controlsSlot() {
+    auto slot = rt::make<OrbSave>();
+    slot->bind(ClientPrefs::kControlsSlot, rt::Value(CoolUtil::getSavePath()));
+    return slot;
+}
+
+int32_t windowRefreshRate() {
+    const platform::Application* application = ApplicationMain::application();
+    return application ? application->refreshRate() : 0;
+}
+
+void applyFramerate(int32_t framerate) {
+    if (framerate > OrbG::drawFramerate) {
+        OrbG::set_updateFramerate(framerate);
+        OrbG::set_drawFramerate(framerate);
+    } else {
+        OrbG::set_drawFramerate(framerate);
+        OrbG::set_updateFramerate(framerate);
+    }
+}
+
+}  // namespace
+
+rt::Ref<SaveVariables> ClientPrefs::data = rt::make<SaveVariables>();
+rt::Ref<SaveVariables> ClientPrefs::defaultData = rt::make<SaveVariables>();
+rt::Ref<rt::StringMap> ClientPrefs::keyBinds = defaultKeyboard();
+rt::Ref<rt::StringMap> ClientPrefs::gamepadBinds = defaultGamepad();
+rt::Ref<rt::StringMap> ClientPrefs::defaultKeys;
+rt::Ref<rt::StringMap> ClientPrefs::defaultButtons;
+std::function<int32_t()> ClientPrefs::displayRefreshRate = windowRefreshRate;
+
+void ClientPrefs::loadDefaultKeys() {
+    defaultKeys = deepCopy(rt::deref(keyBinds));
+    defaultButtons = deepCopy(rt::deref(gamepadBinds));
+}
+
+void ClientPrefs::resetKeys(std::optional<bool> controller) {
+    if (controller != true) resetFrom(rt::deref(keyBinds), defaultKeys);
+    if (controller != false) resetFrom(rt::deref(gamepadBinds), defaultButtons);
+}
+
+void ClientPrefs::clearInvalidKeys(const std::string& key) {
+    removeCleared(rt::deref(keyBinds).get(key));
+    removeCleared(rt::deref(gamepadBinds).get(key));
+}
+
+void ClientPrefs::loadPrefs() {
+    Achievements::load();
+
+    const rt::Value& save = OrbG::save->data;
+    const auto saved = [&](const char* name) { return save.isNull() ? rt::Value() : rt::getField(save, name); };
+    const auto has = [&](const char* name) { return !save.isNull() && rt::hasField(save, name); };
+    SaveVariables& prefs = rt::deref(data);
+    for (const std::string& name : SaveVariables::fieldNames())
+        if (name != "gameplaySettings" && has(name.c_str())) prefs.setField(name, saved(name.c_str()));
+
+    if (Main::fpsVar) Main::fpsVar->visible = prefs.showFPS;
+    OrbG::autoPause = prefs.autoPause;
+    if (saved("framerate").isNull())
+        prefs.framerate = std::clamp(displayRefreshRate ? displayRefreshRate() : 0, 60, 240);
+    applyFramerate(prefs.framerate);
+
+    if (const rt::StringMap* modifiers = saved("gameplaySettings").asStringMap())
+        for (const auto& [key, value] : modifiers->entries()) rt::deref(prefs.gameplaySettings).set(key, value);
+    if (const rt::Value volume = saved("volume"); !volume.isNull()) OrbG::sound->set_volume(volume.toFloat());
+    if (const rt::Value mute = saved("mute"); !mute.isNull()) OrbG::sound->muted = mute.toBool();
+
+    DiscordClient::check();
+
+    const rt::Ref<OrbSave> slot = controlsSlot();
+    if (!slot->data.isNull()) {
+        restoreBindings(rt::deref(keyBinds), rt::getField(slot->data, "keyboard"));
+        restoreBindings(rt::deref(gamepadBinds), rt::getField(slot->data, "gamepad"));
+    }
+    reloadVolumeKeys();
+}
+
+void ClientPrefs::saveSettings() {
+    const SaveVariables& prefs = rt::deref(data);
+    for (const std::string& name : SaveVariables::fieldNames())
+        rt::setField(OrbG::save->data, rt::Name(name), prefs.getField(name));
+    Achievements::save();
+    OrbG::save->flush();
+
+    const rt::Ref<OrbSave> slot = controlsSlot();
+    rt::setField(slot->data, "keyboard", keyBinds);
+    rt::setField(slot->data, "gamepad", gamepadBinds);
+    slot->flush();
+    OrbG::log->add("Settings saved!");
+}
+
+rt::Value ClientPrefs::getGameplaySetting(const std::string& name, const rt::Value& defaultValue,
+                                          bool customDefaultValue) {
+    const rt::StringMap& live = rt::deref(rt::deref(data).gameplaySettings);
+    if (live.exists(name)) return live.get(name);
+    if (customDefaultValue) return defaultValue;
+    const rt::Ref<rt::StringMap>& defaults = rt::deref(defaultData).gameplaySettings;
+    return defaults ? defaults->get(name) : rt::Value();
+}
+
+void ClientPrefs::reloadVolumeKeys() {
+    const auto copyOf = [](const char* action) {
+        const rt::Array* list = rt::deref(keyBinds).get(action).asArray();
+        return list ? intList(*list) : rt::make<rt::Array>();
+    };
+    TitleState::muteKeys = copyOf("volume_mute");
+    TitleState::volumeDownKeys = copyOf("volume_down");
+    TitleState::volumeUpKeys = copyOf("volume_up");
+    toggleVolumeKeys(true);
+}
+
+void ClientPrefs::toggleVolumeKeys(bool turnOn) {
+    SoundFrontEnd& sound = rt::deref(OrbG::sound);
+    if (turnOn) {
+        sound.muteKeys = TitleState::muteKeys;
+        sound.volumeDownKeys = TitleState::volumeDownKeys;
+        sound.volumeUpKeys = TitleState::volumeUpKeys;
+        return;
+    }
+    const auto none = rt::make<rt::Array>();
+    sound.muteKeys = none;
+    sound.volumeDownKeys = none;
+    sound.volumeUpKeys = none;
+}
+
+RT_REFLECT(ClientPrefs, "backend.ClientPrefs", rt::Object) {
+    r.staticField("data", &ClientPrefs::data);
+    r.staticField("defaultData", &ClientPrefs::defaultData);
+    r.staticField("keyBinds", &ClientPrefs::keyBinds);
+    r.staticField("gamepadBinds", &ClientPrefs::gamepadBinds);
+    r.staticField("defaultKeys", &ClientPrefs::defaultKeys);
+    r.staticField("defaultButtons", &ClientPrefs::defaultButtons);
+    r.staticMethod("resetKeys", &ClientPrefs::resetKeys);
+    r.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);
+    r.staticMethod("saveSettings", &ClientPrefs::saveSettings);
+    r.staticMethod("loadDefaultKeys", &ClientPrefs::loadDefaultKeys);
+    r.staticMethod("clearInvalidKeys", &ClientPrefs::clearInvalidKeys);
+    r.staticMethod("reloadVolumeKeys", &ClientPrefs::reloadVolumeKeys);
+    r.staticMethod("toggleVolumeKeys", &ClientPrefs::toggleVolumeKeys, {true});
+    r.staticMethod("getGameplaySetting", &ClientPrefs::getGameplaySetting, {rt::Value(), false});
+}

@@ -1,0 +1,75 @@
+#include <functional>
+
+#include "backend/GameFiles.h"
+#include "backend/Language.h"
+#include "backend/Paths.h"
+#include "backend/TextUtil.h"
+#include "platform/assets/Assets.h"
+
+namespace {
+
+using Reader = std::function<rt::Ref<OrbAtlasFrames>(const rt::Value&, const rt::Value&)>;
+
+rt::Ref<OrbAtlasFrames> fromAseprite(const rt::Value& source, const rt::Value& description) {
+    return OrbAtlasFrames::fromTexturePackerJson(source, description, true);
+}
+
+// The text of the mod folders' description, else the built-in description's identifier.
+rt::Ref<OrbAtlasFrames> loadSheet(const std::string& key, const std::optional<std::string>& parentFolder,
+                                  bool allowGPU, const std::string& ext, const Reader& read) {
+    const rt::Ref<OrbGraphic> graphic = Paths::image(key, parentFolder, allowGPU);
+    if (!graphic) return nullptr;
+    const std::string modFile = Paths::modFolders("images/" + key + ext);
+    if (const std::optional<std::string> text = GameFiles::exists(modFile) ? GameFiles::readText(modFile) : std::nullopt)
+        return read(rt::Value(graphic), rt::Value(*text));
+    const std::string id = Paths::getPath(Language::getFileTranslation("images/" + key) + ext, "TEXT", parentFolder);
+    return read(rt::Value(graphic), rt::Value(id));
+}
+
+// The description as the store's identifier, or the text of a file on disk; null when neither.
+rt::Value description(const std::string& key, const std::optional<std::string>& parentFolder, const std::string& ext) {
+    const std::string path = Paths::getPath("images/" + key + ext, "TEXT", parentFolder);
+    if (platform::Assets::exists(path)) return rt::Value(path);
+    if (const std::optional<std::string> text = GameFiles::readText(path)) return rt::Value(*text);
+    return rt::Value();
+}
+
+}  // namespace
+
+rt::Ref<OrbAtlasFrames> Paths::getSparrowAtlas(const std::string& key, const std::optional<std::string>& parentFolder,
+                                               bool allowGPU) {
+    return loadSheet(key, parentFolder, allowGPU, ".xml", &OrbAtlasFrames::fromSparrow);
+}
+
+rt::Ref<OrbAtlasFrames> Paths::getPackerAtlas(const std::string& key, const std::optional<std::string>& parentFolder,
+                                              bool allowGPU) {
+    return loadSheet(key, parentFolder, allowGPU, ".txt", &OrbAtlasFrames::fromSpriteSheetPacker);
+}
+
+rt::Ref<OrbAtlasFrames> Paths::getAsepriteAtlas(const std::string& key, const std::optional<std::string>& parentFolder,
+                                                bool allowGPU) {
+    return loadSheet(key, parentFolder, allowGPU, ".json", &fromAseprite);
+}
+
+rt::Ref<OrbAtlasFrames> Paths::getAtlas(const std::string& key, const std::optional<std::string>& parentFolder,
+                                        bool allowGPU) {
+    const rt::Ref<OrbGraphic> graphic = image(key, parentFolder, allowGPU);
+    if (const rt::Value xml = description(key, parentFolder, ".xml"); !xml.isNull())
+        return graphic ? OrbAtlasFrames::fromSparrow(rt::Value(graphic), xml) : nullptr;
+    if (const rt::Value json = description(key, parentFolder, ".json"); !json.isNull())
+        return graphic ? fromAseprite(rt::Value(graphic), json) : nullptr;
+    return getPackerAtlas(key, parentFolder);
+}
+
+rt::Ref<OrbAtlasFrames> Paths::getMultiAtlas(const std::vector<std::string>& keys,
+                                             const std::optional<std::string>& parentFolder, bool allowGPU) {
+    if (keys.empty()) return nullptr;
+    const rt::Ref<OrbAtlasFrames> first = getAtlas(TextUtil::trim(keys[0]));
+    if (keys.size() == 1 || !first) return first;
+    auto merged = rt::make<OrbAtlasFrames>(first->parent);
+    merged->addAtlas(first, true);
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (const rt::Ref<OrbAtlasFrames> sheet = getAtlas(TextUtil::trim(keys[i]), parentFolder, allowGPU))
+            merged->addAtlas(sheet, true);
+    return merged;
+}

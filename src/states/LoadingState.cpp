@@ -1,0 +1,347 @@
+#include "states/LoadingState.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "backend/GameFiles.h"
+#include "backend/GameLog.h"
+#include "orb/addons/transition/OrbTransitionableState.h"
+#include "backend/Language.h"
+#include "backend/Mods.h"
+#include "backend/Paths.h"
+#include "backend/TextUtil.h"
+#include "orb/OrbG.h"
+#include "orb/OrbSubState.h"
+#include "orb/system/OrbAssets.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
+#include "platform/assets/Assets.h"
+#include "runtime/FixedThreadPool.h"
+
+namespace {
+
+// One file to bring into the caches. The main thread fills in where it is; a worker fills in
+// the decoded data of a file on disk.
+struct Job {
+    bool image = false;
+    std::string description;
+    std::string key;
+    std::string requestKey;
+    std::string file;
+    std::optional<std::string> folder;
+    bool beepOnNull = true;
+    bool tracked = false;
+    bool onDisk = false;
+    rt::Ref<platform::BitmapData> bitmap;
+    rt::Ref<platform::Sound> sound;
+};
+
+// The jobs of one preparation: the count of ended jobs and the jobs waiting for the main thread.
+struct Run {
+    std::atomic<int32_t> loaded{0};
+    std::vector<Job> finished;
+};
+
+// Guards every run's `finished` list; one lock for the program's life.
+std::mutex finishedLock;
+std::shared_ptr<Run> currentRun = std::make_shared<Run>();
+// Kept for the program's life; its workers never stop it.
+rt::FixedThreadPool* pool = nullptr;
+
+Job imageJob(const std::string& key) {
+    Job job;
+    job.image = true;
+    job.key = key;
+    job.description = "image " + key;
+    job.requestKey = Language::getFileTranslation("images/" + key);
+    if (job.requestKey.find('.') == std::string::npos) job.requestKey += ".png";
+    job.tracked = rt::deref(Paths::currentTrackedAssets).exists(job.requestKey);
+    if (!job.tracked) {
+        job.file = Paths::getPath(job.requestKey, "IMAGE");
+        job.onDisk = GameFiles::exists(job.file);
+    }
+    return job;
+}
+
+Job soundJob(const std::string& key, const std::optional<std::string>& folder, bool modsAllowed, bool beepOnNull,
+             std::string description) {
+    Job job;
+    job.key = key;
+    job.folder = folder;
+    job.beepOnNull = beepOnNull;
+    job.description = std::move(description);
+    job.file = Paths::getPath(Language::getFileTranslation(key) + "." + Paths::SOUND_EXT, "SOUND", folder, modsAllowed);
+    job.tracked = rt::deref(Paths::currentTrackedSounds).exists(job.file);
+    job.onDisk = !job.tracked && GameFiles::exists(job.file);
+    return job;
+}
+
+// Worker side: reading and decoding only.
+void decode(Job& job) {
+    if (job.tracked || !job.onDisk) return;
+    if (job.image) job.bitmap = platform::BitmapData::fromFile(job.file);
+    else job.sound = platform::Sound::fromFile(job.file);
+}
+
+rt::Ref<platform::BitmapData> storeImage(Job& job) {
+    if (job.tracked) {
+        const auto* graphic = Paths::currentTrackedAssets->get(job.requestKey).as<OrbGraphic>();
+        return graphic ? graphic->bitmap : nullptr;
+    }
+    if (!job.onDisk) {
+        if (!platform::Assets::exists(job.file, "IMAGE")) {
+            GameLog::trace("no such image " + job.key + " exists");
+            return nullptr;
+        }
+        job.bitmap = platform::Assets::getBitmapData(job.file);
+    }
+    if (!job.bitmap) {
+        GameLog::trace("ERROR! fail on preloading image " + job.key);
+        return nullptr;
+    }
+    LoadingState::requestedBitmaps->set(job.file, rt::Value(job.bitmap));
+    LoadingState::originalBitmapKeys->set(job.file, rt::Value(job.requestKey));
+    return job.bitmap;
+}
+
+rt::Ref<platform::Sound> storeSound(Job& job) {
+    rt::StringMap& sounds = rt::deref(Paths::currentTrackedSounds);
+    if (!sounds.exists(job.file)) {
+        if (!job.onDisk && platform::Assets::exists(job.file, "SOUND")) job.sound = platform::Assets::getSound(job.file);
+        if (job.sound) {
+            sounds.set(job.file, rt::Value(job.sound));
+        } else if (job.beepOnNull) {
+            // Missing, or on disk but not decodable: the beep stands in and nothing is cached.
+            const std::string message = "SOUND NOT FOUND: " + job.key + ", PATH: " + job.folder.value_or("null");
+            GameLog::trace(message);
+            if (OrbG::log) OrbG::log->error(rt::Value(message));
+            return OrbAssets::getSound("orb/sounds/beep");
+        }
+    }
+    rt::deref(Paths::localTrackedAssets).push(job.file);
+    return rt::Ref<platform::Sound>(sounds.get(job.file).as<platform::Sound>());
+}
+
+// Main thread: the job's result into the caches, and its report.
+void store(Job& job) {
+    const bool found = job.image ? static_cast<bool>(storeImage(job)) : static_cast<bool>(storeSound(job));
+    if (!found) GameLog::trace("ERROR! fail on preloading " + job.description + " ");
+}
+
+void queue(Job job) {
+    std::shared_ptr<Run> run = currentRun;
+    pool->run([run = std::move(run), job = std::move(job)]() mutable {
+        decode(job);
+        {
+            std::lock_guard lock(finishedLock);
+            run->finished.push_back(std::move(job));
+        }
+        run->loaded.fetch_add(1, std::memory_order_release);
+    });
+}
+
+int32_t entryCount(const rt::Ref<rt::Array>& list) { return list ? list->length() : 0; }
+
+void append(rt::Ref<rt::Array>& list, const rt::Ref<rt::Array>& entries) {
+    auto joined = rt::make<rt::Array>(list ? list->items : std::vector<rt::Value>{});
+    if (entries) joined->items.insert(joined->items.end(), entries->items.begin(), entries->items.end());
+    list = joined;
+}
+
+bool holds(const rt::Array& list, const std::string& entry) {
+    return std::any_of(list.items.begin(), list.items.end(),
+                       [&](const rt::Value& v) { return !v.isNull() && v.toString() == entry; });
+}
+
+}  // namespace
+
+int32_t LoadingState::loadMax = 0;
+bool LoadingState::isIntrusive = false;
+rt::Ref<rt::Array> LoadingState::imagesToPrepare = rt::make<rt::Array>();
+rt::Ref<rt::Array> LoadingState::soundsToPrepare = rt::make<rt::Array>();
+rt::Ref<rt::Array> LoadingState::musicToPrepare = rt::make<rt::Array>();
+rt::Ref<rt::Array> LoadingState::songsToPrepare = rt::make<rt::Array>();
+rt::Ref<rt::StringMap> LoadingState::requestedBitmaps = rt::make<rt::StringMap>();
+rt::Ref<rt::StringMap> LoadingState::originalBitmapKeys = rt::make<rt::StringMap>();
+bool LoadingState::initialThreadCompleted = true;
+bool LoadingState::dontPreloadDefaultVoices = false;
+
+int32_t LoadingState::get_loaded() { return currentRun->loaded.load(std::memory_order_acquire); }
+
+int32_t LoadingState::set_loaded(int32_t value) {
+    currentRun->loaded.store(value);
+    return value;
+}
+
+int32_t LoadingState::getCPUThreadsCount() { return rt::FixedThreadPool::hardwareThreads(); }
+
+int32_t LoadingState::poolSizeFor(int32_t cpuThreads) { return std::max(1, cpuThreads - 2); }
+
+void LoadingState::_startPool() {
+    if (!pool) pool = new rt::FixedThreadPool(poolSizeFor(getCPUThreadsCount()));
+}
+
+void LoadingState::startThreads() {
+    currentRun = std::make_shared<Run>();
+    loadMax = entryCount(imagesToPrepare) + entryCount(soundsToPrepare) + entryCount(musicToPrepare) +
+              entryCount(songsToPrepare);
+    _threadFunc();
+}
+
+void LoadingState::_threadFunc() {
+    _startPool();
+    const auto each = [](const rt::Ref<rt::Array>& list, auto&& queueEntry) {
+        if (list)
+            for (const rt::Value& entry : list->items) queueEntry(entry.toString());
+    };
+    each(soundsToPrepare, [](const std::string& e) { queue(soundJob("sounds/" + e, std::nullopt, true, true, "sound " + e)); });
+    each(musicToPrepare, [](const std::string& e) { queue(soundJob("music/" + e, std::nullopt, true, true, "music " + e)); });
+    each(songsToPrepare, [](const std::string& e) { queue(soundJob(e, "songs", true, false, "song " + e)); });
+    each(imagesToPrepare, [](const std::string& e) { queue(imageJob(e)); });
+}
+
+bool LoadingState::checkLoaded() {
+    // Read before taking the results: every job counted here has handed its result over.
+    const int32_t ended = get_loaded();
+    std::vector<Job> finished;
+    {
+        std::lock_guard lock(finishedLock);
+        finished.swap(currentRun->finished);
+    }
+    for (Job& job : finished) store(job);
+
+    for (const auto& [file, bitmap] : rt::deref(requestedBitmaps).entries()) {
+        auto* pixels = bitmap.as<platform::BitmapData>();
+        const std::string key = originalBitmapKeys->get(file).toString();
+        if (!pixels || !Paths::cacheBitmap(key, std::nullopt, rt::Ref<platform::BitmapData>(pixels), false))
+            GameLog::trace("failed to cache image " + file);
+    }
+    rt::deref(requestedBitmaps).clear();
+    rt::deref(originalBitmapKeys).clear();
+    return ended >= loadMax && initialThreadCompleted;
+}
+
+void LoadingState::_loaded() {
+    currentRun = std::make_shared<Run>();
+    loadMax = 0;
+    initialThreadCompleted = true;
+    isIntrusive = false;
+    OrbTransitionableState::skipNextTransIn = true;  // the next state opens without its fade-in
+}
+
+rt::Ref<platform::BitmapData> LoadingState::preloadGraphic(const std::string& key) {
+    Job job = imageJob(key);
+    decode(job);
+    return storeImage(job);
+}
+
+rt::Ref<platform::Sound> LoadingState::preloadSound(const std::string& key, const std::optional<std::string>& folder,
+                                                    bool modsAllowed, bool beepOnNull) {
+    Job job = soundJob(key, folder, modsAllowed, beepOnNull, "");
+    decode(job);
+    return storeSound(job);
+}
+
+void LoadingState::prepare(const rt::Ref<rt::Array>& images, const rt::Ref<rt::Array>& sounds,
+                           const rt::Ref<rt::Array>& music) {
+    append(imagesToPrepare, images);
+    append(soundsToPrepare, sounds);
+    append(musicToPrepare, music);
+}
+
+void LoadingState::clearInvalids() {
+    clearInvalidFrom(imagesToPrepare, "images", ".png", "IMAGE");
+    clearInvalidFrom(soundsToPrepare, "sounds", std::string(".") + Paths::SOUND_EXT, "SOUND");
+    clearInvalidFrom(musicToPrepare, "music", std::string(".") + Paths::SOUND_EXT, "SOUND");
+    clearInvalidFrom(songsToPrepare, "songs", std::string(".") + Paths::SOUND_EXT, "SOUND", "songs");
+    for (const rt::Ref<rt::Array>& list : {imagesToPrepare, soundsToPrepare, musicToPrepare, songsToPrepare})
+        if (list) std::erase_if(list->items, [](const rt::Value& v) { return v.isNull(); });
+}
+
+void LoadingState::clearInvalidFrom(const rt::Ref<rt::Array>& list, const std::string& prefix, const std::string& ext,
+                                    const std::string& type, const std::optional<std::string>& parentFolder) {
+    if (!list) return;
+    const std::vector<rt::Value> entries = list->items;
+    for (const rt::Value& value : entries) {
+        if (value.isNull()) continue;
+        const std::string folder = TextUtil::trim(value.toString());
+        if (!folder.ends_with('/')) continue;
+        for (const std::string& found : Mods::directoriesWithFile(Paths::getSharedPath(), prefix + "/" + folder))
+            for (const std::string& name : GameFiles::listDirectory(found)) {
+                if (!name.ends_with(ext)) continue;
+                const std::string candidate = folder + name.substr(0, name.size() - ext.size());
+                if (!holds(*list, candidate)) list->push(candidate);
+            }
+    }
+
+    for (size_t i = 0; i < list->items.size();) {
+        const rt::Value value = list->items[i];
+        if (value.isNull()) {
+            ++i;
+            continue;
+        }
+        const std::string entry = value.toString();
+        const std::string file = parentFolder == "songs" ? entry + ext : prefix + "/" + entry + ext;
+        const bool folderEntry = entry.ends_with('/');
+        if (!folderEntry && Paths::fileExists(file, type, false, parentFolder)) {
+            ++i;
+            continue;
+        }
+        if (!folderEntry) GameLog::trace("Removed invalid " + prefix + ": " + entry);
+        list->items.erase(list->items.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+RT_REFLECT(LoadingState, "states.LoadingState", OrbState) {
+    r.construct([](rt::Args a) { return rt::make<LoadingState>(rt::Ref<OrbState>(a.object<OrbState>(0)), a.flag(1)); });
+    r.field("target", &LoadingState::target);
+    r.field("stopMusic", &LoadingState::stopMusic);
+    r.field("dontUpdate", &LoadingState::dontUpdate);
+    r.field("barGroup", &LoadingState::barGroup);
+    r.field("bar", &LoadingState::bar);
+    r.field("barWidth", &LoadingState::barWidth);
+    r.field("intendedPercent", &LoadingState::intendedPercent);
+    r.field("curPercent", &LoadingState::curPercent);
+    r.field("stateChangeDelay", &LoadingState::stateChangeDelay);
+    r.field("logo", &LoadingState::logo);
+    r.field("quibb", &LoadingState::quibb);
+    r.field("loadingText", &LoadingState::loadingText);
+    r.field("timePassed", &LoadingState::timePassed);
+    r.field("shakeFl", &LoadingState::shakeFl);
+    r.field("shakeMult", &LoadingState::shakeMult);
+    r.field("isSpinning", &LoadingState::isSpinning);
+    r.field("spawnedQuibb", &LoadingState::spawnedQuibb);
+    r.field("pressedTimes", &LoadingState::pressedTimes);
+    r.field("transitioning", &LoadingState::transitioning);
+    r.field("finishedLoading", &LoadingState::finishedLoading);
+    r.method("create", &LoadingState::create);
+    r.method("update", &LoadingState::update);
+    r.method("onLoad", &LoadingState::onLoad);
+    r.method("addBehindBar", &LoadingState::addBehindBar);
+    r.staticMethod("getNextState", &LoadingState::getNextState, {false, true});
+    r.staticMethod("loadAndSwitchState", &LoadingState::loadAndSwitchState, {false, true});
+    r.staticProperty("loaded", &LoadingState::get_loaded, &LoadingState::set_loaded);
+    r.staticField("loadMax", &LoadingState::loadMax);
+    r.staticField("isIntrusive", &LoadingState::isIntrusive);
+    r.staticField("imagesToPrepare", &LoadingState::imagesToPrepare);
+    r.staticField("soundsToPrepare", &LoadingState::soundsToPrepare);
+    r.staticField("musicToPrepare", &LoadingState::musicToPrepare);
+    r.staticField("songsToPrepare", &LoadingState::songsToPrepare);
+    r.staticField("requestedBitmaps", &LoadingState::requestedBitmaps);
+    r.staticField("originalBitmapKeys", &LoadingState::originalBitmapKeys);
+    r.staticField("initialThreadCompleted", &LoadingState::initialThreadCompleted);
+    r.staticField("dontPreloadDefaultVoices", &LoadingState::dontPreloadDefaultVoices);
+    r.staticMethod("startThreads", &LoadingState::startThreads);
+    r.staticMethod("_startPool", &LoadingState::_startPool);
+    r.staticMethod("_threadFunc", &LoadingState::_threadFunc);
+    r.staticMethod("preloadGraphic", &LoadingState::preloadGraphic);
+    r.staticMethod("preloadSound", &LoadingState::preloadSound, {rt::Value(), true, true});
+    r.staticMethod("checkLoaded", &LoadingState::checkLoaded);
+    r.staticMethod("_loaded", &LoadingState::_loaded);
+    r.staticMethod("getCPUThreadsCount", &LoadingState::getCPUThreadsCount);
+    r.staticMethod("prepare", &LoadingState::prepare, {rt::Value(), rt::Value(), rt::Value()});
+    r.staticMethod("clearInvalids", &LoadingState::clearInvalids);
+    r.staticMethod("clearInvalidFrom", &LoadingState::clearInvalidFrom, {rt::Value()});
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "orb/OrbState.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
+#include "orb/text/OrbText.h"
+#include "platform/display/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "runtime/Array.h"
+#include "runtime/Maps.h"
+
+// The song preloader: the files a song needs, listed into four lists, are decoded on one fixed
+// pool of worker threads kept for the whole run, so the play state finds them in the caches of
+// Paths. The main thread resolves each entry and queues its job; a worker only decodes the file
+// and signals that the job ended; the main thread takes the results into the caches in
+// `checkLoaded`. Every job ends counted, whatever happens to it.
+class LoadingState : public OrbState {
+    RT_CLASS(LoadingState);
+
+public:
+    // The loading screen: a progress bar following the finished jobs, a "Now Loading" text and a
+    // logo with an easter egg; it switches to `target` once the preparation is complete.
+    LoadingState(rt::Ref<OrbState> target, bool stopMusic);
+
+    rt::Ref<OrbState> target;
+    bool stopMusic = false;
+    bool dontUpdate = false;
+    rt::Ref<OrbTypedSpriteGroup> barGroup;
+    rt::Ref<OrbSprite> bar;
+    int32_t barWidth = 0;
+    double intendedPercent = 0;
+    double curPercent = 0;
+    double stateChangeDelay = 0;
+    rt::Ref<OrbSprite> logo;
+    rt::Ref<OrbSprite> quibb;
+    rt::Ref<OrbText> loadingText;
+    double timePassed = 0;
+    double shakeFl = 0;
+    double shakeMult = 0;
+    bool isSpinning = false;
+    bool spawnedQuibb = false;
+    int32_t pressedTimes = 0;
+    bool transitioning = false;
+    bool finishedLoading = false;
+
+    void create() override;
+    void update(double elapsed) override;
+    // Ends the preparation and switches to the target.
+    void onLoad();
+    // Draws the object just behind the bar.
+    void addBehindBar(const rt::Ref<OrbBasic>& object);
+
+    // The loading screen (intrusive), or the target once every job has ended (waits in place).
+    static rt::Ref<OrbState> getNextState(const rt::Ref<OrbState>& target, bool stopMusic = false,
+                                          bool intrusive = true);
+    static void loadAndSwitchState(const rt::Ref<OrbState>& target, bool stopMusic = false, bool intrusive = true);
+
+    static int32_t loadMax;
+    static bool isIntrusive;
+    static rt::Ref<rt::Array> imagesToPrepare;
+    static rt::Ref<rt::Array> soundsToPrepare;
+    static rt::Ref<rt::Array> musicToPrepare;
+    static rt::Ref<rt::Array> songsToPrepare;
+    // Bitmaps decoded and not yet cached, and their graphic keys, by file path.
+    static rt::Ref<rt::StringMap> requestedBitmaps;
+    static rt::Ref<rt::StringMap> originalBitmapKeys;
+    static bool initialThreadCompleted;
+    static bool dontPreloadDefaultVoices;
+
+    // Asset jobs of the current run that have ended.
+    static int32_t get_loaded();
+    static int32_t set_loaded(int32_t value);
+
+    static int32_t getCPUThreadsCount();
+    // Workers for a machine with that many logical processors: two left to the rest, at least one.
+    static int32_t poolSizeFor(int32_t cpuThreads);
+    // The run's worker pool, made at the first call.
+    static void _startPool();
+    // Sets the totals and queues one job per entry.
+    static void startThreads();
+    static void _threadFunc();
+    // Caches what the workers decoded; whether the preparation is complete.
+    static bool checkLoaded();
+    // Ends a preparation; jobs still queued finish without counting towards the next one.
+    static void _loaded();
+
+    // Decodes now, on the calling (main) thread, and caches as a job would.
+    static rt::Ref<platform::BitmapData> preloadGraphic(const std::string& key);
+    static rt::Ref<platform::Sound> preloadSound(const std::string& key,
+                                                 const std::optional<std::string>& folder = std::nullopt,
+                                                 bool modsAllowed = true, bool beepOnNull = true);
+
+    // Appends to the image, sound and music lists.
+    static void prepare(const rt::Ref<rt::Array>& images = nullptr, const rt::Ref<rt::Array>& sounds = nullptr,
+                        const rt::Ref<rt::Array>& music = nullptr);
+    // Expands folder entries and drops entries whose files do not exist, in all four lists.
+    static void clearInvalids();
+    static void clearInvalidFrom(const rt::Ref<rt::Array>& list, const std::string& prefix, const std::string& ext,
+                                 const std::string& type, const std::optional<std::string>& parentFolder = std::nullopt);
+
+private:
+    // The dots the text shows (0 to 2); -1 before the first update.
+    int32_t shownDots = -1;
+    void updateEasterEgg(double elapsed);
+    void releaseQuibb();
+};

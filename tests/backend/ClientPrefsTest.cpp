@@ -1,0 +1,134 @@
+#include "ServicesGame.h"
+#include "orb/input/keyboard/OrbKey.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Record.h"
+#include "states/TitleState.h"
+
+namespace {
+
+std::string list(const rt::StringMap& map, const char* action) { return map.get(action).toString(); }
+
+rt::Ref<rt::Array> ints(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
+
+class ClientPrefsTest : public ServicesGame {
+protected:
+    // The controls slot, read back from its file.
+    static rt::Value controlsData() {
+        OrbSharedObject::all = nullptr;
+        auto slot = rt::make<OrbSave>();
+        slot->bind(ClientPrefs::kControlsSlot, rt::Value(CoolUtil::getSavePath()));
+        return slot->data;
+    }
+};
+
+TEST_F(ClientPrefsTest, FirstStartWithoutSaveKeepsDefaultsAndTakesTheDisplayRate) {
+    for (const auto& [display, expected] : std::vector<std::pair<int32_t, int32_t>>{{30, 60}, {144, 144}, {360, 240}, {0, 60}}) {
+        ClientPrefs::displayRefreshRate = [display = display] { return display; };
+        ClientPrefs::loadPrefs();
+        EXPECT_EQ(ClientPrefs::data->framerate, expected) << display;
+        EXPECT_EQ(OrbG::drawFramerate, expected);
+        EXPECT_EQ(OrbG::updateFramerate, expected);
+    }
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_left"), "[65,37]");
+    EXPECT_EQ(list(*ClientPrefs::gamepadBinds, "note_left"), "[13,2]");
+    EXPECT_EQ(ClientPrefs::keyBinds->size(), 17u);
+    EXPECT_EQ(ClientPrefs::gamepadBinds->size(), 12u);
+    EXPECT_EQ(rt::Value(OrbG::sound->muteKeys).toString(), "[48]");
+    EXPECT_EQ(Achievements::_originalLength, 9);
+}
+
+TEST_F(ClientPrefsTest, SavedSettingsAndBindingsComeBack) {
+    ClientPrefs::data->downScroll = true;
+    ClientPrefs::data->framerate = 120;
+    ClientPrefs::data->language = "de-DE";
+    ClientPrefs::data->gameplaySettings->set("scrollspeed", 2.5);
+    ClientPrefs::data->gameplaySettings->remove("botplay");
+    ClientPrefs::keyBinds->set("note_left", ints({OrbKey::J, OrbKey::NONE}));
+    ClientPrefs::saveSettings();
+
+    EXPECT_EQ(rt::fieldNames(OrbG::save->data).size(), 39u + 2u);  // settings and achievements
+    const rt::Value controls = controlsData();
+    EXPECT_EQ(rt::fieldNames(controls), (std::vector<std::string>{"keyboard", "gamepad"}));
+
+    resetSettings();
+    rebindSave();
+    ClientPrefs::displayRefreshRate = [] { return 30; };
+    ClientPrefs::loadPrefs();
+    EXPECT_TRUE(ClientPrefs::data->downScroll);
+    EXPECT_EQ(ClientPrefs::data->framerate, 120);
+    EXPECT_EQ(ClientPrefs::data->language.value_or(""), "de-DE");
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("scrollspeed").toFloat(), 2.5);
+    EXPECT_EQ(ClientPrefs::data->gameplaySettings->get("botplay").toBool(), false);
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_left"), "[74,-1]");
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_up"), "[87,38]");
+}
+
+TEST_F(ClientPrefsTest, SavedBindingsOnlyReplaceKnownActionsWithLists) {
+    auto keyboard = rt::make<rt::StringMap>();
+    keyboard->set("note_left", ints({OrbKey::J, OrbKey::NONE}));
+    keyboard->set("made_up", ints({1}));
+    keyboard->set("note_down", "not a list");
+    auto slot = rt::make<OrbSave>();
+    slot->bind(ClientPrefs::kControlsSlot, rt::Value(CoolUtil::getSavePath()));
+    rt::setField(slot->data, "keyboard", keyboard);
+    slot->flush();
+    OrbSharedObject::all = nullptr;
+
+    ClientPrefs::loadPrefs();
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_left"), "[74,-1]");
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_down"), "[83,40]");
+    EXPECT_FALSE(ClientPrefs::keyBinds->exists("made_up"));
+}
+
+TEST_F(ClientPrefsTest, ResetAndClearWorkOnCopiesOfTheDefaults) {
+    ClientPrefs::loadDefaultKeys();
+    rt::Value(ClientPrefs::keyBinds->get("note_left")).asArray()->set(0, OrbKey::J);
+    EXPECT_EQ(list(*ClientPrefs::defaultKeys, "note_left"), "[65,37]");
+    ClientPrefs::gamepadBinds->set("back", ints({5}));
+
+    ClientPrefs::resetKeys(true);
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_left"), "[74,37]");
+    EXPECT_EQ(list(*ClientPrefs::gamepadBinds, "back"), "[1]");
+    ClientPrefs::resetKeys();
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_left"), "[65,37]");
+    EXPECT_NE(ClientPrefs::keyBinds->get("note_left").asArray(), ClientPrefs::defaultKeys->get("note_left").asArray());
+
+    ClientPrefs::keyBinds->set("note_left", ints({OrbKey::NONE, OrbKey::LEFT, OrbKey::NONE}));
+    ClientPrefs::clearInvalidKeys("note_left");
+    ClientPrefs::clearInvalidKeys("no_such_action");
+    EXPECT_EQ(list(*ClientPrefs::keyBinds, "note_left"), "[37]");
+}
+
+TEST_F(ClientPrefsTest, GameplaySettingFallsBackToTheDefaultRecord) {
+    ClientPrefs::data->gameplaySettings->remove("botplay");
+    ClientPrefs::data->gameplaySettings->set("practice", rt::Value());
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("botplay").toString(), "false");
+    EXPECT_TRUE(ClientPrefs::getGameplaySetting("practice", 3, true).isNull());
+    EXPECT_EQ(ClientPrefs::getGameplaySetting("nothing", 7, true).toInt(), 7);
+    EXPECT_TRUE(ClientPrefs::getGameplaySetting("nothing", 7, false).isNull());
+}
+
+TEST_F(ClientPrefsTest, VolumeKeysFollowTheBindingsAndCanBeSwitchedOff) {
+    ClientPrefs::keyBinds->set("volume_up", ints({OrbKey::U}));
+    ClientPrefs::reloadVolumeKeys();
+    EXPECT_EQ(rt::Value(TitleState::volumeUpKeys).toString(), "[85]");
+    EXPECT_EQ(OrbG::sound->volumeUpKeys, TitleState::volumeUpKeys);
+
+    ClientPrefs::toggleVolumeKeys(false);
+    OrbG::sound->set_volume(0.5);
+    keyDown(OrbKey::U);
+    step();
+    keyUp(OrbKey::U);
+    step();
+    EXPECT_EQ(OrbG::sound->volume, 0.5);
+
+    ClientPrefs::toggleVolumeKeys();
+    keyDown(OrbKey::U);
+    step();
+    keyUp(OrbKey::U);
+    step();
+    EXPECT_GT(OrbG::sound->volume, 0.5);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "ContentTree.h"
+#include "backend/Paths.h"
+#include "orb/OrbG.h"
+#include "orb/OrbSprite.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/display/BitmapData.h"
+
+namespace {
+
+class PathsAtlasTest : public ContentTree {
+protected:
+    void SetUp() override {
+        ContentTree::SetUp();
+        clear();
+    }
+    void TearDown() override {
+        clear();
+        ContentTree::TearDown();
+    }
+    static void clear() {
+        Paths::currentTrackedAssets = rt::make<rt::StringMap>();
+        Paths::localTrackedAssets = rt::make<rt::Array>();
+        OrbG::bitmap->reset();
+    }
+    static std::string sparrow(const char* frame) {
+        return std::string("<TextureAtlas><SubTexture name=\"") + frame + "\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/></TextureAtlas>";
+    }
+    static std::string frameJson(const char* frame) {
+        return std::string("{\"frames\": {\"") + frame +
+               "\": {\"frame\": {\"x\":0,\"y\":0,\"w\":2,\"h\":2}, \"sourceSize\": {\"w\":2,\"h\":2}, "
+               "\"spriteSourceSize\": {\"x\":0,\"y\":0,\"w\":2,\"h\":2}, \"duration\": 50}}}";
+    }
+    static std::vector<std::string> names(const rt::Ref<OrbAtlasFrames>& frames) {
+        std::vector<std::string> out;
+        for (const rt::Ref<OrbFrame>& f : frames->frames) out.push_back(f->name.value_or(""));
+        return out;
+    }
+};
+
+TEST_F(PathsAtlasTest, TheModDescriptionWinsOverTheBuiltInOne) {
+    png("assets/shared/images/bf.png", 0xFFFFFFFF, 8);
+    write("assets/shared/images/bf.xml", sparrow("builtin0000"));
+    storeKnows({{"assets/shared/images/bf.xml", "TEXT"}});
+    rt::Ref<OrbAtlasFrames> frames = Paths::getSparrowAtlas("bf");
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(names(frames), std::vector<std::string>{"builtin0000"});
+
+    clear();
+    write("mods/images/bf.xml", sparrow("modded0000"));
+    frames = Paths::getSparrowAtlas("bf");
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(names(frames), std::vector<std::string>{"modded0000"});
+    EXPECT_FALSE(Paths::getSparrowAtlas("nothing"));
+}
+
+TEST_F(PathsAtlasTest, GetAtlasPrefersXmlThenJsonThenPackerText) {
+    for (const char* key : {"a", "b", "c"}) png(std::string("mods/images/") + key + ".png", 0xFFFFFFFF, 8);
+    write("mods/images/a.xml", sparrow("fromXml"));
+    write("mods/images/a.json", frameJson("fromJsonA"));
+    write("mods/images/b.json", frameJson("fromJson"));
+    write("mods/images/b.txt", "fromTxtB = 0 0 2 2\n");
+    write("mods/images/c.txt", "fromTxt = 0 0 2 2\n");
+    EXPECT_EQ(names(Paths::getAtlas("a")), std::vector<std::string>{"fromXml"});
+    const rt::Ref<OrbAtlasFrames> json = Paths::getAtlas("b");
+    EXPECT_EQ(names(json), std::vector<std::string>{"fromJson"});
+    EXPECT_EQ(json->frames.at(0)->duration, 0.05);
+    EXPECT_EQ(names(Paths::getAtlas("c")), std::vector<std::string>{"fromTxt"});
+}
+
+TEST_F(PathsAtlasTest, MultiAtlasMergesSheetsAndLaterFramesWin) {
+    png("mods/images/one.png", 0xFFFFFFFF, 8);
+    png("mods/images/two.png", 0xFFFFFFFF, 8);
+    write("mods/images/one.xml", "<TextureAtlas><SubTexture name=\"shared\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
+                                 "<SubTexture name=\"onlyOne\" x=\"4\" y=\"4\" width=\"4\" height=\"4\"/></TextureAtlas>");
+    write("mods/images/two.xml", "<TextureAtlas><SubTexture name=\"shared\" x=\"2\" y=\"2\" width=\"2\" height=\"2\"/></TextureAtlas>");
+    const rt::Ref<OrbAtlasFrames> single = Paths::getMultiAtlas({" one "});
+    EXPECT_EQ(single, Paths::getAtlas("one"));
+
+    const rt::Ref<OrbAtlasFrames> merged = Paths::getMultiAtlas({"one", " two", "missing"});
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->parent, single->parent);
+    const rt::Ref<OrbFrame> shared = merged->getByName("shared");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->parent, Paths::getAtlas("two")->parent);
+    EXPECT_TRUE(merged->getByName("onlyOne"));
+    EXPECT_FALSE(Paths::getMultiAtlas({"missing", "one"}));
+}
+
+}  // namespace
