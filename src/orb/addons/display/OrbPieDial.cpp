@@ -6,9 +6,10 @@
 #include <numbers>
 
 #include "orb/OrbG.h"
-#include "orb/addons/display/VectorStamp.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/util/OrbSpriteUtil.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -71,12 +72,14 @@ rt::Ref<OrbSprite> OrbPieDial::makeFullFrame(int32_t radius, uint32_t color, int
         pixels.fillRect(pixels.rect(), color);
         if (inner > 0) pixels.fillRect({double(radius - inner), double(radius - inner), 2.0 * inner, 2.0 * inner}, 0);
     } else if (inner < 1) {
-        VectorStamp::circle(*full, radius, radius, radius, color);
+        OrbSpriteUtil::drawCircle(full, -1, -1, radius, color);
     } else {
         // The ring's coverage, drawn white on black, becomes the alpha of a plain colour fill.
         auto coverage = rt::make<platform::BitmapData>(side, side, false, kBlack);
-        VectorStamp::circle(*full, radius, radius, radius, kWhite);
-        VectorStamp::circle(*full, radius, radius, inner, kBlack);
+        const auto smooth = rt::make<rt::Record>();
+        smooth->set("smoothing", true);
+        OrbSpriteUtil::drawCircle(full, -1, -1, radius, kWhite, nullptr, smooth);
+        OrbSpriteUtil::drawCircle(full, -1, -1, inner, kBlack, nullptr, smooth);
         coverage->copyPixels(pixels, pixels.rect(), {0, 0}, true);
         pixels.fillRect(pixels.rect(), color);
         pixels.copyChannel(*coverage, coverage->rect(), {0, 0}, platform::BitmapData::RED, platform::BitmapData::ALPHA);
@@ -147,7 +150,10 @@ void OrbPieDial::drawSweep(double sweep, const OrbBasePoint& direction, OrbSprit
     if (octant % 2 == 0) points[2] = tip, points[3] = centre;
     else points[2] = corners[octant / 2], points[3] = tip;
     points[4] = centre;
-    VectorStamp::polygon(target, points, sweepColor);
+    auto vertices = rt::make<rt::Array>();
+    for (const platform::Point& p : points) vertices->items.push_back(rt::Value(OrbBasePoint::get(p.x, p.y)));
+    OrbSpriteUtil::drawPolygon(rt::Ref<OrbSprite>(&target), vertices, sweepColor);
+    for (const rt::Value& v : vertices->items) v.as<OrbBasePoint>()->put();
 }
 
 RT_REFLECT(OrbPieDial, "orb.addons.display.OrbPieDial", OrbSprite) {

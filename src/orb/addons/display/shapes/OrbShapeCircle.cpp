@@ -1,6 +1,8 @@
 #include "orb/addons/display/shapes/OrbShapeCircle.h"
 
-#include "orb/addons/display/VectorStamp.h"
+#include "orb/util/OrbSpriteUtil.h"
+#include "platform/geom/MatrixObject.h"
+#include "runtime/Record.h"
 
 OrbShapeCircle::OrbShapeCircle(double x, double y, double radius, const rt::Value& lineStyle, uint32_t fillColor)
     : OrbShape(rt::NoInit{}) {
@@ -23,7 +25,10 @@ double OrbShapeCircle::getStrokeOffsetX() { return get_strokeBuffer() * 0.5; }
 double OrbShapeCircle::getStrokeOffsetY() { return get_strokeBuffer() * 0.5; }
 
 void OrbShapeCircle::drawSpecificShape(const platform::Matrix* matrix) {
-    VectorStamp::circle(*this, radius, radius, radius, fillColor, lineStyle, matrix ? *matrix : platform::Matrix());
+    auto drawStyle = rt::make<rt::Record>();
+    if (matrix) drawStyle->set("matrix", rt::Value(rt::make<platform::MatrixObject>(*matrix)));
+    OrbSpriteUtil::drawCircle(rt::Ref<OrbSprite>(this), radius, radius, radius, fillColor,
+                              rt::Ref<rt::Record>(lineStyle.asRecord()), drawStyle);
 }
 
 RT_REFLECT(OrbShapeCircle, "orb.addons.display.shapes.OrbShapeCircle", OrbShape) {
