@@ -1,19 +1,9 @@
 #include "main/GameFont.h"
 
-#include <cctype>
-
+#include "main/AssetClassNames.h"
 #include "platform/assets/EmbeddedAsset.h"
-#include "runtime/ClassInfo.h"
 
 namespace {
-
-// "assets/fonts/vcr.ttf" → "assets_fonts_vcr_ttf": the id in lower case with every character
-// other than a letter, digit or "_" turned into "_".
-std::string flatten(const std::string& id) {
-    std::string flat;
-    for (unsigned char c : id) flat += std::isalnum(c) || c == '_' ? char(std::tolower(c)) : '_';
-    return flat;
-}
 
 rt::Value constructFont(const rt::ClassInfo& cls, std::span<const rt::Value>) {
     const auto* file = static_cast<const GameFont::File*>(cls.constructBinding());
@@ -23,11 +13,9 @@ rt::Value constructFont(const rt::ClassInfo& cls, std::span<const rt::Value>) {
 // Registers the two asset class names of every font, as kinds of GameFont.
 const bool registeredFontClasses = [] {
     for (const GameFont::File& file : GameFont::files())
-        for (const char* prefix : {"__ASSET__", "__ASSET__OPENFL__"}) {
-            auto cls = rt::make<rt::ClassInfo>(prefix + flatten(file.assetId), GameFont::staticClass());
-            cls->setConstruct(&constructFont, std::shared_ptr<const void>(&file, [](const void*) {}));
-            rt::ClassInfo::add(cls);
-        }
+        for (const char* prefix : {"__ASSET__", "__ASSET__OPENFL__"})
+            AssetClassNames::add(AssetClassNames::of(prefix, file.assetId), GameFont::staticClass(), &constructFont,
+                                 &file);
     return true;
 }();
 

@@ -20,6 +20,7 @@
 #include "PngWriter.h"
 #include "ResourceSource.h"
 #include "Tones.h"
+#include "WidgetPictures.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,15 @@ int main(int argc, char** argv) {
         g.listedPicture("orb/images/transitions/diagonal_gradient.png", Pictures::diagonalGradient());
         g.listedPicture("orb/images/transitions/diamond.png", Pictures::transitionTiles(Pictures::diamondTile));
         g.listedPicture("orb/images/transitions/square.png", Pictures::transitionTiles(Pictures::squareTile));
+
+        // The editor widgets' pictures, compiled into the program and found by their asset ids.
+        g.listedPicture("assets/embed/images/vorpa-ui/checkbox.png", WidgetPictures::checkbox(), true);
+        g.listedPicture("assets/embed/images/vorpa-ui/radio.png", WidgetPictures::radio(), true);
+        g.listedPicture("assets/embed/images/vorpa-ui/arrow_up.png", WidgetPictures::arrow(true), true);
+        g.listedPicture("assets/embed/images/vorpa-ui/arrow_down.png", WidgetPictures::arrow(false), true);
+        g.listedPicture("assets/embed/images/vorpa-ui/dropdown_button.png", WidgetPictures::dropdownButton(), true);
+        g.listedPicture("assets/embed/images/vorpa-ui/stepper_plus.png", WidgetPictures::stepper(true), true);
+        g.listedPicture("assets/embed/images/vorpa-ui/stepper_minus.png", WidgetPictures::stepper(false), true);
 
         g.listed("orb/fonts/nokiafc22.ttf", "FONT", "LIME_font_",
                  FontNamer::rename(readFile(argv[3]),
