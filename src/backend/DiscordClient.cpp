@@ -6,6 +6,11 @@
 #include "backend/ClientPrefs.h"
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
+#include "platform/app/Lib.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventListener.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -74,6 +79,12 @@ std::recursive_mutex& DiscordClient::lock() {
 
 void DiscordClient::prepare() {
     if (!isInitialized && rt::deref(ClientPrefs::data).discordRPC) initialize();
+    // Closing the window shuts a running client down.
+    platform::Sprite* root = platform::Lib::current();
+    if (!root || !root->stage()) return;
+    root->stage()->addEventListener(platform::Event::CLOSE, platform::EventListener::make([](platform::Event&) {
+        if (isInitialized) rt::callValue(shutdown, {});
+    }));
 }
 
 void DiscordClient::check() {

@@ -94,4 +94,17 @@ TEST_F(Startup, RootObjectStartsTheTitleWithOverlayAndBoundSave) {
     stop(*restarted);
 }
 
+TEST_F(Startup, ThePresenceClientStartsWithTheSettingAndStopsWhenTheWindowCloses) {
+    ClientPrefs::data->discordRPC = true;
+    auto app = manualWindow(1280, 720);
+    start(*app);
+    EXPECT_TRUE(DiscordClient::isInitialized);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(app->runFrame());
+    EXPECT_FALSE(DiscordClient::isInitialized);
+    stop(*app);
+}
+
 }  // namespace

@@ -208,6 +208,7 @@ void Application::updateStageSize() {
 void Application::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
+            stage_->dispatchEvent(rt::make<Event>(Event::CLOSE));
             running_ = false;
             break;
         case SDL_WINDOWEVENT:

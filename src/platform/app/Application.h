@@ -26,7 +26,8 @@ namespace platform {
 // focus becomes "activate" / "deactivate", size changes "resize", game controllers
 // GamepadEvents on the stage), lets channels that reached their end repeat or dispatch
 // "soundComplete", sends "enterFrame" to the stage and its display objects, draws the stage and
-// shows it. Closing the window ends the loop; the application's end closes the audio device.
+// shows it. Closing the window sends "close" to the stage and ends the loop; the application's
+// end closes the audio device.
 //
 // One application at a time: it binds Lib to its clock and root while it lives.
 class Application {

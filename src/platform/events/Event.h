@@ -23,6 +23,7 @@ public:
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* ADDED = "added";
     static constexpr const char* CHANGE = "change";
+    static constexpr const char* CLOSE = "close";
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
     static constexpr const char* DEACTIVATE = "deactivate";
