@@ -1,0 +1,82 @@
+#include "orbanimate/OrbAnimate.h"
+
+#include "orbanimate/AtlasLog.h"
+#include "orbanimate/frames/OrbAnimateFrames.h"
+#include "orbanimate/zip/Zip.h"
+#include "platform/assets/Assets.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+
+namespace {
+
+bool hasZipExtension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.find_last_of('.');
+    return dot != std::string::npos && file.substr(dot + 1) == "zip";
+}
+
+}  // namespace
+
+OrbAnimate::OrbAnimate(double x, double y, std::optional<std::string> path) : OrbSprite(rt::NoInit{}) {
+    constructSprite(x, y);
+    anim = rt::make<OrbAnim>(this);
+    if (path) loadAtlas(*path);
+}
+
+void OrbAnimate::loadAtlas(const std::string& path) {
+    if (!platform::Assets::exists(path + "/Animation.json") && !hasZipExtension(path))
+        return atlasError("Animation file not found in specified path: \"" + path +
+                          "\", have you written the correct path?");
+    const std::optional<std::string> animation = atlasSetting(path);
+    loadSeparateAtlas(animation, OrbAnimateFrames::fromTextureAtlas(path));
+}
+
+std::optional<std::string> OrbAnimate::atlasSetting(const std::string& path) {
+    if (!hasZipExtension(path)) {
+        const rt::Value text = platform::Assets::getText(path + "/Animation.json");
+        return text.isNull() ? std::nullopt : std::optional<std::string>(text.toString());
+    }
+    const rt::Ref<rt::Bytes> bytes = platform::Assets::getBytes(path);
+    if (!bytes) throw rt::Error(rt::Value("Atlas package not found: \"" + path + "\""));
+    std::vector<ZipEntry> entries = Zip::readZip(bytes->data);
+    std::optional<std::string> animation;
+    std::erase_if(entries, [&animation](const ZipEntry& entry) {
+        if (entry.fileName.find("Animation.json") == std::string::npos) return false;
+        animation = entry.data->toString();
+        return true;
+    });
+    OrbAnimateFrames::zip = std::move(entries);
+    return animation;
+}
+
+void OrbAnimate::loadSeparateAtlas(const std::optional<std::string>& animation, rt::Ref<OrbFramesCollection> atlas) {
+    if (atlas) set_frames(atlas);
+    if (animation) anim->_loadAtlas(rt::Json::parse(*animation));
+    if (anim->curInstance && anim->curInstance->symbol && anim->curInstance->symbol->transformationPoint)
+        origin = anim->curInstance->symbol->transformationPoint;
+}
+
+void OrbAnimate::updateAnimation(double elapsed) { anim->update(elapsed); }
+
+void OrbAnimate::destroy() {
+    if (anim) {
+        anim->destroy();
+        anim = nullptr;
+    }
+    OrbSprite::destroy();
+}
+
+RT_REFLECT(OrbAnimate, "orbanimate.OrbAnimate", OrbSprite) {
+    r.construct([](rt::Args a) {
+        return rt::make<OrbAnimate>(a.num(0), a.num(1),
+                                    a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt);
+    });
+    r.field("anim", &OrbAnimate::anim);
+    r.field("relativeX", &OrbAnimate::relativeX);
+    r.field("relativeY", &OrbAnimate::relativeY);
+    r.method("loadAtlas", &OrbAnimate::loadAtlas);
+    r.method("draw", &OrbAnimate::draw);
+    r.method("destroy", &OrbAnimate::destroy);
+    r.method("updateAnimation", &OrbAnimate::updateAnimation);
+}

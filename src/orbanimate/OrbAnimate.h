@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "orb/OrbSprite.h"
+#include "orbanimate/animate/OrbAnim.h"
+#include "platform/geom/ColorTransform.h"
+
+// The sprite that plays a texture atlas: a folder (or zip package) holding "Animation.json" and
+// its sprite maps. Its frames are the sprite maps' sprites; its controller `anim` plays the
+// symbols, and drawing walks the current instance's element tree every frame.
+class OrbAnimate : public OrbSprite {
+    RT_CLASS(OrbAnimate);
+
+public:
+    explicit OrbAnimate(double x = 0, double y = 0, std::optional<std::string> path = std::nullopt);
+
+    rt::Ref<OrbAnim> anim;
+    // Offset of the last drawn bounds from the sprite's position.
+    double relativeX = 0;
+    double relativeY = 0;
+
+    // Loads an atlas folder, or a ".zip" package, from the asset store.
+    void loadAtlas(const std::string& path);
+    // Installs an animation text and a frame collection read separately (either may be null).
+    void loadSeparateAtlas(const std::optional<std::string>& animation, rt::Ref<OrbFramesCollection> frames);
+    // The text of the atlas's "Animation.json"; for a package its member, the other members
+    // left in OrbAnimateFrames::zip.
+    std::optional<std::string> atlasSetting(const std::string& path);
+
+    void updateAnimation(double elapsed) override;
+    void draw() override;
+    void destroy() override;
+    // Draws one element and everything below it, with the enclosing matrix and colour.
+    void parseElement(OrbElement* element, const platform::Matrix& matrix, const platform::ColorTransform& color,
+                      const rt::Ref<rt::Array>& cameras);
+    // Draws one frame on each camera.
+    void drawLimb(const OrbFrame* frame, const platform::Matrix& matrix, const platform::ColorTransform* color,
+                  const rt::Ref<rt::Array>& cameras);
+    // Records the limb's screen bounds and tells whether it lies in the camera's view.
+    bool limbOnScreen(const OrbFrame& frame, const platform::Matrix& matrix, const OrbCamera& camera);
+
+private:
+    // Scratch of one limb draw.
+    rt::Ref<OrbMatrix> _mat = rt::make<OrbMatrix>();
+    // The union of the limbs' screen rectangles in the current draw.
+    platform::Rectangle _bounds;
+};
