@@ -70,6 +70,7 @@ public:
     void resume() { isPlaying = true; }
     void stop();
     void finish();
+    // Steps the frame, then runs the current instance's render update.
     void update(double elapsed);
     OrbSymbol* get_curSymbol() const;
     int32_t get_curFrame() const;
@@ -92,6 +93,8 @@ public:
     void destroy();
 
 private:
+    // Advances the frame by the elapsed time, firing labels, `onFrame` and `onComplete`.
+    void step(double elapsed);
     // A new instance with no bitmap, its matrix translated to (x, y).
     static rt::Ref<OrbElement> makeInstance(std::optional<std::string> symbol, bool looped, double x, double y);
 };

@@ -97,8 +97,14 @@ void OrbAnim::finish() {
 }
 
 void OrbAnim::update(double elapsed) {
+    step(elapsed);
+    // The instance's render update runs after the step, also while paused, so that nested
+    // symbols show the frame just reached and movie clips keep moving.
     if (curInstance && symbolDictionary)
         curInstance->updateRender(elapsed * timeScale * OrbG::animationTimeScale, get_curFrame(), *symbolDictionary);
+}
+
+void OrbAnim::step(double elapsed) {
     // A delay that is not positive (an infinite or negative frame rate) never steps.
     if (!(frameDelay > 0) || !isPlaying || get_finished()) return;
     _tick += elapsed;

@@ -40,6 +40,7 @@ bool Zip::isSafeName(const std::string& name) {
 }
 
 std::vector<ZipEntry> Zip::readZip(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) fail("not a valid package: it is empty");
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
