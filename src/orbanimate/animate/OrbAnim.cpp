@@ -97,6 +97,53 @@ void OrbAnim::addBySymbolIndices(const std::string& name, const std::string& sym
     animsMap[name] = {instance, frameRate};
 }
 
+void OrbAnim::addByFrameLabel(const std::string& name, const std::string& label, double frameRate, bool looped,
+                              double x, double y) {
+    const rt::Ref<OrbKeyFrame> keyframe = getFrameLabel(label);
+    if (keyframe && stageInstance && stageInstance->symbol && stageInstance->symbol->name)
+        addBySymbolIndices(name, *stageInstance->symbol->name, keyframe->getFrameIndices(), frameRate, looped, x, y);
+}
+
+void OrbAnim::addByAnimIndices(const std::string& name, const std::vector<int32_t>& indices, double frameRate) {
+    if (!stageInstance || !stageInstance->symbol || !stageInstance->symbol->name) return;
+    addBySymbolIndices(name, *stageInstance->symbol->name, indices, frameRate,
+                       stageInstance->symbol->loop == Loop::Loop);
+}
+
+void OrbAnim::addByCustomTimeline(const std::string& name, const rt::Ref<OrbTimeline>& timeline, double frameRate,
+                                  bool looped) {
+    if (!symbolDictionary) return;
+    (*symbolDictionary)[name] = rt::make<OrbSymbol>(withoutFolder(name), timeline);
+    animsMap[name] = {makeInstance(name, looped, 0, 0), frameRate};
+}
+
+OrbSymbol* OrbAnim::getByInstance(const std::string& instance, int32_t frame, const rt::Value& layer) {
+    if (frame < 0) frame = get_curFrame();
+    if (const OrbSymbol* symbol = get_curSymbol()) {
+        std::vector<rt::Ref<OrbLayer>> layers = symbol->timeline->getList();
+        if (!layer.isNull()) layers = {symbol->timeline->select(layer)};
+        for (const rt::Ref<OrbLayer>& each : layers) {
+            const rt::Ref<OrbKeyFrame> keyframe = each ? each->get(frame) : nullptr;
+            if (!keyframe) continue;
+            for (const rt::Ref<OrbElement>& element : keyframe->getList()) {
+                const SymbolParameters* parameters = element->symbol.get();
+                if (!parameters || parameters->instance.empty() || parameters->instance != instance) continue;
+                const auto found = parameters->name ? symbolDictionary->find(*parameters->name) : symbolDictionary->end();
+                return found == symbolDictionary->end() ? nullptr : found->second.get();
+            }
+        }
+    }
+    atlasError("This instance doesn't exist! Have you checked if the layer exists or the instance isn't misspelled?");
+    return nullptr;
+}
+
+std::string OrbAnim::toString() const {
+    std::string symbols;
+    if (symbolDictionary)
+        for (const auto& entry : *symbolDictionary) symbols += (symbols.empty() ? "" : ", ") + entry.first;
+    return "(symbolDictionary: {" + symbols + "} | framerate: " + rt::Value(framerate).toString() + ")";
+}
+
 const AnimationEntry* OrbAnim::getByName(const std::string& name) const {
     const auto found = animsMap.find(name);
     return found == animsMap.end() ? nullptr : &found->second;
@@ -148,5 +195,9 @@ RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
     r.method("goToFrameLabel", &OrbAnim::goToFrameLabel, {rt::Value(), rt::Value()});
     r.method("addCallbackTo", &OrbAnim::addCallbackTo);
     r.method("removeCallbackFrom", &OrbAnim::removeCallbackFrom);
+    r.method("getByInstance", &OrbAnim::getByInstance, {rt::Value(), -1, rt::Value()});
+    r.method("getNextToFrameLabel", &OrbAnim::getNextToFrameLabel);
+    r.method("removeAllCallbacksFrom", &OrbAnim::removeAllCallbacksFrom);
+    r.method("toString", &OrbAnim::toString);
     r.method("destroy", &OrbAnim::destroy);
 }

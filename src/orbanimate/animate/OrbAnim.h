@@ -10,6 +10,7 @@
 #include "orbanimate/animate/OrbMetaData.h"
 #include "orbanimate/animate/OrbSymbol.h"
 #include "orbanimate/animate/OrbSymbolMap.h"
+#include "runtime/Maps.h"
 #include "runtime/Record.h"
 
 class OrbAnimate;
@@ -61,11 +62,24 @@ public:
     void addBySymbolIndices(const std::string& name, const std::string& symbolName,
                             const std::vector<int32_t>& indices, double frameRate = 0, bool looped = true,
                             double x = 0, double y = 0);
+    // An animation of the frames of a label of the current symbol.
+    void addByFrameLabel(const std::string& name, const std::string& label, double frameRate = 0, bool looped = true,
+                         double x = 0, double y = 0);
+    // An animation of chosen frames of the main symbol.
+    void addByAnimIndices(const std::string& name, const std::vector<int32_t>& indices, double frameRate = 0);
+    // An animation playing a timeline built by the caller.
+    void addByCustomTimeline(const std::string& name, const rt::Ref<OrbTimeline>& timeline, double frameRate = 0,
+                             bool looped = true);
     const AnimationEntry* getByName(const std::string& name) const;
+    // The symbol placed under the instance name on a frame of the current symbol (the current
+    // frame when negative), on every layer or the given one.
+    OrbSymbol* getByInstance(const std::string& instance, int32_t frame = -1, const rt::Value& layer = rt::Value());
     static bool startsWith(const std::string& reference, const std::string& pattern);
 
     // Playback.
     void play(const std::string& name = "", bool force = false, bool reverse = false, int32_t frame = 0);
+    // Makes the element (the stage instance when null) the current instance and starts it.
+    void playElement(const rt::Ref<OrbElement>& element, bool force = false, bool reverse = false, int32_t frame = 0);
     void pause() { isPlaying = false; }
     void resume() { isPlaying = true; }
     void stop();
@@ -86,10 +100,14 @@ public:
 
     // Frame labels of the current symbol.
     rt::Ref<OrbKeyFrame> getFrameLabel(const std::string& name, const rt::Value& layer = rt::Value()) const;
+    std::vector<rt::Ref<OrbKeyFrame>> getFrameLabels(const rt::Value& layer = rt::Value()) const;
+    std::optional<std::string> getNextToFrameLabel(const std::string& name) const;
+    bool removeAllCallbacksFrom(const std::string& label);
     void goToFrameLabel(const std::string& name, const rt::Value& layer = rt::Value());
     bool addCallbackTo(const std::string& label, const rt::Value& callback);
     bool removeCallbackFrom(const std::string& label, const rt::Value& callback);
 
+    std::string toString() const;
     void destroy();
 
 private:

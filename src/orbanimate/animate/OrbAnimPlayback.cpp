@@ -86,6 +86,15 @@ void OrbAnim::play(const std::string& name, bool force, bool reverse, int32_t fr
     resume();
 }
 
+void OrbAnim::playElement(const rt::Ref<OrbElement>& element, bool force, bool reverse, int32_t frame) {
+    force = force || get_finished() || element != curInstance;
+    if (element == curInstance && !force) return;
+    pause();
+    curInstance = element ? element : stageInstance;
+    if (force) set_curFrame(reverse ? get_length() - frame - 1 : frame);
+    resume();
+}
+
 void OrbAnim::stop() {
     pause();
     set_curFrame(0);
@@ -123,6 +132,22 @@ void OrbAnim::step(double elapsed) {
 rt::Ref<OrbKeyFrame> OrbAnim::getFrameLabel(const std::string& name, const rt::Value& layer) const {
     const OrbSymbol* symbol = get_curSymbol();
     return symbol ? symbol->getFrameLabel(name, layer) : nullptr;
+}
+
+std::vector<rt::Ref<OrbKeyFrame>> OrbAnim::getFrameLabels(const rt::Value& layer) const {
+    const OrbSymbol* symbol = get_curSymbol();
+    return symbol ? symbol->getFrameLabels(layer) : std::vector<rt::Ref<OrbKeyFrame>>{};
+}
+
+std::optional<std::string> OrbAnim::getNextToFrameLabel(const std::string& name) const {
+    const OrbSymbol* symbol = get_curSymbol();
+    const rt::Ref<OrbKeyFrame> next = symbol ? symbol->getNextToFrameLabel(name) : nullptr;
+    return next ? next->name : std::nullopt;
+}
+
+bool OrbAnim::removeAllCallbacksFrom(const std::string& label) {
+    OrbSymbol* symbol = get_curSymbol();
+    return symbol && symbol->removeAllCallbacksFrom(label);
 }
 
 void OrbAnim::goToFrameLabel(const std::string& name, const rt::Value& layer) {

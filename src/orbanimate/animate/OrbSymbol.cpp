@@ -31,6 +31,24 @@ std::vector<rt::Ref<OrbKeyFrame>> OrbSymbol::getFrameLabels(const rt::Value& lay
     return labels;
 }
 
+std::vector<std::string> OrbSymbol::getFrameLabelNames(const rt::Value& layer) const {
+    std::vector<std::string> names;
+    for (const rt::Ref<OrbKeyFrame>& keyframe : getFrameLabels(layer)) names.push_back(keyframe->name.value_or(""));
+    return names;
+}
+
+rt::Ref<OrbKeyFrame> OrbSymbol::getNextToFrameLabel(const std::string& label, const rt::Value& layer) const {
+    const rt::Ref<OrbKeyFrame> start = getFrameLabel(label, layer);
+    const rt::Ref<OrbLayer> searchedLayer = timeline->select(layer);
+    if (!start || !searchedLayer) return nullptr;
+    const std::vector<rt::Ref<OrbKeyFrame>>& keyframes = searchedLayer->_keyframes;
+    auto at = std::find(keyframes.begin(), keyframes.end(), start);
+    if (at == keyframes.end()) return nullptr;
+    for (++at; at != keyframes.end(); ++at)
+        if ((*at)->name && (*at)->name != start->name) return *at;
+    return nullptr;
+}
+
 bool OrbSymbol::addCallbackTo(const std::string& label, const rt::Value& callback, const rt::Value& layer) {
     const rt::Ref<OrbKeyFrame> keyframe = getFrameLabel(label, layer);
     if (!keyframe) return false;
@@ -55,6 +73,59 @@ bool OrbSymbol::removeCallbackFrom(const std::string& label, const rt::Value& ca
     }
     list.erase(found);
     return true;
+}
+
+bool OrbSymbol::removeAllCallbacksFrom(const std::string& label, const rt::Value& layer) {
+    const rt::Ref<OrbKeyFrame> keyframe = getFrameLabel(label, layer);
+    if (!keyframe) return false;
+    keyframe->removeCallbacks();
+    return true;
+}
+
+rt::Value OrbSymbol::getCallbackFrom(const std::string& label, const rt::Value& callback,
+                                     const rt::Value& layer) const {
+    const rt::Ref<OrbKeyFrame> keyframe = getFrameLabel(label, layer);
+    if (!keyframe) return rt::Value();
+    if (callback.isInt()) return keyframe->callbacks->get(callback.rawInt());
+    for (const rt::Value& existing : keyframe->callbacks->items)
+        if (existing == callback) return existing;
+    return rt::Value();
+}
+
+rt::Ref<OrbElement> OrbSymbol::getElement(int32_t index, int32_t frame) const {
+    if (index < 0) return nullptr;
+    for (const rt::Ref<OrbLayer>& layer : timeline->getList()) {
+        const rt::Ref<OrbKeyFrame> keyframe = layer->get(frame);
+        if (!keyframe) continue;
+        const int32_t count = static_cast<int32_t>(keyframe->getList().size());
+        if (index < count) return keyframe->getList()[static_cast<size_t>(index)];
+        index -= count;
+    }
+    return nullptr;
+}
+
+int32_t OrbSymbol::getElementIndex(const rt::Ref<OrbElement>& element, int32_t frame) const {
+    int32_t position = 0;
+    for (const rt::Ref<OrbLayer>& layer : timeline->getList()) {
+        const rt::Ref<OrbKeyFrame> keyframe = layer->get(frame);
+        if (!keyframe) continue;
+        for (const rt::Ref<OrbElement>& each : keyframe->getList()) {
+            if (each == element) return position;
+            ++position;
+        }
+    }
+    return -1;
+}
+
+rt::Ref<OrbElement> OrbSymbol::getElementByName(const std::string& name, int32_t frame,
+                                                const rt::Value& layer) const {
+    for (const rt::Ref<OrbLayer>& each : searched(layer)) {
+        const rt::Ref<OrbKeyFrame> keyframe = each->get(frame);
+        if (!keyframe) continue;
+        for (const rt::Ref<OrbElement>& element : keyframe->getList())
+            if (element->symbol && (element->symbol->name == name || element->symbol->instance == name)) return element;
+    }
+    return nullptr;
 }
 
 void OrbSymbol::fireCallbacks(int32_t frame) {
@@ -85,5 +156,12 @@ RT_REFLECT(OrbSymbol, "orbanimate.animate.OrbSymbol", rt::Object) {
     r.method("addCallbackTo", &OrbSymbol::addCallbackTo);
     r.method("removeCallbackFrom", &OrbSymbol::removeCallbackFrom);
     r.method("fireCallbacks", &OrbSymbol::fireCallbacks);
+    r.method("removeAllCallbacksFrom", &OrbSymbol::removeAllCallbacksFrom, {rt::Value(), rt::Value()});
+    r.method("getCallbackFrom", &OrbSymbol::getCallbackFrom, {rt::Value(), rt::Value(), rt::Value()});
+    r.method("getElement", &OrbSymbol::getElement);
+    r.method("getElementIndex", &OrbSymbol::getElementIndex);
+    r.method("getElementByName", &OrbSymbol::getElementByName, {rt::Value(), rt::Value(), rt::Value()});
+    r.method("hideLayer", &OrbSymbol::hideLayer);
+    r.method("showLayer", &OrbSymbol::showLayer);
     r.method("destroy", &OrbSymbol::destroy);
 }

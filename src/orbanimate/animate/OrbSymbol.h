@@ -26,8 +26,23 @@ public:
     rt::Ref<OrbKeyFrame> getFrameLabel(const std::string& label, const rt::Value& layer = rt::Value()) const;
     // The labelled keyframes, ascending by index.
     std::vector<rt::Ref<OrbKeyFrame>> getFrameLabels(const rt::Value& layer = rt::Value()) const;
+    std::vector<std::string> getFrameLabelNames(const rt::Value& layer = rt::Value()) const;
+    // The next keyframe after the label's run with another name, on the layer (0 by default).
+    rt::Ref<OrbKeyFrame> getNextToFrameLabel(const std::string& label, const rt::Value& layer = rt::Value(0)) const;
     bool addCallbackTo(const std::string& label, const rt::Value& callback, const rt::Value& layer = rt::Value());
     bool removeCallbackFrom(const std::string& label, const rt::Value& callback, const rt::Value& layer = rt::Value());
+    bool removeAllCallbacksFrom(const std::string& label, const rt::Value& layer = rt::Value());
+    // The callback (a function, or its position in the label's list), or null.
+    rt::Value getCallbackFrom(const std::string& label, const rt::Value& callback,
+                              const rt::Value& layer = rt::Value()) const;
+    // The elements shown at the frame form one sequence, the front layer's first.
+    rt::Ref<OrbElement> getElement(int32_t index, int32_t frame) const;
+    int32_t getElementIndex(const rt::Ref<OrbElement>& element, int32_t frame) const;
+    // The first symbol instance whose symbol name or instance name is `name`.
+    rt::Ref<OrbElement> getElementByName(const std::string& name, int32_t frame,
+                                         const rt::Value& layer = rt::Value()) const;
+    void hideLayer(const std::string& layer) { timeline->hide(rt::Value(layer)); }
+    void showLayer(const std::string& layer) { timeline->show(rt::Value(layer)); }
     // The callbacks of the labels that begin on the frame.
     void fireCallbacks(int32_t frame);
     void updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary);
