@@ -150,6 +150,7 @@ RT_REFLECT(OrbLayer, "orbanimate.animate.OrbLayer", OrbObject) {
         return rt::make<OrbLayer>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt);
     });
     r.field("name", &OrbLayer::name);
+    r.property("type", &OrbLayer::get_type);
     r.field("_correctClip", &OrbLayer::_correctClip);
     r.field("_currFrame", &OrbLayer::_currFrame);
     r.property("length", &OrbLayer::get_length);

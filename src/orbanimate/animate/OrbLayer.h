@@ -36,6 +36,8 @@ public:
     rt::Ref<OrbKeyFrame> _currFrame;
 
     int32_t get_length() const;
+    // `type` as a value of the registered enumeration.
+    rt::Value get_type() const { return type.toValue(); }
     // The keyframe covering the frame (null past the end); a negative frame counts as 0.
     rt::Ref<OrbKeyFrame> get(int32_t frame) const;
     rt::Ref<OrbKeyFrame> getLabel(const std::string& label) const;

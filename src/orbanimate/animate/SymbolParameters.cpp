@@ -101,6 +101,8 @@ RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) 
                                           a.has(1) ? std::optional<std::string>(a.str(1)) : std::nullopt);
     });
     r.field("instance", &SymbolParameters::instance);
+    r.property("type", &SymbolParameters::type, nullptr, &SymbolParameters::set_type);
+    r.property("loop", &SymbolParameters::loop, nullptr, &SymbolParameters::set_loop);
     r.field("reverse", &SymbolParameters::reverse);
     r.property("firstFrame", &SymbolParameters::firstFrame, nullptr, &SymbolParameters::set_firstFrame);
     r.field("_curFrame", &SymbolParameters::_curFrame);
