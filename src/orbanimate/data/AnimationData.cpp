@@ -1,7 +1,7 @@
 #include "orbanimate/data/AnimationData.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <cmath>
 
 #include "orbanimate/AtlasLog.h"
 #include "orbanimate/data/FilterRecords.h"
@@ -12,37 +12,10 @@
 #include "platform/filters/BlurFilter.h"
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/GlowFilter.h"
+#include "runtime/FloatText.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "runtime/String.h"
-
-namespace {
-
-// The decimal number a text begins with (leading blanks skipped), 0 when it begins with none.
-double leadingNumber(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    size_t end = i;
-    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
-    const size_t digitsStart = end;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-    if (end < text.size() && text[end] == '.') {
-        ++end;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-    }
-    if (end == digitsStart || (end == digitsStart + 1 && text[digitsStart] == '.')) return 0;
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        size_t exp = end + 1;
-        if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
-        if (exp < text.size() && std::isdigit(static_cast<unsigned char>(text[exp]))) {
-            while (exp < text.size() && std::isdigit(static_cast<unsigned char>(text[exp]))) ++exp;
-            end = exp;
-        }
-    }
-    return std::strtod(text.substr(i, end - i).c_str(), nullptr);
-}
-
-}  // namespace
 
 rt::Value AnimationData::setFieldBool(const rt::Value& record, std::initializer_list<std::string_view> keys,
                                       const rt::Value& set) {
@@ -59,7 +32,11 @@ rt::Value AnimationData::setFieldBool(const rt::Value& record, std::initializer_
 
 double AnimationData::number(const rt::Value& value) {
     if (value.isNumber() || value.isBool() || value.isNull()) return value.isNull() ? 0 : value.toFloat();
-    if (value.isString()) return leadingNumber(value.toString());
+    if (value.isString()) {
+        // The decimal number the text begins with, 0 when it begins with none.
+        const double n = rt::parseFloatPrefix(value.toString());
+        return std::isnan(n) ? 0 : n;
+    }
     return 0;
 }
 
