@@ -1,14 +1,17 @@
 #include "orbanimate/frames/OrbAnimateFrames.h"
 
 #include <algorithm>
+#include <array>
 
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orbanimate/data/AnimationData.h"
+#include "orbanimate/format/PropertyList.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Error.h"
+#include "runtime/FloatText.h"
 #include "runtime/Json.h"
 #include "runtime/Record.h"
 
@@ -115,12 +118,62 @@ rt::Ref<OrbAtlasFrames> OrbAnimateFrames::fromSpriteMap(const rt::Value& spriteM
         json = rt::Json::parse(withoutByteOrderMarks(text.toString()));
     }
     if (json.isNull()) return nullptr;
-    const std::string imagePath =
-        folderOf(path) + AnimationData::text(fieldRecord(json, "meta").get("image")).value_or("null");
-    const rt::Ref<OrbGraphic> graphic = OrbG::bitmap->add(image.isNull() ? rt::Value(imagePath) : image);
-    if (!graphic) return nullptr;
-    if (rt::Ref<OrbAtlasFrames> existing = findFrame(graphic)) return existing;
-    return cutSprites(json, graphic);
+    const std::optional<FoundImage> found =
+        findImage(image, path, AnimationData::text(fieldRecord(json, "meta").get("image")));
+    if (!found) return nullptr;
+    return found->frames ? found->frames : cutSprites(json, found->graphic);
+}
+
+std::optional<OrbAnimateFrames::FoundImage> OrbAnimateFrames::findImage(const rt::Value& image,
+                                                                        const std::string& descriptionPath,
+                                                                        const std::optional<std::string>& imageName) {
+    const rt::Ref<OrbGraphic> graphic =
+        OrbG::bitmap->add(image.isNull() ? rt::Value(folderOf(descriptionPath) + imageName.value_or("null")) : image);
+    if (!graphic) return std::nullopt;
+    return FoundImage{graphic, findFrame(graphic)};
+}
+
+rt::Ref<OrbAtlasFrames> OrbAnimateFrames::fromJson(const rt::Value& path, const rt::Value& image) {
+    if (path.isString() && !platform::Assets::exists(path.toString())) return nullptr;
+    const rt::Value json = path.isString() ? rt::Json::parse(platform::Assets::getText(path.toString()).toString()) : path;
+    const std::optional<FoundImage> found =
+        findImage(image, path.toString(), AnimationData::text(fieldRecord(json, "meta").get("image")));
+    if (!found) return nullptr;
+    return found->frames ? found->frames : OrbAtlasFrames::fromTexturePackerJson(rt::Value(found->graphic), json);
+}
+
+rt::Ref<OrbAtlasFrames> OrbAnimateFrames::fromCocos2D(const std::string& path, const rt::Value& image) {
+    if (!platform::Assets::exists(path)) return nullptr;
+    const rt::Value data = PropertyList::parse(platform::Assets::getText(path).toString());
+    const rt::Record& metadata = fieldRecord(data, "metadata");
+    const rt::Value target = metadata.get("target");
+    const std::optional<FoundImage> found = findImage(
+        image, path, target.asRecord() ? AnimationData::text(target.asRecord()->get("name")) : std::nullopt);
+    if (!found) return nullptr;
+    if (found->frames) return found->frames;
+    auto frames = rt::make<OrbAtlasFrames>(found->graphic);
+    const rt::Value format = metadata.get("format");
+    const bool v2 = format.isNumber() && format.toFloat() == 2;
+    // The numbers of a brace tuple such as {{10,20},{30,40}}; a missing one reads 0.
+    const auto numbers = [](const rt::Record& frame, const char* key) {
+        std::array<double, 4> values{};
+        if (const rt::Array* list = frame.get(key).asArray())
+            for (size_t i = 0; i < values.size() && i < list->items.size(); ++i)
+                values[i] = rt::parseFloatPrefix(list->items[i].toString());
+        return values;
+    };
+    for (const auto& [key, value] : fieldRecord(data, "frames").fields()) {
+        const rt::Record* frame = value.asRecord();
+        if (!frame) throw rt::Error(rt::Value("Cocos2D frame \"" + key.str() + "\" is not a dictionary"));
+        const auto region = numbers(*frame, v2 ? "frame" : "textureRect");
+        const auto sourceSize = numbers(*frame, v2 ? "sourceSize" : "spriteSourceSize");
+        const auto offset = numbers(*frame, v2 ? "offset" : "spriteOffset");
+        const bool rotated = AnimationData::boolean(frame->get(v2 ? "rotated" : "textureRotated"));
+        auto rect = OrbRect::get(region[0], region[1], rotated ? region[3] : region[2], rotated ? region[2] : region[3]);
+        sliceFrame(key.str(), rotated, rect, OrbBasePoint::get(sourceSize[0], sourceSize[1]),
+                   OrbBasePoint::get(offset[0], offset[1]), frames);
+    }
+    return frames;
 }
 
 rt::Ref<OrbAtlasFrames> OrbAnimateFrames::cutSprites(const rt::Value& json, const rt::Ref<OrbGraphic>& graphic) {
@@ -138,24 +191,32 @@ rt::Ref<OrbAtlasFrames> OrbAnimateFrames::cutSprites(const rt::Value& json, cons
         sliceFrame(AnimationData::text(sprite->get("name")), rotated,
                    OrbRect::get(AnimationData::number(sprite->get("x")), AnimationData::number(sprite->get("y")), width,
                                 height),
-                   frames);
+                   nullptr, nullptr, frames);
     }
     return frames;
 }
 
 void OrbAnimateFrames::sliceFrame(const std::optional<std::string>& name, bool rotated, const rt::Ref<OrbRect>& size,
+                                  rt::Ref<OrbBasePoint> sourceSize, rt::Ref<OrbBasePoint> offset,
                                   const rt::Ref<OrbAtlasFrames>& frames) {
     if (rotated) {
         const double width = size->width;
         size->width = size->height;
         size->height = width;
     }
-    frames->addAtlasFrame(size, OrbBasePoint::get(size->x, size->y), OrbBasePoint::get(0, 0), name,
-                          rotated ? -90 : 0);
+    if (!sourceSize) sourceSize = OrbBasePoint::get(size->x, size->y);
+    if (offset) {
+        offset->set(-offset->x, -offset->y);
+    } else {
+        offset = OrbBasePoint::get(0, 0);
+    }
+    frames->addAtlasFrame(size, sourceSize, offset, name, rotated ? -90 : 0);
 }
 
 RT_REFLECT(OrbAnimateFrames, "orbanimate.frames.OrbAnimateFrames", OrbAtlasFrames) {
     r.construct([](rt::Args) { return rt::make<OrbAnimateFrames>(); });
     r.staticMethod("fromTextureAtlas", &OrbAnimateFrames::fromTextureAtlas);
-    r.staticMethod("fromSpriteMap", &OrbAnimateFrames::fromSpriteMap);
+    r.staticMethod("fromSpriteMap", &OrbAnimateFrames::fromSpriteMap, {rt::Value(), rt::Value()});
+    r.staticMethod("fromJson", &OrbAnimateFrames::fromJson, {rt::Value(), rt::Value()});
+    r.staticMethod("fromCocos2D", &OrbAnimateFrames::fromCocos2D, {rt::Value(), rt::Value()});
 }
