@@ -6,6 +6,8 @@
 #include "platform/assets/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -18,10 +20,29 @@ bool hasZipExtension(const std::string& path) {
 
 }  // namespace
 
-OrbAnimate::OrbAnimate(double x, double y, std::optional<std::string> path) : OrbSprite(rt::NoInit{}) {
+OrbAnimate::OrbAnimate(double x, double y, std::optional<std::string> path, const rt::Value& settings)
+    : OrbSprite(rt::NoInit{}) {
     constructSprite(x, y);
     anim = rt::make<OrbAnim>(this);
     if (path) loadAtlas(*path);
+    if (!settings.isNull()) setTheSettings(settings);
+}
+
+void OrbAnimate::setTheSettings(const rt::Value& settings) {
+    const rt::Record* record = settings.asRecord();
+    const auto get = [record](const char* key) { return record ? record->get(key) : rt::Value(); };
+    set_antialiasing(get("Antialiasing").toBool());
+    if (auto* buttons = get("ButtonSettings").asStringMap()) {
+        anim->buttonMap = rt::Ref<rt::StringMap>(buttons);
+        if (anim->get_symbolType() != SymbolT::Button && anim->curInstance && anim->curInstance->symbol)
+            anim->curInstance->symbol->set_type(SymbolT::Button);
+    }
+    if (const rt::Value reversed = get("Reversed"); !reversed.isNull()) anim->set_reversed(reversed.toBool());
+    if (const rt::Value rate = get("FrameRate"); !rate.isNull())
+        anim->set_framerate(rate.toFloat() > 0 || !anim->metadata ? rate.toFloat() : anim->metadata->frameRate);
+    if (const rt::Value onComplete = get("OnComplete"); !onComplete.isNull()) anim->onComplete->add(onComplete);
+    if (auto* scroll = get("ScrollFactor").as<OrbBasePoint>()) scrollFactor = rt::Ref<OrbBasePoint>(scroll);
+    if (auto* shift = get("Offset").as<OrbBasePoint>()) offset = rt::Ref<OrbBasePoint>(shift);
 }
 
 void OrbAnimate::loadAtlas(const std::string& path) {
@@ -70,12 +91,13 @@ void OrbAnimate::destroy() {
 RT_REFLECT(OrbAnimate, "orbanimate.OrbAnimate", OrbSprite) {
     r.construct([](rt::Args a) {
         return rt::make<OrbAnimate>(a.num(0), a.num(1),
-                                    a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt);
+                                    a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt, a.value(3));
     });
     r.field("anim", &OrbAnimate::anim);
     r.field("relativeX", &OrbAnimate::relativeX);
     r.field("relativeY", &OrbAnimate::relativeY);
     r.method("loadAtlas", &OrbAnimate::loadAtlas);
+    r.method("setTheSettings", &OrbAnimate::setTheSettings);
     r.method("draw", &OrbAnimate::draw);
     r.method("destroy", &OrbAnimate::destroy);
     r.method("updateAnimation", &OrbAnimate::updateAnimation);

@@ -14,7 +14,8 @@ class OrbAnimate : public OrbSprite {
     RT_CLASS(OrbAnimate);
 
 public:
-    explicit OrbAnimate(double x = 0, double y = 0, std::optional<std::string> path = std::nullopt);
+    explicit OrbAnimate(double x = 0, double y = 0, std::optional<std::string> path = std::nullopt,
+                        const rt::Value& settings = rt::Value());
 
     rt::Ref<OrbAnim> anim;
     // Offset of the last drawn bounds from the sprite's position.
@@ -28,6 +29,10 @@ public:
     // The text of the atlas's "Animation.json"; for a package its member, the other members
     // left in OrbAnimateFrames::zip.
     std::optional<std::string> atlasSetting(const std::string& path);
+
+    // Applies a settings record: "Antialiasing", "ButtonSettings", "Reversed", "FrameRate" (0 for
+    // the atlas's), "OnComplete", "ScrollFactor" and "Offset".
+    void setTheSettings(const rt::Value& settings);
 
     void updateAnimation(double elapsed) override;
     void draw() override;

@@ -98,7 +98,7 @@ void VorpaOrbAnimate::destroy() {
 RT_REFLECT(VorpaOrbAnimate, "orbanimate.VorpaOrbAnimate", OrbAnimate) {
     r.construct([](rt::Args a) {
         return rt::make<VorpaOrbAnimate>(a.num(0), a.num(1),
-                                         a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt);
+                                         a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt, a.value(3));
     });
     r.method("loadAtlasEx", &VorpaOrbAnimate::loadAtlasEx);
     r.method("pauseAnimation", &VorpaOrbAnimate::pauseAnimation);

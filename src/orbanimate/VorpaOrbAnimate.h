@@ -8,8 +8,9 @@ class VorpaOrbAnimate : public OrbAnimate {
     RT_CLASS(VorpaOrbAnimate);
 
 public:
-    explicit VorpaOrbAnimate(double x = 0, double y = 0, std::optional<std::string> path = std::nullopt)
-        : OrbAnimate(x, y, std::move(path)) {}
+    explicit VorpaOrbAnimate(double x = 0, double y = 0, std::optional<std::string> path = std::nullopt,
+                             const rt::Value& settings = rt::Value())
+        : OrbAnimate(x, y, std::move(path), settings) {}
 
     // Loads an atlas: the image of the sheet (graphic, bitmap or asset key), the sprite map (a
     // ".json" or ".xml" file path, or its text) and the animation (a ".json" file path, its text

@@ -53,6 +53,40 @@ TEST_F(AtlasModel, ShortAndLongKeysLoadTheSameModel) {
     EXPECT_NE(model.find("Stage@10"), std::string::npos) << model;
 }
 
+TEST_F(AtlasModel, SettingsRecord) {
+    serve();
+    const auto settings = [](std::initializer_list<std::pair<rt::Name, rt::Value>> fields) {
+        return rt::Value(rt::make<rt::Record>(fields));
+    };
+    struct Case {
+        const char* name;
+        rt::Value settings;
+        double framerate;
+        bool antialiasing, reversed;
+    };
+    const Case cases[] = {
+        {"frame rate", settings({{"FrameRate", rt::Value(12)}}), 12, false, false},
+        {"frame rate 0 is the atlas's", settings({{"FrameRate", rt::Value(0)}, {"Antialiasing", true}}), 10, true,
+         false},
+        {"reversed", settings({{"Reversed", true}}), 10, false, true},
+        {"empty", settings({}), 10, false, false},
+    };
+    for (const Case& c : cases) {
+        auto sprite = rt::make<OrbAnimate>(0, 0, std::string("atlas:short"));
+        sprite->set_antialiasing(true);
+        sprite->setTheSettings(c.settings);
+        EXPECT_DOUBLE_EQ(sprite->anim->framerate, c.framerate) << c.name;
+        EXPECT_EQ(sprite->antialiasing, c.antialiasing) << c.name;
+        EXPECT_EQ(sprite->anim->get_reversed(), c.reversed) << c.name;
+    }
+    const rt::Ref<OrbBasePoint> offset = OrbBasePoint::get(3, 4);
+    auto sprite = rt::make<OrbAnimate>(0, 0, std::string("atlas:short"), settings({{"Offset", rt::Value(offset)}}));
+    EXPECT_EQ(sprite->offset, offset);
+    // The origin is the stage instance's transformation point itself.
+    sprite->origin->set(5, 6);
+    EXPECT_DOUBLE_EQ(sprite->anim->curInstance->symbol->transformationPoint->x, 5);
+}
+
 TEST(AtlasRecords, FieldLookupUnderShortAndLongKeys) {
     const rt::Value both = rt::Json::parse(R"({"SN": null, "SYMBOL_name": "long"})");
     const rt::Value longOnly = rt::Json::parse(R"({"SYMBOL_name": "long"})");
