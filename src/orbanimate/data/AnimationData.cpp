@@ -5,11 +5,13 @@
 
 #include "orbanimate/AtlasLog.h"
 #include "orbanimate/data/FilterRecords.h"
+#include "orbanimate/effects/AdjustColor.h"
 #include "orbanimate/effects/OrbAdvanced.h"
 #include "orbanimate/effects/OrbAlpha.h"
 #include "orbanimate/effects/OrbBrightness.h"
 #include "orbanimate/effects/OrbTint.h"
 #include "platform/filters/BlurFilter.h"
+#include "platform/filters/ColorMatrixFilter.h"
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/GlowFilter.h"
 #include "runtime/FloatText.h"
@@ -123,6 +125,14 @@ rt::Ref<rt::Array> AnimationData::fromFilterJson(const rt::Value& record) {
                 orbanimate::data::BlurFilter::get_BLY(member), orbanimate::data::GlowFilter::get_STR(member),
                 orbanimate::data::BlurFilter::get_Q(member), orbanimate::data::GlowFilter::get_IN(member),
                 orbanimate::data::GlowFilter::get_KK(member))));
+        } else if (kind == "ACF" || kind == "AdjustColorFilter") {
+            const auto adjust = rt::make<AdjustColor>();
+            adjust->set_hue(orbanimate::data::AdjustColorFilter::get_H(member));
+            adjust->set_brightness(orbanimate::data::AdjustColorFilter::get_BRT(member));
+            adjust->set_contrast(orbanimate::data::AdjustColorFilter::get_CT(member));
+            adjust->set_saturation(orbanimate::data::AdjustColorFilter::get_SAT(member));
+            list->items.insert(list->items.begin(),
+                               rt::Value(rt::make<platform::ColorMatrixFilter>(*adjust->calculateFinalFlatArray())));
         } else if (kind == "BLF" || kind == "BlurFilter") {
             list->items.push_back(rt::Value(rt::make<platform::BlurFilter>(
                 orbanimate::data::BlurFilter::get_BLX(member), orbanimate::data::BlurFilter::get_BLY(member), orbanimate::data::BlurFilter::get_Q(member))));

@@ -35,6 +35,13 @@ struct GlowFilter {
     ATLAS_FIELD(IN, AnimationData::boolean, "IN", "inner")
 };
 
+struct AdjustColorFilter {
+    ATLAS_FIELD(H, AnimationData::number, "H", "hue")
+    ATLAS_FIELD(BRT, AnimationData::number, "BRT", "brightness")
+    ATLAS_FIELD(CT, AnimationData::number, "CT", "contrast")
+    ATLAS_FIELD(SAT, AnimationData::number, "SAT", "saturation")
+};
+
 struct DropShadowFilter {
     ATLAS_FIELD(HO, AnimationData::boolean, "HO", "hideObject")
     ATLAS_FIELD(AL, AnimationData::number, "AL", "angle")
