@@ -97,6 +97,40 @@ TEST_F(AtlasDraw, SpriteTransformAndColourApplyToTheWholeTree) {
     EXPECT_DOUBLE_EQ(sprite->get_width(), 16);
 }
 
+TEST_F(AtlasDraw, LayersDrawBackToFrontAndHiddenOrClearOnesAreSkipped) {
+    // Layer "top" (front, first in the file) shows red over the left 4×4 pixels at scale 2;
+    // "bottom" shows blue over 8×8 at scale 4.
+    const auto sprite = [](const char* name, int scale) {
+        return std::string(R"({"ASI":{"N":")") + name + R"(","M3D":[)" + std::to_string(scale) + ",0,0,0,0," +
+               std::to_string(scale) + ",0,0,0,0,1,0,0,0,0,1]}}";
+    };
+    write("layers/Animation.json",
+          std::string(R"({"AN":{"N":"n","SN":"main","TL":{"L":[{"LN":"top","FR":[{"I":0,"DU":1,"E":[)") +
+              sprite("red", 2) + R"(]}]},{"LN":"bottom","FR":[{"I":0,"DU":1,"E":[)" + sprite("blue", 4) +
+              R"(]}]}]}},"MD":{"FRT":10}})");
+    write("layers/spritemap.json", spriteMapJson());
+    const std::vector<uint8_t> png = sheetPng(folder / "scratch.png");
+    write("layers/sheet.png", std::string(png.begin(), png.end()));
+    serve();
+    window();
+    auto atlas = rt::make<OrbAnimate>(0, 0, std::string("atlas:layers"));
+    atlas->draw();
+    rt::Ref<platform::BitmapData> frame = rendered();
+    EXPECT_TRUE(nearColor(frame->getPixel32(1, 1), RED)) << std::hex << frame->getPixel32(1, 1);
+    EXPECT_TRUE(nearColor(frame->getPixel32(6, 6), BLUE));
+
+    atlas->anim->get_curSymbol()->hideLayer("top");
+    atlas->draw();
+    frame = rendered();
+    EXPECT_TRUE(nearColor(frame->getPixel32(1, 1), BLUE)) << "a hidden layer of the main symbol is not drawn";
+
+    atlas->setColorTransform(1, 1, 1, 0);
+    atlas->draw();
+    frame = rendered();
+    EXPECT_TRUE(nearColor(frame->getPixel32(6, 6), BLACK));
+    EXPECT_DOUBLE_EQ(atlas->get_width(), 0) << "a clear limb does not count in the bounds";
+}
+
 TEST_F(AtlasDraw, ZipPackageLoadsTheSameFramesAsTheFolder) {
     serve();
     window();
