@@ -96,6 +96,9 @@ RT_REFLECT(OrbAnimate, "orbanimate.OrbAnimate", OrbSprite) {
     r.field("anim", &OrbAnimate::anim);
     r.field("relativeX", &OrbAnimate::relativeX);
     r.field("relativeY", &OrbAnimate::relativeY);
+    r.field("pressed", &OrbAnimate::pressed);
+    r.method("setButtonFrames", &OrbAnimate::setButtonFrames);
+    r.method("setButtonPack", &OrbAnimate::setButtonPack, {rt::Value(), rt::Value(), rt::Value()});
     r.method("loadAtlas", &OrbAnimate::loadAtlas);
     r.method("setTheSettings", &OrbAnimate::setTheSettings);
     r.method("draw", &OrbAnimate::draw);

@@ -21,6 +21,8 @@ public:
     // Offset of the last drawn bounds from the sprite's position.
     double relativeX = 0;
     double relativeY = 0;
+    // A button press began over this sprite.
+    bool pressed = false;
 
     // Loads an atlas folder, or a ".zip" package, from the asset store.
     void loadAtlas(const std::string& path);
@@ -43,10 +45,17 @@ public:
     // Draws one frame on each camera.
     void drawLimb(const OrbFrame* frame, const platform::Matrix& matrix, const platform::ColorTransform* color,
                   const rt::Ref<rt::Array>& cameras);
+    // The frame of a button symbol from the mouse: 0 up, 1 over, 2 held; fires the entry of
+    // `anim.buttonMap` under the current symbol's name on a click and on its release.
+    int32_t setButtonFrames();
+    // Stores the callbacks record ("OnClick", "OnRelease") and sound of a button by name.
+    void setButtonPack(const std::string& button, const rt::Value& callbacks, const rt::Value& sound = rt::Value());
     // Records the limb's screen bounds and tells whether it lies in the camera's view.
     bool limbOnScreen(const OrbFrame& frame, const platform::Matrix& matrix, const OrbCamera& camera);
 
 private:
+    // Fires the "OnClick" or "OnRelease" of the button's entry, then plays its sound.
+    void fireButton(const rt::Value& entry, const char* callback);
     // Scratch of one limb draw.
     rt::Ref<OrbMatrix> _mat = rt::make<OrbMatrix>();
     // The union of the limbs' screen rectangles in the current draw.

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/input/mouse/OrbMouse.h"
+#include "orbanimate/animate/ButtonEvent.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
 #include "orbanimate/OrbAnimate.h"
 #include "orbanimate/animate/OrbLayer.h"
 
@@ -71,7 +76,7 @@ void OrbAnimate::parseElement(OrbElement* element, const platform::Matrix& paren
     if (!symbol) return;
     if (element->symbol->colorEffect) col.concat(element->symbol->colorEffect->c_Transform);
 
-    const int32_t frame = element->symbol->_curFrame;
+    const int32_t frame = element->symbol->type == SymbolT::Button ? setButtonFrames() : element->symbol->_curFrame;
     const std::vector<rt::Ref<OrbLayer>>& layers = symbol->timeline->getList();
     const bool main = element == anim->curInstance.get();
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
@@ -85,6 +90,38 @@ void OrbAnimate::parseElement(OrbElement* element, const platform::Matrix& paren
         if (keyframe->colorEffect) layerColor.concat(keyframe->colorEffect->__create());
         for (const rt::Ref<OrbElement>& child : keyframe->getList()) parseElement(child.get(), mat, layerColor, cameras);
     }
+}
+
+int32_t OrbAnimate::setButtonFrames() {
+    if (!OrbG::mouse || !OrbG::mouse->overlaps(this)) return 0;
+    const OrbSymbol* symbol = anim->get_curSymbol();
+    const rt::Value entry = symbol && anim->buttonMap ? anim->buttonMap->get(symbol->name) : rt::Value();
+    if (OrbG::mouse->get_justPressed() && !pressed) {
+        fireButton(entry, "OnClick");
+        pressed = true;
+    }
+    const int32_t result = OrbG::mouse->get_pressed() ? 2 : 1;
+    if (OrbG::mouse->get_justReleased() && pressed) {
+        fireButton(entry, "OnRelease");
+        pressed = false;
+    }
+    return result;
+}
+
+void OrbAnimate::fireButton(const rt::Value& entry, const char* callback) {
+    const rt::Record* settings = entry.asRecord();
+    if (!settings) return;
+    const rt::Record* callbacks = settings->get("Callbacks").asRecord();
+    rt::make<ButtonEvent>(callbacks ? callbacks->get(callback) : rt::Value(),
+                          rt::Ref<OrbSound>(settings->get("Sound").as<OrbSound>()))
+        ->fire();
+}
+
+void OrbAnimate::setButtonPack(const std::string& button, const rt::Value& callbacks, const rt::Value& sound) {
+    if (anim->buttonMap)
+        anim->buttonMap->set(button, rt::Value(rt::make<rt::Record>(
+                                         std::initializer_list<std::pair<rt::Name, rt::Value>>{
+                                             {"Callbacks", callbacks}, {"Sound", sound}})));
 }
 
 void OrbAnimate::drawLimb(const OrbFrame* frame, const platform::Matrix& matrix, const platform::ColorTransform* color,

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "AtlasFixture.h"
+#include "orb/input/mouse/OrbMouse.h"
 #include "orbanimate/OrbAnimate.h"
 #include "orbanimate/frames/OrbAnimateFrames.h"
 #include "orbanimate/zip/Zip.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -129,6 +131,59 @@ TEST_F(AtlasDraw, LayersDrawBackToFrontAndHiddenOrClearOnesAreSkipped) {
     frame = rendered();
     EXPECT_TRUE(nearColor(frame->getPixel32(6, 6), BLACK));
     EXPECT_DOUBLE_EQ(atlas->get_width(), 0) << "a clear limb does not count in the bounds";
+}
+
+TEST_F(AtlasDraw, ButtonSymbolFollowsTheMouse) {
+    // A button stage instance over a symbol whose frames 0, 1, 2 show red, blue and red again.
+    const auto keyframe = [](int index, const char* name) {
+        return std::string(R"({"I":)") + std::to_string(index) + R"(,"DU":1,"E":[{"ASI":{"N":")" + name +
+               R"(","M3D":[4,0,0,0,0,4,0,0,0,0,1,0,0,0,0,1]}}]})";
+    };
+    write("button/Animation.json",
+          std::string(R"({"AN":{"N":"n","SN":"main","STI":{"SI":{"SN":"main","ST":"B","TRP":{"x":0,"y":0},"M3D":[1,0,0,0,0,1]}},)") +
+              R"("TL":{"L":[{"LN":"l","FR":[)" + keyframe(0, "red") + "," + keyframe(1, "blue") + "," +
+              keyframe(2, "red") + R"(]}]}},"MD":{"FRT":10}})");
+    write("button/spritemap.json", spriteMapJson());
+    const std::vector<uint8_t> png = sheetPng(folder / "scratch.png");
+    write("button/sheet.png", std::string(png.begin(), png.end()));
+    serve();
+    window();
+    const rt::Ref<OrbMouse> savedMouse = OrbG::mouse;
+    OrbG::mouse = rt::make<OrbMouse>(rt::make<platform::Sprite>());
+    auto atlas = rt::make<OrbAnimate>(0, 0, std::string("atlas:button"));
+    int clicks = 0, releases = 0;
+    const auto counter = [](int& count) {
+        return rt::Value(rt::makeFunction("count", 0, [&count](std::span<const rt::Value>) {
+            ++count;
+            return rt::Value();
+        }));
+    };
+    atlas->setButtonPack("main", rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+                                     {"OnClick", counter(clicks)}, {"OnRelease", counter(releases)}})));
+    OrbMouseButton& left = *OrbG::mouse->_leftButton;
+    struct Step {
+        const char* name;
+        int x;
+        int press;  // 1 press, -1 release, 0 nothing
+        uint32_t shown;
+    };
+    const Step steps[] = {
+        {"outside", 40, 0, RED},          {"over", 4, 0, BLUE},          {"pressed over", 4, 1, RED},
+        {"held", 4, 1, RED},              {"held outside", 40, 0, RED},  {"released over", 4, -1, BLUE},
+    };
+    for (const Step& step : steps) {
+        OrbG::mouse->setGlobalScreenPositionUnsafe(step.x, 4);
+        if (step.press > 0) left.press();
+        if (step.press < 0) left.release();
+        const auto [inside, outside] = probe(*atlas);
+        (void)outside;
+
+        EXPECT_TRUE(nearColor(inside, step.shown)) << step.name << ": " << std::hex << inside;
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(atlas->pressed);
+    OrbG::mouse = savedMouse;
 }
 
 TEST_F(AtlasDraw, ZipPackageLoadsTheSameFramesAsTheFolder) {
