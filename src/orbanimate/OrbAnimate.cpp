@@ -9,17 +9,6 @@
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 
-namespace {
-
-bool hasZipExtension(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = file.find_last_of('.');
-    return dot != std::string::npos && file.substr(dot + 1) == "zip";
-}
-
-}  // namespace
-
 OrbAnimate::OrbAnimate(double x, double y, std::optional<std::string> path, const rt::Value& settings)
     : OrbSprite(rt::NoInit{}) {
     constructSprite(x, y);
@@ -46,7 +35,7 @@ void OrbAnimate::setTheSettings(const rt::Value& settings) {
 }
 
 void OrbAnimate::loadAtlas(const std::string& path) {
-    if (!platform::Assets::exists(path + "/Animation.json") && !hasZipExtension(path))
+    if (!platform::Assets::exists(path + "/Animation.json") && !Zip::isPackagePath(path))
         return atlasError("Animation file not found in specified path: \"" + path +
                           "\", have you written the correct path?");
     const std::optional<std::string> animation = atlasSetting(path);
@@ -54,7 +43,7 @@ void OrbAnimate::loadAtlas(const std::string& path) {
 }
 
 std::optional<std::string> OrbAnimate::atlasSetting(const std::string& path) {
-    if (!hasZipExtension(path)) {
+    if (!Zip::isPackagePath(path)) {
         const rt::Value text = platform::Assets::getText(path + "/Animation.json");
         return text.isNull() ? std::nullopt : std::optional<std::string>(text.toString());
     }
@@ -74,6 +63,10 @@ std::optional<std::string> OrbAnimate::atlasSetting(const std::string& path) {
 void OrbAnimate::loadSeparateAtlas(const std::optional<std::string>& animation, rt::Ref<OrbFramesCollection> atlas) {
     if (atlas) set_frames(atlas);
     if (animation) anim->_loadAtlas(rt::Json::parse(*animation));
+    useInstanceOrigin();
+}
+
+void OrbAnimate::useInstanceOrigin() {
     if (anim->curInstance && anim->curInstance->symbol && anim->curInstance->symbol->transformationPoint)
         origin = anim->curInstance->symbol->transformationPoint;
 }

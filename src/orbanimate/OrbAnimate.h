@@ -53,6 +53,10 @@ public:
     // Records the limb's screen bounds and tells whether it lies in the camera's view.
     bool limbOnScreen(const OrbFrame& frame, const platform::Matrix& matrix, const OrbCamera& camera);
 
+protected:
+    // The sprite's origin becomes the current instance's transformation point, the same object.
+    void useInstanceOrigin();
+
 private:
     // Fires the "OnClick" or "OnRelease" of the button's entry, then plays its sound.
     void fireButton(const rt::Value& entry, const char* callback);

@@ -65,8 +65,7 @@ void VorpaOrbAnimate::loadAtlasEx(const rt::Value& image, const std::optional<st
     anim->_loadAtlas(record);
     set_frames(xml ? rt::Ref<OrbFramesCollection>(OrbAtlasFrames::fromSparrow(image, rt::Value(xml)))
                    : rt::Ref<OrbFramesCollection>(OrbAnimateFrames::fromSpriteMap(json, image)));
-    if (anim->curInstance && anim->curInstance->symbol && anim->curInstance->symbol->transformationPoint)
-        origin = anim->curInstance->symbol->transformationPoint;
+    useInstanceOrigin();
 }
 
 void VorpaOrbAnimate::pauseAnimation() {

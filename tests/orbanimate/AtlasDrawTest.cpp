@@ -16,7 +16,7 @@ protected:
     // The colour inside the drawn 8×8 box, and just outside it.
     std::pair<uint32_t, uint32_t> probe(OrbAnimate& sprite) {
         sprite.draw();
-        const rt::Ref<platform::BitmapData> frame = rendered();
+        const rt::Ref<platform::BitmapData> frame = renderedFrame();
         return {frame->getPixel32(4, 4), frame->getPixel32(9, 4)};
     }
 };
@@ -91,7 +91,7 @@ TEST_F(AtlasDraw, SpriteTransformAndColourApplyToTheWholeTree) {
     sprite->setColorTransform(1, 1, 1, 1, 0, 255, 0, 0);  // green added
     sprite->scale->set(2, 2);
     sprite->draw();
-    const rt::Ref<platform::BitmapData> frame = rendered();
+    const rt::Ref<platform::BitmapData> frame = renderedFrame();
     EXPECT_TRUE(nearColor(frame->getPixel32(25, 35), 0xFFFFFF00));
     EXPECT_TRUE(nearColor(frame->getPixel32(9, 20), BLACK));
     EXPECT_TRUE(nearColor(frame->getPixel32(27, 37), BLACK));
@@ -117,18 +117,18 @@ TEST_F(AtlasDraw, LayersDrawBackToFrontAndHiddenOrClearOnesAreSkipped) {
     window();
     auto atlas = rt::make<OrbAnimate>(0, 0, std::string("atlas:layers"));
     atlas->draw();
-    rt::Ref<platform::BitmapData> frame = rendered();
+    rt::Ref<platform::BitmapData> frame = renderedFrame();
     EXPECT_TRUE(nearColor(frame->getPixel32(1, 1), RED)) << std::hex << frame->getPixel32(1, 1);
     EXPECT_TRUE(nearColor(frame->getPixel32(6, 6), BLUE));
 
     atlas->anim->get_curSymbol()->hideLayer("top");
     atlas->draw();
-    frame = rendered();
+    frame = renderedFrame();
     EXPECT_TRUE(nearColor(frame->getPixel32(1, 1), BLUE)) << "a hidden layer of the main symbol is not drawn";
 
     atlas->setColorTransform(1, 1, 1, 0);
     atlas->draw();
-    frame = rendered();
+    frame = renderedFrame();
     EXPECT_TRUE(nearColor(frame->getPixel32(6, 6), BLACK));
     EXPECT_DOUBLE_EQ(atlas->get_width(), 0) << "a clear limb does not count in the bounds";
 }

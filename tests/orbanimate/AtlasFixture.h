@@ -6,8 +6,8 @@
 // on frame 1) four times its size at the origin: frames 0-1 plain under the label "start",
 // frames 2-3 tinted green by half under the label "tinted". Ten frames a second.
 //
-// Sprites draw in tile rendering to one 64×48 camera; `window` adds an offscreen window whose
-// frame a test reads back.
+// Sprites draw as in SpriteFixture: tile rendering to one 64×48 camera, `window` for reading
+// frames back.
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "../orb/ManualWindow.h"
-#include "orb/OrbCamera.h"
-#include "orb/OrbG.h"
-#include "orb/system/frontEnds/BitmapFrontEnd.h"
-#include "orb/system/scaleModes/BaseScaleMode.h"
+#include "../orb/sprite/SpriteFixture.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
 
-class AtlasFixture : public ::testing::Test {
+class AtlasFixture : public SpriteFixture {
 protected:
     // The animation file with every key in its short form, or in its long form.
     static std::string animationJson(bool longKeys) {
@@ -101,16 +96,7 @@ protected:
     }
 
     void SetUp() override {
-        OrbG::renderTile = true;
-        OrbG::renderBlit = false;
-        savedCamera = OrbG::camera;
-        savedDefaults = OrbCamera::_defaultCameras;
-        OrbG::scaleMode->scale->set(1, 1);
-        camera = rt::make<OrbCamera>(0, 0, 64, 48);
-        OrbG::camera = camera;
-        OrbCamera::_defaultCameras = rt::make<rt::Array>();
-        OrbCamera::_defaultCameras->items.push_back(rt::Value(camera));
-
+        SpriteFixture::SetUp();
         folder = std::filesystem::temp_directory_path() /
                  ("atlas-test-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -128,11 +114,7 @@ protected:
         write("package.zip", std::string(package.begin(), package.end()));
     }
     void TearDown() override {
-        camera->clearDrawStack();
-        if (app) app->root().removeChild(camera->flashSprite.get());
-        OrbG::camera = savedCamera;
-        OrbCamera::_defaultCameras = savedDefaults;
-        OrbG::bitmap->reset();
+        SpriteFixture::TearDown();
         platform::Assets::unloadLibrary("atlas");
         std::filesystem::remove_all(folder);
     }
@@ -156,26 +138,15 @@ protected:
         ASSERT_TRUE(platform::Assets::loadLibrary("atlas", (folder / "manifest.json").string()));
     }
 
-    void window() {
-        app = manualWindow(64, 48);
-        app->root().addChild(camera->flashSprite);
-    }
-    // Draws the camera's stack over black and reads the frame back.
-    rt::Ref<platform::BitmapData> rendered() {
-        camera->canvas->graphics()->clear();
-        camera->fill(0x000000, true, 1.0);
-        camera->render();
-        rt::Ref<platform::BitmapData> frame = app->readFrame();
+    // The frame read back, the camera's stack then emptied for the next draw.
+    rt::Ref<platform::BitmapData> renderedFrame() {
+        rt::Ref<platform::BitmapData> frame = rendered();
         camera->clearDrawStack();
         return frame;
     }
 
     std::filesystem::path folder;
     std::vector<std::string> files;
-    std::unique_ptr<platform::Application> app;
-    rt::Ref<OrbCamera> camera;
-    rt::Ref<OrbCamera> savedCamera;
-    rt::Ref<rt::Array> savedDefaults;
 };
 
 // Channel by channel within 2.

@@ -8,6 +8,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orbanimate/data/AnimationData.h"
 #include "orbanimate/format/PropertyList.h"
+#include "orbanimate/zip/Zip.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Error.h"
@@ -39,12 +40,6 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-bool isZipPath(const std::string& path) {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of("/\\");
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash) && path.substr(dot + 1) == "zip";
-}
-
 // "spritemap.json" is 0, "spritemap<n>.json" is n, anything else -1.
 int32_t spriteMapNumber(const std::string& name) {
     const std::string file = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
@@ -65,7 +60,7 @@ rt::Ref<OrbAnimateFrames> OrbAnimateFrames::fromTextureAtlas(const std::string& 
     const auto merge = [&frames](const rt::Ref<OrbAtlasFrames>& sheet) {
         if (sheet) frames->addAtlas(sheet);
     };
-    if (isZipPath(path)) {
+    if (Zip::isPackagePath(path)) {
         fromPackage(path, frames);
         return frames;
     }

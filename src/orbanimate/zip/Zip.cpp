@@ -25,6 +25,13 @@ struct FileCloser {
 
 }  // namespace
 
+bool Zip::isPackagePath(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.find_last_of('.');
+    return dot != std::string::npos && file.substr(dot + 1) == "zip";
+}
+
 bool Zip::isSafeName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
     if (name.size() > 1 && name[1] == ':') return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "orbanimate/zip/ZipEntry.h"
@@ -16,6 +17,8 @@ public:
 
     // Every file member, in the package's order, with its data inflated (directories are skipped).
     static std::vector<ZipEntry> readZip(std::span<const uint8_t> bytes);
+    // Whether the path names a package: its file name's extension is "zip".
+    static bool isPackagePath(const std::string& path);
     // Whether a member name stays inside the package.
     static bool isSafeName(const std::string& name);
 };
