@@ -87,6 +87,41 @@ TEST(AtlasQueries, AnimationsFromLabelsAndElements) {
     EXPECT_TRUE(anim->isPlaying);
 }
 
+TEST(AtlasQueries, TimelineLayerListEdits) {
+    struct Case {
+        int32_t index;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {{0, {"new", "A", "B"}}, {-1, {"A", "new", "B"}}, {5, {"A", "B", "new"}}, {-10, {"new", "A", "B"}}};
+    for (const Case& c : cases) {
+        auto timeline = rt::make<OrbTimeline>();
+        timeline->add(rt::make<OrbLayer>(std::string("B")));
+        timeline->add(rt::make<OrbLayer>(std::string("A")));
+        timeline->add(rt::make<OrbLayer>(std::string("new")), c.index);
+        std::vector<std::string> names;
+        for (const rt::Ref<OrbLayer>& layer : timeline->getList()) names.push_back(layer->name.value_or(""));
+        EXPECT_EQ(names, c.order) << c.index;
+    }
+    auto timeline = rt::make<OrbTimeline>();
+    const rt::Ref<OrbLayer> a = timeline->add(rt::make<OrbLayer>(std::string("A")));
+    EXPECT_FALSE(timeline->get(-1));
+    EXPECT_FALSE(timeline->remove(rt::Value(rt::make<OrbLayer>(std::string("stranger")))));
+    EXPECT_EQ(timeline->remove(rt::Value("A")), a);
+    EXPECT_EQ(a->_parent, nullptr);
+    EXPECT_TRUE(timeline->getList().empty());
+
+    auto keyframe = rt::make<OrbKeyFrame>(4, 2);
+    auto element = rt::make<OrbElement>(std::string("x"));
+    keyframe->add(element);
+    const rt::Ref<OrbKeyFrame> copy = keyframe->clone();
+    EXPECT_EQ(copy->toString(), "{index: 4, duration: 2}");
+    EXPECT_EQ(copy->getList()[0], element);
+    EXPECT_EQ(copy->callbacks, keyframe->callbacks);
+    EXPECT_EQ(keyframe->remove(element), element);
+    EXPECT_FALSE(keyframe->remove(element)) << "already taken out";
+    EXPECT_EQ(element->_parent, keyframe.get());
+}
+
 TEST(AtlasQueries, KeyframeEditsKeepTheLayerInOrder) {
     struct Case {
         const char* name;

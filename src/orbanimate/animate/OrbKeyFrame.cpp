@@ -66,6 +66,25 @@ void OrbKeyFrame::add(rt::Ref<OrbElement> element) {
     _elements.push_back(element);
 }
 
+rt::Ref<OrbElement> OrbKeyFrame::remove(const rt::Ref<OrbElement>& element) {
+    if (!element) return nullptr;
+    const auto found = std::find(_elements.begin(), _elements.end(), element);
+    if (found == _elements.end()) {
+        atlasError("this element doesn't exist!");
+        return nullptr;
+    }
+    _elements.erase(found);
+    return element;
+}
+
+rt::Ref<OrbKeyFrame> OrbKeyFrame::clone() const {
+    auto copy = rt::make<OrbKeyFrame>(index, duration, name);
+    copy->_elements = _elements;
+    copy->colorEffect = colorEffect;
+    copy->callbacks = callbacks;
+    return copy;
+}
+
 bool OrbKeyFrame::addCallback(const rt::Value& callback) {
     if (callback.isNull()) {
         atlasError("this callback is null!");
@@ -122,6 +141,7 @@ RT_REFLECT(OrbKeyFrame, "orbanimate.animate.OrbKeyFrame", rt::Object) {
     r.field("_renderDirty", &OrbKeyFrame::_renderDirty);
     r.field("_cacheAsBitmap", &OrbKeyFrame::_cacheAsBitmap);
     r.property("filters", &OrbKeyFrame::filters, nullptr, &OrbKeyFrame::set_filters);
+    r.method("clone", &OrbKeyFrame::clone);
     r.method("fireCallbacks", &OrbKeyFrame::fireCallbacks);
     r.method("removeCallbacks", &OrbKeyFrame::removeCallbacks);
     r.method("toString", &OrbKeyFrame::toString);

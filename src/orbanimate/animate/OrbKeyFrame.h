@@ -46,6 +46,10 @@ public:
     rt::Ref<rt::Array> set_filters(rt::Ref<rt::Array> value);
 
     void add(rt::Ref<OrbElement> element);
+    // Takes the element out (it keeps its keyframe link); a missing one is reported.
+    rt::Ref<OrbElement> remove(const rt::Ref<OrbElement>& element);
+    // A copy without layer sharing the element and callback lists.
+    rt::Ref<OrbKeyFrame> clone() const;
     // A callback; a null one is reported and refused.
     bool addCallback(const rt::Value& callback);
     const std::vector<rt::Ref<OrbElement>>& getList() const { return _elements; }

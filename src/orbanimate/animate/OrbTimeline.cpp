@@ -29,6 +29,22 @@ rt::Ref<OrbLayer> OrbTimeline::add(rt::Ref<OrbLayer> layer, int32_t index) {
     return layer;
 }
 
+rt::Ref<OrbLayer> OrbTimeline::remove(const rt::Value& layer) {
+    rt::Ref<OrbLayer> found;
+    if (auto* object = layer.as<OrbLayer>()) {
+        if (std::find(layers.begin(), layers.end(), rt::Ref<OrbLayer>(object)) != layers.end()) found = object;
+    } else if (layer.isString() || layer.isNull()) {
+        found = layer.isNull() ? nullptr : get(layer.toString());
+    }
+    if (!found) {
+        atlasError("There's no layer called \"" + layer.toString() + "\"!");
+        return nullptr;
+    }
+    found->_parent = nullptr;
+    layers.erase(std::find(layers.begin(), layers.end(), found));
+    return found;
+}
+
 rt::Ref<OrbLayer> OrbTimeline::get(int32_t position) const {
     return position >= 0 && position < static_cast<int32_t>(layers.size()) ? layers[static_cast<size_t>(position)]
                                                                            : nullptr;
@@ -76,6 +92,7 @@ void OrbTimeline::destroy() {
 RT_REFLECT(OrbTimeline, "orbanimate.animate.OrbTimeline", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbTimeline>(); });
     r.property("totalFrames", &OrbTimeline::get_totalFrames);
+    r.method("remove", &OrbTimeline::remove);
     r.method("hide", &OrbTimeline::hide);
     r.method("show", &OrbTimeline::show);
     r.method("destroy", &OrbTimeline::destroy);

@@ -25,6 +25,8 @@ public:
 
     // Inserts at the index (negative counts from the end, past the end appends).
     rt::Ref<OrbLayer> add(rt::Ref<OrbLayer> layer, int32_t index = 0);
+    // Takes the layer (an object, or the first of that name) out; null, reported, when absent.
+    rt::Ref<OrbLayer> remove(const rt::Value& layer);
     rt::Ref<OrbLayer> get(int32_t position) const;
     // The first layer of that name.
     rt::Ref<OrbLayer> get(const std::string& name) const;
