@@ -222,8 +222,18 @@ TEST_F(AtlasDraw, BadPackagesAreRefused) {
     std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     std::vector<uint8_t> corrupt = zipPackage({{"Animation.json", std::string(64, 'a')}});
     corrupt[30 + 14 + 5] ^= 0xFF;  // a byte of the stored data: the check sum no longer matches
+    // A member that claims to inflate to 200 MB, in its local header and the central directory.
+    std::vector<uint8_t> inflated = zipPackage({{"Animation.json", std::string(64, 'a')}});
+    for (size_t at = 0; at + 4 <= inflated.size(); ++at) {
+        const uint32_t signature = inflated[at] | inflated[at + 1] << 8 | inflated[at + 2] << 16 | uint32_t(inflated[at + 3]) << 24;
+        const size_t sizeField = signature == 0x04034B50 ? 22 : signature == 0x02014B50 ? 24 : 0;
+        if (sizeField == 0) continue;
+        const uint32_t claimed = 200u << 20;
+        for (int i = 0; i < 4; ++i) inflated[at + sizeField + i] = uint8_t(claimed >> (8 * i));
+    }
     const Case cases[] = {
         {"empty", {}, "not a valid package"},
+        {"declared size lies", inflated, "package"},
         {"truncated", truncated, "not a valid package"},
         {"not a zip", std::vector<uint8_t>(100, 7), "not a valid package"},
         {"parent folder", zipPackage({{"../x", "escape"}}), "leaves the package"},

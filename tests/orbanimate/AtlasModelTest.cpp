@@ -106,6 +106,12 @@ TEST(AtlasRecords, FieldLookupUnderShortAndLongKeys) {
     EXPECT_EQ(Frame::get_N(frame), "12");
     EXPECT_FALSE(Frame::get_E(frame)) << "an object where an array belongs reads as null";
     EXPECT_EQ(Frame::get_DU(rt::Json::parse("{}")), 0);
+
+    // Keyframes placed or lasting beyond the frame range are refused, not overflowed.
+    const rt::Ref<OrbLayer> layer = OrbLayer::fromJSON(rt::Json::parse(
+        R"({"LN":"l","FR":[{"I":0,"DU":2},{"I":2,"DU":2000000000},{"I":2000000000,"DU":1},{"I":2,"DU":1}]})"));
+    ASSERT_EQ(layer->_keyframes.size(), 2u);
+    EXPECT_EQ(layer->get_length(), 3);
 }
 
 TEST(AtlasRecords, ColoursAndColourEffects) {

@@ -18,7 +18,13 @@ OrbKeyFrame::OrbKeyFrame(int32_t index, int32_t duration, std::optional<std::str
 
 rt::Ref<OrbKeyFrame> OrbKeyFrame::fromJSON(const rt::Value& record) {
     if (record.isNull()) return nullptr;
-    auto keyframe = rt::make<OrbKeyFrame>(Frame::get_I(record), Frame::get_DU(record), Frame::get_N(record));
+    const int32_t index = Frame::get_I(record), duration = Frame::get_DU(record);
+    if (index < -MAX_FILE_FRAMES || index > MAX_FILE_FRAMES || duration > MAX_FILE_FRAMES) {
+        atlasError("Keyframe at " + std::to_string(index) + " lasting " + std::to_string(duration) +
+                   " frames is out of range");
+        return nullptr;
+    }
+    auto keyframe = rt::make<OrbKeyFrame>(index, duration, Frame::get_N(record));
     keyframe->set_colorEffect(AnimationData::fromColorJson(Frame::get_C(record)));
     if (rt::Ref<rt::Array> elements = Frame::get_E(record))
         for (const rt::Value& element : elements->items) keyframe->add(OrbElement::fromJSON(element));

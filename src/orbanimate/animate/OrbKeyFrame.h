@@ -19,6 +19,10 @@ class OrbKeyFrame : public rt::Object {
     RT_CLASS(OrbKeyFrame);
 
 public:
+    // The furthest frame a file may place a keyframe at or make it last, so that frame
+    // arithmetic cannot overflow and a frame list cannot exhaust memory.
+    static constexpr int32_t MAX_FILE_FRAMES = 1 << 24;
+
     explicit OrbKeyFrame(int32_t index = 0, int32_t duration = 1, std::optional<std::string> name = std::nullopt);
 
     // A frame record of "Animation.json".

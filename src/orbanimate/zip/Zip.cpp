@@ -60,6 +60,7 @@ std::vector<ZipEntry> Zip::readZip(std::span<const uint8_t> bytes) {
     zip_error_fini(&error);
 
     std::vector<ZipEntry> entries;
+    int64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -71,8 +72,11 @@ std::vector<ZipEntry> Zip::readZip(std::span<const uint8_t> bytes) {
         if (!name.empty() && name.back() == '/') continue;
         const bool sized = (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE);
         if (!sized || stat.comp_size > bytes.size() || stat.size > static_cast<zip_uint64_t>(MAX_ENTRY_SIZE) ||
-            (stat.comp_method == ZIP_CM_STORE && stat.comp_size != stat.size))
+            (stat.comp_method == ZIP_CM_STORE && stat.comp_size != stat.size) ||
+            stat.size > (stat.comp_size + 1) * static_cast<zip_uint64_t>(MAX_DEFLATE_RATIO))
             fail("member \"" + name + "\" has sizes that do not fit the package");
+        total += static_cast<int64_t>(stat.size);
+        if (total > MAX_TOTAL_SIZE) fail("the members inflate to more than the reader takes");
 
         std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
         if (!file) fail("cannot open member \"" + name + "\": " + zip_strerror(archive.get()));

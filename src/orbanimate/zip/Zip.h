@@ -14,6 +14,10 @@ class Zip {
 public:
     // The largest member read; bigger ones are refused before anything is allocated.
     static constexpr int64_t MAX_ENTRY_SIZE = int64_t(256) << 20;
+    // The most all members together may inflate to.
+    static constexpr int64_t MAX_TOTAL_SIZE = int64_t(512) << 20;
+    // DEFLATE cannot expand data more than this many times; a larger declared size is a lie.
+    static constexpr int64_t MAX_DEFLATE_RATIO = 1032;
 
     // Every file member, in the package's order, with its data inflated (directories are skipped).
     static std::vector<ZipEntry> readZip(std::span<const uint8_t> bytes);
