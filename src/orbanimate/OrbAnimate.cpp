@@ -1,0 +1,100 @@
+#include "orbanimate/OrbAnimate.h"
+
+#include "orbanimate/AtlasLog.h"
+#include "orbanimate/frames/OrbAnimateFrames.h"
+#include "orbanimate/zip/Zip.h"
+#include "platform/assets/Assets.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
+
+OrbAnimate::OrbAnimate(double x, double y, std::optional<std::string> path, const rt::Value& settings)
+    : OrbSprite(rt::NoInit{}) {
+    constructSprite(x, y);
+    anim = rt::make<OrbAnim>(this);
+    if (path) loadAtlas(*path);
+    if (!settings.isNull()) setTheSettings(settings);
+}
+
+void OrbAnimate::setTheSettings(const rt::Value& settings) {
+    const rt::Record* record = settings.asRecord();
+    const auto get = [record](const char* key) { return record ? record->get(key) : rt::Value(); };
+    set_antialiasing(get("Antialiasing").toBool());
+    if (auto* buttons = get("ButtonSettings").asStringMap()) {
+        anim->buttonMap = rt::Ref<rt::StringMap>(buttons);
+        if (anim->get_symbolType() != SymbolT::Button && anim->curInstance && anim->curInstance->symbol)
+            anim->curInstance->symbol->set_type(SymbolT::Button);
+    }
+    if (const rt::Value reversed = get("Reversed"); !reversed.isNull()) anim->set_reversed(reversed.toBool());
+    if (const rt::Value rate = get("FrameRate"); !rate.isNull())
+        anim->set_framerate(rate.toFloat() > 0 || !anim->metadata ? rate.toFloat() : anim->metadata->frameRate);
+    if (const rt::Value onComplete = get("OnComplete"); !onComplete.isNull()) anim->onComplete->add(onComplete);
+    if (auto* scroll = get("ScrollFactor").as<OrbBasePoint>()) scrollFactor = rt::Ref<OrbBasePoint>(scroll);
+    if (auto* shift = get("Offset").as<OrbBasePoint>()) offset = rt::Ref<OrbBasePoint>(shift);
+}
+
+void OrbAnimate::loadAtlas(const std::string& path) {
+    if (!platform::Assets::exists(path + "/Animation.json") && !Zip::isPackagePath(path))
+        return atlasError("Animation file not found in specified path: \"" + path +
+                          "\", have you written the correct path?");
+    const std::optional<std::string> animation = atlasSetting(path);
+    loadSeparateAtlas(animation, OrbAnimateFrames::fromTextureAtlas(path));
+}
+
+std::optional<std::string> OrbAnimate::atlasSetting(const std::string& path) {
+    if (!Zip::isPackagePath(path)) {
+        const rt::Value text = platform::Assets::getText(path + "/Animation.json");
+        return text.isNull() ? std::nullopt : std::optional<std::string>(text.toString());
+    }
+    const rt::Ref<rt::Bytes> bytes = platform::Assets::getBytes(path);
+    if (!bytes) throw rt::Error(rt::Value("Atlas package not found: \"" + path + "\""));
+    std::vector<ZipEntry> entries = Zip::readZip(bytes->data);
+    std::optional<std::string> animation;
+    std::erase_if(entries, [&animation](const ZipEntry& entry) {
+        if (entry.fileName.find("Animation.json") == std::string::npos) return false;
+        animation = entry.data->toString();
+        return true;
+    });
+    OrbAnimateFrames::zip = std::move(entries);
+    return animation;
+}
+
+void OrbAnimate::loadSeparateAtlas(const std::optional<std::string>& animation, rt::Ref<OrbFramesCollection> atlas) {
+    if (atlas) set_frames(atlas);
+    if (animation) anim->_loadAtlas(rt::Json::parse(*animation));
+    useInstanceOrigin();
+}
+
+void OrbAnimate::useInstanceOrigin() {
+    if (anim->curInstance && anim->curInstance->symbol && anim->curInstance->symbol->transformationPoint)
+        origin = anim->curInstance->symbol->transformationPoint;
+}
+
+void OrbAnimate::updateAnimation(double elapsed) { anim->update(elapsed); }
+
+void OrbAnimate::destroy() {
+    if (anim) {
+        anim->destroy();
+        anim = nullptr;
+    }
+    OrbSprite::destroy();
+}
+
+RT_REFLECT(OrbAnimate, "orbanimate.OrbAnimate", OrbSprite) {
+    r.construct([](rt::Args a) {
+        return rt::make<OrbAnimate>(a.num(0), a.num(1),
+                                    a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt, a.value(3));
+    });
+    r.field("anim", &OrbAnimate::anim);
+    r.field("relativeX", &OrbAnimate::relativeX);
+    r.field("relativeY", &OrbAnimate::relativeY);
+    r.field("pressed", &OrbAnimate::pressed);
+    r.method("setButtonFrames", &OrbAnimate::setButtonFrames);
+    r.method("setButtonPack", &OrbAnimate::setButtonPack, {rt::Value(), rt::Value(), rt::Value()});
+    r.method("loadAtlas", &OrbAnimate::loadAtlas);
+    r.method("setTheSettings", &OrbAnimate::setTheSettings);
+    r.method("draw", &OrbAnimate::draw);
+    r.method("destroy", &OrbAnimate::destroy);
+    r.method("updateAnimation", &OrbAnimate::updateAnimation);
+}

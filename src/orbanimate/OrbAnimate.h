@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "orb/OrbSprite.h"
+#include "orbanimate/animate/OrbAnim.h"
+#include "platform/geom/ColorTransform.h"
+
+// The sprite that plays a texture atlas: a folder (or zip package) holding "Animation.json" and
+// its sprite maps. Its frames are the sprite maps' sprites; its controller `anim` plays the
+// symbols, and drawing walks the current instance's element tree every frame.
+class OrbAnimate : public OrbSprite {
+    RT_CLASS(OrbAnimate);
+
+public:
+    explicit OrbAnimate(double x = 0, double y = 0, std::optional<std::string> path = std::nullopt,
+                        const rt::Value& settings = rt::Value());
+
+    rt::Ref<OrbAnim> anim;
+    // Offset of the last drawn bounds from the sprite's position.
+    double relativeX = 0;
+    double relativeY = 0;
+    // A button press began over this sprite.
+    bool pressed = false;
+
+    // Loads an atlas folder, or a ".zip" package, from the asset store.
+    void loadAtlas(const std::string& path);
+    // Installs an animation text and a frame collection read separately (either may be null).
+    void loadSeparateAtlas(const std::optional<std::string>& animation, rt::Ref<OrbFramesCollection> frames);
+    // The text of the atlas's "Animation.json"; for a package its member, the other members
+    // left in OrbAnimateFrames::zip.
+    std::optional<std::string> atlasSetting(const std::string& path);
+
+    // Applies a settings record: "Antialiasing", "ButtonSettings", "Reversed", "FrameRate" (0 for
+    // the atlas's), "OnComplete", "ScrollFactor" and "Offset".
+    void setTheSettings(const rt::Value& settings);
+
+    void updateAnimation(double elapsed) override;
+    void draw() override;
+    void destroy() override;
+    // Draws one element and everything below it, with the enclosing matrix and colour.
+    void parseElement(OrbElement* element, const platform::Matrix& matrix, const platform::ColorTransform& color,
+                      const rt::Ref<rt::Array>& cameras);
+    // Draws one frame on each camera.
+    void drawLimb(const OrbFrame* frame, const platform::Matrix& matrix, const platform::ColorTransform* color,
+                  const rt::Ref<rt::Array>& cameras);
+    // The frame of a button symbol from the mouse: 0 up, 1 over, 2 held; fires the entry of
+    // `anim.buttonMap` under the current symbol's name on a click and on its release.
+    int32_t setButtonFrames();
+    // Stores the callbacks record ("OnClick", "OnRelease") and sound of a button by name.
+    void setButtonPack(const std::string& button, const rt::Value& callbacks, const rt::Value& sound = rt::Value());
+    // Records the limb's screen bounds and tells whether it lies in the camera's view.
+    bool limbOnScreen(const OrbFrame& frame, const platform::Matrix& matrix, const OrbCamera& camera);
+
+protected:
+    // The sprite's origin becomes the current instance's transformation point, the same object.
+    void useInstanceOrigin();
+
+private:
+    // Fires the "OnClick" or "OnRelease" of the button's entry, then plays its sound.
+    void fireButton(const rt::Value& entry, const char* callback);
+    // Scratch of one limb draw.
+    rt::Ref<OrbMatrix> _mat = rt::make<OrbMatrix>();
+    // The union of the limbs' screen rectangles in the current draw.
+    platform::Rectangle _bounds;
+};

@@ -1,0 +1,205 @@
+#include "orbanimate/animate/OrbAnim.h"
+
+#include "orbanimate/AtlasLog.h"
+#include "orbanimate/OrbAnimate.h"
+#include "orbanimate/data/AnimationRecords.h"
+#include "runtime/Path.h"
+
+using namespace orbanimate::data;
+
+namespace {
+
+// A symbol name without its folder part.
+std::string withoutFolder(const std::string& name) {
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+OrbAnim::OrbAnim(OrbAnimate* parent, const rt::Value& animation) : _parent(parent) {
+    if (!animation.isNull()) _loadAtlas(animation);
+}
+
+void OrbAnim::_loadAtlas(const rt::Value& animation) {
+    symbolDictionary.emplace();
+    stageInstance = nullptr;
+    if (animation.isNull()) return;
+    setSymbols(animation);
+    const rt::Value main = AnimAtlas::get_AN(animation);
+    const rt::Value stage = Animation::get_STI(main);
+    stageInstance = !stage.isNull()
+                        ? OrbElement::fromJSON(stage)
+                        : rt::make<OrbElement>(std::nullopt, rt::make<SymbolParameters>(Animation::get_SN(main)));
+    curInstance = stageInstance;
+    if (stageInstance->symbol) set_curFrame(stageInstance->symbol->firstFrame);
+    if (_parent && stageInstance->symbol && stageInstance->symbol->transformationPoint) {
+        const OrbBasePoint& point = *stageInstance->symbol->transformationPoint;
+        _parent->origin->set(point.x, point.y);
+    }
+    metadata = rt::make<OrbMetaData>(Animation::get_N(main), MetaData::get_FRT(AnimAtlas::get_MD(animation)));
+    set_framerate(metadata->frameRate);
+}
+
+void OrbAnim::setSymbols(const rt::Value& animation) {
+    const rt::Value main = AnimAtlas::get_AN(animation);
+    const auto addSymbol = [this](const rt::Value& record) {
+        const std::string name = SymbolData::get_SN(record).value_or("null");
+        (*symbolDictionary)[name] =
+            rt::make<OrbSymbol>(withoutFolder(name), OrbTimeline::fromJSON(SymbolData::get_TL(record)));
+    };
+    addSymbol(main);
+    if (const rt::Ref<rt::Array> symbols = SymbolDictionary::get_S(AnimAtlas::get_SD(animation)))
+        for (const rt::Value& symbol : symbols->items) addSymbol(symbol);
+}
+
+rt::Ref<OrbElement> OrbAnim::makeInstance(std::optional<std::string> symbol, bool looped, double x, double y) {
+    auto parameters = rt::make<SymbolParameters>(std::move(symbol), std::nullopt, SymbolT::Graphic,
+                                                 looped ? Loop::Loop : Loop::PlayOnce);
+    return rt::make<OrbElement>(std::nullopt, parameters, rt::make<OrbMatrix>(1, 0, 0, 1, x, y));
+}
+
+bool OrbAnim::startsWith(const std::string& reference, const std::string& pattern) {
+    if (!pattern.empty() && pattern.back() == '\\') return reference == pattern.substr(0, pattern.size() - 1);
+    return reference.compare(0, pattern.size(), pattern) == 0;
+}
+
+void OrbAnim::addBySymbol(const std::string& name, const std::string& symbolName, double frameRate, bool looped,
+                          double x, double y) {
+    if (!symbolDictionary) return;
+    for (const auto& entry : *symbolDictionary) {
+        if (!startsWith(entry.first, symbolName)) continue;
+        animsMap[name] = {makeInstance(entry.first, looped, x, y), frameRate};
+        return;
+    }
+    atlasError("No symbol was found with the name " + symbolName + "!");
+}
+
+void OrbAnim::addBySymbolIndices(const std::string& name, const std::string& symbolName,
+                                 const std::vector<int32_t>& indices, double frameRate, bool looped, double x,
+                                 double y) {
+    if (!symbolDictionary) return;
+    if (!symbolDictionary->count(symbolName))
+        return atlasError(symbolName + " does not exist as a symbol! maybe you misspelled it?");
+    rt::Ref<OrbElement> instance = makeInstance(std::nullopt, looped, x, y);
+    auto timeline = rt::make<OrbTimeline>();
+    const rt::Ref<OrbLayer> layer = timeline->add(rt::make<OrbLayer>(std::string("Layer 1")));
+    for (size_t i = 0; i < indices.size(); ++i) {
+        auto keyframe = rt::make<OrbKeyFrame>(static_cast<int32_t>(i), 1);
+        auto parameters =
+            rt::make<SymbolParameters>(symbolName, std::nullopt, SymbolT::Graphic, instance->symbol->loop);
+        parameters->set_firstFrame(indices[i]);
+        keyframe->add(rt::make<OrbElement>(std::nullopt, parameters));
+        layer->add(keyframe);
+    }
+    (*symbolDictionary)[name] = rt::make<OrbSymbol>(name, timeline);
+    instance->symbol->name = name;
+    animsMap[name] = {instance, frameRate};
+}
+
+void OrbAnim::addByFrameLabel(const std::string& name, const std::string& label, double frameRate, bool looped,
+                              double x, double y) {
+    const rt::Ref<OrbKeyFrame> keyframe = getFrameLabel(label);
+    if (keyframe && stageInstance && stageInstance->symbol && stageInstance->symbol->name)
+        addBySymbolIndices(name, *stageInstance->symbol->name, keyframe->getFrameIndices(), frameRate, looped, x, y);
+}
+
+void OrbAnim::addByAnimIndices(const std::string& name, const std::vector<int32_t>& indices, double frameRate) {
+    if (!stageInstance || !stageInstance->symbol || !stageInstance->symbol->name) return;
+    addBySymbolIndices(name, *stageInstance->symbol->name, indices, frameRate,
+                       stageInstance->symbol->loop == Loop::Loop);
+}
+
+void OrbAnim::addByCustomTimeline(const std::string& name, const rt::Ref<OrbTimeline>& timeline, double frameRate,
+                                  bool looped) {
+    if (!symbolDictionary) return;
+    (*symbolDictionary)[name] = rt::make<OrbSymbol>(withoutFolder(name), timeline);
+    animsMap[name] = {makeInstance(name, looped, 0, 0), frameRate};
+}
+
+OrbSymbol* OrbAnim::getByInstance(const std::string& instance, int32_t frame, const rt::Value& layer) {
+    if (frame < 0) frame = get_curFrame();
+    if (const OrbSymbol* symbol = get_curSymbol()) {
+        std::vector<rt::Ref<OrbLayer>> layers = symbol->timeline->getList();
+        if (!layer.isNull()) layers = {symbol->timeline->select(layer)};
+        for (const rt::Ref<OrbLayer>& each : layers) {
+            const rt::Ref<OrbKeyFrame> keyframe = each ? each->get(frame) : nullptr;
+            if (!keyframe) continue;
+            for (const rt::Ref<OrbElement>& element : keyframe->getList()) {
+                const SymbolParameters* parameters = element->symbol.get();
+                if (!parameters || parameters->instance.empty() || parameters->instance != instance) continue;
+                const auto found = parameters->name ? symbolDictionary->find(*parameters->name) : symbolDictionary->end();
+                return found == symbolDictionary->end() ? nullptr : found->second.get();
+            }
+        }
+    }
+    atlasError("This instance doesn't exist! Have you checked if the layer exists or the instance isn't misspelled?");
+    return nullptr;
+}
+
+std::string OrbAnim::toString() const {
+    std::string symbols;
+    if (symbolDictionary)
+        for (const auto& entry : *symbolDictionary) symbols += (symbols.empty() ? "" : ", ") + entry.first;
+    return "(symbolDictionary: {" + symbols + "} | framerate: " + rt::Value(framerate).toString() + ")";
+}
+
+const AnimationEntry* OrbAnim::getByName(const std::string& name) const {
+    const auto found = animsMap.find(name);
+    return found == animsMap.end() ? nullptr : &found->second;
+}
+
+void OrbAnim::destroy() {
+    isPlaying = false;
+    set_curFrame(0);
+    set_framerate(0);
+    _tick = 0;
+    buttonMap = nullptr;
+    animsMap.clear();
+    if (curInstance) curInstance->destroy();
+    curInstance = nullptr;
+    if (stageInstance) stageInstance->destroy();
+    stageInstance = nullptr;
+    if (metadata) metadata->destroy();
+    metadata = nullptr;
+    _parent = nullptr;
+    if (symbolDictionary)
+        for (const auto& entry : *symbolDictionary) entry.second->destroy();
+    symbolDictionary.reset();
+}
+
+RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
+    r.construct([](rt::Args a) { return rt::make<OrbAnim>(a.value(0).as<OrbAnimate>(), a.value(1)); });
+    r.field("stageInstance", &OrbAnim::stageInstance);
+    r.field("curInstance", &OrbAnim::curInstance);
+    r.field("metadata", &OrbAnim::metadata);
+    r.field("swfRender", &OrbAnim::swfRender);
+    r.field("isPlaying", &OrbAnim::isPlaying);
+    r.field("onComplete", &OrbAnim::onComplete);
+    r.field("onFrame", &OrbAnim::onFrame);
+    r.property("framerate", &OrbAnim::framerate, nullptr, &OrbAnim::set_framerate);
+    r.field("frameDelay", &OrbAnim::frameDelay);
+    r.property("curFrame", &OrbAnim::get_curFrame, &OrbAnim::set_curFrame);
+    r.property("length", &OrbAnim::get_length);
+    r.property("finished", &OrbAnim::get_finished);
+    r.property("reversed", &OrbAnim::get_reversed, &OrbAnim::set_reversed);
+    r.field("timeScale", &OrbAnim::timeScale);
+    r.property("loopType", &OrbAnim::get_loopType);
+    r.property("symbolType", &OrbAnim::get_symbolType);
+    r.field("_tick", &OrbAnim::_tick);
+    r.method("play", &OrbAnim::play, {"", false, false, 0});
+    r.method("pause", &OrbAnim::pause);
+    r.method("resume", &OrbAnim::resume);
+    r.method("stop", &OrbAnim::stop);
+    r.method("finish", &OrbAnim::finish);
+    r.method("update", &OrbAnim::update);
+    r.method("addBySymbol", &OrbAnim::addBySymbol, {rt::Value(), rt::Value(), 0.0, true, 0.0, 0.0});
+    r.method("goToFrameLabel", &OrbAnim::goToFrameLabel, {rt::Value(), rt::Value()});
+    r.method("addCallbackTo", &OrbAnim::addCallbackTo);
+    r.method("removeCallbackFrom", &OrbAnim::removeCallbackFrom);
+    r.method("getByInstance", &OrbAnim::getByInstance, {rt::Value(), -1, rt::Value()});
+    r.method("getNextToFrameLabel", &OrbAnim::getNextToFrameLabel);
+    r.method("removeAllCallbacksFrom", &OrbAnim::removeAllCallbacksFrom);
+    r.method("toString", &OrbAnim::toString);
+    r.method("destroy", &OrbAnim::destroy);
+}

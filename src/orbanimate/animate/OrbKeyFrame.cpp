@@ -1,0 +1,155 @@
+#include "orbanimate/animate/OrbKeyFrame.h"
+
+#include <algorithm>
+
+#include "orbanimate/AtlasLog.h"
+#include "orbanimate/animate/OrbLayer.h"
+#include "orbanimate/data/AnimationRecords.h"
+#include "platform/filters/BitmapFilter.h"
+#include "runtime/Function.h"
+
+using namespace orbanimate::data;
+
+OrbKeyFrame::OrbKeyFrame(int32_t index, int32_t duration, std::optional<std::string> name) {
+    set_index(index);
+    set_duration(duration);
+    set_name(std::move(name));
+}
+
+rt::Ref<OrbKeyFrame> OrbKeyFrame::fromJSON(const rt::Value& record) {
+    if (record.isNull()) return nullptr;
+    const int32_t index = Frame::get_I(record), duration = Frame::get_DU(record);
+    if (index < -MAX_FILE_FRAMES || index > MAX_FILE_FRAMES || duration > MAX_FILE_FRAMES) {
+        atlasError("Keyframe at " + std::to_string(index) + " lasting " + std::to_string(duration) +
+                   " frames is out of range");
+        return nullptr;
+    }
+    auto keyframe = rt::make<OrbKeyFrame>(index, duration, Frame::get_N(record));
+    keyframe->set_colorEffect(AnimationData::fromColorJson(Frame::get_C(record)));
+    if (rt::Ref<rt::Array> elements = Frame::get_E(record))
+        for (const rt::Value& element : elements->items) keyframe->add(OrbElement::fromJSON(element));
+    keyframe->set_filters(AnimationData::fromFilterJson(Frame::get_F(record)));
+    return keyframe;
+}
+
+int32_t OrbKeyFrame::set_index(int32_t value) {
+    index = value;
+    if (_parent) {
+        rt::Ref<OrbKeyFrame> self(this);
+        OrbLayer* layer = _parent;
+        layer->remove(self);
+        layer->add(self);
+    }
+    return index;
+}
+
+int32_t OrbKeyFrame::set_duration(int32_t value) {
+    const int32_t old = duration;
+    duration = std::max(value, 1);
+    if (_parent) {
+        if (rt::Ref<OrbKeyFrame> next = _parent->get(index + duration); next && next.get() != this)
+            next->set_index(next->index + (duration - old));
+    }
+    return value;
+}
+
+std::optional<std::string> OrbKeyFrame::set_name(std::optional<std::string> value) {
+    if (_parent) _parent->relabel(this, name, value);
+    name = value;
+    return value;
+}
+
+rt::Ref<rt::Array> OrbKeyFrame::set_filters(rt::Ref<rt::Array> value) {
+    _renderDirty = true;
+    if (value && value->length() > 0) _cacheAsBitmap = true;
+    filters = value;
+    return value;
+}
+
+void OrbKeyFrame::add(rt::Ref<OrbElement> element) {
+    if (!element) return;
+    element->_parent = this;
+    _elements.push_back(element);
+}
+
+rt::Ref<OrbElement> OrbKeyFrame::remove(const rt::Ref<OrbElement>& element) {
+    if (!element) return nullptr;
+    const auto found = std::find(_elements.begin(), _elements.end(), element);
+    if (found == _elements.end()) {
+        atlasError("this element doesn't exist!");
+        return nullptr;
+    }
+    _elements.erase(found);
+    return element;
+}
+
+rt::Ref<OrbKeyFrame> OrbKeyFrame::clone() const {
+    auto copy = rt::make<OrbKeyFrame>(index, duration, name);
+    copy->_elements = _elements;
+    copy->colorEffect = colorEffect;
+    copy->callbacks = callbacks;
+    return copy;
+}
+
+bool OrbKeyFrame::addCallback(const rt::Value& callback) {
+    if (callback.isNull()) {
+        atlasError("this callback is null!");
+        return false;
+    }
+    callbacks->items.push_back(callback);
+    return true;
+}
+
+std::vector<int32_t> OrbKeyFrame::getFrameIndices() const {
+    std::vector<int32_t> frames;
+    for (int32_t i = 0; i < duration; ++i) frames.push_back(index + i);
+    return frames;
+}
+
+void OrbKeyFrame::fireCallbacks() {
+    // The list is read again before each call: a callback added while they run is called too.
+    const rt::Ref<rt::Array> list = callbacks;
+    for (size_t i = 0; list && i < list->items.size(); ++i) rt::callValue(list->items[i]);
+}
+
+void OrbKeyFrame::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary) {
+    if (filters && !_renderDirty)
+        for (const rt::Value& filter : filters->items)
+            if (auto* f = filter.as<platform::BitmapFilter>(); f && f->renderDirty) _renderDirty = true;
+    const int32_t within = frame - index;
+    for (const rt::Ref<OrbElement>& element : _elements) element->updateRender(elapsed, within, dictionary);
+}
+
+std::string OrbKeyFrame::toString() const {
+    return "{index: " + std::to_string(index) + ", duration: " + std::to_string(duration) + "}";
+}
+
+void OrbKeyFrame::destroy() {
+    _parent = nullptr;
+    set_name(std::nullopt);
+    set_index(0);
+    set_duration(0);
+    callbacks = nullptr;
+    colorEffect = nullptr;
+    for (const rt::Ref<OrbElement>& element : _elements) element->destroy();
+}
+
+RT_REFLECT(OrbKeyFrame, "orbanimate.animate.OrbKeyFrame", rt::Object) {
+    r.construct([](rt::Args a) {
+        return rt::make<OrbKeyFrame>(a.integer(0), a.integer(1, 1),
+                                     a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt);
+    });
+    r.property("index", &OrbKeyFrame::index, nullptr, &OrbKeyFrame::set_index);
+    r.property("duration", &OrbKeyFrame::duration, nullptr, &OrbKeyFrame::set_duration);
+    r.property("name", &OrbKeyFrame::name, nullptr, &OrbKeyFrame::set_name);
+    r.field("callbacks", &OrbKeyFrame::callbacks);
+    r.field("colorEffect", &OrbKeyFrame::colorEffect);
+    r.field("_renderDirty", &OrbKeyFrame::_renderDirty);
+    r.field("_cacheAsBitmap", &OrbKeyFrame::_cacheAsBitmap);
+    r.property("filters", &OrbKeyFrame::filters, nullptr, &OrbKeyFrame::set_filters);
+    r.method("clone", &OrbKeyFrame::clone);
+    r.method("fireCallbacks", &OrbKeyFrame::fireCallbacks);
+    r.method("removeCallbacks", &OrbKeyFrame::removeCallbacks);
+    r.method("toString", &OrbKeyFrame::toString);
+    r.method("destroy", &OrbKeyFrame::destroy);
+}

@@ -1,0 +1,99 @@
+#include "orbanimate/animate/OrbTimeline.h"
+
+#include <algorithm>
+
+#include "orbanimate/AtlasLog.h"
+#include "orbanimate/data/AnimationRecords.h"
+
+using namespace orbanimate::data;
+
+OrbTimeline::OrbTimeline(std::vector<rt::Ref<OrbLayer>> list) : layers(std::move(list)) {
+    for (const rt::Ref<OrbLayer>& layer : layers) layer->_parent = this;
+}
+
+rt::Ref<OrbTimeline> OrbTimeline::fromJSON(const rt::Value& record) {
+    const rt::Ref<rt::Array> list = Timeline::get_L(record);
+    if (!list) return nullptr;
+    std::vector<rt::Ref<OrbLayer>> layers;
+    for (const rt::Value& layer : list->items)
+        if (rt::Ref<OrbLayer> made = OrbLayer::fromJSON(layer)) layers.push_back(made);
+    return rt::make<OrbTimeline>(std::move(layers));
+}
+
+rt::Ref<OrbLayer> OrbTimeline::add(rt::Ref<OrbLayer> layer, int32_t index) {
+    if (!layer) layer = rt::make<OrbLayer>();
+    layer->_parent = this;
+    const int32_t count = static_cast<int32_t>(layers.size());
+    const int32_t position = std::clamp(index < 0 ? count + index : index, 0, count);
+    layers.insert(layers.begin() + position, layer);
+    return layer;
+}
+
+rt::Ref<OrbLayer> OrbTimeline::remove(const rt::Value& layer) {
+    rt::Ref<OrbLayer> found;
+    if (auto* object = layer.as<OrbLayer>()) {
+        if (std::find(layers.begin(), layers.end(), rt::Ref<OrbLayer>(object)) != layers.end()) found = object;
+    } else if (layer.isString() || layer.isNull()) {
+        found = layer.isNull() ? nullptr : get(layer.toString());
+    }
+    if (!found) {
+        atlasError("There's no layer called \"" + layer.toString() + "\"!");
+        return nullptr;
+    }
+    found->_parent = nullptr;
+    layers.erase(std::find(layers.begin(), layers.end(), found));
+    return found;
+}
+
+rt::Ref<OrbLayer> OrbTimeline::get(int32_t position) const {
+    return position >= 0 && position < static_cast<int32_t>(layers.size()) ? layers[static_cast<size_t>(position)]
+                                                                           : nullptr;
+}
+
+rt::Ref<OrbLayer> OrbTimeline::get(const std::string& name) const {
+    for (const rt::Ref<OrbLayer>& layer : layers)
+        if (layer->name == name) return layer;
+    return nullptr;
+}
+
+rt::Ref<OrbLayer> OrbTimeline::select(const rt::Value& layer) const {
+    return layer.isInt() ? get(layer.rawInt()) : get(layer.toString());
+}
+
+int32_t OrbTimeline::get_totalFrames() const {
+    int32_t total = 0;
+    for (const rt::Ref<OrbLayer>& layer : layers) total = std::max(total, layer->get_length());
+    return total;
+}
+
+void OrbTimeline::hide(const rt::Value& name) {
+    const rt::Ref<OrbLayer> layer = select(name);
+    if (!layer) return atlasError("There's no layer called \"" + name.toString() + "\"!");
+    if (!layer->visible) return atlasError("The layer called \"" + name.toString() + "\" is already hidden!");
+    layer->hide();
+}
+
+void OrbTimeline::show(const rt::Value& name) {
+    const rt::Ref<OrbLayer> layer = select(name);
+    if (!layer) return atlasError("There's no layer called \"" + name.toString() + "\"!");
+    if (layer->visible) return atlasError("The layer called \"" + name.toString() + "\" is not hidden!");
+    layer->show();
+}
+
+void OrbTimeline::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary) {
+    for (const rt::Ref<OrbLayer>& layer : layers) layer->updateRender(elapsed, frame, dictionary);
+}
+
+void OrbTimeline::destroy() {
+    for (const rt::Ref<OrbLayer>& layer : layers) layer->destroy();
+    layers.clear();
+}
+
+RT_REFLECT(OrbTimeline, "orbanimate.animate.OrbTimeline", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<OrbTimeline>(); });
+    r.property("totalFrames", &OrbTimeline::get_totalFrames);
+    r.method("remove", &OrbTimeline::remove);
+    r.method("hide", &OrbTimeline::hide);
+    r.method("show", &OrbTimeline::show);
+    r.method("destroy", &OrbTimeline::destroy);
+}

@@ -1,0 +1,121 @@
+#include "orbanimate/animate/SymbolParameters.h"
+
+#include "orbanimate/data/AnimationData.h"
+
+SymbolParameters::SymbolParameters(std::optional<std::string> name, std::optional<std::string> instance, SymbolT type,
+                                   Loop loop)
+    : instance(instance.value_or("")), name(std::move(name)) {
+    set_type(type);
+    set_loop(loop);
+    transformationPoint = rt::make<OrbBasePoint>(0, 0);
+}
+
+SymbolT SymbolParameters::set_type(SymbolT value) {
+    type = value;
+    set_loop(Loop::Loop);
+    if (value == SymbolT::Graphic) set_blendMode(NORMAL_BLEND);
+    return value;
+}
+
+Loop SymbolParameters::set_loop(Loop value) {
+    switch (type) {
+    case SymbolT::MovieClip: loop = Loop::Loop; break;
+    case SymbolT::Button: loop = Loop::SingleFrame; break;
+    case SymbolT::Graphic: loop = value; break;
+    }
+    return value;
+}
+
+int32_t SymbolParameters::set_firstFrame(int32_t value) {
+    if (type == SymbolT::Graphic && value != firstFrame) {
+        firstFrame = value;
+        _renderDirty = true;
+    }
+    return value;
+}
+
+void SymbolParameters::set_colorEffect(const ColorEffect& value) {
+    if (get_cacheAsBitmap()) _renderDirty = true;
+    colorEffect = AnimationData::parseColorEffect(value);
+}
+
+rt::Ref<rt::Array> SymbolParameters::set_filters(rt::Ref<rt::Array> value) {
+    if (type == SymbolT::Graphic) return nullptr;
+    if (value == filters) return value;
+    if ((value && value->length() > 0) || _cacheAsBitmap) _renderDirty = true;
+    filters = value;
+    return value;
+}
+
+int32_t SymbolParameters::set_blendMode(int32_t value) {
+    if (type == SymbolT::Graphic) return blendMode = NORMAL_BLEND;
+    if (value != blendMode) {
+        blendMode = value;
+        if (value != NORMAL_BLEND) _renderDirty = true;
+    }
+    return value;
+}
+
+bool SymbolParameters::set_cacheAsBitmap(bool value) {
+    if (type == SymbolT::Graphic) return false;
+    if (value) _renderDirty = true;
+    return _cacheAsBitmap = value;
+}
+
+bool SymbolParameters::get_cacheAsBitmap() const {
+    if (type == SymbolT::Graphic) return false;
+    if ((filters && filters->length() > 0) || blendMode != NORMAL_BLEND) return true;
+    return _cacheAsBitmap;
+}
+
+void SymbolParameters::update(int32_t frame) {
+    if (frame != _curFrame) {
+        _renderDirty = true;
+        _curFrame = frame;
+    }
+    if (colorEffect && colorEffect->renderDirty) colorEffect->process();
+}
+
+void SymbolParameters::reset() {
+    name.reset();
+    set_type(SymbolT::Graphic);
+    set_loop(Loop::Loop);
+    instance.clear();
+    set_firstFrame(0);
+    if (transformationPoint) transformationPoint->set(0, 0);
+    colorEffect = nullptr;
+}
+
+void SymbolParameters::destroy() {
+    instance.clear();
+    reverse = false;
+    name.reset();
+    colorEffect = nullptr;
+    transformationPoint = nullptr;
+    _parent = nullptr;
+}
+
+RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) {
+    r.construct([](rt::Args a) {
+        return rt::make<SymbolParameters>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt,
+                                          a.has(1) ? std::optional<std::string>(a.str(1)) : std::nullopt);
+    });
+    r.field("instance", &SymbolParameters::instance);
+    r.property("type", &SymbolParameters::type, nullptr, &SymbolParameters::set_type);
+    r.property("loop", &SymbolParameters::loop, nullptr, &SymbolParameters::set_loop);
+    r.field("reverse", &SymbolParameters::reverse);
+    r.property("firstFrame", &SymbolParameters::firstFrame, nullptr, &SymbolParameters::set_firstFrame);
+    r.field("_curFrame", &SymbolParameters::_curFrame);
+    r.field("name", &SymbolParameters::name);
+    r.field("colorEffect", &SymbolParameters::colorEffect);
+    r.property("blendMode", &SymbolParameters::blendMode, nullptr, &SymbolParameters::set_blendMode);
+    r.property("cacheAsBitmap", &SymbolParameters::get_cacheAsBitmap, &SymbolParameters::set_cacheAsBitmap);
+    r.field("_cacheAsBitmap", &SymbolParameters::_cacheAsBitmap);
+    r.field("_renderDirty", &SymbolParameters::_renderDirty);
+    r.field("transformationPoint", &SymbolParameters::transformationPoint);
+    r.property("filters", &SymbolParameters::filters, nullptr, &SymbolParameters::set_filters);
+    r.field("cacheAsBitmapMatrix", &SymbolParameters::cacheAsBitmapMatrix);
+    r.method("update", &SymbolParameters::update);
+    r.method("reset", &SymbolParameters::reset);
+    r.method("destroy", &SymbolParameters::destroy);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "orb/math/OrbBasePoint.h"
+#include "orb/math/OrbMatrix.h"
+#include "orbanimate/data/AtlasEnums.h"
+#include "orbanimate/data/ColorEffect.h"
+#include "orbanimate/effects/OrbColorEffect.h"
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
+
+class OrbElement;
+
+// The settings of one symbol instance: the symbol shown, how its frames follow the parent
+// timeline, and how it is drawn. The symbol type decides which settings take effect.
+class SymbolParameters : public rt::Object {
+    RT_CLASS(SymbolParameters);
+
+public:
+    static constexpr int32_t NORMAL_BLEND = 10;
+
+    explicit SymbolParameters(std::optional<std::string> name = std::nullopt, std::optional<std::string> instance = {},
+                              SymbolT type = SymbolT::Graphic, Loop loop = Loop::Loop);
+
+    OrbElement* _parent = nullptr;
+    std::string instance;
+    SymbolT type = SymbolT::Graphic;
+    Loop loop = Loop::Loop;
+    bool reverse = false;
+    int32_t firstFrame = 0;
+    // The frame last handed to `update`.
+    int32_t _curFrame = 0;
+    // The instanced symbol's key in the symbol dictionary.
+    std::optional<std::string> name;
+    rt::Ref<OrbColorEffect> colorEffect;
+    int32_t blendMode = NORMAL_BLEND;
+    bool _cacheAsBitmap = false;
+    // A cached rendering of the instance is out of date.
+    bool _renderDirty = false;
+    rt::Ref<OrbBasePoint> transformationPoint;
+    rt::Ref<rt::Array> filters;
+    rt::Ref<OrbMatrix> cacheAsBitmapMatrix = rt::make<OrbMatrix>();
+
+    SymbolT set_type(SymbolT value);
+    Loop set_loop(Loop value);
+    int32_t set_firstFrame(int32_t value);
+    void set_colorEffect(const ColorEffect& value);
+    rt::Ref<rt::Array> set_filters(rt::Ref<rt::Array> value);
+    int32_t set_blendMode(int32_t value);
+    bool set_cacheAsBitmap(bool value);
+    bool get_cacheAsBitmap() const;
+    // Marks the instance dirty when the frame it shows changed; refreshes a changed colour effect.
+    void update(int32_t frame);
+    // Back to an unnamed graphic.
+    void reset();
+    void destroy();
+};

@@ -1,0 +1,22 @@
+#include "orbanimate/data/AtlasEnums.h"
+
+RT_ENUM(SymbolT, "orbanimate.data.SymbolT", "Graphic", "MovieClip", "Button");
+RT_ENUM(Loop, "orbanimate.data.Loop", "Loop", "PlayOnce", "SingleFrame");
+
+const rt::EnumInfo* LayerType::reflected() {
+    static const rt::EnumInfo* info = [] {
+        auto e = rt::make<rt::EnumInfo>(
+            "orbanimate.data.LayerType",
+            std::vector<rt::EnumInfo::Constructor>{{"Normal", 0}, {"Clipper", 0}, {"Clipped", 1}, {"Folder", 0}});
+        rt::EnumInfo::add(e);
+        return e.get();
+    }();
+    return info;
+}
+
+rt::Value LayerType::toValue() const {
+    if (kind == Clipped) return rt::Value(reflected()->create(kind, {rt::Value(clipper)}));
+    return rt::Value(reflected()->value(kind));
+}
+
+[[maybe_unused]] static const rt::EnumInfo* const layerTypeRegistered = LayerType::reflected();

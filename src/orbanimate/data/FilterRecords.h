@@ -1,0 +1,51 @@
+#pragma once
+
+// The colour-effect and filter records of "Animation.json" (the data, not the runtime filters).
+
+#include "orbanimate/data/RecordField.h"
+
+namespace orbanimate::data {
+
+struct ColorEffects {
+    ATLAS_FIELD(M, AnimationData::text, "M", "mode")
+    ATLAS_FIELD(TC, AnimationData::text, "TC", "tintColor")
+    ATLAS_FIELD(TM, AnimationData::number, "TM", "tintMultiplier")
+    ATLAS_FIELD(AM, AnimationData::number, "AM", "alphaMultiplier")
+    ATLAS_FIELD(AO, AnimationData::integer, "AO", "AlphaOffset")
+    ATLAS_FIELD(RM, AnimationData::number, "RM", "RedMultiplier")
+    ATLAS_FIELD(RO, AnimationData::integer, "RO", "redOffset")
+    ATLAS_FIELD(GM, AnimationData::number, "GM", "greenMultiplier")
+    ATLAS_FIELD(GO, AnimationData::integer, "GO", "greenOffset")
+    ATLAS_FIELD(BM, AnimationData::number, "BM", "blueMultiplier")
+    ATLAS_FIELD(BO, AnimationData::integer, "BO", "blueOffset")
+    ATLAS_FIELD(BRT, AnimationData::number, "BRT", "Brightness")
+};
+
+struct BlurFilter {
+    ATLAS_FIELD(BLX, AnimationData::number, "BLX", "blurX")
+    ATLAS_FIELD(BLY, AnimationData::number, "BLY", "blurY")
+    ATLAS_FIELD(Q, AnimationData::integer, "Q", "quality")
+};
+
+struct GlowFilter {
+    ATLAS_FIELD(C, AnimationData::text, "C", "color")
+    ATLAS_FIELD(A, AnimationData::number, "A", "alpha")
+    ATLAS_FIELD(STR, AnimationData::number, "STR", "strength")
+    ATLAS_FIELD(KK, AnimationData::boolean, "KK", "knockout")
+    ATLAS_FIELD(IN, AnimationData::boolean, "IN", "inner")
+};
+
+struct AdjustColorFilter {
+    ATLAS_FIELD(H, AnimationData::number, "H", "hue")
+    ATLAS_FIELD(BRT, AnimationData::number, "BRT", "brightness")
+    ATLAS_FIELD(CT, AnimationData::number, "CT", "contrast")
+    ATLAS_FIELD(SAT, AnimationData::number, "SAT", "saturation")
+};
+
+struct DropShadowFilter {
+    ATLAS_FIELD(HO, AnimationData::boolean, "HO", "hideObject")
+    ATLAS_FIELD(AL, AnimationData::number, "AL", "angle")
+    ATLAS_FIELD(DST, AnimationData::number, "DST", "distance")
+};
+
+}  // namespace orbanimate::data

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "orbanimate/effects/OrbColorEffect.h"
+
+// A free colour transform, copied in.
+class OrbAdvanced : public OrbColorEffect {
+    RT_CLASS(OrbAdvanced);
+
+public:
+    explicit OrbAdvanced(const platform::ColorTransform& transform) { c_Transform = transform; }
+
+    const platform::ColorTransform& get_colorTransform() const { return c_Transform; }
+    void set_colorTransform(const platform::ColorTransform& value) { c_Transform = value; }
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orb/graphics/frames/OrbAtlasFrames.h"
+#include "orbanimate/zip/ZipEntry.h"
+
+// The frames of an atlas's sprite maps, found by sprite name; the frames keep the graphics of
+// the sheets they were cut from.
+class OrbAnimateFrames : public OrbAtlasFrames {
+    RT_CLASS(OrbAnimateFrames);
+
+public:
+    OrbAnimateFrames();
+
+    // The members of the last zip package loaded, without its animation file.
+    static std::vector<ZipEntry> zip;
+
+    // The frames of "<path>/spritemap.json", or else of the numbered sprite maps from 1 on; for
+    // a package (a ".zip" path) those members of `zip`. Never null.
+    static rt::Ref<OrbAnimateFrames> fromTextureAtlas(const std::string& path);
+    // One sprite map (an asset path, JSON text or a parsed object) cut from its sheet: the
+    // given image, or the one the sprite map names beside itself. Null without an image.
+    static rt::Ref<OrbAtlasFrames> fromSpriteMap(const rt::Value& spriteMap, const rt::Value& image = rt::Value());
+    // A TexturePacker JSON description (an asset path or a parsed object) on its image.
+    static rt::Ref<OrbAtlasFrames> fromJson(const rt::Value& path, const rt::Value& image = rt::Value());
+    // A Cocos2D property list (an asset path) on its image.
+    static rt::Ref<OrbAtlasFrames> fromCocos2D(const std::string& path, const rt::Value& image = rt::Value());
+    // Adds the named frame of the region (turned a quarter when rotated) to the collection; the
+    // source size defaults to the region's position, the offset (negated) to none.
+    static void sliceFrame(const std::optional<std::string>& name, bool rotated, const rt::Ref<OrbRect>& size,
+                           rt::Ref<OrbBasePoint> sourceSize, rt::Ref<OrbBasePoint> offset,
+                           const rt::Ref<OrbAtlasFrames>& frames);
+
+    // The graphic of the image (the given source, else the named image beside the description)
+    // and the atlas collection already cut from it, if any.
+    struct FoundImage {
+        rt::Ref<OrbGraphic> graphic;
+        rt::Ref<OrbAtlasFrames> frames;
+    };
+    static std::optional<FoundImage> findImage(const rt::Value& image, const std::string& descriptionPath,
+                                               const std::optional<std::string>& imageName);
+
+private:
+    // The sheets of the package members in `zip`, cached under the package path.
+    static void fromPackage(const std::string& path, const rt::Ref<OrbAnimateFrames>& frames);
+    static rt::Ref<OrbAtlasFrames> cutSprites(const rt::Value& json, const rt::Ref<OrbGraphic>& graphic);
+};

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "AtlasFixture.h"
+#include "orbanimate/VorpaOrbAnimate.h"
+
+namespace {
+
+using VorpaAtlas = AtlasFixture;
+
+const std::string BOM = "\xEF\xBB\xBF";
+
+TEST_F(VorpaAtlas, LoadsFromTextsAndFiles) {
+    serve();
+    const std::string image = "atlas:short/sheet.png";
+    write("upper/SPRITEMAP.JSON", spriteMapJson());
+    write("upper/Animation.json", BOM + animationJson(true));
+    const std::string sparrow = R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="red" x="0" y="0" )"
+                                R"(width="2" height="2"/><SubTexture name="blue" x="2" y="0" width="2" height="2"/>)"
+                                R"(</TextureAtlas>)";
+    struct Case {
+        const char* name;
+        std::string spriteMap;
+        std::string animation;
+    };
+    const Case cases[] = {
+        {"texts with byte-order marks", BOM + spriteMapJson(), BOM + animationJson(false)},
+        {"file paths, extension in any case", (folder / "upper/SPRITEMAP.JSON").string(),
+         (folder / "upper/Animation.json").string()},
+        {"Sparrow XML text", sparrow, animationJson(false)},
+    };
+    for (const Case& c : cases) {
+        OrbG::bitmap->reset();
+        auto sprite = rt::make<VorpaOrbAnimate>();
+        sprite->loadAtlasEx(rt::Value(image), c.spriteMap, rt::Value(c.animation));
+        ASSERT_TRUE(sprite->frames) << c.name;
+        EXPECT_EQ(sprite->frames->frames.size(), 2u) << c.name;
+        EXPECT_TRUE(sprite->frames->getByName("blue")) << c.name;
+        EXPECT_EQ(sprite->anim->get_length(), 4) << c.name;
+        EXPECT_EQ(sprite->origin, sprite->anim->curInstance->symbol->transformationPoint) << c.name;
+    }
+}
+
+TEST_F(VorpaAtlas, NothingLoadedIsSafe) {
+    auto sprite = rt::make<VorpaOrbAnimate>();
+    sprite->draw();
+    sprite->pauseAnimation();
+    sprite->resumeAnimation();
+    EXPECT_FALSE(sprite->anim->isPlaying);
+    EXPECT_THROW(sprite->loadAtlasEx(rt::Value(), std::nullopt, rt::Value()), rt::Error);
+    EXPECT_THROW(sprite->loadAtlasEx(rt::Value(), std::string("{}"), rt::Value("/no/such/Animation.json")), rt::Error);
+    sprite->destroy();
+    EXPECT_EQ(VorpaOrbAnimate::_removeBOM(BOM + "x"), "x");
+    EXPECT_EQ(VorpaOrbAnimate::_removeBOM(""), "");
+}
+
+}  // namespace
