@@ -153,6 +153,9 @@ TEST(Serializer, WritesEachKind) {
         {Value(strings), "by1:ki1y1:enh"},
         {Value(ints), "q:3y1:x:-1nh"},
         {Value(rt::make<rt::Date>(1700000000123.0)), "v1700000000123"},
+        // a time that is not a number has no digits; infinities go beyond the double range
+        {array({Value(rt::make<rt::Date>(std::nan(""))), Value(5)}), "avi5h"},
+        {array({Value(rt::make<rt::Date>(inf)), Value(rt::make<rt::Date>(-inf))}), "av1e999v-1e999h"},
         {bytes({0x00, 0x10, 0x83}), "s4:ABCD"},
         {bytes({0x01, 0x02}), "s3:AQI"},
         {bytes({0xFF}), "s2::w"},
@@ -242,6 +245,7 @@ TEST(Unserializer, RaisesOnMalformedText) {
         {"wy3:Nopy1:A:0", "Enum not found Nop"},
         {"jy3:Nop:0:0", "Enum not found Nop"},
         {"xy4:boom", "boom"},
+        {"xMr0nh", "{... => null}"},  // an error value whose map key is the map itself
         {std::string(2000, 'a'), "Nesting too deep"},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(readError(text), message) << text;
