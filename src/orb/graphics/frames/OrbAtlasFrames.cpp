@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "orb/OrbG.h"
@@ -20,8 +21,30 @@
 namespace {
 
 // The integer at the start of a text (blanks, sign, decimal or "0x" hexadecimal digits); none
-// without a digit.
-std::optional<int32_t> parseInt(std::string_view text) { return OrbFrame::numberInName(std::string(text), 0, 0); }
+// without a digit. A number that does not fit 32 bits is an error in the description.
+std::optional<int32_t> parseInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) base = 16, i += 2;
+    const int64_t limit = int64_t{INT32_MAX} + (negative ? 1 : 0);
+    int64_t value = 0;
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const int c = std::tolower(static_cast<unsigned char>(text[i]));
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else break;
+        digits = true;
+        value = value * base + digit;
+        if (value > limit) throw rt::Error(rt::Value("Number out of range: " + std::string(text)));
+    }
+    if (!digits) return std::nullopt;
+    return static_cast<int32_t>(negative ? -value : value);
+}
 int32_t intOrZero(std::string_view text) { return parseInt(text).value_or(0); }
 
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -226,7 +249,7 @@ rt::Ref<OrbAtlasFrames> OrbAtlasFrames::fromLibGdx(const rt::Value& source, cons
         if (index != -1) name += "_" + (index ? std::to_string(*index) : std::string("null"));
         // LibGdx measures the offset from the bottom edge.
         atlas->addAtlasFrame(OrbRect::get(x, y, width, height), OrbBasePoint::get(origWidth, origHeight),
-                             OrbBasePoint::get(offsetX, origHeight - offsetY - height), name, rotated ? 90 : 0);
+                             OrbBasePoint::get(offsetX, double(origHeight) - offsetY - height), name, rotated ? 90 : 0);
     }
     return atlas;
 }
