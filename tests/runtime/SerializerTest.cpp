@@ -245,10 +245,18 @@ TEST(Unserializer, RaisesOnMalformedText) {
         {"wy3:Nopy1:A:0", "Enum not found Nop"},
         {"jy3:Nop:0:0", "Enum not found Nop"},
         {"xy4:boom", "boom"},
-        {"xMr0nh", "{... => null}"},  // an error value whose map key is the map itself
         {std::string(2000, 'a'), "Nesting too deep"},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(readError(text), message) << text;
+
+    // An error value whose map key is the map itself prints; emptied afterwards so it is freed.
+    try {
+        Unserializer::run("xMr0nh");
+        ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.value().toString(), "{... => null}");
+        e.value().asObjectMap()->clear();
+    }
 }
 
 // An enum with plain and argument-carrying constructors, registered once for these tests.
