@@ -25,7 +25,7 @@ case "${1:-}" in
     CC=clang-16 CXX=clang++-16 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DGROOBA_SANITIZE=ON -DGROOBA_BENCH=OFF >/dev/null
     cmake --build build-sanitize
-    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+    LD_PRELOAD="$GL_DRIVER_PRELOAD" ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
     ;;
   --fuzz)
     exec ./scripts/fuzz.sh 0

@@ -10,7 +10,8 @@ FUZZ_TARGET(save_data) {
     rt::Value value;
     try {
         value = rt::Unserializer::run(input);
-    } catch (const rt::Error&) {
+    } catch (const rt::Error& error) {
+        fuzz::release(error.value());  // an "x" value may hold itself
         return;
     }
     // References on, so that shared and self-containing values are written as such.
