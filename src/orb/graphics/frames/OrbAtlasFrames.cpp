@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "orb/OrbG.h"
@@ -23,27 +22,10 @@ namespace {
 // The integer at the start of a text (blanks, sign, decimal or "0x" hexadecimal digits); none
 // without a digit. A number that does not fit 32 bits is an error in the description.
 std::optional<int32_t> parseInt(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int base = 10;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) base = 16, i += 2;
-    const int64_t limit = int64_t{INT32_MAX} + (negative ? 1 : 0);
-    int64_t value = 0;
-    bool digits = false;
-    for (; i < text.size(); ++i) {
-        const int c = std::tolower(static_cast<unsigned char>(text[i]));
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else break;
-        digits = true;
-        value = value * base + digit;
-        if (value > limit) throw rt::Error(rt::Value("Number out of range: " + std::string(text)));
-    }
-    if (!digits) return std::nullopt;
-    return static_cast<int32_t>(negative ? -value : value);
+    const std::optional<int64_t> n = OrbFrame::leadingInteger(text);
+    if (n && (*n < INT32_MIN || *n > INT32_MAX))
+        throw rt::Error(rt::Value("Number out of range: " + std::string(text)));
+    return n ? std::optional<int32_t>(static_cast<int32_t>(*n)) : std::nullopt;
 }
 int32_t intOrZero(std::string_view text) { return parseInt(text).value_or(0); }
 
