@@ -33,8 +33,11 @@ inline void endGame() {
     }
     if (OrbG::sound) OrbG::sound->destroy(true);
     for (const rt::Value& entry : OrbG::cameras->list->items)
-        if (auto* camera = entry.as<OrbCamera>(); camera && camera->flashSprite->parent())
-            camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
+        if (auto* camera = entry.as<OrbCamera>()) {
+            if (camera->flashSprite && camera->flashSprite->parent())
+                camera->flashSprite->parent()->removeChild(camera->flashSprite.get());
+            camera->destroy();  // its draw stack links its items both ways
+        }
     OrbG::cameras->list->items.clear();
     OrbG::keys = nullptr;
     OrbG::mouse = nullptr;

@@ -15,6 +15,15 @@
 
 namespace {
 
+// The address sanitizer keeps freed memory in quarantine: resident memory tells only without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+
 // Resident memory of this process in bytes.
 size_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -59,7 +68,9 @@ TEST_F(LongPlayTest, AThousandStateSwitchesComeBackToTheFirstLevel) {
     const size_t resident = residentBytes();
     for (int i = 10; i < 1000; ++i) switchOnce(i);
     EXPECT_EQ(rt::Object::liveCount(), objects);
-    EXPECT_LT(residentBytes(), resident + 16 * 1024 * 1024);
+    if (!kAddressSanitized) {
+        EXPECT_LT(residentBytes(), resident + 16 * 1024 * 1024);
+    }
 }
 
 }  // namespace
