@@ -15,6 +15,9 @@ struct TimerFixture : ::testing::Test {
     rt::Ref<OrbTimerManager> manager = rt::make<OrbTimerManager>();
     double now = 0;
 
+    // The manager and its timers hold each other until it is destroyed.
+    void TearDown() override { manager->destroy(); }
+
     rt::Ref<OrbTimer> timer() { return rt::make<OrbTimer>(manager); }
     // A completion function that records the time of each call and then runs `then`.
     rt::Value recorder(std::vector<double>& at, std::function<void(OrbTimer&)> then = {}) {
