@@ -77,6 +77,7 @@ TEST_F(TimerFixture, OneStepCanCompleteSeveralLoopsButCallsOnce) {
     };
     for (const Case& c : {Case{0.1, 0, 0.35, 3, false}, Case{0, 2, 0.1, 2, true}, Case{-2, -3, 4.5, 2, false}}) {
         std::vector<double> at;
+        manager->destroy();
         manager = rt::make<OrbTimerManager>();
         auto t = timer();
         t->start(c.time, recorder(at), c.loops);
