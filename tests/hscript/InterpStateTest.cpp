@@ -127,6 +127,7 @@ TEST(InterpState, ReachableByName) {
     in->setVar("brk", rt::Value(parse("break")));
     EXPECT_EQ(shown(run("var n = 0; while (true) { n++; try self.expr(brk) catch (e:Dynamic) n = 99; } n", in.get())),
               "Int:1");
+    in->resetVariables();  // the interpreter held itself as "self"
 }
 
 TEST(InterpState, LocalRecordsAndTheUndoLogByName) {

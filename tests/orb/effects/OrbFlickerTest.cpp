@@ -31,6 +31,7 @@ struct FlickerFixture : ::testing::Test {
     }
     ~FlickerFixture() override {
         OrbFlicker::boundObjects()->clear();
+        OrbTimer::globalManager->destroy();  // it and its timers hold each other
         OrbTimer::globalManager = saved;
         OrbG::elapsed = savedElapsed;
     }
