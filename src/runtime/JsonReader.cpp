@@ -33,7 +33,8 @@ Value numberValue(std::string_view literal) {
         const char* last = digits.data() + digits.size();
         int64_t i = 0;
         auto [end, ec] = std::from_chars(digits.data(), last, i);
-        if (ec == std::errc() && end == last && i >= INT32_MIN && i <= INT32_MAX)
+        // "-0" stays a Float: the integer 0 would lose its sign.
+        if (ec == std::errc() && end == last && i >= INT32_MIN && i <= INT32_MAX && !(i == 0 && digits[0] == '-'))
             return Value(static_cast<int32_t>(i));
     }
     return Value(parseFloatPrefix(literal));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace rt {
@@ -15,10 +16,14 @@ enum class ValueKind : uint8_t;
 // raw pointers and never own.
 class Object {
 public:
-    Object() = default;
+    Object() noexcept { live_.fetch_add(1, std::memory_order_relaxed); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() = default;
+    virtual ~Object() { live_.fetch_sub(1, std::memory_order_relaxed); }
+
+    // How many objects exist now, on every thread: a long run that frees what it made comes back
+    // to the same count.
+    static int64_t liveCount() noexcept { return live_.load(std::memory_order_relaxed); }
 
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {
@@ -51,6 +56,7 @@ public:
 
 private:
     mutable int32_t refCount_ = 0;
+    static inline std::atomic<int64_t> live_{0};
 };
 
 }  // namespace rt

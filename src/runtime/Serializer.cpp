@@ -147,6 +147,14 @@ void Serializer::appendNumber(double d) {
     buf_.append(text, end);
 }
 
+void Serializer::appendDateTime(double time) {
+    // The reader takes a date's time as the longest number text: none at all reads as NaN, and
+    // a number beyond the range of a double as an infinity of its sign.
+    if (std::isnan(time)) return;
+    if (std::isinf(time)) buf_ += time < 0 ? "-1e999" : "1e999";
+    else appendNumber(time);
+}
+
 void Serializer::serializeString(std::string_view s) {
     auto [it, added] = strings_.try_emplace(std::string(s), static_cast<int32_t>(strings_.size()));
     if (!added) {
@@ -171,7 +179,7 @@ void Serializer::serializeInstance(const Value& v) {
     if (serializeRef(o)) return;
     if (auto* date = dynamic_cast<const Date*>(o)) {
         buf_ += 'v';
-        appendNumber(date->getTime());
+        appendDateTime(date->getTime());
         return;
     }
     if (auto* bytes = dynamic_cast<const Bytes*>(o)) {

@@ -56,6 +56,7 @@ private:
     // With the cache on: writes "r" and the index when `o` was met before, else records it.
     bool serializeRef(const Object* o);
     void appendNumber(double d);
+    void appendDateTime(double time);
 
     std::string buf_;
     std::unordered_map<std::string, int32_t> strings_;

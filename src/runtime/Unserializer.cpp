@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <unordered_set>
 
 #include "runtime/Array.h"
 #include "runtime/Bytes.h"
@@ -89,7 +90,43 @@ void Unserializer::setResolver(const Value& resolver) {
 
 Value Unserializer::unserialize() {
     NestingGuard nesting(depth_, Serializer::kMaxDepth);
-    return readValue(next());
+    if (depth_ > 1) return readValue(next());
+    try {
+        return readValue(next());
+    } catch (const Error& e) {
+        dropPartialValues(e.value());
+        throw;
+    }
+}
+
+void Unserializer::dropPartialValues(const Value& raised) {
+    std::unordered_set<const Object*> kept;
+    std::vector<Value> pending{raised};
+    while (!pending.empty()) {
+        const Value v = std::move(pending.back());
+        pending.pop_back();
+        if (!v.isHeap() || !kept.insert(v.rawObject()).second) continue;
+        if (const Array* a = v.asArray()) pending.insert(pending.end(), a->items.begin(), a->items.end());
+        else if (const Record* r = v.asRecord())
+            for (const auto& field : r->fields()) pending.push_back(field.second);
+        else if (const EnumValue* e = v.asEnumValue()) pending.insert(pending.end(), e->args.begin(), e->args.end());
+        else if (const StringMap* m = v.asStringMap())
+            for (const auto& entry : m->entries()) pending.push_back(entry.second);
+        else if (const IntMap* m = v.asIntMap())
+            for (const auto& entry : m->entries()) pending.push_back(entry.second);
+        else if (const ObjectMap* m = v.asObjectMap())
+            for (const auto& [key, value] : m->entries()) pending.push_back(Value(key)), pending.push_back(value);
+    }
+    for (const Value& v : objects_) {
+        if (kept.count(v.rawObject())) continue;
+        if (Array* a = v.asArray()) a->items.clear();
+        else if (Record* r = v.asRecord())
+            while (r->size() > 0) r->remove(r->fields().back().first);
+        else if (StringMap* m = v.asStringMap()) m->clear();
+        else if (IntMap* m = v.asIntMap()) m->clear();
+        else if (ObjectMap* m = v.asObjectMap()) m->clear();
+    }
+    objects_.clear();
 }
 
 template <class Item>

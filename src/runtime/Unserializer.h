@@ -54,6 +54,9 @@ private:
     const ClassInfo* resolveClass(const Value& name);
     const EnumInfo* resolveEnum(const Value& name);
     [[noreturn]] void invalidChar();
+    // After a failed read: empties the containers read so far (they may refer to themselves, as
+    // in "ar0" cut short), except those of the value an "x" raised, which goes to the caller.
+    void dropPartialValues(const Value& raised);
 
     std::string text_;
     size_t pos_ = 0;

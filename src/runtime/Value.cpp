@@ -1,6 +1,8 @@
 #include "runtime/Value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
@@ -66,113 +68,134 @@ int32_t Value::toInt() const noexcept {
 
 namespace {
 
-// Nesting deeper than this prints "..." so that a list holding itself cannot overflow the stack.
+// Nesting deeper than this prints "..." so that deep data cannot overflow the stack.
 constexpr int kMaxTextDepth = 64;
 
-void appendText(std::string& out, const Value& v, int depth);
+// Builds the text form of one value. A container that is already being printed further up the
+// path prints as "..." (so a value holding itself, however often, takes time linear in the
+// text); keys and values share one depth budget.
+class TextPrinter {
+public:
+    explicit TextPrinter(std::string& out) : out_(out) {}
 
-template <class Entries, class KeyText>
-void appendMap(std::string& out, const Entries& entries, int depth, KeyText keyText) {
-    out += '{';
-    bool first = true;
-    for (const auto& [key, value] : entries) {
-        if (!first) out += ", ";
-        first = false;
-        out += keyText(key);
-        out += " => ";
-        appendText(out, value, depth);
-    }
-    out += '}';
-}
-
-// An instance prints through its own toString method when its class has one.
-void appendInstance(std::string& out, const Value& v) {
-    static const Name toStringName("toString");
-    const ClassInfo* c = v.rawObject()->classInfo();
-    if (!c) {
-        out += "Object";
-        return;
-    }
-    const Member* m = c->findInstance(toStringName);
-    if (m && m->kind == Member::Kind::Method) out += m->invoke(*m, v.rawObject(), {}).toString();
-    else out += c->name();
-}
-
-void appendText(std::string& out, const Value& v, int depth) {
-    if (++depth > kMaxTextDepth && v.isHeap() && v.kind() != ValueKind::String) {
-        out += "...";
-        return;
-    }
-    switch (v.kind()) {
-        case ValueKind::Null: out += "null"; return;
-        case ValueKind::Bool: out += v.rawBool() ? "true" : "false"; return;
-        case ValueKind::Int: out += std::to_string(v.rawInt()); return;
-        case ValueKind::Float: out += formatFloat(v.rawFloat()); return;
-        case ValueKind::String: out += v.asString()->utf8(); return;
-        case ValueKind::Array: {
-            out += '[';
-            bool first = true;
-            for (const Value& item : v.asArray()->items) {
-                if (!first) out += ',';
-                first = false;
-                appendText(out, item, depth);
-            }
-            out += ']';
+    void append(const Value& v) {
+        switch (v.kind()) {
+            case ValueKind::Null: out_ += "null"; return;
+            case ValueKind::Bool: out_ += v.rawBool() ? "true" : "false"; return;
+            case ValueKind::Int: out_ += std::to_string(v.rawInt()); return;
+            case ValueKind::Float: out_ += formatFloat(v.rawFloat()); return;
+            case ValueKind::String: out_ += v.asString()->utf8(); return;
+            case ValueKind::Instance: appendInstance(v); return;
+            case ValueKind::Class: out_ += v.asClass()->name(); return;
+            case ValueKind::Enum: out_ += v.asEnum()->name(); return;
+            case ValueKind::Function: out_ += "<function>"; return;
+            default: break;
+        }
+        const Object* container = v.rawObject();
+        if (static_cast<int>(path_.size()) >= kMaxTextDepth ||
+            std::find(path_.begin(), path_.end(), container) != path_.end()) {
+            out_ += "...";
             return;
         }
-        case ValueKind::Record: {
-            const auto& fields = v.asRecord()->fields();
-            if (fields.empty()) {
-                out += "{}";
+        path_.push_back(container);
+        appendContainer(v);
+        path_.pop_back();
+    }
+
+private:
+    void appendContainer(const Value& v) {
+        switch (v.kind()) {
+            case ValueKind::Array: {
+                out_ += '[';
+                bool first = true;
+                for (const Value& item : v.asArray()->items) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    append(item);
+                }
+                out_ += ']';
                 return;
             }
-            out += "{ ";
-            bool first = true;
-            for (const auto& [name, value] : fields) {
-                if (!first) out += ", ";
-                first = false;
-                out += name.str();
-                out += " : ";
-                appendText(out, value, depth);
+            case ValueKind::Record: {
+                const auto& fields = v.asRecord()->fields();
+                if (fields.empty()) {
+                    out_ += "{}";
+                    return;
+                }
+                out_ += "{ ";
+                bool first = true;
+                for (const auto& [name, value] : fields) {
+                    if (!first) out_ += ", ";
+                    first = false;
+                    out_ += name.str();
+                    out_ += " : ";
+                    append(value);
+                }
+                out_ += " }";
+                return;
             }
-            out += " }";
-            return;
-        }
-        case ValueKind::StringMap:
-            appendMap(out, v.asStringMap()->entries(), depth, [](const std::string& k) { return k; });
-            return;
-        case ValueKind::IntMap:
-            appendMap(out, v.asIntMap()->entries(), depth, [](int32_t k) { return std::to_string(k); });
-            return;
-        case ValueKind::ObjectMap:
-            appendMap(out, v.asObjectMap()->entries(), depth,
-                      [](const Ref<Object>& k) { return Value(k).toString(); });
-            return;
-        case ValueKind::Instance: appendInstance(out, v); return;
-        case ValueKind::Class: out += v.asClass()->name(); return;
-        case ValueKind::Enum: out += v.asEnum()->name(); return;
-        case ValueKind::EnumValue: {
-            const EnumValue* e = v.asEnumValue();
-            out += e->constructorName();
-            if (e->args.empty()) return;
-            out += '(';
-            for (size_t i = 0; i < e->args.size(); ++i) {
-                if (i) out += ',';
-                appendText(out, e->args[i], depth);
+            case ValueKind::StringMap:
+                appendMap(v.asStringMap()->entries(), [&](const std::string& k) { out_ += k; });
+                return;
+            case ValueKind::IntMap:
+                appendMap(v.asIntMap()->entries(), [&](int32_t k) { out_ += std::to_string(k); });
+                return;
+            case ValueKind::ObjectMap:
+                appendMap(v.asObjectMap()->entries(), [&](const Ref<Object>& k) { append(Value(k)); });
+                return;
+            case ValueKind::EnumValue: {
+                const EnumValue* e = v.asEnumValue();
+                out_ += e->constructorName();
+                if (e->args.empty()) return;
+                out_ += '(';
+                for (size_t i = 0; i < e->args.size(); ++i) {
+                    if (i) out_ += ',';
+                    append(e->args[i]);
+                }
+                out_ += ')';
+                return;
             }
-            out += ')';
-            return;
+            default: return;
         }
-        case ValueKind::Function: out += "<function>"; return;
     }
-}
+
+    template <class Entries, class AppendKey>
+    void appendMap(const Entries& entries, AppendKey appendKey) {
+        out_ += '{';
+        bool first = true;
+        for (const auto& [key, value] : entries) {
+            if (!first) out_ += ", ";
+            first = false;
+            appendKey(key);
+            out_ += " => ";
+            append(value);
+        }
+        out_ += '}';
+    }
+
+    // An instance prints through its own toString method when its class has one.
+    void appendInstance(const Value& v) {
+        static const Name toStringName("toString");
+        const ClassInfo* c = v.rawObject()->classInfo();
+        if (!c) {
+            out_ += "Object";
+            return;
+        }
+        const Member* m = c->findInstance(toStringName);
+        if (m && m->kind == Member::Kind::Method) out_ += m->invoke(*m, v.rawObject(), {}).toString();
+        else out_ += c->name();
+    }
+
+    std::string& out_;
+    std::vector<const Object*> path_;  // the containers being printed, outermost first
+};
 
 }  // namespace
 
 std::string Value::toString() const {
     if (kind_ == ValueKind::String) return asString()->utf8();
     std::string out;
-    appendText(out, *this, 0);
+    TextPrinter(out).append(*this);
     return out;
 }
 

@@ -73,6 +73,30 @@ TEST(InterpState, RunawayRecursionIsAScriptErrorNotACrash) {
     EXPECT_EQ(shown(run("function d(n) return n == 0 ? 0 : 1 + d(n - 1); d(200)", in.get())), "Int:200");
 }
 
+// Sets a flag when freed.
+class Probe : public rt::Object {
+public:
+    explicit Probe(bool& freed) : freed_(freed) {}
+    ~Probe() override { freed_ = true; }
+
+private:
+    bool& freed_;
+};
+
+// A local function holds the locals it captured, its own among them: the loop is broken when
+// the interpreter goes, and what the function captured is freed.
+TEST(InterpState, LocalFunctionsAreFreedWithTheirInterpreter) {
+    bool freed = false;
+    {
+        auto in = rt::make<Interp>();
+        in->setVar("probe", rt::Value(rt::make<Probe>(freed)));
+        run("function outer() { var p = probe; function inner() { inner; return p; } return inner; }\n"
+            "var kept = outer(); probe = null; kept();",
+            in.get());
+    }
+    EXPECT_TRUE(freed);
+}
+
 TEST(InterpState, ReachableByName) {
     auto in = rt::make<Interp>();
     const rt::Value v(in);
@@ -103,6 +127,7 @@ TEST(InterpState, ReachableByName) {
     in->setVar("brk", rt::Value(parse("break")));
     EXPECT_EQ(shown(run("var n = 0; while (true) { n++; try self.expr(brk) catch (e:Dynamic) n = 99; } n", in.get())),
               "Int:1");
+    in->resetVariables();  // the interpreter held itself as "self"
 }
 
 TEST(InterpState, LocalRecordsAndTheUndoLogByName) {

@@ -1,4 +1,6 @@
 #include "ScriptFixture.h"
+#include "quorvex/hscript/Tools.h"
+#include "../runtime/ErrorOf.h"
 
 namespace hscript_test {
 namespace {
@@ -48,6 +50,21 @@ TEST(Nesting, LongChainsWithinTheLimitParse) {
     auto p = scriptParser();
     p->preprocesorValues->set("a", rt::Value(true));
     EXPECT_EQ(Printer::toString(p->parseString(repeat("#if a ", 100000) + "x").get()), "x");
+}
+
+// A tree built by hand can be deeper than any the parser makes: the printer refuses it with an
+// error before its stack runs out, also in an address-sanitized build.
+TEST(Nesting, ThePrinterRefusesTreesBeyondItsLimit) {
+    auto nest = [](int depth) {
+        ExprRef e = parse("1");
+        for (int i = 0; i < depth; ++i) e = Tools::mk(ExprDef::make(ExprDef::EParent, {rt::Value(e)}), e.get());
+        return e;
+    };
+    EXPECT_EQ(Printer::toString(nest(Printer::kMaxDepth - 1).get()).size(), 2u * (Printer::kMaxDepth - 1) + 1);
+    for (int depth : {Printer::kMaxDepth, 5000}) {
+        const ExprRef deep = nest(depth);
+        EXPECT_EQ(rt::test::errorOf([&] { Printer::toString(deep.get()); }), "Nesting too deep") << depth;
+    }
 }
 
 }  // namespace

@@ -75,10 +75,15 @@ TEST(Json, IntegersThatFitAreIntOthersFloat) {
         {"2147483648", rt::ValueKind::Float},  {"-2147483649", rt::ValueKind::Float},
         {"1.0", rt::ValueKind::Float},         {"1e2", rt::ValueKind::Float},
         {"123456789012345678901", rt::ValueKind::Float},
+        {"-0", rt::ValueKind::Float},          {"0", rt::ValueKind::Int},
     };
     for (const auto& [text, kind] : cases) EXPECT_EQ(Json::parse(text).kind(), kind) << text;
     EXPECT_EQ(Json::parse("2147483648").rawFloat(), 2147483648.0);
     EXPECT_TRUE(std::isinf(Json::parse("1e999").rawFloat()));
+    // Negative zero keeps its sign through writing and reading.
+    const Value back = Json::parse(Json::stringify(Value(-0.0)));
+    ASSERT_TRUE(back.isFloat());
+    EXPECT_TRUE(std::signbit(back.rawFloat()));
 }
 
 TEST(Json, DecodesEscapesToUtf8) {

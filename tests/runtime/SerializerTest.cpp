@@ -153,6 +153,9 @@ TEST(Serializer, WritesEachKind) {
         {Value(strings), "by1:ki1y1:enh"},
         {Value(ints), "q:3y1:x:-1nh"},
         {Value(rt::make<rt::Date>(1700000000123.0)), "v1700000000123"},
+        // a time that is not a number has no digits; infinities go beyond the double range
+        {array({Value(rt::make<rt::Date>(std::nan(""))), Value(5)}), "avi5h"},
+        {array({Value(rt::make<rt::Date>(inf)), Value(rt::make<rt::Date>(-inf))}), "av1e999v-1e999h"},
         {bytes({0x00, 0x10, 0x83}), "s4:ABCD"},
         {bytes({0x01, 0x02}), "s3:AQI"},
         {bytes({0xFF}), "s2::w"},
@@ -245,6 +248,15 @@ TEST(Unserializer, RaisesOnMalformedText) {
         {std::string(2000, 'a'), "Nesting too deep"},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(readError(text), message) << text;
+
+    // An error value whose map key is the map itself prints; emptied afterwards so it is freed.
+    try {
+        Unserializer::run("xMr0nh");
+        ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.value().toString(), "{... => null}");
+        e.value().asObjectMap()->clear();
+    }
 }
 
 // An enum with plain and argument-carrying constructors, registered once for these tests.

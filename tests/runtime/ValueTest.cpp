@@ -131,6 +131,37 @@ TEST(ValueRules, StringForms) {
     selfHolding->items.clear();
 }
 
+// A container met again on its own printing path prints "...": keys and values share one
+// depth budget, and a value holding itself many times prints in time linear in its text.
+TEST(ValueRules, SelfContainingValuesPrintOnce) {
+    auto twice = make<Array>();
+    twice->push(twice.get());
+    twice->push(twice.get());
+    auto outer = make<Array>(std::initializer_list<Value>{twice.get(), twice.get()});
+    auto keyed = make<ObjectMap>();
+    keyed->set(Ref<Object>(keyed.get()), Value(1));
+    auto wide = make<Array>();
+    std::string wideText = "[";
+    for (int i = 0; i < 64; ++i) {
+        wide->push(wide.get());
+        wideText += i ? ",..." : "...";
+    }
+    wideText += "]";
+    const struct {
+        Value in;
+        std::string out;
+    } cases[] = {
+        {Value(twice), "[...,...]"},
+        {Value(outer), "[[...,...],[...,...]]"},
+        {Value(keyed), "{... => 1}"},
+        {Value(wide), wideText},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.in.toString(), c.out);
+    twice->items.clear();
+    keyed->clear();
+    wide->items.clear();
+}
+
 TEST(ValueRules, Equality) {
     auto list = make<Array>();
     const struct {

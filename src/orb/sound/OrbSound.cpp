@@ -267,10 +267,11 @@ double OrbSound::set_time(double value) {
 }
 
 OrbSoundGroup* OrbSound::set_group(OrbSoundGroup* value) {
-    if (group.get() == value) return value;
-    const rt::Ref<OrbSoundGroup> old = group;
+    if (group == value) return value;
+    // Both groups are held through the change.
+    const rt::Ref<OrbSoundGroup> old(group);
     const rt::Ref<OrbSoundGroup> next(value);
-    group = next;
+    group = value;
     if (old) old->remove(this);
     if (next) next->add(this);
     updateTransform();

@@ -74,7 +74,7 @@ public:
     // Seeks: a playing sound restarts at the new time.
     double set_time(double value);
     double get_length() const { return _length; }
-    OrbSoundGroup* get_group() const { return group.get(); }
+    OrbSoundGroup* get_group() const { return group; }
     // Moves the sound into the group (out of its old one); null leaves every group.
     OrbSoundGroup* set_group(OrbSoundGroup* value);
 
@@ -123,7 +123,8 @@ public:
     // The fades' tween target.
     void volumeTween(double value) { set_volume(value); }
 
-    rt::Ref<OrbSoundGroup> group;
+    // A back-link: the group lists, and holds, its sounds; it clears this when it goes.
+    OrbSoundGroup* group = nullptr;
 
 private:
     void dropChannel();

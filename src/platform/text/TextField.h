@@ -56,8 +56,9 @@ public:
     uint32_t textColor() const { return default_.color; }
     void setTextColor(uint32_t rgb);
 
-    double fieldWidth() const { return width_; }
-    double fieldHeight() const { return height_; }
+    // The box after any pending layout (autoSize may have fitted it to the text).
+    double fieldWidth() { return validate(), width_; }
+    double fieldHeight() { return validate(), height_; }
     void setWidth(double value);
     void setHeight(double value);
 

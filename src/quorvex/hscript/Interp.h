@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "quorvex/hscript/Error.h"
@@ -186,6 +187,11 @@ public:
     // The interned name of a tree's identifier text, looked up once per text object.
     rt::Name nameOf(const rt::Value& text);
 
+    // The function values this interpreter made and that still exist; when it goes, they drop
+    // what they captured (they cannot run any more), which frees a function held by its own locals.
+    void addFunction(class InterpFunction* f) { functions_.insert(f); }
+    void removeFunction(class InterpFunction* f) { functions_.erase(f); }
+
 private:
     rt::Value evalBody(const Expr* e);
     rt::Value evalDispatch(const rt::EnumValue& d);
@@ -210,6 +216,7 @@ private:
     int evalDepth_ = 0;
     std::vector<Locals> spareLocals_;
     std::unordered_map<const rt::Object*, std::pair<rt::Value, rt::Name>> names_;
+    std::unordered_set<class InterpFunction*> functions_;
 };
 
 // The interpreter a function value was made by; raises when that interpreter is gone.

@@ -2,11 +2,21 @@
 
 namespace quorvex::hscript {
 
-InterpFunction::InterpFunction(const Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured)
+InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured)
     : interp_(interp.handle()), name_(std::move(name)), params_(std::move(params)), body_(std::move(body)),
       captured_(std::move(captured)) {
     for (const Param& p : params_)
         if (!p.opt) ++required_;
+    interp.addFunction(this);
+}
+
+InterpFunction::~InterpFunction() {
+    if (Interp* in = *interp_) in->removeFunction(this);
+}
+
+void InterpFunction::dropCaptured() {
+    const Locals gone = std::move(captured_);
+    captured_.clear();
 }
 
 void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var) {

@@ -17,13 +17,16 @@ public:
         bool opt;
     };
 
-    InterpFunction(const Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured);
+    InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured);
+    ~InterpFunction() override;
 
     rt::Value call(std::span<const rt::Value> args) override;
     std::string name() const override { return name_.empty() ? "<function>" : name_; }
 
     // Lets a named local function call itself: the record is added to its captured locals.
     void captureSelf(rt::Name n, rt::Ref<LocalVar> var);
+    // Called by the interpreter as it goes.
+    void dropCaptured();
 
 private:
     InterpHandle interp_;

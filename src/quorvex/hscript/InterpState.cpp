@@ -1,5 +1,6 @@
 #include "quorvex/hscript/Interp.h"
 
+#include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/Printer.h"
 #include "quorvex/rune/Rune.h"
 #include "runtime/Error.h"
@@ -48,7 +49,12 @@ Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
     initOps();
 }
 
-Interp::~Interp() { *handle_ = nullptr; }
+Interp::~Interp() {
+    *handle_ = nullptr;
+    // Held while they drop their captures, since dropping one may free another.
+    const std::vector<rt::Ref<InterpFunction>> made(functions_.begin(), functions_.end());
+    for (const rt::Ref<InterpFunction>& f : made) f->dropCaptured();
+}
 
 void Interp::resetVariables() {
     variables = rt::make<rt::StringMap>();

@@ -40,8 +40,9 @@ public:
     std::string tabs;
     std::string indent = "  ";
 
-    // Deepest tree the printer walks; a deeper (or self-containing) tree raises instead.
-    static constexpr int kMaxDepth = 4000;
+    // Deepest tree the printer walks (as deep as the parser nests); a deeper (or self-containing)
+    // tree raises instead. Each level takes a few kilobytes of stack in a sanitized build.
+    static constexpr int kMaxDepth = 1000;
 
 private:
     std::string& out();

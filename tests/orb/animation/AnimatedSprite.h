@@ -3,6 +3,8 @@
 // Sprites with named one-pixel frames for the animation tests, warnings caught as text, and a
 // recorder of the controller's callbacks.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,11 +23,29 @@ struct FrameSpec {
     double duration = 0;
 };
 
+// The graphics made here, kept and destroyed after the last test: a graphic and its frames hold
+// each other until it is destroyed, and the tests drop their sprites without destroying them.
+class MadeGraphics : public ::testing::Environment {
+public:
+    static rt::Ref<OrbGraphic> keep(rt::Ref<OrbGraphic> graphic) {
+        kept.push_back(graphic);
+        return graphic;
+    }
+    void TearDown() override {
+        for (const rt::Ref<OrbGraphic>& graphic : kept) graphic->destroy();
+        kept.clear();
+    }
+
+private:
+    static inline std::vector<rt::Ref<OrbGraphic>> kept;
+};
+inline ::testing::Environment* const madeGraphics = ::testing::AddGlobalTestEnvironment(new MadeGraphics);
+
 // One frame per FrameSpec entry, left to right in a bitmap of its own.
 inline rt::Ref<OrbFramesCollection> framesOf(const std::vector<FrameSpec>& specs) {
     auto bitmap = rt::make<platform::BitmapData>(static_cast<int>(std::max<size_t>(specs.size(), 1)), 1);
-    auto collection = rt::make<OrbFramesCollection>(OrbGraphic::fromBitmapData(bitmap, false, std::nullopt, false),
-                                                    OrbFrameCollectionType::USER);
+    auto collection = rt::make<OrbFramesCollection>(
+        MadeGraphics::keep(OrbGraphic::fromBitmapData(bitmap, false, std::nullopt, false)), OrbFrameCollectionType::USER);
     for (size_t i = 0; i < specs.size(); ++i) {
         auto frame = rt::make<OrbFrame>(collection->parent, 0, false, false, specs[i].duration);
         frame->name = specs[i].name;

@@ -31,6 +31,9 @@ struct FlickerFixture : ::testing::Test {
     }
     ~FlickerFixture() override {
         OrbFlicker::boundObjects()->clear();
+        // A running flicker and its timer hold each other, and the timers their manager.
+        for (const rt::Value& timer : OrbTimer::globalManager->_timers->items) timer.as<OrbTimer>()->destroy();
+        OrbTimer::globalManager->destroy();
         OrbTimer::globalManager = saved;
         OrbG::elapsed = savedElapsed;
     }

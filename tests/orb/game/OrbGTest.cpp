@@ -148,6 +148,7 @@ TEST_F(OrbGWithGame, SwitchRequestsWaitForTheOutro) {
     LogStyle::ERROR->throwException = false;
     OrbG::resetState();
     EXPECT_TRUE(game->_nextState.isNull());
+    gated->outroDone = rt::Value();  // the callback holds the state it was made for
 }
 
 TEST(OrbG, OperationsWithoutAGameRaiseNullObjectReference) {

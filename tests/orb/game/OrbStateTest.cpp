@@ -35,6 +35,11 @@ public:
 
 struct OrbStateTest : ::testing::Test {
     void SetUp() override { journal.clear(); }
+    // A state and its open sub-state hold each other until destroyed.
+    void TearDown() override {
+        parent->destroy();
+        sub->destroy();
+    }
     rt::Ref<NotingState> parent = rt::make<NotingState>("parent");
     rt::Ref<NotingState> sub = rt::make<NotingState>("sub");
 };

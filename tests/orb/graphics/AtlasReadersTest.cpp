@@ -160,6 +160,25 @@ TEST_F(AtlasReadersTest, LibGdxMeasuresOffsetsFromTheBottomAndNamesByIndex) {
     EXPECT_EQ(short_->frames[0]->name, "x_0");
 }
 
+TEST_F(AtlasReadersTest, LibGdxNumbersBeyondThirtyTwoBitsRaise) {
+    const std::string header = "p.png\nformat: A\nfilter: B\nrepeat: none\n";
+    const std::string frame = "rotate: false\nxy: 0, 0\nsize: 1, 1\norig: 1, 2147483647\noffset: 0, -2147483648\n";
+    // Numbers at the 32-bit limits are read; the offset from the bottom is worked out without overflow.
+    auto atlas = OrbAtlasFrames::fromLibGdx(sheet(), rt::Value(header + "x\n" + frame + "index: -1\n"));
+    ASSERT_EQ(atlas->frames.size(), 1u);
+    EXPECT_EQ(atlas->frames[0]->offset->y, 4294967294.0);
+    for (const char* line : {"xy: 2147483648, 0", "xy: 0, -2147483649", "xy: 0x100000000, 0", "xy: 0, 99999999999999999999999"}) {
+        SCOPED_TRACE(line);
+        try {
+            OrbAtlasFrames::getDimensions(line);
+            ADD_FAILURE() << "no error";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.value().toString().rfind("Number out of range: ", 0), 0u);
+        }
+    }
+    EXPECT_EQ(rt::getField(OrbAtlasFrames::getDimensions("xy: -2147483648, 0x7fffffff"), "y").toInt(), INT32_MAX);
+}
+
 TEST_F(AtlasReadersTest, SpriteSheetPackerTrimsNamesAndCountsMissingNumbersAsZero) {
     auto atlas = OrbAtlasFrames::fromSpriteSheetPacker(sheet(), rt::Value("atlas:packer.txt"));
     ASSERT_TRUE(atlas);

@@ -64,8 +64,10 @@ TEST_F(GraphicCacheTest, GraphicsOfFramesAreKeyedByParentAndName) {
     auto named = OrbGraphic::fromFrame(region);
     EXPECT_EQ(named->key, "bf:leaf");
     // Without caching the graphic has no key and is found by no later call.
-    EXPECT_EQ(OrbGraphic::fromFrame(region, false, "elsewhere", false)->key, std::nullopt);
+    auto uncached = OrbGraphic::fromFrame(region, false, "elsewhere", false);
+    EXPECT_EQ(uncached->key, std::nullopt);
     EXPECT_FALSE(OrbG::bitmap->checkCache("elsewhere"));
+    uncached->destroy();  // no cache destroys it; it and its frames hold each other until then
     EXPECT_EQ(named->get_imageFrame()->get_frame()->name, "leaf");
     EXPECT_EQ(OrbGraphic::fromFrames(sheet->get_imageFrame()), sheet);
     EXPECT_THROW(OrbGraphic::fromGraphic(nullptr), rt::Error);

@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr int32_t JR = OrbInput::JUST_RELEASED, R = OrbInput::RELEASED, P = OrbInput::PRESSED,
-                  JP = OrbInput::JUST_PRESSED;
+constexpr int32_t JR = OrbInput::JUST_RELEASED, R = OrbInput::RELEASED, P = OrbInput::PRESSED;
 
 bool systemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 

@@ -254,13 +254,25 @@ TEST_F(OrbSoundTest, EffectiveVolumeThroughGroupAndProximity) {
     }
 }
 
+// The group holds its sounds, a sound only points back: a group nobody keeps goes, and its
+// sounds are left without one.
+TEST_F(OrbSoundTest, AGroupThatGoesLeavesItsSoundsWithoutOne) {
+    auto sound = rt::make<OrbSound>();
+    {
+        auto group = rt::make<OrbSoundGroup>();
+        ASSERT_TRUE(group->add(sound.get()));
+        EXPECT_EQ(sound->group, group.get());
+    }
+    EXPECT_EQ(sound->group, nullptr);
+}
+
 TEST_F(OrbSoundTest, GroupMembershipMovesBetweenGroups) {
     auto a = rt::make<OrbSoundGroup>(), b = rt::make<OrbSoundGroup>();
     auto sound = rt::make<OrbSound>();
     EXPECT_TRUE(a->add(sound.get()));
     EXPECT_FALSE(a->add(sound.get()));
     EXPECT_TRUE(b->add(sound.get()));
-    EXPECT_EQ(sound->group, b);
+    EXPECT_EQ(sound->group, b.get());
     EXPECT_EQ(a->sounds->length(), 0);
     EXPECT_EQ(b->sounds->length(), 1);
     sound->set_group(a.get());
@@ -331,7 +343,7 @@ TEST_F(OrbSoundTest, MusicPersistsAndEffectsGo) {
     front->destroy(false);
     EXPECT_EQ(front->music, music);
     EXPECT_TRUE(music->get_playing());
-    EXPECT_EQ(music->group, front->defaultMusicGroup);
+    EXPECT_EQ(music->group, front->defaultMusicGroup.get());
     EXPECT_FALSE(effect->exists);
     EXPECT_EQ(front->play(rt::Value(kBeep)), effect);
     front->destroy(true);

@@ -192,6 +192,7 @@ TEST_F(SpriteDraw, FramePixelsCarryFlipsAndColourAndCanBeDrawn) {
     sprite->drawFrame();  // the same bitmap, repainted
     EXPECT_FALSE(sprite->framePixels->disposed());
     EXPECT_TRUE(near(sprite->framePixels->getPixel32(0, 0), 0x800000FF));
+    sprite->destroy();  // and with it the graphic of its frame pixels
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ TEST_F(OrbTweenManagerTest, StateSwitchClearsEveryLiveManager) {
     EXPECT_EQ(other->_tweens->length(), 1);  // a destroyed manager no longer listens
     step(1);
     EXPECT_TRUE(log.empty());
+    other->clear();
 }
 
 TEST_F(OrbTweenManagerTest, AddRemoveAndFactoriesOnAnotherManager) {

@@ -22,6 +22,8 @@ class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override { OrbTween::globalManager = manager = rt::make<OrbTweenManager>(); }
     void TearDown() override {
+        // Emptied as at a state switch: the manager and its tweens hold each other.
+        manager->clear();
         manager->destroy();
         OrbTween::globalManager = nullptr;
     }

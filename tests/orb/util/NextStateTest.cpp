@@ -17,7 +17,7 @@ rt::Value maker() {
 TEST(NextStateTest, KindsAndWhatEachMakes) {
     auto state = rt::make<OrbState>();
     const NextState fromState = NextState::fromState(state);
-    const NextState fromClass(rt::Value(OrbState::staticClass()));
+    const NextState fromClass{rt::Value(OrbState::staticClass())};
     const NextState fromMaker = NextState::fromMaker(maker());
 
     EXPECT_TRUE(fromState.isInstance());

@@ -15,6 +15,9 @@ struct TimerFixture : ::testing::Test {
     rt::Ref<OrbTimerManager> manager = rt::make<OrbTimerManager>();
     double now = 0;
 
+    // The manager and its timers hold each other until it is destroyed.
+    void TearDown() override { manager->destroy(); }
+
     rt::Ref<OrbTimer> timer() { return rt::make<OrbTimer>(manager); }
     // A completion function that records the time of each call and then runs `then`.
     rt::Value recorder(std::vector<double>& at, std::function<void(OrbTimer&)> then = {}) {
@@ -74,6 +77,7 @@ TEST_F(TimerFixture, OneStepCanCompleteSeveralLoopsButCallsOnce) {
     };
     for (const Case& c : {Case{0.1, 0, 0.35, 3, false}, Case{0, 2, 0.1, 2, true}, Case{-2, -3, 4.5, 2, false}}) {
         std::vector<double> at;
+        manager->destroy();
         manager = rt::make<OrbTimerManager>();
         auto t = timer();
         t->start(c.time, recorder(at), c.loops);

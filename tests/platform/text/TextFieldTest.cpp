@@ -157,6 +157,17 @@ TEST(TextFieldTest, AutoSizeFitsTheBoxKeepingItsAnchor) {
     EXPECT_NEAR(wrapped->fieldHeight(), wrapped->textHeight() + 4, 1e-9);
 }
 
+TEST(TextFieldTest, TheBoxIsCurrentOnItsFirstRead) {
+    auto tf = field("short", 400);
+    tf->setAutoSize(TextFieldAutoSize::LEFT);
+    const double shortWidth = tf->fieldWidth();
+    tf->setText("a much longer line of text");
+    const double width = tf->fieldWidth(), height = tf->fieldHeight();  // read before any other query
+    EXPECT_GT(width, shortWidth);
+    EXPECT_NEAR(width, tf->textWidth() + 4, 1e-9);
+    EXPECT_NEAR(height, tf->textHeight() + 4, 1e-9);
+}
+
 TEST(TextFieldTest, ScrollStaysWithinTheLinesThatFit) {
     auto tf = field("1\n2\n3\n4\n5");
     const double line = tf->getLineMetrics(0)->height;

@@ -20,8 +20,13 @@
 namespace {
 
 // The integer at the start of a text (blanks, sign, decimal or "0x" hexadecimal digits); none
-// without a digit.
-std::optional<int32_t> parseInt(std::string_view text) { return OrbFrame::numberInName(std::string(text), 0, 0); }
+// without a digit. A number that does not fit 32 bits is an error in the description.
+std::optional<int32_t> parseInt(std::string_view text) {
+    const std::optional<int64_t> n = OrbFrame::leadingInteger(text);
+    if (n && (*n < INT32_MIN || *n > INT32_MAX))
+        throw rt::Error(rt::Value("Number out of range: " + std::string(text)));
+    return n ? std::optional<int32_t>(static_cast<int32_t>(*n)) : std::nullopt;
+}
 int32_t intOrZero(std::string_view text) { return parseInt(text).value_or(0); }
 
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -226,7 +231,7 @@ rt::Ref<OrbAtlasFrames> OrbAtlasFrames::fromLibGdx(const rt::Value& source, cons
         if (index != -1) name += "_" + (index ? std::to_string(*index) : std::string("null"));
         // LibGdx measures the offset from the bottom edge.
         atlas->addAtlasFrame(OrbRect::get(x, y, width, height), OrbBasePoint::get(origWidth, origHeight),
-                             OrbBasePoint::get(offsetX, origHeight - offsetY - height), name, rotated ? 90 : 0);
+                             OrbBasePoint::get(offsetX, double(origHeight) - offsetY - height), name, rotated ? 90 : 0);
     }
     return atlas;
 }

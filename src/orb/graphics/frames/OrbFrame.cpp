@@ -28,7 +28,12 @@ std::optional<int32_t> OrbFrame::numberInName(const std::optional<std::string>& 
     int64_t from = std::clamp<int64_t>(prefixLength, 0, length);
     int64_t to = std::clamp<int64_t>(length - postfixLength, 0, length);
     if (to < from) std::swap(from, to);
-    const std::string_view text = std::string_view(*name).substr(size_t(from), size_t(to - from));
+    const std::optional<int64_t> n = leadingInteger(std::string_view(*name).substr(size_t(from), size_t(to - from)));
+    if (!n) return std::nullopt;
+    return static_cast<int32_t>(std::clamp<int64_t>(*n, INT32_MIN, INT32_MAX));
+}
+
+std::optional<int64_t> OrbFrame::leadingInteger(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
@@ -44,10 +49,10 @@ std::optional<int32_t> OrbFrame::numberInName(const std::optional<std::string>& 
         else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else break;
         digits = true;
-        value = std::min<int64_t>(value * base + digit, int64_t(INT32_MAX) + 1);
+        value = std::min<int64_t>(value * base + digit, int64_t{1} << 40);
     }
     if (!digits) return std::nullopt;
-    return static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
+    return negative ? -value : value;
 }
 
 OrbFrame::OrbFrame(rt::Ref<OrbGraphic> parent, int32_t angle, bool flipX, bool flipY, double duration)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orb/math/OrbBasePoint.h"
@@ -116,6 +117,9 @@ public:
     // to 32 bits. None without a digit.
     static std::optional<int32_t> numberInName(const std::optional<std::string>& name, int32_t prefixLength,
                                                int32_t postfixLength);
+    // The integer at the start of a text as numberInName reads it, unclamped: a magnitude beyond
+    // 2^40 reads as 2^40. None without a digit.
+    static std::optional<int64_t> leadingInteger(std::string_view text);
     static int32_t sortByName(const rt::Ref<OrbFrame>& frame1, const rt::Ref<OrbFrame>& frame2,
                               int32_t prefixLength, int32_t postfixLength);
 

@@ -1,0 +1,10 @@
+# Sourced by test.sh and fuzz.sh: how sanitized programs report. Every finding fails the program;
+# the only leaks let through are the GL driver's own (tests/lsan.supp).
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The GL driver stays loaded to the end of each test program (ctest runs under this preload), so
+# that LeakSanitizer finds the driver's own leaks in it rather than in an unloaded library.
+GL_DRIVER_PRELOAD="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)"
