@@ -9,6 +9,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/assets/Preloader.h"
 #include "platform/events/Event.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -23,6 +24,38 @@ std::string metaEntry(const std::string& key) {
 }  // namespace
 
 std::vector<std::string> ApplicationMain::arguments;
+
+void ApplicationMain::applyConfig(const rt::Record& config, platform::WindowAttributes& window) {
+    platform::ContextAttributes& context = window.context;
+    for (const auto& [name, value] : config.fields()) {
+        const std::string& field = name.str();
+        const auto flag = [&](bool& target) { target = value.toBool(); };
+        const auto integer = [&](int32_t& target) { target = value.toInt(); };
+        if (field == "allowHighDPI") flag(window.allowHighDPI);
+        else if (field == "alwaysOnTop") flag(window.alwaysOnTop);
+        else if (field == "borderless") flag(window.borderless);
+        else if (field == "fullscreen") flag(window.fullscreen);
+        else if (field == "hidden") flag(window.hidden);
+        else if (field == "maximized") flag(window.maximized);
+        else if (field == "minimized") flag(window.minimized);
+        else if (field == "resizable") flag(window.resizable);
+        else if (field == "frameRate") window.frameRate = value.toFloat();
+        else if (field == "title") window.title = value.toString();
+        else if (field == "width") integer(window.width);
+        else if (field == "height") integer(window.height);
+        else if (field == "x") window.x = value.isNull() ? std::nullopt : std::optional(value.toInt());
+        else if (field == "y") window.y = value.isNull() ? std::nullopt : std::optional(value.toInt());
+        else if (field == "antialiasing") integer(context.antialiasing);
+        else if (field == "background") context.background = static_cast<uint32_t>(value.toInt());
+        else if (field == "colorDepth") integer(context.colorDepth);
+        else if (field == "depth") flag(context.depth);
+        else if (field == "hardware") flag(context.hardware);
+        else if (field == "stencil") flag(context.stencil);
+        else if (field == "vsync") flag(context.vsync);
+        else if (field == "type") context.type = value.isNull() ? std::nullopt : std::optional(value.toString());
+        else if (field == "version") context.version = value.isNull() ? std::nullopt : std::optional(value.toString());
+    }
+}
 
 platform::Application* ApplicationMain::application() { return runningApplication.get(); }
 
@@ -55,6 +88,7 @@ void ApplicationMain::main() { create(rt::Value()); }
 void ApplicationMain::create(const rt::Value& config) {
     ManifestResources::init(config);
     platform::WindowAttributes window = windowAttributes();
+    if (const rt::Record* record = config.asRecord()) applyConfig(*record, window);
     platform::CommandLine::applyWindowOptions(arguments, window);
     runningApplication = std::make_unique<platform::Application>(window);
     runningApplication->meta = {{"build", "96"},

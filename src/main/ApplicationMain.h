@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/WindowAttributes.h"
+#include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
 // The program's application: its meta data and window, the start-up preloader of the asset
@@ -26,6 +27,9 @@ public:
 
     // The window the game asks for, before configuration and command-line options.
     static platform::WindowAttributes windowAttributes();
+    // Copies each field of a configuration record into the window or context attribute of that
+    // name; other fields are ignored.
+    static void applyConfig(const rt::Record& config, platform::WindowAttributes& window);
     // The application, while it runs.
     static platform::Application* application();
 };
