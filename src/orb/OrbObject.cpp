@@ -35,6 +35,10 @@ void OrbObject::construct(double x, double y, double width, double height) {
     initVars();
 }
 
+OrbObject::~OrbObject() {
+    if (path && path->object == this) path->object = nullptr;
+}
+
 void OrbObject::initVars() {
     orbType = TYPE_OBJECT;
     last = OrbBasePoint::get(x, y);
@@ -460,7 +464,7 @@ std::optional<bool> OrbObject::set_pixelPerfectRender(std::optional<bool> value)
 rt::Ref<OrbPath> OrbObject::set_path(rt::Ref<OrbPath> value) {
     if (value == path) return path;
     if (path) path->object = nullptr;
-    if (value) value->object = rt::Ref<OrbObject>(this);
+    if (value) value->object = this;
     return path = std::move(value);
 }
 

@@ -48,6 +48,8 @@ public:
     explicit OrbObject(double x = 0, double y = 0, double width = 0, double height = 0);
     // The fields' initial values only: no pooled values, no box written.
     explicit OrbObject(rt::NoInit);
+    // A path still held clears its link back to this object, which is going.
+    ~OrbObject() override;
 
     double x = 0;
     double y = 0;

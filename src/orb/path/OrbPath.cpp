@@ -73,6 +73,8 @@ void OrbPath::referencePosition() {
 
 void OrbPath::update(double elapsed) {
     if (!object) return;
+    // The completion callback may drop the object's last owner; it stays alive to the end of this step.
+    const rt::Ref<OrbObject> held(object);
     if (_firstUpdate) {
         if (immovable) {
             _wasObjectImmovable = object->immovable;

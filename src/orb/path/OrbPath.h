@@ -51,8 +51,9 @@ public:
     int32_t _inc = 1;
     std::optional<bool> _wasObjectImmovable;
     bool _firstUpdate = false;
-    // The object moved; written by the object's `path` setter.
-    rt::Ref<OrbObject> object;
+    // The object moved, a back-link: the object holds its path, sets this in its `path` setter and
+    // clears it when it takes another path or goes.
+    OrbObject* object = nullptr;
 
     OrbPath* reset();
     OrbPath* setProperties(double speed = 100, int32_t mode = FORWARD, bool autoRotate = false);

@@ -33,8 +33,11 @@ void GridTilemap::cacheGraphics(int32_t width, int32_t height, const rt::Value& 
 
 void GridTilemap::initTileObjects() {
     int32_t count = tileFrames ? tileFrames->get_numFrames() : 0;
+    // Without a sheet, one tile per value up to the largest in the map below MAX_TILE_VALUES; a
+    // value from there on (a clamped huge number) has no tile object, like one past a sheet's frames.
     if (!tileFrames)
-        for (int32_t i = 0; i < dataLength(); ++i) count = std::max(count, tileAt(i) + 1);
+        for (int32_t i = 0; i < dataLength(); ++i)
+            if (const int32_t value = tileAt(i); value < MAX_TILE_VALUES) count = std::max(count, value + 1);
     _tileObjects.clear();
     for (int32_t value = 0; value < count; ++value) {
         auto tile = rt::make<GridTile>(tileWidth, tileHeight);

@@ -29,6 +29,9 @@ class GridTilemap : public OrbBaseTilemap {
 public:
     GridTilemap();
 
+    // The most tile objects made for a map without a tile sheet.
+    static constexpr int32_t MAX_TILE_VALUES = 1024;
+
     int32_t tileWidth = 0;
     int32_t tileHeight = 0;
     rt::Ref<OrbTileFrames> tileFrames;
@@ -41,7 +44,7 @@ public:
     void updateTile(int32_t tile) override;
     // Keeps the tile size (16 when 0) and cuts the graphic, when there is one.
     void cacheGraphics(int32_t tileWidth, int32_t tileHeight, const rt::Value& tileGraphic) override;
-    // One tile per frame of the sheet, or per value up to the largest in the map.
+    // One tile per frame of the sheet, or per value up to the largest in the map (below MAX_TILE_VALUES).
     void initTileObjects() override;
     void updateMap() override {}
     void computeDimensions() override;
