@@ -6,5 +6,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The GL driver stays loaded to the end of each test program (ctest runs under this preload), so
-# that LeakSanitizer finds the driver's own leaks in it rather than in an unloaded library.
-GL_DRIVER_PRELOAD="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)"
+# that LeakSanitizer finds the driver's own leaks in it rather than in an unloaded library. That
+# includes Mesa's EGL, which SDL loads (also behind a software window's surface) and unloads when
+# its video subsystem stops, while the displays it made are kept for the life of the process.
+GL_DRIVER_PRELOAD="$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0 2>/dev/null | tr '\n' ' ')"

@@ -2,6 +2,17 @@
 
 #include <malloc.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FPS_COUNTER_ASAN_ALLOCATOR 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define FPS_COUNTER_ASAN_ALLOCATOR 1
+#endif
+#ifdef FPS_COUNTER_ASAN_ALLOCATOR
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <algorithm>
 
 #include "orb/OrbG.h"
@@ -35,7 +46,15 @@ FPSCounter::FPSCounter(double x, double y, uint32_t color) {
     }));
 }
 
-double FPSCounter::get_memoryMegas() const { return static_cast<double>(mallinfo2().uordblks); }
+// The bytes the heap has handed out. AddressSanitizer replaces malloc (its mallinfo2 reports
+// nothing), so under it the count comes from its own allocator.
+double FPSCounter::get_memoryMegas() const {
+#ifdef FPS_COUNTER_ASAN_ALLOCATOR
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<double>(mallinfo2().uordblks);
+#endif
+}
 
 void FPSCounter::__enterFrame(int32_t deltaTime) {
     const double now = std::max(platform::Lib::getTimer(), 0) / 1000.0 * 1000.0;

@@ -15,6 +15,10 @@ void OrbState::destroy() {
     if (_subStateClosed) _subStateClosed->destroy();
     _subStateOpened = nullptr;
     _subStateClosed = nullptr;
+    // A sub-state requested but not yet opened goes with the state too: it may hold the state
+    // (a transition's finish callback does), which would otherwise keep both alive.
+    if (_requestedSubState && _requestedSubState != subState) _requestedSubState->destroy();
+    _requestedSubState = nullptr;
     if (subState) {
         subState->destroy();
         subState = nullptr;

@@ -89,17 +89,20 @@ OrbSound* OrbSound::loadStream(const std::string& url, bool loop, bool destroyOn
     _stream = _sound.get();
     _sound->addEventListener("id3", _id3Listener);
     // One shot: it takes itself off, and a stream that another load has replaced since changes
-    // nothing. It holds the sound only until then.
-    auto holder = std::make_shared<rt::Ref<platform::EventListener>>();
-    *holder = platform::EventListener::make([self = rt::Ref<OrbSound>(this), holder, onLoad](platform::Event& event) {
-        const rt::Ref<platform::EventListener> listener = *holder;
-        *holder = nullptr;
-        event.target()->removeEventListener(event.type(), listener);
-        if (event.target() != self->_sound.get()) return;
-        self->_length = self->_sound->length();
-        if (!onLoad.isNull()) rt::callValue(onLoad);
-    });
-    _sound->addEventListener(platform::Event::COMPLETE, *holder);
+    // nothing. It holds the sound until then, or until the platform sound that holds it goes (a
+    // stream that fails or is dropped never completes); it knows itself only by a raw pointer,
+    // so that it does not keep itself alive.
+    auto itself = std::make_shared<platform::EventListener*>(nullptr);
+    const rt::Ref<platform::EventListener> listener =
+        platform::EventListener::make([self = rt::Ref<OrbSound>(this), itself, onLoad](platform::Event& event) {
+            const rt::Ref<platform::EventListener> listener(*itself);
+            event.target()->removeEventListener(event.type(), listener);
+            if (event.target() != self->_sound.get()) return;
+            self->_length = self->_sound->length();
+            if (!onLoad.isNull()) rt::callValue(onLoad);
+        });
+    *itself = listener.get();
+    _sound->addEventListener(platform::Event::COMPLETE, listener);
     _sound->load(url);
     return init(loop, destroyOnEnd, complete);
 }

@@ -22,6 +22,8 @@ protected:
         OrbTween::globalManager = tweens = rt::make<OrbTweenManager>();
     }
     void TearDown() override {
+        // Unfinished tweens and the manager hold each other; destroying the manager keeps its list.
+        tweens->clear();
         tweens->destroy();
         OrbTween::globalManager = nullptr;
         OrbG::width = savedWidth, OrbG::height = savedHeight;
