@@ -1,0 +1,146 @@
+#include "backend/Conductor.h"
+
+#include <cmath>
+
+#include "backend/Rating.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Numbers.h"
+
+double Conductor::bpm = 100;
+double Conductor::crochet = (60 / Conductor::bpm) * 1000;
+double Conductor::stepCrochet = Conductor::crochet * 0.25;
+double Conductor::songPosition = 0;
+double Conductor::offset = 0;
+double Conductor::safeZoneOffset = 0;
+rt::Ref<rt::Array> Conductor::bpmChangeMap = rt::make<rt::Array>();
+
+namespace {
+
+// A member of a parsed record; null for anything that has no members.
+rt::Value member(const rt::Value& target, const char* name) {
+    return target.isHeap() ? rt::getField(target, name) : rt::Value();
+}
+
+// Section number `index` of the chart's `notes`, or null.
+rt::Value section(const rt::Value& song, int32_t index) {
+    const rt::Array* sections = member(song, "notes").asArray();
+    return sections ? sections->get(index) : rt::Value();
+}
+
+}  // namespace
+
+double Conductor::set_bpm(double newBPM) {
+    crochet = calculateCrochet(newBPM);
+    stepCrochet = crochet * 0.25;
+    bpm = newBPM;
+    return newBPM;
+}
+
+double Conductor::calculateCrochet(double bpm) { return (60 / bpm) * 1000; }
+
+void Conductor::mapBPMChanges(const rt::Value& song) {
+    bpmChangeMap = rt::make<rt::Array>();
+    // A chart without a numeric tempo keeps the tempo in force, so that positions stay finite.
+    const rt::Value songBPM = member(song, "bpm");
+    double curBPM = songBPM.isNumber() ? songBPM.toFloat() : bpm;
+    int32_t totalSteps = 0;
+    double totalPos = 0;
+    const rt::Array* sections = member(song, "notes").asArray();
+    const int32_t count = sections ? sections->length() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const rt::Value sec = sections->get(i);
+        const rt::Value secBPM = member(sec, "bpm");
+        // Only a numeric tempo can take effect: without one the section keeps the tempo in force.
+        if (member(sec, "changeBPM") == rt::Value(true) && secBPM.isNumber() && secBPM.toFloat() != curBPM) {
+            curBPM = secBPM.toFloat();
+            bpmChangeMap->push(rt::make<TempoChange>(totalSteps, totalPos, curBPM, (60 / curBPM) * 1000 * 0.25));
+        }
+        const int32_t deltaSteps = rt::toInt32(std::floor(getSectionBeats(song, i) * 4 + 0.5));
+        totalSteps += deltaSteps;
+        totalPos += ((60 / curBPM) * 1000 * 0.25) * deltaSteps;
+    }
+}
+
+rt::Ref<TempoChange> Conductor::defaultChange() {
+    static const rt::Ref<TempoChange> change = rt::make<TempoChange>();
+    change->stepTime = 0;
+    change->songTime = 0;
+    change->bpm = bpm;
+    change->stepCrochet = stepCrochet;
+    return change;
+}
+
+rt::Ref<TempoChange> Conductor::getBPMFromSeconds(double time) {
+    rt::Ref<TempoChange> found = defaultChange();
+    for (int32_t i = 0; i < bpmChangeMap->length(); ++i)
+        if (auto* change = bpmChangeMap->get(i).as<TempoChange>(); change && change->songTime <= time)
+            found = rt::Ref<TempoChange>(change);
+    return found;
+}
+
+rt::Ref<TempoChange> Conductor::getBPMFromStep(double step) {
+    rt::Ref<TempoChange> found = defaultChange();
+    for (int32_t i = 0; i < bpmChangeMap->length(); ++i)
+        if (auto* change = bpmChangeMap->get(i).as<TempoChange>(); change && change->stepTime <= step)
+            found = rt::Ref<TempoChange>(change);
+    return found;
+}
+
+double Conductor::getCrotchetAtTime(double time) { return getBPMFromSeconds(time)->stepCrochet * 4; }
+
+double Conductor::getStep(double time) {
+    const auto c = getBPMFromSeconds(time);
+    return c->stepTime + (time - c->songTime) / c->stepCrochet;
+}
+
+double Conductor::getStepRounded(double time) {
+    const auto c = getBPMFromSeconds(time);
+    return c->stepTime + std::floor(time - c->songTime) / c->stepCrochet;
+}
+
+double Conductor::getBeat(double time) { return getStep(time) * 0.25; }
+
+int32_t Conductor::getBeatRounded(double time) { return rt::toInt32(std::floor(getStepRounded(time) * 0.25)); }
+
+double Conductor::beatToSeconds(double beat) {
+    const double step = beat * 4;
+    const auto c = getBPMFromStep(step);
+    return c->songTime + ((step - c->stepTime) / (c->bpm / 60)) * 0.25 * 1000;
+}
+
+double Conductor::getSectionBeats(const rt::Value& song, int32_t section) {
+    const rt::Value beats = member(::section(song, section), "sectionBeats");
+    return beats.isNumber() ? beats.toFloat() : 4;
+}
+
+rt::Value Conductor::judgeNote(const rt::Ref<rt::Array>& ratings, double diff) {
+    if (!ratings || ratings->length() == 0) return rt::Value();
+    for (int32_t i = 0; i < ratings->length() - 1; ++i) {
+        const rt::Value rating = ratings->get(i);
+        const rt::Value window = member(rating, "hitWindow");
+        if (window.isNumber() && window.toFloat() >= diff) return rating;
+    }
+    return ratings->get(ratings->length() - 1);
+}
+
+RT_REFLECT(Conductor, "backend.Conductor", rt::Object) {
+    r.staticProperty("bpm", &Conductor::bpm, nullptr, &Conductor::set_bpm);
+    r.staticField("crochet", &Conductor::crochet);
+    r.staticField("stepCrochet", &Conductor::stepCrochet);
+    r.staticField("songPosition", &Conductor::songPosition);
+    r.staticField("offset", &Conductor::offset);
+    r.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
+    r.staticField("bpmChangeMap", &Conductor::bpmChangeMap);
+    r.staticMethod("getStep", &Conductor::getStep);
+    r.staticMethod("getStepRounded", &Conductor::getStepRounded);
+    r.staticMethod("getBeat", &Conductor::getBeat);
+    r.staticMethod("getBeatRounded", &Conductor::getBeatRounded);
+    r.staticMethod("judgeNote", &Conductor::judgeNote, {0.0});
+    r.staticMethod("beatToSeconds", &Conductor::beatToSeconds);
+    r.staticMethod("mapBPMChanges", &Conductor::mapBPMChanges);
+    r.staticMethod("getBPMFromStep", &Conductor::getBPMFromStep);
+    r.staticMethod("getSectionBeats", &Conductor::getSectionBeats);
+    r.staticMethod("calculateCrochet", &Conductor::calculateCrochet);
+    r.staticMethod("getCrotchetAtTime", &Conductor::getCrotchetAtTime);
+    r.staticMethod("getBPMFromSeconds", &Conductor::getBPMFromSeconds);
+}

@@ -1,0 +1,3 @@
+#include "backend/Countdown.h"
+
+RT_ENUM(Countdown, "backend.Countdown", "THREE", "TWO", "ONE", "GO", "START");
