@@ -2,7 +2,6 @@
 
 #include "orb/input/gamepad/OrbGamepadInputID.h"
 #include "orb/input/gamepad/id/MayflashWiiRemoteID.h"
-#include "orb/input/gamepad/mappings/WiiRemoteMapping.h"
 
 namespace {
 
@@ -62,64 +61,27 @@ constexpr Row kClassic[] = {
     {ID::EXTRA_1, Raw::CLASSIC_TWO, false},
 };
 
+const WiiFamilyMapping::Model& model() {
+    static const WiiFamilyMapping::Model tables{kDefault, kNunchuk, kClassic, Raw::REMOTE_DPAD, Raw::LEFT_ANALOG_STICK,
+                                               Raw::RIGHT_ANALOG_STICK};
+    return tables;
+}
+
 }  // namespace
 
+MayflashWiiRemoteMapping::MayflashWiiRemoteMapping() : WiiFamilyMapping(model()) {}
+
 void MayflashWiiRemoteMapping::initValues() { supportsPointer = true; }
-
-OrbGamepadAttachment MayflashWiiRemoteMapping::set_attachment(OrbGamepadAttachment value) {
-    useWiiSticks(value, Raw::REMOTE_DPAD, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
-    return OrbGamepadMapping::set_attachment(value);
-}
-
-int32_t MayflashWiiRemoteMapping::getID(int32_t rawID) const {
-    const auto lookUp = forAttachment(&MayflashWiiRemoteMapping::getIDDefault, &MayflashWiiRemoteMapping::getIDNunchuk,
-                                      &MayflashWiiRemoteMapping::getIDClassicController);
-    return (this->*lookUp)(rawID);
-}
-
-int32_t MayflashWiiRemoteMapping::getRawID(int32_t id) const {
-    const auto lookUp =
-        forAttachment(&MayflashWiiRemoteMapping::getRawDefault, &MayflashWiiRemoteMapping::getRawNunchuk,
-                      &MayflashWiiRemoteMapping::getRawClassicController);
-    return (this->*lookUp)(id);
-}
-
-int32_t MayflashWiiRemoteMapping::getIDDefault(int32_t rawID) const { return inputFromRows(kDefault, rawID); }
-
-int32_t MayflashWiiRemoteMapping::getIDNunchuk(int32_t rawID) const {
-    if (const int32_t input = inputFromRows(kNunchuk, rawID); input != ID::NONE) return input;
-    return directionInput(Raw::LEFT_ANALOG_STICK.get(), rawID, false);
-}
-
-int32_t MayflashWiiRemoteMapping::getIDClassicController(int32_t rawID) const { return idFromRows(kClassic, rawID); }
-
-int32_t MayflashWiiRemoteMapping::getRawDefault(int32_t id) const {
-    return rawFromRows(kDefault, id, nullptr, nullptr);
-}
-
-int32_t MayflashWiiRemoteMapping::getRawNunchuk(int32_t id) const {
-    return rawFromRows(kNunchuk, id, Raw::LEFT_ANALOG_STICK.get(), nullptr);
-}
-
-int32_t MayflashWiiRemoteMapping::getRawClassicController(int32_t id) const {
-    // Every input of the remote-alone table is listed here too, so nothing else has a raw id.
-    return rawFromRows(kClassic, id, Raw::LEFT_ANALOG_STICK.get(), Raw::RIGHT_ANALOG_STICK.get());
-}
-
-std::optional<std::string> MayflashWiiRemoteMapping::getInputLabel(int32_t id) const {
-    if (auto label = WiiRemoteMapping::getWiiInputLabel(id, attachment)) return label;
-    return OrbGamepadMapping::getInputLabel(id);
-}
 
 RT_REFLECT(MayflashWiiRemoteMapping, "orb.input.gamepad.mappings.MayflashWiiRemoteMapping", OrbGamepadMapping) {
     r.construct([](rt::Args a) {
         return OrbGamepadMapping::create<MayflashWiiRemoteMapping>(
             rt::Convert<std::optional<OrbGamepadAttachment>>::fromValue(a.value(0)));
     });
-    r.method("getIDDefault", &MayflashWiiRemoteMapping::getIDDefault);
-    r.method("getIDNunchuk", &MayflashWiiRemoteMapping::getIDNunchuk);
-    r.method("getIDClassicController", &MayflashWiiRemoteMapping::getIDClassicController);
-    r.method("getRawDefault", &MayflashWiiRemoteMapping::getRawDefault);
-    r.method("getRawNunchuk", &MayflashWiiRemoteMapping::getRawNunchuk);
-    r.method("getRawClassicController", &MayflashWiiRemoteMapping::getRawClassicController);
+    r.method("getIDDefault", &WiiFamilyMapping::getIDDefault);
+    r.method("getIDNunchuk", &WiiFamilyMapping::getIDNunchuk);
+    r.method("getIDClassicController", &WiiFamilyMapping::getIDClassicController);
+    r.method("getRawDefault", &WiiFamilyMapping::getRawDefault);
+    r.method("getRawNunchuk", &WiiFamilyMapping::getRawNunchuk);
+    r.method("getRawClassicController", &WiiFamilyMapping::getRawClassicController);
 }

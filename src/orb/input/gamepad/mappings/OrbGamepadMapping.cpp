@@ -96,13 +96,6 @@ int32_t OrbGamepadMapping::rawFromRows(std::span<const Row> rows, int32_t id, co
     }
 }
 
-void OrbGamepadMapping::useWiiSticks(OrbGamepadAttachment value, const rt::Ref<OrbGamepadAnalogStick>& dpad,
-                                     const rt::Ref<OrbGamepadAnalogStick>& left,
-                                     const rt::Ref<OrbGamepadAnalogStick>& right) {
-    leftStick = value == OrbGamepadAttachment::NONE ? dpad : left;
-    rightStick = value == OrbGamepadAttachment::WII_CLASSIC_CONTROLLER ? right : nullptr;
-}
-
 std::optional<std::string> OrbGamepadMapping::labelFrom(std::span<const Label> labels, int32_t id) const {
     for (const Label& label : labels)
         if (label.input == id) return label.text;

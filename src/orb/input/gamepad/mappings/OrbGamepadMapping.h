@@ -69,21 +69,6 @@ protected:
     // for the eight stick-direction inputs, else -1.
     static int32_t rawFromRows(std::span<const Row> rows, int32_t id, const OrbGamepadAnalogStick* left,
                                const OrbGamepadAnalogStick* right);
-    // Of three values, the one for the current attachment: none, the Nunchuk, the Classic
-    // Controller (the Wii family's maps keep one table each).
-    template <class T>
-    const T& forAttachment(const T& alone, const T& nunchuk, const T& classic) const {
-        switch (attachment) {
-            case OrbGamepadAttachment::WII_NUNCHUCK: return nunchuk;
-            case OrbGamepadAttachment::WII_CLASSIC_CONTROLLER: return classic;
-            case OrbGamepadAttachment::NONE: break;
-        }
-        return alone;
-    }
-    // Points the sticks at a Wii-family model's records for an attachment: the cross pad alone,
-    // the left stick with either attachment, the right stick with the Classic Controller.
-    void useWiiSticks(OrbGamepadAttachment value, const rt::Ref<OrbGamepadAnalogStick>& dpad,
-                      const rt::Ref<OrbGamepadAnalogStick>& left, const rt::Ref<OrbGamepadAnalogStick>& right);
     // The model's own label for the input, else the base label.
     std::optional<std::string> labelFrom(std::span<const Label> labels, int32_t id) const;
 };
