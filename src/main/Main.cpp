@@ -156,7 +156,8 @@ Main::Main() {
 
     stage.uncaughtErrorEvents->addEventListener(
         platform::UncaughtErrorEvent::UNCAUGHT_ERROR,
-        platform::EventListener::make([this](platform::Event& e) { onCrash(static_cast<platform::UncaughtErrorEvent&>(e)); }));
+        platform::EventListener::make(
+            [this](platform::Event& e) { onCrash(static_cast<platform::UncaughtErrorEvent&>(e)); }));
     installFatalSignalHandlers();
     DiscordClient::prepare();
 }
