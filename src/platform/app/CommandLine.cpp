@@ -1,21 +1,15 @@
 #include "platform/app/CommandLine.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 #include <unordered_map>
+
+#include "runtime/Numbers.h"
 
 namespace platform {
 namespace {
 
 bool isQuote(char c) { return c == '"' || c == '\''; }
-
-std::optional<int32_t> parseInt(const std::string& text) {
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) return std::nullopt;
-    return value;
-}
 
 using Setter = std::function<void(WindowAttributes&, const std::string&)>;
 
@@ -28,7 +22,7 @@ Setter contextFlag(bool ContextAttributes::*field) {
 template <class Apply>
 Setter integer(Apply apply) {
     return [apply](WindowAttributes& a, const std::string& v) {
-        if (const auto n = parseInt(v)) apply(a, *n);
+        if (const auto n = rt::parseInt(v)) apply(a, *n);
     };
 }
 
@@ -56,7 +50,7 @@ const std::unordered_map<std::string, Setter>& windowOptions() {
         o["background"] = [](WindowAttributes& a, const std::string& v) {
             // An empty text or "null" asks for the platform's default, black.
             if (v.empty() || v == "null") a.context.background = 0;
-            else if (const auto n = parseInt(v)) a.context.background = static_cast<uint32_t>(*n);
+            else if (const auto n = rt::parseInt(v)) a.context.background = static_cast<uint32_t>(*n);
         };
         o["render-type"] = o["renderer"] = [](WindowAttributes& a, const std::string& v) { a.context.type = v; };
         o["render-version"] = o["renderer-version"] = [](WindowAttributes& a, const std::string& v) {
