@@ -61,7 +61,7 @@ rt::Ref<OrbState> LoadingState::getNextState(const rt::Ref<OrbState>& target, bo
 }
 
 void LoadingState::loadAndSwitchState(const rt::Ref<OrbState>& target, bool stopMusic, bool intrusive) {
-    OrbG::switchState(NextState(getNextState(target, stopMusic, intrusive)));
+    MusicBeatState::switchState(NextState(getNextState(target, stopMusic, intrusive)));
 }
 
 void LoadingState::create() {
@@ -104,7 +104,7 @@ void LoadingState::create() {
     logo->y -= 40;
     addBehindBar(logo);
 
-    OrbState::create();
+    MusicBeatState::create();
     if (stateChangeDelay <= 0 && checkLoaded()) {
         dontUpdate = true;
         onLoad();
@@ -112,7 +112,7 @@ void LoadingState::create() {
 }
 
 void LoadingState::update(double elapsed) {
-    OrbState::update(elapsed);
+    MusicBeatState::update(elapsed);
     if (dontUpdate) return;
     if (!transitioning) {
         if (!finishedLoading && checkLoaded()) {
@@ -210,7 +210,7 @@ void LoadingState::onLoad() {
     _loaded();
     if (stopMusic) stopPlayingMusic();
     OrbG::camera->visible = false;
-    OrbG::switchState(NextState(target));
+    MusicBeatState::switchState(NextState(target));
     transitioning = true;
     finishedLoading = true;
 }

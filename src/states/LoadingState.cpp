@@ -294,7 +294,7 @@ void LoadingState::clearInvalidFrom(const rt::Ref<rt::Array>& list, const std::s
     }
 }
 
-RT_REFLECT(LoadingState, "states.LoadingState", OrbState) {
+RT_REFLECT(LoadingState, "states.LoadingState", MusicBeatState) {
     r.construct([](rt::Args a) { return rt::make<LoadingState>(rt::Ref<OrbState>(a.object<OrbState>(0)), a.flag(1)); });
     r.field("target", &LoadingState::target);
     r.field("stopMusic", &LoadingState::stopMusic);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "orb/OrbState.h"
+#include "backend/MusicBeatState.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orb/text/OrbText.h"
 #include "platform/display/BitmapData.h"
@@ -18,7 +18,7 @@
 // Paths. The main thread resolves each entry and queues its job; a worker only decodes the file
 // and signals that the job ended; the main thread takes the results into the caches in
 // `checkLoaded`. Every job ends counted, whatever happens to it.
-class LoadingState : public OrbState {
+class LoadingState : public MusicBeatState {
     RT_CLASS(LoadingState);
 
 public:

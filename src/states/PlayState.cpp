@@ -1,5 +1,7 @@
 #include "states/PlayState.h"
 
+#include <algorithm>
+
 #include "backend/TextUtil.h"
 #include "orb/OrbSubState.h"
 
@@ -59,8 +61,35 @@ std::string PlayState::set_stageUI(const std::string& value) {
 
 bool PlayState::get_isPixelStage() { return stageUI == "pixel" || endsWith(stageUI, "-pixel"); }
 
-RT_REFLECT(PlayState, "states.PlayState", OrbState) {
+bool PlayState::startCountdown() {
+    seenCutscene = true;
+    inCutscene = false;
+    return true;
+}
+
+bool PlayState::endSong() {
+    canPause = false;
+    inCutscene = false;
+    deathCounter = 0;
+    seenCutscene = false;
+    return true;
+}
+
+void PlayState::moveCameraSection(std::optional<int32_t> section) {
+    const rt::Value chart = SONG;
+    const rt::Array* sections = chart.isHeap() ? rt::getField(chart, "notes").asArray() : nullptr;
+    const rt::Value chosen = sections ? sections->get(std::max(0, section.value_or(curSection))) : rt::Value();
+    if (chosen.isNull()) return;
+    const rt::Value mustHit = rt::getField(chosen, "mustHitSection");
+    moveCamera(!(mustHit.isBool() && mustHit.rawBool()));
+}
+
+// The characters the camera turns to are not part of the play state yet.
+void PlayState::moveCamera(bool) {}
+
+RT_REFLECT(PlayState, "states.PlayState", MusicBeatState) {
     using C = PlayState;
+    r.construct([](rt::Args) { return rt::make<PlayState>(); });
     r.staticField("STRUM_X", &C::STRUM_X);
     r.staticField("STRUM_X_MIDDLESCROLL", &C::STRUM_X_MIDDLESCROLL);
     r.staticField("ratingStuff", &C::ratingStuff);
@@ -88,4 +117,23 @@ RT_REFLECT(PlayState, "states.PlayState", OrbState) {
     r.staticField("startOnTime", &C::startOnTime);
     r.field("songSpeed", &C::songSpeed);
     r.field("playbackRate", &C::playbackRate);
+    r.field("boyfriendGroup", &C::boyfriendGroup);
+    r.field("dadGroup", &C::dadGroup);
+    r.field("gfGroup", &C::gfGroup);
+    r.field("unspawnNotes", &C::unspawnNotes);
+    r.field("camFollow", &C::camFollow);
+    r.field("camHUD", &C::camHUD);
+    r.field("camGame", &C::camGame);
+    r.field("camOther", &C::camOther);
+    r.field("defaultCamZoom", &C::defaultCamZoom);
+    r.field("inCutscene", &C::inCutscene);
+    r.field("songName", &C::songName);
+    r.functionField("startCallback", &C::startCallback);
+    r.functionField("endCallback", &C::endCallback);
+    r.field("paused", &C::paused);
+    r.field("canPause", &C::canPause);
+    r.method("startCountdown", &C::startCountdown);
+    r.method("endSong", &C::endSong);
+    r.method("moveCameraSection", &C::moveCameraSection);
+    r.method("moveCamera", &C::moveCamera);
 }

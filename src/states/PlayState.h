@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "backend/MusicBeatState.h"
+#include "orb/OrbCamera.h"
 #include "orb/OrbObject.h"
-#include "orb/OrbState.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
 #include "runtime/Array.h"
 
 // The state in which a song is played. Its statics outlive one song: they carry the chart,
 // the story week, the retry state and the stage's interface style from one play state to the
 // next, and the menus, the pause menu and the editors write them too.
-class PlayState : public OrbState {
+class PlayState : public MusicBeatState {
     RT_CLASS(PlayState);
 
 public:
@@ -50,4 +53,37 @@ public:
 
     double songSpeed = 1;
     double playbackRate = 1;
+    // The character groups, made before the stage and added to the state after it.
+    rt::Ref<OrbTypedSpriteGroup> boyfriendGroup;
+    rt::Ref<OrbTypedSpriteGroup> dadGroup;
+    rt::Ref<OrbTypedSpriteGroup> gfGroup;
+    // Notes of the chart not yet spawned.
+    rt::Ref<rt::Array> unspawnNotes = rt::make<rt::Array>();
+    // The point the stage camera follows.
+    rt::Ref<OrbObject> camFollow;
+    rt::Ref<OrbCamera> camHUD;
+    rt::Ref<OrbCamera> camGame;
+    rt::Ref<OrbCamera> camOther;
+    // Resting zoom of the stage camera.
+    double defaultCamZoom = 1.05;
+    bool inCutscene = false;
+    // The song's name in path form.
+    std::string songName;
+    // Run when the song's start is due and when its end is due; stages and scripts may put
+    // cutscenes in their place.
+    rt::Value startCallback;
+    rt::Value endCallback;
+    bool paused = false;
+    bool canPause = true;
+
+    // Marks the intro cutscene as seen and leaves it; true, the countdown may go on.
+    bool startCountdown();
+    // Leaves the song: pausing off, cutscene flags and the death count cleared; true.
+    bool endSong();
+    // Points the camera for a chart section (the current one when none is given) at the
+    // opponent, or at the player when the section is the player's.
+    void moveCameraSection(std::optional<int32_t> section = std::nullopt);
+    // Points `camFollow` at the opponent (true) or the player; nothing while that character is
+    // absent.
+    void moveCamera(bool isDad);
 };
