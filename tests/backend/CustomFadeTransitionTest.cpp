@@ -6,6 +6,17 @@
 
 namespace {
 
+// A state that shows a white screen.
+class WhiteState : public MusicBeatState {
+public:
+    void create() override {
+        MusicBeatState::create();
+        auto white = rt::make<OrbSprite>();
+        white->makeGraphic(OrbG::width, OrbG::height, 0xFFFFFFFF);
+        add(white.get());
+    }
+};
+
 // A 1280 × 720 game, the size the game is built for.
 class CustomFadeTransitionTest : public ServicesGame {
 protected:
@@ -129,6 +140,29 @@ TEST_F(CustomFadeTransitionTest, ASwitchWaitsForTheFadeOutThenTheNewStateFadesIn
     step();
     step();
     EXPECT_EQ(next->subState, nullptr);
+}
+
+TEST_F(CustomFadeTransitionTest, TheFadeOutDarkensTheScreenFromTheTopDown) {
+    // The game fills the 64 × 48 window's width: 64 × 36 from y = 6.
+    const auto shade = [this](int y) { return app->readFrame()->getPixel32(32, y) & 0xFFFFFF; };
+    auto white = rt::make<WhiteState>();
+    OrbTransitionableState::skipNextTransOut = true;
+    OrbG::switchState(NextState(rt::Ref<OrbState>(white)));
+    step();
+    EXPECT_EQ(shade(8), 0xFFFFFFu);
+    EXPECT_EQ(shade(40), 0xFFFFFFu);
+
+    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MusicBeatState>())));
+    for (int frame = 1; frame <= 15; ++frame) step();
+    EXPECT_LT(shade(8), 0x202020u);
+    EXPECT_GT(shade(40), 0xE0E0E0u);
+    for (int frame = 16; frame <= 40 && !CustomFadeTransition::finishCallback.isNull(); ++frame) step();
+    // The frame the fade closed in, before the switch: the whole screen is black.
+    EXPECT_EQ(game->_state, white);
+    EXPECT_EQ(shade(8), 0u);
+    EXPECT_EQ(shade(40), 0u);
+    step();
+    EXPECT_NE(game->_state, white);
 }
 
 TEST_F(CustomFadeTransitionTest, SkipFlagsLeaveOutOneFadeEach) {
