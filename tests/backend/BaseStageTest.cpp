@@ -2,8 +2,7 @@
 #include <vector>
 
 #include "../orb/ErrorText.h"
-#include "BeatClock.h"
-#include "ServicesGame.h"
+#include "BeatGame.h"
 #include "backend/BaseStage.h"
 #include "backend/MusicBeatState.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
@@ -25,24 +24,8 @@ public:
     }
 };
 
-class BaseStageTest : public ServicesGame {
+class BaseStageTest : public BeatGame {
 protected:
-    void SetUp() override {
-        ServicesGame::SetUp();
-        resetBeatClock();
-    }
-    void TearDown() override {
-        PlayState::instance = nullptr;
-        resetBeatClock();
-        ServicesGame::TearDown();
-    }
-    template <class S>
-    rt::Ref<S> enter(rt::Ref<S> state) {
-        OrbTransitionableState::skipNextTransOut = true;
-        OrbG::switchState(NextState(rt::Ref<OrbState>(state)));
-        step();
-        return state;
-    }
     // A play state made current, with its groups, cameras and follow point as a song has them.
     rt::Ref<PlayState> enterPlayState() {
         auto play = enter(rt::make<PlayState>());

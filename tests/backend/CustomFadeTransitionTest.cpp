@@ -1,5 +1,4 @@
-#include "BeatClock.h"
-#include "ServicesGame.h"
+#include "BeatGame.h"
 #include "backend/CustomFadeTransition.h"
 #include "backend/MusicBeatState.h"
 #include "runtime/Function.h"
@@ -18,22 +17,12 @@ public:
 };
 
 // A 1280 × 720 game, the size the game is built for.
-class CustomFadeTransitionTest : public ServicesGame {
+class CustomFadeTransitionTest : public BeatGame {
 protected:
     CustomFadeTransitionTest() {
         gameWidth = 1280;
         gameHeight = 720;
     }
-    void SetUp() override {
-        ServicesGame::SetUp();
-        resetBeatClock();
-    }
-    void TearDown() override {
-        CustomFadeTransition::finishCallback = rt::Value();
-        resetBeatClock();
-        ServicesGame::TearDown();
-    }
-
     // A fade made and created as its parent state would, not attached to one.
     static rt::Ref<CustomFadeTransition> fade(bool isTransIn) {
         auto made = rt::make<CustomFadeTransition>(0.5, isTransIn);
@@ -47,14 +36,7 @@ protected:
             return rt::Value();
         }));
     }
-    // Makes a new beat-aware state current at the next step, without fades.
-    rt::Ref<MusicBeatState> enterState() {
-        auto state = rt::make<MusicBeatState>();
-        OrbTransitionableState::skipNextTransOut = true;
-        OrbG::switchState(NextState(rt::Ref<OrbState>(state)));
-        step();
-        return state;
-    }
+    rt::Ref<MusicBeatState> enterState() { return enter(rt::make<MusicBeatState>()); }
     CustomFadeTransition* openFade(const rt::Ref<OrbState>& state) {
         return dynamic_cast<CustomFadeTransition*>(state->subState.get());
     }
@@ -145,10 +127,7 @@ TEST_F(CustomFadeTransitionTest, ASwitchWaitsForTheFadeOutThenTheNewStateFadesIn
 TEST_F(CustomFadeTransitionTest, TheFadeOutDarkensTheScreenFromTheTopDown) {
     // The game fills the 64 × 48 window's width: 64 × 36 from y = 6.
     const auto shade = [this](int y) { return app->readFrame()->getPixel32(32, y) & 0xFFFFFF; };
-    auto white = rt::make<WhiteState>();
-    OrbTransitionableState::skipNextTransOut = true;
-    OrbG::switchState(NextState(rt::Ref<OrbState>(white)));
-    step();
+    const auto white = enter(rt::make<WhiteState>());
     EXPECT_EQ(shade(8), 0xFFFFFFu);
     EXPECT_EQ(shade(40), 0xFFFFFFu);
 

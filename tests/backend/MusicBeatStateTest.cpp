@@ -3,38 +3,13 @@
 #include <vector>
 
 #include "../orb/ErrorText.h"
-#include "BeatClock.h"
-#include "ServicesGame.h"
+#include "BeatGame.h"
 #include "backend/BaseStage.h"
 #include "backend/MusicBeatState.h"
 
 namespace {
 
-// Records its hooks as "step 4", "beat 1", "section 2", with the counter each saw.
-class BeatRecorder : public MusicBeatState {
-public:
-    std::vector<std::string> calls;
-
-    void stepHit() override {
-        calls.push_back("step " + std::to_string(curStep));
-        MusicBeatState::stepHit();
-    }
-    void beatHit() override {
-        calls.push_back("beat " + std::to_string(curBeat));
-        MusicBeatState::beatHit();
-    }
-    void sectionHit() override {
-        calls.push_back("section " + std::to_string(curSection));
-        MusicBeatState::sectionHit();
-    }
-    // The hooks of one frame at that song position.
-    std::vector<std::string> frameAt(double position) {
-        calls.clear();
-        Conductor::songPosition = position;
-        update(1.0 / 60);
-        return calls;
-    }
-};
+using StateRecorder = BeatRecorder<MusicBeatState>;
 
 // Records the ticks it receives with the counters copied in.
 class RecordingStage : public BaseStage {
@@ -50,28 +25,10 @@ public:
 
 using Calls = std::vector<std::string>;
 
-class MusicBeatStateTest : public ServicesGame {
-protected:
-    void SetUp() override {
-        ServicesGame::SetUp();
-        resetBeatClock();
-    }
-    void TearDown() override {
-        resetBeatClock();
-        ServicesGame::TearDown();
-    }
-    // Makes the state current at the next step, without fades.
-    template <class S>
-    rt::Ref<S> enter(rt::Ref<S> state) {
-        OrbTransitionableState::skipNextTransOut = true;
-        OrbG::switchState(NextState(rt::Ref<OrbState>(state)));
-        step();
-        return state;
-    }
-};
+using MusicBeatStateTest = BeatGame;
 
 TEST_F(MusicBeatStateTest, At100BpmStepsAndBeatsFollowTheClock) {
-    auto state = rt::make<BeatRecorder>();
+    auto state = rt::make<StateRecorder>();
     EXPECT_EQ(state->frameAt(0), Calls{});
     EXPECT_EQ(state->curStep, 0);
     EXPECT_EQ(state->curDecStep, 0);
@@ -92,7 +49,7 @@ TEST_F(MusicBeatStateTest, TheNoteOffsetMovesStepBoundariesButNotTheTempoChoice)
         double position;
         int32_t step;
     } cases[] = {{150, 0}, {170, 1}, {-1, -1}, {1190, 7}, {1200, 7}, {1219, 7}, {1220, 8}, {1295, 9}};
-    auto state = rt::make<BeatRecorder>();
+    auto state = rt::make<StateRecorder>();
     for (const auto& c : cases) {
         state->frameAt(c.position);
         EXPECT_EQ(state->curStep, c.step) << c.position;
@@ -105,13 +62,13 @@ TEST_F(MusicBeatStateTest, TheNoteOffsetMovesStepBoundariesButNotTheTempoChoice)
 
 TEST_F(MusicBeatStateTest, SectionsFollowTheChartForwardAndBack) {
     PlayState::SONG = chartOf({4, 4, 4, 4});
-    auto state = rt::make<BeatRecorder>();
+    auto state = rt::make<StateRecorder>();
     state->frameAt(atStep(15));
     EXPECT_EQ(state->curSection, 0);
     EXPECT_EQ(state->frameAt(atStep(16)), (Calls{"step 16", "beat 4", "section 1"}));
     EXPECT_EQ(state->stepsToDo, 32);
 
-    auto jumping = rt::make<BeatRecorder>();
+    auto jumping = rt::make<StateRecorder>();
     jumping->frameAt(atStep(10));
     EXPECT_EQ(jumping->frameAt(atStep(40)), (Calls{"step 40", "beat 10", "section 1", "section 2"}));
     EXPECT_EQ(jumping->stepsToDo, 48);
@@ -141,7 +98,7 @@ TEST_F(MusicBeatStateTest, SectionLengthsRoundHalfStepsUp) {
                  {chartOf({}), 16},           {chartOf({"two"}), 16}, {chartOf({int32_t{3}}), 12}};
     for (const auto& c : cases) {
         PlayState::SONG = c.chart;
-        auto state = rt::make<BeatRecorder>();
+        auto state = rt::make<StateRecorder>();
         state->updateSection();
         EXPECT_EQ(state->stepsToDo, c.steps) << c.chart.toString();
     }
@@ -149,11 +106,11 @@ TEST_F(MusicBeatStateTest, SectionLengthsRoundHalfStepsUp) {
 
 TEST_F(MusicBeatStateTest, ANewStateCatchesUpWithAClockFarFromZero) {
     PlayState::SONG = chartOf({4, 4, 4, 4});
-    auto state = rt::make<BeatRecorder>();
+    auto state = rt::make<StateRecorder>();
     EXPECT_EQ(state->frameAt(atStep(40)), (Calls{"step 40", "beat 10", "section 1", "section 2"}));
 
     PlayState::SONG = rt::Value();
-    auto unCharted = rt::make<BeatRecorder>();
+    auto unCharted = rt::make<StateRecorder>();
     EXPECT_EQ(unCharted->frameAt(atStep(40)), (Calls{"step 40", "beat 10"}));
     EXPECT_EQ(unCharted->curSection, 0);
     EXPECT_EQ(unCharted->stepsToDo, 0);
@@ -161,7 +118,7 @@ TEST_F(MusicBeatStateTest, ANewStateCatchesUpWithAClockFarFromZero) {
 
 TEST_F(MusicBeatStateTest, LiveStagesGetTheCountersBeforeEachTick) {
     PlayState::SONG = chartOf({4, 4});
-    auto host = enter(rt::make<BeatRecorder>());
+    auto host = enter(rt::make<StateRecorder>());
     auto live = BaseStage::build<RecordingStage>();
     auto inactive = BaseStage::build<RecordingStage>();
     inactive->active = false;
@@ -182,7 +139,7 @@ TEST_F(MusicBeatStateTest, LiveStagesGetTheCountersBeforeEachTick) {
 }
 
 TEST_F(MusicBeatStateTest, AStageThatJoinsDuringTheWalkIsReachedInIt) {
-    auto host = enter(rt::make<BeatRecorder>());
+    auto host = enter(rt::make<StateRecorder>());
     auto first = BaseStage::build<RecordingStage>();
     rt::Ref<RecordingStage> late;
     int32_t visited = 0;
@@ -194,7 +151,7 @@ TEST_F(MusicBeatStateTest, AStageThatJoinsDuringTheWalkIsReachedInIt) {
 }
 
 TEST_F(MusicBeatStateTest, EveryFrameRecordsTheFullScreenFlag) {
-    auto state = rt::make<BeatRecorder>();
+    auto state = rt::make<StateRecorder>();
     MusicBeatState::timePassedOnState = 0;
     state->update(0.25);
     EXPECT_EQ(rt::getField(OrbG::save->data, "fullscreen"), rt::Value(false));
@@ -207,7 +164,7 @@ TEST_F(MusicBeatStateTest, EveryFrameRecordsTheFullScreenFlag) {
 TEST_F(MusicBeatStateTest, ScriptsFindTheCurrentStateAndItsVariables) {
     // The game starts on a plain engine state.
     EXPECT_EQ(errorOf([] { MusicBeatState::getState(); }), "Invalid Cast");
-    auto state = enter(rt::make<BeatRecorder>());
+    auto state = enter(rt::make<StateRecorder>());
     state->variables->set("logo", 7);
     EXPECT_EQ(MusicBeatState::getState().get(), state.get());
     EXPECT_EQ(rt::callMethod(rt::Value(MusicBeatState::staticClass()), "getVariables", {}).asStringMap()->get("logo"),

@@ -1,22 +1,18 @@
-#include "../backend/BeatClock.h"
-#include "../backend/ServicesGame.h"
-#include "backend/CustomFadeTransition.h"
+#include "../backend/BeatGame.h"
 #include "states/LoadingState.h"
 
 namespace {
 
-class LoadingStateSwitchTest : public ServicesGame {
+class LoadingStateSwitchTest : public BeatGame {
 protected:
     void SetUp() override {
-        ServicesGame::SetUp();
+        BeatGame::SetUp();
         LoadingState::_loaded();
-        resetBeatClock();
+        resetClock();
     }
     void TearDown() override {
         LoadingState::_loaded();
-        CustomFadeTransition::finishCallback = rt::Value();
-        resetBeatClock();
-        ServicesGame::TearDown();
+        BeatGame::TearDown();
     }
 };
 
