@@ -8,6 +8,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
+#include "objects/AchievementPopup.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
@@ -131,9 +132,10 @@ rt::Value Achievements::unlock(const std::string& id, bool autoStartPopup) {
     return rt::Value(id);
 }
 
-void Achievements::startPopup(const std::string&, const rt::Value&) {
+void Achievements::startPopup(const std::string& id, const rt::Value& endFunc) {
     for (const rt::Value& popup : rt::deref(_popups).items)
         if (!popup.isNull()) rt::setField(popup, "intendedY", rt::getField(popup, "intendedY").toFloat() + kPopupSpacing);
+    rt::deref(_popups).push(rt::Value(rt::make<AchievementPopup>(id, endFunc)));
 }
 
 bool Achievements::get_showingPopups() { return rt::deref(_popups).length() > 0; }

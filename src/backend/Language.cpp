@@ -5,8 +5,11 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
+#include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "backend/TextUtil.h"
+#include "objects/AlphaCharacter.h"
+#include "runtime/Error.h"
 
 std::string Language::defaultLangName = "English (US)";
 rt::Ref<rt::StringMap> Language::phrases = rt::make<rt::StringMap>();
@@ -58,6 +61,16 @@ void Language::reloadPhrases() {
     }
     phrases = table;
     if (!anyPhrase) prefs.language = rt::deref(ClientPrefs::defaultData).language;
+
+    // The letter table of the language's letter sheet: "images/alphabet" may name another one.
+    std::string sheet = getFileTranslation("images/alphabet");
+    if (sheet.starts_with("images/")) sheet.erase(0, 7);
+    if (const size_t png = sheet.find(".png"); png != std::string::npos) sheet.erase(png);
+    try {
+        AlphaCharacter::loadAlphabetData(sheet);
+    } catch (const rt::Error& error) {
+        GameLog::trace("Error on loading alphabet data: " + error.value().toString());
+    }
 }
 
 std::string Language::getPhrase(const std::string& key, const rt::Value& defaultPhrase, const rt::Ref<rt::Array>& values) {

@@ -1,4 +1,5 @@
 #include "ServicesGame.h"
+#include "objects/AchievementPopup.h"
 #include "runtime/ClassInfo.h"
 #include "../runtime/ErrorOf.h"
 #include "runtime/Error.h"
@@ -103,6 +104,35 @@ TEST_F(AchievementsTest, ReloadReplacesModRecordsAndRestoresTheCurrentMod) {
     EXPECT_EQ(idOf("root"), 8);
     EXPECT_EQ(idOf("shared"), 8);
     EXPECT_EQ(rt::getField(Achievements::get("shared"), "name").toString(), "B");
+}
+
+TEST_F(AchievementsTest, StartingAPopupShowsItOnTheGameAndPushesTheOthersDown) {
+    Achievements::startPopup("hype");
+    ASSERT_EQ(Achievements::_popups->length(), 1);
+    auto* first = Achievements::_popups->get(0).as<AchievementPopup>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(game->contains(first));
+    EXPECT_DOUBLE_EQ(first->intendedY, 20);
+
+    int calls = 0;
+    const rt::Value onEnd(rt::makeFunction("end", 0, [&calls](std::span<const rt::Value>) {
+        ++calls;
+        return rt::Value();
+    }));
+    Achievements::startPopup("ur_bad", onEnd);
+    EXPECT_DOUBLE_EQ(first->intendedY, 170);
+    auto* second = Achievements::_popups->get(1).as<AchievementPopup>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->onFinish.equals(onEnd));
+    second->destroy();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Achievements::_popups->length(), 1);
+
+    // Unlocking starts one unless asked not to.
+    Achievements::unlock("two_keys");
+    EXPECT_EQ(Achievements::_popups->length(), 2);
+    Achievements::unlock("toastie", false);
+    EXPECT_EQ(Achievements::_popups->length(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "ContentTree.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Language.h"
+#include "objects/AlphaCharacter.h"
 
 namespace {
 
@@ -10,12 +13,15 @@ protected:
         ContentTree::SetUp();
         ClientPrefs::data = rt::make<SaveVariables>();
         Language::phrases = rt::make<rt::StringMap>();
+        savedLetters = AlphaCharacter::allLetters;
     }
     void TearDown() override {
         ClientPrefs::data = rt::make<SaveVariables>();
         Language::phrases = rt::make<rt::StringMap>();
+        AlphaCharacter::allLetters = savedLetters;
         ContentTree::TearDown();
     }
+    rt::Ref<rt::StringMap> savedLetters;
     static std::string phrase(const char* key) { return Language::phrases->get(key).toString(); }
     static rt::Ref<rt::Array> values(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
 };
@@ -103,6 +109,29 @@ TEST_F(LanguageTest, CodesThatLeaveTheDataFolderReadNothing) {
         EXPECT_FALSE(Language::phrases->exists("stolen")) << code;
         EXPECT_EQ(ClientPrefs::data->language.value_or(""), "en-US") << code;
     }
+}
+
+TEST_F(LanguageTest, ReloadingLoadsTheLetterTableOfTheLanguagesSheet) {
+    write("assets/shared/images/alphabet.json", "{\"allowed\": \"ab\"}");
+    write("assets/shared/images/alphabet_de.json", "{\"allowed\": \"\xC3\xA4\"}");
+    ClientPrefs::data->language = "de-DE";
+    write("assets/shared/data/de-DE.lang", "Deutsch\nimages/alphabet: \"images/alphabet_de.png\"\n");
+    Language::reloadPhrases();
+    EXPECT_TRUE(AlphaCharacter::allLetters->exists("\xC3\xA4"));
+    EXPECT_FALSE(AlphaCharacter::allLetters->exists("a"));
+
+    // Without an entry the default table; a table that cannot be read is reported.
+    ClientPrefs::data->language = "en-US";
+    Language::reloadPhrases();
+    EXPECT_TRUE(AlphaCharacter::allLetters->exists("a"));
+    EXPECT_TRUE(AlphaCharacter::allLetters->exists("?"));
+
+    write("assets/shared/images/alphabet.json", "not json");
+    traces.clear();
+    Language::reloadPhrases();
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& line) {
+        return line.starts_with("Error on loading alphabet data: ");
+    }));
 }
 
 }  // namespace

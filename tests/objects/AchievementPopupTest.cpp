@@ -1,0 +1,162 @@
+#include <memory>
+
+#include "../orb/GameTeardown.h"
+#include "../orb/ManualWindow.h"
+#include "ObjectsFixture.h"
+#include "backend/Achievements.h"
+#include "objects/AchievementPopup.h"
+#include "orb/OrbGame.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "runtime/Record.h"
+
+namespace {
+
+// A game of 64 × 48 in a window of the given size whose clock moves only by `frame`.
+class AchievementPopupTest : public ObjectsFixture {
+protected:
+    void TearDown() override {
+        // Pop-ups still showing go with the game.
+        Achievements::_popups = rt::make<rt::Array>();
+        Achievements::achievements = rt::make<rt::StringMap>();
+        if (game) endGame();
+        game = nullptr;
+        app.reset();
+        ObjectsFixture::TearDown();
+    }
+
+    void start(int32_t windowWidth = 64, int32_t windowHeight = 48) {
+        app = manualWindow(windowWidth, windowHeight, &clock);
+        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
+        app->root().addChild(game);
+        Achievements::_popups = rt::make<rt::Array>();
+        Achievements::achievements = rt::make<rt::StringMap>();
+        auto record = rt::make<rt::Record>();
+        record->set("name", "First Steps");
+        record->set("description", "Start the game.");
+        Achievements::createAchievement("first", rt::Value(record));
+        frame(0);
+    }
+
+    // One platform frame `ms` milliseconds after the last.
+    void frame(double ms = 100) {
+        clock->advance(ms);
+        app->stage().broadcastEvent(rt::make<platform::Event>(platform::Event::ENTER_FRAME));
+    }
+
+    AchievementPopup* popup(int32_t index) const { return Achievements::_popups->get(index).as<AchievementPopup>(); }
+
+    std::unique_ptr<platform::Application> app;
+    platform::ManualClock* clock = nullptr;
+    rt::Ref<OrbGame> game;
+};
+
+TEST_F(AchievementPopupTest, StartingAPopupPutsItAboveTheWindowOnTheGame) {
+    start();
+    Achievements::startPopup("first");
+    ASSERT_EQ(Achievements::_popups->length(), 1);
+    AchievementPopup* shown = popup(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(game->contains(shown));
+    EXPECT_DOUBLE_EQ(shown->lastScale, 1);
+    EXPECT_DOUBLE_EQ(shown->x, 20);
+    EXPECT_DOUBLE_EQ(shown->y, -130);
+    EXPECT_DOUBLE_EQ(shown->intendedY, 20);
+    EXPECT_TRUE(shown->onFinish.isNull());
+    // Name and description, each rendered once and kept as a copy.
+    EXPECT_EQ(shown->bitmaps->length(), 2);
+    EXPECT_TRUE(Achievements::get_showingPopups());
+
+    // A newer pop-up pushes the older one 150 down.
+    Achievements::startPopup("first");
+    EXPECT_DOUBLE_EQ(shown->intendedY, 170);
+    EXPECT_DOUBLE_EQ(popup(1)->intendedY, 20);
+    for (int i = 0; i < 15; ++i) frame();
+    EXPECT_NEAR(shown->y, 170, 0.5);
+    EXPECT_NEAR(popup(1)->y, 20, 0.5);
+}
+
+// Mended: the end callback given to startPopup runs, once, when the pop-up has left.
+TEST_F(AchievementPopupTest, ThePopupRestsLeavesAndCallsItsEndCallbackOnce) {
+    start();
+    int calls = 0;
+    Achievements::startPopup("first", counter(calls));
+    const rt::Ref<AchievementPopup> shown(popup(0));
+    ASSERT_TRUE(shown);
+
+    frame();  // the first frame only takes the time
+    EXPECT_DOUBLE_EQ(shown->countedTime, 0);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_DOUBLE_EQ(shown->lerpTime, 1);
+    EXPECT_NEAR(shown->y, 20, 0.5);
+
+    // A stalled frame counts for nothing.
+    const double counted = shown->countedTime;
+    frame(600);
+    EXPECT_DOUBLE_EQ(shown->countedTime, counted);
+
+    int frames = 0;
+    while (game->contains(shown.get()) && frames < 200) {
+        frame();
+        ++frames;
+    }
+    EXPECT_FALSE(game->contains(shown.get()));
+    // About 20 more frames of rest, then 16 up at two screen heights a second from y 20 to -130.
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, 40);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Achievements::_popups->length(), 0);
+    EXPECT_FALSE(shown->bitmaps);
+    EXPECT_TRUE(shown->onFinish.isNull());
+
+    shown->destroy();
+    frame();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AchievementPopupTest, ThePanelFollowsTheWindowsHeight) {
+    start(128, 96);
+    auto shown = rt::make<AchievementPopup>("first");
+    EXPECT_DOUBLE_EQ(shown->lastScale, 2);
+    EXPECT_DOUBLE_EQ(shown->scaleX, 2);
+    EXPECT_DOUBLE_EQ(shown->x, 40);
+    EXPECT_DOUBLE_EQ(shown->y, -260);
+
+    app->stage().setWindowSize(64, 48);
+    app->stage().dispatchEvent(rt::make<platform::Event>(platform::Event::RESIZE));
+    EXPECT_DOUBLE_EQ(shown->lastScale, 1);
+    EXPECT_DOUBLE_EQ(shown->scaleY, 1);
+    EXPECT_DOUBLE_EQ(shown->x, 20);
+    EXPECT_DOUBLE_EQ(shown->y, -130);
+
+    // Destroyed, it no longer listens to the stage.
+    shown->destroy();
+    app->stage().setWindowSize(128, 96);
+    app->stage().dispatchEvent(rt::make<platform::Event>(platform::Event::RESIZE));
+    EXPECT_DOUBLE_EQ(shown->lastScale, 1);
+}
+
+TEST_F(AchievementPopupTest, ThePixelIconWinsAndIsDrawnUnsmoothed) {
+    start();
+    png("mods/images/achievements/first.png", 0xFFFF0000, 4);
+    png("mods/images/achievements/first-pixel.png", 0xFF00FF00, 8);
+    auto shown = rt::make<AchievementPopup>("first");
+    const auto& fills = shown->graphics()->fills();
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_EQ(fills[1].kind, platform::Graphics::FillKind::Bitmap);
+    EXPECT_EQ(fills[1].bitmap->width(), 8);
+    EXPECT_FALSE(fills[1].smooth);
+    EXPECT_DOUBLE_EQ(fills[1].matrix.a, 100.0 / 8);
+    EXPECT_DOUBLE_EQ(fills[1].matrix.tx, 15);
+
+    // Without an icon of its own an unknown id shows "unknownMod"; without that, no icon.
+    png("mods/images/unknownMod.png", 0xFF0000FF, 2);
+    auto unknown = rt::make<AchievementPopup>("nothing");
+    EXPECT_EQ(unknown->graphics()->fills()[1].bitmap->width(), 2);
+    EXPECT_TRUE(unknown->graphics()->fills()[1].smooth);
+    EXPECT_EQ(unknown->bitmaps->length(), 2);
+    shown->destroy();
+    unknown->destroy();
+}
+
+}  // namespace
