@@ -74,6 +74,20 @@ TEST_F(CharacterFile, FlipFollowsTheFileAndTheSide) {
     }
 }
 
+TEST_F(CharacterFile, SmoothingNeedsTheSettingAndTheFile) {
+    struct Case {
+        bool setting;
+        const char* keys;
+        bool smoothed;
+    };
+    for (const Case c : {Case{true, R"("no_antialiasing":false)", true}, Case{true, R"("no_antialiasing":true)", false},
+                         Case{false, R"("no_antialiasing":false)", false}}) {
+        ClientPrefs::data->antialiasing = c.setting;
+        character("smooth", c.keys);
+        EXPECT_EQ(rt::make<Character>(0, 0, "smooth")->antialiasing, c.smoothed) << c.setting << " " << c.keys;
+    }
+}
+
 TEST_F(CharacterFile, ScaleAndHealthColours) {
     struct Case {
         const char* keys;
@@ -129,6 +143,19 @@ TEST_F(CharacterFile, AMissingFileLoadsTheDefaultWithAWarning) {
     EXPECT_TRUE(traces.empty());
 }
 
+TEST_F(CharacterFile, AMissingCharacterIsDrawnBlackAtSixtyPercent) {
+    window();
+    sheet("bf", {{"idle", 2}});
+    write("assets/shared/characters/bf.json", R"({"image":"bf","scale":4,"animations":[)" + anim("idle", "idle") + "]}");
+    auto who = rt::make<Character>(16, 8, "nobody");
+    who->offset->set(0, 0);
+    who->draw();
+    // The corner of the box, above the warning text: white shows through 40 %.
+    const uint32_t corner = rendered(0xFFFFFFFF)->getPixel32(17, 9);
+    for (int32_t shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int32_t>(corner >> shift & 0xFF), 102, 3) << std::hex << corner;
+    EXPECT_EQ(who->alpha, 1);
+}
+
 TEST_F(CharacterFile, ABrokenFileIsTracedAndLeavesNoAnimation) {
     write("mods/characters/broken.json", "{ \"image\": ");
     auto broken = rt::make<Character>(0, 0, "broken");
@@ -143,6 +170,7 @@ TEST_F(CharacterFile, ABrokenFileIsTracedAndLeavesNoAnimation) {
 
 TEST_F(CharacterFile, AnAtlasFolderMakesAnAtlasCharacter) {
     atlas("pico");
+    sheet("pico", {{"box", 2}});
     write("mods/characters/pico.json",
           R"({"image":"pico","scale":2,"animations":[{"anim":"idle","name":"box","fps":10,"loop":true,"offsets":[1,2]}]})");
     auto pico = rt::make<Character>(0, 0, "pico");

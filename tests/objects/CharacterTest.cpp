@@ -5,6 +5,8 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/OrbSubState.h"
+#include "states/PlayState.h"
 
 namespace {
 
@@ -112,6 +114,18 @@ TEST_F(CharacterTest, SpecialAnimationsBlockTheDanceUntilTheyEnd) {
     run(*gf, 0.12);
     EXPECT_FALSE(gf->specialAnim);
     EXPECT_EQ(gf->getAnimationName(), "idle");
+
+    // At play-back rate 2 the timer runs out twice as fast; it only clears under another animation.
+    auto song = rt::make<PlayState>();
+    song->playbackRate = 2;
+    PlayState::instance = song.get();
+    gf->playAnim("idle");
+    gf->specialAnim = true;
+    gf->heyTimer = 0.2;
+    run(*gf, 0.11);
+    PlayState::instance = nullptr;
+    EXPECT_EQ(gf->heyTimer, 0);
+    EXPECT_TRUE(gf->specialAnim);
 
     gf->playAnim("hey");
     gf->specialAnim = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 // A content tree for the stage and HUD sprites: settings at their defaults, empty graphics
-// caches, one 64×48 default camera to draw on, the song clock at 100 BPM from 0, and helpers
+// caches, one 64×48 default camera to draw on (shown in an offscreen window by `window`), the song clock at 100 BPM from 0, and helpers
 // that write sprite sheets, images, texture atlases and character files under "mods/".
 
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "../backend/AtlasContent.h"
 #include "../backend/ContentTree.h"
+#include "../orb/ManualWindow.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Paths.h"
@@ -17,6 +18,8 @@
 #include "orb/OrbG.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
+#include "platform/display/Graphics.h"
 
 class StageContent : public ContentTree {
 protected:
@@ -29,6 +32,8 @@ protected:
         clearCaches();
         OrbG::renderTile = true;
         OrbG::renderBlit = false;
+        // No game measures the window here: one stage pixel per game pixel.
+        OrbG::scaleMode->scale->set(1, 1);
         savedCamera = OrbG::camera;
         savedDefaults = OrbCamera::_defaultCameras;
         camera = rt::make<OrbCamera>(0, 0, 64, 48);
@@ -39,6 +44,8 @@ protected:
     }
     void TearDown() override {
         camera->clearDrawStack();
+        if (app) app->root().removeChild(camera->flashSprite.get());
+        app.reset();
         OrbG::camera = savedCamera;
         OrbCamera::_defaultCameras = savedDefaults;
         Conductor::songPosition = 0;
@@ -81,7 +88,20 @@ protected:
         write(base + "Animation.json", AtlasTexts::animationJson(false));
     }
 
+    void window() {
+        app = manualWindow(64, 48);
+        app->root().addChild(camera->flashSprite);
+    }
+    // Draws the camera's stack over the background colour and reads the frame back.
+    rt::Ref<platform::BitmapData> rendered(uint32_t background) {
+        camera->canvas->graphics()->clear();
+        camera->fill(background, true, 1.0);
+        camera->render();
+        return app->readFrame();
+    }
+
     rt::Ref<OrbCamera> camera;
+    std::unique_ptr<platform::Application> app;
 
 private:
     rt::Ref<OrbCamera> savedCamera;
