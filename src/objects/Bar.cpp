@@ -13,6 +13,13 @@ const rt::Name MIN("min");
 const rt::Name MAX("max");
 
 int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
+
+// A white fill sprite as large as the frame, shown through its tint.
+rt::Ref<OrbSprite> makeFill(OrbSprite& frame) {
+    auto fill = rt::make<OrbSprite>();
+    fill->makeGraphic(truncated(frame.get_width()), truncated(frame.get_height()), 0xFFFFFFFF);
+    return fill;
+}
 }  // namespace
 
 Bar::Bar(double x, double y, const std::optional<std::string>& image, const rt::Value& valueFunction, double boundX,
@@ -26,22 +33,16 @@ Bar::Bar(double x, double y, const std::optional<std::string>& image, const rt::
     set_barWidth(truncated(bg->get_width() - 6));
     set_barHeight(truncated(bg->get_height() - 6));
 
-    leftBar = makeFill(truncated(bg->get_width()), truncated(bg->get_height()));
+    leftBar = makeFill(*bg);
     set_antialiasing(smooth);
     leftBar->set_antialiasing(smooth);
-    rightBar = makeFill(truncated(bg->get_width()), truncated(bg->get_height()));
+    rightBar = makeFill(*bg);
     rightBar->set_color(0xFF000000);
     rightBar->set_antialiasing(smooth);
     add(leftBar.get());
     add(rightBar.get());
     add(bg.get());
     regenerateClips();
-}
-
-rt::Ref<OrbSprite> Bar::makeFill(int32_t width, int32_t height) const {
-    auto fill = rt::make<OrbSprite>();
-    fill->makeGraphic(width, height, 0xFFFFFFFF);
-    return fill;
 }
 
 void Bar::setBounds(double min, double max) {

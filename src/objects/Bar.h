@@ -53,8 +53,4 @@ public:
     int32_t set_barHeight(int32_t value);
 
     void update(double elapsed) override;
-
-private:
-    // A white fill sprite as large as the frame.
-    rt::Ref<OrbSprite> makeFill(int32_t width, int32_t height) const;
 };

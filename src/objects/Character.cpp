@@ -333,7 +333,7 @@ RT_REFLECT(Character, "objects.Character", OrbSprite) {
     r.field("atlas", &C::atlas);
     r.method("dance", &C::dance);
     r.method("playAnim", &C::playAnim, {false, false, 0});
-    r.staticMethod("sortAnims", &C::sortAnims);
+    r.method("sortAnims", [](C*, const rt::Value& obj1, const rt::Value& obj2) { return C::sortAnims(obj1, obj2); });
     r.method("addOffset", &C::addOffset, {0.0, 0.0});
     r.method("hasAnimation", &C::hasAnimation);
     r.method("quickAnimAdd", &C::quickAnimAdd);
