@@ -200,6 +200,21 @@ TEST_F(CharacterFile, AnAtlasFolderMakesAnAtlasCharacter) {
     EXPECT_EQ(pico->getAnimationName(), "idle");
 }
 
+TEST_F(CharacterFile, AnAtlasThatFailsToLoadStillRegistersItsAnimations) {
+    write("mods/images/ghost/Animation.json", AtlasTexts::animationJson(false));
+    write("mods/characters/ghost.json",
+          R"({"image":"ghost","scale":1,"animations":[{"anim":"idle","name":"box","fps":10,"offsets":[3,4]}]})");
+    auto ghost = rt::make<Character>(0, 0, "ghost");
+    EXPECT_TRUE(ghost->isAnimateAtlas);
+    ASSERT_TRUE(ghost->atlas);
+    EXPECT_FALSE(ghost->atlas->frames);
+    EXPECT_TRUE(ghost->hasAnimation("idle"));
+    EXPECT_EQ(ghost->offset->x, 3);
+    ghost->update(0.1);
+    ghost->draw();
+    EXPECT_FALSE(ghost->isAnimationFinished());
+}
+
 TEST_F(CharacterFile, ScriptsCreateItByNameAndReadItsProperties) {
     character("dad", R"("scale":1)");
     const rt::Value made = Character::staticClass()->construct(std::vector<rt::Value>{5, 6, "dad", true});
