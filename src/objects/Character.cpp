@@ -1,6 +1,7 @@
 #include "objects/Character.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backend/Conductor.h"
 #include "backend/GameFiles.h"

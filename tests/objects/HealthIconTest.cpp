@@ -27,16 +27,15 @@ TEST_F(HealthIconTest, FramesAreSquaresSideBySide) {
         const std::string name = "size" + std::to_string(c.width) + "x" + std::to_string(c.height);
         image("mods/images/icons/" + name + ".png", c.width, c.height);
         auto icon = rt::make<HealthIcon>(name, true);
-        const std::string label = name;
-        EXPECT_EQ(icon->get_numFrames(), c.frames) << label;
-        EXPECT_EQ(icon->frameWidth, c.frameWidth) << label;
-        EXPECT_DOUBLE_EQ(icon->iconOffsets->get(0).toFloat(), c.offset) << label;
-        EXPECT_DOUBLE_EQ(icon->offset->x, c.offset) << label;
+        EXPECT_EQ(icon->get_numFrames(), c.frames) << name;
+        EXPECT_EQ(icon->frameWidth, c.frameWidth) << name;
+        EXPECT_DOUBLE_EQ(icon->iconOffsets->get(0).toFloat(), c.offset) << name;
+        EXPECT_DOUBLE_EQ(icon->offset->x, c.offset) << name;
         const rt::Ref<OrbAnimation> anim = icon->animation->get_curAnim();
-        ASSERT_TRUE(anim) << label;
-        EXPECT_EQ(anim->get_numFrames(), c.frames) << label;
-        EXPECT_TRUE(anim->flipX) << label;
-        EXPECT_EQ(icon->scrollFactor->x, 0) << label;
+        ASSERT_TRUE(anim) << name;
+        EXPECT_EQ(anim->get_numFrames(), c.frames) << name;
+        EXPECT_TRUE(anim->flipX) << name;
+        EXPECT_EQ(icon->scrollFactor->x, 0) << name;
     }
 }
 

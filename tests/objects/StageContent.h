@@ -4,6 +4,8 @@
 // caches, one 64×48 default camera to draw on (shown in an offscreen window by `window`), the song clock at 100 BPM from 0, and helpers
 // that write sprite sheets, images, texture atlases and character files under "mods/".
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
