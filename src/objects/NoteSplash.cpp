@@ -159,9 +159,8 @@ std::optional<std::string> NoteSplash::playDefaultAnim() {
 }
 
 void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt::Ref<Note>& note, bool randomize) {
-    // The note's splash record is read by name: note-type files and scripts shape it freely.
-    const rt::Value splashData = note ? rt::getField(rt::Value(note), "noteSplashData") : rt::Value();
-    const auto data = [&](const char* name) { return splashData.isNull() ? rt::Value() : rt::getField(splashData, name); };
+    const rt::Record* splashData = note ? note->noteSplashData.get() : nullptr;
+    const auto data = [&](const char* name) { return splashData ? splashData->get(name) : rt::Value(); };
     if (data("disabled").toBool()) return;
     aliveTime = 0;
 
@@ -176,7 +175,7 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
     if (babyArrow) setPosition(babyArrow->x - 0.95 * Note::swagWidth, babyArrow->y - Note::swagWidth);
 
     const int32_t lanes = laneCount();
-    if (note) noteData = rt::getField(rt::Value(note), "noteData").toInt();
+    if (note) noteData = note->noteData;
     if (randomize && maxAnims > 1 && lanes > 0)
         noteData = noteData % lanes + OrbG::random->int_(0, maxAnims - 1) * lanes;
     this->noteData = noteData;
@@ -212,11 +211,11 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
     spawned = true;
 }
 
-rt::Ref<RGBPalette> NoteSplash::choosePalette(const rt::Value& noteSplashData, int32_t lane) const {
+rt::Ref<RGBPalette> NoteSplash::choosePalette(const rt::Record* noteSplashData, int32_t lane) const {
     if (!rt::getField(config, "allowRGB").toBool()) return nullptr;
     Note::initializeGlobalRGBShader(lane);
-    const bool fromNote = !noteSplashData.isNull();
-    const auto data = [&](const char* name) { return fromNote ? rt::getField(noteSplashData, name) : rt::Value(); };
+    const bool fromNote = noteSplashData != nullptr;
+    const auto data = [&](const char* name) { return fromNote ? noteSplashData->get(name) : rt::Value(); };
     if (!inEditor && ((fromNote && !data("useRGBShader").toBool()) || chartDisablesRGB())) return nullptr;
 
     auto palette = rt::make<RGBPalette>();

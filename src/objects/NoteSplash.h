@@ -8,6 +8,7 @@
 #include "objects/StrumNote.h"
 #include "orb/OrbSprite.h"
 #include "runtime/Maps.h"
+#include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "shaders/RGBPalette.h"
 
@@ -73,7 +74,7 @@ private:
     // Frames of the skin, falling back to the suffixed default and then the plain default.
     void loadFrames(const std::string& splash);
     // The palette the burst shows, or null for the art's own colours.
-    rt::Ref<RGBPalette> choosePalette(const rt::Value& noteSplashData, int32_t lane) const;
+    rt::Ref<RGBPalette> choosePalette(const rt::Record* noteSplashData, int32_t lane) const;
     int32_t laneCount() const;
 
     // Kills the splash when its animation finishes.

@@ -4,6 +4,7 @@
 
 #include "NoteArtContent.h"
 #include "backend/animation/VorpaAnimationController.h"
+#include "objects/Note.h"
 #include "objects/NoteSplash.h"
 #include "orb/math/OrbRandom.h"
 #include "runtime/ClassInfo.h"
@@ -284,6 +285,50 @@ TEST_F(NoteSplashTest, PixelStagesPixelateWhereTheSkinAllowsIt) {
     splash->spawnSplashNote(0, 0, 0, nullptr, false);
     EXPECT_EQ(splash->rgbShader->pixelAmount, 1);
     EXPECT_TRUE(splash->antialiasing);
+}
+
+TEST_F(NoteSplashTest, TheNotesSplashDataShapesTheBurst) {
+    splashSheet("noteSplashes/noteSplashes", {1});
+    splashSheet("notes/own", {1});
+    splashSheet("songs/splash", {1});
+    PlayState::SONG = chart({{"splashSkin", "songs/splash"}});
+    auto note = rt::make<Note>(0, 2);
+    rt::Record& data = *note->noteSplashData;
+    auto splash = rt::make<NoteSplash>();
+    EXPECT_EQ(splash->texture, "songs/splash");
+
+    data.set("disabled", true);
+    splash->spawnSplashNote(0, 0, 0, note);
+    EXPECT_FALSE(splash->spawned);
+    data.set("disabled", false);
+
+    data.set("texture", "notes/own");
+    data.set("a", 0.25);
+    data.set("antialiasing", false);
+    data.set("r", int32_t(0xFF00FF00));
+    splash->spawnSplashNote(0, 0, 0, note, false);
+    EXPECT_EQ(splash->texture, "notes/own");
+    EXPECT_EQ(current(*splash), "green");
+    EXPECT_DOUBLE_EQ(splash->alpha, 0.25);
+    EXPECT_FALSE(splash->antialiasing);
+    EXPECT_EQ(uniform(splash->rgbShader->shader->r), (std::vector<double>{0, 1, 0}));
+
+    // The lane's shared palette, when the note asks for it, takes the place of its own colours.
+    Note::globalRgbShaders->get(2).as<RGBPalette>()->set_b(0xFF000000);
+    data.set("useGlobalShader", true);
+    splash->spawnSplashNote(0, 0, 0, note, false);
+    EXPECT_EQ(uniform(splash->rgbShader->shader->b), (std::vector<double>{0, 0, 0}));
+    data.set("useRGBShader", false);
+    splash->spawnSplashNote(0, 0, 0, note, false);
+    EXPECT_EQ(uniform(splash->rgbShader->shader->mult), std::vector<double>{0});
+
+    // In the editor the loaded skin stays and the palette comes from the skin.
+    splash->inEditor = true;
+    splash->loadSplash("songs/splash");
+    splash->spawnSplashNote(0, 0, 0, note, false);
+    EXPECT_EQ(splash->texture, "songs/splash");
+    EXPECT_EQ(uniform(splash->rgbShader->shader->mult), std::vector<double>{1});
+    note->destroy();
 }
 
 TEST_F(NoteSplashTest, ScriptsReachSplashesAndTheirStaticsByName) {
