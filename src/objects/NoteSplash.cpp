@@ -165,9 +165,10 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
     aliveTime = 0;
 
     if (!inEditor) {
-        std::string wanted = defaultNoteSplash + getSplashSkinPostfix();
-        if (const rt::Value skin = data("texture"); !skin.isNull()) wanted = skin.toString();
-        else if (const std::optional<std::string> chartSkin = chartSplashSkin()) wanted = *chartSkin;
+        const rt::Value noteSkin = data("texture");
+        const std::string wanted = !noteSkin.isNull()
+                                       ? noteSkin.toString()
+                                       : chartSplashSkin().value_or(defaultNoteSplash + getSplashSkinPostfix());
         if (texture != wanted) loadSplash(wanted);
     }
 
@@ -187,28 +188,31 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
     if (!allowPixel) rgbShader->set_pixelAmount(1);
     else if (PlayState::get_isPixelStage()) rgbShader->set_pixelAmount(PlayState::daPixelZoom);
 
-    const rt::Value animations = rt::getField(config, "animations");
-    const rt::Value animConfig = anim && !animations.isNull() ? rt::getField(animations, *anim) : rt::Value();
-    offset->set(10, 10);
-    if (const rt::Array* offsets = animConfig.isNull() ? nullptr : rt::getField(animConfig, "offsets").asArray()) {
-        offset->set_x(offset->x + offsets->get(0).toFloat());
-        offset->set_y(offset->y + offsets->get(1).toFloat());
-    }
-
+    applyAnimationConfig(anim);
     animation->finishCallback = onFinish_;
     set_alpha(note ? data("a").toFloat() : ClientPrefs::data->splashAlpha);
     set_antialiasing(note ? data("antialiasing").toBool() : ClientPrefs::data->antialiasing);
     if (PlayState::get_isPixelStage() && allowPixel) set_antialiasing(false);
 
+    spawned = true;
+}
+
+void NoteSplash::applyAnimationConfig(const std::optional<std::string>& anim) {
+    const rt::Value animations = rt::getField(config, "animations");
+    const rt::Value animConfig = anim && !animations.isNull() ? rt::getField(animations, *anim) : rt::Value();
+    offset->set(10, 10);
     int32_t lowest = NoteSplashConfig::DEFAULT_FPS_LOW, highest = NoteSplashConfig::DEFAULT_FPS_HIGH;
     if (!animConfig.isNull()) {
+        if (const rt::Array* offsets = rt::getField(animConfig, "offsets").asArray()) {
+            offset->set_x(offset->x + offsets->get(0).toFloat());
+            offset->set_y(offset->y + offsets->get(1).toFloat());
+        }
         const rt::Ref<rt::Array> fps = NoteSplashConfig::frameRates(animConfig);
         lowest = std::max(0, fps->get(0).toInt());
         highest = std::max(0, fps->get(1).toInt());
     }
     if (const rt::Ref<OrbAnimation> current = animation->get_curAnim())
         current->set_frameRate(OrbG::random->int_(lowest, highest));
-    spawned = true;
 }
 
 rt::Ref<RGBPalette> NoteSplash::choosePalette(const rt::Record* noteSplashData, int32_t lane) const {

@@ -73,6 +73,9 @@ public:
 private:
     // Frames of the skin, falling back to the suffixed default and then the plain default.
     void loadFrames(const std::string& splash);
+    // The animation's offsets on top of the base offset (10, 10), and a frame rate drawn from its
+    // range (22 to 26 without a record).
+    void applyAnimationConfig(const std::optional<std::string>& anim);
     // The palette the burst shows, or null for the art's own colours.
     rt::Ref<RGBPalette> choosePalette(const rt::Record* noteSplashData, int32_t lane) const;
     int32_t laneCount() const;

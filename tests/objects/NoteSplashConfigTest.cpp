@@ -151,7 +151,8 @@ TEST(NoteSplashConfigJson, NullOrDamagedFilesFallBackAndAreReported) {
 
     traces.lines.clear();
     const rt::Value config = NoteSplashConfig::readJson(
-        R"({"scale": 1, "animations": {"a": {"name": "a", "prefix": "p", "noteData": 0}, "b": null}})", "images/s.json");
+        R"({"scale": 1, "animations": {"a": {"name": "a", "prefix": "p", "noteData": 0}, "b": null}})",
+        "images/s.json");
     const rt::Value animations = field(config, "animations");
     EXPECT_FALSE(field(animations, "a").isNull());
     EXPECT_FALSE(animations.asRecord()->has("b"));

@@ -24,7 +24,8 @@ protected:
     }
 
     // A splash sheet with two frames per lane for each listed variant, leaving out `missing`.
-    static void splashSheet(const std::string& key, std::initializer_list<int> variants, const std::string& anim = "note splash",
+    static void splashSheet(const std::string& key, std::initializer_list<int> variants,
+                            const std::string& anim = "note splash",
                             const std::string& missing = "") {
         std::vector<Frame> frames;
         for (int n : variants)
@@ -137,7 +138,8 @@ TEST_F(NoteSplashTest, DamagedJsonAndMissingRatesAreReportedAndFallBack) {
     traces.clear();
     splashSheet("json/norates", {1});
     write("mods/images/json/norates.json",
-          R"({"scale": 1, "allowRGB": false, "animations": {"a": {"name": "a", "prefix": "note splash purple 1", "noteData": 0}}})");
+          R"({"scale": 1, "allowRGB": false,
+              "animations": {"a": {"name": "a", "prefix": "note splash purple 1", "noteData": 0}}})");
     splash->loadSplash("json/norates");
     EXPECT_EQ(traces.size(), 1u);
     EXPECT_EQ(splash->animation->getByName("a")->frameRate, 26);
@@ -231,14 +233,16 @@ TEST_F(NoteSplashTest, SplashesFollowTheirReceptor) {
 
 TEST_F(NoteSplashTest, ColoursComeFromTheSkinTheSettingsOrTheLanePalette) {
     splashSheet("noteSplashes/noteSplashes", {1});
-    const std::string animations = R"("animations": {"p": {"name": "p", "prefix": "note splash purple 1", "noteData": 0, "fps": [24, 24]}})";
+    const std::string animations =
+        R"("animations": {"p": {"name": "p", "prefix": "note splash purple 1", "noteData": 0, "fps": [24, 24]}})";
     const auto skin = [&](const std::string& key, const std::string& rest) {
         splashSheet(key, {1});
         write("mods/images/" + key + ".json", "{\"scale\": 1, " + animations + ", " + rest + "}");
     };
     skin("rgb/off", R"("allowRGB": false, "allowPixel": true)");
     skin("rgb/red", R"("allowRGB": true, "allowPixel": true, "rgb": [{"r": 255.9, "g": -4, "b": "x"}])");
-    skin("rgb/lane", R"("allowRGB": true, "allowPixel": false, "rgb": [null, null, {"r": 300, "g": 0, "b": 0}, {"r": 1}])");
+    skin("rgb/lane",
+         R"("allowRGB": true, "allowPixel": false, "rgb": [null, null, {"r": 300, "g": 0, "b": 0}, {"r": 1}])");
     auto splash = rt::make<NoteSplash>();
     splash->inEditor = true;  // keeps the loaded skin at spawn
 
@@ -338,6 +342,7 @@ TEST_F(NoteSplashTest, ScriptsReachSplashesAndTheirStaticsByName) {
     ASSERT_NE(splash.as<NoteSplash>(), nullptr);
     EXPECT_EQ(rt::getField(splash, "x").toFloat(), 1);
     EXPECT_NE(dynamic_cast<VorpaAnimationController*>(splash.as<NoteSplash>()->animation.get()), nullptr);
+    EXPECT_EQ(splash.as<NoteSplash>()->shader, splash.as<NoteSplash>()->rgbShader->shader);
     EXPECT_EQ(rt::getField(cls, "buggedKillTime").toFloat(), 0.5);
     EXPECT_EQ(rt::getField(cls, "defaultNoteSplash").toString(), "noteSplashes/noteSplashes");
     EXPECT_TRUE(rt::getField(cls, "configs").asStringMap()->exists("images/noteSplashes/noteSplashes"));

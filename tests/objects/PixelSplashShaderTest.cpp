@@ -18,7 +18,8 @@ rt::Ref<platform::BitmapData> ramp(int size) {
     auto bitmap = rt::make<platform::BitmapData>(size, size, true, 0);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            bitmap->setPixel32(x, y, 0xFF000000u | uint32_t(x * 10) << 16 | uint32_t(y * 10) << 8 | uint32_t(x + y) * 5);
+            bitmap->setPixel32(x, y,
+                               0xFF000000u | uint32_t(x * 10) << 16 | uint32_t(y * 10) << 8 | uint32_t(x + y) * 5);
     return bitmap;
 }
 
@@ -59,7 +60,8 @@ protected:
         int mismatches = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
-                const auto corner = ref->shader->blockCorner({(x + 0.5) / size, (y + 0.5) / size}, {double(size), double(size)});
+                const auto corner =
+                    ref->shader->blockCorner({(x + 0.5) / size, (y + 0.5) / size}, {double(size), double(size)});
                 const uint32_t texel = texture->getPixel32(int(corner[0] * size), int(corner[1] * size));
                 const std::array<double, 4> header = headerTexel(texel, alpha);
                 const uint32_t expected = overBlack(ref->shader->recolour(header));

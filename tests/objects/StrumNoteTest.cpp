@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NoteArtContent.h"
+#include "backend/Conductor.h"
 #include "objects/StrumNote.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/ClassInfo.h"
@@ -173,6 +174,26 @@ TEST_F(StrumNoteTest, LaneColoursFromTheSettingsGiveAPrivatePalette) {
     auto changed = rt::make<StrumNote>(0, 0, 1, 0);
     EXPECT_EQ(changed->rgbShader->r, 0xFF123456u);
     EXPECT_NE(changed->rgbShader->parent, Note::globalRgbShaders->get(1).as<RGBPalette>());
+}
+
+// Notes read the receptor's `direction` and `downScroll` by name.
+TEST_F(StrumNoteTest, NotesFollowTheirReceptor) {
+    receptorSheet("noteSkins/NOTE_assets");
+    auto strum = rt::make<StrumNote>(100, 50, 0, 1);
+    auto note = rt::make<Note>(1000, 0);
+    const double savedPosition = Conductor::songPosition;
+    Conductor::songPosition = 0;
+    for (const bool down : {false, true}) {
+        strum->downScroll = down;
+        note->followStrumNote(strum.get(), 0, 1);
+        EXPECT_NEAR(note->y, down ? 50 - 450 : 50 + 450, 1e-9) << down;
+        EXPECT_NEAR(note->x, 100 + note->offsetX, 1e-9);
+    }
+    strum->direction = 0;
+    note->followStrumNote(strum.get(), 0, 1);
+    EXPECT_NEAR(note->x, 100 + note->offsetX - 450, 1e-9);
+    Conductor::songPosition = savedPosition;
+    note->destroy();
 }
 
 TEST_F(StrumNoteTest, ScriptsCreateAndDriveReceptorsByName) {
