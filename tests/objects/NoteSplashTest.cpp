@@ -212,6 +212,19 @@ TEST_F(NoteSplashTest, ASplashEndsWithItsAnimationOrWhenNothingPlays) {
     }
 }
 
+// Without even the default sheet the splash has nothing to play and ends like one that found no
+// animation.
+TEST_F(NoteSplashTest, ASplashWithoutAnySheetEndsQuietly) {
+    auto splash = rt::make<NoteSplash>(0, 0, "missing/skin");
+    EXPECT_EQ(splash->texture, "noteSplashes/noteSplashes");
+    EXPECT_EQ(splash->frames, nullptr);
+    EXPECT_EQ(splash->maxAnims, 0);
+    splash->spawnSplashNote(0, 0, 3);
+    EXPECT_TRUE(splash->spawned);
+    splash->update(0.5);
+    EXPECT_FALSE(splash->exists);
+}
+
 TEST_F(NoteSplashTest, SplashesFollowTheirReceptor) {
     splashSheet("noteSplashes/noteSplashes", {1});
     sheet("noteSkins/NOTE_assets", {{"arrowLEFT0000", 20, 20}});
