@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../orb/sprite/SpriteFixture.h"
+#include "../platform/GlFixture.h"
 #include "objects/PixelSplashShaderRef.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/ClassInfo.h"
@@ -36,12 +37,6 @@ uint32_t overBlack(const std::array<double, 4>& c) {
     return 0xFF000000u | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
 }
 
-bool near(uint32_t got, uint32_t expected) {
-    for (int shift : {0, 8, 16, 24})
-        if (std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2) return false;
-    return true;
-}
-
 class PixelSplashDraw : public SpriteFixture {
 protected:
     // Draws the texture through the splash shader at (0, 0), unscaled and unsmoothed, and
@@ -65,7 +60,7 @@ protected:
                 const uint32_t texel = texture->getPixel32(int(corner[0] * size), int(corner[1] * size));
                 const std::array<double, 4> header = headerTexel(texel, alpha);
                 const uint32_t expected = overBlack(ref->shader->recolour(header));
-                if (!near(frame->getPixel32(x, y), expected) && ++mismatches < 4)
+                if (!colorNear(frame->getPixel32(x, y), expected) && ++mismatches < 4)
                     ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << frame->getPixel32(x, y)
                                   << " vs " << expected;
             }
@@ -124,7 +119,7 @@ TEST_F(PixelSplashDraw, NewReferencesDrawBlackAndSwitchedOffOnesFadeOnce) {
     ref->copyValues(nullptr);
     sprite->set_alpha(0.6);
     sprite->draw();
-    EXPECT_TRUE(near(rendered()->getPixel32(3, 3), 0xFF990000u)) << std::hex << rendered()->getPixel32(3, 3);
+    EXPECT_TRUE(colorNear(rendered()->getPixel32(3, 3), 0xFF990000u));
 }
 
 TEST(PixelSplashShaderRef, ConstructionSettersAndCopies) {
