@@ -38,15 +38,24 @@ rt::Ref<rt::Record> newChart() {
     });
 }
 
-// The type name of an older note's numbered type: null (none given) is the normal note, a
-// number outside the list (or no number at all) gives no type.
-rt::Value noteTypeName(const rt::Value& type) {
-    if (type.isNull()) return kNoteTypesByNumber[0];
-    if (!type.isNumber()) return {};
-    const double index = std::trunc(type.toFloat());
-    if (!(index >= 0 && index < static_cast<double>(std::size(kNoteTypesByNumber)))) return {};
-    return kNoteTypesByNumber[static_cast<size_t>(index)];
-}
+// The names of the numbered note types, made once per chart and shared by its notes.
+class NoteTypeNames {
+public:
+    NoteTypeNames() {
+        for (size_t i = 0; i < std::size(kNoteTypesByNumber); ++i) names_[i] = kNoteTypesByNumber[i];
+    }
+    // Null (none given) is the normal note; a number outside the list, or no number, no type.
+    rt::Value of(const rt::Value& type) const {
+        if (type.isNull()) return names_[0];
+        if (!type.isNumber()) return {};
+        const double index = std::trunc(type.toFloat());
+        if (!(index >= 0 && index < static_cast<double>(std::size(names_)))) return {};
+        return names_[static_cast<size_t>(index)];
+    }
+
+private:
+    rt::Value names_[std::size(kNoteTypesByNumber)];
+};
 
 // Older charts kept events among a section's notes, in entries whose lane is negative.
 void moveEventsOutOfNotes(rt::Record& chart, const rt::Array& sections) {
@@ -72,16 +81,16 @@ void moveEventsOutOfNotes(rt::Record& chart, const rt::Array& sections) {
 }
 
 // Lanes 0 to 3 belonged to the section's owner; now they are always the player's.
-void convertNote(rt::Array& note, bool mustHitSection) {
+void convertNote(rt::Array& note, bool mustHitSection, const NoteTypeNames& types) {
     const rt::Value lane = note.get(1);
     const double value = lane.isNumber() ? lane.toFloat() : 0;
     const bool playerNote = lane.isNumber() && value < 4 ? mustHitSection : !mustHitSection;
     const double converted = std::fmod(value, 4) + (playerNote ? 0 : 4);
     note.set(1, lane.isFloat() ? rt::Value(converted) : rt::Value(static_cast<int32_t>(converted)));
-    if (!note.get(3).isString()) note.set(3, noteTypeName(note.get(3)));
+    if (!note.get(3).isString()) note.set(3, types.of(note.get(3)));
 }
 
-void convertSection(rt::Record& section) {
+void convertSection(rt::Record& section, const NoteTypeNames& types) {
     const rt::Value beats = section.get("sectionBeats");
     if (!beats.isNumber() || std::isnan(beats.toFloat())) {
         section.set("sectionBeats", 4);
@@ -91,7 +100,7 @@ void convertSection(rt::Record& section) {
     if (!notes) return;
     const bool mustHitSection = section.get("mustHitSection") == rt::Value(true);
     for (const rt::Value& entry : notes->items)
-        if (rt::Array* note = entry.asArray()) convertNote(*note, mustHitSection);
+        if (rt::Array* note = entry.asArray()) convertNote(*note, mustHitSection, types);
 }
 
 }  // namespace
@@ -162,8 +171,9 @@ void Song::convert(const rt::Value& chart) {
         else record->set("events", rt::make<rt::Array>());
     }
     if (!sections) return;
+    const NoteTypeNames types;
     for (const rt::Value& section : sections->items)
-        if (rt::Record* fields = section.asRecord()) convertSection(*fields);
+        if (rt::Record* fields = section.asRecord()) convertSection(*fields, types);
 }
 
 RT_REFLECT(Song, "backend.Song", rt::Object) {
