@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "orb/OrbSprite.h"
 #include "runtime/Array.h"
+#include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 #include "runtime/Record.h"
 
@@ -27,6 +29,12 @@ public:
     static rt::Value getStageFile(const std::string& stage);
     // A new default stage record.
     static rt::Ref<rt::Record> dummy();
+    // Builds the sprites of a stage's "objects" list and adds them, and the character layers
+    // where their slots stand, to the group (any object with an `add`, called by name) in list
+    // order. Returns every placed object by name; the characters as "gf", "dad", "boyfriend".
+    static rt::Ref<rt::StringMap> addObjectsToState(const rt::Ref<rt::Array>& objects, const rt::Ref<OrbSprite>& gf,
+                                                    const rt::Ref<OrbSprite>& dad, const rt::Ref<OrbSprite>& boyfriend,
+                                                    const rt::Value& group = {}, bool ignoreFilters = false);
     // Whether an object or preload entry with these visibility bits shows now: bit 1 with low
     // quality, bit 2 without; bit 4 only in story mode, where bit 8 then hides it.
     static bool validateVisibility(int32_t filters);
