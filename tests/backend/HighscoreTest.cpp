@@ -109,4 +109,14 @@ TEST_F(HighscoreTest, LoadTakesOnlyTheMapsTheSaveHolds) {
     EXPECT_EQ(Highscore::songRating->get("fresh"), rt::Value(0.25));
 }
 
+TEST_F(HighscoreTest, AnUnboundSaveKeepsScoresInMemory) {
+    Highscore::saveScore("Fresh", 10, 1);
+    OrbG::save = rt::make<OrbSave>();
+    Highscore::load();
+    Highscore::saveScore("Fresh", 20, 1, 0.5);
+    EXPECT_EQ(Highscore::getScore("Fresh", 1), 20);
+    EXPECT_EQ(Highscore::getRating("Fresh", 1), 0.5);
+    EXPECT_EQ(Highscore::getWeekScore("week1", 1), 0);
+}
+
 }  // namespace
