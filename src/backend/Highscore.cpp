@@ -1,5 +1,6 @@
 #include "backend/Highscore.h"
 
+#include <utility>
 #include <vector>
 
 #include "backend/Difficulty.h"

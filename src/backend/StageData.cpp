@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
@@ -22,6 +23,15 @@ rt::Ref<rt::Array> StageData::reservedNames = rt::make<rt::Array>(
     std::initializer_list<rt::Value>{"gf", "gfGroup", "dad", "dadGroup", "boyfriend", "boyfriendGroup"});
 
 namespace {
+
+// The character layers' slot types, also accepted with "Group" after them.
+constexpr const char* kCharacterSlots[] = {"gf", "dad", "boyfriend"};
+
+int characterSlot(const std::string& type) {
+    for (int slot = 0; slot < 3; ++slot)
+        if (type == kCharacterSlots[slot] || type == std::string(kCharacterSlots[slot]) + "Group") return slot;
+    return -1;
+}
 
 rt::Value pair(rt::Value x, rt::Value y) {
     return rt::make<rt::Array>(std::initializer_list<rt::Value>{std::move(x), std::move(y)});
@@ -138,17 +148,14 @@ rt::Ref<rt::StringMap> StageData::addObjectsToState(const rt::Ref<rt::Array>& ob
         const rt::Record* object = entry.asRecord();
         const rt::Value typeValue = object ? object->get("type") : rt::Value();
         const std::string type = typeValue.toString();
-        const std::pair<const char*, const rt::Ref<OrbSprite>*> slots[] = {
-            {"gf", &gf}, {"dad", &dad}, {"boyfriend", &boyfriend}};
-        bool handled = false;
-        for (const auto& [slot, character] : slots) {
-            if (type != slot && type != std::string(slot) + "Group") continue;
-            handled = true;
-            if (!*character) break;
-            (*character)->ID = index;
-            place(slot, rt::Value(*character));
+        if (const int slot = characterSlot(type); slot >= 0) {
+            const rt::Ref<OrbSprite>& character = slot == 0 ? gf : slot == 1 ? dad : boyfriend;
+            if (character) {
+                character->ID = index;
+                place(kCharacterSlots[slot], rt::Value(character));
+            }
+            continue;
         }
-        if (handled) continue;
         if (object && (type == "sprite" || type == "animatedSprite" || type == "square")) {
             if (!ignoreFilters && !validateVisibility(object->get("filters").toInt())) continue;
             place(object->get("name").toString(), rt::Value(buildSprite(*object, type, index)));
