@@ -62,7 +62,8 @@ struct Headless {
         attributes.height = 720;
         app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
         game = rt::make<OrbGame>(1280, 720, InitialState(), 60, 60, true);
-        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
+        game->getTimer =
+            rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
         app->root().addChild(game);
         frame();  // makes the first state
     }

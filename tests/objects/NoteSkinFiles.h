@@ -16,9 +16,10 @@ inline void writeNoteSkin(const std::string& path, uint32_t color = 0xFFFF0000) 
     platform::BitmapData(64, 64, true, color).savePng(path + ".png");
     std::string xml = "<TextureAtlas>";
     for (const char* c : {"purple", "blue", "green", "red"}) {
-        xml += std::string("<SubTexture name=\"") + c + "0000\" x=\"0\" y=\"0\" width=\"40\" height=\"40\"/>";
-        xml += std::string("<SubTexture name=\"") + c + " hold piece0000\" x=\"40\" y=\"0\" width=\"10\" height=\"10\"/>";
-        xml += std::string("<SubTexture name=\"") + c + " hold end0000\" x=\"50\" y=\"0\" width=\"10\" height=\"14\"/>";
+        const std::string lane = std::string("<SubTexture name=\"") + c;
+        xml += lane + "0000\" x=\"0\" y=\"0\" width=\"40\" height=\"40\"/>";
+        xml += lane + " hold piece0000\" x=\"40\" y=\"0\" width=\"10\" height=\"10\"/>";
+        xml += lane + " hold end0000\" x=\"50\" y=\"0\" width=\"10\" height=\"14\"/>";
     }
     std::ofstream(path + ".xml", std::ios::binary) << xml << "</TextureAtlas>";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,8 @@ protected:
     static std::vector<std::string> logFiles() {
         std::vector<std::string> names;
         if (std::filesystem::exists("crash"))
-            for (const auto& entry : std::filesystem::directory_iterator("crash")) names.push_back(entry.path().filename());
+            for (const auto& entry : std::filesystem::directory_iterator("crash"))
+                names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -75,32 +77,34 @@ protected:
 
 const char* const kBroken = "#pragma header\nvoid main(void) { gl_FragColor = undeclaredColour; }";
 
-// The local time as the log names stamp it.
-std::string stampNow() {
-    const std::time_t now = std::time(nullptr);
+// The time of a log name's stamp "YYYY-MM-DD_HH'MM'SS", read as local time.
+std::time_t stampTime(const std::string& stamp) {
     std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d_%H'%M'%S", &local);
-    return text;
+    local.tm_isdst = -1;
+    std::sscanf(stamp.c_str(), "%d-%d-%d_%d'%d'%d", &local.tm_year, &local.tm_mon, &local.tm_mday, &local.tm_hour,
+                &local.tm_min, &local.tm_sec);
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    return std::mktime(&local);
 }
 
 TEST_F(ErrorHandledDraw, AFailedCompileIsLoggedShownAndHandedOn) {
     auto shader = rt::make<ErrorHandledRuntimeShader>("wavy", kBroken);
     shader->onError = recorder();
-    const std::string before = stampNow();
+    const std::time_t before = std::time(nullptr);
     ::testing::internal::CaptureStderr();
     auto frame = drawWith(shader);
     const std::string alert = ::testing::internal::GetCapturedStderr();
-    const std::string after = stampNow();
+    const std::time_t after = std::time(nullptr);
 
     EXPECT_EQ(frame->getPixel32(2, 2), 0xFF000000u);  // nothing drawn, and the game goes on
     const std::vector<std::string> files = logFiles();
     ASSERT_EQ(files.size(), 1u);
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(files[0], match, std::regex("shader_wavy_(.*)\\.txt")));
-    EXPECT_GE(match[1].str(), before);
-    EXPECT_LE(match[1].str(), after);
+    const std::regex logName("shader_wavy_(\\d{4}-\\d\\d-\\d\\d_\\d\\d'\\d\\d'\\d\\d)\\.txt");
+    ASSERT_TRUE(std::regex_match(files[0], match, logName));
+    EXPECT_GE(stampTime(match[1].str()), before);
+    EXPECT_LE(stampTime(match[1].str()), after);
     const std::string path = "./crash/" + files[0];
     EXPECT_EQ(read(path), shader->lastError());
     EXPECT_NE(shader->lastError().find("undeclaredColour"), std::string::npos);
