@@ -86,7 +86,8 @@ void NoteTypesConfig::applyNoteTypeData(Note* note, const std::string& name) {
             rt::deref(note).extraData->set(property.get(1).toString(), value);
         } else if (first != "noteType") {
             rt::Value object = target;
-            for (int32_t i = 0; i < property.length() - 1; ++i) object = _propCheckArray(object, property.get(i).toString());
+            for (int32_t i = 0; i < property.length() - 1; ++i)
+                object = _propCheckArray(object, property.get(i).toString());
             _propCheckArray(object, property.get(property.length() - 1).toString(), true, value);
         }
     }
@@ -116,7 +117,8 @@ rt::Value NoteTypesConfig::_propCheckArray(const rt::Value& object, const std::s
     rt::Value current = rt::getProperty(object, parts[0]);
     for (size_t i = 1; i < parts.size(); ++i) {
         const std::string& part = parts[i];
-        const int32_t index = rt::parseInt(TextUtil::trim(part.substr(0, part.empty() ? 0 : part.size() - 1))).value_or(0);
+        const std::string indexText = TextUtil::trim(part.substr(0, part.empty() ? 0 : part.size() - 1));
+        const int32_t index = rt::parseInt(indexText).value_or(0);
         rt::Array& list = rt::deref(current.asArray());
         if (i + 1 < parts.size()) {
             current = list.get(index);

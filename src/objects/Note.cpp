@@ -26,7 +26,9 @@ rt::Ref<rt::Array> strings(std::initializer_list<const char*> items) {
 }
 
 // A field of the loaded chart, null when no chart is loaded.
-rt::Value chartField(rt::Name name) { return PlayState::SONG.isNull() ? rt::Value() : rt::getField(PlayState::SONG, name); }
+rt::Value chartField(rt::Name name) {
+    return PlayState::SONG.isNull() ? rt::Value() : rt::getField(PlayState::SONG, name);
+}
 
 // Cells of a pixel skin whose image is missing: the sizes of the standard pixel sheets.
 constexpr int32_t kPixelNoteCell = 17;

@@ -133,8 +133,7 @@ TEST_F(NoteSetup, HitsoundVolumeFollowsTheSettingThenTheForcedOwnVolume) {
 }
 
 TEST_F(NoteSetup, SkinsFollowTextureChartAndSkinSetting) {
-    png("mods/images/custom.png", 0xFF00FF00, 64);
-    write("mods/images/custom.xml", atlas());
+    writeNoteSkin("mods/images/custom", 0xFF00FF00);
     auto n = note(0, 1);
     const rt::Ref<OrbFramesCollection> defaultFrames = n->frames;
     n->set_texture("");
@@ -146,8 +145,7 @@ TEST_F(NoteSetup, SkinsFollowTextureChartAndSkinSetting) {
     EXPECT_EQ(animationName(*n), "blueScroll");  // kept playing through the reload
 
     // The skin setting's suffixed image is used when it exists.
-    png("mods/images/noteSkins/NOTE_assets-chip.png", 0xFF0000FF, 64);
-    write("mods/images/noteSkins/NOTE_assets-chip.xml", atlas());
+    writeNoteSkin("mods/images/noteSkins/NOTE_assets-chip", 0xFF0000FF);
     ClientPrefs::data->noteSkin = "Chip";
     auto chip = note(0, 0);
     EXPECT_EQ(Note::_lastValidChecked, "noteSkins/NOTE_assets-chip");

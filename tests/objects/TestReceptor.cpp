@@ -1,4 +1,4 @@
-#include "NoteFixture.h"
+#include "TestReceptor.h"
 
 RT_REFLECT(TestReceptor, "tests.TestReceptor", OrbSprite) {
     r.field("direction", &TestReceptor::direction);

@@ -62,6 +62,8 @@ Shader::Shader(std::string fragmentSource, std::string vertexSource)
 
 Shader::~Shader() = default;
 
+void Shader::programFailed(const std::string&) {}
+
 void Shader::setGlFragmentSource(std::string source) {
     if (source == fragment_) return;
     fragment_ = std::move(source);

@@ -49,6 +49,11 @@ public:
     // Advances whenever the declarations are rescanned.
     uint32_t layoutVersion() const { return layoutVersion_; }
 
+protected:
+    // Called by the renderer when building the program failed, once per failed source version,
+    // with the compiler's or linker's message (also kept in lastError()).
+    virtual void programFailed(const std::string& error);
+
 private:
     friend class Renderer;
 

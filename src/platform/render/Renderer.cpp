@@ -114,6 +114,7 @@ ShaderProgram* Renderer::Impl::program(Shader& shader) {
     if (!shader.program_) {
         shader.lastError_ = error.empty() ? "shader build failed" : error;
         shader.failedVersion_ = shader.layoutVersion();
+        shader.programFailed(std::string(shader.lastError_));  // a copy: the handler may change the sources
         return nullptr;
     }
     shader.lastError_.clear();

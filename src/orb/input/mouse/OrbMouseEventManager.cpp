@@ -236,9 +236,11 @@ void OrbMouseEventManager::update(double elapsed) {
     OrbBasic::update(elapsed);
     const OrbMouse& mouse = rt::deref(OrbG::mouse);
 
-    // Hits, in registry order, up to the first that covers the rest.
-    auto hits = rt::make<rt::Array>();
+    // Hits, in registry order, up to the first that covers the rest. With nothing registered
+    // there are none, and the last pass's empty list serves again: an idle frame allocates nothing.
     const rt::Ref<rt::Array> registry = _list;
+    const bool idle = registry->items.empty() && _overList && _overList->length() == 0;
+    const rt::Ref<rt::Array> hits = idle ? _overList : rt::make<rt::Array>();
     for (size_t i = 0; i < registry->items.size(); ++i) {
         const rt::Ref<OrbMouseEvent> event(recordAt(*registry, i));
         const OrbObject* object = event ? event->object.get() : nullptr;

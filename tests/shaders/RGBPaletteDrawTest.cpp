@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../orb/sprite/SpriteFixture.h"
+#include "../platform/GlFixture.h"
 #include "shaders/RGBPalette.h"
 
 namespace {
@@ -20,12 +21,6 @@ std::array<double, 4> premultiplied(uint32_t argb, double alpha) {
 uint32_t overBlack(const std::array<double, 4>& c) {
     const auto byte = [](double v) { return uint32_t(std::lround(std::min(1.0, v) * 255)); };
     return 0xFF000000u | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
-}
-
-bool near(uint32_t got, uint32_t expected) {
-    for (int shift : {0, 8, 16, 24})
-        if (std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2) return false;
-    return true;
 }
 
 // Sprites of one solid colour each, drawn through one palette, read back against the reference
@@ -54,7 +49,7 @@ TEST_F(RGBPaletteDraw, DrawnPixelsMatchTheReferenceFormula) {
         sprite->draw();
         const uint32_t expected = overBlack(palette->shader->recolour(premultiplied(c.texel, c.alpha)));
         const uint32_t got = rendered()->getPixel32(6, 6);
-        EXPECT_TRUE(near(got, expected)) << std::hex << c.texel << ": " << got << " vs " << expected;
+        EXPECT_TRUE(colorNear(got, expected)) << std::hex << c.texel;
         camera->clearDrawStack();
     }
 }

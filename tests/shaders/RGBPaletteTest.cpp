@@ -59,7 +59,8 @@ TEST(RGBPalette, CopyValuesWritesOnlyTheUniforms) {
 TEST(RGBShaderReference, CopiesThePaletteOnTheFirstDifferingChangeOnly) {
     auto shared = rt::make<RGBPalette>();
     auto first = rt::make<OrbSprite>(), second = rt::make<OrbSprite>();
-    auto refA = rt::make<RGBShaderReference>(first.get(), shared), refB = rt::make<RGBShaderReference>(second.get(), shared);
+    auto refA = rt::make<RGBShaderReference>(first.get(), shared);
+    auto refB = rt::make<RGBShaderReference>(second.get(), shared);
     RGBShaderReference &a = *refA, &b = *refB;
     EXPECT_EQ(first->shader, shared->shader);
     EXPECT_EQ(a.r, shared->r);
