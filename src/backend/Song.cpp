@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Paths.h"
 #include "backend/StageData.h"
+#include "objects/Note.h"
 #include "platform/assets/Assets.h"
 #include "runtime/Array.h"
 #include "runtime/Error.h"
@@ -19,9 +21,6 @@ std::optional<std::string> Song::chartPath;
 std::optional<std::string> Song::loadedSongName;
 
 namespace {
-
-// The built-in note types, by the number older charts store in place of the name.
-constexpr const char* kNoteTypesByNumber[] = {"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"};
 
 const std::string kCurrentFormat = "vorpa_v1";
 
@@ -38,23 +37,22 @@ rt::Ref<rt::Record> newChart() {
     });
 }
 
-// The names of the numbered note types, made once per chart and shared by its notes.
+// The built-in note types by the number older charts store in place of the name, read once per
+// chart and shared by its notes.
 class NoteTypeNames {
 public:
-    NoteTypeNames() {
-        for (size_t i = 0; i < std::size(kNoteTypesByNumber); ++i) names_[i] = kNoteTypesByNumber[i];
-    }
+    NoteTypeNames() : names_(Note::defaultNoteTypes->items) {}
     // Null (none given) is the normal note; a number outside the list, or no number, no type.
     rt::Value of(const rt::Value& type) const {
         if (type.isNull()) return names_[0];
         if (!type.isNumber()) return {};
         const double index = std::trunc(type.toFloat());
-        if (!(index >= 0 && index < static_cast<double>(std::size(names_)))) return {};
+        if (!(index >= 0 && index < static_cast<double>(names_.size()))) return {};
         return names_[static_cast<size_t>(index)];
     }
 
 private:
-    rt::Value names_[std::size(kNoteTypesByNumber)];
+    std::vector<rt::Value> names_;
 };
 
 // Older charts kept events among a section's notes, in entries whose lane is negative.

@@ -53,6 +53,7 @@ LoadingState::LoadingState(rt::Ref<OrbState> target, bool stopMusic) : target(st
 rt::Ref<OrbState> LoadingState::getNextState(const rt::Ref<OrbState>& target, bool stopMusic, bool intrusive) {
     isIntrusive = intrusive;
     _startPool();
+    loadNextDirectory();
     if (intrusive) return rt::make<LoadingState>(target, stopMusic);
     if (stopMusic) stopPlayingMusic();
     while (!checkLoaded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
