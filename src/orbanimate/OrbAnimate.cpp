@@ -90,6 +90,8 @@ RT_REFLECT(OrbAnimate, "orbanimate.OrbAnimate", OrbSprite) {
     r.field("relativeX", &OrbAnimate::relativeX);
     r.field("relativeY", &OrbAnimate::relativeY);
     r.field("pressed", &OrbAnimate::pressed);
+    r.field("filters", &OrbAnimate::filters);
+    r.field("renderer", &OrbAnimate::renderer);
     r.method("setButtonFrames", &OrbAnimate::setButtonFrames);
     r.method("setButtonPack", &OrbAnimate::setButtonPack, {rt::Value(), rt::Value(), rt::Value()});
     r.method("loadAtlas", &OrbAnimate::loadAtlas);

@@ -5,6 +5,18 @@
 #include "orbanimate/data/AnimationData.h"
 #include "platform/filters/BitmapFilter.h"
 
+namespace {
+
+// Whether a filter of the list needs the image as it was before it.
+bool preservesObject(const rt::Array* filters) {
+    if (filters)
+        for (const rt::Value& entry : filters->items)
+            if (const auto* filter = entry.as<platform::BitmapFilter>(); filter && filter->preserveObject) return true;
+    return false;
+}
+
+}  // namespace
+
 SymbolParameters::SymbolParameters(std::optional<std::string> name, std::optional<std::string> instance, SymbolT type,
                                    Loop loop)
     : instance(instance.value_or("")), name(std::move(name)) {
@@ -48,9 +60,7 @@ rt::Ref<rt::Array> SymbolParameters::set_filters(rt::Ref<rt::Array> value) {
     _needSecondBmp = false;
     if (value && value->length() > 0) {
         _renderDirty = true;
-        for (const rt::Value& entry : value->items)
-            if (const auto* filter = entry.as<platform::BitmapFilter>(); filter && filter->preserveObject)
-                _needSecondBmp = true;
+        _needSecondBmp = preservesObject(value.get());
     } else if (_cacheAsBitmap) {
         _renderDirty = true;
     } else if (_filterFrame) {
@@ -93,8 +103,10 @@ void SymbolParameters::update(int32_t frame) {
                 _renderDirty = true;
 }
 
+// The second bitmap stays while a filter of the list preserves the image, not only on the render
+// after the list was set, so a filter that reads the preserved image always has one.
 void SymbolParameters::updateBitmaps(const platform::Rectangle& rect) {
-    sizeBitmaps(rect, _needSecondBmp);
+    sizeBitmaps(rect, _needSecondBmp || preservesObject(filters.get()));
     _needSecondBmp = false;
 }
 
