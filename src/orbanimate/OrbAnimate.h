@@ -83,11 +83,23 @@ private:
                          const rt::Ref<rt::Array>& cameras);
     // Draws the clipper's keyframe at the frame into its camera while that keyframe is dirty.
     void renderMask(OrbLayer& clipper, int32_t frame);
-    static rt::Ref<rt::Array> camerasOf(OrbCamera& camera);
+    // The one-camera list of an off-screen render, while it lasts.
+    struct PassCameras {
+        PassCameras(OrbAnimate& sprite, OrbCamera& camera);
+        ~PassCameras();
+        rt::Ref<rt::Array> list;
+
+    private:
+        OrbAnimate& sprite_;
+    };
     // Fires the "OnClick" or "OnRelease" of the button's entry, then plays its sound.
     void fireButton(const rt::Value& entry, const char* callback);
     // Scratch of one limb draw.
     rt::Ref<OrbMatrix> _mat = rt::make<OrbMatrix>();
     // The union of the limbs' screen rectangles in the current draw.
     platform::Rectangle _bounds;
+    std::vector<rt::Ref<rt::Array>> passCameras_;
+    size_t passDepth_ = 0;
+    // The mask of the last masked render, reused while the size holds.
+    rt::Ref<platform::BitmapData> _maskBitmap;
 };

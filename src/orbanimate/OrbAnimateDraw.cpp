@@ -124,8 +124,8 @@ void OrbAnimate::drawCachedInstance(OrbElement& element, const platform::Matrix&
         if (!parameters._filterCamera) parameters._filterCamera = rt::make<OrbCamera>(0, 0, 0, 0, 1);
         static_cast<platform::Matrix&>(*parameters._filterMatrix) = *parameters.cacheAsBitmapMatrix;
         const FilterPass own{&element};
-        parseElement(&element, *parameters._filterMatrix, platform::ColorTransform(), &own,
-                     camerasOf(*parameters._filterCamera));
+        const PassCameras only(*this, *parameters._filterCamera);
+        parseElement(&element, *parameters._filterMatrix, platform::ColorTransform(), &own, only.list);
         renderFilter(parameters, parameters.filters.get(), nullptr);
         parameters._renderDirty = false;
     }
@@ -143,9 +143,9 @@ void OrbAnimate::drawCachedLayer(OrbLayer& layer, OrbKeyFrame& keyframe, const p
     if (keyframe._renderDirty || !layer._filterFrame) {
         if (!layer._filterCamera) layer._filterCamera = rt::make<OrbCamera>();
         const FilterPass anonymous{nullptr};
-        const rt::Ref<rt::Array> own = camerasOf(*layer._filterCamera);
+        const PassCameras only(*this, *layer._filterCamera);
         for (const rt::Ref<OrbElement>& child : keyframe.getList())
-            parseElement(child.get(), platform::Matrix(), color, &anonymous, own);
+            parseElement(child.get(), platform::Matrix(), color, &anonymous, only.list);
         layer._filterMatrix->identity();
         renderFilter(layer, keyframe.filters.get(), layer._clipper ? layer._clipper->_filterCamera.get() : nullptr);
         keyframe._renderDirty = false;
@@ -162,17 +162,25 @@ void OrbAnimate::renderMask(OrbLayer& clipper, int32_t frame) {
     if (!keyframe || !keyframe->_renderDirty) return;
     clipper._filterCamera->clearDrawStack();
     const FilterPass anonymous{nullptr};
-    const rt::Ref<rt::Array> own = camerasOf(*clipper._filterCamera);
+    const PassCameras only(*this, *clipper._filterCamera);
     for (const rt::Ref<OrbElement>& child : keyframe->getList())
-        parseElement(child.get(), platform::Matrix(), platform::ColorTransform(), &anonymous, own);
+        parseElement(child.get(), platform::Matrix(), platform::ColorTransform(), &anonymous, only.list);
     clipper._filterMatrix->identity();
     keyframe->_renderDirty = false;
 }
 
-rt::Ref<rt::Array> OrbAnimate::camerasOf(OrbCamera& camera) {
-    auto list = rt::make<rt::Array>();
-    list->push(rt::Value(rt::Ref<OrbCamera>(&camera)));
-    return list;
+// Lists are kept per nesting depth (a cached layer inside a cached instance renders while the
+// instance's render goes on), so re-rendering allocates none once each depth has been reached.
+OrbAnimate::PassCameras::PassCameras(OrbAnimate& sprite, OrbCamera& camera) : sprite_(sprite) {
+    if (sprite.passCameras_.size() <= sprite.passDepth_) sprite.passCameras_.push_back(rt::make<rt::Array>());
+    list = sprite.passCameras_[sprite.passDepth_++];
+    list->items.resize(1);
+    list->items[0] = rt::Value(rt::Ref<OrbCamera>(&camera));
+}
+
+OrbAnimate::PassCameras::~PassCameras() {
+    list->items[0] = rt::Value();
+    --sprite_.passDepth_;
 }
 
 // The bitmap holds the drawing at the filters' reach from its top-left corner (its origin lies at
@@ -203,7 +211,11 @@ bool OrbAnimate::renderFilter(IFilterable& owner, const rt::Array* filterList, O
     if (mask) {
         mask->render();
         const platform::Graphics& maskDrawing = *mask->canvas->graphics();
-        maskBitmap = rt::make<platform::BitmapData>(cached.width(), cached.height(), true, 0);
+        if (!_maskBitmap || _maskBitmap->width() != cached.width() || _maskBitmap->height() != cached.height())
+            _maskBitmap = rt::make<platform::BitmapData>(cached.width(), cached.height(), true, 0);
+        else
+            _maskBitmap->fillRect(_maskBitmap->rect(), 0);
+        maskBitmap = _maskBitmap;
         renderer->graphicstoBitmapData(maskDrawing, maskBitmap);
         const platform::Rectangle maskBounds = boundsOf(maskDrawing, *owner._filterMatrix);
         maskPos = {(originX - maskBounds.x) / cached.width(), (originY - maskBounds.y) / cached.height()};
