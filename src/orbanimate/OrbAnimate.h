@@ -26,6 +26,10 @@ public:
     double relativeY = 0;
     // A button press began over this sprite.
     bool pressed = false;
+    // Draws the transformation point and the position as markers over the sprite.
+    bool showPivot = false;
+    rt::Ref<OrbFrame> _pivot;
+    rt::Ref<OrbFrame> _indicator;
     // When set, the current instance draws through its cached bitmap.
     rt::Ref<rt::Array> filters;
     rt::Ref<OrbAnimateFilterRenderer> renderer = rt::make<OrbAnimateFilterRenderer>();
@@ -41,6 +45,8 @@ public:
     // Applies a settings record: "Antialiasing", "ButtonSettings", "Reversed", "FrameRate" (0 for
     // the atlas's), "OnComplete", "ScrollFactor" and "Offset".
     void setTheSettings(const rt::Value& settings);
+    // Shows or hides the markers; their frames are made on first show.
+    bool set_showPivot(bool value);
 
     void updateAnimation(double elapsed) override;
     void draw() override;
@@ -98,6 +104,8 @@ private:
     rt::Ref<OrbMatrix> _mat = rt::make<OrbMatrix>();
     // The union of the limbs' screen rectangles in the current draw.
     platform::Rectangle _bounds;
+    // The screen rectangle of the last limb measured.
+    platform::Rectangle _limb;
     std::vector<rt::Ref<rt::Array>> passCameras_;
     size_t passDepth_ = 0;
     // The mask of the last masked render, reused while the size holds.

@@ -61,6 +61,17 @@ void OrbAnimate::draw() {
     frameHeight = static_cast<int32_t>(std::floor(_bounds.height + 0.5));
     relativeX = _bounds.x - x;
     relativeY = _bounds.y - y;
+    if (showPivot && _pivot && _indicator) {
+        drawLimb(_pivot.get(), {1, 0, 0, 1, origin->x - _pivot->frame->width / 2, origin->y - _pivot->frame->height / 2},
+                 nullptr, false, platform::BlendMode::NORMAL, get_cameras());
+        drawLimb(_indicator.get(), {1, 0, 0, 1, -_indicator->frame->width / 2, -_indicator->frame->height / 2}, nullptr,
+                 false, platform::BlendMode::NORMAL, get_cameras());
+        // The markers' draws leave the size at the indicator's screen rectangle.
+        set_width(_limb.width);
+        set_height(_limb.height);
+        frameWidth = static_cast<int32_t>(_limb.width);
+        frameHeight = static_cast<int32_t>(_limb.height);
+    }
 }
 
 void OrbAnimate::parseElement(OrbElement* element, const platform::Matrix& parentMatrix,
@@ -279,13 +290,20 @@ void OrbAnimate::drawLimb(const OrbFrame* frame, const platform::Matrix& matrix,
         }
         getScreenPosition(_point, rt::Ref<OrbCamera>(camera));
         _point->set(_point->x - offset->x, _point->y - offset->y);
-        _mat->translate(-origin->x, -origin->y);
-        _mat->scale(scale->x, scale->y);
-        if (bakedRotationAngle <= 0) {
-            updateTrig();
-            if (angle != 0) _mat->rotateWithTrig(_cosAngle, _sinAngle);
+        if (frame == _pivot.get() || frame == _indicator.get()) {
+            // The markers keep 0.9 of their image size whatever the camera's zoom.
+            _mat->scale(0.9, 0.9);
+            _mat->a /= camera->zoom, _mat->d /= camera->zoom;
+            _mat->tx /= camera->zoom, _mat->ty /= camera->zoom;
+        } else {
+            _mat->translate(-origin->x, -origin->y);
+            _mat->scale(scale->x, scale->y);
+            if (bakedRotationAngle <= 0) {
+                updateTrig();
+                if (angle != 0) _mat->rotateWithTrig(_cosAngle, _sinAngle);
+            }
+            _point->set(_point->x + origin->x, _point->y + origin->y);
         }
-        _point->set(_point->x + origin->x, _point->y + origin->y);
         if (isPixelPerfectRender(rt::Ref<OrbCamera>(camera))) _point->set(std::floor(_point->x), std::floor(_point->y));
         _mat->translate(_point->x, _point->y);
         if (!limbOnScreen(*frame, *_mat, *camera)) continue;
@@ -294,8 +312,9 @@ void OrbAnimate::drawLimb(const OrbFrame* frame, const platform::Matrix& matrix,
 }
 
 bool OrbAnimate::limbOnScreen(const OrbFrame& frame, const platform::Matrix& matrix, const OrbCamera& camera) {
-    const platform::Rectangle limb = boundsUnder(frame.frame->width, frame.frame->height, matrix);
-    _bounds = unite(_bounds, limb);
+    _limb = boundsUnder(frame.frame->width, frame.frame->height, matrix);
+    const platform::Rectangle& limb = _limb;
+    if (&frame != _pivot.get() && &frame != _indicator.get()) _bounds = unite(_bounds, limb);
     return limb.x + limb.width > camera.viewMarginX && limb.x < camera.width - camera.viewMarginX &&
            limb.y + limb.height > camera.viewMarginY && limb.y < camera.height - camera.viewMarginY;
 }
