@@ -1,0 +1,62 @@
+// Editing an atlas's model from code: swapping elements, classic-tween links, the controller's
+// label callbacks and adding the symbols of another file.
+#include <gtest/gtest.h>
+
+#include "AtlasFixture.h"
+#include "orbanimate/OrbAnimate.h"
+#include "orbanimate/animate/OrbLayer.h"
+#include "runtime/Function.h"
+#include "runtime/Json.h"
+
+using AtlasEditing = AtlasFixture;
+
+TEST_F(AtlasEditing, SwappedElementTakesTheOldOnesPlace) {
+    serve();
+    auto sprite = rt::make<OrbAnimate>(0, 0, std::string("atlas:short"));
+    OrbSymbol& main = *sprite->anim->get_curSymbol();
+    const rt::Ref<OrbElement> old = main.getElement(0, 0);
+    ASSERT_NE(old, nullptr);
+    auto replacement = rt::make<OrbElement>(std::string("blue"));
+    main.swapElements(old, replacement);
+    EXPECT_EQ(main.getElement(0, 0), replacement);
+    EXPECT_EQ(main.getElementIndex(old, 0), -1);
+    EXPECT_NE(replacement->_parent, nullptr);
+    main.swapElements(old, replacement);  // no longer there: reported, nothing changes
+    EXPECT_EQ(main.getElement(0, 0), replacement);
+}
+
+TEST_F(AtlasEditing, ClassicTweenLinksTheNextKeyframe) {
+    serve();
+    auto sprite = rt::make<OrbAnimate>(0, 0, std::string("atlas:short"));
+    OrbLayer& layer = *sprite->anim->get_curSymbol()->timeline->getList()[0];
+    ASSERT_EQ(layer._keyframes.size(), 2u);
+    OrbKeyFrame& first = *layer._keyframes[0];
+    first.set_classicTween(true);
+    EXPECT_EQ(first._tFrame, layer._keyframes[1]);
+    first.set_classicTween(false);
+    EXPECT_EQ(first._tFrame, nullptr);
+    layer._keyframes[1]->set_classicTween(true);
+    EXPECT_EQ(layer._keyframes[1]->_tFrame, nullptr);  // the last one has none to follow
+}
+
+TEST_F(AtlasEditing, ControllerFindsLabelCallbacksAndAddsSymbols) {
+    serve();
+    auto sprite = rt::make<OrbAnimate>(0, 0, std::string("atlas:short"));
+    OrbAnim& anim = *sprite->anim;
+    const rt::Value callback(rt::makeFunction("cb", 0, [](std::span<const rt::Value>) { return rt::Value(); }));
+    ASSERT_TRUE(anim.addCallbackTo("tinted", callback));
+    EXPECT_EQ(anim.getCallbackFrom("tinted", callback), callback);
+    EXPECT_EQ(anim.getCallbackFrom("tinted", rt::Value(0)), callback);
+    EXPECT_TRUE(anim.getCallbackFrom("tinted", rt::Value(1)).isNull());
+
+    // Another file's symbols join the dictionary; a symbol of the same name is replaced.
+    const size_t before = anim.symbolDictionary->size();
+    anim.setSymbols(rt::Json::parse(R"({"AN":{"SN":"extra","TL":{"L":[]}},"SD":{"S":[{"SN":"box","TL":{"L":[]}}]}})"));
+    EXPECT_EQ(anim.symbolDictionary->size(), before + 1);
+    EXPECT_TRUE(anim.symbolDictionary->at("box")->timeline->getList().empty());
+
+    OrbAnim fresh(nullptr);
+    fresh.setSymbols(rt::Json::parse(R"({"AN":{"SN":"only","TL":{"L":[]}}})"));
+    ASSERT_TRUE(fresh.symbolDictionary.has_value());
+    EXPECT_EQ(fresh.symbolDictionary->count("only"), 1u);
+}
