@@ -42,9 +42,11 @@ bool OrbAnimate::set_showPivot(bool value) {
     if (value == showPivot) return value;
     showPivot = value;
     if (value && !_pivot) {
-        _pivot = OrbGraphic::fromBitmapData(pivot_images::pivot(), false, std::string("__pivot"))->get_imageFrame()->get_frame();
-        _indicator =
-            OrbGraphic::fromBitmapData(pivot_images::indicator(), false, std::string("__indicator"))->get_imageFrame()->get_frame();
+        const auto frameOf = [](const rt::Ref<platform::BitmapData>& image, const char* key) {
+            return OrbGraphic::fromBitmapData(image, false, std::string(key))->get_imageFrame()->get_frame();
+        };
+        _pivot = frameOf(pivot_images::pivot(), "__pivot");
+        _indicator = frameOf(pivot_images::indicator(), "__indicator");
     }
     return value;
 }

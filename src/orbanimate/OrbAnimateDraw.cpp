@@ -62,8 +62,9 @@ void OrbAnimate::draw() {
     relativeX = _bounds.x - x;
     relativeY = _bounds.y - y;
     if (showPivot && _pivot && _indicator) {
-        drawLimb(_pivot.get(), {1, 0, 0, 1, origin->x - _pivot->frame->width / 2, origin->y - _pivot->frame->height / 2},
-                 nullptr, false, platform::BlendMode::NORMAL, get_cameras());
+        const platform::Matrix atOrigin{1, 0, 0, 1, origin->x - _pivot->frame->width / 2,
+                                        origin->y - _pivot->frame->height / 2};
+        drawLimb(_pivot.get(), atOrigin, nullptr, false, platform::BlendMode::NORMAL, get_cameras());
         drawLimb(_indicator.get(), {1, 0, 0, 1, -_indicator->frame->width / 2, -_indicator->frame->height / 2}, nullptr,
                  false, platform::BlendMode::NORMAL, get_cameras());
         // The markers' draws leave the size at the indicator's screen rectangle.

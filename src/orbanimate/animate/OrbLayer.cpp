@@ -159,12 +159,5 @@ RT_REFLECT(OrbLayer, "orbanimate.animate.OrbLayer", OrbObject) {
     r.method("show", &OrbLayer::show);
     r.method("_setCurFrame", &OrbLayer::_setCurFrame);
     r.method("destroy", &OrbLayer::destroy);
-    r.field("_filterCamera", &OrbLayer::_filterCamera);
-    r.field("_filterFrame", &OrbLayer::_filterFrame);
-    r.field("_bmp1", &OrbLayer::_bmp1);
-    r.field("_bmp2", &OrbLayer::_bmp2);
-    r.field("_filterMatrix", &OrbLayer::_filterMatrix);
-    r.method("updateBitmaps", [](OrbLayer* self, const rt::Value& rect) {
-        self->updateBitmaps(rt::deref(rect.as<platform::RectangleObject>()));
-    });
+    IFilterable::reflect<OrbLayer>(r);
 }

@@ -176,9 +176,13 @@ RT_REFLECT(OrbSymbol, "orbanimate.animate.OrbSymbol", rt::Object) {
     r.method("getCallbackFrom", &OrbSymbol::getCallbackFrom, {rt::Value(), rt::Value(), rt::Value()});
     r.method("getElement", &OrbSymbol::getElement);
     r.method("getElementIndex", &OrbSymbol::getElementIndex);
-    r.method("swapElements", [](OrbSymbol* self, const rt::Value& oldElement, const rt::Value& newElement, const rt::Value&) {
-        self->swapElements(rt::Ref<OrbElement>(oldElement.as<OrbElement>()), rt::Ref<OrbElement>(newElement.as<OrbElement>()));
-    }, {rt::Value(), rt::Value(), rt::Value()});
+    r.method(
+        "swapElements",
+        [](OrbSymbol* self, const rt::Value& oldElement, const rt::Value& newElement, const rt::Value&) {
+            self->swapElements(rt::Ref<OrbElement>(oldElement.as<OrbElement>()),
+                               rt::Ref<OrbElement>(newElement.as<OrbElement>()));
+        },
+        {rt::Value(), rt::Value(), rt::Value()});
     r.method("getElementByName", &OrbSymbol::getElementByName, {rt::Value(), rt::Value(), rt::Value()});
     r.method("hideLayer", &OrbSymbol::hideLayer);
     r.method("showLayer", &OrbSymbol::showLayer);

@@ -161,16 +161,8 @@ RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) 
     r.field("transformationPoint", &SymbolParameters::transformationPoint);
     r.property("filters", &SymbolParameters::filters, nullptr, &SymbolParameters::set_filters);
     r.field("cacheAsBitmapMatrix", &SymbolParameters::cacheAsBitmapMatrix);
-    r.field("_filterCamera", &SymbolParameters::_filterCamera);
-    r.field("_filterFrame", &SymbolParameters::_filterFrame);
-    r.field("_bmp1", &SymbolParameters::_bmp1);
-    r.field("_bmp2", &SymbolParameters::_bmp2);
-    r.field("_filterMatrix", &SymbolParameters::_filterMatrix);
+    IFilterable::reflect<SymbolParameters>(r);
     r.field("_needSecondBmp", &SymbolParameters::_needSecondBmp);
-    r.method("update", &SymbolParameters::update);
-    r.method("updateBitmaps", [](SymbolParameters* self, const rt::Value& rect) {
-        self->updateBitmaps(rt::deref(rect.as<platform::RectangleObject>()));
-    });
     r.method("reset", &SymbolParameters::reset);
     r.method("destroy", &SymbolParameters::destroy);
 }

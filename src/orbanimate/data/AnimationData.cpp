@@ -172,7 +172,8 @@ rt::Ref<rt::Array> AnimationData::fromFilterJson(const rt::Value& record) {
                 Bevel::get_STR(member), orbanimate::data::BlurFilter::get_Q(member), Bevel::get_TP(member),
                 Bevel::get_KK(member))));
         } else if (kind == "GGF" || kind == "GradientGlowFilter") {
-            if (auto glow = gradientFilter<::GradientGlowFilter>(member, truncated)) list->items.push_back(rt::Value(glow));
+            if (auto glow = gradientFilter<::GradientGlowFilter>(member, truncated))
+                list->items.push_back(rt::Value(glow));
         } else if (kind == "GBF" || kind == "GradientBevelFilter") {
             if (auto bevel = gradientFilter<::GradientBevelFilter>(member, rounded))
                 list->items.push_back(rt::Value(bevel));

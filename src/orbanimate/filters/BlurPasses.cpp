@@ -8,7 +8,8 @@
 
 namespace blur_passes {
 
-const char* const bevelVertexSource = R"(attribute vec4 openfl_Position;
+std::string offsetVertexSource(std::string_view coords) {
+    return std::string(R"(attribute vec4 openfl_Position;
 attribute vec2 openfl_TextureCoord;
 varying vec2 openfl_TextureCoordv;
 varying vec4 textureCoords;
@@ -20,14 +21,25 @@ void main(void)
 {
 	openfl_TextureCoordv = openfl_TextureCoord;
 	vec2 step = offset / openfl_TextureSize;
-	textureCoords = vec4(openfl_TextureCoord - step, openfl_TextureCoord + step);
+	textureCoords = )") + std::string(coords) + R"(;
 	gl_Position = openfl_Matrix * openfl_Position;
 }
 )";
+}
 
-double offsetX(double angle, double distance) { return std::trunc(std::cos(std::numbers::pi * angle / 180) * distance); }
+const std::string& bevelVertexSource() {
+    static const std::string source =
+        offsetVertexSource("vec4(openfl_TextureCoord - step, openfl_TextureCoord + step)");
+    return source;
+}
 
-double offsetY(double angle, double distance) { return std::trunc(std::sin(std::numbers::pi * angle / 180) * distance); }
+double offsetX(double angle, double distance) {
+    return std::trunc(std::cos(std::numbers::pi * angle / 180) * distance);
+}
+
+double offsetY(double angle, double distance) {
+    return std::trunc(std::sin(std::numbers::pi * angle / 180) * distance);
+}
 
 platform::Shader& pass(int pass, int horizontal, double blurX, double blurY, double strength) {
     platform::Shader& shader = platform::GlowFilter::blurAlphaShader();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/display/Shader.h"
 
 // What the bevel and gradient filters share: the whole-pixel offset of their effect along an angle,
@@ -13,9 +16,11 @@ double offsetY(double angle, double distance);
 
 // The blur shader for pass `pass` of `horizontal` + `vertical` passes: horizontal passes first,
 // the radius halving every second pass. Its alpha is multiplied by `strength`.
-// The vertex program of the bevels: the varying `textureCoords` holds the texture coordinates
-// one `offset` (pixels) behind (xy) and one ahead (zw).
-extern const char* const bevelVertexSource;
+// A vertex program that also hands on the varying `textureCoords`, computed by `coords` from
+// `openfl_TextureCoord` and `step`, the uniform `offset` (pixels) in texture units.
+std::string offsetVertexSource(std::string_view coords);
+// The bevels': the texture coordinates one offset behind (xy) and one ahead (zw).
+const std::string& bevelVertexSource();
 
 platform::Shader& pass(int pass, int horizontal, double blurX, double blurY, double strength);
 

@@ -1,6 +1,5 @@
 #include "orbanimate/filters/GradientBevelFilter.h"
 
-#include <cmath>
 
 #include "orbanimate/filters/BlurPasses.h"
 #include "platform/filters/BitmapFilterShader.h"
@@ -9,8 +8,9 @@ namespace {
 
 platform::Shader& colorRatioBevelShader() {
     static platform::Shader* const shader = [] {
-        auto made = rt::make<platform::BitmapFilterShader>(std::string(platform::BitmapFilterShader::fragmentHeader) +
-                                                               GradientFilter::gradientSampling + R"(varying vec4 textureCoords;
+        auto made = rt::make<platform::BitmapFilterShader>(
+            std::string(platform::BitmapFilterShader::fragmentHeader) + GradientFilter::gradientSampling +
+                R"(varying vec4 textureCoords;
 uniform float uStrength;
 
 void main(void)
@@ -23,7 +23,7 @@ void main(void)
 	gl_FragColor = gradientAt((1.0 - low) * middle) + gradientAt(middle + high * middle);
 }
 )",
-                                                           blur_passes::bevelVertexSource);
+            blur_passes::bevelVertexSource());
         made->parameter("offset")->value = {0.0, 0.0};
         made->parameter("uStrength")->value = {0.0};
         return made.detach();
@@ -42,15 +42,9 @@ GradientBevelFilter::GradientBevelFilter(double distance, double angle, rt::Ref<
     finishConstruction();
 }
 
-void GradientBevelFilter::updateExtensions() {
-    const bool inner = type_ == "inner";
-    topExtension = bottomExtension = inner ? 0 : int(std::ceil(std::abs(offsetY_) + blurY_));
-    leftExtension = rightExtension = inner ? 0 : int(std::ceil(std::abs(offsetX_) + blurX_));
-}
-
 platform::Shader* GradientBevelFilter::initShader(int pass, platform::BitmapData* preserved) {
-    const int blurs = horizontalPasses_ + verticalPasses_;
-    if (pass < blurs) return &blur_passes::pass(pass, horizontalPasses_, blurX_, blurY_, 1.0);
+    const int blurs = blurPasses();
+    if (pass < blurs) return &blurShader(pass, 1.0);
     if (pass > blurs) return combineShader(preserved, 0, 0);
     uploadColorTable();
     platform::Shader& shader = colorRatioBevelShader();
@@ -60,18 +54,9 @@ platform::Shader* GradientBevelFilter::initShader(int pass, platform::BitmapData
     return &shader;
 }
 
-rt::Ref<platform::BitmapFilter> GradientBevelFilter::clone() const {
-    return rt::make<GradientBevelFilter>(distance_, angle_, colors_, alphas_, ratios_, blurX_, blurY_, strength_,
-                                         quality_, type_, knockout_);
-}
+rt::Ref<platform::BitmapFilter> GradientBevelFilter::clone() const { return cloneAs<GradientBevelFilter>(); }
 
 RT_REFLECT(GradientBevelFilter, "orbanimate.filters.GradientBevelFilter", GradientFilter) {
-    r.construct([](rt::Args a) {
-        const rt::Value type = a.value(9);
-        return rt::make<GradientBevelFilter>(
-            a.num(0, 4), a.num(1, 45), rt::Ref<rt::Array>(a.value(2).asArray()), rt::Ref<rt::Array>(a.value(3).asArray()),
-            rt::Ref<rt::Array>(a.value(4).asArray()), a.num(5, 4), a.num(6, 4), a.num(7, 1), a.integer(8, 1),
-            type.isNull() ? std::nullopt : std::optional<std::string>(type.toString()), a.flag(10));
-    });
+    r.construct(&GradientFilter::constructByName<GradientBevelFilter>);
     r.method("clone", &GradientBevelFilter::clone);
 }

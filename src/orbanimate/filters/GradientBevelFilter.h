@@ -18,5 +18,5 @@ public:
     rt::Ref<platform::BitmapFilter> clone() const override;
 
 protected:
-    void updateExtensions() override;
+    void updateExtensions() override { setBevelExtensions(); }
 };

@@ -6,7 +6,6 @@
 #include "orbanimate/filters/BlurPasses.h"
 #include "platform/display/BitmapData.h"
 #include "platform/filters/BitmapFilterShader.h"
-#include "platform/filters/BlurFilter.h"
 #include "platform/filters/GlowFilter.h"
 
 namespace {
@@ -35,21 +34,8 @@ void main(void)
 	gl_FragColor = vec4(src.rgb * (1.0 - g.a) + g.rgb, clamp(src.a + g.a, 0.0, 1.0));
 }
 )",
-                                               R"(attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
-varying vec2 openfl_TextureCoordv;
-varying vec4 textureCoords;
-uniform mat4 openfl_Matrix;
-uniform vec2 openfl_TextureSize;
-uniform vec2 offset;
-
-void main(void)
-{
-	openfl_TextureCoordv = openfl_TextureCoord;
-	textureCoords = vec4(openfl_TextureCoord, openfl_TextureCoord - offset / openfl_TextureSize);
-	gl_Position = openfl_Matrix * openfl_Position;
-}
-)")
+                                               blur_passes::offsetVertexSource(
+                                                   "vec4(openfl_TextureCoord, openfl_TextureCoord - step)"))
             .detach();
     return *shader;
 }
@@ -59,40 +45,14 @@ void main(void)
 GradientFilter::GradientFilter(double distance, double angle, rt::Ref<rt::Array> colors, rt::Ref<rt::Array> alphas,
                                rt::Ref<rt::Array> ratios, double blurX, double blurY, double strength,
                                int32_t quality, std::optional<std::string> type, bool knockout)
-    : distance_(distance), angle_(angle), colors_(std::move(colors)), alphas_(std::move(alphas)),
-      ratios_(std::move(ratios)), blurX_(blurX), blurY_(blurY), strength_(strength), quality_(quality),
-      type_(type.value_or("inner")), knockout_(knockout) {}
+    : OffsetBlurFilter(distance, angle, blurX, blurY, strength, quality, std::move(type), knockout, 2),
+      colors_(std::move(colors)), alphas_(std::move(alphas)), ratios_(std::move(ratios)) {}
 
 void GradientFilter::finishConstruction() {
     updateSize();
     setColorBitmap();
     preserveObject = true;
     renderDirty = true;
-}
-
-double GradientFilter::set_distance(double value) {
-    if (change(distance_, value)) updateSize();
-    return value;
-}
-
-double GradientFilter::set_angle(double value) {
-    if (change(angle_, value)) updateSize();
-    return value;
-}
-
-double GradientFilter::set_blurX(double value) {
-    if (change(blurX_, value)) updateSize();
-    return value;
-}
-
-double GradientFilter::set_blurY(double value) {
-    if (change(blurY_, value)) updateSize();
-    return value;
-}
-
-std::string GradientFilter::set_type(const std::string& value) {
-    if (change(type_, value)) updateSize();
-    return value;
 }
 
 rt::Ref<rt::Array> GradientFilter::set_colors(const rt::Ref<rt::Array>& value) {
@@ -108,34 +68,6 @@ rt::Ref<rt::Array> GradientFilter::set_alphas(const rt::Ref<rt::Array>& value) {
 rt::Ref<rt::Array> GradientFilter::set_ratios(const rt::Ref<rt::Array>& value) {
     if (change(ratios_, value)) setColorBitmap();
     return value;
-}
-
-double GradientFilter::set_strength(double value) {
-    change(strength_, value);
-    return value;
-}
-
-int32_t GradientFilter::set_quality(int32_t value) {
-    change(quality_, value);
-    return value;
-}
-
-bool GradientFilter::set_knockout(bool value) {
-    change(knockout_, value);
-    return value;
-}
-
-void GradientFilter::updateSize() {
-    offsetX_ = blur_passes::offsetX(angle_, distance_);
-    offsetY_ = blur_passes::offsetY(angle_, distance_);
-    updateExtensions();
-    calculateNumShaderPasses();
-}
-
-void GradientFilter::calculateNumShaderPasses() {
-    horizontalPasses_ = platform::BlurFilter::passesFor(blurX_, quality_);
-    verticalPasses_ = platform::BlurFilter::passesFor(blurY_, quality_);
-    numShaderPasses = horizontalPasses_ + verticalPasses_ + 2;
 }
 
 // Entry j interpolates between the stops around it, passing at most one stop per entry; entries
@@ -207,19 +139,9 @@ platform::Shader* GradientFilter::combineShader(platform::BitmapData* preserved,
     return shader;
 }
 
-RT_REFLECT(GradientFilter, "orbanimate.filters.GradientFilter", platform::BitmapFilter) {
-    r.property("distance", &GradientFilter::distance, &GradientFilter::set_distance);
-    r.property("angle", &GradientFilter::angle, &GradientFilter::set_angle);
+RT_REFLECT(GradientFilter, "orbanimate.filters.GradientFilter", OffsetBlurFilter) {
     r.property("colors", &GradientFilter::colors, &GradientFilter::set_colors);
     r.property("alphas", &GradientFilter::alphas, &GradientFilter::set_alphas);
     r.property("ratios", &GradientFilter::ratios, &GradientFilter::set_ratios);
-    r.property("blurX", &GradientFilter::blurX, &GradientFilter::set_blurX);
-    r.property("blurY", &GradientFilter::blurY, &GradientFilter::set_blurY);
-    r.property("strength", &GradientFilter::strength, &GradientFilter::set_strength);
-    r.property("quality", &GradientFilter::quality, &GradientFilter::set_quality);
-    r.property("type", &GradientFilter::type, &GradientFilter::set_type);
-    r.property("knockout", &GradientFilter::knockout, &GradientFilter::set_knockout);
-    r.method("__updateSize", &GradientFilter::updateSize);
-    r.method("__calculateNumShaderPasses", &GradientFilter::calculateNumShaderPasses);
     r.method("__setColorBitmap", &GradientFilter::setColorBitmap);
 }

@@ -40,9 +40,9 @@ void GradientGlowFilter::updateExtensions() {
 }
 
 platform::Shader* GradientGlowFilter::initShader(int pass, platform::BitmapData* preserved) {
-    const int blurs = horizontalPasses_ + verticalPasses_;
+    const int blurs = blurPasses();
     if (pass < blurs)
-        return &blur_passes::pass(pass, horizontalPasses_, blurX_, blurY_, pass == blurs - 1 ? strength_ : 1.0);
+        return &blurShader(pass, pass == blurs - 1 ? strength_ : 1.0);
     if (pass > blurs) return combineShader(preserved, offsetX_, offsetY_);
     uploadColorTable();
     platform::Shader& shader = colorRatioShader();
@@ -50,18 +50,9 @@ platform::Shader* GradientGlowFilter::initShader(int pass, platform::BitmapData*
     return &shader;
 }
 
-rt::Ref<platform::BitmapFilter> GradientGlowFilter::clone() const {
-    return rt::make<GradientGlowFilter>(distance_, angle_, colors_, alphas_, ratios_, blurX_, blurY_, strength_,
-                                        quality_, type_, knockout_);
-}
+rt::Ref<platform::BitmapFilter> GradientGlowFilter::clone() const { return cloneAs<GradientGlowFilter>(); }
 
 RT_REFLECT(GradientGlowFilter, "orbanimate.filters.GradientGlowFilter", GradientFilter) {
-    r.construct([](rt::Args a) {
-        const rt::Value type = a.value(9);
-        return rt::make<GradientGlowFilter>(
-            a.num(0, 4), a.num(1, 45), rt::Ref<rt::Array>(a.value(2).asArray()), rt::Ref<rt::Array>(a.value(3).asArray()),
-            rt::Ref<rt::Array>(a.value(4).asArray()), a.num(5, 4), a.num(6, 4), a.num(7, 1), a.integer(8, 1),
-            type.isNull() ? std::nullopt : std::optional<std::string>(type.toString()), a.flag(10));
-    });
+    r.construct(&GradientFilter::constructByName<GradientGlowFilter>);
     r.method("clone", &GradientGlowFilter::clone);
 }

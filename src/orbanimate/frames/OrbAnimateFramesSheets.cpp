@@ -65,8 +65,11 @@ rt::Ref<OrbAtlasFrames> OrbAnimateFrames::fromSparrowDirect(const rt::Ref<OrbGra
         const std::string name = texture.attribute("name").value();
         if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
         seen.push_back(name);
-        const double pivotX = texture.attribute("pivotX") ? rt::parseFloatPrefix(texture.attribute("pivotX").value()) : 0;
-        const double pivotY = texture.attribute("pivotY") ? rt::parseFloatPrefix(texture.attribute("pivotY").value()) : 0;
+        const auto pivot = [&texture](const char* name) {
+            const pugi::xml_attribute value = texture.attribute(name);
+            return value ? rt::parseFloatPrefix(value.value()) : 0.0;
+        };
+        const double pivotX = pivot("pivotX"), pivotY = pivot("pivotY");
         if (pivotX == 0 && pivotY == 0) continue;
         if (const rt::Ref<OrbFrame> frame = frames ? frames->getByName(name) : nullptr)
             frame->offset->set(frame->offset->x - pivotX, frame->offset->y - pivotY);
