@@ -12,6 +12,8 @@
 #include "orbanimate/filters/GradientBevelFilter.h"
 #include "orbanimate/filters/GradientGlowFilter.h"
 #include "platform/display/Graphics.h"
+#include "platform/geom/RectangleObject.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -70,7 +72,8 @@ protected:
         EXPECT_EQ(wrong, 0) << what;
     }
 
-    OrbAnimateFilterRenderer renderer;
+    rt::Ref<OrbAnimateFilterRenderer> rendererRef = rt::make<OrbAnimateFilterRenderer>();
+    OrbAnimateFilterRenderer& renderer = *rendererRef;
     rt::Ref<platform::BitmapData> source, target, scratch, preserved;
 };
 
@@ -253,9 +256,12 @@ TEST_F(AtlasFilterTest, MaskClipsByTheMaskAlpha) {
 }
 
 // The source lands at the rectangle's extensions; an empty list still reads the result back.
+// Scripts call it by name.
 TEST_F(AtlasFilterTest, SourceIsPlacedByTheExtensionsAndReadBack) {
-    auto filters = rt::make<rt::Array>();
-    renderer.applyFilter(*source, *target, *scratch, *preserved, filters.get(), {-3, -2, kSize, kSize});
+    const rt::Value args[] = {rt::Value(source), rt::Value(target), rt::Value(scratch), rt::Value(preserved),
+                              rt::Value(rt::make<rt::Array>()),
+                              rt::Value(rt::make<platform::RectangleObject>(-3, -2, kSize, kSize))};
+    rt::callMethod(rt::Value(rendererRef), "applyFilter", args);
     EXPECT_TRUE(colorNear(target->getPixel32(5 + 3, 7 + 2), 0xFFFF0000));
     EXPECT_EQ(target->getPixel32(5, 7), 0u);
 }

@@ -5,6 +5,8 @@
 #include "platform/display/BoundsAccumulator.h"
 #include "platform/display/GraphicsBounds.h"
 #include "platform/filters/BitmapFilterShader.h"
+#include "platform/geom/RectangleObject.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -96,6 +98,20 @@ RT_REFLECT(OrbAnimateFilterRenderer, "orbanimate.display.OrbAnimateFilterRendere
     r.construct([](rt::Args) { return rt::make<OrbAnimateFilterRenderer>(); });
     r.field("maskShader", &OrbAnimateFilterRenderer::maskShader);
     r.field("maskFilter", &OrbAnimateFilterRenderer::maskFilter);
+    r.method(
+        "applyFilter",
+        [](OrbAnimateFilterRenderer* self, const rt::Value& source, const rt::Value& target, const rt::Value& scratch,
+           const rt::Value& preserved, const rt::Value& filters, const rt::Value& rect, const rt::Value& mask,
+           const rt::Value& maskPos) {
+            const auto bitmap = [](const rt::Value& value) { return value.as<platform::BitmapData>(); };
+            const platform::Point at = mask.isNull() ? platform::Point{}
+                                                     : platform::Point{rt::getField(maskPos, "x").toFloat(),
+                                                                       rt::getField(maskPos, "y").toFloat()};
+            self->applyFilter(rt::deref(bitmap(source)), rt::deref(bitmap(target)), rt::deref(bitmap(scratch)),
+                              rt::deref(bitmap(preserved)), filters.asArray(),
+                              rt::deref(rect.as<platform::RectangleObject>()), bitmap(mask), at);
+        },
+        {rt::Value(), rt::Value()});
     r.method("graphicstoBitmapData", [](OrbAnimateFilterRenderer* self, const rt::Value& gfx, const rt::Value& target) {
         return self->graphicstoBitmapData(rt::deref(gfx.as<platform::Graphics>()),
                                           rt::Ref<platform::BitmapData>(target.as<platform::BitmapData>()));
