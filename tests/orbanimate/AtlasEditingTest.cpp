@@ -7,6 +7,7 @@
 #include "orbanimate/animate/OrbLayer.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
+#include "platform/filters/GlowFilter.h"
 
 using AtlasEditing = AtlasFixture;
 
@@ -59,4 +60,37 @@ TEST_F(AtlasEditing, ControllerFindsLabelCallbacksAndAddsSymbols) {
     fresh.setSymbols(rt::Json::parse(R"({"AN":{"SN":"only","TL":{"L":[]}}})"));
     ASSERT_TRUE(fresh.symbolDictionary.has_value());
     EXPECT_EQ(fresh.symbolDictionary->count("only"), 1u);
+}
+
+// Cached bitmaps grow by a quarter when outgrown and are cleared when reused.
+TEST_F(AtlasEditing, CachedBitmapsGrowAQuarterAndAreReused) {
+    auto layer = rt::make<OrbLayer>(std::string("L"));
+    layer->updateBitmaps({0, 0, 100, 50});
+    const auto size = [&] {
+        const platform::BitmapData& cached = *layer->_filterFrame->parent->bitmap;
+        return std::vector<double>{double(cached.width()), double(cached.height()), layer->_filterFrame->frame->width,
+                                   layer->_filterFrame->frame->height, layer->_filterFrame->sourceSize->x,
+                                   layer->_filterFrame->sourceSize->y, double(layer->_bmp2->width())};
+    };
+    EXPECT_EQ(size(), (std::vector<double>{125, 63, 125, 62.5, 100, 50, 125}));
+    const rt::Ref<platform::BitmapData> first = layer->_bmp1;
+    first->setPixel32(3, 3, 0xFFFFFFFF);
+    layer->updateBitmaps({0, 0, 120, 60});
+    EXPECT_EQ(layer->_bmp1, first);
+    EXPECT_EQ(first->getPixel32(3, 3), 0u);
+    layer->updateBitmaps({0, 0, 130, 40});
+    EXPECT_EQ(size(), (std::vector<double>{163, 63, 162.5, 63, 130, 40, 163}));
+    EXPECT_NE(layer->_bmp1, first);
+
+    // Instance settings keep the second bitmap only while a filter reads the image before it.
+    SymbolParameters parameters(std::string("box"), std::nullopt, SymbolT::MovieClip);
+    parameters.updateBitmaps({0, 0, 10, 10});
+    EXPECT_EQ(parameters._bmp2, nullptr);
+    auto filters = rt::make<rt::Array>();
+    filters->push(rt::Value(rt::make<platform::GlowFilter>()));
+    parameters.set_filters(filters);
+    for (int render = 0; render < 2; ++render) {
+        parameters.updateBitmaps({0, 0, 10, 10});
+        EXPECT_NE(parameters._bmp2, nullptr) << render;
+    }
 }
