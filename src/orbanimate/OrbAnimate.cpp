@@ -1,6 +1,9 @@
 #include "orbanimate/OrbAnimate.h"
 
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbImageFrame.h"
 #include "orbanimate/AtlasLog.h"
+#include "orbanimate/PivotImages.h"
 #include "orbanimate/frames/OrbAnimateFrames.h"
 #include "orbanimate/zip/Zip.h"
 #include "platform/assets/Assets.h"
@@ -30,8 +33,22 @@ void OrbAnimate::setTheSettings(const rt::Value& settings) {
     if (const rt::Value rate = get("FrameRate"); !rate.isNull())
         anim->set_framerate(rate.toFloat() > 0 || !anim->metadata ? rate.toFloat() : anim->metadata->frameRate);
     if (const rt::Value onComplete = get("OnComplete"); !onComplete.isNull()) anim->onComplete->add(onComplete);
+    if (const rt::Value pivot = get("ShowPivot"); !pivot.isNull()) set_showPivot(pivot.toBool());
     if (auto* scroll = get("ScrollFactor").as<OrbBasePoint>()) scrollFactor = rt::Ref<OrbBasePoint>(scroll);
     if (auto* shift = get("Offset").as<OrbBasePoint>()) offset = rt::Ref<OrbBasePoint>(shift);
+}
+
+bool OrbAnimate::set_showPivot(bool value) {
+    if (value == showPivot) return value;
+    showPivot = value;
+    if (value && !_pivot) {
+        const auto frameOf = [](const rt::Ref<platform::BitmapData>& image, const char* key) {
+            return OrbGraphic::fromBitmapData(image, false, std::string(key))->get_imageFrame()->get_frame();
+        };
+        _pivot = frameOf(pivot_images::pivot(), "__pivot");
+        _indicator = frameOf(pivot_images::indicator(), "__indicator");
+    }
+    return value;
 }
 
 void OrbAnimate::loadAtlas(const std::string& path) {
@@ -90,6 +107,11 @@ RT_REFLECT(OrbAnimate, "orbanimate.OrbAnimate", OrbSprite) {
     r.field("relativeX", &OrbAnimate::relativeX);
     r.field("relativeY", &OrbAnimate::relativeY);
     r.field("pressed", &OrbAnimate::pressed);
+    r.field("filters", &OrbAnimate::filters);
+    r.property("showPivot", &OrbAnimate::showPivot, nullptr, &OrbAnimate::set_showPivot);
+    r.field("_pivot", &OrbAnimate::_pivot);
+    r.field("_indicator", &OrbAnimate::_indicator);
+    r.field("renderer", &OrbAnimate::renderer);
     r.method("setButtonFrames", &OrbAnimate::setButtonFrames);
     r.method("setButtonPack", &OrbAnimate::setButtonPack, {rt::Value(), rt::Value(), rt::Value()});
     r.method("loadAtlas", &OrbAnimate::loadAtlas);

@@ -42,6 +42,7 @@ void OrbAnim::_loadAtlas(const rt::Value& animation) {
 }
 
 void OrbAnim::setSymbols(const rt::Value& animation) {
+    if (!symbolDictionary) symbolDictionary.emplace();
     const rt::Value main = AnimAtlas::get_AN(animation);
     const auto addSymbol = [this](const rt::Value& record) {
         const std::string name = SymbolData::get_SN(record).value_or("null");
@@ -197,6 +198,7 @@ RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
     r.method("goToFrameLabel", &OrbAnim::goToFrameLabel, {rt::Value(), rt::Value()});
     r.method("addCallbackTo", &OrbAnim::addCallbackTo);
     r.method("removeCallbackFrom", &OrbAnim::removeCallbackFrom);
+    r.method("getCallbackFrom", &OrbAnim::getCallbackFrom);
     r.method("getByInstance", &OrbAnim::getByInstance, {rt::Value(), -1, rt::Value()});
     r.method("getNextToFrameLabel", &OrbAnim::getNextToFrameLabel);
     r.method("removeAllCallbacksFrom", &OrbAnim::removeAllCallbacksFrom);

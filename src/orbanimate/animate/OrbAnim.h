@@ -106,6 +106,8 @@ public:
     void goToFrameLabel(const std::string& name, const rt::Value& layer = rt::Value());
     bool addCallbackTo(const std::string& label, const rt::Value& callback);
     bool removeCallbackFrom(const std::string& label, const rt::Value& callback);
+    // The label's callback that is the function, or at the position; null when there is none.
+    rt::Value getCallbackFrom(const std::string& label, const rt::Value& callback);
 
     std::string toString() const;
     void destroy();

@@ -165,3 +165,8 @@ bool OrbAnim::removeCallbackFrom(const std::string& label, const rt::Value& call
     OrbSymbol* symbol = get_curSymbol();
     return symbol && symbol->removeCallbackFrom(label, callback);
 }
+
+rt::Value OrbAnim::getCallbackFrom(const std::string& label, const rt::Value& callback) {
+    OrbSymbol* symbol = get_curSymbol();
+    return symbol ? symbol->getCallbackFrom(label, callback) : rt::Value();
+}

@@ -7,6 +7,7 @@
 #include "orbanimate/animate/OrbKeyFrame.h"
 #include "orbanimate/animate/OrbSymbol.h"
 #include "orbanimate/data/AnimationRecords.h"
+#include "orbanimate/geom/OrbMatrix3D.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 
@@ -101,10 +102,10 @@ rt::Ref<OrbElement> OrbElement::fromJSON(const rt::Value& element) {
     }
     std::vector<double> m = matrixEntries(m3d);
     if (sprite && m3d.isNull()) m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    m.resize(std::max<size_t>(m.size(), 16), 0);
+    m.resize(16, 0);
+    const rt::Ref<OrbMatrix> matrix = OrbMatrix3D(m).toMatrix();
     const rt::Value position = Bitmap::get_POS(bitmapRecord);
-    auto matrix = rt::make<OrbMatrix>(m[0], m[1], m[4], m[5], m[12] + coordinate(position, "x"),
-                                      m[13] + coordinate(position, "y"));
+    matrix->translate(coordinate(position, "x"), coordinate(position, "y"));
     const std::optional<std::string> name = bitmapRecord.isNull() ? std::nullopt : Bitmap::get_N(bitmapRecord);
     return rt::make<OrbElement>(name, parameters, matrix);
 }

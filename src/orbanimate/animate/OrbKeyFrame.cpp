@@ -59,6 +59,16 @@ std::optional<std::string> OrbKeyFrame::set_name(std::optional<std::string> valu
     return value;
 }
 
+bool OrbKeyFrame::set_classicTween(bool value) {
+    classicTween = value;
+    if (!_parent) return value;
+    _tFrame = nullptr;
+    const std::vector<rt::Ref<OrbKeyFrame>>& keyframes = _parent->_keyframes;
+    const auto self = std::find(keyframes.begin(), keyframes.end(), rt::Ref<OrbKeyFrame>(this));
+    if (value && self != keyframes.end() && self + 1 != keyframes.end()) _tFrame = *(self + 1);
+    return value;
+}
+
 rt::Ref<rt::Array> OrbKeyFrame::set_filters(rt::Ref<rt::Array> value) {
     _renderDirty = true;
     if (value && value->length() > 0) _cacheAsBitmap = true;
@@ -131,6 +141,7 @@ void OrbKeyFrame::destroy() {
     set_duration(0);
     callbacks = nullptr;
     colorEffect = nullptr;
+    _tFrame = nullptr;
     for (const rt::Ref<OrbElement>& element : _elements) element->destroy();
 }
 
@@ -147,6 +158,8 @@ RT_REFLECT(OrbKeyFrame, "orbanimate.animate.OrbKeyFrame", rt::Object) {
     r.field("_renderDirty", &OrbKeyFrame::_renderDirty);
     r.field("_cacheAsBitmap", &OrbKeyFrame::_cacheAsBitmap);
     r.property("filters", &OrbKeyFrame::filters, nullptr, &OrbKeyFrame::set_filters);
+    r.property("classicTween", &OrbKeyFrame::classicTween, nullptr, &OrbKeyFrame::set_classicTween);
+    r.field("_tFrame", &OrbKeyFrame::_tFrame);
     r.method("clone", &OrbKeyFrame::clone);
     r.method("fireCallbacks", &OrbKeyFrame::fireCallbacks);
     r.method("removeCallbacks", &OrbKeyFrame::removeCallbacks);

@@ -41,6 +41,9 @@ public:
     // The keyframe is drawn through a cached bitmap.
     bool _cacheAsBitmap = false;
     rt::Ref<rt::Array> filters;
+    // While set, `_tFrame` is the keyframe after this one in its layer.
+    bool classicTween = false;
+    rt::Ref<OrbKeyFrame> _tFrame;
 
     // Setters that keep the layer in order: a moved or resized keyframe is placed again.
     int32_t set_index(int32_t value);
@@ -48,6 +51,7 @@ public:
     std::optional<std::string> set_name(std::optional<std::string> value);
     void set_colorEffect(const ColorEffect& value) { colorEffect = AnimationData::parseColorEffect(value); }
     rt::Ref<rt::Array> set_filters(rt::Ref<rt::Array> value);
+    bool set_classicTween(bool value);
 
     void add(rt::Ref<OrbElement> element);
     // Takes the element out (it keeps its keyframe link); a missing one is reported.

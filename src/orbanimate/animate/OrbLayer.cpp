@@ -137,6 +137,7 @@ void OrbLayer::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& d
 
 void OrbLayer::destroy() {
     OrbObject::destroy();
+    releaseCache();
     for (const rt::Ref<OrbKeyFrame>& keyframe : _keyframes) keyframe->destroy();
     _keyframes.clear();
     _labels.clear();
@@ -158,4 +159,5 @@ RT_REFLECT(OrbLayer, "orbanimate.animate.OrbLayer", OrbObject) {
     r.method("show", &OrbLayer::show);
     r.method("_setCurFrame", &OrbLayer::_setCurFrame);
     r.method("destroy", &OrbLayer::destroy);
+    IFilterable::reflect<OrbLayer>(r);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orb/OrbObject.h"
+#include "orbanimate/IFilterable.h"
 #include "orbanimate/animate/OrbKeyFrame.h"
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/data/AtlasEnums.h"
@@ -14,7 +15,7 @@ class OrbTimeline;
 
 // One layer of a timeline: keyframes in ascending `index` order covering frames 0 to
 // `length - 1`, the keyframe shown at the current frame, its labels and its mask links.
-class OrbLayer : public OrbObject {
+class OrbLayer : public OrbObject, public IFilterable {
     RT_CLASS(OrbLayer);
 
 public:
@@ -51,5 +52,6 @@ public:
     // Makes `_currFrame` the keyframe shown at the frame, walking from the current one.
     void _setCurFrame(int32_t frame);
     void updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary);
+    void updateBitmaps(const platform::Rectangle& rect) override { sizeBitmaps(rect, true); }
     void destroy() override;
 };

@@ -117,6 +117,22 @@ int32_t OrbSymbol::getElementIndex(const rt::Ref<OrbElement>& element, int32_t f
     return -1;
 }
 
+void OrbSymbol::swapElements(const rt::Ref<OrbElement>& oldElement, const rt::Ref<OrbElement>& newElement) {
+    if (oldElement && newElement)
+        for (const rt::Ref<OrbLayer>& layer : timeline->getList()) {
+            const rt::Ref<OrbKeyFrame> keyframe = layer->get(_curFrame);
+            if (!keyframe) continue;
+            for (rt::Ref<OrbElement>& each : keyframe->_elements)
+                if (each == oldElement) {
+                    each = newElement;
+                    newElement->_parent = keyframe.get();
+                    keyframe->_renderDirty = true;
+                    return;
+                }
+        }
+    atlasError("oldElement doesnt exist in this symbol!");
+}
+
 rt::Ref<OrbElement> OrbSymbol::getElementByName(const std::string& name, int32_t frame,
                                                 const rt::Value& layer) const {
     for (const rt::Ref<OrbLayer>& each : searched(layer)) {
@@ -160,6 +176,13 @@ RT_REFLECT(OrbSymbol, "orbanimate.animate.OrbSymbol", rt::Object) {
     r.method("getCallbackFrom", &OrbSymbol::getCallbackFrom, {rt::Value(), rt::Value(), rt::Value()});
     r.method("getElement", &OrbSymbol::getElement);
     r.method("getElementIndex", &OrbSymbol::getElementIndex);
+    r.method(
+        "swapElements",
+        [](OrbSymbol* self, const rt::Value& oldElement, const rt::Value& newElement, const rt::Value&) {
+            self->swapElements(rt::Ref<OrbElement>(oldElement.as<OrbElement>()),
+                               rt::Ref<OrbElement>(newElement.as<OrbElement>()));
+        },
+        {rt::Value(), rt::Value(), rt::Value()});
     r.method("getElementByName", &OrbSymbol::getElementByName, {rt::Value(), rt::Value(), rt::Value()});
     r.method("hideLayer", &OrbSymbol::hideLayer);
     r.method("showLayer", &OrbSymbol::showLayer);

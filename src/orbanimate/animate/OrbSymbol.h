@@ -38,6 +38,9 @@ public:
     // The elements shown at the frame form one sequence, the front layer's first.
     rt::Ref<OrbElement> getElement(int32_t index, int32_t frame) const;
     int32_t getElementIndex(const rt::Ref<OrbElement>& element, int32_t frame) const;
+    // Puts the new element in the old one's place in its keyframe at the current frame; an old
+    // element the symbol does not show there is reported.
+    void swapElements(const rt::Ref<OrbElement>& oldElement, const rt::Ref<OrbElement>& newElement);
     // The first symbol instance whose symbol name or instance name is `name`.
     rt::Ref<OrbElement> getElementByName(const std::string& name, int32_t frame,
                                          const rt::Value& layer = rt::Value()) const;

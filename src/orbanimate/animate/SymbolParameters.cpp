@@ -1,6 +1,21 @@
 #include "orbanimate/animate/SymbolParameters.h"
 
+#include <iterator>
+
 #include "orbanimate/data/AnimationData.h"
+#include "platform/filters/BitmapFilter.h"
+
+namespace {
+
+// Whether a filter of the list needs the image as it was before it.
+bool preservesObject(const rt::Array* filters) {
+    if (filters)
+        for (const rt::Value& entry : filters->items)
+            if (const auto* filter = entry.as<platform::BitmapFilter>(); filter && filter->preserveObject) return true;
+    return false;
+}
+
+}  // namespace
 
 SymbolParameters::SymbolParameters(std::optional<std::string> name, std::optional<std::string> instance, SymbolT type,
                                    Loop loop)
@@ -42,7 +57,15 @@ void SymbolParameters::set_colorEffect(const ColorEffect& value) {
 rt::Ref<rt::Array> SymbolParameters::set_filters(rt::Ref<rt::Array> value) {
     if (type == SymbolT::Graphic) return nullptr;
     if (value == filters) return value;
-    if ((value && value->length() > 0) || _cacheAsBitmap) _renderDirty = true;
+    _needSecondBmp = false;
+    if (value && value->length() > 0) {
+        _renderDirty = true;
+        _needSecondBmp = preservesObject(value.get());
+    } else if (_cacheAsBitmap) {
+        _renderDirty = true;
+    } else if (_filterFrame) {
+        releaseFrame();
+    }
     filters = value;
     return value;
 }
@@ -74,6 +97,28 @@ void SymbolParameters::update(int32_t frame) {
         _curFrame = frame;
     }
     if (colorEffect && colorEffect->renderDirty) colorEffect->process();
+    if (filters && !_renderDirty)
+        for (const rt::Value& entry : filters->items)
+            if (const auto* filter = entry.as<platform::BitmapFilter>(); filter && filter->renderDirty)
+                _renderDirty = true;
+}
+
+// The second bitmap stays while a filter of the list preserves the image, not only on the render
+// after the list was set, so a filter that reads the preserved image always has one.
+void SymbolParameters::updateBitmaps(const platform::Rectangle& rect) {
+    sizeBitmaps(rect, _needSecondBmp || preservesObject(filters.get()));
+    _needSecondBmp = false;
+}
+
+platform::BlendMode SymbolParameters::platformBlend(int32_t mode) {
+    // The file numbers the modes alphabetically from "add" at 0; normal is 10.
+    static constexpr platform::BlendMode kModes[] = {
+        platform::BlendMode::ADD,      platform::BlendMode::ALPHA,      platform::BlendMode::DARKEN,
+        platform::BlendMode::DIFFERENCE, platform::BlendMode::ERASE,  platform::BlendMode::HARDLIGHT,
+        platform::BlendMode::INVERT,   platform::BlendMode::LAYER,      platform::BlendMode::LIGHTEN,
+        platform::BlendMode::MULTIPLY, platform::BlendMode::NORMAL,     platform::BlendMode::OVERLAY,
+        platform::BlendMode::SCREEN,   platform::BlendMode::SHADER,     platform::BlendMode::SUBTRACT};
+    return mode >= 0 && mode < int32_t(std::size(kModes)) ? kModes[mode] : platform::BlendMode::NORMAL;
 }
 
 void SymbolParameters::reset() {
@@ -93,6 +138,7 @@ void SymbolParameters::destroy() {
     colorEffect = nullptr;
     transformationPoint = nullptr;
     _parent = nullptr;
+    releaseCache();
 }
 
 RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) {
@@ -115,7 +161,8 @@ RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) 
     r.field("transformationPoint", &SymbolParameters::transformationPoint);
     r.property("filters", &SymbolParameters::filters, nullptr, &SymbolParameters::set_filters);
     r.field("cacheAsBitmapMatrix", &SymbolParameters::cacheAsBitmapMatrix);
-    r.method("update", &SymbolParameters::update);
+    IFilterable::reflect<SymbolParameters>(r);
+    r.field("_needSecondBmp", &SymbolParameters::_needSecondBmp);
     r.method("reset", &SymbolParameters::reset);
     r.method("destroy", &SymbolParameters::destroy);
 }

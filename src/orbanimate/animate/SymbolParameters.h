@@ -6,6 +6,7 @@
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbMatrix.h"
 #include "orbanimate/data/AtlasEnums.h"
+#include "orbanimate/IFilterable.h"
 #include "orbanimate/data/ColorEffect.h"
 #include "orbanimate/effects/OrbColorEffect.h"
 #include "runtime/Array.h"
@@ -14,8 +15,9 @@
 class OrbElement;
 
 // The settings of one symbol instance: the symbol shown, how its frames follow the parent
-// timeline, and how it is drawn. The symbol type decides which settings take effect.
-class SymbolParameters : public rt::Object {
+// timeline, and how it is drawn. The symbol type decides which settings take effect. A filtered,
+// blended or cached instance is rendered into a cached bitmap.
+class SymbolParameters : public rt::Object, public IFilterable {
     RT_CLASS(SymbolParameters);
 
 public:
@@ -42,6 +44,11 @@ public:
     rt::Ref<OrbBasePoint> transformationPoint;
     rt::Ref<rt::Array> filters;
     rt::Ref<OrbMatrix> cacheAsBitmapMatrix = rt::make<OrbMatrix>();
+    // A filter of the list needs the second work bitmap.
+    bool _needSecondBmp = false;
+
+    // The platform's blend mode of a blend-mode number of the file (10 is normal).
+    static platform::BlendMode platformBlend(int32_t mode);
 
     SymbolT set_type(SymbolT value);
     Loop set_loop(Loop value);
@@ -53,6 +60,7 @@ public:
     bool get_cacheAsBitmap() const;
     // Marks the instance dirty when the frame it shows changed; refreshes a changed colour effect.
     void update(int32_t frame);
+    void updateBitmaps(const platform::Rectangle& rect) override;
     // Back to an unnamed graphic.
     void reset();
     void destroy();

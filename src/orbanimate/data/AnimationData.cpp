@@ -10,6 +10,9 @@
 #include "orbanimate/effects/OrbAlpha.h"
 #include "orbanimate/effects/OrbBrightness.h"
 #include "orbanimate/effects/OrbTint.h"
+#include "orbanimate/filters/BevelFilter.h"
+#include "orbanimate/filters/GradientBevelFilter.h"
+#include "orbanimate/filters/GradientGlowFilter.h"
 #include "platform/filters/BlurFilter.h"
 #include "platform/filters/ColorMatrixFilter.h"
 #include "platform/filters/DropShadowFilter.h"
@@ -103,6 +106,33 @@ rt::Ref<OrbColorEffect> AnimationData::parseColorEffect(const ColorEffect& effec
     return nullptr;
 }
 
+namespace {
+
+// A gradient filter of a gradient record: one colour, alpha and ratio (0..1 scaled to 0..255 by
+// `ratio`) per entry. Null without entries.
+template <class Filter>
+rt::Ref<Filter> gradientFilter(const rt::Value& member, double (*ratio)(double)) {
+    using Record = orbanimate::data::GradientFilter;
+    using Entry = orbanimate::data::GradientEntry;
+    using Blur = orbanimate::data::BlurFilter;
+    const rt::Ref<rt::Array> entries = Record::get_GE(member);
+    if (!entries) return nullptr;
+    auto colors = rt::make<rt::Array>(), alphas = rt::make<rt::Array>(), ratios = rt::make<rt::Array>();
+    for (const rt::Value& entry : entries->items) {
+        colors->push(rt::Value(AnimationData::colorFromString(Entry::get_C(entry))));
+        alphas->push(rt::Value(Entry::get_A(entry)));
+        ratios->push(rt::Value(AnimationData::integer(rt::Value(ratio(Entry::get_R(entry) * 255)))));
+    }
+    return rt::make<Filter>(Record::get_DST(member), Record::get_AL(member), colors, alphas, ratios,
+                            Blur::get_BLX(member), Blur::get_BLY(member), Record::get_STR(member), Blur::get_Q(member),
+                            Record::get_TP(member), Record::get_KK(member));
+}
+
+double truncated(double value) { return std::trunc(value); }
+double rounded(double value) { return std::floor(value + 0.5); }
+
+}  // namespace
+
 rt::Ref<rt::Array> AnimationData::fromFilterJson(const rt::Value& record) {
     rt::Record* filters = record.asRecord();
     if (!filters) return nullptr;
@@ -133,6 +163,20 @@ rt::Ref<rt::Array> AnimationData::fromFilterJson(const rt::Value& record) {
             adjust->set_saturation(orbanimate::data::AdjustColorFilter::get_SAT(member));
             list->items.insert(list->items.begin(),
                                rt::Value(rt::make<platform::ColorMatrixFilter>(*adjust->calculateFinalFlatArray())));
+        } else if (kind == "BF" || kind == "BevelFilter") {
+            using Bevel = orbanimate::data::BevelFilter;
+            list->items.push_back(rt::Value(rt::make<::BevelFilter>(
+                Bevel::get_DST(member), Bevel::get_AL(member), colorFromString(Bevel::get_HC(member)),
+                Bevel::get_HA(member), colorFromString(Bevel::get_SC(member)), Bevel::get_SA(member),
+                orbanimate::data::BlurFilter::get_BLX(member), orbanimate::data::BlurFilter::get_BLY(member),
+                Bevel::get_STR(member), orbanimate::data::BlurFilter::get_Q(member), Bevel::get_TP(member),
+                Bevel::get_KK(member))));
+        } else if (kind == "GGF" || kind == "GradientGlowFilter") {
+            if (auto glow = gradientFilter<::GradientGlowFilter>(member, truncated))
+                list->items.push_back(rt::Value(glow));
+        } else if (kind == "GBF" || kind == "GradientBevelFilter") {
+            if (auto bevel = gradientFilter<::GradientBevelFilter>(member, rounded))
+                list->items.push_back(rt::Value(bevel));
         } else if (kind == "BLF" || kind == "BlurFilter") {
             list->items.push_back(rt::Value(rt::make<platform::BlurFilter>(
                 orbanimate::data::BlurFilter::get_BLX(member), orbanimate::data::BlurFilter::get_BLY(member), orbanimate::data::BlurFilter::get_Q(member))));

@@ -35,6 +35,35 @@ struct GlowFilter {
     ATLAS_FIELD(IN, AnimationData::boolean, "IN", "inner")
 };
 
+struct BevelFilter {
+    ATLAS_FIELD(SC, AnimationData::text, "SC", "shadowColor")
+    ATLAS_FIELD(SA, AnimationData::number, "SA", "shadowAlpha")
+    ATLAS_FIELD(HC, AnimationData::text, "HC", "highlightColor")
+    ATLAS_FIELD(HA, AnimationData::number, "HA", "highlightAlpha")
+    ATLAS_FIELD(STR, AnimationData::number, "STR", "strength")
+    ATLAS_FIELD(KK, AnimationData::boolean, "KK", "knockout")
+    ATLAS_FIELD(AL, AnimationData::number, "AL", "angle")
+    ATLAS_FIELD(DST, AnimationData::number, "DST", "distance")
+    ATLAS_FIELD(TP, AnimationData::text, "TP", "type")
+};
+
+// The one record of the gradient bevel and the gradient glow.
+struct GradientFilter {
+    ATLAS_FIELD(STR, AnimationData::number, "STR", "strength")
+    ATLAS_FIELD(KK, AnimationData::boolean, "KK", "knockout")
+    ATLAS_FIELD(AL, AnimationData::number, "AL", "angle")
+    ATLAS_FIELD(DST, AnimationData::number, "DST", "distance")
+    ATLAS_FIELD(TP, AnimationData::text, "TP", "type")
+    ATLAS_FIELD(GE, AnimationData::array, "GE", "GradientEntries")
+};
+
+// One stop of a gradient.
+struct GradientEntry {
+    ATLAS_FIELD(R, AnimationData::number, "R", "ratio")
+    ATLAS_FIELD(C, AnimationData::text, "C", "color")
+    ATLAS_FIELD(A, AnimationData::number, "A", "alpha")
+};
+
 struct AdjustColorFilter {
     ATLAS_FIELD(H, AnimationData::number, "H", "hue")
     ATLAS_FIELD(BRT, AnimationData::number, "BRT", "brightness")

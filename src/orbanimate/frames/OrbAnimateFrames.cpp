@@ -214,4 +214,10 @@ RT_REFLECT(OrbAnimateFrames, "orbanimate.frames.OrbAnimateFrames", OrbAtlasFrame
     r.staticMethod("fromSpriteMap", &OrbAnimateFrames::fromSpriteMap, {rt::Value(), rt::Value()});
     r.staticMethod("fromJson", &OrbAnimateFrames::fromJson, {rt::Value(), rt::Value()});
     r.staticMethod("fromCocos2D", &OrbAnimateFrames::fromCocos2D, {rt::Value(), rt::Value()});
+    r.staticMethod("fromEdgeAnimate", &OrbAnimateFrames::fromJson, {rt::Value(), rt::Value()});
+    r.staticMethod("fromSparrow", &OrbAnimateFrames::fromSparrow, {rt::Value(), rt::Value()});
+    r.staticMethod("fromStarling", &OrbAnimateFrames::fromSparrow, {rt::Value(), rt::Value()});
+    r.staticMethod("fromSparrowDirect", &OrbAnimateFrames::fromSparrowDirect);
+    r.staticMethod("fromEaselJS", &OrbAnimateFrames::fromEaselJS, {rt::Value(), rt::Value()});
+    r.staticMethod("fromSequence", &OrbAnimateFrames::fromSequence, {rt::Value(), rt::Value()});
 }

@@ -28,6 +28,18 @@ public:
     static rt::Ref<OrbAtlasFrames> fromJson(const rt::Value& path, const rt::Value& image = rt::Value());
     // A Cocos2D property list (an asset path) on its image.
     static rt::Ref<OrbAtlasFrames> fromCocos2D(const std::string& path, const rt::Value& image = rt::Value());
+    // Sparrow (or Starling) XML, an asset path or a parsed document, on its image ("imagePath").
+    // Short "w" and "h" attributes are renamed "width" and "height" in the document; a frame's
+    // "pivotX" and "pivotY" move its offset back.
+    static rt::Ref<OrbAtlasFrames> fromSparrow(const rt::Value& path, const rt::Value& image = rt::Value());
+    static rt::Ref<OrbAtlasFrames> fromSparrowDirect(const rt::Ref<OrbGraphic>& graphic, const rt::Value& data);
+    // EaselJS sprite-sheet scripts: each "new createjs.SpriteSheet({...})" line is a sheet whose
+    // frames are named after the text before the line's first "." with four-digit counters.
+    static rt::Ref<OrbAnimateFrames> fromEaselJS(const std::string& path, const rt::Value& image = rt::Value());
+    // Numbered images "<path>0001.<extension>", "<path>0002.<extension>", ... up to the first
+    // missing one, each a frame named after the path's file name and its index from 0000.
+    static rt::Ref<OrbAtlasFrames> fromSequence(const std::string& path,
+                                                const std::optional<std::string>& extension = std::nullopt);
     // Adds the named frame of the region (turned a quarter when rotated) to the collection; the
     // source size defaults to the region's position, the offset (negated) to none.
     static void sliceFrame(const std::optional<std::string>& name, bool rotated, const rt::Ref<OrbRect>& size,

@@ -52,6 +52,7 @@ struct Renderer::Impl {
         return nullptr;
     }
 
+    Renderer* owner = nullptr;
     uint32_t serial = nextSerial++;
     std::vector<uint32_t> deadTextures, deadPrograms;
     rt::Ref<GraphicsShader> internal = rt::make<GraphicsShader>();
@@ -450,6 +451,7 @@ void Renderer::Impl::emitTriangles(const Graphics& g, const Graphics::Command& c
 // ---- Renderer ----
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
     Impl::live().push_back(impl_.get());
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
@@ -599,6 +601,23 @@ void Renderer::returnTargets(int count) {
     Impl& r = *impl_;
     r.targetsTaken -= std::min(r.targetsTaken, size_t(std::max(count, 0)));
 }
+
+void Renderer::readTarget(BitmapData& target) {
+    Impl& r = *impl_;
+    if (target.disposed() || target.width() == 0) return;
+    r.flush();
+    const uint32_t framebuffer = r.framebufferFor(target);
+    if (!framebuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // A target's rows run top first, like the bitmap's.
+    glReadPixels(0, 0, target.width(), target.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, target.pixels_.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, r.surface.framebuffer);
+    ++target.version_;
+    target.texture_.version = target.version_;
+}
+
+Renderer* Renderer::active() { return Impl::live().empty() ? nullptr : Impl::live().back()->owner; }
 
 int Renderer::maxTargetSize() const { return impl_->maxTarget; }
 

@@ -79,6 +79,9 @@ public:
     // `count` taken. Callers take and give back in stack order.
     BitmapData& takeTarget(int width, int height);
     void returnTargets(int count);
+    // Copies what was drawn into `target` back into its pixels (premultiplied, top row first), so
+    // that CPU reads and the software paths see it; the texture is not uploaded again for it.
+    void readTarget(BitmapData& target);
     // Largest width or height of a target on this context.
     int maxTargetSize() const;
     // What the current frame or target covers, in stage pixels.
@@ -87,6 +90,10 @@ public:
     // The current frame, top row first (call after endFrame, before the buffer swap).
     virtual rt::Ref<BitmapData> readFrame();
     bool savePng(const std::string& path);
+
+    // The GL renderer made last of those alive, which draws on the running window's context;
+    // null when there is none.
+    static Renderer* active();
 
     // Builds the shader's GL program now; false with the shader's lastError() on failure.
     bool compile(Shader& shader);
