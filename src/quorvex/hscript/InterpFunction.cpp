@@ -68,7 +68,7 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
     in.locals = in.takeSpareLocals();
     in.locals.assign(captured_.begin(), captured_.end());
     for (int32_t i = 0; i < count; ++i)
-        in.setLocal(params_[static_cast<size_t>(i)].name, rt::make<LocalVar>(args[static_cast<size_t>(i)], false));
+        in.setLocal(params_[static_cast<size_t>(i)].name, in.newVar(args[static_cast<size_t>(i)], false));
     const size_t mark = in.declared.size();
     rt::Value result;
     try {

@@ -186,4 +186,20 @@ rt::Value add(const rt::Value& a, const rt::Value& b) {
     return rt::Value(a.toString() + b.toString());
 }
 
+rt::Value sub(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) - toFloat(b)); }
+rt::Value mul(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) * toFloat(b)); }
+rt::Value div(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) / toFloat(b)); }
+rt::Value mod(const rt::Value& a, const rt::Value& b) { return floatResult(std::fmod(toFloat(a), toFloat(b))); }
+rt::Value band(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) & toInt(b)); }
+rt::Value bor(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) | toInt(b)); }
+rt::Value bxor(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) ^ toInt(b)); }
+rt::Value shl(const rt::Value& a, const rt::Value& b) {
+    return rt::Value(static_cast<int32_t>(static_cast<uint32_t>(toInt(a)) << (toInt(b) & 31)));
+}
+rt::Value shr(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) >> (toInt(b) & 31)); }
+rt::Value ushr(const rt::Value& a, const rt::Value& b) {
+    return rt::Value(static_cast<int32_t>(static_cast<uint32_t>(toInt(a)) >> (toInt(b) & 31)));
+}
+rt::Value coalesce(const rt::Value& a, const rt::Value& b) { return a.isNull() ? b : a; }
+
 }  // namespace quorvex::hscript::values

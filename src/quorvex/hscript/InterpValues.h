@@ -22,5 +22,18 @@ bool lessOrEqual(const rt::Value& a, const rt::Value& b);
 bool isTrue(const rt::Value& v) noexcept;
 // "+": the Float sum of two numbers, else the concatenated string forms.
 rt::Value add(const rt::Value& a, const rt::Value& b);
+// The other arithmetic and bitwise operators, on the Float and Int conversions of their operands.
+rt::Value sub(const rt::Value& a, const rt::Value& b);
+rt::Value mul(const rt::Value& a, const rt::Value& b);
+rt::Value div(const rt::Value& a, const rt::Value& b);
+rt::Value mod(const rt::Value& a, const rt::Value& b);
+rt::Value band(const rt::Value& a, const rt::Value& b);
+rt::Value bor(const rt::Value& a, const rt::Value& b);
+rt::Value bxor(const rt::Value& a, const rt::Value& b);
+rt::Value shl(const rt::Value& a, const rt::Value& b);
+rt::Value shr(const rt::Value& a, const rt::Value& b);
+rt::Value ushr(const rt::Value& a, const rt::Value& b);
+// "??=": the current value unless it is null.
+rt::Value coalesce(const rt::Value& a, const rt::Value& b);
 
 }  // namespace quorvex::hscript::values
