@@ -56,6 +56,16 @@ struct StopSignal {
     Stop::Index index;
 };
 
+// The expression entered last. It is kept alive through the root of the tree it belongs to,
+// which holds the tree's resolved form, so entering a node of the same tree costs no count.
+struct CurrentExpr {
+    const Expr* node = nullptr;
+    ExprRef holder;
+    Expr* get() const noexcept { return const_cast<Expr*>(node); }
+    const Expr* operator->() const noexcept { return node; }
+    explicit operator bool() const noexcept { return node != nullptr; }
+};
+
 // The locals visible to the running code: one record per name (null after its block ended).
 struct LocalSlot {
     rt::Name name;
@@ -77,6 +87,14 @@ template <>
 struct rt::Convert<quorvex::hscript::Locals> {
     static rt::Value toValue(const quorvex::hscript::Locals& l);
     static quorvex::hscript::Locals fromValue(const rt::Value& v);
+};
+template <>
+struct rt::Convert<quorvex::hscript::CurrentExpr> {
+    static rt::Value toValue(const quorvex::hscript::CurrentExpr& c) { return rt::Value(c.node); }
+    static quorvex::hscript::CurrentExpr fromValue(const rt::Value& v) {
+        quorvex::hscript::Expr* e = v.as<quorvex::hscript::Expr>();
+        return {e, quorvex::hscript::ExprRef(e)};
+    }
 };
 template <>
 struct rt::Convert<std::vector<quorvex::hscript::Declared>> {
@@ -188,10 +206,14 @@ public:
         if (const rt::Value* g = findGlobal(n, cache.global)) return *g;
         return resolve(n);
     }
-    void storeIdent(rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache);
-    // Makes `e` the current expression (no nesting level).
-    void enter(const Expr* e) {
-        if (curExpr.get() != e) curExpr = ExprRef(const_cast<Expr*>(e));
+    void storeIdent(rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache) {
+        if (LocalVar* l = findLocal(n, cache.local); l && !l->isConst) l->r = v;
+        else storeNonLocal(l, n, v, warnOnFinal, cache);
+    }
+    // Makes `e`, a node of the tree below `root`, the current expression (no nesting level).
+    void enter(const Expr* e, const Expr* root) {
+        curExpr.node = e;
+        if (curExpr.holder.get() != root) curExpr.holder = ExprRef(const_cast<Expr*>(root));
     }
     // Whether this is a plain interpreter, not a subclass that replaces resolve or fcall.
     bool plain() {
@@ -225,7 +247,7 @@ public:
     bool inTry = false;
     std::vector<Declared> declared;
     rt::Value returnValue;
-    ExprRef curExpr;
+    CurrentExpr curExpr;
     bool showPosOnLog = true;
     rt::Ref<rt::Array> usings;
 
@@ -248,6 +270,9 @@ public:
         Interp& in_;
     };
 
+    // Levels of evaluation now nested.
+    int evalDepth() const noexcept { return evalDepth_; }
+
     // Locals vectors kept for reuse by script function calls, so a call does not allocate.
     Locals takeSpareLocals();
     void giveSpareLocals(Locals&& l);
@@ -259,6 +284,8 @@ public:
 
 private:
     [[noreturn]] void nestingTooDeep();
+    // storeIdent to a global or a final local.
+    void storeNonLocal(LocalVar* l, rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache);
 
     InterpHandle handle_;
     int evalDepth_ = 0;

@@ -7,14 +7,11 @@ std::string finalMessage(rt::Name n) { return "Cannot reassign final, for consta
 
 }  // namespace
 
-void Interp::storeIdent(rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache) {
-    LocalVar* l = findLocal(n, cache.local);
+void Interp::storeNonLocal(LocalVar* l, rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache) {
     if (!l) {
         // An existing global is replaced where it stands (what the map's set does).
         if (const rt::Value* g = findGlobal(n, cache.global)) *const_cast<rt::Value*>(g) = v;
         else variables->set(n.str(), v);
-    } else if (!l->isConst) {
-        l->r = v;
     } else if (warnOnFinal) {
         warn(ErrorDef::make(ErrorDef::ECustom, rt::Value(finalMessage(n))));
     } else {

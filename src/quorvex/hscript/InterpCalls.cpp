@@ -18,7 +18,8 @@ rt::Value Interp::get(const rt::Value& o, rt::Name f) {
 
 rt::Value Interp::set(const rt::Value& o, rt::Name f, const rt::Value& v) {
     if (o.isNull()) invalidAccess(f);
-    rt::setProperty(o, f, v);
+    if (rt::Record* r = o.asRecord()) r->set(f, v);
+    else rt::setProperty(o, f, v);
     return v;
 }
 

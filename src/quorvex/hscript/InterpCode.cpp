@@ -1,5 +1,7 @@
 #include "quorvex/hscript/InterpCode.h"
 
+#include <new>
+
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/InterpIterator.h"
 #include "quorvex/hscript/InterpOperator.h"
@@ -35,7 +37,7 @@ constexpr Ctx kRoot{true, true};
 // contains itself (built by a script) cannot exhaust the stack while it is resolved.
 constexpr int kMaxResolveDepth = 256;
 
-CodePtr resolveNode(const Expr* e, Ctx ctx, int depth, bool holdSource = true);
+CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth);
 
 std::string textOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
 rt::Name nameOf(const Value& v) {
@@ -43,14 +45,15 @@ rt::Name nameOf(const Value& v) {
 }
 
 struct Resolver {
+    const Expr* root;
     Ctx ctx;
     int depth;
     // An operand: entered when run, null giving the form of a missing node.
-    CodePtr operand(const Value& v, Ctx c = kOperand) const { return resolveNode(v.as<Expr>(), c, depth + 1); }
+    CodePtr operand(const Value& v, Ctx c = kOperand) const { return resolveNode(v.as<Expr>(), root, c, depth + 1); }
     // A part that is not evaluated at all when missing.
     CodePtr optional(const Value& v, Ctx c = kOperand) const {
         const Expr* e = v.as<Expr>();
-        return e ? resolveNode(e, c, depth + 1) : nullptr;
+        return e ? resolveNode(e, root, c, depth + 1) : nullptr;
     }
     std::vector<CodePtr> list(const Value& v, Ctx c = kOperand) const {
         std::vector<CodePtr> out;
@@ -70,29 +73,27 @@ public:
 
 class ValueCode final : public Code {
 public:
-    ValueCode(const Expr* src, bool hold, Value value) : Code(src, hold), value_(std::move(value)) {}
-    Value run(Interp&) const override { return value_; }
+    ValueCode(const Expr* src, const Expr* root, Value value) : Code(src, root), value(std::move(value)) {}
+    Value run(Interp&) const override { return value; }
 
-private:
-    Value value_;
+    const Value value;
 };
 
 // A subtree resolved on its first run, on its own: a break, continue or return in it travels
 // as an exception.
 class LaterCode final : public Code {
 public:
-    using Code::Code;
+    LaterCode(const Expr* src, const Expr* root) : Code(src, root) { defer(); }
     Value run(Interp& in) const override {
         Value result = resolved().run(in);
         in.throwPendingSignal();
         return result;
     }
-    const Code& resolved() const override { return codeOf(src()); }
 };
 
 class IdentCode final : public Code {
 public:
-    IdentCode(const Expr* src, bool hold, rt::Name name) : Code(src, hold), name(name) {}
+    IdentCode(const Expr* src, const Expr* root, rt::Name name) : Code(src, root), name(name) {}
     Value run(Interp& in) const override { return in.resolveAt(name, cache); }
 
     const rt::Name name;
@@ -101,8 +102,8 @@ public:
 
 class FieldCode final : public Code {
 public:
-    FieldCode(const Expr* src, bool hold, CodePtr object, rt::Name name, bool safe)
-        : Code(src, hold), object(std::move(object)), name(name), safe(safe) {}
+    FieldCode(const Expr* src, const Expr* root, CodePtr object, rt::Name name, bool safe)
+        : Code(src, root), object(std::move(object)), name(name), safe(safe) {}
     Value run(Interp& in) const override {
         Value o = object->eval(in);
         if (o.isNull() && safe) return Value();
@@ -116,8 +117,8 @@ public:
 
 class IndexCode final : public Code {
 public:
-    IndexCode(const Expr* src, bool hold, CodePtr target, CodePtr index)
-        : Code(src, hold), target(std::move(target)), index(std::move(index)) {}
+    IndexCode(const Expr* src, const Expr* root, CodePtr target, CodePtr index)
+        : Code(src, root), target(std::move(target)), index(std::move(index)) {}
     Value run(Interp& in) const override {
         Value t = target->eval(in);
         return in.evalIndex(t, index->eval(in));
@@ -131,8 +132,8 @@ public:
 
 class VarCode final : public Code {
 public:
-    VarCode(const Expr* src, bool hold, rt::Name name, CodePtr init, bool isFinal)
-        : Code(src, hold), name_(name), init_(std::move(init)), final_(isFinal) {}
+    VarCode(const Expr* src, const Expr* root, rt::Name name, CodePtr init, bool isFinal)
+        : Code(src, root), name_(name), init_(std::move(init)), final_(isFinal) {}
     Value run(Interp& in) const override {
         in.declared.push_back({name_, rt::Ref<LocalVar>(in.findLocal(name_, hint_))});
         Value value = init_ ? init_->eval(in) : Value();
@@ -149,7 +150,7 @@ private:
 
 class BlockCode final : public Code {
 public:
-    BlockCode(const Expr* src, bool hold, std::vector<CodePtr> items) : Code(src, hold), items(std::move(items)) {}
+    BlockCode(const Expr* src, const Expr* root, std::vector<CodePtr> items) : Code(src, root), items(std::move(items)) {}
     Value run(Interp& in) const override {
         const size_t mark = in.declared.size();
         Value last;
@@ -167,7 +168,7 @@ public:
 // Transparent wrappers: parentheses, metadata and type checks.
 class InnerCode final : public Code {
 public:
-    InnerCode(const Expr* src, bool hold, CodePtr inner) : Code(src, hold), inner_(std::move(inner)) {}
+    InnerCode(const Expr* src, const Expr* root, CodePtr inner) : Code(src, root), inner_(std::move(inner)) {}
     Value run(Interp& in) const override { return inner_->eval(in); }
 
 private:
@@ -176,8 +177,8 @@ private:
 
 class IfCode final : public Code {
 public:
-    IfCode(const Expr* src, bool hold, CodePtr cond, CodePtr then, CodePtr otherwise)
-        : Code(src, hold), cond_(std::move(cond)), then_(std::move(then)), else_(std::move(otherwise)) {}
+    IfCode(const Expr* src, const Expr* root, CodePtr cond, CodePtr then, CodePtr otherwise)
+        : Code(src, root), cond_(std::move(cond)), then_(std::move(then)), else_(std::move(otherwise)) {}
     Value run(Interp& in) const override {
         if (v::isTrue(cond_->eval(in))) return then_->eval(in);
         return else_ ? else_->eval(in) : Value();
@@ -189,8 +190,8 @@ private:
 
 class ReturnCode final : public Code {
 public:
-    ReturnCode(const Expr* src, bool hold, CodePtr value, bool pending)
-        : Code(src, hold), value(std::move(value)), pending_(pending) {}
+    ReturnCode(const Expr* src, const Expr* root, CodePtr value, bool pending)
+        : Code(src, root), value(std::move(value)), pending_(pending) {}
     Value run(Interp& in) const override {
         in.returnValue = value ? value->eval(in) : Value();
         if (!pending_) throw StopSignal{Stop::SReturn};
@@ -206,8 +207,8 @@ private:
 
 class JumpCode final : public Code {
 public:
-    JumpCode(const Expr* src, bool hold, Stop::Index which, bool pending)
-        : Code(src, hold), which_(which), pending_(pending) {}
+    JumpCode(const Expr* src, const Expr* root, Stop::Index which, bool pending)
+        : Code(src, root), which_(which), pending_(pending) {}
     Value run(Interp& in) const override {
         if (!pending_) throw StopSignal{which_};
         in.signal = static_cast<uint8_t>(which_ + 1);
@@ -221,7 +222,7 @@ private:
 
 class ThrowCode final : public Code {
 public:
-    ThrowCode(const Expr* src, bool hold, CodePtr value) : Code(src, hold), value_(std::move(value)) {}
+    ThrowCode(const Expr* src, const Expr* root, CodePtr value) : Code(src, root), value_(std::move(value)) {}
     Value run(Interp& in) const override { throw rt::Error(value_->eval(in)); }
 
 private:
@@ -236,8 +237,8 @@ int stopIndex(const rt::Error& err) {
 
 class TryCode final : public Code {
 public:
-    TryCode(const Expr* src, bool hold, CodePtr body, rt::Name name, CodePtr handler)
-        : Code(src, hold), body_(std::move(body)), name_(name), handler_(std::move(handler)) {}
+    TryCode(const Expr* src, const Expr* root, CodePtr body, rt::Name name, CodePtr handler)
+        : Code(src, root), body_(std::move(body)), name_(name), handler_(std::move(handler)) {}
     Value run(Interp& in) const override {
         const size_t mark = in.declared.size();
         const bool oldTry = in.inTry;
@@ -279,8 +280,8 @@ public:
         CodePtr guard;
         CodePtr body;
     };
-    SwitchCode(const Expr* src, bool hold, CodePtr subject, std::vector<Case> cases, CodePtr otherwise)
-        : Code(src, hold), subject_(std::move(subject)), cases_(std::move(cases)), default_(std::move(otherwise)) {}
+    SwitchCode(const Expr* src, const Expr* root, CodePtr subject, std::vector<Case> cases, CodePtr otherwise)
+        : Code(src, root), subject_(std::move(subject)), cases_(std::move(cases)), default_(std::move(otherwise)) {}
     Value run(Interp& in) const override {
         const Value subject = subject_->eval(in);
         for (const Case& c : cases_)
@@ -329,8 +330,8 @@ Pass runPass(Interp& in, Body&& body) {
 
 class WhileCode final : public Code {
 public:
-    WhileCode(const Expr* src, bool hold, CodePtr cond, CodePtr body, bool bodyFirst)
-        : Code(src, hold), cond_(std::move(cond)), body_(std::move(body)), bodyFirst_(bodyFirst) {}
+    WhileCode(const Expr* src, const Expr* root, CodePtr cond, CodePtr body, bool bodyFirst)
+        : Code(src, root), cond_(std::move(cond)), body_(std::move(body)), bodyFirst_(bodyFirst) {}
     Value run(Interp& in) const override {
         if (bodyFirst_) doWhileLoopOn(in, *cond_, *body_);
         else whileLoopOn(in, *cond_, *body_);
@@ -344,8 +345,8 @@ private:
 
 class ForCode final : public Code {
 public:
-    ForCode(const Expr* src, bool hold, rt::Name name, CodePtr iterable, CodePtr body)
-        : Code(src, hold), name_(name), iterable_(std::move(iterable)), body_(std::move(body)) {}
+    ForCode(const Expr* src, const Expr* root, rt::Name name, CodePtr iterable, CodePtr body)
+        : Code(src, root), name_(name), iterable_(std::move(iterable)), body_(std::move(body)) {}
     Value run(Interp& in) const override {
         forLoopOn(in, name_, *iterable_, *body_);
         return Value();
@@ -358,14 +359,10 @@ private:
 
 // --- operators
 
-Value intResult(int64_t n) {
-    return n >= -1 && n <= 255 ? Value(static_cast<int32_t>(n)) : Value(static_cast<double>(n));
-}
-
 class UnopCode final : public Code {
 public:
-    UnopCode(const Expr* src, bool hold, std::string op, bool prefix, CodePtr operand)
-        : Code(src, hold), op_(std::move(op)), prefix_(prefix), operand_(std::move(operand)) {}
+    UnopCode(const Expr* src, const Expr* root, std::string op, bool prefix, CodePtr operand)
+        : Code(src, root), op_(std::move(op)), prefix_(prefix), operand_(std::move(operand)) {}
     Value run(Interp& in) const override {
         if (op_ == "!") return Value(!v::isTrue(operand_->eval(in)));
         if (op_ == "-") return v::floatResult(-v::toFloat(operand_->eval(in)));
@@ -382,8 +379,15 @@ private:
 
 class BinopCode final : public Code {
 public:
-    BinopCode(const Expr* src, bool hold, std::string text, CodePtr left, CodePtr right)
-        : Code(src, hold), text_(std::move(text)), op_(operatorOf(text_)), left_(std::move(left)), right_(std::move(right)) {}
+    BinopCode(const Expr* src, const Expr* root, std::string text, CodePtr left, CodePtr right)
+        : Code(src, root), text_(std::move(text)), op_(operatorOf(text_)), left_(std::move(left)), right_(std::move(right)) {
+        // A compound assignment of a name from a name or a constant, the commonest step of a
+        // loop, has a direct path for numbers.
+        const bool simpleRight = right_->kind() == ExprDef::EIdent || right_->kind() == ExprDef::EConst;
+        if (op_ >= Op::AddAssign && op_ < Op::CoalesceAssign && left_->kind() == ExprDef::EIdent &&
+            &left_->resolved() == left_.get() && simpleRight && &right_->resolved() == right_.get())
+            directLeft_ = static_cast<const IdentCode*>(left_.get());
+    }
 
     Value run(Interp& in) const override {
         if (op_ != Op::None && ownEntry(in)) return apply(in);
@@ -402,7 +406,7 @@ private:
         if (!in.binops) return false;
         const auto& entries = in.binops->entries();
         const rt::Object* own = in.ownOperator(static_cast<size_t>(op_));
-        if (hint_ < entries.size() && entries[hint_].second.rawObject() == own && entries[hint_].first == text_)
+        if (hint_ < entries.size() && entries[hint_].second.rawObject() == own && sameText(entries[hint_].first))
             return true;
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].first == text_) {
@@ -413,20 +417,18 @@ private:
         return false;
     }
 
+    // Operator texts are a few characters: compared here rather than through a library call.
+    bool sameText(const std::string& key) const noexcept {
+        if (key.size() != text_.size()) return false;
+        for (size_t i = 0; i < key.size(); ++i)
+            if (key[i] != text_[i]) return false;
+        return true;
+    }
+
     Value apply(Interp& in) const {
         switch (op_) {
-            case Op::Add: {
-                Value a = left_->eval(in);
-                Value b = right_->eval(in);
-                if (a.isInt() && b.isInt()) return intResult(int64_t{a.rawInt()} + b.rawInt());
-                return v::add(a, b);
-            }
-            case Op::Sub: {
-                Value a = left_->eval(in);
-                Value b = right_->eval(in);
-                if (a.isInt() && b.isInt()) return intResult(int64_t{a.rawInt()} - b.rawInt());
-                return v::sub(a, b);
-            }
+            case Op::Add: return both<v::add>(in);
+            case Op::Sub: return both<v::sub>(in);
             case Op::Mul: return both<v::mul>(in);
             case Op::Div: return both<v::div>(in);
             case Op::Mod: return both<v::mod>(in);
@@ -492,9 +494,35 @@ private:
 
     Value compound(Interp& in, ValueFn fn) const;
 
+    // The compound assignment of a local number from a local number or a constant, with the
+    // effects of the general path: both names are entered at the same depth, the right one
+    // last, and nothing in between can fail or call out. False when the values do not fit.
+    template <class F>
+    bool direct(Interp& in, F&& fn, Value& out) const {
+        if (!in.plain() || in.evalDepth() >= Interp::kMaxEvalDepth || !directLeft_->current() || !right_->current())
+            return false;
+        LocalVar* target = in.findLocal(directLeft_->name, directLeft_->cache.local);
+        if (!target || target->isConst || !target->r.isNumber()) return false;
+        const Value* operand;
+        if (right_->kind() == ExprDef::EConst) {
+            operand = &static_cast<const ValueCode&>(*right_).value;
+        } else {
+            const auto& id = static_cast<const IdentCode&>(*right_);
+            const LocalVar* l = in.findLocal(id.name, id.cache.local);
+            if (!l) return false;
+            operand = &l->r;
+        }
+        if (!operand->isNumber()) return false;
+        in.enter(right_->src(), right_->root());
+        target->r = fn(target->r, *operand);
+        out = target->r;
+        return true;
+    }
+
     std::string text_;
     Op op_;
     CodePtr left_, right_;
+    const IdentCode* directLeft_ = nullptr;
     mutable uint32_t hint_ = 0;
 };
 
@@ -502,21 +530,45 @@ private:
 
 class CallCode final : public Code {
 public:
-    CallCode(const Expr* src, bool hold, CodePtr callee, std::vector<CodePtr> args)
-        : Code(src, hold), callee_(std::move(callee)), args_(std::move(args)) {}
+    CallCode(const Expr* src, const Expr* root, CodePtr callee, std::vector<CodePtr> args)
+        : Code(src, root), callee_(std::move(callee)), args_(std::move(args)) {}
     Value run(Interp& in) const override {
         // Up to a few arguments live on the stack; longer lists in a vector.
-        constexpr size_t kInline = 6;
         const size_t n = args_.size();
-        Value inlineArgs[kInline];
-        std::vector<Value> heapArgs;
-        Value* slots = inlineArgs;
-        if (n > kInline) {
-            heapArgs.resize(n);
-            slots = heapArgs.data();
+        if (n <= kInline) {
+            Arguments<kInline> inlineArgs;
+            for (size_t i = 0; i < n; ++i) inlineArgs.push(args_[i]->eval(in));
+            return invoke(in, inlineArgs.span());
         }
-        for (size_t i = 0; i < n; ++i) slots[i] = args_[i]->eval(in);
-        const std::span<const Value> args(slots, n);
+        std::vector<Value> heapArgs;
+        heapArgs.reserve(n);
+        for (const CodePtr& a : args_) heapArgs.push_back(a->eval(in));
+        return invoke(in, heapArgs);
+    }
+
+private:
+    static constexpr size_t kInline = 6;
+
+    // Values made only as far as they are filled.
+    template <size_t N>
+    class Arguments {
+    public:
+        Arguments() = default;
+        Arguments(const Arguments&) = delete;
+        Arguments& operator=(const Arguments&) = delete;
+        ~Arguments() {
+            for (size_t i = 0; i < size_; ++i) data()[i].~Value();
+        }
+        void push(Value v) { new (&storage_[size_++ * sizeof(Value)]) Value(std::move(v)); }
+        std::span<const Value> span() { return {data(), size_}; }
+
+    private:
+        Value* data() { return std::launder(reinterpret_cast<Value*>(storage_)); }
+        alignas(Value) unsigned char storage_[N * sizeof(Value)];
+        size_t size_ = 0;
+    };
+
+    Value invoke(Interp& in, std::span<const Value> args) const {
         const Code& callee = callee_->resolved();
         if (callee.kind() == ExprDef::EField) {
             const auto& method = static_cast<const FieldCode&>(callee);
@@ -530,15 +582,14 @@ public:
         return in.call(Value(), callee_->eval(in), args);
     }
 
-private:
     CodePtr callee_;
     std::vector<CodePtr> args_;
 };
 
 class FunctionCode final : public Code {
 public:
-    FunctionCode(const Expr* src, bool hold, std::vector<InterpFunction::Param> params, std::string name, ExprRef body)
-        : Code(src, hold), params_(std::move(params)), name_(std::move(name)), body_(std::move(body)) {}
+    FunctionCode(const Expr* src, const Expr* root, std::vector<InterpFunction::Param> params, std::string name, ExprRef body)
+        : Code(src, root), params_(std::move(params)), name_(std::move(name)), body_(std::move(body)) {}
     Value run(Interp& in) const override {
         auto fn = rt::make<InterpFunction>(in, name_, params_, body_, Interp::duplicate(in.locals));
         if (!name_.empty()) {
@@ -563,8 +614,8 @@ private:
 
 class NewCode final : public Code {
 public:
-    NewCode(const Expr* src, bool hold, std::string className, std::vector<CodePtr> args)
-        : Code(src, hold), className_(std::move(className)), args_(std::move(args)) {}
+    NewCode(const Expr* src, const Expr* root, std::string className, std::vector<CodePtr> args)
+        : Code(src, root), className_(std::move(className)), args_(std::move(args)) {}
     Value run(Interp& in) const override {
         std::vector<Value> args;
         args.reserve(args_.size());
@@ -579,7 +630,7 @@ private:
 
 class ArrayCode final : public Code {
 public:
-    ArrayCode(const Expr* src, bool hold, std::vector<CodePtr> items) : Code(src, hold), items_(std::move(items)) {}
+    ArrayCode(const Expr* src, const Expr* root, std::vector<CodePtr> items) : Code(src, root), items_(std::move(items)) {}
     Value run(Interp& in) const override {
         auto array = rt::make<rt::Array>();
         array->items.reserve(items_.size());
@@ -596,7 +647,7 @@ public:
     struct Pair {
         CodePtr key, value;  // both null for an element that is no "=>" pair
     };
-    MapCode(const Expr* src, bool hold, std::vector<Pair> pairs) : Code(src, hold), pairs_(std::move(pairs)) {}
+    MapCode(const Expr* src, const Expr* root, std::vector<Pair> pairs) : Code(src, root), pairs_(std::move(pairs)) {}
     Value run(Interp& in) const override {
         bool intKeys = true, stringKeys = true, enumKeys = true, objectKeys = true;
         std::vector<Value> keys, vals;
@@ -639,7 +690,7 @@ public:
         rt::Name name;
         CodePtr value;  // null for an element that is no field declaration
     };
-    ObjectCode(const Expr* src, bool hold, std::vector<Field> fields) : Code(src, hold), fields_(std::move(fields)) {}
+    ObjectCode(const Expr* src, const Expr* root, std::vector<Field> fields) : Code(src, root), fields_(std::move(fields)) {}
     Value run(Interp& in) const override {
         const Value object(rt::make<rt::Record>());
         for (const Field& f : fields_) {
@@ -672,78 +723,78 @@ public:
 
 bool isMapPair(const Expr* e) { return kindOf(e) == ExprDef::EBinop && argOf(*e->e, 0).toString() == "=>"; }
 
-CodePtr resolveNode(const Expr* e, Ctx ctx, int depth, bool hold) {
+CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth) {
     const int32_t kind = kindOf(e);
-    if (kind < 0) return std::make_unique<NullCode>(e, hold);
-    if (depth > kMaxResolveDepth) return std::make_unique<LaterCode>(e, hold);
+    if (kind < 0) return std::make_unique<NullCode>(e, root);
+    if (depth > kMaxResolveDepth) return std::make_unique<LaterCode>(e, root);
     const rt::EnumValue& d = *e->e;
-    const Resolver r{ctx, depth};
+    const Resolver r{root, ctx, depth};
     switch (kind) {
         case ExprDef::EConst: {
             const rt::EnumValue* c = argEnum(d, 0);
             Value value;
             if (c && c->enumInfo == Const::info())
                 value = c->index == Const::CFloat ? v::floatResult(argOf(*c, 0).toFloat()) : argOf(*c, 0);
-            return std::make_unique<ValueCode>(e, hold, value);
+            return std::make_unique<ValueCode>(e, root, value);
         }
-        case ExprDef::EIdent: return std::make_unique<IdentCode>(e, hold, nameOf(argOf(d, 0)));
+        case ExprDef::EIdent: return std::make_unique<IdentCode>(e, root, nameOf(argOf(d, 0)));
         case ExprDef::EImport:
         case ExprDef::EEnum:
-        case ExprDef::EUsing: return std::make_unique<DeclarationCode>(e, hold);
+        case ExprDef::EUsing: return std::make_unique<DeclarationCode>(e, root);
         case ExprDef::EVar:
-            return std::make_unique<VarCode>(e, hold, nameOf(argOf(d, 0)), r.optional(argOf(d, 2)), argOf(d, 3).toBool());
-        case ExprDef::EParent: return std::make_unique<InnerCode>(e, hold, r.operand(argOf(d, 0), ctx));
-        case ExprDef::EMeta: return std::make_unique<InnerCode>(e, hold, r.operand(argOf(d, 2), ctx));
-        case ExprDef::ECheckType: return std::make_unique<InnerCode>(e, hold, r.operand(argOf(d, 0), ctx));
-        case ExprDef::EBlock: return std::make_unique<BlockCode>(e, hold, r.list(argOf(d, 0), ctx));
+            return std::make_unique<VarCode>(e, root, nameOf(argOf(d, 0)), r.optional(argOf(d, 2)), argOf(d, 3).toBool());
+        case ExprDef::EParent: return std::make_unique<InnerCode>(e, root, r.operand(argOf(d, 0), ctx));
+        case ExprDef::EMeta: return std::make_unique<InnerCode>(e, root, r.operand(argOf(d, 2), ctx));
+        case ExprDef::ECheckType: return std::make_unique<InnerCode>(e, root, r.operand(argOf(d, 0), ctx));
+        case ExprDef::EBlock: return std::make_unique<BlockCode>(e, root, r.list(argOf(d, 0), ctx));
         case ExprDef::EField:
-            return std::make_unique<FieldCode>(e, hold, r.operand(argOf(d, 0)), nameOf(argOf(d, 1)), argOf(d, 2).toBool());
+            return std::make_unique<FieldCode>(e, root, r.operand(argOf(d, 0)), nameOf(argOf(d, 1)), argOf(d, 2).toBool());
         case ExprDef::EBinop:
-            return std::make_unique<BinopCode>(e, hold, argOf(d, 0).toString(), r.operand(argOf(d, 1)), r.operand(argOf(d, 2)));
+            return std::make_unique<BinopCode>(e, root, argOf(d, 0).toString(), r.operand(argOf(d, 1)), r.operand(argOf(d, 2)));
         case ExprDef::EUnop: {
             const Value& op = argOf(d, 0);
-            return std::make_unique<UnopCode>(e, hold, op.isString() ? op.toString() : std::string(), argOf(d, 1).toBool(),
+            return std::make_unique<UnopCode>(e, root, op.isString() ? op.toString() : std::string(), argOf(d, 1).toBool(),
                                               r.operand(argOf(d, 2)));
         }
-        case ExprDef::ECall: return std::make_unique<CallCode>(e, hold, r.operand(argOf(d, 0)), r.list(argOf(d, 1)));
+        case ExprDef::ECall: return std::make_unique<CallCode>(e, root, r.operand(argOf(d, 0)), r.list(argOf(d, 1)));
         case ExprDef::EIf:
         case ExprDef::ETernary:
-            return std::make_unique<IfCode>(e, hold, r.operand(argOf(d, 0)), r.operand(argOf(d, 1), ctx),
+            return std::make_unique<IfCode>(e, root, r.operand(argOf(d, 0)), r.operand(argOf(d, 1), ctx),
                                             r.optional(argOf(d, 2), ctx));
         case ExprDef::EWhile:
         case ExprDef::EDoWhile:
-            return std::make_unique<WhileCode>(e, hold, r.operand(argOf(d, 0)), r.operand(argOf(d, 1), {true, ctx.ret}),
+            return std::make_unique<WhileCode>(e, root, r.operand(argOf(d, 0)), r.operand(argOf(d, 1), {true, ctx.ret}),
                                                kind == ExprDef::EDoWhile);
         case ExprDef::EFor:
-            return std::make_unique<ForCode>(e, hold, rt::Name(argOf(d, 0).toString()), r.operand(argOf(d, 1)),
+            return std::make_unique<ForCode>(e, root, rt::Name(argOf(d, 0).toString()), r.operand(argOf(d, 1)),
                                              r.operand(argOf(d, 2), {true, ctx.ret}));
-        case ExprDef::EBreak: return std::make_unique<JumpCode>(e, hold, Stop::SBreak, ctx.loop);
-        case ExprDef::EContinue: return std::make_unique<JumpCode>(e, hold, Stop::SContinue, ctx.loop);
+        case ExprDef::EBreak: return std::make_unique<JumpCode>(e, root, Stop::SBreak, ctx.loop);
+        case ExprDef::EContinue: return std::make_unique<JumpCode>(e, root, Stop::SContinue, ctx.loop);
         case ExprDef::EFunction: {
             std::vector<InterpFunction::Param> params;
             if (const rt::Array* list = argArray(d, 0))
                 for (const Value& a : list->items)
                     params.push_back({rt::Name(rt::getField(a, "name").toString()), rt::getField(a, "opt").toBool()});
-            return std::make_unique<FunctionCode>(e, hold, std::move(params), textOf(argOf(d, 2)), ExprRef(argExpr(d, 1)));
+            return std::make_unique<FunctionCode>(e, root, std::move(params), textOf(argOf(d, 2)), ExprRef(argExpr(d, 1)));
         }
-        case ExprDef::EReturn: return std::make_unique<ReturnCode>(e, hold, r.optional(argOf(d, 0)), ctx.ret);
-        case ExprDef::EArray: return std::make_unique<IndexCode>(e, hold, r.operand(argOf(d, 0)), r.operand(argOf(d, 1)));
+        case ExprDef::EReturn: return std::make_unique<ReturnCode>(e, root, r.optional(argOf(d, 0)), ctx.ret);
+        case ExprDef::EArray: return std::make_unique<IndexCode>(e, root, r.operand(argOf(d, 0)), r.operand(argOf(d, 1)));
         case ExprDef::EArrayDecl: {
             const rt::Array* items = argArray(d, 0);
             if (!items || items->items.empty() || !isMapPair(items->items[0].as<Expr>()))
-                return std::make_unique<ArrayCode>(e, hold, r.list(argOf(d, 0)));
+                return std::make_unique<ArrayCode>(e, root, r.list(argOf(d, 0)));
             std::vector<MapCode::Pair> pairs;
             for (const Value& item : items->items) {
                 const Expr* pair = item.as<Expr>();
                 if (isMapPair(pair)) pairs.push_back({r.operand(argOf(*pair->e, 1)), r.operand(argOf(*pair->e, 2))});
                 else pairs.push_back({});
             }
-            return std::make_unique<MapCode>(e, hold, std::move(pairs));
+            return std::make_unique<MapCode>(e, root, std::move(pairs));
         }
-        case ExprDef::ENew: return std::make_unique<NewCode>(e, hold, argOf(d, 0).toString(), r.list(argOf(d, 1)));
-        case ExprDef::EThrow: return std::make_unique<ThrowCode>(e, hold, r.operand(argOf(d, 0)));
+        case ExprDef::ENew: return std::make_unique<NewCode>(e, root, argOf(d, 0).toString(), r.list(argOf(d, 1)));
+        case ExprDef::EThrow: return std::make_unique<ThrowCode>(e, root, r.operand(argOf(d, 0)));
         case ExprDef::ETry:
-            return std::make_unique<TryCode>(e, hold, r.operand(argOf(d, 0), ctx), nameOf(argOf(d, 1)),
+            return std::make_unique<TryCode>(e, root, r.operand(argOf(d, 0), ctx), nameOf(argOf(d, 1)),
                                              r.operand(argOf(d, 3), ctx));
         case ExprDef::EObject: {
             std::vector<ObjectCode::Field> fields;
@@ -753,7 +804,7 @@ CodePtr resolveNode(const Expr* e, Ctx ctx, int depth, bool hold) {
                     if (f) fields.push_back({rt::Name(f->name), r.operand(Value(f->e))});
                     else fields.push_back({rt::Name(), nullptr});
                 }
-            return std::make_unique<ObjectCode>(e, hold, std::move(fields));
+            return std::make_unique<ObjectCode>(e, root, std::move(fields));
         }
         case ExprDef::ESwitch: {
             static const rt::Name wildcard("_");
@@ -772,10 +823,10 @@ CodePtr resolveNode(const Expr* e, Ctx ctx, int depth, bool hold) {
                     resolved.body = r.operand(Value(c->expr), ctx);
                     cases.push_back(std::move(resolved));
                 }
-            return std::make_unique<SwitchCode>(e, hold, r.operand(argOf(d, 0)), std::move(cases), r.optional(argOf(d, 2), ctx));
+            return std::make_unique<SwitchCode>(e, root, r.operand(argOf(d, 0)), std::move(cases), r.optional(argOf(d, 2), ctx));
         }
-        case ExprDef::EDirectValue: return std::make_unique<ValueCode>(e, hold, argOf(d, 0));
-        default: return std::make_unique<NullCode>(e, hold);
+        case ExprDef::EDirectValue: return std::make_unique<ValueCode>(e, root, argOf(d, 0));
+        default: return std::make_unique<NullCode>(e, root);
     }
 }
 
@@ -844,26 +895,31 @@ Value compoundOn(Interp& in, const Code& node, const Code& value, Combine&& comb
 }
 
 Value BinopCode::compound(Interp& in, ValueFn fn) const {
-    if (op_ == Op::AddAssign)
-        return compoundOn(in, *left_, *right_, [](const Value& a, const Value& b) {
-            if (a.isInt() && b.isInt()) return intResult(int64_t{a.rawInt()} + b.rawInt());
-            return v::add(a, b);
-        }, text_);
+    Value result;
+    if (op_ == Op::AddAssign) {
+        if (directLeft_ && direct(in, v::add, result)) return result;
+        return compoundOn(in, *left_, *right_, v::add, text_);
+    }
+    if (op_ == Op::SubAssign) {
+        if (directLeft_ && direct(in, v::sub, result)) return result;
+        return compoundOn(in, *left_, *right_, v::sub, text_);
+    }
+    if (directLeft_ && direct(in, fn, result)) return result;
     return compoundOn(in, *left_, *right_, fn, text_);
 }
 
 }  // namespace
 
-Code::Code(const Expr* src, bool holdSource)
-    : src_(src), hold_(holdSource ? ExprRef(const_cast<Expr*>(src)) : ExprRef()), def_(src ? src->e.get() : nullptr),
-      kind_(kindOf(src)) {}
+Code::Code(const Expr* src, const Expr* root)
+    : src_(src), root_(root), hold_(src != root ? ExprRef(const_cast<Expr*>(src)) : ExprRef()),
+      def_(src ? src->e.get() : nullptr), kind_(kindOf(src)) {}
 
 const Code& codeOf(const Expr* e) {
-    static const NullCode missing(nullptr, false);
+    static const NullCode missing(nullptr, nullptr);
     if (!e) return missing;
     if (!e->code || !e->code->current()) {
         if (e->code) e->retiredCode.push_back(std::move(e->code));
-        e->code = CodeHolder(resolveNode(e, kRoot, 0, false).release());
+        e->code = CodeHolder(resolveNode(e, e, kRoot, 0).release());
     }
     return *e->code;
 }
@@ -872,14 +928,14 @@ Value Code::runBody(Interp& in) const {
     // A return directly in the body gives its value without going through returnValue.
     auto returned = [&in](const ReturnCode& r) {
         Interp::Nest nest(in);
-        in.enter(r.src());
+        in.enter(r.src(), r.root());
         return r.value ? r.value->eval(in) : Value();
     };
     if (!current()) return in.expr(src_);
     if (kind_ == ExprDef::EReturn) return returned(static_cast<const ReturnCode&>(*this));
     if (kind_ != ExprDef::EBlock) return eval(in);
     Interp::Nest nest(in);
-    in.enter(src_);
+    in.enter(src_, root_);
     const size_t mark = in.declared.size();
     Value last;
     for (const CodePtr& item : static_cast<const BlockCode&>(*this).items) {
@@ -930,7 +986,7 @@ Value assignOpTo(Interp& in, const std::string& op, const Value& fop, const Code
 
 Value incrementTo(Interp& in, const Code& node, bool prefix, int32_t delta) {
     const Code& target = node.resolved();
-    in.enter(target.src());
+    in.enter(target.src(), target.root());
     Value old, next;
     switch (target.kind()) {
         case ExprDef::EIdent: {

@@ -15,7 +15,8 @@ namespace quorvex::hscript {
 // pending signal instead of an exception.
 class Code {
 public:
-    Code(const Expr* src, bool holdSource);
+    // `root` is the node whose resolved form this node is part of.
+    Code(const Expr* src, const Expr* root);
     virtual ~Code() = default;
     Code(const Code&) = delete;
     Code& operator=(const Code&) = delete;
@@ -24,11 +25,12 @@ public:
         // A script that replaced the node's kind by name gets the new kind evaluated.
         if (src_ && src_->e.get() != def_) return in.expr(src_);
         Interp::Nest nest(in);
-        in.enter(src_);
+        in.enter(src_, root_);
         return run(in);
     }
 
     const Expr* src() const noexcept { return src_; }
+    const Expr* root() const noexcept { return root_; }
     // The node kind (ExprDef index), or -1 for a missing node or a value of another enum.
     int32_t kind() const noexcept { return kind_; }
     // Whether this is still the form of `src` as it is now.
@@ -41,18 +43,26 @@ public:
     // Evaluation once the node is entered.
     virtual rt::Value run(Interp& in) const = 0;
     // The node itself, or for a subtree left to be resolved on first use, its resolved form.
-    virtual const Code& resolved() const { return *this; }
+    const Code& resolved() const;
+
+protected:
+    // For a node that stands for a subtree resolved on first use.
+    void defer() noexcept { deferred_ = true; }
 
 private:
     const Expr* src_;
+    const Expr* root_;
     ExprRef hold_;  // every node but the root holds its tree node
     const rt::EnumValue* def_;
     int32_t kind_;
+    bool deferred_ = false;
 };
 
 // The resolved form of the tree below `e`, made on first use and kept on `e`; a missing node
 // gives a form that evaluates to null.
 const Code& codeOf(const Expr* e);
+
+inline const Code& Code::resolved() const { return deferred_ ? codeOf(src_) : *this; }
 
 // Assignment, compound assignment and increments on the target a resolved node stands for.
 rt::Value assignTo(Interp& in, const Code& target, const Code& value);

@@ -5,7 +5,7 @@ namespace quorvex::hscript {
 rt::Value Interp::expr(const Expr* e) {
     const Code& code = codeOf(e);
     Nest nest(*this);
-    enter(e);
+    enter(e, e);
     rt::Value result = code.run(*this);
     throwPendingSignal();
     return result;
