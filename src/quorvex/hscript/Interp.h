@@ -104,6 +104,15 @@ struct rt::Convert<std::vector<quorvex::hscript::Declared>> {
 
 namespace quorvex::hscript {
 
+// Whether two short texts (names, operators) are equal, compared in place rather than through a
+// library call.
+inline bool sameText(const std::string& a, const std::string& b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // A liveness handle: function values made by an interpreter hold it instead of the interpreter,
 // so that they neither keep it alive in a cycle nor reach it after it is gone.
 using InterpHandle = std::shared_ptr<class Interp*>;

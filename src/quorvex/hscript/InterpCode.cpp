@@ -406,7 +406,7 @@ private:
         if (!in.binops) return false;
         const auto& entries = in.binops->entries();
         const rt::Object* own = in.ownOperator(static_cast<size_t>(op_));
-        if (hint_ < entries.size() && entries[hint_].second.rawObject() == own && sameText(entries[hint_].first))
+        if (hint_ < entries.size() && entries[hint_].second.rawObject() == own && sameText(entries[hint_].first, text_))
             return true;
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].first == text_) {
@@ -415,14 +415,6 @@ private:
                 return true;
             }
         return false;
-    }
-
-    // Operator texts are a few characters: compared here rather than through a library call.
-    bool sameText(const std::string& key) const noexcept {
-        if (key.size() != text_.size()) return false;
-        for (size_t i = 0; i < key.size(); ++i)
-            if (key[i] != text_[i]) return false;
-        return true;
     }
 
     Value apply(Interp& in) const {

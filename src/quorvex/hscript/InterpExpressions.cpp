@@ -44,7 +44,7 @@ rt::Value Interp::resolve(rt::Name id) {
 const rt::Value* Interp::findGlobal(rt::Name n, uint32_t& hint) const {
     const std::string& key = n.str();
     const auto& entries = variables->entries();
-    if (hint < entries.size() && entries[hint].first == key) return &entries[hint].second;
+    if (hint < entries.size() && sameText(entries[hint].first, key)) return &entries[hint].second;
     if (!variables->exists(key)) return nullptr;
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].first == key) {

@@ -67,6 +67,7 @@ void Interp::resetVariables() {
 
 rt::Value Interp::execute(const Expr* e) {
     depth = 0;
+    signal = 0;
     locals.clear();
     declared.clear();
     return exprReturn(e);
