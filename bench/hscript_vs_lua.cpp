@@ -2,8 +2,8 @@
 // programs: a sum loop, recursive calls, field reads and writes, an array built and summed, and
 // many small calls. Each program is parsed (or loaded) once and run once per iteration; both
 // must give the same result. The HScript benchmarks report, besides their own time:
-//   lua_ms      the best time of one Lua run, measured in the same benchmark before the loop
-//   hscript_ms  the best time of one HScript run in the timed loop
+//   lua_ms      the best time of one Lua run, run between the timed HScript runs
+//   hscript_ms  the best time of one HScript run
 //   ratio       hscript_ms / lua_ms (the target is at most 2)
 #include <benchmark/benchmark.h>
 
@@ -145,13 +145,19 @@ void HScript(benchmark::State& state, const Program* p) {
     LuaProgram lua(p->lua);
     if (!lua.error().empty()) return state.SkipWithError(lua.error().c_str());
     std::string problem;
-    const double luaMs = luaBest(lua, *p, problem);
+    double luaMs = luaBest(lua, *p, problem);
     if (!problem.empty()) return state.SkipWithError(problem.c_str());
 
     const ExprRef tree = parsed(p->hscript);
     auto in = rt::make<Interp>();
     double best = INFINITY;
     for (auto _ : state) {
+        // A Lua run between HScript runs, so that both see the same load of the machine.
+        state.PauseTiming();
+        const auto l = Clock::now();
+        lua.run();
+        luaMs = std::min(luaMs, msSince(l));
+        state.ResumeTiming();
         const auto t = Clock::now();
         const rt::Value v = in->execute(tree.get());
         best = std::min(best, msSince(t));

@@ -419,8 +419,14 @@ private:
 
     Value apply(Interp& in) const {
         switch (op_) {
-            case Op::Add: return both<v::add>(in);
-            case Op::Sub: return both<v::sub>(in);
+            case Op::Add: {
+                Value a = left_->eval(in);
+                return v::add(a, right_->eval(in));
+            }
+            case Op::Sub: {
+                Value a = left_->eval(in);
+                return v::sub(a, right_->eval(in));
+            }
             case Op::Mul: return both<v::mul>(in);
             case Op::Div: return both<v::div>(in);
             case Op::Mod: return both<v::mod>(in);
@@ -474,7 +480,7 @@ private:
                 Value b = right_->eval(in);
                 return Value(rt::make<InterpIterator>(in, a, b));
             }
-            default: return compound(in, compoundValueFn(op_));
+            default: return compound(in);
         }
     }
 
@@ -484,7 +490,7 @@ private:
         return F(a, right_->eval(in));
     }
 
-    Value compound(Interp& in, ValueFn fn) const;
+    Value compound(Interp& in) const;
 
     // The compound assignment of a local number from a local number or a constant, with the
     // effects of the general path: both names are entered at the same depth, the right one
@@ -886,16 +892,19 @@ Value compoundOn(Interp& in, const Code& node, const Code& value, Combine&& comb
     }
 }
 
-Value BinopCode::compound(Interp& in, ValueFn fn) const {
+Value BinopCode::compound(Interp& in) const {
     Value result;
+    const auto add = [](const Value& a, const Value& b) { return v::add(a, b); };
+    const auto sub = [](const Value& a, const Value& b) { return v::sub(a, b); };
     if (op_ == Op::AddAssign) {
-        if (directLeft_ && direct(in, v::add, result)) return result;
-        return compoundOn(in, *left_, *right_, v::add, text_);
+        if (directLeft_ && direct(in, add, result)) return result;
+        return compoundOn(in, *left_, *right_, add, text_);
     }
     if (op_ == Op::SubAssign) {
-        if (directLeft_ && direct(in, v::sub, result)) return result;
-        return compoundOn(in, *left_, *right_, v::sub, text_);
+        if (directLeft_ && direct(in, sub, result)) return result;
+        return compoundOn(in, *left_, *right_, sub, text_);
     }
+    const ValueFn fn = compoundValueFn(op_);
     if (directLeft_ && direct(in, fn, result)) return result;
     return compoundOn(in, *left_, *right_, fn, text_);
 }
