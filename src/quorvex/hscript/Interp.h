@@ -240,7 +240,6 @@ public:
     // table still holds them under their own texts.
     const rt::Object* ownOperator(size_t i) const { return ownOps_[i].get(); }
     static constexpr size_t kOperatorCount = 34;
-    rt::Value evalIndex(const rt::Value& target, const rt::Value& index);
     rt::Value evalImport(const rt::EnumValue& d);
     void evalEnum(const rt::EnumValue& d);
     [[noreturn]] void invalidAccess(rt::Name f);

@@ -78,11 +78,4 @@ void Interp::setMapValue(const rt::Value& map, const rt::Value& key, const rt::V
     rt::throwInvalidCast();
 }
 
-rt::Value Interp::evalIndex(const rt::Value& target, const rt::Value& index) {
-    if (isMap(target)) return getMapValue(target, index);
-    if (target.isNull()) rt::throwNullReference();
-    if (const rt::Array* a = target.asArray()) return a->get(values::toInt(index));
-    return Value();
-}
-
 }  // namespace quorvex::hscript

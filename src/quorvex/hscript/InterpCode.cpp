@@ -39,6 +39,8 @@ constexpr int kMaxResolveDepth = 256;
 
 CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth);
 
+Value readElement(const Value& container, const Value& index);
+
 std::string textOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
 rt::Name nameOf(const Value& v) {
     return v.isString() ? rt::Name(std::string_view(v.asString()->view())) : rt::Name(v.toString());
@@ -121,7 +123,7 @@ public:
         : Code(src, root), target(std::move(target)), index(std::move(index)) {}
     Value run(Interp& in) const override {
         Value t = target->eval(in);
-        return in.evalIndex(t, index->eval(in));
+        return readElement(t, index->eval(in));
     }
 
     const CodePtr target;
@@ -830,17 +832,19 @@ CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth) {
 
 // --- targets of assignments
 
-// The element of an indexed write target that is no map: arrays take the write, other values
-// ignore it; null raises the runtime's null-object error.
-void writeIndexed(const Value& container, const Value& index, const Value& value) {
-    if (container.isNull()) rt::throwNullReference();
-    if (rt::Array* a = container.asArray()) a->set(v::toInt(index), value);
-}
-
-Value readIndexed(const Value& container, const Value& index) {
+// An element of a map by key, or of an array by position; other values read null and ignore
+// writes, and null raises the runtime's null-object error.
+Value readElement(const Value& container, const Value& index) {
+    if (Interp::isMap(container)) return Interp::getMapValue(container, index);
     if (container.isNull()) rt::throwNullReference();
     if (const rt::Array* a = container.asArray()) return a->get(v::toInt(index));
     return Value();
+}
+
+void writeElement(const Value& container, const Value& index, const Value& value) {
+    if (Interp::isMap(container)) return Interp::setMapValue(container, index, value);
+    if (container.isNull()) rt::throwNullReference();
+    if (rt::Array* a = container.asArray()) a->set(v::toInt(index), value);
 }
 
 // old + delta: text gets the digits appended, anything else counts as a Float.
@@ -881,11 +885,9 @@ Value compoundOn(Interp& in, const Code& node, const Code& value, Combine&& comb
             const auto& a = static_cast<const IndexCode&>(target);
             Value container = a.target->eval(in);
             Value index = a.index->eval(in);
-            const bool map = Interp::isMap(container);
-            Value current = map ? Interp::getMapValue(container, index) : readIndexed(container, index);
+            Value current = readElement(container, index);
             Value result = combine(current, value.eval(in));
-            if (map) Interp::setMapValue(container, index, result);
-            else writeIndexed(container, index, result);
+            writeElement(container, index, result);
             return result;
         }
         default: in.error(ErrorDef::make(ErrorDef::EInvalidOp, Value(op)));
@@ -970,9 +972,7 @@ Value assignTo(Interp& in, const Code& node, const Code& value) {
         case ExprDef::EArray: {
             const auto& a = static_cast<const IndexCode&>(target);
             Value container = a.target->eval(in);
-            Value index = a.index->eval(in);
-            if (Interp::isMap(container)) Interp::setMapValue(container, index, result);
-            else writeIndexed(container, index, result);
+            writeElement(container, a.index->eval(in), result);
             break;
         }
         default: in.error(ErrorDef::make(ErrorDef::EInvalidOp, Value("=")));
@@ -1011,12 +1011,10 @@ Value incrementTo(Interp& in, const Code& node, bool prefix, int32_t delta) {
             const auto& a = static_cast<const IndexCode&>(target);
             Value container = a.target->eval(in);
             Value index = a.index->eval(in);
-            const bool map = Interp::isMap(container);
-            const int32_t was = v::toInt(map ? Interp::getMapValue(container, index) : readIndexed(container, index));
+            const int32_t was = v::toInt(readElement(container, index));
             old = Value(was);
             next = Value(rt::wrapAdd(was, delta));
-            if (map) Interp::setMapValue(container, index, next);
-            else writeIndexed(container, index, next);
+            writeElement(container, index, next);
             break;
         }
         default: in.error(ErrorDef::make(ErrorDef::EInvalidOp, Value(delta > 0 ? "++" : "--")));
