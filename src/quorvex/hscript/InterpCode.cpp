@@ -48,7 +48,6 @@ rt::Name nameOf(const Value& v) {
 
 struct Resolver {
     const Expr* root;
-    Ctx ctx;
     int depth;
     // An operand: entered when run, null giving the form of a missing node.
     CodePtr operand(const Value& v, Ctx c = kOperand) const { return resolveNode(v.as<Expr>(), root, c, depth + 1); }
@@ -728,7 +727,7 @@ CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth) {
     if (kind < 0) return std::make_unique<NullCode>(e, root);
     if (depth > kMaxResolveDepth) return std::make_unique<LaterCode>(e, root);
     const rt::EnumValue& d = *e->e;
-    const Resolver r{root, ctx, depth};
+    const Resolver r{root, depth};
     switch (kind) {
         case ExprDef::EConst: {
             const rt::EnumValue* c = argEnum(d, 0);
