@@ -20,6 +20,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # tests and benchmarks; TLS for the HTTPS test server
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  # the reference interpreter of the script benchmark (bench/hscript_vs_lua)
+  liblua5.4-dev
   # the sanitized build and the fuzz targets: clang 16, its sanitizer and libFuzzer runtimes,
   # and the symbolizer for their stack traces
   clang-16 libclang-rt-16-dev llvm-16

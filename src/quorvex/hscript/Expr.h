@@ -1,19 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "quorvex/hscript/SourceSpan.h"
 
 namespace quorvex::hscript {
 
 // A syntax-tree node: its kind with arguments (an ExprDef value) and where it came from.
+class Code;
+struct CodeDeleter {
+    void operator()(const Code* c) const noexcept;
+};
+using CodeHolder = std::unique_ptr<const Code, CodeDeleter>;
+
 class Expr : public rt::Object, public SourceSpan {
     RT_CLASS(Expr);
 
 public:
     using SourceSpan::SourceSpan;
     std::string toString() const { return spanText(); }
+
+    // The resolved form of the tree below this node (InterpCode), made when it is first run
+    // from here. A form made before `e` was replaced stays until the node goes, as it may still
+    // be running.
+    mutable CodeHolder code;
+    mutable std::vector<CodeHolder> retiredCode;
 };
 
 using ExprRef = rt::Ref<Expr>;

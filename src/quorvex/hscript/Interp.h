@@ -4,8 +4,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "quorvex/hscript/Error.h"
@@ -54,6 +56,16 @@ struct StopSignal {
     Stop::Index index;
 };
 
+// The expression entered last. It is kept alive through the root of the tree it belongs to,
+// which holds the tree's resolved form, so entering a node of the same tree costs no count.
+struct CurrentExpr {
+    const Expr* node = nullptr;
+    ExprRef holder;
+    Expr* get() const noexcept { return const_cast<Expr*>(node); }
+    const Expr* operator->() const noexcept { return node; }
+    explicit operator bool() const noexcept { return node != nullptr; }
+};
+
 // The locals visible to the running code: one record per name (null after its block ended).
 struct LocalSlot {
     rt::Name name;
@@ -77,12 +89,29 @@ struct rt::Convert<quorvex::hscript::Locals> {
     static quorvex::hscript::Locals fromValue(const rt::Value& v);
 };
 template <>
+struct rt::Convert<quorvex::hscript::CurrentExpr> {
+    static rt::Value toValue(const quorvex::hscript::CurrentExpr& c) { return rt::Value(c.node); }
+    static quorvex::hscript::CurrentExpr fromValue(const rt::Value& v) {
+        quorvex::hscript::Expr* e = v.as<quorvex::hscript::Expr>();
+        return {e, quorvex::hscript::ExprRef(e)};
+    }
+};
+template <>
 struct rt::Convert<std::vector<quorvex::hscript::Declared>> {
     static rt::Value toValue(const std::vector<quorvex::hscript::Declared>& d);
     static std::vector<quorvex::hscript::Declared> fromValue(const rt::Value& v);
 };
 
 namespace quorvex::hscript {
+
+// Whether two short texts (names, operators) are equal, compared in place rather than through a
+// library call.
+inline bool sameText(const std::string& a, const std::string& b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 // A liveness handle: function values made by an interpreter hold it instead of the interpreter,
 // so that they neither keep it alive in a cycle nor reach it after it is gone.
@@ -143,11 +172,77 @@ public:
 
     // --- locals
     // The record of a local name, or null.
-    LocalVar* findLocal(rt::Name n) const noexcept;
+    LocalVar* findLocal(rt::Name n) const noexcept {
+        uint32_t hint = 0;
+        return findLocal(n, hint);
+    }
+    // The same, trying first the position `hint` remembers and updating it: a lookup site that
+    // keeps its hint finds the name in one comparison while the layout of the locals holds.
+    LocalVar* findLocal(rt::Name n, uint32_t& hint) const noexcept {
+        if (hint < locals.size() && locals[hint].name == n) return locals[hint].var.get();
+        for (size_t i = 0; i < locals.size(); ++i)
+            if (locals[i].name == n) {
+                hint = static_cast<uint32_t>(i);
+                return locals[i].var.get();
+            }
+        return nullptr;
+    }
     // Pushes the undo entry for `n` and stores a new record under it.
     void declareLocal(rt::Name n, rt::Value v, bool isConst);
     // Stores `var` under `n`, replacing the current record (no undo entry).
-    void setLocal(rt::Name n, rt::Ref<LocalVar> var);
+    void setLocal(rt::Name n, rt::Ref<LocalVar> var) {
+        uint32_t hint = 0;
+        setLocal(n, std::move(var), hint);
+    }
+    void setLocal(rt::Name n, rt::Ref<LocalVar> var, uint32_t& hint);
+    // A new record; records nobody else holds any more are reused, so declaring allocates
+    // nothing in a steady state.
+    rt::Ref<LocalVar> newVar(rt::Value v, bool isConst);
+    // Takes back a record that leaves the locals: kept for reuse when nothing else holds it.
+    void recycle(rt::Ref<LocalVar>&& var);
+
+    // --- the resolved form (InterpCode) evaluates through these
+    // The value of a global variable, or null when there is none; `hint` as for findLocal.
+    const rt::Value* findGlobal(rt::Name n, uint32_t& hint) const;
+    // Identifier lookup with the sites' hints (resolve for an interpreter that replaces it).
+    struct NameCache {
+        uint32_t local = 0;
+        uint32_t global = 0;
+    };
+    rt::Value resolveAt(rt::Name n, NameCache& cache) {
+        if (!plain()) return resolve(n);
+        if (const LocalVar* l = findLocal(n, cache.local)) return l->r;
+        if (const rt::Value* g = findGlobal(n, cache.global)) return *g;
+        return resolve(n);
+    }
+    void storeIdent(rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache) {
+        if (LocalVar* l = findLocal(n, cache.local); l && !l->isConst) l->r = v;
+        else storeNonLocal(l, n, v, warnOnFinal, cache);
+    }
+    // Makes `e`, a node of the tree below `root`, the current expression (no nesting level).
+    void enter(const Expr* e, const Expr* root) {
+        curExpr.node = e;
+        if (curExpr.holder.get() != root) curExpr.holder = ExprRef(const_cast<Expr*>(root));
+    }
+    // Whether this is a plain interpreter, not a subclass that replaces resolve or fcall.
+    bool plain() {
+        if (plain_ < 0) plain_ = typeid(*this) == typeid(Interp) ? 1 : 0;
+        return plain_ == 1;
+    }
+    // A break, continue or return of resolved code on its way to the loop or function boundary
+    // that consumes it (Stop index + 1), travelling without an exception; 0 when none.
+    uint8_t signal = 0;
+    // Throws the pending signal, if any, as the exception the tree walk would have thrown.
+    void throwPendingSignal() {
+        if (signal) throw StopSignal{static_cast<Stop::Index>(std::exchange(signal, 0) - 1)};
+    }
+    // The entries initOps made, which the resolved form applies without calling them while the
+    // table still holds them under their own texts.
+    const rt::Object* ownOperator(size_t i) const { return ownOps_[i].get(); }
+    static constexpr size_t kOperatorCount = 34;
+    rt::Value evalImport(const rt::EnumValue& d);
+    void evalEnum(const rt::EnumValue& d);
+    [[noreturn]] void invalidAccess(rt::Name f);
 
     const InterpHandle& handle() const noexcept { return handle_; }
 
@@ -160,7 +255,7 @@ public:
     bool inTry = false;
     std::vector<Declared> declared;
     rt::Value returnValue;
-    ExprRef curExpr;
+    CurrentExpr curExpr;
     bool showPosOnLog = true;
     rt::Ref<rt::Array> usings;
 
@@ -171,7 +266,10 @@ public:
     // Holds one level of evaluation nesting; past the limit it raises a script error.
     class Nest {
     public:
-        explicit Nest(Interp& in);
+        explicit Nest(Interp& in) : in_(in) {
+            if (in_.evalDepth_ >= kMaxEvalDepth) in_.nestingTooDeep();
+            ++in_.evalDepth_;
+        }
         ~Nest() { --in_.evalDepth_; }
         Nest(const Nest&) = delete;
         Nest& operator=(const Nest&) = delete;
@@ -180,12 +278,12 @@ public:
         Interp& in_;
     };
 
+    // Levels of evaluation now nested.
+    int evalDepth() const noexcept { return evalDepth_; }
+
     // Locals vectors kept for reuse by script function calls, so a call does not allocate.
     Locals takeSpareLocals();
     void giveSpareLocals(Locals&& l);
-
-    // The interned name of a tree's identifier text, looked up once per text object.
-    rt::Name nameOf(const rt::Value& text);
 
     // The function values this interpreter made and that still exist; when it goes, they drop
     // what they captured (they cannot run any more), which frees a function held by its own locals.
@@ -193,30 +291,17 @@ public:
     void removeFunction(class InterpFunction* f) { functions_.erase(f); }
 
 private:
-    rt::Value evalBody(const Expr* e);
-    rt::Value evalDispatch(const rt::EnumValue& d);
-    rt::Value evalBlock(const rt::Array* list);
-    rt::Value evalCall(const Expr* callee, const rt::Array* argExprs);
-    rt::Value evalFunction(const rt::EnumValue& d);
-    rt::Value evalTry(const rt::EnumValue& d);
-    rt::Value evalSwitch(const rt::EnumValue& d);
-    rt::Value evalObject(const rt::Array* fields);
-    rt::Value evalArrayDecl(const rt::Array* items);
-    rt::Value evalMapDecl(const rt::Array* items);
-    rt::Value evalIndex(const rt::Value& target, const rt::Value& index);
-    rt::Value evalUnop(const rt::EnumValue& d);
-    rt::Value evalBinop(const rt::EnumValue& d);
-    rt::Value evalImport(const rt::EnumValue& d);
-    void evalEnum(const rt::EnumValue& d);
-    void evalArgs(const rt::Array* argExprs, std::vector<rt::Value>& out);
-    void storeIdent(rt::Name n, const rt::Value& v, bool warnOnFinal);
-    [[noreturn]] void invalidAccess(rt::Name f);
+    [[noreturn]] void nestingTooDeep();
+    // storeIdent to a global or a final local.
+    void storeNonLocal(LocalVar* l, rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache);
 
     InterpHandle handle_;
     int evalDepth_ = 0;
     std::vector<Locals> spareLocals_;
-    std::unordered_map<const rt::Object*, std::pair<rt::Value, rt::Name>> names_;
     std::unordered_set<class InterpFunction*> functions_;
+    std::vector<rt::Ref<LocalVar>> spareVars_;
+    rt::Ref<rt::Object> ownOps_[kOperatorCount];
+    int8_t plain_ = -1;
 };
 
 // The interpreter a function value was made by; raises when that interpreter is gone.

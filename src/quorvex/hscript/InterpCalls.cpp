@@ -1,7 +1,9 @@
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/InterpValues.h"
 #include "quorvex/rune/utils/UsingEntry.h"
+#include "runtime/BuiltinMembers.h"
 #include "runtime/Error.h"
+#include "runtime/Record.h"
 #include "runtime/Function.h"
 
 namespace quorvex::hscript {
@@ -10,12 +12,14 @@ using rt::Value;
 
 rt::Value Interp::get(const rt::Value& o, rt::Name f) {
     if (o.isNull()) invalidAccess(f);
+    if (const rt::Record* r = o.asRecord()) return r->get(f);
     return rt::getProperty(o, f);
 }
 
 rt::Value Interp::set(const rt::Value& o, rt::Name f, const rt::Value& v) {
     if (o.isNull()) invalidAccess(f);
-    rt::setProperty(o, f, v);
+    if (rt::Record* r = o.asRecord()) r->set(f, v);
+    else rt::setProperty(o, f, v);
     return v;
 }
 
@@ -33,6 +37,11 @@ rt::Value Interp::fcall(const rt::Value& o, rt::Name f, std::span<const rt::Valu
     }
     // Methods of instances and classes run without first being read as a bound function value.
     if (o.kind() == rt::ValueKind::Instance || o.kind() == rt::ValueKind::Class) return rt::callMethod(o, f, args);
+    // So are the built-in methods of strings, arrays and maps ("length" is no method).
+    static const rt::Name length("length");
+    if (o.kind() >= rt::ValueKind::String && o.kind() <= rt::ValueKind::ObjectMap && o.kind() != rt::ValueKind::Record &&
+        !(f == length) && rt::hasBuiltinMember(o, f))
+        return rt::callBuiltin(o, f, args);
     return call(o, get(o, f), args);
 }
 
@@ -67,46 +76,6 @@ void Interp::setMapValue(const rt::Value& map, const rt::Value& key, const rt::V
     if (rt::IntMap* m = map.asIntMap()) return m->set(values::toInt(key), value);
     if (rt::ObjectMap* m = map.asObjectMap()) return m->set(rt::Ref<rt::Object>(key.rawObject()), value);
     rt::throwInvalidCast();
-}
-
-rt::Value Interp::evalIndex(const rt::Value& target, const rt::Value& index) {
-    if (isMap(target)) return getMapValue(target, index);
-    if (target.isNull()) rt::throwNullReference();
-    if (const rt::Array* a = target.asArray()) return a->get(values::toInt(index));
-    return Value();
-}
-
-rt::Value Interp::evalMapDecl(const rt::Array* items) {
-    bool intKeys = true, stringKeys = true, enumKeys = true, objectKeys = true;
-    std::vector<Value> keys, vals;
-    for (const Value& item : items->items) {
-        const Expr* pair = item.as<Expr>();
-        if (kindOf(pair) != ExprDef::EBinop || argOf(*pair->e, 0).toString() != "=>") throw rt::Error(Value("=> expected"));
-        Value key = expr(argExpr(*pair->e, 1));
-        Value value = expr(argExpr(*pair->e, 2));
-        intKeys = intKeys && values::isIntLike(key);
-        stringKeys = stringKeys && key.isString();
-        enumKeys = enumKeys && key.kind() == rt::ValueKind::EnumValue;
-        switch (key.kind()) {
-            case rt::ValueKind::Null:
-            case rt::ValueKind::Bool:
-            case rt::ValueKind::Int:
-            case rt::ValueKind::Float:
-            case rt::ValueKind::Function:
-            case rt::ValueKind::EnumValue: objectKeys = false; break;
-            default: break;
-        }
-        keys.push_back(std::move(key));
-        vals.push_back(std::move(value));
-    }
-    Value map;
-    if (intKeys) map = Value(rt::make<rt::IntMap>());
-    else if (stringKeys) map = Value(rt::make<rt::StringMap>());
-    // Enum values are objects of the runtime, so they key an identity map as well.
-    else if (enumKeys || objectKeys) map = Value(rt::make<rt::ObjectMap>());
-    else throw rt::Error(Value("Inconsistent key types"));
-    for (size_t i = 0; i < keys.size(); ++i) setMapValue(map, keys[i], vals[i]);
-    return map;
 }
 
 }  // namespace quorvex::hscript

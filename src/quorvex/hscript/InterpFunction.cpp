@@ -1,5 +1,7 @@
 #include "quorvex/hscript/InterpFunction.h"
 
+#include <iterator>
+
 namespace quorvex::hscript {
 
 InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured)
@@ -33,42 +35,45 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
     Interp::Nest nest(in);
-    const int32_t given = static_cast<int32_t>(args.size());
-    const int32_t count = static_cast<int32_t>(params_.size());
+    if (args.size() == params_.size()) return run(in, args);
+    return runWithOptional(in, args);
+}
 
-    // Arguments by the optional-parameter rule: optional parameters take spare arguments in order.
+rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value> args) {
+    const int32_t given = static_cast<int32_t>(args.size());
+    if (given < required_) {
+        std::string text =
+            "Invalid number of parameters. Got " + std::to_string(given) + ", required " + std::to_string(required_);
+        if (!name_.empty()) text += " for function '" + name_ + "'";
+        in.error(ErrorDef::make(ErrorDef::ECustom, rt::Value(text)));
+    }
+    // Optional parameters take the spare arguments in order; up to a few live on the stack.
+    const size_t count = params_.size();
     rt::Value bound[8];
     std::vector<rt::Value> boundMore;
     rt::Value* slots = bound;
-    if (given != count) {
-        if (given < required_) {
-            std::string text = "Invalid number of parameters. Got " + std::to_string(given) + ", required " +
-                               std::to_string(required_);
-            if (!name_.empty()) text += " for function '" + name_ + "'";
-            in.error(ErrorDef::make(ErrorDef::ECustom, rt::Value(text)));
-        }
-        if (count > 8) {
-            boundMore.resize(static_cast<size_t>(count));
-            slots = boundMore.data();
-        }
-        int32_t spare = given - required_;
-        size_t read = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            if (!params_[static_cast<size_t>(i)].opt || spare > 0) {
-                if (params_[static_cast<size_t>(i)].opt) --spare;
-                slots[i] = args[read++];
-            }
-        }
-        args = std::span<const rt::Value>(slots, static_cast<size_t>(count));
+    if (count > std::size(bound)) {
+        boundMore.resize(count);
+        slots = boundMore.data();
     }
+    int32_t spare = given - required_;
+    size_t read = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!params_[i].opt || spare > 0) {
+            if (params_[i].opt) --spare;
+            slots[i] = args[read++];
+        }
+    }
+    return run(in, std::span<const rt::Value>(slots, count));
+}
 
+rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     Locals saved = std::move(in.locals);
     const int32_t savedDepth = in.depth;
     ++in.depth;
     in.locals = in.takeSpareLocals();
     in.locals.assign(captured_.begin(), captured_.end());
-    for (int32_t i = 0; i < count; ++i)
-        in.setLocal(params_[static_cast<size_t>(i)].name, rt::make<LocalVar>(args[static_cast<size_t>(i)], false));
+    for (size_t i = 0; i < params_.size(); ++i) in.setLocal(params_[i].name, in.newVar(args[i], false));
     const size_t mark = in.declared.size();
     rt::Value result;
     try {

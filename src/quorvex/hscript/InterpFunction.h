@@ -29,6 +29,10 @@ public:
     void dropCaptured();
 
 private:
+    // Binds the arguments by the optional-parameter rule when their number differs.
+    rt::Value runWithOptional(Interp& in, std::span<const rt::Value> args);
+    rt::Value run(Interp& in, std::span<const rt::Value> args);
+
     InterpHandle interp_;
     std::string name_;
     std::vector<Param> params_;

@@ -30,7 +30,12 @@ void checkBound(Interp& in, const rt::Value& v, int stage) {
 
 InterpIterator::InterpIterator(Interp& interp, const Expr* e1, const Expr* e2) {
     const rt::Value a = interp.expr(e1);
-    const rt::Value b = interp.expr(e2);
+    setBounds(interp, a, interp.expr(e2));
+}
+
+InterpIterator::InterpIterator(Interp& interp, const rt::Value& a, const rt::Value& b) { setBounds(interp, a, b); }
+
+void InterpIterator::setBounds(Interp& interp, const rt::Value& a, const rt::Value& b) {
     for (int stage = 0; stage < 3; ++stage) {
         checkBound(interp, a, stage);
         checkBound(interp, b, stage);

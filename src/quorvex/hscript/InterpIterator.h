@@ -18,6 +18,8 @@ public:
     InterpIterator() = default;
     // Evaluates both bounds with the interpreter and checks that they are Int.
     InterpIterator(Interp& interp, const Expr* e1, const Expr* e2);
+    // Checks bounds already evaluated (errors are raised at the interpreter's position).
+    InterpIterator(Interp& interp, const rt::Value& a, const rt::Value& b);
 
     bool hasNext() const noexcept { return min < max; }
     int32_t next() noexcept { return min++; }
@@ -25,6 +27,9 @@ public:
 
     int32_t min = 0;
     int32_t max = 0;
+
+private:
+    void setBounds(Interp& interp, const rt::Value& a, const rt::Value& b);
 };
 
 }  // namespace quorvex::hscript

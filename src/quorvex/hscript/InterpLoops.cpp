@@ -1,8 +1,6 @@
 #include <memory>
 
-#include "quorvex/hscript/Interp.h"
-#include "quorvex/hscript/InterpIterator.h"
-#include "quorvex/hscript/InterpValues.h"
+#include "quorvex/hscript/InterpCode.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -11,28 +9,6 @@ namespace quorvex::hscript {
 namespace {
 
 using rt::Value;
-
-enum class Pass { Next, Break };
-
-// Runs one pass of a loop body; break ends the loop, continue goes on, return and every other
-// failure travel on (a Stop inside the runtime's wrapper as the bare signal).
-template <class Body>
-Pass runBody(Body&& body) {
-    try {
-        body();
-    } catch (const StopSignal& s) {
-        if (s.index == Stop::SBreak) return Pass::Break;
-        if (s.index == Stop::SContinue) return Pass::Next;
-        throw;
-    } catch (const rt::Error& err) {
-        const rt::EnumValue* v = err.value().asEnumValue();
-        if (!v || v->enumInfo != Stop::info()) throw;
-        if (v->index == Stop::SBreak) return Pass::Break;
-        if (v->index == Stop::SContinue) return Pass::Next;
-        throw StopSignal{Stop::SReturn};
-    }
-    return Pass::Next;
-}
 
 // An iterator object over a list of values: the elements of an array (read live, as it may
 // change while it is iterated) or the values of a map (as they were when iteration began).
@@ -84,53 +60,18 @@ rt::Value Interp::makeIterator(const rt::Value& v) {
 }
 
 void Interp::forLoop(const std::string& n, const Expr* it, const Expr* e) {
-    const size_t mark = declared.size();
-    const rt::Name name(n);
-    declared.push_back({name, rt::Ref<LocalVar>(findLocal(name))});
-    const Value iterable = expr(it);
-    auto bind = [&](Value v) { setLocal(name, rt::make<LocalVar>(std::move(v), false)); };
-
-    if (const rt::Array* array = iterable.asArray()) {
-        // Arrays iterate directly over their live elements, as their iterator does.
-        const rt::Ref<const rt::Array> hold(array);
-        for (int32_t i = 0; i < array->length(); ++i) {
-            bind(array->get(i));
-            if (runBody([&] { expr(e); }) == Pass::Break) break;
-        }
-    } else if (auto* range = iterable.as<InterpIterator>()) {
-        const rt::Ref<InterpIterator> hold(range);
-        while (range->hasNext()) {
-            bind(Value(range->next()));
-            if (runBody([&] { expr(e); }) == Pass::Break) break;
-        }
-    } else {
-        static const rt::Name hasNextName("hasNext"), nextName("next");
-        const Value iter = makeIterator(iterable);
-        const Value hasNext = rt::getField(iter, hasNextName);
-        const Value next = rt::getField(iter, nextName);
-        for (;;) {
-            const Value more = rt::callValue(hasNext);
-            if (more.isNull() || values::toInt(more) == 0) break;
-            bind(rt::callValue(next));
-            if (runBody([&] { expr(e); }) == Pass::Break) break;
-        }
-    }
-    restore(mark);
+    forLoopOn(*this, rt::Name(n), codeOf(it), codeOf(e));
+    throwPendingSignal();
 }
 
 void Interp::whileLoop(const Expr* econd, const Expr* e) {
-    const size_t mark = declared.size();
-    while (values::isTrue(expr(econd)))
-        if (runBody([&] { expr(e); }) == Pass::Break) break;
-    restore(mark);
+    whileLoopOn(*this, codeOf(econd), codeOf(e));
+    throwPendingSignal();
 }
 
 void Interp::doWhileLoop(const Expr* econd, const Expr* e) {
-    const size_t mark = declared.size();
-    do {
-        if (runBody([&] { expr(e); }) == Pass::Break) break;
-    } while (values::isTrue(expr(econd)));
-    restore(mark);
+    doWhileLoopOn(*this, codeOf(econd), codeOf(e));
+    throwPendingSignal();
 }
 
 }  // namespace quorvex::hscript

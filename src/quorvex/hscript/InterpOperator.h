@@ -7,6 +7,22 @@
 
 namespace quorvex::hscript {
 
+// The operators of the table, in the order initOps registers them.
+enum class Op : uint8_t {
+    Add, Sub, Mul, Div, Mod, And, Or, Xor, Shl, Shr, UShr, Eq, Ne, Ge, Le, Gt, Lt, BoolOr, BoolAnd, Assign,
+    Coalesce, Interval,
+    AddAssign, SubAssign, MulAssign, DivAssign, ModAssign, AndAssign, OrAssign, XorAssign, ShlAssign, ShrAssign,
+    UShrAssign, CoalesceAssign,
+    None,
+};
+// The text of each operator, by Op.
+extern const char* const kOperatorTexts[Interp::kOperatorCount];
+// The operator of a text, or Op::None.
+Op operatorOf(std::string_view text);
+// The value function of a compound operator (AddAssign and after).
+using ValueFn = rt::Value (*)(const rt::Value&, const rt::Value&);
+ValueFn compoundValueFn(Op op);
+
 // An entry of the operator table: a function of the two operand expressions, unevaluated. The
 // evaluator calls `apply` directly; calls through a function value pass the two Expr values.
 class InterpOperator : public rt::Function {

@@ -1,4 +1,4 @@
-#include <cmath>
+#include <iterator>
 
 #include "quorvex/hscript/InterpIterator.h"
 #include "quorvex/hscript/InterpOperator.h"
@@ -9,22 +9,6 @@ namespace {
 
 using rt::Value;
 namespace v = values;
-
-Value sub(const Value& a, const Value& b) { return v::floatResult(v::toFloat(a) - v::toFloat(b)); }
-Value mul(const Value& a, const Value& b) { return v::floatResult(v::toFloat(a) * v::toFloat(b)); }
-Value div(const Value& a, const Value& b) { return v::floatResult(v::toFloat(a) / v::toFloat(b)); }
-Value mod(const Value& a, const Value& b) { return v::floatResult(std::fmod(v::toFloat(a), v::toFloat(b))); }
-Value band(const Value& a, const Value& b) { return Value(v::toInt(a) & v::toInt(b)); }
-Value bor(const Value& a, const Value& b) { return Value(v::toInt(a) | v::toInt(b)); }
-Value bxor(const Value& a, const Value& b) { return Value(v::toInt(a) ^ v::toInt(b)); }
-Value shl(const Value& a, const Value& b) {
-    return Value(static_cast<int32_t>(static_cast<uint32_t>(v::toInt(a)) << (v::toInt(b) & 31)));
-}
-Value shr(const Value& a, const Value& b) { return Value(v::toInt(a) >> (v::toInt(b) & 31)); }
-Value ushr(const Value& a, const Value& b) {
-    return Value(static_cast<int32_t>(static_cast<uint32_t>(v::toInt(a)) >> (v::toInt(b) & 31)));
-}
-Value coalesce(const Value& a, const Value& b) { return a.isNull() ? b : a; }
 
 // An expression entry that evaluates both operands, left first, and combines their values.
 template <Value (*F)(const Value&, const Value&)>
@@ -53,16 +37,35 @@ Value coalesceOp(Interp& in, const Expr* e1, const Expr* e2) {
 }
 Value interval(Interp& in, const Expr* e1, const Expr* e2) { return Value(rt::make<InterpIterator>(in, e1, e2)); }
 
-struct ExprEntry {
-    const char* op;
-    ExprOperator::Fn fn;
+// The expression entries, by Op up to Interval.
+const ExprOperator::Fn kExprEntries[] = {
+    both<v::add>, both<v::sub>, both<v::mul>, both<v::div>, both<v::mod>, both<v::band>, both<v::bor>,
+    both<v::bxor>, both<v::shl>, both<v::shr>, both<v::ushr>, both<eq>, both<ne>, both<ge>, both<le>,
+    both<gt>, both<lt>, orOp, andOp, assignEntry, coalesceOp, interval,
 };
-struct CompoundEntry {
-    const char* op;
-    ValueOperator::Fn fn;
+// The compound value functions, by Op from AddAssign on.
+const ValueFn kValueFns[] = {
+    v::add, v::sub, v::mul, v::div, v::mod, v::band, v::bor, v::bxor, v::shl, v::shr, v::ushr, v::coalesce,
 };
+constexpr size_t kFirstCompound = static_cast<size_t>(Op::AddAssign);
+static_assert(std::size(kExprEntries) == kFirstCompound);
+static_assert(kFirstCompound + std::size(kValueFns) == Interp::kOperatorCount);
 
 }  // namespace
+
+const char* const kOperatorTexts[Interp::kOperatorCount] = {
+    "+",  "-",  "*",  "/",  "%",   "&",  "|",  "^",   "<<",  ">>",  ">>>",  "==",
+    "!=", ">=", "<=", ">",  "<",   "||", "&&", "=",   "??",  "...", "+=",   "-=",
+    "*=", "/=", "%=", "&=", "|=",  "^=", "<<=", ">>=", ">>>=", "?\?=",
+};
+
+Op operatorOf(std::string_view text) {
+    for (size_t i = 0; i < Interp::kOperatorCount; ++i)
+        if (text == kOperatorTexts[i]) return static_cast<Op>(i);
+    return Op::None;
+}
+
+ValueFn compoundValueFn(Op op) { return kValueFns[static_cast<size_t>(op) - kFirstCompound]; }
 
 rt::Value InterpOperator::call(std::span<const rt::Value> args) {
     const rt::Args a(args);
@@ -80,20 +83,16 @@ rt::Value ValueOperator::combine(const rt::Value& fop, const rt::Value& a, const
 }
 
 void Interp::initOps() {
-    static const ExprEntry exprEntries[] = {
-        {"+", both<v::add>}, {"-", both<sub>},  {"*", both<mul>},   {"/", both<div>},   {"%", both<mod>},
-        {"&", both<band>},   {"|", both<bor>},  {"^", both<bxor>},  {"<<", both<shl>},  {">>", both<shr>},
-        {">>>", both<ushr>}, {"==", both<eq>},  {"!=", both<ne>},   {">=", both<ge>},   {"<=", both<le>},
-        {">", both<gt>},     {"<", both<lt>},   {"||", orOp},       {"&&", andOp},      {"=", assignEntry},
-        {"??", coalesceOp},  {"...", interval},
-    };
-    static const CompoundEntry compoundEntries[] = {
-        {"+=", v::add}, {"-=", sub},  {"*=", mul},  {"/=", div},    {"%=", mod},    {"&=", band},
-        {"|=", bor},    {"^=", bxor}, {"<<=", shl}, {">>=", shr},   {">>>=", ushr}, {"?\?=", coalesce},
-    };
     binops = rt::make<rt::StringMap>();
-    for (const ExprEntry& e : exprEntries) binops->set(e.op, Value(rt::make<ExprOperator>(handle(), e.op, e.fn)));
-    for (const CompoundEntry& e : compoundEntries) assignOp(e.op, Value(rt::make<ValueOperator>(e.op, e.fn)));
+    for (size_t i = 0; i < kFirstCompound; ++i) {
+        auto entry = rt::make<ExprOperator>(handle(), kOperatorTexts[i], kExprEntries[i]);
+        ownOps_[i] = entry;
+        binops->set(kOperatorTexts[i], Value(entry));
+    }
+    for (size_t i = kFirstCompound; i < kOperatorCount; ++i) {
+        assignOp(kOperatorTexts[i], Value(rt::make<ValueOperator>(kOperatorTexts[i], kValueFns[i - kFirstCompound])));
+        ownOps_[i] = binops->get(kOperatorTexts[i]).rawObject();
+    }
 }
 
 void Interp::assignOp(const std::string& op, const rt::Value& fop) {

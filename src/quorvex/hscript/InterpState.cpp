@@ -67,54 +67,10 @@ void Interp::resetVariables() {
 
 rt::Value Interp::execute(const Expr* e) {
     depth = 0;
+    signal = 0;
     locals.clear();
     declared.clear();
     return exprReturn(e);
-}
-
-rt::Value Interp::exprReturn(const Expr* e) {
-    try {
-        return evalBody(e);
-    } catch (const StopSignal& s) {
-        if (s.index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
-        if (s.index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
-        return std::exchange(returnValue, rt::Value());
-    } catch (const rt::Error& err) {
-        const rt::EnumValue* v = err.value().asEnumValue();
-        if (!v || v->enumInfo != Stop::info()) throw;
-        if (v->index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
-        if (v->index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
-        return std::exchange(returnValue, rt::Value());
-    }
-}
-
-rt::Value Interp::evalBody(const Expr* e) {
-    // A return written as the body, or as a statement of the body's own block, gives its value
-    // directly instead of travelling as a signal: the same result without the cost of a throw.
-    auto returned = [this](const Expr* r) {
-        Nest nest(*this);
-        curExpr = ExprRef(const_cast<Expr*>(r));
-        const Expr* value = argExpr(*r->e, 0);
-        return value ? expr(value) : rt::Value();
-    };
-    const int32_t kind = kindOf(e);
-    if (kind == ExprDef::EReturn) return returned(e);
-    if (kind != ExprDef::EBlock) return expr(e);
-    Nest nest(*this);
-    curExpr = ExprRef(const_cast<Expr*>(e));
-    const size_t mark = declared.size();
-    rt::Value last;
-    if (const rt::Array* list = argArray(*e->e, 0))
-        for (const rt::Value& item : list->items) {
-            const Expr* statement = item.as<Expr>();
-            if (kindOf(statement) == ExprDef::EReturn) {
-                last = returned(statement);
-                break;
-            }
-            last = expr(statement);
-        }
-    restore(mark);
-    return last;
 }
 
 void Interp::restore(size_t old) {
@@ -125,24 +81,39 @@ void Interp::restore(size_t old) {
     }
 }
 
-LocalVar* Interp::findLocal(rt::Name n) const noexcept {
-    for (const LocalSlot& s : locals)
-        if (s.name == n) return s.var.get();
-    return nullptr;
-}
-
-void Interp::setLocal(rt::Name n, rt::Ref<LocalVar> var) {
-    for (LocalSlot& s : locals)
-        if (s.name == n) {
-            s.var = std::move(var);
+void Interp::setLocal(rt::Name n, rt::Ref<LocalVar> var, uint32_t& hint) {
+    if (hint >= locals.size() || !(locals[hint].name == n)) {
+        hint = 0;
+        while (hint < locals.size() && !(locals[hint].name == n)) ++hint;
+        if (hint == locals.size()) {
+            locals.push_back({n, std::move(var)});
             return;
         }
-    locals.push_back({n, std::move(var)});
+    }
+    recycle(std::exchange(locals[hint].var, std::move(var)));
 }
 
 void Interp::declareLocal(rt::Name n, rt::Value v, bool isConst) {
-    declared.push_back({n, rt::Ref<LocalVar>(findLocal(n))});
-    setLocal(n, rt::make<LocalVar>(std::move(v), isConst));
+    uint32_t hint = 0;
+    declared.push_back({n, rt::Ref<LocalVar>(findLocal(n, hint))});
+    setLocal(n, newVar(std::move(v), isConst), hint);
+}
+
+rt::Ref<LocalVar> Interp::newVar(rt::Value v, bool isConst) {
+    if (spareVars_.empty()) return rt::make<LocalVar>(std::move(v), isConst);
+    rt::Ref<LocalVar> var = std::move(spareVars_.back());
+    spareVars_.pop_back();
+    var->r = std::move(v);
+    var->isConst = isConst;
+    return var;
+}
+
+void Interp::recycle(rt::Ref<LocalVar>&& var) {
+    constexpr size_t kMaxSpareVars = 256;
+    if (!var || var->refCount() != 1 || spareVars_.size() >= kMaxSpareVars) return;
+    const rt::Ref<LocalVar> kept = std::move(var);
+    kept->r = rt::Value();
+    spareVars_.push_back(kept);
 }
 
 void Interp::error(const EnumRef& e, bool) { throw rt::Error(rt::Value(errorAt(curExpr.get(), e))); }
@@ -162,10 +133,8 @@ rt::Value Interp::posInfos() const {
     return rt::Value(pos);
 }
 
-Interp::Nest::Nest(Interp& in) : in_(in) {
-    if (in_.evalDepth_ >= kMaxEvalDepth)
-        in_.error(ErrorDef::make(ErrorDef::ECustom, rt::Value("Script nesting too deep (stack overflow)")));
-    ++in_.evalDepth_;
+void Interp::nestingTooDeep() {
+    error(ErrorDef::make(ErrorDef::ECustom, rt::Value("Script nesting too deep (stack overflow)")));
 }
 
 Locals Interp::takeSpareLocals() {
@@ -176,17 +145,9 @@ Locals Interp::takeSpareLocals() {
 }
 
 void Interp::giveSpareLocals(Locals&& l) {
+    for (LocalSlot& slot : l) recycle(std::move(slot.var));
     l.clear();
     spareLocals_.push_back(std::move(l));
-}
-
-rt::Name Interp::nameOf(const rt::Value& text) {
-    const rt::Object* key = text.rawObject();
-    auto it = names_.find(key);
-    if (it != names_.end()) return it->second.second;
-    const rt::Name n(text.isString() ? std::string_view(text.asString()->view()) : std::string_view(text.toString()));
-    names_.emplace(key, std::make_pair(text, n));  // the held text keeps its address unique
-    return n;
 }
 
 }  // namespace quorvex::hscript

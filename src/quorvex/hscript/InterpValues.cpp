@@ -101,11 +101,6 @@ int32_t toInt(const rt::Value& v) noexcept {
     }
 }
 
-rt::Value floatResult(double d) noexcept {
-    if (d >= -1 && d <= 255 && d == std::trunc(d)) return rt::Value(static_cast<int32_t>(d));
-    return rt::Value(d);
-}
-
 bool isIntLike(const rt::Value& v) noexcept {
     if (v.isInt()) return true;
     if (!v.isFloat()) return false;
@@ -172,18 +167,21 @@ bool lessOrEqual(const rt::Value& a, const rt::Value& b) {
     return o == -1 || o == 0;
 }
 
-bool isTrue(const rt::Value& v) noexcept {
-    switch (v.kind()) {
-        case rt::ValueKind::Bool: return v.rawBool();
-        case rt::ValueKind::Int: return v.rawInt() == 1;
-        case rt::ValueKind::Float: return v.rawFloat() == 1.0;
-        default: return false;
-    }
-}
+rt::Value addText(const rt::Value& a, const rt::Value& b) { return rt::Value(a.toString() + b.toString()); }
 
-rt::Value add(const rt::Value& a, const rt::Value& b) {
-    if (a.isNumber() && b.isNumber()) return floatResult(toFloat(a) + toFloat(b));
-    return rt::Value(a.toString() + b.toString());
+rt::Value mul(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) * toFloat(b)); }
+rt::Value div(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) / toFloat(b)); }
+rt::Value mod(const rt::Value& a, const rt::Value& b) { return floatResult(std::fmod(toFloat(a), toFloat(b))); }
+rt::Value band(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) & toInt(b)); }
+rt::Value bor(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) | toInt(b)); }
+rt::Value bxor(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) ^ toInt(b)); }
+rt::Value shl(const rt::Value& a, const rt::Value& b) {
+    return rt::Value(static_cast<int32_t>(static_cast<uint32_t>(toInt(a)) << (toInt(b) & 31)));
 }
+rt::Value shr(const rt::Value& a, const rt::Value& b) { return rt::Value(toInt(a) >> (toInt(b) & 31)); }
+rt::Value ushr(const rt::Value& a, const rt::Value& b) {
+    return rt::Value(static_cast<int32_t>(static_cast<uint32_t>(toInt(a)) >> (toInt(b) & 31)));
+}
+rt::Value coalesce(const rt::Value& a, const rt::Value& b) { return a.isNull() ? b : a; }
 
 }  // namespace quorvex::hscript::values

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "runtime/Value.h"
@@ -11,7 +12,10 @@ namespace quorvex::hscript::values {
 double toFloat(const rt::Value& v) noexcept;
 int32_t toInt(const rt::Value& v) noexcept;
 // A whole number from -1 to 255 becomes an Int value, every other number a Float value.
-rt::Value floatResult(double d) noexcept;
+inline rt::Value floatResult(double d) noexcept {
+    if (d >= -1 && d <= 255 && d == std::trunc(d)) return rt::Value(static_cast<int32_t>(d));
+    return rt::Value(d);
+}
 // Whether a value passes the host's type test for Int: an Int, or a Float holding a whole
 // number that fits in 32 bits.
 bool isIntLike(const rt::Value& v) noexcept;
@@ -19,8 +23,45 @@ bool equals(const rt::Value& a, const rt::Value& b);
 bool less(const rt::Value& a, const rt::Value& b);
 bool lessOrEqual(const rt::Value& a, const rt::Value& b);
 // Truth of if, while, "&&", "||" and "!": equal to true under "==".
-bool isTrue(const rt::Value& v) noexcept;
+inline bool isTrue(const rt::Value& v) noexcept {
+    switch (v.kind()) {
+        case rt::ValueKind::Bool: return v.rawBool();
+        case rt::ValueKind::Int: return v.rawInt() == 1;
+        case rt::ValueKind::Float: return v.rawFloat() == 1.0;
+        default: return false;
+    }
+}
+// The value of a number (an Int or a Float).
+inline double numberOf(const rt::Value& v) noexcept { return v.isInt() ? v.rawInt() : v.rawFloat(); }
 // "+": the Float sum of two numbers, else the concatenated string forms.
-rt::Value add(const rt::Value& a, const rt::Value& b);
+rt::Value addText(const rt::Value& a, const rt::Value& b);
+inline rt::Value add(const rt::Value& a, const rt::Value& b) {
+    if (a.isInt() && b.isInt()) {
+        const int64_t n = int64_t{a.rawInt()} + b.rawInt();
+        return n >= -1 && n <= 255 ? rt::Value(static_cast<int32_t>(n)) : rt::Value(static_cast<double>(n));
+    }
+    if (a.isNumber() && b.isNumber()) return floatResult(numberOf(a) + numberOf(b));
+    return addText(a, b);
+}
+// The other arithmetic and bitwise operators, on the Float and Int conversions of their operands.
+inline rt::Value sub(const rt::Value& a, const rt::Value& b) {
+    if (a.isInt() && b.isInt()) {
+        const int64_t n = int64_t{a.rawInt()} - b.rawInt();
+        return n >= -1 && n <= 255 ? rt::Value(static_cast<int32_t>(n)) : rt::Value(static_cast<double>(n));
+    }
+    if (a.isNumber() && b.isNumber()) return floatResult(numberOf(a) - numberOf(b));
+    return floatResult(toFloat(a) - toFloat(b));
+}
+rt::Value mul(const rt::Value& a, const rt::Value& b);
+rt::Value div(const rt::Value& a, const rt::Value& b);
+rt::Value mod(const rt::Value& a, const rt::Value& b);
+rt::Value band(const rt::Value& a, const rt::Value& b);
+rt::Value bor(const rt::Value& a, const rt::Value& b);
+rt::Value bxor(const rt::Value& a, const rt::Value& b);
+rt::Value shl(const rt::Value& a, const rt::Value& b);
+rt::Value shr(const rt::Value& a, const rt::Value& b);
+rt::Value ushr(const rt::Value& a, const rt::Value& b);
+// "??=": the current value unless it is null.
+rt::Value coalesce(const rt::Value& a, const rt::Value& b);
 
 }  // namespace quorvex::hscript::values
