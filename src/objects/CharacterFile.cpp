@@ -91,6 +91,7 @@ void Character::loadSheets(const std::string& image) {
 
 void Character::loadAtlas(const std::string& image) {
     atlas = rt::make<VorpaOrbAnimate>();
+    atlas->set_showPivot(false);
     try {
         Paths::loadAnimateAtlas(atlas, rt::Value(image));
     } catch (const rt::Error& error) {
