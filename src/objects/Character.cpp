@@ -7,12 +7,14 @@
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Paths.h"
+#include "backend/Song.h"
 #include "backend/animation/VorpaAnimationController.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/PlayState.h"
@@ -133,6 +135,17 @@ void Character::recalculateDanceIdle() {
 }
 
 void Character::loadMappedAnims() {
+    try {
+        const rt::Value chart = Song::loadedSongName
+                                    ? Song::getChart("picospeaker", Paths::formatToSongPath(*Song::loadedSongName))
+                                    : rt::Value();
+        if (const rt::Array* sections = chart.isNull() ? nullptr : rt::getField(chart, "notes").asArray())
+            for (const rt::Value& section : sections->items)
+                if (const rt::Array* notes = rt::getField(section, "sectionNotes").asArray())
+                    for (const rt::Value& note : notes->items) animationNotes->push(note);
+    } catch (const rt::Error&) {
+        // A song without the speaker's chart simply has no cues.
+    }
     std::stable_sort(animationNotes->items.begin(), animationNotes->items.end(),
                      [](const rt::Value& a, const rt::Value& b) { return sortAnims(a, b) < 0; });
 }

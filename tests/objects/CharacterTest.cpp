@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StageContent.h"
+#include "backend/Song.h"
 #include "objects/Character.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/sound/OrbSound.h"
@@ -151,6 +152,18 @@ TEST_F(CharacterTest, TheSpeakerShootsOneCuePerFrame) {
     const std::string second = speaker->getAnimationName().value_or("");
     EXPECT_TRUE(second == "shoot1" || second == "shoot2") << second;
     EXPECT_EQ(speaker->animationNotes->length(), 0);
+}
+
+TEST_F(CharacterTest, TheSpeakerTakesItsCuesFromTheSongsSpeakerChart) {
+    const std::optional<std::string> loaded = Song::loadedSongName;
+    Song::loadedSongName = "Gun Fight";
+    write("mods/data/gun-fight/picospeaker.json",
+          R"({"song":{"notes":[{"sectionNotes":[[900,1,0],[300,2,0]]},{"sectionNotes":[[600,0,0]]}]}})");
+    auto speaker = make("vira-speaker", {"shoot1", "shoot2", "shoot3", "shoot4"});
+    std::vector<double> times;
+    for (const rt::Value& note : speaker->animationNotes->items) times.push_back(note.asArray()->get(0).toFloat());
+    EXPECT_EQ(times, (std::vector<double>{300, 600, 900}));
+    Song::loadedSongName = loaded;
 }
 
 }  // namespace
