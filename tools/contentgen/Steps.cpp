@@ -1,10 +1,13 @@
 #include "Steps.h"
 
+#include "Characters.h"
 #include "Letters.h"
 #include "NoteSkin.h"
+#include "Weeks.h"
 
 std::vector<Step> allSteps() {
-    std::vector<Step> steps;
+    std::vector<Step> steps = weekSteps();
+    for (Step& step : characterSteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
     steps.push_back({"note skin", writeNoteSkin});
     steps.push_back({"note splashes", writeNoteSplashes});

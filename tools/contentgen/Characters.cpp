@@ -1,0 +1,302 @@
+#include "Characters.h"
+
+#include <cmath>
+#include <functional>
+
+#include "Figure.h"
+#include "Sheet.h"
+
+namespace {
+
+// One animation of a character: the name the game plays, its frames' prefix and how it moves.
+struct Move {
+    std::string anim, prefix;
+    int frames, fps;
+    bool loop;
+    std::function<Pose(int frame)> pose;
+};
+
+struct CharacterDef {
+    std::string name, sheet;  // file name and sheet key under "images/characters/"
+    Look look;
+    std::vector<Move> moves;
+    double singDuration;
+    bool flipX;
+    std::vector<int> position, cameraPosition, healthColour;
+    std::string icon;  // health icon name; empty: the character has none of its own
+    std::string menuName;  // story-menu figure name; empty: none
+    std::function<void(cairo_t*, double width, double height)> prop;  // drawn behind the figure
+};
+
+// The four sing directions with their arm and lean, the way the pose reads from the stage.
+struct Direction {
+    const char* word;   // "left", ...
+    const char* upper;  // "LEFT", ...
+    double leanX, stretch, frontArm, tilt;
+};
+const Direction kDirections[] = {
+    {"left", "LEFT", -0.07, 0, 0.5, -0.12},
+    {"down", "DOWN", 0, -1.2, 0.15, 0.15},
+    {"up", "UP", 0, 1.2, 0.95, -0.2},
+    {"right", "RIGHT", 0.07, 0, -0.45, 0.12},
+};
+
+// The idle bob and the sing, miss and cheer poses every singer shares. Screen-left and
+// screen-right leans stay on their side whichever way the figure faces.
+std::vector<Move> singerMoves(const std::string& tag, bool facingLeft) {
+    const double side = facingLeft ? -1 : 1;
+    std::vector<Move> moves;
+    moves.push_back({"idle", tag + " idle dance", 6, 24, false, [](int f) {
+                         Pose p;
+                         p.stretch = -std::sin(f / 5.0 * 3.14159) * 0.8;
+                         p.frontArm = 0.08 + 0.04 * f;
+                         return p;
+                     }});
+    for (const Direction& d : kDirections) {
+        const auto pose = [d, side](int f, bool sad) {
+            Pose p;
+            p.leanX = d.leanX * (1 - 0.15 * f);
+            p.stretch = d.stretch * (1 - 0.2 * f);
+            // The front arm reaches toward the screen side of the direction.
+            const bool sideways = d.leanX != 0;
+            p.frontArm = sideways ? (d.leanX * side > 0 ? 0.5 : -0.45) : d.frontArm;
+            p.headTilt = d.tilt * side;
+            p.mouth = sad ? 0 : 1 - 0.25 * f;
+            p.sad = sad;
+            return p;
+        };
+        moves.push_back({std::string("sing") + d.upper, tag + " sing " + d.word, 3, 24, false,
+                         [pose](int f) { return pose(f, false); }});
+        moves.push_back({std::string("sing") + d.upper + "miss", tag + " miss " + d.word, 3, 24, false,
+                         [pose](int f) { return pose(f, true); }});
+    }
+    return moves;
+}
+
+Move cheer(const std::string& anim, const std::string& prefix) {
+    return {anim, prefix, 6, 24, false, [](int f) {
+                Pose p;
+                p.frontArm = 0.85 + 0.05 * (f % 2);
+                p.backArm = 0.9;
+                p.stretch = 0.8;
+                p.mouth = 0.7;
+                p.eyesClosed = f > 2;
+                return p;
+            }};
+}
+
+void speaker(cairo_t* cr, double width, double height) {
+    const double w = width * 0.7, h = height * 0.3, x = (width - w) / 2, y = height - h;
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.28);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.06, 0.05, 0.1);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    for (int i = 0; i < 2; ++i) {
+        cairo_arc(cr, x + w * (0.27 + 0.46 * i), y + h * 0.52, h * 0.32, 0, 2 * 3.14159);
+        cairo_set_source_rgb(cr, 0.08, 0.08, 0.12);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.6);
+        cairo_stroke(cr);
+    }
+}
+
+CharacterDef boyfriend() {
+    CharacterDef c{"bf", "BOYFRIEND", {}, {}, 4, true, {0, 350}, {0, 0}, {49, 176, 209}, "bf", "bf", nullptr};
+    c.look = {{1, 0.86, 0.72}, {0.2, 0.45, 0.85}, {0.95, 0.2, 0.25}, {0.2, 0.4, 0.9}, {0.9, 0.9, 0.95}, {0.25, 0.7, 0.95}, 360};
+    c.look.cap = true;
+    c.moves = singerMoves("BF", true);
+    c.moves.push_back(cheer("hey", "BF HEY"));
+    c.moves.push_back({"scared", "BF shaking", 4, 24, true, [](int f) {
+                           Pose p;
+                           p.leanX = f % 2 ? 0.01 : -0.01;
+                           p.sad = true;
+                           p.frontArm = 0.7;
+                           return p;
+                       }});
+    return c;
+}
+
+CharacterDef boyfriendDead() {
+    CharacterDef c = boyfriend();
+    c.name = "bf-dead";
+    c.sheet = "BOYFRIEND_DEAD";
+    c.icon.clear();
+    c.menuName.clear();
+    // Falls to its knees, then breathes; on retry it jumps up.
+    c.moves = {{"firstDeath", "BF dies", 24, 24, false, [](int f) {
+                    Pose p;
+                    p.sad = true;
+                    p.stretch = -std::min(f, 12) / 12.0 * 2.5;
+                    p.headTilt = 0.3 * std::min(f, 12) / 12.0;
+                    p.frontArm = p.backArm = 0.05;
+                    return p;
+                }},
+               {"deathLoop", "BF Dead Loop", 8, 24, true, [](int f) {
+                    Pose p;
+                    p.sad = true;
+                    p.stretch = -2.5 + 0.15 * std::sin(f / 8.0 * 6.2832);
+                    p.headTilt = 0.3;
+                    p.frontArm = p.backArm = 0.05;
+                    return p;
+                }},
+               {"deathConfirm", "BF Dead confirm", 10, 24, false, [](int f) {
+                    Pose p;
+                    p.stretch = -2.5 + f * 0.35;
+                    p.frontArm = 0.9;
+                    p.backArm = 0.9;
+                    p.mouth = 0.8;
+                    return p;
+                }}};
+    return c;
+}
+
+CharacterDef dad() {
+    CharacterDef c{"dad", "DADDY_DEAREST", {}, {}, 6.1, false, {0, 0}, {0, 0}, {175, 102, 206}, "dad", "dad", nullptr};
+    c.look = {{0.85, 0.78, 0.95}, {0.15, 0.1, 0.2}, {0.5, 0.25, 0.65}, {0.25, 0.12, 0.35}, {0.12, 0.1, 0.15}, {0.9, 0.2, 0.3}, 680};
+    c.look.facingLeft = false;
+    c.moves = singerMoves("Dad", false);
+    return c;
+}
+
+CharacterDef girlfriend() {
+    CharacterDef c{"gf", "GF_assets", {}, {}, 4, false, {0, 0}, {0, 0}, {165, 0, 77}, "gf", "gf", speaker};
+    c.look = {{1, 0.85, 0.75}, {0.4, 0.1, 0.12}, {0.9, 0.15, 0.3}, {0.9, 0.15, 0.3}, {0.55, 0.05, 0.15}, {1, 0.8, 0.3}, 380};
+    c.look.longHair = true;
+    c.look.dress = true;
+    c.look.microphone = false;
+    c.look.facingLeft = false;
+    c.moves = singerMoves("GF", false);
+    c.moves.erase(c.moves.begin());  // she dances left and right instead of idling
+    for (int side = 0; side < 2; ++side) {
+        c.moves.push_back({side ? "danceRight" : "danceLeft", side ? "GF dance right" : "GF dance left", 8, 24, false,
+                           [side](int f) {
+                               Pose p;
+                               const double s = side ? 1 : -1;
+                               p.leanX = s * 0.04 * std::sin(f / 7.0 * 3.14159);
+                               p.headTilt = s * 0.15 * std::sin(f / 7.0 * 3.14159);
+                               p.frontArm = 0.3 + 0.1 * s;
+                               p.backArm = 0.3 - 0.1 * s;
+                               p.mouth = 0.15;
+                               return p;
+                           }});
+    }
+    c.moves.push_back(cheer("cheer", "GF Cheer"));
+    c.moves.push_back({"sad", "GF sad", 6, 24, false, [](int f) {
+                           Pose p;
+                           p.sad = true;
+                           p.stretch = -0.5 - 0.1 * f;
+                           return p;
+                       }});
+    return c;
+}
+
+// Frames are as large as the tallest pose needs, the figure's feet on the bottom edge.
+void frameSize(const CharacterDef& c, int& width, int& height) {
+    const bool onSpeaker = bool(c.prop);
+    width = int(c.look.height * (onSpeaker ? 1.1 : 0.9));
+    height = int(c.look.height * (onSpeaker ? 1.6 : 1.3));
+}
+
+void drawPosed(cairo_t* cr, const CharacterDef& c, const Pose& pose, int width, int height) {
+    if (!c.prop) {
+        drawFigure(cr, c.look, pose, width, height);
+        return;
+    }
+    c.prop(cr, width, height);
+    drawFigure(cr, c.look, pose, width, height - height * 0.3 + c.look.height * 0.02);
+}
+
+void writeCharacter(const Context& context, const CharacterDef& c) {
+    int width, height;
+    frameSize(c, width, height);
+    Sheet sheet;
+    nlohmann::json animations = nlohmann::json::array();
+    for (const Move& m : c.moves) {
+        sheet.animation(m.prefix, m.frames, width, height, [&c, &m, width, height](cairo_t* cr, int f) {
+            drawPosed(cr, c, m.pose(f), width, height);
+        });
+        animations.push_back({{"anim", m.anim},
+                              {"name", m.prefix},
+                              {"fps", m.fps},
+                              {"loop", m.loop},
+                              {"indices", nlohmann::json::array()},
+                              {"offsets", {0, 0}}});
+    }
+    sheet.write(context.out, "shared/images/characters/" + c.sheet);
+    context.out.json("shared/characters/" + c.name + ".json",
+                     {{"animations", animations},
+                      {"image", "characters/" + c.sheet},
+                      {"scale", 1},
+                      {"sing_duration", c.singDuration},
+                      {"healthicon", c.icon.empty() ? "bf" : c.icon},
+                      {"position", c.position},
+                      {"camera_position", c.cameraPosition},
+                      {"flip_x", c.flipX},
+                      {"no_antialiasing", false},
+                      {"healthbar_colors", c.healthColour},
+                      {"vocals_file", ""},
+                      {"_editor_isPlayer", c.flipX}});
+}
+
+// Two 150-pixel faces side by side: the normal face and the losing one.
+void writeIcon(const Context& context, const std::string& name, const Look& look) {
+    writePicture(context.out, "shared/images/icons/icon-" + name + ".png", 300, 150, [&look](cairo_t* cr) {
+        drawHead(cr, look, 150, false);
+        cairo_translate(cr, 150, 0);
+        drawHead(cr, look, 150, true);
+    });
+}
+
+// The story-menu figure: a smaller copy of the character bobbing, and a confirm cheer.
+void writeMenuCharacter(const Context& context, const CharacterDef& c) {
+    CharacterDef small = c;
+    small.look.height = 260;
+    int width, height;
+    frameSize(small, width, height);
+    const std::string tag = "M " + c.name;
+    Sheet sheet;
+    sheet.animation(tag + " Idle", 6, width, height, [&small, width, height](cairo_t* cr, int f) {
+        Pose p;
+        p.stretch = -std::sin(f / 5.0 * 3.14159) * 0.8;
+        drawPosed(cr, small, p, width, height);
+    });
+    const Move confirm = cheer("confirm", tag + " Confirm");
+    sheet.animation(confirm.prefix, confirm.frames, width, height, [&small, &confirm, width, height](cairo_t* cr, int f) {
+        drawPosed(cr, small, confirm.pose(f), width, height);
+    });
+    const std::string image = "Menu_" + c.name;
+    sheet.write(context.out, "shared/images/menucharacters/" + image);
+    context.out.json("shared/images/menucharacters/" + c.menuName + ".json",
+                     {{"image", image},
+                      {"scale", 1},
+                      {"position", {0, 0}},
+                      {"idle_anim", tag + " Idle"},
+                      {"confirm_anim", c.name == "bf" ? tag + " Confirm" : ""},
+                      {"flipX", false}});
+}
+
+Step characterStep(std::function<CharacterDef()> make) {
+    const CharacterDef probe = make();
+    return {"character " + probe.name, [make](const Context& context) {
+                const CharacterDef c = make();
+                writeCharacter(context, c);
+                if (!c.icon.empty()) writeIcon(context, c.icon, c.look);
+                if (!c.menuName.empty()) writeMenuCharacter(context, c);
+            }};
+}
+
+}  // namespace
+
+std::vector<Step> characterSteps() {
+    std::vector<Step> steps = {characterStep(boyfriend), characterStep(boyfriendDead), characterStep(dad),
+                               characterStep(girlfriend)};
+    steps.push_back({"icon face", [](const Context& context) {
+                         Look face = boyfriend().look;
+                         face.cap = false;
+                         face.skin = face.hair = {0.75, 0.75, 0.78};
+                         writeIcon(context, "face", face);
+                     }});
+    return steps;
+}

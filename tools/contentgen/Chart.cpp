@@ -1,0 +1,54 @@
+#include "Chart.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr int kSectionSteps = 16;
+constexpr int kSustainFrom = 4;  // notes this many steps long or longer are held
+
+// Easy keeps the notes on beats, normal those on eighths, hard every note.
+bool kept(const SungNote& note, int difficulty) {
+    const int grid = difficulty == 0 ? 4 : difficulty == 1 ? 2 : 1;
+    return note.step % grid == 0;
+}
+
+}  // namespace
+
+std::string songPath(const std::string& name) {
+    std::string path;
+    for (char c : name) path += c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    return path;
+}
+
+nlohmann::json chart(const Composition& song, int difficulty) {
+    const double stepMs = song.stepSeconds() * 1000;
+    nlohmann::json sections = nlohmann::json::array();
+    for (size_t s = 0; s < song.playerSections.size(); ++s) {
+        sections.push_back({{"sectionNotes", nlohmann::json::array()},
+                            {"sectionBeats", 4},
+                            {"mustHitSection", bool(song.playerSections[s])},
+                            {"gfSection", false},
+                            {"altAnim", false},
+                            {"changeBPM", false},
+                            {"bpm", song.plan.bpm}});
+    }
+    for (const SungNote& note : song.melody) {
+        if (!kept(note, difficulty)) continue;
+        const double sustain = note.length >= kSustainFrom ? note.length * stepMs : 0;
+        sections[size_t(note.step / kSectionSteps)]["sectionNotes"].push_back(
+            {note.step * stepMs, note.lane + (note.player ? 0 : 4), sustain, ""});
+    }
+    return {{"song", song.plan.name},
+            {"notes", sections},
+            {"events", nlohmann::json::array()},
+            {"bpm", song.plan.bpm},
+            {"needsVoices", true},
+            {"speed", 1.3 + 0.35 * difficulty + 0.1 * song.plan.style},
+            {"stage", song.plan.stage},
+            {"player1", song.plan.player1},
+            {"player2", song.plan.player2},
+            {"gfVersion", song.plan.gfVersion},
+            {"offset", 0},
+            {"format", "vorpa_v1"}};
+}

@@ -1,0 +1,86 @@
+#include "Weeks.h"
+
+#include <fstream>
+
+#include "Chart.h"
+#include "Composer.h"
+#include "Synth.h"
+#include "assetgen/OggWriter.h"
+
+namespace {
+
+struct WeekSong {
+    SongPlan plan;
+    std::string icon;
+    std::vector<int> colour;
+};
+
+struct Week {
+    std::string file, storyName, weekName, weekBefore;
+    std::vector<std::string> menuCharacters;  // opponent, player, girlfriend
+    std::vector<WeekSong> songs;
+};
+
+std::vector<Week> weeks() {
+    return {
+        {"tutorial", "Learn The Ropes", "Tutorial", "", {"gf", "bf", "gf"},
+         {{{"Tutorial", 100, 60, false, 0, 11, 62, "bf", "gf", "gf", "stage"}, "gf", {165, 0, 77}}}},
+        {"week1", "Daddy Dearest", "Week 1", "tutorial", {"dad", "bf", "gf"},
+         {{{"Rozodov", 110, 57, true, 1, 21, 70, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
+          {{"Fresh", 120, 62, false, 1, 22, 76, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
+          {{"Zur Udizod", 150, 55, true, 2, 23, 84, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}}}},
+    };
+}
+
+void writeBytes(const Output& out, const std::string& relative, const std::vector<uint8_t>& bytes) {
+    std::ofstream file(out.path(relative), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) throw std::runtime_error("cannot write " + relative);
+}
+
+// Composes one song, renders its tracks and writes its charts: one source for music and notes.
+void writeSong(const Context& context, const SongPlan& plan) {
+    const Composition song = compose(plan);
+    const std::string folder = songPath(plan.name);
+    for (int d = 0; d < 3; ++d) {
+        const std::string suffix = d == 1 ? "" : std::string("-") + kDifficulties[d];
+        context.out.json("shared/data/" + folder + "/" + folder + suffix + ".json", chart(song, d));
+    }
+    writeBytes(context.out, "songs/" + folder + "/Inst.ogg", OggWriter::encode(synth::instrumental(song), 0.1f, 2));
+    writeBytes(context.out, "songs/" + folder + "/Voices-Player.ogg", OggWriter::encode(synth::voice(song, true, 0), 0.0f, 1));
+    writeBytes(context.out, "songs/" + folder + "/Voices-Opponent.ogg",
+               OggWriter::encode(synth::voice(song, false, plan.player2 == "dad" ? -1 : 0), 0.0f, 1));
+}
+
+void writeWeekFiles(const Context& context) {
+    std::string list;
+    for (const Week& week : weeks()) {
+        nlohmann::json songs = nlohmann::json::array();
+        for (const WeekSong& s : week.songs) songs.push_back({s.plan.name, s.icon, s.colour});
+        context.out.json("shared/weeks/" + week.file + ".json",
+                         {{"songs", songs},
+                          {"weekCharacters", week.menuCharacters},
+                          {"weekBackground", "stage"},
+                          {"weekBefore", week.weekBefore},
+                          {"storyName", week.storyName},
+                          {"weekName", week.weekName},
+                          {"startUnlocked", true},
+                          {"hiddenUntilUnlocked", false},
+                          {"hideStoryMode", false},
+                          {"hideFreeplay", false},
+                          {"difficulties", ""}});
+        list += week.file + "\n";
+    }
+    context.out.text("shared/weeks/weekList.txt", list);
+}
+
+}  // namespace
+
+std::vector<Step> weekSteps() {
+    std::vector<Step> steps;
+    for (const Week& week : weeks())
+        for (const WeekSong& s : week.songs)
+            steps.push_back({"song " + s.plan.name, [plan = s.plan](const Context& context) { writeSong(context, plan); }});
+    steps.push_back({"week files", writeWeekFiles});
+    return steps;
+}
