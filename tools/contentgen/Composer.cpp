@@ -12,7 +12,7 @@ const int kMinor[] = {0, 2, 3, 5, 7, 8, 10};
 
 // Rhythms of one section as note lengths in sixteenths, each filling the section.
 const std::vector<std::vector<int>> kRhythms[] = {
-    {{4, 4, 4, 4}, {8, 4, 4}, {4, 4, 8}, {2, 2, 4, 4, 4}},                     // gentle
+    {{4, 4, 4, 4}, {8, 4, 4}, {4, 4, 8}, {2, 2, 4, 3, 1, 4}, {4, 3, 1, 8}},   // gentle
     {{2, 2, 4, 2, 2, 4}, {4, 2, 2, 4, 4}, {2, 2, 2, 2, 8}, {3, 3, 2, 4, 4}},   // bouncy
     {{2, 2, 2, 2, 2, 2, 4}, {1, 1, 2, 2, 2, 4, 4}, {2, 1, 1, 2, 2, 2, 2, 4}, {2, 2, 4, 2, 2, 4}},  // driving
 };

@@ -1,0 +1,90 @@
+// Every generated sheet holds the frames that the character, letter, note, splash and menu files
+// and the game's own objects ask for by prefix.
+#include <set>
+
+#include "GeneratedAssets.h"
+
+using content::Sheet;
+using content::shared;
+
+namespace {
+
+void expectPrefixes(const Sheet& sheet, const std::vector<std::string>& prefixes) {
+    for (const std::string& prefix : prefixes) EXPECT_TRUE(sheet.has(prefix)) << sheet.key << " lacks \"" << prefix << "\"";
+}
+
+}  // namespace
+
+TEST(SheetPrefixes, CharactersFindEveryAnimationAndTheirIcons) {
+    const auto files = content::jsonFiles(shared("characters"));
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const nlohmann::json character = content::readJson(file);
+        const Sheet sheet(character["image"].get<std::string>());
+        for (const auto& animation : character["animations"]) {
+            const std::string prefix = animation["name"];
+            if (animation["indices"].empty()) {
+                expectPrefixes(sheet, {prefix});
+                continue;
+            }
+            for (int index : animation["indices"])
+                EXPECT_TRUE(sheet.has(prefix + content::frameNumber(index))) << prefix << " frame " << index;
+        }
+        const auto [width, height] = content::pngSize(shared("images/icons/icon-" + character["healthicon"].get<std::string>() + ".png"));
+        EXPECT_EQ(width, 2 * height) << "a normal and a losing face";
+    }
+}
+
+TEST(SheetPrefixes, LetterSheetHasEveryStyleOfEveryAllowedCharacter) {
+    const nlohmann::json table = content::readJson(shared("images/alphabet.json"));
+    const Sheet sheet("alphabet");
+    expectPrefixes(sheet, {"question normal", "question bold"});
+    for (char c : table["allowed"].get<std::string>()) {
+        const std::string key(1, c);
+        const std::string base = table["characters"].contains(key) && table["characters"][key].contains("animation")
+                                     ? table["characters"][key]["animation"].get<std::string>()
+                                     : key;
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            expectPrefixes(sheet, {base + " lowercase", base + " uppercase", base + " bold"});
+        else
+            expectPrefixes(sheet, {base + " normal", base + " bold"});
+    }
+}
+
+TEST(SheetPrefixes, NoteSkinHasNotesSustainsAndReceptorsOfEveryLane) {
+    const Sheet sheet("noteSkins/NOTE_assets");
+    for (const std::string colour : {"purple", "blue", "green", "red"})
+        expectPrefixes(sheet, {colour + "0", colour + " hold piece", colour + " hold end"});
+    for (const std::string word : {"left", "down", "up", "right"}) expectPrefixes(sheet, {word + " press", word + " confirm"});
+    expectPrefixes(sheet, {"arrowLEFT", "arrowDOWN", "arrowUP", "arrowRIGHT"});
+
+    // The pixel grids: four lanes across; notes in five rows, sustain pieces and ends in two.
+    const auto [noteWidth, noteHeight] = content::pngSize(shared("images/pixelUI/noteSkins/NOTE_assets.png"));
+    EXPECT_TRUE(noteWidth > 0 && noteWidth % 4 == 0 && noteHeight % 5 == 0);
+    const auto [endWidth, endHeight] = content::pngSize(shared("images/pixelUI/noteSkins/NOTE_assetsENDS.png"));
+    EXPECT_TRUE(endWidth > 0 && endWidth % 4 == 0 && endHeight % 2 == 0);
+}
+
+TEST(SheetPrefixes, SplashSkinAnimationsAreInItsSheet) {
+    const nlohmann::json skin = content::readJson(shared("images/noteSplashes/noteSplashes.json"));
+    const Sheet sheet("noteSplashes/noteSplashes");
+    ASSERT_FALSE(skin["animations"].empty());
+    std::set<int> lanes;
+    for (const auto& [name, animation] : skin["animations"].items()) {
+        expectPrefixes(sheet, {animation["prefix"].get<std::string>()});
+        lanes.insert(animation["noteData"].get<int>() % 4);
+    }
+    EXPECT_EQ(lanes.size(), 4u) << "every lane has a splash";
+}
+
+TEST(SheetPrefixes, MenuCharactersFindTheirIdleAndConfirm) {
+    const auto files = content::jsonFiles(shared("images/menucharacters"));
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        const nlohmann::json figure = content::readJson(file);
+        const Sheet sheet("menucharacters/" + figure["image"].get<std::string>());
+        expectPrefixes(sheet, {figure["idle_anim"].get<std::string>()});
+        if (const std::string confirm = figure["confirm_anim"]; !confirm.empty()) expectPrefixes(sheet, {confirm});
+    }
+}
