@@ -3,10 +3,12 @@
 #include "Characters.h"
 #include "Letters.h"
 #include "NoteSkin.h"
+#include "Sounds.h"
 #include "Weeks.h"
 
 std::vector<Step> allSteps() {
     std::vector<Step> steps = weekSteps();
+    for (Step& step : soundSteps()) steps.push_back(std::move(step));
     for (Step& step : characterSteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
     steps.push_back({"note skin", writeNoteSkin});

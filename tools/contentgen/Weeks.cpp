@@ -1,11 +1,9 @@
 #include "Weeks.h"
 
-#include <fstream>
-
+#include "Audio.h"
 #include "Chart.h"
 #include "Composer.h"
 #include "Synth.h"
-#include "assetgen/OggWriter.h"
 
 namespace {
 
@@ -32,12 +30,6 @@ std::vector<Week> weeks() {
     };
 }
 
-void writeBytes(const Output& out, const std::string& relative, const std::vector<uint8_t>& bytes) {
-    std::ofstream file(out.path(relative), std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) throw std::runtime_error("cannot write " + relative);
-}
-
 // Composes one song, renders its tracks and writes its charts: one source for music and notes.
 void writeSong(const Context& context, const SongPlan& plan) {
     const Composition song = compose(plan);
@@ -46,10 +38,10 @@ void writeSong(const Context& context, const SongPlan& plan) {
         const std::string suffix = d == 1 ? "" : std::string("-") + kDifficulties[d];
         context.out.json("shared/data/" + folder + "/" + folder + suffix + ".json", chart(song, d));
     }
-    writeBytes(context.out, "songs/" + folder + "/Inst.ogg", OggWriter::encode(synth::instrumental(song), 0.1f, 2));
-    writeBytes(context.out, "songs/" + folder + "/Voices-Player.ogg", OggWriter::encode(synth::voice(song, true, 0), 0.0f, 1));
-    writeBytes(context.out, "songs/" + folder + "/Voices-Opponent.ogg",
-               OggWriter::encode(synth::voice(song, false, plan.player2 == "dad" ? -1 : 0), 0.0f, 1));
+    writeOgg(context.out, "songs/" + folder + "/Inst.ogg", synth::instrumental(song), 2, 0.1f);
+    writeOgg(context.out, "songs/" + folder + "/Voices-Player.ogg", synth::voice(song, true, 0), 1, 0.0f);
+    writeOgg(context.out, "songs/" + folder + "/Voices-Opponent.ogg", synth::voice(song, false, plan.player2 == "dad" ? -1 : 0), 1,
+             0.0f);
 }
 
 void writeWeekFiles(const Context& context) {
