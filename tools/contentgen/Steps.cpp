@@ -1,16 +1,20 @@
 #include "Steps.h"
 
 #include "Characters.h"
+#include "Hud.h"
 #include "Letters.h"
 #include "NoteSkin.h"
 #include "Sounds.h"
+#include "Stages.h"
 #include "Weeks.h"
 
 std::vector<Step> allSteps() {
     std::vector<Step> steps = weekSteps();
     for (Step& step : soundSteps()) steps.push_back(std::move(step));
     for (Step& step : characterSteps()) steps.push_back(std::move(step));
+    for (Step& step : stageSteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
+    steps.push_back({"hud", writeHud});
     steps.push_back({"note skin", writeNoteSkin});
     steps.push_back({"note splashes", writeNoteSplashes});
     return steps;

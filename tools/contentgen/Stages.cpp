@@ -1,0 +1,135 @@
+#include "Stages.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "Sheet.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+nlohmann::json stageFile(double zoom) {
+    return {{"directory", ""},
+            {"defaultZoom", zoom},
+            {"isPixelStage", false},
+            {"boyfriend", {770, 100}},
+            {"girlfriend", {400, 130}},
+            {"opponent", {100, 100}},
+            {"hide_girlfriend", false},
+            {"camera_boyfriend", {0, 0}},
+            {"camera_opponent", {0, 0}},
+            {"camera_girlfriend", {0, 0}},
+            {"camera_speed", 1}};
+}
+
+void vertical(cairo_t* cr, double height, double r0, double g0, double b0, double r1, double g1, double b1) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, height);
+    cairo_pattern_add_color_stop_rgb(p, 0, r0, g0, b0);
+    cairo_pattern_add_color_stop_rgb(p, 1, r1, g1, b1);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The theatre stage: a brick back wall, wooden boards, lamps and red curtains.
+void writeTheatre(const Context& context) {
+    const auto& out = context.out;
+    writePicture(out, "shared/images/stageback.png", 1900, 1100, [](cairo_t* cr) {
+        vertical(cr, 1100, 0.16, 0.12, 0.24, 0.3, 0.22, 0.36);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        for (int row = 0; row * 40 < 1100; ++row)
+            for (int col = -1; col * 120 < 1900; ++col) {
+                cairo_rectangle(cr, col * 120 + (row % 2) * 60 + 3, row * 40 + 3, 114, 34);
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+            }
+    });
+    writePicture(out, "shared/images/stagefront.png", 2400, 300, [](cairo_t* cr) {
+        vertical(cr, 300, 0.55, 0.36, 0.22, 0.3, 0.18, 0.1);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+        cairo_set_line_width(cr, 3);
+        for (int x = 0; x < 2400; x += 160) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x - 80, 300);
+        }
+        cairo_stroke(cr);
+        cairo_rectangle(cr, 0, 0, 2400, 14);
+        cairo_set_source_rgb(cr, 0.7, 0.5, 0.3);
+        cairo_fill(cr);
+    });
+    writePicture(out, "shared/images/stage_light.png", 160, 240, [](cairo_t* cr) {
+        cairo_move_to(cr, 40, 0);
+        cairo_line_to(cr, 120, 0);
+        cairo_line_to(cr, 140, 110);
+        cairo_line_to(cr, 20, 110);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+        cairo_fill(cr);
+        cairo_pattern_t* beam = cairo_pattern_create_linear(0, 110, 0, 240);
+        cairo_pattern_add_color_stop_rgba(beam, 0, 1, 0.95, 0.7, 0.55);
+        cairo_pattern_add_color_stop_rgba(beam, 1, 1, 0.95, 0.7, 0);
+        cairo_move_to(cr, 25, 110);
+        cairo_line_to(cr, 135, 110);
+        cairo_line_to(cr, 160, 240);
+        cairo_line_to(cr, 0, 240);
+        cairo_close_path(cr);
+        cairo_set_source(cr, beam);
+        cairo_fill(cr);
+        cairo_pattern_destroy(beam);
+    });
+    writePicture(out, "shared/images/stagecurtains.png", 2400, 1300, [](cairo_t* cr) {
+        // Two folded drapes at the sides and a valance across the top; the middle stays open.
+        for (int side = 0; side < 2; ++side) {
+            const double x0 = side ? 1900 : 0;
+            for (int fold = 0; fold < 5; ++fold) {
+                const double x = x0 + fold * 100;
+                cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + 100, 0);
+                cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.03, 0.08);
+                cairo_pattern_add_color_stop_rgb(p, 0.5, 0.8, 0.1, 0.15);
+                cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.03, 0.08);
+                cairo_rectangle(cr, x, 0, 101, 1300);
+                cairo_set_source(cr, p);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+            }
+        }
+        cairo_rectangle(cr, 0, 0, 2400, 160);
+        cairo_set_source_rgb(cr, 0.6, 0.05, 0.1);
+        cairo_fill(cr);
+        for (int x = 0; x < 2400; x += 120) {
+            cairo_arc(cr, x + 60, 160, 60, 0, kPi);
+            cairo_fill(cr);
+        }
+    });
+    // The spotlight and its drifting smoke of the spotlight event.
+    writePicture(out, "shared/images/spotlight.png", 600, 1100, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 1100);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.9, 0.1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.9, 0.9);
+        cairo_move_to(cr, 250, 0);
+        cairo_line_to(cr, 350, 0);
+        cairo_line_to(cr, 600, 1000);
+        cairo_curve_to(cr, 600, 1130, 0, 1130, 0, 1000);
+        cairo_close_path(cr);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    });
+    writePicture(out, "shared/images/smoke.png", 1400, 400, [](cairo_t* cr) {
+        for (int i = 0; i < 14; ++i) {
+            const double x = 100 + i * 90, y = 200 + 60 * std::sin(i * 1.7), r = 120 + 40 * std::cos(i * 2.3);
+            cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
+            cairo_pattern_add_color_stop_rgba(p, 0, 0.85, 0.85, 0.95, 0.35);
+            cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 0.85, 0.95, 0);
+            cairo_set_source(cr, p);
+            cairo_paint(cr);
+            cairo_pattern_destroy(p);
+        }
+    });
+    out.json("shared/stages/stage.json", stageFile(0.9));
+}
+
+}  // namespace
+
+std::vector<Step> stageSteps() { return {{"stage", writeTheatre}}; }
