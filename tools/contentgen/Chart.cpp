@@ -13,6 +13,19 @@ bool kept(const SungNote& note, int difficulty) {
     return note.step % grid == 0;
 }
 
+// The theatre spotlight: on for the middle of the song, lighting whoever sings each phrase
+// ("1" turns it on at the opponent, "2" the opponent, "3" the player), off ("0") after.
+nlohmann::json spotlightEvents(const Composition& song) {
+    nlohmann::json events = nlohmann::json::array();
+    const double sectionMs = kSectionSteps * song.stepSeconds() * 1000;
+    const size_t sections = song.playerSections.size(), first = sections * 2 / 5 | 1, last = sections * 4 / 5 | 1;
+    for (size_t s = first; s <= last; s += 2) {
+        const std::string value = s == first ? "1" : s == last ? "0" : song.playerSections[s] ? "3" : "2";
+        events.push_back({s * sectionMs, {{"Zurudizod Spotlight", value, ""}}});
+    }
+    return events;
+}
+
 }  // namespace
 
 std::string songPath(const std::string& name) {
@@ -41,7 +54,7 @@ nlohmann::json chart(const Composition& song, int difficulty) {
     }
     return {{"song", song.plan.name},
             {"notes", sections},
-            {"events", nlohmann::json::array()},
+            {"events", song.plan.spotlight ? spotlightEvents(song) : nlohmann::json::array()},
             {"bpm", song.plan.bpm},
             {"needsVoices", true},
             {"speed", 1.3 + 0.35 * difficulty + 0.1 * song.plan.style},

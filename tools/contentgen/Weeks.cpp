@@ -26,7 +26,7 @@ std::vector<Week> weeks() {
         {"week1", "Daddy Dearest", "Week 1", "tutorial", {"dad", "bf", "gf"},
          {{{"Rozodov", 110, 57, true, 1, 21, 70, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
           {{"Fresh", 120, 62, false, 1, 22, 76, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
-          {{"Zur Udizod", 150, 55, true, 2, 23, 84, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}}}},
+          {{"Zur Udizod", 150, 55, true, 2, 23, 84, "bf", "dad", "gf", "stage", true}, "dad", {146, 113, 253}}}},
     };
 }
 
