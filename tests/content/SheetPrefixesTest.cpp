@@ -88,3 +88,12 @@ TEST(SheetPrefixes, MenuCharactersFindTheirIdleAndConfirm) {
         if (const std::string confirm = figure["confirm_anim"]; !confirm.empty()) expectPrefixes(sheet, {confirm});
     }
 }
+
+TEST(SheetPrefixes, MenuSheetsHoldTheirAnimations) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> sheets = {
+        {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
+        {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
+        {"campaign_menu_UI_assets", {"arrow left", "arrow push left", "arrow right", "arrow push right", "lock"}},
+    };
+    for (const auto& [key, prefixes] : sheets) expectPrefixes(Sheet(key), prefixes);
+}

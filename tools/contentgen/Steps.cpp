@@ -3,6 +3,7 @@
 #include "Characters.h"
 #include "Hud.h"
 #include "Letters.h"
+#include "Menus.h"
 #include "NoteSkin.h"
 #include "Sounds.h"
 #include "Stages.h"
@@ -13,6 +14,7 @@ std::vector<Step> allSteps() {
     for (Step& step : soundSteps()) steps.push_back(std::move(step));
     for (Step& step : characterSteps()) steps.push_back(std::move(step));
     for (Step& step : stageSteps()) steps.push_back(std::move(step));
+    for (Step& step : menuSteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
     steps.push_back({"hud", writeHud});
     steps.push_back({"note skin", writeNoteSkin});

@@ -1,0 +1,57 @@
+// The files the game loads by fixed names exist where its path resolution looks for them.
+#include "GeneratedAssets.h"
+
+TEST(NamedAssets, EveryFixedNameIsGenerated) {
+    std::vector<std::string> files = {
+        // title, main menu, story menu
+        "images/Unity.png", "images/menuDesat.png", "images/Menu_Tracks.png", "images/menubackgrounds/menu_stage.png",
+        "images/Hollowtinkers_Menu/New/POP.png", "images/Hollowtinkers_Menu/New/Menu_Freeplay.png",
+        "images/Hollowtinkers_Menu/New/Menu_Settings.png", "images/Hollowtinkers_Menu/New/Menu_Credits.png",
+        "images/Hollowtinkers_Menu/New/Menu_Gallery.png",
+        // play screen
+        "images/healthBar.png", "images/timeBar.png", "images/combo.png", "images/pixelUI/combo-pixel.png",
+        "images/pixelUI/ready-pixel.png", "images/pixelUI/set-pixel.png", "images/pixelUI/date-pixel.png",
+        // the theatre stage
+        "stages/stage.json", "images/stageback.png", "images/stagefront.png", "images/stage_light.png",
+        "images/stagecurtains.png", "images/spotlight.png", "images/smoke.png",
+        // music and sounds
+        "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
+        "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",
+        "sounds/hitsound.ogg",
+        // the letter table and the week list
+        "images/alphabet.json", "weeks/weekList.txt",
+    };
+    for (const char* word : {"ready", "set", "go", "sick", "good", "bad", "shit"}) files.push_back(std::string("images/") + word + ".png");
+    for (const char* word : {"sick", "good", "bad", "shit"}) files.push_back(std::string("images/pixelUI/") + word + "-pixel.png");
+    for (int digit = 0; digit <= 9; ++digit) {
+        files.push_back("images/num" + std::to_string(digit) + ".png");
+        files.push_back("images/pixelUI/num" + std::to_string(digit) + "-pixel.png");
+    }
+    for (const char* count : {"intro3", "intro2", "intro1", "introGo"})
+        for (const char* suffix : {"", "-pixel"}) files.push_back(std::string("sounds/") + count + suffix + ".ogg");
+    for (int miss = 1; miss <= 3; ++miss) files.push_back("sounds/missnote" + std::to_string(miss) + ".ogg");
+    for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(file))) << file;
+}
+
+TEST(NamedAssets, WeeksNameTheirCharactersTitlesAndDifficulties) {
+    std::ifstream list(content::shared("weeks/weekList.txt"));
+    std::vector<std::string> weeks;
+    for (std::string name; std::getline(list, name);)
+        if (!name.empty()) weeks.push_back(name);
+    ASSERT_FALSE(weeks.empty());
+    for (const std::string& name : weeks) {
+        SCOPED_TRACE(name);
+        const nlohmann::json week = content::readJson(content::shared("weeks/" + name + ".json"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/storymenu/" + name + ".png")));
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            content::shared("images/menubackgrounds/menu_" + week["weekBackground"].get<std::string>() + ".png")));
+        for (const std::string character : week["weekCharacters"]) {
+            if (!character.empty())
+                EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/menucharacters/" + character + ".json"))) << character;
+        }
+        for (const auto& song : week["songs"])
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/icons/icon-" + song[1].get<std::string>() + ".png")));
+    }
+    for (const char* difficulty : {"easy", "normal", "hard"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(std::string("images/menudifficulties/") + difficulty + ".png")));
+}

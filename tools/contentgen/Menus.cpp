@@ -1,0 +1,151 @@
+#include "Menus.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "Figure.h"
+#include "Lettering.h"
+#include "Sheet.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const Colour kGold{1, 0.82, 0.3}, kPink{1, 0.45, 0.65}, kSky{0.45, 0.85, 1};
+
+void writeTitleSplash(const Context& context) {
+    const FontFace font(context.boldFont);
+    writePicture(context.out, "shared/images/Unity.png", 640, 320, [&font](cairo_t* cr) {
+        const Lettering title{"GROOBA", 120, kGold};
+        int width, height;
+        letteringSize(font, title, width, height);
+        drawLettering(cr, font, (640 - width) / 2.0, 60, title);
+        const Lettering tagline{"sing it back", 40, kSky};
+        letteringSize(font, tagline, width, height);
+        drawLettering(cr, font, (640 - width) / 2.0, 220, tagline);
+    });
+}
+
+// The main menu's backdrop: slow diagonal stripes that slide one stripe over four frames.
+void writeMainMenu(const Context& context) {
+    const std::string folder = "shared/images/Hollowtinkers_Menu/New/";
+    Sheet loop;
+    loop.animation("Background", 4, 640, 360, [](cairo_t* cr, int f) {
+        cairo_set_source_rgb(cr, 0.22, 0.12, 0.35);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.3, 0.17, 0.45);
+        for (int i = -10; i < 20; ++i) {
+            const double x = i * 80 + f * 20;
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x + 40, 0);
+            cairo_line_to(cr, x + 40 - 360, 360);
+            cairo_line_to(cr, x - 360, 360);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    });
+    loop.write(context.out, folder + "Menu_loop");
+
+    // A small figure walking along the top of the menu.
+    Look walker{{1, 0.86, 0.72}, {0.2, 0.45, 0.85}, {0.95, 0.2, 0.25}, {0.2, 0.4, 0.9}, {0.9, 0.9, 0.95}, {0.25, 0.7, 0.95}, 110};
+    walker.cap = true;
+    walker.microphone = false;
+    walker.facingLeft = false;
+    Sheet walk;
+    walk.animation("walk", 8, 100, 140, [&walker](cairo_t* cr, int f) {
+        Pose p;
+        const double swing = std::sin(f / 8.0 * 2 * kPi);
+        p.frontArm = 0.2 * swing;
+        p.backArm = -0.2 * swing;
+        p.stretch = -0.3 * std::abs(swing);
+        drawFigure(cr, walker, p, 100, 140);
+    });
+    walk.write(context.out, folder + "SkarrowWalk");
+
+    // The overlay darkens the edges so the items stand out.
+    writePicture(context.out, folder + "POP.png", 640, 360, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_radial(320, 180, 120, 320, 180, 420);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.6);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
+    const FontFace font(context.boldFont);
+    const std::pair<const char*, const char*> items[] = {
+        {"Menu_Freeplay", "FREEPLAY"}, {"Menu_Settings", "SETTINGS"}, {"Menu_Credits", "CREDITS"}, {"Menu_Gallery", "GALLERY"}};
+    for (const auto& [key, text] : items) writeLettering(context, font, folder + key + ".png", {text, 90, kGold});
+}
+
+void writeStoryMenu(const Context& context) {
+    const FontFace font(context.boldFont);
+    Sheet ui;
+    for (int side = 0; side < 2; ++side) {
+        const bool right = side == 1;
+        const auto arrow = [right](cairo_t* cr, double scale, Colour c) {
+            cairo_save(cr);
+            cairo_translate(cr, 30, 40);
+            cairo_scale(cr, right ? scale : -scale, scale);
+            cairo_move_to(cr, 22, 0);
+            cairo_line_to(cr, -18, -30);
+            cairo_line_to(cr, -18, 30);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+            cairo_set_source_rgb(cr, c.r, c.g, c.b);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0.08, 0.05, 0.12);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        };
+        const std::string word = right ? "right" : "left";
+        ui.frame("arrow " + word + "0000", 60, 80, [arrow](cairo_t* cr) { arrow(cr, 1, kGold); });
+        ui.frame("arrow push " + word + "0000", 60, 80, [arrow](cairo_t* cr) { arrow(cr, 0.85, {1, 1, 1}); });
+    }
+    ui.frame("lock0000", 70, 90, [](cairo_t* cr) {
+        cairo_arc(cr, 35, 38, 20, kPi, 2 * kPi);
+        cairo_set_line_width(cr, 9);
+        cairo_set_source_rgb(cr, 0.7, 0.7, 0.75);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, 8, 38, 54, 44);
+        cairo_set_source_rgb(cr, 0.95, 0.75, 0.2);
+        cairo_fill(cr);
+    });
+    ui.write(context.out, "shared/images/campaign_menu_UI_assets");
+
+    writeLettering(context, font, "shared/images/Menu_Tracks.png", {"TRACKS", 48, kPink});
+    const std::pair<const char*, Colour> difficulties[] = {{"easy", {0.45, 1, 0.45}}, {"normal", {1, 0.9, 0.3}}, {"hard", {1, 0.35, 0.4}}};
+    for (const auto& [name, colour] : difficulties) {
+        std::string upper = name;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        writeLettering(context, font, std::string("shared/images/menudifficulties/") + name + ".png", {upper, 64, colour});
+    }
+    const std::pair<const char*, const char*> weeks[] = {{"tutorial", "TUTORIAL"}, {"week1", "WEEK 1"}};
+    for (const auto& [file, title] : weeks) writeLettering(context, font, std::string("shared/images/storymenu/") + file + ".png", {title, 72, kSky});
+
+    // The week's band behind the menu characters: the theatre's curtains and boards.
+    writePicture(context.out, "shared/images/menubackgrounds/menu_stage.png", 1280, 400, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.25, 0.16, 0.35);
+        cairo_paint(cr);
+        cairo_rectangle(cr, 0, 320, 1280, 80);
+        cairo_set_source_rgb(cr, 0.5, 0.33, 0.2);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.7, 0.08, 0.14);
+        cairo_rectangle(cr, 0, 0, 140, 400);
+        cairo_rectangle(cr, 1140, 0, 140, 400);
+        cairo_fill(cr);
+    });
+    // Song selection and the options draw their own tint over this grey.
+    writePicture(context.out, "shared/images/menuDesat.png", 1280, 720, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 1280, 720);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.85, 0.85, 0.85);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.55, 0.55);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
+}
+
+}  // namespace
+
+std::vector<Step> menuSteps() {
+    return {{"title splash", writeTitleSplash}, {"main menu", writeMainMenu}, {"story menu", writeStoryMenu}};
+}

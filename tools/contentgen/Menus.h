@@ -1,0 +1,9 @@
+#pragma once
+
+#include <vector>
+
+#include "Steps.h"
+
+// The menus' pictures: the title splash, the main menu's looping backdrop, walker, overlay and
+// item buttons, and the story menu's arrows, lock, week titles, difficulties and backdrop.
+std::vector<Step> menuSteps();
