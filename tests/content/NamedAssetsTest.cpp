@@ -46,8 +46,8 @@ TEST(NamedAssets, WeeksNameTheirCharactersTitlesAndDifficulties) {
         EXPECT_TRUE(std::filesystem::is_regular_file(
             content::shared("images/menubackgrounds/menu_" + week["weekBackground"].get<std::string>() + ".png")));
         for (const std::string character : week["weekCharacters"]) {
-            if (!character.empty())
-                EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/menucharacters/" + character + ".json"))) << character;
+            if (character.empty()) continue;  // a week may leave a place empty
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/menucharacters/" + character + ".json"))) << character;
         }
         for (const auto& song : week["songs"])
             EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/icons/icon-" + song[1].get<std::string>() + ".png")));
