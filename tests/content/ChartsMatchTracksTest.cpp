@@ -50,32 +50,39 @@ ChartTiming checkGrid(const nlohmann::json& chart) {
 }  // namespace
 
 TEST(ChartsMatchTracks, NotesLieOnTheGridAndTheTracksEndWithTheLastNote) {
-    const auto weeks = content::jsonFiles(content::shared("weeks"));
-    ASSERT_FALSE(weeks.empty());
-    for (const auto& weekFile : weeks) {
+    const auto songs = content::root() / "songs";
+    ASSERT_TRUE(std::filesystem::is_directory(songs));
+    for (const auto& entry : std::filesystem::directory_iterator(songs)) {
+        const std::string folder = entry.path().filename().string();
+        SCOPED_TRACE(folder);
+        const double inst = trackSeconds(entry.path() / "Inst.ogg");
+        EXPECT_TRUE(inst >= 60 && inst <= 90) << inst << " s";
+        for (const char* voices : {"Voices-Player.ogg", "Voices-Opponent.ogg"})
+            EXPECT_NEAR(trackSeconds(entry.path() / voices), inst, 0.01) << voices;
+
+        // Difficulties grow denser; each ends where the music does.
+        int fewer = 0;
+        for (const char* suffix : {"-easy", "", "-hard"}) {
+            SCOPED_TRACE(std::string("difficulty ") + suffix);
+            const nlohmann::json chart = content::readJson(content::shared("data/" + folder + "/" + folder + suffix + ".json"));
+            const ChartTiming timing = checkGrid(chart);
+            EXPECT_GT(timing.notes, fewer);
+            fewer = timing.notes;
+            EXPECT_NEAR(timing.endMs / 1000, inst, 0.01);
+        }
+    }
+}
+
+TEST(ChartsMatchTracks, EveryWeekSongHasItsFolders) {
+    for (const auto& weekFile : content::jsonFiles(content::shared("weeks"))) {
         const nlohmann::json week = content::readJson(weekFile);
         ASSERT_FALSE(week["songs"].empty()) << weekFile;
-        for (const auto& entry : week["songs"]) {
-            std::string folder = entry[0];
+        for (const auto& song : week["songs"]) {
+            std::string folder = song[0];
             std::replace(folder.begin(), folder.end(), ' ', '-');
             std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-            SCOPED_TRACE(folder);
-            const auto songs = content::root() / "songs" / folder;
-            const double inst = trackSeconds(songs / "Inst.ogg");
-            for (const char* voices : {"Voices-Player.ogg", "Voices-Opponent.ogg"})
-                EXPECT_NEAR(trackSeconds(songs / voices), inst, 0.01) << voices;
-
-            // Difficulties grow denser; each ends where the music does.
-            int fewer = 0;
-            for (const char* suffix : {"-easy", "", "-hard"}) {
-                SCOPED_TRACE(std::string("difficulty ") + suffix);
-                const nlohmann::json chart = content::readJson(content::shared("data/" + folder + "/" + folder + suffix + ".json"));
-                const ChartTiming timing = checkGrid(chart);
-                EXPECT_GT(timing.notes, fewer);
-                fewer = timing.notes;
-                EXPECT_NEAR(timing.endMs / 1000, inst, 0.01);
-                EXPECT_TRUE(inst >= 60 && inst <= 90) << inst << " s";
-            }
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::root() / "songs" / folder / "Inst.ogg")) << folder;
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("data/" + folder + "/" + folder + ".json"))) << folder;
         }
     }
 }

@@ -8,6 +8,9 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         "images/Hollowtinkers_Menu/New/POP.png", "images/Hollowtinkers_Menu/New/Menu_Freeplay.png",
         "images/Hollowtinkers_Menu/New/Menu_Settings.png", "images/Hollowtinkers_Menu/New/Menu_Credits.png",
         "images/Hollowtinkers_Menu/New/Menu_Gallery.png",
+        // song selection and the second main menu
+        "images/Hollowtinkers_Menu/NP_FreeplayIcon.png", "images/Hollowtinkers_Menu/TLM_FreeplayIcon.png",
+        "images/Hollowtinkers_Menu/Back.png", "music/MainMenu2.ogg",
         // play screen
         "images/healthBar.png", "images/timeBar.png", "images/combo.png", "images/pixelUI/combo-pixel.png",
         "images/pixelUI/ready-pixel.png", "images/pixelUI/set-pixel.png", "images/pixelUI/date-pixel.png",
@@ -29,6 +32,12 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
     }
     for (const char* count : {"intro3", "intro2", "intro1", "introGo"})
         for (const char* suffix : {"", "-pixel"}) files.push_back(std::string("sounds/") + count + suffix + ".ogg");
+    for (const char* key : {"Next_Kii", "MainMenu_Ek", "MainMenu_Pembo", "MainMenu_Mevvo", "Title_Kii", "M_Freeplay", "M_Settings",
+                             "M_Quit", "F_Select", "F_MP", "F_Back", "F_MPPhoto", "tv_overlay"})
+        files.push_back(std::string("images/Hollowtinkers_2_Menu/") + key + ".png");
+    // the songs that song selection and the second main menu pick by folder
+    for (const char* song : {"nocturnal-protocol", "the-lions-mouth", "morning-patrol"})
+        files.push_back(std::string("data/") + song + "/" + song + "-hard.json");
     for (int miss = 1; miss <= 3; ++miss) files.push_back("sounds/missnote" + std::to_string(miss) + ".ogg");
     for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(file))) << file;
 }

@@ -93,6 +93,7 @@ TEST(SheetPrefixes, MenuSheetsHoldTheirAnimations) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> sheets = {
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
+        {"Hollowtinkers_Menu/Ek_Freeplay", {"ek-background"}},
         {"campaign_menu_UI_assets", {"arrow left", "arrow push left", "arrow right", "arrow push right", "lock"}},
     };
     for (const auto& [key, prefixes] : sheets) expectPrefixes(Sheet(key), prefixes);

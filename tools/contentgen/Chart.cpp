@@ -1,6 +1,7 @@
 #include "Chart.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -30,7 +31,11 @@ nlohmann::json spotlightEvents(const Composition& song) {
 
 std::string songPath(const std::string& name) {
     std::string path;
-    for (char c : name) path += c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : name) {
+        if (std::string_view(".,'\"%?!").find(c) != std::string_view::npos) continue;
+        const bool separator = std::string_view("~&;:<>#").find(c) != std::string_view::npos || std::isspace(static_cast<unsigned char>(c));
+        path += separator ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    }
     return path;
 }
 

@@ -11,5 +11,5 @@ inline const char* const kDifficulties[] = {"easy", "normal", "hard"};
 // difficulty keeps, at its time on the grid, with sustains for long notes.
 nlohmann::json chart(const Composition& song, int difficulty);
 
-// The path form of a song name: its folder under "songs/" and "data/".
+// The path form of a song name, as the game forms it: its folder under "songs/" and "data/".
 std::string songPath(const std::string& name);

@@ -144,8 +144,91 @@ void writeStoryMenu(const Context& context) {
     });
 }
 
+// A framed button or card: a rounded panel with a word on it.
+void writePanel(const Context& context, const FontFace& font, const std::string& path, int width, int height,
+                const std::string& text, Colour panel, double textSize) {
+    writePicture(context.out, path, width, height, [&](cairo_t* cr) {
+        const double r = 18, w = width - 6, h = height - 6;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 3 + w - r, 3 + r, r, -kPi / 2, 0);
+        cairo_arc(cr, 3 + w - r, 3 + h - r, r, 0, kPi / 2);
+        cairo_arc(cr, 3 + r, 3 + h - r, r, kPi / 2, kPi);
+        cairo_arc(cr, 3 + r, 3 + r, r, kPi, 3 * kPi / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, panel.r, panel.g, panel.b);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 6);
+        cairo_set_source_rgb(cr, 0.08, 0.05, 0.12);
+        cairo_stroke(cr);
+        const Lettering word{text, textSize, {1, 1, 1}};
+        int tw, th;
+        letteringSize(font, word, tw, th);
+        drawLettering(cr, font, (width - tw) / 2.0, (height - th) / 2.0, word);
+    });
+}
+
+// Song selection: a pulsing backdrop and one card per song.
+void writeFreeplay(const Context& context) {
+    const std::string folder = "shared/images/Hollowtinkers_Menu/";
+    Sheet backdrop;
+    backdrop.animation("ek-background", 8, 640, 360, [](cairo_t* cr, int f) {
+        cairo_set_source_rgb(cr, 0.1, 0.16, 0.3);
+        cairo_paint(cr);
+        for (int ring = 6; ring > 0; --ring) {
+            const double r = ring * 70 + f * 70 / 8.0;
+            cairo_arc(cr, 320, 180, r, 0, 2 * kPi);
+            const double shade = ring % 2 ? 0.22 : 0.16;
+            cairo_set_source_rgb(cr, shade * 0.8, shade, shade * 1.6);
+            cairo_fill(cr);
+        }
+    });
+    backdrop.write(context.out, folder + "Ek_Freeplay");
+    const FontFace font(context.boldFont);
+    writePanel(context, font, folder + "NP_FreeplayIcon.png", 280, 200, "NOCTURNAL", {0.3, 0.2, 0.6}, 34);
+    writePanel(context, font, folder + "TLM_FreeplayIcon.png", 280, 200, "LION'S MOUTH", {0.7, 0.45, 0.15}, 28);
+    writePanel(context, font, folder + "Back.png", 140, 70, "BACK", {0.6, 0.15, 0.2}, 30);
+    writePanel(context, font, "shared/images/Hollowtinkers_2_Menu/Next_Kii.png", 120, 100, ">>", {0.2, 0.6, 0.4}, 40);
+}
+
+// The second main menu: three backdrops, its title, buttons and the song panel, under a TV frame.
+void writeSecondMenu(const Context& context) {
+    const std::string folder = "shared/images/Hollowtinkers_2_Menu/";
+    const std::pair<const char*, Colour> backdrops[] = {
+        {"MainMenu_Ek", {0.15, 0.3, 0.45}}, {"MainMenu_Pembo", {0.4, 0.2, 0.35}}, {"MainMenu_Mevvo", {0.2, 0.35, 0.2}}};
+    for (const auto& [key, colour] : backdrops) {
+        writePicture(context.out, folder + key + ".png", 1280, 720, [colour](cairo_t* cr) {
+            cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+            cairo_paint(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
+            for (int i = 0; i < 12; ++i) {
+                cairo_arc(cr, 110 * i + 40, 360 + 200 * std::sin(i * 1.3), 90, 0, 2 * kPi);
+                cairo_fill(cr);
+            }
+        });
+    }
+    const FontFace font(context.boldFont);
+    writeLettering(context, font, folder + "Title_Kii.png", {"GROOBA", 110, kGold});
+    writeLettering(context, font, folder + "M_Freeplay.png", {"FREEPLAY", 70, kSky});
+    writeLettering(context, font, folder + "M_Settings.png", {"SETTINGS", 70, kSky});
+    writeLettering(context, font, folder + "M_Quit.png", {"QUIT", 70, kPink});
+    writeLettering(context, font, folder + "F_Select.png", {"SELECT A SONG", 60, kGold});
+    writePanel(context, font, folder + "F_MP.png", 360, 110, "MORNING PATROL", {0.25, 0.45, 0.7}, 30);
+    writeLettering(context, font, folder + "F_Back.png", {"BACK", 60, kPink});
+    writePanel(context, font, folder + "F_MPPhoto.png", 420, 260, "ON PATROL", {0.9, 0.6, 0.3}, 40);
+    writePicture(context.out, folder + "tv_overlay.png", 640, 360, [](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+        for (int y = 0; y < 360; y += 4) cairo_rectangle(cr, 0, y, 640, 1);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, 0, 640, 360);
+        cairo_set_line_width(cr, 24);
+        cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
+        cairo_stroke(cr);
+    });
+}
+
 }  // namespace
 
 std::vector<Step> menuSteps() {
-    return {{"title splash", writeTitleSplash}, {"main menu", writeMainMenu}, {"story menu", writeStoryMenu}};
+    return {{"title splash", writeTitleSplash}, {"main menu", writeMainMenu}, {"story menu", writeStoryMenu},
+            {"song selection", writeFreeplay}, {"second main menu", writeSecondMenu}};
 }

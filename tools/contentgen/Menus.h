@@ -5,5 +5,6 @@
 #include "Steps.h"
 
 // The menus' pictures: the title splash, the main menu's looping backdrop, walker, overlay and
-// item buttons, and the story menu's arrows, lock, week titles, difficulties and backdrop.
+// item buttons, the story menu's arrows, lock, week titles, difficulties and backdrop, song
+// selection's cards and the second main menu.
 std::vector<Step> menuSteps();

@@ -92,6 +92,7 @@ std::vector<Loop> loops() {
     return {
         {"menuTheme", {"menuTheme", 102, 60, false, 1, 101, 36, "", "", "", ""}, true},
         {"SilentPath", {"SilentPath", 90, 57, true, 0, 102, 40, "", "", "", ""}, true},
+        {"MainMenu2", {"MainMenu2", 96, 62, false, 1, 106, 36, "", "", "", ""}, true},
         {"tea-time", {"tea-time", 80, 65, false, 0, 103, 32, "", "", "", ""}, true},
         {"gameOver", {"gameOver", 100, 57, true, 0, 104, 20, "", "", "", ""}, false},
         {"gameOverEnd", {"gameOverEnd", 120, 60, false, 1, 105, 6, "", "", "", ""}, false},

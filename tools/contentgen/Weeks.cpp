@@ -44,6 +44,13 @@ void writeSong(const Context& context, const SongPlan& plan) {
              0.0f);
 }
 
+// Songs that song selection and the second main menu offer by folder name, outside the weeks.
+std::vector<SongPlan> freeplaySongs() {
+    return {{"Nocturnal Protocol", 128, 58, true, 1, 31, 72, "bf", "dad", "gf", "stage"},
+            {"The Lion's Mouth", 165, 53, true, 2, 32, 80, "bf", "dad", "gf", "stage"},
+            {"Morning Patrol", 112, 64, false, 1, 33, 68, "bf", "dad", "gf", "stage"}};
+}
+
 void writeWeekFiles(const Context& context) {
     std::string list;
     for (const Week& week : weeks()) {
@@ -73,6 +80,8 @@ std::vector<Step> weekSteps() {
     for (const Week& week : weeks())
         for (const WeekSong& s : week.songs)
             steps.push_back({"song " + s.plan.name, [plan = s.plan](const Context& context) { writeSong(context, plan); }});
+    for (const SongPlan& plan : freeplaySongs())
+        steps.push_back({"song " + plan.name, [plan](const Context& context) { writeSong(context, plan); }});
     steps.push_back({"week files", writeWeekFiles});
     return steps;
 }
