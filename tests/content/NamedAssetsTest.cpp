@@ -42,6 +42,28 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
     for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(file))) << file;
 }
 
+TEST(NamedAssets, GalleryAndCutscenesHaveTheirMedia) {
+    const std::string gallery = "images/Hollowtinkers_Menu/Gallery/";
+    for (const char* key : {"limit", "Frontground", "ButtonLeft", "ButtonRight"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(gallery + key + ".png"))) << key;
+    for (const char* picture : {"The_Skarrow_on_the_beach", "Scrapped_TLM", "Scrapped_Ek", "Que_te_pasa", "Older_TLM",
+                                "Older_sketch_of_Freeplay", "Older_MoringPatrol", "ok", "NocturnalLunnet", "NightTest",
+                                "holacomoandan", "Hi", "el_inicio", "CuriBienPerron", "Chambea_dice", "GalleryMenu",
+                                "Captura_de_pantalla_31981", "Screenshot"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(gallery + "ImagesG/" + picture + ".png"))) << picture;
+
+    // Videos lie under "videos/" of the assets root, not under "shared/"; each is an MP4 file.
+    std::vector<std::string> videos = {"deduvezCutscene", "scorchCutscene", "darevuCutscene"};
+    for (const char* clip : {"yurpapa", "olderNP", "PemboDodov", "StopTevrik", "PUT_THE_GUN_DOWN", "WhileTheMod"})
+        videos.push_back(std::string("VideosG/") + clip);
+    for (const std::string& video : videos) {
+        std::ifstream in(content::root() / "videos" / (video + ".mp4"), std::ios::binary);
+        char header[8] = {};
+        in.read(header, sizeof header);
+        EXPECT_TRUE(in && std::string(header + 4, 4) == "ftyp") << video;
+    }
+}
+
 TEST(NamedAssets, WeeksNameTheirCharactersTitlesAndDifficulties) {
     std::ifstream list(content::shared("weeks/weekList.txt"));
     std::vector<std::string> weeks;

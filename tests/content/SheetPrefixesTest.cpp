@@ -94,6 +94,7 @@ TEST(SheetPrefixes, MenuSheetsHoldTheirAnimations) {
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
         {"Hollowtinkers_Menu/Ek_Freeplay", {"ek-background"}},
+        {"Hollowtinkers_Menu/Mevvo_BG", {"mevvo_background"}},
         {"campaign_menu_UI_assets", {"arrow left", "arrow push left", "arrow right", "arrow push right", "lock"}},
     };
     for (const auto& [key, prefixes] : sheets) expectPrefixes(Sheet(key), prefixes);

@@ -1,6 +1,6 @@
 // contentgen: makes the game's default content at build time.
 //
-//   contentgen <assets folder> <bold font .ttf> [threads]
+//   contentgen <assets folder> <bold font .ttf> <ffmpeg program> [threads]
 //
 // Draws the sprite sheets, composes and renders the songs with their charts, and writes the data
 // files the game reads under the assets folder ("shared/...", "songs/..."). The steps run on a
@@ -18,13 +18,13 @@
 #include "Steps.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: contentgen <assets folder> <bold font .ttf> [threads]\n";
+    if (argc < 4) {
+        std::cerr << "usage: contentgen <assets folder> <bold font .ttf> <ffmpeg program> [threads]\n";
         return 2;
     }
-    const Context context{Output(argv[1]), argv[2]};
+    const Context context{Output(argv[1]), argv[2], argv[3]};
     const std::vector<Step> steps = allSteps();
-    unsigned threads = argc > 3 ? unsigned(std::atoi(argv[3])) : 0;
+    unsigned threads = argc > 4 ? unsigned(std::atoi(argv[4])) : 0;
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
 
     std::atomic<size_t> next{0};
