@@ -38,6 +38,9 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
     // the songs that song selection and the second main menu pick by folder
     for (const char* song : {"nocturnal-protocol", "the-lions-mouth", "morning-patrol"})
         files.push_back(std::string("data/") + song + "/" + song + "-hard.json");
+    for (const char* id : {"late_night_play", "ur_bad", "ur_good", "oversinging", "hype", "two_keys", "toastie", "quibb_easter_egg"})
+        files.push_back(std::string("images/achievements/") + id + ".png");
+    files.push_back("images/unknownMod.png");
     for (int miss = 1; miss <= 3; ++miss) files.push_back("sounds/missnote" + std::to_string(miss) + ".ogg");
     for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(file))) << file;
 }

@@ -1,5 +1,6 @@
 #include "Steps.h"
 
+#include "Achievements.h"
 #include "Characters.h"
 #include "Gallery.h"
 #include "Hud.h"
@@ -21,6 +22,7 @@ std::vector<Step> allSteps() {
     for (Step& step : gallerySteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
     steps.push_back({"hud", writeHud});
+    steps.push_back({"achievement icons", writeAchievementIcons});
     steps.push_back({"note skin", writeNoteSkin});
     steps.push_back({"note splashes", writeNoteSplashes});
     return steps;
