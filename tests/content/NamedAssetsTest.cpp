@@ -17,6 +17,8 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         // the theatre stage
         "stages/stage.json", "images/stageback.png", "images/stagefront.png", "images/stage_light.png",
         "images/stagecurtains.png", "images/spotlight.png", "images/smoke.png",
+        // the haunted house
+        "stages/spooky.json", "images/halloween_bg_low.png", "sounds/thunder_1.ogg", "sounds/thunder_2.ogg",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",

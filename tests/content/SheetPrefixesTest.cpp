@@ -36,6 +36,31 @@ TEST(SheetPrefixes, CharactersFindEveryAnimationAndTheirIcons) {
     }
 }
 
+// The animations the play state, the stages and the game-over screen play by name.
+TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
+    // A singer's four directions (and their misses for the player) besides its own animations.
+    const auto singer = [](std::vector<std::string> anims, bool misses) {
+        for (const char* direction : {"LEFT", "DOWN", "UP", "RIGHT"}) {
+            anims.push_back(std::string("sing") + direction);
+            if (misses) anims.push_back(std::string("sing") + direction + "miss");
+        }
+        return anims;
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> characters = {
+        {"bf", singer({"idle", "hey", "scared"}, true)},
+        {"gf", singer({"danceLeft", "danceRight", "cheer", "sad", "scared"}, false)},
+        {"dad", singer({"idle"}, false)},
+        {"spooky", singer({"idle"}, false)},
+        {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
+    };
+    for (const auto& [name, wanted] : characters) {
+        const nlohmann::json file = content::readJson(shared("characters/" + name + ".json"));
+        std::set<std::string> anims;
+        for (const auto& animation : file["animations"]) anims.insert(animation["anim"].get<std::string>());
+        for (const std::string& anim : wanted) EXPECT_TRUE(anims.count(anim)) << name << " lacks " << anim;
+    }
+}
+
 TEST(SheetPrefixes, LetterSheetHasEveryStyleOfEveryAllowedCharacter) {
     const nlohmann::json table = content::readJson(shared("images/alphabet.json"));
     const Sheet sheet("alphabet");
@@ -89,8 +114,9 @@ TEST(SheetPrefixes, MenuCharactersFindTheirIdleAndConfirm) {
     }
 }
 
-TEST(SheetPrefixes, MenuSheetsHoldTheirAnimations) {
+TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> sheets = {
+        {"halloween_bg", {"mansion bg0", "mansion bg lightning strike"}},
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
         {"Hollowtinkers_Menu/Ek_Freeplay", {"ek-background"}},

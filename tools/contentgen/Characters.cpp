@@ -183,12 +183,29 @@ CharacterDef girlfriend() {
                            }});
     }
     c.moves.push_back(cheer("cheer", "GF Cheer"));
+    c.moves.push_back({"scared", "GF FEAR", 4, 24, true, [](int f) {
+                           Pose p;
+                           p.leanX = f % 2 ? 0.012 : -0.012;
+                           p.sad = true;
+                           p.frontArm = p.backArm = 0.75;
+                           return p;
+                       }});
     c.moves.push_back({"sad", "GF sad", 6, 24, false, [](int f) {
                            Pose p;
                            p.sad = true;
                            p.stretch = -0.5 - 0.1 * f;
                            return p;
                        }});
+    return c;
+}
+
+// Two kids in pumpkin-orange costumes would not fit one figure; one kid in a costume sings.
+CharacterDef spookyKid() {
+    CharacterDef c{"spooky", "spooky_kids_assets", {}, {}, 4, false, {0, 200}, {0, 0}, {213, 126, 0}, "spooky", "spooky", nullptr};
+    c.look = {{0.95, 0.9, 0.85}, {0.3, 0.2, 0.1}, {1, 0.55, 0.1}, {0.25, 0.2, 0.3}, {0.15, 0.1, 0.1}, {0.35, 0.75, 0.3}, 430};
+    c.look.cap = true;
+    c.look.facingLeft = false;
+    c.moves = singerMoves("spooky", false);
     return c;
 }
 
@@ -291,7 +308,7 @@ Step characterStep(std::function<CharacterDef()> make) {
 
 std::vector<Step> characterSteps() {
     std::vector<Step> steps = {characterStep(boyfriend), characterStep(boyfriendDead), characterStep(dad),
-                               characterStep(girlfriend)};
+                               characterStep(girlfriend), characterStep(spookyKid)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

@@ -118,7 +118,7 @@ void writeStoryMenu(const Context& context) {
         for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
         writeLettering(context, font, std::string("shared/images/menudifficulties/") + name + ".png", {upper, 64, colour});
     }
-    const std::pair<const char*, const char*> weeks[] = {{"tutorial", "TUTORIAL"}, {"week1", "WEEK 1"}};
+    const std::pair<const char*, const char*> weeks[] = {{"tutorial", "TUTORIAL"}, {"week1", "WEEK 1"}, {"week2", "WEEK 2"}};
     for (const auto& [file, title] : weeks) writeLettering(context, font, std::string("shared/images/storymenu/") + file + ".png", {title, 72, kSky});
 
     // The week's band behind the menu characters: the theatre's curtains and boards.
@@ -131,6 +131,21 @@ void writeStoryMenu(const Context& context) {
         cairo_set_source_rgb(cr, 0.7, 0.08, 0.14);
         cairo_rectangle(cr, 0, 0, 140, 400);
         cairo_rectangle(cr, 1140, 0, 140, 400);
+        cairo_fill(cr);
+    });
+    writePicture(context.out, "shared/images/menubackgrounds/menu_halloween.png", 1280, 400, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.12, 0.1, 0.22);
+        cairo_paint(cr);
+        cairo_arc(cr, 1050, 90, 55, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.95, 0.9, 0.7);
+        cairo_fill(cr);
+        cairo_move_to(cr, 200, 400);
+        cairo_line_to(cr, 200, 170);
+        cairo_line_to(cr, 500, 60);
+        cairo_line_to(cr, 800, 170);
+        cairo_line_to(cr, 800, 400);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.05, 0.04, 0.08);
         cairo_fill(cr);
     });
     // Song selection and the options draw their own tint over this grey.

@@ -65,6 +65,9 @@ std::vector<Effect> effects() {
         {"hitsound", {{0, 0.05, 2000, 1500, W::sine, 0.6}, {0, 0.02, 0, 0, W::noise, 0.3}}},
         {"zrk_loss_sfx", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 440, 110, W::square, 0.4}}},
     };
+    for (int i = 1; i <= 2; ++i)
+        list.push_back({"thunder_" + std::to_string(i), {{0, 0.2, 0, 0, W::noise, 0.8}, {0.05, 2.0 + 0.5 * i, 60.0 + 15 * i, 30, W::sine, 0.7},
+                                                          {0.1, 2.2, 0, 0, W::noise, 0.35}}});
     for (int i = 1; i <= 3; ++i)
         list.push_back({"missnote" + std::to_string(i), {{0, 0.25, 180.0 - 20 * i, 90.0, W::square, 0.4}, {0, 0.1, 0, 0, W::noise, 0.25}}});
     return list;

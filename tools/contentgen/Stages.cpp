@@ -130,6 +130,48 @@ void writeTheatre(const Context& context) {
     out.json("shared/stages/stage.json", stageFile(0.9));
 }
 
+// The haunted house: a mansion front at night whose windows flare when lightning strikes.
+void drawMansion(cairo_t* cr, double flash) {
+    vertical(cr, 1000, 0.05 + 0.6 * flash, 0.05 + 0.6 * flash, 0.15 + 0.6 * flash, 0.12, 0.1, 0.2);
+    cairo_move_to(cr, 300, 900);
+    cairo_line_to(cr, 300, 300);
+    cairo_line_to(cr, 900, 80);
+    cairo_line_to(cr, 1500, 300);
+    cairo_line_to(cr, 1500, 900);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.22 + 0.3 * flash, 0.16 + 0.3 * flash, 0.24 + 0.3 * flash);
+    cairo_fill(cr);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col) {
+            cairo_rectangle(cr, 400 + col * 280, 380 + row * 250, 130, 160);
+            cairo_set_source_rgb(cr, 0.95, 0.8 * (1 - flash * 0.5) + 0.2, 0.35 + 0.6 * flash);
+            cairo_fill(cr);
+        }
+    cairo_rectangle(cr, 0, 900, 1800, 100);
+    cairo_set_source_rgb(cr, 0.12, 0.1, 0.1);
+    cairo_fill(cr);
+}
+
+void writeSpooky(const Context& context) {
+    constexpr int kWidth = 1800, kHeight = 1000;
+    // Drawn at half size: the stage shows it scaled by the camera anyway, and the sheet stays small.
+    Sheet sheet;
+    sheet.frame("mansion bg0000", kWidth / 2, kHeight / 2, [](cairo_t* cr) {
+        cairo_scale(cr, 0.5, 0.5);
+        drawMansion(cr, 0);
+    });
+    sheet.animation("mansion bg lightning strike", 4, kWidth / 2, kHeight / 2, [](cairo_t* cr, int f) {
+        cairo_scale(cr, 0.5, 0.5);
+        drawMansion(cr, 1 - f / 4.0);
+    });
+    sheet.write(context.out, "shared/images/halloween_bg");
+    writePicture(context.out, "shared/images/halloween_bg_low.png", kWidth / 2, kHeight / 2, [](cairo_t* cr) {
+        cairo_scale(cr, 0.5, 0.5);
+        drawMansion(cr, 0);
+    });
+    context.out.json("shared/stages/spooky.json", stageFile(1.05));
+}
+
 }  // namespace
 
-std::vector<Step> stageSteps() { return {{"stage", writeTheatre}}; }
+std::vector<Step> stageSteps() { return {{"stage", writeTheatre}, {"spooky", writeSpooky}}; }

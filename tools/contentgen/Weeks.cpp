@@ -14,19 +14,23 @@ struct WeekSong {
 };
 
 struct Week {
-    std::string file, storyName, weekName, weekBefore;
+    std::string file, storyName, weekName, weekBefore, background;
     std::vector<std::string> menuCharacters;  // opponent, player, girlfriend
     std::vector<WeekSong> songs;
 };
 
 std::vector<Week> weeks() {
     return {
-        {"tutorial", "Learn The Ropes", "Tutorial", "", {"gf", "bf", "gf"},
+        {"tutorial", "Learn The Ropes", "Tutorial", "", "stage", {"gf", "bf", "gf"},
          {{{"Tutorial", 100, 60, false, 0, 11, 62, "bf", "gf", "gf", "stage"}, "gf", {165, 0, 77}}}},
-        {"week1", "Daddy Dearest", "Week 1", "tutorial", {"dad", "bf", "gf"},
+        {"week1", "Daddy Dearest", "Week 1", "tutorial", "stage", {"dad", "bf", "gf"},
          {{{"Rozodov", 110, 57, true, 1, 21, 70, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
           {{"Fresh", 120, 62, false, 1, 22, 76, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
           {{"Zur Udizod", 150, 55, true, 2, 23, 84, "bf", "dad", "gf", "stage", true}, "dad", {146, 113, 253}}}},
+        {"week2", "Spooky Month", "Week 2", "week1", "halloween", {"spooky", "bf", "gf"},
+         {{{"Creepers", 130, 57, true, 1, 41, 70, "bf", "spooky", "gf", "spooky"}, "spooky", {34, 51, 68}},
+          {{"Eastgate", 140, 52, true, 1, 42, 78, "bf", "spooky", "gf", "spooky"}, "spooky", {34, 51, 68}},
+          {{"Phantom", 156, 50, true, 2, 43, 86, "bf", "spooky", "gf", "spooky"}, "spooky", {34, 51, 68}}}},
     };
 }
 
@@ -59,7 +63,7 @@ void writeWeekFiles(const Context& context) {
         context.out.json("shared/weeks/" + week.file + ".json",
                          {{"songs", songs},
                           {"weekCharacters", week.menuCharacters},
-                          {"weekBackground", "stage"},
+                          {"weekBackground", week.background},
                           {"weekBefore", week.weekBefore},
                           {"storyName", week.storyName},
                           {"weekName", week.weekName},
