@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cairo.h>
-
-struct Colour {
-    double r, g, b;
-};
+#include "Paint.h"
 
 // How a character looks: its colours and the few shape choices that tell characters apart.
 struct Look {

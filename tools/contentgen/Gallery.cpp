@@ -5,6 +5,7 @@
 
 #include "Figure.h"
 #include "Lettering.h"
+#include "Paint.h"
 #include "Sheet.h"
 
 namespace {
@@ -84,14 +85,8 @@ void writeOptionsBackdrops(const Context& context) {
         }
     });
     mevvo.write(context.out, "shared/images/Hollowtinkers_Menu/Mevvo_BG");
-    writePicture(context.out, "shared/images/Hollowtinkers_Menu/Rumrum_BG.png", 1280, 720, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 720);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.35, 0.15, 0.1);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.05, 0.08);
-        cairo_set_source(cr, p);
-        cairo_paint(cr);
-        cairo_pattern_destroy(p);
-    });
+    writePicture(context.out, "shared/images/Hollowtinkers_Menu/Rumrum_BG.png", 1280, 720,
+                 [](cairo_t* cr) { paintGradient(cr, 0, 0, 0, 720, {0.35, 0.15, 0.1}, {0.12, 0.05, 0.08}); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Figure.h"
 #include "Lettering.h"
+#include "Paint.h"
 #include "Sheet.h"
 
 namespace {
@@ -149,14 +150,8 @@ void writeStoryMenu(const Context& context) {
         cairo_fill(cr);
     });
     // Song selection and the options draw their own tint over this grey.
-    writePicture(context.out, "shared/images/menuDesat.png", 1280, 720, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 1280, 720);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.85, 0.85, 0.85);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.55, 0.55);
-        cairo_set_source(cr, p);
-        cairo_paint(cr);
-        cairo_pattern_destroy(p);
-    });
+    writePicture(context.out, "shared/images/menuDesat.png", 1280, 720,
+                 [](cairo_t* cr) { paintGradient(cr, 0, 0, 1280, 720, {0.85, 0.85, 0.85}, {0.55, 0.55, 0.55}); });
 }
 
 // A framed button or card: a rounded panel with a word on it.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Paint.h"
 #include "Sheet.h"
 
 namespace {
@@ -23,20 +24,11 @@ nlohmann::json stageFile(double zoom) {
             {"camera_speed", 1}};
 }
 
-void vertical(cairo_t* cr, double height, double r0, double g0, double b0, double r1, double g1, double b1) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, height);
-    cairo_pattern_add_color_stop_rgb(p, 0, r0, g0, b0);
-    cairo_pattern_add_color_stop_rgb(p, 1, r1, g1, b1);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
-}
-
 // The theatre stage: a brick back wall, wooden boards, lamps and red curtains.
 void writeTheatre(const Context& context) {
     const auto& out = context.out;
     writePicture(out, "shared/images/stageback.png", 1900, 1100, [](cairo_t* cr) {
-        vertical(cr, 1100, 0.16, 0.12, 0.24, 0.3, 0.22, 0.36);
+        paintGradient(cr, 0, 0, 0, 1100, {0.16, 0.12, 0.24}, {0.3, 0.22, 0.36});
         cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
         for (int row = 0; row * 40 < 1100; ++row)
             for (int col = -1; col * 120 < 1900; ++col) {
@@ -46,7 +38,7 @@ void writeTheatre(const Context& context) {
             }
     });
     writePicture(out, "shared/images/stagefront.png", 2400, 300, [](cairo_t* cr) {
-        vertical(cr, 300, 0.55, 0.36, 0.22, 0.3, 0.18, 0.1);
+        paintGradient(cr, 0, 0, 0, 300, {0.55, 0.36, 0.22}, {0.3, 0.18, 0.1});
         cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
         cairo_set_line_width(cr, 3);
         for (int x = 0; x < 2400; x += 160) {
@@ -132,7 +124,7 @@ void writeTheatre(const Context& context) {
 
 // The haunted house: a mansion front at night whose windows flare when lightning strikes.
 void drawMansion(cairo_t* cr, double flash) {
-    vertical(cr, 1000, 0.05 + 0.6 * flash, 0.05 + 0.6 * flash, 0.15 + 0.6 * flash, 0.12, 0.1, 0.2);
+    paintGradient(cr, 0, 0, 0, 1000, {0.05 + 0.6 * flash, 0.05 + 0.6 * flash, 0.15 + 0.6 * flash}, {0.12, 0.1, 0.2});
     cairo_move_to(cr, 300, 900);
     cairo_line_to(cr, 300, 300);
     cairo_line_to(cr, 900, 80);
