@@ -4,7 +4,7 @@
 TEST(NamedAssets, EveryFixedNameIsGenerated) {
     std::vector<std::string> files = {
         // title, main menu, story menu
-        "images/Unity.png", "images/menuDesat.png", "images/Menu_Tracks.png", "images/menubackgrounds/menu_stage.png",
+        "images/Unity.png", "images/menuDesat.png", "images/loading_screen/icon.png", "images/Menu_Tracks.png", "images/menubackgrounds/menu_stage.png",
         "images/Hollowtinkers_Menu/New/POP.png", "images/Hollowtinkers_Menu/New/Menu_Freeplay.png",
         "images/Hollowtinkers_Menu/New/Menu_Settings.png", "images/Hollowtinkers_Menu/New/Menu_Credits.png",
         "images/Hollowtinkers_Menu/New/Menu_Gallery.png",

@@ -121,6 +121,8 @@ TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
         {"Hollowtinkers_Menu/Ek_Freeplay", {"ek-background"}},
         {"Hollowtinkers_Menu/Mevvo_BG", {"mevvo_background"}},
+        {"checkboxanim", {"checkbox0", "checkbox anim reverse", "checkbox anim0", "checkbox finish"}},
+        {"loading_screen/quibb", {"run", "spin"}},
         {"campaign_menu_UI_assets", {"arrow left", "arrow push left", "arrow right", "arrow push right", "lock"}},
     };
     for (const auto& [key, prefixes] : sheets) expectPrefixes(Sheet(key), prefixes);

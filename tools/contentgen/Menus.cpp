@@ -1,5 +1,6 @@
 #include "Menus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -236,9 +237,70 @@ void writeSecondMenu(const Context& context) {
     });
 }
 
+// The options' check box: a box whose tick draws itself in ("checkbox anim") or out ("reverse").
+void writeCheckBox(const Context& context) {
+    constexpr int kSize = 120;
+    const auto box = [](cairo_t* cr, double tick) {
+        cairo_rectangle(cr, 14, 14, kSize - 28, kSize - 28);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 8);
+        cairo_set_source_rgb(cr, 0.08, 0.05, 0.12);
+        cairo_stroke(cr);
+        if (tick <= 0) return;
+        // The tick's two strokes, drawn up to `tick` of their length.
+        const double x0 = 30, y0 = 62, x1 = 52, y1 = 86, x2 = 100, y2 = 22;
+        const double first = std::min(1.0, tick * 2), second = std::max(0.0, tick * 2 - 1);
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x0 + (x1 - x0) * first, y0 + (y1 - y0) * first);
+        if (second > 0) cairo_line_to(cr, x1 + (x2 - x1) * second, y1 + (y2 - y1) * second);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 14);
+        cairo_set_source_rgb(cr, 0.2, 0.75, 0.3);
+        cairo_stroke(cr);
+    };
+    Sheet sheet;
+    sheet.frame("checkbox0000", kSize, kSize, [box](cairo_t* cr) { box(cr, 0); });
+    sheet.animation("checkbox anim0", 6, kSize, kSize, [box](cairo_t* cr, int f) { box(cr, (f + 1) / 6.0); });
+    sheet.animation("checkbox anim reverse", 6, kSize, kSize, [box](cairo_t* cr, int f) { box(cr, 1 - (f + 1) / 6.0); });
+    sheet.frame("checkbox finish0000", kSize, kSize, [box](cairo_t* cr) { box(cr, 1); });
+    sheet.write(context.out, "shared/images/checkboxanim");
+}
+
+// The loading screen's logo and the little mascot that runs and spins while songs load.
+void writeLoadingScreen(const Context& context) {
+    const FontFace font(context.boldFont);
+    writeLettering(context, font, "shared/images/loading_screen/icon.png", {"GROOBA", 90, kGold});
+    Look mascot{{1, 0.85, 0.75}, {0.55, 0.3, 0.75}, {0.3, 0.75, 0.7}, {0.25, 0.3, 0.45}, {0.95, 0.95, 1}, {1, 0.6, 0.8}, 130};
+    mascot.longHair = true;
+    mascot.microphone = false;
+    mascot.facingLeft = false;
+    Sheet sheet;
+    sheet.animation("run", 8, 120, 170, [&mascot](cairo_t* cr, int f) {
+        Pose p;
+        const double swing = std::sin(f / 8.0 * 2 * kPi);
+        p.frontArm = 0.35 * swing;
+        p.backArm = -0.35 * swing;
+        p.leanX = 0.04;
+        p.mouth = 0.3;
+        drawFigure(cr, mascot, p, 120, 170);
+    });
+    sheet.animation("spin", 8, 120, 170, [&mascot](cairo_t* cr, int f) {
+        cairo_translate(cr, 60, 90);
+        cairo_scale(cr, std::cos(f / 8.0 * 2 * kPi), 1);
+        cairo_translate(cr, -60, -90);
+        Pose p;
+        p.frontArm = p.backArm = 0.8;
+        p.mouth = 0.8;
+        drawFigure(cr, mascot, p, 120, 170);
+    });
+    sheet.write(context.out, "shared/images/loading_screen/quibb");
+}
+
 }  // namespace
 
 std::vector<Step> menuSteps() {
     return {{"title splash", writeTitleSplash}, {"main menu", writeMainMenu}, {"story menu", writeStoryMenu},
-            {"song selection", writeFreeplay}, {"second main menu", writeSecondMenu}};
+            {"song selection", writeFreeplay}, {"second main menu", writeSecondMenu}, {"check box", writeCheckBox},
+            {"loading screen", writeLoadingScreen}};
 }
