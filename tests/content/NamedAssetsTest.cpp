@@ -19,6 +19,10 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         "images/stagecurtains.png", "images/spotlight.png", "images/smoke.png",
         // the haunted house
         "stages/spooky.json", "images/halloween_bg_low.png", "sounds/thunder_1.ogg", "sounds/thunder_2.ogg",
+        // the harbor
+        "stages/harbor.json", "images/harbor/sky.png", "images/harbor/city.png", "images/harbor/window.png",
+        "images/harbor/behindTrain.png", "images/harbor/train.png", "images/harbor/street.png",
+        "images/harbor/particle.png", "images/harbor/gradient.png", "sounds/train_passes.ogg",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",

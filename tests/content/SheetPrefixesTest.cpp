@@ -48,9 +48,10 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
     };
     const std::vector<std::pair<std::string, std::vector<std::string>>> characters = {
         {"bf", singer({"idle", "hey", "scared"}, true)},
-        {"gf", singer({"danceLeft", "danceRight", "cheer", "sad", "scared"}, false)},
+        {"gf", singer({"danceLeft", "danceRight", "cheer", "sad", "scared", "hairBlow", "hairFall"}, false)},
         {"dad", singer({"idle"}, false)},
         {"spooky", singer({"idle"}, false)},
+        {"vira", singer({"idle"}, false)},
         {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
     };
     for (const auto& [name, wanted] : characters) {

@@ -190,6 +190,22 @@ CharacterDef girlfriend() {
                            p.frontArm = p.backArm = 0.75;
                            return p;
                        }});
+    // The passing train's wind: hair and dress blown sideways, then settling.
+    c.moves.push_back({"hairBlow", "GF hair blowing", 4, 24, true, [](int f) {
+                           Pose p;
+                           p.leanX = -0.03 - 0.01 * (f % 2);
+                           p.headTilt = -0.2;
+                           p.frontArm = 0.9;
+                           p.eyesClosed = true;
+                           return p;
+                       }});
+    c.moves.push_back({"hairFall", "GF hair landing", 8, 24, false, [](int f) {
+                           Pose p;
+                           p.leanX = -0.03 * (1 - f / 7.0);
+                           p.headTilt = -0.2 * (1 - f / 7.0);
+                           p.frontArm = 0.3;
+                           return p;
+                       }});
     c.moves.push_back({"sad", "GF sad", 6, 24, false, [](int f) {
                            Pose p;
                            p.sad = true;
@@ -206,6 +222,14 @@ CharacterDef spookyKid() {
     c.look.cap = true;
     c.look.facingLeft = false;
     c.moves = singerMoves("spooky", false);
+    return c;
+}
+
+CharacterDef vira() {
+    CharacterDef c{"vira", "Vira_Assets", {}, {}, 4, false, {0, 300}, {0, 0}, {183, 216, 85}, "vira", "vira", nullptr};
+    c.look = {{0.98, 0.85, 0.75}, {0.85, 0.45, 0.2}, {0.95, 0.95, 0.9}, {0.2, 0.25, 0.2}, {0.3, 0.8, 0.35}, {0.95, 0.4, 0.6}, 380};
+    c.look.facingLeft = false;
+    c.moves = singerMoves("Vira", false);
     return c;
 }
 
@@ -308,7 +332,7 @@ Step characterStep(std::function<CharacterDef()> make) {
 
 std::vector<Step> characterSteps() {
     std::vector<Step> steps = {characterStep(boyfriend), characterStep(boyfriendDead), characterStep(dad),
-                               characterStep(girlfriend), characterStep(spookyKid)};
+                               characterStep(girlfriend), characterStep(spookyKid), characterStep(vira)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

@@ -14,15 +14,26 @@ bool kept(const SungNote& note, int difficulty) {
     return note.step % grid == 0;
 }
 
-// The theatre spotlight: on for the middle of the song, lighting whoever sings each phrase
-// ("1" turns it on at the opponent, "2" the opponent, "3" the player), off ("0") after.
-nlohmann::json spotlightEvents(const Composition& song) {
+// Stage events through the middle of the song, one per phrase, following who sings it:
+// "Zurudizod Spotlight" turns on at the opponent ("1"), then lights the opponent ("2") or the
+// player ("3"), and turns off ("0"); "Harbor Glow" turns on in a new colour ("1") at each phrase,
+// bursts ("2") halfway through it, and turns off ("0").
+nlohmann::json stageEvents(const Composition& song) {
     nlohmann::json events = nlohmann::json::array();
+    const std::string& name = song.plan.stageEvent;
+    if (name.empty()) return events;
     const double sectionMs = kSectionSteps * song.stepSeconds() * 1000;
     const size_t sections = song.playerSections.size(), first = sections * 2 / 5 | 1, last = sections * 4 / 5 | 1;
+    const auto fire = [&](double ms, const std::string& value) { events.push_back({ms, {{name, value, ""}}}); };
     for (size_t s = first; s <= last; s += 2) {
-        const std::string value = s == first ? "1" : s == last ? "0" : song.playerSections[s] ? "3" : "2";
-        events.push_back({s * sectionMs, {{"Zurudizod Spotlight", value, ""}}});
+        if (s == last) {
+            fire(s * sectionMs, "0");
+        } else if (name == "Harbor Glow") {
+            fire(s * sectionMs, "1");
+            fire((s + 1) * sectionMs, "2");
+        } else {
+            fire(s * sectionMs, s == first ? "1" : song.playerSections[s] ? "3" : "2");
+        }
     }
     return events;
 }
@@ -59,7 +70,7 @@ nlohmann::json chart(const Composition& song, int difficulty) {
     }
     return {{"song", song.plan.name},
             {"notes", sections},
-            {"events", song.plan.spotlight ? spotlightEvents(song) : nlohmann::json::array()},
+            {"events", stageEvents(song)},
             {"bpm", song.plan.bpm},
             {"needsVoices", true},
             {"speed", 1.3 + 0.35 * difficulty + 0.1 * song.plan.style},

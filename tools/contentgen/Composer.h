@@ -14,7 +14,7 @@ struct SongPlan {
     uint32_t seed;
     double seconds;         // wanted length, 60 to 90
     std::string player1, player2, gfVersion, stage;
-    bool spotlight = false;  // the theatre's spotlight follows the singer through the middle of the song
+    std::string stageEvent{};  // the chart event its stage reacts to, fired through the middle of the song
 };
 
 // One sung note on the sixteenth-note grid.

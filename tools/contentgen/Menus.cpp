@@ -120,7 +120,7 @@ void writeStoryMenu(const Context& context) {
         for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
         writeLettering(context, font, std::string("shared/images/menudifficulties/") + name + ".png", {upper, 64, colour});
     }
-    const std::pair<const char*, const char*> weeks[] = {{"tutorial", "TUTORIAL"}, {"week1", "WEEK 1"}, {"week2", "WEEK 2"}};
+    const std::pair<const char*, const char*> weeks[] = {{"tutorial", "TUTORIAL"}, {"week1", "WEEK 1"}, {"week2", "WEEK 2"}, {"week3", "WEEK 3"}};
     for (const auto& [file, title] : weeks) writeLettering(context, font, std::string("shared/images/storymenu/") + file + ".png", {title, 72, kSky});
 
     // The week's band behind the menu characters: the theatre's curtains and boards.
@@ -148,6 +148,12 @@ void writeStoryMenu(const Context& context) {
         cairo_line_to(cr, 800, 400);
         cairo_close_path(cr);
         cairo_set_source_rgb(cr, 0.05, 0.04, 0.08);
+        cairo_fill(cr);
+    });
+    writePicture(context.out, "shared/images/menubackgrounds/menu_harbor.png", 1280, 400, [](cairo_t* cr) {
+        paintGradient(cr, 0, 0, 0, 400, {0.1, 0.12, 0.3}, {0.45, 0.3, 0.5});
+        cairo_set_source_rgb(cr, 0.08, 0.08, 0.15);
+        for (int i = 0; i < 10; ++i) cairo_rectangle(cr, i * 130, 160 + (i * 37) % 90, 110, 400);
         cairo_fill(cr);
     });
     // Song selection and the options draw their own tint over this grey.

@@ -1,6 +1,7 @@
 #include "Stages.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "Paint.h"
@@ -164,6 +165,86 @@ void writeSpooky(const Context& context) {
     context.out.json("shared/stages/spooky.json", stageFile(1.05));
 }
 
+// The harbor: a dusk sky, a skyline whose windows the stage lights in colour, the ground behind
+// the track, a long train, the street in front, and the glow event's particle and gradient.
+void writeHarbor(const Context& context) {
+    const auto& out = context.out;
+    const std::string folder = "shared/images/harbor/";
+    writePicture(out, folder + "sky.png", 1400, 700,
+                 [](cairo_t* cr) { paintGradient(cr, 0, 0, 0, 700, {0.12, 0.1, 0.35}, {0.85, 0.45, 0.45}); });
+    // The skyline and its windows share one layout, so the lit windows sit on the dark ones.
+    const auto towers = [](const std::function<void(double x, double top, double width)>& each) {
+        for (int i = 0; i < 12; ++i) each(i * 130.0, 120.0 + (i * 71) % 220, 110.0);
+    };
+    writePicture(out, folder + "city.png", 1560, 700, [&towers](cairo_t* cr) {
+        towers([cr](double x, double top, double width) {
+            cairo_rectangle(cr, x, top, width, 700 - top);
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+            cairo_fill(cr);
+            for (double y = top + 20; y < 660; y += 50)
+                for (double wx = x + 14; wx < x + width - 20; wx += 32) cairo_rectangle(cr, wx, y, 16, 24);
+            cairo_set_source_rgb(cr, 0.05, 0.05, 0.1);
+            cairo_fill(cr);
+        });
+    });
+    writePicture(out, folder + "window.png", 1560, 700, [&towers](cairo_t* cr) {
+        towers([cr](double x, double top, double width) {
+            for (double y = top + 20; y < 660; y += 50)
+                for (double wx = x + 14; wx < x + width - 20; wx += 32)
+                    if (int(wx + y) % 3 != 0) cairo_rectangle(cr, wx, y, 16, 24);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+        });
+    });
+    writePicture(out, folder + "behindTrain.png", 2400, 900, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 420, 2400, 480);
+        cairo_set_source_rgb(cr, 0.25, 0.22, 0.28);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.55, 0.5, 0.5);
+        for (int rail = 0; rail < 2; ++rail) cairo_rectangle(cr, 0, 560 + rail * 40, 2400, 8);
+        cairo_fill(cr);
+    });
+    writePicture(out, folder + "train.png", 2400, 300, [](cairo_t* cr) {
+        for (int car = 0; car < 4; ++car) {
+            const double x = car * 600;
+            cairo_rectangle(cr, x + 10, 20, 580, 230);
+            cairo_set_source_rgb(cr, 0.55, 0.15, 0.2);
+            cairo_fill(cr);
+            for (int w = 0; w < 5; ++w) cairo_rectangle(cr, x + 40 + w * 110, 60, 80, 70);
+            cairo_set_source_rgb(cr, 0.95, 0.85, 0.5);
+            cairo_fill(cr);
+            for (int wheel = 0; wheel < 2; ++wheel) cairo_arc(cr, x + 120 + wheel * 360, 260, 35, 0, 2 * kPi);
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+            cairo_fill(cr);
+        }
+    });
+    writePicture(out, folder + "street.png", 2400, 900, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 640, 2400, 260);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.33);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.85, 0.8, 0.4);
+        for (int x = 0; x < 2400; x += 240) cairo_rectangle(cr, x, 770, 120, 10);
+        cairo_fill(cr);
+    });
+    writePicture(out, folder + "particle.png", 24, 24, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_radial(12, 12, 0, 12, 12, 12);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
+    writePicture(out, folder + "gradient.png", 2000, 400, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 400);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
+    out.json("shared/stages/harbor.json", stageFile(1.05));
+}
+
 }  // namespace
 
-std::vector<Step> stageSteps() { return {{"stage", writeTheatre}, {"spooky", writeSpooky}}; }
+std::vector<Step> stageSteps() { return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}}; }

@@ -26,11 +26,15 @@ std::vector<Week> weeks() {
         {"week1", "Daddy Dearest", "Week 1", "tutorial", "stage", {"dad", "bf", "gf"},
          {{{"Rozodov", 110, 57, true, 1, 21, 70, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
           {{"Fresh", 120, 62, false, 1, 22, 76, "bf", "dad", "gf", "stage"}, "dad", {146, 113, 253}},
-          {{"Zur Udizod", 150, 55, true, 2, 23, 84, "bf", "dad", "gf", "stage", true}, "dad", {146, 113, 253}}}},
+          {{"Zur Udizod", 150, 55, true, 2, 23, 84, "bf", "dad", "gf", "stage", "Zurudizod Spotlight"}, "dad", {146, 113, 253}}}},
         {"week2", "Spooky Month", "Week 2", "week1", "halloween", {"spooky", "bf", "gf"},
          {{{"Creepers", 130, 57, true, 1, 41, 70, "bf", "spooky", "gf", "spooky"}, "spooky", {34, 51, 68}},
           {{"Eastgate", 140, 52, true, 1, 42, 78, "bf", "spooky", "gf", "spooky"}, "spooky", {34, 51, 68}},
           {{"Phantom", 156, 50, true, 2, 43, 86, "bf", "spooky", "gf", "spooky"}, "spooky", {34, 51, 68}}}},
+        {"week3", "Harbor Lights", "Week 3", "week2", "harbor", {"vira", "bf", "gf"},
+         {{{"Vira", 125, 59, true, 1, 51, 72, "bf", "vira", "gf", "harbor"}, "vira", {148, 22, 83}},
+          {{"Blasted", 145, 54, true, 2, 52, 80, "bf", "vira", "gf", "harbor", "Harbor Glow"}, "vira", {148, 22, 83}},
+          {{"Harbor", 160, 56, true, 2, 53, 88, "bf", "vira", "gf", "harbor"}, "vira", {148, 22, 83}}}},
     };
 }
 
