@@ -23,6 +23,9 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         "stages/harbor.json", "images/harbor/sky.png", "images/harbor/city.png", "images/harbor/window.png",
         "images/harbor/behindTrain.png", "images/harbor/train.png", "images/harbor/street.png",
         "images/harbor/particle.png", "images/harbor/gradient.png", "sounds/train_passes.ogg",
+        // the limousine
+        "stages/limo.json", "images/limo/limoSunset.png", "images/limo/fastCarLol.png", "images/gore/metalPole.png",
+        "images/gore/coldHeartKiller.png", "sounds/carPass0.ogg", "sounds/carPass1.ogg", "sounds/dancerdeath.ogg",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",

@@ -52,6 +52,8 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
         {"dad", singer({"idle"}, false)},
         {"spooky", singer({"idle"}, false)},
         {"vira", singer({"idle"}, false)},
+        {"mom", singer({"idle"}, false)},
+        {"gf-car", {"danceLeft", "danceRight", "hairBlow", "hairFall"}},
         {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
     };
     for (const auto& [name, wanted] : characters) {
@@ -118,6 +120,12 @@ TEST(SheetPrefixes, MenuCharactersFindTheirIdleAndConfirm) {
 TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> sheets = {
         {"halloween_bg", {"mansion bg0", "mansion bg lightning strike"}},
+        {"limo/bgLimo", {"background limo pink"}},
+        {"limo/limoDrive", {"Limo stage"}},
+        {"limo/limoDancer", {"bg dancer sketch PINK0000", "bg dancer sketch PINK0014", "bg dancer sketch PINK0029"}},
+        {"gore/noooooo", {"Henchmen on rail", "henchmen death", "hench leg spin PINK", "hench arm spin PINK", "hench head spin PINK",
+                          "hench leg spin 2 PINK", "hench arm spin 2 PINK", "hench head spin 2 PINK"}},
+        {"gore/stupidBlood", {"blood"}},
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
         {"Hollowtinkers_Menu/Ek_Freeplay", {"ek-background"}},

@@ -233,6 +233,28 @@ CharacterDef vira() {
     return c;
 }
 
+// The limousine's singer, and the girlfriend riding on it (no speaker under her there).
+CharacterDef mom() {
+    CharacterDef c{"mom", "Mom_Assets", {}, {}, 4, false, {0, 0}, {0, 0}, {216, 85, 142}, "mom", "mom", nullptr};
+    c.look = {{1, 0.85, 0.78}, {0.95, 0.75, 0.3}, {0.85, 0.2, 0.45}, {0.2, 0.15, 0.25}, {0.85, 0.2, 0.45}, {1, 0.85, 0.3}, 640};
+    c.look.longHair = true;
+    c.look.dress = true;
+    c.look.facingLeft = false;
+    c.moves = singerMoves("Mom", false);
+    return c;
+}
+
+CharacterDef girlfriendOnCar() {
+    CharacterDef c = girlfriend();
+    c.name = "gf-car";
+    c.sheet = "gfCar";
+    c.icon = "gf";
+    c.menuName.clear();
+    c.prop = nullptr;
+    c.position = {0, 230};
+    return c;
+}
+
 // Frames are as large as the tallest pose needs, the figure's feet on the bottom edge.
 void frameSize(const CharacterDef& c, int& width, int& height) {
     const bool onSpeaker = bool(c.prop);
@@ -332,7 +354,8 @@ Step characterStep(std::function<CharacterDef()> make) {
 
 std::vector<Step> characterSteps() {
     std::vector<Step> steps = {characterStep(boyfriend), characterStep(boyfriendDead), characterStep(dad),
-                               characterStep(girlfriend), characterStep(spookyKid), characterStep(vira)};
+                               characterStep(girlfriend), characterStep(spookyKid), characterStep(vira),
+                               characterStep(mom), characterStep(girlfriendOnCar)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

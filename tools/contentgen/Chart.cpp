@@ -17,7 +17,7 @@ bool kept(const SungNote& note, int difficulty) {
 // Stage events through the middle of the song, one per phrase, following who sings it:
 // "Zurudizod Spotlight" turns on at the opponent ("1"), then lights the opponent ("2") or the
 // player ("3"), and turns off ("0"); "Harbor Glow" turns on in a new colour ("1") at each phrase,
-// bursts ("2") halfway through it, and turns off ("0").
+// bursts ("2") halfway through it, and turns off ("0"); "Kill Henchmen" fires once per phrase.
 nlohmann::json stageEvents(const Composition& song) {
     nlohmann::json events = nlohmann::json::array();
     const std::string& name = song.plan.stageEvent;
@@ -26,7 +26,9 @@ nlohmann::json stageEvents(const Composition& song) {
     const size_t sections = song.playerSections.size(), first = sections * 2 / 5 | 1, last = sections * 4 / 5 | 1;
     const auto fire = [&](double ms, const std::string& value) { events.push_back({ms, {{name, value, ""}}}); };
     for (size_t s = first; s <= last; s += 2) {
-        if (s == last) {
+        if (name == "Kill Henchmen") {
+            fire(s * sectionMs, "");
+        } else if (s == last) {
             fire(s * sectionMs, "0");
         } else if (name == "Harbor Glow") {
             fire(s * sectionMs, "1");

@@ -65,6 +65,9 @@ std::vector<Effect> effects() {
         {"hitsound", {{0, 0.05, 2000, 1500, W::sine, 0.6}, {0, 0.02, 0, 0, W::noise, 0.3}}},
         {"train_passes", {{0, 4.5, 0, 0, W::noise, 0.35}, {0, 4.5, 55, 50, W::square, 0.25}, {0.3, 0.6, 660, 640, W::sine, 0.3},
                           {0.9, 0.6, 660, 640, W::sine, 0.3}}},
+        {"carPass0", {{0, 1.6, 0, 0, W::noise, 0.3}, {0, 1.6, 220, 140, W::square, 0.25}}},
+        {"carPass1", {{0, 1.8, 0, 0, W::noise, 0.3}, {0, 1.8, 260, 150, W::square, 0.25}}},
+        {"dancerdeath", {{0, 0.2, 0, 0, W::noise, 0.6}, {0, 0.5, 300, 80, W::square, 0.35}}},
         {"zrk_loss_sfx", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 440, 110, W::square, 0.4}}},
     };
     for (int i = 1; i <= 2; ++i)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <numbers>
 
+#include "Figure.h"
 #include "Paint.h"
 #include "Sheet.h"
 
@@ -245,6 +246,130 @@ void writeHarbor(const Context& context) {
     out.json("shared/stages/harbor.json", stageFile(1.05));
 }
 
+// A pink limousine seen from the side, `length` pixels long.
+void drawLimo(cairo_t* cr, double length, double wheelTurn) {
+    const double h = length * 0.18;
+    cairo_move_to(cr, 20, h * 0.9);
+    cairo_line_to(cr, length * 0.15, h * 0.35);
+    cairo_line_to(cr, length * 0.8, h * 0.3);
+    cairo_line_to(cr, length - 10, h * 0.6);
+    cairo_line_to(cr, length - 10, h * 1.2);
+    cairo_line_to(cr, 20, h * 1.2);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.95, 0.45, 0.7);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 6);
+    cairo_set_source_rgb(cr, 0.2, 0.05, 0.15);
+    cairo_stroke(cr);
+    for (int w = 0; w < 3; ++w) {
+        const double x = length * (0.15 + 0.33 * w);
+        cairo_arc(cr, x, h * 1.2, h * 0.28, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+        cairo_fill(cr);
+        cairo_move_to(cr, x, h * 1.2);
+        cairo_line_to(cr, x + std::cos(wheelTurn) * h * 0.25, h * 1.2 + std::sin(wheelTurn) * h * 0.25);
+        cairo_set_source_rgb(cr, 0.7, 0.7, 0.75);
+        cairo_stroke(cr);
+    }
+}
+
+// The limousine ride: a sunset, the background limousine with its dancing henchmen, the
+// henchmen's end on the metal pole, a passing car, and the limousine the characters ride.
+void writeLimo(const Context& context) {
+    const auto& out = context.out;
+    writePicture(out, "shared/images/limo/limoSunset.png", 2400, 900, [](cairo_t* cr) {
+        paintGradient(cr, 0, 0, 0, 900, {0.35, 0.15, 0.45}, {1, 0.6, 0.35});
+        cairo_arc(cr, 1200, 700, 220, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 0.85, 0.4, 0.8);
+        cairo_fill(cr);
+    });
+    Sheet bgLimo;
+    bgLimo.animation("background limo pink", 4, 2000, 420, [](cairo_t* cr, int f) { drawLimo(cr, 2000, f * kPi / 2); });
+    bgLimo.write(out, "shared/images/limo/bgLimo");
+    Sheet drive;
+    drive.animation("Limo stage", 4, 2200, 460, [](cairo_t* cr, int f) { drawLimo(cr, 2200, f * kPi / 2); });
+    drive.write(out, "shared/images/limo/limoDrive");
+    writePicture(out, "shared/images/limo/fastCarLol.png", 700, 200, [](cairo_t* cr) {
+        cairo_rectangle(cr, 20, 60, 660, 100);
+        cairo_set_source_rgb(cr, 0.9, 0.2, 0.15);
+        cairo_fill(cr);
+        for (int w = 0; w < 2; ++w) cairo_arc(cr, 140 + 420 * w, 165, 35, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        cairo_fill(cr);
+    });
+
+    // The henchmen: thirty dance frames, the first fifteen leaning left, the rest right.
+    Look hench{{0.95, 0.8, 0.7}, {0.1, 0.1, 0.1}, {0.1, 0.1, 0.12}, {0.1, 0.1, 0.12}, {0.05, 0.05, 0.05}, {1, 0.4, 0.7}, 300};
+    hench.microphone = false;
+    hench.facingLeft = false;
+    Sheet dancer;
+    dancer.animation("bg dancer sketch PINK", 30, 260, 380, [&hench](cairo_t* cr, int f) {
+        Pose p;
+        const double side = f < 15 ? -1 : 1, t = (f % 15) / 14.0;
+        p.leanX = side * 0.05 * std::sin(t * kPi);
+        p.frontArm = 0.5 + side * 0.3;
+        p.backArm = 0.5 - side * 0.3;
+        p.stretch = -0.6 * std::sin(t * kPi);
+        drawFigure(cr, hench, p, 260, 380);
+    });
+    dancer.write(out, "shared/images/limo/limoDancer");
+
+    writePicture(out, "shared/images/gore/metalPole.png", 120, 900, [](cairo_t* cr) {
+        cairo_rectangle(cr, 45, 0, 30, 900);
+        cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+        cairo_fill(cr);
+    });
+    writePicture(out, "shared/images/gore/coldHeartKiller.png", 500, 300, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_radial(250, 60, 10, 250, 150, 260);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.8, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.8, 0);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
+    // Body parts and riders of the pole, and the splash they leave.
+    Sheet gore;
+    const auto riders = [&hench](cairo_t* cr, int f, bool dead) {
+        Pose p;
+        p.sad = dead;
+        p.eyesClosed = dead;
+        p.frontArm = 0.9 + 0.05 * (f % 2);
+        p.backArm = 0.9;
+        drawFigure(cr, hench, p, 260, 380);
+    };
+    gore.animation("Henchmen on rail", 4, 260, 380, [riders](cairo_t* cr, int f) { riders(cr, f, false); });
+    gore.animation("henchmen death", 4, 260, 380, [riders](cairo_t* cr, int f) { riders(cr, f, true); });
+    for (const char* separator : {" ", " 2 "}) {
+        for (const char* part : {"leg", "arm", "head"}) {
+            const std::string name = std::string("hench ") + part + " spin" + separator + "PINK";
+            const bool head = std::string(part) == "head";
+            gore.animation(name, 8, 160, 160, [head](cairo_t* cr, int f) {
+                cairo_translate(cr, 80, 80);
+                cairo_rotate(cr, f * kPi / 4);
+                if (head) cairo_arc(cr, 0, 0, 40, 0, 2 * kPi);
+                else cairo_rectangle(cr, -15, -60, 30, 120);
+                cairo_set_source_rgb(cr, head ? 0.95 : 0.1, head ? 0.8 : 0.1, head ? 0.7 : 0.12);
+                cairo_fill(cr);
+            });
+        }
+    }
+    gore.write(out, "shared/images/gore/noooooo");
+    Sheet blood;
+    blood.animation("blood", 6, 300, 300, [](cairo_t* cr, int f) {
+        const double t = (f + 1) / 6.0;
+        for (int d = 0; d < 7; ++d) {
+            cairo_arc(cr, 150 + std::cos(d * 0.9) * 110 * t, 150 + std::sin(d * 0.9) * 110 * t, 26 * (1 - t) + 6, 0, 2 * kPi);
+            cairo_close_path(cr);
+        }
+        cairo_set_source_rgba(cr, 0.75, 0.05, 0.1, 1 - t * 0.6);
+        cairo_fill(cr);
+    });
+    blood.write(out, "shared/images/gore/stupidBlood");
+    out.json("shared/stages/limo.json", stageFile(0.9));
+}
+
 }  // namespace
 
-std::vector<Step> stageSteps() { return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}}; }
+std::vector<Step> stageSteps() {
+    return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}, {"limo", writeLimo}};
+}

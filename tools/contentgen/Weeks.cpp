@@ -35,6 +35,10 @@ std::vector<Week> weeks() {
          {{{"Vira", 125, 59, true, 1, 51, 72, "bf", "vira", "gf", "harbor"}, "vira", {148, 22, 83}},
           {{"Blasted", 145, 54, true, 2, 52, 80, "bf", "vira", "gf", "harbor", "Harbor Glow"}, "vira", {148, 22, 83}},
           {{"Harbor", 160, 56, true, 2, 53, 88, "bf", "vira", "gf", "harbor"}, "vira", {148, 22, 83}}}},
+        {"week4", "Mommy Must Murder", "Week 4", "week3", "limo", {"mom", "bf", "gf"},
+         {{{"Gala", 140, 61, false, 1, 61, 72, "bf", "mom", "gf-car", "limo"}, "mom", {216, 85, 142}},
+          {{"Silk Ribbons", 150, 58, true, 2, 62, 80, "bf", "mom", "gf-car", "limo", "Kill Henchmen"}, "mom", {216, 85, 142}},
+          {{"Freeway", 170, 56, true, 2, 63, 86, "bf", "mom", "gf-car", "limo"}, "mom", {216, 85, 142}}}},
     };
 }
 
