@@ -26,6 +26,10 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         // the limousine
         "stages/limo.json", "images/limo/limoSunset.png", "images/limo/fastCarLol.png", "images/gore/metalPole.png",
         "images/gore/coldHeartKiller.png", "sounds/carPass0.ogg", "sounds/carPass1.ogg", "sounds/dancerdeath.ogg",
+        // the mall and its dark twin
+        "stages/mall.json", "stages/mallEvil.json", "images/christmas/bgWalls.png", "images/christmas/bgEscalator.png",
+        "images/christmas/christmasTree.png", "images/christmas/fgSnow.png", "images/christmas/evilBG.png",
+        "images/christmas/evilTree.png", "images/christmas/evilSnow.png", "sounds/Lights_Shut_off.ogg", "sounds/Lights_Turn_On.ogg",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",

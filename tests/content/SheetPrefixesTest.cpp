@@ -54,6 +54,8 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
         {"vira", singer({"idle"}, false)},
         {"mom", singer({"idle"}, false)},
         {"gf-car", {"danceLeft", "danceRight", "hairBlow", "hairFall"}},
+        {"parents-christmas", singer({"idle"}, false)},
+        {"gf-christmas", {"danceLeft", "danceRight", "cheer", "sad"}},
         {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
     };
     for (const auto& [name, wanted] : characters) {
@@ -126,6 +128,9 @@ TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
         {"gore/noooooo", {"Henchmen on rail", "henchmen death", "hench leg spin PINK", "hench arm spin PINK", "hench head spin PINK",
                           "hench leg spin 2 PINK", "hench arm spin 2 PINK", "hench head spin 2 PINK"}},
         {"gore/stupidBlood", {"blood"}},
+        {"christmas/upperBop", {"Upper Crowd Bob"}},
+        {"christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"}},
+        {"christmas/santa", {"santa idle in fear"}},
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
         {"Hollowtinkers_Menu/Ek_Freeplay", {"ek-background"}},

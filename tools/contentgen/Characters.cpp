@@ -255,6 +255,30 @@ CharacterDef girlfriendOnCar() {
     return c;
 }
 
+// The mall's singing parents, and the girlfriend in her winter clothes.
+CharacterDef parents() {
+    CharacterDef c = mom();
+    c.name = "parents-christmas";
+    c.sheet = "mom_dad_christmas_assets";
+    c.icon = "parents";
+    c.menuName = "parents-christmas";
+    c.look.top = {0.75, 0.1, 0.15};
+    c.look.cap = true;
+    c.look.accent = {0.95, 0.95, 0.95};
+    c.moves = singerMoves("Parents Christmas", false);
+    return c;
+}
+
+CharacterDef girlfriendChristmas() {
+    CharacterDef c = girlfriend();
+    c.name = "gf-christmas";
+    c.sheet = "gfChristmas";
+    c.icon = "gf";
+    c.menuName.clear();
+    c.look.top = c.look.bottom = {0.2, 0.55, 0.3};
+    return c;
+}
+
 // Frames are as large as the tallest pose needs, the figure's feet on the bottom edge.
 void frameSize(const CharacterDef& c, int& width, int& height) {
     const bool onSpeaker = bool(c.prop);
@@ -355,7 +379,8 @@ Step characterStep(std::function<CharacterDef()> make) {
 std::vector<Step> characterSteps() {
     std::vector<Step> steps = {characterStep(boyfriend), characterStep(boyfriendDead), characterStep(dad),
                                characterStep(girlfriend), characterStep(spookyKid), characterStep(vira),
-                               characterStep(mom), characterStep(girlfriendOnCar)};
+                               characterStep(mom), characterStep(girlfriendOnCar), characterStep(parents),
+                               characterStep(girlfriendChristmas)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

@@ -68,6 +68,8 @@ std::vector<Effect> effects() {
         {"carPass0", {{0, 1.6, 0, 0, W::noise, 0.3}, {0, 1.6, 220, 140, W::square, 0.25}}},
         {"carPass1", {{0, 1.8, 0, 0, W::noise, 0.3}, {0, 1.8, 260, 150, W::square, 0.25}}},
         {"dancerdeath", {{0, 0.2, 0, 0, W::noise, 0.6}, {0, 0.5, 300, 80, W::square, 0.35}}},
+        {"Lights_Shut_off", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 90, 40, W::sine, 0.6}}},
+        {"Lights_Turn_On", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 40, 90, W::sine, 0.6}}},
         {"zrk_loss_sfx", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 440, 110, W::square, 0.4}}},
     };
     for (int i = 1; i <= 2; ++i)

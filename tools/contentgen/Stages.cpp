@@ -368,8 +368,115 @@ void writeLimo(const Context& context) {
     out.json("shared/stages/limo.json", stageFile(0.9));
 }
 
+// A row of people seen from behind and a little above, bobbing (`bob` 0..1) or cheering.
+void drawCrowd(cairo_t* cr, double width, double height, int people, double bob, bool cheer, Colour coats) {
+    for (int i = 0; i < people; ++i) {
+        const double x = (i + 0.5) * width / people, y = height * 0.45 + (i % 2 ? bob : -bob) * 10;
+        cairo_arc(cr, x, y, height * 0.14, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.35 + 0.1 * (i % 3), 0.25, 0.2);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x - height * 0.16, y + height * 0.12, height * 0.32, height);
+        cairo_set_source_rgb(cr, coats.r * (0.8 + 0.1 * (i % 3)), coats.g, coats.b);
+        cairo_fill(cr);
+        if (cheer) {
+            cairo_set_line_width(cr, height * 0.06);
+            cairo_move_to(cr, x - height * 0.14, y + height * 0.2);
+            cairo_line_to(cr, x - height * 0.3, y - height * 0.25);
+            cairo_move_to(cr, x + height * 0.14, y + height * 0.2);
+            cairo_line_to(cr, x + height * 0.3, y - height * 0.25);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+void drawTree(cairo_t* cr, double width, double height, bool evil) {
+    for (int tier = 0; tier < 4; ++tier) {
+        const double top = height * (0.05 + 0.2 * tier), half = width * (0.18 + 0.1 * tier);
+        cairo_move_to(cr, width / 2, top);
+        cairo_line_to(cr, width / 2 + half, top + height * 0.3);
+        cairo_line_to(cr, width / 2 - half, top + height * 0.3);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, evil ? 0.25 : 0.1, evil ? 0.05 : 0.45, evil ? 0.1 : 0.2);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, width * 0.45, height * 0.9, width * 0.1, height * 0.1);
+    cairo_set_source_rgb(cr, 0.35, 0.2, 0.1);
+    cairo_fill(cr);
+    for (int light = 0; light < 14; ++light) {
+        cairo_arc(cr, width * (0.3 + 0.4 * std::fmod(light * 0.37, 1.0)), height * (0.25 + 0.05 * light), 8, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, evil ? 0.9 : 1, evil ? 0.1 : 0.85, evil ? 0.1 : 0.3);
+        cairo_fill(cr);
+    }
+}
+
+void drawSnowBank(cairo_t* cr, double width, double height, bool evil) {
+    cairo_move_to(cr, 0, height);
+    for (int i = 0; i <= 12; ++i) cairo_line_to(cr, i * width / 12, height * (0.3 + 0.15 * std::sin(i * 1.7)));
+    cairo_line_to(cr, width, height);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, evil ? 0.7 : 0.95, evil ? 0.75 : 0.97, 1);
+    cairo_fill(cr);
+}
+
+// The mall at Christmas: walls, a bobbing upper crowd, escalators, the tree, the lower crowd
+// that cheers, snow and a frightened Santa; and its dark twin for the last song.
+void writeMall(const Context& context) {
+    const auto& out = context.out;
+    const std::string folder = "shared/images/christmas/";
+    writePicture(out, folder + "bgWalls.png", 2800, 1400, [](cairo_t* cr) {
+        paintGradient(cr, 0, 0, 0, 1400, {0.75, 0.55, 0.4}, {0.45, 0.3, 0.25});
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.15);
+        for (int x = 0; x < 2800; x += 200) cairo_rectangle(cr, x, 0, 20, 1400);
+        cairo_fill(cr);
+    });
+    Sheet upper;
+    upper.animation("Upper Crowd Bob", 5, 1800, 300,
+                    [](cairo_t* cr, int f) { drawCrowd(cr, 1800, 300, 14, std::sin(f / 4.0 * kPi), false, {0.3, 0.3, 0.6}); });
+    upper.write(out, folder + "upperBop");
+    writePicture(out, folder + "bgEscalator.png", 2600, 1400, [](cairo_t* cr) {
+        for (int side = 0; side < 2; ++side) {
+            const double x = side ? 1700 : 300;
+            cairo_move_to(cr, x, 1300);
+            cairo_line_to(cr, x + 300, 1300);
+            cairo_line_to(cr, x + 900 - side * 1200 + 300, 400);
+            cairo_line_to(cr, x + 900 - side * 1200, 400);
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, 0.5, 0.5, 0.55);
+            cairo_fill(cr);
+        }
+    });
+    writePicture(out, folder + "christmasTree.png", 600, 1000, [](cairo_t* cr) { drawTree(cr, 600, 1000, false); });
+    Sheet bottom;
+    bottom.animation("Bottom Level Boppers Idle", 5, 2000, 400,
+                     [](cairo_t* cr, int f) { drawCrowd(cr, 2000, 400, 10, std::sin(f / 4.0 * kPi), false, {0.6, 0.2, 0.2}); });
+    bottom.animation("Bottom Level Boppers HEY", 5, 2000, 400,
+                     [](cairo_t* cr, int f) { drawCrowd(cr, 2000, 400, 10, std::sin(f / 4.0 * kPi), true, {0.6, 0.2, 0.2}); });
+    bottom.write(out, folder + "bottomBop");
+    writePicture(out, folder + "fgSnow.png", 2600, 500, [](cairo_t* cr) { drawSnowBank(cr, 2600, 500, false); });
+    Look santa{{1, 0.82, 0.72}, {0.95, 0.95, 0.95}, {0.85, 0.1, 0.12}, {0.85, 0.1, 0.12}, {0.1, 0.1, 0.1}, {0.85, 0.1, 0.12}, 420};
+    santa.cap = true;
+    santa.microphone = false;
+    santa.facingLeft = false;
+    Sheet santaSheet;
+    santaSheet.animation("santa idle in fear", 4, 400, 520, [&santa](cairo_t* cr, int f) {
+        Pose p;
+        p.sad = true;
+        p.leanX = f % 2 ? 0.01 : -0.01;
+        p.frontArm = 0.7;
+        drawFigure(cr, santa, p, 400, 520);
+    });
+    santaSheet.write(out, folder + "santa");
+    writePicture(out, folder + "evilBG.png", 2800, 1400, [](cairo_t* cr) {
+        paintGradient(cr, 0, 0, 0, 1400, {0.05, 0.02, 0.08}, {0.25, 0.05, 0.1});
+    });
+    writePicture(out, folder + "evilTree.png", 600, 1000, [](cairo_t* cr) { drawTree(cr, 600, 1000, true); });
+    writePicture(out, folder + "evilSnow.png", 2600, 500, [](cairo_t* cr) { drawSnowBank(cr, 2600, 500, true); });
+    out.json("shared/stages/mall.json", stageFile(0.8));
+    out.json("shared/stages/mallEvil.json", stageFile(1.05));
+}
+
 }  // namespace
 
 std::vector<Step> stageSteps() {
-    return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}, {"limo", writeLimo}};
+    return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}, {"limo", writeLimo}, {"mall", writeMall}};
 }

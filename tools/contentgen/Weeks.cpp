@@ -39,6 +39,10 @@ std::vector<Week> weeks() {
          {{{"Gala", 140, 61, false, 1, 61, 72, "bf", "mom", "gf-car", "limo"}, "mom", {216, 85, 142}},
           {{"Silk Ribbons", 150, 58, true, 2, 62, 80, "bf", "mom", "gf-car", "limo", "Kill Henchmen"}, "mom", {216, 85, 142}},
           {{"Freeway", 170, 56, true, 2, 63, 86, "bf", "mom", "gf-car", "limo"}, "mom", {216, 85, 142}}}},
+        {"week5", "Red Snow", "Week 5", "week4", "christmas", {"parents-christmas", "bf", "gf"},
+         {{{"Cinnamon", 120, 62, false, 1, 71, 72, "bf", "parents-christmas", "gf-christmas", "mall"}, "parents", {160, 93, 168}},
+          {{"Gingerbread", 140, 60, false, 1, 72, 78, "bf", "parents-christmas", "gf-christmas", "mall"}, "parents", {160, 93, 168}},
+          {{"Frost Nightmare", 135, 50, true, 2, 73, 84, "bf", "parents-christmas", "gf-christmas", "mallEvil"}, "parents", {160, 93, 168}}}},
     };
 }
 
