@@ -1,4 +1,6 @@
 // The files the game loads by fixed names exist where its path resolution looks for them.
+#include <sstream>
+
 #include "GeneratedAssets.h"
 
 TEST(NamedAssets, EveryFixedNameIsGenerated) {
@@ -30,6 +32,10 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         "stages/mall.json", "stages/mallEvil.json", "images/christmas/bgWalls.png", "images/christmas/bgEscalator.png",
         "images/christmas/christmasTree.png", "images/christmas/fgSnow.png", "images/christmas/evilBG.png",
         "images/christmas/evilTree.png", "images/christmas/evilSnow.png", "sounds/Lights_Shut_off.ogg", "sounds/Lights_Turn_On.ogg",
+        // the pixel school and its way of dying
+        "stages/school.json", "images/retro/retroSky.png", "images/retro/retroSchool.png", "images/retro/retroStreet.png",
+        "images/retro/retroTreesBack.png", "sounds/zrk_loss_sfx-pixel.ogg", "music/gameOver-pixel.ogg",
+        "music/gameOverEnd-pixel.ogg",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",
@@ -56,6 +62,22 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
     files.push_back("images/unknownMod.png");
     for (int miss = 1; miss <= 3; ++miss) files.push_back("sounds/missnote" + std::to_string(miss) + ".ogg");
     for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(file))) << file;
+}
+
+// The school's swaying trees are a packer sheet: nineteen "name = x y w h" frames inside the image.
+TEST(NamedAssets, PackerTreesDescribeNineteenFramesInsideTheImage) {
+    const auto [width, height] = content::pngSize(content::shared("images/retro/retroTrees.png"));
+    std::ifstream description(content::shared("images/retro/retroTrees.txt"));
+    int frames = 0;
+    for (std::string line; std::getline(description, line);) {
+        std::string name, equals;
+        int x = -1, y = -1, w = 0, h = 0;
+        std::istringstream(line) >> name >> equals >> x >> y >> w >> h;
+        EXPECT_EQ(equals, "=") << line;
+        EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width && y + h <= height) << line;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 19);
 }
 
 TEST(NamedAssets, GalleryAndCutscenesHaveTheirMedia) {

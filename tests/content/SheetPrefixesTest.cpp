@@ -56,6 +56,10 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
         {"gf-car", {"danceLeft", "danceRight", "hairBlow", "hairFall"}},
         {"parents-christmas", singer({"idle"}, false)},
         {"gf-christmas", {"danceLeft", "danceRight", "cheer", "sad"}},
+        {"bf-pixel", singer({"idle"}, true)},
+        {"gf-pixel", {"danceLeft", "danceRight"}},
+        {"bf-pixel-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
+        {"vevoza", singer({"idle"}, false)},
         {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
     };
     for (const auto& [name, wanted] : characters) {
@@ -131,6 +135,8 @@ TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
         {"christmas/upperBop", {"Upper Crowd Bob"}},
         {"christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"}},
         {"christmas/santa", {"santa idle in fear"}},
+        {"retro/petals", {"PETALS ALL"}},
+        {"retro/bgFreaks", {"BG girls group0000", "BG girls group0029", "BG fangirls dissuaded0000", "BG fangirls dissuaded0029"}},
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},
         {"Hollowtinkers_Menu/Ek_Freeplay", {"ek-background"}},

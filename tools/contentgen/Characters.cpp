@@ -26,7 +26,11 @@ struct CharacterDef {
     std::string icon;  // health icon name; empty: the character has none of its own
     std::string menuName;  // story-menu figure name; empty: none
     std::function<void(cairo_t*, double width, double height)> prop;  // drawn behind the figure
+    bool pixel = false;  // drawn small without smoothing and shown at the pixel stages' zoom
+    bool sharedIcon = false;  // shows another character's icon, which that character writes
 };
+
+constexpr double kPixelZoom = 6;
 
 // The four sing directions with their arm and lean, the way the pose reads from the stage.
 struct Direction {
@@ -248,7 +252,7 @@ CharacterDef girlfriendOnCar() {
     CharacterDef c = girlfriend();
     c.name = "gf-car";
     c.sheet = "gfCar";
-    c.icon = "gf";
+    c.sharedIcon = true;
     c.menuName.clear();
     c.prop = nullptr;
     c.position = {0, 230};
@@ -273,9 +277,46 @@ CharacterDef girlfriendChristmas() {
     CharacterDef c = girlfriend();
     c.name = "gf-christmas";
     c.sheet = "gfChristmas";
-    c.icon = "gf";
+    c.sharedIcon = true;
     c.menuName.clear();
     c.look.top = c.look.bottom = {0.2, 0.55, 0.3};
+    return c;
+}
+
+// The school's pixel cast: small figures drawn without smoothing, shown six times larger.
+CharacterDef pixelVersion(CharacterDef c, const std::string& name, const std::string& sheet) {
+    c.name = name;
+    c.sheet = sheet;
+    c.pixel = true;
+    c.look.height /= kPixelZoom;
+    c.menuName.clear();
+    if (c.prop) c.prop = [](cairo_t* cr, double width, double height) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        speaker(cr, width, height);
+    };
+    for (int& p : c.position) p = int(p * 0.5);
+    return c;
+}
+
+CharacterDef boyfriendPixel() {
+    CharacterDef c = pixelVersion(boyfriend(), "bf-pixel", "bfPixel");
+    c.icon = "bf-pixel";
+    return c;
+}
+CharacterDef boyfriendPixelDead() {
+    CharacterDef c = pixelVersion(boyfriendDead(), "bf-pixel-dead", "bfPixelsDEAD");
+    return c;
+}
+CharacterDef girlfriendPixel() {
+    CharacterDef c = pixelVersion(girlfriend(), "gf-pixel", "gfPixel");
+    c.sharedIcon = true;
+    return c;
+}
+CharacterDef vevoza() {
+    CharacterDef c{"vevoza", "vevoza", {}, {}, 4, false, {150, 360}, {0, 0}, {255, 170, 111}, "vevoza-pixel", "vevoza", nullptr, true};
+    c.look = {{1, 0.88, 0.75}, {0.95, 0.7, 0.3}, {0.35, 0.5, 0.85}, {0.2, 0.25, 0.4}, {0.15, 0.1, 0.1}, {0.95, 0.5, 0.3}, 65};
+    c.look.facingLeft = false;
+    c.moves = singerMoves("Vevoza", false);
     return c;
 }
 
@@ -287,6 +328,7 @@ void frameSize(const CharacterDef& c, int& width, int& height) {
 }
 
 void drawPosed(cairo_t* cr, const CharacterDef& c, const Pose& pose, int width, int height) {
+    if (c.pixel) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     if (!c.prop) {
         drawFigure(cr, c.look, pose, width, height);
         return;
@@ -315,31 +357,43 @@ void writeCharacter(const Context& context, const CharacterDef& c) {
     context.out.json("shared/characters/" + c.name + ".json",
                      {{"animations", animations},
                       {"image", "characters/" + c.sheet},
-                      {"scale", 1},
+                      {"scale", c.pixel ? kPixelZoom : 1},
                       {"sing_duration", c.singDuration},
                       {"healthicon", c.icon.empty() ? "bf" : c.icon},
                       {"position", c.position},
                       {"camera_position", c.cameraPosition},
                       {"flip_x", c.flipX},
-                      {"no_antialiasing", false},
+                      {"no_antialiasing", c.pixel},
                       {"healthbar_colors", c.healthColour},
                       {"vocals_file", ""},
                       {"_editor_isPlayer", c.flipX}});
 }
 
 // Two 150-pixel faces side by side: the normal face and the losing one.
-void writeIcon(const Context& context, const std::string& name, const Look& look) {
-    writePicture(context.out, "shared/images/icons/icon-" + name + ".png", 300, 150, [&look](cairo_t* cr) {
-        drawHead(cr, look, 150, false);
-        cairo_translate(cr, 150, 0);
-        drawHead(cr, look, 150, true);
+// Pixel icons are drawn at a sixth of the size and enlarged without smoothing.
+void writeIcon(const Context& context, const std::string& name, const Look& look, bool pixel) {
+    const double size = pixel ? 150 / kPixelZoom : 150;
+    cairo_surface_t* faces = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(2 * size), int(size));
+    cairo_t* draw = cairo_create(faces);
+    if (pixel) cairo_set_antialias(draw, CAIRO_ANTIALIAS_NONE);
+    drawHead(draw, look, size, false);
+    cairo_translate(draw, size, 0);
+    drawHead(draw, look, size, true);
+    cairo_destroy(draw);
+    writePicture(context.out, "shared/images/icons/icon-" + name + ".png", 300, 150, [faces, size](cairo_t* cr) {
+        cairo_scale(cr, 150 / size, 150 / size);
+        cairo_set_source_surface(cr, faces, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
     });
+    cairo_surface_destroy(faces);
 }
 
 // The story-menu figure: a smaller copy of the character bobbing, and a confirm cheer.
 void writeMenuCharacter(const Context& context, const CharacterDef& c) {
     CharacterDef small = c;
     small.look.height = 260;
+    small.pixel = false;
     int width, height;
     frameSize(small, width, height);
     const std::string tag = "M " + c.name;
@@ -369,7 +423,7 @@ Step characterStep(std::function<CharacterDef()> make) {
     return {"character " + probe.name, [make](const Context& context) {
                 const CharacterDef c = make();
                 writeCharacter(context, c);
-                if (!c.icon.empty()) writeIcon(context, c.icon, c.look);
+                if (!c.icon.empty() && !c.sharedIcon) writeIcon(context, c.icon, c.look, c.pixel);
                 if (!c.menuName.empty()) writeMenuCharacter(context, c);
             }};
 }
@@ -380,12 +434,13 @@ std::vector<Step> characterSteps() {
     std::vector<Step> steps = {characterStep(boyfriend), characterStep(boyfriendDead), characterStep(dad),
                                characterStep(girlfriend), characterStep(spookyKid), characterStep(vira),
                                characterStep(mom), characterStep(girlfriendOnCar), characterStep(parents),
-                               characterStep(girlfriendChristmas)};
+                               characterStep(girlfriendChristmas), characterStep(boyfriendPixel),
+                               characterStep(boyfriendPixelDead), characterStep(girlfriendPixel), characterStep(vevoza)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;
                          face.skin = face.hair = {0.75, 0.75, 0.78};
-                         writeIcon(context, "face", face);
+                         writeIcon(context, "face", face, false);
                      }});
     return steps;
 }

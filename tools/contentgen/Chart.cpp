@@ -70,7 +70,7 @@ nlohmann::json chart(const Composition& song, int difficulty) {
         sections[size_t(note.step / kSectionSteps)]["sectionNotes"].push_back(
             {note.step * stepMs, note.lane + (note.player ? 0 : 4), sustain, ""});
     }
-    return {{"song", song.plan.name},
+    nlohmann::json record = {{"song", song.plan.name},
             {"notes", sections},
             {"events", stageEvents(song)},
             {"bpm", song.plan.bpm},
@@ -82,4 +82,12 @@ nlohmann::json chart(const Composition& song, int difficulty) {
             {"gfVersion", song.plan.gfVersion},
             {"offset", 0},
             {"format", "vorpa_v1"}};
+    // Pixel stages die in pixel style: their character, sound and music.
+    if (song.plan.stage == "school") {
+        record["gameOverChar"] = "bf-pixel-dead";
+        record["gameOverSound"] = "zrk_loss_sfx-pixel";
+        record["gameOverLoop"] = "gameOver-pixel";
+        record["gameOverEnd"] = "gameOverEnd-pixel";
+    }
+    return record;
 }

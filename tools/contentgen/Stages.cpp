@@ -12,10 +12,11 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-nlohmann::json stageFile(double zoom) {
+nlohmann::json stageFile(double zoom, bool pixel = false) {
     return {{"directory", ""},
             {"defaultZoom", zoom},
-            {"isPixelStage", false},
+            {"stageUI", pixel ? "pixel" : "normal"},
+            {"isPixelStage", pixel},
             {"boyfriend", {770, 100}},
             {"girlfriend", {400, 130}},
             {"opponent", {100, 100}},
@@ -475,8 +476,104 @@ void writeMall(const Context& context) {
     out.json("shared/stages/mallEvil.json", stageFile(1.05));
 }
 
+// A small picture drawn without smoothing: pixel-stage scenery, enlarged by the stage.
+void writePixelPicture(const Output& out, const std::string& path, int width, int height, const Draw& draw) {
+    writePicture(out, path, width, height, [&draw](cairo_t* cr) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        draw(cr);
+    });
+}
+
+void pixelTree(cairo_t* cr, double x, double ground, double size, double sway) {
+    cairo_rectangle(cr, x - size * 0.08, ground - size * 0.5, size * 0.16, size * 0.5);
+    cairo_set_source_rgb(cr, 0.45, 0.28, 0.2);
+    cairo_fill(cr);
+    cairo_arc(cr, x + sway, ground - size * 0.7, size * 0.35, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 1, 0.7, 0.8);
+    cairo_fill(cr);
+}
+
+// The school in pixel art: sky, school building, street, trees (the swaying ones as a packer
+// sheet), falling petals and the crowd of dancing girls.
+void writeSchool(const Context& context) {
+    const auto& out = context.out;
+    const std::string folder = "shared/images/retro/";
+    writePixelPicture(out, folder + "retroSky.png", 256, 128,
+                      [](cairo_t* cr) { paintGradient(cr, 0, 0, 0, 128, {0.55, 0.75, 1}, {1, 0.85, 0.9}); });
+    writePixelPicture(out, folder + "retroSchool.png", 256, 128, [](cairo_t* cr) {
+        cairo_rectangle(cr, 40, 30, 176, 70);
+        cairo_set_source_rgb(cr, 0.95, 0.9, 0.8);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.4, 0.6, 0.8);
+        for (int x = 50; x < 206; x += 20)
+            for (int y = 40; y < 90; y += 20) cairo_rectangle(cr, x, y, 10, 10);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 118, 10, 20, 20);
+        cairo_set_source_rgb(cr, 0.8, 0.3, 0.3);
+        cairo_fill(cr);
+    });
+    writePixelPicture(out, folder + "retroStreet.png", 256, 128, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 96, 256, 32);
+        cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, 92, 256, 4);
+        cairo_set_source_rgb(cr, 0.8, 0.8, 0.82);
+        cairo_fill(cr);
+    });
+    writePixelPicture(out, folder + "retroTreesBack.png", 256, 128, [](cairo_t* cr) {
+        for (int i = 0; i < 8; ++i) pixelTree(cr, 16 + i * 32, 96, 40, 0);
+    });
+    // Nineteen frames of swaying trees, described for the packer reader ("name = x y w h").
+    constexpr int kTreeW = 128, kTreeH = 96, kTreeFrames = 19;
+    std::string description;
+    writePixelPicture(out, folder + "retroTrees.png", kTreeW * 5, kTreeH * 4, [&](cairo_t* cr) {
+        for (int f = 0; f < kTreeFrames; ++f) {
+            const int x = (f % 5) * kTreeW, y = (f / 5) * kTreeH;
+            const double sway = 3 * std::sin(f / double(kTreeFrames) * 2 * kPi);
+            for (int t = 0; t < 3; ++t) pixelTree(cr, x + 24 + t * 40, y + kTreeH, 70, sway);
+            description += "tree_" + std::to_string(f) + " = " + std::to_string(x) + " " + std::to_string(y) + " " +
+                           std::to_string(kTreeW) + " " + std::to_string(kTreeH) + "\n";
+        }
+    });
+    out.text(folder + "retroTrees.txt", description);
+    Sheet petals;
+    petals.animation("PETALS ALL", 8, 256, 128, [](cairo_t* cr, int f) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_source_rgb(cr, 1, 0.75, 0.85);
+        for (int i = 0; i < 24; ++i) cairo_rectangle(cr, (i * 37 + f * 3) % 256, (i * 23 + f * 6) % 128, 2, 2);
+        cairo_fill(cr);
+    });
+    petals.write(out, folder + "petals");
+    // The girls: fifteen frames leaning each way per mood; frame 14 of each mood is never shown.
+    Look girl{{1, 0.88, 0.78}, {0.45, 0.25, 0.15}, {0.3, 0.35, 0.7}, {0.3, 0.35, 0.7}, {0.1, 0.1, 0.1}, {1, 1, 1}, 40};
+    girl.longHair = true;
+    girl.dress = true;
+    girl.microphone = false;
+    girl.facingLeft = false;
+    Sheet girls;
+    for (const bool dissuaded : {false, true}) {
+        girls.animation(dissuaded ? "BG fangirls dissuaded" : "BG girls group", 30, 160, 60, [girl, dissuaded](cairo_t* cr, int f) {
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            Pose p;
+            const double side = f < 15 ? -1 : 1;
+            p.leanX = side * 0.04 * std::sin((f % 15) / 14.0 * kPi);
+            p.frontArm = dissuaded ? 0.05 : 0.6 + 0.2 * side;
+            p.sad = dissuaded;
+            for (int i = 0; i < 4; ++i) {
+                cairo_save(cr);
+                cairo_translate(cr, i * 40, 0);
+                drawFigure(cr, girl, p, 40, 60);
+                cairo_restore(cr);
+            }
+        });
+    }
+    girls.write(out, folder + "bgFreaks");
+    out.json("shared/stages/school.json", stageFile(1.05, true));
+}
+
 }  // namespace
 
 std::vector<Step> stageSteps() {
-    return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}, {"limo", writeLimo}, {"mall", writeMall}};
+    return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}, {"limo", writeLimo},
+            {"mall", writeMall},     {"school", writeSchool}};
 }

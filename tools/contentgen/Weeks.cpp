@@ -43,6 +43,9 @@ std::vector<Week> weeks() {
          {{{"Cinnamon", 120, 62, false, 1, 71, 72, "bf", "parents-christmas", "gf-christmas", "mall"}, "parents", {160, 93, 168}},
           {{"Gingerbread", 140, 60, false, 1, 72, 78, "bf", "parents-christmas", "gf-christmas", "mall"}, "parents", {160, 93, 168}},
           {{"Frost Nightmare", 135, 50, true, 2, 73, 84, "bf", "parents-christmas", "gf-christmas", "mallEvil"}, "parents", {160, 93, 168}}}},
+        {"week6", "Hating Simulator", "Week 6", "week5", "school", {"vevoza", "bf", "gf"},
+         {{{"Vevoza", 144, 64, false, 1, 81, 70, "bf-pixel", "vevoza", "gf-pixel", "school"}, "vevoza-pixel", {255, 120, 191}},
+          {{"Blossoms", 150, 62, false, 1, 82, 78, "bf-pixel", "vevoza", "gf-pixel", "school"}, "vevoza-pixel", {255, 120, 191}}}},
     };
 }
 
