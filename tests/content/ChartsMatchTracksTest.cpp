@@ -73,6 +73,16 @@ TEST(ChartsMatchTracks, NotesLieOnTheGridAndTheTracksEndWithTheLastNote) {
     }
 }
 
+TEST(ChartsMatchTracks, TheBattlefieldSongsChangeTempo) {
+    for (const char* song : {"cannons", "overload"}) {
+        const nlohmann::json chart = content::readJson(content::shared(std::string("data/") + song + "/" + song + ".json"));
+        const auto& sections = chart["notes"];
+        EXPECT_TRUE(std::any_of(sections.begin(), sections.end(), [&](const nlohmann::json& s) {
+            return s.value("changeBPM", false) && s["bpm"] != chart["bpm"];
+        })) << song;
+    }
+}
+
 TEST(ChartsMatchTracks, EveryWeekSongHasItsFolders) {
     for (const auto& weekFile : content::jsonFiles(content::shared("weeks"))) {
         const nlohmann::json week = content::readJson(weekFile);

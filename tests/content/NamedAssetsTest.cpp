@@ -36,6 +36,9 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         "stages/school.json", "images/retro/retroSky.png", "images/retro/retroSchool.png", "images/retro/retroStreet.png",
         "images/retro/retroTreesBack.png", "sounds/zrk_loss_sfx-pixel.ogg", "music/gameOver-pixel.ogg",
         "music/gameOverEnd-pixel.ogg",
+        // the battlefield
+        "stages/tank.json", "images/tankSky.png", "images/tankClouds.png", "images/tankMountains.png",
+        "images/tankBuildings.png", "images/tankRuins.png", "images/tankGround.png",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",

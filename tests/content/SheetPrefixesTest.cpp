@@ -60,6 +60,8 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
         {"gf-pixel", {"danceLeft", "danceRight"}},
         {"bf-pixel-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
         {"vevoza", singer({"idle"}, false)},
+        {"captain", singer({"idle"}, false)},
+        {"gf-gunners", {"danceLeft", "danceRight", "sad"}},
         {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
     };
     for (const auto& [name, wanted] : characters) {
@@ -136,6 +138,11 @@ TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
         {"christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"}},
         {"christmas/santa", {"santa idle in fear"}},
         {"retro/petals", {"PETALS ALL"}},
+        {"smokeLeft", {"SmokeBlurLeft"}},
+        {"smokeRight", {"SmokeRight"}},
+        {"tankWatchtower", {"watchtower gradient color"}},
+        {"tankRolling", {"BG tank w lighting"}},
+        {"tank0", {"fg"}}, {"tank1", {"fg"}}, {"tank2", {"foreground"}}, {"tank3", {"fg"}}, {"tank4", {"fg"}}, {"tank5", {"fg"}},
         {"retro/bgFreaks", {"BG girls group0000", "BG girls group0029", "BG fangirls dissuaded0000", "BG fangirls dissuaded0029"}},
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},
         {"Hollowtinkers_Menu/New/SkarrowWalk", {"walk"}},

@@ -320,6 +320,26 @@ CharacterDef vevoza() {
     return c;
 }
 
+// The battlefield's captain, and the girlfriend on her speaker among the gunners.
+CharacterDef captain() {
+    CharacterDef c{"captain", "captainCaptain", {}, {}, 4, false, {0, 240}, {0, 0}, {225, 225, 225}, "captain", "captain", nullptr};
+    c.look = {{0.95, 0.92, 0.9}, {0.1, 0.1, 0.1}, {0.3, 0.35, 0.25}, {0.2, 0.22, 0.18}, {0.1, 0.1, 0.1}, {0.3, 0.35, 0.25}, 460};
+    c.look.cap = true;
+    c.look.facingLeft = false;
+    c.moves = singerMoves("Captain", false);
+    return c;
+}
+
+CharacterDef girlfriendGunners() {
+    CharacterDef c = girlfriend();
+    c.name = "gf-gunners";
+    c.sheet = "gfGunners";
+    c.sharedIcon = true;
+    c.menuName.clear();
+    c.look.top = c.look.bottom = {0.45, 0.5, 0.3};
+    return c;
+}
+
 // Frames are as large as the tallest pose needs, the figure's feet on the bottom edge.
 void frameSize(const CharacterDef& c, int& width, int& height) {
     const bool onSpeaker = bool(c.prop);
@@ -435,7 +455,8 @@ std::vector<Step> characterSteps() {
                                characterStep(girlfriend), characterStep(spookyKid), characterStep(vira),
                                characterStep(mom), characterStep(girlfriendOnCar), characterStep(parents),
                                characterStep(girlfriendChristmas), characterStep(boyfriendPixel),
-                               characterStep(boyfriendPixelDead), characterStep(girlfriendPixel), characterStep(vevoza)};
+                               characterStep(boyfriendPixelDead), characterStep(girlfriendPixel), characterStep(vevoza),
+                               characterStep(captain), characterStep(girlfriendGunners)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

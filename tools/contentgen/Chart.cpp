@@ -22,19 +22,19 @@ nlohmann::json stageEvents(const Composition& song) {
     nlohmann::json events = nlohmann::json::array();
     const std::string& name = song.plan.stageEvent;
     if (name.empty()) return events;
-    const double sectionMs = kSectionSteps * song.stepSeconds() * 1000;
+    const auto sectionMs = [&song](size_t section) { return song.timeAt(int(section) * kSectionSteps) * 1000; };
     const size_t sections = song.playerSections.size(), first = sections * 2 / 5 | 1, last = sections * 4 / 5 | 1;
     const auto fire = [&](double ms, const std::string& value) { events.push_back({ms, {{name, value, ""}}}); };
     for (size_t s = first; s <= last; s += 2) {
         if (name == "Kill Henchmen") {
-            fire(s * sectionMs, "");
+            fire(sectionMs(s), "");
         } else if (s == last) {
-            fire(s * sectionMs, "0");
+            fire(sectionMs(s), "0");
         } else if (name == "Harbor Glow") {
-            fire(s * sectionMs, "1");
-            fire((s + 1) * sectionMs, "2");
+            fire(sectionMs(s), "1");
+            fire(sectionMs(s + 1), "2");
         } else {
-            fire(s * sectionMs, s == first ? "1" : song.playerSections[s] ? "3" : "2");
+            fire(sectionMs(s), s == first ? "1" : song.playerSections[s] ? "3" : "2");
         }
     }
     return events;
@@ -53,22 +53,24 @@ std::string songPath(const std::string& name) {
 }
 
 nlohmann::json chart(const Composition& song, int difficulty) {
-    const double stepMs = song.stepSeconds() * 1000;
     nlohmann::json sections = nlohmann::json::array();
     for (size_t s = 0; s < song.playerSections.size(); ++s) {
+        const double bpm = song.sectionBpm[s];
+        const bool changed = bpm != (s == 0 ? song.plan.bpm : song.sectionBpm[s - 1]);
         sections.push_back({{"sectionNotes", nlohmann::json::array()},
                             {"sectionBeats", 4},
                             {"mustHitSection", bool(song.playerSections[s])},
                             {"gfSection", false},
                             {"altAnim", false},
-                            {"changeBPM", false},
-                            {"bpm", song.plan.bpm}});
+                            {"changeBPM", changed},
+                            {"bpm", bpm}});
     }
     for (const SungNote& note : song.melody) {
         if (!kept(note, difficulty)) continue;
-        const double sustain = note.length >= kSustainFrom ? note.length * stepMs : 0;
+        const double start = song.timeAt(note.step) * 1000;
+        const double sustain = note.length >= kSustainFrom ? song.timeAt(note.step + note.length) * 1000 - start : 0;
         sections[size_t(note.step / kSectionSteps)]["sectionNotes"].push_back(
-            {note.step * stepMs, note.lane + (note.player ? 0 : 4), sustain, ""});
+            {start, note.lane + (note.player ? 0 : 4), sustain, ""});
     }
     nlohmann::json record = {{"song", song.plan.name},
             {"notes", sections},

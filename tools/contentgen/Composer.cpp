@@ -28,6 +28,15 @@ int degreePitch(const SongPlan& plan, int degree) {
 
 }  // namespace
 
+double Composition::timeAt(int step) const {
+    double seconds = 0;
+    for (int s = 0; s * kSectionSteps < step; ++s) {
+        const int stepsHere = std::min(kSectionSteps, step - s * kSectionSteps);
+        seconds += stepsHere * 15.0 / sectionBpm[std::min(size_t(s), sectionBpm.size() - 1)];
+    }
+    return seconds;
+}
+
 Composition compose(const SongPlan& plan) {
     std::mt19937 random(plan.seed);
     const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
@@ -45,6 +54,9 @@ Composition compose(const SongPlan& plan) {
         song.chordRoots.push_back(degreePitch(plan, progression[(beat / 4) % progression.size()]) - 24);
 
     song.playerSections.assign(size_t(sections), false);
+    song.sectionBpm.assign(size_t(sections), plan.bpm);
+    for (const auto& [from, bpm] : plan.tempoChanges)
+        for (int s = from; s < sections; ++s) song.sectionBpm[size_t(s)] = bpm;
     int degree = 7;  // the melody wanders around the octave above the root
     const auto& rhythms = kRhythms[std::clamp(plan.style, 0, 2)];
     for (int phrase = 0; 1 + phrase * 2 < sections - 1; ++phrase) {

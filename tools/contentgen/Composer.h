@@ -15,6 +15,7 @@ struct SongPlan {
     double seconds;         // wanted length, 60 to 90
     std::string player1, player2, gfVersion, stage;
     std::string stageEvent{};  // the chart event its stage reacts to, fired through the middle of the song
+    std::vector<std::pair<int, double>> tempoChanges{};  // (section, new BPM), in section order
 };
 
 // One sung note on the sixteenth-note grid.
@@ -33,10 +34,12 @@ struct Composition {
     std::vector<SungNote> melody;
     std::vector<int> chordRoots;       // per beat, MIDI note
     std::vector<bool> playerSections;  // per section: the player sings it
+    std::vector<double> sectionBpm;    // per section: its tempo
     int steps;                         // the song's length in sixteenths; the last note ends here
 
-    double stepSeconds() const { return 15.0 / plan.bpm; }
-    double seconds() const { return steps * stepSeconds(); }
+    // Seconds from the song's start to the start of a step, through the tempo changes.
+    double timeAt(int step) const;
+    double seconds() const { return timeAt(steps); }
 };
 
 // Writes the melody and harmony of a song. Deterministic: the same plan gives the same song.

@@ -571,9 +571,110 @@ void writeSchool(const Context& context) {
     out.json("shared/stages/school.json", stageFile(1.05, true));
 }
 
+// A tank in profile: hull, turret and gun, tracks whose wheels turn with `turn`.
+void drawTank(cairo_t* cr, double width, double height, double turn, Colour body) {
+    cairo_rectangle(cr, width * 0.1, height * 0.45, width * 0.8, height * 0.3);
+    cairo_set_source_rgb(cr, body.r, body.g, body.b);
+    cairo_fill(cr);
+    cairo_rectangle(cr, width * 0.3, height * 0.25, width * 0.35, height * 0.22);
+    cairo_fill(cr);
+    cairo_rectangle(cr, width * 0.62, height * 0.3, width * 0.35, height * 0.07);
+    cairo_fill(cr);
+    for (int w = 0; w < 6; ++w) {
+        const double x = width * (0.15 + 0.14 * w), y = height * 0.82, r = height * 0.09;
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+        cairo_fill(cr);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + std::cos(turn) * r, y + std::sin(turn) * r);
+        cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+}
+
+// The battlefield: sky, clouds, mountains, buildings and ruins in depth, smoke, a bobbing
+// watchtower, a tank rolling behind, the ground, and the tanks in front that bob on the beat.
+void writeTank(const Context& context) {
+    const auto& out = context.out;
+    const std::string folder = "shared/images/";
+    writePicture(out, folder + "tankSky.png", 2400, 1200,
+                 [](cairo_t* cr) { paintGradient(cr, 0, 0, 0, 1200, {0.85, 0.55, 0.3}, {0.95, 0.85, 0.6}); });
+    writePicture(out, folder + "tankClouds.png", 2000, 400, [](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 1, 0.95, 0.9, 0.7);
+        for (int i = 0; i < 9; ++i) {
+            cairo_arc(cr, 120 + i * 220, 200 + 60 * std::sin(i * 1.9), 90 + 30 * std::cos(i), 0, 2 * kPi);
+            cairo_fill(cr);
+        }
+    });
+    const auto ridge = [](cairo_t* cr, double width, double height, int peaks, double rough, Colour c) {
+        cairo_move_to(cr, 0, height);
+        for (int i = 0; i <= peaks; ++i) cairo_line_to(cr, i * width / peaks, height * (0.25 + rough * std::fabs(std::sin(i * 1.3))));
+        cairo_line_to(cr, width, height);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_fill(cr);
+    };
+    writePicture(out, folder + "tankMountains.png", 2000, 700,
+                 [ridge](cairo_t* cr) { ridge(cr, 2000, 700, 8, 0.5, {0.6, 0.45, 0.4}); });
+    writePicture(out, folder + "tankBuildings.png", 2000, 700, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.45, 0.35, 0.3);
+        for (int i = 0; i < 10; ++i) cairo_rectangle(cr, i * 200 + 20, 300 + (i * 53) % 200, 150, 700);
+        cairo_fill(cr);
+    });
+    writePicture(out, folder + "tankRuins.png", 2000, 700, [ridge](cairo_t* cr) { ridge(cr, 2000, 700, 20, 0.3, {0.35, 0.28, 0.25}); });
+    for (const bool left : {true, false}) {
+        Sheet smoke;
+        smoke.animation(left ? "SmokeBlurLeft" : "SmokeRight", 6, 700, 500, [left](cairo_t* cr, int f) {
+            for (int i = 0; i < 5; ++i) {
+                const double x = 350 + (left ? -1 : 1) * (i * 50 + f * 8), y = 420 - i * 80 - f * 6;
+                cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, 120);
+                cairo_pattern_add_color_stop_rgba(p, 0, 0.6, 0.55, 0.5, 0.6);
+                cairo_pattern_add_color_stop_rgba(p, 1, 0.6, 0.55, 0.5, 0);
+                cairo_set_source(cr, p);
+                cairo_paint(cr);
+                cairo_pattern_destroy(p);
+            }
+        });
+        smoke.write(out, folder + (left ? "smokeLeft" : "smokeRight"));
+    }
+    Sheet tower;
+    tower.animation("watchtower gradient color", 6, 300, 700, [](cairo_t* cr, int f) {
+        const double bob = std::sin(f / 5.0 * kPi) * 8;
+        cairo_set_source_rgb(cr, 0.35, 0.25, 0.2);
+        cairo_set_line_width(cr, 14);
+        cairo_move_to(cr, 60, 700);
+        cairo_line_to(cr, 110, 200 + bob);
+        cairo_move_to(cr, 240, 700);
+        cairo_line_to(cr, 190, 200 + bob);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, 60, 120 + bob, 180, 100);
+        cairo_fill(cr);
+    });
+    tower.write(out, folder + "tankWatchtower");
+    Sheet rolling;
+    rolling.animation("BG tank w lighting", 4, 700, 350,
+                      [](cairo_t* cr, int f) { drawTank(cr, 700, 350, f * kPi / 2, {0.4, 0.45, 0.3}); });
+    rolling.write(out, folder + "tankRolling");
+    writePicture(out, folder + "tankGround.png", 2600, 1000, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 550, 2600, 450);
+        cairo_set_source_rgb(cr, 0.55, 0.45, 0.3);
+        cairo_fill(cr);
+    });
+    for (int i = 0; i <= 5; ++i) {
+        Sheet front;
+        front.animation(i == 2 ? "foreground" : "fg", 4, 600, 300, [i](cairo_t* cr, int f) {
+            cairo_translate(cr, 0, std::sin(f / 3.0 * kPi) * 6);
+            drawTank(cr, 600, 300, f * kPi / 2, {0.3 + 0.03 * i, 0.35, 0.25});
+        });
+        front.write(out, folder + "tank" + std::to_string(i));
+    }
+    out.json("shared/stages/tank.json", stageFile(0.9));
+}
+
 }  // namespace
 
 std::vector<Step> stageSteps() {
     return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}, {"limo", writeLimo},
-            {"mall", writeMall},     {"school", writeSchool}};
+            {"mall", writeMall},     {"school", writeSchool}, {"tank", writeTank}};
 }

@@ -48,7 +48,6 @@ void hat(std::vector<float>& mono, double at, std::mt19937& noise) {
 }  // namespace
 
 std::vector<float> instrumental(const Composition& song) {
-    const double step = song.stepSeconds(), beat = 4 * step;
     const size_t length = sampleAt(song.seconds());
     std::vector<float> drums(length), bass(length), chords(length);
     std::mt19937 noise(song.plan.seed);
@@ -56,10 +55,10 @@ std::vector<float> instrumental(const Composition& song) {
     const int beats = int(song.chordRoots.size());
 
     for (int b = 0; b < beats; ++b) {
-        const double at = b * beat;
+        const double at = song.timeAt(b * 4), beat = song.timeAt(b * 4 + 4) - at;
         const bool closing = b >= beats - 4;
         kick(drums, at);
-        if (style == 2 && b % 2 == 1) kick(drums, at + 2 * step);
+        if (style == 2 && b % 2 == 1) kick(drums, at + beat / 2);
         if (b % 2 == 1 && !closing) snare(drums, at, noise);
         if (!closing)
             for (int h = 0; h < (style == 0 ? 2 : 4); ++h) hat(drums, at + h * beat / (style == 0 ? 2 : 4), noise);
@@ -96,14 +95,13 @@ std::vector<float> instrumental(const Composition& song) {
 }
 
 std::vector<float> voice(const Composition& song, bool player, int octave) {
-    const double step = song.stepSeconds();
     std::vector<float> mono(sampleAt(song.seconds()));
     for (const SungNote& note : song.melody) {
         if (note.player != player) continue;
         const double f = frequency(note.pitch + 12 * octave);
-        const double length = note.length * step;
+        const double start = song.timeAt(note.step), length = song.timeAt(note.step + note.length) - start;
         // A buzzy tone with vibrato through a vowel-like emphasis of the low harmonics.
-        addMono(mono, note.step * step, length, [f, length](double t) {
+        addMono(mono, start, length, [f, length](double t) {
             const double vibrato = 1 + 0.006 * std::sin(kTau * 5.5 * t) * std::min(1.0, t * 4);
             const double envelope = std::min(1.0, t * 60) * std::min(1.0, (length - t) * 30);
             double s = 0;

@@ -46,6 +46,12 @@ std::vector<Week> weeks() {
         {"week6", "Hating Simulator", "Week 6", "week5", "school", {"vevoza", "bf", "gf"},
          {{{"Vevoza", 144, 64, false, 1, 81, 70, "bf-pixel", "vevoza", "gf-pixel", "school"}, "vevoza-pixel", {255, 120, 191}},
           {{"Blossoms", 150, 62, false, 1, 82, 78, "bf-pixel", "vevoza", "gf-pixel", "school"}, "vevoza-pixel", {255, 120, 191}}}},
+        // The battlefield's songs shift tempo partway, as its marching soldiers do.
+        {"week7", "Captain", "Week 7", "week6", "tank", {"captain", "bf", "gf"},
+         {{{"Grumble", 100, 55, true, 1, 91, 74, "bf", "captain", "gf-gunners", "tank"}, "captain", {225, 225, 225}},
+          {{"Cannons", 120, 53, true, 2, 92, 80, "bf", "captain", "gf-gunners", "tank", "", {{9, 130}}}, "captain", {225, 225, 225}},
+          {{"Overload", 150, 52, true, 2, 93, 86, "bf", "captain", "gf-gunners", "tank", "", {{13, 165}, {29, 175}}}, "captain",
+           {225, 225, 225}}}},
     };
 }
 
