@@ -186,6 +186,15 @@ void drawFigure(cairo_t* cr, const Look& look, const Pose& pose, double width, d
     hand(pose.frontArm, dir);
 }
 
+Pose walkingPose(int frame, int frames, double swing) {
+    const double phase = std::sin(double(frame) / frames * 2 * kPi);
+    Pose p;
+    p.frontArm = swing * phase;
+    p.backArm = -swing * phase;
+    p.stretch = -0.3 * std::abs(phase);
+    return p;
+}
+
 void drawHead(cairo_t* cr, const Look& look, double size, bool losing) {
     cairo_save(cr);
     cairo_translate(cr, size / 2, size * 0.55);

@@ -25,6 +25,9 @@ struct Pose {
     bool eyesClosed = false;
 };
 
+// Frame `frame` of a walk cycle of `frames` frames: the arms swing by `swing` half turns.
+Pose walkingPose(int frame, int frames, double swing);
+
 // Draws the character standing on the bottom edge of a frame `width` pixels wide, centred.
 void drawFigure(cairo_t* cr, const Look& look, const Pose& pose, double width, double frameHeight);
 

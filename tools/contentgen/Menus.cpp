@@ -53,14 +53,8 @@ void writeMainMenu(const Context& context) {
     walker.microphone = false;
     walker.facingLeft = false;
     Sheet walk;
-    walk.animation("walk", 8, 100, 140, [&walker](cairo_t* cr, int f) {
-        Pose p;
-        const double swing = std::sin(f / 8.0 * 2 * kPi);
-        p.frontArm = 0.2 * swing;
-        p.backArm = -0.2 * swing;
-        p.stretch = -0.3 * std::abs(swing);
-        drawFigure(cr, walker, p, 100, 140);
-    });
+    walk.animation("walk", 8, 100, 140,
+                   [&walker](cairo_t* cr, int f) { drawFigure(cr, walker, walkingPose(f, 8, 0.2), 100, 140); });
     walk.write(context.out, folder + "SkarrowWalk");
 
     // The overlay darkens the edges so the items stand out.
@@ -291,10 +285,7 @@ void writeLoadingScreen(const Context& context) {
     mascot.facingLeft = false;
     Sheet sheet;
     sheet.animation("run", 8, 120, 170, [&mascot](cairo_t* cr, int f) {
-        Pose p;
-        const double swing = std::sin(f / 8.0 * 2 * kPi);
-        p.frontArm = 0.35 * swing;
-        p.backArm = -0.35 * swing;
+        Pose p = walkingPose(f, 8, 0.35);
         p.leanX = 0.04;
         p.mouth = 0.3;
         drawFigure(cr, mascot, p, 120, 170);
