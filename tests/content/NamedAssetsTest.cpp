@@ -35,7 +35,8 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         // the pixel school and its way of dying
         "stages/school.json", "images/retro/retroSky.png", "images/retro/retroSchool.png", "images/retro/retroStreet.png",
         "images/retro/retroTreesBack.png", "sounds/zrk_loss_sfx-pixel.ogg", "music/gameOver-pixel.ogg",
-        "music/gameOverEnd-pixel.ogg",
+        "music/gameOverEnd-pixel.ogg", "stages/schoolEvil.json", "images/retro/animatedEvilSchool_low.png",
+        "sounds/Vevoza_Dies.ogg", "music/RecessScary.ogg",
         // the battlefield
         "stages/tank.json", "images/tankSky.png", "images/tankClouds.png", "images/tankMountains.png",
         "images/tankBuildings.png", "images/tankRuins.png", "images/tankGround.png",

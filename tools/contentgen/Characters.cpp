@@ -320,6 +320,19 @@ CharacterDef vevoza() {
     return c;
 }
 
+CharacterDef spirit() {
+    CharacterDef c = vevoza();
+    c.name = "spirit";
+    c.sheet = "spirit";
+    c.icon = "spirit";
+    c.menuName.clear();
+    c.look.skin = {0.85, 0.2, 0.25};
+    c.look.hair = {0.2, 0.05, 0.08};
+    c.look.top = c.look.bottom = {0.3, 0.05, 0.1};
+    c.moves = singerMoves("Spirit", false);
+    return c;
+}
+
 // The battlefield's captain, and the girlfriend on her speaker among the gunners.
 CharacterDef captain() {
     CharacterDef c{"captain", "captainCaptain", {}, {}, 4, false, {0, 240}, {0, 0}, {225, 225, 225}, "captain", "captain", nullptr};
@@ -456,7 +469,7 @@ std::vector<Step> characterSteps() {
                                characterStep(mom), characterStep(girlfriendOnCar), characterStep(parents),
                                characterStep(girlfriendChristmas), characterStep(boyfriendPixel),
                                characterStep(boyfriendPixelDead), characterStep(girlfriendPixel), characterStep(vevoza),
-                               characterStep(captain), characterStep(girlfriendGunners)};
+                               characterStep(spirit), characterStep(captain), characterStep(girlfriendGunners)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

@@ -17,7 +17,8 @@ bool kept(const SungNote& note, int difficulty) {
 // Stage events through the middle of the song, one per phrase, following who sings it:
 // "Zurudizod Spotlight" turns on at the opponent ("1"), then lights the opponent ("2") or the
 // player ("3"), and turns off ("0"); "Harbor Glow" turns on in a new colour ("1") at each phrase,
-// bursts ("2") halfway through it, and turns off ("0"); "Kill Henchmen" fires once per phrase.
+// bursts ("2") halfway through it, and turns off ("0"); "Kill Henchmen" and "Trigger BG Ghouls"
+// fire once per phrase.
 nlohmann::json stageEvents(const Composition& song) {
     nlohmann::json events = nlohmann::json::array();
     const std::string& name = song.plan.stageEvent;
@@ -26,7 +27,7 @@ nlohmann::json stageEvents(const Composition& song) {
     const size_t sections = song.playerSections.size(), first = sections * 2 / 5 | 1, last = sections * 4 / 5 | 1;
     const auto fire = [&](double ms, const std::string& value) { events.push_back({ms, {{name, value, ""}}}); };
     for (size_t s = first; s <= last; s += 2) {
-        if (name == "Kill Henchmen") {
+        if (name == "Kill Henchmen" || name == "Trigger BG Ghouls") {
             fire(sectionMs(s), "");
         } else if (s == last) {
             fire(sectionMs(s), "0");
@@ -85,7 +86,7 @@ nlohmann::json chart(const Composition& song, int difficulty) {
             {"offset", 0},
             {"format", "vorpa_v1"}};
     // Pixel stages die in pixel style: their character, sound and music.
-    if (song.plan.stage == "school") {
+    if (song.plan.stage == "school" || song.plan.stage == "schoolEvil") {
         record["gameOverChar"] = "bf-pixel-dead";
         record["gameOverSound"] = "zrk_loss_sfx-pixel";
         record["gameOverLoop"] = "gameOver-pixel";

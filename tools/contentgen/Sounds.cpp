@@ -71,6 +71,7 @@ std::vector<Effect> effects() {
         {"Lights_Shut_off", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 90, 40, W::sine, 0.6}}},
         {"Lights_Turn_On", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 40, 90, W::sine, 0.6}}},
         {"zrk_loss_sfx", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 440, 110, W::square, 0.4}}},
+        {"Vevoza_Dies", {{0, 0.4, 0, 0, W::noise, 0.6}, {0.1, 2.5, 880, 55, W::square, 0.35}}},
         {"zrk_loss_sfx-pixel", {{0, 0.1, 0, 0, W::noise, 0.5}, {0.05, 1.2, 660, 165, W::square, 0.35}}},
     };
     for (int i = 1; i <= 2; ++i)
@@ -107,6 +108,7 @@ std::vector<Loop> loops() {
         {"tea-time", {"tea-time", 80, 65, false, 0, 103, 32, "", "", "", ""}, true},
         {"gameOver", {"gameOver", 100, 57, true, 0, 104, 20, "", "", "", ""}, false},
         {"gameOverEnd", {"gameOverEnd", 120, 60, false, 1, 105, 6, "", "", "", ""}, false},
+        {"RecessScary", {"RecessScary", 90, 50, true, 0, 109, 24, "", "", "", ""}, false},
         {"gameOver-pixel", {"gameOver-pixel", 100, 62, true, 0, 107, 20, "", "", "", ""}, false},
         {"gameOverEnd-pixel", {"gameOverEnd-pixel", 120, 65, false, 1, 108, 6, "", "", "", ""}, false},
     };

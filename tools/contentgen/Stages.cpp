@@ -571,6 +571,52 @@ void writeSchool(const Context& context) {
     out.json("shared/stages/school.json", stageFile(1.05, true));
 }
 
+// The school gone wrong: a pulsing red school, a flash of ghouls, and the opponent coming apart.
+void writeSchoolEvil(const Context& context) {
+    const auto& out = context.out;
+    const std::string folder = "shared/images/retro/";
+    const auto school = [](cairo_t* cr, int f) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        const double pulse = 0.5 + 0.5 * std::sin(f / 8.0 * 2 * kPi);
+        paintGradient(cr, 0, 0, 0, 128, {0.15 + 0.2 * pulse, 0.02, 0.05}, {0.05, 0, 0.02});
+        cairo_rectangle(cr, 40, 40, 176, 70);
+        cairo_set_source_rgb(cr, 0.3, 0.05, 0.1);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 0.2 + 0.3 * pulse, 0.2);
+        for (int x = 50; x < 206; x += 20) cairo_rectangle(cr, x, 55, 10, 10);
+        cairo_fill(cr);
+    };
+    Sheet animated;
+    animated.animation("background 2", 8, 256, 128, school);
+    animated.write(out, folder + "animatedEvilSchool");
+    writePicture(out, folder + "animatedEvilSchool_low.png", 256, 128, [school](cairo_t* cr) { school(cr, 0); });
+    Sheet ghouls;
+    ghouls.animation("BG freaks glitch instance", 8, 160, 60, [](cairo_t* cr, int f) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_source_rgba(cr, 0.6, 0.9, 0.7, 1 - f / 8.0);
+        for (int i = 0; i < 4; ++i) {
+            const double x = 20 + i * 40 + (f % 2) * 2;
+            cairo_arc(cr, x, 18, 9, 0, 2 * kPi);
+            cairo_rectangle(cr, x - 8, 26, 16, 30);
+        }
+        cairo_fill(cr);
+    });
+    ghouls.write(out, folder + "bgGhouls");
+    Sheet crazy;
+    crazy.animation("Vevoza Pre Explosion", 12, 120, 120, [](cairo_t* cr, int f) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        const double t = f / 11.0;
+        cairo_arc(cr, 60, 60, 20 + 30 * t, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 0.3 + 0.5 * t, 0.2, 1 - 0.5 * t);
+        cairo_fill(cr);
+        cairo_arc(cr, 60, 55, 14, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 1, 0.88, 0.75);
+        cairo_fill(cr);
+    });
+    crazy.write(out, folder + "vevozaCrazy");
+    out.json("shared/stages/schoolEvil.json", stageFile(1.05, true));
+}
+
 // A tank in profile: hull, turret and gun, tracks whose wheels turn with `turn`.
 void drawTank(cairo_t* cr, double width, double height, double turn, Colour body) {
     cairo_rectangle(cr, width * 0.1, height * 0.45, width * 0.8, height * 0.3);
@@ -676,5 +722,5 @@ void writeTank(const Context& context) {
 
 std::vector<Step> stageSteps() {
     return {{"stage", writeTheatre}, {"spooky", writeSpooky}, {"harbor", writeHarbor}, {"limo", writeLimo},
-            {"mall", writeMall},     {"school", writeSchool}, {"tank", writeTank}};
+            {"mall", writeMall},     {"school", writeSchool}, {"schoolEvil", writeSchoolEvil}, {"tank", writeTank}};
 }

@@ -45,7 +45,9 @@ std::vector<Week> weeks() {
           {{"Frost Nightmare", 135, 50, true, 2, 73, 84, "bf", "parents-christmas", "gf-christmas", "mallEvil"}, "parents", {160, 93, 168}}}},
         {"week6", "Hating Simulator", "Week 6", "week5", "school", {"vevoza", "bf", "gf"},
          {{{"Vevoza", 144, 64, false, 1, 81, 70, "bf-pixel", "vevoza", "gf-pixel", "school"}, "vevoza-pixel", {255, 120, 191}},
-          {{"Blossoms", 150, 62, false, 1, 82, 78, "bf-pixel", "vevoza", "gf-pixel", "school"}, "vevoza-pixel", {255, 120, 191}}}},
+          {{"Blossoms", 150, 62, false, 1, 82, 78, "bf-pixel", "vevoza", "gf-pixel", "school"}, "vevoza-pixel", {255, 120, 191}},
+          {{"Brambles", 160, 50, true, 2, 83, 86, "bf-pixel", "spirit", "gf-pixel", "schoolEvil", "Trigger BG Ghouls"}, "spirit",
+           {255, 60, 110}}}},
         // The battlefield's songs shift tempo partway, as its marching soldiers do.
         {"week7", "Captain", "Week 7", "week6", "tank", {"captain", "bf", "gf"},
          {{{"Grumble", 100, 55, true, 1, 91, 74, "bf", "captain", "gf-gunners", "tank"}, "captain", {225, 225, 225}},
