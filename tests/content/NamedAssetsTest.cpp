@@ -1,0 +1,130 @@
+// The files the game loads by fixed names exist where its path resolution looks for them.
+#include <sstream>
+
+#include "GeneratedAssets.h"
+
+TEST(NamedAssets, EveryFixedNameIsGenerated) {
+    std::vector<std::string> files = {
+        // title, main menu, story menu
+        "images/Unity.png", "images/menuDesat.png", "images/loading_screen/icon.png", "images/Menu_Tracks.png", "images/menubackgrounds/menu_stage.png",
+        "images/Hollowtinkers_Menu/New/POP.png", "images/Hollowtinkers_Menu/New/Menu_Freeplay.png",
+        "images/Hollowtinkers_Menu/New/Menu_Settings.png", "images/Hollowtinkers_Menu/New/Menu_Credits.png",
+        "images/Hollowtinkers_Menu/New/Menu_Gallery.png",
+        // song selection and the second main menu
+        "images/Hollowtinkers_Menu/NP_FreeplayIcon.png", "images/Hollowtinkers_Menu/TLM_FreeplayIcon.png",
+        "images/Hollowtinkers_Menu/Back.png", "music/MainMenu2.ogg",
+        // play screen
+        "images/healthBar.png", "images/timeBar.png", "images/combo.png", "images/pixelUI/combo-pixel.png",
+        "images/pixelUI/ready-pixel.png", "images/pixelUI/set-pixel.png", "images/pixelUI/date-pixel.png",
+        // the theatre stage
+        "stages/stage.json", "images/stageback.png", "images/stagefront.png", "images/stage_light.png",
+        "images/stagecurtains.png", "images/spotlight.png", "images/smoke.png",
+        // the haunted house
+        "stages/spooky.json", "images/halloween_bg_low.png", "sounds/thunder_1.ogg", "sounds/thunder_2.ogg",
+        // the harbor
+        "stages/harbor.json", "images/harbor/sky.png", "images/harbor/city.png", "images/harbor/window.png",
+        "images/harbor/behindTrain.png", "images/harbor/train.png", "images/harbor/street.png",
+        "images/harbor/particle.png", "images/harbor/gradient.png", "sounds/train_passes.ogg",
+        // the limousine
+        "stages/limo.json", "images/limo/limoSunset.png", "images/limo/fastCarLol.png", "images/gore/metalPole.png",
+        "images/gore/coldHeartKiller.png", "sounds/carPass0.ogg", "sounds/carPass1.ogg", "sounds/dancerdeath.ogg",
+        // the mall and its dark twin
+        "stages/mall.json", "stages/mallEvil.json", "images/christmas/bgWalls.png", "images/christmas/bgEscalator.png",
+        "images/christmas/christmasTree.png", "images/christmas/fgSnow.png", "images/christmas/evilBG.png",
+        "images/christmas/evilTree.png", "images/christmas/evilSnow.png", "sounds/Lights_Shut_off.ogg", "sounds/Lights_Turn_On.ogg",
+        // the pixel school and its way of dying
+        "stages/school.json", "images/retro/retroSky.png", "images/retro/retroSchool.png", "images/retro/retroStreet.png",
+        "images/retro/retroTreesBack.png", "sounds/zrk_loss_sfx-pixel.ogg", "music/gameOver-pixel.ogg",
+        "music/gameOverEnd-pixel.ogg", "stages/schoolEvil.json", "images/retro/animatedEvilSchool_low.png",
+        "sounds/Vevoza_Dies.ogg", "music/RecessScary.ogg",
+        // the battlefield
+        "stages/tank.json", "images/tankSky.png", "images/tankClouds.png", "images/tankMountains.png",
+        "images/tankBuildings.png", "images/tankRuins.png", "images/tankGround.png",
+        // music and sounds
+        "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
+        "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",
+        "sounds/hitsound.ogg",
+        // the letter table and the week list
+        "images/alphabet.json", "weeks/weekList.txt",
+    };
+    for (const char* word : {"ready", "set", "go", "sick", "good", "bad", "shit"}) files.push_back(std::string("images/") + word + ".png");
+    for (const char* word : {"sick", "good", "bad", "shit"}) files.push_back(std::string("images/pixelUI/") + word + "-pixel.png");
+    for (int digit = 0; digit <= 9; ++digit) {
+        files.push_back("images/num" + std::to_string(digit) + ".png");
+        files.push_back("images/pixelUI/num" + std::to_string(digit) + "-pixel.png");
+    }
+    for (const char* count : {"intro3", "intro2", "intro1", "introGo"})
+        for (const char* suffix : {"", "-pixel"}) files.push_back(std::string("sounds/") + count + suffix + ".ogg");
+    for (const char* key : {"Next_Kii", "MainMenu_Ek", "MainMenu_Pembo", "MainMenu_Mevvo", "Title_Kii", "M_Freeplay", "M_Settings",
+                             "M_Quit", "F_Select", "F_MP", "F_Back", "F_MPPhoto", "tv_overlay"})
+        files.push_back(std::string("images/Hollowtinkers_2_Menu/") + key + ".png");
+    // the songs that song selection and the second main menu pick by folder
+    for (const char* song : {"nocturnal-protocol", "the-lions-mouth", "morning-patrol"})
+        files.push_back(std::string("data/") + song + "/" + song + "-hard.json");
+    for (const char* id : {"late_night_play", "ur_bad", "ur_good", "oversinging", "hype", "two_keys", "toastie", "quibb_easter_egg"})
+        files.push_back(std::string("images/achievements/") + id + ".png");
+    files.push_back("images/unknownMod.png");
+    for (int miss = 1; miss <= 3; ++miss) files.push_back("sounds/missnote" + std::to_string(miss) + ".ogg");
+    for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(file))) << file;
+}
+
+// The school's swaying trees are a packer sheet: nineteen "name = x y w h" frames inside the image.
+TEST(NamedAssets, PackerTreesDescribeNineteenFramesInsideTheImage) {
+    const auto [width, height] = content::pngSize(content::shared("images/retro/retroTrees.png"));
+    std::ifstream description(content::shared("images/retro/retroTrees.txt"));
+    int frames = 0;
+    for (std::string line; std::getline(description, line);) {
+        std::string name, equals;
+        int x = -1, y = -1, w = 0, h = 0;
+        std::istringstream(line) >> name >> equals >> x >> y >> w >> h;
+        EXPECT_EQ(equals, "=") << line;
+        EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width && y + h <= height) << line;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 19);
+}
+
+TEST(NamedAssets, GalleryAndCutscenesHaveTheirMedia) {
+    const std::string gallery = "images/Hollowtinkers_Menu/Gallery/";
+    for (const char* key : {"limit", "Frontground", "ButtonLeft", "ButtonRight"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(gallery + key + ".png"))) << key;
+    for (const char* picture : {"The_Skarrow_on_the_beach", "Scrapped_TLM", "Scrapped_Ek", "Que_te_pasa", "Older_TLM",
+                                "Older_sketch_of_Freeplay", "Older_MoringPatrol", "ok", "NocturnalLunnet", "NightTest",
+                                "holacomoandan", "Hi", "el_inicio", "CuriBienPerron", "Chambea_dice", "GalleryMenu",
+                                "Captura_de_pantalla_31981", "Screenshot"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(gallery + "ImagesG/" + picture + ".png"))) << picture;
+
+    // Videos lie under "videos/" of the assets root, not under "shared/"; each is an MP4 file.
+    std::vector<std::string> videos = {"deduvezCutscene", "scorchCutscene", "darevuCutscene"};
+    for (const char* clip : {"yurpapa", "olderNP", "PemboDodov", "StopTevrik", "PUT_THE_GUN_DOWN", "WhileTheMod"})
+        videos.push_back(std::string("VideosG/") + clip);
+    for (const std::string& video : videos) {
+        std::ifstream in(content::root() / "videos" / (video + ".mp4"), std::ios::binary);
+        char header[8] = {};
+        in.read(header, sizeof header);
+        EXPECT_TRUE(in && std::string(header + 4, 4) == "ftyp") << video;
+    }
+}
+
+TEST(NamedAssets, WeeksNameTheirCharactersTitlesAndDifficulties) {
+    std::ifstream list(content::shared("weeks/weekList.txt"));
+    std::vector<std::string> weeks;
+    for (std::string name; std::getline(list, name);)
+        if (!name.empty()) weeks.push_back(name);
+    ASSERT_FALSE(weeks.empty());
+    for (const std::string& name : weeks) {
+        SCOPED_TRACE(name);
+        const nlohmann::json week = content::readJson(content::shared("weeks/" + name + ".json"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/storymenu/" + name + ".png")));
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            content::shared("images/menubackgrounds/menu_" + week["weekBackground"].get<std::string>() + ".png")));
+        for (const std::string character : week["weekCharacters"]) {
+            if (character.empty()) continue;  // a week may leave a place empty
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/menucharacters/" + character + ".json"))) << character;
+        }
+        for (const auto& song : week["songs"])
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("images/icons/icon-" + song[1].get<std::string>() + ".png")));
+    }
+    for (const char* difficulty : {"easy", "normal", "hard"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(std::string("images/menudifficulties/") + difficulty + ".png")));
+}

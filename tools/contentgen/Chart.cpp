@@ -1,0 +1,96 @@
+#include "Chart.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+constexpr int kSectionSteps = 16;
+constexpr int kSustainFrom = 4;  // notes this many steps long or longer are held
+
+// Easy keeps the notes on beats, normal those on eighths, hard every note.
+bool kept(const SungNote& note, int difficulty) {
+    const int grid = difficulty == 0 ? 4 : difficulty == 1 ? 2 : 1;
+    return note.step % grid == 0;
+}
+
+// Stage events through the middle of the song, one per phrase, following who sings it:
+// "Zurudizod Spotlight" turns on at the opponent ("1"), then lights the opponent ("2") or the
+// player ("3"), and turns off ("0"); "Harbor Glow" turns on in a new colour ("1") at each phrase,
+// bursts ("2") halfway through it, and turns off ("0"); "Kill Henchmen" and "Trigger BG Ghouls"
+// fire once per phrase.
+nlohmann::json stageEvents(const Composition& song) {
+    nlohmann::json events = nlohmann::json::array();
+    const std::string& name = song.plan.stageEvent;
+    if (name.empty()) return events;
+    const auto sectionMs = [&song](size_t section) { return song.timeAt(int(section) * kSectionSteps) * 1000; };
+    const size_t sections = song.playerSections.size(), first = sections * 2 / 5 | 1, last = sections * 4 / 5 | 1;
+    const auto fire = [&](double ms, const std::string& value) { events.push_back({ms, {{name, value, ""}}}); };
+    for (size_t s = first; s <= last; s += 2) {
+        if (name == "Kill Henchmen" || name == "Trigger BG Ghouls") {
+            fire(sectionMs(s), "");
+        } else if (s == last) {
+            fire(sectionMs(s), "0");
+        } else if (name == "Harbor Glow") {
+            fire(sectionMs(s), "1");
+            fire(sectionMs(s + 1), "2");
+        } else {
+            fire(sectionMs(s), s == first ? "1" : song.playerSections[s] ? "3" : "2");
+        }
+    }
+    return events;
+}
+
+}  // namespace
+
+std::string songPath(const std::string& name) {
+    std::string path;
+    for (char c : name) {
+        if (std::string_view(".,'\"%?!").find(c) != std::string_view::npos) continue;
+        const bool separator = std::string_view("~&;:<>#").find(c) != std::string_view::npos || std::isspace(static_cast<unsigned char>(c));
+        path += separator ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return path;
+}
+
+nlohmann::json chart(const Composition& song, int difficulty) {
+    nlohmann::json sections = nlohmann::json::array();
+    for (size_t s = 0; s < song.playerSections.size(); ++s) {
+        const double bpm = song.sectionBpm[s];
+        const bool changed = bpm != (s == 0 ? song.plan.bpm : song.sectionBpm[s - 1]);
+        sections.push_back({{"sectionNotes", nlohmann::json::array()},
+                            {"sectionBeats", 4},
+                            {"mustHitSection", bool(song.playerSections[s])},
+                            {"gfSection", false},
+                            {"altAnim", false},
+                            {"changeBPM", changed},
+                            {"bpm", bpm}});
+    }
+    for (const SungNote& note : song.melody) {
+        if (!kept(note, difficulty)) continue;
+        const double start = song.timeAt(note.step) * 1000;
+        const double sustain = note.length >= kSustainFrom ? song.timeAt(note.step + note.length) * 1000 - start : 0;
+        sections[size_t(note.step / kSectionSteps)]["sectionNotes"].push_back(
+            {start, note.lane + (note.player ? 0 : 4), sustain, ""});
+    }
+    nlohmann::json record = {{"song", song.plan.name},
+            {"notes", sections},
+            {"events", stageEvents(song)},
+            {"bpm", song.plan.bpm},
+            {"needsVoices", true},
+            {"speed", 1.3 + 0.35 * difficulty + 0.1 * song.plan.style},
+            {"stage", song.plan.stage},
+            {"player1", song.plan.player1},
+            {"player2", song.plan.player2},
+            {"gfVersion", song.plan.gfVersion},
+            {"offset", 0},
+            {"format", "vorpa_v1"}};
+    // Pixel stages die in pixel style: their character, sound and music.
+    if (song.plan.stage == "school" || song.plan.stage == "schoolEvil") {
+        record["gameOverChar"] = "bf-pixel-dead";
+        record["gameOverSound"] = "zrk_loss_sfx-pixel";
+        record["gameOverLoop"] = "gameOver-pixel";
+        record["gameOverEnd"] = "gameOverEnd-pixel";
+    }
+    return record;
+}
