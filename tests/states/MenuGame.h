@@ -5,6 +5,7 @@
 // key events through the key manager, the mouse by pointer events, and helpers that step until a
 // state of a given class is current.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -85,7 +86,9 @@ protected:
 
     // The pointer at a point of the game, in game pixels.
     void pointAt(double x, double y) {
-        app->stage().setMousePosition({game->x + x * game->scaleX, game->y + y * game->scaleY});
+        // The game is scaled to fit the window and centred in it.
+        const double fit = std::min(double(app->stage().stageWidth()) / gameWidth, double(app->stage().stageHeight()) / gameHeight);
+        app->stage().setMousePosition({game->x + x * fit, game->y + y * fit});
     }
     // A left click at a point of the game.
     void clickAt(double x, double y) {
