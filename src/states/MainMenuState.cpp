@@ -15,6 +15,7 @@
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
+#include "options/OptionsState.h"
 #include "states/FreeplayState.h"
 #include "states/MenuFx.h"
 #include "states/TitleState.h"
@@ -26,6 +27,7 @@ constexpr const char* kMenuFolder = "Hollowtinkers_Menu/New/";
 // The screen an item leads to; null for a name outside the menu.
 rt::Ref<OrbState> targetOf(const std::string& item) {
     if (item == "Menu_Freeplay") return rt::make<FreeplayState>();
+    if (item == "Menu_Settings") return rt::make<OptionsState>();
     return nullptr;
 }
 

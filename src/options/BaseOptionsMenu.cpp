@@ -1,0 +1,244 @@
+#include "options/BaseOptionsMenu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Controls.h"
+#include "backend/DiscordClient.h"
+#include "backend/Paths.h"
+#include "orb/OrbG.h"
+#include "orb/math/OrbMath.h"
+#include "states/MenuFx.h"
+
+namespace {
+
+bool isTrue(const rt::Value& value) { return value.toString() == "true"; }
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+rt::Ref<Option> BaseOptionsMenu::addOption(const rt::Ref<Option>& option) {
+    if (!optionsArray || optionsArray->length() == 0) optionsArray = rt::make<rt::Array>();
+    optionsArray->push(rt::Value(option));
+    return option;
+}
+
+Option& BaseOptionsMenu::row(int32_t index) const { return *optionsArray->get(index).as<Option>(); }
+
+void BaseOptionsMenu::build() {
+    if (!title) title = "Options";
+    if (!rpcTitle) rpcTitle = "Options Menu";
+    DiscordClient::changePresence(*rpcTitle);
+
+    bg = rt::make<OrbSprite>(0, 0, rt::Value(Paths::image("menuDesat")));
+    bg->set_color(0xFFEA71FD);
+    bg->screenCenter();
+    bg->antialiasing = menufx::antialiasing();
+    add(bg.get());
+
+    grpOptions = rt::make<OrbTypedGroup<Alphabet>>();
+    add(grpOptions.get());
+    grpTexts = rt::make<OrbTypedGroup<AttachedText>>();
+    add(grpTexts.get());
+    checkboxGroup = rt::make<OrbTypedGroup<CheckboxThingie>>();
+    add(checkboxGroup.get());
+
+    descBox = rt::make<OrbSprite>();
+    descBox->makeGraphic(1, 1, 0xFF000000);
+    descBox->set_alpha(0.6);
+    add(descBox.get());
+
+    auto titleText = rt::make<Alphabet>(75, 45, *title, true);
+    titleText->setScale(0.6);
+    titleText->set_alpha(0.4);
+    add(titleText.get());
+
+    descText = rt::make<OrbText>(50, 600, 1180, std::string(), 32);
+    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, std::string("center"), OrbTextBorderStyle::OUTLINE,
+                        0xFF000000);
+    descText->scrollFactor->set(0, 0);
+    descText->borderSize = 2.4;
+    add(descText.get());
+
+    for (int32_t i = 0; i < optionsArray->length(); ++i) {
+        Option& option = row(i);
+        auto name = rt::make<Alphabet>(220, 260, option.name, false);
+        name->isMenuItem = true;
+        name->targetY = i;
+        grpOptions->add(name.get());
+        if (option.type == OptionType::BOOL) {
+            auto box = rt::make<CheckboxThingie>(name->x - 105, name->y, isTrue(option.value()));
+            box->sprTracker = name;
+            box->ID = i;
+            checkboxGroup->add(box.get());
+        } else {
+            name->x -= 80;
+            name->startPosition->x -= 80;
+            auto valueText = rt::make<AttachedText>(option.value().toString(), name->width + 60);
+            valueText->sprTracker = name;
+            valueText->copyAlpha = true;
+            valueText->ID = i;
+            grpTexts->add(valueText.get());
+            option.child = valueText;
+        }
+        updateTextFrom(option);
+    }
+    changeSelection(0);
+    reloadCheckboxes();
+}
+
+void BaseOptionsMenu::changeSelection(int32_t change) {
+    curSelected = OrbMath::wrap(curSelected + change, 0, optionsArray->length() - 1);
+    descText->set_text(row(curSelected).description);
+    descText->screenCenter(0x10);
+    descText->y += 270;
+
+    int32_t index = 0;
+    grpOptions->forEachMember([&](Alphabet* name) {
+        name->targetY = index++ - curSelected;
+        name->set_alpha(name->targetY == 0 ? 1 : 0.6);
+    });
+    grpTexts->forEachMember([this](AttachedText* text) { text->set_alpha(text->ID == curSelected ? 1 : 0.6); });
+
+    descBox->setPosition(descText->x - 10, descText->y - 10);
+    descBox->setGraphicSize(std::floor(descText->width + 20), std::floor(descText->height + 25));
+    descBox->updateHitbox();
+    curOption = rt::Ref<Option>(&row(curSelected));
+    menufx::playSound("scrollMenu");
+}
+
+void BaseOptionsMenu::updateTextFrom(Option& option) {
+    rt::Value shown = option.value();
+    if (option.type == OptionType::PERCENT)
+        shown = shown.isInt() ? rt::Value(shown.toInt() * 100) : rt::Value(shown.toFloat() * 100);
+    std::string text = option.displayFormat;
+    replaceAll(text, "%v", shown.toString());
+    replaceAll(text, "%d", option.defaultValue.toString());
+    option.set_text(text);
+}
+
+void BaseOptionsMenu::reloadCheckboxes() {
+    checkboxGroup->forEachMember([this](CheckboxThingie* box) { box->set_daValue(isTrue(row(box->ID).value())); });
+}
+
+double BaseOptionsMenu::bounded(const Option& option, double value) {
+    if (!option.minValue.isNull() && value < option.minValue.toFloat()) return option.minValue.toFloat();
+    if (!option.maxValue.isNull() && value > option.maxValue.toFloat()) return option.maxValue.toFloat();
+    return value;
+}
+
+double BaseOptionsMenu::rounded(const Option& option, double value) {
+    return option.type == OptionType::INT ? std::floor(value + 0.5) : OrbMath::roundDecimal(value, option.decimals);
+}
+
+void BaseOptionsMenu::update(double elapsed) {
+    MusicBeatSubstate::update(elapsed);
+    Controls& controls = *Controls::instance;
+    if (controls.get_UI_UP_P()) changeSelection(-1);
+    if (controls.get_UI_DOWN_P()) changeSelection(1);
+    if (controls.get_BACK()) {
+        close();
+        menufx::playSound("cancelMenu");
+    }
+    if (nextAccept <= 0) {
+        Option& option = *curOption;
+        switch (option.type) {
+            case OptionType::BOOL:
+                if (controls.get_ACCEPT()) {
+                    menufx::playSound("scrollMenu");
+                    option.assign(rt::Value(!(option.value() == rt::Value(true))));
+                    option.change();
+                    reloadCheckboxes();
+                }
+                break;
+            case OptionType::KEYBIND:
+                break;
+            default:
+                updateHeldValue(option, elapsed);
+                break;
+        }
+        if (controls.get_RESET()) resetSelected();
+    }
+    if (nextAccept > 0) --nextAccept;
+}
+
+void BaseOptionsMenu::updateHeldValue(Option& option, double elapsed) {
+    Controls& controls = *Controls::instance;
+    if (controls.get_UI_LEFT() || controls.get_UI_RIGHT()) {
+        const bool pressed = controls.get_UI_LEFT_P() || controls.get_UI_RIGHT_P();
+        const double direction = controls.get_UI_LEFT() ? -1 : 1;
+        if (pressed || holdTime > 0.5) {
+            if (pressed && option.type == OptionType::STRING) {
+                const int32_t count = option.options ? option.options->length() : 0;
+                int32_t index = controls.get_UI_LEFT_P() ? option.curOption - 1 : option.curOption + 1;
+                if (index < 0) index = count - 1;
+                if (index >= count) index = 0;
+                option.curOption = index;
+                if (count > 0) option.assign(option.options->get(index));
+            } else if (pressed) {
+                holdValue = rounded(option, bounded(option, option.value().toFloat() + direction * option.changeValue.toFloat()));
+                option.assign(option.type == OptionType::INT ? rt::Value(static_cast<int32_t>(holdValue)) : rt::Value(holdValue));
+            } else if (option.type != OptionType::STRING) {
+                holdValue = bounded(option, holdValue + option.scrollSpeed * elapsed * direction);
+                const double shown = rounded(option, holdValue);
+                option.assign(option.type == OptionType::INT ? rt::Value(static_cast<int32_t>(shown)) : rt::Value(shown));
+            }
+            if (pressed || option.type != OptionType::STRING) {
+                updateTextFrom(option);
+                option.change();
+                if (pressed) menufx::playSound("scrollMenu");
+            }
+        }
+        if (option.type != OptionType::STRING) holdTime += elapsed;
+    } else if (controls.get_UI_LEFT_R() || controls.get_UI_RIGHT_R()) {
+        if (holdTime > 0.5) menufx::playSound("scrollMenu");
+        holdTime = 0;
+    }
+}
+
+void BaseOptionsMenu::resetSelected() {
+    Option& option = row(curSelected);
+    option.assign(option.defaultValue);
+    if (option.type != OptionType::BOOL) {
+        if (option.type == OptionType::STRING) {
+            option.curOption = -1;
+            for (int32_t i = 0; option.options && i < option.options->length(); ++i)
+                if (option.options->get(i).toString() == option.defaultValue.toString()) option.curOption = i;
+        }
+        updateTextFrom(option);
+    }
+    option.change();
+    menufx::playSound("cancelMenu");
+    reloadCheckboxes();
+}
+
+RT_REFLECT(BaseOptionsMenu, "options.BaseOptionsMenu", MusicBeatSubstate) {
+    using C = BaseOptionsMenu;
+    r.construct([](rt::Args) { return rt::make<BaseOptionsMenu>(); });
+    r.field("curOption", &C::curOption);
+    r.field("curSelected", &C::curSelected);
+    r.field("optionsArray", &C::optionsArray);
+    r.field("grpOptions", &C::grpOptions);
+    r.field("checkboxGroup", &C::checkboxGroup);
+    r.field("grpTexts", &C::grpTexts);
+    r.field("descBox", &C::descBox);
+    r.field("descText", &C::descText);
+    r.field("title", &C::title);
+    r.field("rpcTitle", &C::rpcTitle);
+    r.field("bg", &C::bg);
+    r.field("nextAccept", &C::nextAccept);
+    r.field("holdTime", &C::holdTime);
+    r.field("holdValue", &C::holdValue);
+    r.method("addOption", &C::addOption);
+    r.method("changeSelection", &C::changeSelection, {0});
+    r.method("updateTextFrom", [](C* self, const rt::Ref<Option>& option) {
+        if (option) self->updateTextFrom(*option);
+    });
+    r.method("reloadCheckboxes", &C::reloadCheckboxes);
+    r.method("update", &C::update);
+}
