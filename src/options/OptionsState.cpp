@@ -7,6 +7,7 @@
 #include "options/ControlsSubState.h"
 #include "options/GameplaySettingsSubState.h"
 #include "options/GraphicsSettingsSubState.h"
+#include "options/NoteOffsetState.h"
 
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -133,6 +134,8 @@ void OptionsState::openSelectedSubstate(const std::string& label) {
     if (label == "Controls") openSubState(rt::make<ControlsSubState>());
     else if (label == "Graphics") openSubState(rt::make<GraphicsSettingsSubState>());
     else if (label == "Gameplay") openSubState(rt::make<GameplaySettingsSubState>());
+    else if (label == "Adjust Delay and Combo")
+        MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<NoteOffsetState>())));
     else if (label == "Note Colors")
         openRegistered(*this, {"options.NotesSubState", "options.NoteSettingsSubState", "options.NotesColorSubState"});
     else if (label == "Visuals and UI")

@@ -23,14 +23,6 @@ protected:
         while (list.options->get(OptionsState::curSelected).toString() != label) press(OrbKey::DOWN);
         press(OrbKey::ENTER);
     }
-    // As when the game starts again: the settings and bindings at their defaults, then loaded by
-    // the first title screen of the run.
-    void restartGame() {
-        resetSettings();
-        rebindSave();
-        TitleState::initialized = false;
-        enter(rt::make<TitleState>());
-    }
     template <class Page>
     Page* page(OptionsState& list) {
         return dynamic_cast<Page*>(list.subState.get());

@@ -84,6 +84,15 @@ protected:
         return reached ? current<S>() : nullptr;
     }
 
+    // As when the game starts again: the settings and bindings at their defaults, then loaded by
+    // the first title screen of the run.
+    void restartGame() {
+        resetSettings();
+        rebindSave();
+        TitleState::initialized = false;
+        enter(rt::make<TitleState>());
+    }
+
     // The pointer at a point of the game, in game pixels.
     void pointAt(double x, double y) {
         // The game is scaled to fit the window and centred in it.
