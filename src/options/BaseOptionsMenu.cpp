@@ -8,17 +8,13 @@
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
+#include "options/OptionValues.h"
 #include "orb/math/OrbMath.h"
 #include "states/MenuFx.h"
 
 namespace {
 
 bool isTrue(const rt::Value& value) { return value.toString() == "true"; }
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 }  // namespace
 
@@ -113,27 +109,11 @@ void BaseOptionsMenu::changeSelection(int32_t change) {
 }
 
 void BaseOptionsMenu::updateTextFrom(Option& option) {
-    rt::Value shown = option.value();
-    if (option.type == OptionType::PERCENT)
-        shown = shown.isInt() ? rt::Value(shown.toInt() * 100) : rt::Value(shown.toFloat() * 100);
-    std::string text = option.displayFormat;
-    replaceAll(text, "%v", shown.toString());
-    replaceAll(text, "%d", option.defaultValue.toString());
-    option.set_text(text);
+    option.set_text(optionvalues::compose(option.displayFormat, option.type, option.value(), option.defaultValue));
 }
 
 void BaseOptionsMenu::reloadCheckboxes() {
     checkboxGroup->forEachMember([this](CheckboxThingie* box) { box->set_daValue(isTrue(row(box->ID).value())); });
-}
-
-double BaseOptionsMenu::bounded(const Option& option, double value) {
-    if (!option.minValue.isNull() && value < option.minValue.toFloat()) return option.minValue.toFloat();
-    if (!option.maxValue.isNull() && value > option.maxValue.toFloat()) return option.maxValue.toFloat();
-    return value;
-}
-
-double BaseOptionsMenu::rounded(const Option& option, double value) {
-    return option.type == OptionType::INT ? std::floor(value + 0.5) : OrbMath::roundDecimal(value, option.decimals);
 }
 
 void BaseOptionsMenu::update(double elapsed) {
@@ -181,12 +161,15 @@ void BaseOptionsMenu::updateHeldValue(Option& option, double elapsed) {
                 option.curOption = index;
                 if (count > 0) option.assign(option.options->get(index));
             } else if (pressed) {
-                holdValue = rounded(option, bounded(option, option.value().toFloat() + direction * option.changeValue.toFloat()));
-                option.assign(option.type == OptionType::INT ? rt::Value(static_cast<int32_t>(holdValue)) : rt::Value(holdValue));
+                holdValue = optionvalues::rounded(
+                    optionvalues::bounded(option.value().toFloat() + direction * option.changeValue.toFloat(),
+                                          option.minValue, option.maxValue),
+                    option.type, option.decimals);
+                option.assign(optionvalues::stored(holdValue, option.type));
             } else if (option.type != OptionType::STRING) {
-                holdValue = bounded(option, holdValue + option.scrollSpeed * elapsed * direction);
-                const double shown = rounded(option, holdValue);
-                option.assign(option.type == OptionType::INT ? rt::Value(static_cast<int32_t>(shown)) : rt::Value(shown));
+                holdValue = optionvalues::bounded(holdValue + option.scrollSpeed * elapsed * direction, option.minValue,
+                                                  option.maxValue);
+                option.assign(optionvalues::stored(optionvalues::rounded(holdValue, option.type, option.decimals), option.type));
             }
             if (pressed || option.type != OptionType::STRING) {
                 updateTextFrom(option);

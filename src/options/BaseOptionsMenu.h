@@ -57,7 +57,4 @@ private:
     Option& row(int32_t index) const;
     void updateHeldValue(Option& option, double elapsed);
     void resetSelected();
-    // Brings a number into the row's bounds and rounds it as its type does.
-    static double bounded(const Option& option, double value);
-    static double rounded(const Option& option, double value);
 };

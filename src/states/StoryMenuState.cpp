@@ -14,10 +14,14 @@
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "backend/StageData.h"
+#include "options/GameplayChangersSubstate.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/input/OrbBaseKeyList.h"
+#include "orb/input/keyboard/OrbKey.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
@@ -329,7 +333,12 @@ void StoryMenuState::update(double elapsed) {
         else if (controls.get_UI_LEFT_P()) changeDifficulty(-1);
         else if (changeDiff) changeDifficulty(0);
 
-        if (controls.get_ACCEPT()) selectWeek();
+        if (OrbG::keys->justPressed->check(OrbKey::CONTROL)) {
+            persistentUpdate = false;
+            openSubState(rt::make<GameplayChangersSubstate>());
+        } else if (controls.get_ACCEPT()) {
+            selectWeek();
+        }
     }
     if (controls.get_BACK() && !movedBack && !selectedWeek) leaveForMainMenu();
     MusicBeatState::update(elapsed);
