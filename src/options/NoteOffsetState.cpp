@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/TextUtil.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Controls.h"
@@ -257,7 +258,7 @@ void NoteOffsetState::updateMode() {
                                          : Language::getPhrase("note_delay", rt::Value("Note/Beat Delay"));
     const std::string hint = pad ? Language::getPhrase("switch_on_start", rt::Value("(Press Start to Switch)"))
                                  : Language::getPhrase("switch_on_accept", rt::Value("(Press Accept to Switch)"));
-    changeModeText->set_text("< " + menufx::upper(mode) + " " + menufx::upper(hint) + " >");
+    changeModeText->set_text("< " + TextUtil::toUpper(mode) + " " + TextUtil::toUpper(hint) + " >");
 }
 
 void NoteOffsetState::pointerPosition(double& x, double& y) const {

@@ -1,5 +1,6 @@
 #include "states/FreeplayState.h"
 
+#include "backend/TextUtil.h"
 #include "backend/Controls.h"
 #include "backend/Difficulty.h"
 #include "backend/GameLog.h"
@@ -107,7 +108,7 @@ void FreeplayState::update(double elapsed) {
 }
 
 void FreeplayState::selectSong(const std::string& name) {
-    const std::string lower = menufx::lower(name);
+    const std::string lower = TextUtil::toLower(name);
     PlayState::SONG = songstart::tryChart(lower + "-hard", lower);
     PlayState::storyDifficulty = 2;
     if (PlayState::SONG.isNull()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backend/TextUtil.h"
 #include "backend/Paths.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -127,7 +128,7 @@ void MainMenu2State::goToMenu() {
 }
 
 void MainMenu2State::selectSong(const std::string& name) {
-    const std::string lower = menufx::lower(name);
+    const std::string lower = TextUtil::toLower(name);
     PlayState::SONG = songstart::tryChart(lower + "-hard", lower);
     if (PlayState::SONG.isNull()) {
         menufx::playSound("cancelMenu");

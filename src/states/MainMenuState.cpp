@@ -16,6 +16,7 @@
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "options/OptionsState.h"
+#include "states/CreditsState.h"
 #include "states/FreeplayState.h"
 #include "states/MenuFx.h"
 #include "states/TitleState.h"
@@ -28,6 +29,7 @@ constexpr const char* kMenuFolder = "Hollowtinkers_Menu/New/";
 rt::Ref<OrbState> targetOf(const std::string& item) {
     if (item == "Menu_Freeplay") return rt::make<FreeplayState>();
     if (item == "Menu_Settings") return rt::make<OptionsState>();
+    if (item == "Menu_Credits") return rt::make<CreditsState>();
     return nullptr;
 }
 

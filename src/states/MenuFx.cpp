@@ -37,16 +37,4 @@ rt::Value fields(std::initializer_list<std::pair<const char*, rt::Value>> entrie
 
 bool antialiasing() { return ClientPrefs::data->antialiasing; }
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace menufx

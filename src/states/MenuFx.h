@@ -21,8 +21,5 @@ rt::Value tweenOptions(double (*ease)(double) = nullptr, const rt::Value& onComp
 // A record of the given fields, for tween targets.
 rt::Value fields(std::initializer_list<std::pair<const char*, rt::Value>> entries);
 bool antialiasing();
-// The text with its ASCII letters in lower or upper case.
-std::string lower(std::string text);
-std::string upper(std::string text);
 
 }  // namespace menufx

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "backend/TextUtil.h"
 #include "backend/Controls.h"
 #include "backend/DiscordClient.h"
 #include "backend/Difficulty.h"
@@ -234,7 +235,7 @@ void StoryMenuState::changeWeek(int32_t change) {
     const rt::Ref<WeekData> week = chosenWeek();
     WeekData::setDirectoryFromWeek(week);
     const std::string fileName = fileNameOf(*week);
-    txtWeekTitle->set_text(menufx::upper(Language::getPhrase("storyname_" + fileName, rt::Value(week->storyName.value_or("")))));
+    txtWeekTitle->set_text(TextUtil::toUpper(Language::getPhrase("storyname_" + fileName, rt::Value(week->storyName.value_or("")))));
     txtWeekTitle->x = OrbG::width - (txtWeekTitle->width + 10);
 
     const bool unlocked = !weekIsLocked(fileName);
@@ -286,7 +287,7 @@ void StoryMenuState::updateText() {
     std::string tracks;
     if (week->songs)
         for (const rt::Value& entry : week->songs->items) tracks += songNameOf(entry) + "\n";
-    txtTracklist->set_text(menufx::upper(tracks));
+    txtTracklist->set_text(TextUtil::toUpper(tracks));
     txtTracklist->screenCenter(0x01);
     txtTracklist->x -= OrbG::width * 0.35;
     intendedScore = Highscore::getWeekScore(fileNameOf(*week), curDifficulty);
@@ -379,7 +380,7 @@ void StoryMenuState::selectWeek() {
         const std::string suffix = Difficulty::getFilePath(curDifficulty);
         PlayState::storyDifficulty = curDifficulty;
         if (songs->length() == 0) throw rt::Error(rt::Value("The week " + fileNameOf(*week) + " has no songs"));
-        const std::string first = menufx::lower(songs->get(0).toString());
+        const std::string first = TextUtil::toLower(songs->get(0).toString());
         Song::loadFromJson(first + suffix, first);
         PlayState::campaignScore = 0;
         PlayState::campaignMisses = 0;
