@@ -18,6 +18,7 @@
 #include "options/OptionsState.h"
 #include "states/CreditsState.h"
 #include "states/FreeplayState.h"
+#include "states/GalleryMenuState.h"
 #include "states/MenuFx.h"
 #include "states/TitleState.h"
 
@@ -30,6 +31,7 @@ rt::Ref<OrbState> targetOf(const std::string& item) {
     if (item == "Menu_Freeplay") return rt::make<FreeplayState>();
     if (item == "Menu_Settings") return rt::make<OptionsState>();
     if (item == "Menu_Credits") return rt::make<CreditsState>();
+    if (item == "Menu_Gallery") return rt::make<GalleryMenuState>();
     return nullptr;
 }
 
