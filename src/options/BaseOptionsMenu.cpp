@@ -8,7 +8,11 @@
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
+#include "backend/TextUtil.h"
+#include "options/KeyCapture.h"
 #include "options/OptionValues.h"
+#include "orb/input/gamepad/OrbGamepadInputID.h"
+#include "orb/input/keyboard/OrbKey.h"
 #include "orb/math/OrbMath.h"
 #include "states/MenuFx.h"
 
@@ -109,6 +113,10 @@ void BaseOptionsMenu::changeSelection(int32_t change) {
 }
 
 void BaseOptionsMenu::updateTextFrom(Option& option) {
+    if (option.type == OptionType::KEYBIND) {
+        updateBind(std::nullopt, rt::Ref<Option>(&option));
+        return;
+    }
     option.set_text(optionvalues::compose(option.displayFormat, option.type, option.value(), option.defaultValue));
 }
 
@@ -118,6 +126,10 @@ void BaseOptionsMenu::reloadCheckboxes() {
 
 void BaseOptionsMenu::update(double elapsed) {
     MusicBeatSubstate::update(elapsed);
+    if (bindingKey) {
+        bindingKeyUpdate(elapsed);
+        return;
+    }
     Controls& controls = *Controls::instance;
     if (controls.get_UI_UP_P()) changeSelection(-1);
     if (controls.get_UI_DOWN_P()) changeSelection(1);
@@ -137,6 +149,7 @@ void BaseOptionsMenu::update(double elapsed) {
                 }
                 break;
             case OptionType::KEYBIND:
+                if (controls.get_ACCEPT()) openBinding();
                 break;
             default:
                 updateHeldValue(option, elapsed);
@@ -186,8 +199,13 @@ void BaseOptionsMenu::updateHeldValue(Option& option, double elapsed) {
 
 void BaseOptionsMenu::resetSelected() {
     Option& option = row(curSelected);
-    option.assign(option.defaultValue);
-    if (option.type != OptionType::BOOL) {
+    if (option.type == OptionType::KEYBIND) {
+        option.assign(rt::getField(option.defaultKeys, keyboardMode() ? "keyboard" : "gamepad"));
+        updateBind(std::nullopt, rt::Ref<Option>(&option));
+    } else {
+        option.assign(option.defaultValue);
+    }
+    if (option.type != OptionType::BOOL && option.type != OptionType::KEYBIND) {
         if (option.type == OptionType::STRING) {
             option.curOption = -1;
             for (int32_t i = 0; option.options && i < option.options->length(); ++i)
@@ -199,6 +217,91 @@ void BaseOptionsMenu::resetSelected() {
     menufx::playSound("cancelMenu");
     reloadCheckboxes();
 }
+
+bool BaseOptionsMenu::keyboardMode() { return !Controls::instance->controllerMode; }
+
+void BaseOptionsMenu::openBinding() {
+    keycapture::Prompt prompt = keycapture::open(*this, curOption->name);
+    bindingBlack = prompt.black;
+    bindingText = prompt.text;
+    bindingText2 = prompt.text2;
+    bindingKey = true;
+    holdingEsc = 0;
+}
+
+void BaseOptionsMenu::bindingKeyUpdate(double elapsed) {
+    const bool keyboard = keyboardMode();
+    switch (keycapture::holds(elapsed, holdingEsc)) {
+        case keycapture::Hold::HOLDING:
+            return;
+        case keycapture::Hold::CANCEL:
+            menufx::playSound("cancelMenu");
+            closeBinding();
+            return;
+        case keycapture::Hold::ERASE:
+            storeBinding("NONE");
+            updateBind(keycapture::nameOf(OrbGamepadInputID::NONE, keyboard));
+            menufx::playSound("cancelMenu");
+            closeBinding();
+            return;
+        case keycapture::Hold::FREE: {
+            const int32_t code = keycapture::captured(keyboard);
+            if (code == OrbGamepadInputID::NONE) return;
+            const std::optional<std::string> name = keyboard ? OrbKey::toString(code) : OrbGamepadInputID::toString(code);
+            storeBinding(name.value_or("NONE"));
+            updateBind(keycapture::nameOf(code, keyboard));
+            menufx::playSound("confirmMenu");
+            closeBinding();
+            return;
+        }
+    }
+}
+
+void BaseOptionsMenu::storeBinding(const std::string& name) {
+    if (!curOption->keys.isNull()) rt::setField(curOption->keys, keyboardMode() ? "keyboard" : "gamepad", rt::Value(name));
+    curOption->assign(rt::Value(name));
+}
+
+void BaseOptionsMenu::updateBind(const std::optional<std::string>& text, rt::Ref<Option> option) {
+    if (!option) option = curOption;
+    if (!option) return;
+    const bool keyboard = keyboardMode();
+    std::string shown;
+    if (text) {
+        shown = *text;
+    } else {
+        const rt::Value value = option->value();
+        const std::string name = TextUtil::toUpper(value.isNull() ? std::string("NONE") : value.toString());
+        shown = keycapture::nameOf(keyboard ? OrbKey::fromString(name) : OrbGamepadInputID::fromString(name), keyboard);
+    }
+    auto* old = dynamic_cast<AttachedText*>(option->child.get());
+    if (!old) return;
+    auto bind = rt::make<AttachedText>(shown, old->offsetX);
+    bind->sprTracker = old->sprTracker;
+    bind->copyAlpha = true;
+    bind->ID = old->ID;
+    playstationCheck(*bind);
+    bind->set_scaleX(std::min(1.0, MAX_KEYBIND_WIDTH / bind->width));
+    bind->x = old->x;
+    bind->y = old->y;
+    option->child = bind;
+    const auto& slots = grpTexts->members->items;
+    const auto at = std::find_if(slots.begin(), slots.end(), [old](const rt::Value& slot) { return slot.as<AttachedText>() == old; });
+    const int32_t index = at == slots.end() ? grpTexts->length : static_cast<int32_t>(at - slots.begin());
+    const rt::Ref<AttachedText> keep(old);
+    grpTexts->remove(old, true);
+    grpTexts->insert(index, bind.get());
+    keep->destroy();
+}
+
+void BaseOptionsMenu::closeBinding() {
+    bindingKey = false;
+    keycapture::Prompt prompt{bindingBlack, bindingText, bindingText2};
+    keycapture::close(*this, prompt);
+    ClientPrefs::toggleVolumeKeys(true);
+}
+
+void BaseOptionsMenu::playstationCheck(Alphabet& text) { keycapture::playstationCheck(text, keyboardMode()); }
 
 RT_REFLECT(BaseOptionsMenu, "options.BaseOptionsMenu", MusicBeatSubstate) {
     using C = BaseOptionsMenu;
@@ -217,6 +320,20 @@ RT_REFLECT(BaseOptionsMenu, "options.BaseOptionsMenu", MusicBeatSubstate) {
     r.field("nextAccept", &C::nextAccept);
     r.field("holdTime", &C::holdTime);
     r.field("holdValue", &C::holdValue);
+    r.field("bindingKey", &C::bindingKey);
+    r.field("holdingEsc", &C::holdingEsc);
+    r.field("bindingBlack", &C::bindingBlack);
+    r.field("bindingText", &C::bindingText);
+    r.field("bindingText2", &C::bindingText2);
+    r.field("MAX_KEYBIND_WIDTH", &C::MAX_KEYBIND_WIDTH);
+    r.method("bindingKeyUpdate", &C::bindingKeyUpdate);
+    r.method("updateBind", [](C* self, const rt::Value& text, const rt::Ref<Option>& option) {
+        self->updateBind(text.isNull() ? std::nullopt : std::optional<std::string>(text.toString()), option);
+    });
+    r.method("closeBinding", &C::closeBinding);
+    r.method("playstationCheck", [](C* self, const rt::Ref<Alphabet>& text) {
+        if (text) self->playstationCheck(*text);
+    });
     r.method("addOption", &C::addOption);
     r.method("changeSelection", &C::changeSelection, {0});
     r.method("updateTextFrom", [](C* self, const rt::Ref<Option>& option) {

@@ -41,6 +41,15 @@ public:
     double holdTime = 0;
     // Running value of a number row while left or right is pressed or held.
     double holdValue = 0;
+    // The key-binding mode of a KEYBIND row is open.
+    bool bindingKey = false;
+    // Seconds the cancel or erase control has been held in the key-binding mode.
+    double holdingEsc = 0;
+    rt::Ref<OrbSprite> bindingBlack;
+    rt::Ref<Alphabet> bindingText;
+    rt::Ref<Alphabet> bindingText2;
+    // Widest value text of a KEYBIND row, pixels.
+    int32_t MAX_KEYBIND_WIDTH = 320;
 
     rt::Ref<Option> addOption(const rt::Ref<Option>& option);
     virtual void changeSelection(int32_t change = 0);
@@ -48,6 +57,13 @@ public:
     void updateTextFrom(Option& option);
     void reloadCheckboxes();
     void update(double elapsed) override;
+    // One frame of the key-binding mode: cancel, erase or capture.
+    void bindingKeyUpdate(double elapsed);
+    // Rebuilds a KEYBIND row's value text (the selected row by default) with `text`, or with the
+    // display name of its binding when none is given.
+    void updateBind(const std::optional<std::string>& text = std::nullopt, rt::Ref<Option> option = nullptr);
+    void closeBinding();
+    void playstationCheck(Alphabet& text);
 
 protected:
     // Builds the page from the rows added so far; the subclass calls it last in its constructor.
@@ -57,4 +73,8 @@ private:
     Option& row(int32_t index) const;
     void updateHeldValue(Option& option, double elapsed);
     void resetSelected();
+    void openBinding();
+    // Stores a binding name in the selected row for the current input mode.
+    void storeBinding(const std::string& name);
+    static bool keyboardMode();
 };

@@ -5,10 +5,9 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
-#include "backend/InputFormatter.h"
 #include "backend/Language.h"
 #include "backend/Paths.h"
-#include "objects/AlphaCharacter.h"
+#include "options/KeyCapture.h"
 #include "orb/OrbG.h"
 #include "orb/addons/display/OrbBackdrop.h"
 #include "orb/addons/display/OrbGridOverlay.h"
@@ -32,7 +31,6 @@ using Pad = OrbGamepadInputID;
 rt::Ref<rt::Array> rowOf(std::initializer_list<rt::Value> values) { return rt::make<rt::Array>(values); }
 
 bool keyJustPressed(int32_t key) { return OrbG::keys->justPressed->check(key); }
-bool keyHeld(int32_t key) { return OrbG::keys->pressed->check(key); }
 bool padJustPressed(std::initializer_list<int32_t> ids) {
     return std::any_of(ids.begin(), ids.end(), [](int32_t id) { return OrbG::gamepads->anyJustPressed(id); });
 }
@@ -190,8 +188,7 @@ void ControlsSubState::addKeyText(const rt::Ref<Alphabet>& text, const rt::Ref<r
     const rt::Ref<rt::Array> buttons =
         shownList(*ClientPrefs::gamepadBinds, onKeyboardMode ? nullptr : ClientPrefs::defaultButtons.get(), action);
     for (int32_t n = 0; n < 2; ++n) {
-        const std::string name = onKeyboardMode ? InputFormatter::getKeyName(entryAt(keys.get(), n))
-                                                : InputFormatter::getGamepadName(entryAt(buttons.get(), n));
+        const std::string name = keycapture::nameOf(entryAt((onKeyboardMode ? keys : buttons).get(), n), onKeyboardMode);
         auto bind = keyText(560 + 300 * n, 248, name);
         bind->targetY = text->targetY;
         bind->ID = grpBinds->length / 2;
@@ -219,17 +216,7 @@ rt::Ref<Alphabet> ControlsSubState::keyText(double x, double y, const std::strin
     return text;
 }
 
-void ControlsSubState::playstationCheck(Alphabet& text) {
-    if (onKeyboardMode) return;
-    const OrbGamepad* pad = OrbG::gamepads->firstActive.get();
-    if (!pad || pad->detectedModel != OrbGamepadModel::PS4 || (text.text != "[" && text.text != "]")) return;
-    AlphaCharacter* letter = text.letterAt(0);
-    if (!letter) return;
-    letter->set_image("alphabet_playstation");
-    letter->updateHitbox();
-    letter->offset->x += 4;
-    letter->offset->y -= 5;
-}
+void ControlsSubState::playstationCheck(Alphabet& text) { keycapture::playstationCheck(text, onKeyboardMode); }
 
 void ControlsSubState::updateText(int32_t move) {
     const int32_t selectable = curOptions->length();
@@ -314,10 +301,6 @@ rt::Ref<rt::Array> ControlsSubState::selectedBindings() const {
     return rt::Ref<rt::Array>(map.get(selectedRow().get(2).toString()).asArray());
 }
 
-std::string ControlsSubState::nameOf(int32_t code) const {
-    return onKeyboardMode ? InputFormatter::getKeyName(code) : InputFormatter::getGamepadName(code);
-}
-
 void ControlsSubState::resetToDefaults() {
     ClientPrefs::resetKeys(!onKeyboardMode);
     ClientPrefs::reloadVolumeKeys();
@@ -329,91 +312,35 @@ void ControlsSubState::resetToDefaults() {
 }
 
 void ControlsSubState::startBinding() {
-    bindingBlack = rt::make<OrbSprite>();
-    bindingBlack->makeGraphic(1, 1, 0xFFFFFFFF);
-    bindingBlack->scale->set(OrbG::width, OrbG::height);
-    bindingBlack->updateHitbox();
-    bindingBlack->set_alpha(0);
-    OrbTween::tween(rt::Value(bindingBlack), menufx::fields({{"alpha", 0.6}}), 0.35, menufx::tweenOptions(OrbEase::linear));
-    add(bindingBlack.get());
-
-    auto values = rt::make<rt::Array>();
-    values->push(selectedRow().get(3));
-    bindingText = rt::make<Alphabet>(OrbG::width / 2.0, 160,
-                                     Language::getPhrase("controls_rebinding", rt::Value("Rebinding {1}"), values), false);
-    bindingText->set_alignment(Alignment::CENTERED);
-    add(bindingText.get());
-    bindingText2 = rt::make<Alphabet>(
-        OrbG::width / 2.0, 340,
-        Language::getPhrase("controls_rebinding2", rt::Value("Hold ESC to Cancel\nHold Backspace to Delete")), true);
-    bindingText2->set_alignment(Alignment::CENTERED);
-    add(bindingText2.get());
-
+    keycapture::Prompt prompt = keycapture::open(*this, selectedRow().get(3).toString());
+    bindingBlack = prompt.black;
+    bindingText = prompt.text;
+    bindingText2 = prompt.text2;
     binding = true;
     holdingEsc = 0;
-    ClientPrefs::toggleVolumeKeys(false);
-    menufx::playSound("scrollMenu");
 }
 
 void ControlsSubState::bindingStep(double elapsed) {
     const int32_t column = curAlt ? 1 : 0;
-    if (keyHeld(OrbKey::ESCAPE) || OrbG::gamepads->anyPressed(Pad::B)) {
-        holdingEsc += elapsed;
-        if (holdingEsc > 0.5) {
+    switch (keycapture::holds(elapsed, holdingEsc)) {
+        case keycapture::Hold::HOLDING:
+            return;
+        case keycapture::Hold::CANCEL:
             menufx::playSound("cancelMenu");
             closeBinding();
-        }
-        return;
-    }
-    if (keyHeld(OrbKey::BACKSPACE) || OrbG::gamepads->anyPressed(Pad::BACK)) {
-        holdingEsc += elapsed;
-        if (holdingEsc > 0.5) {
+            return;
+        case keycapture::Hold::ERASE:
             if (const rt::Ref<rt::Array> list = selectedBindings(); list && column < list->length())
                 list->set(column, Pad::NONE);
             ClientPrefs::clearInvalidKeys(selectedRow().get(2).toString());
-            updateBind(curSelected * 2 + column, nameOf(Pad::NONE));
+            updateBind(curSelected * 2 + column, keycapture::nameOf(Pad::NONE, onKeyboardMode));
             menufx::playSound("cancelMenu");
             closeBinding();
-        }
-        return;
+            return;
+        case keycapture::Hold::FREE:
+            if (const int32_t code = keycapture::captured(onKeyboardMode); code != Pad::NONE) storeBinding(code);
+            return;
     }
-    holdingEsc = 0;
-    const int32_t code = onKeyboardMode ? capturedKey() : capturedButton();
-    if (code != Pad::NONE) storeBinding(code);
-}
-
-int32_t ControlsSubState::capturedKey() const {
-    if (!OrbG::keys->justPressed->get_ANY() && !OrbG::keys->justReleased->get_ANY()) return Pad::NONE;
-    const int32_t pressed = OrbG::keys->firstJustPressed();
-    const int32_t released = OrbG::keys->firstJustReleased();
-    if (pressed > -1 && pressed != OrbKey::ESCAPE && pressed != OrbKey::BACKSPACE) return pressed;
-    if (released == OrbKey::ESCAPE || released == OrbKey::BACKSPACE) return released;
-    return Pad::NONE;
-}
-
-int32_t ControlsSubState::capturedButton() const {
-    OrbGamepadManager& pads = *OrbG::gamepads;
-    if (!pads.anyJustPressed(Pad::ANY) && !pads.anyJustPressed(Pad::LEFT_TRIGGER) &&
-        !pads.anyJustPressed(Pad::RIGHT_TRIGGER) && !pads.anyJustReleased(Pad::ANY))
-        return Pad::NONE;
-    int32_t pressed = Pad::NONE;
-    int32_t released = Pad::NONE;
-    if (pads.anyJustPressed(Pad::LEFT_TRIGGER)) {
-        pressed = Pad::LEFT_TRIGGER;
-    } else if (pads.anyJustPressed(Pad::RIGHT_TRIGGER)) {
-        pressed = Pad::RIGHT_TRIGGER;
-    } else {
-        for (int32_t i = 0; i < pads.get_numActiveGamepads(); ++i) {
-            const OrbGamepad* pad = pads.getByID(i);
-            if (!pad) continue;
-            pressed = pad->firstJustPressedID();
-            released = pad->firstJustReleasedID();
-            if (pressed != Pad::NONE || released != Pad::NONE) break;
-        }
-    }
-    if (pressed != Pad::NONE && pressed != Pad::BACK && pressed != Pad::B) return pressed;
-    if (released == Pad::BACK || released == Pad::B) return released;
-    return Pad::NONE;
 }
 
 void ControlsSubState::storeBinding(int32_t code) {
@@ -430,7 +357,7 @@ void ControlsSubState::storeBinding(int32_t code) {
     const int32_t other = 1 - column;
     if (other < list->length() && list->get(other).toInt() == code) list->set(other, Pad::NONE);
     ClientPrefs::clearInvalidKeys(action);
-    for (int32_t n = 0; n < 2; ++n) updateBind(curSelected * 2 + n, nameOf(entryAt(list.get(), n)));
+    for (int32_t n = 0; n < 2; ++n) updateBind(curSelected * 2 + n, keycapture::nameOf(entryAt(list.get(), n), onKeyboardMode));
     menufx::playSound("confirmMenu");
     closeBinding();
 }
@@ -453,12 +380,8 @@ void ControlsSubState::updateBind(int32_t slot, const std::string& text) {
 
 void ControlsSubState::closeBinding() {
     binding = false;
-    bindingBlack->destroy();
-    remove(bindingBlack.get());
-    for (rt::Ref<Alphabet>* text : {&bindingText, &bindingText2}) {
-        (*text)->destroy();
-        remove(text->get());
-    }
+    keycapture::Prompt prompt{bindingBlack, bindingText, bindingText2};
+    keycapture::close(*this, prompt);
     ClientPrefs::reloadVolumeKeys();
 }
 

@@ -68,13 +68,9 @@ private:
     void startBinding();
     void resetToDefaults();
     void bindingStep(double elapsed);
-    // The code the binding mode takes this frame, or NONE.
-    int32_t capturedKey() const;
-    int32_t capturedButton() const;
     void storeBinding(int32_t code);
     // The selected action row, its action and its binding list in the map of the mode.
     rt::Array& selectedRow() const;
     rt::Ref<rt::Array> selectedBindings() const;
-    std::string nameOf(int32_t code) const;
     rt::Ref<Alphabet> keyText(double x, double y, const std::string& name);
 };
