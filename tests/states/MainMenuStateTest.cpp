@@ -36,7 +36,13 @@ TEST_F(MainMenuStateTest, AcceptOnTheFirstItemOpensSongSelectionAfterTheCameraFa
     EXPECT_TRUE(menu->transitioning);
     press(OrbKey::DOWN);
     EXPECT_EQ(menu->curSelected, 0);
-    auto* freeplay = reach<FreeplayState>();
+    // The new screen opens under the fade-in of the same length, and reads input once it closed.
+    ASSERT_TRUE(stepUntil([&] { return current<FreeplayState>() != nullptr; }));
+    auto* fadeIn = dynamic_cast<CustomFadeTransition*>(game->_state->subState.get());
+    ASSERT_NE(fadeIn, nullptr);
+    EXPECT_TRUE(fadeIn->isTransIn);
+    EXPECT_DOUBLE_EQ(fadeIn->duration, 0.5);
+    auto* freeplay = reach<FreeplayState>(40);
     ASSERT_NE(freeplay, nullptr);
 }
 
