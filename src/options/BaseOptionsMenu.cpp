@@ -168,9 +168,7 @@ void BaseOptionsMenu::updateHeldValue(Option& option, double elapsed) {
         if (pressed || holdTime > 0.5) {
             if (pressed && option.type == OptionType::STRING) {
                 const int32_t count = option.options ? option.options->length() : 0;
-                int32_t index = controls.get_UI_LEFT_P() ? option.curOption - 1 : option.curOption + 1;
-                if (index < 0) index = count - 1;
-                if (index >= count) index = 0;
+                const int32_t index = optionvalues::nextChoice(option.curOption, count, controls.get_UI_LEFT_P());
                 option.curOption = index;
                 if (count > 0) option.assign(option.options->get(index));
             } else if (pressed) {
@@ -206,11 +204,7 @@ void BaseOptionsMenu::resetSelected() {
         option.assign(option.defaultValue);
     }
     if (option.type != OptionType::BOOL && option.type != OptionType::KEYBIND) {
-        if (option.type == OptionType::STRING) {
-            option.curOption = -1;
-            for (int32_t i = 0; option.options && i < option.options->length(); ++i)
-                if (option.options->get(i).toString() == option.defaultValue.toString()) option.curOption = i;
-        }
+        if (option.type == OptionType::STRING) option.curOption = optionvalues::choiceIndex(option.options.get(), option.value());
         updateTextFrom(option);
     }
     option.change();

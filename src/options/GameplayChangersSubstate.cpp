@@ -164,9 +164,7 @@ void GameplayChangersSubstate::stepValue(GameplayOption& option) {
     Controls& controls = *Controls::instance;
     if (option.type == OptionType::STRING) {
         const int32_t count = option.options ? option.options->length() : 0;
-        int32_t index = controls.get_UI_LEFT_P() ? option.curOption - 1 : option.curOption + 1;
-        if (index < 0) index = count - 1;
-        if (index >= count) index = 0;
+        const int32_t index = optionvalues::nextChoice(option.curOption, count, controls.get_UI_LEFT_P());
         option.curOption = index;
         if (count == 0) return;
         option.setValue(option.options->get(index));
@@ -206,11 +204,8 @@ void GameplayChangersSubstate::resetAll() {
         GameplayOption& option = row(i);
         option.setValue(option.defaultValue);
         if (option.type != OptionType::BOOL) {
-            if (option.type == OptionType::STRING) {
-                option.curOption = -1;
-                for (int32_t c = 0; option.options && c < option.options->length(); ++c)
-                    if (option.options->get(c) == option.getValue()) option.curOption = c;
-            }
+            if (option.type == OptionType::STRING)
+                option.curOption = optionvalues::choiceIndex(option.options.get(), option.getValue());
             updateTextFrom(option);
         }
         if (option.name == "Scroll Speed") linkScrollSpeed("multiplicative");

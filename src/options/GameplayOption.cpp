@@ -1,7 +1,10 @@
 #include "options/GameplayOption.h"
 
+#include <algorithm>
+
 #include "backend/ClientPrefs.h"
 #include "backend/Language.h"
+#include "options/OptionValues.h"
 #include "runtime/Function.h"
 
 GameplayOption::GameplayOption(const std::string& name, const std::string& variable, OptionType type,
@@ -30,12 +33,7 @@ GameplayOption::GameplayOption(const std::string& name, const std::string& varia
         scrollSpeed = 0.5;
         decimals = 2;
     } else if (type == OptionType::STRING && this->options) {
-        const rt::Value current = getValue();
-        for (int32_t i = 0; i < this->options->length(); ++i)
-            if (this->options->get(i) == current) {
-                curOption = i;
-                break;
-            }
+        curOption = std::max(0, optionvalues::choiceIndex(this->options.get(), getValue()));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "options/Option.h"
 
+#include <algorithm>
+
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
 #include "backend/Language.h"
+#include "options/OptionValues.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -62,12 +65,7 @@ Option::Option(const std::string& name, const std::string& description, const st
     }
     if (value().isNull()) assign(defaultValue);
     if (type == OptionType::STRING && this->options) {
-        const rt::Value current = value();
-        for (int32_t i = 0; i < this->options->length(); ++i)
-            if (this->options->get(i) == current) {
-                curOption = i;
-                break;
-            }
+        curOption = std::max(0, optionvalues::choiceIndex(this->options.get(), value()));
     }
 }
 

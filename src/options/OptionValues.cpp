@@ -39,4 +39,18 @@ rt::Value stored(double value, OptionType type) {
     return type == OptionType::INT ? rt::Value(static_cast<int32_t>(value)) : rt::Value(value);
 }
 
+int32_t choiceIndex(const rt::Array* choices, const rt::Value& value) {
+    const std::string text = value.toString();
+    for (int32_t i = 0; choices && i < choices->length(); ++i)
+        if (choices->get(i).toString() == text) return i;
+    return -1;
+}
+
+int32_t nextChoice(int32_t current, int32_t count, bool back) {
+    int32_t index = back ? current - 1 : current + 1;
+    if (index < 0) index = count - 1;
+    if (index >= count) index = 0;
+    return index;
+}
+
 }  // namespace optionvalues
