@@ -44,6 +44,13 @@ TEST_F(OptionsStateTest, TheListWrapsAndBackReturnsToTheMainMenu) {
     EXPECT_NE(reach<MainMenuState>(), nullptr);
 }
 
+TEST_F(OptionsStateTest, OpenedFromThePauseMenuBackStartsANewPlayState) {
+    OptionsState::onPlayState = true;
+    ASSERT_NE(open(), nullptr);
+    press(OrbKey::ESCAPE);
+    EXPECT_NE(reach<PlayState>(), nullptr);
+}
+
 TEST_F(OptionsStateTest, GameplayChangesPersistAcrossARestart) {
     OptionsState* list = open();
     choose(*list, "Gameplay");
