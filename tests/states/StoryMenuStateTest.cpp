@@ -10,6 +10,8 @@ protected:
     void SetUp() override {
         MenuGame::SetUp();
         LoadingState::_loaded();
+        // Every switch of these tests runs its fade.
+        OrbTransitionableState::skipNextTransIn = false;
     }
     void TearDown() override {
         LoadingState::_loaded();
