@@ -15,7 +15,11 @@
 #include "runtime/Function.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
+#include "vorpalua/ColorFunctions.h"
+#include "vorpalua/ExtraFunctions.h"
+#include "vorpalua/ReflectionFunctions.h"
 #include "vorpalua/ScriptFunctions.h"
+#include "vorpalua/TimerFunctions.h"
 #include "vorpalua/ScriptRequire.h"
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
@@ -151,6 +155,10 @@ void GroobaLua::closeState() {
 // The game's Lua functions, family by family, then the functions host code added.
 void GroobaLua::registerFunctions() {
     ScriptFunctions::implement(*this);
+    TimerFunctions::implement(*this);
+    ColorFunctions::implement(*this);
+    ReflectionFunctions::implement(*this);
+    ExtraFunctions::implement(*this);
     for (const auto& [name, function] : customFunctions->entries())
         if (!function.isNull()) llua::Lua_helper::add_callback(lua, name, function);
 }
