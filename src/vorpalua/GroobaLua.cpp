@@ -93,15 +93,15 @@ void GroobaLua::start(bool isSource) {
 }
 
 rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& args) {
-    if (closed) return LuaUtils::Function_Continue;
+    if (closed) return LuaUtils::continueValue();
     lastCalledFunction = func;
     lastCalledScript = this;
-    if (!lua) return LuaUtils::Function_Continue;
+    if (!lua) return LuaUtils::continueValue();
 
     const rt::Ref<GroobaLua> self(this);
     ++callDepth_;
     const int top = lua_gettop(lua);
-    rt::Value result = LuaUtils::Function_Continue;
+    rt::Value result = LuaUtils::continueValue();
     try {
         lua_getglobal(lua, func.c_str());
         const int type = lua_type(lua, -1);

@@ -56,6 +56,13 @@ bool isVariableHolder(const rt::Value& target) { return target.as<MusicBeatState
 
 }  // namespace
 
+const rt::Value& LuaUtils::continueValue() {
+    static rt::Value cached;
+    const rt::String* text = cached.asString();
+    if (!text || text->view() != Function_Continue) cached = rt::Value(Function_Continue);
+    return cached;
+}
+
 bool LuaUtils::isMarker(const rt::Value& answer, const std::string& marker) {
     if (answer.isNull()) return false;
     if (const rt::String* text = answer.asString()) return text->view() == marker;

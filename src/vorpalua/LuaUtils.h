@@ -27,6 +27,9 @@ public:
     static std::string Function_StopHScript;
     static std::string Function_StopAll;
 
+    // `Function_Continue` as a value, made again only when the marker's text changed: the
+    // answer of most hook calls, every frame.
+    static const rt::Value& continueValue();
     // Whether a hook's answer is the marker: its text form, exactly. An empty answer is none.
     static bool isMarker(const rt::Value& answer, const std::string& marker);
 
