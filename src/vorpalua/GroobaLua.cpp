@@ -20,6 +20,7 @@
 #include "vorpalua/ReflectionFunctions.h"
 #include "vorpalua/ScriptFunctions.h"
 #include "vorpalua/TimerFunctions.h"
+#include "vorpalua/TweenFunctions.h"
 #include "vorpalua/ScriptRequire.h"
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
@@ -155,6 +156,7 @@ void GroobaLua::closeState() {
 // The game's Lua functions, family by family, then the functions host code added.
 void GroobaLua::registerFunctions() {
     ScriptFunctions::implement(*this);
+    TweenFunctions::implement(*this);
     TimerFunctions::implement(*this);
     ColorFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
