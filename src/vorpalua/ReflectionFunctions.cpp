@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "backend/MusicBeatState.h"
+#include "backend/TextUtil.h"
 #include "runtime/Array.h"
+#include "runtime/Function.h"
+#include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/LuaUtils.h"
 
@@ -38,11 +42,122 @@ rt::Value walkFromClass(const rt::ClassInfo& owner, const std::vector<std::strin
 
 }  // namespace
 
+std::string ReflectionFunctions::instanceStr = "##VORPALUA_STRINGTOOBJ";
+
+rt::Value ReflectionFunctions::parseInstances(const rt::Value& value) {
+    if (const rt::Array* list = value.asArray()) return rt::Value(parseInstanceArray(*list));
+    return parseSingleInstance(value);
+}
+
+rt::Ref<rt::Array> ReflectionFunctions::parseInstanceArray(const rt::Array& list) {
+    auto resolved = rt::make<rt::Array>();
+    resolved->items.reserve(list.items.size());
+    for (const rt::Value& item : list.items) resolved->push(parseInstances(item));
+    return resolved;
+}
+
+rt::Value ReflectionFunctions::parseSingleInstance(const rt::Value& value) {
+    if (value.isNull()) return value;
+    const std::string text = value.toString();
+    const std::string prefix = instanceStr + "::";
+    if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0) return value;
+    const std::string rest = text.substr(prefix.size());
+    const size_t classAt = rest.rfind("::");
+    rt::Value current(static_cast<const rt::Object*>(PlayState::instance));
+    std::string path = rest;
+    if (classAt != std::string::npos) {
+        const rt::ClassInfo* owner = scriptClass(rest.substr(classAt + 2));
+        current = owner ? rt::Value(owner) : rt::Value();
+        path = rest.substr(0, classAt);
+    }
+    for (const std::string& segment : LuaUtils::split(path, '.'))
+        current = LuaUtils::getVarInArray(current, TextUtil::trim(segment));
+    return current;
+}
+
+rt::Value ReflectionFunctions::callMethodFromObject(const rt::Value& object, const std::string& methodPath,
+                                                    const rt::Value& args) {
+    if (object.isNull()) return rt::Value();
+    rt::Value current = object;
+    for (const std::string& segment : LuaUtils::split(methodPath, '.'))
+        current = LuaUtils::getVarInArray(current, TextUtil::trim(segment));
+    if (current.isNull()) return rt::Value();
+    const rt::Array* list = args.asArray();
+    return rt::callValue(current, list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>());
+}
+
 const rt::ClassInfo* ReflectionFunctions::scriptClass(const std::string& name) {
     static constexpr std::array<std::string_view, 3> kWithheld = {"Main", "ApplicationMain", "backend.DiscordPresence"};
     if (std::find(kWithheld.begin(), kWithheld.end(), name) != kWithheld.end()) return nullptr;
     return rt::ClassInfo::byName(name);
 }
+
+namespace {
+
+// Arguments of a call: the instance-resolved list, or none when the value is no list.
+rt::Value callArguments(const rt::Value& args) {
+    const rt::Value resolved = ReflectionFunctions::parseInstances(args);
+    return resolved.asArray() ? resolved : rt::Value();
+}
+
+void implementCalls(GroobaLua& script) {
+    script.addCallback("callMethod", [](const LuaArgs& a) {
+        std::vector<std::string> segments = LuaUtils::split(a.text(0, "null"), '.');
+        rt::Value parent(static_cast<const rt::Object*>(PlayState::instance));
+        std::string path = a.text(0, "null");
+        const rt::Value stored = rt::deref(MusicBeatState::getVariables()).get(TextUtil::trim(segments[0]));
+        if (!stored.isNull()) {
+            segments.erase(segments.begin());
+            path.clear();
+            for (const std::string& segment : segments) path += (path.empty() ? "" : ".") + segment;
+            path = TextUtil::trim(path);
+            parent = stored;
+        }
+        const rt::Value args = callArguments(a.any(1));
+        if (!path.empty()) return ReflectionFunctions::callMethodFromObject(parent, path, args);
+        const rt::Array* list = args.asArray();
+        return rt::callValue(parent, list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>());
+    });
+    script.addCallback("callMethodFromClass", [](const LuaArgs& a) {
+        const rt::ClassInfo* owner = ReflectionFunctions::scriptClass(a.text(0, "null"));
+        return ReflectionFunctions::callMethodFromObject(owner ? rt::Value(owner) : rt::Value(), a.text(1, "null"),
+                                                         callArguments(a.any(2)));
+    });
+    script.addCallback("createInstance", [](const LuaArgs& a) {
+        std::string name;
+        for (char c : TextUtil::trim(a.text(0, "null")))
+            if (c != '.') name.push_back(c);
+        const std::string className = a.text(1, "null");
+        const rt::Ref<rt::StringMap> variables = MusicBeatState::getVariables();
+        if (!rt::deref(variables).get(name).isNull()) {
+            GroobaLua::luaTrace("createInstance: Variable " + name + " is already being used and cannot be replaced!",
+                                false, false, GroobaLua::kRed);
+            return rt::Value(false);
+        }
+        const rt::ClassInfo* owner = ReflectionFunctions::scriptClass(className);
+        if (!owner) {
+            GroobaLua::luaTrace("createInstance: Class " + className + " not found", false, false, GroobaLua::kRed);
+            return rt::Value(false);
+        }
+        const rt::Value resolved = ReflectionFunctions::parseInstances(a.any(2));
+        const rt::Array* list = resolved.asArray();
+        const rt::Value made = owner->construct(list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>());
+        if (made.isNull()) {
+            GroobaLua::luaTrace("createInstance: Failed to create " + name + ", arguments are possibly wrong.", false,
+                                false, GroobaLua::kRed);
+            return rt::Value(false);
+        }
+        variables->set(name, made);
+        return rt::Value(true);
+    });
+    script.addCallback("instanceArg", [](const LuaArgs& a) {
+        std::string text = ReflectionFunctions::instanceStr + "::" + a.text(0, "null");
+        if (a.has(1)) text += "::" + a.text(1, "null");
+        return rt::Value(text);
+    });
+}
+
+}  // namespace
 
 void ReflectionFunctions::implement(GroobaLua& script) {
     script.addCallback("getProperty", [](const LuaArgs& a) {
@@ -51,7 +166,8 @@ void ReflectionFunctions::implement(GroobaLua& script) {
     });
     script.addCallback("setProperty", [](const LuaArgs& a) {
         const std::vector<std::string> segments = LuaUtils::split(a.text(0, "null"), '.');
-        LuaUtils::setVarInArray(holderOf(segments), segments.back(), a.any(1), a.boolean(2));
+        const rt::Value value = a.boolean(3) ? parseInstances(a.any(1)) : a.any(1);
+        LuaUtils::setVarInArray(holderOf(segments), segments.back(), value, a.boolean(2));
         return a.any(1);
     });
     script.addCallback("getPropertyFromClass", [](const LuaArgs& a) {
@@ -72,7 +188,8 @@ void ReflectionFunctions::implement(GroobaLua& script) {
             return rt::Value();
         }
         const std::vector<std::string> segments = LuaUtils::split(a.text(1, "null"), '.');
-        LuaUtils::setVarInArray(walkFromClass(*owner, segments, a.boolean(3)), segments.back(), a.any(2), a.boolean(3));
+        const rt::Value value = a.boolean(4) ? parseInstances(a.any(2)) : a.any(2);
+        LuaUtils::setVarInArray(walkFromClass(*owner, segments, a.boolean(3)), segments.back(), value, a.boolean(3));
         return a.any(2);
     });
     script.addCallback("getPropertyFromGroup", [](const LuaArgs& a) {
@@ -108,8 +225,10 @@ void ReflectionFunctions::implement(GroobaLua& script) {
         const rt::Value element = elementOf(container, a.integer(1), isList);
         if (isList && element.isNull()) return a.any(3);
         const rt::Value& field = a.any(2);
-        if (isList && field.isNumber()) rt::deref(element.asArray()).set(LuaArgs::integerOf(field), a.any(3));
-        else LuaUtils::setGroupStuff(element, field.toString(), a.any(3), a.boolean(4));
+        const rt::Value value = a.boolean(5) ? parseInstances(a.any(3)) : a.any(3);
+        if (isList && field.isNumber()) rt::deref(element.asArray()).set(LuaArgs::integerOf(field), value);
+        else LuaUtils::setGroupStuff(element, field.toString(), value, a.boolean(4));
         return a.any(3);
     });
+    implementCalls(script);
 }

@@ -10,6 +10,7 @@
 #include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/LuaUtils.h"
+#include "vorpalua/ReflectionFunctions.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void ScriptFunctions::implement(GroobaLua& script) {
         return rt::Value(hx && listsName(scriptList("hscriptArray"), "origin", *hx));
     });
     script.addCallback("setVar", [](const LuaArgs& a) {
-        rt::deref(MusicBeatState::getVariables()).set(a.text(0, "null"), a.any(1));
+        rt::deref(MusicBeatState::getVariables()).set(a.text(0, "null"), ReflectionFunctions::parseSingleInstance(a.any(1)));
         return a.any(1);
     });
     script.addCallback("getVar", [](const LuaArgs& a) {

@@ -66,3 +66,27 @@ TEST_F(ReflectionFunctionsTest, TheColourClassConvertsByName) {
                                "  getColorFromHex('#FF0000'), OrbColor(' 0x80FF0000 '), OrbColor('TRANSPARENT')} end");
     EXPECT_EQ(script->call("go").toString(), "[-65536,-65536,-65536,null,-2130771968,0]");
 }
+
+TEST_F(ReflectionFunctionsTest, MethodsInstancesAndInstanceArguments) {
+    auto hero = rt::make<OrbSprite>(0, 0);
+    state->variables->set("hero", rt::Value(hero));
+    host->songName = "tutorial";
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go()\n"
+        "  callMethod('hero.setPosition', {5, 6})\n"
+        "  setVar('copy', instanceArg('hero'))\n"
+        "  setVar('song', instanceArg('songName'))\n"
+        "  setVar('lookalike', 'not a marker at all::songName')\n"
+        "  return {callMethodFromClass('vorpalua.CustomOrbColor', 'fromHSB', {120, 1, 1}), getProperty('copy.x'),\n"
+        "          getVar('song'), getVar('lookalike'), createInstance('made', 'orb.OrbSprite', {3, 4}),\n"
+        "          getProperty('made.y'), createInstance('made', 'orb.OrbSprite'), createInstance('x', 'Main'),\n"
+        "          instanceArg('a', 'b')}\n"
+        "end");
+    EXPECT_EQ(script->call("go").toString(),
+              "[-16711936,5,tutorial,not a marker at all::songName,true,4,false,false,##VORPALUA_STRINGTOOBJ::a::b]");
+    EXPECT_EQ(hero->y, 6);
+    EXPECT_EQ(state->variables->get("copy").as<OrbSprite>(), hero.get());
+    EXPECT_EQ(logged(), (std::vector<std::string>{"createInstance: Variable made is already being used and cannot be replaced!",
+                                                  "createInstance: Class Main not found"}));
+}
