@@ -10,6 +10,7 @@
 #include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/LuaUtils.h"
+#include "vorpalua/ModSettings.h"
 #include "vorpalua/ReflectionFunctions.h"
 
 namespace {
@@ -153,6 +154,15 @@ void ScriptFunctions::implement(GroobaLua& script) {
         if (!found) GroobaLua::luaTrace("removeHScript: Script " + file + " isn't running!", false, false, GroobaLua::kRed);
         return rt::Value(found);
     });
+    script.addLocalCallback("getModSetting", localFunction([&script](const LuaArgs& a) {
+        const std::optional<std::string> mod = a.has(1) ? a.text(1) : script.modFolder;
+        if (!mod) {
+            GroobaLua::luaTrace("getModSetting: Argument #2 is null and script is not inside a packed Mod folder!",
+                                false, false, GroobaLua::kRed);
+            return rt::Value();
+        }
+        return ModSettings::getModSetting(a.text(0, "null"), *mod);
+    }));
     script.addCallback("debugPrint", [](const LuaArgs& a) {
         const rt::Value& text = a.any(0);
         callGame("addTextToDebug", std::array{rt::Value(text.isNull() ? std::string() : text.toString()),

@@ -66,3 +66,22 @@ TEST_F(ScriptFunctionsTest, RemovingAScriptStopsEveryCopyUntilTheListDropsThem) 
     EXPECT_EQ(main->call("remove"), rt::Value(false));
     EXPECT_EQ(logged().back(), "removeLuaScript: Script scripts/copy isn't running!");
 }
+
+TEST_F(ScriptFunctionsTest, ModSettingsComeFromTheSaveFirstThenTheModsDefaults) {
+    Mods::currentModDirectory = "mine";
+    write("mods/mine/data/settings.json",
+          "[{save: 'speed', value: 2}, {save: 'jump', type: 'keybind', keyboard: 'SPACE'}, {save: 'bare'}]");
+    const auto script = file("mods/mine/scripts/s.lua",
+                             "function go() local jump = getModSetting('jump')\n"
+                             "  return {getModSetting('speed'), jump.keyboard, jump.gamepad, getModSetting('bare'),\n"
+                             "          getModSetting('speed', 'other')} end");
+    EXPECT_EQ(script->call("go").toString(), "[2,SPACE,NONE]");
+    EXPECT_EQ(logged(), (std::vector<std::string>{"getModSetting: \"bare\" could not be found inside mine's settings!",
+                                                  "getModSetting: mods/other/data/settings.json could not be found!"}));
+    write("mods/mine/data/settings.json", "[{save: 'speed', value: 5}]");
+    EXPECT_EQ(script->call("go").toString(), "[2,SPACE,NONE]");
+
+    const auto outside = source("luaDebugMode = true function go() return getModSetting('speed') end");
+    EXPECT_EQ(outside->call("go"), rt::Value(LuaUtils::Function_Continue));
+    EXPECT_EQ(logged().back(), "getModSetting: Argument #2 is null and script is not inside a packed Mod folder!");
+}
