@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
@@ -22,6 +23,8 @@
 #include "vorpalua/TimerFunctions.h"
 #include "vorpalua/TweenFunctions.h"
 #include "vorpalua/ScriptRequire.h"
+#include "vorpalua/ShaderFunctions.h"
+#include "vorpalua/SpriteFunctions.h"
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
 #include "vorpalua/llua/Lua_helper.h"
@@ -156,11 +159,13 @@ void GroobaLua::closeState() {
 // The game's Lua functions, family by family, then the functions host code added.
 void GroobaLua::registerFunctions() {
     ScriptFunctions::implement(*this);
+    SpriteFunctions::implement(*this);
     TweenFunctions::implement(*this);
     TimerFunctions::implement(*this);
     ColorFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
     ExtraFunctions::implement(*this);
+    ShaderFunctions::implement(*this);
     for (const auto& [name, function] : customFunctions->entries())
         if (!function.isNull()) llua::Lua_helper::add_callback(lua, name, function);
 }
@@ -177,6 +182,30 @@ void GroobaLua::addLocalCallback(const std::string& name, const rt::Value& funct
     callbacks->set(name, function);
     rt::deref(llua::Lua_helper::callbacks).set(name, rt::Value());
     llua::Lua_helper::bind_global_callback(lua, name);
+}
+
+bool GroobaLua::initLuaShader(const std::string& name) {
+    if (!ClientPrefs::data->shaders) return false;
+    if (const rt::Array* kept = runtimeShaders->get(name).asArray();
+        kept && (!kept->get(0).isNull() || !kept->get(1).isNull())) {
+        luaTrace("Shader " + name + " was already initialized!");
+        return true;
+    }
+    std::vector<std::string> folders = {"assets/shared/shaders/", "mods/shaders/"};
+    if (!Mods::currentModDirectory.empty()) folders.insert(folders.begin(), "mods/" + Mods::currentModDirectory + "/shaders/");
+    for (const rt::Value& mod : rt::deref(Mods::globalMods).items)
+        folders.insert(folders.begin(), "mods/" + mod.toString() + "/shaders/");
+    for (const std::string& folder : folders) {
+        if (!GameFiles::isDirectory(folder)) continue;
+        const std::optional<std::string> fragment = GameFiles::readText(folder + name + ".frag");
+        const std::optional<std::string> vertex = GameFiles::readText(folder + name + ".vert");
+        if (!fragment && !vertex) continue;
+        runtimeShaders->set(name, rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{
+                                      fragment ? rt::Value(*fragment) : rt::Value(), vertex ? rt::Value(*vertex) : rt::Value()})));
+        return true;
+    }
+    luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, kRed);
+    return false;
 }
 
 std::string GroobaLua::getErrorMessage(int32_t status) {
@@ -237,6 +266,7 @@ RT_REFLECT(GroobaLua, "vorpalua.GroobaLua", rt::Object) {
     r.method("stop", &C::stop);
     r.method("addLocalCallback", &C::addLocalCallback);
     r.method("getErrorMessage", &C::getErrorMessage);
+    r.method("initLuaShader", &C::initLuaShader);
     r.staticMethod("luaTrace", &C::luaTrace, {false, false, static_cast<int32_t>(0xFFFFFFFF)});
     r.staticMethod("getBool", &C::getBool);
     r.staticMethod("findScript", &C::findScript, {".lua"});

@@ -52,6 +52,10 @@ public:
     // A global Lua function served from the shared registry, and one served for this script.
     void addCallback(const std::string& name, LuaFunction function);
     void addLocalCallback(const std::string& name, const rt::Value& function);
+    // Keeps the ".frag" and ".vert" sources of a shader name, from the first shader folder holding
+    // either (global mods last to first, the current mod, the shared assets, the mods root);
+    // false while shaders are off or when no folder has them.
+    bool initLuaShader(const std::string& name);
     // Takes the error value off the stack: its text, or the status's name.
     std::string getErrorMessage(int32_t status);
     // The text the constructor was given (the script's name in exclusion lists).

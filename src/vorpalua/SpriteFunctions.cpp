@@ -1,0 +1,33 @@
+#include "vorpalua/SpriteFunctions.h"
+
+#include "backend/MusicBeatState.h"
+#include "orb/sound/OrbSound.h"
+#include "orb/text/OrbText.h"
+#include "runtime/Error.h"
+#include "vorpalua/GroobaLua.h"
+
+namespace {
+
+rt::Value stored(const std::string& key) { return rt::deref(MusicBeatState::getVariables()).get(key); }
+
+bool isInstanceOfNamed(const rt::Value& value, const char* className) {
+    const rt::ClassInfo* owner = rt::ClassInfo::byName(className);
+    return owner && rt::isInstanceOf(value, owner);
+}
+
+}  // namespace
+
+void SpriteFunctions::implement(GroobaLua& script) {
+    script.addCallback("luaSpriteExists", [](const LuaArgs& a) {
+        const rt::Value value = stored(a.text(0, "null"));
+        return rt::Value(isInstanceOfNamed(value, "vorpalua.ModchartSprite") ||
+                         isInstanceOfNamed(value, "vorpalua.ModchartAnimateSprite"));
+    });
+    script.addCallback("luaTextExists", [](const LuaArgs& a) {
+        return rt::Value(stored(a.text(0, "null")).as<OrbText>() != nullptr);
+    });
+    // The tag as written: a sound kept under a formatted tag holding a blank or a dot is not found.
+    script.addCallback("luaSoundExists", [](const LuaArgs& a) {
+        return rt::Value(stored("sound_" + a.text(0, "null")).as<OrbSound>() != nullptr);
+    });
+}

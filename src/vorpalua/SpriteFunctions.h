@@ -1,0 +1,12 @@
+#pragma once
+
+class GroobaLua;
+
+// The Lua functions that tell what a tag of the script-variables map holds: a script sprite, a
+// text, or a sound (under "sound_" and the tag as written).
+class SpriteFunctions {
+public:
+    SpriteFunctions() = delete;
+
+    static void implement(GroobaLua& script);
+};
