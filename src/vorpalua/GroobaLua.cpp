@@ -19,6 +19,7 @@
 #include "vorpalua/ColorFunctions.h"
 #include "vorpalua/ExtraFunctions.h"
 #include "vorpalua/ReflectionFunctions.h"
+#include "vorpalua/ScoreFunctions.h"
 #include "vorpalua/ScriptFunctions.h"
 #include "vorpalua/TimerFunctions.h"
 #include "vorpalua/TweenFunctions.h"
@@ -162,6 +163,7 @@ void GroobaLua::registerFunctions() {
     SpriteFunctions::implement(*this);
     TweenFunctions::implement(*this);
     TimerFunctions::implement(*this);
+    ScoreFunctions::implement(*this);
     ColorFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
     ExtraFunctions::implement(*this);

@@ -49,6 +49,10 @@ RT_REFLECT(LuaHost, "tests.LuaHost", PlayState) {
     using C = LuaHost;
     r.field("luaArray", &C::luaArray);
     r.field("hscriptArray", &C::hscriptArray);
+    r.field("songScore", &C::songScore);
+    r.property("health", &C::health, nullptr, &C::set_health);
+    r.field("ratingName", &C::ratingName);
+    r.method("RecalculateRating", &C::RecalculateRating);
     r.method("callOnLuas", &C::callOnLuas, {rt::Value(), false, rt::Value(), rt::Value()});
     r.method("callOnScripts", &C::callOnLuas, {rt::Value(), false, rt::Value(), rt::Value()});
     r.method("setOnLuas", &C::setOnLuas, {rt::Value()});

@@ -19,6 +19,13 @@ class LuaHost : public PlayState {
 public:
     rt::Ref<rt::Array> luaArray = rt::make<rt::Array>();
     rt::Ref<rt::Array> hscriptArray = rt::make<rt::Array>();
+    // Gameplay values as scripts reach them; the rating only counts its recalculations.
+    int32_t songScore = 0;
+    double health = 1;
+    std::string ratingName;
+    int32_t recalculations = 0;
+    double set_health(double value) { return health = value; }
+    void RecalculateRating() { ++recalculations; }
     // The lines of the script log: text and colour.
     std::vector<std::pair<std::string, uint32_t>> debugLines;
 
