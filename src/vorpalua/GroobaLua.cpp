@@ -16,7 +16,9 @@
 #include "runtime/Function.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
+#include "vorpalua/AnimationFunctions.h"
 #include "vorpalua/ColorFunctions.h"
+#include "vorpalua/DrawOrderFunctions.h"
 #include "vorpalua/ExtraFunctions.h"
 #include "vorpalua/ReflectionFunctions.h"
 #include "vorpalua/ScoreFunctions.h"
@@ -161,6 +163,8 @@ void GroobaLua::closeState() {
 void GroobaLua::registerFunctions() {
     ScriptFunctions::implement(*this);
     SpriteFunctions::implement(*this);
+    AnimationFunctions::implement(*this);
+    DrawOrderFunctions::implement(*this);
     TweenFunctions::implement(*this);
     TimerFunctions::implement(*this);
     ScoreFunctions::implement(*this);

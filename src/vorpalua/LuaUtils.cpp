@@ -13,6 +13,7 @@
 #include "orb/util/OrbTimer.h"
 #include "runtime/Error.h"
 #include "runtime/Maps.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
 
@@ -284,6 +285,38 @@ void LuaUtils::destroyObject(const std::string& tag) {
     rt::callMethod(getTargetInstance(), "remove", std::array{rt::Value(sprite), rt::Value(true)});
     sprite->destroy();
     variables->remove(tag);
+}
+
+bool LuaUtils::addAnimByIndices(const std::string& obj, const std::string& name, const rt::Value& prefix,
+                                const rt::Value& indices, double framerate, bool loop) {
+    const rt::Value sprite = getObjectDirectly(obj);
+    if (!sprite.as<OrbSprite>()) return false;
+    const rt::Value animation = rt::getProperty(sprite, "animation");
+    if (animation.isNull()) return false;
+    auto list = rt::make<rt::Array>();
+    if (indices.isNull()) {
+        list->push(0);
+    } else if (const rt::Array* given = indices.asArray()) {
+        for (const rt::Value& index : given->items) list->push(index.toInt());
+    } else {
+        for (const std::string& piece : split(TextUtil::trim(indices.toString()), ','))
+            list->push(rt::parseInt(piece).value_or(0));
+    }
+    if (prefix.isNull())
+        rt::callMethod(animation, "add", std::array{rt::Value(name), rt::Value(list), rt::Value(framerate), rt::Value(loop)});
+    else
+        rt::callMethod(animation, "addByIndices", std::array{rt::Value(name), prefix, rt::Value(list), rt::Value(""),
+                                                             rt::Value(framerate), rt::Value(loop)});
+    playIfIdle(sprite, name);
+    return true;
+}
+
+void LuaUtils::playIfIdle(const rt::Value& sprite, const std::string& name) {
+    const rt::Value animation = rt::getProperty(sprite, "animation");
+    if (!rt::getProperty(animation, "curAnim").isNull()) return;
+    const std::array args{rt::Value(name), rt::Value(true)};
+    if (rt::hasField(sprite, "playAnim")) rt::callMethod(sprite, "playAnim", args);
+    else rt::callMethod(animation, "play", args);
 }
 
 std::string LuaUtils::typeToString(int32_t type) {

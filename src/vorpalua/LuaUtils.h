@@ -58,6 +58,14 @@ public:
     static void cancelTween(const std::string& tag);
     static void cancelTimer(const std::string& tag);
     static void destroyObject(const std::string& tag);
+    // An animation of the named sprite from frame numbers (no prefix) or from the prefix's frames
+    // picked by index; indices as text ("0, 2,0x10") or a list, [0] when none. Starts it when the
+    // sprite shows none. False when the name is no sprite with animations.
+    static bool addAnimByIndices(const std::string& obj, const std::string& name, const rt::Value& prefix,
+                                 const rt::Value& indices, double framerate = 24, bool loop = false);
+    // Plays a new animation at once when the sprite shows none (through its own playAnim when it
+    // has one).
+    static void playIfIdle(const rt::Value& sprite, const std::string& name);
     static std::string typeToString(int32_t type);
     static bool isLuaSupported(const rt::Value& value);
     static std::string getBuildTarget();

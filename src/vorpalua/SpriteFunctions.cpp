@@ -1,10 +1,13 @@
 #include "vorpalua/SpriteFunctions.h"
 
+#include "backend/CoolUtil.h"
 #include "backend/MusicBeatState.h"
+#include "orb/OrbSprite.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/text/OrbText.h"
 #include "runtime/Error.h"
 #include "vorpalua/GroobaLua.h"
+#include "vorpalua/LuaUtils.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ bool isInstanceOfNamed(const rt::Value& value, const char* className) {
 }  // namespace
 
 void SpriteFunctions::implement(GroobaLua& script) {
+    script.addCallback("makeGraphic", [](const LuaArgs& a) {
+        if (OrbSprite* sprite = LuaUtils::getObjectDirectly(a.text(0, "null")).as<OrbSprite>())
+            sprite->makeGraphic(a.integer(1, 256), a.integer(2, 256),
+                                static_cast<uint32_t>(CoolUtil::colorFromString(a.text(3, "FFFFFF"))));
+        return rt::Value();
+    });
     script.addCallback("luaSpriteExists", [](const LuaArgs& a) {
         const rt::Value value = stored(a.text(0, "null"));
         return rt::Value(isInstanceOfNamed(value, "vorpalua.ModchartSprite") ||

@@ -2,8 +2,9 @@
 
 class GroobaLua;
 
-// The Lua functions that tell what a tag of the script-variables map holds: a script sprite, a
-// text, or a sound (under "sound_" and the tag as written).
+// The Lua functions that fill a named sprite with a plain rectangle, and tell what a tag of the
+// script-variables map holds: a script sprite, a text, or a sound (under "sound_" and the tag as
+// written).
 class SpriteFunctions {
 public:
     SpriteFunctions() = delete;
