@@ -17,6 +17,7 @@
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
 #include "vorpalua/AnimationFunctions.h"
+#include "vorpalua/CameraFunctions.h"
 #include "vorpalua/ColorFunctions.h"
 #include "vorpalua/DrawOrderFunctions.h"
 #include "vorpalua/ExtraFunctions.h"
@@ -168,6 +169,7 @@ void GroobaLua::registerFunctions() {
     TweenFunctions::implement(*this);
     TimerFunctions::implement(*this);
     ScoreFunctions::implement(*this);
+    CameraFunctions::implement(*this);
     ColorFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
     ExtraFunctions::implement(*this);
