@@ -28,6 +28,7 @@
 #include "vorpalua/TweenFunctions.h"
 #include "vorpalua/ScriptRequire.h"
 #include "vorpalua/ShaderFunctions.h"
+#include "vorpalua/SoundFunctions.h"
 #include "vorpalua/SpriteFunctions.h"
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
@@ -170,6 +171,7 @@ void GroobaLua::registerFunctions() {
     TimerFunctions::implement(*this);
     ScoreFunctions::implement(*this);
     CameraFunctions::implement(*this);
+    SoundFunctions::implement(*this);
     ColorFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
     ExtraFunctions::implement(*this);
