@@ -7,6 +7,7 @@
 #include "backend/GameFiles.h"
 #include "backend/MusicBeatState.h"
 #include "backend/Paths.h"
+#include "backend/TextUtil.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/util/OrbSave.h"
@@ -18,14 +19,6 @@
 #include "vorpalua/LuaUtils.h"
 
 namespace {
-
-constexpr const char* kWhiteSpace = "\t\n\v\f\r ";
-
-std::string trimmed(const std::string& text) {
-    const size_t start = text.find_first_not_of(kWhiteSpace);
-    if (start == std::string::npos) return "";
-    return text.substr(start, text.find_last_not_of(kWhiteSpace) - start + 1);
-}
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
@@ -157,19 +150,19 @@ void implementStrings(GroobaLua& script) {
         list->push(text.substr(start));
         return rt::Value(list);
     });
-    script.addCallback("stringTrim", [](const LuaArgs& a) { return rt::Value(trimmed(a.text(0, "null"))); });
+    script.addCallback("stringTrim", [](const LuaArgs& a) { return rt::Value(TextUtil::trim(a.text(0, "null"))); });
 }
 
 void implementRandom(GroobaLua& script) {
     script.addCallback("getRandomInt", [](const LuaArgs& a) {
         std::vector<int32_t> excluded;
-        for (const std::string& piece : pieces(a.text(2, ""))) excluded.push_back(rt::parseInt(trimmed(piece)).value_or(0));
+        for (const std::string& piece : pieces(a.text(2, ""))) excluded.push_back(rt::parseInt(TextUtil::trim(piece)).value_or(0));
         return rt::Value(rt::deref(OrbG::random).int_(a.integer(0), a.integer(1, INT32_MAX), &excluded));
     });
     script.addCallback("getRandomFloat", [](const LuaArgs& a) {
         std::vector<double> excluded;
         for (const std::string& piece : pieces(a.text(2, ""))) {
-            const std::string number = trimmed(piece);
+            const std::string number = TextUtil::trim(piece);
             char* end = nullptr;
             const double value = std::strtod(number.c_str(), &end);
             if (end != number.c_str()) excluded.push_back(value);
