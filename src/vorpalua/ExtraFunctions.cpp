@@ -16,6 +16,7 @@
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "vorpalua/GroobaLua.h"
+#include "vorpalua/InputFunctions.h"
 #include "vorpalua/LuaUtils.h"
 
 namespace {
@@ -177,6 +178,7 @@ void implementRandom(GroobaLua& script) {
 }  // namespace
 
 void ExtraFunctions::implement(GroobaLua& script) {
+    InputFunctions::implement(script);
     implementSaveData(script);
     implementFiles(script);
     implementStrings(script);
