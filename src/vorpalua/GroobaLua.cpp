@@ -24,6 +24,7 @@
 #include "vorpalua/ReflectionFunctions.h"
 #include "vorpalua/ScoreFunctions.h"
 #include "vorpalua/ScriptFunctions.h"
+#include "vorpalua/TextFunctions.h"
 #include "vorpalua/TimerFunctions.h"
 #include "vorpalua/TweenFunctions.h"
 #include "vorpalua/ScriptRequire.h"
@@ -174,6 +175,7 @@ void GroobaLua::registerFunctions() {
     SoundFunctions::implement(*this);
     ColorFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
+    TextFunctions::implement(*this);
     ExtraFunctions::implement(*this);
     ShaderFunctions::implement(*this);
     for (const auto& [name, function] : customFunctions->entries())
