@@ -29,6 +29,7 @@
 #include "vorpalua/TweenFunctions.h"
 #include "vorpalua/ScriptRequire.h"
 #include "vorpalua/ShaderFunctions.h"
+#include "vorpalua/SongFlowFunctions.h"
 #include "vorpalua/SoundFunctions.h"
 #include "vorpalua/SpriteFunctions.h"
 #include "vorpalua/llua/Convert.h"
@@ -170,6 +171,7 @@ void GroobaLua::registerFunctions() {
     DrawOrderFunctions::implement(*this);
     TweenFunctions::implement(*this);
     TimerFunctions::implement(*this);
+    SongFlowFunctions::implement(*this);
     ScoreFunctions::implement(*this);
     CameraFunctions::implement(*this);
     SoundFunctions::implement(*this);
