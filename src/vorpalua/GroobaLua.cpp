@@ -72,6 +72,8 @@ GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
     start(isSource);
 }
 
+GroobaLua::~GroobaLua() { llua::LuaState::close(lua); }
+
 void GroobaLua::start(bool isSource) {
     std::string message;
     try {

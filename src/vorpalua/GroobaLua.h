@@ -24,6 +24,8 @@ public:
     // Starts the script file at the path. A path that names no file is not run, unless
     // `isSource` says the text itself is the script.
     explicit GroobaLua(const std::string& scriptName, bool isSource = false);
+    // A script dropped without `stop` still closes its state.
+    ~GroobaLua() override;
 
     // The script's state; null when its file failed to load or the script was stopped.
     lua_State* lua = nullptr;
