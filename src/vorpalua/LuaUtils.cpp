@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "backend/MusicBeatState.h"
+#include "backend/Paths.h"
+#include "orb/graphics/frames/OrbAtlasFrames.h"
 #include "backend/TextUtil.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbSprite.h"
@@ -317,6 +319,18 @@ void LuaUtils::playIfIdle(const rt::Value& sprite, const std::string& name) {
     const std::array args{rt::Value(name), rt::Value(true)};
     if (rt::hasField(sprite, "playAnim")) rt::callMethod(sprite, "playAnim", args);
     else rt::callMethod(animation, "play", args);
+}
+
+void LuaUtils::loadFrames(const rt::Ref<OrbSprite>& sprite, const std::string& image, const std::string& kind) {
+    std::string name;
+    for (char c : TextUtil::toLower(kind))
+        if (c != ' ') name.push_back(c);
+    rt::Ref<OrbAtlasFrames> frames;
+    if (name == "ase" || name == "aseprite" || name == "json" || name == "jsoni8") frames = Paths::getAsepriteAtlas(image);
+    else if (name == "pac" || name == "packer" || name == "packeratlas") frames = Paths::getPackerAtlas(image);
+    else if (name == "sparrow" || name == "sparrowatlas" || name == "sparrowv2") frames = Paths::getSparrowAtlas(image);
+    else frames = Paths::getAtlas(image);
+    rt::setProperty(rt::Value(sprite), "frames", rt::Value(frames));
 }
 
 std::string LuaUtils::typeToString(int32_t type) {

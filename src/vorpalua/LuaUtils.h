@@ -9,6 +9,7 @@
 #include "runtime/Reflect.h"
 
 class OrbCamera;
+class OrbSprite;
 
 // The static helpers of the Lua bridge: the return markers that scripts answer hooks with,
 // object lookup by dotted path through the script-variables map and the state's fields, and
@@ -66,6 +67,9 @@ public:
     // Plays a new animation at once when the sprite shows none (through its own playAnim when it
     // has one).
     static void playIfIdle(const rt::Value& sprite, const std::string& name);
+    // The sprite's frames from the image's sheet, read by the kind's reader ("sparrow", "packer",
+    // "aseprite" and their other names; anything else picks the description that exists).
+    static void loadFrames(const rt::Ref<OrbSprite>& sprite, const std::string& image, const std::string& kind);
     static std::string typeToString(int32_t type);
     static bool isLuaSupported(const rt::Value& value);
     static std::string getBuildTarget();

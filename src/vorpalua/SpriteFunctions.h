@@ -2,7 +2,8 @@
 
 class GroobaLua;
 
-// The Lua functions that fill a named sprite with a plain rectangle, and tell what a tag of the
+// The Lua functions that give a named sprite an image, a sheet's frames or a plain rectangle,
+// and tell what a tag of the
 // script-variables map holds: a script sprite, a text, or a sound (under "sound_" and the tag as
 // written).
 class SpriteFunctions {

@@ -61,3 +61,20 @@ TEST_F(ObjectFunctionsTest, AnimationsFromFrameNumbersStartWhenNoneShows) {
     ASSERT_TRUE(box->animation->get_curAnim());
     EXPECT_EQ(rt::getProperty(rt::Value(box->animation), "name"), rt::Value("idle"));
 }
+
+TEST_F(ObjectFunctionsTest, ImagesAndSheetsAreLoadedIntoNamedSprites) {
+    const auto box = sprite("box");
+    png("mods/images/tiles.png", 0xFF00FF00, 2);
+    png("mods/images/sheet.png", 0xFF0000FF, 2);
+    write("mods/images/sheet.xml",
+          "<TextureAtlas imagePath=\"sheet.png\"><SubTexture name=\"idle0000\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"
+          "<SubTexture name=\"idle0001\" x=\"1\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>");
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go() loadGraphic('box', 'tiles', 1, 1) local tiles = getProperty('box.numFrames')\n"
+        "  loadFrames('box', 'sheet', 'Sparrow V2')\n"
+        "  return {tiles, getProperty('box.numFrames'), addAnimationByPrefix('box', 'idle', 'idle', 24, true),\n"
+        "          addAnimationByPrefix('nobody', 'idle', 'idle')} end");
+    EXPECT_EQ(script->call("go").toString(), "[4,2,true,false]");
+    ASSERT_TRUE(box->animation->get_curAnim());
+}
