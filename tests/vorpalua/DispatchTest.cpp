@@ -117,3 +117,15 @@ TEST_F(DispatchTest, ParametersAreReadInTheirDeclaredKinds) {
     EXPECT_EQ(seen, (std::vector<std::string>{"T", "T", "T", "F", "F", "T", "12,2,-2,7", "1|0.5|false|def",
                                               "0.000000,12.000000"}));
 }
+
+TEST_F(DispatchTest, PrintCanBeRoutedToTheTraceOutput) {
+    const auto script = source("function go() print('a', 1, nil) end\n"
+                               "function bad() print(setmetatable({}, {__tostring = function() return {} end})) end");
+    Lua_helper::register_hxtrace(script->lua);
+    script->call("go");
+    EXPECT_EQ(traces.back(), "a\t1\tnil");
+    script->set("luaDebugMode", true);
+    script->call("bad");
+    ASSERT_EQ(host->debugLines.size(), 1u);
+    EXPECT_NE(host->debugLines[0].first.find("'tostring' must return a string to 'print'"), std::string::npos);
+}

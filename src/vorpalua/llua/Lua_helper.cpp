@@ -51,7 +51,7 @@ int printEntry(lua_State* l) {
     luaL_Buffer buffer;
     luaL_buffinit(l, &buffer);
     for (int i = 1; i <= count; ++i) {
-        lua_pushvalue(l, -1);
+        lua_pushvalue(l, count + 1);
         lua_pushvalue(l, i);
         lua_call(l, 1, 1);
         if (!lua_isstring(l, -1)) return luaL_error(l, "'tostring' must return a string to 'print'");
