@@ -177,6 +177,24 @@ bool LuaUtils::isOfTypes(const rt::Value& value, const rt::Ref<rt::Array>& types
                        [&](const rt::Value& type) { return rt::isInstanceOf(value, type.asClass()); });
 }
 
+rt::Value LuaUtils::getLowestCharacterGroup() {
+    const rt::Value game = playState();
+    const rt::ClassInfo* stages = rt::ClassInfo::byName("backend.StageData");
+    const rt::Value stage = stages ? rt::callMethod(rt::Value(stages), "getStageFile",
+                                                    std::array{rt::getField(PlayState::SONG, "stage")})
+                                   : rt::Value();
+    const rt::Value hidden = stage.isNull() ? rt::Value() : rt::getField(stage, "hide_girlfriend");
+    const rt::Array& members = rt::deref(rt::getProperty(game, "members").asArray());
+    const auto indexOf = [&](const rt::Value& group) {
+        const auto at = std::find(members.items.begin(), members.items.end(), group);
+        return at == members.items.end() ? -1 : static_cast<int32_t>(at - members.items.begin());
+    };
+    rt::Value lowest = rt::getProperty(game, hidden.isBool() && hidden.rawBool() ? "boyfriendGroup" : "gfGroup");
+    for (const char* other : {"boyfriendGroup", "dadGroup"})
+        if (const rt::Value group = rt::getProperty(game, other); indexOf(group) < indexOf(lowest)) lowest = group;
+    return lowest;
+}
+
 std::string LuaUtils::formatVariable(const std::string& tag) {
     std::string out;
     for (char c : TextUtil::trim(tag)) {
@@ -403,6 +421,7 @@ RT_REFLECT(LuaUtils, "vorpalua.LuaUtils", rt::Object) {
     r.staticMethod("setGroupStuff", &C::setGroupStuff, {false});
     r.staticMethod("isMap", &C::isMap);
     r.staticMethod("isOfTypes", &C::isOfTypes);
+    r.staticMethod("getLowestCharacterGroup", &C::getLowestCharacterGroup);
     r.staticMethod("formatVariable", &C::formatVariable);
     r.staticMethod("getTweenTypeByString", &C::getTweenTypeByString, {std::string()});
     r.staticMethod("getTweenEaseByString", &C::getTweenEaseByString, {std::string()});

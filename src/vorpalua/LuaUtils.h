@@ -47,6 +47,9 @@ public:
                                    bool useMaps = false);
     static bool isMap(const rt::Value& value);
     static bool isOfTypes(const rt::Value& value, const rt::Ref<rt::Array>& types);
+    // The play state's character group drawn first: the girlfriend's (the player's on a stage
+    // that hides her), unless the player's or the opponent's stands earlier in the members.
+    static rt::Value getLowestCharacterGroup();
 
     // Name services.
     static std::string formatVariable(const std::string& tag);

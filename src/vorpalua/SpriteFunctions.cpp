@@ -1,5 +1,9 @@
 #include "vorpalua/SpriteFunctions.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 #include "backend/CoolUtil.h"
 #include "backend/MusicBeatState.h"
 #include "backend/Paths.h"
@@ -9,6 +13,7 @@
 #include "orb/sound/OrbSound.h"
 #include "orb/text/OrbText.h"
 #include "runtime/Error.h"
+#include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/LuaUtils.h"
 #include "vorpalua/ObjectLookup.h"
@@ -24,7 +29,67 @@ bool isInstanceOfNamed(const rt::Value& value, const char* className) {
 
 }  // namespace
 
+namespace {
+
+// A script sprite at (x, y) under the tag (dots removed), replacing a sprite of that tag; its
+// graphic comes from `load` when an image is given.
+void makeScriptSprite(const LuaArgs& a, const std::function<void(const rt::Ref<OrbSprite>&, const std::string&)>& load) {
+    std::string tag;
+    for (char c : a.text(0, "null"))
+        if (c != '.') tag.push_back(c);
+    LuaUtils::destroyObject(tag);
+    const rt::ClassInfo& spriteClass = rt::deref(rt::ClassInfo::byName("vorpalua.ModchartSprite"));
+    const std::array position{rt::Value(a.number(2)), rt::Value(a.number(3))};
+    const rt::Ref<OrbSprite> sprite(spriteClass.construct(position).as<OrbSprite>());
+    if (const std::string image = a.text(1, ""); !image.empty()) load(sprite, image);
+    rt::deref(MusicBeatState::getVariables()).set(tag, rt::Value(sprite));
+}
+
+}  // namespace
+
 void SpriteFunctions::implement(GroobaLua& script) {
+    script.addCallback("makeLuaSprite", [](const LuaArgs& a) {
+        makeScriptSprite(a, [](const rt::Ref<OrbSprite>& sprite, const std::string& image) {
+            sprite->loadGraphic(rt::Value(Paths::image(image)));
+        });
+        return rt::Value();
+    });
+    script.addCallback("makeAnimatedLuaSprite", [](const LuaArgs& a) {
+        const std::string kind = a.text(4, "auto");
+        makeScriptSprite(a, [&kind](const rt::Ref<OrbSprite>& sprite, const std::string& image) {
+            LuaUtils::loadFrames(sprite, image, kind);
+        });
+        return rt::Value();
+    });
+    script.addCallback("addLuaSprite", [](const LuaArgs& a) {
+        const rt::Value sprite = rt::deref(MusicBeatState::getVariables()).get(a.text(0, "null"));
+        if (!sprite.as<OrbSprite>()) return rt::Value();
+        const rt::Value target = LuaUtils::getTargetInstance();
+        if (a.boolean(1)) {
+            rt::callMethod(target, "add", std::array{sprite});
+            return rt::Value();
+        }
+        const bool dead = PlayState::instance && rt::getField(rt::Value(PlayState::instance), "isDead").toBool();
+        const rt::Value container = dead ? LuaUtils::staticOf("substates.GameOverSubstate", "instance") : target;
+        const rt::Value before = dead ? rt::getProperty(container, "boyfriend") : LuaUtils::getLowestCharacterGroup();
+        const rt::Array& members = rt::deref(rt::getProperty(container, "members").asArray());
+        const auto at = std::find(members.items.begin(), members.items.end(), before);
+        const int32_t index = at == members.items.end() ? -1 : static_cast<int32_t>(at - members.items.begin());
+        rt::callMethod(container, "insert", std::array{rt::Value(index), sprite});
+        return rt::Value();
+    });
+    script.addCallback("removeLuaSprite", [](const LuaArgs& a) {
+        const std::string tag = a.text(0, "null");
+        const rt::Value sprite = LuaUtils::getObjectDirectly(tag);
+        if (!sprite.as<OrbSprite>()) return rt::Value();
+        const rt::Value container = a.has(2) ? LuaUtils::getObjectDirectly(a.text(2, "null")) : LuaUtils::getTargetInstance();
+        rt::callMethod(container, "remove", std::array{sprite, rt::Value(true)});
+        if (a.boolean(1, true)) {
+            rt::deref(MusicBeatState::getVariables()).remove(tag);
+            sprite.as<OrbSprite>()->destroy();
+        }
+        return rt::Value();
+    });
     script.addCallback("makeGraphic", [](const LuaArgs& a) {
         if (OrbSprite* sprite = LuaUtils::getObjectDirectly(a.text(0, "null")).as<OrbSprite>())
             sprite->makeGraphic(a.integer(1, 256), a.integer(2, 256),

@@ -78,3 +78,14 @@ TEST_F(ObjectFunctionsTest, ImagesAndSheetsAreLoadedIntoNamedSprites) {
     EXPECT_EQ(script->call("go").toString(), "[4,2,true,false]");
     ASSERT_TRUE(box->animation->get_curAnim());
 }
+
+// Script sprites are the game's script sprite class, reached by its name.
+TEST_F(ObjectFunctionsTest, ScriptSpritesAreMadeAddedOnTopAndRemoved) {
+    if (!rt::ClassInfo::byName("vorpalua.ModchartSprite")) GTEST_SKIP() << "no script sprite class in this build";
+    const auto script = source(
+        "function go() makeLuaSprite('a.b', nil, 5, 6) addLuaSprite('ab', true)\n"
+        "  local order = getObjectOrder('ab') local made = luaSpriteExists('ab')\n"
+        "  removeLuaSprite('ab') return {made, order, luaSpriteExists('ab'), getObjectOrder('ab')} end");
+    const std::string appended = std::to_string(host->length);
+    EXPECT_EQ(script->call("go").toString(), "[true," + appended + ",false,-1]");
+}
