@@ -19,6 +19,7 @@
 #include "vorpalua/AnimationFunctions.h"
 #include "vorpalua/CameraFunctions.h"
 #include "vorpalua/ColorFunctions.h"
+#include "vorpalua/DeprecatedFunctions.h"
 #include "vorpalua/DrawOrderFunctions.h"
 #include "vorpalua/ExtraFunctions.h"
 #include "vorpalua/ReflectionFunctions.h"
@@ -182,6 +183,7 @@ void GroobaLua::registerFunctions() {
     TextFunctions::implement(*this);
     ExtraFunctions::implement(*this);
     ShaderFunctions::implement(*this);
+    DeprecatedFunctions::implement(*this);
     for (const auto& [name, function] : customFunctions->entries())
         if (!function.isNull()) llua::Lua_helper::add_callback(lua, name, function);
 }

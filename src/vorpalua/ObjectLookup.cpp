@@ -23,3 +23,9 @@ rt::Value ObjectLookup::tagOrField(const std::string& name, const Wanted& wanted
     const rt::Value tagged = tag(name);
     return wanted(tagged) ? tagged : rt::getProperty(LuaUtils::getTargetInstance(), name);
 }
+
+bool ObjectLookup::isScriptSprite(const rt::Value& value) {
+    for (const char* name : {"vorpalua.ModchartSprite", "vorpalua.ModchartAnimateSprite"})
+        if (const rt::ClassInfo* owner = rt::ClassInfo::byName(name); owner && rt::isInstanceOf(value, owner)) return true;
+    return false;
+}

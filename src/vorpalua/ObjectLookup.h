@@ -25,6 +25,9 @@ public:
     static rt::Value tagFirst(const std::string& name, const Wanted& wanted);
     static rt::Value tagOrField(const std::string& name, const Wanted& wanted);
 
+    // A sprite of the game's script sprite classes (found by name).
+    static bool isScriptSprite(const rt::Value& value);
+
     template <class T>
     static bool is(const rt::Value& value) {
         return value.as<T>() != nullptr;

@@ -22,11 +22,6 @@ namespace {
 
 rt::Value stored(const std::string& key) { return rt::deref(MusicBeatState::getVariables()).get(key); }
 
-bool isInstanceOfNamed(const rt::Value& value, const char* className) {
-    const rt::ClassInfo* owner = rt::ClassInfo::byName(className);
-    return owner && rt::isInstanceOf(value, owner);
-}
-
 }  // namespace
 
 namespace {
@@ -121,9 +116,7 @@ void SpriteFunctions::implement(GroobaLua& script) {
         return rt::Value();
     });
     script.addCallback("luaSpriteExists", [](const LuaArgs& a) {
-        const rt::Value value = stored(a.text(0, "null"));
-        return rt::Value(isInstanceOfNamed(value, "vorpalua.ModchartSprite") ||
-                         isInstanceOfNamed(value, "vorpalua.ModchartAnimateSprite"));
+        return rt::Value(ObjectLookup::isScriptSprite(stored(a.text(0, "null"))));
     });
     script.addCallback("luaTextExists", [](const LuaArgs& a) {
         return rt::Value(stored(a.text(0, "null")).as<OrbText>() != nullptr);
