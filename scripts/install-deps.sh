@@ -18,6 +18,8 @@ PACKAGES=(
   libcairo2-dev ffmpeg
   # zip packages (texture atlases)
   libzip-dev
+  # the Lua engine of mod scripts
+  libluajit-5.1-dev
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # tests and benchmarks; TLS for the HTTPS test server

@@ -1,0 +1,148 @@
+// The Lua bridge beside hand-written LuaJIT C API code doing the same work, in one program:
+// host-to-Lua hook calls (onUpdate on 10 scripts) and Lua-to-host property reads and writes on
+// dotted paths. Each benchmark reports both times per operation and their ratio (bridge / raw).
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/MusicBeatState.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/OrbSprite.h"
+#include "orb/addons/transition/OrbTransitionableState.h"
+#include "platform/app/Application.h"
+#include "platform/app/ManualClock.h"
+#include "runtime/Array.h"
+#include "runtime/Function.h"
+#include "vorpalua/GroobaLua.h"
+#include "vorpalua/LuaUtils.h"
+#include "vorpalua/llua/LuaState.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A game on a headless window whose current state is a beat-aware state holding the sprite
+// "hero" in its script-variables map.
+struct Game {
+    Game() {
+        platform::WindowAttributes attributes;
+        attributes.width = 64;
+        attributes.height = 48;
+        attributes.context.hardware = false;
+        app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
+        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
+        app->root().addChild(game);
+        OrbTransitionableState::skipNextTransIn = true;
+        OrbTransitionableState::skipNextTransOut = true;
+        auto state = rt::make<MusicBeatState>();
+        OrbG::switchState(NextState(rt::Ref<OrbState>(state)));
+        game->_accumulator = 0;
+        game->onEnterFrame();
+        hero = rt::make<OrbSprite>(0, 0);
+        state->variables->set("hero", rt::Value(hero));
+    }
+    std::unique_ptr<platform::Application> app;
+    rt::Ref<OrbGame> game;
+    rt::Ref<OrbSprite> hero;
+};
+
+const char* const kHook = "t = 0 function onUpdate(elapsed) t = t + elapsed end";
+
+void report(benchmark::State& state, double bridge, double raw, double operations) {
+    state.counters["bridge_ns"] = bridge * 1e9 / operations;
+    state.counters["raw_ns"] = raw * 1e9 / operations;
+    state.counters["ratio"] = bridge / raw;
+    state.SetItemsProcessed(static_cast<int64_t>(operations));
+}
+
+// onUpdate to 10 scripts: through the script objects, and as pcalls on 10 plain states.
+void HookDispatch(benchmark::State& state) {
+    std::vector<rt::Ref<GroobaLua>> scripts;
+    std::vector<lua_State*> raw;
+    for (int i = 0; i < 10; ++i) {
+        scripts.push_back(rt::make<GroobaLua>(kHook, true));
+        raw.push_back(llua::LuaState::open());
+        luaL_dostring(raw.back(), kHook);
+    }
+    const auto args = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(1.0 / 60)});
+    double bridge = 0, reference = 0, calls = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const auto& script : scripts) benchmark::DoNotOptimize(script->call("onUpdate", args));
+        const auto middle = Clock::now();
+        for (lua_State* l : raw) {
+            lua_getglobal(l, "onUpdate");
+            lua_pushnumber(l, 1.0 / 60);
+            if (lua_pcall(l, 1, 1, 0) == 0) benchmark::DoNotOptimize(lua_isnil(l, -1));
+            lua_settop(l, 0);
+        }
+        const auto end = Clock::now();
+        bridge += std::chrono::duration<double>(middle - start).count();
+        reference += std::chrono::duration<double>(end - middle).count();
+        calls += 10;
+    }
+    report(state, bridge, reference, calls);
+    for (const auto& script : scripts) script->stop();
+    for (lua_State* l : raw) llua::LuaState::close(l);
+}
+BENCHMARK(HookDispatch);
+
+// The same lookups as the bridge's getProperty and setProperty, written directly on the C API.
+rt::Value rawHolder(const std::string& path, std::string& last) {
+    const std::vector<std::string> segments = LuaUtils::split(path, '.');
+    last = segments.back();
+    return LuaUtils::getPropertyLoop(segments);
+}
+
+int rawGetProperty(lua_State* l) {
+    std::string last;
+    const rt::Value holder = rawHolder(lua_tostring(l, 1), last);
+    lua_pushnumber(l, LuaUtils::getVarInArray(holder, last).toFloat());
+    return 1;
+}
+
+int rawSetProperty(lua_State* l) {
+    std::string last;
+    const rt::Value holder = rawHolder(lua_tostring(l, 1), last);
+    LuaUtils::setVarInArray(holder, last, rt::Value(lua_tonumber(l, 2)));
+    return 0;
+}
+
+const char* const kLoop =
+    "function run(n) for i = 1, n do setProperty('hero.scale.x', getProperty('hero.scale.x') + 1) end end";
+
+// getProperty and setProperty of "hero.scale.x", 100 of each per Lua call.
+void PropertyPaths(benchmark::State& state) {
+    Game game;
+    const auto script = rt::make<GroobaLua>(kLoop, true);
+    lua_State* raw = llua::LuaState::open();
+    lua_register(raw, "getProperty", rawGetProperty);
+    lua_register(raw, "setProperty", rawSetProperty);
+    luaL_dostring(raw, kLoop);
+    const auto args = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(100)});
+    double bridge = 0, reference = 0, calls = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        script->call("run", args);
+        const auto middle = Clock::now();
+        lua_getglobal(raw, "run");
+        lua_pushnumber(raw, 100);
+        lua_pcall(raw, 1, 0, 0);
+        const auto end = Clock::now();
+        bridge += std::chrono::duration<double>(middle - start).count();
+        reference += std::chrono::duration<double>(end - middle).count();
+        calls += 200;
+    }
+    report(state, bridge, reference, calls);
+    script->stop();
+    llua::LuaState::close(raw);
+}
+BENCHMARK(PropertyPaths);
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "vorpalua/GroobaLua.h"
+
+#include <lua.hpp>
+
+#include <array>
+#include <exception>
+
+#include "backend/ClientPrefs.h"
+#include "backend/GameFiles.h"
+#include "backend/GameLog.h"
+#include "backend/Mods.h"
+#include "backend/Paths.h"
+#include "backend/TextUtil.h"
+#include "platform/app/Alert.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "states/PlayState.h"
+#include "vorpalua/LuaUtils.h"
+#include "vorpalua/AnimationFunctions.h"
+#include "vorpalua/CameraFunctions.h"
+#include "vorpalua/ColorFunctions.h"
+#include "vorpalua/DeprecatedFunctions.h"
+#include "vorpalua/DrawOrderFunctions.h"
+#include "vorpalua/ExtraFunctions.h"
+#include "vorpalua/ReflectionFunctions.h"
+#include "vorpalua/ScoreFunctions.h"
+#include "vorpalua/ScriptFunctions.h"
+#include "vorpalua/TextFunctions.h"
+#include "vorpalua/TimerFunctions.h"
+#include "vorpalua/TweenFunctions.h"
+#include "vorpalua/ScriptRequire.h"
+#include "vorpalua/ShaderFunctions.h"
+#include "vorpalua/SongFlowFunctions.h"
+#include "vorpalua/SoundFunctions.h"
+#include "vorpalua/SpriteFunctions.h"
+#include "vorpalua/llua/Convert.h"
+#include "vorpalua/llua/LuaState.h"
+#include "vorpalua/llua/Lua_helper.h"
+
+rt::Ref<rt::StringMap> GroobaLua::customFunctions = rt::make<rt::StringMap>();
+rt::Ref<GroobaLua> GroobaLua::lastCalledScript;
+
+namespace {
+
+rt::Value playState() { return rt::Value(static_cast<const rt::Object*>(PlayState::instance)); }
+
+// The mod folder of a script path "mods/<mod>/...", when that mod is the current or a global one.
+std::optional<std::string> modFolderOf(const std::string& path) {
+    const std::vector<std::string> parts = LuaUtils::split(path, '/');
+    if (parts.size() < 2 || parts[0] != "mods") return std::nullopt;
+    if (parts[1] == Mods::currentModDirectory) return parts[1];
+    for (const rt::Value& mod : rt::deref(Mods::getGlobalMods()).items)
+        if (mod.toString() == parts[1]) return parts[1];
+    return std::nullopt;
+}
+
+}  // namespace
+
+GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
+    const ConstructionHold hold(*this);
+    lua = llua::LuaState::open();
+    scriptName = TextUtil::trim(path);
+    const rt::Value game = playState();
+    if (rt::Array* scripts = game.isNull() ? nullptr : rt::getField(game, "luaArray").asArray())
+        scripts->push(rt::Value(this));
+    modFolder = modFolderOf(scriptName);
+    try {
+        setStartGlobals(game);
+        registerFunctions();
+    } catch (const std::exception& error) {
+        GameLog::trace(error.what());
+    }
+    start(isSource);
+}
+
+GroobaLua::~GroobaLua() { llua::LuaState::close(lua); }
+
+void GroobaLua::start(bool isSource) {
+    std::string message;
+    try {
+        ScriptRequire::install(lua, modFolder);
+        int status = 0;
+        if (isSource) {
+            status = luaL_loadbufferx(lua, origin_.data(), origin_.size(), origin_.c_str(), "t");
+        } else if (!GameFiles::exists(origin_) || GameFiles::isDirectory(origin_)) {
+            lua_pushstring(lua, ("cannot open " + origin_).c_str());
+            status = LUA_ERRFILE;
+        } else {
+            status = luaL_loadfilex(lua, origin_.c_str(), "t");
+        }
+        if (status == 0) status = lua_pcall(lua, 0, LUA_MULTRET, 0);
+        if (status != 0) {
+            const char* text = lua_tostring(lua, -1);
+            message = text ? text : "";
+            GameLog::trace(message);
+            platform::Alert::show(message, "Error on lua script!");
+            closeState();
+            return;
+        }
+        lua_settop(lua, 0);
+    } catch (const std::exception& error) {
+        GameLog::trace(error.what());
+        return;
+    }
+    GameLog::trace("lua file loaded succesfully:" + (isSource ? std::string("unknown") : origin_));
+    call("onCreate");
+}
+
+rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& args) {
+    if (closed) return LuaUtils::continueValue();
+    lastCalledFunction = func;
+    lastCalledScript = this;
+    if (!lua) return LuaUtils::continueValue();
+
+    const rt::Ref<GroobaLua> self(this);
+    ++callDepth_;
+    const int top = lua_gettop(lua);
+    rt::Value result = LuaUtils::continueValue();
+    try {
+        lua_getglobal(lua, func.c_str());
+        const int type = lua_type(lua, -1);
+        if (type != LUA_TFUNCTION) {
+            lua_settop(lua, top);
+            if (type != LUA_TNIL)
+                luaTrace("ERROR (" + func + "): attempt to call a " + LuaUtils::typeToString(type) + " value", false,
+                         false, kRed);
+        } else {
+            const int32_t count = args ? args->length() : 0;
+            for (int32_t i = 0; i < count; ++i) llua::Convert::toLua(lua, args->get(i));
+            const int status = lua_pcall(lua, count, 1, 0);
+            if (status != 0) {
+                const std::string message = getErrorMessage(status);
+                lua_settop(lua, top);
+                luaTrace("ERROR (" + func + "): " + message, false, false, kRed);
+            } else {
+                const rt::Value answer = llua::Convert::fromLua(lua, -1);
+                lua_settop(lua, top);
+                if (!answer.isNull()) result = answer;
+            }
+        }
+    } catch (const std::exception& error) {
+        GameLog::trace(error.what());
+        if (lua) lua_settop(lua, top);
+    }
+    if (--callDepth_ == 0 && closed) closeState();
+    return result;
+}
+
+void GroobaLua::set(const std::string& variable, const rt::Value& data) {
+    if (!lua) return;
+    llua::Convert::toLua(lua, data);
+    lua_setglobal(lua, variable.c_str());
+}
+
+void GroobaLua::stop() {
+    closed = true;
+    if (callDepth_ == 0) closeState();
+}
+
+void GroobaLua::closeState() {
+    llua::LuaState::close(lua);
+    lua = nullptr;
+    if (!hscript.isNull()) {
+        const rt::Value attached = std::exchange(hscript, rt::Value());
+        rt::callMethod(attached, "destroy", {});
+    }
+}
+
+// The game's Lua functions, family by family, then the functions host code added.
+void GroobaLua::registerFunctions() {
+    ScriptFunctions::implement(*this);
+    SpriteFunctions::implement(*this);
+    AnimationFunctions::implement(*this);
+    DrawOrderFunctions::implement(*this);
+    TweenFunctions::implement(*this);
+    TimerFunctions::implement(*this);
+    SongFlowFunctions::implement(*this);
+    ScoreFunctions::implement(*this);
+    CameraFunctions::implement(*this);
+    SoundFunctions::implement(*this);
+    ColorFunctions::implement(*this);
+    ReflectionFunctions::implement(*this);
+    TextFunctions::implement(*this);
+    ExtraFunctions::implement(*this);
+    ShaderFunctions::implement(*this);
+    DeprecatedFunctions::implement(*this);
+    for (const auto& [name, function] : customFunctions->entries())
+        if (!function.isNull()) llua::Lua_helper::add_callback(lua, name, function);
+}
+
+void GroobaLua::addCallback(const std::string& name, LuaFunction function) {
+    llua::Lua_helper::add_callback(lua, name,
+                                   rt::Value(rt::makeFunction(name, -1, [function = std::move(function)](
+                                                                            std::span<const rt::Value> args) {
+                                       return function(LuaArgs(args));
+                                   })));
+}
+
+void GroobaLua::addLocalCallback(const std::string& name, const rt::Value& function) {
+    callbacks->set(name, function);
+    rt::deref(llua::Lua_helper::callbacks).set(name, rt::Value());
+    llua::Lua_helper::bind_global_callback(lua, name);
+}
+
+bool GroobaLua::initLuaShader(const std::string& name) {
+    if (!ClientPrefs::data->shaders) return false;
+    if (const rt::Array* kept = runtimeShaders->get(name).asArray();
+        kept && (!kept->get(0).isNull() || !kept->get(1).isNull())) {
+        luaTrace("Shader " + name + " was already initialized!");
+        return true;
+    }
+    std::vector<std::string> folders = {"assets/shared/shaders/", "mods/shaders/"};
+    if (!Mods::currentModDirectory.empty()) folders.insert(folders.begin(), "mods/" + Mods::currentModDirectory + "/shaders/");
+    for (const rt::Value& mod : rt::deref(Mods::globalMods).items)
+        folders.insert(folders.begin(), "mods/" + mod.toString() + "/shaders/");
+    for (const std::string& folder : folders) {
+        if (!GameFiles::isDirectory(folder)) continue;
+        const std::optional<std::string> fragment = GameFiles::readText(folder + name + ".frag");
+        const std::optional<std::string> vertex = GameFiles::readText(folder + name + ".vert");
+        if (!fragment && !vertex) continue;
+        runtimeShaders->set(name, rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{
+                                      fragment ? rt::Value(*fragment) : rt::Value(), vertex ? rt::Value(*vertex) : rt::Value()})));
+        return true;
+    }
+    luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, kRed);
+    return false;
+}
+
+std::string GroobaLua::getErrorMessage(int32_t status) {
+    const int type = lua_type(lua, -1);
+    const char* text = type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(lua, -1) : nullptr;
+    std::string message = text ? TextUtil::trim(text) : std::string();
+    lua_pop(lua, 1);
+    if (!message.empty()) return message;
+    switch (status) {
+        case LUA_ERRRUN: return "Runtime Error";
+        case LUA_ERRMEM: return "Memory Allocation Error";
+        case LUA_ERRERR: return "Critical Error";
+        default: return "Unknown Error";
+    }
+}
+
+void GroobaLua::luaTrace(const std::string& text, bool ignoreCheck, bool deprecated, uint32_t color) {
+    if (!ignoreCheck && !getBool("luaDebugMode")) return;
+    if (deprecated && !getBool("luaDeprecatedWarnings")) return;
+    rt::callMethod(playState(), "addTextToDebug",
+                   std::array{rt::Value(text), rt::Value(static_cast<int32_t>(color))});
+}
+
+bool GroobaLua::getBool(const std::string& variable) {
+    lua_State* l = lastCalledScript ? lastCalledScript->lua : nullptr;
+    if (!l) return false;
+    lua_getglobal(l, variable.c_str());
+    const rt::Value value = llua::Convert::fromLua(l, -1);
+    lua_pop(l, 1);
+    return !value.isNull() && value.toString() == "true";
+}
+
+std::optional<std::string> GroobaLua::findScript(const std::string& scriptFile, const std::string& ext) {
+    const bool hasExt = scriptFile.size() >= ext.size() &&
+                        scriptFile.compare(scriptFile.size() - ext.size(), ext.size(), ext) == 0;
+    const std::string file = hasExt ? scriptFile : scriptFile + ext;
+    const std::string path = Paths::getPath(file, "TEXT");
+    if (GameFiles::exists(path)) return path;
+    if (GameFiles::exists(file)) return file;
+    return std::nullopt;
+}
+
+RT_REFLECT(GroobaLua, "vorpalua.GroobaLua", rt::Object) {
+    using C = GroobaLua;
+    r.construct([](rt::Args a) { return rt::make<GroobaLua>(a.str(0), a.flag(1)); });
+    r.field("camTarget", &C::camTarget);
+    r.field("scriptName", &C::scriptName);
+    r.field("modFolder", &C::modFolder);
+    r.field("closed", &C::closed);
+    r.field("hscript", &C::hscript);
+    r.field("callbacks", &C::callbacks);
+    r.field("lastCalledFunction", &C::lastCalledFunction);
+    r.field("runtimeShaders", &C::runtimeShaders);
+    r.staticField("customFunctions", &C::customFunctions);
+    r.staticField("lastCalledScript", &C::lastCalledScript);
+    r.method("set", &C::set);
+    r.method("call", &C::call, {rt::Value()});
+    r.method("stop", &C::stop);
+    r.method("addLocalCallback", &C::addLocalCallback);
+    r.method("getErrorMessage", &C::getErrorMessage);
+    r.method("initLuaShader", &C::initLuaShader);
+    r.staticMethod("luaTrace", &C::luaTrace, {false, false, static_cast<int32_t>(0xFFFFFFFF)});
+    r.staticMethod("getBool", &C::getBool);
+    r.staticMethod("findScript", &C::findScript, {".lua"});
+}

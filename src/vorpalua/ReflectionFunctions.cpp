@@ -1,0 +1,234 @@
+#include "vorpalua/ReflectionFunctions.h"
+
+#include <algorithm>
+#include <array>
+
+#include "backend/MusicBeatState.h"
+#include "backend/TextUtil.h"
+#include "runtime/Array.h"
+#include "runtime/Function.h"
+#include "states/PlayState.h"
+#include "vorpalua/GroobaLua.h"
+#include "vorpalua/LuaUtils.h"
+
+namespace {
+
+// The object that holds the last segment of a path: the target instance for one segment, else
+// the direct lookup of the first followed by the segments between.
+rt::Value holderOf(const std::vector<std::string>& segments) {
+    return segments.size() == 1 ? LuaUtils::getTargetInstance() : LuaUtils::getPropertyLoop(segments);
+}
+
+// The group or list of a group path: a plain field of the target instance, or a dotted walk.
+rt::Value groupOf(const std::string& path) {
+    if (path.find('.') == std::string::npos) return rt::getProperty(LuaUtils::getTargetInstance(), path);
+    return LuaUtils::getPropertyLoop(LuaUtils::split(path, '.'), false);
+}
+
+// The element of a group or list, and whether the container is a list.
+rt::Value elementOf(const rt::Value& container, int32_t index, bool& isList) {
+    isList = container.asArray() != nullptr;
+    if (isList) return container.asArray()->get(index);
+    const rt::Value members = rt::getProperty(container, "members");
+    if (members.isNull()) rt::throwNullReference();
+    return members.asArray() ? members.asArray()->get(index) : rt::Value();
+}
+
+rt::Value walkFromClass(const rt::ClassInfo& owner, const std::vector<std::string>& segments, bool useMaps) {
+    rt::Value current(&owner);
+    for (size_t i = 0; i + 1 < segments.size(); ++i) current = LuaUtils::getVarInArray(current, segments[i], useMaps);
+    return current;
+}
+
+}  // namespace
+
+std::string ReflectionFunctions::instanceStr = "##VORPALUA_STRINGTOOBJ";
+
+rt::Value ReflectionFunctions::parseInstances(const rt::Value& value) {
+    if (const rt::Array* list = value.asArray()) return rt::Value(parseInstanceArray(*list));
+    return parseSingleInstance(value);
+}
+
+rt::Ref<rt::Array> ReflectionFunctions::parseInstanceArray(const rt::Array& list) {
+    auto resolved = rt::make<rt::Array>();
+    resolved->items.reserve(list.items.size());
+    for (const rt::Value& item : list.items) resolved->push(parseInstances(item));
+    return resolved;
+}
+
+rt::Value ReflectionFunctions::parseSingleInstance(const rt::Value& value) {
+    if (value.isNull()) return value;
+    const std::string text = value.toString();
+    const std::string prefix = instanceStr + "::";
+    if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0) return value;
+    const std::string rest = text.substr(prefix.size());
+    const size_t classAt = rest.rfind("::");
+    rt::Value current(static_cast<const rt::Object*>(PlayState::instance));
+    std::string path = rest;
+    if (classAt != std::string::npos) {
+        const rt::ClassInfo* owner = scriptClass(rest.substr(classAt + 2));
+        current = owner ? rt::Value(owner) : rt::Value();
+        path = rest.substr(0, classAt);
+    }
+    for (const std::string& segment : LuaUtils::split(path, '.'))
+        current = LuaUtils::getVarInArray(current, TextUtil::trim(segment));
+    return current;
+}
+
+rt::Value ReflectionFunctions::callMethodFromObject(const rt::Value& object, const std::string& methodPath,
+                                                    const rt::Value& args) {
+    if (object.isNull()) return rt::Value();
+    rt::Value current = object;
+    for (const std::string& segment : LuaUtils::split(methodPath, '.'))
+        current = LuaUtils::getVarInArray(current, TextUtil::trim(segment));
+    if (current.isNull()) return rt::Value();
+    const rt::Array* list = args.asArray();
+    return rt::callValue(current, list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>());
+}
+
+const rt::ClassInfo* ReflectionFunctions::scriptClass(const std::string& name) {
+    static constexpr std::array<std::string_view, 3> kWithheld = {"Main", "ApplicationMain", "backend.DiscordPresence"};
+    if (std::find(kWithheld.begin(), kWithheld.end(), name) != kWithheld.end()) return nullptr;
+    return rt::ClassInfo::byName(name);
+}
+
+namespace {
+
+// Arguments of a call: the instance-resolved list, or none when the value is no list.
+rt::Value callArguments(const rt::Value& args) {
+    const rt::Value resolved = ReflectionFunctions::parseInstances(args);
+    return resolved.asArray() ? resolved : rt::Value();
+}
+
+void implementCalls(GroobaLua& script) {
+    script.addCallback("callMethod", [](const LuaArgs& a) {
+        std::vector<std::string> segments = LuaUtils::split(a.text(0, "null"), '.');
+        rt::Value parent(static_cast<const rt::Object*>(PlayState::instance));
+        std::string path = a.text(0, "null");
+        const rt::Value stored = rt::deref(MusicBeatState::getVariables()).get(TextUtil::trim(segments[0]));
+        if (!stored.isNull()) {
+            segments.erase(segments.begin());
+            path.clear();
+            for (const std::string& segment : segments) path += (path.empty() ? "" : ".") + segment;
+            path = TextUtil::trim(path);
+            parent = stored;
+        }
+        const rt::Value args = callArguments(a.any(1));
+        if (!path.empty()) return ReflectionFunctions::callMethodFromObject(parent, path, args);
+        const rt::Array* list = args.asArray();
+        return rt::callValue(parent, list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>());
+    });
+    script.addCallback("callMethodFromClass", [](const LuaArgs& a) {
+        const rt::ClassInfo* owner = ReflectionFunctions::scriptClass(a.text(0, "null"));
+        return ReflectionFunctions::callMethodFromObject(owner ? rt::Value(owner) : rt::Value(), a.text(1, "null"),
+                                                         callArguments(a.any(2)));
+    });
+    script.addCallback("createInstance", [](const LuaArgs& a) {
+        std::string name;
+        for (char c : TextUtil::trim(a.text(0, "null")))
+            if (c != '.') name.push_back(c);
+        const std::string className = a.text(1, "null");
+        const rt::Ref<rt::StringMap> variables = MusicBeatState::getVariables();
+        if (!rt::deref(variables).get(name).isNull()) {
+            GroobaLua::luaTrace("createInstance: Variable " + name + " is already being used and cannot be replaced!",
+                                false, false, GroobaLua::kRed);
+            return rt::Value(false);
+        }
+        const rt::ClassInfo* owner = ReflectionFunctions::scriptClass(className);
+        if (!owner) {
+            GroobaLua::luaTrace("createInstance: Class " + className + " not found", false, false, GroobaLua::kRed);
+            return rt::Value(false);
+        }
+        const rt::Value resolved = ReflectionFunctions::parseInstances(a.any(2));
+        const rt::Array* list = resolved.asArray();
+        const rt::Value made = owner->construct(list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>());
+        if (made.isNull()) {
+            GroobaLua::luaTrace("createInstance: Failed to create " + name + ", arguments are possibly wrong.", false,
+                                false, GroobaLua::kRed);
+            return rt::Value(false);
+        }
+        variables->set(name, made);
+        return rt::Value(true);
+    });
+    script.addCallback("instanceArg", [](const LuaArgs& a) {
+        std::string text = ReflectionFunctions::instanceStr + "::" + a.text(0, "null");
+        if (a.has(1)) text += "::" + a.text(1, "null");
+        return rt::Value(text);
+    });
+}
+
+}  // namespace
+
+void ReflectionFunctions::implement(GroobaLua& script) {
+    script.addCallback("getProperty", [](const LuaArgs& a) {
+        const std::vector<std::string> segments = LuaUtils::split(a.text(0, "null"), '.');
+        return LuaUtils::getVarInArray(holderOf(segments), segments.back(), a.boolean(1));
+    });
+    script.addCallback("setProperty", [](const LuaArgs& a) {
+        const std::vector<std::string> segments = LuaUtils::split(a.text(0, "null"), '.');
+        const rt::Value value = a.boolean(3) ? parseInstances(a.any(1)) : a.any(1);
+        LuaUtils::setVarInArray(holderOf(segments), segments.back(), value, a.boolean(2));
+        return a.any(1);
+    });
+    script.addCallback("getPropertyFromClass", [](const LuaArgs& a) {
+        const std::string name = a.text(0, "null");
+        const rt::ClassInfo* owner = scriptClass(name);
+        if (!owner) {
+            GroobaLua::luaTrace("getPropertyFromClass: Class " + name + " not found", false, false, GroobaLua::kRed);
+            return rt::Value();
+        }
+        const std::vector<std::string> segments = LuaUtils::split(a.text(1, "null"), '.');
+        return LuaUtils::getVarInArray(walkFromClass(*owner, segments, a.boolean(2)), segments.back(), a.boolean(2));
+    });
+    script.addCallback("setPropertyFromClass", [](const LuaArgs& a) {
+        const std::string name = a.text(0, "null");
+        const rt::ClassInfo* owner = scriptClass(name);
+        if (!owner) {
+            GroobaLua::luaTrace("setPropertyFromClass: Class " + name + " not found", false, false, GroobaLua::kRed);
+            return rt::Value();
+        }
+        const std::vector<std::string> segments = LuaUtils::split(a.text(1, "null"), '.');
+        const rt::Value value = a.boolean(4) ? parseInstances(a.any(2)) : a.any(2);
+        LuaUtils::setVarInArray(walkFromClass(*owner, segments, a.boolean(3)), segments.back(), value, a.boolean(3));
+        return a.any(2);
+    });
+    script.addCallback("getPropertyFromGroup", [](const LuaArgs& a) {
+        const std::string path = a.text(0, "null");
+        const int32_t index = a.integer(1);
+        const rt::Value container = groupOf(path);
+        if (container.isNull()) {
+            GroobaLua::luaTrace("getPropertyFromGroup: Group/Array " + path + " doesn't exist!", false, false,
+                                GroobaLua::kRed);
+            return rt::Value();
+        }
+        bool isList = false;
+        const rt::Value element = elementOf(container, index, isList);
+        if (isList && element.isNull()) {
+            GroobaLua::luaTrace("getPropertyFromGroup: Object #" + std::to_string(index) + " from group: " + path +
+                                    " doesn't exist!",
+                                false, false, GroobaLua::kRed);
+            return rt::Value();
+        }
+        const rt::Value& field = a.any(2);
+        if (isList && field.isNumber()) return rt::deref(element.asArray()).get(LuaArgs::integerOf(field));
+        return LuaUtils::getGroupStuff(element, field.toString(), a.boolean(3));
+    });
+    script.addCallback("setPropertyFromGroup", [](const LuaArgs& a) {
+        const std::string path = a.text(0, "null");
+        const rt::Value container = groupOf(path);
+        if (container.isNull()) {
+            GroobaLua::luaTrace("setPropertyFromGroup: Group/Array " + path + " doesn't exist!", false, false,
+                                GroobaLua::kRed);
+            return a.any(3);
+        }
+        bool isList = false;
+        const rt::Value element = elementOf(container, a.integer(1), isList);
+        if (isList && element.isNull()) return a.any(3);
+        const rt::Value& field = a.any(2);
+        const rt::Value value = a.boolean(5) ? parseInstances(a.any(3)) : a.any(3);
+        if (isList && field.isNumber()) rt::deref(element.asArray()).set(LuaArgs::integerOf(field), value);
+        else LuaUtils::setGroupStuff(element, field.toString(), value, a.boolean(4));
+        return a.any(3);
+    });
+    implementCalls(script);
+}

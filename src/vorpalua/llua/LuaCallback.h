@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Reflect.h"
+
+struct lua_State;
+
+namespace llua {
+
+// A host reference to a Lua function, kept alive in its state's registry until `dispose`.
+// Calls and disposals after the state was closed do nothing.
+class LuaCallback final : public rt::Object {
+    RT_CLASS(LuaCallback);
+
+public:
+    LuaCallback(lua_State* l, int32_t ref);
+
+    lua_State* l;
+    int32_t ref;
+
+    // Calls the function with the arguments converted to Lua; an error is printed, not raised.
+    void call(const rt::Ref<rt::Array>& args = nullptr);
+    void dispose();
+
+private:
+    uint64_t stateId_;
+};
+
+}  // namespace llua

@@ -1,0 +1,164 @@
+#include "vorpalua/llua/Lua_helper.h"
+
+#include <lua.hpp>
+
+#include <exception>
+#include <vector>
+
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Log.h"
+#include "runtime/Record.h"
+#include "vorpalua/llua/Convert.h"
+
+namespace llua {
+
+namespace {
+
+Lua_helper::Dispatcher installed = &Lua_helper::callback_handler;
+
+// The native entry of every registered global. No host object lives in this frame, so raising
+// the Lua error (a long jump) skips no destructor.
+int callbackEntry(lua_State* l) {
+    size_t length = 0;
+    const char* name = lua_tolstring(l, lua_upvalueindex(1), &length);
+    const int results = installed(l, std::string_view(name, length));
+    if (results != Lua_helper::kRaise) return results;
+    luaL_where(l, 1);
+    lua_insert(l, -2);
+    lua_concat(l, 2);
+    return lua_error(l);
+}
+
+rt::Value position(int32_t line, const char* method) {
+    return rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"fileName", "llua/Lua"}, {"lineNumber", line}, {"className", "llua.Lua_helper"}, {"methodName", method}}));
+}
+
+// The details of a host error: "Exception: " and its message.
+std::string errorDetails(const std::exception& error) {
+    if (const auto* hostError = dynamic_cast<const rt::Error*>(&error)) {
+        const rt::Value message = rt::getField(hostError->value(), "message");
+        return "Exception: " + (message.isNull() || !hostError->value().isHeap() ? hostError->value().toString()
+                                                                                  : message.toString());
+    }
+    return std::string("Exception: ") + error.what();
+}
+
+int printEntry(lua_State* l) {
+    const int count = lua_gettop(l);
+    lua_getglobal(l, "tostring");
+    luaL_Buffer buffer;
+    luaL_buffinit(l, &buffer);
+    for (int i = 1; i <= count; ++i) {
+        lua_pushvalue(l, count + 1);
+        lua_pushvalue(l, i);
+        lua_call(l, 1, 1);
+        if (!lua_isstring(l, -1)) return luaL_error(l, "'tostring' must return a string to 'print'");
+        if (i > 1) luaL_addchar(&buffer, '\t');
+        luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    Lua_helper::print_function(lua_tostring(l, -1));
+    return 0;
+}
+
+}  // namespace
+
+rt::Value Lua_helper::trace = rt::Value(rt::makeFunction("__default_trace", 2, [](std::span<const rt::Value> args) {
+    Lua_helper::__default_trace(args.empty() ? rt::Value() : args[0], args.size() > 1 ? args[1] : rt::Value());
+    return rt::Value();
+}));
+rt::Ref<rt::StringMap> Lua_helper::callbacks = rt::make<rt::StringMap>();
+bool Lua_helper::sendErrorsToLua = true;
+
+bool Lua_helper::add_callback(lua_State* l, const std::string& fname, const rt::Value& f) {
+    rt::deref(callbacks).set(fname, f);
+    bind_global_callback(l, fname);
+    return true;
+}
+
+bool Lua_helper::remove_callback(lua_State* l, const std::string& fname) {
+    rt::deref(callbacks).remove(fname);
+    unbind_global_callback(l, fname);
+    return true;
+}
+
+int Lua_helper::callback_handler(lua_State* l, std::string_view fname) {
+    const rt::Value f = rt::deref(callbacks).get(std::string(fname));
+    if (f.isNull()) return 0;
+    return runCallback(l, f);
+}
+
+int32_t Lua_helper::print_function(const std::string& text) {
+    rt::callValue(trace, rt::Value(text), position(529, "print_function"));
+    return 0;
+}
+
+void Lua_helper::register_hxtrace(lua_State* l) {
+    lua_getglobal(l, "_G");
+    lua_pushcfunction(l, printEntry);
+    lua_setfield(l, -2, "print");
+    lua_pop(l, 1);
+}
+
+void Lua_helper::__default_trace(const rt::Value& text, const rt::Value&) {
+    rt::callValue(rt::Log::trace(), text, position(543, "trace"));
+}
+
+int Lua_helper::runCallback(lua_State* l, const rt::Value& f) {
+    try {
+        const int count = lua_gettop(l);
+        rt::Value result;
+        {
+            std::vector<rt::Value> args;
+            args.reserve(static_cast<size_t>(count));
+            for (int i = 1; i <= count; ++i) args.push_back(Convert::fromLua(l, i));
+            result = rt::callValue(f, std::span<const rt::Value>(args));
+        }
+        if (result.isNull()) return 0;
+        Convert::toLua(l, result);
+        return 1;
+    } catch (const std::exception& error) {
+        return hostError(l, error);
+    }
+}
+
+int Lua_helper::hostError(lua_State* l, const std::exception& error) {
+    if (!sendErrorsToLua) {
+        rt::callValue(trace, rt::Value(errorDetails(error)), position(591, "callback_handler"));
+        throw;
+    }
+    const std::string message = "CALLBACK ERROR! " + errorDetails(error);
+    lua_pushlstring(l, message.data(), message.size());
+    return kRaise;
+}
+
+void Lua_helper::bind_global_callback(lua_State* l, const std::string& name) {
+    lua_pushlstring(l, name.data(), name.size());
+    lua_pushcclosure(l, callbackEntry, 1);
+    lua_setglobal(l, name.c_str());
+}
+
+void Lua_helper::unbind_global_callback(lua_State* l, const std::string& name) {
+    lua_pushnil(l);
+    lua_setglobal(l, name.c_str());
+}
+
+rt::Ref<rt::StringMap> Lua_helper::set_callbacks(const rt::Value& value) {
+    callbacks = value.asStringMap();
+    return callbacks;
+}
+
+void Lua_helper::set_dispatcher(Dispatcher dispatcher) { installed = dispatcher; }
+
+RT_REFLECT(Lua_helper, "llua.Lua_helper", rt::Object) {
+    using C = Lua_helper;
+    r.staticField("trace", &C::trace);
+    r.staticProperty("callbacks", &C::callbacks, nullptr, &C::set_callbacks);
+    r.staticField("sendErrorsToLua", &C::sendErrorsToLua);
+    r.staticMethod("print_function", &C::print_function);
+    r.staticMethod("__default_trace", &C::__default_trace);
+}
+
+}  // namespace llua

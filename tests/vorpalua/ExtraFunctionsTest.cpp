@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "LuaHost.h"
+#include "orb/OrbG.h"
+#include "orb/math/OrbRandom.h"
+
+using ExtraFunctionsTest = LuaGame;
+
+TEST_F(ExtraFunctionsTest, TextHelpers) {
+    const auto script = source(
+        "function go() local p = stringSplit('a,b,,c', ',') local q = stringSplit(',a,', ',') local r = stringSplit('abc', '')\n"
+        "  return {#p, p[3], #q, #r, r[2], stringTrim('\\t\\n x  '), stringStartsWith('Hello', 'he'),\n"
+        "          stringStartsWith('Hello', ''), stringEndsWith('a', 'ab')} end");
+    EXPECT_EQ(script->call("go").toString(), "[4,,3,3,b,x,false,true,false]");
+}
+
+TEST_F(ExtraFunctionsTest, RandomDrawsLeaveOutTheExclusions) {
+    OrbG::random = rt::make<OrbRandom>();
+    const auto script = source(
+        "function go() local seen = {}\n"
+        "  for i = 1, 200 do seen[getRandomInt(1, 3, ' 2 , 3 ')] = true end\n"
+        "  local swapped = getRandomInt(10, 1)\n"
+        "  return {seen[1] == true, seen[2] == nil, seen[3] == nil, getRandomInt(5, 5, '5'), swapped >= 1 and swapped <= 10,\n"
+        "          getRandomFloat(2, 2), getRandomBool(100), getRandomBool(0)} end\n"
+        "function all() return getRandomInt(1, 2, '1,2') end");
+    EXPECT_EQ(script->call("go").toString(), "[true,true,true,5,true,2,true,false]");
+    script->set("luaDebugMode", true);
+    script->call("all");
+    ASSERT_EQ(logged().size(), 1u);
+    EXPECT_NE(logged()[0].find("CALLBACK ERROR! Exception: "), std::string::npos) << logged()[0];
+}
+
+TEST_F(ExtraFunctionsTest, FilesAreWrittenAndDeletedInsideTheModsFolderOnly) {
+    std::filesystem::create_directories("mods/data");
+    write("assets/shared/data/keep.txt", "kept");
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go() return {saveFile('data/out.txt', 'hi'), saveFile('../escaped.txt', 'no'), saveFile('/x/y', 'no'),\n"
+        "  saveFile('x.txt', 'no', true), saveFile('missing/out.txt', 'no'), getTextFromFile('data/out.txt'),\n"
+        "  checkFileExists('data/keep.txt'), checkFileExists('../secret'), getTextFromFile('../secret') == nil,\n"
+        "  deleteFile('data/keep.txt'), deleteFile('data/out.txt'), deleteFile('nowhere.txt'), #directoryFileList('mods')} end");
+    write("../secret", "outside");
+    EXPECT_EQ(script->call("go").toString(), "[true,false,false,false,false,hi,true,false,true,false,true,false,1]");
+    EXPECT_FALSE(std::filesystem::exists("../escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists("x.txt"));
+    EXPECT_FALSE(std::filesystem::exists("mods/data/out.txt"));
+    EXPECT_TRUE(std::filesystem::exists("assets/shared/data/keep.txt"));
+    EXPECT_EQ(logged()[0], "saveFile: Error trying to save ../escaped.txt: path outside the mods folder");
+    std::filesystem::remove("../secret");
+}
+
+TEST_F(ExtraFunctionsTest, SaveSlotsKeepValuesAndRefuseNamesThatLeaveTheirFolder) {
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go() initSaveData('progress') setDataFromSave('progress', 'level', 3) flushSaveData('progress')\n"
+        "  initSaveData('progress') initSaveData('../up') initSaveData('ok', 'a/b')\n"
+        "  return {getDataFromSave('progress', 'level', 9), getDataFromSave('progress', 'other', 'def'),\n"
+        "          getDataFromSave('../up', 'x', 'none'), getDataFromSave('Progress', 'level')} end");
+    EXPECT_EQ(script->call("go").toString(), "[3,def,none]");
+    EXPECT_EQ(logged(), (std::vector<std::string>{"initSaveData: Save file already initialized: progress",
+                                                  "initSaveData: Invalid save name or folder: ../up",
+                                                  "initSaveData: Invalid save name or folder: ok",
+                                                  "getDataFromSave: Save file not initialized: ../up",
+                                                  "getDataFromSave: Save file not initialized: Progress"}));
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include "LuaHost.h"
+#include "runtime/Record.h"
+#include "vorpalua/LuaUtils.h"
+#include "vorpalua/llua/Convert.h"
+
+using GroobaLuaTest = LuaGame;
+
+namespace {
+
+// A global of the script, as a host value.
+rt::Value global(GroobaLua& script, const std::string& name) {
+    lua_getglobal(script.lua, name.c_str());
+    const rt::Value value = llua::Convert::fromLua(script.lua, -1);
+    lua_pop(script.lua, 1);
+    return value;
+}
+
+}  // namespace
+
+TEST_F(GroobaLuaTest, AFileLoadsIntoTheListWithItsGlobalsAndReceivesOnCreate) {
+    PlayState::SONG = rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"song", "Bopeebo"}, {"bpm", 100}, {"stage", "stage"}}));
+    const auto script = file("mods/scripts/good.lua",
+                             "created = false\nfunction onCreate() created = true end\n"
+                             "function __get(name) return _G[name] end");
+    EXPECT_EQ(traces.back(), "lua file loaded succesfully:mods/scripts/good.lua");
+    ASSERT_EQ(host->luaArray->length(), 1);
+    EXPECT_EQ(host->luaArray->get(0).as<GroobaLua>(), script.get());
+    EXPECT_EQ(global(*script, "created"), rt::Value(true));
+    EXPECT_EQ(global(*script, "buildTarget"), rt::Value("windows"));
+    EXPECT_EQ(global(*script, "songName"), rt::Value("Bopeebo"));
+    EXPECT_EQ(global(*script, "songPath"), rt::Value("bopeebo"));
+    EXPECT_EQ(global(*script, "scriptName"), rt::Value("mods/scripts/good.lua"));
+    EXPECT_EQ(global(*script, "luaDebugMode"), rt::Value(false));
+    EXPECT_EQ(global(*script, "Function_Stop"), rt::Value("##VORPALUA_FUNCTIONSTOP"));
+    EXPECT_EQ(global(*script, "defaultOpponentStrumY3"), rt::Value(0.0));
+    EXPECT_EQ(global(*script, "mustHitSection"), rt::Value(false));
+    EXPECT_TRUE(global(*script, "modFolder").isNull());
+}
+
+TEST_F(GroobaLuaTest, TheModFolderIsSetForTheCurrentOrAGlobalModOnly) {
+    Mods::currentModDirectory = "mine";
+    Mods::globalMods = rt::make<rt::Array>(std::initializer_list<rt::Value>{"shared"});
+    const std::string reader = "function __get(name) return _G[name] end";
+    EXPECT_EQ(global(*file("mods/mine/scripts/a.lua", reader), "modFolder"), rt::Value("mine"));
+    EXPECT_EQ(global(*file("mods/shared/scripts/a.lua", reader), "modFolder"), rt::Value("shared"));
+    EXPECT_TRUE(global(*file("mods/other/scripts/a.lua", reader), "modFolder").isNull());
+}
+
+TEST_F(GroobaLuaTest, HookAnswersBecomeMarkersOrValues) {
+    const auto script = source(
+        "function literal() return '##VORPALUA_FUNCTIONSTOP' end\n"
+        "function upper() return '##VORPALUA_FUNCTIONSTOP ' end\n"
+        "function nothing() end\n"
+        "function no() return false end\n"
+        "function many() return 1, 2 end");
+    const rt::Value stop = script->call("literal");
+    EXPECT_TRUE(LuaUtils::isMarker(stop, LuaUtils::Function_Stop));
+    EXPECT_FALSE(LuaUtils::isMarker(script->call("upper"), LuaUtils::Function_Stop));
+    EXPECT_EQ(script->call("nothing"), rt::Value(LuaUtils::Function_Continue));
+    EXPECT_EQ(script->call("undefined"), rt::Value(LuaUtils::Function_Continue));
+    EXPECT_EQ(script->call("no"), rt::Value(false));
+    EXPECT_EQ(script->call("many"), rt::Value(1.0));
+    EXPECT_TRUE(host->debugLines.empty());
+}
+
+TEST_F(GroobaLuaTest, FailedCallsReportInDebugModeAndAnswerContinue) {
+    const auto script = source(
+        "luaDebugMode = 'true'\nonUpdate = 5\n"
+        "function failing() error('broken') end\n"
+        "function blank() error('  ', 0) end\n"
+        "function tabled() error({}) end");
+    EXPECT_EQ(script->call("onUpdate"), rt::Value(LuaUtils::Function_Continue));
+    script->call("failing");
+    script->call("blank");
+    script->call("tabled");
+    const std::vector<std::string> lines = logged();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "ERROR (onUpdate): attempt to call a number value");
+    EXPECT_EQ(host->debugLines[0].second, 0xFFFF0000u);
+    EXPECT_NE(lines[1].find("ERROR (failing): [string"), std::string::npos);
+    EXPECT_NE(lines[1].find(":3: broken"), std::string::npos);
+    EXPECT_EQ(lines[2], "ERROR (blank): Runtime Error");
+    EXPECT_EQ(lines[3], "ERROR (tabled): Runtime Error");
+}
+
+TEST_F(GroobaLuaTest, ABrokenFileStaysListedWithoutAState) {
+    const auto script = file("mods/scripts/bad.lua", "function onCreate(");
+    EXPECT_EQ(script->lua, nullptr);
+    EXPECT_EQ(host->luaArray->length(), 1);
+    EXPECT_EQ(script->call("onCreate"), rt::Value(LuaUtils::Function_Continue));
+}
+
+TEST_F(GroobaLuaTest, TextThatIsNoFileIsNotRunUnlessAskedForAsSource) {
+    const auto notRun = rt::make<GroobaLua>("ran = true");
+    EXPECT_EQ(notRun->lua, nullptr);
+    const auto run = source("ran = true function __get(n) return _G[n] end");
+    EXPECT_EQ(traces.back(), "lua file loaded succesfully:unknown");
+    EXPECT_EQ(global(*run, "ran"), rt::Value(true));
+    EXPECT_EQ(global(*run, "scriptName"), rt::Value("ran = true function __get(n) return _G[n] end"));
+}
+
+TEST_F(GroobaLuaTest, ScriptsGetOnlyTheSafeLibraries) {
+    const auto script = source(
+        "function check() return {io == nil, ffi == nil, jit == nil, debug == nil, package == nil,\n"
+        "  dofile == nil, loadfile == nil, os.execute == nil, os.remove == nil, os.getenv == nil,\n"
+        "  type(os.time()) == 'number', type(os.clock()) == 'number', type(os.date('%Y')) == 'string',\n"
+        "  bit.band(6, 3) == 2, coroutine.wrap(function() return 1 end)() == 1,\n"
+        "  load(string.dump(function() end)) == nil, loadstring('return 4')() == 4,\n"
+        "  pcall(require, 'ffi') == false} end");
+    const rt::Value checks = script->call("check");
+    ASSERT_NE(checks.asArray(), nullptr);
+    ASSERT_EQ(checks.asArray()->length(), 18);
+    for (int32_t i = 0; i < 18; ++i) EXPECT_EQ(checks.asArray()->get(i), rt::Value(true)) << "check " << i + 1;
+}
+
+TEST_F(GroobaLuaTest, RequireLoadsTextModulesFromTheModAndScriptFoldersOnly) {
+    Mods::currentModDirectory = "mine";
+    write("mods/mine/scripts/util/helpers.lua", "return {twice = function(x) return 2 * x end}");
+    write("assets/shared/scripts/common.lua", "loadedCommon = (loadedCommon or 0) + 1 return 7");
+    write("secret.lua", "return 'outside'");
+    const auto script = file("mods/mine/scripts/main.lua",
+                             "function check() return {require('util.helpers').twice(4), require('common'),\n"
+                             "  require('common'), loadedCommon, pcall(require, '..secret'), pcall(require, 'secret')} end");
+    const rt::Value checks = script->call("check");
+    ASSERT_NE(checks.asArray(), nullptr);
+    EXPECT_EQ(checks.asArray()->get(0), rt::Value(8.0));
+    EXPECT_EQ(checks.asArray()->get(1), rt::Value(7.0));
+    EXPECT_EQ(checks.asArray()->get(2), rt::Value(7.0));
+    EXPECT_EQ(checks.asArray()->get(3), rt::Value(1.0));
+    EXPECT_EQ(checks.asArray()->get(4), rt::Value(false));
+    EXPECT_EQ(checks.asArray()->get(5), rt::Value(false));
+}
+
+TEST_F(GroobaLuaTest, CloseInsideAHookKeepsItsAnswerAndStopsTheScriptAfterwards) {
+    const auto script = source("function onUpdate() close() return 'last' end");
+    EXPECT_EQ(script->call("onUpdate"), rt::Value("last"));
+    EXPECT_TRUE(script->closed);
+    EXPECT_EQ(script->lua, nullptr);
+    EXPECT_EQ(script->call("onUpdate"), rt::Value(LuaUtils::Function_Continue));
+}
+
+TEST_F(GroobaLuaTest, AScriptRemovedDuringItsOwnCallClosesWhenTheCallReturns) {
+    write("mods/scripts/self.lua",
+          "function onUpdate() local removed = removeLuaScript('scripts/self') return tostring(removed) .. ' ' .. "
+          "tostring(close ~= nil) end");
+    auto script = rt::make<GroobaLua>("mods/scripts/self.lua");
+    EXPECT_EQ(host->callOnLuas("onUpdate", nullptr, false, nullptr, nullptr), rt::Value("true true"));
+    EXPECT_TRUE(script->closed);
+    EXPECT_EQ(script->lua, nullptr);
+    EXPECT_EQ(host->luaArray->length(), 0);
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "LuaHost.h"
+#include "orb/OrbSprite.h"
+#include "runtime/Record.h"
+#include "vorpalua/CustomOrbColor.h"
+
+using ReflectionFunctionsTest = LuaGame;
+
+TEST_F(ReflectionFunctionsTest, PropertyPathsReadAndWriteTheGame) {
+    state->variables->set("hero", rt::Value(rt::make<OrbSprite>(3, 4)));
+    host->playbackRate = 1.5;
+    const auto script = source(
+        "function go()\n"
+        "  setProperty('hero.x', 40)\n"
+        "  setProperty('hero.scale.y', 2)\n"
+        "  local before = getProperty('playbackRate')\n"
+        "  setVar('playbackRate', 9)\n"
+        "  setProperty('playbackRate', 10)\n"
+        "  return {getProperty('hero.x'), getProperty('hero.scale.y'), before, getProperty('game.playbackRate'),\n"
+        "          getProperty('instance'), getProperty('nothing.at.all'), getProperty('playbackRate')}\n"
+        "end");
+    // A script variable hides the field of that name on every beat-aware state.
+    EXPECT_EQ(script->call("go").toString(), "[40,2,1.5,10,null,null,10]");
+    EXPECT_EQ(host->playbackRate, 1.5);
+}
+
+TEST_F(ReflectionFunctionsTest, ClassStaticsAreReachedByNameExceptTheShellsOwn) {
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go() setPropertyFromClass('vorpalua.CustomOrbColor', 'PINK', 5)\n"
+        "  return {getPropertyFromClass('vorpalua.CustomOrbColor', 'LIME'), getPropertyFromClass('Main', 'game'),\n"
+        "          getPropertyFromClass('no.Such', 'x'), setPropertyFromClass('no.Such', 'x', 1)} end");
+    EXPECT_EQ(script->call("go").toString(), "[-16711936]");
+    EXPECT_EQ(CustomOrbColor::PINK, 5);
+    CustomOrbColor::PINK = int32_t(0xFFFFC0CB);
+    EXPECT_EQ(logged(), (std::vector<std::string>{"getPropertyFromClass: Class Main not found",
+                                                  "getPropertyFromClass: Class no.Such not found",
+                                                  "setPropertyFromClass: Class no.Such not found"}));
+}
+
+TEST_F(ReflectionFunctionsTest, GroupsAndListsAreIndexedFromZero) {
+    auto rows = rt::make<rt::Array>(std::initializer_list<rt::Value>{
+        rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{10, 20})),
+        rt::Value(rt::make<OrbSprite>(7, 8))});
+    host->unspawnNotes = rows;
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go() setPropertyFromGroup('unspawnNotes', 1, 'y', 80) setPropertyFromGroup('unspawnNotes', 0, 1, 21)\n"
+        "  return {getPropertyFromGroup('unspawnNotes', 0, 1), getPropertyFromGroup('unspawnNotes', 1, 'y'),\n"
+        "          getPropertyFromGroup('unspawnNotes', 5, 'y'), getPropertyFromGroup('missing', 0, 'y')} end");
+    EXPECT_EQ(script->call("go").toString(), "[21,80]");
+    EXPECT_EQ(logged(), (std::vector<std::string>{"getPropertyFromGroup: Object #5 from group: unspawnNotes doesn't exist!",
+                                                  "getPropertyFromGroup: Group/Array missing doesn't exist!"}));
+}
+
+TEST_F(ReflectionFunctionsTest, TheColourClassConvertsByName) {
+    const rt::Value colors(CustomOrbColor::staticClass());
+    const auto call = [&](const char* name, std::initializer_list<rt::Value> args) {
+        return rt::callMethod(colors, name, std::span<const rt::Value>(args.begin(), args.size()));
+    };
+    EXPECT_EQ(call("fromHSB", {120, 1, 1}), rt::Value(-16711936));
+    EXPECT_EQ(call("fromRGB", {300, -5, 128}), rt::Value(int32_t(0xFFFF0080)));
+    EXPECT_EQ(call("fromString", {"nothing"}), rt::Value(0));
+    const auto script = source("function go() return {OrbColor('#FF0000'), getColorFromName('red'), getColorFromHex('FF0000'),\n"
+                               "  getColorFromHex('#FF0000'), OrbColor(' 0x80FF0000 '), OrbColor('TRANSPARENT')} end");
+    EXPECT_EQ(script->call("go").toString(), "[-65536,-65536,-65536,null,-2130771968,0]");
+}
+
+TEST_F(ReflectionFunctionsTest, MethodsInstancesAndInstanceArguments) {
+    auto hero = rt::make<OrbSprite>(0, 0);
+    state->variables->set("hero", rt::Value(hero));
+    host->songName = "tutorial";
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go()\n"
+        "  callMethod('hero.setPosition', {5, 6})\n"
+        "  setVar('copy', instanceArg('hero'))\n"
+        "  setVar('song', instanceArg('songName'))\n"
+        "  setVar('lookalike', 'not a marker at all::songName')\n"
+        "  return {callMethodFromClass('vorpalua.CustomOrbColor', 'fromHSB', {120, 1, 1}), getProperty('copy.x'),\n"
+        "          getVar('song'), getVar('lookalike'), createInstance('made', 'orb.OrbSprite', {3, 4}),\n"
+        "          getProperty('made.y'), createInstance('made', 'orb.OrbSprite'), createInstance('x', 'Main'),\n"
+        "          instanceArg('a', 'b')}\n"
+        "end");
+    EXPECT_EQ(script->call("go").toString(),
+              "[-16711936,5,tutorial,not a marker at all::songName,true,4,false,false,##VORPALUA_STRINGTOOBJ::a::b]");
+    EXPECT_EQ(hero->y, 6);
+    EXPECT_EQ(state->variables->get("copy").as<OrbSprite>(), hero.get());
+    EXPECT_EQ(logged(), (std::vector<std::string>{"createInstance: Variable made is already being used and cannot be replaced!",
+                                                  "createInstance: Class Main not found"}));
+}

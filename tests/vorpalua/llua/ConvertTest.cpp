@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include "runtime/Function.h"
+#include "runtime/Log.h"
+#include "runtime/Record.h"
+#include "vorpalua/llua/Convert.h"
+#include "vorpalua/llua/LuaCallback.h"
+#include "vorpalua/llua/LuaState.h"
+
+using llua::Convert;
+
+namespace {
+
+// A real Lua state; `eval` converts what a chunk returns.
+class ConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override { l = llua::LuaState::open(); }
+    void TearDown() override { llua::LuaState::close(l); }
+
+    rt::Value eval(const std::string& chunk) {
+        EXPECT_EQ(luaL_dostring(l, ("return " + chunk).c_str()), 0) << lua_tostring(l, -1);
+        const rt::Value value = Convert::fromLua(l, -1);
+        lua_settop(l, 0);
+        return value;
+    }
+    // What a host value looks like in Lua, through a chunk that receives it as `v`.
+    std::string inLua(const rt::Value& value, const std::string& expression) {
+        luaL_loadstring(l, ("local v = ... return " + expression).c_str());
+        Convert::toLua(l, value);
+        lua_call(l, 1, 1);
+        std::string text = lua_tostring(l, -1);
+        lua_settop(l, 0);
+        return text;
+    }
+
+    lua_State* l = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ConvertTest, TablesBecomeListsOrRecords) {
+    const struct {
+        const char* chunk;
+        const char* host;
+    } cases[] = {
+        {"{10, 20, 30}", "[10,20,30]"},
+        {"{[1] = 'a', [3] = 'c'}", "[a,null,c]"},
+        {"{[0] = 'zero', [1] = 'one'}", "[one]"},
+        {"{}", "{}"},
+        {"{[1.5] = 1}", "{ 1.5 : 1 }"},
+        {"{[-1] = 1}", "{ -1 : 1 }"},
+        {"{[true] = 1}", "{}"},
+        {"{[1e9] = 1}", "{ 1000000000 : 1 }"},
+        {"{{1, {2}}, {k = 'v'}}", "[[1,[2]],{ k : v }]"},
+        {"'a\\0b'", "a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval(c.chunk).toString(), c.host) << c.chunk;
+
+    const rt::Value mixed = eval("{1, 2, x = 3}");
+    ASSERT_NE(mixed.asRecord(), nullptr);
+    EXPECT_EQ(mixed.asRecord()->size(), 3u);
+    for (const char* name : {"1", "2", "x"}) EXPECT_TRUE(mixed.asRecord()->has(name)) << name;
+    EXPECT_EQ(mixed.asRecord()->get("x"), rt::Value(3.0));
+}
+
+TEST_F(ConvertTest, HostValuesBecomeLuaValues) {
+    const auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, rt::Value(), 3});
+    EXPECT_EQ(inLua(rt::Value(list), "tostring(v[1]) .. tostring(v[2]) .. tostring(v[3]) .. #v"), "1nil33");
+    const auto record = rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"a", "x"}, {"b", true}});
+    EXPECT_EQ(inLua(rt::Value(record), "v.a .. tostring(v.b)"), "xtrue");
+    EXPECT_EQ(inLua(rt::Value(), "tostring(v)"), "nil");
+    EXPECT_EQ(inLua(rt::Value(rt::make<llua::LuaCallback>(l, LUA_NOREF)), "tostring(v)"), "nil");
+    EXPECT_FALSE(Convert::toLua(l, rt::Value(rt::make<llua::LuaCallback>(l, LUA_NOREF))));
+}
+
+TEST_F(ConvertTest, FunctionsBecomeCallbacksThatReportTheirErrors) {
+    std::vector<std::string> lines;
+    const rt::Value previous = rt::Log::trace();
+    rt::Log::trace() = rt::Value(rt::makeFunction("capture", 2, [&](std::span<const rt::Value> args) {
+        lines.push_back(args[0].toString());
+        return rt::Value();
+    }));
+    luaL_dostring(l, "seen = nil return function(a, b) seen = a + b end, function() error('bad', 0) end");
+    auto adds = rt::Ref<llua::LuaCallback>(Convert::fromLua(l, 1).as<llua::LuaCallback>());
+    auto fails = rt::Ref<llua::LuaCallback>(Convert::fromLua(l, 2).as<llua::LuaCallback>());
+    lua_settop(l, 0);
+    ASSERT_TRUE(adds && fails);
+    adds->call(rt::make<rt::Array>(std::initializer_list<rt::Value>{2, 3}));
+    lua_getglobal(l, "seen");
+    EXPECT_EQ(lua_tonumber(l, -1), 5);
+    fails->call();
+    rt::Log::trace() = previous;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Error on callback: bad");
+
+    llua::LuaState::close(l);
+    l = llua::LuaState::open();
+    adds->call();  // its state is gone: nothing happens
+    adds->dispose();
+}
