@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "backend/ClientPrefs.h"
+#include "objects/Note.h"
+#include "runtime/ClassInfo.h"
+#include "states/PlayState.h"
+
+namespace {
+
+class NoteLaneStatics : public ::testing::Test {
+protected:
+    void SetUp() override { Note::globalRgbShaders->items.clear(); }
+    void TearDown() override {
+        Note::globalRgbShaders->items.clear();
+        ClientPrefs::data = rt::make<SaveVariables>();
+        PlayState::set_stageUI("normal");
+    }
+};
+
+TEST_F(NoteLaneStatics, SkinPostfixFollowsTheSetting) {
+    const struct {
+        std::optional<std::string> setting;
+        const char* postfix;
+    } cases[] = {{"Default", ""}, {" Future Notes ", "-future_notes"}, {"Chip", "-chip"}};
+    for (const auto& c : cases) {
+        ClientPrefs::data->noteSkin = c.setting;
+        EXPECT_EQ(Note::getNoteSkinPostfix(), c.postfix) << c.setting.value_or("null");
+    }
+}
+
+TEST_F(NoteLaneStatics, LanePalettesComeFromTheSettingsOnceEach) {
+    const rt::Ref<RGBPalette> lane2 = Note::initializeGlobalRGBShader(2);
+    EXPECT_EQ(Note::initializeGlobalRGBShader(2), lane2);
+    EXPECT_EQ(Note::globalRgbShaders->length(), 3);
+    EXPECT_EQ(lane2->r, 0xFF12FA05u);
+    EXPECT_EQ(lane2->g, 0xFFFFFFFFu);
+    EXPECT_EQ(lane2->b, 0xFF0A4447u);
+
+    // Pixel stages take the pixel colours; an entry of two colours leaves b at 0; a lane the
+    // setting lacks gets pure red, green and blue.
+    PlayState::set_stageUI("pixel");
+    ClientPrefs::data->arrowRGBPixel->set(0, rt::make<rt::Array>(std::initializer_list<rt::Value>{-1, 5}));
+    const rt::Ref<RGBPalette> lane0 = Note::initializeGlobalRGBShader(0);
+    EXPECT_EQ(lane0->r, 0xFFFFFFFFu);
+    EXPECT_EQ(lane0->g, 5u);
+    EXPECT_EQ(lane0->b, 0u);
+    const rt::Ref<RGBPalette> lane7 = Note::initializeGlobalRGBShader(7);
+    EXPECT_EQ(lane7->r, 0xFFFF0000u);
+    EXPECT_EQ(lane7->g, 0xFF00FF00u);
+    EXPECT_EQ(lane7->b, 0xFF0000FFu);
+    EXPECT_EQ(Note::globalRgbShaders->length(), 8);
+    EXPECT_TRUE(Note::globalRgbShaders->get(5).isNull());
+}
+
+TEST_F(NoteLaneStatics, ScriptsReachTheStaticsByName) {
+    const rt::Value cls(Note::staticClass());
+    EXPECT_EQ(rt::getField(cls, "swagWidth").toFloat(), 112.0);
+    EXPECT_EQ(rt::getField(cls, "SUSTAIN_SIZE").toInt(), 44);
+    EXPECT_EQ(rt::getField(cls, "colArray").toString(), "[purple,blue,green,red]");
+    EXPECT_EQ(rt::getField(cls, "defaultNoteTypes").toString(),
+              "[,Alt Animation,Hey!,Hurt Note,GF Sing,No Animation]");
+    EXPECT_EQ(rt::getField(cls, "defaultNoteSkin").toString(), "noteSkins/NOTE_assets");
+    EXPECT_TRUE(rt::getField(cls, "_lastValidChecked").isNull());
+    const rt::Value lane[] = {rt::Value(1)};
+    EXPECT_NE(rt::callMethod(cls, "initializeGlobalRGBShader", lane).as<RGBPalette>(), nullptr);
+    EXPECT_EQ(rt::callMethod(cls, "getNoteSkinPostfix", {}).toString(), "");
+}
+
+}  // namespace
