@@ -3,6 +3,7 @@
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/TextUtil.h"
+#include "orbanimate/VorpaOrbAnimate.h"
 #include "platform/assets/Assets.h"
 
 std::optional<std::string> Paths::currentLevel;
@@ -169,6 +170,7 @@ RT_REFLECT(Paths, "backend.Paths", rt::Object) {
     r.staticMethod("getAsepriteAtlas", &Paths::getAsepriteAtlas, {Opt(), true});
     r.staticMethod("getAtlas", &Paths::getAtlas, {Opt(), true});
     r.staticMethod("getMultiAtlas", &Paths::getMultiAtlas, {Opt(), true});
+    r.staticMethod("loadAnimateAtlas", &Paths::loadAnimateAtlas, {Opt(), Opt()});
     r.staticMethod("destroyGraphic", &Paths::destroyGraphic);
     r.staticMethod("excludeAsset", &Paths::excludeAsset);
     r.staticMethod("clearStoredMemory", &Paths::clearStoredMemory);

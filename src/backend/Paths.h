@@ -12,6 +12,8 @@
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 
+class VorpaOrbAnimate;
+
 // Where every asset is found, and the caches of the images and sounds loaded from there.
 //
 // A key names a file inside a content folder ("images/x.png"); resolution tries the current
@@ -117,6 +119,17 @@ public:
     static rt::Ref<OrbAtlasFrames> getMultiAtlas(const std::vector<std::string>& keys,
                                                  const std::optional<std::string>& parentFolder = std::nullopt,
                                                  bool allowGPU = true);
+
+    // Loads a texture atlas into the sprite. A folder key (text) under "images/" gives the first
+    // sprite map "spritemap", "spritemap1" ... "spritemap9" found there (its ".json" with the
+    // ".png" of the same name) and its "Animation.json"; with no sprite map found, the folder key
+    // names the image. An image value is passed on as it is. A given sprite-map or animation file
+    // path is read as written (inside the working folder) and replaces what the folder gives:
+    // with a sprite map given, only the ".png" of the folder's sprite maps is looked for. Throws
+    // when the sprite cannot load what was found.
+    static void loadAnimateAtlas(const rt::Ref<VorpaOrbAnimate>& sprite, const rt::Value& folderOrImage,
+                                 const std::optional<std::string>& spriteJson = std::nullopt,
+                                 const std::optional<std::string>& animationJson = std::nullopt);
 
     // Out of the graphics cache and destroyed (its bitmap, texture included, is disposed).
     static void destroyGraphic(const rt::Ref<OrbGraphic>& graphic);

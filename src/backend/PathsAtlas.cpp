@@ -4,6 +4,7 @@
 #include "backend/Language.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
+#include "orbanimate/VorpaOrbAnimate.h"
 #include "platform/assets/Assets.h"
 
 namespace {
@@ -72,4 +73,37 @@ rt::Ref<OrbAtlasFrames> Paths::getMultiAtlas(const std::vector<std::string>& key
         if (const rt::Ref<OrbAtlasFrames> sheet = getAtlas(TextUtil::trim(keys[i]), parentFolder, allowGPU))
             merged->addAtlas(sheet, true);
     return merged;
+}
+
+void Paths::loadAnimateAtlas(const rt::Ref<VorpaOrbAnimate>& sprite, const rt::Value& folderOrImage,
+                             const std::optional<std::string>& spriteJson,
+                             const std::optional<std::string>& animationJson) {
+    std::optional<std::string> spriteMap = spriteJson ? GameFiles::readText(*spriteJson) : std::nullopt;
+    rt::Value animation;
+    if (animationJson) {
+        if (const std::optional<std::string> text = GameFiles::readText(*animationJson)) animation = rt::Value(*text);
+    }
+    rt::Value sheet = folderOrImage;
+    if (folderOrImage.isString()) {
+        const std::string folder = folderOrImage.toString();
+        bool found = false;
+        for (int32_t i = 0; i < 10 && !found; ++i) {
+            const std::string key = folder + "/spritemap" + (i == 0 ? "" : std::to_string(i));
+            if (!spriteJson) {
+                if (std::optional<std::string> text = getTextFromFile("images/" + key + ".json")) {
+                    spriteMap = std::move(text);
+                    found = true;
+                }
+            } else {
+                found = fileExists("images/" + key + ".png", "IMAGE");
+            }
+            if (found) sheet = rt::Value(image(key));
+        }
+        if (!found) sheet = rt::Value(image(folder));
+        if (!animationJson) {
+            if (const std::optional<std::string> text = getTextFromFile("images/" + folder + "/Animation.json"))
+                animation = rt::Value(*text);
+        }
+    }
+    rt::deref(sprite).loadAtlasEx(sheet, spriteMap, animation);
 }

@@ -1,9 +1,11 @@
+#include "AtlasContent.h"
 #include "ContentTree.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orbanimate/VorpaOrbAnimate.h"
 #include "platform/display/BitmapData.h"
 
 namespace {
@@ -85,6 +87,36 @@ TEST_F(PathsAtlasTest, MultiAtlasMergesSheetsAndLaterFramesWin) {
     EXPECT_EQ(shared->parent, Paths::getAtlas("two")->parent);
     EXPECT_TRUE(merged->getByName("onlyOne"));
     EXPECT_FALSE(Paths::getMultiAtlas({"missing", "one"}));
+}
+
+TEST_F(PathsAtlasTest, AnimateAtlasTakesTheFirstSpriteMapOfTheFolder) {
+    const std::string folder = "mods/images/pico/";
+    png(folder + "spritemap1.png", 0xFFFFFFFF, 4);
+    write(folder + "spritemap1.json", AtlasTexts::spriteMapJson());
+    write(folder + "spritemap2.json", "not read");
+    write(folder + "Animation.json", AtlasTexts::animationJson(false));
+    auto sprite = rt::make<VorpaOrbAnimate>();
+    Paths::loadAnimateAtlas(sprite, rt::Value("pico"));
+    ASSERT_TRUE(sprite->frames);
+    EXPECT_TRUE(sprite->frames->getByName("blue"));
+    EXPECT_EQ(sprite->graphic, Paths::image("pico/spritemap1"));
+    EXPECT_EQ(sprite->anim->get_length(), 4);
+}
+
+TEST_F(PathsAtlasTest, AnimateAtlasWithAGivenSpriteMapLooksOnlyForTheImage) {
+    write("given/map.json", AtlasTexts::spriteMapJson());
+    write("given/Animation.json", AtlasTexts::animationJson(true));
+    png("mods/images/pico/spritemap.png", 0xFFFFFFFF, 4);
+    write("mods/images/pico/spritemap.json", "not read");
+    auto sprite = rt::make<VorpaOrbAnimate>();
+    Paths::loadAnimateAtlas(sprite, rt::Value("pico"), "given/map.json", "given/Animation.json");
+    ASSERT_TRUE(sprite->frames);
+    EXPECT_EQ(sprite->graphic, Paths::image("pico/spritemap"));
+    EXPECT_EQ(sprite->anim->get_length(), 4);
+
+    // A folder without any sprite map cannot be loaded.
+    folder("mods/images/empty");
+    EXPECT_THROW(Paths::loadAnimateAtlas(rt::make<VorpaOrbAnimate>(), rt::Value("empty")), rt::Error);
 }
 
 }  // namespace
