@@ -17,6 +17,7 @@
 #include "backend/Achievements.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
+#include "backend/Highscore.h"
 #include "backend/CoolUtil.h"
 #include "backend/DiscordClient.h"
 #include "backend/Mods.h"
@@ -131,6 +132,7 @@ Main::Main() {
     Mods::pushGlobalMods();
     Mods::loadTopMod();
     OrbG::save->bind("grooba", rt::Value(CoolUtil::getSavePath()));
+    Highscore::load();
     Controls::instance = rt::make<Controls>();
     ClientPrefs::loadDefaultKeys();
     Achievements::load();

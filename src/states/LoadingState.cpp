@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "backend/GameFiles.h"
@@ -12,6 +13,7 @@
 #include "backend/Language.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "backend/StageData.h"
 #include "backend/TextUtil.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
@@ -175,6 +177,13 @@ int32_t LoadingState::set_loaded(int32_t value) {
     return value;
 }
 
+void LoadingState::loadNextDirectory() {
+    const std::optional<std::string> chosen = std::exchange(StageData::forceNextDirectory, std::nullopt);
+    const std::string folder = chosen && !chosen->empty() ? *chosen : "shared";
+    Paths::setCurrentLevel(folder);
+    GameLog::trace("Setting asset folder to " + folder);
+}
+
 int32_t LoadingState::getCPUThreadsCount() { return rt::FixedThreadPool::hardwareThreads(); }
 
 int32_t LoadingState::poolSizeFor(int32_t cpuThreads) { return std::max(1, cpuThreads - 2); }
@@ -322,6 +331,7 @@ RT_REFLECT(LoadingState, "states.LoadingState", MusicBeatState) {
     r.method("addBehindBar", &LoadingState::addBehindBar);
     r.staticMethod("getNextState", &LoadingState::getNextState, {false, true});
     r.staticMethod("loadAndSwitchState", &LoadingState::loadAndSwitchState, {false, true});
+    r.staticMethod("loadNextDirectory", &LoadingState::loadNextDirectory);
     r.staticProperty("loaded", &LoadingState::get_loaded, &LoadingState::set_loaded);
     r.staticField("loadMax", &LoadingState::loadMax);
     r.staticField("isIntrusive", &LoadingState::isIntrusive);

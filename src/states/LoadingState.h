@@ -58,6 +58,9 @@ public:
     static rt::Ref<OrbState> getNextState(const rt::Ref<OrbState>& target, bool stopMusic = false,
                                           bool intrusive = true);
     static void loadAndSwitchState(const rt::Ref<OrbState>& target, bool stopMusic = false, bool intrusive = true);
+    // Makes the asset folder the loaded chart's stage asked for (once) the current level;
+    // "shared" when it asked for none.
+    static void loadNextDirectory();
 
     static int32_t loadMax;
     static bool isIntrusive;
