@@ -1,0 +1,117 @@
+#pragma once
+
+// A running game with a small song written under "mods/": characters "bf", "dad" and "gf"
+// drawn from one sprite sheet, a chart "test" at 120 BPM whose notes the test gives, and silent
+// instrumental and vocal tracks of the song's length. `play` builds the play state on it.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../backend/BeatGame.h"
+#include "backend/Paths.h"
+#include "backend/Song.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/display/BitmapData.h"
+#include "orb/system/debug/log/LogStyle.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "states/PlayState.h"
+
+class PlayStateSong : public BeatGame {
+protected:
+    void SetUp() override {
+        BeatGame::SetUp();
+        clearCaches();
+        LogStyle::WARNING->throwException = false;
+        folder("mods/images/icons");
+        PlayState::set_stageUI("normal");
+        PlayState::startOnTime = 0;
+        PlayState::isStoryMode = false;
+        PlayState::deathCounter = 0;
+        characterSheet();
+        for (const char* name : {"bf", "dad", "gf"}) {
+            character(name);
+            // Two square frames: normal and losing.
+            platform::BitmapData(16, 8, true, 0xFF00FF00).savePng("mods/images/icons/" + std::string(name) + ".png");
+        }
+    }
+    void TearDown() override {
+        PlayState::SONG = rt::Value();
+        BeatGame::TearDown();
+        clearCaches();
+    }
+
+    // Graphics cached by one test are gone with its game.
+    static void clearCaches() {
+        Paths::currentTrackedAssets = rt::make<rt::StringMap>();
+        Paths::localTrackedAssets = rt::make<rt::Array>();
+        if (OrbG::bitmap) OrbG::bitmap->reset();
+    }
+
+    // "mods/images/chars.png" with 8×8 frames named after the animations.
+    static void characterSheet() {
+        const char* prefixes[] = {"idle", "left", "down", "up", "right", "miss"};
+        std::string xml = R"(<TextureAtlas imagePath="chars.png">)";
+        int32_t x = 0;
+        for (const char* prefix : prefixes)
+            for (int32_t i = 0; i < 2; ++i, x += 8) {
+                char frame[64];
+                std::snprintf(frame, sizeof frame, R"(<SubTexture name="%s%04d" x="%d" y="0" width="8" height="8"/>)",
+                              prefix, i, x);
+                xml += frame;
+            }
+        png("mods/images/chars.png", 0xFFFFFFFF, x);
+        write("mods/images/chars.xml", xml + "</TextureAtlas>");
+    }
+    static void character(const std::string& name) {
+        const auto anim = [](const char* animName, const char* prefix) {
+            return std::string(R"({"anim":")") + animName + R"(","name":")" + prefix + R"(","fps":24,"loop":false})";
+        };
+        write("mods/characters/" + name + ".json",
+              R"({"image":"chars","scale":1,"sing_duration":4,"healthicon":")" + name +
+                  R"(","healthbar_colors":[10,20,30],"position":[0,0],"camera_position":[0,0],"animations":[)" +
+                  anim("idle", "idle") + "," + anim("singLEFT", "left") + "," + anim("singDOWN", "down") + "," +
+                  anim("singUP", "up") + "," + anim("singRIGHT", "right") + "," + anim("singLEFTmiss", "miss") + "]}");
+    }
+    // A silent WAV of that many milliseconds (the decoder tells formats by their bytes).
+    static void silence(const std::string& path, int32_t milliseconds) {
+        const uint32_t samples = static_cast<uint32_t>(8000LL * milliseconds / 1000);
+        std::string bytes = "RIFF";
+        auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+        u32(36 + samples * 2);
+        bytes += "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+        bytes += "data";
+        u32(samples * 2);
+        bytes.append(samples * 2, '\0');
+        write(path, bytes);
+    }
+    // The chart "test" at 120 BPM with one section per list of note entries (JSON arrays), the
+    // first section the opponent's, and tracks of `lengthMs`.
+    static void chart(const std::vector<std::string>& sections, int32_t lengthMs = 4000, const std::string& extra = "") {
+        std::string notes;
+        for (size_t i = 0; i < sections.size(); ++i)
+            notes += std::string(i ? "," : "") + R"({"sectionBeats":4,"mustHitSection":)" + (i % 2 ? "true" : "false") +
+                     R"(,"sectionNotes":[)" + sections[i] + "]}";
+        write("mods/data/test/test.json",
+              R"({"song":{"song":"Test","bpm":120,"speed":1,"needsVoices":true,"player1":"bf","player2":"dad",)"
+              R"("gfVersion":"gf","stage":"none","events":[],"format":"vorpa_v1",)" +
+                  extra + R"("notes":[)" + notes + "]}}");
+        silence("mods/songs/test/Inst.ogg", lengthMs);
+        silence("mods/songs/test/Voices.ogg", lengthMs);
+        Song::loadFromJson("test");
+    }
+    // The play state on the loaded chart, made current.
+    rt::Ref<PlayState> play() { return enter(rt::make<PlayState>()); }
+    // Frames of 1/60 s until the predicate holds or the limit passes; the frames run.
+    template <class F>
+    int32_t stepUntil(F done, int32_t limit = 2000) {
+        int32_t frames = 0;
+        while (!done() && frames < limit) {
+            step();
+            ++frames;
+        }
+        return frames;
+    }
+};
