@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../backend/BeatGame.h"
+#include "backend/Controls.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
@@ -22,6 +23,11 @@ protected:
     void SetUp() override {
         BeatGame::SetUp();
         clearCaches();
+        previousControls = Controls::instance;
+        Controls::instance = rt::make<Controls>();
+        Controls::instance->keyboardBinds = rt::make<rt::StringMap>();
+        for (const auto& [action, code] : kLaneKeys)
+            Controls::instance->keyboardBinds->set(action, rt::make<rt::Array>(std::initializer_list<rt::Value>{code}));
         LogStyle::WARNING->throwException = false;
         folder("mods/images/icons");
         PlayState::set_stageUI("normal");
@@ -39,7 +45,13 @@ protected:
         PlayState::SONG = rt::Value();
         BeatGame::TearDown();
         clearCaches();
+        Controls::instance = previousControls;
     }
+
+    // The lanes' keys: A, S, W, D.
+    static constexpr std::pair<const char*, int32_t> kLaneKeys[] = {
+        {"note_left", 65}, {"note_down", 83}, {"note_up", 87}, {"note_right", 68}};
+    rt::Ref<Controls> previousControls;
 
     // Graphics cached by one test are gone with its game.
     static void clearCaches() {
@@ -55,7 +67,7 @@ protected:
         int32_t x = 0;
         for (const char* prefix : prefixes)
             for (int32_t i = 0; i < 2; ++i, x += 8) {
-                char frame[64];
+                char frame[128];
                 std::snprintf(frame, sizeof frame, R"(<SubTexture name="%s%04d" x="%d" y="0" width="8" height="8"/>)",
                               prefix, i, x);
                 xml += frame;
