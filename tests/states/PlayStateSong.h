@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../backend/BeatGame.h"
+#include "../platform/sound/WaveOutput.h"
 #include "backend/Controls.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
@@ -21,6 +22,9 @@
 class PlayStateSong : public BeatGame {
 protected:
     void SetUp() override {
+        // The music plays through OpenAL's wave writer, whose clock runs in real time.
+        wave_output::file();
+        platform::AudioDevice::close();
         BeatGame::SetUp();
         clearCaches();
         previousControls = Controls::instance;
