@@ -56,7 +56,7 @@ void PlayState::goodNoteHit(Note* note) {
     const int32_t lane = static_cast<int32_t>(std::floor(std::abs(note->noteData) + 0.5));
     rt::Value answer = luaArray->length() > 0
                            ? callOnLuas("goodNoteHitPre", {indexIn(notes.get(), note), lane, typeOf(note), isSus})
-                           : rt::Value(Function_Continue);
+                           : continueAnswer();
     if (reachesHScript(answer) && hscriptArray->length() > 0) answer = callOnHScript("goodNoteHitPre", {rt::Value(note)});
     if (isStop(answer)) return;
 
@@ -100,7 +100,7 @@ void PlayState::goodNoteHit(Note* note) {
     stagesFunc([&](BaseStage* stage) { stage->goodNoteHit(keep); });
     const rt::Value after = luaArray->length() > 0
                                 ? callOnLuas("goodNoteHit", {indexIn(notes.get(), note), lane, typeOf(note), isSus})
-                                : rt::Value(Function_Continue);
+                                : continueAnswer();
     if (reachesHScript(after) && hscriptArray->length() > 0) callOnHScript("goodNoteHit", {rt::Value(note)});
     if (!isSus) invalidateNote(note);
 }
@@ -111,7 +111,7 @@ void PlayState::opponentNoteHit(Note* note) {
     const double lane = std::abs(note->noteData);
     rt::Value answer = luaArray->length() > 0
                            ? callOnLuas("opponentNoteHitPre", {indexIn(notes.get(), note), lane, typeOf(note), note->isSustainNote})
-                           : rt::Value(Function_Continue);
+                           : continueAnswer();
     if (reachesHScript(answer) && hscriptArray->length() > 0) answer = callOnHScript("opponentNoteHitPre", {rt::Value(note)});
     if (isStop(answer)) return;
 
@@ -130,7 +130,7 @@ void PlayState::opponentNoteHit(Note* note) {
     const rt::Value after =
         luaArray->length() > 0
             ? callOnLuas("opponentNoteHit", {indexIn(notes.get(), note), lane, typeOf(note), note->isSustainNote})
-            : rt::Value(Function_Continue);
+            : continueAnswer();
     if (reachesHScript(after) && hscriptArray->length() > 0) callOnHScript("opponentNoteHit", {rt::Value(note)});
     if (!note->isSustainNote) invalidateNote(note);
 }
@@ -152,7 +152,7 @@ void PlayState::noteMiss(Note* note) {
     const rt::Value answer =
         luaArray->length() > 0
             ? callOnLuas("noteMiss", {indexIn(notes.get(), note), note->noteData, typeOf(note), note->isSustainNote})
-            : rt::Value(Function_Continue);
+            : continueAnswer();
     if (reachesHScript(answer) && hscriptArray->length() > 0) callOnHScript("noteMiss", {rt::Value(note)});
 }
 

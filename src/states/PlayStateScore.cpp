@@ -24,10 +24,14 @@ using PlayStateTweening::record;
 
 namespace {
 
-// Destroys the sprites when the tween completes.
-rt::Value destroyOnComplete(std::vector<rt::Ref<OrbSprite>> sprites) {
-    return PlayStateTweening::onDone("destroyJudgement", [sprites] {
-        for (const auto& sprite : sprites) sprite->destroy();
+// Takes the sprites out of the judgement group and destroys them when the tween completes, so
+// that a stacking combo does not leave a growing trail of dead members behind.
+rt::Value destroyOnComplete(const rt::Ref<OrbTypedSpriteGroup>& group, std::vector<rt::Ref<OrbSprite>> sprites) {
+    return PlayStateTweening::onDone("destroyJudgement", [group, sprites] {
+        for (const auto& sprite : sprites) {
+            if (group) group->remove(sprite.get(), true);
+            sprite->destroy();
+        }
     });
 }
 
@@ -220,13 +224,13 @@ void PlayState::popUpScore(Note* note) {
         digit->set_visible(!hideHud);
         if (showComboNum && comboGroup) comboGroup->add(digit.get());
         OrbTween::tween(rt::Value(digit), record({{"alpha", 0}}), 0.2 / rate,
-                        options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete({digit})));
+                        options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete(comboGroup, {digit})));
         lastDigitX = std::max(lastDigitX, digit->x);
     }
     comboSpr->x = lastDigitX + 50;
     OrbTween::tween(rt::Value(ratingSpr), record({{"alpha", 0}}), 0.2 / rate, options({}, Conductor::crochet * 0.001 / rate, {}));
     OrbTween::tween(rt::Value(comboSpr), record({{"alpha", 0}}), 0.2 / rate,
-                    options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete({comboSpr, ratingSpr})));
+                    options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete(comboGroup, {comboSpr, ratingSpr})));
 }
 
 void PlayState::cachePopUpScore() {

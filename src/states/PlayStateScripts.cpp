@@ -45,19 +45,19 @@ void removeFirst(rt::Array& list, const rt::Value& item) {
 
 rt::Value PlayState::callOnScripts(const std::string& funcName, std::initializer_list<rt::Value> args,
                                    bool ignoreStopMarkers) {
-    if (luaArray->length() == 0 && hscriptArray->length() == 0) return Function_Continue;
+    if (luaArray->length() == 0 && hscriptArray->length() == 0) return continueAnswer();
     return callOnScriptsWith(funcName, listOf(args), ignoreStopMarkers, nullptr, nullptr);
 }
 
 rt::Value PlayState::callOnLuas(const std::string& funcName, std::initializer_list<rt::Value> args,
                                 bool ignoreStopMarkers) {
-    if (luaArray->length() == 0) return Function_Continue;
+    if (luaArray->length() == 0) return continueAnswer();
     return callOnLuasWith(funcName, listOf(args), ignoreStopMarkers, nullptr, nullptr);
 }
 
 rt::Value PlayState::callOnHScript(const std::string& funcName, std::initializer_list<rt::Value> args,
                                    bool ignoreStopMarkers) {
-    if (hscriptArray->length() == 0) return Function_Continue;
+    if (hscriptArray->length() == 0) return continueAnswer();
     return callOnHScriptWith(funcName, listOf(args), ignoreStopMarkers, nullptr, nullptr);
 }
 
@@ -77,7 +77,7 @@ rt::Value PlayState::callOnScriptsWith(const std::string& funcName, const rt::Re
 rt::Value PlayState::callOnLuasWith(const std::string& funcName, const rt::Ref<rt::Array>& args,
                                     bool ignoreStopMarkers, const rt::Ref<rt::Array>& excludedScripts,
                                     const rt::Ref<rt::Array>& excludedValues) {
-    rt::Value answer = Function_Continue;
+    rt::Value answer = continueAnswer();
     const rt::Ref<rt::Array> callArgs = args ? args : listOf({});
     const rt::Ref<rt::Array> excluded = excludedOrContinue(excludedValues);
     std::vector<rt::Value> dropped;
@@ -107,7 +107,7 @@ rt::Value PlayState::callOnLuasWith(const std::string& funcName, const rt::Ref<r
 rt::Value PlayState::callOnHScriptWith(const std::string& funcName, const rt::Ref<rt::Array>& args,
                                        bool ignoreStopMarkers, const rt::Ref<rt::Array>& excludedScripts,
                                        const rt::Ref<rt::Array>& excludedValues) {
-    rt::Value answer = Function_Continue;
+    rt::Value answer = continueAnswer();
     // A copy: the continue marker is added to it, never to the caller's list.
     auto excluded = excludedValues ? rt::make<rt::Array>(excludedValues->items) : listOf({});
     excluded->push(Function_Continue);

@@ -60,4 +60,21 @@ TEST_F(PlayStateCountdown, ASecondStartIsRefusedAndSkippingStartsAtZero) {
     EXPECT_FALSE(skipping->startingSong) << "the clock stood at 0, so the music started on the first frame";
 }
 
+TEST_F(PlayStateCountdown, SeekingDecidesTheVocalsFromTheNewTime) {
+    chart({""}, 4000);
+    silence("mods/songs/test/Voices.ogg", 2000);
+    auto state = rt::make<PlayState>();
+    state->skipCountdown = true;
+    enter(state);
+    ASSERT_TRUE(state->vocals && state->vocals->get_length() > 0);
+    Conductor::songPosition = 3000;
+    state->setSongTime(1000);
+    EXPECT_TRUE(state->vocals->get_playing()) << "the new time lies within the vocals";
+    EXPECT_EQ(Conductor::songPosition, 1000);
+    Conductor::songPosition = 0;
+    state->setSongTime(3000);
+    EXPECT_FALSE(state->vocals->get_playing()) << "the new time lies past their end";
+    EXPECT_TRUE(OrbG::sound->music->get_playing());
+}
+
 }  // namespace
