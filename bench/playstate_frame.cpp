@@ -6,6 +6,7 @@
 // judgement sprites and score text are made anew on every hit (`allocations` counts them).
 // `items_per_second` is frames per second; the target is under 2 ms of CPU a frame.
 #include "AllocationCounter.h"
+#include "../tests/states/SilentWav.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,21 +38,6 @@ constexpr int32_t kNotesPerSecond = 24;
 void writeFile(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-// A silent WAV of that many seconds (the decoder tells formats by their bytes).
-void writeSilence(const std::string& path, int32_t seconds) {
-    const uint32_t samples = 8000u * static_cast<uint32_t>(seconds);
-    std::string bytes = "RIFF";
-    auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-    u32(36 + samples * 2);
-    bytes += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-    bytes += "data";
-    u32(samples * 2);
-    bytes.append(samples * 2, '\0');
-    writeFile(path, bytes);
 }
 
 // An image of 64×64 frames with its Sparrow description, one frame per name.
@@ -125,8 +111,8 @@ void writeSong(bool playerNotes) {
               R"({"song":{"song":"Bench","bpm":120,"speed":1,"needsVoices":true,"player1":"bf","player2":"dad",)"
               R"("gfVersion":"gf","stage":"bench","events":[],"format":"vorpa_v1","notes":[)" +
                   sections + "]}}");
-    writeSilence("mods/songs/bench/Inst.ogg", kSongSeconds);
-    writeSilence("mods/songs/bench/Voices.ogg", kSongSeconds);
+    writeFile("mods/songs/bench/Inst.ogg", silentWav(kSongSeconds * 1000LL));
+    writeFile("mods/songs/bench/Voices.ogg", silentWav(kSongSeconds * 1000LL));
 }
 
 // One 1280×720 game in a small headless window on a manual clock, kept for the whole run.

@@ -10,6 +10,7 @@
 
 #include "../backend/BeatGame.h"
 #include "../platform/sound/WaveOutput.h"
+#include "SilentWav.h"
 #include "backend/Controls.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
@@ -89,20 +90,7 @@ protected:
                   anim("idle", "idle") + "," + anim("singLEFT", "left") + "," + anim("singDOWN", "down") + "," +
                   anim("singUP", "up") + "," + anim("singRIGHT", "right") + "," + anim("singLEFTmiss", "miss") + "]}");
     }
-    // A silent WAV of that many milliseconds (the decoder tells formats by their bytes).
-    static void silence(const std::string& path, int32_t milliseconds) {
-        const uint32_t samples = static_cast<uint32_t>(8000LL * milliseconds / 1000);
-        std::string bytes = "RIFF";
-        auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-        u32(36 + samples * 2);
-        bytes += "WAVEfmt ";
-        u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-        bytes += "data";
-        u32(samples * 2);
-        bytes.append(samples * 2, '\0');
-        write(path, bytes);
-    }
+    static void silence(const std::string& path, int32_t milliseconds) { write(path, silentWav(milliseconds)); }
     // The chart "test" at 120 BPM with one section per list of note entries (JSON arrays), the
     // first section the opponent's, and tracks of `lengthMs`.
     static void chart(const std::vector<std::string>& sections, int32_t lengthMs = 4000, const std::string& extra = "") {
