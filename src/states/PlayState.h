@@ -372,7 +372,6 @@ private:
     void installReplaceableSteps();
     void buildTimeDisplay();
     void buildHealthDisplay();
-    void loadScriptFolder(const std::string& subPath);
     void countdownTick(OrbTimer* timer);
     void updateSongClock(double elapsed);
     void spawnDueNotes();
@@ -380,7 +379,6 @@ private:
     void addSustainPieces(Note* head, double stepLength, bool playerSide);
     // The character of the lane's sing animation plays it (held pieces keep their hold pose).
     void singNote(Character* character, Note* note);
-    void resetScoreBop();
     std::string presenceState() const;
     std::string presenceIcon() const;
 };

@@ -130,3 +130,25 @@ TEST_F(PlayStateHud, TheScoreTextReadsTheCountersBeforeTheFirstNote) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayStateHud, SettingsPlaceAndHideTheHud) {
+    SaveVariables& prefs = *ClientPrefs::data;
+    prefs.downScroll = true;
+    prefs.hideHud = true;
+    prefs.timeBarType = "Disabled";
+    chart({""});
+    const auto state = play();
+    const double height = OrbG::height;
+    EXPECT_DOUBLE_EQ(state->healthBar->y, height * 0.11);
+    EXPECT_DOUBLE_EQ(state->iconP1->y, state->healthBar->y - 75);
+    EXPECT_DOUBLE_EQ(state->scoreTxt->y, state->healthBar->y + 40);
+    EXPECT_DOUBLE_EQ(state->botplayTxt->y, state->healthBar->y + 70);
+    EXPECT_DOUBLE_EQ(state->timeTxt->y, height - 44);
+    EXPECT_FALSE(state->healthBar->visible || state->iconP1->visible || state->iconP2->visible || state->scoreTxt->visible);
+    EXPECT_FALSE(state->timeTxt->visible || state->timeBar->visible);
+    EXPECT_FALSE(state->updateTime);
+}
+
+}  // namespace
