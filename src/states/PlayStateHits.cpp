@@ -32,6 +32,14 @@ bool reachesHScript(const rt::Value& luaAnswer) {
     return !is(luaAnswer, Function_Stop) && !is(luaAnswer, Function_StopHScript) && !is(luaAnswer, Function_StopAll);
 }
 
+// A sustain piece that can no longer be hit nor cost anything.
+void markMissed(Note& piece) {
+    piece.missed = true;
+    piece.ignoreNote = true;
+    piece.tooLate = true;
+    piece.canBeHit = false;
+}
+
 }  // namespace
 
 void PlayState::singNote(Character* character, Note* note) {
@@ -168,22 +176,21 @@ void PlayState::noteMissPress(int32_t direction) {
 void PlayState::noteMissCommon(int32_t direction, Note* note) {
     double damage = note ? note->missHealth : pressMissDamage;
     if (note && guitarHeroSustains && !note->parent) {
+        // A head missed before costs nothing again; the first miss marks its tail and costs
+        // once for the whole hold.
+        if (note->missed) return;
         if (note->tail->length() > 0) {
             note->set_alpha(0.35);
             for (const rt::Value& entry : note->tail->items) {
                 Note* piece = entry.as<Note>();
                 if (!piece) continue;
                 piece->set_alpha(note->alpha);
-                piece->missed = true;
-                piece->ignoreNote = true;
-                piece->tooLate = true;
-                piece->canBeHit = false;
+                markMissed(*piece);
             }
             note->missed = true;
             note->canBeHit = false;
             damage *= note->tail->length() + 1;
         }
-        if (note->missed) return;
     }
     if (note && guitarHeroSustains && note->parent && note->isSustainNote) {
         if (note->missed) return;
@@ -191,11 +198,7 @@ void PlayState::noteMissCommon(int32_t direction, Note* note) {
         if (parent->wasGoodHit && parent->tail->length() > 0)
             for (const rt::Value& entry : parent->tail->items) {
                 Note* piece = entry.as<Note>();
-                if (!piece || piece == note) continue;
-                piece->missed = true;
-                piece->ignoreNote = true;
-                piece->tooLate = true;
-                piece->canBeHit = false;
+                if (piece && piece != note) markMissed(*piece);
             }
     }
     if (instakillOnMiss) {

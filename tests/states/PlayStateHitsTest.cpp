@@ -81,4 +81,31 @@ TEST_F(PlayStateHits, AKeyEventHitsTheEarliestNoteAndDropsItsTwin) {
     keyUp(left);
 }
 
+TEST_F(PlayStateHits, AMissedHoldCostsOnceForItsWholeTail) {
+    chart({""});
+    const auto state = play();
+    state->guitarHeroSustains = true;
+    Note* head = fieldNote(*state, 1000);
+    std::vector<rt::Ref<Note>> pieces;
+    for (int32_t k = 0; k < 3; ++k) {
+        auto piece = rt::make<Note>(1000 + 125.0 * k, 0, rt::Ref<Note>(head), true);
+        piece->mustPress = true;
+        piece->parent = rt::Ref<Note>(head);
+        head->tail->push(rt::Value(piece));
+        pieces.push_back(piece);
+    }
+    const double health = state->health;
+    state->noteMiss(head);
+    EXPECT_DOUBLE_EQ(state->health, health - 4 * 0.1);
+    EXPECT_EQ(state->songMisses, 1);
+    EXPECT_DOUBLE_EQ(head->alpha, 0.35);
+    for (const auto& piece : pieces) {
+        EXPECT_TRUE(piece->missed && piece->tooLate && piece->ignoreNote);
+        EXPECT_DOUBLE_EQ(piece->alpha, 0.35);
+    }
+    state->noteMiss(pieces[1].get());
+    EXPECT_EQ(state->songMisses, 1) << "the rest of the hold costs nothing more";
+    EXPECT_DOUBLE_EQ(state->health, health - 4 * 0.1);
+}
+
 }  // namespace
