@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayStateSong.h"
+#include "runtime/Json.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 #include "states/PlayStateHooks.h"
@@ -15,9 +16,13 @@ public:
     bool closed = false;
     rt::Ref<rt::StringMap> answers = rt::make<rt::StringMap>();
     std::vector<std::string> heard;
+    // The text of each call's first argument, "" without one.
+    std::vector<std::string> firstArguments;
 
-    rt::Value call(const std::string& name, const rt::Value&) {
+    rt::Value call(const std::string& name, const rt::Value& args) {
         heard.push_back(name);
+        const rt::Array* list = args.asArray();
+        firstArguments.push_back(list && list->length() > 0 ? list->get(0).toString() : "");
         return answers->exists(name) ? answers->get(name) : ScriptMarkers::continueAnswer();
     }
     void set(const std::string&, const rt::Value&) {}
@@ -124,6 +129,46 @@ TEST_F(PlayStateHooks, AStoppedOpponentHitIsOfferedAgainEveryFrame) {
     state->opponentNoteHit(note.get());
     EXPECT_TRUE(note->hitByOpponent);
     EXPECT_FALSE(note->exists);
+}
+
+TEST_F(PlayStateHooks, AStepOnABeatCallsTheBeatFirst) {
+    chart({""});
+    const auto state = play();
+    auto script = lua(*state, "beats.lua");
+    state->curStep = 8;
+    state->curBeat = 2;
+    state->stepHit();
+    EXPECT_EQ(script->heard, (std::vector<std::string>{"onBeatHit", "onStepHit"}));
+    script->heard.clear();
+    state->stepHit();
+    EXPECT_TRUE(script->heard.empty()) << "a step and a beat are handled once";
+}
+
+TEST_F(PlayStateHooks, TheCameraTurnsToTheSectionsCharacter) {
+    chart({""});
+    const auto state = play();
+    auto script = lua(*state, "camera.lua");
+    const auto section = [](const char* json) {
+        rt::setField(PlayState::SONG, "notes", rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{
+                                                   rt::Json::parse(json)})));
+    };
+    state->dad->cameraPosition = rt::make<rt::Array>(std::initializer_list<rt::Value>{50, 20});
+    section("{}");
+    state->moveCameraSection(-3);
+    const rt::Ref<OrbBasePoint> mid = state->dad->getMidpoint();
+    EXPECT_DOUBLE_EQ(state->camFollow->x, mid->x + 150 + 50);
+    EXPECT_DOUBLE_EQ(state->camFollow->y, mid->y - 100 + 20);
+    section(R"({"mustHitSection":true})");
+    state->moveCameraSection();
+    section(R"({"gfSection":true})");
+    state->moveCameraSection();
+    state->gf = nullptr;
+    state->moveCameraSection();
+    std::vector<std::string> targets;
+    for (size_t i = 0; i < script->heard.size(); ++i)
+        if (script->heard[i] == "onMoveCamera") targets.push_back(script->firstArguments[i]);
+    EXPECT_EQ(targets, (std::vector<std::string>{"dad", "boyfriend", "gf", "dad"}))
+        << "an absent flag is the opponent's, a girlfriend section without her goes by the flag";
 }
 
 }  // namespace
