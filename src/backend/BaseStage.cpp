@@ -1,5 +1,7 @@
 #include "backend/BaseStage.h"
 
+#include "objects/Character.h"
+#include "objects/Note.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbObject.h"
@@ -160,6 +162,9 @@ bool BaseStage::set_canPause(bool value) {
 }
 
 rt::Ref<rt::Array> BaseStage::get_members() const { return hostObject<rt::Array>("members"); }
+rt::Ref<Character> BaseStage::get_boyfriend() const { return hostObject<Character>("boyfriend"); }
+rt::Ref<Character> BaseStage::get_dad() const { return hostObject<Character>("dad"); }
+rt::Ref<Character> BaseStage::get_gf() const { return hostObject<Character>("gf"); }
 rt::Ref<OrbTypedSpriteGroup> BaseStage::get_boyfriendGroup() const { return hostObject<OrbTypedSpriteGroup>("boyfriendGroup"); }
 rt::Ref<OrbTypedSpriteGroup> BaseStage::get_dadGroup() const { return hostObject<OrbTypedSpriteGroup>("dadGroup"); }
 rt::Ref<OrbTypedSpriteGroup> BaseStage::get_gfGroup() const { return hostObject<OrbTypedSpriteGroup>("gfGroup"); }
@@ -193,6 +198,9 @@ RT_REFLECT(BaseStage, "backend.BaseStage", OrbBasic) {
     r.property("inCutscene", &C::get_inCutscene, &C::set_inCutscene);
     r.property("canPause", &C::get_canPause, &C::set_canPause);
     r.property("members", &C::get_members);
+    r.property("boyfriend", &C::get_boyfriend);
+    r.property("dad", &C::get_dad);
+    r.property("gf", &C::get_gf);
     r.property("boyfriendGroup", &C::get_boyfriendGroup);
     r.property("dadGroup", &C::get_dadGroup);
     r.property("gfGroup", &C::get_gfGroup);
@@ -217,6 +225,9 @@ RT_REFLECT(BaseStage, "backend.BaseStage", OrbBasic) {
     r.method("openSubState", &C::openSubState);
     r.method("eventCalled", &C::eventCalled);
     r.method("eventPushed", &C::eventPushed);
+    r.method("goodNoteHit", &C::goodNoteHit);
+    r.method("opponentNoteHit", &C::opponentNoteHit);
+    r.method("noteMiss", &C::noteMiss);
     r.method("noteMissPress", &C::noteMissPress);
     r.method("stepHit", &C::stepHit);
     r.method("eventPushedUnique", &C::eventPushedUnique);

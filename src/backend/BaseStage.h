@@ -11,6 +11,7 @@ class Note;
 class OrbObject;
 class OrbSubState;
 class OrbTypedSpriteGroup;
+class Character;
 class QueuedEvent;
 
 // The base of the built-in stages: scenery and stage logic that joins the stage list of the
@@ -92,6 +93,9 @@ public:
     bool get_canPause() const;
     bool set_canPause(bool value);
     rt::Ref<rt::Array> get_members() const;
+    rt::Ref<Character> get_boyfriend() const;
+    rt::Ref<Character> get_dad() const;
+    rt::Ref<Character> get_gf() const;
     rt::Ref<OrbTypedSpriteGroup> get_boyfriendGroup() const;
     rt::Ref<OrbTypedSpriteGroup> get_dadGroup() const;
     rt::Ref<OrbTypedSpriteGroup> get_gfGroup() const;

@@ -1,22 +1,48 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "backend/MusicBeatState.h"
+#include "objects/Bar.h"
+#include "objects/Character.h"
+#include "objects/HealthIcon.h"
+#include "objects/Note.h"
+#include "objects/NoteSplash.h"
+#include "objects/StrumNote.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbObject.h"
+#include "orb/group/OrbTypedGroup.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
+#include "orb/sound/OrbSound.h"
+#include "orb/text/OrbText.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/util/OrbTimer.h"
+#include "platform/events/EventListener.h"
 #include "runtime/Array.h"
+#include "runtime/Maps.h"
+#include "states/QueuedEvent.h"
 
-// The state in which a song is played. Its statics outlive one song: they carry the chart,
-// the story week, the retry state and the stage's interface style from one play state to the
-// next, and the menus, the pause menu and the editors write them too.
+// The state in which a song is played: it builds the stage, the characters, the HUD and the
+// notes of the chart in `SONG`, runs the song clock against the music, judges the player's key
+// presses, keeps score, combo, accuracy and health, fires the chart's events, directs the camera
+// and ends the song. Its statics outlive one song: they carry the chart, the story week, the
+// retry state and the stage's interface style from one play state to the next.
+//
+// The implementation is split by role: PlayState.cpp (record, properties, by-name access),
+// PlayStateSetup (create, HUD), PlayStateCharacters, PlayStateNotes (chart to notes, removal,
+// splashes), PlayStateUpdate (frame, clock, vocal sync), PlayStateInput, PlayStateHits,
+// PlayStateScore (judgement, rating, score text), PlayStateCountdown, PlayStateEvents,
+// PlayStateSong (beats, camera, song end, death, achievements, pause, destroy) and
+// PlayStateScripts (hooks).
 class PlayState : public MusicBeatState {
     RT_CLASS(PlayState);
 
 public:
+    PlayState();
+
     // x origin of the receptor lines, and the same in middle-scroll mode.
     static int32_t STRUM_X;
     static int32_t STRUM_X_MIDDLESCROLL;
@@ -51,39 +77,308 @@ public:
     // True for the pixel styles: "pixel" or a name ending in "-pixel".
     static bool get_isPixelStage();
 
+    // The record, in the order scripts list it.
+    bool isCameraOnForcedPos = false;
+    // Characters preloaded for "Change Character", by name.
+    rt::Ref<rt::StringMap> boyfriendMap = rt::make<rt::StringMap>();
+    rt::Ref<rt::StringMap> dadMap = rt::make<rt::StringMap>();
+    rt::Ref<rt::StringMap> gfMap = rt::make<rt::StringMap>();
+    rt::Ref<rt::Array> hscriptArray = rt::make<rt::Array>();
+    double BF_X = 770;
+    double BF_Y = 100;
+    double DAD_X = 100;
+    double DAD_Y = 100;
+    double GF_X = 400;
+    double GF_Y = 130;
+    rt::Ref<OrbTween> songSpeedTween;
+    // Scroll speed of the notes (property).
     double songSpeed = 1;
+    std::string songSpeedType = "multiplicative";
+    // How far behind the clock an unhit note is removed (ms).
+    double noteKillOffset = 350;
+    // Speed factor of the whole song (property).
     double playbackRate = 1;
-    // The character groups, made before the stage and added to the state after it.
     rt::Ref<OrbTypedSpriteGroup> boyfriendGroup;
     rt::Ref<OrbTypedSpriteGroup> dadGroup;
     rt::Ref<OrbTypedSpriteGroup> gfGroup;
-    // Notes of the chart not yet spawned.
+    // Look-ahead (ms) in which notes are taken from `unspawnNotes` onto the field.
+    double spawnTime = 2000;
+    rt::Ref<OrbSound> inst;
+    rt::Ref<OrbSound> vocals;
+    rt::Ref<OrbSound> opponentVocals;
+    rt::Ref<Character> dad;
+    rt::Ref<Character> gf;
+    rt::Ref<Character> boyfriend;
+    // Spawned notes; made when the chart is turned into notes.
+    rt::Ref<OrbTypedGroup<Note>> notes;
+    // Notes of the chart not yet spawned, in time order.
     rt::Ref<rt::Array> unspawnNotes = rt::make<rt::Array>();
+    // Chart events not yet fired (QueuedEvent), in time order.
+    rt::Ref<rt::Array> eventNotes = rt::make<rt::Array>();
     // The point the stage camera follows.
     rt::Ref<OrbObject> camFollow;
+    rt::Ref<OrbTypedGroup<StrumNote>> strumLineNotes = rt::make<OrbTypedGroup<StrumNote>>();
+    rt::Ref<OrbTypedGroup<StrumNote>> opponentStrums = rt::make<OrbTypedGroup<StrumNote>>();
+    rt::Ref<OrbTypedGroup<StrumNote>> playerStrums = rt::make<OrbTypedGroup<StrumNote>>();
+    rt::Ref<OrbTypedGroup<NoteSplash>> grpNoteSplashes = rt::make<OrbTypedGroup<NoteSplash>>();
+    bool camZooming = false;
+    double camZoomingMult = 1;
+    double camZoomingDecay = 1;
+    std::string curSong;
+    int32_t gfSpeed = 1;
+    // The player's health (property).
+    double health = 1;
+    int32_t combo = 0;
+    rt::Ref<Bar> healthBar;
+    rt::Ref<Bar> timeBar;
+    double songPercent = 0;
+    rt::Ref<rt::Array> ratingsData;
+    bool generatedMusic = false;
+    bool endingSong = false;
+    bool startingSong = false;
+    bool updateTime = true;
+    double healthGain = 1;
+    double healthLoss = 1;
+    bool guitarHeroSustains = false;
+    bool instakillOnMiss = false;
+    bool cpuControlled = false;
+    bool practiceMode = false;
+    double pressMissDamage = 0.05;
+    double botplaySine = 0;
+    rt::Ref<OrbText> botplayTxt;
+    rt::Ref<HealthIcon> iconP1;
+    rt::Ref<HealthIcon> iconP2;
     rt::Ref<OrbCamera> camHUD;
     rt::Ref<OrbCamera> camGame;
     rt::Ref<OrbCamera> camOther;
+    double cameraSpeed = 1;
+    int32_t songScore = 0;
+    int32_t songHits = 0;
+    int32_t songMisses = 0;
+    rt::Ref<OrbText> scoreTxt;
+    rt::Ref<OrbText> timeTxt;
+    rt::Ref<OrbTween> scoreTxtTween;
     // Resting zoom of the stage camera.
     double defaultCamZoom = 1.05;
+    rt::Ref<rt::Array> singAnimations;
     bool inCutscene = false;
+    bool skipCountdown = false;
+    double songLength = 0;
+    rt::Ref<rt::Array> boyfriendCameraOffset;
+    rt::Ref<rt::Array> opponentCameraOffset;
+    rt::Ref<rt::Array> girlfriendCameraOffset;
+    std::string storyDifficultyText;
+    std::string detailsText;
+    std::string detailsPausedText;
+    // Lanes pressed during the song, each once, in the order first pressed.
+    rt::Ref<rt::Array> keysPressed = rt::make<rt::Array>();
+    double boyfriendIdleTime = 0;
+    bool boyfriendIdled = false;
+    rt::Ref<rt::Array> luaArray = rt::make<rt::Array>();
+    // The on-screen script log, drawn by `camOther`.
+    rt::Ref<OrbGroup> luaDebugGroup;
+    std::string introSoundsSuffix;
+    // Input-action names of the lanes, in lane order.
+    rt::Ref<rt::Array> keysArray;
     // The song's name in path form.
     std::string songName;
     // Run when the song's start is due and when its end is due; stages and scripts may put
     // cutscenes in their place.
     rt::Value startCallback;
     rt::Value endCallback;
+    rt::Ref<OrbBasic> videoCutscene;
+    int32_t dialogueCount = 0;
+    rt::Ref<OrbBasic> vorpaDialogue;
+    rt::Ref<OrbTimer> startTimer;
+    rt::Ref<OrbTimer> finishTimer;
+    rt::Ref<OrbSprite> countdownReady;
+    rt::Ref<OrbSprite> countdownSet;
+    rt::Ref<OrbSprite> countdownGo;
+    // Replaceable steps of the score display (functions; scripts may assign their own).
+    rt::Value updateScore;
+    rt::Value updateScoreText;
+    rt::Value fullComboFunction;
+    // Note types and event names met in the chart; released at the end of set-up.
+    rt::Ref<rt::Array> noteTypes = rt::make<rt::Array>();
+    rt::Ref<rt::Array> eventsPushed = rt::make<rt::Array>();
+    int32_t totalColumns = 4;
+    bool skipArrowStartTween = false;
+    bool canResync = true;
+    bool autoUpdateRPC = true;
     bool paused = false;
+    bool canReset = true;
+    bool startedCountdown = false;
     bool canPause = true;
+    bool freezeCamera = false;
+    bool allowDebugKeys = true;
+    rt::Value updateIconsScale;
+    rt::Value updateIconsPosition;
+    bool iconsAnimations = true;
+    bool isDead = false;
+    rt::Ref<OrbTimer> gameOverTimer;
+    rt::Ref<OrbTween> cameraTwn;
+    bool transitioning = false;
+    int32_t totalPlayed = 0;
+    double totalNotesHit = 0;
+    bool showCombo = false;
+    bool showComboNum = true;
+    bool showRating = true;
+    rt::Ref<OrbTypedSpriteGroup> comboGroup;
+    rt::Ref<OrbTypedSpriteGroup> uiGroup;
+    rt::Ref<OrbGroup> noteGroup;
+    // Per lane: input ignored while true.
+    rt::Ref<rt::Array> strumsBlocked = rt::make<rt::Array>();
+    int32_t lastStepHit = -1;
+    int32_t lastBeatHit = -1;
+    std::string ratingName = "?";
+    double ratingPercent = 0;
+    std::optional<std::string> ratingFC;
+    // GLSL sources [fragment, vertex] of the shaders loaded for scripts, by name.
+    rt::Ref<rt::StringMap> runtimeShaders = rt::make<rt::StringMap>();
 
-    // Marks the intro cutscene as seen and leaves it; true, the countdown may go on.
-    bool startCountdown();
-    // Leaves the song: pausing off, cutscene flags and the death count cleared; true.
-    bool endSong();
-    // Points the camera for a chart section (the current one when none is given) at the
-    // opponent, or at the player when the section is the player's.
+    // Properties.
+    double set_health(double value);
+    double set_songSpeed(double value);
+    double set_playbackRate(double value);
+
+    // Characters and named objects.
+    void startCharacterPos(Character* character, bool gfCheck = false);
+    void startCharacterScripts(const std::string& name);
+    void addCharacterToList(const std::string& name, int32_t type);
+    void addBehindGF(const rt::Ref<OrbBasic>& object);
+    void addBehindBF(const rt::Ref<OrbBasic>& object);
+    void addBehindDad(const rt::Ref<OrbBasic>& object);
+    rt::Value getLuaObject(const std::string& tag);
+
+    // Set-up and HUD.
+    void create() override;
+    void reloadHealthBarColors();
+
+    // Input.
+    void onKeyPress(int32_t keyCode);
+    void onKeyRelease(int32_t keyCode);
+    static int32_t getKeyFromEvent(const rt::Ref<rt::Array>& arr, int32_t key);
+    void keyPressed(int32_t key);
+    void keyReleased(int32_t key);
+    void keysCheck();
+    static int32_t sortHitNotes(Note* a, Note* b);
+
+    // Note removal, receptor flashes and splashes.
+    void invalidateNote(Note* note);
+    void strumPlayAnim(bool isDad, int32_t id, double time);
+    void spawnNoteSplashOnNote(Note* note);
+    void spawnNoteSplash(double x = 0, double y = 0, int32_t data = 0, Note* note = nullptr, StrumNote* strum = nullptr);
+
+    // Frame update, clock and vocal sync.
+    void update(double elapsed) override;
+    void setSongTime(double time);
+    void resyncVocals();
+
+    // Camera.
     void moveCameraSection(std::optional<int32_t> section = std::nullopt);
-    // Points `camFollow` at the opponent (true) or the player; nothing while that character is
-    // absent.
     void moveCamera(bool isDad);
+    void moveCameraToGirlfriend();
+    void tweenCamIn();
+
+    // Chart to notes.
+    void generateSong();
+    void generateStaticArrows(int32_t player);
+    static int32_t sortByTime(const rt::Value& a, const rt::Value& b);
+    void clearNotesBefore(double time);
+    void KillNotes();
+
+    // Song end.
+    void finishSong(bool ignoreNoteOffset = false);
+    bool endSong();
+
+    // Beat-driven actions.
+    void stepHit() override;
+    void beatHit() override;
+    void sectionHit() override;
+    void characterBopper(int32_t beat);
+    void playerDance();
+
+    // Hits and misses.
+    void goodNoteHit(Note* note);
+    void opponentNoteHit(Note* note);
+    void noteMiss(Note* note);
+    void noteMissPress(int32_t direction = 1);
+    void noteMissCommon(int32_t direction, Note* note = nullptr);
+
+    // Judgement, rating and score text.
+    void popUpScore(Note* note);
+    void cachePopUpScore();
+    void RecalculateRating(bool badHit = false, bool scoreBop = true);
+    void doScoreBop();
+
+    // Countdown and song start.
+    bool startCountdown();
+    void cacheCountdown();
+    rt::Ref<OrbSprite> createCountdownSprite(const std::string& image, bool antialias);
+    void startSong();
+
+    // Chart events.
+    void makeEvent(const rt::Value& event, int32_t i);
+    void eventPushed(const rt::Ref<QueuedEvent>& event);
+    void eventPushedUnique(const rt::Ref<QueuedEvent>& event);
+    double eventEarlyTrigger(const rt::Ref<QueuedEvent>& event);
+    void checkEventNote();
+    void triggerEvent(const std::string& eventName, const std::string& value1, const std::string& value2,
+                      double strumTime);
+
+    // Script hooks. With no script loaded a call answers the continue marker without building
+    // its argument list.
+    rt::Value callOnScripts(const std::string& funcName, std::initializer_list<rt::Value> args = {},
+                            bool ignoreStopMarkers = false);
+    rt::Value callOnLuas(const std::string& funcName, std::initializer_list<rt::Value> args = {},
+                         bool ignoreStopMarkers = false);
+    rt::Value callOnHScript(const std::string& funcName, std::initializer_list<rt::Value> args = {},
+                            bool ignoreStopMarkers = false);
+    // The by-name forms, with argument, exclusion and excluded-answer lists.
+    rt::Value callOnScriptsWith(const std::string& funcName, const rt::Ref<rt::Array>& args, bool ignoreStopMarkers,
+                                const rt::Ref<rt::Array>& excludedScripts, const rt::Ref<rt::Array>& excludedValues);
+    rt::Value callOnLuasWith(const std::string& funcName, const rt::Ref<rt::Array>& args, bool ignoreStopMarkers,
+                             const rt::Ref<rt::Array>& excludedScripts, const rt::Ref<rt::Array>& excludedValues);
+    rt::Value callOnHScriptWith(const std::string& funcName, const rt::Ref<rt::Array>& args, bool ignoreStopMarkers,
+                                const rt::Ref<rt::Array>& excludedScripts, const rt::Ref<rt::Array>& excludedValues);
+    void setOnScripts(const std::string& varName, const rt::Value& value,
+                      const rt::Ref<rt::Array>& excludedScripts = nullptr);
+    void setOnLuas(const std::string& varName, const rt::Value& value,
+                   const rt::Ref<rt::Array>& excludedScripts = nullptr);
+    void setOnHScript(const std::string& varName, const rt::Value& value,
+                      const rt::Ref<rt::Array>& excludedScripts = nullptr);
+    void addTextToDebug(const std::string& text, uint32_t color);
+
+    // Pause, focus, sub-states and destruction.
+    void openSubState(rt::Ref<OrbSubState> subState) override;
+    void closeSubState() override;
+    void onFocus() override;
+    void onFocusLost() override;
+    void resetRPC(bool showTime = false);
+    void destroy() override;
+
+    // Death check and achievements.
+    bool doDeathCheck(bool skipHealthCheck = false);
+    void checkForAchievement(const rt::Ref<rt::Array>& names);
+
+private:
+    rt::Ref<platform::EventListener> keyDownListener_;
+    rt::Ref<platform::EventListener> keyUpListener_;
+    // The countdown tick counter, belonging to the running countdown timer.
+    int32_t countdownTick_ = 0;
+    // The whole seconds the time text shows, so that it is redrawn only when they change.
+    int32_t shownSeconds_ = -1;
+
+    void installReplaceableSteps();
+    void buildTimeDisplay();
+    void buildHealthDisplay();
+    void countdownTick(OrbTimer* timer);
+    void updateSongClock(double elapsed);
+    void spawnDueNotes();
+    void updateNotes();
+    void addSustainPieces(Note* head, double stepLength, bool playerSide);
+    // The character of the lane's sing animation plays it (held pieces keep their hold pose).
+    void singNote(Character* character, Note* note);
+    std::string presenceState() const;
+    std::string presenceIcon() const;
 };

@@ -208,7 +208,8 @@ TEST_F(BaseStageTest, ScriptsSeeTheStageFieldsInOrder) {
     std::vector<std::string> names;
     for (const rt::Member* m : BaseStage::staticClass()->instanceFields()) names.push_back(m->name.str());
     const std::vector<std::string> own{"game",       "onPlayState", "paused",   "songName",       "isStoryMode",
-                                       "seenCutscene", "inCutscene", "canPause", "members",        "boyfriendGroup",
+                                       "seenCutscene", "inCutscene", "canPause", "members",        "boyfriend",
+                                       "dad",        "gf",          "boyfriendGroup",
                                        "dadGroup",   "gfGroup",     "unspawnNotes", "camGame",    "camHUD",
                                        "camOther",   "defaultCamZoom", "camFollow", "curBeat",    "curDecBeat",
                                        "curStep",    "curDecStep",  "curSection"};

@@ -1,0 +1,108 @@
+// Sub-states over the song (music, timers and tweens held while paused), focus, the rich
+// presence, and the state's destruction.
+
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/DiscordClient.h"
+#include "backend/NoteTypesConfig.h"
+#include "orb/OrbG.h"
+#include "orb/OrbSubState.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "orb/util/OrbTimerManager.h"
+#include "platform/display/Stage.h"
+#include "platform/events/KeyboardEvent.h"
+#include "states/PlayState.h"
+
+namespace {
+
+void pauseSounds(std::initializer_list<OrbSound*> sounds) {
+    for (OrbSound* sound : sounds)
+        if (sound) sound->pause();
+}
+
+// Every unfinished timer and tween of the global managers made active or inactive.
+void holdTimersAndTweens(bool active) {
+    for (const rt::Value& entry : OrbTimer::globalManager->_timers->items)
+        if (OrbTimer* timer = entry.as<OrbTimer>(); timer && !timer->finished) timer->active = active;
+    for (const rt::Value& entry : OrbTween::globalManager->_tweens->items)
+        if (OrbTween* tween = entry.as<OrbTween>(); tween && !tween->finished) tween->set_active(active);
+}
+
+}  // namespace
+
+std::string PlayState::presenceState() const {
+    return rt::getField(SONG, "song").toString() + " (" + storyDifficultyText + ")";
+}
+
+std::string PlayState::presenceIcon() const { return iconP2 ? iconP2->getCharacter() : std::string(); }
+
+void PlayState::openSubState(rt::Ref<OrbSubState> subState) {
+    stagesFunc([&subState](BaseStage* stage) { stage->openSubState(subState); });
+    if (paused) {
+        if (OrbG::sound->music) pauseSounds({OrbG::sound->music.get(), vocals.get(), opponentVocals.get()});
+        holdTimersAndTweens(false);
+    }
+    MusicBeatState::openSubState(subState);
+}
+
+void PlayState::closeSubState() {
+    MusicBeatState::closeSubState();
+    stagesFunc([](BaseStage* stage) { stage->closeSubState(); });
+    if (!paused) return;
+    if (OrbG::sound->music && !startingSong && canResync) resyncVocals();
+    holdTimersAndTweens(true);
+    paused = false;
+    callOnScripts("onResume");
+    resetRPC(startTimer && startTimer->finished);
+}
+
+void PlayState::onFocus() {
+    MusicBeatState::onFocus();
+    if (!paused && health > 0) resetRPC(Conductor::songPosition > 0);
+}
+
+void PlayState::onFocusLost() {
+    MusicBeatState::onFocusLost();
+    if (!paused && health > 0 && autoUpdateRPC) DiscordClient::changePresence(detailsPausedText, presenceState(), presenceIcon());
+}
+
+void PlayState::resetRPC(bool showTime) {
+    if (!autoUpdateRPC) return;
+    if (showTime)
+        DiscordClient::changePresence(detailsText, presenceState(), presenceIcon(), true,
+                                      songLength - Conductor::songPosition - ClientPrefs::data->noteOffset);
+    else
+        DiscordClient::changePresence(detailsText, presenceState(), presenceIcon());
+}
+
+void PlayState::destroy() {
+    luaArray = rt::make<rt::Array>();
+    hscriptArray = rt::make<rt::Array>();
+    stagesFunc([](BaseStage* stage) { stage->destroy(); });
+    if (videoCutscene) {
+        videoCutscene->destroy();
+        videoCutscene = nullptr;
+    }
+    if (platform::Stage* stage = OrbG::get_stage()) {
+        if (keyDownListener_) stage->removeEventListener(platform::KeyboardEvent::KEY_DOWN, keyDownListener_);
+        if (keyUpListener_) stage->removeEventListener(platform::KeyboardEvent::KEY_UP, keyUpListener_);
+    }
+    keyDownListener_ = nullptr;
+    keyUpListener_ = nullptr;
+    if (OrbG::camera) OrbG::camera->filters = rt::Value();
+    if (OrbG::sound && OrbG::sound->music) OrbG::sound->music->set_pitch(1);
+    OrbG::animationTimeScale = 1;
+    Note::globalRgbShaders = rt::make<rt::Array>();
+    NoteTypesConfig::clearNoteTypesData();
+    NoteSplash::configs = rt::make<rt::StringMap>();
+    // Notes still waiting were never members of anything that destroys them; their links to
+    // each other would keep them alive.
+    for (const rt::Value& entry : unspawnNotes->items)
+        if (Note* note = entry.as<Note>()) note->destroy();
+    unspawnNotes = rt::make<rt::Array>();
+    startCallback = rt::Value();
+    endCallback = rt::Value();
+    if (instance == this) instance = nullptr;
+    MusicBeatState::destroy();
+}

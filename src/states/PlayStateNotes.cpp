@@ -1,0 +1,310 @@
+// Turning the chart into notes, events and sound tracks; the receptor lines; removing notes;
+// receptor flashes and hit splashes.
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/Paths.h"
+#include "backend/Song.h"
+#include "orb/OrbG.h"
+#include "orb/math/OrbMath.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Error.h"
+#include "states/PlayState.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "states/PlayStateTweening.h"
+
+namespace {
+
+// Sustain pieces of one note at most: a hold of hours in a damaged chart would otherwise make
+// millions of sprites.
+constexpr int32_t kMaxSustainPieces = 4096;
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool truthy(const rt::Value& section, const char* name) { return rt::getField(section, name).toBool(); }
+
+void destroyAndDrop(rt::Array& list, Note* note) {
+    for (auto it = list.items.begin(); it != list.items.end(); ++it)
+        if (it->as<Note>() == note) {
+            list.items.erase(it);
+            break;
+        }
+    note->destroy();
+}
+
+// The side's horizontal place on the field.
+void shiftSideways(Note* note, bool playerSide) {
+    if (playerSide) {
+        note->x += OrbG::width / 2.0;
+    } else if (ClientPrefs::data->middleScroll) {
+        note->x += 310;
+        if (note->noteData > 1) note->x += OrbG::width / 2.0 + 25;
+    }
+}
+
+}  // namespace
+
+void PlayState::generateSong() {
+    const rt::Value& chart = SONG;
+    set_songSpeed(rt::getField(chart, "speed").toFloat());
+    songSpeedType = ClientPrefs::getGameplaySetting("scrolltype").toString();
+    if (songSpeedType == "multiplicative")
+        set_songSpeed(rt::getField(chart, "speed").toFloat() * ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
+    else if (songSpeedType == "constant")
+        set_songSpeed(ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
+
+    Conductor::set_bpm(rt::getField(chart, "bpm").toFloat());
+    const std::string song = rt::getField(chart, "song").toString();
+    curSong = song;
+
+    vocals = rt::make<OrbSound>();
+    opponentVocals = rt::make<OrbSound>();
+    if (truthy(chart, "needsVoices")) {
+        try {
+            const std::string playerPostfix = boyfriend && !boyfriend->vocalsFile.empty() ? boyfriend->vocalsFile : "Player";
+            rt::Ref<platform::Sound> playerTrack = Paths::voices(song, playerPostfix);
+            if (!playerTrack) playerTrack = Paths::voices(song);
+            if (playerTrack) vocals->loadEmbedded(rt::Value(playerTrack));
+            const std::string opponentPostfix = dad && !dad->vocalsFile.empty() ? dad->vocalsFile : "Opponent";
+            const rt::Ref<platform::Sound> opponentTrack = Paths::voices(song, opponentPostfix);
+            if (opponentTrack) {
+                opponentVocals->loadEmbedded(rt::Value(opponentTrack));
+                if (opponentVocals->get_length() <= 0) opponentVocals = rt::make<OrbSound>();
+            }
+        } catch (const rt::Error&) {
+        }
+    }
+    for (OrbSound* track : {vocals.get(), opponentVocals.get()}) {
+        track->set_pitch(playbackRate);
+        OrbG::sound->list->add(track);
+    }
+    inst = rt::make<OrbSound>();
+    try {
+        inst->loadEmbedded(rt::Value(Paths::inst(song)));
+    } catch (const rt::Error&) {
+    }
+    OrbG::sound->list->add(inst.get());
+
+    notes = rt::make<OrbTypedGroup<Note>>();
+    if (noteGroup) noteGroup->add(notes.get());
+
+    try {
+        const rt::Value eventsChart = Song::getChart("events", songName);
+        if (const rt::Array* entries = rt::getField(eventsChart, "events").asArray())
+            for (const rt::Value& entry : entries->items)
+                for (int32_t i = 0; i < rt::deref(entry.as<rt::Array>()).get(1).as<rt::Array>()->length(); ++i)
+                    makeEvent(entry, i);
+    } catch (const std::exception&) {
+    }
+
+    double runningBpm = Conductor::bpm;
+    int32_t ghostNotesCleared = 0;
+    Note* previous = nullptr;
+    const rt::Array* sections = rt::getField(chart, "notes").asArray();
+    for (int32_t s = 0; sections && s < sections->length(); ++s) {
+        const rt::Value section = sections->get(s);
+        if (section.isNull()) continue;
+        const rt::Value sectionBpm = rt::getField(section, "bpm");
+        if (truthy(section, "changeBPM") && sectionBpm.isNumber() && sectionBpm.toFloat() != runningBpm)
+            runningBpm = sectionBpm.toFloat();
+        // A tempo of 0 or below has no step length; such a section's holds get no pieces.
+        const double stepLength = runningBpm > 0 ? 60 / runningBpm * 1000 / 4 : 0;
+        const rt::Array* entries = rt::getField(section, "sectionNotes").asArray();
+        for (int32_t i = 0; entries && i < entries->length(); ++i) {
+            const rt::Array* entry = entries->get(i).asArray();
+            if (!entry) continue;
+            const double time = entry->get(0).toFloat();
+            const double lane = entry->get(1).toFloat();
+            const int32_t data = static_cast<int32_t>(std::fmod(lane, totalColumns));
+            const double hold = entry->get(2).isNumber() ? entry->get(2).toFloat() : 0;
+            std::optional<std::string> type;
+            const rt::Value typeEntry = entry->get(3);
+            if (typeEntry.isString()) type = typeEntry.toString();
+            else if (typeEntry.isNumber() && Note::defaultNoteTypes->get(typeEntry.toInt()).isString())
+                type = Note::defaultNoteTypes->get(typeEntry.toInt()).toString();
+            const bool playerSide = lane < totalColumns;
+
+            if (i != 0) {
+                for (int32_t k = unspawnNotes->length() - 1; k >= 0; --k) {
+                    Note* twin = unspawnNotes->get(k).as<Note>();
+                    if (!twin || twin->isSustainNote || twin->noteData != data || twin->mustPress != playerSide ||
+                        twin->noteType != type || std::abs(twin->strumTime - time) >= OrbMath::EPSILON)
+                        continue;
+                    for (const rt::Value& piece : std::vector<rt::Value>(twin->tail->items))
+                        if (Note* tailNote = piece.as<Note>()) destroyAndDrop(*unspawnNotes, tailNote);
+                    if (twin == previous) previous = nullptr;
+                    destroyAndDrop(*unspawnNotes, twin);
+                    ++ghostNotesCleared;
+                }
+            }
+
+            auto head = rt::make<Note>(time, data, rt::Ref<Note>(previous));
+            head->gfNote = truthy(section, "gfSection") && playerSide == truthy(section, "mustHitSection");
+            head->animSuffix = truthy(section, "altAnim") && !playerSide ? "-alt" : "";
+            head->mustPress = playerSide;
+            head->sustainLength = hold;
+            head->set_noteType(type);
+            head->scrollFactor->set(0, 0);
+            unspawnNotes->push(rt::Value(head));
+            addSustainPieces(head.get(), stepLength, playerSide);
+            shiftSideways(head.get(), playerSide);
+            const rt::Value typeName = head->noteType ? rt::Value(*head->noteType) : rt::Value();
+            if (std::find(noteTypes->items.begin(), noteTypes->items.end(), typeName) == noteTypes->items.end())
+                noteTypes->push(typeName);
+            previous = head.get();
+        }
+    }
+    std::cout << "[\"" << upper(song) << "\" CHART INFO]: Ghost Notes Cleared: " << ghostNotesCleared << std::endl;
+
+    if (const rt::Array* events = rt::getField(chart, "events").asArray())
+        for (const rt::Value& entry : events->items)
+            if (const rt::Array* list = rt::deref(entry.as<rt::Array>()).get(1).asArray())
+                for (int32_t i = 0; i < list->length(); ++i) makeEvent(entry, i);
+
+    std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
+                     [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
+    generatedMusic = true;
+}
+
+void PlayState::addSustainPieces(Note* head, double stepLength, bool playerSide) {
+    if (stepLength <= 0) return;
+    const double count = std::floor(head->sustainLength / stepLength + 0.5);
+    const int32_t pieces = static_cast<int32_t>(std::clamp(count, 0.0, static_cast<double>(kMaxSustainPieces)));
+    for (int32_t k = 0; k < pieces; ++k) {
+        Note* before = unspawnNotes->get(unspawnNotes->length() - 1).as<Note>();
+        auto piece = rt::make<Note>(head->strumTime + stepLength * k, head->noteData, rt::Ref<Note>(before), true);
+        piece->animSuffix = head->animSuffix;
+        piece->mustPress = head->mustPress;
+        piece->gfNote = head->gfNote;
+        piece->set_noteType(head->noteType);
+        piece->scrollFactor->set(0, 0);
+        piece->parent = rt::Ref<Note>(head);
+        unspawnNotes->push(rt::Value(piece));
+        head->tail->push(rt::Value(piece));
+        piece->correctionOffset = head->height / 2;
+        if (before && before->isSustainNote) {
+            if (!get_isPixelStage() && before->frameHeight > 0) before->scale->y *= Note::SUSTAIN_SIZE / static_cast<double>(before->frameHeight);
+            before->scale->y /= playbackRate;
+            before->resizeByRatio(stepLength / Conductor::stepCrochet);
+        }
+        if (!get_isPixelStage() && ClientPrefs::data->downScroll) piece->correctionOffset = 0;
+        shiftSideways(piece.get(), playerSide);
+    }
+}
+
+void PlayState::generateStaticArrows(int32_t player) {
+    const bool middle = ClientPrefs::data->middleScroll;
+    const double x0 = middle ? STRUM_X_MIDDLESCROLL : STRUM_X;
+    const double y0 = ClientPrefs::data->downScroll ? OrbG::height - 150 : 50;
+    for (int32_t i = 0; i < 4; ++i) {
+        double targetAlpha = 1;
+        if (player < 1) {
+            if (!ClientPrefs::data->opponentStrums) targetAlpha = 0;
+            else if (middle) targetAlpha = 0.35;
+        }
+        auto babyArrow = rt::make<StrumNote>(x0, y0, i, player);
+        babyArrow->downScroll = ClientPrefs::data->downScroll;
+        if (!isStoryMode && !skipArrowStartTween) {
+            babyArrow->set_alpha(0);
+            OrbTween::tween(rt::Value(babyArrow), PlayStateTweening::record({{"alpha", targetAlpha}}), 1,
+                            PlayStateTweening::options(PlayStateTweening::ease("circOut"), 0.5 + 0.2 * i));
+        } else {
+            babyArrow->set_alpha(targetAlpha);
+        }
+        if (player == 1) {
+            playerStrums->add(babyArrow.get());
+        } else {
+            if (middle) {
+                babyArrow->x += 310;
+                if (i > 1) babyArrow->x += OrbG::width / 2.0 + 25;
+            }
+            opponentStrums->add(babyArrow.get());
+        }
+        strumLineNotes->add(babyArrow.get());
+        babyArrow->playerPosition();
+    }
+}
+
+int32_t PlayState::sortByTime(const rt::Value& a, const rt::Value& b) {
+    const double timeA = rt::getField(a, "strumTime").toFloat();
+    const double timeB = rt::getField(b, "strumTime").toFloat();
+    return timeA < timeB ? -1 : timeA > timeB ? 1 : 0;
+}
+
+void PlayState::clearNotesBefore(double time) {
+    for (int32_t i = unspawnNotes->length() - 1; i >= 0; --i) {
+        Note* note = unspawnNotes->get(i).as<Note>();
+        if (!note || note->strumTime - 350 >= time) continue;
+        note->set_active(false);
+        note->set_visible(false);
+        note->ignoreNote = true;
+        note->kill();
+        const rt::Ref<Note> keep(note);
+        unspawnNotes->items.erase(unspawnNotes->items.begin() + i);
+        keep->destroy();
+    }
+    if (!notes) return;
+    for (int32_t i = notes->length - 1; i >= 0; --i) {
+        Note* note = notes->member(i);
+        if (!note || note->strumTime - 350 >= time) continue;
+        note->set_active(false);
+        note->set_visible(false);
+        note->ignoreNote = true;
+        invalidateNote(note);
+    }
+}
+
+void PlayState::KillNotes() {
+    while (notes && notes->length > 0) {
+        Note* first = notes->member(0);
+        if (!first) {
+            notes->members->items.erase(notes->members->items.begin());
+            notes->length = notes->members->length();
+            continue;
+        }
+        first->set_active(false);
+        first->set_visible(false);
+        invalidateNote(first);
+    }
+    // The waiting notes are destroyed too: dropped alone they would keep their links to each
+    // other alive.
+    for (const rt::Value& entry : unspawnNotes->items)
+        if (Note* note = entry.as<Note>()) note->destroy();
+    unspawnNotes = rt::make<rt::Array>();
+    eventNotes = rt::make<rt::Array>();
+}
+
+void PlayState::invalidateNote(Note* note) {
+    if (!note) return;
+    const rt::Ref<Note> keep(note);
+    note->kill();
+    if (notes) notes->remove(note, true);
+    note->destroy();
+}
+
+void PlayState::strumPlayAnim(bool isDad, int32_t id, double time) {
+    StrumNote* spr = (isDad ? opponentStrums : playerStrums)->member(id);
+    if (!spr) return;
+    spr->playAnim(std::string("confirm"), true);
+    spr->resetAnim = time;
+}
+
+void PlayState::spawnNoteSplashOnNote(Note* note) {
+    if (!note) return;
+    if (StrumNote* strum = playerStrums->member(note->noteData)) spawnNoteSplash(strum->x, strum->y, note->noteData, note, strum);
+}
+
+void PlayState::spawnNoteSplash(double x, double y, int32_t data, Note* note, StrumNote* strum) {
+    NoteSplash* splash = grpNoteSplashes->recycle([] { return rt::make<NoteSplash>(); });
+    if (!splash) return;
+    splash->babyArrow = rt::Ref<StrumNote>(strum);
+    splash->spawnSplashNote(x, y, data, rt::Ref<Note>(note));
+    grpNoteSplashes->add(splash);
+}

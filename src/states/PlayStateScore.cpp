@@ -1,0 +1,241 @@
+// Judging a hit, the judgement sprites, the rating recalculation, the score text and the health
+// icons' placing and easing (the replaceable steps' built-in forms).
+
+#include <cmath>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/CoolUtil.h"
+#include "backend/Language.h"
+#include "backend/Paths.h"
+#include "backend/Rating.h"
+#include "orb/OrbG.h"
+#include "orb/math/OrbRandom.h"
+#include "orb/tweens/OrbEase.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "states/PlayState.h"
+#include "states/PlayStateHooks.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "states/PlayStateTweening.h"
+
+using PlayStateTweening::options;
+using PlayStateTweening::record;
+
+namespace {
+
+// Takes the sprites out of the judgement group and destroys them when the tween completes, so
+// that a stacking combo does not leave a growing trail of dead members behind.
+rt::Value destroyOnComplete(const rt::Ref<OrbTypedSpriteGroup>& group, std::vector<rt::Ref<OrbSprite>> sprites) {
+    return PlayStateTweening::onDone("destroyJudgement", [group, sprites] {
+        for (const auto& sprite : sprites) {
+            if (group) group->remove(sprite.get(), true);
+            sprite->destroy();
+        }
+    });
+}
+
+std::string ratingFolder() { return PlayState::stageUI != "normal" ? PlayState::uiPrefix + "UI/" : ""; }
+
+// `comboOffset` entry, 0 when the list is shorter.
+double comboOffset(int32_t index) { return ClientPrefs::data->comboOffset ? ClientPrefs::data->comboOffset->get(index).toFloat() : 0; }
+
+}  // namespace
+
+void PlayState::installReplaceableSteps() {
+    PlayState* self = this;
+    fullComboFunction = rt::makeFunction("fullComboFunction", 0, [self](std::span<const rt::Value>) {
+        const auto hitsOf = [self](int32_t index) {
+            const Rating* rating = self->ratingsData->get(index).as<Rating>();
+            return rating ? rating->hits : 0;
+        };
+        self->ratingFC = "";
+        if (self->songMisses > 0) self->ratingFC = self->songMisses < 10 ? "SDCB" : "Clear";
+        else if (hitsOf(2) > 0 || hitsOf(3) > 0) self->ratingFC = "FC";
+        else if (hitsOf(1) > 0) self->ratingFC = "GFC";
+        else if (hitsOf(0) > 0) self->ratingFC = "SFC";
+        return rt::Value();
+    });
+    updateScore = rt::makeFunction("updateScore", 2, [self](std::span<const rt::Value> args) {
+        const bool miss = !args.empty() && args[0].toBool();
+        const bool bop = args.size() < 2 || args[1].isNull() || args[1].toBool();
+        if (ScriptMarkers::isStop(self->callOnScripts("preUpdateScore", {miss}, true))) return rt::Value();
+        rt::callValue(self->updateScoreText);
+        if (!miss && !self->cpuControlled && bop) self->doScoreBop();
+        self->callOnScripts("onUpdateScore", {miss});
+        return rt::Value();
+    });
+    updateScoreText = rt::makeFunction("updateScoreText", 0, [self](std::span<const rt::Value>) {
+        std::string rating = Language::getPhrase("rating_" + self->ratingName, self->ratingName);
+        if (self->totalPlayed != 0) {
+            const double percent = CoolUtil::floorDecimal(self->ratingPercent * 100, 2);
+            rating += " (" + rt::Value(percent).toString() + "%) - " +
+                      Language::getPhrase(self->ratingFC.value_or(""));
+        }
+        const std::string text =
+            self->instakillOnMiss
+                ? Language::getPhrase("score_text_instakill", "Score: {1} | Rating: {2}",
+                                      rt::make<rt::Array>(std::initializer_list<rt::Value>{self->songScore, rating}))
+                : Language::getPhrase("score_text", "Score: {1} | Misses: {2} | Rating: {3}",
+                                      rt::make<rt::Array>(std::initializer_list<rt::Value>{
+                                          self->songScore, self->songMisses, rating}));
+        if (self->scoreTxt) self->scoreTxt->set_text(text);
+        return rt::Value();
+    });
+    updateIconsPosition = rt::makeFunction("updateIconsPosition", 0, [self](std::span<const rt::Value>) {
+        if (!self->healthBar || !self->iconP1 || !self->iconP2) return rt::Value();
+        const double center = self->healthBar->barCenter;
+        self->iconP1->x = center + (150 * self->iconP1->scale->x - 150) / 2 - 26;
+        self->iconP2->x = center - (150 * self->iconP2->scale->x) / 2 - 52;
+        return rt::Value();
+    });
+    updateIconsScale = rt::makeFunction("updateIconsScale", 1, [self](std::span<const rt::Value> args) {
+        const double elapsed = args.empty() ? 0 : args[0].toFloat();
+        const double k = std::exp(-elapsed * 9 * self->playbackRate);
+        for (HealthIcon* icon : {self->iconP1.get(), self->iconP2.get()}) {
+            if (!icon) continue;
+            const double scale = 1 + (icon->scale->x - 1) * k;
+            icon->scale->set(scale, scale);
+            icon->updateHitbox();
+        }
+        return rt::Value();
+    });
+}
+
+void PlayState::RecalculateRating(bool badHit, bool scoreBop) {
+    setOnScripts("score", songScore);
+    setOnScripts("misses", songMisses);
+    setOnScripts("hits", songHits);
+    setOnScripts("combo", combo);
+    if (!ScriptMarkers::isStop(callOnScripts("onRecalculateRating", {}, true))) {
+        ratingName = "?";
+        if (totalPlayed != 0) {
+            ratingPercent = std::clamp(totalNotesHit / totalPlayed, 0.0, 1.0);
+            const int32_t last = ratingStuff->length() - 1;
+            ratingName = rt::Value(ratingStuff->get(last).as<rt::Array>()->get(0)).toString();
+            if (ratingPercent < 1) {
+                for (int32_t i = 0; i < last; ++i) {
+                    const rt::Array* entry = ratingStuff->get(i).as<rt::Array>();
+                    if (ratingPercent < entry->get(1).toFloat()) {
+                        ratingName = entry->get(0).toString();
+                        break;
+                    }
+                }
+            }
+        }
+        rt::callValue(fullComboFunction);
+    }
+    setOnScripts("rating", ratingPercent);
+    setOnScripts("ratingName", ratingName);
+    setOnScripts("ratingFC", ratingFC ? rt::Value(*ratingFC) : rt::Value());
+    setOnScripts("totalPlayed", totalPlayed);
+    setOnScripts("totalNotesHit", totalNotesHit);
+    rt::callValue(updateScore, badHit, scoreBop);
+}
+
+void PlayState::doScoreBop() {
+    if (!ClientPrefs::data->scoreZoom || !scoreTxt) return;
+    if (scoreTxtTween) scoreTxtTween->cancel();
+    scoreTxt->scale->set(1.075, 1.075);
+    PlayState* self = this;
+    scoreTxtTween = OrbTween::tween(rt::Value(scoreTxt->scale), record({{"x", 1}, {"y", 1}}), 0.2,
+                                    options({}, 0, PlayStateTweening::onDone("scoreBopDone", [self] { self->scoreTxtTween = nullptr; })));
+}
+
+void PlayState::popUpScore(Note* note) {
+    if (!note) return;
+    const double noteDiff = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::data->ratingOffset);
+    if (vocals) vocals->set_volume(1);
+    if (!ClientPrefs::data->comboStacking && comboGroup && comboGroup->group && comboGroup->group->length > 0) {
+        comboGroup->group->forEachMember([](OrbSprite* sprite) { sprite->destroy(); });
+        comboGroup->group->clear();
+    }
+    const double placement = OrbG::width * 0.35;
+    Rating* rating = Conductor::judgeNote(ratingsData, noteDiff / playbackRate).as<Rating>();
+    if (!rating) return;
+    totalNotesHit += rating->ratingMod;
+    note->ratingMod = rating->ratingMod;
+    if (!note->ratingDisabled) ++rating->hits;
+    note->rating = rating->name;
+    const bool splashDisabled = note->noteSplashData && note->noteSplashData->get("disabled").toBool();
+    if (rating->noteSplash && !splashDisabled) spawnNoteSplashOnNote(note);
+    if (!cpuControlled) {
+        songScore += rating->score;
+        if (!note->ratingDisabled) {
+            ++songHits;
+            ++totalPlayed;
+            RecalculateRating(false);
+        }
+    }
+
+    const std::string folder = ratingFolder();
+    const bool smooth = stageUI != "normal" ? !get_isPixelStage() : ClientPrefs::data->antialiasing;
+    const bool hideHud = ClientPrefs::data->hideHud;
+    const double rate = playbackRate;
+    OrbRandom& random = *OrbG::random;
+    auto sprite = [&](const std::string& key) {
+        auto made = rt::make<OrbSprite>();
+        made->loadGraphic(rt::Value(Paths::image(folder + key + uiPostfix)));
+        made->screenCenter();
+        made->set_antialiasing(smooth);
+        return made;
+    };
+
+    auto ratingSpr = sprite(rating->image);
+    ratingSpr->x = placement - 40;
+    ratingSpr->y -= 60;
+    ratingSpr->acceleration->y = 550 * rate * rate;
+    ratingSpr->velocity->y -= random.int_(140, 175) * rate;
+    ratingSpr->velocity->x -= random.int_(0, 10) * rate;
+    ratingSpr->set_visible(!hideHud && showRating);
+    ratingSpr->x += comboOffset(0);
+    ratingSpr->y -= comboOffset(1);
+
+    auto comboSpr = sprite("combo");
+    comboSpr->x = placement;
+    comboSpr->acceleration->y = random.int_(200, 300) * rate * rate;
+    comboSpr->velocity->y -= random.int_(140, 160) * rate;
+    comboSpr->set_visible(!hideHud && showCombo);
+    comboSpr->x += comboOffset(0);
+    comboSpr->y -= comboOffset(1);
+    comboSpr->y += 60;
+    comboSpr->velocity->x += random.int_(1, 10) * rate;
+    if (comboGroup) comboGroup->add(ratingSpr.get());
+
+    const double scale = get_isPixelStage() ? daPixelZoom * 0.85 : 0.7;
+    for (OrbSprite* judged : {ratingSpr.get(), comboSpr.get()})
+        judged->setGraphicSize(std::floor(judged->width * scale));
+    comboSpr->updateHitbox();
+    ratingSpr->updateHitbox();
+    if (showCombo && comboGroup) comboGroup->add(comboSpr.get());
+
+    std::string digits = std::to_string(combo);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    double lastDigitX = 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        auto digit = sprite("num" + std::string(1, digits[i]));
+        digit->x = placement + 43.0 * static_cast<double>(i) - 90 + comboOffset(2);
+        digit->y += 80 - comboOffset(3);
+        digit->setGraphicSize(std::floor(digit->width * (get_isPixelStage() ? daPixelZoom : 0.5)));
+        digit->updateHitbox();
+        digit->acceleration->y = random.int_(200, 300) * rate * rate;
+        digit->velocity->y -= random.int_(140, 160) * rate;
+        digit->velocity->x = random.float_(-5, 5) * rate;
+        digit->set_visible(!hideHud);
+        if (showComboNum && comboGroup) comboGroup->add(digit.get());
+        OrbTween::tween(rt::Value(digit), record({{"alpha", 0}}), 0.2 / rate,
+                        options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete(comboGroup, {digit})));
+        lastDigitX = std::max(lastDigitX, digit->x);
+    }
+    comboSpr->x = lastDigitX + 50;
+    OrbTween::tween(rt::Value(ratingSpr), record({{"alpha", 0}}), 0.2 / rate, options({}, Conductor::crochet * 0.001 / rate, {}));
+    OrbTween::tween(rt::Value(comboSpr), record({{"alpha", 0}}), 0.2 / rate,
+                    options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete(comboGroup, {comboSpr, ratingSpr})));
+}
+
+void PlayState::cachePopUpScore() {
+    const std::string folder = ratingFolder();
+    for (const rt::Value& entry : ratingsData->items)
+        if (const Rating* rating = entry.as<Rating>()) Paths::image(folder + rating->image + uiPostfix);
+    for (int32_t digit = 0; digit < 10; ++digit) Paths::image(folder + "num" + std::to_string(digit) + uiPostfix);
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "PlayStateSong.h"
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/Controls.h"
+
+namespace {
+
+class PlayStateHits : public PlayStateSong {
+protected:
+    // A player note of lane 0 at `time`, on the field.
+    static Note* fieldNote(PlayState& state, double time) {
+        auto note = rt::make<Note>(time, 0);
+        note->mustPress = true;
+        state.notes->add(note.get());
+        return note.get();
+    }
+};
+
+TEST_F(PlayStateHits, TheTimingDifferenceChoosesTheRating) {
+    chart({""});
+    const auto state = play();
+    const struct {
+        double difference;
+        double rate;
+        const char* rating;
+    } cases[] = {{0, 1, "sick"},    {45, 1, "sick"}, {-45.5, 1, "good"}, {90, 1, "good"},
+                 {135, 1, "bad"},   {136, 1, "shit"}, {90, 2, "sick"},   {-270, 2, "bad"}};
+    for (const auto& c : cases) {
+        state->set_playbackRate(c.rate);
+        Note* note = fieldNote(*state, 1000);
+        Conductor::songPosition = 1000 - c.difference;
+        state->popUpScore(note);
+        EXPECT_EQ(note->rating, c.rating) << c.difference << " at rate " << c.rate;
+    }
+}
+
+TEST_F(PlayStateHits, APressOnAnEmptyLaneWithoutGhostTappingIsAMiss) {
+    ClientPrefs::data->ghostTapping = false;
+    chart({""});
+    const auto state = play();
+    state->healthLoss = 2;
+    state->combo = 7;
+    ASSERT_TRUE(state->startedCountdown);
+    const double health = state->health;
+    state->keyPressed(0);
+    EXPECT_EQ(state->songScore, -10);
+    EXPECT_EQ(state->songMisses, 1);
+    EXPECT_EQ(state->totalPlayed, 1);
+    EXPECT_EQ(state->combo, 0);
+    EXPECT_DOUBLE_EQ(state->health, health - 0.05 * 2);
+    EXPECT_EQ(state->keysPressed->length(), 1);
+
+    ClientPrefs::data->ghostTapping = true;
+    state->keyPressed(1);
+    EXPECT_EQ(state->songMisses, 1) << "a ghost tap costs nothing";
+    EXPECT_EQ(state->keysPressed->length(), 2) << "yet the lane counts as pressed";
+}
+
+TEST_F(PlayStateHits, AKeyEventHitsTheEarliestNoteAndDropsItsTwin) {
+    chart({""});
+    const auto state = play();
+    Note* first = fieldNote(*state, 1000);
+    Note* twin = fieldNote(*state, 1000.5);
+    Note* later = fieldNote(*state, 1200);
+    for (Note* note : {first, twin, later}) note->canBeHit = true;
+    const rt::Ref<Note> keepFirst(first), keepTwin(twin), keepLater(later);
+    Conductor::songPosition = 1000;
+    const int32_t left = kLaneKeys[0].second;
+    keyDown(left);
+    EXPECT_TRUE(keepFirst->wasGoodHit);
+    EXPECT_FALSE(keepFirst->exists) << "a hit note leaves the field";
+    EXPECT_FALSE(keepTwin->exists) << "its twin goes without a hit or a miss";
+    EXPECT_TRUE(keepLater->exists);
+    EXPECT_EQ(state->combo, 1);
+    EXPECT_EQ(state->songMisses, 0);
+    EXPECT_EQ(state->songScore, 350);
+    keyDown(left);
+    EXPECT_TRUE(keepLater->exists) << "a held key's repeats are not presses";
+    keyUp(left);
+}
+
+TEST_F(PlayStateHits, AMissedHoldCostsOnceForItsWholeTail) {
+    chart({""});
+    const auto state = play();
+    state->guitarHeroSustains = true;
+    Note* head = fieldNote(*state, 1000);
+    std::vector<rt::Ref<Note>> pieces;
+    for (int32_t k = 0; k < 3; ++k) {
+        auto piece = rt::make<Note>(1000 + 125.0 * k, 0, rt::Ref<Note>(head), true);
+        piece->mustPress = true;
+        piece->parent = rt::Ref<Note>(head);
+        head->tail->push(rt::Value(piece));
+        pieces.push_back(piece);
+    }
+    const double health = state->health;
+    state->noteMiss(head);
+    EXPECT_DOUBLE_EQ(state->health, health - 4 * 0.1);
+    EXPECT_EQ(state->songMisses, 1);
+    EXPECT_DOUBLE_EQ(head->alpha, 0.35);
+    for (const auto& piece : pieces) {
+        EXPECT_TRUE(piece->missed && piece->tooLate && piece->ignoreNote);
+        EXPECT_DOUBLE_EQ(piece->alpha, 0.35);
+    }
+    state->noteMiss(pieces[1].get());
+    EXPECT_EQ(state->songMisses, 1) << "the rest of the hold costs nothing more";
+    EXPECT_DOUBLE_EQ(state->health, health - 4 * 0.1);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "PlayStateSong.h"
+#include "backend/Highscore.h"
+#include "orb/OrbSubState.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "orb/util/OrbTimerManager.h"
+#include "runtime/Record.h"
+
+namespace {
+
+class PlayStateSongEnd : public PlayStateSong {};
+
+TEST_F(PlayStateSongEnd, HealthAtZeroEndsInDeathUnlessPractising) {
+    chart({""});
+    const auto state = play();
+    state->set_health(0.0001);
+    EXPECT_FALSE(state->doDeathCheck());
+    state->practiceMode = true;
+    state->set_health(0);
+    EXPECT_FALSE(state->doDeathCheck()) << "practice never dies";
+    state->practiceMode = false;
+    state->instakillOnMiss = true;
+    state->set_health(1);
+    EXPECT_FALSE(state->doDeathCheck()) << "the frame's check with health left";
+    EXPECT_TRUE(state->doDeathCheck(true)) << "a miss with instant kill";
+    EXPECT_TRUE(state->isDead);
+    EXPECT_TRUE(state->boyfriend->stunned);
+    EXPECT_EQ(PlayState::deathCounter, 1);
+    EXPECT_FALSE(state->doDeathCheck(true)) << "one death is counted once";
+    EXPECT_EQ(PlayState::deathCounter, 1);
+}
+
+TEST_F(PlayStateSongEnd, ABotPlayedSongStillSavesItsScore) {
+    chart({""});
+    const auto state = play();
+    state->cpuControlled = true;
+    state->songScore = 1234;
+    EXPECT_TRUE(state->endSong());
+    EXPECT_EQ(Highscore::getScore("test", PlayState::storyDifficulty), 1234);
+    EXPECT_TRUE(state->endingSong);
+    EXPECT_FALSE(state->canPause);
+    EXPECT_TRUE(state->transitioning);
+    state->songScore = 5000;
+    state->endSong();
+    EXPECT_EQ(Highscore::getScore("test", PlayState::storyDifficulty), 1234) << "a second end saves nothing";
+}
+
+TEST_F(PlayStateSongEnd, APausingSubStateHoldsTimersAndTweensUntilItCloses) {
+    chart({""});
+    const auto state = play();
+    auto timer = rt::make<OrbTimer>();
+    timer->start(10);
+    auto target = rt::make<OrbObject>();
+    auto tween = OrbTween::tween(rt::Value(target), rt::Value(rt::make<rt::Record>(
+                                                         std::initializer_list<std::pair<rt::Name, rt::Value>>{{"x", 100}})),
+                                 10);
+    state->paused = true;
+    state->openSubState(rt::make<OrbSubState>());
+    step();
+    EXPECT_FALSE(timer->active);
+    EXPECT_FALSE(tween->active);
+    state->closeSubState();
+    EXPECT_FALSE(state->paused);
+    EXPECT_TRUE(timer->active);
+    EXPECT_TRUE(tween->active);
+
+    state->openSubState(rt::make<OrbSubState>());
+    EXPECT_TRUE(timer->active) << "a sub-state opened while playing holds nothing";
+    state->closeSubState();
+}
+
+}  // namespace

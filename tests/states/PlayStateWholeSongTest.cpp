@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "PlayStateSong.h"
+#include "states/MainMenuState.h"
+
+namespace {
+
+class PlayStateWholeSong : public PlayStateSong {};
+
+// The music plays on the real audio device, so the song runs in real time: frames are stepped,
+// with the mixer's per-frame work, until the play state has left for the menus.
+TEST_F(PlayStateWholeSong, ASongPlaysFromSetUpToTheMenus) {
+    chart({"[600, 4], [900, 5]", "[700, 0], [1100, 2]"}, 2000);
+    const auto state = play();
+    std::vector<rt::Ref<Note>> allNotes;
+    for (const rt::Value& entry : state->unspawnNotes->items) allNotes.emplace_back(entry.as<Note>());
+    ASSERT_EQ(allNotes.size(), 4u);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!dynamic_cast<MainMenuState*>(OrbG::get_state().get()) && std::chrono::steady_clock::now() < deadline) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        platform::SoundMixer::update();
+    }
+    ASSERT_TRUE(dynamic_cast<MainMenuState*>(OrbG::get_state().get())) << "the song ended and left for the menus";
+    EXPECT_TRUE(state->endingSong);
+    EXPECT_TRUE(state->transitioning);
+    // Nobody pressed a key: both player notes passed as misses, the opponent sang his.
+    EXPECT_EQ(state->songMisses, 2);
+    EXPECT_EQ(state->songScore, -20);
+    EXPECT_EQ(state->totalPlayed, 2);
+    EXPECT_EQ(state->ratingFC, "SDCB");
+    EXPECT_EQ(PlayState::instance, nullptr);
+    for (const rt::Ref<Note>& note : allNotes) {
+        EXPECT_FALSE(note->exists) << note->strumTime;
+        EXPECT_EQ(note->refCount(), 1) << "nothing else holds note " << note->strumTime;
+    }
+}
+
+}  // namespace
