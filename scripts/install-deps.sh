@@ -14,6 +14,8 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates
   # images, JSON, XML, regular expressions
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
+  # the reference of the JSON reader benchmark (bench/json)
+  rapidjson-dev
   # zip packages (texture atlases)
   libzip-dev
   # fonts and text layout; free fonts for the default assets and the text tests
