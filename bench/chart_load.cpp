@@ -12,6 +12,7 @@
 #include <sstream>
 #include <utility>
 
+#include "GeneratedChart.h"
 #include "backend/Song.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
@@ -19,34 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr size_t kChartBytes = 10u << 20;
-
-// Sections of 16 notes with sustains and note types, a tempo change every 32 sections, and in
-// the older form an event among the notes of every eighth section.
-std::string generatedChart(bool olderForm) {
-    std::string text = olderForm ? R"({"song": {"song": "Bench", "bpm": 150, "speed": 2.4, "player3": "gf", "notes": [)"
-                                 : R"({"song": "Bench", "bpm": 150, "speed": 2.4, "format": "vorpa_v1", "events": [], "notes": [)";
-    double time = 0;
-    for (int section = 0; text.size() < kChartBytes; ++section) {
-        if (section > 0) text += ',';
-        text += R"({"mustHitSection": )" + std::string(section % 2 ? "true" : "false") + R"(, "sectionBeats": 4, )";
-        if (section % 32 == 31) text += R"("changeBPM": true, "bpm": )" + std::to_string(140 + section % 20) + ", ";
-        text += R"("sectionNotes": [)";
-        for (int note = 0; note < 16; ++note, time += 100.25) {
-            if (note > 0) text += ',';
-            text += '[' + std::to_string(time) + ',' + std::to_string((note * 3 + section) % 8) + ',' +
-                    (note % 5 == 0 ? "350.5" : "0");
-            if (olderForm) text += note % 7 == 0 ? ",3" : "";
-            else text += note % 7 == 0 ? R"(,"Hurt Note")" : R"(,"")";
-            text += ']';
-        }
-        if (olderForm && section % 8 == 0) text += ",[" + std::to_string(time) + R"(,-1,"Hey!","BF","0.6"])";
-        text += "]}";
-    }
-    text += olderForm ? "]}}" : "]}";
-    return text;
-}
-
 // A working folder holding the chart as "data/bench/bench.json" of the shared assets; the
 // chart load's conversion trace is kept out of the output.
 struct ChartFolder {
@@ -56,7 +29,7 @@ struct ChartFolder {
         fs::remove_all(root);
         fs::create_directories(root / "assets/shared/data/bench");
         fs::current_path(root);
-        std::ofstream("assets/shared/data/bench/bench.json", std::ios::binary) << generatedChart(olderForm);
+        std::ofstream("assets/shared/data/bench/bench.json", std::ios::binary) << bench::generatedChart(olderForm);
         bytes = static_cast<int64_t>(fs::file_size("assets/shared/data/bench/bench.json"));
         trace = std::exchange(rt::Log::trace(), rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) {
                                   return rt::Value();

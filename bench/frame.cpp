@@ -5,6 +5,10 @@
 // frame allocates after the first.
 #include "AllocationCounter.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <memory>
 
 #include "orb/OrbCamera.h"
@@ -43,6 +47,14 @@ struct Headless {
     rt::Ref<OrbGame> game;
     double now = 0;
 };
+
+// The process's resident size, from /proc/self/statm.
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
 
 void measureFrames(benchmark::State& state, Headless& headless, int warmUpFrames = 3) {
     // Mesa's software renderer compiles its shader variants (allocating) over the first frames.
@@ -101,8 +113,26 @@ void BM_SoftwareFrameWithSprites(benchmark::State& state) {
     measureFrames(state, headless, 8);
 }
 
+// Resident memory over 30 s of frames of an empty state in a 1280×720 window: a driver that is
+// never waited for keeps queuing frames and grows. `startMiB` is the size after the warm-up,
+// `endMiB` after 30 s; the benchmark fails when it grew by more than 8 MiB.
+void BM_EmptyStateResidentMemory(benchmark::State& state) {
+    Headless headless(1280, 720);
+    for (int i = 0; i < 60; ++i) headless.frame();
+    const double start = residentMiB();
+    for (auto _ : state) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) headless.frame();
+    }
+    const double end = residentMiB();
+    state.counters["startMiB"] = start;
+    state.counters["endMiB"] = end;
+    if (end - start > 8) state.SkipWithError("resident memory grew by more than 8 MiB");
+}
+
 }  // namespace
 
+BENCHMARK(BM_EmptyStateResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_FrameWith10000InactiveMembers);
 BENCHMARK(BM_FrameWithSpritesAndText);

@@ -16,6 +16,8 @@ PACKAGES=(
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
   # the default content made at build time: drawing, and encoding its videos
   libcairo2-dev ffmpeg
+  # the reference of the JSON reader benchmark (bench/json)
+  rapidjson-dev
   # zip packages (texture atlases)
   libzip-dev
   # the Lua engine of mod scripts

@@ -7,6 +7,7 @@
 #include "runtime/Error.h"
 #include "runtime/FloatText.h"
 #include "runtime/Record.h"
+#include "runtime/String.h"
 
 namespace rt {
 
@@ -25,52 +26,76 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Int when the literal has no fraction or exponent and fits 32 bits, else Float. The literal is
-// a valid number, with an optional leading '+'.
-Value numberValue(std::string_view literal) {
-    if (literal.find_first_of(".eE") == std::string_view::npos) {
-        const std::string_view digits = literal.front() == '+' ? literal.substr(1) : literal;
-        const char* last = digits.data() + digits.size();
-        int64_t i = 0;
-        auto [end, ec] = std::from_chars(digits.data(), last, i);
-        // "-0" stays a Float: the integer 0 would lose its sign.
-        if (ec == std::errc() && end == last && i >= INT32_MIN && i <= INT32_MAX && !(i == 0 && digits[0] == '-'))
-            return Value(static_cast<int32_t>(i));
+// Int when the literal is integral (no fraction or exponent) and fits 32 bits, else Float. The
+// literal is a valid number, with an optional leading '+'.
+Value numberValue(std::string_view literal, bool integral) {
+    if (integral) {
+        const bool negative = literal.front() == '-';
+        size_t i = literal.front() == '+' || negative ? 1 : 0;
+        while (i + 1 < literal.size() && literal[i] == '0') ++i;
+        // Ten digits or fewer fit an int64 without overflow; more never fit 32 bits.
+        if (literal.size() - i <= 10) {
+            int64_t v = 0;
+            for (; i < literal.size(); ++i) v = v * 10 + (literal[i] - '0');
+            if (negative) v = -v;
+            // "-0" stays a Float: the integer 0 would lose its sign.
+            if (v >= INT32_MIN && v <= INT32_MAX && !(v == 0 && negative)) return Value(static_cast<int32_t>(v));
+        }
     }
     return Value(parseFloatPrefix(literal));
 }
 
+enum class WordNumber { None, Integral, Fractional };
+
 // Whether a bare word is written as a number: [+-] digits [. digits] or [+-] . digits, then an
 // optional exponent. Words such as "NaN", "Infinity" or "0x10" stay strings.
-bool isNumberWord(std::string_view w) {
+WordNumber numberWord(std::string_view w) {
     size_t i = 0;
     auto digits = [&] {
         const size_t from = i;
         while (i < w.size() && isDigit(w[i])) ++i;
         return i - from;
     };
+    bool integral = true;
     if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
     size_t mantissa = digits();
     if (i < w.size() && w[i] == '.') {
         ++i;
         mantissa += digits();
+        integral = false;
     }
-    if (mantissa == 0) return false;
+    if (mantissa == 0) return WordNumber::None;
     if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
         ++i;
         if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
-        if (digits() == 0) return false;
+        if (digits() == 0) return WordNumber::None;
+        integral = false;
     }
-    return i == w.size();
+    if (i != w.size()) return WordNumber::None;
+    return integral ? WordNumber::Integral : WordNumber::Fractional;
 }
 
 Value wordValue(std::string_view w) {
     if (w == "true") return Value(true);
     if (w == "false") return Value(false);
     if (w == "null") return Value();
-    if (isNumberWord(w)) return numberValue(w);
+    const WordNumber number = numberWord(w);
+    if (number != WordNumber::None) return numberValue(w, number == WordNumber::Integral);
     return Value(w);
 }
+
+// Takes the items from `mark` to the end off a scratch stack, in order.
+template <class T>
+std::vector<T> takeFrom(std::vector<T>& stack, size_t mark) {
+    std::vector<T> taken(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(mark)),
+                         std::make_move_iterator(stack.end()));
+    stack.resize(mark);
+    return taken;
+}
+
+// Records up to this many fields are gathered on the stack, their keys compared one by one;
+// a larger one is made then and filled through its own index.
+constexpr size_t kGatheredFields = 8;
 
 }  // namespace
 
@@ -143,7 +168,7 @@ Value JsonReader::readValue() {
     const char c = peek();
     if (c == '{') return readObject();
     if (c == '[') return readArray();
-    if (c == '"' || (tolerant_ && c == '\'')) return Value(readQuoted());
+    if (c == '"' || (tolerant_ && c == '\'')) return stringValue(readQuoted());
     if (tolerant_) return wordValue(readWord());
     if (c == 't') return readLiteral("true", Value(true));
     if (c == 'f') return readLiteral("false", Value(false));
@@ -174,44 +199,84 @@ void JsonReader::readContainer(char close, const char* what, Item item) {
 }
 
 Value JsonReader::readObject() {
-    auto record = make<Record>();
+    const size_t mark = fields_.size();
+    Ref<Record> large;
     readContainer('}', "Unterminated object", [&](size_t start) {
         const char q = peek();
-        std::string key;
-        if (q == '"' || (tolerant_ && q == '\'')) key = readQuoted();
-        else if (tolerant_) key = readWord();
+        Name key;
+        if (q == '"' || (tolerant_ && q == '\'')) key = keyName(readQuoted());
+        else if (tolerant_) key = keyName(readWord());
         else failUnexpected();
         skipSpaceIn(start, "Unterminated object");
         if (peek() != ':') failUnexpected();
         ++pos_;
         skipSpaceIn(start, "Unterminated object");
-        record->set(Name(key), readValue());
+        Value value = readValue();
+        if (large) {
+            large->set(key, std::move(value));
+            return;
+        }
+        // A repeated key keeps its first place and takes the last value.
+        for (size_t i = mark; i < fields_.size(); ++i) {
+            if (fields_[i].first == key) {
+                fields_[i].second = std::move(value);
+                return;
+            }
+        }
+        fields_.emplace_back(key, std::move(value));
+        if (fields_.size() - mark > kGatheredFields) large = make<Record>(takeFrom(fields_, mark));
     });
-    return Value(record);
+    return Value(large ? large : make<Record>(takeFrom(fields_, mark)));
 }
 
 Value JsonReader::readArray() {
-    auto array = make<Array>();
-    readContainer(']', "Unterminated array", [&](size_t) { array->push(readValue()); });
-    return Value(array);
+    const size_t mark = items_.size();
+    readContainer(']', "Unterminated array", [&](size_t) { items_.push_back(readValue()); });
+    return Value(make<Array>(takeFrom(items_, mark)));
 }
 
-std::string JsonReader::readQuoted() {
+Name JsonReader::keyName(std::string_view key) {
+    // Escaped keys live in the scratch buffer, which the next string overwrites.
+    if (key.data() < text_.data() || key.data() >= text_.data() + text_.size()) return Name(key);
+    auto [it, added] = keys_.try_emplace(key);
+    if (added) it->second = Name(key);
+    return it->second;
+}
+
+Value JsonReader::stringValue(std::string_view text) {
+    if (!text.empty()) return Value(text);
+    if (emptyString_.isNull()) emptyString_ = Value(String::make(std::string_view()));
+    return emptyString_;
+}
+
+std::string_view JsonReader::readQuoted() {
     const char quote = peek();
     const size_t start = pos_++;
-    std::string out;
+    // Most strings hold no escape: they are a view of the text.
+    size_t end = pos_;
+    for (; end < text_.size(); ++end) {
+        const char c = text_[end];
+        if (c == quote) {
+            const std::string_view plain = text_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+            return plain;
+        }
+        if (c == '\\' || (!tolerant_ && static_cast<unsigned char>(c) < 0x20)) break;
+    }
+    scratch_.assign(text_.substr(pos_, end - pos_));
+    pos_ = end;
     for (;;) {
         if (atEnd()) fail("Unterminated string", start);
         const char c = peek();
         if (c == quote) {
             ++pos_;
-            return out;
+            return scratch_;
         }
         if (c == '\\') {
-            readEscape(out);
+            readEscape(scratch_);
         } else {
             if (!tolerant_ && static_cast<unsigned char>(c) < 0x20) failUnexpected();
-            out += c;
+            scratch_ += c;
             ++pos_;
         }
     }
@@ -276,16 +341,19 @@ Value JsonReader::readNumber() {
     if (peek() == '-') ++pos_;
     if (peek() == '0') ++pos_;
     else readDigits();
+    bool integral = true;
     if (peek() == '.') {
         ++pos_;
         readDigits();
+        integral = false;
     }
     if (peek() == 'e' || peek() == 'E') {
         ++pos_;
         if (peek() == '+' || peek() == '-') ++pos_;
         readDigits();
+        integral = false;
     }
-    return numberValue(text_.substr(start, pos_ - start));
+    return numberValue(text_.substr(start, pos_ - start), integral);
 }
 
 void JsonReader::readDigits() {

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "runtime/Value.h"
 
@@ -42,8 +45,12 @@ private:
     void readContainer(char close, const char* what, Item item);
     Value readObject();
     Value readArray();
-    std::string readQuoted();
+    // The text of a quoted string: a view of the input when it has no escapes, else of scratch_
+    // (valid until the next call).
+    std::string_view readQuoted();
     void readEscape(std::string& out);
+    Name keyName(std::string_view key);
+    Value stringValue(std::string_view text);
     uint32_t readHex4(size_t escapeStart);
     Value readLiteral(std::string_view word, Value v);
     Value readNumber();
@@ -54,6 +61,15 @@ private:
     bool tolerant_;
     size_t pos_ = 0;
     int depth_ = 0;
+    // Items of the containers being read, innermost last: each container takes its own off the
+    // top when it closes, so arrays and records are allocated once at their final size.
+    std::vector<Value> items_;
+    std::vector<std::pair<Name, Value>> fields_;
+    // Keys met in this text, by their text, so that each distinct key is interned once.
+    std::unordered_map<std::string_view, Name> keys_;
+    std::string scratch_;
+    // One empty string shared by the whole result (strings are immutable).
+    Value emptyString_;
 };
 
 }  // namespace rt

@@ -6,6 +6,8 @@ Record::Record(std::initializer_list<std::pair<Name, Value>> fields) {
     for (const auto& [name, value] : fields) set(name, value);
 }
 
+Record::Record(std::vector<std::pair<Name, Value>> fields) : fields_(std::move(fields)) { reindex(); }
+
 int Record::find(Name name) const noexcept {
     if (index_) {
         auto it = index_->find(name);

@@ -15,6 +15,8 @@ class Record final : public Object {
 public:
     Record() = default;
     Record(std::initializer_list<std::pair<Name, Value>> fields);
+    // Takes fields whose names are all distinct, in order.
+    explicit Record(std::vector<std::pair<Name, Value>> fields);
 
     bool has(Name name) const noexcept { return find(name) >= 0; }
     Value get(Name name) const noexcept;

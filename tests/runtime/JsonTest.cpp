@@ -105,6 +105,27 @@ TEST(Json, KeepsKeyOrderInRecords) {
     EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
 }
 
+TEST(Json, ARepeatedKeyKeepsItsPlaceAndTakesTheLastValue) {
+    // Small records and records of many fields are gathered differently; both keep the rule.
+    for (const char* text : {R"({"a": 1, "b": 2, "a": 3})",
+                             R"({"a": 1, "b": 2, "c": 0, "d": 0, "e": 0, "f": 0, "g": 0, "h": 0, "i": 0, "a": 9,
+                                 "b": 4, "a": 3})"}) {
+        const Value v = Json::parse(text);
+        const rt::Record* r = v.asRecord();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->fields().front().first.str(), "a") << text;
+        EXPECT_EQ(r->get("a").rawInt(), 3) << text;
+    }
+    EXPECT_EQ(Json::parse(R"({"a": 1, "b": 2, "a": 3})").asRecord()->get("b").rawInt(), 2);
+    EXPECT_EQ(Json::parse(R"({"a": 1, "b": 2, "c": 0, "d": 0, "e": 0, "f": 0, "g": 0, "h": 0, "i": 0, "b": 4})")
+                  .asRecord()
+                  ->get("b")
+                  .rawInt(),
+              4);
+    // An escaped key names the same field as its plain form.
+    EXPECT_EQ(Json::parse(R"({"k": 1, "\u006b": 2})").asRecord()->size(), 1u);
+}
+
 TEST(Json, ErrorsNameLineAndColumn) {
     const std::pair<std::string, const char*> cases[] = {
         {"{\n  \"a\": 1,\n  }", "Unexpected '}' at line 3, column 3"},

@@ -48,6 +48,7 @@ TEST(TolerantJson, BareNumbersAreIntWhenIntegralAndInRange) {
         {"12", rt::ValueKind::Int},          {"-2147483648", rt::ValueKind::Int},
         {"2147483648", rt::ValueKind::Float}, {"1.0", rt::ValueKind::Float},
         {"1e2", rt::ValueKind::Float},       {"12px", rt::ValueKind::String},
+        {"+00000000000012", rt::ValueKind::Int}, {"-000", rt::ValueKind::Float},
     };
     for (const auto& [text, kind] : cases) EXPECT_EQ(TolerantJson::parse(text).kind(), kind) << text;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/app/FrameThrottle.h"
 #include "platform/app/KeyCodes.h"
 #include "platform/app/Lib.h"
 #include "platform/app/SteadyClock.h"
@@ -96,6 +97,7 @@ bool Application::openHardware(const WindowAttributes& attributes) {
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(attributes.context.vsync ? 1 : 0);
     renderer_ = std::make_unique<Renderer>();
+    throttle_ = std::make_unique<FrameThrottle>();
     return true;
 }
 
@@ -115,6 +117,7 @@ void Application::drawableSize(int& width, int& height) const {
 void Application::present() {
     if (context_) {
         SDL_GL_SwapWindow(window_);
+        throttle_->framePresented();
         return;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -131,6 +134,7 @@ Application::~Application() {
     AudioDevice::close();
     Lib::attach(nullptr, nullptr);
     GameInput::disconnectAll();
+    throttle_.reset();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class FrameThrottle;
+
 // The window, its OpenGL context and renderer, the stage with its root display object, and the
 // loop that drives them.
 //
@@ -92,6 +94,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<FrameThrottle> throttle_;
     rt::Ref<Stage> stage_;
     rt::Ref<Sprite> root_;
     rt::Ref<Event> enterFrame_;
