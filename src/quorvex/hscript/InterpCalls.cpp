@@ -32,6 +32,7 @@ rt::Value Interp::fcall(const rt::Value& o, rt::Name f, std::span<const rt::Valu
             const Value entry = usings->items[i];
             const auto* u = entry.as<rune::utils::UsingEntry>();
             Value result = rt::callValue(u ? u->call : Value(), o, method, list);
+            if (result.rawObject() == rune::utils::UsingEntry::appliedVoid().rawObject()) return Value();
             if (!result.isNull()) return result;
         }
     }
