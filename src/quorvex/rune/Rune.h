@@ -3,16 +3,13 @@
 #include <string>
 
 #include "quorvex/hscript/Expr.h"
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/Parser.h"
 #include "quorvex/rune/RuneCall.h"
 #include "quorvex/rune/RuneConfig.h"
 #include "quorvex/rune/utils/UsingEntry.h"
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
-
-namespace quorvex::hscript {
-class Interp;
-class Parser;
-}  // namespace quorvex::hscript
 
 namespace quorvex::rune {
 
