@@ -27,6 +27,7 @@
 #include "platform/filters/ShaderFilter.h"
 #include "quorvex/hscript/Printer.h"
 #include "quorvex/hscript/proxy/ProxyType.h"
+#include "quorvex/rune/lib/StringTools.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "shaders/ErrorHandledRuntimeShader.h"
@@ -91,7 +92,7 @@ void HScript::presetClasses() {
     set("OrbRuntimeShader", Value(OrbRuntimeShader::staticClass()));
     set("ErrorHandledRuntimeShader", Value(ErrorHandledRuntimeShader::staticClass()));
     set("ShaderFilter", Value(platform::ShaderFilter::staticClass()));
-    set("StringTools", Value(rt::ClassInfo::byName("StringTools")));
+    set("StringTools", Value(quorvex::rune::lib::StringTools::staticClass()));
     set("OrbAnimate", Value(VorpaOrbAnimate::staticClass()));
 }
 

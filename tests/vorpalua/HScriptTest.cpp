@@ -147,9 +147,9 @@ TEST_F(HScriptTest, ErrorReportsNameTheHook) {
 
 TEST_F(HScriptTest, APresetNameListIsVisibleToScripts) {
     auto s = HScript::create(rt::Value(), "[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
-                                          "Countdown.GO, controls != null, parentLua, StringTools == null]");
+                                          "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))]");
     EXPECT_EQ(s->returnValue.toString(), "[windows,true,[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
-                                         "Countdown.GO, controls != null, parentLua, StringTools == null],states.PlayState,GO,true,null,true]");
+                                         "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))],states.PlayState,GO,true,null,x]");
     for (const char* name : {"Std", "StringTools", "Math", "trace", "Type", "OrbG", "OrbMath", "OrbSprite", "OrbText", "OrbCamera",
                              "VorpaCamera", "OrbTimer", "OrbTween", "OrbEase", "Countdown", "PlayState", "Paths", "Conductor",
                              "ClientPrefs", "Achievements", "Character", "Alphabet", "Note", "OrbRuntimeShader",

@@ -4,6 +4,9 @@
 #include "quorvex/hscript/Parser.h"
 #include "quorvex/hscript/Printer.h"
 #include "quorvex/hscript/proxy/ProxyType.h"
+#include "quorvex/rune/lib/Math.h"
+#include "quorvex/rune/lib/Std.h"
+#include "quorvex/rune/lib/StringTools.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
@@ -49,9 +52,9 @@ rt::Value Rune::execute() {
 }
 
 void Rune::preset() {
-    set("Std", rt::Value(rt::ClassInfo::byName("Std")));
-    set("StringTools", rt::Value(rt::ClassInfo::byName("StringTools")));
-    set("Math", rt::Value(rt::ClassInfo::byName("Math")));
+    set("Std", rt::Value(lib::Std::staticClass()));
+    set("StringTools", rt::Value(lib::StringTools::staticClass()));
+    set("Math", rt::Value(lib::Math::staticClass()));
     // The interpreter's liveness handle, so the function neither keeps the script alive nor
     // reaches it after it is gone.
     const hscript::InterpHandle handle = interp ? interp->handle() : nullptr;

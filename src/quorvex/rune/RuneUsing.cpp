@@ -1,7 +1,7 @@
-#include <cstdio>
-
 #include "quorvex/hscript/Tools.h"
 #include "quorvex/rune/Rune.h"
+#include "quorvex/rune/lib/Lambda.h"
+#include "quorvex/rune/lib/StringTools.h"
 #include "runtime/Function.h"
 
 // The front end's own global using entries: "StringTools" and "Lambda".
@@ -10,10 +10,9 @@ namespace {
 
 using utils::UsingEntry;
 
-// The static function `name` of the class registered as `className`, or null.
-rt::Value staticFunction(const char* className, const std::string& name) {
-    const rt::ClassInfo* c = rt::ClassInfo::byName(className);
-    if (!c || !c->findStatic(rt::Name(name))) return rt::Value();
+// The static function `name` of the class, or null.
+rt::Value staticFunction(const rt::ClassInfo* c, const std::string& name) {
+    if (!c->findStatic(rt::Name(name))) return rt::Value();
     rt::Value f = rt::getProperty(rt::Value(c), rt::Name(name));
     return f.asFunction() ? f : rt::Value();
 }
@@ -22,15 +21,6 @@ rt::Value callWithReceiver(const rt::Value& f, const rt::Value& receiver, const 
     std::vector<rt::Value> list{receiver};
     if (const rt::Array* a = args.asArray()) list.insert(list.end(), a->items.begin(), a->items.end());
     return UsingEntry::applied(rt::callValue(f, std::span<const rt::Value>(list)));
-}
-
-// Upper-case hexadecimal of the 32 bits, at least `digits` long.
-std::string hex(int32_t n, int32_t digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%X", static_cast<uint32_t>(n));
-    std::string s = buf;
-    if (static_cast<int32_t>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
-    return s;
 }
 
 rt::Value stringToolsEntry(std::span<const rt::Value> args) {
@@ -42,17 +32,17 @@ rt::Value stringToolsEntry(std::span<const rt::Value> args) {
         if (m != "hex") return rt::Value();
         const rt::Array* list = a.value(2).asArray();
         const int32_t digits = list && !list->items.empty() ? list->items[0].toInt() : 0;
-        return rt::Value(hex(o.rawInt(), digits));
+        return rt::Value(lib::StringTools::hex(o.rawInt(), digits));
     }
     if (!o.isString()) return rt::Value();
-    const rt::Value f = staticFunction("StringTools", m);
+    const rt::Value f = staticFunction(lib::StringTools::staticClass(), m);
     return f.isNull() ? rt::Value() : callWithReceiver(f, o, a.value(2));
 }
 
 rt::Value lambdaEntry(std::span<const rt::Value> args) {
     const rt::Args a(args);
     if (!hscript::Tools::isIterable(a.value(0))) return rt::Value();
-    const rt::Value f = staticFunction("Lambda", a.str(1));
+    const rt::Value f = staticFunction(lib::Lambda::staticClass(), a.str(1));
     return f.isNull() ? rt::Value() : callWithReceiver(f, a.value(0), a.value(2));
 }
 
