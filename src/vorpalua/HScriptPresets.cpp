@@ -32,6 +32,8 @@
 #include "runtime/Function.h"
 #include "shaders/ErrorHandledRuntimeShader.h"
 #include "states/PlayState.h"
+#include "vorpalua/File.h"
+#include "vorpalua/FileSystem.h"
 #include "vorpalua/HScript.h"
 
 // The names every game script starts with: the classes, functions and values through which a
@@ -71,6 +73,8 @@ void HScript::preset() {
 void HScript::presetClasses() {
     // The type-reflection class that scripts use is the proxy of the runtime's reflection.
     set("Type", Value(quorvex::hscript::proxy::ProxyType::staticClass()));
+    set("File", Value(File::staticClass()));
+    set("FileSystem", Value(FileSystem::staticClass()));
     set("OrbG", Value(OrbG::staticClass()));
     set("OrbMath", Value(OrbMath::staticClass()));
     set("OrbSprite", Value(OrbSprite::staticClass()));

@@ -211,4 +211,35 @@ TEST_F(HScriptTest, HandedVariablesAndAFailedFirstRun) {
     EXPECT_EQ(Rune::instances()->size(), 1u);  // only the first script
 }
 
+TEST_F(HScriptTest, FilesReachOnlyTheGameFoldersAndWriteOnlyMods) {
+    write("assets/data/a.txt", "game text");
+    write("../secret.txt", "secret");
+    auto s = HScript::create(rt::Value(), "function read(p) return File.getContent(p);"
+                                          "function save(p) { File.saveContent(p, 'saved'); return File.getContent(p); }"
+                                          "function dir(p) { FileSystem.createDirectory(p); return FileSystem.isDirectory(p); }"
+                                          "function list(p) { var l = FileSystem.readDirectory(p); return [l.length, Lambda.has(l, 'new'), Lambda.has(l, 'out.txt')]; }"
+                                          "import Lambda;");
+    std::vector<std::string> reports;
+    const rt::Value saved = Rune::error();
+    Rune::error() = rt::Value(rt::makeFunction("capture", 2, [&reports](std::span<const rt::Value> a) {
+        reports.push_back(a[0].toString());
+        return rt::Value();
+    }));
+    const auto one = [](const char* p) { return rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(p)})); };
+    EXPECT_EQ(shown(s->call("read", one("assets/data/a.txt"))).toString(), "game text");
+    EXPECT_EQ(shown(s->call("dir", one("mods/cur/new"))).toString(), "true");
+    EXPECT_EQ(shown(s->call("save", one("mods/cur/out.txt"))).toString(), "saved");
+    EXPECT_EQ(shown(s->call("list", one("mods/cur"))).toString(), "[2,true,true]");
+    EXPECT_EQ(s->call("read", one("../secret.txt")), nullptr);
+    EXPECT_EQ(s->call("read", one("/etc/hostname")), nullptr);
+    EXPECT_EQ(s->call("save", one("assets/data/a.txt")), nullptr);
+    EXPECT_EQ(s->call("dir", one("assets/new")), nullptr);
+    Rune::error() = saved;
+    EXPECT_EQ(reports, (std::vector<std::string>{"Access outside the game's folders refused: ../secret.txt",
+                                                 "Access outside the game's folders refused: /etc/hostname",
+                                                 "Writing outside the mods folder refused: assets/data/a.txt",
+                                                 "Writing outside the mods folder refused: assets/new"}));
+    EXPECT_FALSE(std::filesystem::exists("assets/new"));
+}
+
 }  // namespace
