@@ -15,6 +15,9 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbState.h"
+#include "orb/input/gamepad/OrbGamepad.h"
+#include "orb/input/gamepad/OrbGamepadInputID.h"
+#include "orb/input/gamepad/OrbGamepadManager.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/OrbSprite.h"
 #include "orb/addons/display/OrbRuntimeShader.h"
@@ -59,6 +62,32 @@ Value keyState(const char* list, const Value& key) {
 std::string actionOf(const Value& name) {
     const std::string n = lower(name.isNull() ? std::string() : name.toString());
     return n == "left" || n == "down" || n == "up" || n == "right" ? "note_" + n : n;
+}
+
+// The active gamepad of an id, or null.
+OrbGamepad* gamepadOf(const Value& id) { return OrbG::gamepads ? OrbG::gamepads->getByID(id.toInt()) : nullptr; }
+
+// An axis of a gamepad's left or right stick; 0 without such a gamepad or stick.
+double stickAxis(const rt::Args& a, bool yAxis) {
+    const OrbGamepad* pad = gamepadOf(a.value(0));
+    if (!pad || !pad->mapping) return 0;
+    const int32_t stickId = a.flag(1, true) ? OrbGamepadInputID::LEFT_ANALOG_STICK : OrbGamepadInputID::RIGHT_ANALOG_STICK;
+    const OrbGamepadAnalogStick* stick = pad->mapping->getAnalogStick(stickId);
+    if (!stick) return 0;
+    return yAxis ? pad->getYAxisRaw(stick) : pad->getXAxisRaw(stick);
+}
+
+// Whether a button name holds true on one of a gamepad's button lists.
+bool buttonState(const rt::Args& a, const char* list) {
+    const OrbGamepad* pad = gamepadOf(a.value(0));
+    if (!pad) return false;
+    const Value held = rt::getProperty(rt::getProperty(Value(pad), list), rt::Name(a.str(1)));
+    return held.isBool() && held.rawBool();
+}
+
+// Whether any gamepad has the named input in a state (2 just pressed, 1 pressed, -1 just released).
+bool anyGamepad(const Value& name, int32_t state) {
+    return OrbG::gamepads && OrbG::gamepads->anyHasState(OrbGamepadInputID::fromString(name.toString()), state);
 }
 
 }  // namespace
@@ -118,6 +147,14 @@ void HScript::presetFunctions() {
     set("keyboardJustPressed", fn("keyboardJustPressed", 1, [](std::span<const Value> a) { return keyState("justPressed", rt::Args(a).value(0)); }));
     set("keyboardPressed", fn("keyboardPressed", 1, [](std::span<const Value> a) { return keyState("pressed", rt::Args(a).value(0)); }));
     set("keyboardReleased", fn("keyboardReleased", 1, [](std::span<const Value> a) { return keyState("justReleased", rt::Args(a).value(0)); }));
+    set("anyGamepadJustPressed", fn("anyGamepadJustPressed", 1, [](std::span<const Value> a) { return Value(anyGamepad(rt::Args(a).value(0), 2)); }));
+    set("anyGamepadPressed", fn("anyGamepadPressed", 1, [](std::span<const Value> a) { return Value(anyGamepad(rt::Args(a).value(0), 1)); }));
+    set("anyGamepadReleased", fn("anyGamepadReleased", 1, [](std::span<const Value> a) { return Value(anyGamepad(rt::Args(a).value(0), -1)); }));
+    set("gamepadAnalogX", fn("gamepadAnalogX", 2, [](std::span<const Value> a) { return Value(stickAxis(rt::Args(a), false)); }));
+    set("gamepadAnalogY", fn("gamepadAnalogY", 2, [](std::span<const Value> a) { return Value(stickAxis(rt::Args(a), true)); }));
+    set("gamepadJustPressed", fn("gamepadJustPressed", 2, [](std::span<const Value> a) { return Value(buttonState(rt::Args(a), "justPressed")); }));
+    set("gamepadPressed", fn("gamepadPressed", 2, [](std::span<const Value> a) { return Value(buttonState(rt::Args(a), "pressed")); }));
+    set("gamepadReleased", fn("gamepadReleased", 2, [](std::span<const Value> a) { return Value(buttonState(rt::Args(a), "justReleased")); }));
     set("keyJustPressed", fn("keyJustPressed", 1, [](std::span<const Value> a) { return Value(rt::deref(Controls::instance).justPressed(actionOf(rt::Args(a).value(0)))); }));
     set("keyPressed", fn("keyPressed", 1, [](std::span<const Value> a) { return Value(rt::deref(Controls::instance).pressed(actionOf(rt::Args(a).value(0)))); }));
     set("keyReleased", fn("keyReleased", 1, [](std::span<const Value> a) { return Value(rt::deref(Controls::instance).justReleased(actionOf(rt::Args(a).value(0)))); }));

@@ -165,8 +165,9 @@ TEST_F(HScriptTest, APresetNameListIsVisibleToScripts) {
 
 TEST_F(HScriptTest, PresetFunctionsReachTheStateAndInput) {
     auto s = HScript::create(rt::Value(), "setVar('n', 4); [getVar('n'), getVar('none'), removeVar('n'), removeVar('n'), "
-                                          "keyJustPressed('LEFT'), keyPressed('accept'), keyboardPressed('A')]");
-    EXPECT_EQ(s->returnValue.toString(), "[4,null,true,false,false,false,false]");
+                                          "keyJustPressed('LEFT'), keyPressed('accept'), keyboardPressed('A'), "
+                                          "gamepadAnalogX(7), gamepadAnalogY(-1, false), gamepadPressed(9, 'A'), anyGamepadPressed('NO_SUCH_INPUT')]");
+    EXPECT_EQ(s->returnValue.toString(), "[4,null,true,false,false,false,false,0,0,false,false]");
     auto lib = HScript::create(rt::Value(), "addZuboLibrary('OrbRect', 'orb.math'); addZuboLibrary('Nothing', 'no.such'); "
                                             "[Type.getClassName(OrbRect), Nothing]");
     EXPECT_EQ(lib->returnValue.toString(), "[orb.math.OrbRect,null]");
