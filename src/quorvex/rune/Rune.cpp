@@ -74,11 +74,8 @@ void Rune::preset() {
 
 rt::Value Rune::get(const std::string& name) {
     if (!interp) {
-        rt::Value pos = getDefaultPos("quorvex/rune/Rune");
-        rt::setField(pos, "lineNumber", rt::Value(316));
-        rt::setField(pos, "className", rt::Value("quorvex.rune.Rune"));
-        rt::setField(pos, "methodName", rt::Value("get"));
-        rt::callValue(fatal(), rt::Value("[Rune:get()]: " + interpErrStr + ", when trying to get variable \"" + name + "\", returning false..."), pos);
+        rt::callValue(fatal(), rt::Value("[Rune:get()]: " + interpErrStr + ", when trying to get variable \"" + name + "\", returning false..."),
+                      operationPos(316, "get"));
         return rt::Value(false);
     }
     return interp->variables->get(name);
@@ -86,11 +83,8 @@ rt::Value Rune::get(const std::string& name) {
 
 void Rune::set(const std::string& name, const rt::Value& value, bool allowOverride) {
     if (!interp || !interp->variables) {
-        rt::Value pos = getDefaultPos("quorvex/rune/Rune");
-        rt::setField(pos, "lineNumber", rt::Value(330));
-        rt::setField(pos, "className", rt::Value("quorvex.rune.Rune"));
-        rt::setField(pos, "methodName", rt::Value("set"));
-        rt::callValue(fatal(), rt::Value("[Rune:set()]: " + interpErrStr + ", when trying to set variable \"" + name + "\" so variables cannot be set."), pos);
+        rt::callValue(fatal(), rt::Value("[Rune:set()]: " + interpErrStr + ", when trying to set variable \"" + name + "\" so variables cannot be set."),
+                      operationPos(330, "set"));
         return;
     }
     if (!allowOverride && interp->variables->exists(name)) return;
@@ -136,12 +130,16 @@ void Rune::destroy() {
     parser = nullptr;
 }
 
-void Rune::traceAt(const std::string& text, int32_t line, const char* method) {
+rt::Value Rune::operationPos(int32_t line, const char* method) {
     rt::Value pos = getDefaultPos("quorvex/rune/Rune");
     rt::setField(pos, "lineNumber", rt::Value(line));
     rt::setField(pos, "className", rt::Value("quorvex.rune.Rune"));
     rt::setField(pos, "methodName", rt::Value(method));
-    rt::callValue(rt::Log::trace(), rt::Value(text), pos);
+    return pos;
+}
+
+void Rune::traceAt(const std::string& text, int32_t line, const char* method) {
+    rt::callValue(rt::Log::trace(), rt::Value(text), operationPos(line, method));
 }
 
 const rt::Ref<rt::StringMap>& Rune::instances() {

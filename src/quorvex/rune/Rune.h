@@ -78,6 +78,9 @@ protected:
     // Reports a failure of a call as `call` does: script error records by their text, any other
     // thrown value by its own.
     void reportCallFailure(const rt::Value& thrown, const rt::Value& pos);
+    // The position of one of this class's operations, for the messages of a script without
+    // interpreter.
+    static rt::Value operationPos(int32_t line, const char* method);
     // A console trace line positioned at one of this class's operations.
     static void traceAt(const std::string& text, int32_t line, const char* method);
 };
