@@ -147,6 +147,13 @@ public:
     rt::Value get(const rt::Value& o, rt::Name f);
     rt::Value set(const rt::Value& o, rt::Name f, const rt::Value& v);
     virtual rt::Value fcall(const rt::Value& o, rt::Name f, std::span<const rt::Value> args);
+    // Offers a method call to the applied using entries in order; true with the result when one
+    // took it.
+    bool applyUsings(const rt::Value& o, rt::Name f, std::span<const rt::Value> args, rt::Value& result);
+    // A method call the ordinary way, after the using entries declined.
+    rt::Value callMember(const rt::Value& o, rt::Name f, std::span<const rt::Value> args);
+    // Whether the call is one of the built-in methods of strings, arrays and maps.
+    static bool isBuiltinCall(const rt::Value& o, rt::Name f);
     rt::Value call(const rt::Value& o, const rt::Value& f, std::span<const rt::Value> args);
     rt::Value cnew(const std::string& cl, std::span<const rt::Value> args);
     static bool isMap(const rt::Value& o);

@@ -24,24 +24,41 @@ rt::Value Interp::set(const rt::Value& o, rt::Name f, const rt::Value& v) {
 }
 
 rt::Value Interp::fcall(const rt::Value& o, rt::Name f, std::span<const rt::Value> args) {
-    if (usings && !usings->items.empty()) {
-        const Value list(rt::make<rt::Array>(std::vector<Value>(args.begin(), args.end())));
-        const Value method(f.str());
-        // The walk reads the array as it is now: an entry may add entries.
-        for (size_t i = 0; i < usings->items.size(); ++i) {
-            const Value entry = usings->items[i];
-            const auto* u = entry.as<rune::utils::UsingEntry>();
-            Value result = rt::callValue(u ? u->call : Value(), o, method, list);
-            if (!result.isNull()) return result;
+    Value applied;
+    if (applyUsings(o, f, args, applied)) return applied;
+    return callMember(o, f, args);
+}
+
+bool Interp::applyUsings(const rt::Value& o, rt::Name f, std::span<const rt::Value> args, rt::Value& result) {
+    if (!usings || usings->items.empty()) return false;
+    const Value list(rt::make<rt::Array>(std::vector<Value>(args.begin(), args.end())));
+    const Value method(f.str());
+    // The walk reads the array as it is now: an entry may add entries.
+    for (size_t i = 0; i < usings->items.size(); ++i) {
+        const Value entry = usings->items[i];
+        const auto* u = entry.as<rune::utils::UsingEntry>();
+        result = rt::callValue(u ? u->call : Value(), o, method, list);
+        if (result.rawObject() == rune::utils::UsingEntry::appliedVoid().rawObject()) {
+            result = Value();
+            return true;
         }
+        if (!result.isNull()) return true;
     }
+    return false;
+}
+
+bool Interp::isBuiltinCall(const rt::Value& o, rt::Name f) {
+    // "length" is a field of strings and arrays, no method.
+    static const rt::Name length("length");
+    return o.kind() >= rt::ValueKind::String && o.kind() <= rt::ValueKind::ObjectMap && o.kind() != rt::ValueKind::Record &&
+           !(f == length) && rt::hasBuiltinMember(o, f);
+}
+
+rt::Value Interp::callMember(const rt::Value& o, rt::Name f, std::span<const rt::Value> args) {
     // Methods of instances and classes run without first being read as a bound function value.
     if (o.kind() == rt::ValueKind::Instance || o.kind() == rt::ValueKind::Class) return rt::callMethod(o, f, args);
-    // So are the built-in methods of strings, arrays and maps ("length" is no method).
-    static const rt::Name length("length");
-    if (o.kind() >= rt::ValueKind::String && o.kind() <= rt::ValueKind::ObjectMap && o.kind() != rt::ValueKind::Record &&
-        !(f == length) && rt::hasBuiltinMember(o, f))
-        return rt::callBuiltin(o, f, args);
+    // So are the built-in methods of strings, arrays and maps.
+    if (isBuiltinCall(o, f)) return rt::callBuiltin(o, f, args);
     return call(o, get(o, f), args);
 }
 

@@ -54,7 +54,7 @@ Value tableEntry(Value table, Value cls) {
         if (!map.exists(f)) return Value();
         if (!kindAccepts(map.get(f), a.value(0))) return Value();
         const std::vector<Value> list = withReceiver(a.value(0), a.value(2));
-        return rt::callValue(rt::getProperty(cls, rt::Name(f)), std::span<const Value>(list));
+        return UsingEntry::applied(rt::callValue(rt::getProperty(cls, rt::Name(f)), std::span<const Value>(list)));
     }));
 }
 
@@ -67,7 +67,7 @@ Value reflectionEntry(Value cls) {
         const Value fn = rt::getProperty(cls, f);
         if (!fn.asFunction() || Tools::argCount(fn) == 0) return Value();
         const std::vector<Value> list = withReceiver(a.value(0), a.value(2));
-        return rt::callValue(fn, std::span<const Value>(list));
+        return UsingEntry::applied(rt::callValue(fn, std::span<const Value>(list)));
     }));
 }
 

@@ -1,38 +1,163 @@
 #include "quorvex/rune/Rune.h"
 
-#include <cstdio>
-
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/Parser.h"
+#include "quorvex/hscript/Printer.h"
 #include "quorvex/hscript/proxy/ProxyType.h"
+#include "quorvex/rune/lib/Math.h"
+#include "quorvex/rune/lib/Std.h"
+#include "quorvex/rune/lib/StringTools.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Log.h"
 #include "runtime/Record.h"
 
 namespace quorvex::rune {
-namespace {
 
-// The default logs write one line to standard error: the severity, the position and the text.
-rt::Value logTo(const char* severity) {
-    return rt::Value(rt::makeFunction(severity, 2, [severity](std::span<const rt::Value> args) {
-        const rt::Args a(args);
-        const rt::Value pos = a.value(1);
-        std::string line = std::string("[") + severity + "] ";
-        if (!pos.isNull())
-            line += rt::getField(pos, "fileName").toString() + ":" + rt::getField(pos, "lineNumber").toString() + ": ";
-        line += a.str(0) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+Rune::Rune(std::string code, const rt::Value& configValue) {
+    const rt::Value given = configValue.isNull() ? rt::Value(rt::make<RuneConfig>("Rune")) : configValue;
+    scriptCode = std::move(code);
+    config = RuneConfig::from(given);
+    config->name = fixScriptName(config->name);
+    parser = rt::make<hscript::Parser>();
+    interp = rt::make<hscript::Interp>();
+    interp->showPosOnLog = false;
+    parser->allowTypes = true;
+    parser->allowMetadata = true;
+    parser->allowJSON = true;
+}
+
+rt::Ref<Rune> Rune::create(std::string code, const rt::Value& config) {
+    auto script = rt::make<Rune>(std::move(code), config);
+    script->start();
+    return script;
+}
+
+void Rune::start() {
+    if (config->autoPreset) preset();
+    if (config->autoRun) execute();
+}
+
+hscript::ExprRef Rune::parse(bool force) {
+    if (force || !expr) expr = parser->parseString(scriptCode, config->name);
+    return expr;
+}
+
+rt::Value Rune::execute() {
+    if (!interp) throw rt::Error(rt::Value("Attempt to run script failed, script is probably destroyed."));
+    if (!expr) parse();
+    instances()->set(config->name, rt::Value(this));
+    config->packageName = parser->packageName;
+    return interp->execute(expr.get());
+}
+
+void Rune::preset() {
+    set("Std", rt::Value(lib::Std::staticClass()));
+    set("StringTools", rt::Value(lib::StringTools::staticClass()));
+    set("Math", rt::Value(lib::Math::staticClass()));
+    // The interpreter's liveness handle, so the function neither keeps the script alive nor
+    // reaches it after it is gone.
+    const hscript::InterpHandle handle = interp ? interp->handle() : nullptr;
+    const std::string name = config->name;
+    set("trace", rt::Value(rt::makeFunction("trace", -1, [handle, name](std::span<const rt::Value> args) {
+        rt::Value pos = handle && *handle ? (*handle)->posInfos() : getDefaultPos(name);
+        const rt::Value message = args.empty() ? rt::Value() : args[0];
+        if (args.size() > 1) {
+            auto rest = rt::make<rt::Array>();
+            for (size_t i = 1; i < args.size(); ++i) rest->push(args[i]);
+            rt::setField(pos, "customParams", rt::Value(rest));
+        }
+        rt::callValue(print(), message, pos);
         return rt::Value();
-    }));
+    })));
 }
 
-}  // namespace
-
-rt::Value& Rune::warn() {
-    static rt::Value fn = logTo("WARN");
-    return fn;
+rt::Value Rune::get(const std::string& name) {
+    if (!interp) {
+        rt::callValue(fatal(), rt::Value("[Rune:get()]: " + interpErrStr + ", when trying to get variable \"" + name + "\", returning false..."),
+                      operationPos(316, "get"));
+        return rt::Value(false);
+    }
+    return interp->variables->get(name);
 }
 
-rt::Value& Rune::error() {
-    static rt::Value fn = logTo("ERROR");
-    return fn;
+void Rune::set(const std::string& name, const rt::Value& value, bool allowOverride) {
+    if (!interp || !interp->variables) {
+        rt::callValue(fatal(), rt::Value("[Rune:set()]: " + interpErrStr + ", when trying to set variable \"" + name + "\" so variables cannot be set."),
+                      operationPos(330, "set"));
+        return;
+    }
+    if (!allowOverride && interp->variables->exists(name)) return;
+    interp->variables->set(name, value);
+}
+
+bool Rune::exists(const std::string& name) {
+    if (!interp) {
+        traceAt("[Rune:exists()]: " + interpErrStr + ", returning false...", 388, "exists");
+        return false;
+    }
+    return interp->variables->exists(name);
+}
+
+rt::Ref<RuneCall> Rune::call(const std::string& funName, const rt::Value& args) {
+    if (!interp) {
+        traceAt("[Rune:call()]: " + interpErrStr + ", so functions cannot be called.", 347, "call");
+        return nullptr;
+    }
+    const rt::Value fn = interp->variables->get(funName);
+    const bool callable = fn.asFunction() != nullptr;
+    try {
+        if (!callable) throw rt::Error(rt::Value("Tried to call a non-function, for \"" + funName + "\""));
+        const rt::Array* list = args.asArray();
+        const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
+        return rt::make<RuneCall>(funName, fn, rt::callValue(fn, argv));
+    } catch (const rt::Error& e) {
+        reportCallFailure(e.value(), callable ? interp->posInfos() : getDefaultPos(config->name));
+    }
+    return nullptr;
+}
+
+void Rune::reportCallFailure(const rt::Value& thrown, const rt::Value& pos) {
+    if (const hscript::Error* err = thrown.as<hscript::Error>())
+        rt::callValue(error(), rt::Value(hscript::Printer::errorToString(err, false)), pos);
+    else
+        rt::callValue(error(), rt::Value(thrown.toString()), pos);
+}
+
+void Rune::destroy() {
+    if (instances()->exists(config->name)) instances()->remove(config->name);
+    interp = nullptr;
+    parser = nullptr;
+}
+
+rt::Value Rune::operationPos(int32_t line, const char* method) {
+    rt::Value pos = getDefaultPos("quorvex/rune/Rune");
+    rt::setField(pos, "lineNumber", rt::Value(line));
+    rt::setField(pos, "className", rt::Value("quorvex.rune.Rune"));
+    rt::setField(pos, "methodName", rt::Value(method));
+    return pos;
+}
+
+void Rune::traceAt(const std::string& text, int32_t line, const char* method) {
+    rt::callValue(rt::Log::trace(), rt::Value(text), operationPos(line, method));
+}
+
+const rt::Ref<rt::StringMap>& Rune::instances() {
+    static const rt::Ref<rt::StringMap> registry = rt::make<rt::StringMap>();
+    return registry;
+}
+
+std::string Rune::fixScriptName(const std::string& wanted) {
+    std::string name = wanted;
+    for (int32_t counter = 1; instances()->exists(name); ++counter) name = wanted + "_" + std::to_string(counter);
+    return name;
+}
+
+void Rune::destroyAll() {
+    const auto snapshot = instances()->entries();
+    for (const auto& [name, v] : snapshot)
+        if (Rune* script = v.as<Rune>(); script && script->interp) script->destroy();
+    instances()->clear();
 }
 
 rt::Value Rune::getDefaultPos(const std::string& name) {
@@ -64,11 +189,6 @@ void Rune::addProxyImport(const std::string& path, const rt::Value& value) { imp
 
 rt::Value Rune::getProxiedImport(const std::string& path) { return importProxies()->get(path); }
 
-const rt::Ref<rt::Array>& Rune::registeredUsingEntries() {
-    static const rt::Ref<rt::Array> entries = rt::make<rt::Array>();
-    return entries;
-}
-
 rt::Ref<utils::UsingEntry> Rune::registerUsingGlobal(const std::string& name, const rt::Value& call) {
     auto entry = rt::make<utils::UsingEntry>(name, call);
     registeredUsingEntries()->push(rt::Value(entry));
@@ -76,15 +196,36 @@ rt::Ref<utils::UsingEntry> Rune::registerUsingGlobal(const std::string& name, co
 }
 
 RT_REFLECT(Rune, "quorvex.rune.Rune", rt::Object) {
+    r.construct([](rt::Args a) { return Rune::create(a.str(0), a.value(1)); });
+    r.field("config", &Rune::config);
+    r.property("name", &Rune::get_name);
+    r.field("scriptCode", &Rune::scriptCode);
+    r.field("interp", &Rune::interp);
+    r.field("parser", &Rune::parser);
+    r.field("expr", &Rune::expr);
+    r.field("interpErrStr", &Rune::interpErrStr);
+    r.method("get", &Rune::get);
+    r.method("set", &Rune::set, {true});
+    r.method("call", [](Rune* s, const std::string& n, rt::Value args) { return s->call(n, args); });
+    r.method("parse", &Rune::parse, {false});
+    r.method("preset", &Rune::preset);
+    r.method("exists", &Rune::exists);
+    r.method("execute", &Rune::execute);
+    r.method("destroy", &Rune::destroy);
+    r.method("get_name", &Rune::get_name);
+    r.staticProperty("instances", [] { return Rune::instances(); });
+    r.staticProperty("registeredUsingEntries", [] { return Rune::registeredUsingEntries(); });
+    r.staticField("logLevel", &Rune::logLevel());
+    r.staticField("print", &Rune::print());
     r.staticField("warn", &Rune::warn());
     r.staticField("error", &Rune::error());
+    r.staticField("fatal", &Rune::fatal());
+    r.staticMethod("destroyAll", &Rune::destroyAll);
     r.staticMethod("getDefaultPos", [](rt::Value name) { return Rune::getDefaultPos(name.isNull() ? "" : name.toString()); });
-    r.staticProperty("importBlocklist", [] { return Rune::importBlocklist(); });
-    r.staticMethod("addBlocklistImport", &Rune::addBlocklistImport);
-    r.staticProperty("importProxies", [] { return Rune::importProxies(); });
+    r.staticMethod("fixScriptName", &Rune::fixScriptName);
     r.staticMethod("addProxyImport", &Rune::addProxyImport);
     r.staticMethod("getProxiedImport", &Rune::getProxiedImport);
-    r.staticProperty("registeredUsingEntries", [] { return Rune::registeredUsingEntries(); });
+    r.staticMethod("addBlocklistImport", &Rune::addBlocklistImport);
     r.staticMethod("registerUsingGlobal", &Rune::registerUsingGlobal);
 }
 

@@ -2,27 +2,66 @@
 
 #include <string>
 
+#include "quorvex/hscript/Expr.h"
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/Parser.h"
+#include "quorvex/rune/RuneCall.h"
+#include "quorvex/rune/RuneConfig.h"
 #include "quorvex/rune/utils/UsingEntry.h"
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 
 namespace quorvex::rune {
 
-// The script front end's process-wide statics that the interpreter reads: the warning and error
-// logs, the import block list and proxies, and the registry of global static extensions. Shared
-// by every script; main thread only.
+// One named HScript script: its text, parsed once by its own parser and run by its own
+// interpreter; the host then reads, writes and tests its top-level variables and calls its
+// functions by name. Scripts that have run are registered by name. The class also holds the
+// process-wide log channels and the import and using controls. Main thread only.
 class Rune : public rt::Object {
     RT_CLASS(Rune);
 
 public:
-    Rune() = delete;
+    // Steps before presets and the first run; `start` does those (construction by name does both).
+    Rune(std::string code, const rt::Value& config = {});
+    // A script made and started: presets filled and run as its configuration asks.
+    static rt::Ref<Rune> create(std::string code, const rt::Value& config = {});
+    void start();
 
-    // Replaceable logs: function values of a text and a position record.
+    hscript::ExprRef parse(bool force = false);
+    rt::Value execute();
+    virtual void preset();
+    rt::Value get(const std::string& name);
+    void set(const std::string& name, const rt::Value& value, bool allowOverride = true);
+    bool exists(const std::string& name);
+    virtual rt::Ref<RuneCall> call(const std::string& funName, const rt::Value& args = {});
+    virtual void destroy();
+    std::string get_name() const { return config->name; }
+
+    rt::Ref<RuneConfig> config;
+    std::string scriptCode;
+    rt::Ref<hscript::Interp> interp;
+    rt::Ref<hscript::Parser> parser;
+    hscript::ExprRef expr;
+    std::string interpErrStr = "Careful, the interpreter hasn't been initialized";
+
+    // --- registry
+    static const rt::Ref<rt::StringMap>& instances();
+    static std::string fixScriptName(const std::string& wanted);
+    static void destroyAll();
+
+    // --- log channels: replaceable function values of (message, position record or null);
+    // logLevel takes the severity first and writes the line.
+    static rt::Value& logLevel();
+    static rt::Value& print();
     static rt::Value& warn();
     static rt::Value& error();
+    static rt::Value& fatal();
     // A position record for a script name ("Rune" when empty) without a known line.
     static rt::Value getDefaultPos(const std::string& name = "Rune");
+    // The default line of logLevel: "[LEVEL:file:line]: message", coloured by severity.
+    static std::string formatLine(const rt::Value& level, const rt::Value& message, rt::Value pos);
 
+    // --- imports and using
     // Full dotted paths that `import` refuses.
     static const rt::Ref<rt::Array>& importBlocklist();
     static void addBlocklistImport(const std::string& path);
@@ -30,9 +69,20 @@ public:
     static const rt::Ref<rt::StringMap>& importProxies();
     static void addProxyImport(const std::string& path, const rt::Value& value);
     static rt::Value getProxiedImport(const std::string& path);
-    // UsingEntry values that `using` finds by name before looking for a class.
+    // UsingEntry values that `using` finds by name before looking for a class; the StringTools
+    // and Lambda entries first.
     static const rt::Ref<rt::Array>& registeredUsingEntries();
     static rt::Ref<utils::UsingEntry> registerUsingGlobal(const std::string& name, const rt::Value& call);
+
+protected:
+    // Reports a failure of a call as `call` does: script error records by their text, any other
+    // thrown value by its own.
+    void reportCallFailure(const rt::Value& thrown, const rt::Value& pos);
+    // The position of one of this class's operations, for the messages of a script without
+    // interpreter.
+    static rt::Value operationPos(int32_t line, const char* method);
+    // A console trace line positioned at one of this class's operations.
+    static void traceAt(const std::string& text, int32_t line, const char* method);
 };
 
 }  // namespace quorvex::rune

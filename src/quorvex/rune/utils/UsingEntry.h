@@ -16,6 +16,12 @@ public:
     UsingEntry() = default;
     UsingEntry(std::string name, rt::Value call) : name(std::move(name)), call(std::move(call)) {}
 
+    // What an entry's function gives when it applied a function that returned nothing, so that
+    // the call is not then made a second time the ordinary way; the caller reads it as null.
+    static const rt::Value& appliedVoid();
+    // The result of an applied function as an entry gives it.
+    static rt::Value applied(rt::Value result) { return result.isNull() ? appliedVoid() : result; }
+
     std::string name;
     rt::Value call;
 };

@@ -1,0 +1,79 @@
+#include "quorvex/rune/lib/StringTools.h"
+
+#include <cstdio>
+
+namespace quorvex::rune::lib {
+
+bool StringTools::isSpace(const std::string& s, int32_t pos) {
+    if (pos < 0 || static_cast<size_t>(pos) >= s.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(s[static_cast<size_t>(pos)]);
+    return (c > 8 && c < 14) || c == 32;
+}
+
+std::string StringTools::ltrim(const std::string& s) {
+    int32_t i = 0;
+    while (isSpace(s, i)) ++i;
+    return s.substr(static_cast<size_t>(i));
+}
+
+std::string StringTools::rtrim(const std::string& s) {
+    auto n = static_cast<int32_t>(s.size());
+    while (isSpace(s, n - 1)) --n;
+    return s.substr(0, static_cast<size_t>(n));
+}
+
+bool StringTools::startsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
+
+bool StringTools::endsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string StringTools::replace(const std::string& s, const std::string& sub, const std::string& by) {
+    if (sub.empty()) {
+        std::string out;
+        for (size_t i = 0; i < s.size(); ++i) out += (i ? by : std::string()) + s[i];
+        return out;
+    }
+    std::string out;
+    size_t from = 0;
+    for (size_t at; (at = s.find(sub, from)) != std::string::npos; from = at + sub.size()) out += s.substr(from, at - from) + by;
+    return out + s.substr(from);
+}
+
+std::string StringTools::lpad(const std::string& s, const std::string& c, int32_t l) {
+    if (c.empty()) return s;
+    std::string pad;
+    while (static_cast<int32_t>(pad.size() + s.size()) < l) pad += c;
+    return pad + s;
+}
+
+std::string StringTools::rpad(const std::string& s, const std::string& c, int32_t l) {
+    if (c.empty()) return s;
+    std::string out = s;
+    while (static_cast<int32_t>(out.size()) < l) out += c;
+    return out;
+}
+
+std::string StringTools::hex(int32_t n, int32_t digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", static_cast<uint32_t>(n));
+    std::string s = buf;
+    if (static_cast<int32_t>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
+    return s;
+}
+
+RT_REFLECT(StringTools, "StringTools", rt::Object) {
+    r.staticMethod("isSpace", &StringTools::isSpace);
+    r.staticMethod("ltrim", &StringTools::ltrim);
+    r.staticMethod("rtrim", &StringTools::rtrim);
+    r.staticMethod("trim", &StringTools::trim);
+    r.staticMethod("startsWith", &StringTools::startsWith);
+    r.staticMethod("endsWith", &StringTools::endsWith);
+    r.staticMethod("contains", &StringTools::contains);
+    r.staticMethod("replace", &StringTools::replace);
+    r.staticMethod("lpad", &StringTools::lpad);
+    r.staticMethod("rpad", &StringTools::rpad);
+    r.staticMethod("hex", &StringTools::hex, {0});
+}
+
+}  // namespace quorvex::rune::lib

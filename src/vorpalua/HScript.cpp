@@ -1,0 +1,171 @@
+#include "vorpalua/HScript.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "backend/GameFiles.h"
+#include "backend/Mods.h"
+#include "orb/OrbG.h"
+#include "orb/OrbState.h"
+#include "quorvex/hscript/Printer.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+#include "vorpalua/CustomInterp.h"
+
+namespace {
+
+std::vector<std::string> splitAt(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = s.find(sep, start)) != std::string::npos; start = at + 1) parts.push_back(s.substr(start, at - start));
+    parts.push_back(s.substr(start));
+    return parts;
+}
+
+bool isGlobalMod(const std::string& folder) {
+    for (const rt::Value& m : Mods::globalMods->items)
+        if (m.toString() == folder) return true;
+    return false;
+}
+
+// The mod folder of a "mods/<folder>/..." path when that folder is the current or a global mod.
+rt::Value modFolderOf(const std::string& path) {
+    const std::vector<std::string> parts = splitAt(path, '/');
+    if (parts.size() < 2 || parts[0] + "/" != "mods/") return rt::Value();
+    if (parts[1] == Mods::currentModDirectory || isGlobalMod(parts[1])) return rt::Value(parts[1]);
+    return rt::Value();
+}
+
+std::string trimmed(const std::string& s) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    const auto b = std::find_if_not(s.begin(), s.end(), blank);
+    const auto e = std::find_if_not(s.rbegin(), s.rend(), blank).base();
+    return b < e ? std::string(b, e) : std::string();
+}
+
+rt::Value configFor(const std::string& name) {
+    return rt::Value(rt::make<quorvex::rune::RuneConfig>(name, rt::Value(false), rt::Value(false)));
+}
+
+}  // namespace
+
+// A file path is read only without a parent, only when it has a "/" and no line break, and only
+// when it names an existing file inside the game's folders; anything else is the text itself.
+// Without a name the script takes the parser's default origin.
+HScript::Source HScript::sourceOf(const rt::Value& parent, const std::string& file) {
+    Source s{"hscript", file};
+    if (parent.isNull()) {
+        std::string path = file;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (path.find('/') != std::string::npos && path.find('\n') == std::string::npos && GameFiles::exists(path) &&
+            !GameFiles::isDirectory(path)) {
+            s.text = GameFiles::readText(path).value_or(std::string());
+            s.name = path;
+        }
+        return s;
+    }
+    const rt::Value name = rt::getField(parent, "scriptName");
+    if (!name.isNull()) s.name = name.toString();
+    return s;
+}
+
+HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Value& vars)
+    : HScript(parent, file, vars, sourceOf(parent, file)) {}
+
+HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Value& vars, const Source& source)
+    : Rune(source.text, configFor(source.name)) {
+    filePath = file;
+    if (!file.empty()) {
+        origin = rt::Value(file);
+        modFolder = modFolderOf(file);
+    }
+    auto custom = rt::make<CustomInterp>();
+    custom->set_parentInstance(rt::Value(OrbG::get_state()));
+    custom->showPosOnLog = false;
+    interp = custom;
+    if (!parent.isNull()) {
+        origin = rt::getField(parent, "scriptName");
+        modFolder = rt::getField(parent, "modFolder");
+    }
+    preset();
+    set_varsToBring(vars);
+}
+
+rt::Ref<HScript> HScript::create(const rt::Value& parent, const std::string& file, const rt::Value& vars, bool manualRun) {
+    auto script = rt::make<HScript>(parent, file, vars);
+    if (manualRun) return script;
+    try {
+        script->returnValue = script->execute();
+    } catch (const rt::Error& e) {
+        if (!e.value().as<quorvex::hscript::Error>()) throw;
+        script->returnValue = rt::Value();
+        script->destroy();
+        throw;
+    }
+    return script;
+}
+
+const rt::Value& HScript::set_varsToBring(const rt::Value& v) {
+    if (!varsToBring.isNull())
+        for (const std::string& field : rt::fieldNames(varsToBring)) {
+            const std::string name = trimmed(field);
+            if (exists(name)) interp->variables->remove(name);
+        }
+    if (!v.isNull())
+        for (const std::string& field : rt::fieldNames(v)) {
+            const std::string name = trimmed(field);
+            set(name, rt::getField(v, rt::Name(name)));
+        }
+    varsToBring = v;
+    return varsToBring;
+}
+
+rt::Value HScript::callPosition(const std::string& funName) const {
+    rt::Value pos = interp->posInfos();
+    rt::setField(pos, "funcName", rt::Value(funName));
+    if (!parentLua.isNull()) {
+        rt::setField(pos, "isLua", rt::Value(true));
+        const std::string luaFunction = rt::getField(parentLua, "lastCalledFunction").toString();
+        if (!luaFunction.empty()) rt::setField(pos, "funcName", rt::Value(luaFunction));
+    }
+    return pos;
+}
+
+rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const rt::Value& args) {
+    if (!interp) return nullptr;
+    if (!exists(funName)) {
+        rt::callValue(error(), rt::Value("No function named: " + funName), interp->posInfos());
+        return nullptr;
+    }
+    try {
+        const rt::Value fn = interp->variables->get(funName);
+        const rt::Array* list = args.asArray();
+        const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
+        return rt::make<quorvex::rune::RuneCall>(funName, fn, rt::callValue(fn, argv));
+    } catch (const rt::Error& e) {
+        reportCallFailure(e.value(), callPosition(funName));
+    }
+    return nullptr;
+}
+
+void HScript::destroy() {
+    origin = rt::Value();
+    parentLua = rt::Value();
+    Rune::destroy();
+}
+
+RT_REFLECT(HScript, "vorpalua.HScript", quorvex::rune::Rune) {
+    r.construct([](rt::Args a) { return HScript::create(a.value(0), a.str(1), a.value(2), a.flag(3)); });
+    r.field("filePath", &HScript::filePath);
+    r.field("modFolder", &HScript::modFolder);
+    r.field("returnValue", &HScript::returnValue);
+    r.field("parentLua", &HScript::parentLua);
+    r.field("origin", &HScript::origin);
+    r.property("varsToBring", &HScript::varsToBring, [](HScript* s) { return s->varsToBring; },
+               [](HScript* s, rt::Value v) { s->set_varsToBring(v); });
+    r.method("call", [](HScript* s, const std::string& n, rt::Value args) { return s->call(n, args); });
+    r.method("preset", &HScript::preset);
+    r.method("destroy", &HScript::destroy);
+    r.method("set_varsToBring", [](HScript* s, rt::Value v) { return s->set_varsToBring(v); });
+}

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "../backend/BeatGame.h"
+#include "backend/Mods.h"
+#include "quorvex/hscript/Printer.h"
+#include "quorvex/rune/utils/Ansi.h"
+#include "runtime/Function.h"
+#include "vorpalua/CustomInterp.h"
+#include "vorpalua/HScript.h"
+
+namespace {
+
+using quorvex::rune::Rune;
+
+// A plain beat-aware state with a field and a method for scripts to reach by name.
+class HostState : public MusicBeatState {
+    RT_CLASS(HostState);
+
+public:
+    double health = 1.5;
+    std::string greet(const std::string& who) { return "hi " + who; }
+};
+
+RT_REFLECT(HostState, "test.vorpalua.HostState", MusicBeatState) {
+    r.field("health", &HostState::health);
+    r.method("greet", &HostState::greet);
+}
+
+// A running game whose current state is a HostState, with an empty script registry and the
+// console without colours.
+class HScriptTest : public BeatGame {
+protected:
+    void SetUp() override {
+        BeatGame::SetUp();
+        Controls::instance = rt::make<Controls>();
+        state = enter(rt::make<HostState>());
+        Mods::currentModDirectory = "cur";
+        Mods::globalMods = rt::make<rt::Array>(std::vector<rt::Value>{rt::Value("shared")});
+        quorvex::rune::utils::Ansi::colorSupported() = rt::Value(false);
+        Rune::destroyAll();
+    }
+    void TearDown() override {
+        Rune::destroyAll();
+        quorvex::rune::utils::Ansi::colorSupported() = rt::Value();
+        Mods::currentModDirectory = "";
+        Mods::globalMods = rt::make<rt::Array>();
+        state = nullptr;
+        Controls::instance = nullptr;
+        BeatGame::TearDown();
+    }
+
+    // The console lines the default log channels wrote while `body` ran.
+    template <class F>
+    static std::vector<std::string> consoleOf(F body) {
+        testing::internal::CaptureStdout();
+        body();
+        std::vector<std::string> lines;
+        std::stringstream out(testing::internal::GetCapturedStdout());
+        for (std::string line; std::getline(out, line);) lines.push_back(line);
+        return lines;
+    }
+
+    static rt::Value shown(const rt::Ref<quorvex::rune::RuneCall>& r) { return r ? r->returnValue : rt::Value("no call"); }
+
+    rt::Ref<HostState> state;
+};
+
+TEST_F(HScriptTest, TheFileArgumentIsAPathOnlyForAnExistingGameFile) {
+    write("mods/cur/scripts/a.hx", "'from cur'");
+    write("mods/other/scripts/b.hx", "'from other'");
+    write("mods/shared/c.hx", "'from shared'");
+    write("assets/shared/d.hx", "'from assets'");
+    write("../outside.hx", "'from outside'");
+    struct Case {
+        const char* file;
+        const char* value;
+        const char* name;
+        rt::Value modFolder;
+    };
+    const Case cases[] = {
+        {"mods/cur/scripts/a.hx", "from cur", "mods/cur/scripts/a.hx", rt::Value("cur")},
+        {"mods/other/scripts/b.hx", "from other", "mods/other/scripts/b.hx", rt::Value()},
+        {"mods/shared/c.hx", "from shared", "mods/shared/c.hx", rt::Value("shared")},
+        {"assets/shared/d.hx", "from assets", "assets/shared/d.hx", rt::Value()},
+        {"mods\\cur\\scripts\\a.hx", "from cur", "mods/cur/scripts/a.hx", rt::Value()},
+        {"'no slash'", "no slash", "hscript", rt::Value()},
+        {"'a/b'\n", "a/b", "hscript", rt::Value()},
+        // Neither outside the game's folders nor a missing file is read: the text is code.
+        {"6 / 3", "2", "hscript", rt::Value()},
+    };
+    // Outside the game's folders the path is no file but code (here a syntax error).
+    EXPECT_THROW(HScript::create(rt::Value(), "../outside.hx"), rt::Error);
+    for (const Case& c : cases) {
+        Rune::destroyAll();
+        auto s = HScript::create(rt::Value(), c.file);
+        EXPECT_EQ(s->returnValue.toString(), c.value) << c.file;
+        EXPECT_EQ(s->get_name(), c.name) << c.file;
+        EXPECT_EQ(s->modFolder, c.modFolder) << c.file;
+        EXPECT_EQ(s->filePath, c.file);
+        EXPECT_EQ(s->origin.toString(), c.file);
+    }
+}
+
+TEST_F(HScriptTest, TraceAndErrorsReachTheLogAndTheGameGoesOn) {
+    write("mods/cur/hooks.hx",
+          "function onCreate() trace('made', 2);\n"
+          "function onUpdate(e) {\n"
+          "  return missing + e;\n"
+          "}\n"
+          "function onBeat() throw 'boom';\n"
+          "function onStep() return 'stepped';");
+    rt::Ref<HScript> s;
+    const auto lines = consoleOf([&] {
+        s = HScript::create(rt::Value(), "mods/cur/hooks.hx");
+        s->call("onCreate");
+        EXPECT_EQ(s->call("onUpdate", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(1)}))), nullptr);
+        EXPECT_EQ(s->call("onBeat"), nullptr);
+        EXPECT_EQ(s->call("onMissing"), nullptr);
+        EXPECT_EQ(s->call(""), nullptr);
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[mods/cur/hooks.hx:1]: made,2",
+                         "[ERROR:mods/cur/hooks.hx:3]: Unknown variable: missing",
+                         "[ERROR:mods/cur/hooks.hx:5]: boom",
+                         "[ERROR:mods/cur/hooks.hx:5]: No function named: onMissing",
+                         "[ERROR:mods/cur/hooks.hx:5]: No function named: "}));
+    step();
+    EXPECT_EQ(shown(s->call("onStep")).toString(), "stepped");
+}
+
+TEST_F(HScriptTest, ErrorReportsNameTheHook) {
+    std::vector<std::string> reports;
+    const rt::Value saved = Rune::error();
+    Rune::error() = rt::Value(rt::makeFunction("capture", 2, [&reports](std::span<const rt::Value> a) {
+        reports.push_back(a[0].toString() + " @ " + rt::getField(a[1], "funcName").toString());
+        return rt::Value();
+    }));
+    auto s = HScript::create(rt::Value(), "function deep(i) return deep(i + 1); function nul() { var o = null; return o.x; }");
+    EXPECT_EQ(s->call("deep", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(0)}))), nullptr);
+    EXPECT_EQ(s->call("nul"), nullptr);
+    Rune::error() = saved;
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].rfind("Script nesting too deep", 0), 0u) << reports[0];
+    EXPECT_EQ(reports[0].substr(reports[0].size() - 7), " @ deep") << reports[0];
+    EXPECT_EQ(reports[1], "Invalid access to field x @ nul");
+}
+
+TEST_F(HScriptTest, APresetNameListIsVisibleToScripts) {
+    auto s = HScript::create(rt::Value(), "[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
+                                          "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))]");
+    EXPECT_EQ(s->returnValue.toString(), "[windows,true,[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
+                                         "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))],states.PlayState,GO,true,null,x]");
+    for (const char* name : {"Std", "StringTools", "Math", "trace", "Type", "OrbG", "OrbMath", "OrbSprite", "OrbText", "OrbCamera",
+                             "VorpaCamera", "OrbTimer", "OrbTween", "OrbEase", "Countdown", "PlayState", "Paths", "Conductor",
+                             "ClientPrefs", "Achievements", "Character", "Alphabet", "Note", "OrbRuntimeShader",
+                             "ErrorHandledRuntimeShader", "ShaderFilter", "OrbAnimate", "setVar", "getVar", "removeVar",
+                             "debugPrint", "keyboardJustPressed", "keyboardPressed", "keyboardReleased", "keyJustPressed",
+                             "keyPressed", "keyReleased", "addZuboLibrary", "parentLua", "this", "game", "controls", "buildTarget"})
+        EXPECT_TRUE(s->exists(name)) << name;
+    // Each script has its own entries.
+    auto other = HScript::create(rt::Value(), "game = 1; game");
+    EXPECT_EQ(shown(s->call("getVar")).toString(), "null");
+    EXPECT_EQ(s->get("game").rawObject(), state.get());
+}
+
+TEST_F(HScriptTest, PresetFunctionsReachTheStateAndInput) {
+    auto s = HScript::create(rt::Value(), "setVar('n', 4); [getVar('n'), getVar('none'), removeVar('n'), removeVar('n'), "
+                                          "keyJustPressed('LEFT'), keyPressed('accept'), keyboardPressed('A'), "
+                                          "gamepadAnalogX(7), gamepadAnalogY(-1, false), gamepadPressed(9, 'A'), anyGamepadPressed('NO_SUCH_INPUT')]");
+    EXPECT_EQ(s->returnValue.toString(), "[4,null,true,false,false,false,false,0,0,false,false]");
+    auto lib = HScript::create(rt::Value(), "addZuboLibrary('OrbRect', 'orb.math'); addZuboLibrary('Nothing', 'no.such'); "
+                                            "[Type.getClassName(OrbRect), Nothing]");
+    EXPECT_EQ(lib->returnValue.toString(), "[orb.math.OrbRect,null]");
+}
+
+TEST_F(HScriptTest, PlainNamesReachTheStateCurrentWhenTheScriptWasMade) {
+    auto s = HScript::create(rt::Value(), "function h() return health; function g() return greet('you');"
+                                          "function shadow() { var health = 9; return health; }"
+                                          "function missing() return state.nothing();"
+                                          "function m() { var map = ['a' => 1]; var byEnum = [Countdown.GO => 'go']; "
+                                          "return [map.get('a'), map.exists('b'), byEnum.get(Countdown.GO), byEnum.exists(Countdown.ONE)]; }");
+    state->health = 2.5;
+    EXPECT_EQ(shown(s->call("h")).toString(), "2.5");
+    EXPECT_EQ(shown(s->call("g")).toString(), "hi you");
+    EXPECT_EQ(shown(s->call("shadow")).toString(), "9");
+    EXPECT_EQ(shown(s->call("m")).toString(), "[1,false,go,false]");
+    s->set("health", rt::Value(7));
+    EXPECT_EQ(shown(s->call("h")).toString(), "7");
+    s->set("state", rt::Value(state));
+    std::vector<std::string> lines = consoleOf([&] { EXPECT_EQ(shown(s->call("missing")), rt::Value()); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"[ERROR:hscript:1]: Tried to call null function nothing"}));
+    try {
+        HScript::create(rt::Value(), "nowhere");
+        FAIL() << "an unknown name resolved";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(quorvex::hscript::Printer::errorToString(e.value().as<quorvex::hscript::Error>(), false), "Unknown variable: nowhere");
+    }
+}
+
+TEST_F(HScriptTest, HandedVariablesAndAFailedFirstRun) {
+    auto vars = rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"a", rt::Value(1)}, {" b ", rt::Value(2)}, {"b", rt::Value(3)}});
+    auto s = HScript::create(rt::Value(), "a + b", rt::Value(vars));
+    EXPECT_EQ(s->returnValue.toString(), "4");
+    s->set_varsToBring(rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"b", rt::Value(5)}})));
+    EXPECT_FALSE(s->exists("a"));
+    EXPECT_EQ(s->get("b").toString(), "5");
+
+    auto manual = HScript::create(rt::Value(), "'later'", rt::Value(), true);
+    EXPECT_TRUE(manual->returnValue.isNull());
+    EXPECT_FALSE(Rune::instances()->exists("hscript_1"));
+    EXPECT_THROW(HScript::create(rt::Value(), "function ("), rt::Error);
+    EXPECT_EQ(Rune::instances()->size(), 1u);  // only the first script
+}
+
+TEST_F(HScriptTest, FilesReachOnlyTheGameFoldersAndWriteOnlyMods) {
+    write("assets/data/a.txt", "game text");
+    write("../secret.txt", "secret");
+    auto s = HScript::create(rt::Value(), "function read(p) return File.getContent(p);"
+                                          "function save(p) { File.saveContent(p, 'saved'); return File.getContent(p); }"
+                                          "function dir(p) { FileSystem.createDirectory(p); return FileSystem.isDirectory(p); }"
+                                          "function list(p) { var l = FileSystem.readDirectory(p); return [l.length, Lambda.has(l, 'new'), Lambda.has(l, 'out.txt')]; }"
+                                          "import Lambda;");
+    std::vector<std::string> reports;
+    const rt::Value saved = Rune::error();
+    Rune::error() = rt::Value(rt::makeFunction("capture", 2, [&reports](std::span<const rt::Value> a) {
+        reports.push_back(a[0].toString());
+        return rt::Value();
+    }));
+    const auto one = [](const char* p) { return rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(p)})); };
+    EXPECT_EQ(shown(s->call("read", one("assets/data/a.txt"))).toString(), "game text");
+    EXPECT_EQ(shown(s->call("dir", one("mods/cur/new"))).toString(), "true");
+    EXPECT_EQ(shown(s->call("save", one("mods/cur/out.txt"))).toString(), "saved");
+    EXPECT_EQ(shown(s->call("list", one("mods/cur"))).toString(), "[2,true,true]");
+    EXPECT_EQ(s->call("read", one("../secret.txt")), nullptr);
+    EXPECT_EQ(s->call("read", one("/etc/hostname")), nullptr);
+    EXPECT_EQ(s->call("save", one("assets/data/a.txt")), nullptr);
+    EXPECT_EQ(s->call("dir", one("assets/new")), nullptr);
+    Rune::error() = saved;
+    EXPECT_EQ(reports, (std::vector<std::string>{"Access outside the game's folders refused: ../secret.txt",
+                                                 "Access outside the game's folders refused: /etc/hostname",
+                                                 "Writing outside the mods folder refused: assets/data/a.txt",
+                                                 "Writing outside the mods folder refused: assets/new"}));
+    EXPECT_FALSE(std::filesystem::exists("assets/new"));
+}
+
+}  // namespace
