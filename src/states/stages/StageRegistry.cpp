@@ -1,0 +1,24 @@
+#include "states/stages/StageRegistry.h"
+
+#include <unordered_map>
+
+#include "states/stages/Spooky.h"
+#include "states/stages/StageWeek1.h"
+
+namespace {
+
+template <class Stage>
+rt::Ref<BaseStage> make() {
+    return BaseStage::build<Stage>();
+}
+
+}  // namespace
+
+rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
+    static const std::unordered_map<std::string, rt::Ref<BaseStage> (*)()> kStages = {
+        {"stage", &make<StageWeek1>},
+        {"spooky", &make<Spooky>},
+    };
+    const auto found = kStages.find(name);
+    return found == kStages.end() ? nullptr : found->second();
+}

@@ -1,0 +1,31 @@
+#include "StageGame.h"
+#include "states/stages/StageRegistry.h"
+
+namespace {
+
+class StageRegistryTest : public StageGame {};
+
+TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
+    for (const char* image : {"stageback", "stagefront", "stage_light", "stagecurtains", "halloween_bg_low"})
+        still(image);
+    sheet("halloween_bg", {"mansion bg0", "mansion bg lightning strike"});
+    wav("mods/sounds/thunder_1.wav");
+    wav("mods/sounds/thunder_2.wav");
+    for (const char* name : {"stage", "spooky"}) {
+        auto host = enterHost();
+        const rt::Ref<BaseStage> stage = StageRegistry::build(name);
+        ASSERT_NE(stage, nullptr) << name;
+        EXPECT_EQ(host->stages->get(0), rt::Value(stage)) << name;
+        stage->createPost();
+        play(10);
+        EXPECT_GE(stage->curBeat, 15) << name;
+        host = nullptr;
+        enter(rt::make<MusicBeatState>());
+        stage->destroy();
+        // The old host and every tween and timer are gone: the test holds the last reference.
+        EXPECT_EQ(stage->refCount(), 1) << name;
+    }
+    EXPECT_EQ(StageRegistry::build("nowhere"), nullptr);
+}
+
+}  // namespace
