@@ -25,6 +25,13 @@ rt::Value StageKit::callback(const char* name, std::function<void()> action) {
     }));
 }
 
+rt::Ref<BGSprite> StageKit::scaledStill(const std::string& image, double x, double y, double scroll, double factor) {
+    auto sprite = rt::make<BGSprite>(image, x, y, scroll, scroll);
+    sprite->setGraphicSize(static_cast<int32_t>(sprite->width * factor));
+    sprite->updateHitbox();
+    return sprite;
+}
+
 rt::Ref<BGSprite> StageKit::cover(double x, double y, uint32_t color) {
     auto sprite = rt::make<BGSprite>(std::nullopt, x, y, 0, 0);
     sprite->makeGraphic(OrbG::width * 2, OrbG::height * 2, color);

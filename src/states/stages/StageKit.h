@@ -17,6 +17,8 @@ public:
     static rt::Ref<Character> hostCharacter(const char* field);
     // A function value without arguments that runs `action`.
     static rt::Value callback(const char* name, std::function<void()> action);
+    // A still sprite of `image` resized to its width times `factor`, truncated (aspect kept).
+    static rt::Ref<BGSprite> scaledStill(const std::string& image, double x, double y, double scroll, double factor);
     // A still sprite of twice the game's size filled with `color`, fixed to the view at (x, y).
     static rt::Ref<BGSprite> cover(double x, double y, uint32_t color);
     // Tweens `field` of `object` to `value`; `ease` names an `OrbEase` function (null: linear).

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "states/stages/Mall.h"
 #include "states/stages/Spooky.h"
 #include "states/stages/StageWeek1.h"
 
@@ -18,6 +19,7 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
     static const std::unordered_map<std::string, rt::Ref<BaseStage> (*)()> kStages = {
         {"stage", &make<StageWeek1>},
         {"spooky", &make<Spooky>},
+        {"mall", &make<Mall>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();

@@ -17,25 +17,17 @@ constexpr const char* kSpotlight = "Zurudizod Spotlight";
 constexpr double kLightAlpha = 0.375;
 constexpr double kZoomStep = 0.12;
 
-// A still scenery sprite resized to its width times `factor` (aspect kept).
-rt::Ref<BGSprite> scaled(const char* image, double x, double y, double scroll, double factor) {
-    auto sprite = rt::make<BGSprite>(std::string(image), x, y, scroll, scroll);
-    sprite->setGraphicSize(static_cast<int32_t>(sprite->width * factor));
-    sprite->updateHitbox();
-    return sprite;
-}
-
 }  // namespace
 
 void StageWeek1::create() {
     add(rt::make<BGSprite>(std::string("stageback"), -600, -200, 0.9, 0.9));
-    add(scaled("stagefront", -650, 600, 0.9, 1.1));
+    add(StageKit::scaledStill("stagefront", -650, 600, 0.9, 1.1));
     if (ClientPrefs::data->lowQuality) return;
-    add(scaled("stage_light", -125, -100, 0.9, 1.1));
-    auto right = scaled("stage_light", 1225, -100, 0.9, 1.1);
+    add(StageKit::scaledStill("stage_light", -125, -100, 0.9, 1.1));
+    auto right = StageKit::scaledStill("stage_light", 1225, -100, 0.9, 1.1);
     right->set_flipX(true);
     add(right);
-    add(scaled("stagecurtains", -500, -300, 1.3, 0.9));
+    add(StageKit::scaledStill("stagecurtains", -500, -300, 1.3, 0.9));
 }
 
 void StageWeek1::eventPushed(const rt::Ref<QueuedEvent>& event) {
