@@ -15,7 +15,7 @@ protected:
         sheet("christmas/upperBop", {"Upper Crowd Bob"});
         sheet("christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"});
         sheet("christmas/santa", {"santa idle in fear"});
-        wav("mods/sounds/Lights_Shut_off.wav");
+        wav("mods/sounds/Lights_Shut_off.ogg");
     }
     static std::string playing(const OrbSprite& sprite) { return sprite.animation->get_curAnim()->name.value_or(""); }
     static void hey(Mall& stage, const std::string& who, std::optional<double> seconds) {

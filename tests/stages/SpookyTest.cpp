@@ -11,8 +11,8 @@ protected:
         StageGame::SetUp();
         sheet("halloween_bg", {"mansion bg0", "mansion bg lightning strike"});
         still("halloween_bg_low");
-        wav("mods/sounds/thunder_1.wav");
-        wav("mods/sounds/thunder_2.wav");
+        wav("mods/sounds/thunder_1.ogg");
+        wav("mods/sounds/thunder_2.ogg");
     }
     static std::string animOf(const Character& c) { return c.getAnimationName().value_or(""); }
 };

@@ -7,15 +7,18 @@ class StageRegistryTest : public StageGame {};
 
 TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
     for (const char* image : {"stageback", "stagefront", "stage_light", "stagecurtains", "halloween_bg_low",
-                              "christmas/bgWalls", "christmas/bgEscalator", "christmas/christmasTree", "christmas/fgSnow"})
+                              "christmas/bgWalls", "christmas/bgEscalator", "christmas/christmasTree", "christmas/fgSnow",
+                              "harbor/sky", "harbor/city", "harbor/window", "harbor/behindTrain", "harbor/train",
+                              "harbor/street"})
         still(image);
     sheet("christmas/upperBop", {"Upper Crowd Bob"});
     sheet("christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"});
     sheet("christmas/santa", {"santa idle in fear"});
     sheet("halloween_bg", {"mansion bg0", "mansion bg lightning strike"});
-    wav("mods/sounds/thunder_1.wav");
-    wav("mods/sounds/thunder_2.wav");
-    for (const char* name : {"stage", "spooky", "mall"}) {
+    wav("mods/sounds/thunder_1.ogg");
+    wav("mods/sounds/thunder_2.ogg");
+    wav("mods/sounds/train_passes.ogg");
+    for (const char* name : {"stage", "spooky", "mall", "harbor"}) {
         auto host = enterHost();
         const rt::Ref<BaseStage> stage = StageRegistry::build(name);
         ASSERT_NE(stage, nullptr) << name;

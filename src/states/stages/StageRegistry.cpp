@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "states/stages/Harbor.h"
 #include "states/stages/Mall.h"
 #include "states/stages/Spooky.h"
 #include "states/stages/StageWeek1.h"
@@ -20,6 +21,7 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"stage", &make<StageWeek1>},
         {"spooky", &make<Spooky>},
         {"mall", &make<Mall>},
+        {"harbor", &make<Harbor>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();
