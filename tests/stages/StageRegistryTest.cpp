@@ -9,8 +9,14 @@ TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
     for (const char* image : {"stageback", "stagefront", "stage_light", "stagecurtains", "halloween_bg_low",
                               "christmas/bgWalls", "christmas/bgEscalator", "christmas/christmasTree", "christmas/fgSnow",
                               "harbor/sky", "harbor/city", "harbor/window", "harbor/behindTrain", "harbor/train",
-                              "harbor/street"})
+                              "harbor/street", "limo/limoSunset", "gore/metalPole", "gore/coldHeartKiller",
+                              "limo/fastCarLol"})
         still(image);
+    sheet("limo/bgLimo", {"background limo pink"});
+    sheet("limo/limoDrive", {"Limo stage"});
+    sheet("gore/stupidBlood", {"blood"});
+    sheet("gore/noooooo", {"Henchmen on rail", "henchmen death"});
+    sheet("limo/limoDancer", {"bg dancer sketch PINK"});
     sheet("christmas/upperBop", {"Upper Crowd Bob"});
     sheet("christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"});
     sheet("christmas/santa", {"santa idle in fear"});
@@ -18,7 +24,7 @@ TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
     wav("mods/sounds/thunder_1.ogg");
     wav("mods/sounds/thunder_2.ogg");
     wav("mods/sounds/train_passes.ogg");
-    for (const char* name : {"stage", "spooky", "mall", "harbor"}) {
+    for (const char* name : {"stage", "spooky", "mall", "harbor", "limo"}) {
         auto host = enterHost();
         const rt::Ref<BaseStage> stage = StageRegistry::build(name);
         ASSERT_NE(stage, nullptr) << name;

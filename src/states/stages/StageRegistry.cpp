@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "states/stages/Harbor.h"
+#include "states/stages/Limo.h"
 #include "states/stages/Mall.h"
 #include "states/stages/Spooky.h"
 #include "states/stages/StageWeek1.h"
@@ -22,6 +23,7 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"spooky", &make<Spooky>},
         {"mall", &make<Mall>},
         {"harbor", &make<Harbor>},
+        {"limo", &make<Limo>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();
