@@ -212,3 +212,16 @@ TEST_F(LimoTest, WithLowQualityTheSequenceNeverRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LimoTest, AStageDestroyedDuringACarPassIsFreed) {
+    enterHost();
+    rt::Ref<Limo> stage = built();
+    stage->fastCarDrive();
+    enter(rt::make<MusicBeatState>());
+    stage->destroy();
+    EXPECT_EQ(stage->refCount(), 1);
+}
+
+}  // namespace

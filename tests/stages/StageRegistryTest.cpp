@@ -25,6 +25,7 @@ TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
     wav("mods/sounds/thunder_2.ogg");
     wav("mods/sounds/train_passes.ogg");
     for (const char* name : {"stage", "spooky", "mall", "harbor", "limo"}) {
+        OrbG::random->set_initialSeed(1);
         auto host = enterHost();
         const rt::Ref<BaseStage> stage = StageRegistry::build(name);
         ASSERT_NE(stage, nullptr) << name;

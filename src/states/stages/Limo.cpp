@@ -94,6 +94,12 @@ void Limo::fastCarDrive() {
     }));
 }
 
+void Limo::destroy() {
+    if (carTimer) carTimer->cancel();
+    carTimer = nullptr;
+    BaseStage::destroy();
+}
+
 void Limo::openSubState(const rt::Ref<OrbSubState>&) {
     if (get_paused() && carTimer) carTimer->active = false;
 }

@@ -40,6 +40,9 @@ public:
     void eventCalled(const std::string& eventName, const std::string& value1, const std::string& value2,
                      std::optional<double> flValue1, std::optional<double> flValue2, double strumTime) override;
 
+    // Stops a running car pass, whose timer holds the stage.
+    void destroy() override;
+
     void fastCarDrive();
     void resetFastCar();
     void killHenchmen();
