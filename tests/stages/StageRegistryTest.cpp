@@ -10,7 +10,7 @@ TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
                               "christmas/bgWalls", "christmas/bgEscalator", "christmas/christmasTree", "christmas/fgSnow",
                               "harbor/sky", "harbor/city", "harbor/window", "harbor/behindTrain", "harbor/train",
                               "harbor/street", "limo/limoSunset", "gore/metalPole", "gore/coldHeartKiller",
-                              "limo/fastCarLol"})
+                              "limo/fastCarLol", "christmas/evilBG", "christmas/evilTree", "christmas/evilSnow"})
         still(image);
     sheet("limo/bgLimo", {"background limo pink"});
     sheet("limo/limoDrive", {"Limo stage"});
@@ -24,7 +24,7 @@ TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
     wav("mods/sounds/thunder_1.ogg");
     wav("mods/sounds/thunder_2.ogg");
     wav("mods/sounds/train_passes.ogg");
-    for (const char* name : {"stage", "spooky", "mall", "harbor", "limo"}) {
+    for (const char* name : {"stage", "spooky", "mall", "harbor", "limo", "mallEvil"}) {
         OrbG::random->set_initialSeed(1);
         auto host = enterHost();
         const rt::Ref<BaseStage> stage = StageRegistry::build(name);

@@ -5,6 +5,7 @@
 #include "states/stages/Harbor.h"
 #include "states/stages/Limo.h"
 #include "states/stages/Mall.h"
+#include "states/stages/MallEvil.h"
 #include "states/stages/Spooky.h"
 #include "states/stages/StageWeek1.h"
 
@@ -24,6 +25,7 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"mall", &make<Mall>},
         {"harbor", &make<Harbor>},
         {"limo", &make<Limo>},
+        {"mallEvil", &make<MallEvil>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();
