@@ -9,6 +9,7 @@
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
+#include "runtime/Array.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 
@@ -51,6 +52,12 @@ rt::Ref<VarTween> StageKit::tweenTo(const rt::Value& object, const char* field, 
 
 void StageKit::playSound(const std::string& key, double volume) {
     OrbG::sound->play(rt::Value(Paths::sound(key)), volume);
+}
+
+rt::Ref<rt::Array> StageKit::indices(int32_t first, int32_t last) {
+    auto out = rt::make<rt::Array>();
+    for (int32_t i = first; i <= last; ++i) out->push(i);
+    return out;
 }
 
 void StageKit::playOn(const rt::Ref<Character>& character, const std::string& anim, bool onlyIfPresent) {

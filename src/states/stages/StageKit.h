@@ -27,6 +27,8 @@ public:
                                      const rt::Value& onComplete = {});
     // Plays the sound of that key once through the shared front end.
     static void playSound(const std::string& key, double volume = 1);
+    // The frame indices first to last, as an animation's index list.
+    static rt::Ref<rt::Array> indices(int32_t first, int32_t last);
     // Plays `anim` forced on the character when it is there and (with `onlyIfPresent`) has it.
     static void playOn(const rt::Ref<Character>& character, const std::string& anim, bool onlyIfPresent);
 };

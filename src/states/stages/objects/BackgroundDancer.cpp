@@ -3,22 +3,12 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "orb/animation/OrbAnimationController.h"
-#include "runtime/Array.h"
-
-namespace {
-
-rt::Ref<rt::Array> frameRange(int32_t first, int32_t last) {
-    auto out = rt::make<rt::Array>();
-    for (int32_t i = first; i <= last; ++i) out->push(i);
-    return out;
-}
-
-}  // namespace
+#include "states/stages/StageKit.h"
 
 BackgroundDancer::BackgroundDancer(double x, double y) : OrbSprite(x, y) {
     set_frames(Paths::getSparrowAtlas("limo/limoDancer"));
-    animation->addByIndices("danceLeft", "bg dancer sketch PINK", frameRange(0, 14), "", 24, false);
-    animation->addByIndices("danceRight", "bg dancer sketch PINK", frameRange(15, 29), "", 24, false);
+    animation->addByIndices("danceLeft", "bg dancer sketch PINK", StageKit::indices(0, 14), "", 24, false);
+    animation->addByIndices("danceRight", "bg dancer sketch PINK", StageKit::indices(15, 29), "", 24, false);
     animation->play(std::string("danceLeft"));
     set_antialiasing(ClientPrefs::data->antialiasing);
 }
