@@ -1,0 +1,32 @@
+#include "states/stages/StageRegistry.h"
+
+#include <unordered_map>
+
+#include "states/stages/Harbor.h"
+#include "states/stages/Limo.h"
+#include "states/stages/Mall.h"
+#include "states/stages/MallEvil.h"
+#include "states/stages/Spooky.h"
+#include "states/stages/StageWeek1.h"
+
+namespace {
+
+template <class Stage>
+rt::Ref<BaseStage> make() {
+    return BaseStage::build<Stage>();
+}
+
+}  // namespace
+
+rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
+    static const std::unordered_map<std::string, rt::Ref<BaseStage> (*)()> kStages = {
+        {"stage", &make<StageWeek1>},
+        {"spooky", &make<Spooky>},
+        {"mall", &make<Mall>},
+        {"harbor", &make<Harbor>},
+        {"limo", &make<Limo>},
+        {"mallEvil", &make<MallEvil>},
+    };
+    const auto found = kStages.find(name);
+    return found == kStages.end() ? nullptr : found->second();
+}
