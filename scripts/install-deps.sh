@@ -16,6 +16,8 @@ PACKAGES=(
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
   # zip packages (texture atlases)
   libzip-dev
+  # video playback (libVLC with its decoders) and the test clips made at test time
+  libvlc-dev vlc-plugin-base ffmpeg
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # tests and benchmarks; TLS for the HTTPS test server
