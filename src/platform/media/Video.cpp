@@ -10,7 +10,6 @@
 
 #include "platform/media/VideoLibrary.h"
 #include "platform/media/VideoSound.h"
-#include "runtime/Array.h"
 
 namespace platform {
 
@@ -225,12 +224,7 @@ RT_REFLECT(Video, "platform.media.Video", Bitmap) {
     r.construct([](rt::Args a) { return rt::make<Video>(a.flag(0, true)); });
     r.field("onEndReached", &Video::onEndReached);
     r.field("onFormatSetup", &Video::onFormatSetup);
-    r.method("load", [](Video* self, const std::string& location, rt::Ref<rt::Array> options) {
-        std::vector<std::string> list;
-        if (options)
-            for (const rt::Value& option : options->items) list.push_back(option.toString());
-        return self->load(location, list);
-    });
+    r.method("load", &Video::load, {rt::Value()});
     r.method("play", &Video::play);
     r.method("stop", &Video::stop);
     r.method("pause", &Video::pause);

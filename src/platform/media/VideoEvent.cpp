@@ -22,6 +22,13 @@ void VideoEvent::dispatch() {
     for (const rt::Value& listener : current) rt::callValue(listener);
 }
 
+rt::Value VideoEvent::listener(const char* name, std::function<void()> fn) {
+    return rt::Value(rt::makeFunction(name, 0, [fn = std::move(fn)](std::span<const rt::Value>) {
+        fn();
+        return rt::Value();
+    }));
+}
+
 RT_REFLECT(VideoEvent, "platform.media.VideoEvent", rt::Object) {
     r.method("add", &VideoEvent::add);
     r.method("remove", &VideoEvent::remove);

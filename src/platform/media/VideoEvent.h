@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "runtime/Reflect.h"
@@ -18,6 +19,9 @@ public:
     void remove(const rt::Value& listener);
     // Calls the listeners present when the dispatch starts.
     void dispatch();
+
+    // A listener value that runs `fn`.
+    static rt::Value listener(const char* name, std::function<void()> fn);
 
 private:
     std::vector<rt::Value> listeners_;
