@@ -22,6 +22,8 @@ PACKAGES=(
   libzip-dev
   # the Lua engine of mod scripts
   libluajit-5.1-dev
+  # video playback (libVLC with its decoders); ffmpeg above also makes the test clips
+  libvlc-dev vlc-plugin-base
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # tests and benchmarks; TLS for the HTTPS test server

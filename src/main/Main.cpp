@@ -29,6 +29,7 @@
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
+#include "platform/media/VideoLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextFormat.h"
@@ -129,6 +130,7 @@ rt::Ref<FPSCounter> Main::fpsVar;
 Main::Main() {
     const ConstructionHold hold(*this);
     Native::fixScaling();
+    platform::VideoLibrary::init({"--no-lua"});
     Mods::pushGlobalMods();
     Mods::loadTopMod();
     OrbG::save->bind("grooba", rt::Value(CoolUtil::getSavePath()));

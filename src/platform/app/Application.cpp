@@ -13,6 +13,7 @@
 #include "platform/events/TouchEvent.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundMixer.h"
+#include "platform/media/Video.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/ui/GameInput.h"
 #include "runtime/Error.h"
@@ -157,6 +158,7 @@ void Application::frame() {
     while (running_ && SDL_PollEvent(&event)) handleEvent(event);
     if (!running_) return;
     SoundMixer::update();
+    Video::update();
     stage_->broadcastEvent(enterFrame_);
     stage_->render(*renderer_);
     present();

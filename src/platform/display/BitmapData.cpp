@@ -272,6 +272,12 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     changed();
 }
 
+void BitmapData::setOpaquePixels(std::span<const uint32_t> xrgb) {
+    if (disposed_ || xrgb.size() != pixels_.size()) return;
+    std::transform(xrgb.begin(), xrgb.end(), pixels_.begin(), [](uint32_t pixel) { return pixel | 0xFF000000u; });
+    changed();
+}
+
 void BitmapData::lock() { ++lockDepth_; }
 
 void BitmapData::unlock() {

@@ -99,6 +99,10 @@ public:
     void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                      uint32_t sourceChannel, uint32_t destChannel);
 
+    // Replaces every pixel, as one change, with opaque colours read as 0x??RRGGBB words (the top
+    // byte is ignored), row by row; nothing unless `xrgb` holds width × height words.
+    void setOpaquePixels(std::span<const uint32_t> xrgb);
+
     void lock();
     void unlock();
 

@@ -1,0 +1,175 @@
+#include "objects/VideoSprite.h"
+
+#include <algorithm>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Controls.h"
+#include "backend/GameLog.h"
+#include "orb/OrbG.h"
+#include "orb/OrbState.h"
+#include "orb/OrbSubState.h"
+#include "orb/math/OrbMath.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "runtime/Function.h"
+
+namespace {
+
+// libVLC's count of repetitions before the end of a looping video is reported.
+constexpr const char* kLoopOption = "input-repeat=65545";
+
+// Takes the object out of the group's members when it is one of them.
+void removeFrom(OrbGroup* group, OrbBasic* object) {
+    if (!group) return;
+    const auto& items = group->members->items;
+    if (std::any_of(items.begin(), items.end(), [object](const rt::Value& m) { return m.as<OrbBasic>() == object; }))
+        group->remove(object);
+}
+
+}  // namespace
+
+VideoSprite::VideoSprite(const std::string& videoName, bool waiting, bool canSkip, bool shouldLoop)
+    : OrbTypedSpriteGroup(0, 0), videoName(videoName) {
+    const ConstructionHold hold(*this);
+    scrollFactor->set(0, 0);
+    const rt::Ref<rt::Array>& cameras = OrbG::cameras->list;
+    if (cameras->length() > 0) set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{cameras->items.back()}));
+
+    this->waiting = waiting;
+    if (!waiting) {
+        cover = rt::make<OrbSprite>();
+        cover->makeGraphic(1, 1, 0xFF000000);
+        cover->scale->set(OrbG::width + 100, OrbG::height + 100);
+        cover->screenCenter();
+        cover->scrollFactor->set(0, 0);
+        add(cover.get());
+    }
+
+    videoSprite = rt::make<OrbVideoSprite>(0, 0);
+    videoSprite->set_antialiasing(ClientPrefs::data->antialiasing);
+    add(videoSprite.get());
+    if (canSkip) set_canSkip(true);
+
+    // The listeners hold the sprite until destroy() takes them away.
+    const rt::Ref<VideoSprite> self(this);
+    if (!shouldLoop) {
+        onEnd_ = platform::VideoEvent::listener("finishVideo", [self] { self->finishVideo(); });
+        videoSprite->bitmap->onEndReached->add(onEnd_);
+    }
+    onFormat_ = platform::VideoEvent::listener("fitVideo", [self] {
+        OrbVideoSprite& video = *self->videoSprite;
+        video.setGraphicSize(OrbG::width, 0);
+        video.updateHitbox();
+        video.screenCenter();
+    });
+    videoSprite->bitmap->onFormatSetup->add(onFormat_);
+    videoSprite->load(videoName, shouldLoop ? std::vector<std::string>{kLoopOption} : std::vector<std::string>{});
+}
+
+void VideoSprite::play() {
+    if (videoSprite) videoSprite->bitmap->play();
+}
+
+void VideoSprite::pause() {
+    if (videoSprite) videoSprite->bitmap->pause();
+}
+
+void VideoSprite::resume() {
+    if (videoSprite) videoSprite->bitmap->resume();
+}
+
+void VideoSprite::finishVideo() {
+    if (alreadyDestroyed) return;
+    const rt::Ref<VideoSprite> self(this);
+    if (!finishCallback.isNull()) rt::callValue(finishCallback);
+    destroy();
+}
+
+bool VideoSprite::set_canSkip(bool value) {
+    canSkip = value;
+    if (value && !skipSprite) {
+        skipSprite = rt::make<OrbPieDial>(0, 0, 40, 0xFFFFFFFF, 40, OrbPieDialShape::CIRCLE, true, 24);
+        skipSprite->replaceColor(0xFF000000, 0x00000000);
+        skipSprite->set_x(OrbG::width - (skipSprite->get_width() + 80));
+        skipSprite->set_y(OrbG::height - (skipSprite->get_height() + 72));
+        skipSprite->set_amount(0);
+        add(skipSprite.get());
+    } else if (!value && skipSprite) {
+        remove(skipSprite.get());
+        skipSprite->destroy();
+        skipSprite = nullptr;
+    }
+    return canSkip;
+}
+
+void VideoSprite::updateSkipAlpha() {
+    if (!skipSprite) return;
+    skipSprite->set_amount(std::clamp(holdingTime / _timeToSkip * 1.025, 0.0, 1.0));
+    skipSprite->set_alpha(OrbMath::remapToRange(skipSprite->amount, 0.025, 1, 0, 1));
+}
+
+void VideoSprite::update(double elapsed) {
+    if (!canSkip) {
+        OrbTypedSpriteGroup::update(elapsed);
+        return;
+    }
+    if (Controls::instance && Controls::instance->pressed("accept")) {
+        holdingTime = std::max(0.0, std::min(_timeToSkip, holdingTime + elapsed));
+    } else if (holdingTime > 0) {
+        const double rate = std::clamp(elapsed * 3, 0.0, 1.0);
+        holdingTime = std::max(0.0, holdingTime + rate * (-0.1 - holdingTime));
+    }
+    updateSkipAlpha();
+    if (holdingTime < _timeToSkip) {
+        OrbTypedSpriteGroup::update(elapsed);
+        return;
+    }
+    const rt::Ref<VideoSprite> self(this);
+    if (!onSkip.isNull()) rt::callValue(onSkip);
+    finishCallback = rt::Value();
+    if (videoSprite && videoSprite->bitmap) videoSprite->bitmap->onEndReached->dispatch();
+    GameLog::trace("Skipped video");
+}
+
+void VideoSprite::destroy() {
+    if (alreadyDestroyed) return;
+    GameLog::trace("Video destroyed");
+    if (cover) {
+        remove(cover.get());
+        cover->destroy();
+    }
+    finishCallback = onSkip = rt::Value();
+    if (const rt::Ref<OrbState> state = OrbG::get_state()) {
+        removeFrom(state.get(), this);
+        removeFrom(state->subState.get(), this);
+    }
+    if (videoSprite && videoSprite->bitmap) {
+        videoSprite->bitmap->onEndReached->remove(onEnd_);
+        videoSprite->bitmap->onFormatSetup->remove(onFormat_);
+    }
+    onEnd_ = onFormat_ = rt::Value();
+    OrbTypedSpriteGroup::destroy();
+    alreadyDestroyed = true;
+}
+
+RT_REFLECT(VideoSprite, "objects.VideoSprite", OrbTypedSpriteGroup) {
+    using C = VideoSprite;
+    r.construct([](rt::Args a) { return rt::make<C>(a.str(0), a.flag(1), a.flag(2), a.flag(3)); });
+    r.functionField("finishCallback", &C::finishCallback);
+    r.functionField("onSkip", &C::onSkip);
+    r.field("_timeToSkip", &C::_timeToSkip);
+    r.field("holdingTime", &C::holdingTime);
+    r.field("videoSprite", &C::videoSprite);
+    r.field("skipSprite", &C::skipSprite);
+    r.field("cover", &C::cover);
+    r.property("canSkip", &C::canSkip, nullptr, &C::set_canSkip);
+    r.field("videoName", &C::videoName);
+    r.field("waiting", &C::waiting);
+    r.field("alreadyDestroyed", &C::alreadyDestroyed);
+    r.method("play", &C::play);
+    r.method("pause", &C::pause);
+    r.method("resume", &C::resume);
+    r.method("finishVideo", &C::finishVideo);
+    r.method("updateSkipAlpha", &C::updateSkipAlpha);
+    r.method("update", &C::update);
+    r.method("destroy", &C::destroy);
+}
