@@ -16,6 +16,9 @@ protected:
         sheet("christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"});
         sheet("christmas/santa", {"santa idle in fear"});
         wav("mods/sounds/Lights_Shut_off.ogg");
+        // The week's next songs, which the play state loads when this one ends.
+        for (const char* next : {"frost-nightmare", "winter-horrorland"})
+            write(std::string("mods/data/") + next + "/" + next + ".json", R"({"song":{"notes":[],"bpm":100}})");
     }
     static std::string playing(const OrbSprite& sprite) { return sprite.animation->get_curAnim()->name.value_or(""); }
     static void hey(Mall& stage, const std::string& who, std::optional<double> seconds) {
@@ -110,10 +113,13 @@ TEST_F(MallTest, TheLightsGoOutOnlyBeforeFrostNightmareInStoryMode) {
         for (const char* song : c.playlist) PlayState::storyPlaylist->push(song);
         PlayState::SONG = chartOf({4});
         auto song = enter(rt::make<PlayState>());
+        // The play state's set-up has started its countdown; the stage is built before that.
+        PlayState::seenCutscene = false;
         PlayState::instance = song.get();
         song->camHUD = rt::make<OrbCamera>();
+        const rt::Value ownEnd = song->endCallback;
         BaseStage::build<Mall>();
-        ASSERT_EQ(song->endCallback.isNull(), !c.story) << c.playlist.back();
+        ASSERT_EQ(song->endCallback != ownEnd, c.story) << c.playlist.back();
         if (!c.story) continue;
         const size_t before = sprites(*song).size();
         rt::callValue(song->endCallback);
