@@ -38,6 +38,7 @@
 #include "vorpalua/File.h"
 #include "vorpalua/FileSystem.h"
 #include "vorpalua/HScript.h"
+#include "vorpalua/LuaUtils.h"
 
 // The names every game script starts with: the classes, functions and values through which a
 // mod's script reaches the game without importing anything.
@@ -182,5 +183,5 @@ void HScript::presetValues() {
     set("this", Value(this));
     set("game", Value(OrbG::get_state()));
     set("controls", Value(Controls::instance));
-    set("buildTarget", Value("windows"));
+    set("buildTarget", Value(LuaUtils::getBuildTarget()));
 }
