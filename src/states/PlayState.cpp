@@ -13,6 +13,7 @@
 #include "orb/OrbSubState.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "shaders/ErrorHandledRuntimeShader.h"
 
 namespace {
 
@@ -371,6 +372,11 @@ RT_REFLECT(PlayState, "states.PlayState", MusicBeatState) {
     r.method("setOnLuas", &C::setOnLuas, {rt::Value()});
     r.method("setOnHScript", &C::setOnHScript, {rt::Value()});
     r.method("addTextToDebug", &C::addTextToDebug);
+    r.method("startLuasNamed", &C::startLuasNamed);
+    r.method("startHScriptsNamed", &C::startHScriptsNamed);
+    r.method("initHScript", &C::initHScript);
+    r.method("initLuaShader", &C::initLuaShader, {120});
+    r.method("createRuntimeShader", &C::createRuntimeShader);
     r.method("destroy", &C::destroy);
     r.method("openSubState", &C::openSubState);
     r.method("closeSubState", &C::closeSubState);

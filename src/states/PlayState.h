@@ -25,6 +25,8 @@
 #include "runtime/Maps.h"
 #include "states/QueuedEvent.h"
 
+class ErrorHandledRuntimeShader;
+
 // The state in which a song is played: it builds the stage, the characters, the HUD and the
 // notes of the chart in `SONG`, runs the song clock against the music, judges the player's key
 // presses, keeps score, combo, accuracy and health, fires the chart's events, directs the camera
@@ -348,6 +350,17 @@ public:
     void setOnHScript(const std::string& varName, const rt::Value& value,
                       const rt::Ref<rt::Array>& excludedScripts = nullptr);
     void addTextToDebug(const std::string& text, uint32_t color);
+
+    // Script and shader loading. The two starters take a relative path, extension included, and
+    // answer whether a new script was started.
+    bool startLuasNamed(const std::string& path);
+    bool startHScriptsNamed(const std::string& path);
+    void initHScript(const std::string& path);
+    bool initLuaShader(const std::string& shaderName, int32_t glslVersion = 120);
+    rt::Ref<ErrorHandledRuntimeShader> createRuntimeShader(const std::string& shaderName);
+    // Whether a name taken from chart data may become part of a script path: no folder
+    // separator and no "..".
+    static bool isPlainScriptName(const std::string& name);
 
     // Pause, focus, sub-states and destruction.
     void openSubState(rt::Ref<OrbSubState> subState) override;

@@ -31,9 +31,11 @@ void PlayState::startCharacterPos(Character* character, bool gfCheck) {
     character->y += character->positionArray->get(1).toFloat();
 }
 
-// Starting a character's Lua and HScript scripts needs the script hosts, which the game does not
-// have yet; until then a character has no scripts.
-void PlayState::startCharacterScripts(const std::string&) {}
+void PlayState::startCharacterScripts(const std::string& name) {
+    if (!isPlainScriptName(name)) return;
+    startLuasNamed("characters/" + name + ".lua");
+    startHScriptsNamed("characters/" + name + ".hx");
+}
 
 void PlayState::addCharacterToList(const std::string& name, int32_t type) {
     rt::Ref<Character> made;

@@ -14,7 +14,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
-#include "states/PlayStateHooks.h"
+#include "vorpalua/LuaUtils.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "states/PlayStateTweening.h"
 
@@ -40,7 +40,7 @@ bool PlayState::startCountdown() {
     }
     seenCutscene = true;
     inCutscene = false;
-    if (ScriptMarkers::isStop(callOnScripts("onStartCountdown", {}, true))) return true;
+    if (LuaUtils::isMarker(callOnScripts("onStartCountdown", {}, true), LuaUtils::Function_Stop)) return true;
     if (skipCountdown || startOnTime > 0) skipArrowStartTween = true;
     canPause = true;
     generateStaticArrows(0);

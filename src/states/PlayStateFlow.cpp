@@ -13,6 +13,8 @@
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "states/PlayState.h"
+#include "vorpalua/GroobaLua.h"
+#include "vorpalua/HScript.h"
 
 namespace {
 
@@ -77,7 +79,19 @@ void PlayState::resetRPC(bool showTime) {
 }
 
 void PlayState::destroy() {
+    // A copy of each list: a script may start or stop scripts from its "onDestroy".
+    for (const rt::Value& entry : std::vector<rt::Value>(luaArray->items))
+        if (GroobaLua* lua = entry.as<GroobaLua>()) {
+            lua->call("onDestroy");
+            lua->stop();
+        }
     luaArray = rt::make<rt::Array>();
+    GroobaLua::customFunctions = rt::make<rt::StringMap>();
+    for (const rt::Value& entry : std::vector<rt::Value>(hscriptArray->items))
+        if (HScript* script = entry.as<HScript>()) {
+            if (script->exists("onDestroy")) script->call("onDestroy");
+            script->destroy();
+        }
     hscriptArray = rt::make<rt::Array>();
     stagesFunc([](BaseStage* stage) { stage->destroy(); });
     if (videoCutscene) {

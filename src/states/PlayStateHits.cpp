@@ -10,9 +10,7 @@
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "states/PlayState.h"
-#include "states/PlayStateHooks.h"
-
-using namespace ScriptMarkers;
+#include "vorpalua/LuaUtils.h"
 
 namespace {
 
@@ -29,7 +27,9 @@ rt::Value typeOf(const Note* note) { return note->noteType ? rt::Value(*note->no
 
 // HScript hears a note hook unless Lua stopped it for both languages or for HScript.
 bool reachesHScript(const rt::Value& luaAnswer) {
-    return !is(luaAnswer, Function_Stop) && !is(luaAnswer, Function_StopHScript) && !is(luaAnswer, Function_StopAll);
+    return !LuaUtils::isMarker(luaAnswer, LuaUtils::Function_Stop) &&
+           !LuaUtils::isMarker(luaAnswer, LuaUtils::Function_StopHScript) &&
+           !LuaUtils::isMarker(luaAnswer, LuaUtils::Function_StopAll);
 }
 
 // A sustain piece that can no longer be hit nor cost anything.
@@ -64,9 +64,9 @@ void PlayState::goodNoteHit(Note* note) {
     const int32_t lane = static_cast<int32_t>(std::floor(std::abs(note->noteData) + 0.5));
     rt::Value answer = luaArray->length() > 0
                            ? callOnLuas("goodNoteHitPre", {indexIn(notes.get(), note), lane, typeOf(note), isSus})
-                           : continueAnswer();
+                           : LuaUtils::continueValue();
     if (reachesHScript(answer) && hscriptArray->length() > 0) answer = callOnHScript("goodNoteHitPre", {rt::Value(note)});
-    if (isStop(answer)) return;
+    if (LuaUtils::isMarker(answer, LuaUtils::Function_Stop)) return;
 
     note->wasGoodHit = true;
     if (note->get_hitsoundVolume() > 0 && !note->hitsoundDisabled)
@@ -108,7 +108,7 @@ void PlayState::goodNoteHit(Note* note) {
     stagesFunc([&](BaseStage* stage) { stage->goodNoteHit(keep); });
     const rt::Value after = luaArray->length() > 0
                                 ? callOnLuas("goodNoteHit", {indexIn(notes.get(), note), lane, typeOf(note), isSus})
-                                : continueAnswer();
+                                : LuaUtils::continueValue();
     if (reachesHScript(after) && hscriptArray->length() > 0) callOnHScript("goodNoteHit", {rt::Value(note)});
     if (!isSus) invalidateNote(note);
 }
@@ -119,9 +119,9 @@ void PlayState::opponentNoteHit(Note* note) {
     const double lane = std::abs(note->noteData);
     rt::Value answer = luaArray->length() > 0
                            ? callOnLuas("opponentNoteHitPre", {indexIn(notes.get(), note), lane, typeOf(note), note->isSustainNote})
-                           : continueAnswer();
+                           : LuaUtils::continueValue();
     if (reachesHScript(answer) && hscriptArray->length() > 0) answer = callOnHScript("opponentNoteHitPre", {rt::Value(note)});
-    if (isStop(answer)) return;
+    if (LuaUtils::isMarker(answer, LuaUtils::Function_Stop)) return;
 
     if (songName != "tutorial") camZooming = true;
     if (note->noteType == "Hey!" && dad && dad->hasAnimation("hey")) {
@@ -138,7 +138,7 @@ void PlayState::opponentNoteHit(Note* note) {
     const rt::Value after =
         luaArray->length() > 0
             ? callOnLuas("opponentNoteHit", {indexIn(notes.get(), note), lane, typeOf(note), note->isSustainNote})
-            : continueAnswer();
+            : LuaUtils::continueValue();
     if (reachesHScript(after) && hscriptArray->length() > 0) callOnHScript("opponentNoteHit", {rt::Value(note)});
     if (!note->isSustainNote) invalidateNote(note);
 }
@@ -160,7 +160,7 @@ void PlayState::noteMiss(Note* note) {
     const rt::Value answer =
         luaArray->length() > 0
             ? callOnLuas("noteMiss", {indexIn(notes.get(), note), note->noteData, typeOf(note), note->isSustainNote})
-            : continueAnswer();
+            : LuaUtils::continueValue();
     if (reachesHScript(answer) && hscriptArray->length() > 0) callOnHScript("noteMiss", {rt::Value(note)});
 }
 

@@ -14,7 +14,7 @@
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "states/PlayState.h"
-#include "states/PlayStateHooks.h"
+#include "vorpalua/LuaUtils.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void PlayState::keyPressed(int32_t key) {
     if (cpuControlled || paused || inCutscene || key < 0 || key >= playerStrums->length || !generatedMusic ||
         endingSong || (boyfriend && boyfriend->stunned))
         return;
-    if (ScriptMarkers::isStop(callOnScripts("onKeyPressPre", {key}))) return;
+    if (LuaUtils::isMarker(callOnScripts("onKeyPressPre", {key}), LuaUtils::Function_Stop)) return;
 
     // Judged against the music's position at the moment of the press, not the last frame's.
     const double lastTime = Conductor::songPosition;
@@ -111,7 +111,7 @@ void PlayState::keyPressed(int32_t key) {
 
 void PlayState::keyReleased(int32_t key) {
     if (cpuControlled || !startedCountdown || paused || key < 0 || key >= playerStrums->length) return;
-    if (ScriptMarkers::isStop(callOnScripts("onKeyReleasePre", {key}))) return;
+    if (LuaUtils::isMarker(callOnScripts("onKeyReleasePre", {key}), LuaUtils::Function_Stop)) return;
     if (StrumNote* spr = playerStrums->member(key)) {
         spr->playAnim(std::string("static"));
         spr->resetAnim = 0;

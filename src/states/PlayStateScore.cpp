@@ -15,7 +15,7 @@
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
-#include "states/PlayStateHooks.h"
+#include "vorpalua/LuaUtils.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "states/PlayStateTweening.h"
 
@@ -59,7 +59,7 @@ void PlayState::installReplaceableSteps() {
     updateScore = rt::makeFunction("updateScore", 2, [self](std::span<const rt::Value> args) {
         const bool miss = !args.empty() && args[0].toBool();
         const bool bop = args.size() < 2 || args[1].isNull() || args[1].toBool();
-        if (ScriptMarkers::isStop(self->callOnScripts("preUpdateScore", {miss}, true))) return rt::Value();
+        if (LuaUtils::isMarker(self->callOnScripts("preUpdateScore", {miss}, true), LuaUtils::Function_Stop)) return rt::Value();
         rt::callValue(self->updateScoreText);
         if (!miss && !self->cpuControlled && bop) self->doScoreBop();
         self->callOnScripts("onUpdateScore", {miss});
@@ -107,7 +107,7 @@ void PlayState::RecalculateRating(bool badHit, bool scoreBop) {
     setOnScripts("misses", songMisses);
     setOnScripts("hits", songHits);
     setOnScripts("combo", combo);
-    if (!ScriptMarkers::isStop(callOnScripts("onRecalculateRating", {}, true))) {
+    if (!LuaUtils::isMarker(callOnScripts("onRecalculateRating", {}, true), LuaUtils::Function_Stop)) {
         ratingName = "?";
         if (totalPlayed != 0) {
             ratingPercent = std::clamp(totalNotesHit / totalPlayed, 0.0, 1.0);

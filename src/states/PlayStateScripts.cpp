@@ -1,15 +1,28 @@
 // Calling the hooks of the song's Lua and HScript scripts and combining their answers, pushing
-// variables into them, and the on-screen script log.
+// variables into them, the on-screen script log, and starting scripts and reading shader
+// sources by path.
 
 #include <iostream>
 #include <utility>
 
+#include "backend/ClientPrefs.h"
+#include "backend/GameFiles.h"
+#include "backend/GameLog.h"
+#include "backend/Mods.h"
+#include "backend/Paths.h"
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
+#include "quorvex/hscript/Error.h"
+#include "quorvex/hscript/Printer.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "shaders/ErrorHandledRuntimeShader.h"
 #include "states/PlayState.h"
-#include "states/PlayStateHooks.h"
-
-using namespace ScriptMarkers;
+#include "vorpalua/DebugLuaText.h"
+#include "vorpalua/GroobaLua.h"
+#include "vorpalua/HScript.h"
+#include "vorpalua/LuaUtils.h"
 
 namespace {
 
@@ -24,7 +37,7 @@ bool contains(const rt::Array* list, const rt::Value& value) {
 
 // The answers that never become the combined answer: the given list, or the continue marker.
 rt::Ref<rt::Array> excludedOrContinue(const rt::Ref<rt::Array>& excludedValues) {
-    return excludedValues ? excludedValues : listOf({Function_Continue});
+    return excludedValues ? excludedValues : listOf({LuaUtils::Function_Continue});
 }
 
 template <class... A>
@@ -45,19 +58,19 @@ void removeFirst(rt::Array& list, const rt::Value& item) {
 
 rt::Value PlayState::callOnScripts(const std::string& funcName, std::initializer_list<rt::Value> args,
                                    bool ignoreStopMarkers) {
-    if (luaArray->length() == 0 && hscriptArray->length() == 0) return continueAnswer();
+    if (luaArray->length() == 0 && hscriptArray->length() == 0) return LuaUtils::continueValue();
     return callOnScriptsWith(funcName, listOf(args), ignoreStopMarkers, nullptr, nullptr);
 }
 
 rt::Value PlayState::callOnLuas(const std::string& funcName, std::initializer_list<rt::Value> args,
                                 bool ignoreStopMarkers) {
-    if (luaArray->length() == 0) return continueAnswer();
+    if (luaArray->length() == 0) return LuaUtils::continueValue();
     return callOnLuasWith(funcName, listOf(args), ignoreStopMarkers, nullptr, nullptr);
 }
 
 rt::Value PlayState::callOnHScript(const std::string& funcName, std::initializer_list<rt::Value> args,
                                    bool ignoreStopMarkers) {
-    if (hscriptArray->length() == 0) return continueAnswer();
+    if (hscriptArray->length() == 0) return LuaUtils::continueValue();
     return callOnHScriptWith(funcName, listOf(args), ignoreStopMarkers, nullptr, nullptr);
 }
 
@@ -77,7 +90,7 @@ rt::Value PlayState::callOnScriptsWith(const std::string& funcName, const rt::Re
 rt::Value PlayState::callOnLuasWith(const std::string& funcName, const rt::Ref<rt::Array>& args,
                                     bool ignoreStopMarkers, const rt::Ref<rt::Array>& excludedScripts,
                                     const rt::Ref<rt::Array>& excludedValues) {
-    rt::Value answer = continueAnswer();
+    rt::Value answer = LuaUtils::continueValue();
     const rt::Ref<rt::Array> callArgs = args ? args : listOf({});
     const rt::Ref<rt::Array> excluded = excludedOrContinue(excludedValues);
     std::vector<rt::Value> dropped;
@@ -90,8 +103,8 @@ rt::Value PlayState::callOnLuasWith(const std::string& funcName, const rt::Ref<r
         }
         if (contains(excludedScripts.get(), rt::getField(script, "scriptName"))) continue;
         const rt::Value value = callOn(script, "call", funcName, callArgs);
-        if ((is(value, Function_StopLua) || is(value, Function_StopAll)) && !contains(excluded.get(), value) &&
-            !ignoreStopMarkers) {
+        if ((LuaUtils::isMarker(value, LuaUtils::Function_StopLua) || LuaUtils::isMarker(value, LuaUtils::Function_StopAll)) &&
+            !contains(excluded.get(), value) && !ignoreStopMarkers) {
             answer = value;
             break;
         }
@@ -107,10 +120,10 @@ rt::Value PlayState::callOnLuasWith(const std::string& funcName, const rt::Ref<r
 rt::Value PlayState::callOnHScriptWith(const std::string& funcName, const rt::Ref<rt::Array>& args,
                                        bool ignoreStopMarkers, const rt::Ref<rt::Array>& excludedScripts,
                                        const rt::Ref<rt::Array>& excludedValues) {
-    rt::Value answer = continueAnswer();
+    rt::Value answer = LuaUtils::continueValue();
     // A copy: the continue marker is added to it, never to the caller's list.
     auto excluded = excludedValues ? rt::make<rt::Array>(excludedValues->items) : listOf({});
-    excluded->push(Function_Continue);
+    excluded->push(LuaUtils::Function_Continue);
     const rt::Ref<rt::Array> scripts = hscriptArray;
     if (!scripts || scripts->length() < 1) return answer;
     const rt::Ref<rt::Array> callArgs = args ? args : listOf({});
@@ -122,8 +135,8 @@ rt::Value PlayState::callOnHScriptWith(const std::string& funcName, const rt::Re
         const rt::Value record = callOn(script, "call", funcName, callArgs);
         if (record.isNull()) continue;
         const rt::Value value = rt::getField(record, "returnValue");
-        if ((is(value, Function_StopHScript) || is(value, Function_StopAll)) && !contains(excluded.get(), value) &&
-            !ignoreStopMarkers) {
+        if ((LuaUtils::isMarker(value, LuaUtils::Function_StopHScript) || LuaUtils::isMarker(value, LuaUtils::Function_StopAll)) &&
+            !contains(excluded.get(), value) && !ignoreStopMarkers) {
             answer = value;
             break;
         }
@@ -155,6 +168,106 @@ void PlayState::setOnHScript(const std::string& varName, const rt::Value& value,
     }
 }
 
-// The log lines themselves are the script bridge's; until it exists the text goes to the
-// standard output only.
-void PlayState::addTextToDebug(const std::string& text, uint32_t) { std::cout << text << std::endl; }
+void PlayState::addTextToDebug(const std::string& text, uint32_t color) {
+    if (luaDebugGroup) {
+        const rt::Ref<DebugLuaText> line(luaDebugGroup->recycle(DebugLuaText::staticClass()).as<DebugLuaText>());
+        line->set_text(text);
+        line->set_color(color);
+        line->disableTime = 6;
+        line->set_alpha(1);
+        line->setPosition(10, 8 - line->get_height());
+        const double shift = line->get_height() + 2;
+        for (const rt::Value& member : luaDebugGroup->members->items)
+            if (OrbObject* object = member.as<OrbObject>(); object && object->alive) object->y += shift;
+        luaDebugGroup->add(line.get());
+    }
+    std::cout << text << std::endl;
+}
+
+namespace {
+
+// The file for a relative path: the mods' copy, else the shared assets' one; empty when neither
+// exists.
+std::string scriptFile(const std::string& path) {
+    const std::string inMods = Paths::modFolders(path);
+    if (GameFiles::exists(inMods)) return inMods;
+    const std::string shared = Paths::getSharedPath(path);
+    return GameFiles::exists(shared) ? shared : std::string();
+}
+
+}  // namespace
+
+bool PlayState::isPlainScriptName(const std::string& name) {
+    return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool PlayState::startLuasNamed(const std::string& path) {
+    const std::string file = scriptFile(path);
+    if (file.empty()) return false;
+    for (const rt::Value& script : luaArray->items)
+        if (const GroobaLua* lua = script.as<GroobaLua>(); lua && lua->scriptName == file) return false;
+    rt::make<GroobaLua>(file);
+    return true;
+}
+
+bool PlayState::startHScriptsNamed(const std::string& path) {
+    const std::string file = scriptFile(path);
+    if (file.empty() || quorvex::rune::Rune::instances()->exists(file)) return false;
+    initHScript(file);
+    return true;
+}
+
+void PlayState::initHScript(const std::string& path) {
+    try {
+        const rt::Ref<HScript> script = HScript::create(rt::Value(), path);
+        if (script->exists("onCreate")) script->call("onCreate");
+        GameLog::trace("initialized hscript interp successfully: " + path);
+        hscriptArray->push(rt::Value(script));
+    } catch (const rt::Error& e) {
+        const auto* error = e.value().as<quorvex::hscript::Error>();
+        if (!error) throw;
+        auto pos = rt::make<rt::Record>();
+        pos->set("fileName", path);
+        pos->set("showLine", false);
+        rt::callValue(quorvex::rune::Rune::error(), quorvex::hscript::Printer::errorToString(error, false),
+                      rt::Value(pos));
+        const rt::Ref<rt::StringMap>& instances = quorvex::rune::Rune::instances();
+        if (instances->exists(path)) rt::callMethod(instances->get(path), "destroy", {});
+    }
+}
+
+bool PlayState::initLuaShader(const std::string& shaderName, int32_t) {
+    if (!ClientPrefs::data->shaders) return false;
+    if (runtimeShaders->exists(shaderName)) {
+        OrbG::log->warn(rt::Value("Shader " + shaderName + " was already initialized!"));
+        return true;
+    }
+    const auto source = [](const std::string& file) {
+        const std::optional<std::string> text = GameFiles::readText(file);
+        return text ? rt::Value(*text) : rt::Value();
+    };
+    for (const std::string& folder : Mods::directoriesWithFile(Paths::getSharedPath(), "shaders/")) {
+        const rt::Value frag = source(folder + shaderName + ".frag");
+        const rt::Value vert = source(folder + shaderName + ".vert");
+        if (frag.isNull() && vert.isNull()) continue;
+        runtimeShaders->set(shaderName, rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{frag, vert})));
+        return true;
+    }
+    addTextToDebug("Missing shader " + shaderName + " .frag AND .vert files!", 0xFFFF0000);
+    return false;
+}
+
+rt::Ref<ErrorHandledRuntimeShader> PlayState::createRuntimeShader(const std::string& shaderName) {
+    if (!ClientPrefs::data->shaders) return rt::make<ErrorHandledRuntimeShader>(shaderName);
+    if (!runtimeShaders->exists(shaderName) && !initLuaShader(shaderName)) {
+        OrbG::log->warn(rt::Value("Shader " + shaderName + " is missing!"));
+        return rt::make<ErrorHandledRuntimeShader>(shaderName);
+    }
+    const rt::Array* sources = runtimeShaders->get(shaderName).asArray();
+    const auto text = [&](int32_t i) -> std::optional<std::string> {
+        const rt::Value value = sources && i < sources->length() ? sources->get(i) : rt::Value();
+        if (value.isNull()) return std::nullopt;
+        return value.toString();
+    };
+    return rt::make<ErrorHandledRuntimeShader>(shaderName, text(0), text(1));
+}

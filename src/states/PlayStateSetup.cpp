@@ -7,6 +7,7 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Difficulty.h"
+#include "backend/GameFiles.h"
 #include "backend/Language.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
@@ -22,6 +23,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
+#include "vorpalua/GroobaLua.h"
 
 namespace {
 
@@ -47,6 +49,16 @@ void styleText(OrbText& text, int32_t size, double borderSize) {
                    0xFF000000);
     text.scrollFactor->set(0, 0);
     text.set_borderSize(borderSize);
+}
+
+// Every Lua and HScript file of each copy of the folder, in listing order.
+void startScriptsIn(PlayState& state, const std::string& folder) {
+    for (const std::string& found : Mods::directoriesWithFile(Paths::getSharedPath(), folder))
+        for (const std::string& name : GameFiles::listDirectory(found)) {
+            const std::string lower = TextUtil::toLower(name);
+            if (lower.ends_with(".lua")) rt::make<GroobaLua>(found + name);
+            if (lower.ends_with(".hx")) state.initHScript(found + name);
+        }
 }
 
 }  // namespace
@@ -162,6 +174,7 @@ void PlayState::create() {
         add(dadGroup.get());
         add(boyfriendGroup.get());
     }
+    startScriptsIn(*this, "scripts/");
 
     double startX = girlfriendCameraOffset->get(0).toFloat();
     double startY = girlfriendCameraOffset->get(1).toFloat();
@@ -175,6 +188,12 @@ void PlayState::create() {
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->set_visible(false);
     }
+    if (isPlainScriptName(curStage)) {
+        startLuasNamed("stages/" + curStage + ".lua");
+        startHScriptsNamed("stages/" + curStage + ".hx");
+    }
+    for (const Character* character : {gf.get(), dad.get(), boyfriend.get()})
+        if (character) startCharacterScripts(character->curCharacter);
 
     // HUD and notes.
     uiGroup = rt::make<OrbTypedSpriteGroup>();
@@ -204,10 +223,21 @@ void PlayState::create() {
     buildHealthDisplay();
     startingSong = true;
 
-    // The note-type, event and song scripts need the script hosts; the names are released here
-    // as when they have been started.
+    const auto startEach = [this](const char* folder, const rt::Ref<rt::Array>& names, const char* extension) {
+        for (const rt::Value& entry : names->items) {
+            const std::string name = entry.toString();
+            if (!isPlainScriptName(name)) continue;
+            if (extension == std::string_view(".lua")) startLuasNamed(folder + name + extension);
+            else startHScriptsNamed(folder + name + extension);
+        }
+    };
+    startEach("custom_notetypes/", noteTypes, ".lua");
+    startEach("custom_events/", eventsPushed, ".lua");
+    startEach("custom_notetypes/", noteTypes, ".hx");
+    startEach("custom_events/", eventsPushed, ".hx");
     noteTypes = nullptr;
     eventsPushed = nullptr;
+    if (isPlainScriptName(songName)) startScriptsIn(*this, "data/" + songName + "/");
 
     if (eventNotes->length() > 0) {
         for (const rt::Value& entry : eventNotes->items)

@@ -23,7 +23,7 @@
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
 #include "states/PlayState.h"
-#include "states/PlayStateHooks.h"
+#include "vorpalua/LuaUtils.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ bool PlayState::endSong() {
     const std::string weekNoMiss = WeekData::getWeekFileName(storyWeek).value_or("") + "_nomiss";
     checkForAchievement(rt::make<rt::Array>(std::initializer_list<rt::Value>{
         weekNoMiss, "ur_bad", "ur_good", "hype", "two_keys", "toastie"}));
-    if (ScriptMarkers::isStop(callOnScripts("onEndSong", {}, true)) || transitioning) return true;
+    if (LuaUtils::isMarker(callOnScripts("onEndSong", {}, true), LuaUtils::Function_Stop) || transitioning) return true;
 
     Highscore::saveScore(Song::loadedSongName, songScore, storyDifficulty, std::isnan(ratingPercent) ? 0 : ratingPercent);
     set_playbackRate(1);
@@ -140,7 +140,7 @@ bool PlayState::endSong() {
 
 bool PlayState::doDeathCheck(bool skipHealthCheck) {
     if (!((skipHealthCheck && instakillOnMiss) || health <= 0) || practiceMode || isDead || gameOverTimer) return false;
-    if (ScriptMarkers::isStop(callOnScripts("onGameOver", {}, true))) return false;
+    if (LuaUtils::isMarker(callOnScripts("onGameOver", {}, true), LuaUtils::Function_Stop)) return false;
     OrbG::animationTimeScale = 1;
     if (boyfriend) boyfriend->stunned = true;
     ++deathCounter;

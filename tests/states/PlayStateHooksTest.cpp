@@ -4,7 +4,7 @@
 #include "runtime/Json.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
-#include "states/PlayStateHooks.h"
+#include "vorpalua/LuaUtils.h"
 
 // Stand-ins for the script hosts, reached by name as the play state reaches them: a Lua script
 // answering each hook from a table, and an HScript script doing the same.
@@ -23,7 +23,7 @@ public:
         heard.push_back(name);
         const rt::Array* list = args.asArray();
         firstArguments.push_back(list && list->length() > 0 ? list->get(0).toString() : "");
-        return answers->exists(name) ? answers->get(name) : ScriptMarkers::continueAnswer();
+        return answers->exists(name) ? answers->get(name) : LuaUtils::continueValue();
     }
     void set(const std::string&, const rt::Value&) {}
 };
@@ -60,8 +60,6 @@ RT_REFLECT(FakeHScript, "tests.FakeHScript", rt::Object) {
 
 namespace {
 
-using namespace ScriptMarkers;
-
 class PlayStateHooks : public PlayStateSong {
 protected:
     rt::Ref<FakeLuaScript> lua(PlayState& state, const char* name) {
@@ -81,7 +79,7 @@ protected:
 TEST_F(PlayStateHooks, AnswersCombinePerLanguage) {
     chart({""});
     const auto state = play();
-    EXPECT_TRUE(is(state->callOnScripts("onTest"), Function_Continue)) << "no scripts";
+    EXPECT_TRUE(LuaUtils::isMarker(state->callOnScripts("onTest"), LuaUtils::Function_Continue)) << "no scripts";
 
     auto first = lua(*state, "a.lua");
     auto second = lua(*state, "b.lua");
@@ -91,10 +89,10 @@ TEST_F(PlayStateHooks, AnswersCombinePerLanguage) {
     EXPECT_EQ(state->callOnScripts("onTest").toString(), "a") << "nothing does not overwrite";
     EXPECT_TRUE(hx->heard.empty()) << "a Lua answer keeps HScript out";
 
-    first->answers->set("onTest", Function_StopLua);
+    first->answers->set("onTest", LuaUtils::Function_StopLua);
     second->answers->set("onTest", "b");
     second->heard.clear();
-    EXPECT_TRUE(is(state->callOnScripts("onTest"), Function_StopLua));
+    EXPECT_TRUE(LuaUtils::isMarker(state->callOnScripts("onTest"), LuaUtils::Function_StopLua));
     EXPECT_TRUE(second->heard.empty()) << "the stop marker ends the Lua pass";
     EXPECT_EQ(state->callOnScripts("onTest", {}, true).toString(), "b") << "unless stops are ignored";
 
@@ -102,7 +100,7 @@ TEST_F(PlayStateHooks, AnswersCombinePerLanguage) {
     second->answers = rt::make<rt::StringMap>();
     EXPECT_EQ(state->callOnScripts("onTest").toString(), "from hscript");
 
-    auto excluded = rt::make<rt::Array>(std::initializer_list<rt::Value>{Function_StopHScript});
+    auto excluded = rt::make<rt::Array>(std::initializer_list<rt::Value>{LuaUtils::Function_StopHScript});
     state->callOnHScriptWith("onTest", nullptr, false, nullptr, excluded);
     EXPECT_EQ(excluded->length(), 1) << "the caller's list is left as it was";
 
@@ -115,7 +113,7 @@ TEST_F(PlayStateHooks, AStoppedOpponentHitIsOfferedAgainEveryFrame) {
     chart({""});
     const auto state = play();
     auto script = lua(*state, "stop.lua");
-    script->answers->set("opponentNoteHitPre", Function_Stop);
+    script->answers->set("opponentNoteHitPre", LuaUtils::Function_Stop);
     auto note = rt::make<Note>(0, 0);
     state->notes->add(note.get());
     note->wasGoodHit = true;

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "PlayStateSong.h"
+#include "orb/OrbState.h"
+#include "vorpalua/DebugLuaText.h"
+
+namespace {
+
+// Scripts that leave a file "mods/heard/<language>-<hook>" for each hook they hear.
+class PlayStateScripts : public PlayStateSong {
+protected:
+    static void luaScript(const std::string& path, const std::string& extra = "") {
+        std::string text = "function mark(name) saveFile('heard/lua-' .. name, '1') end\n" + extra;
+        for (const char* hook : {"onCreate", "onCreatePost", "onUpdate", "onBeatHit", "onDestroy"})
+            text += std::string("function ") + hook + "() mark('" + hook + "') end\n";
+        write(path, text);
+    }
+    static void hscript(const std::string& path) {
+        std::string text = "function mark(name) { File.saveContent('mods/heard/hx-' + name, '1'); }\n";
+        for (const char* hook : {"onCreate", "onCreatePost", "onUpdate", "onBeatHit", "onDestroy"})
+            text += std::string("function ") + hook + "() { mark('" + hook + "'); }\n";
+        write(path, text);
+    }
+    static bool heard(const std::string& mark) { return std::filesystem::exists("mods/heard/" + mark); }
+};
+
+TEST_F(PlayStateScripts, SongScriptsHearTheirHooksFromSetUpToDestruction) {
+    folder("mods/heard");
+    luaScript("mods/data/test/song.lua");
+    hscript("mods/scripts/song.hx");
+    chart({""}, 6000);
+    const auto state = play();
+    ASSERT_EQ(state->luaArray->length(), 1);
+    ASSERT_EQ(state->hscriptArray->length(), 1);
+    // The song clock follows the music, which plays in real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (state->lastBeatHit < 1 && std::chrono::steady_clock::now() < deadline) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        platform::SoundMixer::update();
+    }
+    enter(rt::make<OrbState>());
+    for (const char* language : {"lua", "hx"})
+        for (const char* hook : {"onCreate", "onCreatePost", "onUpdate", "onBeatHit", "onDestroy"})
+            EXPECT_TRUE(heard(std::string(language) + "-" + hook)) << language << " " << hook;
+    EXPECT_EQ(state->luaArray->length(), 0);
+    EXPECT_EQ(state->hscriptArray->length(), 0);
+}
+
+TEST_F(PlayStateScripts, AScriptStopsTheCountdown) {
+    write("mods/scripts/hold.lua", "function onStartCountdown() return Function_Stop end\n");
+    chart({""}, 6000);
+    const auto state = play();
+    EXPECT_FALSE(state->startedCountdown);
+    EXPECT_FALSE(state->startTimer);
+}
+
+TEST_F(PlayStateScripts, TheNewestLogLineIsOnTopAndPushesTheOthersDown) {
+    chart({""}, 6000);
+    const auto state = play();
+    for (const char* text : {"first", "second", "third"}) state->addTextToDebug(text, 0xFFFF0000);
+    std::vector<DebugLuaText*> lines;
+    for (const rt::Value& member : state->luaDebugGroup->members->items) lines.push_back(member.as<DebugLuaText>());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2]->text, "third");
+    EXPECT_EQ(lines[2]->color & 0xFFFFFF, 0xFF0000u);
+    EXPECT_DOUBLE_EQ(lines[2]->y, 10);
+    EXPECT_DOUBLE_EQ(lines[1]->y, 10 + lines[2]->get_height() + 2);
+    EXPECT_DOUBLE_EQ(lines[0]->y, lines[1]->y + lines[1]->get_height() + 2);
+}
+
+// A name from the chart never leads a script path out of its folder.
+TEST_F(PlayStateScripts, ChartNamesWithFolderStepsLoadNoScript) {
+    folder("mods/heard");
+    luaScript("mods/x.lua");
+    chart({""}, 6000, R"("stage":"../x",)");
+    const auto state = play();
+    EXPECT_EQ(state->luaArray->length(), 0);
+    EXPECT_FALSE(heard("lua-onCreate"));
+    for (const auto& [name, plain] : std::initializer_list<std::pair<const char*, bool>>{
+             {"stage", true}, {"my stage", true}, {"../x", false}, {"..", false}, {"a/b", false}, {"a\\b", false}})
+        EXPECT_EQ(PlayState::isPlainScriptName(name), plain) << name;
+}
+
+}  // namespace
