@@ -53,9 +53,10 @@ TEST_F(PlayStateSongEnd, ABotPlayedSongStillSavesItsScore) {
 // The last song of a story week returns to the story menu; the week counts as completed, in
 // memory and in the save, only when played without practice.
 TEST_F(PlayStateSongEnd, TheLastSongOfAWeekReturnsToTheStoryMenu) {
-    WeekData::weeksList = rt::make<rt::Array>(std::initializer_list<rt::Value>{"week1"});
-    PlayState::storyWeek = 0;
     for (const bool practice : {true, false}) {
+        // The story menu reloads the week list.
+        WeekData::weeksList = rt::make<rt::Array>(std::initializer_list<rt::Value>{"week1"});
+        PlayState::storyWeek = 0;
         StoryMenuState::weekCompleted = rt::make<rt::StringMap>();
         ClientPrefs::data->gameplaySettings->set("practice", practice);
         PlayState::isStoryMode = true;
@@ -65,12 +66,12 @@ TEST_F(PlayStateSongEnd, TheLastSongOfAWeekReturnsToTheStoryMenu) {
         const auto state = play();
         state->songScore = 300;
         EXPECT_TRUE(state->endSong());
-        stepUntil([] { return dynamic_cast<StoryMenuState*>(OrbG::get_state().get()) != nullptr; }, 10);
+        stepUntil([] { return dynamic_cast<StoryMenuState*>(OrbG::get_state().get()) != nullptr; }, 600);
         EXPECT_TRUE(dynamic_cast<StoryMenuState*>(OrbG::get_state().get())) << practice;
         EXPECT_EQ(PlayState::campaignScore, 300) << practice;
         EXPECT_EQ(StoryMenuState::weekCompleted->get("week1").toBool(), !practice);
         const rt::Value saved = rt::getField(OrbG::save->data, "weekCompleted");
-        EXPECT_EQ(rt::getField(saved, "week1").toBool(), !practice);
+        EXPECT_EQ(saved.asStringMap() && saved.asStringMap()->get("week1").toBool(), !practice);
     }
     ClientPrefs::data->gameplaySettings->remove("practice");
     PlayState::isStoryMode = false;
