@@ -46,8 +46,10 @@ TEST_F(MallEvilTest, TheLightsOnIntroRunsOnlyInStoryModeAndEndsInTheCountdown) {
         PlayState::SONG = chartOf({4});
         PlayState::isStoryMode = c.story;
         PlayState::seenCutscene = c.seen;
+        // Set-up has put the countdown there; the intro replaces it.
+        const rt::Value countdown = song->startCallback;
         BaseStage::build<MallEvil>();
-        ASSERT_EQ(!song->startCallback.isNull(), c.intro) << c.song;
+        ASSERT_EQ(!(song->startCallback == countdown), c.intro) << c.song;
         if (!c.intro) continue;
         const size_t layers = sprites(*song).size();
         rt::callValue(song->startCallback);

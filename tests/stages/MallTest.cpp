@@ -105,15 +105,19 @@ TEST_F(MallTest, TheLightsGoOutOnlyBeforeFrostNightmareInStoryMode) {
                                   {false, {"eggnog", "frost-nightmare"}, false}};
     for (const Case& c : cases) {
         PlayState::isStoryMode = c.story;
-        PlayState::seenCutscene = false;
         PlayState::storyPlaylist = rt::make<rt::Array>();
         for (const char* song : c.playlist) PlayState::storyPlaylist->push(song);
         PlayState::SONG = chartOf({4});
         auto song = enter(rt::make<PlayState>());
         PlayState::instance = song.get();
         song->camHUD = rt::make<OrbCamera>();
+        // Set-up's countdown has marked the cutscenes seen and put the song's end there.
+        PlayState::seenCutscene = false;
+        // The song's end stops short of loading the next song, which this test has no chart for.
+        song->transitioning = true;
+        const rt::Value songEnd = song->endCallback;
         BaseStage::build<Mall>();
-        ASSERT_EQ(song->endCallback.isNull(), !c.story) << c.playlist.back();
+        ASSERT_EQ(song->endCallback == songEnd, !c.story) << c.playlist.back();
         if (!c.story) continue;
         const size_t before = sprites(*song).size();
         rt::callValue(song->endCallback);
