@@ -11,6 +11,7 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/OrbSubState.h"
+#include "platform/media/Video.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "shaders/ErrorHandledRuntimeShader.h"
@@ -137,6 +138,8 @@ double PlayState::set_playbackRate(double value) {
     const rt::Value chartOffset = SONG.isHeap() ? rt::getField(SONG, "offset") : rt::Value();
     Conductor::offset = chartOffset.isNull() ? 0 : chartOffset.toFloat() / value;
     Conductor::safeZoneOffset = ClientPrefs::data->safeFrames / 60 * 1000 * value;
+    if (videoCutscene && videoCutscene->videoSprite && videoCutscene->videoSprite->bitmap)
+        videoCutscene->videoSprite->bitmap->setRate(static_cast<float>(value));
     setOnScripts("playbackRate", playbackRate);
     return playbackRate;
 }
@@ -356,6 +359,8 @@ RT_REFLECT(PlayState, "states.PlayState", MusicBeatState) {
     r.method("RecalculateRating", &C::RecalculateRating, {false, true});
     r.method("doScoreBop", &C::doScoreBop);
     r.method("startCountdown", &C::startCountdown);
+    r.method("startAndEnd", &C::startAndEnd);
+    r.method("startVideo", &C::startVideo, {false, true, false, true});
     r.method("cacheCountdown", &C::cacheCountdown);
     r.method("createCountdownSprite", &C::createCountdownSprite);
     r.method("startSong", &C::startSong);

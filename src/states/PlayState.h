@@ -12,6 +12,7 @@
 #include "objects/Note.h"
 #include "objects/NoteSplash.h"
 #include "objects/StrumNote.h"
+#include "objects/VideoSprite.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbObject.h"
 #include "orb/group/OrbTypedGroup.h"
@@ -188,7 +189,7 @@ public:
     // cutscenes in their place.
     rt::Value startCallback;
     rt::Value endCallback;
-    rt::Ref<OrbBasic> videoCutscene;
+    rt::Ref<VideoSprite> videoCutscene;
     int32_t dialogueCount = 0;
     rt::Ref<OrbBasic> vorpaDialogue;
     rt::Ref<OrbTimer> startTimer;
@@ -369,6 +370,15 @@ public:
     void onFocusLost() override;
     void resetRPC(bool showTime = false);
     void destroy() override;
+
+    // Videos at the song's edges.
+    // Ends the song when it is ending, else starts the countdown.
+    void startAndEnd();
+    // The video of that name, before or after the song (held in cutscene mode until it ends or is
+    // skipped) or over the running song; null when the file does not exist, in which case a video
+    // meant before or after the song goes on at once.
+    rt::Ref<VideoSprite> startVideo(const std::string& videoName, bool midSong = false, bool skippable = true,
+                                    bool looping = false, bool playNow = true);
 
     // Death check and achievements.
     bool doDeathCheck(bool skipHealthCheck = false);

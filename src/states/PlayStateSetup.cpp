@@ -23,6 +23,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
+#include "states/stages/StageRegistry.h"
 #include "vorpalua/GroobaLua.h"
 
 namespace {
@@ -139,6 +140,7 @@ void PlayState::create() {
     boyfriendGroup = rt::make<OrbTypedSpriteGroup>(BF_X, BF_Y);
     dadGroup = rt::make<OrbTypedSpriteGroup>(DAD_X, DAD_Y);
     gfGroup = rt::make<OrbTypedSpriteGroup>(GF_X, GF_Y);
+    StageRegistry::build(curStage);
     if (get_isPixelStage()) introSoundsSuffix = "-pixel";
     luaDebugGroup = rt::make<OrbGroup>();
     luaDebugGroup->set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camOther)}));

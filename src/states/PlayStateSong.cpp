@@ -21,8 +21,9 @@
 #include "orb/util/OrbTimerManager.h"
 #include "runtime/Function.h"
 #include "states/LoadingState.h"
-#include "states/MainMenuState.h"
+#include "states/FreeplayState.h"
 #include "states/PlayState.h"
+#include "states/StoryMenuState.h"
 #include "vorpalua/LuaUtils.h"
 
 namespace {
@@ -32,11 +33,7 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-// Back to the menus with their music.
-void toMenus() {
-    OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MainMenuState>())));
-}
+void playMenuMusic() { OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme"))); }
 
 }  // namespace
 
@@ -95,21 +92,18 @@ bool PlayState::endSong() {
         if (storyPlaylist->length() > 0) storyPlaylist->items.erase(storyPlaylist->items.begin());
         if (storyPlaylist->length() == 0) {
             Mods::loadTopMod();
+            playMenuMusic();
             DiscordClient::resetClientID();
             canResync = false;
-            toMenus();
+            MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>())));
             const bool practiceUsed = ClientPrefs::getGameplaySetting("practice").toBool() ||
                                       ClientPrefs::getGameplaySetting("botplay").toBool();
             if (!practiceUsed) {
                 const std::string week = WeekData::getWeekFileName(storyWeek).value_or("");
+                StoryMenuState::weekCompleted->set(week, true);
                 Highscore::saveWeekScore(week, campaignScore, storyDifficulty);
                 if (OrbG::save && OrbG::save->data.isHeap()) {
-                    rt::Value completed = rt::getField(OrbG::save->data, "weekCompleted");
-                    if (!completed.isHeap()) {
-                        completed = rt::Value(rt::make<rt::StringMap>());
-                        rt::setField(OrbG::save->data, "weekCompleted", completed);
-                    }
-                    if (rt::StringMap* map = completed.asStringMap()) map->set(week, true);
+                    rt::setField(OrbG::save->data, "weekCompleted", rt::Value(StoryMenuState::weekCompleted));
                     OrbG::save->flush();
                 }
             }
@@ -131,7 +125,8 @@ bool PlayState::endSong() {
         Mods::loadTopMod();
         DiscordClient::resetClientID();
         canResync = false;
-        toMenus();
+        MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<FreeplayState>())));
+        playMenuMusic();
         changedDifficulty = false;
     }
     transitioning = true;

@@ -106,6 +106,13 @@ protected:
         silence("mods/songs/test/Voices.ogg", lengthMs);
         Song::loadFromJson("test");
     }
+    // The object's place among the group's members, -1 when not among them.
+    static int32_t memberIndex(const OrbGroup& group, const OrbBasic* object) {
+        const auto& items = group.members->items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].as<OrbBasic>() == object) return static_cast<int32_t>(i);
+        return -1;
+    }
     // The play state on the loaded chart, made current.
     rt::Ref<PlayState> play() { return enter(rt::make<PlayState>()); }
     // Frames of 1/60 s until the predicate holds or the limit passes; the frames run.

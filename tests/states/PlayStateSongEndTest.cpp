@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "PlayStateSong.h"
+#include "backend/ClientPrefs.h"
 #include "backend/Highscore.h"
+#include "backend/WeekData.h"
 #include "orb/OrbSubState.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "orb/util/OrbTimerManager.h"
+#include "orb/util/OrbSave.h"
 #include "runtime/Record.h"
+#include "states/StoryMenuState.h"
 
 namespace {
 
@@ -44,6 +48,34 @@ TEST_F(PlayStateSongEnd, ABotPlayedSongStillSavesItsScore) {
     state->songScore = 5000;
     state->endSong();
     EXPECT_EQ(Highscore::getScore("test", PlayState::storyDifficulty), 1234) << "a second end saves nothing";
+}
+
+// The last song of a story week returns to the story menu; the week counts as completed, in
+// memory and in the save, only when played without practice.
+TEST_F(PlayStateSongEnd, TheLastSongOfAWeekReturnsToTheStoryMenu) {
+    for (const bool practice : {true, false}) {
+        // The story menu reloads the week list.
+        WeekData::weeksList = rt::make<rt::Array>(std::initializer_list<rt::Value>{"week1"});
+        PlayState::storyWeek = 0;
+        StoryMenuState::weekCompleted = rt::make<rt::StringMap>();
+        ClientPrefs::data->gameplaySettings->set("practice", practice);
+        PlayState::isStoryMode = true;
+        PlayState::storyPlaylist = rt::make<rt::Array>(std::initializer_list<rt::Value>{"Test"});
+        PlayState::campaignScore = 0;
+        chart({""});
+        const auto state = play();
+        state->songScore = 300;
+        EXPECT_TRUE(state->endSong());
+        stepUntil([] { return dynamic_cast<StoryMenuState*>(OrbG::get_state().get()) != nullptr; }, 600);
+        EXPECT_TRUE(dynamic_cast<StoryMenuState*>(OrbG::get_state().get())) << practice;
+        EXPECT_EQ(PlayState::campaignScore, 300) << practice;
+        EXPECT_EQ(StoryMenuState::weekCompleted->get("week1").toBool(), !practice);
+        const rt::Value saved = rt::getField(OrbG::save->data, "weekCompleted");
+        EXPECT_EQ(saved.asStringMap() && saved.asStringMap()->get("week1").toBool(), !practice);
+    }
+    ClientPrefs::data->gameplaySettings->remove("practice");
+    PlayState::isStoryMode = false;
+    WeekData::weeksList = rt::make<rt::Array>();
 }
 
 TEST_F(PlayStateSongEnd, APausingSubStateHoldsTimersAndTweensUntilItCloses) {

@@ -4,15 +4,15 @@
 #include <thread>
 
 #include "PlayStateSong.h"
-#include "states/MainMenuState.h"
+#include "states/FreeplayState.h"
 
 namespace {
 
 class PlayStateWholeSong : public PlayStateSong {};
 
 // The music plays on the real audio device, so the song runs in real time: frames are stepped,
-// with the mixer's per-frame work, until the play state has left for the menus.
-TEST_F(PlayStateWholeSong, ASongPlaysFromSetUpToTheMenus) {
+// with the mixer's per-frame work, until the play state has left for free play.
+TEST_F(PlayStateWholeSong, ASongPlaysFromSetUpToFreePlay) {
     chart({"[600, 4], [900, 5]", "[700, 0], [1100, 2]"}, 2000);
     const auto state = play();
     std::vector<rt::Ref<Note>> allNotes;
@@ -20,12 +20,12 @@ TEST_F(PlayStateWholeSong, ASongPlaysFromSetUpToTheMenus) {
     ASSERT_EQ(allNotes.size(), 4u);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!dynamic_cast<MainMenuState*>(OrbG::get_state().get()) && std::chrono::steady_clock::now() < deadline) {
+    while (!dynamic_cast<FreeplayState*>(OrbG::get_state().get()) && std::chrono::steady_clock::now() < deadline) {
         step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         platform::SoundMixer::update();
     }
-    ASSERT_TRUE(dynamic_cast<MainMenuState*>(OrbG::get_state().get())) << "the song ended and left for the menus";
+    ASSERT_TRUE(dynamic_cast<FreeplayState*>(OrbG::get_state().get())) << "the song ended and left for free play";
     EXPECT_TRUE(state->endingSong);
     EXPECT_TRUE(state->transitioning);
     // Nobody pressed a key: both player notes passed as misses, the opponent sang his.

@@ -10,10 +10,11 @@ namespace platform {
 namespace {
 
 // No interface, window, title, on-screen display or statistics: pictures and sound leave the
-// library only through the players' memory callbacks.
+// library only through the players' memory callbacks. No Lua plugins either: the library's own
+// Lua would resolve to the game's LuaJIT in the same process and crash while opening a file.
 constexpr const char* kFixedOptions[] = {"--intf=dummy", "--no-video-title-show", "--no-xlib", "--no-osd",
                                          "--no-stats", "--no-snapshot-preview", "--no-sub-autodetect-file",
-                                         "--quiet"};
+                                         "--no-lua", "--quiet"};
 
 struct LibraryState {
     std::mutex lock;
