@@ -15,5 +15,5 @@ public:
     rt::Ref<OrbSound> sound;
 
     void fire();
-    void destroy();
+    void destroy() override;
 };

@@ -110,7 +110,7 @@ public:
     rt::Value getCallbackFrom(const std::string& label, const rt::Value& callback);
 
     std::string toString() const;
-    void destroy();
+    void destroy() override;
 
 private:
     // Advances the frame by the elapsed time, firing labels, `onFrame` and `onComplete`.

@@ -66,5 +66,5 @@ public:
     void removeCallbacks() { callbacks = rt::make<rt::Array>(); }
     void updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary);
     std::string toString() const;
-    void destroy();
+    void destroy() override;
 };

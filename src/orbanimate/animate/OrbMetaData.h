@@ -18,7 +18,7 @@ public:
     bool showHiddenLayers = true;
     bool skipFilters = false;
 
-    void destroy() {
+    void destroy() override {
         name.reset();
         frameRate = 0;
     }

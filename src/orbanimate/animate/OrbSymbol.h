@@ -49,7 +49,7 @@ public:
     // The callbacks of the labels that begin on the frame.
     void fireCallbacks(int32_t frame);
     void updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary);
-    void destroy();
+    void destroy() override;
 
 private:
     std::vector<rt::Ref<OrbLayer>> searched(const rt::Value& layer) const;

@@ -38,5 +38,5 @@ public:
     void hide(const rt::Value& layer);
     void show(const rt::Value& layer);
     void updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary);
-    void destroy();
+    void destroy() override;
 };

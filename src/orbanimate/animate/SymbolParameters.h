@@ -63,5 +63,5 @@ public:
     void updateBitmaps(const platform::Rectangle& rect) override;
     // Back to an unnamed graphic.
     void reset();
-    void destroy();
+    void destroy() override;
 };

@@ -34,7 +34,7 @@ public:
     void set(const std::string& name, const rt::Value& value, bool allowOverride = true);
     bool exists(const std::string& name);
     virtual rt::Ref<RuneCall> call(const std::string& funName, const rt::Value& args = {});
-    virtual void destroy();
+    void destroy() override;
     std::string get_name() const { return config->name; }
 
     rt::Ref<RuneConfig> config;
