@@ -210,6 +210,7 @@ TEST_F(HScriptTest, HandedVariablesAndAFailedFirstRun) {
     EXPECT_FALSE(Rune::instances()->exists("hscript_1"));
     EXPECT_THROW(HScript::create(rt::Value(), "function ("), rt::Error);
     EXPECT_EQ(Rune::instances()->size(), 1u);  // only the first script
+    manual->destroy();  // never run, so never registered for the teardown to destroy
 }
 
 TEST_F(HScriptTest, FilesReachOnlyTheGameFoldersAndWriteOnlyMods) {
