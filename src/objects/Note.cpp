@@ -8,6 +8,7 @@
 #include "backend/Conductor.h"
 #include "backend/GameLog.h"
 #include "backend/NoteTypesConfig.h"
+#include "objects/StrumNote.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
 #include "backend/animation/VorpaAnimationController.h"
@@ -34,7 +35,7 @@ rt::Value chartField(rt::Name name) {
 constexpr int32_t kPixelNoteCell = 17;
 constexpr int32_t kPixelSustainCellWidth = 7, kPixelSustainCellHeight = 6;
 
-const rt::Name kDirection("direction"), kDownScroll("downScroll"), kSongSpeed("songSpeed");
+const rt::Name kSongSpeed("songSpeed");
 
 }  // namespace
 
@@ -173,11 +174,10 @@ rt::Ref<OrbRect> Note::set_clipRect(rt::Ref<OrbRect> rect) {
     return rect;
 }
 
-void Note::followStrumNote(OrbSprite* myStrum, double, double songSpeed) {
-    const OrbSprite& strum = rt::deref(myStrum);
-    const rt::Value receptor(myStrum);
-    const double direction = rt::getField(receptor, kDirection).toFloat();
-    const bool downScroll = rt::getField(receptor, kDownScroll).toBool();
+void Note::followStrumNote(StrumNote* myStrum, double, double songSpeed) {
+    const StrumNote& strum = rt::deref(myStrum);
+    const double direction = strum.direction;
+    const bool downScroll = strum.downScroll;
 
     distance = 0.45 * (Conductor::songPosition - strumTime) * songSpeed * multSpeed;
     if (!downScroll) distance = -distance;
@@ -194,11 +194,11 @@ void Note::followStrumNote(OrbSprite* myStrum, double, double songSpeed) {
     }
 }
 
-void Note::clipToStrumNote(OrbSprite* myStrum) {
-    const OrbSprite& strum = rt::deref(myStrum);
+void Note::clipToStrumNote(StrumNote* myStrum) {
+    const StrumNote& strum = rt::deref(myStrum);
     if (!mustPress && ignoreNote) return;
     if (!wasGoodHit && !(prevNote->wasGoodHit && !canBeHit)) return;
-    const bool downScroll = rt::getField(rt::Value(myStrum), kDownScroll).toBool();
+    const bool downScroll = strum.downScroll;
     const double center = strum.y + offsetY + swagWidth / 2;
 
     const rt::Ref<OrbRect> rect = clipRect ? clipRect : rt::make<OrbRect>(0, 0, frameWidth, frameHeight);

@@ -13,6 +13,8 @@
 #include "shaders/RGBPalette.h"
 #include "shaders/RGBShaderReference.h"
 
+class StrumNote;
+
 // One scrolling note, or one piece of a sustain trail. The play state moves it relative to its
 // lane's receptor every frame (`followStrumNote`), cuts sustain pieces at the receptor
 // (`clipToStrumNote`) and reads the timing flags that `update` computes from the song clock.
@@ -112,9 +114,9 @@ public:
     // The receptor operations take the lane's receptor as a sprite and read its `direction`
     // (degrees) and `downScroll` by name.
     // Places the note relative to the receptor; the beat length is not used.
-    void followStrumNote(OrbSprite* myStrum, double fakeCrochet, double songSpeed = 1);
+    void followStrumNote(StrumNote* myStrum, double fakeCrochet, double songSpeed = 1);
     // Cuts a hit sustain piece at the receptor's centre line, reusing its clip rectangle.
-    void clipToStrumNote(OrbSprite* myStrum);
+    void clipToStrumNote(StrumNote* myStrum);
     // Stretches a sustain piece that is not an end piece.
     void resizeByRatio(double ratio);
     double set_multSpeed(double value);

@@ -1,6 +1,3 @@
 #include "TestReceptor.h"
 
-RT_REFLECT(TestReceptor, "tests.TestReceptor", OrbSprite) {
-    r.field("direction", &TestReceptor::direction);
-    r.field("downScroll", &TestReceptor::downScroll);
-}
+RT_REFLECT(TestReceptor, "tests.TestReceptor", StrumNote) {}

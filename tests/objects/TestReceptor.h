@@ -1,16 +1,17 @@
 #pragma once
 
-// A lane receptor as notes see it: a sprite with `direction` (degrees) and `downScroll`, which
-// notes read by name. Shared by the note tests and benchmarks.
+// A lane receptor placed by hand for the note tests and benchmarks: a receptor of lane 0 moved to
+// the given point, with its scroll direction.
 
-#include "orb/OrbSprite.h"
-#include "runtime/Reflect.h"
+#include "objects/StrumNote.h"
 
-class TestReceptor : public OrbSprite {
+class TestReceptor : public StrumNote {
     RT_CLASS(TestReceptor);
 
 public:
-    TestReceptor(double x, double y, bool downScroll) : OrbSprite(x, y), downScroll(downScroll) {}
-    double direction = 90;
-    bool downScroll = false;
+    TestReceptor(double x, double y, bool downScroll) : StrumNote(x, y, 0, 0) {
+        this->x = x;
+        this->y = y;
+        this->downScroll = downScroll;
+    }
 };
