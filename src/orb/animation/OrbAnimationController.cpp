@@ -244,10 +244,14 @@ void OrbAnimationController::clearPrerotated() {
 }
 
 void OrbAnimationController::clearAnimations() {
+    destroyEachAnimation();
+    _animations = rt::make<rt::StringMap>();
+}
+
+void OrbAnimationController::destroyEachAnimation() {
     if (const rt::Ref<rt::StringMap> map = _animations)
         for (const auto& [name, value] : map->entries())
             if (auto* anim = value.as<OrbAnimation>()) anim->destroy();
-    _animations = rt::make<rt::StringMap>();
     _curAnim = nullptr;
 }
 
@@ -257,7 +261,9 @@ void OrbAnimationController::destroyAnimations() {
 }
 
 void OrbAnimationController::destroy() {
-    destroyAnimations();
+    // No fresh map as clearAnimations makes: the controller is done with maps.
+    destroyEachAnimation();
+    clearPrerotated();
     _animations = nullptr;
     callback = rt::Value();
     _sprite = nullptr;

@@ -148,6 +148,8 @@ public:
     OrbAnimationController* copyFrom(OrbAnimationController* other);
 
 private:
+    // Destroys every stored animation and leaves none current; the map itself stays.
+    void destroyEachAnimation();
     // The animation stored under the name; null for a missing or null entry.
     rt::Ref<OrbAnimation> lookup(const std::string& name) const;
     // The named animation, or null after the "No animation called" warning.
