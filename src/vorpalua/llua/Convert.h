@@ -9,7 +9,9 @@ namespace llua {
 // Values between a Lua stack and the host. Lua to host: nil null, booleans, numbers as floats,
 // strings as text, functions as LuaCallback, tables as lists or records (toZuboObj), anything
 // else null. Host to Lua: null nil, booleans, numbers, text, lists, maps with text or object keys
-// and records as new tables; every other value nil (the answer false).
+// and records as new tables; every other value nil (the answer false). Within one conversion a
+// table or container met twice converts once and is shared; met again inside itself, or nested
+// deeper than 200, it converts as null.
 class Convert final : public rt::Object {
     RT_CLASS(Convert);
 
