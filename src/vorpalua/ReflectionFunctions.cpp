@@ -10,6 +10,7 @@
 #include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/LuaUtils.h"
+#include "vorpalua/SpriteFunctions.h"
 
 namespace {
 
@@ -149,6 +150,14 @@ void implementCalls(GroobaLua& script) {
         }
         variables->set(name, made);
         return rt::Value(true);
+    });
+    script.addCallback("addInstance", [](const LuaArgs& a) {
+        const std::string name = a.text(0, "null");
+        const rt::Value object = rt::deref(MusicBeatState::getVariables()).get(name);
+        if (object.isNull())
+            GroobaLua::luaTrace("addInstance: Can't add what doesn't exist~ (" + name + ")", false, false, GroobaLua::kRed);
+        else SpriteFunctions::addToScene(object, a.boolean(1));
+        return rt::Value();
     });
     script.addCallback("instanceArg", [](const LuaArgs& a) {
         std::string text = ReflectionFunctions::instanceStr + "::" + a.text(0, "null");

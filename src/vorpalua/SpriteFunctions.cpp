@@ -42,6 +42,21 @@ void makeScriptSprite(const LuaArgs& a, const std::function<void(const rt::Ref<O
 
 }  // namespace
 
+void SpriteFunctions::addToScene(const rt::Value& object, bool onTop) {
+    const rt::Value target = LuaUtils::getTargetInstance();
+    if (onTop) {
+        rt::callMethod(target, "add", std::array{object});
+        return;
+    }
+    const bool dead = PlayState::instance && rt::getField(rt::Value(PlayState::instance), "isDead").toBool();
+    const rt::Value container = dead ? LuaUtils::staticOf("substates.GameOverSubstate", "instance") : target;
+    const rt::Value before = dead ? rt::getProperty(container, "boyfriend") : LuaUtils::getLowestCharacterGroup();
+    const rt::Array& members = rt::deref(rt::getProperty(container, "members").asArray());
+    const auto at = std::find(members.items.begin(), members.items.end(), before);
+    const int32_t index = at == members.items.end() ? -1 : static_cast<int32_t>(at - members.items.begin());
+    rt::callMethod(container, "insert", std::array{rt::Value(index), object});
+}
+
 void SpriteFunctions::implement(GroobaLua& script) {
     script.addCallback("makeLuaSprite", [](const LuaArgs& a) {
         makeScriptSprite(a, [](const rt::Ref<OrbSprite>& sprite, const std::string& image) {
@@ -58,19 +73,7 @@ void SpriteFunctions::implement(GroobaLua& script) {
     });
     script.addCallback("addLuaSprite", [](const LuaArgs& a) {
         const rt::Value sprite = rt::deref(MusicBeatState::getVariables()).get(a.text(0, "null"));
-        if (!sprite.as<OrbSprite>()) return rt::Value();
-        const rt::Value target = LuaUtils::getTargetInstance();
-        if (a.boolean(1)) {
-            rt::callMethod(target, "add", std::array{sprite});
-            return rt::Value();
-        }
-        const bool dead = PlayState::instance && rt::getField(rt::Value(PlayState::instance), "isDead").toBool();
-        const rt::Value container = dead ? LuaUtils::staticOf("substates.GameOverSubstate", "instance") : target;
-        const rt::Value before = dead ? rt::getProperty(container, "boyfriend") : LuaUtils::getLowestCharacterGroup();
-        const rt::Array& members = rt::deref(rt::getProperty(container, "members").asArray());
-        const auto at = std::find(members.items.begin(), members.items.end(), before);
-        const int32_t index = at == members.items.end() ? -1 : static_cast<int32_t>(at - members.items.begin());
-        rt::callMethod(container, "insert", std::array{rt::Value(index), sprite});
+        if (sprite.as<OrbSprite>()) addToScene(sprite, a.boolean(1));
         return rt::Value();
     });
     script.addCallback("removeLuaSprite", [](const LuaArgs& a) {

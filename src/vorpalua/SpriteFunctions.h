@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/Value.h"
+
 class GroobaLua;
 
 // The Lua functions that make script sprites under tags, put them into the scene (on top, or
@@ -12,4 +14,7 @@ public:
     SpriteFunctions() = delete;
 
     static void implement(GroobaLua& script);
+    // Puts the object into the scene: appended to the target instance when on top, else just
+    // behind the characters (behind the dying player while the player is dead).
+    static void addToScene(const rt::Value& object, bool onTop);
 };

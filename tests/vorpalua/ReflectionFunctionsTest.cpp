@@ -2,6 +2,7 @@
 
 #include "LuaHost.h"
 #include "orb/OrbSprite.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
 #include "runtime/Record.h"
 #include "vorpalua/CustomOrbColor.h"
 
@@ -89,4 +90,28 @@ TEST_F(ReflectionFunctionsTest, MethodsInstancesAndInstanceArguments) {
     EXPECT_EQ(state->variables->get("copy").as<OrbSprite>(), hero.get());
     EXPECT_EQ(logged(), (std::vector<std::string>{"createInstance: Variable made is already being used and cannot be replaced!",
                                                   "createInstance: Class Main not found"}));
+}
+
+TEST_F(ReflectionFunctionsTest, CreatedInstancesGoBehindTheCharactersOrOnTop) {
+    PlayState::SONG = rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"stage", "none"}}));
+    host->gfGroup = rt::make<OrbTypedSpriteGroup>();
+    host->dadGroup = rt::make<OrbTypedSpriteGroup>();
+    host->boyfriendGroup = rt::make<OrbTypedSpriteGroup>();
+    auto backdrop = rt::make<OrbSprite>();
+    for (const rt::Value& member : {rt::Value(backdrop), rt::Value(host->dadGroup), rt::Value(host->gfGroup),
+                                    rt::Value(host->boyfriendGroup)})
+        host->add(member.as<OrbBasic>());
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go() createInstance('behind', 'orb.OrbSprite') createInstance('top', 'orb.OrbSprite')\n"
+        "  addInstance('behind') addInstance('top', true) addInstance('ghost') end");
+    script->call("go");
+    const auto index = [&](const char* name) {
+        const auto& items = host->members->items;
+        return std::find(items.begin(), items.end(), state->variables->get(name)) - items.begin();
+    };
+    // The opponent's group stands first, so the new object goes just before it.
+    EXPECT_EQ(index("behind"), 1);
+    EXPECT_EQ(index("top"), 5);
+    EXPECT_EQ(logged(), (std::vector<std::string>{"addInstance: Can't add what doesn't exist~ (ghost)"}));
 }
