@@ -314,14 +314,7 @@ bool LuaUtils::addAnimByIndices(const std::string& obj, const std::string& name,
     const rt::Value animation = rt::getProperty(sprite, "animation");
     if (animation.isNull()) return false;
     auto list = rt::make<rt::Array>();
-    if (indices.isNull()) {
-        list->push(0);
-    } else if (const rt::Array* given = indices.asArray()) {
-        for (const rt::Value& index : given->items) list->push(index.toInt());
-    } else {
-        for (const std::string& piece : split(TextUtil::trim(indices.toString()), ','))
-            list->push(rt::parseInt(piece).value_or(0));
-    }
+    for (int32_t index : parseIndices(indices)) list->push(index);
     if (prefix.isNull())
         rt::callMethod(animation, "add", std::array{rt::Value(name), rt::Value(list), rt::Value(framerate), rt::Value(loop)});
     else
@@ -329,6 +322,18 @@ bool LuaUtils::addAnimByIndices(const std::string& obj, const std::string& name,
                                                              rt::Value(framerate), rt::Value(loop)});
     playIfIdle(sprite, name);
     return true;
+}
+
+std::vector<int32_t> LuaUtils::parseIndices(const rt::Value& indices) {
+    if (indices.isNull()) return {0};
+    std::vector<int32_t> list;
+    if (const rt::Array* given = indices.asArray()) {
+        for (const rt::Value& index : given->items) list.push_back(index.toInt());
+    } else {
+        for (const std::string& piece : split(TextUtil::trim(indices.toString()), ','))
+            list.push_back(rt::parseInt(piece).value_or(0));
+    }
+    return list;
 }
 
 void LuaUtils::playIfIdle(const rt::Value& sprite, const std::string& name) {

@@ -67,6 +67,9 @@ public:
     // sprite shows none. False when the name is no sprite with animations.
     static bool addAnimByIndices(const std::string& obj, const std::string& name, const rt::Value& prefix,
                                  const rt::Value& indices, double framerate = 24, bool loop = false);
+    // Frame indices as scripts give them: null [0]; a list as it is; a text split at "," with each
+    // piece read as an integer ("0x" for hexadecimal, 0 for a piece without digits).
+    static std::vector<int32_t> parseIndices(const rt::Value& indices);
     // Plays a new animation at once when the sprite shows none (through its own playAnim when it
     // has one).
     static void playIfIdle(const rt::Value& sprite, const std::string& name);

@@ -9,14 +9,19 @@ ModchartSprite::ModchartSprite(double x, double y) : OrbSprite(x, y), animOffset
     set_antialiasing(ClientPrefs::data->antialiasing);
 }
 
-void ModchartSprite::addOffset(const std::string& name, double x, double y) {
-    rt::deref(animOffsets).set(name, rt::make<rt::Array>(std::initializer_list<rt::Value>{x, y}));
-}
+void ModchartSprite::addOffset(const std::string& name, double x, double y) { storeOffset(rt::deref(animOffsets), name, x, y); }
 
 void ModchartSprite::playAnim(const std::string& name, bool force, bool reverse, int32_t frame) {
     animation->play(name, force, reverse, frame);
-    const rt::Value entry = rt::deref(animOffsets).get(name);
-    if (const rt::Array* point = entry.asArray()) offset->set(point->get(0).toFloat(), point->get(1).toFloat());
+    applyOffset(rt::deref(animOffsets), name, *offset);
+}
+
+void ModchartSprite::storeOffset(rt::StringMap& offsets, const std::string& name, double x, double y) {
+    offsets.set(name, rt::make<rt::Array>(std::initializer_list<rt::Value>{x, y}));
+}
+
+void ModchartSprite::applyOffset(const rt::StringMap& offsets, const std::string& name, OrbBasePoint& offset) {
+    if (const rt::Array* point = offsets.get(name).asArray()) offset.set(point->get(0).toFloat(), point->get(1).toFloat());
 }
 
 RT_REFLECT(ModchartSprite, "vorpalua.ModchartSprite", OrbSprite) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orb/OrbSprite.h"
+#include "orb/math/OrbBasePoint.h"
 #include "runtime/Maps.h"
 
 // The sprite scripts and stage files make: a plain sprite with a drawing offset per animation
@@ -21,4 +22,9 @@ public:
     void addOffset(const std::string& name, double x = 0, double y = 0);
     // Plays through the animation controller, then moves `offset` to the name's entry if any.
     void playAnim(const std::string& name, bool force = false, bool reverse = false, int32_t frame = 0);
+
+    // The offset table of the script sprites: [x, y] stored under a name, and moved into a
+    // sprite's offset when the name has an entry (a missing element counting as 0).
+    static void storeOffset(rt::StringMap& offsets, const std::string& name, double x, double y);
+    static void applyOffset(const rt::StringMap& offsets, const std::string& name, OrbBasePoint& offset);
 };
