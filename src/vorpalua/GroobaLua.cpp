@@ -19,9 +19,11 @@
 #include "vorpalua/AnimationFunctions.h"
 #include "vorpalua/CameraFunctions.h"
 #include "vorpalua/ColorFunctions.h"
+#include "vorpalua/CustomSubstate.h"
 #include "vorpalua/DeprecatedFunctions.h"
 #include "vorpalua/DrawOrderFunctions.h"
 #include "vorpalua/ExtraFunctions.h"
+#include "vorpalua/OrbAnimateFunctions.h"
 #include "vorpalua/ReflectionFunctions.h"
 #include "vorpalua/ScoreFunctions.h"
 #include "vorpalua/ScriptFunctions.h"
@@ -179,9 +181,11 @@ void GroobaLua::registerFunctions() {
     CameraFunctions::implement(*this);
     SoundFunctions::implement(*this);
     ColorFunctions::implement(*this);
+    OrbAnimateFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
     TextFunctions::implement(*this);
     ExtraFunctions::implement(*this);
+    CustomSubstate::implement(*this);
     ShaderFunctions::implement(*this);
     DeprecatedFunctions::implement(*this);
     for (const auto& [name, function] : customFunctions->entries())
