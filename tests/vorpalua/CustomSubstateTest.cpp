@@ -31,6 +31,9 @@ protected:
               "function close() return closeCustomSubstate() end\n"
               "function get(name) return counts[name] end\n"
               "function log() return table.concat(heard, ', ') end\n");
+        // HScript scripts see the overlay and its name while it is open.
+        write("mods/scripts/menu.hx",
+              "function onCustomSubstateCreatePost(n) { setVar('hxOpen', customSubstateName + ' ' + (customSubstate != null)); }\n");
         chart({""}, 8000);
         auto game = rt::make<PlayState>();
         game->skipCountdown = true;
@@ -76,6 +79,7 @@ TEST_F(CustomSubstateTest, AnOverlayOpensFillsRunsItsHooksAndCloses) {
     EXPECT_FALSE(CustomSubstate::instance);
     EXPECT_EQ(CustomSubstate::name, "unnamed");
     EXPECT_EQ(call("log").toString(), "create menu, createPost menu, destroy menu");
+    EXPECT_EQ(game->variables->get("hxOpen").toString(), "menu true");
     EXPECT_EQ(count("resume"), 0);
     EXPECT_EQ(call("close"), rt::Value(false));
     step();

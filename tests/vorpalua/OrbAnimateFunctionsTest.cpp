@@ -56,6 +56,8 @@ TEST_F(OrbAnimateFunctionsTest, AtlasSpritesAreMadeUnderTagsWithoutDotsAndTakeSy
     EXPECT_TRUE(sprite->active);
     EXPECT_TRUE(sprite->frames->getByName("blue"));
     EXPECT_EQ(sprite->anim->getByName("dance")->frameRate, 12);
+    // The atlas's main timeline plays from the load on, so the new animations only wait.
+    EXPECT_EQ(sprite->anim->curInstance, sprite->anim->stageInstance);
     EXPECT_EQ(lengthOf(*sprite, "picked"), 3);
     EXPECT_EQ(lengthOf(*sprite, "first"), 1);
     EXPECT_EQ(lengthOf(*sprite, "listed"), 4);
@@ -66,6 +68,7 @@ TEST_F(OrbAnimateFunctionsTest, AtlasSpritesAreMadeUnderTagsWithoutDotsAndTakeSy
 TEST_F(OrbAnimateFunctionsTest, ANewSpriteUnderAUsedTagReplacesTheOldOneAndLoadsItsAtlasLater) {
     const auto script = source("function make() makeOrbAnimateSprite('pico', 1, 2, 'pico') addLuaSprite('pico', true) end\n"
                                "function again() makeOrbAnimateSprite('pico') end\n"
+                               "function add() return addAnimationBySymbol('pico', 'dance', 'idle') end\n"
                                "function load() loadAnimateAtlas('pico', 'pico') loadAnimateAtlas('nothing', 'pico') end");
     script->call("make");
     const rt::Ref<ModchartAnimateSprite> first(tagged("pico"));
@@ -79,6 +82,9 @@ TEST_F(OrbAnimateFunctionsTest, ANewSpriteUnderAUsedTagReplacesTheOldOneAndLoads
               host->members->items.end());
     EXPECT_EQ(second->x, 0);
     EXPECT_FALSE(second->frames);
+    // Without an atlas there is no symbol to add.
+    EXPECT_EQ(script->call("add"), rt::Value(true));
+    EXPECT_FALSE(second->anim->getByName("dance"));
     script->call("load");
     EXPECT_TRUE(second->frames);
     EXPECT_EQ(second->anim->get_length(), 4);
