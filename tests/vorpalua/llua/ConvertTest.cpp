@@ -100,3 +100,27 @@ TEST_F(ConvertTest, FunctionsBecomeCallbacksThatReportTheirErrors) {
     adds->call();  // its state is gone: nothing happens
     adds->dispose();
 }
+
+// Tables met twice convert once, tables inside themselves and nesting past 200 levels end as
+// null, in both directions, instead of recursing without end.
+TEST_F(ConvertTest, SharedSelfHoldingAndDeepValuesConvertSafely) {
+    const rt::Value shared = eval("(function() local s = {1} return {s, s} end)()");
+    EXPECT_EQ(shared.toString(), "[[1],[1]]");
+    EXPECT_EQ(shared.asArray()->get(0).asArray(), shared.asArray()->get(1).asArray());
+    EXPECT_EQ(eval("(function() local t = {1} t[2] = t t.x = {t} return t end)()").toString(), "{ 1 : 1, 2 : null, x : [null] }");
+    const rt::Value deep = eval("(function() local t = 'bottom' for i = 1, 250 do t = {t} end return t end)()");
+    rt::Value reached = deep;
+    int32_t depth = 0;
+    for (; reached.asArray(); reached = reached.asArray()->get(0)) ++depth;
+    EXPECT_EQ(depth, 200);
+    EXPECT_TRUE(reached.isNull());
+
+    auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{1});
+    auto record = rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"list", rt::Value(list)}});
+    list->push(rt::Value(list));
+    list->push(rt::Value(record));
+    list->push(rt::Value(record));
+    EXPECT_EQ(inLua(rt::Value(list), "tostring(v[2]) .. ' ' .. tostring(v[3] == v[4]) .. ' ' .. tostring(v[3].list)"),
+              "nil true nil");
+    list->items.clear();
+}
