@@ -20,18 +20,6 @@ std::optional<std::string> sourceOf(const rt::Value& text) {
     return text.isNull() ? std::nullopt : std::optional<std::string>(text.toString());
 }
 
-// The elements of a Lua sequence read in the uniform's kind; null (which clears the uniform)
-// for anything that is no sequence.
-rt::Ref<rt::Array> valuesOf(const rt::Value& values, const std::function<rt::Value(const LuaArgs&, size_t)>& read) {
-    const rt::Array* list = values.asArray();
-    if (!list) return nullptr;
-    const LuaArgs items(list->items);
-    auto out = rt::make<rt::Array>();
-    out->items.reserve(list->items.size());
-    for (size_t i = 0; i < list->items.size(); ++i) out->push(read(items, i));
-    return out;
-}
-
 // A uniform function: the shader of its first argument, or the not-runtime-shader message and
 // the failure answer.
 void addUniformFunction(GroobaLua& script, const std::string& name, const rt::Value& failure,
@@ -49,60 +37,65 @@ void addUniformFunction(GroobaLua& script, const std::string& name, const rt::Va
 // A uniform's values; nil while it has none.
 rt::Value listValue(const rt::Ref<rt::Array>& values) { return values && values->length() > 0 ? rt::Value(values) : rt::Value(); }
 
+// The shader's operations on the uniforms of one element type, and how a Lua value reads as one.
 template <class T>
-rt::Value optionalValue(const std::optional<T>& value) {
-    return value ? rt::Value(*value) : rt::Value();
+struct UniformKind {
+    const char* name;
+    std::optional<T> (OrbRuntimeShader::*get)(const std::string&);
+    rt::Ref<rt::Array> (OrbRuntimeShader::*getArray)(const std::string&);
+    void (OrbRuntimeShader::*set)(const std::string&, T);
+    void (OrbRuntimeShader::*setArray)(const std::string&, const rt::Ref<rt::Array>&);
+    T (LuaArgs::*read)(size_t, T) const;
+};
+
+constexpr UniformKind<bool> kBool{"Bool", &OrbRuntimeShader::getBool, &OrbRuntimeShader::getBoolArray,
+                                  &OrbRuntimeShader::setBool, &OrbRuntimeShader::setBoolArray, &LuaArgs::boolean};
+constexpr UniformKind<int32_t> kInt{"Int", &OrbRuntimeShader::getInt, &OrbRuntimeShader::getIntArray,
+                                    &OrbRuntimeShader::setInt, &OrbRuntimeShader::setIntArray, &LuaArgs::integer};
+constexpr UniformKind<double> kFloat{"Float", &OrbRuntimeShader::getFloat, &OrbRuntimeShader::getFloatArray,
+                                     &OrbRuntimeShader::setFloat, &OrbRuntimeShader::setFloatArray, &LuaArgs::number};
+
+// getShader<Kind> (obj, prop): the uniform's first value; getShader<Kind>Array: its values.
+template <class T>
+void addGetters(GroobaLua& script, const UniformKind<T>& kind) {
+    addUniformFunction(script, std::string("getShader") + kind.name, rt::Value(), [kind](OrbRuntimeShader& s, const LuaArgs& a) {
+        const std::optional<T> value = (s.*kind.get)(a.text(1, "null"));
+        return value ? rt::Value(*value) : rt::Value();
+    });
+    addUniformFunction(script, std::string("getShader") + kind.name + "Array", rt::Value(),
+                       [kind](OrbRuntimeShader& s, const LuaArgs& a) { return listValue((s.*kind.getArray)(a.text(1, "null"))); });
+}
+
+// setShader<Kind> (obj, prop, value) and setShader<Kind>Array (obj, prop, values): true once the
+// shader is found. Array values are a Lua sequence, each element read in the uniform's type;
+// anything else clears the uniform.
+template <class T>
+void addSetters(GroobaLua& script, const UniformKind<T>& kind) {
+    addUniformFunction(script, std::string("setShader") + kind.name, rt::Value(false), [kind](OrbRuntimeShader& s, const LuaArgs& a) {
+        (s.*kind.set)(a.text(1, "null"), (a.*kind.read)(2, T()));
+        return rt::Value(true);
+    });
+    addUniformFunction(script, std::string("setShader") + kind.name + "Array", rt::Value(false),
+                       [kind](OrbRuntimeShader& s, const LuaArgs& a) {
+                           rt::Ref<rt::Array> values;
+                           if (const rt::Array* list = a.any(2).asArray()) {
+                               const LuaArgs items(list->items);
+                               values = rt::make<rt::Array>();
+                               for (size_t i = 0; i < list->items.size(); ++i) values->push(rt::Value((items.*kind.read)(i, T())));
+                           }
+                           (s.*kind.setArray)(a.text(1, "null"), values);
+                           return rt::Value(true);
+                       });
 }
 
 void implementUniforms(GroobaLua& script) {
-    const rt::Value none;
-    addUniformFunction(script, "getShaderBool", none, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        return optionalValue(s.getBool(a.text(1, "null")));
-    });
-    addUniformFunction(script, "getShaderBoolArray", none, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        return listValue(s.getBoolArray(a.text(1, "null")));
-    });
-    addUniformFunction(script, "getShaderInt", none, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        return optionalValue(s.getInt(a.text(1, "null")));
-    });
-    addUniformFunction(script, "getShaderIntArray", none, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        return listValue(s.getIntArray(a.text(1, "null")));
-    });
-    addUniformFunction(script, "getShaderFloat", none, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        return optionalValue(s.getFloat(a.text(1, "null")));
-    });
-    addUniformFunction(script, "getShaderFloatArray", none, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        return listValue(s.getFloatArray(a.text(1, "null")));
-    });
-    const rt::Value failed(false);
-    addUniformFunction(script, "setShaderBool", failed, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        s.setBool(a.text(1, "null"), a.boolean(2));
-        return rt::Value(true);
-    });
-    addUniformFunction(script, "setShaderBoolArray", failed, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        s.setBoolArray(a.text(1, "null"),
-                       valuesOf(a.any(2), [](const LuaArgs& v, size_t i) { return rt::Value(v.boolean(i)); }));
-        return rt::Value(true);
-    });
-    addUniformFunction(script, "setShaderInt", failed, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        s.setInt(a.text(1, "null"), a.integer(2));
-        return rt::Value(true);
-    });
-    addUniformFunction(script, "setShaderIntArray", failed, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        s.setIntArray(a.text(1, "null"),
-                      valuesOf(a.any(2), [](const LuaArgs& v, size_t i) { return rt::Value(v.integer(i)); }));
-        return rt::Value(true);
-    });
-    addUniformFunction(script, "setShaderFloat", failed, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        s.setFloat(a.text(1, "null"), a.number(2));
-        return rt::Value(true);
-    });
-    addUniformFunction(script, "setShaderFloatArray", failed, [](OrbRuntimeShader& s, const LuaArgs& a) {
-        s.setFloatArray(a.text(1, "null"),
-                        valuesOf(a.any(2), [](const LuaArgs& v, size_t i) { return rt::Value(v.number(i)); }));
-        return rt::Value(true);
-    });
-    addUniformFunction(script, "setShaderSampler2D", failed, [](OrbRuntimeShader& s, const LuaArgs& a) {
+    addGetters(script, kBool);
+    addGetters(script, kInt);
+    addGetters(script, kFloat);
+    addSetters(script, kBool);
+    addSetters(script, kInt);
+    addSetters(script, kFloat);
+    addUniformFunction(script, "setShaderSampler2D", rt::Value(false), [](OrbRuntimeShader& s, const LuaArgs& a) {
         const rt::Ref<OrbGraphic> graphic = Paths::image(a.text(2, "null"));
         if (!graphic || !graphic->bitmap) return rt::Value(false);
         s.setSampler2D(a.text(1, "null"), graphic->bitmap);
