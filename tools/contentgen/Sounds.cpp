@@ -71,7 +71,8 @@ std::vector<Effect> effects() {
         {"Lights_Shut_off", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 90, 40, W::sine, 0.6}}},
         {"Lights_Turn_On", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 40, 90, W::sine, 0.6}}},
         {"zrk_loss_sfx", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 440, 110, W::square, 0.4}}},
-        {"Vevoza_Dies", {{0, 0.4, 0, 0, W::noise, 0.6}, {0.1, 2.5, 880, 55, W::square, 0.35}}},
+        // Longer than the evil school intro's wait and fade to white (4.8 s), which it outlasts.
+        {"Vevoza_Dies", {{0, 0.4, 0, 0, W::noise, 0.6}, {0.1, 5.2, 880, 55, W::square, 0.35}}},
         {"zrk_loss_sfx-pixel", {{0, 0.1, 0, 0, W::noise, 0.5}, {0.05, 1.2, 660, 165, W::square, 0.35}}},
     };
     for (int i = 1; i <= 2; ++i)

@@ -105,17 +105,26 @@ void SchoolEvil::schoolIntro() {
                 return rt::Value();
             }
             crazy->animation->play(std::string("idle"));
-            OrbG::sound->play(rt::Value(Paths::sound("Vevoza_Dies")), 1, false, nullptr, true,
-                              StageKit::callback("died", [self, crazy, red] { self->introDied(crazy, red); }));
-            rt::make<OrbTimer>()->start(3.2, StageKit::callback("whiteOut", [] {
+            self->whiteOut_ = rt::make<OrbTimer>();
+            self->whiteOut_->start(3.2, StageKit::callback("whiteOut", [self] {
+                self->whiteOut_ = nullptr;
                 OrbG::camera->fade(0xFFFFFFFF, 1.6, false);
             }));
+            const auto died = OrbG::sound->play(rt::Value(Paths::sound("Vevoza_Dies")), 1, false, nullptr, true,
+                                                StageKit::callback("died", [self, crazy, red] { self->introDied(crazy, red); }));
+            // A sound that cannot play never ends: the intro goes on at once.
+            if (!died || !died->get_playing()) self->introDied(crazy, red);
             return rt::Value();
         })));
     }));
 }
 
 void SchoolEvil::introDied(const rt::Ref<OrbSprite>& crazy, const rt::Ref<OrbSprite>& red) {
+    if (introDone_) return;
+    introDone_ = true;
+    // A death sound shorter than the wait for the white-out would leave the screen white.
+    if (whiteOut_) whiteOut_->cancel();
+    whiteOut_ = nullptr;
     remove(crazy);
     crazy->destroy();
     remove(red);
@@ -128,6 +137,8 @@ void SchoolEvil::introDied(const rt::Ref<OrbSprite>& crazy, const rt::Ref<OrbSpr
 }
 
 void SchoolEvil::destroy() {
+    if (whiteOut_) whiteOut_->cancel();
+    whiteOut_ = nullptr;
     if (doof) doof->destroy();
     doof = nullptr;
     if (bgGhouls) bgGhouls->animation->finishCallback = rt::Value();

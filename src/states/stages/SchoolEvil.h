@@ -3,6 +3,7 @@
 #include "backend/BaseStage.h"
 #include "cutscenes/DialogueBox.h"
 #include "objects/BGSprite.h"
+#include "orb/util/OrbTimer.h"
 
 // The school gone wrong: an animated red school, an afterimage trail behind the opponent, ghouls
 // that "Trigger BG Ghouls" flashes on screen, and its own music. In story mode the song opens
@@ -28,6 +29,10 @@ public:
     void schoolIntro();
 
 private:
+    // The intro's pending fade to white, until the death sound ends.
+    rt::Ref<OrbTimer> whiteOut_;
+    bool introDone_ = false;
+
     // The intro's last step: the crazed sprite and the red screen go, and the dialogue shows.
     void introDied(const rt::Ref<OrbSprite>& crazy, const rt::Ref<OrbSprite>& red);
 };
