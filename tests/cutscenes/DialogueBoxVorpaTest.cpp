@@ -9,11 +9,6 @@ namespace {
 
 class DialogueBoxVorpaTest : public DialogueFiles {
 protected:
-    void SetUp() override {
-        DialogueFiles::SetUp();
-        bubble();
-        portrait("bf", "right", "[0, 0]", "", "assets/shared/");
-    }
     // A box over the script, in a plain state, with counting callbacks; its ignored first frame run.
     rt::Ref<DialogueBoxVorpa> open(const std::string& json) {
         auto state = enter(rt::make<MusicBeatState>());

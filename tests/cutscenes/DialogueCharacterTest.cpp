@@ -12,7 +12,6 @@ class DialogueCharacterTest : public DialogueFiles {
 protected:
     void SetUp() override {
         DialogueFiles::SetUp();
-        portrait("bf", "right", "[0, 0]", "", "assets/shared/");
         rt::Log::trace() = rt::Value(rt::makeFunction("trace", 2, [this](std::span<const rt::Value> args) {
             traced.push_back(args[0].toString());
             return rt::Value();

@@ -1,15 +1,37 @@
 #pragma once
 
-// Portrait files, their sheets and the speech bubble under "mods/", and dialogue scripts from
-// JSON text, for the JSON dialogue box and its portraits.
+// What the JSON dialogue box reads, as small generated files: the letter sheet of its typed
+// text, its sounds, the speech bubble and portrait files with their sheets; and dialogue scripts
+// from JSON text.
 
 #include <string>
 
+#include "../objects/ObjectsFixture.h"
 #include "DialogueGame.h"
 #include "runtime/Json.h"
 
+// The letter sheet and table of the objects' fixture, reached without it.
+struct LetterFiles : ObjectsFixture {
+    using ObjectsFixture::letterSheet;
+    using ObjectsFixture::letterTable;
+};
+
 class DialogueFiles : public DialogueGame {
 protected:
+    void SetUp() override {
+        DialogueGame::SetUp();
+        writeBasics();
+    }
+
+    // The letters, the typing and closing sounds, the bubble and the default portrait "bf".
+    static void writeBasics() {
+        LetterFiles::letterSheet();
+        LetterFiles::letterTable();
+        AlphaCharacter::loadAlphabetData();
+        for (const char* name : {"dialogue", "dialogueClose"}) wav(std::string("mods/sounds/") + name + ".ogg");
+        bubble();
+        portrait("bf", "right", "[0, 0]", "", "assets/shared/");
+    }
     // The bubble sheet with three frames for each of its eight animations.
     static void bubble() {
         sheet("speech_bubble", {"speech bubble normal", "Speech Bubble Normal Open", "AHH speech bubble",

@@ -1,25 +1,16 @@
 #pragma once
 
-// A running 1280×720 game for the dialogue boxes: bindings for accept and back, the letter sheet
-// of the typed text, the speech bubble, portrait files and their sheets under "mods/", and the
-// typing and closing sounds.
+// A running 1280×720 game for the dialogue boxes, with the accept and back bindings.
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../backend/BeatGame.h"
-#include "../objects/ObjectsFixture.h"
 #include "../objects/SheetFiles.h"
 #include "backend/Controls.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/system/debug/log/LogStyle.h"
-
-// The letter sheet and table of the objects' fixture, reached without it.
-struct LetterFiles : ObjectsFixture {
-    using ObjectsFixture::letterSheet;
-    using ObjectsFixture::letterTable;
-};
 
 class DialogueGame : public BeatGame {
 protected:
@@ -31,11 +22,6 @@ protected:
         Controls::instance = rt::make<Controls>();
         // A prefix without frames is only logged.
         LogStyle::WARNING->throwException = false;
-        LetterFiles::letterSheet();
-        LetterFiles::letterTable();
-        AlphaCharacter::loadAlphabetData();
-        for (const char* name : {"dialogue", "dialogueClose", "clickText", "pixelText"})
-            wav(std::string("mods/sounds/") + name + ".ogg");
     }
     void TearDown() override {
         Controls::instance = nullptr;
