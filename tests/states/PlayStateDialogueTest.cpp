@@ -113,4 +113,25 @@ TEST_F(PlayStateDialogue, ADialogueOpenedAtTheSongsEndEndsTheSong) {
     EXPECT_FALSE(state->startedCountdown);
 }
 
+// The generated story script opens the song's dialogue in place of the countdown, once, in story
+// mode only; the countdown follows the dialogue.
+TEST_F(PlayStateDialogue, TheDefaultStoryScriptOpensTheDialogueBeforeTheCountdown) {
+    write("mods/data/test/dialogue.lua", read(std::string(BUILD_OUTPUT_DIR) + "/assets/shared/data/tutorial/dialogue.lua"));
+    write("mods/data/test/dialogue.json", R"({"dialogue": [{"portrait": "bf", "text": "ab"}]})");
+    for (const bool story : {true, false}) {
+        PlayState::isStoryMode = story;
+        PlayState::seenCutscene = false;
+        const auto state = play();
+        EXPECT_EQ(static_cast<bool>(state->vorpaDialogue), story);
+        EXPECT_EQ(state->startedCountdown, !story);
+        if (!story) continue;
+        step();
+        tap(OrbKey::BACKSPACE);
+        stepUntil([&] { return !state->vorpaDialogue; }, 200);
+        EXPECT_TRUE(state->startedCountdown);
+        EXPECT_FALSE(state->vorpaDialogue);
+    }
+    PlayState::seenCutscene = false;
+}
+
 }  // namespace
