@@ -93,7 +93,7 @@ void DialogueCharacter::playAnim(const std::optional<std::string>& animName, boo
 
 bool DialogueCharacter::animationIsLoop() const {
     const auto anim = animation->get_curAnim();
-    if (!anim) return false;
+    if (!anim || !anim->name) return false;
     const std::string& name = *anim->name;
     return !(name.size() >= IDLE_POSTFIX.size() &&
              name.compare(name.size() - IDLE_POSTFIX.size(), IDLE_POSTFIX.size(), IDLE_POSTFIX) == 0);

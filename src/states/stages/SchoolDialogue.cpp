@@ -29,7 +29,9 @@ rt::Ref<rt::Array> SchoolDialogue::readLines(const std::string& song) {
     if (!GameFiles::exists(path)) path = Paths::txt(song + "/" + song + "Dialogue");
     if (!GameFiles::exists(path)) return nullptr;
     auto lines = rt::make<rt::Array>();
-    const std::string text = TextUtil::trim(GameFiles::readText(path).value_or(""));
+    const std::optional<std::string> content = GameFiles::readText(path);
+    if (!content) return lines;
+    const std::string text = TextUtil::trim(*content);
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);

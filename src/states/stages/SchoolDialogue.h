@@ -16,7 +16,7 @@ public:
     // the key blank.
     static void usePixelGameOver();
     // The trimmed lines of "data/<song>/<song>Dialogue_<language>.txt", else of the file without
-    // the language; null when neither exists.
+    // the language (none when it cannot be read); null when neither exists.
     static rt::Ref<rt::Array> readLines(const std::string& song);
     // A box over `lines` on the play state's HUD camera whose end starts the stage's countdown and
     // which reports its lines to the play state; not added yet.
