@@ -55,7 +55,7 @@ TEST_F(StartDialogueFunctionTest, AMissingEmptyOrOutsideFileStartsNoDialogue) {
     // An empty list leaves the song waiting; a missing file lets it go on.
     EXPECT_EQ(script->call("go", rt::make<rt::Array>(std::vector<rt::Value>{"empty"})).toString(), "false");
     EXPECT_FALSE(PlayState::seenCutscene);
-    for (const char* name : {"nowhere", "../outside"}) {
+    for (const char* name : {"nowhere", "../outside", "/tmp/outside"}) {
         EXPECT_EQ(script->call("go", rt::make<rt::Array>(std::vector<rt::Value>{name})).toString(), "false") << name;
         EXPECT_FALSE(host->vorpaDialogue) << name;
         EXPECT_TRUE(PlayState::seenCutscene) << name;
