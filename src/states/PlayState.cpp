@@ -360,6 +360,9 @@ RT_REFLECT(PlayState, "states.PlayState", MusicBeatState) {
     r.method("doScoreBop", &C::doScoreBop);
     r.method("startCountdown", &C::startCountdown);
     r.method("startAndEnd", &C::startAndEnd);
+    r.method("startDialogue", &C::startDialogue, {rt::Value(), ""});
+    r.method("startNextDialogue", &C::startNextDialogue);
+    r.method("skipDialogue", &C::skipDialogue);
     r.method("startVideo", &C::startVideo, {false, true, false, true});
     r.method("cacheCountdown", &C::cacheCountdown);
     r.method("createCountdownSprite", &C::createCountdownSprite);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backend/MusicBeatState.h"
+#include "cutscenes/DialogueBoxVorpa.h"
 #include "objects/Bar.h"
 #include "objects/Character.h"
 #include "objects/HealthIcon.h"
@@ -38,8 +39,8 @@ class ErrorHandledRuntimeShader;
 // PlayStateSetup (create, HUD), PlayStateCharacters, PlayStateNotes (chart to notes, removal,
 // splashes), PlayStateUpdate (frame, clock, vocal sync), PlayStateInput, PlayStateHits,
 // PlayStateScore (judgement, rating, score text), PlayStateCountdown, PlayStateEvents,
-// PlayStateSong (beats, camera, song end, death, achievements, pause, destroy) and
-// PlayStateScripts (hooks).
+// PlayStateSong (beats, camera, song end, death, achievements, pause, destroy), PlayStateScripts
+// (hooks), PlayStateVideo and PlayStateDialogue (cutscenes at the song's edges).
 class PlayState : public MusicBeatState {
     RT_CLASS(PlayState);
 
@@ -191,7 +192,7 @@ public:
     rt::Value endCallback;
     rt::Ref<VideoSprite> videoCutscene;
     int32_t dialogueCount = 0;
-    rt::Ref<OrbBasic> vorpaDialogue;
+    rt::Ref<DialogueBoxVorpa> vorpaDialogue;
     rt::Ref<OrbTimer> startTimer;
     rt::Ref<OrbTimer> finishTimer;
     rt::Ref<OrbSprite> countdownReady;
@@ -370,6 +371,15 @@ public:
     void onFocusLost() override;
     void resetRPC(bool showTime = false);
     void destroy() override;
+
+    // Dialogue at the song's edges. Opens the dialogue box over `dialogueData` (a record whose
+    // "dialogue" array holds the lines) unless one is open; when it closes, the song ends if it
+    // was ending when the box opened, else the countdown starts. No lines: the song goes on.
+    void startDialogue(const rt::Value& dialogueData, const std::string& musicName = "");
+    // Counts the line and tells the scripts ("onNextDialogue").
+    void startNextDialogue();
+    // Tells the scripts that a line's typing was cut short ("onSkipDialogue").
+    void skipDialogue();
 
     // Videos at the song's edges.
     // Ends the song when it is ending, else starts the countdown.

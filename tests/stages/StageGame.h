@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../backend/BeatGame.h"
-#include "../objects/StageContent.h"
+#include "../objects/SheetFiles.h"
 #include "SongHost.h"
 #include "backend/Paths.h"
 #include "objects/BGSprite.h"
@@ -18,13 +18,6 @@
 #include "orb/tweens/OrbTweenManager.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
-
-// The content tree's sheet writer, reached without its fixture.
-struct SheetFiles : StageContent {
-    using StageContent::clearCaches;
-    using StageContent::image;
-    using StageContent::sheet;
-};
 
 class StageGame : public BeatGame {
 protected:

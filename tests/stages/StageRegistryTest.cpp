@@ -1,3 +1,4 @@
+#include "SchoolFiles.h"
 #include "StageGame.h"
 #include "states/stages/StageRegistry.h"
 
@@ -24,7 +25,8 @@ TEST_F(StageRegistryTest, EachStageRunsASongAndIsFreedWithItsHost) {
     wav("mods/sounds/thunder_1.ogg");
     wav("mods/sounds/thunder_2.ogg");
     wav("mods/sounds/train_passes.ogg");
-    for (const char* name : {"stage", "spooky", "mall", "harbor", "limo", "mallEvil"}) {
+    SchoolFiles::write();
+    for (const char* name : {"stage", "spooky", "mall", "harbor", "limo", "mallEvil", "school", "schoolEvil"}) {
         OrbG::random->set_initialSeed(1);
         auto host = enterHost();
         const rt::Ref<BaseStage> stage = StageRegistry::build(name);

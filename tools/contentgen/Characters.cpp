@@ -463,6 +463,12 @@ Step characterStep(std::function<CharacterDef()> make) {
 
 }  // namespace
 
+Look characterLook(const std::string& name) {
+    for (CharacterDef (*make)() : {boyfriend, dad, girlfriend, vevoza, spirit})
+        if (const CharacterDef c = make(); c.name == name) return c.look;
+    return boyfriend().look;
+}
+
 std::vector<Step> characterSteps() {
     std::vector<Step> steps = {characterStep(boyfriend), characterStep(boyfriendDead), characterStep(dad),
                                characterStep(girlfriend), characterStep(spookyKid), characterStep(vira),

@@ -195,9 +195,10 @@ Pose walkingPose(int frame, int frames, double swing) {
     return p;
 }
 
-void drawHead(cairo_t* cr, const Look& look, double size, bool losing) {
+void drawHead(cairo_t* cr, const Look& look, double size, bool losing, double mouth) {
     cairo_save(cr);
     cairo_translate(cr, size / 2, size * 0.55);
-    head(cr, look, size * 0.34, look.facingLeft ? -1 : 1, losing ? 0 : 0.3, losing, false, losing ? 0.8 : 1);
+    if (mouth < 0) mouth = losing ? 0 : 0.3;
+    head(cr, look, size * 0.34, look.facingLeft ? -1 : 1, mouth, losing, false, losing ? 0.8 : 1);
     cairo_restore(cr);
 }

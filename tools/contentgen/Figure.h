@@ -31,5 +31,7 @@ Pose walkingPose(int frame, int frames, double swing);
 // Draws the character standing on the bottom edge of a frame `width` pixels wide, centred.
 void drawFigure(cairo_t* cr, const Look& look, const Pose& pose, double width, double frameHeight);
 
-// Only the head, filling a square of `size` pixels: the health icons and their losing faces.
-void drawHead(cairo_t* cr, const Look& look, double size, bool losing);
+// Only the head, filling a square of `size` pixels: the health icons and their losing faces, and
+// the dialogue portraits, which open the mouth by `mouth` (0 closed .. 1 wide; below 0: the
+// icon's own).
+void drawHead(cairo_t* cr, const Look& look, double size, bool losing, double mouth = -1);

@@ -71,7 +71,15 @@ std::vector<Effect> effects() {
         {"Lights_Shut_off", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 90, 40, W::sine, 0.6}}},
         {"Lights_Turn_On", {{0, 0.08, 0, 0, W::noise, 0.7}, {0.05, 1.2, 40, 90, W::sine, 0.6}}},
         {"zrk_loss_sfx", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 440, 110, W::square, 0.4}}},
-        {"Vevoza_Dies", {{0, 0.4, 0, 0, W::noise, 0.6}, {0.1, 2.5, 880, 55, W::square, 0.35}}},
+        // Longer than the evil school intro's wait and fade to white (4.8 s), which it outlasts.
+        {"Vevoza_Dies", {{0, 0.4, 0, 0, W::noise, 0.6}, {0.1, 5.2, 880, 55, W::square, 0.35}}},
+        // Dialogue: typing blips, the pixel box's click, and the close.
+        {"dialogue", {{0, 0.04, 620, 560, W::sine, 0.35}}},
+        {"dialogueClose", {{0, 0.1, 700, 500, W::sine, 0.4}}},
+        {"pixelText", {{0, 0.03, 990, 990, W::square, 0.2}}},
+        {"clickText", {{0, 0.06, 1400, 900, W::square, 0.3}}},
+        {"ANGRY_TEXT_BOX", {{0, 0.3, 0, 0, W::noise, 0.5}, {0, 0.3, 150, 90, W::square, 0.35}}},
+        {"ANGRY", {{0, 0.5, 220, 110, W::square, 0.35}, {0.05, 0.4, 0, 0, W::noise, 0.3}}},
         {"zrk_loss_sfx-pixel", {{0, 0.1, 0, 0, W::noise, 0.5}, {0.05, 1.2, 660, 165, W::square, 0.35}}},
     };
     for (int i = 1; i <= 2; ++i)
@@ -109,6 +117,7 @@ std::vector<Loop> loops() {
         {"gameOver", {"gameOver", 100, 57, true, 0, 104, 20, "", "", "", ""}, false},
         {"gameOverEnd", {"gameOverEnd", 120, 60, false, 1, 105, 6, "", "", "", ""}, false},
         {"RecessScary", {"RecessScary", 90, 50, true, 0, 109, 24, "", "", "", ""}, false},
+        {"Recess", {"Recess", 110, 64, false, 0, 110, 24, "", "", "", ""}, false},
         {"gameOver-pixel", {"gameOver-pixel", 100, 62, true, 0, 107, 20, "", "", "", ""}, false},
         {"gameOverEnd-pixel", {"gameOverEnd-pixel", 120, 65, false, 1, 108, 6, "", "", "", ""}, false},
     };

@@ -2,6 +2,7 @@
 
 #include "Achievements.h"
 #include "Characters.h"
+#include "Dialogue.h"
 #include "Gallery.h"
 #include "Hud.h"
 #include "Letters.h"
@@ -20,6 +21,7 @@ std::vector<Step> allSteps() {
     for (Step& step : stageSteps()) steps.push_back(std::move(step));
     for (Step& step : menuSteps()) steps.push_back(std::move(step));
     for (Step& step : gallerySteps()) steps.push_back(std::move(step));
+    for (Step& step : dialogueSteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
     steps.push_back({"hud", writeHud});
     steps.push_back({"achievement icons", writeAchievementIcons});

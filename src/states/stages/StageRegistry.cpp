@@ -6,6 +6,8 @@
 #include "states/stages/Limo.h"
 #include "states/stages/Mall.h"
 #include "states/stages/MallEvil.h"
+#include "states/stages/School.h"
+#include "states/stages/SchoolEvil.h"
 #include "states/stages/Spooky.h"
 #include "states/stages/StageWeek1.h"
 
@@ -26,6 +28,8 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"harbor", &make<Harbor>},
         {"limo", &make<Limo>},
         {"mallEvil", &make<MallEvil>},
+        {"school", &make<School>},
+        {"schoolEvil", &make<SchoolEvil>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();
