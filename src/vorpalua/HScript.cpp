@@ -12,6 +12,7 @@
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "vorpalua/CustomInterp.h"
+#include "vorpalua/GroobaLua.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Val
     custom->set_parentInstance(rt::Value(OrbG::get_state()));
     custom->showPosOnLog = false;
     interp = custom;
+    if (parent.as<GroobaLua>()) parentLua = parent;
     if (!parent.isNull()) {
         origin = rt::getField(parent, "scriptName");
         modFolder = rt::getField(parent, "modFolder");
@@ -168,4 +170,9 @@ RT_REFLECT(HScript, "vorpalua.HScript", quorvex::rune::Rune) {
     r.method("preset", &HScript::preset);
     r.method("destroy", &HScript::destroy);
     r.method("set_varsToBring", [](HScript* s, rt::Value v) { return s->set_varsToBring(v); });
+    r.staticMethod("implement", [](rt::Value lua) { HScript::implement(rt::deref(lua.as<GroobaLua>())); });
+    r.staticMethod("initZuboModule", [](rt::Value lua) { HScript::initZuboModule(rt::deref(lua.as<GroobaLua>())); });
+    r.staticMethod("initZuboModuleCode", [](rt::Value lua, const std::string& code, rt::Value vars) {
+        HScript::initZuboModuleCode(rt::deref(lua.as<GroobaLua>()), code, vars);
+    });
 }

@@ -154,8 +154,12 @@ TEST_F(HScriptTest, APresetNameListIsVisibleToScripts) {
                              "VorpaCamera", "OrbTimer", "OrbTween", "OrbEase", "Countdown", "PlayState", "Paths", "Conductor",
                              "ClientPrefs", "Achievements", "Character", "Alphabet", "Note", "OrbRuntimeShader",
                              "ErrorHandledRuntimeShader", "ShaderFilter", "OrbAnimate", "setVar", "getVar", "removeVar",
-                             "debugPrint", "keyboardJustPressed", "keyboardPressed", "keyboardReleased", "keyJustPressed",
-                             "keyPressed", "keyReleased", "addZuboLibrary", "parentLua", "this", "game", "controls", "buildTarget"})
+                             "debugPrint", "getModSetting", "keyboardJustPressed", "keyboardPressed", "keyboardReleased",
+                             "anyGamepadJustPressed", "anyGamepadPressed", "anyGamepadReleased", "gamepadAnalogX",
+                             "gamepadAnalogY", "gamepadJustPressed", "gamepadPressed", "gamepadReleased", "keyJustPressed",
+                             "keyPressed", "keyReleased", "createGlobalCallback", "createCallback", "addZuboLibrary",
+                             "parentLua", "this", "game", "controls", "buildTarget", "customSubstate", "customSubstateName",
+                             "Function_Stop", "Function_Continue", "Function_StopLua", "Function_StopHScript", "Function_StopAll"})
         EXPECT_TRUE(s->exists(name)) << name;
     // Each script has its own entries.
     auto other = HScript::create(rt::Value(), "game = 1; game");
@@ -171,6 +175,15 @@ TEST_F(HScriptTest, PresetFunctionsReachTheStateAndInput) {
     auto lib = HScript::create(rt::Value(), "addZuboLibrary('OrbRect', 'orb.math'); addZuboLibrary('Nothing', 'no.such'); "
                                             "[Type.getClassName(OrbRect), Nothing]");
     EXPECT_EQ(lib->returnValue.toString(), "[orb.math.OrbRect,null]");
+
+    // A mod's script reads its own mod's settings; a script outside any mod must name one.
+    write("mods/cur/data/settings.json", "[{save: 'speed', value: 2}]");
+    write("mods/cur/settings.hx", "[getModSetting('speed'), Function_Stop]");
+    write("assets/shared/settings.hx", "getModSetting('speed')");
+    EXPECT_EQ(HScript::create(rt::Value(), "mods/cur/settings.hx")->returnValue.toString(), "[2,##VORPALUA_FUNCTIONSTOP]");
+    std::vector<std::string> lines = consoleOf([&] { EXPECT_TRUE(HScript::create(rt::Value(), "assets/shared/settings.hx")->returnValue.isNull()); });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[ERROR:assets/shared/settings.hx:1]: getModSetting: Argument #2 is null and script is not inside a packed Mod folder!"}));
 }
 
 TEST_F(HScriptTest, PlainNamesReachTheStateCurrentWhenTheScriptWasMade) {
