@@ -42,9 +42,10 @@ Value luaScriptPos(const GroobaLua& lua, const char* flag, bool value) {
     return withLuaFunction(Value(pos), lua);
 }
 
-// The position inside the HScript, marked as belonging to a Lua script.
+// The position inside the HScript, marked as belonging to a Lua script. Code that destroyed its
+// own script leaves only the script's name.
 Value interpPos(const HScript& script, const GroobaLua& lua, const char* flag, bool value) {
-    Value pos = script.interp->posInfos();
+    Value pos = script.interp ? script.interp->posInfos() : Rune::getDefaultPos(script.get_name());
     rt::setField(pos, flag, Value(value));
     return withLuaFunction(pos, lua);
 }

@@ -31,6 +31,24 @@ std::string shown(const Value& v) {
     return Value(make<Array>(std::move(items))).toString();
 }
 
+// One call of a member method: its result (walked when an iterator) and the container afterwards.
+struct MethodCase {
+    const char* method;
+    std::vector<Value> args;
+    const char* result;
+    const char* after;
+};
+
+// Each case on a fresh container from `make`.
+template <size_t N, class Make>
+void expectCases(const MethodCase (&cases)[N], Make make) {
+    for (const MethodCase& c : cases) {
+        const Value target = make();
+        EXPECT_EQ(shown(callMethod(target, c.method, c.args)), c.result) << c.method;
+        EXPECT_EQ(target.toString(), c.after) << c.method;
+    }
+}
+
 TEST(BuiltinMembers, StringMethods) {
     const struct {
         const char* text;
@@ -69,12 +87,7 @@ TEST(BuiltinMembers, StringMethods) {
 }
 
 TEST(BuiltinMembers, ArrayMethods) {
-    const struct {
-        const char* method;
-        std::vector<Value> args;
-        const char* result;
-        const char* after;  // the array afterwards
-    } cases[] = {
+    const MethodCase cases[] = {
         {"push", {4}, "4", "[1,2,3,4]"},
         {"pop", {}, "3", "[1,2]"},
         {"shift", {}, "1", "[2,3]"},
@@ -100,11 +113,7 @@ TEST(BuiltinMembers, ArrayMethods) {
         {"toString", {}, "[1,2,3]", "[1,2,3]"},
         {"sort", {byDescending()}, "null", "[3,2,1]"},
     };
-    for (const auto& c : cases) {
-        const Value a = list({1, 2, 3});
-        EXPECT_EQ(callMethod(a, c.method, c.args).toString(), c.result) << c.method;
-        EXPECT_EQ(a.toString(), c.after) << c.method;
-    }
+    expectCases(cases, [] { return list({1, 2, 3}); });
     EXPECT_EQ(getProperty(list({1, 2}), "length").toInt(), 2);
     EXPECT_TRUE(callMethod(Value(make<Array>()), "pop", {}).isNull());
 }
@@ -145,12 +154,7 @@ TEST(BuiltinMembers, MapMethodsAndKeyValueIterators) {
 }
 
 TEST(BuiltinMembers, MapMethods) {
-    const struct {
-        const char* method;
-        std::vector<Value> args;
-        const char* result;
-        const char* after;  // the map afterwards
-    } cases[] = {
+    const MethodCase cases[] = {
         {"get", {"a"}, "1", "{b => 2, a => 1}"},
         {"exists", {"z"}, "false", "{b => 2, a => 1}"},
         {"set", {"c", 3}, "null", "{b => 2, a => 1, c => 3}"},
@@ -162,13 +166,12 @@ TEST(BuiltinMembers, MapMethods) {
         {"iterator", {}, "[2,1]", "{b => 2, a => 1}"},
         {"toString", {}, "{b => 2, a => 1}", "{b => 2, a => 1}"},
     };
-    for (const auto& c : cases) {
+    expectCases(cases, [] {
         const Value map(make<StringMap>());
         map.asStringMap()->set("b", Value(2));
         map.asStringMap()->set("a", Value(1));
-        EXPECT_EQ(shown(callMethod(map, c.method, c.args)), c.result) << c.method;
-        EXPECT_EQ(map.toString(), c.after) << c.method;
-    }
+        return map;
+    });
 
     // A copy is a map of the same kind that goes its own way; keys keep their kind.
     const Value ints(make<IntMap>());

@@ -104,7 +104,8 @@ TEST_F(HScriptLuaTest, ScriptErrorsAreReportedWithTheLuaFunctionAndTheGameGoesOn
                           "function broken() result = runZuboCode('function (') end\n"
                           "function good() result = runZuboCode('function hook(e) return missing + e; 7') end\n"
                           "function onUpdate(e) result = runZuboFunction('hook', {e}) end\n"
-                          "function early() result = runZuboFunction('hook') end");
+                          "function early() result = runZuboFunction('hook') end\n"
+                          "function selfDestroy() result = runZuboCode('this.destroy(); missing') end");
     // Before any code ran.
     EXPECT_TRUE(answer(*lua, "early").isNull());
     // A failed first run leaves the Lua script without an HScript.
@@ -133,6 +134,13 @@ TEST_F(HScriptLuaTest, ScriptErrorsAreReportedWithTheLuaFunctionAndTheGameGoesOn
     EXPECT_EQ(reports[2].isLua, rt::Value(true));
     // The game goes on: the Lua script still answers its hooks.
     EXPECT_EQ(answer(*lua, "good"), rt::Value(7));
+    // Code that destroys its own script leaves the Lua script without one; the next code makes a
+    // new one.
+    const rt::Value destroyed = lua->hscript;
+    EXPECT_TRUE(answer(*lua, "selfDestroy").isNull());
+    EXPECT_EQ(reports.back().text, "Unknown variable: missing");
+    EXPECT_EQ(answer(*lua, "good"), rt::Value(7));
+    EXPECT_NE(lua->hscript, destroyed);
 }
 
 TEST_F(HScriptLuaTest, AddZuboLibraryPutsAClassUnderItsBareName) {
