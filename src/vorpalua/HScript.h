@@ -19,7 +19,7 @@ public:
     // `file` is a path to read the text from when it names an existing file of the game's
     // folders (and there is no parent), else the text itself. Not run yet: see create.
     HScript(const rt::Value& parent, const std::string& file, const rt::Value& varsToBring);
-    ~HScript() override { *self_ = nullptr; }
+    ~HScript() override;
     // A script made and, unless manualRun, run; a script error of that run destroys it and is
     // raised to the caller.
     static rt::Ref<HScript> create(const rt::Value& parent = {}, const std::string& file = {},
@@ -42,7 +42,8 @@ public:
     std::string filePath;
     rt::Value modFolder;
     rt::Value returnValue;
-    rt::Value parentLua;
+    // A write by name of anything but a Lua script stores null.
+    rt::Ref<GroobaLua> parentLua;
     rt::Value origin;
     rt::Value varsToBring;
 

@@ -190,7 +190,7 @@ void HScript::presetFunctions() {
         const rt::Args args(a);
         const HScript* script = *self;
         if (!script) return Value();
-        GroobaLua* lua = (args.value(2).isNull() ? script->parentLua : args.value(2)).as<GroobaLua>();
+        GroobaLua* lua = args.value(2).isNull() ? script->parentLua.get() : args.value(2).as<GroobaLua>();
         if (!lua) {
             rt::callValue(error(), Value("createCallback (" + args.str(0) + "): 3rd argument is null"),
                           script->interp ? script->interp->posInfos() : Value());
@@ -219,7 +219,7 @@ void HScript::presetFunctions() {
 }
 
 void HScript::presetValues() {
-    set("parentLua", parentLua);
+    set("parentLua", Value(parentLua));
     set("this", Value(this));
     set("game", Value(OrbG::get_state()));
     set("controls", Value(Controls::instance));

@@ -90,10 +90,12 @@ TEST_F(HScriptLuaTest, LuaRunsHScriptCodeAndCallsItsFunctionsWithArguments) {
     const HScript& script = *first.as<HScript>();
     EXPECT_EQ(script.get_name(), "mods/scripts/bridge.lua");
     EXPECT_EQ(script.origin, rt::Value("mods/scripts/bridge.lua"));
-    EXPECT_EQ(script.parentLua.as<GroobaLua>(), lua.get());
+    EXPECT_EQ(script.parentLua, lua);
     EXPECT_EQ(std::count(traces.begin(), traces.end(), "initializing zubo interp for: mods/scripts/bridge.lua"), 1);
     // The Lua script's stop destroys its HScript.
     const rt::Ref<HScript> kept(first.as<HScript>());
+    rt::setField(first, "parentLua", rt::Value("not a script"));
+    EXPECT_EQ(kept->parentLua, nullptr);
     lua->stop();
     EXPECT_TRUE(lua->hscript.isNull());
     EXPECT_EQ(kept->interp, nullptr);
