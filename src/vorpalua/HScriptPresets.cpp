@@ -35,6 +35,7 @@
 #include "runtime/Function.h"
 #include "shaders/ErrorHandledRuntimeShader.h"
 #include "states/PlayState.h"
+#include "vorpalua/CustomOrbColor.h"
 #include "vorpalua/File.h"
 #include "vorpalua/FileSystem.h"
 #include "vorpalua/GroobaLua.h"
@@ -117,6 +118,7 @@ void HScript::presetClasses() {
     set("OrbTimer", Value(OrbTimer::staticClass()));
     set("OrbTween", Value(OrbTween::staticClass()));
     set("OrbEase", Value(OrbEase::staticClass()));
+    set("OrbColor", Value(CustomOrbColor::staticClass()));
     set("Countdown", Value(reflectEnum(static_cast<Countdown*>(nullptr))));
     set("PlayState", Value(PlayState::staticClass()));
     set("Paths", Value(Paths::staticClass()));
@@ -126,6 +128,8 @@ void HScript::presetClasses() {
     set("Character", Value(Character::staticClass()));
     set("Alphabet", Value(Alphabet::staticClass()));
     set("Note", Value(Note::staticClass()));
+    // Null in a build without script sub-states.
+    set("CustomSubstate", quorvex::hscript::proxy::ProxyType::resolveClass("vorpalua.CustomSubstate"));
     set("OrbRuntimeShader", Value(OrbRuntimeShader::staticClass()));
     set("ErrorHandledRuntimeShader", Value(ErrorHandledRuntimeShader::staticClass()));
     set("ShaderFilter", Value(platform::ShaderFilter::staticClass()));

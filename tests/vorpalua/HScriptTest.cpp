@@ -147,12 +147,14 @@ TEST_F(HScriptTest, ErrorReportsNameTheHook) {
 
 TEST_F(HScriptTest, APresetNameListIsVisibleToScripts) {
     auto s = HScript::create(rt::Value(), "[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
-                                          "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))]");
+                                          "Type.getClassName(OrbColor), Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))]");
     EXPECT_EQ(s->returnValue.toString(), "[windows,true,[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
-                                         "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))],states.PlayState,GO,true,null,x]");
-    for (const char* name : {"Std", "StringTools", "Math", "trace", "Type", "OrbG", "OrbMath", "OrbSprite", "OrbText", "OrbCamera",
-                             "VorpaCamera", "OrbTimer", "OrbTween", "OrbEase", "Countdown", "PlayState", "Paths", "Conductor",
-                             "ClientPrefs", "Achievements", "Character", "Alphabet", "Note", "OrbRuntimeShader",
+                                         "Type.getClassName(OrbColor), Countdown.GO, controls != null, parentLua, "
+                                         "Std.string(StringTools.trim(' x '))],states.PlayState,vorpalua.CustomOrbColor,GO,true,null,x]");
+    for (const char* name : {"Std", "StringTools", "Math", "trace", "Type", "File", "FileSystem", "OrbG", "OrbMath", "OrbSprite",
+                             "OrbText", "OrbCamera", "VorpaCamera", "OrbTimer", "OrbTween", "OrbEase", "OrbColor", "Countdown",
+                             "PlayState", "Paths", "Conductor", "ClientPrefs", "Achievements", "Character", "Alphabet", "Note",
+                             "CustomSubstate", "OrbRuntimeShader",
                              "ErrorHandledRuntimeShader", "ShaderFilter", "OrbAnimate", "setVar", "getVar", "removeVar",
                              "debugPrint", "getModSetting", "keyboardJustPressed", "keyboardPressed", "keyboardReleased",
                              "anyGamepadJustPressed", "anyGamepadPressed", "anyGamepadReleased", "gamepadAnalogX",
