@@ -193,12 +193,15 @@ TEST_F(HScriptTest, PlainNamesReachTheStateCurrentWhenTheScriptWasMade) {
                                           "function shadow() { var health = 9; return health; }"
                                           "function missing() return state.nothing();"
                                           "function m() { var map = ['a' => 1]; var byEnum = [Countdown.GO => 'go']; "
-                                          "return [map.get('a'), map.exists('b'), byEnum.get(Countdown.GO), byEnum.exists(Countdown.ONE)]; }");
+                                          "return [map.get('a'), map.exists('b'), byEnum.get(Countdown.GO), byEnum.exists(Countdown.ONE)]; }"
+                                          "function members() { var m = ['b' => 2, 'a' => 1]; var keys = []; for (k in m.keys()) keys.push(k);"
+                                          "var l = [3, 1, 2]; l.sort(function(x, y) return x - y); m.remove('b'); return [keys, l, m.toString()]; }");
     state->health = 2.5;
     EXPECT_EQ(shown(s->call("h")).toString(), "2.5");
     EXPECT_EQ(shown(s->call("g")).toString(), "hi you");
     EXPECT_EQ(shown(s->call("shadow")).toString(), "9");
     EXPECT_EQ(shown(s->call("m")).toString(), "[1,false,go,false]");
+    EXPECT_EQ(shown(s->call("members")).toString(), "[[b,a],[1,2,3],{a => 1}]");
     s->set("health", rt::Value(7));
     EXPECT_EQ(shown(s->call("h")).toString(), "7");
     s->set("state", rt::Value(state));
