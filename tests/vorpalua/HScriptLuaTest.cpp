@@ -76,9 +76,9 @@ TEST_F(HScriptLuaTest, LuaRunsHScriptCodeAndCallsItsFunctionsWithArguments) {
     const rt::Value first = lua->hscript;
     ASSERT_NE(first.as<HScript>(), nullptr);
     EXPECT_EQ(answer(*lua, "define"), rt::Value(13));
-    // Later code runs in the same script, against the same variables.
-    EXPECT_EQ(answer(*lua, "again"), rt::Value(21));
     EXPECT_EQ(answer(*lua, "handed"), rt::Value("hi"));
+    // Later code runs in the same script, against the same variables: earlier functions remain.
+    EXPECT_EQ(answer(*lua, "again"), rt::Value(21));
     EXPECT_EQ(answer(*lua, "text"), rt::Value("x-y"));
     EXPECT_EQ(lua->hscript, first);
     // A result Lua has no form of is nil.
