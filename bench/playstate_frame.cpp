@@ -5,9 +5,12 @@
 // a frame allocates; `BM_PlayStateFrameBothSides` lets bot play hit the player's notes too, whose
 // judgement sprites and score text are made anew on every hit (`allocations` counts them).
 // `items_per_second` is frames per second; the target is under 2 ms of CPU a frame.
+// `BM_PlayStateFrameWithScripts` adds 10 Lua scripts hooking onUpdate, onBeatHit and goodNoteHit
+// and reports the CPU time of its frame beside that of the same frame without scripts.
 #include "AllocationCounter.h"
 #include "../tests/states/SilentWav.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +32,7 @@
 #include "platform/display/BitmapData.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
+#include "vorpalua/GroobaLua.h"
 
 namespace {
 
@@ -144,50 +148,115 @@ private:
     }
 };
 
-void measurePlayState(benchmark::State& state, bool playerNotes) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "grooba-bench-playstate";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    writeSong(playerNotes);
+// The run's content folder: made empty and entered, then left and removed.
+class ContentFolder {
+public:
+    ContentFolder() : previous_(std::filesystem::current_path()) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~ContentFolder() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "grooba-bench-playstate";
+};
+
+// The bench song's play state, run through its countdown into the stream of notes.
+rt::Ref<PlayState> startSong(bool playerNotes) {
     LogStyle::WARNING->throwException = false;
-
     Headless& headless = Headless::get();
-
     ClientPrefs::data->gameplaySettings->set("botplay", playerNotes);
     Song::loadFromJson("bench");
     OrbTransitionableState::skipNextTransOut = true;
     auto play = rt::make<PlayState>();
     OrbG::switchState(NextState(rt::Ref<OrbState>(play)));
-    // Through the countdown and into the song, where the notes stream past.
     for (int32_t i = 0; i < 400; ++i) headless.frame();
     // The frames run faster than real time, so the clock follows frame time alone: the music
     // is let go (it would pull the clock back to what has really played).
     OrbG::sound->music = nullptr;
-    const auto oneFrame = [&] {
-        play->update(1.0 / 60);
-        play->draw();
-        for (const rt::Value& entry : OrbG::cameras->list->items)
-            if (auto* camera = entry.as<OrbCamera>()) camera->clearDrawStack();
-    };
-    for (int32_t i = 0; i < 60; ++i) oneFrame();
+    return play;
+}
+
+// One frame: the update, the draw into the cameras' batches, which are then emptied.
+void oneFrame(PlayState& play) {
+    play.update(1.0 / 60);
+    play.draw();
+    for (const rt::Value& entry : OrbG::cameras->list->items)
+        if (auto* camera = entry.as<OrbCamera>()) camera->clearDrawStack();
+}
+
+void leaveSong() {
+    OrbG::switchState(NextState(rt::Ref<OrbState>(rt::make<OrbState>())));
+    Headless::get().frame();
+}
+
+void measurePlayState(benchmark::State& state, bool playerNotes) {
+    const ContentFolder folder;
+    writeSong(playerNotes);
+    const rt::Ref<PlayState> play = startSong(playerNotes);
+    for (int32_t i = 0; i < 60; ++i) oneFrame(*play);
     const size_t before = bench::allocations;
-    for (auto _ : state) oneFrame();
+    for (auto _ : state) oneFrame(*play);
     state.counters["allocationsPerFrame"] =
         benchmark::Counter(static_cast<double>(bench::allocations - before), benchmark::Counter::kAvgIterations);
     state.counters["notesOnField"] = play->notes ? play->notes->length : 0;
     state.SetItemsProcessed(state.iterations());
+    leaveSong();
+}
 
-    OrbG::switchState(NextState(rt::Ref<OrbState>(rt::make<OrbState>())));
-    headless.frame();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A song script of a mod: it counts what it hears; "counts" answers "updates,beats,hits".
+constexpr const char* kHookScript = R"(local updates, beats, hits, lastBeat = 0, 0, 0, 0
+function onUpdate(elapsed) updates = updates + 1 end
+function onBeatHit() beats = beats + 1; lastBeat = curBeat end
+function goodNoteHit(id, direction, noteType, isSustainNote) hits = hits + 1 end
+function counts() return updates .. ',' .. beats .. ',' .. hits end
+)";
+constexpr int32_t kScripts = 10;
+
+// The frame with both sides playing and 10 Lua scripts hooking onUpdate, onBeatHit and
+// goodNoteHit, beside the same frame without scripts measured first in this run.
+void BM_PlayStateFrameWithScripts(benchmark::State& state) {
+    const ContentFolder folder;
+    writeSong(true);
+    constexpr int32_t kReferenceFrames = 1500;
+    const rt::Ref<PlayState> plain = startSong(true);
+    for (int32_t i = 0; i < 60; ++i) oneFrame(*plain);
+    const double referenceStart = cpuSeconds();
+    for (int32_t i = 0; i < kReferenceFrames; ++i) oneFrame(*plain);
+    const double referenceUs = (cpuSeconds() - referenceStart) * 1e6 / kReferenceFrames;
+    leaveSong();
+
+    for (int32_t i = 0; i < kScripts; ++i) writeFile("mods/scripts/hooks" + std::to_string(i) + ".lua", kHookScript);
+    const rt::Ref<PlayState> scripted = startSong(true);
+    if (scripted->luaArray->length() != kScripts) state.SkipWithError("the scripts did not start");
+    for (int32_t i = 0; i < 60; ++i) oneFrame(*scripted);
+    const double start = cpuSeconds();
+    for (auto _ : state) oneFrame(*scripted);
+    const double scriptsUs = (cpuSeconds() - start) * 1e6 / static_cast<double>(state.iterations());
+    const std::string heard = rt::deref(scripted->luaArray->get(0).as<GroobaLua>()).call("counts").toString();
+    if (heard.ends_with(",0")) state.SkipWithError(("the scripts heard no hit: " + heard).c_str());
+    state.counters["referenceCpuUs"] = referenceUs;
+    state.counters["scriptsCpuUs"] = scriptsUs;
+    state.counters["ratio"] = scriptsUs / referenceUs;
+    state.SetItemsProcessed(state.iterations());
+    leaveSong();
 }
 
 void BM_PlayStateFrameOpponentOnly(benchmark::State& state) { measurePlayState(state, false); }
 void BM_PlayStateFrameBothSides(benchmark::State& state) { measurePlayState(state, true); }
 BENCHMARK(BM_PlayStateFrameOpponentOnly)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayStateFrameBothSides)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayStateFrameWithScripts)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

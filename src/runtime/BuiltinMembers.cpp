@@ -1,6 +1,8 @@
 #include "runtime/BuiltinMembers.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "runtime/Array.h"
@@ -9,6 +11,7 @@
 #include "runtime/Function.h"
 #include "runtime/KeyValueIterator.h"
 #include "runtime/Maps.h"
+#include "runtime/Record.h"
 
 namespace rt {
 namespace {
@@ -32,6 +35,25 @@ Array& arrayArgument(const Value& v) {
 }
 
 Value makeArray(std::vector<Value> items) { return Value(make<Array>(std::move(items))); }
+
+Value textOf(const Value& v, Args) { return Value(String::make(v.toString())); }
+
+// An iterator object ({hasNext, next}) over the values `at` gives for 0 .. length() - 1.
+template <class At, class Length>
+Value iteratorOver(At at, Length length) {
+    auto pos = std::make_shared<int32_t>(0);
+    auto it = make<Record>();
+    it->set("hasNext", Value(makeFunction("hasNext", 0, [pos, length](std::span<const Value>) { return Value(*pos < length()); })));
+    it->set("next", Value(makeFunction("next", 0, [pos, at](std::span<const Value>) { return at((*pos)++); })));
+    return Value(it);
+}
+
+// An iterator over a list taken now.
+Value iteratorOverCopy(std::vector<Value> items) {
+    auto kept = std::make_shared<const std::vector<Value>>(std::move(items));
+    return iteratorOver([kept](int32_t i) { return i < static_cast<int32_t>(kept->size()) ? (*kept)[static_cast<size_t>(i)] : Value(); },
+                        [kept] { return static_cast<int32_t>(kept->size()); });
+}
 
 const Table& stringMethods() {
     static const Table table = {
@@ -86,6 +108,7 @@ const Table& stringMethods() {
                              return Value(String::make(std::move(t)));
                          },
                          0}},
+        {"toString", {&textOf, 0}},
         {"toUpperCase", {[](const Value& s, Args) {
                              std::string t = str(s).utf8();
                              for (char& c : t)
@@ -105,9 +128,41 @@ int32_t find(const std::vector<Value>& items, const Value& x, int32_t from) {
 
 Value keyValueIteratorOf(const Value& container, Args) { return Value(make<KeyValueIterator>(container)); }
 
+// A stable merge sort by `compare(a, b)` (above 0: b goes first). It only ever reads in bounds,
+// whatever the comparator answers, and works on a copy: a comparator that raises or changes the
+// array leaves it as it was.
+void sortArray(Array& array, const Value& compare) {
+    std::vector<Value> items = array.items;
+    const size_t n = items.size();
+    std::vector<Value> merged(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n);
+            const size_t hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) merged[k++] = std::move(callValue(compare, items[i], items[j]).toInt() > 0 ? items[j++] : items[i++]);
+            while (i < mid) merged[k++] = std::move(items[i++]);
+            while (j < hi) merged[k++] = std::move(items[j++]);
+        }
+        items.swap(merged);
+    }
+    array.items = std::move(items);
+}
+
 const Table& arrayMethods() {
     static const Table table = {
         {"keyValueIterator", {&keyValueIteratorOf, 0}},
+        {"iterator", {[](const Value& a, Args) {
+                          return iteratorOver([a](int32_t i) { return arr(a).get(i); }, [a] { return arr(a).length(); });
+                      },
+                      0}},
+        {"toString", {&textOf, 0}},
+        {"sort", {[](const Value& a, Args x) {
+                      if (!x.has(0)) throwNullReference();
+                      sortArray(arr(a), x.value(0));
+                      return Value();
+                  },
+                  1}},
         {"push", {[](const Value& a, Args x) {
                       arr(a).push(x.value(0));
                       return Value(arr(a).length());
@@ -217,6 +272,19 @@ Value withMap(const Value& map, const Value& key, Fn fn) {
     return fn(*map.asObjectMap(), Ref<Object>(key.rawObject()));
 }
 
+// The map behind a map value, whichever its key kind.
+template <class Fn>
+Value withMapOf(const Value& map, Fn fn) {
+    if (StringMap* m = map.asStringMap()) return fn(*m);
+    if (IntMap* m = map.asIntMap()) return fn(*m);
+    return fn(*map.asObjectMap());
+}
+
+// A map's keys as values: text, integers or the key objects.
+Value keyOf(const std::string& k) { return Value(k); }
+Value keyOf(int32_t k) { return Value(k); }
+Value keyOf(const Ref<Object>& k) { return Value(k); }
+
 const Table& mapMethods() {
     static const Table table = {
         {"get", {[](const Value& m, Args x) {
@@ -231,6 +299,37 @@ const Table& mapMethods() {
                         return withMap(m, x.value(0), [](auto& map, const auto& k) { return Value(map.exists(k)); });
                     },
                     1}},
+        {"remove", {[](const Value& m, Args x) {
+                        return withMap(m, x.value(0), [](auto& map, const auto& k) { return Value(map.remove(k)); });
+                    },
+                    1}},
+        {"clear", {[](const Value& m, Args) { return withMapOf(m, [](auto& map) { return map.clear(), Value(); }); }, 0}},
+        {"copy", {[](const Value& m, Args) {
+                      return withMapOf(m, [](auto& map) {
+                          auto copy = make<std::remove_reference_t<decltype(map)>>();
+                          for (const auto& [key, value] : map.entries()) copy->set(key, value);
+                          return Value(copy);
+                      });
+                  },
+                  0}},
+        // Keys and values as they are when the walk begins.
+        {"keys", {[](const Value& m, Args) {
+                      return withMapOf(m, [](auto& map) {
+                          std::vector<Value> keys;
+                          for (const auto& entry : map.entries()) keys.push_back(keyOf(entry.first));
+                          return iteratorOverCopy(std::move(keys));
+                      });
+                  },
+                  0}},
+        {"iterator", {[](const Value& m, Args) {
+                          return withMapOf(m, [](auto& map) {
+                              std::vector<Value> values;
+                              for (const auto& entry : map.entries()) values.push_back(entry.second);
+                              return iteratorOverCopy(std::move(values));
+                          });
+                      },
+                      0}},
+        {"toString", {&textOf, 0}},
         {"keyValueIterator", {&keyValueIteratorOf, 0}},
     };
     return table;

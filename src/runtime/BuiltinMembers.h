@@ -8,10 +8,12 @@ namespace rt {
 
 // The members of strings, arrays and maps that scripts reach by name: "length" of strings and
 // arrays, and the common methods (String: charAt, charCodeAt, indexOf, lastIndexOf, substr,
-// substring, split, toLowerCase, toUpperCase; Array: push, pop, shift, unshift, insert, remove,
-// indexOf, lastIndexOf, contains, join, copy, concat, slice, splice, reverse, keyValueIterator;
-// maps: get, set, exists, keyValueIterator). Positions count UTF-16 code units; case mapping
-// changes ASCII letters only.
+// substring, split, toLowerCase, toUpperCase, toString; Array: push, pop, shift, unshift, insert,
+// remove, indexOf, lastIndexOf, contains, join, copy, concat, slice, splice, reverse, sort,
+// iterator, keyValueIterator, toString; maps: get, set, exists, remove, clear, copy, keys,
+// iterator, keyValueIterator, toString). Positions count UTF-16 code units; case mapping changes
+// ASCII letters only. Iterators are {hasNext, next} records: an array's reads it live, a map's
+// walk its keys or values as they were when it was made. `sort` is stable.
 
 // "length", or a method bound to the target; null for another name.
 Value builtinMember(const Value& target, Name name);

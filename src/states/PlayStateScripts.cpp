@@ -2,6 +2,7 @@
 // variables into them, the on-screen script log, and starting scripts and reading shader
 // sources by path.
 
+#include <array>
 #include <iostream>
 #include <utility>
 
@@ -14,6 +15,8 @@
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "quorvex/hscript/Error.h"
 #include "quorvex/hscript/Printer.h"
+#include "quorvex/rune/ErrorSeverity.h"
+#include "quorvex/rune/Rune.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -185,6 +188,43 @@ void PlayState::addTextToDebug(const std::string& text, uint32_t color) {
 }
 
 namespace {
+
+using quorvex::rune::ErrorSeverity;
+using quorvex::rune::Rune;
+
+// A script log channel as the program installs it: the console line of the log level, then,
+// while a song plays, the message on the play state's script log ("(hook) - file:line: text",
+// the line left out for a Lua script's HScript and where the position says it means nothing).
+rt::Value scriptLogChannel(const char* name, ErrorSeverity severity, const char* prefix, uint32_t color) {
+    return rt::Value(rt::makeFunction(name, 2, [severity, prefix, color](std::span<const rt::Value> args) {
+        const rt::Args a(args);
+        const rt::Value level(reflectEnum(static_cast<ErrorSeverity*>(nullptr))->value(static_cast<int32_t>(severity)));
+        const rt::Value pos = a.value(1).isNull() ? Rune::getDefaultPos() : a.value(1);
+        rt::callValue(Rune::logLevel(), level, a.value(0), pos);
+        if (rt::getField(pos, "showLine").isNull()) rt::setField(pos, "showLine", rt::Value(true));
+        const rt::Value funcName = rt::getField(pos, "funcName");
+        std::string message = funcName.isNull() ? std::string() : "(" + funcName.toString() + ") - ";
+        message += rt::getField(pos, "fileName").toString() + ":";
+        if (rt::getField(pos, "isLua").toBool()) {
+            message += "HScript:";
+            rt::setField(pos, "showLine", rt::Value(false));
+        }
+        if (rt::getField(pos, "showLine").toBool()) message += rt::getField(pos, "lineNumber").toString() + ":";
+        message += " " + a.value(0).toString();
+        if (PlayState::instance)
+            rt::callMethod(rt::Value(static_cast<const rt::Object*>(PlayState::instance)), "addTextToDebug",
+                           std::array{rt::Value(prefix + message), rt::Value(static_cast<int32_t>(color))});
+        return rt::Value();
+    }));
+}
+
+// Installed as the program starts, before any script runs; scripts may replace them by name.
+[[maybe_unused]] const bool scriptLogInstalled = [] {
+    Rune::warn() = scriptLogChannel("warn", ErrorSeverity::WARN, "WARNING: ", 0xFFFFFF00);
+    Rune::error() = scriptLogChannel("error", ErrorSeverity::ERROR, "ERROR: ", 0xFFFF0000);
+    Rune::fatal() = scriptLogChannel("fatal", ErrorSeverity::FATAL, "FATAL: ", 0xFFBB0000);
+    return true;
+}();
 
 // The file for a relative path: the mods' copy, else the shared assets' one; empty when neither
 // exists.

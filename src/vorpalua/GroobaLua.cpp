@@ -16,19 +16,23 @@
 #include "runtime/Function.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
+#include "vorpalua/AchievementFunctions.h"
 #include "vorpalua/AnimationFunctions.h"
 #include "vorpalua/CameraFunctions.h"
 #include "vorpalua/ColorFunctions.h"
 #include "vorpalua/CustomSubstate.h"
 #include "vorpalua/DeprecatedFunctions.h"
+#include "vorpalua/DiscordFunctions.h"
 #include "vorpalua/DrawOrderFunctions.h"
 #include "vorpalua/ExtraFunctions.h"
+#include "vorpalua/HScript.h"
 #include "vorpalua/OrbAnimateFunctions.h"
 #include "vorpalua/ReflectionFunctions.h"
 #include "vorpalua/ScoreFunctions.h"
 #include "vorpalua/ScriptFunctions.h"
 #include "vorpalua/TextFunctions.h"
 #include "vorpalua/TimerFunctions.h"
+#include "vorpalua/TranslationFunctions.h"
 #include "vorpalua/TweenFunctions.h"
 #include "vorpalua/ScriptRequire.h"
 #include "vorpalua/ShaderFunctions.h"
@@ -181,6 +185,10 @@ void GroobaLua::registerFunctions() {
     CameraFunctions::implement(*this);
     SoundFunctions::implement(*this);
     ColorFunctions::implement(*this);
+    DiscordFunctions::implement(*this);
+    AchievementFunctions::implement(*this);
+    TranslationFunctions::implement(*this);
+    HScript::implement(*this);
     OrbAnimateFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
     TextFunctions::implement(*this);

@@ -12,6 +12,7 @@
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "vorpalua/CustomInterp.h"
+#include "vorpalua/GroobaLua.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Val
     custom->set_parentInstance(rt::Value(OrbG::get_state()));
     custom->showPosOnLog = false;
     interp = custom;
+    parentLua = parent.as<GroobaLua>();
     if (!parent.isNull()) {
         origin = rt::getField(parent, "scriptName");
         modFolder = rt::getField(parent, "modFolder");
@@ -91,6 +93,8 @@ HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Val
     preset();
     set_varsToBring(vars);
 }
+
+HScript::~HScript() { *self_ = nullptr; }
 
 rt::Ref<HScript> HScript::create(const rt::Value& parent, const std::string& file, const rt::Value& vars, bool manualRun) {
     auto script = rt::make<HScript>(parent, file, vars);
@@ -124,10 +128,9 @@ const rt::Value& HScript::set_varsToBring(const rt::Value& v) {
 rt::Value HScript::callPosition(const std::string& funName) const {
     rt::Value pos = interp->posInfos();
     rt::setField(pos, "funcName", rt::Value(funName));
-    if (!parentLua.isNull()) {
+    if (parentLua) {
         rt::setField(pos, "isLua", rt::Value(true));
-        const std::string luaFunction = rt::getField(parentLua, "lastCalledFunction").toString();
-        if (!luaFunction.empty()) rt::setField(pos, "funcName", rt::Value(luaFunction));
+        if (!parentLua->lastCalledFunction.empty()) rt::setField(pos, "funcName", rt::Value(parentLua->lastCalledFunction));
     }
     return pos;
 }
@@ -151,7 +154,7 @@ rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const
 
 void HScript::destroy() {
     origin = rt::Value();
-    parentLua = rt::Value();
+    parentLua = nullptr;
     Rune::destroy();
 }
 
@@ -168,4 +171,9 @@ RT_REFLECT(HScript, "vorpalua.HScript", quorvex::rune::Rune) {
     r.method("preset", &HScript::preset);
     r.method("destroy", &HScript::destroy);
     r.method("set_varsToBring", [](HScript* s, rt::Value v) { return s->set_varsToBring(v); });
+    r.staticMethod("implement", [](rt::Value lua) { HScript::implement(rt::deref(lua.as<GroobaLua>())); });
+    r.staticMethod("initZuboModule", [](rt::Value lua) { HScript::initZuboModule(rt::deref(lua.as<GroobaLua>())); });
+    r.staticMethod("initZuboModuleCode", [](rt::Value lua, const std::string& code, rt::Value vars) {
+        HScript::initZuboModuleCode(rt::deref(lua.as<GroobaLua>()), code, vars);
+    });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "quorvex/rune/Rune.h"
 
 class CustomInterp;
+class GroobaLua;
 
 // The game's HScript script: a named script that knows where its text came from, the mod folder
 // it belongs to and the variables it was handed; its interpreter resolves plain names on the
@@ -17,6 +19,7 @@ public:
     // `file` is a path to read the text from when it names an existing file of the game's
     // folders (and there is no parent), else the text itself. Not run yet: see create.
     HScript(const rt::Value& parent, const std::string& file, const rt::Value& varsToBring);
+    ~HScript() override;
     // A script made and, unless manualRun, run; a script error of that run destroys it and is
     // raised to the caller.
     static rt::Ref<HScript> create(const rt::Value& parent = {}, const std::string& file = {},
@@ -27,10 +30,20 @@ public:
     void destroy() override;
     const rt::Value& set_varsToBring(const rt::Value& v);
 
+    // A Lua script's own HScript, made on first use and kept in its `hscript`: `implement` gives
+    // the script the Lua functions runZuboCode, runZuboFunction and addZuboLibrary.
+    static void implement(GroobaLua& lua);
+    // Makes the Lua script's HScript (empty text) when it has none.
+    static void initZuboModule(GroobaLua& lua);
+    // Makes the Lua script's HScript from the code, or runs the code in the one it has (same
+    // interpreter and variables). Script errors are reported, never raised.
+    static void initZuboModuleCode(GroobaLua& lua, const std::string& code, const rt::Value& varsToBring = {});
+
     std::string filePath;
     rt::Value modFolder;
     rt::Value returnValue;
-    rt::Value parentLua;
+    // A write by name of anything but a Lua script stores null.
+    rt::Ref<GroobaLua> parentLua;
     rt::Value origin;
     rt::Value varsToBring;
 
@@ -48,4 +61,8 @@ private:
     void presetClasses();
     void presetFunctions();
     void presetValues();
+
+    // This script while it lives, for the preset functions that read its fields: a function
+    // value may outlive the script it came from.
+    std::shared_ptr<HScript*> self_ = std::make_shared<HScript*>(this);
 };

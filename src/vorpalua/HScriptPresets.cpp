@@ -35,10 +35,14 @@
 #include "runtime/Function.h"
 #include "shaders/ErrorHandledRuntimeShader.h"
 #include "states/PlayState.h"
+#include "vorpalua/CustomOrbColor.h"
 #include "vorpalua/File.h"
 #include "vorpalua/FileSystem.h"
+#include "vorpalua/GroobaLua.h"
 #include "vorpalua/HScript.h"
 #include "vorpalua/LuaUtils.h"
+#include "vorpalua/ModSettings.h"
+#include "vorpalua/llua/Lua_helper.h"
 
 // The names every game script starts with: the classes, functions and values through which a
 // mod's script reaches the game without importing anything.
@@ -114,6 +118,7 @@ void HScript::presetClasses() {
     set("OrbTimer", Value(OrbTimer::staticClass()));
     set("OrbTween", Value(OrbTween::staticClass()));
     set("OrbEase", Value(OrbEase::staticClass()));
+    set("OrbColor", Value(CustomOrbColor::staticClass()));
     set("Countdown", Value(reflectEnum(static_cast<Countdown*>(nullptr))));
     set("PlayState", Value(PlayState::staticClass()));
     set("Paths", Value(Paths::staticClass()));
@@ -123,6 +128,8 @@ void HScript::presetClasses() {
     set("Character", Value(Character::staticClass()));
     set("Alphabet", Value(Alphabet::staticClass()));
     set("Note", Value(Note::staticClass()));
+    // Null in a build without script sub-states.
+    set("CustomSubstate", quorvex::hscript::proxy::ProxyType::resolveClass("vorpalua.CustomSubstate"));
     set("OrbRuntimeShader", Value(OrbRuntimeShader::staticClass()));
     set("ErrorHandledRuntimeShader", Value(ErrorHandledRuntimeShader::staticClass()));
     set("ShaderFilter", Value(platform::ShaderFilter::staticClass()));
@@ -145,6 +152,20 @@ void HScript::presetFunctions() {
         else rt::callValue(print(), args.value(0), Value());
         return Value();
     }));
+    const std::shared_ptr<HScript*> self = self_;
+    set("getModSetting", fn("getModSetting", 2, [self](std::span<const Value> a) {
+        const rt::Args args(a);
+        const HScript* script = *self;
+        if (!script) return Value();
+        Value mod = args.value(1);
+        if (mod.isNull()) mod = script->modFolder;
+        if (mod.isNull()) {
+            rt::callValue(error(), Value("getModSetting: Argument #2 is null and script is not inside a packed Mod folder!"),
+                          script->interp ? script->interp->posInfos() : Value());
+            return Value();
+        }
+        return ModSettings::getModSetting(args.str(0), mod.toString());
+    }));
     set("keyboardJustPressed", fn("keyboardJustPressed", 1, [](std::span<const Value> a) { return keyState("justPressed", rt::Args(a).value(0)); }));
     set("keyboardPressed", fn("keyboardPressed", 1, [](std::span<const Value> a) { return keyState("pressed", rt::Args(a).value(0)); }));
     set("keyboardReleased", fn("keyboardReleased", 1, [](std::span<const Value> a) { return keyState("justReleased", rt::Args(a).value(0)); }));
@@ -159,6 +180,29 @@ void HScript::presetFunctions() {
     set("keyJustPressed", fn("keyJustPressed", 1, [](std::span<const Value> a) { return Value(rt::deref(Controls::instance).justPressed(actionOf(rt::Args(a).value(0)))); }));
     set("keyPressed", fn("keyPressed", 1, [](std::span<const Value> a) { return Value(rt::deref(Controls::instance).pressed(actionOf(rt::Args(a).value(0)))); }));
     set("keyReleased", fn("keyReleased", 1, [](std::span<const Value> a) { return Value(rt::deref(Controls::instance).justReleased(actionOf(rt::Args(a).value(0)))); }));
+    set("createGlobalCallback", fn("createGlobalCallback", 2, [](std::span<const Value> a) {
+        const rt::Args args(a);
+        // Without a play state only the scripts started later receive it.
+        if (PlayState::instance)
+            for (const Value& entry : rt::deref(rt::getField(Value(PlayState::instance), "luaArray").asArray()).items)
+                if (const GroobaLua* lua = entry.as<GroobaLua>(); lua && lua->lua && !lua->closed)
+                    llua::Lua_helper::add_callback(lua->lua, args.str(0), args.value(1));
+        GroobaLua::customFunctions->set(args.str(0), args.value(1));
+        return Value();
+    }));
+    set("createCallback", fn("createCallback", 3, [self](std::span<const Value> a) {
+        const rt::Args args(a);
+        const HScript* script = *self;
+        if (!script) return Value();
+        GroobaLua* lua = args.value(2).isNull() ? script->parentLua.get() : args.value(2).as<GroobaLua>();
+        if (!lua) {
+            rt::callValue(error(), Value("createCallback (" + args.str(0) + "): 3rd argument is null"),
+                          script->interp ? script->interp->posInfos() : Value());
+            return Value();
+        }
+        lua->addLocalCallback(args.str(0), args.value(1));
+        return Value();
+    }));
     // Writes the variables of this script's interpreter while it lives.
     const quorvex::hscript::InterpHandle handle = interp->handle();
     set("addZuboLibrary", fn("addZuboLibrary", 2, [handle](std::span<const Value> a) {
@@ -179,9 +223,16 @@ void HScript::presetFunctions() {
 }
 
 void HScript::presetValues() {
-    set("parentLua", parentLua);
+    set("parentLua", Value(parentLua));
     set("this", Value(this));
     set("game", Value(OrbG::get_state()));
     set("controls", Value(Controls::instance));
     set("buildTarget", Value(LuaUtils::getBuildTarget()));
+    set("customSubstate", LuaUtils::staticOf("vorpalua.CustomSubstate", "instance"));
+    set("customSubstateName", LuaUtils::staticOf("vorpalua.CustomSubstate", "name"));
+    set("Function_Stop", Value(LuaUtils::Function_Stop));
+    set("Function_Continue", Value(LuaUtils::Function_Continue));
+    set("Function_StopLua", Value(LuaUtils::Function_StopLua));
+    set("Function_StopHScript", Value(LuaUtils::Function_StopHScript));
+    set("Function_StopAll", Value(LuaUtils::Function_StopAll));
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "PlayStateSong.h"
 #include "orb/OrbState.h"
+#include "quorvex/rune/Rune.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
 #include "vorpalua/DebugLuaText.h"
 
 namespace {
@@ -71,6 +75,32 @@ TEST_F(PlayStateScripts, TheNewestLogLineIsOnTopAndPushesTheOthersDown) {
     EXPECT_DOUBLE_EQ(lines[2]->y, 10);
     EXPECT_DOUBLE_EQ(lines[1]->y, 10 + lines[2]->get_height() + 2);
     EXPECT_DOUBLE_EQ(lines[0]->y, lines[1]->y + lines[1]->get_height() + 2);
+}
+
+TEST_F(PlayStateScripts, ScriptWarningsAndErrorsReachTheScriptLog) {
+    write("mods/scripts/bad.hx", "function onUpdate(e) {\n  return missing;\n}");
+    chart({""}, 6000);
+    const auto state = play();
+    step();
+    const auto pos = [](std::initializer_list<std::pair<rt::Name, rt::Value>> fields) {
+        return rt::Value(rt::make<rt::Record>(fields));
+    };
+    rt::callValue(quorvex::rune::Rune::warn(), rt::Value("bad value"),
+                  pos({{"fileName", "stage"}, {"lineNumber", 12}, {"funcName", "onCreate"}}));
+    rt::callValue(quorvex::rune::Rune::fatal(), rt::Value("boom"),
+                  pos({{"fileName", "a.lua"}, {"lineNumber", 3}, {"isLua", true}, {"showLine", true}}));
+    rt::callValue(quorvex::rune::Rune::error(), rt::Value("plain"), pos({{"fileName", "b.hx"}, {"showLine", false}}));
+    // The log recycles its lines, so its members are in no particular order.
+    std::vector<std::pair<std::string, uint32_t>> lines;
+    for (const rt::Value& member : state->luaDebugGroup->members->items)
+        if (const auto* line = member.as<DebugLuaText>(); line->alive)
+            lines.emplace_back(line->text, static_cast<uint32_t>(line->color) & 0xFFFFFF);
+    for (const auto& expected : std::vector<std::pair<std::string, uint32_t>>{
+             {"ERROR: (onUpdate) - mods/scripts/bad.hx:2: Unknown variable: missing", 0xFF0000u},
+             {"WARNING: (onCreate) - stage:12: bad value", 0xFFFF00u},
+             {"FATAL: a.lua:HScript: boom", 0xBB0000u},
+             {"ERROR: b.hx: plain", 0xFF0000u}})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected.first;
 }
 
 // A name from the chart never leads a script path out of its folder.

@@ -147,15 +147,21 @@ TEST_F(HScriptTest, ErrorReportsNameTheHook) {
 
 TEST_F(HScriptTest, APresetNameListIsVisibleToScripts) {
     auto s = HScript::create(rt::Value(), "[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
-                                          "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))]");
+                                          "Type.getClassName(OrbColor), Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))]");
     EXPECT_EQ(s->returnValue.toString(), "[windows,true,[buildTarget, game == OrbG.state, this.filePath, Type.getClassName(PlayState), "
-                                         "Countdown.GO, controls != null, parentLua, Std.string(StringTools.trim(' x '))],states.PlayState,GO,true,null,x]");
-    for (const char* name : {"Std", "StringTools", "Math", "trace", "Type", "OrbG", "OrbMath", "OrbSprite", "OrbText", "OrbCamera",
-                             "VorpaCamera", "OrbTimer", "OrbTween", "OrbEase", "Countdown", "PlayState", "Paths", "Conductor",
-                             "ClientPrefs", "Achievements", "Character", "Alphabet", "Note", "OrbRuntimeShader",
+                                         "Type.getClassName(OrbColor), Countdown.GO, controls != null, parentLua, "
+                                         "Std.string(StringTools.trim(' x '))],states.PlayState,vorpalua.CustomOrbColor,GO,true,null,x]");
+    for (const char* name : {"Std", "StringTools", "Math", "trace", "Type", "File", "FileSystem", "OrbG", "OrbMath", "OrbSprite",
+                             "OrbText", "OrbCamera", "VorpaCamera", "OrbTimer", "OrbTween", "OrbEase", "OrbColor", "Countdown",
+                             "PlayState", "Paths", "Conductor", "ClientPrefs", "Achievements", "Character", "Alphabet", "Note",
+                             "CustomSubstate", "OrbRuntimeShader",
                              "ErrorHandledRuntimeShader", "ShaderFilter", "OrbAnimate", "setVar", "getVar", "removeVar",
-                             "debugPrint", "keyboardJustPressed", "keyboardPressed", "keyboardReleased", "keyJustPressed",
-                             "keyPressed", "keyReleased", "addZuboLibrary", "parentLua", "this", "game", "controls", "buildTarget"})
+                             "debugPrint", "getModSetting", "keyboardJustPressed", "keyboardPressed", "keyboardReleased",
+                             "anyGamepadJustPressed", "anyGamepadPressed", "anyGamepadReleased", "gamepadAnalogX",
+                             "gamepadAnalogY", "gamepadJustPressed", "gamepadPressed", "gamepadReleased", "keyJustPressed",
+                             "keyPressed", "keyReleased", "createGlobalCallback", "createCallback", "addZuboLibrary",
+                             "parentLua", "this", "game", "controls", "buildTarget", "customSubstate", "customSubstateName",
+                             "Function_Stop", "Function_Continue", "Function_StopLua", "Function_StopHScript", "Function_StopAll"})
         EXPECT_TRUE(s->exists(name)) << name;
     // Each script has its own entries.
     auto other = HScript::create(rt::Value(), "game = 1; game");
@@ -171,6 +177,15 @@ TEST_F(HScriptTest, PresetFunctionsReachTheStateAndInput) {
     auto lib = HScript::create(rt::Value(), "addZuboLibrary('OrbRect', 'orb.math'); addZuboLibrary('Nothing', 'no.such'); "
                                             "[Type.getClassName(OrbRect), Nothing]");
     EXPECT_EQ(lib->returnValue.toString(), "[orb.math.OrbRect,null]");
+
+    // A mod's script reads its own mod's settings; a script outside any mod must name one.
+    write("mods/cur/data/settings.json", "[{save: 'speed', value: 2}]");
+    write("mods/cur/settings.hx", "[getModSetting('speed'), Function_Stop]");
+    write("assets/shared/settings.hx", "getModSetting('speed')");
+    EXPECT_EQ(HScript::create(rt::Value(), "mods/cur/settings.hx")->returnValue.toString(), "[2,##VORPALUA_FUNCTIONSTOP]");
+    std::vector<std::string> lines = consoleOf([&] { EXPECT_TRUE(HScript::create(rt::Value(), "assets/shared/settings.hx")->returnValue.isNull()); });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[ERROR:assets/shared/settings.hx:1]: getModSetting: Argument #2 is null and script is not inside a packed Mod folder!"}));
 }
 
 TEST_F(HScriptTest, PlainNamesReachTheStateCurrentWhenTheScriptWasMade) {
@@ -178,12 +193,15 @@ TEST_F(HScriptTest, PlainNamesReachTheStateCurrentWhenTheScriptWasMade) {
                                           "function shadow() { var health = 9; return health; }"
                                           "function missing() return state.nothing();"
                                           "function m() { var map = ['a' => 1]; var byEnum = [Countdown.GO => 'go']; "
-                                          "return [map.get('a'), map.exists('b'), byEnum.get(Countdown.GO), byEnum.exists(Countdown.ONE)]; }");
+                                          "return [map.get('a'), map.exists('b'), byEnum.get(Countdown.GO), byEnum.exists(Countdown.ONE)]; }"
+                                          "function members() { var m = ['b' => 2, 'a' => 1]; var keys = []; for (k in m.keys()) keys.push(k);"
+                                          "var l = [3, 1, 2]; l.sort(function(x, y) return x - y); m.remove('b'); return [keys, l, m.toString()]; }");
     state->health = 2.5;
     EXPECT_EQ(shown(s->call("h")).toString(), "2.5");
     EXPECT_EQ(shown(s->call("g")).toString(), "hi you");
     EXPECT_EQ(shown(s->call("shadow")).toString(), "9");
     EXPECT_EQ(shown(s->call("m")).toString(), "[1,false,go,false]");
+    EXPECT_EQ(shown(s->call("members")).toString(), "[[b,a],[1,2,3],{a => 1}]");
     s->set("health", rt::Value(7));
     EXPECT_EQ(shown(s->call("h")).toString(), "7");
     s->set("state", rt::Value(state));

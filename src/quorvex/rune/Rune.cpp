@@ -48,7 +48,10 @@ rt::Value Rune::execute() {
     if (!expr) parse();
     instances()->set(config->name, rt::Value(this));
     config->packageName = parser->packageName;
-    return interp->execute(expr.get());
+    // Held for the run: the script may destroy itself while it runs.
+    const rt::Ref<hscript::Interp> running = interp;
+    const hscript::ExprRef tree = expr;
+    return running->execute(tree.get());
 }
 
 void Rune::preset() {

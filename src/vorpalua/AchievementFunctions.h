@@ -1,0 +1,12 @@
+#pragma once
+
+class GroobaLua;
+
+// The Lua functions that read and move an achievement's progress, unlock it and test it. An id
+// that is not registered is reported on the script log (in debug mode) and answers -1 or nil.
+class AchievementFunctions {
+public:
+    AchievementFunctions() = delete;
+
+    static void implement(GroobaLua& script);
+};

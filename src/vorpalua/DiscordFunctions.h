@@ -1,0 +1,12 @@
+#pragma once
+
+class GroobaLua;
+
+// The Lua functions that change the chat client's presence record and the application id it
+// is shown under.
+class DiscordFunctions {
+public:
+    DiscordFunctions() = delete;
+
+    static void implement(GroobaLua& script);
+};
