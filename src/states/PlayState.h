@@ -364,6 +364,8 @@ public:
     static bool isPlainScriptName(const std::string& name);
 
     // Pause, focus, sub-states and destruction.
+    // Freezes the song (camera, music, vocals, the player's receptors) and opens the pause menu.
+    void openPauseMenu();
     void openSubState(rt::Ref<OrbSubState> subState) override;
     void closeSubState() override;
     void onFocus() override;
@@ -402,6 +404,8 @@ private:
     void addSustainPieces(Note* head, double stepLength, bool playerSide);
     // The character of the lane's sing animation plays it (held pieces keep their hold pose).
     void singNote(Character* character, Note* note);
+    // Stops the song's sounds and opens the game-over screen for the player character.
+    void openGameOver();
     std::string presenceState() const;
     std::string presenceIcon() const;
 };
