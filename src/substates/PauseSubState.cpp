@@ -30,6 +30,7 @@
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "orb/util/OrbStringUtil.h"
+#include "runtime/String.h"
 #include "states/FreeplayState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
@@ -46,11 +47,7 @@ constexpr const char* kMissingAsset = "[lime.utils.Assets] ERROR:";
 
 PlayState& game() { return *PlayState::instance; }
 
-std::string timeText(double milliseconds) {
-    return OrbStringUtil::formatTime(std::max(0.0, std::floor(milliseconds / 1000)));
-}
-
-bool holds(const rt::Array& list, const std::string& entry) {
+bool holds(const rt::Array& list, std::string_view entry) {
     return std::any_of(list.items.begin(), list.items.end(), [&](const rt::Value& v) { return v.toString() == entry; });
 }
 
@@ -202,6 +199,7 @@ void PauseSubState::regenMenu() {
         grpMenuShit->add(item.get());
         if (entry == "Skip Time") {
             skipTimeText = entryText(0, 0, "", "center");
+            shownTime_ = -1;
             skipTimeTracker = item;
             add(skipTimeText.get());
             updateSkipTextStuff();
@@ -230,7 +228,13 @@ void PauseSubState::changeSelection(int32_t change) {
 
 void PauseSubState::updateSkipTimeText() {
     const double length = OrbG::sound->music ? OrbG::sound->music->get_length() : 0;
-    skipTimeText->set_text(timeText(curTime) + " / " + timeText(length));
+    // Holding left or right asks every frame; the text changes once a second at most.
+    const double shownTime = std::max(0.0, std::floor(curTime / 1000));
+    const double shownLength = std::max(0.0, std::floor(length / 1000));
+    if (shownTime == shownTime_ && shownLength == shownLength_) return;
+    shownTime_ = shownTime;
+    shownLength_ = shownLength;
+    skipTimeText->set_text(OrbStringUtil::formatTime(shownTime) + " / " + OrbStringUtil::formatTime(shownLength));
 }
 
 void PauseSubState::updateSkipTextStuff() {
@@ -270,7 +274,10 @@ void PauseSubState::update(double elapsed) {
     if (controls.get_UI_UP_P()) changeSelection(-1);
     if (controls.get_UI_DOWN_P()) changeSelection(1);
 
-    const std::string sel = menuItems->get(curSelected).toString();
+    // The entry's text is read in place: the frame allocates nothing.
+    const rt::Value selValue = menuItems->get(curSelected);
+    const rt::String* selText = selValue.asString();
+    const std::string_view sel = selText ? selText->view() : std::string_view();
     if (sel == "Skip Time") seekOnSkipTime(elapsed);
     if (!controls.get_ACCEPT() || (cantUnpause > 0 && controls.controllerMode)) return;
     if (menuItems == difficultyChoices) {
@@ -344,7 +351,7 @@ void PauseSubState::showChartError(const rt::Error& error, const std::string& so
     menufx::playSound("cancelMenu");
 }
 
-void PauseSubState::acceptEntry(const std::string& entry) {
+void PauseSubState::acceptEntry(std::string_view entry) {
     PlayState& play = game();
     if (entry == "Resume") {
         close();

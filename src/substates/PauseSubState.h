@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "backend/MusicBeatSubstate.h"
 #include "orb/OrbSprite.h"
@@ -59,13 +60,17 @@ public:
     static void restartSong(bool skipTransition = false);
 
 private:
+    // What the time read-out shows, in whole seconds; -1 for a new read-out.
+    double shownTime_ = -1;
+    double shownLength_ = -1;
+
     rt::Ref<OrbSprite> screenCover(double alpha) const;
     rt::Ref<OrbText> entryText(double x, double y, const std::string& text, const std::string& alignment) const;
     void seekOnSkipTime(double elapsed);
     // Loads the chosen difficulty's chart and restarts; false when the chart failed to load.
     bool acceptDifficulty();
     void showChartError(const rt::Error& error, const std::string& song);
-    void acceptEntry(const std::string& entry);
+    void acceptEntry(std::string_view entry);
     void skipTo();
     void endSongNow();
     void openOptions();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "OverlaySong.h"
 #include "orb/OrbCamera.h"
+#include "orb/animation/OrbAnimation.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "states/FreeplayState.h"
 #include "substates/GameOverSubstate.h"
@@ -137,6 +141,54 @@ TEST_F(GameOver, ALivingCharacterOfTheDeathNameIsAdopted) {
     EXPECT_EQ(GameOverSubstate::instance->boyfriend, state->boyfriend);
     EXPECT_EQ(state->boyfriend->x, x);
     EXPECT_EQ(OrbG::camera->target, GameOverSubstate::instance->camFollow);
+}
+
+// The "vira-dead" character brings the retry sign: hidden while falling, shown with the loop
+// when a short fall ends, and shown at once confirming when accept cuts the fall short.
+TEST_F(GameOver, TheRetrySignOfTheViraCharacter) {
+    deathCharacter("vira-dead");
+    png("mods/images/Vira_Death_Retry.png", 0xFFFF0000, 16);
+    write("mods/images/Vira_Death_Retry.xml",
+          R"(<TextureAtlas imagePath="Vira_Death_Retry.png"><SubTexture name="Retry Text Loop0000" x="0" y="0" width="8" height="8"/>)"
+          R"(<SubTexture name="Retry Text Confirm0000" x="8" y="0" width="8" height="8"/></TextureAtlas>)");
+    chart({""}, 4000, R"("gameOverChar":"vira-dead",)");
+    for (const bool cutShort : {false, true}) {
+        die();
+        GameOverSubstate* screen = GameOverSubstate::instance;
+        ASSERT_TRUE(screen && screen->overlay);
+        EXPECT_FALSE(screen->overlay->visible);
+        EXPECT_DOUBLE_EQ(screen->overlay->x, screen->boyfriend->x + 205);
+        if (cutShort) {
+            press(OrbKey::ENTER);
+            EXPECT_TRUE(screen->overlay->visible);
+            EXPECT_EQ(screen->overlay->animation->get_curAnim()->name, "deathConfirm");
+            EXPECT_DOUBLE_EQ(screen->overlay->offset->x, 250);
+            EXPECT_DOUBLE_EQ(screen->overlay->offset->y, 200);
+            EXPECT_FALSE(OrbG::sound->music->get_playing()) << "the loop never started";
+        } else {
+            stepUntil([&] { return screen->boyfriend->getAnimationName() == "deathLoop"; }, 30);
+            EXPECT_TRUE(screen->overlay->visible) << "a fall shorter than 36 frames shows it at its end";
+            EXPECT_EQ(screen->overlay->animation->get_curAnim()->name, "deathLoop");
+            OrbG::switchState(NextState(rt::Ref<OrbState>(rt::make<OrbState>())));
+            step();
+        }
+    }
+}
+
+// Names from the chart that climb out of their folder or are absolute reach no file: the
+// character falls back to the default one and the sounds to the beep.
+TEST_F(GameOver, ChartNamesLeavingTheirFoldersReachNoFile) {
+    deathCharacter("ghost");
+    write("mods/ghost.json", read("mods/characters/ghost.json"));
+    silence("mods/sounds/thud.ogg", 100);
+    const std::string outside = (std::filesystem::current_path() / "mods/sounds/thud").string();
+    chart({""}, 4000, R"("gameOverChar":"../ghost","gameOverSound":"../sounds/thud","gameOverLoop":")" + outside + R"(",)");
+    die();
+    ASSERT_TRUE(GameOverSubstate::instance);
+    EXPECT_FALSE(GameOverSubstate::instance->boyfriend->hasAnimation("firstDeath"));
+    EXPECT_FALSE(played(Paths::sound("thud")));
+    EXPECT_NE(Paths::sound("../sounds/thud"), Paths::sound("thud"));
+    EXPECT_NE(OrbG::sound->music->_sound, Paths::sound("thud"));
 }
 
 // A death delay postpones the screen (and the silence) without counting a second death.

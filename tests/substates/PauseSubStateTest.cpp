@@ -157,6 +157,26 @@ TEST_F(Pause, AMissingChartLeavesTheMenuOpenWithItsName) {
     EXPECT_FALSE(menu->missingText->visible) << "the next selection hides it";
 }
 
+// "End Song" in charting mode takes every note off the song and ends it at once.
+TEST_F(Pause, EndSongDropsTheNotesAndEndsTheSong) {
+    PlayState::chartingMode = true;
+    chart({"[3000, 0], [3500, 1]", "[3200, 2], [3600, 3]"}, 8000);
+    auto state = play();
+    toSongStart(*state);
+    ASSERT_EQ(state->unspawnNotes->length(), 4);
+    const rt::Ref<Note> waiting(state->unspawnNotes->get(0).as<Note>());
+    PauseSubState* menu = pause();
+    ASSERT_TRUE(menu);
+    for (int32_t i = 0; i < 4; ++i) press(OrbKey::DOWN);
+    ASSERT_EQ(menu->menuItems->get(menu->curSelected).toString(), "End Song");
+    press(OrbKey::ENTER);
+    EXPECT_FALSE(overlay<PauseSubState>());
+    EXPECT_EQ(state->unspawnNotes->length(), 0);
+    EXPECT_EQ(state->notes->length, 0);
+    EXPECT_FALSE(waiting->exists) << "a dropped note is destroyed";
+    EXPECT_TRUE(state->endingSong);
+}
+
 TEST_F(Pause, RestartBuildsANewPlayState) {
     chart({""});
     auto state = play();
@@ -191,6 +211,26 @@ TEST_F(Pause, ExitReturnsToTheMenuOfTheMode) {
         const bool reached = stepUntil(
             [&] { return story ? current<StoryMenuState>() != nullptr : current<FreeplayState>() != nullptr; }, 300) < 300;
         EXPECT_TRUE(reached) << (story ? "story" : "free play");
+    }
+}
+
+// The scripts' picture shows beside the menu; a key that climbs out of the images folder shows
+// nothing of the file it names.
+TEST_F(Pause, TheScriptPictureStaysInsideTheImagesFolder) {
+    png("mods/images/art.png", 0xFF00FF00, 40);
+    png("mods/outside.png", 0xFF00FF00, 30);
+    chart({""});
+    auto state = play();
+    toCountdown(*state);
+    for (const auto& [key, width] : {std::pair{"art", 40.0}, std::pair{"../outside", 0.0}}) {
+        state->variables->set("renderDePausa", key);
+        PauseSubState* menu = pause();
+        ASSERT_TRUE(menu) << key;
+        auto* art = dynamic_cast<OrbSprite*>(menu->memberAt(1));
+        ASSERT_TRUE(art);
+        if (width > 0) EXPECT_EQ(art->width, width) << key;
+        else EXPECT_NE(art->width, 30) << key;
+        press(OrbKey::BACKSPACE);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Achievements.h"
 #include "Characters.h"
+#include "GameOverArt.h"
 #include "Gallery.h"
 #include "Hud.h"
 #include "Letters.h"
@@ -25,5 +26,6 @@ std::vector<Step> allSteps() {
     steps.push_back({"achievement icons", writeAchievementIcons});
     steps.push_back({"note skin", writeNoteSkin});
     steps.push_back({"note splashes", writeNoteSplashes});
+    steps.push_back({"game-over art", writeGameOverArt});
     return steps;
 }
