@@ -38,6 +38,9 @@ rt::Value callback(const char* name, F fn) {
 
 OrbSound& music() { return *OrbG::sound->music; }
 
+// The play state under the screen; without one a script's call fails with the null-object error.
+PlayState& game() { return rt::deref(PlayState::instance); }
+
 double listNumber(const rt::Array& list, int32_t index) { return list.get(index).toFloat(); }
 
 }  // namespace
@@ -66,7 +69,7 @@ void GameOverSubstate::resetVariables() {
 }
 
 void GameOverSubstate::create() {
-    PlayState& game = *PlayState::instance;
+    PlayState& play = game();
     instance = this;
     Conductor::songPosition = 0;
     if (!boyfriend) spawnCharacter();
@@ -85,8 +88,8 @@ void GameOverSubstate::create() {
     OrbG::camera->follow(camFollow, OrbCameraFollowStyle::LOCKON, 0.01);
     add(camFollow.get());
 
-    game.setOnScripts("inGameOver", true);
-    game.callOnScripts("onGameOverStart");
+    play.setOnScripts("inGameOver", true);
+    play.callOnScripts("onGameOverStart");
     // A death before any music played has no music object yet; the loop needs one.
     if (!OrbG::sound->music) {
         OrbG::sound->music = rt::make<OrbSound>();
@@ -99,8 +102,8 @@ void GameOverSubstate::create() {
 }
 
 void GameOverSubstate::spawnCharacter() {
-    const Character& living = *PlayState::instance->boyfriend;
-    const rt::Ref<OrbBasePoint> at = PlayState::instance->boyfriend->getScreenPosition(nullptr, OrbG::camera);
+    Character& living = rt::deref(game().boyfriend);
+    const rt::Ref<OrbBasePoint> at = living.getScreenPosition(nullptr, OrbG::camera);
     boyfriend = rt::make<Character>(at->x, at->y, characterName, true);
     at->put();
     boyfriend->x += listNumber(*boyfriend->positionArray, 0) - listNumber(*living.positionArray, 0);
@@ -129,7 +132,7 @@ void GameOverSubstate::setUpRetryOverlay() {
         controller->callback = rt::Value();
     });
 
-    const rt::Ref<Character>& gf = PlayState::instance->gf;
+    const rt::Ref<Character>& gf = game().gf;
     if (gf && gf->curCharacter == "vedo") tossKnife();
 }
 
@@ -150,8 +153,8 @@ void GameOverSubstate::tossKnife() {
 
 void GameOverSubstate::update(double elapsed) {
     MusicBeatSubstate::update(elapsed);
-    PlayState& game = *PlayState::instance;
-    game.callOnScripts("onUpdate", {elapsed});
+    PlayState& play = game();
+    play.callOnScripts("onUpdate", {elapsed});
 
     bool loopBegan = false;
     if (!boyfriend->isAnimationNull() && boyfriend->getAnimationName() == "firstDeath" &&
@@ -171,7 +174,7 @@ void GameOverSubstate::update(double elapsed) {
         else if (loopBegan) startLoop();
         if (OrbG::sound->music && music().get_playing()) Conductor::songPosition = music().get_time();
     }
-    game.callOnScripts("onUpdatePost", {elapsed});
+    play.callOnScripts("onUpdatePost", {elapsed});
 }
 
 void GameOverSubstate::startLoop() {
@@ -215,7 +218,7 @@ void GameOverSubstate::endBullshit() {
             MusicBeatState::resetState();
         }));
     }));
-    PlayState::instance->callOnScripts("onGameOverConfirm", {true});
+    game().callOnScripts("onGameOverConfirm", {true});
 }
 
 void GameOverSubstate::exitToMenu() {
@@ -229,7 +232,7 @@ void GameOverSubstate::exitToMenu() {
     if (PlayState::isStoryMode) MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>())));
     else MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<FreeplayState>())));
     OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-    PlayState::instance->callOnScripts("onGameOverConfirm", {false});
+    game().callOnScripts("onGameOverConfirm", {false});
 }
 
 void GameOverSubstate::destroy() {

@@ -45,7 +45,8 @@ constexpr uint32_t kBlack = 0xFF000000;
 // What a missing asset's load error begins with.
 constexpr const char* kMissingAsset = "[lime.utils.Assets] ERROR:";
 
-PlayState& game() { return *PlayState::instance; }
+// The running play state; without one a script's call fails with the null-object error.
+PlayState& game() { return rt::deref(PlayState::instance); }
 
 bool holds(const rt::Array& list, std::string_view entry) {
     return std::any_of(list.items.begin(), list.items.end(), [&](const rt::Value& v) { return v.toString() == entry; });
