@@ -366,6 +366,8 @@ public:
     // Pause, focus, sub-states and destruction.
     // Freezes the song (camera, music, vocals, the player's receptors) and opens the pause menu.
     void openPauseMenu();
+    // The menu a song is left for: a new story menu in story mode, else a new song selection.
+    static NextState songMenu();
     void openSubState(rt::Ref<OrbSubState> subState) override;
     void closeSubState() override;
     void onFocus() override;

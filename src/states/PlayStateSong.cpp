@@ -167,6 +167,11 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
     return true;
 }
 
+NextState PlayState::songMenu() {
+    if (isStoryMode) return NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>()));
+    return NextState(rt::Ref<OrbState>(rt::make<FreeplayState>()));
+}
+
 void PlayState::openGameOver() {
     for (OrbSound* sound : {vocals.get(), opponentVocals.get(), OrbG::sound->music.get()})
         if (sound) sound->stop();

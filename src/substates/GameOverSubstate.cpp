@@ -15,9 +15,7 @@
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
 #include "runtime/Function.h"
-#include "states/FreeplayState.h"
 #include "states/PlayState.h"
-#include "states/StoryMenuState.h"
 
 std::string GameOverSubstate::characterName = "bf-dead";
 std::string GameOverSubstate::deathSoundName = "zrk_loss_sfx";
@@ -229,8 +227,7 @@ void GameOverSubstate::exitToMenu() {
     PlayState::seenCutscene = false;
     PlayState::chartingMode = false;
     Mods::loadTopMod();
-    if (PlayState::isStoryMode) MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>())));
-    else MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<FreeplayState>())));
+    MusicBeatState::switchState(PlayState::songMenu());
     OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
     game().callOnScripts("onGameOverConfirm", {false});
 }

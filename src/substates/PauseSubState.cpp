@@ -31,10 +31,8 @@
 #include "orb/tweens/misc/VarTween.h"
 #include "orb/util/OrbStringUtil.h"
 #include "runtime/String.h"
-#include "states/FreeplayState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
-#include "states/StoryMenuState.h"
 
 std::optional<std::string> PauseSubState::songName;
 
@@ -435,8 +433,7 @@ void PauseSubState::exitToMenu() {
     PlayState::seenCutscene = false;
     game().canResync = false;
     Mods::loadTopMod();
-    if (PlayState::isStoryMode) MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>())));
-    else MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<FreeplayState>())));
+    MusicBeatState::switchState(PlayState::songMenu());
     OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
     PlayState::changedDifficulty = false;
     PlayState::chartingMode = false;

@@ -16,10 +16,8 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/media/Sound.h"
 #include "runtime/Error.h"
-#include "states/FreeplayState.h"
 #include "states/LoadingState.h"
 #include "states/PlayState.h"
-#include "states/StoryMenuState.h"
 #include "substates/PauseSubState.h"
 #include "vorpalua/GroobaLua.h"
 
@@ -98,8 +96,7 @@ void SongFlowFunctions::implementSongChanges(GroobaLua& script) {
             OrbTransitionableState::skipNextTransOut = true;
         }
         PlayState& play = playState();
-        if (PlayState::isStoryMode) MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>())));
-        else MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<FreeplayState>())));
+        MusicBeatState::switchState(PlayState::songMenu());
         DiscordClient::resetClientID();
         OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
         PlayState::changedDifficulty = false;

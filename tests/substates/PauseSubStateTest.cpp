@@ -20,9 +20,12 @@ protected:
         WeekData::weeksList = rt::make<rt::Array>();
         OverlaySong::TearDown();
     }
-    // Steps until the countdown has started, so that the pause action is taken.
-    void toCountdown(PlayState& state) {
-        stepUntil([&] { return state.startedCountdown; }, 200);
+    // The play state on the loaded chart once its countdown has started, so that the pause
+    // action is taken.
+    rt::Ref<PlayState> playToCountdown() {
+        auto state = play();
+        stepUntil([&] { return state->startedCountdown; }, 200);
+        return state;
     }
     void toSongStart(PlayState& state) {
         stepUntil([&] { return !state.startingSong; }, 400);
@@ -45,8 +48,7 @@ using Entries = std::vector<std::string>;
 // play test (charting mode, during the countdown and once the song has started).
 TEST_F(Pause, TheListFollowsTheModeAndTheDifficulties) {
     chart({""}, 8000);
-    auto state = play();
-    toCountdown(*state);
+    auto state = playToCountdown();
     PauseSubState* menu = pause();
     ASSERT_TRUE(menu);
     EXPECT_TRUE(state->paused);
@@ -86,8 +88,7 @@ TEST_F(Pause, TheListFollowsTheModeAndTheDifficulties) {
 TEST_F(Pause, SelectionWrapsAndPracticeCanBeToggled) {
     PlayState::chartingMode = true;
     chart({""});
-    auto state = play();
-    toCountdown(*state);
+    auto state = playToCountdown();
     PauseSubState* menu = pause();
     ASSERT_TRUE(menu);
     press(OrbKey::UP);
@@ -137,8 +138,7 @@ TEST_F(Pause, SkipTimeStepsWrapsAndRuns) {
 TEST_F(Pause, AMissingChartLeavesTheMenuOpenWithItsName) {
     Difficulty::list = rt::make<rt::Array>(std::initializer_list<rt::Value>{"Normal", "Hard"});
     chart({""});
-    auto state = play();
-    toCountdown(*state);
+    auto state = playToCountdown();
     const int32_t difficulty = PlayState::storyDifficulty;
     PauseSubState* menu = pause();
     ASSERT_TRUE(menu);
@@ -179,8 +179,7 @@ TEST_F(Pause, EndSongDropsTheNotesAndEndsTheSong) {
 
 TEST_F(Pause, RestartBuildsANewPlayState) {
     chart({""});
-    auto state = play();
-    toCountdown(*state);
+    auto state = playToCountdown();
     ASSERT_TRUE(pause());
     press(OrbKey::DOWN);
     press(OrbKey::ENTER);
@@ -198,8 +197,7 @@ TEST_F(Pause, ExitReturnsToTheMenuOfTheMode) {
         PlayState::deathCounter = 3;
         WeekData::weeksList = rt::make<rt::Array>(std::initializer_list<rt::Value>{"week1"});
         chart({""});
-        auto state = play();
-        toCountdown(*state);
+        auto state = playToCountdown();
         PauseSubState* menu = pause();
         ASSERT_TRUE(menu);
         press(OrbKey::UP);
@@ -220,8 +218,7 @@ TEST_F(Pause, TheScriptPictureStaysInsideTheImagesFolder) {
     png("mods/images/art.png", 0xFF00FF00, 40);
     png("mods/outside.png", 0xFF00FF00, 30);
     chart({""});
-    auto state = play();
-    toCountdown(*state);
+    auto state = playToCountdown();
     for (const auto& [key, width] : {std::pair{"art", 40.0}, std::pair{"../outside", 0.0}}) {
         state->variables->set("renderDePausa", key);
         PauseSubState* menu = pause();
