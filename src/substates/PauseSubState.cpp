@@ -183,7 +183,9 @@ void PauseSubState::regenMenu() {
     for (int32_t n = grpMenuShit->length; n > 0; --n) {
         auto* first = static_cast<OrbText*>(grpMenuShit->memberAt(0));
         if (!first) {
+            // A slot a script emptied goes too.
             grpMenuShit->members->items.erase(grpMenuShit->members->items.begin());
+            --grpMenuShit->length;
             continue;
         }
         const rt::Ref<OrbText> keep(first);
@@ -226,6 +228,7 @@ void PauseSubState::changeSelection(int32_t change) {
 }
 
 void PauseSubState::updateSkipTimeText() {
+    if (!skipTimeText) return;
     const double length = OrbG::sound->music ? OrbG::sound->music->get_length() : 0;
     // Holding left or right asks every frame; the text changes once a second at most.
     const double shownTime = std::max(0.0, std::floor(curTime / 1000));
