@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "OverlaySong.h"
 #include "orb/OrbCamera.h"
@@ -173,6 +175,28 @@ TEST_F(GameOver, TheRetrySignOfTheViraCharacter) {
             step();
         }
     }
+}
+
+// On the tank stage the loop starts quietly under a voice line and rises to full volume when
+// the line ends.
+TEST_F(GameOver, TheTankLoopWaitsForAVoiceLine) {
+    deathCharacter("bf-dead");
+    for (int32_t i = 1; i <= 25; ++i) silence("mods/sounds/doruGameover/doruGameover-" + std::to_string(i) + ".ogg", 50);
+    chart({""});
+    const auto state = play();
+    rt::setField(PlayState::SONG, "stage", "tank");
+    state->set_health(0);
+    stepUntil([] { return GameOverSubstate::instance && GameOverSubstate::instance->boyfriend->getAnimationName() == "deathLoop"; },
+              40);
+    ASSERT_TRUE(OrbG::sound->music->get_playing());
+    EXPECT_DOUBLE_EQ(OrbG::sound->music->get_volume(), 0.2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (OrbG::sound->music->get_volume() < 1 && std::chrono::steady_clock::now() < deadline) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        platform::SoundMixer::update();
+    }
+    EXPECT_DOUBLE_EQ(OrbG::sound->music->get_volume(), 1) << "the line ended";
 }
 
 // Names from the chart that climb out of their folder or are absolute reach no file: the

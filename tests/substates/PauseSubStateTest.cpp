@@ -47,6 +47,7 @@ using Entries = std::vector<std::string>;
 // The menu lists of free play (one difficulty), story mode (several) and the chart editor's
 // play test (charting mode, during the countdown and once the song has started).
 TEST_F(Pause, TheListFollowsTheModeAndTheDifficulties) {
+    Difficulty::list = rt::make<rt::Array>(std::initializer_list<rt::Value>{"Normal"});
     chart({""}, 8000);
     auto state = playToCountdown();
     PauseSubState* menu = pause();
@@ -54,7 +55,6 @@ TEST_F(Pause, TheListFollowsTheModeAndTheDifficulties) {
     EXPECT_TRUE(state->paused);
     EXPECT_EQ(entries(*menu), (Entries{"Resume", "Restart Song", "Options", "Exit to menu"}));
     EXPECT_EQ(menu->grpMenuShit->length, 4);
-    EXPECT_EQ(entries(*menu), (Entries{"Resume", "Restart Song", "Options", "Exit to menu"}));
     press(OrbKey::ENTER);
     EXPECT_FALSE(overlay<PauseSubState>()) << "Resume closes the menu";
     EXPECT_FALSE(state->paused);
