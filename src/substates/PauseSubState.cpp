@@ -180,17 +180,18 @@ std::optional<std::string> PauseSubState::getPauseSong() const {
 }
 
 void PauseSubState::regenMenu() {
-    for (int32_t n = grpMenuShit->length; n > 0; --n) {
-        auto* first = static_cast<OrbText*>(grpMenuShit->memberAt(0));
+    OrbGroup& entries = *grpMenuShit;
+    for (int32_t n = entries.length; n > 0; --n) {
+        OrbBasic* first = entries.memberAt(0);
         if (!first) {
             // A slot a script emptied goes too.
-            grpMenuShit->members->items.erase(grpMenuShit->members->items.begin());
-            --grpMenuShit->length;
+            entries.members->items.erase(entries.members->items.begin());
+            --entries.length;
             continue;
         }
-        const rt::Ref<OrbText> keep(first);
+        const rt::Ref<OrbBasic> keep(first);
         first->kill();
-        grpMenuShit->remove(first, true);
+        entries.remove(first, true);
         first->destroy();
     }
     for (int32_t i = 0; i < menuItems->length(); ++i) {
@@ -214,7 +215,7 @@ void PauseSubState::regenMenu() {
 void PauseSubState::changeSelection(int32_t change) {
     curSelected = OrbMath::wrap(curSelected + change, 0, menuItems->length() - 1);
     for (int32_t i = 0; i < grpMenuShit->length; ++i) {
-        auto* item = static_cast<OrbText*>(grpMenuShit->memberAt(i));
+        auto* item = dynamic_cast<OrbText*>(grpMenuShit->memberAt(i));
         if (!item) continue;
         item->set_alpha(i == curSelected ? 1 : 0.6);
         if (i == curSelected && item == skipTimeTracker.get()) {
