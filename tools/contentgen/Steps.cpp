@@ -2,8 +2,8 @@
 
 #include "Achievements.h"
 #include "Characters.h"
-#include "GameOverArt.h"
 #include "Gallery.h"
+#include "GameOverArt.h"
 #include "Hud.h"
 #include "Letters.h"
 #include "Menus.h"
