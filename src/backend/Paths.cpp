@@ -60,6 +60,10 @@ bool Paths::fileExists(const std::string& key, const std::string& type, bool ign
     return platform::Assets::exists(getPath(key, type, parentFolder, false));
 }
 
+std::string Paths::missingAssetError(const std::string& type, const std::string& id) {
+    return "[lime.utils.Assets] ERROR: There is no " + type + " asset with an ID of \"" + id + "\"";
+}
+
 std::optional<std::string> Paths::getTextFromFile(const std::string& key, bool ignoreMods) {
     return GameFiles::readText(getPath(key, "TEXT", std::nullopt, !ignoreMods));
 }

@@ -45,6 +45,9 @@ public:
     static bool fileExists(const std::string& key, const std::string& type, bool ignoreMods = false,
                            const std::optional<std::string>& parentFolder = std::nullopt);
     static std::optional<std::string> getTextFromFile(const std::string& key, bool ignoreMods = false);
+    // The error text of a load whose asset is not there; it begins with the prefix that menus
+    // look for to tell a missing file from a broken one.
+    static std::string missingAssetError(const std::string& type, const std::string& id);
 
     static std::string txt(const std::string& key, const std::optional<std::string>& folder = std::nullopt);
     static std::string xml(const std::string& key, const std::optional<std::string>& folder = std::nullopt);

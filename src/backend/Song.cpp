@@ -121,7 +121,7 @@ rt::Value Song::loadFromJson(const std::string& file, const std::optional<std::s
     const std::string songFolder = folder.value_or(file);
     rt::Value chart = getChart(file, songFolder);
     // The menus and scripts go on to play what this returns: no chart is an error here.
-    if (chart.isNull()) throw rt::Error(rt::Value("Chart not found: " + _lastPath.value_or("")));
+    if (chart.isNull()) throw rt::Error(rt::Value(Paths::missingAssetError("TEXT", _lastPath.value_or(""))));
     PlayState::SONG = chart;
     loadedSongName = songFolder;
     chartPath = _lastPath;

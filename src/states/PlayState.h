@@ -365,6 +365,10 @@ public:
     static bool isPlainScriptName(const std::string& name);
 
     // Pause, focus, sub-states and destruction.
+    // Freezes the song (camera, music, vocals, the player's receptors) and opens the pause menu.
+    void openPauseMenu();
+    // The menu a song is left for: a new story menu in story mode, else a new song selection.
+    static NextState songMenu();
     void openSubState(rt::Ref<OrbSubState> subState) override;
     void closeSubState() override;
     void onFocus() override;
@@ -412,6 +416,8 @@ private:
     void addSustainPieces(Note* head, double stepLength, bool playerSide);
     // The character of the lane's sing animation plays it (held pieces keep their hold pose).
     void singNote(Character* character, Note* note);
+    // Stops the song's sounds and opens the game-over screen for the player character.
+    void openGameOver();
     std::string presenceState() const;
     std::string presenceIcon() const;
 };

@@ -7,12 +7,15 @@
 #include "backend/NoteTypesConfig.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
+#include "orb/animation/OrbAnimation.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/tweens/OrbTweenManager.h"
 #include "orb/util/OrbTimerManager.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "states/PlayState.h"
+#include "substates/PauseSubState.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/HScript.h"
 
@@ -38,6 +41,23 @@ std::string PlayState::presenceState() const {
 }
 
 std::string PlayState::presenceIcon() const { return iconP2 ? iconP2->getCharacter() : std::string(); }
+
+void PlayState::openPauseMenu() {
+    OrbG::camera->followLerp = 0;
+    persistentUpdate = false;
+    persistentDraw = true;
+    paused = true;
+    if (OrbG::sound->music) pauseSounds({OrbG::sound->music.get(), vocals.get(), opponentVocals.get()});
+    if (!cpuControlled)
+        playerStrums->forEachMember([](StrumNote* strum) {
+            const rt::Ref<OrbAnimation> anim = strum->animation->get_curAnim();
+            if (!anim || anim->name == "static") return;
+            strum->playAnim("static");
+            strum->resetAnim = 0;
+        });
+    openSubState(rt::make<PauseSubState>());
+    if (autoUpdateRPC) DiscordClient::changePresence(detailsPausedText, presenceState(), presenceIcon());
+}
 
 void PlayState::openSubState(rt::Ref<OrbSubState> subState) {
     stagesFunc([&subState](BaseStage* stage) { stage->openSubState(subState); });

@@ -24,6 +24,8 @@
 #include "runtime/Function.h"
 #include "states/PlayState.h"
 #include "states/stages/StageRegistry.h"
+#include "substates/GameOverSubstate.h"
+#include "substates/PauseSubState.h"
 #include "vorpalua/GroobaLua.h"
 
 namespace {
@@ -84,6 +86,7 @@ void PlayState::create() {
     });
     endCallback = rt::makeFunction("endSong", 0, [self](std::span<const rt::Value>) { return rt::Value(self->endSong()); });
     instance = this;
+    PauseSubState::songName = std::nullopt;
     set_playbackRate(ClientPrefs::getGameplaySetting("songspeed").toFloat());
     keysArray = rt::make<rt::Array>(std::initializer_list<rt::Value>{"note_left", "note_down", "note_up", "note_right"});
     if (OrbG::sound->music) OrbG::sound->music->stop();
@@ -110,6 +113,7 @@ void PlayState::create() {
     const rt::Ref<WeekData> week = isStoryMode ? WeekData::getCurrentWeek(storyWeek) : nullptr;
     detailsText = isStoryMode ? "Story Mode: " + (week ? week->weekName.value_or("") : std::string()) : "Freeplay";
     detailsPausedText = "Paused - " + detailsText;
+    GameOverSubstate::resetVariables();
     songName = Paths::formatToSongPath(rt::getField(SONG, "song").toString());
 
     // Stage.
@@ -266,7 +270,8 @@ void PlayState::create() {
         for (int32_t i = 1; i <= 3; ++i) Paths::sound("missnote" + std::to_string(i));
     Paths::image("alphabet");
     const std::string pauseMusic = Paths::formatToSongPath(ClientPrefs::data->pauseMusic.value_or(""));
-    if (pauseMusic != "none") Paths::music(pauseMusic);
+    if (PauseSubState::songName) Paths::music(*PauseSubState::songName);
+    else if (pauseMusic != "none") Paths::music(pauseMusic);
 
     resetRPC();
     stagesFunc([](BaseStage* stage) { stage->createPost(); });

@@ -24,6 +24,7 @@
 #include "states/FreeplayState.h"
 #include "states/PlayState.h"
 #include "states/StoryMenuState.h"
+#include "substates/GameOverSubstate.h"
 #include "vorpalua/LuaUtils.h"
 
 namespace {
@@ -151,13 +152,30 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
     OrbTimer::globalManager->clear();
     OrbTween::globalManager->clear();
     OrbG::camera->filters = rt::Value();
-    // The game-over screen is not part of the game yet: the sounds stop and the state stays
-    // frozen.
-    for (OrbSound* sound : {vocals.get(), opponentVocals.get(), OrbG::sound->music.get()})
-        if (sound) sound->stop();
+    if (GameOverSubstate::deathDelay > 0) {
+        gameOverTimer = rt::make<OrbTimer>();
+        gameOverTimer->start(GameOverSubstate::deathDelay, rt::Value(rt::makeFunction("gameOver", 1, [this](std::span<const rt::Value>) {
+            openGameOver();
+            gameOverTimer = nullptr;
+            return rt::Value();
+        })));
+    } else {
+        openGameOver();
+    }
     if (autoUpdateRPC) DiscordClient::changePresence("Game Over - " + detailsText, presenceState(), presenceIcon());
     isDead = true;
     return true;
+}
+
+NextState PlayState::songMenu() {
+    if (isStoryMode) return NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>()));
+    return NextState(rt::Ref<OrbState>(rt::make<FreeplayState>()));
+}
+
+void PlayState::openGameOver() {
+    for (OrbSound* sound : {vocals.get(), opponentVocals.get(), OrbG::sound->music.get()})
+        if (sound) sound->stop();
+    openSubState(rt::make<GameOverSubstate>(boyfriend));
 }
 
 void PlayState::checkForAchievement(const rt::Ref<rt::Array>& names) {

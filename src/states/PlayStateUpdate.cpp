@@ -10,6 +10,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbStringUtil.h"
 #include "states/PlayState.h"
+#include "vorpalua/LuaUtils.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ void PlayState::update(double elapsed) {
         botplaySine += 180 * elapsed;
         botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
     }
+    if (get_controls() && get_controls()->get_PAUSE() && startedCountdown && canPause &&
+        !LuaUtils::isMarker(callOnScripts("onPause", {}, true), LuaUtils::Function_Stop))
+        openPauseMenu();
     const rt::Value maxHealth = healthBar ? healthBar->bounds->get("max") : rt::Value();
     if (!maxHealth.isNull() && health > maxHealth.toFloat()) set_health(maxHealth.toFloat());
     rt::callValue(updateIconsScale, elapsed);

@@ -8,6 +8,7 @@
 #include "platform/media/Video.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
+#include "substates/GameOverSubstate.h"
 
 void PlayState::startAndEnd() {
     if (endingSong) endSong();
@@ -51,7 +52,8 @@ rt::Ref<VideoSprite> PlayState::startVideo(const std::string& videoName, bool mi
         videoCutscene->finishCallback = done;
         videoCutscene->onSkip = done;
     }
-    add(videoCutscene.get());
+    if (isDead && GameOverSubstate::instance) GameOverSubstate::instance->add(videoCutscene.get());
+    else add(videoCutscene.get());
     if (playNow) videoCutscene->play();
     return videoCutscene;
 }

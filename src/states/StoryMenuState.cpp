@@ -35,6 +35,7 @@
 #include "states/MainMenuState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
+#include "substates/ResetScoreSubState.h"
 
 namespace {
 
@@ -337,6 +338,10 @@ void StoryMenuState::update(double elapsed) {
         if (OrbG::keys->justPressed->check(OrbKey::CONTROL)) {
             persistentUpdate = false;
             openSubState(rt::make<GameplayChangersSubstate>());
+        } else if (controls.get_RESET()) {
+            persistentUpdate = false;
+            const int32_t week = positionIn(*WeekData::weeksList, fileNameOf(*chosenWeek()));
+            openSubState(rt::make<ResetScoreSubState>("", curDifficulty, "", week));
         } else if (controls.get_ACCEPT()) {
             selectWeek();
         }

@@ -4,22 +4,33 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
+#include "backend/DiscordClient.h"
 #include "backend/GameFiles.h"
+#include "backend/Highscore.h"
+#include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "cutscenes/DialogueBoxVorpa.h"
+#include "orb/OrbCamera.h"
+#include "orb/OrbG.h"
+#include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/graphics/OrbGraphic.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/media/Sound.h"
 #include "runtime/Error.h"
+#include "states/LoadingState.h"
 #include "states/PlayState.h"
+#include "substates/PauseSubState.h"
 #include "vorpalua/GroobaLua.h"
 
 namespace {
 
-rt::Value game() {
+PlayState& playState() {
     if (!PlayState::instance) rt::throwNullReference();
-    return rt::Value(static_cast<const rt::Object*>(PlayState::instance));
+    return *PlayState::instance;
 }
+
+rt::Value game() { return rt::Value(static_cast<const rt::Object*>(&playState())); }
 
 }  // namespace
 
@@ -84,5 +95,66 @@ void SongFlowFunctions::implement(GroobaLua& script) {
     script.addCallback("startDialogue", [](const LuaArgs& a) {
         game();
         return rt::Value(startDialogue(a));
+    });
+    implementSongChanges(script);
+}
+
+void SongFlowFunctions::implementSongChanges(GroobaLua& script) {
+    script.addCallback("loadSong", [](const LuaArgs& a) {
+        std::string name = a.text(0).value_or("");
+        if (name.empty()) name = Song::loadedSongName.value_or("");
+        int32_t difficulty = a.has(1) ? a.integer(1, -1) : -1;
+        if (difficulty == -1) difficulty = PlayState::storyDifficulty;
+        Song::loadFromJson(Highscore::formatSong(name, difficulty), name);
+        PlayState::storyDifficulty = difficulty;
+        if (const rt::Ref<OrbState> current = OrbG::get_state()) current->persistentUpdate = false;
+        LoadingState::loadAndSwitchState(rt::make<PlayState>(), false, true);
+        OrbSound& music = rt::deref(OrbG::sound->music);
+        music.pause();
+        music.set_volume(0);
+        PlayState& play = playState();
+        if (play.vocals) {
+            play.vocals->pause();
+            play.vocals->set_volume(0);
+        }
+        OrbG::camera->set_followLerp(0);
+        return rt::Value();
+    });
+    script.addCallback("restartSong", [](const LuaArgs& a) {
+        playState().persistentUpdate = false;
+        OrbG::camera->set_followLerp(0);
+        PauseSubState::restartSong(a.boolean(0, false));
+        return rt::Value(true);
+    });
+    script.addCallback("exitSong", [](const LuaArgs& a) {
+        if (a.boolean(0, false)) {
+            OrbTransitionableState::skipNextTransIn = true;
+            OrbTransitionableState::skipNextTransOut = true;
+        }
+        PlayState& play = playState();
+        MusicBeatState::switchState(PlayState::songMenu());
+        DiscordClient::resetClientID();
+        OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
+        PlayState::changedDifficulty = false;
+        PlayState::chartingMode = false;
+        play.transitioning = true;
+        OrbG::camera->set_followLerp(0);
+        Mods::loadTopMod();
+        return rt::Value(true);
+    });
+    script.addCallback("startVideo", [](const LuaArgs& a) {
+        const std::string file = a.text(0, "null");
+        PlayState& play = playState();
+        if (!GameFiles::exists(Paths::video(file))) {
+            GroobaLua::luaTrace("startVideo: Video file not found: " + file, false, false, 0xFFFF0000);
+            return rt::Value(false);
+        }
+        if (play.videoCutscene) {
+            play.remove(play.videoCutscene.get());
+            play.videoCutscene->destroy();
+        }
+        play.videoCutscene = play.startVideo(file, a.boolean(2, false), a.boolean(1, true), a.boolean(3, false),
+                                             a.boolean(4, true));
+        return rt::Value(true);
     });
 }

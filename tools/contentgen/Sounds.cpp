@@ -87,6 +87,16 @@ std::vector<Effect> effects() {
                                                           {0.1, 2.2, 0, 0, W::noise, 0.35}}});
     for (int i = 1; i <= 3; ++i)
         list.push_back({"missnote" + std::to_string(i), {{0, 0.25, 180.0 - 20 * i, 90.0, W::square, 0.4}, {0, 0.1, 0, 0, W::noise, 0.25}}});
+    // The tank stage's game-over taunts: a few spoken-like syllables each, pitched apart.
+    for (int i = 1; i <= 25; ++i) {
+        std::vector<Tone> syllables;
+        const int count = 2 + i % 4;
+        for (int k = 0; k < count; ++k) {
+            const double pitch = 150.0 + 9 * i + 25 * ((k * 7 + i) % 5);
+            syllables.push_back({0.22 * k, 0.18, pitch, pitch * 0.8, W::square, 0.3});
+        }
+        list.push_back({"doruGameover/doruGameover-" + std::to_string(i), syllables});
+    }
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include "Characters.h"
 #include "Dialogue.h"
 #include "Gallery.h"
+#include "GameOverArt.h"
 #include "Hud.h"
 #include "Letters.h"
 #include "Menus.h"
@@ -27,5 +28,6 @@ std::vector<Step> allSteps() {
     steps.push_back({"achievement icons", writeAchievementIcons});
     steps.push_back({"note skin", writeNoteSkin});
     steps.push_back({"note splashes", writeNoteSplashes});
+    steps.push_back({"game-over art", writeGameOverArt});
     return steps;
 }
