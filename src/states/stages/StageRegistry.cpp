@@ -8,6 +8,7 @@
 #include "states/stages/MallEvil.h"
 #include "states/stages/Spooky.h"
 #include "states/stages/StageWeek1.h"
+#include "states/stages/Tank.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"harbor", &make<Harbor>},
         {"limo", &make<Limo>},
         {"mallEvil", &make<MallEvil>},
+        {"tank", &make<Tank>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();
