@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 
 #include "../states/PlayStateSong.h"
 #include "StageGame.h"
@@ -253,6 +254,20 @@ TEST_F(TankIntroTest, OverloadRescueSequenceAndTheTanksStayLower) {
         tank->foregroundSprites->forEachMember([&](BGSprite* s) { after.push_back(s->y); });
         EXPECT_EQ(after, tankY) << "the tanks stay lower for the song";
     }
+}
+
+// The atlases the build generates load through the atlas reader, each symbol as long as its line.
+TEST_F(TankIntroTest, TheGeneratedAtlasesPlayTheirSymbols) {
+    std::filesystem::remove_all("mods/images/cutscenes");
+    std::filesystem::copy(std::filesystem::path(BUILD_OUTPUT_DIR) / "assets/shared/images/cutscenes", "mods/images/cutscenes",
+                          std::filesystem::copy_options::recursive);
+    story("overload");
+    EXPECT_EQ(tank->gunner->anim->get_length(), 19 * 24);
+    EXPECT_EQ(tank->vira->anim->get_length(), 12);
+    tank->vira->anim->play("dieBitch", true);
+    EXPECT_EQ(tank->vira->anim->get_length(), 48);
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_GT(tank->vira->anim->get_curFrame(), 0);
 }
 
 TEST_F(TankIntroTest, FreePlayAndOtherSongsStartWithTheCountdown) {

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "Figure.h"
 #include "Steps.h"
 
 // The stage characters (their files "characters/<name>.json" and sheets), their health icons and
 // their story-menu figures: one step per character.
 std::vector<Step> characterSteps();
+
+// How the named stage character looks, for drawings of it outside its own sheet.
+Look characterLook(const std::string& name);
+
+// The character standing on the girlfriend's speaker, the speaker on the bottom edge of the frame.
+void drawOnSpeaker(cairo_t* cr, const Look& look, const Pose& pose, int width, int height);
