@@ -256,6 +256,29 @@ TEST_F(TankIntroTest, OverloadRescueSequenceAndTheTanksStayLower) {
     }
 }
 
+// However an intro stops (played out, skipped, or left with the song), the stage, the runner and
+// the doubles are freed with the play state.
+TEST_F(TankIntroTest, NothingOutlivesThePlayStateAfterAnIntro) {
+    enum class Stop { End, Skip, Leave };
+    for (const auto& [song, stop] : {std::pair{"grumble", Stop::End}, {"overload", Stop::Skip}, {"overload", Stop::Leave}}) {
+        rt::Ref<PlayState> state = story(song);
+        runTo(16);
+        if (stop == Stop::Skip) skip();
+        if (stop == Stop::End) runTo(20);
+        rt::Ref<Tank> stage = tank;
+        const rt::Ref<CutsceneHandler> runner = tank->cutsceneHandler;
+        const rt::Ref<VorpaOrbAnimate> double_ = tank->gunner;
+        tank = nullptr;
+        state = nullptr;
+        enter(rt::make<MusicBeatState>());
+        EXPECT_EQ(stage->refCount(), 1) << song << " " << static_cast<int>(stop);
+        // The stage's fields were the last holders of the runner and the doubles.
+        stage = nullptr;
+        EXPECT_EQ(runner->refCount(), 1) << song << " " << static_cast<int>(stop);
+        EXPECT_EQ(double_->refCount(), 1) << song << " " << static_cast<int>(stop);
+    }
+}
+
 // The atlases the build generates load through the atlas reader, each symbol as long as its line.
 TEST_F(TankIntroTest, TheGeneratedAtlasesPlayTheirSymbols) {
     std::filesystem::remove_all("mods/images/cutscenes");
