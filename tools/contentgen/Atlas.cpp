@@ -22,7 +22,7 @@ void Atlas::symbol(const std::string& name, int drawings, int width, int height,
     nlohmann::json frames = nlohmann::json::array();
     int index = 0;
     for (const auto& [picture, held] : timeline) {
-        const nlohmann::json position = {{"x", 0}, {"y", 0}};
+        const nlohmann::json position = {{"x", x_}, {"y", y_}};
         const nlohmann::json sprite = {{"name", prefix + frameNumber(picture)}, {"Position", position}};
         frames.push_back(keyframe(index, held, {{"ATLAS_SPRITE_instance", sprite}}));
         index += held;

@@ -14,6 +14,9 @@
 // showing one of its drawings for some frames.
 class Atlas {
 public:
+    // The drawings stand at (x, y) from the atlas sprite's position.
+    explicit Atlas(double x = 0, double y = 0) : x_(x), y_(y) {}
+
     // A symbol with `drawings` pictures of `width` × `height` (`draw` gets the picture's number);
     // `timeline` lists its keyframes in order as (picture, frames held).
     void symbol(const std::string& name, int drawings, int width, int height,
@@ -23,6 +26,7 @@ public:
     void write(const Output& out, const std::string& folder, int framerate = 24) const;
 
 private:
+    double x_, y_;
     Sheet drawings_;
     nlohmann::json symbols_ = nlohmann::json::array();
 };

@@ -512,12 +512,24 @@ void drawOnSpeaker(cairo_t* cr, const Look& look, const Pose& pose, int width, i
     drawPosed(cr, standingOnSpeaker(look), pose, width, height);
 }
 
-Look characterLook(const std::string& name) {
+namespace {
+
+CharacterDef namedCharacter(const std::string& name) {
     for (const auto& make : {boyfriend, dad, girlfriend, vira, captain}) {
-        const CharacterDef c = make();
-        if (c.name == name) return c.look;
+        CharacterDef c = make();
+        if (c.name == name) return c;
     }
-    throw std::runtime_error("no character look for " + name);
+    throw std::runtime_error("no character " + name);
+}
+
+}  // namespace
+
+Look characterLook(const std::string& name) { return namedCharacter(name).look; }
+
+std::pair<int, int> characterFrameSize(const std::string& name) {
+    int width = 0, height = 0;
+    frameSize(namedCharacter(name), width, height);
+    return {width, height};
 }
 
 std::vector<Step> characterSteps() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Figure.h"
@@ -12,6 +13,8 @@ std::vector<Step> characterSteps();
 
 // How the named stage character looks, for drawings of it outside its own sheet.
 Look characterLook(const std::string& name);
+// The size of the frames of the named character's sheet.
+std::pair<int, int> characterFrameSize(const std::string& name);
 
 // The character standing on the girlfriend's speaker, the speaker on the bottom edge of the frame.
 void drawOnSpeaker(cairo_t* cr, const Look& look, const Pose& pose, int width, int height);

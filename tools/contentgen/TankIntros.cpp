@@ -33,11 +33,14 @@ std::vector<std::pair<int, int>> inTurn(int pictures, int held, int rounds = 1) 
     return keys;
 }
 
+// The intros place the captain's double 419 and 225 pixels right of and below the opponent, the
+// rescue 150 and 450 pixels from the girlfriend: the drawings stand back by as much, in frames of
+// the characters' own size, so that each double covers the character it stands in for.
 void writeGunner(const Context& context) {
     const Look captain = characterLook("captain");
-    const int width = 420, height = 640;
-    const auto talker = [captain](double gesture) {
-        return [captain, gesture](cairo_t* cr, int picture) {
+    const auto [width, height] = characterFrameSize("captain");
+    const auto talker = [captain, width, height](double gesture) {
+        return [captain, gesture, width, height](cairo_t* cr, int picture) {
             Pose p;
             p.mouth = picture * 0.45;
             p.frontArm = 0.1 + gesture * (picture ? 0.5 : 0.35);
@@ -45,7 +48,7 @@ void writeGunner(const Context& context) {
             drawFigure(cr, captain, p, width, height);
         };
     };
-    Atlas atlas;
+    Atlas atlas(-419, -225);
     atlas.symbol("TANK TALK 1 P1", 3, width, height, talker(0.3), talking(5.9, 0));
     atlas.symbol("TANK TALK 1 P2", 3, width, height, talker(0.9), talking(5.5, 1));
     atlas.symbol("TANK TALK 2", 3, width, height, talker(0.6), talking(11, 0));
@@ -57,16 +60,16 @@ void writeGunner(const Context& context) {
 void writeViraAppears(const Context& context) {
     const Look girlfriend = characterLook("gf");
     const Look vira = characterLook("vira");
-    const int width = 520, height = 760;
-    Atlas atlas;
-    atlas.symbol("GF Dancing at Gunpoint", 4, width, height, [girlfriend](cairo_t* cr, int picture) {
+    const auto [width, height] = characterFrameSize("gf");
+    Atlas atlas(-150, -450);
+    atlas.symbol("GF Dancing at Gunpoint", 4, width, height, [girlfriend, width, height](cairo_t* cr, int picture) {
         Pose p;
         p.leanX = 0.04 * std::sin(picture / 4.0 * 2 * kPi);
         p.frontArm = p.backArm = 0.3;
         p.sad = true;
         drawOnSpeaker(cr, girlfriend, p, width, height);
     }, inTurn(4, 3));
-    atlas.symbol("GF Time to Die sequence", 4, width, height, [girlfriend](cairo_t* cr, int picture) {
+    atlas.symbol("GF Time to Die sequence", 4, width, height, [girlfriend, width, height](cairo_t* cr, int picture) {
         Pose p;
         p.sad = true;
         p.eyesClosed = picture > 1;
@@ -74,7 +77,7 @@ void writeViraAppears(const Context& context) {
         p.stretch = -0.3 * picture;
         drawOnSpeaker(cr, girlfriend, p, width, height);
     }, inTurn(4, 12));
-    atlas.symbol("Vira Saves them sequence", 4, width, height, [vira](cairo_t* cr, int picture) {
+    atlas.symbol("Vira Saves them sequence", 4, width, height, [vira, width, height](cairo_t* cr, int picture) {
         Pose p;
         p.frontArm = 0.5;
         p.backArm = 0.3 + 0.1 * picture;
@@ -84,7 +87,7 @@ void writeViraAppears(const Context& context) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.4 + 0.2 * picture);
     }, inTurn(4, 18));
-    atlas.symbol("Vira Dual Wield on Speaker idle", 2, width, height, [vira](cairo_t* cr, int picture) {
+    atlas.symbol("Vira Dual Wield on Speaker idle", 2, width, height, [vira, width, height](cairo_t* cr, int picture) {
         Pose p;
         p.frontArm = 0.55;
         p.backArm = 0.55;
