@@ -298,4 +298,34 @@ TEST_F(TankTest, RunsTenSecondsOfASongAndIsFreedWithItsHost) {
     EXPECT_EQ(stage->refCount(), 1);
 }
 
+// Scripts see the classes' own fields first, in declaration order, and write them with conversion.
+TEST_F(TankTest, ScriptsReachTheFieldsByName) {
+    enterTankHost();
+    const auto stage = BaseStage::build<Tank>();
+    const auto soldier = rt::make<GunnersBG>(0, 0, false);
+    const auto runner = rt::make<CutsceneHandler>();
+    const std::vector<std::pair<rt::Value, std::vector<std::string>>> classes{
+        {rt::Value(stage), {"tankWatchtower", "tankGround", "gunnerRun", "foregroundSprites", "cutsceneHandler", "gunner",
+                            "vira", "boyfriendCutscene", "audioPlaying", "dualWieldAnimPlayed"}},
+        {rt::Value(soldier), {"tankSpeed", "endingOffset", "goingRight", "strumTime"}},
+        {rt::Value(runner), {"timedEvents", "endTime", "objects", "music", "_timeToSkip", "_canSkip", "holdingTime",
+                             "skipSprite", "cutsceneTime", "firstFrame"}},
+    };
+    for (const auto& [object, own] : classes) {
+        const std::vector<std::string> names = rt::fieldNames(object);
+        ASSERT_GE(names.size(), own.size());
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(own.size())), own)
+            << rt::className(object);
+    }
+    const rt::Value value(stage);
+    rt::setField(value, "dualWieldAnimPlayed", 2.9);
+    EXPECT_EQ(stage->dualWieldAnimPlayed, 2);
+    rt::setField(value, "tankWatchtower", rt::Value(soldier));
+    EXPECT_EQ(stage->tankWatchtower, nullptr) << "a soldier is no background sprite";
+    rt::setField(rt::Value(soldier), "strumTime", 120);
+    EXPECT_EQ(soldier->strumTime, 120);
+    EXPECT_TRUE(rt::getField(value, "everyoneDance").asFunction());
+    runner->destroy();
+}
+
 }  // namespace
