@@ -18,6 +18,7 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/PlayState.h"
+#include "states/stages/objects/GunnersBG.h"
 
 std::string Character::DEFAULT_CHARACTER = "bf";
 
@@ -146,6 +147,8 @@ void Character::loadMappedAnims() {
     } catch (const rt::Error&) {
         // A song without the speaker's chart simply has no cues.
     }
+    // The tank stage's running soldiers are shot on the same cues.
+    GunnersBG::animationNotes = animationNotes;
     std::stable_sort(animationNotes->items.begin(), animationNotes->items.end(),
                      [](const rt::Value& a, const rt::Value& b) { return sortAnims(a, b) < 0; });
 }

@@ -84,7 +84,8 @@ public:
     // A sprite-sheet animation of the frames starting with `anim`, 24 fps, once; no offset entry.
     void quickAnimAdd(const std::string& name, const std::string& anim);
     void recalculateDanceIdle();
-    // Fills `animationNotes` with the notes of the song's "picospeaker" chart, sorted by time.
+    // Fills `animationNotes` with the notes of the song's "picospeaker" chart, sorted by time, and
+    // shares the list with the running soldiers (`GunnersBG.animationNotes`).
     void loadMappedAnims();
     // Order of two note entries by their time (element 0).
     static int32_t sortAnims(const rt::Value& obj1, const rt::Value& obj2);

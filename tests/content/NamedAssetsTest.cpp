@@ -40,6 +40,9 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         // the battlefield
         "stages/tank.json", "images/tankSky.png", "images/tankClouds.png", "images/tankMountains.png",
         "images/tankBuildings.png", "images/tankRuins.png", "images/tankGround.png",
+        // its story intros
+        "sounds/wellWellWell.ogg", "sounds/killYou.ogg", "sounds/bfBeep.ogg", "sounds/tankSong2.ogg",
+        "sounds/overloadCutscene.ogg", "music/DISTORTO.ogg",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",

@@ -47,7 +47,7 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
         return anims;
     };
     const std::vector<std::pair<std::string, std::vector<std::string>>> characters = {
-        {"bf", singer({"idle", "hey", "scared"}, true)},
+        {"bf", singer({"idle", "hey", "scared", "bfCatch"}, true)},
         {"gf", singer({"danceLeft", "danceRight", "cheer", "sad", "scared", "hairBlow", "hairFall"}, false)},
         {"dad", singer({"idle"}, false)},
         {"spooky", singer({"idle"}, false)},
@@ -63,6 +63,7 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
         {"spirit", singer({"idle"}, false)},
         {"captain", singer({"idle"}, false)},
         {"gf-gunners", {"danceLeft", "danceRight", "sad"}},
+        {"vira-speaker", {"shoot1", "shoot2", "shoot3", "shoot4"}},
         {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
     };
     for (const auto& [name, wanted] : characters) {
@@ -146,6 +147,8 @@ TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
         {"smokeRight", {"SmokeRight"}},
         {"tankWatchtower", {"watchtower gradient color"}},
         {"tankRolling", {"BG tank w lighting"}},
+        {"gunnerKilled1", {"gunner running", "John Shot 1", "John Shot 2"}},
+        {"characters/BOYFRIEND", {"BF idle dance"}},
         {"tank0", {"fg"}}, {"tank1", {"fg"}}, {"tank2", {"foreground"}}, {"tank3", {"fg"}}, {"tank4", {"fg"}}, {"tank5", {"fg"}},
         {"retro/bgFreaks", {"BG girls group0000", "BG girls group0029", "BG fangirls dissuaded0000", "BG fangirls dissuaded0029"}},
         {"Hollowtinkers_Menu/New/Menu_loop", {"Background"}},

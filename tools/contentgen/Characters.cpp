@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include "Figure.h"
 #include "Sheet.h"
@@ -117,6 +119,14 @@ CharacterDef boyfriend() {
                            p.leanX = f % 2 ? 0.01 : -0.01;
                            p.sad = true;
                            p.frontArm = 0.7;
+                           return p;
+                       }});
+    // Catching the girlfriend thrown to him on the battlefield.
+    c.moves.push_back({"bfCatch", "BF catches", 8, 24, false, [](int f) {
+                           Pose p;
+                           p.frontArm = p.backArm = 0.55 + 0.03 * std::min(f, 4);
+                           p.stretch = -0.6 * std::sin(f / 7.0 * 3.14159);
+                           p.mouth = f < 4 ? 0.6 : 0.2;
                            return p;
                        }});
     return c;
@@ -353,6 +363,35 @@ CharacterDef girlfriendGunners() {
     return c;
 }
 
+// Vira on the speaker among the gunners, shooting at the soldiers who come running: "shoot1" and
+// "shoot2" to the left, "shoot3" and "shoot4" to the right; each shot's last three frames cycle.
+CharacterDef viraSpeaker() {
+    CharacterDef c = vira();
+    c.name = "vira-speaker";
+    c.sheet = "viraSpeaker";
+    c.position = {0, 0};
+    c.sharedIcon = true;
+    c.menuName.clear();
+    c.prop = speaker;
+    c.moves.clear();
+    for (int shot = 1; shot <= 4; ++shot) {
+        const double side = shot <= 2 ? -1 : 1;
+        const double high = shot % 2 ? 0 : 0.1;
+        c.moves.push_back({"shoot" + std::to_string(shot), "Vira shoot " + std::to_string(shot), 8, 24, false,
+                           [side, high](int f) {
+                               Pose p;
+                               const double kick = f < 5 ? std::sin(f / 4.0 * 3.14159) : 0.15 * (f % 2);
+                               p.leanX = -side * 0.03 * kick;
+                               p.frontArm = 0.5 + side * (0.1 + high) - 0.1 * kick;
+                               p.backArm = 0.5 + side * (0.12 + high);
+                               p.headTilt = side * 0.1;
+                               p.mouth = 0.3 * kick;
+                               return p;
+                           }});
+    }
+    return c;
+}
+
 // Frames are as large as the tallest pose needs, the figure's feet on the bottom edge.
 void frameSize(const CharacterDef& c, int& width, int& height) {
     const bool onSpeaker = bool(c.prop);
@@ -368,6 +407,13 @@ void drawPosed(cairo_t* cr, const CharacterDef& c, const Pose& pose, int width, 
     }
     c.prop(cr, width, height);
     drawFigure(cr, c.look, pose, width, height - height * 0.3 + c.look.height * 0.02);
+}
+
+CharacterDef standingOnSpeaker(const Look& look) {
+    CharacterDef c{};
+    c.look = look;
+    c.prop = speaker;
+    return c;
 }
 
 void writeCharacter(const Context& context, const CharacterDef& c) {
@@ -463,10 +509,31 @@ Step characterStep(std::function<CharacterDef()> make) {
 
 }  // namespace
 
+void drawOnSpeaker(cairo_t* cr, const Look& look, const Pose& pose, int width, int height) {
+    drawPosed(cr, standingOnSpeaker(look), pose, width, height);
+}
+
+namespace {
+
+std::optional<CharacterDef> findCharacter(const std::string& name) {
+    for (const auto& make : {boyfriend, dad, girlfriend, vevoza, spirit, vira, captain})
+        if (CharacterDef c = make(); c.name == name) return c;
+    return std::nullopt;
+}
+
+}  // namespace
+
 Look characterLook(const std::string& name) {
-    for (CharacterDef (*make)() : {boyfriend, dad, girlfriend, vevoza, spirit})
-        if (const CharacterDef c = make(); c.name == name) return c.look;
-    return boyfriend().look;
+    const std::optional<CharacterDef> c = findCharacter(name);
+    return c ? c->look : boyfriend().look;
+}
+
+std::pair<int, int> characterFrameSize(const std::string& name) {
+    const std::optional<CharacterDef> c = findCharacter(name);
+    if (!c) throw std::runtime_error("no character " + name);
+    int width = 0, height = 0;
+    frameSize(*c, width, height);
+    return {width, height};
 }
 
 std::vector<Step> characterSteps() {
@@ -475,7 +542,8 @@ std::vector<Step> characterSteps() {
                                characterStep(mom), characterStep(girlfriendOnCar), characterStep(parents),
                                characterStep(girlfriendChristmas), characterStep(boyfriendPixel),
                                characterStep(boyfriendPixelDead), characterStep(girlfriendPixel), characterStep(vevoza),
-                               characterStep(spirit), characterStep(captain), characterStep(girlfriendGunners)};
+                               characterStep(spirit), characterStep(captain), characterStep(girlfriendGunners),
+                               characterStep(viraSpeaker)};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

@@ -43,6 +43,17 @@ nlohmann::json stageEvents(const Composition& song) {
 
 }  // namespace
 
+nlohmann::json speakerChart(const Composition& song) {
+    nlohmann::json sections = nlohmann::json::array();
+    for (size_t s = 0; s < song.playerSections.size(); ++s)
+        sections.push_back({{"sectionNotes", nlohmann::json::array()}, {"sectionBeats", 4}, {"mustHitSection", false}});
+    for (size_t beat = 0; beat < song.chordRoots.size() && beat * 4 < size_t(song.steps); ++beat) {
+        const int lane = (song.chordRoots[beat] + int(beat)) % 4;
+        sections[beat / 4]["sectionNotes"].push_back({song.timeAt(int(beat) * 4) * 1000, lane, 0});
+    }
+    return {{"song", "picospeaker"}, {"notes", sections}, {"bpm", song.plan.bpm}, {"format", "vorpa_v1"}};
+}
+
 std::string songPath(const std::string& name) {
     std::string path;
     for (char c : name) {

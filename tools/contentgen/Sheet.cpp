@@ -49,7 +49,7 @@ void Sheet::animation(const std::string& prefix, int count, int width, int heigh
     for (int i = 0; i < count; ++i) frame(prefix + frameNumber(i), width, height, [draw, i](cairo_t* cr) { draw(cr, i); });
 }
 
-void Sheet::write(const Output& out, const std::string& path) const {
+std::vector<Sheet::Placed> Sheet::pack(const Output& out, const std::string& pngPath, int& width, int& height) const {
     // Shelf packing, tallest frames first, into a sheet about as wide as it is tall.
     std::vector<size_t> order(frames_.size());
     std::iota(order.begin(), order.end(), 0);
@@ -61,8 +61,9 @@ void Sheet::write(const Output& out, const std::string& path) const {
         widest = std::max(widest, f.width + kPadding);
     }
     const int limit = std::clamp(int(std::ceil(std::sqrt(area) * 1.1)), widest, kMaxWidth);
-    std::vector<std::pair<int, int>> at(frames_.size());
-    int x = 0, y = 0, shelf = 0, sheetWidth = 1;
+    std::vector<Placed> placed(frames_.size());
+    int x = 0, y = 0, shelf = 0;
+    width = 1;
     for (size_t i : order) {
         const Frame& f = frames_[i];
         if (x + f.width > limit) {
@@ -70,34 +71,49 @@ void Sheet::write(const Output& out, const std::string& path) const {
             y += shelf + kPadding;
             shelf = 0;
         }
-        at[i] = {x, y};
+        placed[i] = {f.name, x, y, f.width, f.height};
         x += f.width + kPadding;
         shelf = std::max(shelf, f.height);
-        sheetWidth = std::max(sheetWidth, x);
+        width = std::max(width, x);
     }
-    const int sheetHeight = std::max(1, y + shelf);
+    height = std::max(1, y + shelf);
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetWidth, sheetHeight);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, placed[i].x, placed[i].y);
+        cairo_rectangle(cr, 0, 0, frames_[i].width, frames_[i].height);
+        cairo_clip(cr);
+        frames_[i].draw(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    savePng(surface, out.path(pngPath).string());
+    cairo_surface_destroy(surface);
+    return placed;
+}
+
+void Sheet::write(const Output& out, const std::string& path) const {
+    int width = 0, height = 0;
+    const std::vector<Placed> placed = pack(out, path + ".png", width, height);
     const std::string fileName = std::filesystem::path(path).filename().string() + ".png";
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" + escaped(fileName) + "\">\n";
-    for (size_t i = 0; i < frames_.size(); ++i) {
-        const Frame& f = frames_[i];
-        cairo_save(cr);
-        cairo_translate(cr, at[i].first, at[i].second);
-        cairo_rectangle(cr, 0, 0, f.width, f.height);
-        cairo_clip(cr);
-        f.draw(cr);
-        cairo_restore(cr);
-        xml += "\t<SubTexture name=\"" + escaped(f.name) + "\" x=\"" + std::to_string(at[i].first) + "\" y=\"" +
-               std::to_string(at[i].second) + "\" width=\"" + std::to_string(f.width) + "\" height=\"" +
-               std::to_string(f.height) + "\"/>\n";
-    }
+    for (const Placed& p : placed)
+        xml += "\t<SubTexture name=\"" + escaped(p.name) + "\" x=\"" + std::to_string(p.x) + "\" y=\"" + std::to_string(p.y) +
+               "\" width=\"" + std::to_string(p.width) + "\" height=\"" + std::to_string(p.height) + "\"/>\n";
     xml += "</TextureAtlas>\n";
-    cairo_destroy(cr);
-    savePng(surface, out.path(path + ".png").string());
-    cairo_surface_destroy(surface);
     out.text(path + ".xml", xml);
+}
+
+void Sheet::writeSpriteMap(const Output& out, const std::string& folder) const {
+    int width = 0, height = 0;
+    const std::vector<Placed> placed = pack(out, folder + "/spritemap.png", width, height);
+    nlohmann::json sprites = nlohmann::json::array();
+    for (const Placed& p : placed)
+        sprites.push_back({{"SPRITE", {{"name", p.name}, {"x", p.x}, {"y", p.y}, {"w", p.width}, {"h", p.height}, {"rotated", false}}}});
+    out.json(folder + "/spritemap.json",
+             {{"ATLAS", {{"SPRITES", sprites}}}, {"meta", {{"image", "spritemap.png"}, {"size", {{"w", width}, {"h", height}}}}}});
 }
 
 void writePicture(const Output& out, const std::string& pngPath, int width, int height, const Draw& draw) {

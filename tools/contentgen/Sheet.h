@@ -23,6 +23,9 @@ public:
 
     // Writes `path` + ".png" and `path` + ".xml" ("shared/images/alphabet").
     void write(const Output& out, const std::string& path) const;
+    // Writes the frames as a texture atlas's sprite map: `folder` + "/spritemap.png" and its
+    // "spritemap.json" naming each frame as a sprite.
+    void writeSpriteMap(const Output& out, const std::string& folder) const;
 
 private:
     struct Frame {
@@ -30,7 +33,15 @@ private:
         int width, height;
         Draw draw;
     };
+    struct Placed {
+        std::string name;
+        int x, y, width, height;
+    };
     std::vector<Frame> frames_;
+
+    // Packs and draws every frame into the image `pngPath`; where each frame went, in frame order,
+    // and the image's size.
+    std::vector<Placed> pack(const Output& out, const std::string& pngPath, int& width, int& height) const;
 };
 
 // A plain picture of the given size.

@@ -48,6 +48,22 @@ struct Effect {
     std::vector<Tone> tones;
 };
 
+// A spoken line: `syllables` buzzing syllables over `seconds`, the pitch wandering around `pitch`
+// and falling at the end of each phrase of five.
+std::vector<Tone> speech(double seconds, int syllables, double pitch, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> wander(0.85, 1.2);
+    std::vector<Tone> tones;
+    const double each = seconds / syllables;
+    for (int i = 0; i < syllables; ++i) {
+        const double fall = i % 5 == 4 ? 0.75 : 1.0;
+        const double from = pitch * wander(random);
+        tones.push_back({i * each, each * 0.8, from, from * fall, Wave::square, 0.3});
+        tones.push_back({i * each, each * 0.2, 0, 0, Wave::noise, 0.08});
+    }
+    return tones;
+}
+
 std::vector<Effect> effects() {
     using W = Wave;
     std::vector<Effect> list = {
@@ -82,6 +98,10 @@ std::vector<Effect> effects() {
         {"ANGRY", {{0, 0.5, 220, 110, W::square, 0.35}, {0.05, 0.4, 0, 0, W::noise, 0.3}}},
         {"zrk_loss_sfx-pixel", {{0, 0.1, 0, 0, W::noise, 0.5}, {0.05, 1.2, 660, 165, W::square, 0.35}}},
     };
+    // The tank stage's intro lines: the captain talks, the player beeps back.
+    list.push_back({"wellWellWell", speech(5.5, 16, 110, 91)});
+    list.push_back({"killYou", speech(5, 14, 98, 92)});
+    list.push_back({"bfBeep", {{0, 0.12, 988, 988, W::square, 0.35}, {0.16, 0.2, 1319, 1175, W::square, 0.35}}});
     for (int i = 1; i <= 2; ++i)
         list.push_back({"thunder_" + std::to_string(i), {{0, 0.2, 0, 0, W::noise, 0.8}, {0.05, 2.0 + 0.5 * i, 60.0 + 15 * i, 30, W::sine, 0.7},
                                                           {0.1, 2.2, 0, 0, W::noise, 0.35}}});
@@ -105,6 +125,7 @@ struct Loop {
     std::string name;
     SongPlan plan;
     bool withMelody;
+    std::string folder = "music";
 };
 
 std::vector<float> mixed(const Composition& song, bool withMelody) {
@@ -130,6 +151,11 @@ std::vector<Loop> loops() {
         {"Recess", {"Recess", 110, 64, false, 0, 110, 24, "", "", "", ""}, false},
         {"gameOver-pixel", {"gameOver-pixel", 100, 62, true, 0, 107, 20, "", "", "", ""}, false},
         {"gameOverEnd-pixel", {"gameOverEnd-pixel", 120, 65, false, 1, 108, 6, "", "", "", ""}, false},
+        // The tank stage's intros: the music under the first two, the cannons' song and the long
+        // overload scene (played as sounds).
+        {"DISTORTO", {"DISTORTO", 100, 52, true, 2, 110, 24, "", "", "", ""}, false},
+        {"tankSong2", {"tankSong2", 120, 53, true, 2, 111, 11.5, "", "", "", ""}, true, "sounds"},
+        {"overloadCutscene", {"overloadCutscene", 150, 52, true, 1, 112, 35.5, "", "", "", ""}, true, "sounds"},
     };
 }
 
@@ -139,7 +165,7 @@ std::vector<Step> soundSteps() {
     std::vector<Step> steps;
     for (const Loop& loop : loops())
         steps.push_back({"music " + loop.name, [loop](const Context& context) {
-                             writeOgg(context.out, "shared/music/" + loop.name + ".ogg", mixed(compose(loop.plan), loop.withMelody), 2, 0.1f);
+                             writeOgg(context.out, "shared/" + loop.folder + "/" + loop.name + ".ogg", mixed(compose(loop.plan), loop.withMelody), 2, 0.1f);
                          }});
     steps.push_back({"sounds", [](const Context& context) {
                          for (const Effect& e : effects()) writeOgg(context.out, "shared/sounds/" + e.name + ".ogg", render(e.tones), 1, 0.3f);

@@ -639,6 +639,40 @@ void drawTank(cairo_t* cr, double width, double height, double turn, Colour body
     }
 }
 
+// The soldiers who run across the battlefield, facing left, and are shot there: one falls back,
+// the other crumples forward; both fade as they land.
+void writeGunners(const Output& out, const std::string& path) {
+    Look soldier{{0.9, 0.75, 0.6}, {0.2, 0.15, 0.1}, {0.35, 0.4, 0.25}, {0.3, 0.33, 0.22}, {0.15, 0.12, 0.1}, {0.5, 0.5, 0.45}, 260};
+    soldier.cap = true;
+    soldier.microphone = false;
+    const int size = 340;
+    Sheet sheet;
+    sheet.animation("gunner running", 8, size, size, [&soldier](cairo_t* cr, int f) {
+        Pose p = walkingPose(f, 8, 0.45);
+        p.leanX = -0.04;
+        drawFigure(cr, soldier, p, size, size);
+    });
+    // Each falls about his feet: the first on his back (to the right), the second forward.
+    for (int variant = 1; variant <= 2; ++variant) {
+        sheet.animation("John Shot " + std::to_string(variant), 12, size, size, [&soldier, variant](cairo_t* cr, int f) {
+            const double fall = std::min(1.0, f / 7.0);
+            Pose p;
+            p.sad = true;
+            p.eyesClosed = f > 2;
+            p.frontArm = p.backArm = 0.3 + 0.4 * fall;
+            p.stretch = variant == 2 ? -2 * fall : 0;
+            cairo_push_group(cr);
+            cairo_translate(cr, size * (variant == 1 ? 0.3 : 0.6), size);
+            cairo_rotate(cr, (variant == 1 ? 65 : -16) * fall * kPi / 180);
+            cairo_translate(cr, -size / 2.0, -size);
+            drawFigure(cr, soldier, p, size, size);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, f < 8 ? 1 : 1 - (f - 7) / 5.0);
+        });
+    }
+    sheet.write(out, path);
+}
+
 // The battlefield: sky, clouds, mountains, buildings and ruins in depth, smoke, a bobbing
 // watchtower, a tank rolling behind, the ground, and the tanks in front that bob on the beat.
 void writeTank(const Context& context) {
@@ -715,6 +749,7 @@ void writeTank(const Context& context) {
         });
         front.write(out, folder + "tank" + std::to_string(i));
     }
+    writeGunners(out, folder + "gunnerKilled1");
     out.json("shared/stages/tank.json", stageFile(0.9));
 }
 

@@ -11,6 +11,7 @@
 #include "NoteSkin.h"
 #include "Sounds.h"
 #include "Stages.h"
+#include "TankIntros.h"
 #include "Videos.h"
 #include "Weeks.h"
 
@@ -20,6 +21,7 @@ std::vector<Step> allSteps() {
     for (Step& step : soundSteps()) steps.push_back(std::move(step));
     for (Step& step : characterSteps()) steps.push_back(std::move(step));
     for (Step& step : stageSteps()) steps.push_back(std::move(step));
+    for (Step& step : tankIntroSteps()) steps.push_back(std::move(step));
     for (Step& step : menuSteps()) steps.push_back(std::move(step));
     for (Step& step : gallerySteps()) steps.push_back(std::move(step));
     for (Step& step : dialogueSteps()) steps.push_back(std::move(step));

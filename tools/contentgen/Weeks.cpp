@@ -52,7 +52,7 @@ std::vector<Week> weeks() {
         {"week7", "Captain", "Week 7", "week6", "tank", {"captain", "bf", "gf"},
          {{{"Grumble", 100, 55, true, 1, 91, 74, "bf", "captain", "gf-gunners", "tank"}, "captain", {225, 225, 225}},
           {{"Cannons", 120, 53, true, 2, 92, 80, "bf", "captain", "gf-gunners", "tank", "", {{9, 130}}}, "captain", {225, 225, 225}},
-          {{"Overload", 150, 52, true, 2, 93, 86, "bf", "captain", "gf-gunners", "tank", "", {{13, 165}, {29, 175}}}, "captain",
+          {{"Overload", 150, 52, true, 2, 93, 86, "bf", "captain", "vira-speaker", "tank", "", {{13, 165}, {29, 175}}}, "captain",
            {225, 225, 225}}}},
     };
 }
@@ -65,6 +65,7 @@ void writeSong(const Context& context, const SongPlan& plan) {
         const std::string suffix = d == 1 ? "" : std::string("-") + kDifficulties[d];
         context.out.json("shared/data/" + folder + "/" + folder + suffix + ".json", chart(song, d));
     }
+    if (plan.gfVersion == "vira-speaker") context.out.json("shared/data/" + folder + "/picospeaker.json", speakerChart(song));
     writeOgg(context.out, "songs/" + folder + "/Inst.ogg", synth::instrumental(song), 2, 0.1f);
     writeOgg(context.out, "songs/" + folder + "/Voices-Player.ogg", synth::voice(song, true, 0), 1, 0.0f);
     writeOgg(context.out, "songs/" + folder + "/Voices-Opponent.ogg", synth::voice(song, false, plan.player2 == "dad" ? -1 : 0), 1,

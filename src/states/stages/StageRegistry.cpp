@@ -10,6 +10,7 @@
 #include "states/stages/SchoolEvil.h"
 #include "states/stages/Spooky.h"
 #include "states/stages/StageWeek1.h"
+#include "states/stages/Tank.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"mallEvil", &make<MallEvil>},
         {"school", &make<School>},
         {"schoolEvil", &make<SchoolEvil>},
+        {"tank", &make<Tank>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();
