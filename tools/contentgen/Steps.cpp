@@ -9,6 +9,7 @@
 #include "NoteSkin.h"
 #include "Sounds.h"
 #include "Stages.h"
+#include "Texts.h"
 #include "Videos.h"
 #include "Weeks.h"
 
@@ -20,6 +21,7 @@ std::vector<Step> allSteps() {
     for (Step& step : stageSteps()) steps.push_back(std::move(step));
     for (Step& step : menuSteps()) steps.push_back(std::move(step));
     for (Step& step : gallerySteps()) steps.push_back(std::move(step));
+    for (Step& step : textSteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
     steps.push_back({"hud", writeHud});
     steps.push_back({"achievement icons", writeAchievementIcons});
