@@ -81,8 +81,9 @@ std::vector<std::pair<std::string, std::string>> stagesWithASong() {
 void playsFor(GeneratedGame& game, int32_t frames) {
     PlayState* play = game.reach<PlayState>(1800);
     ASSERT_NE(play, nullptr) << "in " << typeid(*game.game->_state).name();
+    // A story song's opening may wait on its sounds, which play in real time.
+    EXPECT_TRUE(game.framesUntil([&] { return play->startedCountdown; }, frames)) << "the countdown started";
     game.frames(frames);
-    EXPECT_TRUE(play->startedCountdown);
 }
 
 void storyWeek(GeneratedGame& game, int32_t week) {
@@ -93,6 +94,15 @@ void storyWeek(GeneratedGame& game, int32_t week) {
     game.frames(kMenuFrames);
     menu->selectWeek();
     ASSERT_TRUE(menu->selectedWeek);
+    playsFor(game, kSongFrames);
+}
+
+// A song picked on a song menu of class Menu.
+template <class Menu>
+void freePlay(GeneratedGame& game, const std::string& song) {
+    Menu* menu = game.open(rt::make<Menu>());
+    ASSERT_NE(menu, nullptr);
+    menu->selectSong(song);
     playsFor(game, kSongFrames);
 }
 
@@ -163,27 +173,9 @@ std::vector<Scenario> scenarios() {
                  game.frames(10);
              }
          }},
-        {"FreePlayNocturnalProtocol",
-         [](GeneratedGame& game) {
-             FreeplayState* menu = game.open(rt::make<FreeplayState>());
-             ASSERT_NE(menu, nullptr);
-             menu->selectSong("nocturnal-protocol");
-             playsFor(game, kSongFrames);
-         }},
-        {"FreePlayTheLionsMouth",
-         [](GeneratedGame& game) {
-             FreeplayState* menu = game.open(rt::make<FreeplayState>());
-             ASSERT_NE(menu, nullptr);
-             menu->selectSong("the-lions-mouth");
-             playsFor(game, kSongFrames);
-         }},
-        {"FreePlayMorningPatrol",
-         [](GeneratedGame& game) {
-             MainMenu2State* menu = game.open(rt::make<MainMenu2State>());
-             ASSERT_NE(menu, nullptr);
-             menu->selectSong("morning-patrol");
-             playsFor(game, kSongFrames);
-         }},
+        {"FreePlayNocturnalProtocol", [](GeneratedGame& game) { freePlay<FreeplayState>(game, "nocturnal-protocol"); }},
+        {"FreePlayTheLionsMouth", [](GeneratedGame& game) { freePlay<FreeplayState>(game, "the-lions-mouth"); }},
+        {"FreePlayMorningPatrol", [](GeneratedGame& game) { freePlay<MainMenu2State>(game, "morning-patrol"); }},
     };
     std::set<std::string> stagesOfWeeks;
     const std::vector<std::string> weeks = weekNames();

@@ -15,11 +15,9 @@
 
 #include "../backend/BeatGame.h"
 #include "../platform/sound/WaveOutput.h"
+#include "GameProgress.h"
 #include "backend/Controls.h"
-#include "backend/Difficulty.h"
-#include "backend/Highscore.h"
 #include "backend/Paths.h"
-#include "backend/WeekData.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
@@ -45,7 +43,7 @@ public:
         TitleState::initialized = true;
         previousControls = Controls::instance;
         Controls::instance = rt::make<Controls>();
-        resetProgress();
+        resetGameProgress();
         LoadingState::_loaded();
     }
     void TearDown() override {
@@ -53,24 +51,12 @@ public:
         PlayState::SONG = rt::Value();
         PlayState::isStoryMode = false;
         TitleState::initialized = false;
-        resetProgress();
+        resetGameProgress();
         BeatGame::TearDown();
         clearCaches();
         Controls::instance = previousControls;
     }
 
-    // No week completed, no score, the week list unread.
-    static void resetProgress() {
-        StoryMenuState::weekCompleted = rt::make<rt::StringMap>();
-        StoryMenuState::lastDifficultyName.clear();
-        StoryMenuState::curWeek = 0;
-        PlayState::storyPlaylist = rt::make<rt::Array>();
-        Difficulty::resetList();
-        Highscore::songScores = rt::make<rt::StringMap>();
-        Highscore::weekScores = rt::make<rt::StringMap>();
-        WeekData::weeksList = rt::make<rt::Array>();
-        WeekData::weeksLoaded = rt::make<rt::StringMap>();
-    }
     static void clearCaches() {
         Paths::currentTrackedAssets = rt::make<rt::StringMap>();
         Paths::currentTrackedSounds = rt::make<rt::StringMap>();

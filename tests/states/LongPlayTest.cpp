@@ -4,16 +4,13 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "GeneratedGame.h"
 #include "PlayStateSong.h"
+#include "options/OptionsState.h"
 #include "orb/sound/OrbSound.h"
 #include "runtime/Object.h"
-#include "options/OptionsState.h"
-#include "states/FreeplayState.h"
 #include "states/ErrorState.h"
 
 namespace {
@@ -83,13 +80,7 @@ TEST_F(LongPlaySong, ASongPlayedTwentyTimesKeepsNothing) {
             // The bot hits every note; the music runs on the real device, so the song takes its length.
             const rt::Ref<PlayState> state = play();
             state->cpuControlled = true;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!dynamic_cast<FreeplayState*>(OrbG::get_state().get()) && std::chrono::steady_clock::now() < deadline) {
-                step();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                platform::SoundMixer::update();
-            }
-            ASSERT_TRUE(dynamic_cast<FreeplayState*>(OrbG::get_state().get())) << "the song ended";
+            ASSERT_TRUE(playUntilSongSelection(10)) << "the song ended";
             EXPECT_EQ(state->songMisses, 0);
         }
         step();
