@@ -128,3 +128,44 @@ TEST(NamedAssets, WeeksNameTheirCharactersTitlesAndDifficulties) {
     for (const char* difficulty : {"easy", "normal", "hard"})
         EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(std::string("images/menudifficulties/") + difficulty + ".png")));
 }
+
+// The credits rows are a title or blank line (one part) or a person of four parts; each language
+// file opens with its name and holds only comments and phrase lines in lookup form.
+TEST(NamedAssets, CreditsAndLanguageFilesKeepTheirFormats) {
+    std::ifstream credits(content::shared("data/credits.txt"));
+    ASSERT_TRUE(credits);
+    int people = 0;
+    for (std::string line; std::getline(credits, line);) {
+        int parts = 1;
+        for (size_t at = line.find("::"); at != std::string::npos; at = line.find("::", at + 2)) ++parts;
+        EXPECT_TRUE(parts == 1 || parts == 4) << line;
+        people += parts == 4;
+    }
+    EXPECT_GT(people, 0);
+
+    for (const char* code : {"en-US", "es-ES"}) {
+        std::ifstream language(content::shared(std::string("data/") + code + ".lang"));
+        ASSERT_TRUE(language) << code;
+        std::string name;
+        std::getline(language, name);
+        EXPECT_EQ(name.find(':'), std::string::npos) << code << " opens with its name";
+        int phrases = 0;
+        for (std::string line; std::getline(language, line);) {
+            if (line.empty() || line.starts_with("//")) continue;
+            const size_t colon = line.find(':');
+            ASSERT_NE(colon, std::string::npos) << line;
+            const std::string key = line.substr(0, colon);
+            EXPECT_EQ(key.find_first_of(" ABCDEFGHIJKLMNOPQRSTUVWXYZ.,'!?"), std::string::npos) << "lookup form: " << key;
+            EXPECT_TRUE(line.ends_with("\"") && line.find('"', colon) < line.size() - 1) << line;
+            ++phrases;
+        }
+        EXPECT_GT(phrases, 0) << code;
+    }
+}
+
+// "harbor-nice", a song the built-in stage lookup names, is generated with its chart and tracks.
+TEST(NamedAssets, TheHarborWeekHoldsHarborNice) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("data/harbor-nice/harbor-nice.json")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(content::root() / "songs/harbor-nice/Inst.ogg"));
+    EXPECT_EQ(content::readJson(content::shared("data/harbor-nice/harbor-nice.json"))["stage"], "harbor");
+}
