@@ -1,4 +1,5 @@
 // The files the game loads by fixed names exist where its path resolution looks for them.
+#include <map>
 #include <sstream>
 
 #include "GeneratedAssets.h"
@@ -168,4 +169,32 @@ TEST(NamedAssets, TheHarborWeekHoldsHarborNice) {
     EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("data/harbor-nice/harbor-nice.json")));
     EXPECT_TRUE(std::filesystem::is_regular_file(content::root() / "songs/harbor-nice/Inst.ogg"));
     EXPECT_EQ(content::readJson(content::shared("data/harbor-nice/harbor-nice.json"))["stage"], "harbor");
+}
+
+// The default library's manifest knows the generated files by their path beside the program,
+// with their kinds, and keeps the engine's own entries.
+TEST(NamedAssets, TheManifestListsTheContentBesideTheEnginesAssets) {
+    const nlohmann::json manifest = content::readJson(content::root().parent_path() / "manifest" / "default.json");
+    std::map<std::string, std::string> types;
+    bool engineEntries = false;
+    for (const nlohmann::json& asset : manifest["assets"]) {
+        types[asset["id"]] = asset["type"];
+        engineEntries |= !asset.value("className", std::string()).empty();
+    }
+    EXPECT_TRUE(engineEntries);
+    const std::pair<const char*, const char*> expected[] = {
+        {"assets/shared/images/Hollowtinkers_Menu/New/Menu_loop.xml", "TEXT"},
+        {"assets/shared/images/Hollowtinkers_Menu/New/Menu_loop.png", "IMAGE"},
+        {"assets/shared/music/menuTheme.ogg", "MUSIC"},
+        {"assets/shared/sounds/scrollMenu.ogg", "SOUND"},
+        {"assets/songs/tutorial/Inst.ogg", "SOUND"},
+        {"assets/shared/data/en-US.lang", "TEXT"},
+        {"assets/videos/VideosG/yurpapa.mp4", "BINARY"},
+    };
+    for (const auto& [id, type] : expected) EXPECT_EQ(types[id], type) << id;
+    for (const auto& [id, type] : types) {
+        if (id.starts_with("assets/shared/")) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::root().parent_path() / id)) << id;
+        }
+    }
 }

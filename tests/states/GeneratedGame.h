@@ -110,7 +110,7 @@ public:
 
     // The traced lines in which the asset layer or the preloader reports a file it did not find.
     std::vector<std::string> missingAssetReports() const {
-        static const std::regex missing("not found|NOT FOUND|NOT DECODED|Removed invalid|fail on preloading|no such image",
+        static const std::regex missing("not found|not decoded|removed invalid|fail on preloading|no such image",
                                         std::regex::icase);
         std::vector<std::string> found;
         for (const std::string& line : traces)
