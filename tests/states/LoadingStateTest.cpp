@@ -224,4 +224,16 @@ TEST_F(LoadingStateTest, AMissingCharacterFileListsNothingForItAndTheListingEnds
     EXPECT_TRUE(waitUntilLoaded());
 }
 
+// A listing that fails halfway ends with what it had listed, so that nobody waits forever.
+TEST_F(LoadingStateTest, AFailedListingStillCompletes) {
+    chartOfTune(R"("stage": "broken", "needsVoices": false, "splashSkin": "s")");
+    write("mods/stages/broken.json", "{\"preload\": [unclosed");
+    files({"s"});
+    LoadingState::prepareToSong();
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                            [](const std::string& line) { return line.starts_with("ERROR! while preparing song: "); }));
+    EXPECT_EQ(listed(LoadingState::imagesToPrepare), "[s]");
+    EXPECT_TRUE(waitUntilLoaded());
+}
+
 }  // namespace
