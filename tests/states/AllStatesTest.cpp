@@ -81,8 +81,14 @@ std::vector<std::pair<std::string, std::string>> stagesWithASong() {
 void playsFor(GeneratedGame& game, int32_t frames) {
     PlayState* play = game.reach<PlayState>(1800);
     ASSERT_NE(play, nullptr) << "in " << typeid(*game.game->_state).name();
-    // A story song's opening may wait on its sounds, which play in real time.
-    EXPECT_TRUE(game.framesUntil([&] { return play->startedCountdown; }, frames)) << "the countdown started";
+    // A story song's opening may wait on its sounds, which play in real time, or on a dialogue,
+    // which the player reads through with accept (space, which does not pause).
+    int32_t waited = 0;
+    const bool started = game.framesUntil([&] {
+        if (!play->startedCountdown && ++waited % 20 == 0) game.press(OrbKey::SPACE);
+        return play->startedCountdown;
+    }, frames);
+    EXPECT_TRUE(started) << "the countdown started";
     game.frames(frames);
 }
 
