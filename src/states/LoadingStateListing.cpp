@@ -102,12 +102,6 @@ void listSkinsAndPreloadFile(const rt::Value& chart, const std::string& folder) 
     }
 }
 
-// Counts the characters listed; the last one to end finishes the listing.
-struct CharacterListing {
-    int32_t started = 0;
-    int32_t ended = 0;
-};
-
 // The stage's files, the instrumental, the default voices and the three characters.
 void listStageAndCharacters(const rt::Value& chart, const std::string& folder) {
     if (text(chart, "stage").empty()) rt::setField(chart, "stage", rt::Value(StageData::vanillaSongStage(folder)));
@@ -153,7 +147,7 @@ void listStageAndCharacters(const rt::Value& chart, const std::string& folder) {
         }
     }
     if (opponent != player) LoadingState::preloadCharacter(opponent, voices);
-    const bool hidesGirlfriend = rt::getField(stage, "hide_girlfriend").toBool();
+    const bool hidesGirlfriend = !stage.isNull() && rt::getField(stage, "hide_girlfriend").toBool();
     if (!hidesGirlfriend && girlfriend != opponent && girlfriend != player) LoadingState::preloadCharacter(girlfriend);
 }
 
