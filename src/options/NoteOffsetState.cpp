@@ -29,6 +29,7 @@
 #include "orb/tweens/misc/VarTween.h"
 #include "runtime/Record.h"
 #include "states/MenuFx.h"
+#include "states/stages/StageWeek1.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void NoteOffsetState::create() {
     OrbG::sound->pause();
 
     Paths::setCurrentLevel(stageDirectory);
+    BaseStage::build<StageWeek1>();
     gf = rt::make<Character>(400, 130, "gf");
     gf->x += gf->positionArray->get(0).toFloat();
     gf->y += gf->positionArray->get(1).toFloat();

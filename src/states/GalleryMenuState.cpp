@@ -108,13 +108,25 @@ void GalleryMenuState::loadMediaContent() {
         remove(currentDisplaySprite.get(), true);
         currentDisplaySprite = nullptr;
     }
+    if (currentVideoSprite) {
+        // Stopped, removed and released: a video not shown keeps no player running.
+        currentVideoSprite->bitmap->stop();
+        currentVideoSprite->kill();
+        remove(currentVideoSprite.get(), true);
+        currentVideoSprite->destroy();
+        currentVideoSprite = nullptr;
+    }
     const rt::Value item = currentItem();
     if (item.isNull()) return;
     const std::string type = fieldText(item, "type");
     const std::string path = fieldText(item, "path");
     if (type == "video") {
-        // This build has no video playback: the item shows its description without media.
-        GameLog::trace("No video playback for the gallery item " + path);
+        currentVideoSprite = rt::make<OrbVideoSprite>(limitX, limitY);
+        currentVideoSprite->antialiasing = menufx::antialiasing();
+        currentVideoSprite->load(Paths::video("VideosG/" + path), {"input-repeat=65535"});
+        showMedia(currentVideoSprite);
+        placeVideo();
+        currentVideoSprite->bitmap->play();
         return;
     }
     if (type != "image") return;
@@ -132,6 +144,17 @@ void GalleryMenuState::loadMediaContent() {
     currentDisplaySprite->antialiasing = menufx::antialiasing();
     showMedia(currentDisplaySprite);
     positionDescriptionBelow(currentDisplaySprite->y + currentDisplaySprite->height);
+}
+
+void GalleryMenuState::placeVideo() {
+    // Until its first picture arrives the video has no frame to scale.
+    if (currentVideoSprite->frameWidth > 0 && currentVideoSprite->frameHeight > 0) {
+        currentVideoSprite->setGraphicSize(kVideoWidth, kVideoHeight);
+        currentVideoSprite->updateHitbox();
+    }
+    currentVideoSprite->x = limitX + (limitWidth - kVideoWidth) * 0.5;
+    currentVideoSprite->y = limitY + (limitHeight - kVideoHeight) * 0.5;
+    positionDescriptionBelow(currentVideoSprite->y + kVideoHeight);
 }
 
 void GalleryMenuState::positionDescriptionBelow(double y) {
@@ -158,6 +181,7 @@ void GalleryMenuState::changeItem(int32_t step) {
 }
 
 void GalleryMenuState::update(double elapsed) {
+    if (currentVideoSprite) placeVideo();
     Controls& controls = *Controls::instance;
     const OrbBaseKeyList& keys = *OrbG::keys->justPressed;
     if (controls.get_UI_LEFT_P() || keys.check(OrbKey::A) || keys.check(OrbKey::LEFT)) changeItem(-1);
@@ -184,6 +208,7 @@ RT_REFLECT(GalleryMenuState, "states.GalleryMenuState", MusicBeatState) {
     r.field("btnLeft", &C::btnLeft);
     r.field("btnRight", &C::btnRight);
     r.field("currentDisplaySprite", &C::currentDisplaySprite);
+    r.field("currentVideoSprite", &C::currentVideoSprite);
     r.field("descText", &C::descText);
     r.field("limitX", &C::limitX);
     r.field("limitY", &C::limitY);

@@ -4,12 +4,13 @@
 
 #include "backend/MusicBeatState.h"
 #include "orb/OrbSprite.h"
+#include "orb/video/OrbVideoSprite.h"
 #include "orb/text/OrbText.h"
 #include "runtime/Array.h"
 
 // The gallery: one item at a time inside a picture frame, with its description below, stepped
 // through with left and right or two arrow buttons, wrapping at both ends. Images are fitted
-// into the frame keeping their proportions.
+// into the frame keeping their proportions; videos loop in a box of fixed size.
 class GalleryMenuState : public MusicBeatState {
     RT_CLASS(GalleryMenuState);
 
@@ -20,6 +21,7 @@ public:
     rt::Ref<OrbSprite> btnLeft;
     rt::Ref<OrbSprite> btnRight;
     rt::Ref<OrbSprite> currentDisplaySprite;
+    rt::Ref<OrbVideoSprite> currentVideoSprite;
     rt::Ref<OrbText> descText;
     double limitX = 375;
     double limitY = 210;
@@ -48,7 +50,13 @@ public:
     void updateDescriptionDisplay();
     void changeItem(int32_t step = 0);
 
+    // The box a video is shown in, whatever its own size.
+    static constexpr double kVideoWidth = 413;
+    static constexpr double kVideoHeight = 294;
+
 private:
     rt::Value currentItem() const;
+    // Sizes the video to its box, centres it in the frame and puts the description below.
+    void placeVideo();
     void showMedia(const rt::Ref<OrbSprite>& media);
 };

@@ -11,10 +11,8 @@
 #include "backend/GameLog.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "backend/Language.h"
-#include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/StageData.h"
-#include "backend/TextUtil.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
 #include "orb/system/OrbAssets.h"
@@ -146,17 +144,6 @@ void queue(Job job) {
 
 int32_t entryCount(const rt::Ref<rt::Array>& list) { return list ? list->length() : 0; }
 
-void append(rt::Ref<rt::Array>& list, const rt::Ref<rt::Array>& entries) {
-    auto joined = rt::make<rt::Array>(list ? list->items : std::vector<rt::Value>{});
-    if (entries) joined->items.insert(joined->items.end(), entries->items.begin(), entries->items.end());
-    list = joined;
-}
-
-bool holds(const rt::Array& list, const std::string& entry) {
-    return std::any_of(list.items.begin(), list.items.end(),
-                       [&](const rt::Value& v) { return !v.isNull() && v.toString() == entry; });
-}
-
 }  // namespace
 
 int32_t LoadingState::loadMax = 0;
@@ -253,56 +240,6 @@ rt::Ref<platform::Sound> LoadingState::preloadSound(const std::string& key, cons
     return storeSound(job);
 }
 
-void LoadingState::prepare(const rt::Ref<rt::Array>& images, const rt::Ref<rt::Array>& sounds,
-                           const rt::Ref<rt::Array>& music) {
-    append(imagesToPrepare, images);
-    append(soundsToPrepare, sounds);
-    append(musicToPrepare, music);
-}
-
-void LoadingState::clearInvalids() {
-    clearInvalidFrom(imagesToPrepare, "images", ".png", "IMAGE");
-    clearInvalidFrom(soundsToPrepare, "sounds", std::string(".") + Paths::SOUND_EXT, "SOUND");
-    clearInvalidFrom(musicToPrepare, "music", std::string(".") + Paths::SOUND_EXT, "SOUND");
-    clearInvalidFrom(songsToPrepare, "songs", std::string(".") + Paths::SOUND_EXT, "SOUND", "songs");
-    for (const rt::Ref<rt::Array>& list : {imagesToPrepare, soundsToPrepare, musicToPrepare, songsToPrepare})
-        if (list) std::erase_if(list->items, [](const rt::Value& v) { return v.isNull(); });
-}
-
-void LoadingState::clearInvalidFrom(const rt::Ref<rt::Array>& list, const std::string& prefix, const std::string& ext,
-                                    const std::string& type, const std::optional<std::string>& parentFolder) {
-    if (!list) return;
-    const std::vector<rt::Value> entries = list->items;
-    for (const rt::Value& value : entries) {
-        if (value.isNull()) continue;
-        const std::string folder = TextUtil::trim(value.toString());
-        if (!folder.ends_with('/')) continue;
-        for (const std::string& found : Mods::directoriesWithFile(Paths::getSharedPath(), prefix + "/" + folder))
-            for (const std::string& name : GameFiles::listDirectory(found)) {
-                if (!name.ends_with(ext)) continue;
-                const std::string candidate = folder + name.substr(0, name.size() - ext.size());
-                if (!holds(*list, candidate)) list->push(candidate);
-            }
-    }
-
-    for (size_t i = 0; i < list->items.size();) {
-        const rt::Value value = list->items[i];
-        if (value.isNull()) {
-            ++i;
-            continue;
-        }
-        const std::string entry = value.toString();
-        const std::string file = parentFolder == "songs" ? entry + ext : prefix + "/" + entry + ext;
-        const bool folderEntry = entry.ends_with('/');
-        if (!folderEntry && Paths::fileExists(file, type, false, parentFolder)) {
-            ++i;
-            continue;
-        }
-        if (!folderEntry) GameLog::trace("Removed invalid " + prefix + ": " + entry);
-        list->items.erase(list->items.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-}
-
 RT_REFLECT(LoadingState, "states.LoadingState", MusicBeatState) {
     r.construct([](rt::Args a) { return rt::make<LoadingState>(rt::Ref<OrbState>(a.object<OrbState>(0)), a.flag(1)); });
     r.field("target", &LoadingState::target);
@@ -354,4 +291,6 @@ RT_REFLECT(LoadingState, "states.LoadingState", MusicBeatState) {
     r.staticMethod("prepare", &LoadingState::prepare, {rt::Value(), rt::Value(), rt::Value()});
     r.staticMethod("clearInvalids", &LoadingState::clearInvalids);
     r.staticMethod("clearInvalidFrom", &LoadingState::clearInvalidFrom, {rt::Value()});
+    r.staticMethod("prepareToSong", &LoadingState::prepareToSong);
+    r.staticMethod("preloadCharacter", &LoadingState::preloadCharacter, {rt::Value()});
 }

@@ -97,6 +97,12 @@ public:
                                                  const std::optional<std::string>& folder = std::nullopt,
                                                  bool modsAllowed = true, bool beepOnNull = true);
 
+    // Lists what the chart in PlayState::SONG needs and queues its decoding; with no chart the
+    // preloader goes idle, complete at once.
+    static void prepareToSong();
+    // A character's sheets (or first texture-atlas sprite map) and, with a vocals prefix, its
+    // own vocal track.
+    static void preloadCharacter(const std::string& name, const std::optional<std::string>& vocalsPrefix = std::nullopt);
     // Appends to the image, sound and music lists.
     static void prepare(const rt::Ref<rt::Array>& images = nullptr, const rt::Ref<rt::Array>& sounds = nullptr,
                         const rt::Ref<rt::Array>& music = nullptr);

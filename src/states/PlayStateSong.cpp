@@ -119,6 +119,7 @@ bool PlayState::endSong() {
             Song::loadFromJson(next + difficulty, next);
             if (OrbG::sound->music) OrbG::sound->music->stop();
             canResync = false;
+            LoadingState::prepareToSong();
             MusicBeatState::switchState(NextState(LoadingState::getNextState(rt::make<PlayState>(), false, false)));
         }
     } else {

@@ -410,6 +410,7 @@ void StoryMenuState::selectWeek() {
         GameLog::trace("CHANGED MOD DIRECTORY, RELOADING STUFF");
         Paths::freeGraphicsFromMemory();
     }
+    LoadingState::prepareToSong();
     rt::make<OrbTimer>()->start(1, menufx::action("startWeek", [] {
                                     LoadingState::loadAndSwitchState(rt::make<PlayState>(), true);
                                     FreeplayState::destroyFreeplayVocals();

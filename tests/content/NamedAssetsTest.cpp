@@ -1,4 +1,5 @@
 // The files the game loads by fixed names exist where its path resolution looks for them.
+#include <map>
 #include <sstream>
 
 #include "GeneratedAssets.h"
@@ -130,4 +131,73 @@ TEST(NamedAssets, WeeksNameTheirCharactersTitlesAndDifficulties) {
     }
     for (const char* difficulty : {"easy", "normal", "hard"})
         EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(std::string("images/menudifficulties/") + difficulty + ".png")));
+}
+
+// The credits rows are a title or blank line (one part) or a person of four parts; each language
+// file opens with its name and holds only comments and phrase lines in lookup form.
+TEST(NamedAssets, CreditsAndLanguageFilesKeepTheirFormats) {
+    std::ifstream credits(content::shared("data/credits.txt"));
+    ASSERT_TRUE(credits);
+    int people = 0;
+    for (std::string line; std::getline(credits, line);) {
+        int parts = 1;
+        for (size_t at = line.find("::"); at != std::string::npos; at = line.find("::", at + 2)) ++parts;
+        EXPECT_TRUE(parts == 1 || parts == 4) << line;
+        people += parts == 4;
+    }
+    EXPECT_GT(people, 0);
+
+    for (const char* code : {"en-US", "es-ES"}) {
+        std::ifstream language(content::shared(std::string("data/") + code + ".lang"));
+        ASSERT_TRUE(language) << code;
+        std::string name;
+        std::getline(language, name);
+        EXPECT_EQ(name.find(':'), std::string::npos) << code << " opens with its name";
+        int phrases = 0;
+        for (std::string line; std::getline(language, line);) {
+            if (line.empty() || line.starts_with("//")) continue;
+            const size_t colon = line.find(':');
+            ASSERT_NE(colon, std::string::npos) << line;
+            const std::string key = line.substr(0, colon);
+            EXPECT_EQ(key.find_first_of(" ABCDEFGHIJKLMNOPQRSTUVWXYZ.,'!?"), std::string::npos) << "lookup form: " << key;
+            EXPECT_TRUE(line.ends_with("\"") && line.find('"', colon) < line.size() - 1) << line;
+            ++phrases;
+        }
+        EXPECT_GT(phrases, 0) << code;
+    }
+}
+
+// "harbor-nice", a song the built-in stage lookup names, is generated with its chart and tracks.
+TEST(NamedAssets, TheHarborWeekHoldsHarborNice) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(content::shared("data/harbor-nice/harbor-nice.json")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(content::root() / "songs/harbor-nice/Inst.ogg"));
+    EXPECT_EQ(content::readJson(content::shared("data/harbor-nice/harbor-nice.json"))["stage"], "harbor");
+}
+
+// The default library's manifest knows the generated files by their path beside the program,
+// with their kinds, and keeps the engine's own entries.
+TEST(NamedAssets, TheManifestListsTheContentBesideTheEnginesAssets) {
+    const nlohmann::json manifest = content::readJson(content::root().parent_path() / "manifest" / "default.json");
+    std::map<std::string, std::string> types;
+    bool engineEntries = false;
+    for (const nlohmann::json& asset : manifest["assets"]) {
+        types[asset["id"]] = asset["type"];
+        engineEntries |= !asset.value("className", std::string()).empty();
+    }
+    EXPECT_TRUE(engineEntries);
+    const std::pair<const char*, const char*> expected[] = {
+        {"assets/shared/images/Hollowtinkers_Menu/New/Menu_loop.xml", "TEXT"},
+        {"assets/shared/images/Hollowtinkers_Menu/New/Menu_loop.png", "IMAGE"},
+        {"assets/shared/music/menuTheme.ogg", "MUSIC"},
+        {"assets/shared/sounds/scrollMenu.ogg", "SOUND"},
+        {"assets/songs/tutorial/Inst.ogg", "SOUND"},
+        {"assets/shared/data/en-US.lang", "TEXT"},
+        {"assets/videos/VideosG/yurpapa.mp4", "BINARY"},
+    };
+    for (const auto& [id, type] : expected) EXPECT_EQ(types[id], type) << id;
+    for (const auto& [id, type] : types) {
+        if (id.starts_with("assets/shared/")) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(content::root().parent_path() / id)) << id;
+        }
+    }
 }

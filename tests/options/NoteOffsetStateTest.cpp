@@ -1,6 +1,8 @@
 #include "../states/MenuGame.h"
 #include "options/NoteOffsetState.h"
+#include "objects/BGSprite.h"
 #include "options/OptionsState.h"
+#include "states/stages/StageWeek1.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ TEST_F(NoteOffsetStateTest, TheDelayAndTheComboPlacementAreSetAndPersist) {
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->onComboMenu);
     EXPECT_FALSE(screen->timeTxt->visible);
+    // The first week's stage stands behind the two characters.
+    ASSERT_EQ(screen->stages->length(), 1);
+    EXPECT_NE(screen->stages->get(0).as<StageWeek1>(), nullptr);
+    ASSERT_FALSE(screen->members->items.empty());
+    EXPECT_NE(screen->members->items[0].as<BGSprite>(), nullptr) << "the back wall is drawn first";
 
     // Combo placement: LEFT and A in one frame move both pictures.
     const double ratingX = screen->rating->x;

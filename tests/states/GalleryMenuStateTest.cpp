@@ -1,5 +1,7 @@
+#include "../platform/media/VideoClip.h"
 #include "MenuGame.h"
 #include "states/GalleryManager.h"
+#include "platform/media/Video.h"
 #include "states/GalleryMenuState.h"
 #include "states/MainMenuState.h"
 
@@ -45,11 +47,12 @@ TEST_F(GalleryMenuStateTest, ImagesFitTheFrameAndTheItemsWrap) {
     EXPECT_EQ(gallery->descText->text, "Wip Nocturnal Protocol");
     press(OrbKey::D);
     EXPECT_EQ(gallery->currentIndex, 0);
-    // A video item without playback shows its description alone.
+    // A video item whose file is missing keeps its box and shows its description.
     press(OrbKey::RIGHT);
     press(OrbKey::RIGHT);
     EXPECT_EQ(gallery->currentIndex, 2);
     EXPECT_FALSE(gallery->currentDisplaySprite);
+    EXPECT_TRUE(gallery->currentVideoSprite);
     EXPECT_EQ(gallery->descText->text, "MamaCoco");
 
     GalleryMenuState::galleryItems = rt::make<rt::Array>();
@@ -57,6 +60,41 @@ TEST_F(GalleryMenuStateTest, ImagesFitTheFrameAndTheItemsWrap) {
     EXPECT_EQ(gallery->currentIndex, 2);
     press(OrbKey::ESCAPE);
     EXPECT_NE(reach<MainMenuState>(), nullptr);
+}
+
+// A video item loops its clip in a box of 413 × 294 centred in the frame, the description below
+// it; moving on stops the clip and takes it out of the screen.
+TEST_F(GalleryMenuStateTest, AVideoLoopsInItsBoxUntilTheNextItem) {
+    VideoClipFolder files;
+    const std::string clip = files.clip("clip.mp4", 64, 48, 0.4);
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    folder("mods/videos/VideosG");
+    std::filesystem::copy_file(clip, "mods/videos/VideosG/yurpapa.mp4");
+    GalleryMenuState* gallery = open();
+    ASSERT_NE(gallery, nullptr);
+    gallery->changeItem(2);
+    const rt::Ref<OrbVideoSprite> video = gallery->currentVideoSprite;
+    ASSERT_TRUE(video);
+    // Past the clip's end: it started again rather than ending, and its first pictures were sized.
+    const auto frame = [&] {
+        platform::Video::update();
+        step();
+    };
+    ASSERT_TRUE(runUntil(frame, [&] { return video->frameWidth > 0; }, 10));
+    const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    runUntil(frame, [&] { return std::chrono::steady_clock::now() > later; }, 5);
+    EXPECT_TRUE(video->bitmap->isPlaying()) << "the clip loops";
+    EXPECT_DOUBLE_EQ(video->width, 413);
+    EXPECT_DOUBLE_EQ(video->height, 294);
+    EXPECT_DOUBLE_EQ(video->x, 433.5);
+    EXPECT_DOUBLE_EQ(video->y, 215.5);
+    EXPECT_DOUBLE_EQ(gallery->descText->y, 519.5);
+
+    gallery->changeItem(1);
+    EXPECT_FALSE(gallery->currentVideoSprite);
+    EXPECT_FALSE(video->bitmap->isPlaying());
+    const auto& members = gallery->members->items;
+    EXPECT_EQ(std::find(members.begin(), members.end(), rt::Value(video)), members.end());
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "orb/OrbSubState.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/display/BitmapData.h"
+#include "backend/Song.h"
+#include "runtime/Json.h"
 #include "states/LoadingState.h"
+#include "states/PlayState.h"
 
 namespace {
 
@@ -24,6 +27,8 @@ protected:
         ContentTree::TearDown();
     }
     static void reset() {
+        PlayState::SONG = rt::Value();
+        Song::loadedSongName.reset();
         LoadingState::_loaded();
         for (rt::Ref<rt::Array>* list : {&LoadingState::imagesToPrepare, &LoadingState::soundsToPrepare,
                                          &LoadingState::musicToPrepare, &LoadingState::songsToPrepare})
@@ -33,6 +38,16 @@ protected:
         Paths::localTrackedAssets = rt::make<rt::Array>();
         OrbG::bitmap->reset();
     }
+    // The chart of the song "Tune" (folder "tune") with these members besides its characters.
+    static void chartOfTune(const std::string& more) {
+        PlayState::SONG = rt::Json::parse(R"({"song": "Tune", "player1": "bf", "player2": "dad", "gfVersion": "gf", )" + more + "}");
+        Song::loadedSongName = "Tune";
+    }
+    static void files(std::initializer_list<const char*> images, std::initializer_list<const char*> tracks = {}) {
+        for (const char* image : images) png(std::string("mods/images/") + image + ".png");
+        for (const char* track : tracks) wav(std::string("mods/") + track + ".ogg");
+    }
+    static std::string listed(const rt::Ref<rt::Array>& entries) { return rt::Value(entries).toString(); }
     static rt::Ref<rt::Array> list(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
     // Runs the frame-side check until the preparation is complete, as the loading screen does.
     static bool waitUntilLoaded() {
@@ -125,6 +140,100 @@ TEST_F(LoadingStateTest, PrepareAppendsToTheLists) {
     EXPECT_EQ(rt::Value(LoadingState::imagesToPrepare).toString(), "[a,b]");
     EXPECT_EQ(rt::Value(LoadingState::musicToPrepare).toString(), "[m]");
     EXPECT_EQ(LoadingState::soundsToPrepare->length(), 0);
+}
+
+TEST_F(LoadingStateTest, WithoutAChartThePreparationIsCompleteAtOnce) {
+    LoadingState::imagesToPrepare = list({"left/over"});
+    LoadingState::initialThreadCompleted = false;
+    LoadingState::prepareToSong();
+    EXPECT_EQ(LoadingState::imagesToPrepare->length(), 0);
+    EXPECT_EQ(LoadingState::loadMax, 0);
+    EXPECT_TRUE(LoadingState::checkLoaded());
+}
+
+// Skins, the song's preload file, the stage's preload map and objects, the three characters and
+// the voice tracks, each kept once where the listing says so and dropped when its file is missing.
+TEST_F(LoadingStateTest, ASongListsEverythingItsFilesName) {
+    chartOfTune(R"("stage": "hall", "needsVoices": true, "arrowSkin": "x", "splashSkin": "s")");
+    write("mods/data/tune/preload.json",
+          R"({"images/always": -1, "images/never": 0, "videos/clip": -1, " sounds/boom": -1, "music/theme": -1, "music/gone": -1})");
+    write("mods/stages/hall.json", R"({"preload": {"images/hallPre": -1}, "objects": [
+        {"type": "sprite", "image": "wall", "filters": -1}, {"type": "animatedSprite", "image": "wall", "filters": -1},
+        {"type": "square", "image": "floor", "filters": -1}], "hide_girlfriend": false})");
+    write("mods/characters/bf.json", R"({"image": "bfSheet"})");
+    write("mods/characters/dad.json", R"({"image": "dadA, dadB", "vocals_file": "Dad"})");
+    write("mods/characters/gf.json", R"({"image": "gfSheet", "vocals_file": "Gf"})");
+    files({"noteSkins/NOTE_assets", "s", "always", "never", "hallPre", "wall", "floor", "bfSheet", "dadA", "dadB", "gfSheet"},
+          {"sounds/boom", "music/theme", "songs/tune/Inst", "songs/tune/Voices-Player", "songs/tune/Voices-Opponent",
+           "songs/tune/Voices", "songs/tune/Voices-Dad", "songs/tune/Voices-Gf"});
+
+    LoadingState::prepareToSong();
+    EXPECT_TRUE(LoadingState::initialThreadCompleted);
+    EXPECT_EQ(listed(LoadingState::imagesToPrepare), "[noteSkins/NOTE_assets,s,always,hallPre,wall,bfSheet,dadA,dadB,gfSheet]");
+    EXPECT_EQ(listed(LoadingState::soundsToPrepare), "[boom]");
+    EXPECT_EQ(listed(LoadingState::musicToPrepare), "[theme]");
+    EXPECT_EQ(listed(LoadingState::songsToPrepare), "[tune/Inst,tune/Voices-Player,tune/Voices-Opponent,tune/Voices-Dad]");
+    EXPECT_TRUE(traced("Removed invalid music: gone"));
+    EXPECT_EQ(LoadingState::loadMax, 15);
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_TRUE(Paths::currentTrackedAssets->exists("images/wall.png"));
+}
+
+// Which voice tracks a song lists, by the tracks that exist and the player's own vocals file.
+TEST_F(LoadingStateTest, VoiceTracksFollowTheFilesAndThePlayersOwnTrack) {
+    struct Case {
+        const char* player;
+        std::vector<const char*> tracks;
+        const char* songs;
+    };
+    const Case cases[] = {
+        {R"({"image": "p"})", {"Voices-Player", "Voices-Opponent", "Voices"}, "[tune/Inst,tune/Voices-Player,tune/Voices-Opponent]"},
+        {R"({"image": "p"})", {"Voices-Player", "Voices"}, "[tune/Inst,tune/Voices]"},
+        {R"({"image": "p", "vocals_file": "Mine"})", {"Voices-Player", "Voices-Opponent", "Voices-Mine"}, "[tune/Inst,tune/Voices-Mine]"},
+        {R"({"image": "p"})", {}, "[tune/Inst]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songs);
+        std::filesystem::remove_all("mods");
+        chartOfTune(R"("stage": "none", "needsVoices": true)");
+        write("mods/characters/bf.json", c.player);
+        files({"p"}, {"songs/tune/Inst"});
+        for (const char* track : c.tracks) wav(std::string("mods/songs/tune/") + track + ".ogg");
+        LoadingState::prepareToSong();
+        EXPECT_EQ(listed(LoadingState::songsToPrepare), c.songs);
+        ASSERT_TRUE(waitUntilLoaded());
+        LoadingState::_loaded();
+    }
+}
+
+TEST_F(LoadingStateTest, ATextureAtlasCharacterListsItsFirstSpriteMapOnly) {
+    chartOfTune(R"("stage": "none", "needsVoices": false)");
+    write("mods/characters/bf.json", R"({"image": "bfAtlas"})");
+    write("mods/images/bfAtlas/Animation.json", "{}");
+    files({"bfAtlas/spritemap2", "bfAtlas/spritemap3"});
+    LoadingState::prepareToSong();
+    EXPECT_EQ(listed(LoadingState::imagesToPrepare), "[bfAtlas/spritemap2]");
+}
+
+TEST_F(LoadingStateTest, AMissingCharacterFileListsNothingForItAndTheListingEnds) {
+    chartOfTune(R"("stage": "none", "needsVoices": false)");
+    files({"gfSheet"});
+    write("mods/characters/gf.json", R"({"image": "gfSheet"})");
+    LoadingState::prepareToSong();
+    EXPECT_EQ(listed(LoadingState::imagesToPrepare), "[gfSheet]");
+    EXPECT_TRUE(waitUntilLoaded());
+}
+
+// A listing that fails halfway ends with what it had listed, so that nobody waits forever.
+TEST_F(LoadingStateTest, AFailedListingStillCompletes) {
+    chartOfTune(R"("stage": "broken", "needsVoices": false, "splashSkin": "s")");
+    write("mods/stages/broken.json", "{\"preload\": [unclosed");
+    files({"s"});
+    LoadingState::prepareToSong();
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                            [](const std::string& line) { return line.starts_with("ERROR! while preparing song: "); }));
+    EXPECT_EQ(listed(LoadingState::imagesToPrepare), "[s]");
+    EXPECT_TRUE(waitUntilLoaded());
 }
 
 }  // namespace

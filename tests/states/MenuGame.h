@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../backend/BeatGame.h"
+#include "GameProgress.h"
 #include "backend/Difficulty.h"
 #include "backend/Highscore.h"
 #include "backend/Language.h"
@@ -33,15 +34,7 @@ protected:
         BeatGame::SetUp();
         TitleState::initialized = true;
         Controls::instance = rt::make<Controls>();
-        StoryMenuState::weekCompleted = rt::make<rt::StringMap>();
-        StoryMenuState::lastDifficultyName.clear();
-        StoryMenuState::curWeek = 0;
-        PlayState::storyPlaylist = rt::make<rt::Array>();
-        Difficulty::resetList();
-        Highscore::songScores = rt::make<rt::StringMap>();
-        Highscore::weekScores = rt::make<rt::StringMap>();
-        WeekData::weeksList = rt::make<rt::Array>();
-        WeekData::weeksLoaded = rt::make<rt::StringMap>();
+        resetGameProgress();
         for (const char* name : {"scrollMenu", "confirmMenu", "cancelMenu"}) wav(std::string("mods/sounds/") + name + ".ogg");
         for (const char* name : {"SilentPath", "menuTheme", "MainMenu2"}) wav(std::string("mods/music/") + name + ".ogg");
         const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -50,11 +43,7 @@ protected:
     void TearDown() override {
         TitleState::initialized = false;
         Controls::instance = nullptr;
-        StoryMenuState::weekCompleted = rt::make<rt::StringMap>();
-        StoryMenuState::lastDifficultyName.clear();
-        StoryMenuState::curWeek = 0;
-        WeekData::weeksList = rt::make<rt::Array>();
-        WeekData::weeksLoaded = rt::make<rt::StringMap>();
+        resetGameProgress();
         BeatGame::TearDown();
     }
 

@@ -4,7 +4,9 @@
 // drawn from one sprite sheet, a chart "test" at 120 BPM whose notes the test gives, and silent
 // instrumental and vocal tracks of the song's length. `play` builds the play state on it.
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/display/BitmapData.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "states/FreeplayState.h"
 #include "states/PlayState.h"
 
 class PlayStateSong : public BeatGame {
@@ -115,6 +118,17 @@ protected:
     }
     // The play state on the loaded chart, made current.
     rt::Ref<PlayState> play() { return enter(rt::make<PlayState>()); }
+    // Steps frames, with the mixer's work, until the play state has left for song selection or
+    // `seconds` of real time have passed (the music plays on the real device); whether it left.
+    bool playUntilSongSelection(int32_t seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!dynamic_cast<FreeplayState*>(OrbG::get_state().get()) && std::chrono::steady_clock::now() < deadline) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            platform::SoundMixer::update();
+        }
+        return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr;
+    }
     // Frames of 1/60 s until the predicate holds or the limit passes; the frames run.
     template <class F>
     int32_t stepUntil(F done, int32_t limit = 2000) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "PlayStateSong.h"
 #include "states/FreeplayState.h"
 
@@ -19,13 +16,7 @@ TEST_F(PlayStateWholeSong, ASongPlaysFromSetUpToFreePlay) {
     for (const rt::Value& entry : state->unspawnNotes->items) allNotes.emplace_back(entry.as<Note>());
     ASSERT_EQ(allNotes.size(), 4u);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!dynamic_cast<FreeplayState*>(OrbG::get_state().get()) && std::chrono::steady_clock::now() < deadline) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        platform::SoundMixer::update();
-    }
-    ASSERT_TRUE(dynamic_cast<FreeplayState*>(OrbG::get_state().get())) << "the song ended and left for free play";
+    ASSERT_TRUE(playUntilSongSelection(20)) << "the song ended and left for free play";
     EXPECT_TRUE(state->endingSong);
     EXPECT_TRUE(state->transitioning);
     // Nobody pressed a key: both player notes passed as misses, the opponent sang his.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "FontFace.h"
 #include "Sheet.h"
@@ -68,6 +69,29 @@ void addLetter(Sheet& sheet, const FontFace& font, const std::string& name, cons
 
 std::string upper(char c) { return std::string(1, char(std::toupper(static_cast<unsigned char>(c)))); }
 
+// A face button of a PlayStation pad: a dark disc with its symbol outlined in the symbol's colour.
+void addButton(Sheet& sheet, const std::string& name, bool square) {
+    constexpr int kSize = 56;
+    sheet.animation(name, kWobbleFrames, kSize, kSize, [square](cairo_t* cr, int frame) {
+        const double c = kSize / 2.0, wobble = frame == 1 ? 0.6 : frame == 2 ? -0.6 : 0.0;
+        cairo_arc(cr, c + wobble, c, c - 2, 0, 2 * std::numbers::pi);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.14);
+        cairo_fill(cr);
+        if (square) {
+            cairo_rectangle(cr, c - 12 + wobble, c - 12, 24, 24);
+            cairo_set_source_rgb(cr, 0.95, 0.55, 0.8);
+        } else {
+            cairo_move_to(cr, c + wobble, c - 14);
+            cairo_line_to(cr, c + 14 + wobble, c + 11);
+            cairo_line_to(cr, c - 14 + wobble, c + 11);
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, 0.3, 0.85, 0.75);
+        }
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    });
+}
+
 }  // namespace
 
 void writeLetters(const Context& context) {
@@ -106,4 +130,13 @@ void writeLetters(const Context& context) {
     }
     sheet.write(context.out, "shared/images/alphabet");
     context.out.json("shared/images/alphabet.json", {{"allowed", allowed}, {"characters", characters}});
+
+    // The key binding page shows the square and triangle buttons, whose names are "[" and "]",
+    // from this sheet when the pad is a PlayStation one.
+    Sheet buttons;
+    for (const char* weight : {" normal", " bold"}) {
+        addButton(buttons, kSymbolNames.at('[') + weight, true);
+        addButton(buttons, kSymbolNames.at(']') + weight, false);
+    }
+    buttons.write(context.out, "shared/images/alphabet_playstation");
 }

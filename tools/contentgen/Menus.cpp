@@ -302,10 +302,48 @@ void writeLoadingScreen(const Context& context) {
     sheet.write(context.out, "shared/images/loading_screen/quibb");
 }
 
+// The key binding page's mode picture: two 82 × 60 frames side by side, a keyboard, then a gamepad.
+void writeControllerType(const Context& context) {
+    writePicture(context.out, "shared/images/controllertype.png", 164, 60, [](cairo_t* cr) {
+        const auto rounded = [cr](double x, double y, double w, double h, double r) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+            cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+            cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+            cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+            cairo_close_path(cr);
+        };
+        // Keyboard: a slab with three rows of keys and a space bar.
+        rounded(4, 12, 74, 36, 5);
+        cairo_set_source_rgb(cr, 0.85, 0.85, 0.9);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.28);
+        for (int row = 0; row < 3; ++row)
+            for (int key = 0; key < 8; ++key) cairo_rectangle(cr, 9 + key * 8.4 + row * 2, 16 + row * 8, 6, 6);
+        cairo_rectangle(cr, 24, 40, 34, 5);
+        cairo_fill(cr);
+        // Gamepad: a rounded body with a cross on the left and four buttons on the right.
+        rounded(88, 16, 72, 32, 14);
+        cairo_set_source_rgb(cr, kSky.r * 0.8, kSky.g * 0.8, kSky.b * 0.8);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+        cairo_rectangle(cr, 100, 29, 16, 6);
+        cairo_rectangle(cr, 105, 24, 6, 16);
+        cairo_fill(cr);
+        const Colour buttons[] = {kPink, kGold, {0.45, 1, 0.45}, {0.5, 0.6, 1}};
+        const double at[][2] = {{140, 26}, {148, 32}, {140, 38}, {132, 32}};
+        for (int b = 0; b < 4; ++b) {
+            cairo_set_source_rgb(cr, buttons[b].r, buttons[b].g, buttons[b].b);
+            cairo_arc(cr, at[b][0], at[b][1], 3.5, 0, 2 * kPi);
+            cairo_fill(cr);
+        }
+    });
+}
+
 }  // namespace
 
 std::vector<Step> menuSteps() {
     return {{"title splash", writeTitleSplash}, {"main menu", writeMainMenu}, {"story menu", writeStoryMenu},
             {"song selection", writeFreeplay}, {"second main menu", writeSecondMenu}, {"check box", writeCheckBox},
-            {"loading screen", writeLoadingScreen}};
+            {"loading screen", writeLoadingScreen}, {"controller type", writeControllerType}};
 }

@@ -145,6 +145,8 @@ std::vector<Loop> loops() {
         {"SilentPath", {"SilentPath", 90, 57, true, 0, 102, 40, "", "", "", ""}, true},
         {"MainMenu2", {"MainMenu2", 96, 62, false, 1, 106, 36, "", "", "", ""}, true},
         {"tea-time", {"tea-time", 80, 65, false, 0, 103, 32, "", "", "", ""}, true},
+        // The delay calibration's beat: 128 BPM, as the calibration screen counts it.
+        {"offsetSong", {"offsetSong", 128, 60, false, 1, 110, 30, "", "", "", ""}, true},
         {"gameOver", {"gameOver", 100, 57, true, 0, 104, 20, "", "", "", ""}, false},
         {"gameOverEnd", {"gameOverEnd", 120, 60, false, 1, 105, 6, "", "", "", ""}, false},
         {"RecessScary", {"RecessScary", 90, 50, true, 0, 109, 24, "", "", "", ""}, false},

@@ -12,6 +12,7 @@
 #include "Sounds.h"
 #include "Stages.h"
 #include "TankIntros.h"
+#include "Texts.h"
 #include "Videos.h"
 #include "Weeks.h"
 
@@ -25,6 +26,7 @@ std::vector<Step> allSteps() {
     for (Step& step : menuSteps()) steps.push_back(std::move(step));
     for (Step& step : gallerySteps()) steps.push_back(std::move(step));
     for (Step& step : dialogueSteps()) steps.push_back(std::move(step));
+    for (Step& step : textSteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
     steps.push_back({"hud", writeHud});
     steps.push_back({"achievement icons", writeAchievementIcons});

@@ -33,6 +33,7 @@ std::vector<Week> weeks() {
           {{"Phantom", 156, 50, true, 2, 43, 86, "bf", "spooky", "gf", "spooky"}, "spooky", {34, 51, 68}}}},
         {"week3", "Harbor Lights", "Week 3", "week2", "harbor", {"vira", "bf", "gf"},
          {{{"Vira", 125, 59, true, 1, 51, 72, "bf", "vira", "gf", "harbor"}, "vira", {148, 22, 83}},
+          {{"Harbor Nice", 135, 61, false, 1, 54, 74, "bf", "vira", "gf", "harbor"}, "vira", {148, 22, 83}},
           {{"Blasted", 145, 54, true, 2, 52, 80, "bf", "vira", "gf", "harbor", "Harbor Glow"}, "vira", {148, 22, 83}},
           {{"Harbor", 160, 56, true, 2, 53, 88, "bf", "vira", "gf", "harbor"}, "vira", {148, 22, 83}}}},
         {"week4", "Mommy Must Murder", "Week 4", "week3", "limo", {"mom", "bf", "gf"},

@@ -3,8 +3,9 @@
 //   contentgen <assets folder> <bold font .ttf> <ffmpeg program> [threads]
 //
 // Draws the sprite sheets, composes and renders the songs with their charts, and writes the data
-// files the game reads under the assets folder ("shared/...", "songs/..."). The steps run on a
-// pool of threads (all cores unless a count is given); each writes its own files.
+// files the game reads under the assets folder ("shared/...", "songs/..."), then lists them in the
+// asset library's manifest. The steps run on a pool of threads (all cores unless a count is
+// given); each writes its own files.
 
 #include <atomic>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Manifest.h"
 #include "Steps.h"
 
 int main(int argc, char** argv) {
@@ -47,5 +49,7 @@ int main(int argc, char** argv) {
     cairo_debug_reset_static_data();
 
     for (const std::string& failure : failures) std::cerr << "contentgen: " << failure << "\n";
-    return failures.empty() ? 0 : 1;
+    if (!failures.empty()) return 1;
+    listInManifest(argv[1]);
+    return 0;
 }

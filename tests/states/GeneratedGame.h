@@ -1,0 +1,123 @@
+#pragma once
+
+// A running game of 1280 × 720 game pixels on the content the build generated: the working folder
+// holds only a link "assets" to it (no mods), the asset store knows it from the build's manifest,
+// the music plays through OpenAL's wave writer, and
+// every line the game traces is kept, so that a test can pick out the reports of missing files.
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../backend/BeatGame.h"
+#include "../platform/sound/WaveOutput.h"
+#include "GameProgress.h"
+#include "backend/Controls.h"
+#include "backend/Paths.h"
+#include "orb/system/debug/log/LogStyle.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "platform/media/SoundMixer.h"
+#include "states/LoadingState.h"
+#include "states/StoryMenuState.h"
+#include "states/TitleState.h"
+
+class GeneratedGame : public BeatGame {
+public:
+    void SetUp() override {
+        wave_output::file();
+        platform::AudioDevice::close();
+        gameWidth = 1280;
+        gameHeight = 720;
+        BeatGame::SetUp();
+        std::filesystem::create_directory_symlink(std::filesystem::path(BUILD_OUTPUT_DIR) / "assets", "assets");
+        // As at start-up: the default library knows the built-in files.
+        platform::Assets::registerLibrary(
+            "default", platform::AssetLibrary::fromManifest(std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
+        clearCaches();
+        LogStyle::WARNING->throwException = false;
+        TitleState::initialized = true;
+        previousControls = Controls::instance;
+        Controls::instance = rt::make<Controls>();
+        resetGameProgress();
+        LoadingState::_loaded();
+    }
+    void TearDown() override {
+        LoadingState::_loaded();
+        PlayState::SONG = rt::Value();
+        PlayState::isStoryMode = false;
+        TitleState::initialized = false;
+        resetGameProgress();
+        BeatGame::TearDown();
+        clearCaches();
+        Controls::instance = previousControls;
+    }
+
+    static void clearCaches() {
+        Paths::currentTrackedAssets = rt::make<rt::StringMap>();
+        Paths::currentTrackedSounds = rt::make<rt::StringMap>();
+        Paths::localTrackedAssets = rt::make<rt::Array>();
+        if (OrbG::bitmap) OrbG::bitmap->reset();
+    }
+
+    // Frames of 1/60 s, with the mixer's per-frame work.
+    void frames(int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            step();
+            platform::SoundMixer::update();
+        }
+    }
+    // Steps until `done` holds; false when it did not within `limit` frames, nor (for work on
+    // the preloader's threads, which runs in real time) within the 30 seconds after them.
+    bool framesUntil(const std::function<bool()>& done, int32_t limit = 1200) {
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int32_t i = 0; !done(); ++i) {
+            if (i >= limit) {
+                if (std::chrono::steady_clock::now() > patience) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            frames(1);
+        }
+        return true;
+    }
+    template <class S>
+    S* current() {
+        return dynamic_cast<S*>(game->_state.get());
+    }
+    // Steps until a state of class S is current and its fade-in has closed.
+    template <class S>
+    S* reach(int32_t limit = 1200) {
+        return framesUntil([&] { return current<S>() && !game->_state->subState; }, limit) ? current<S>() : nullptr;
+    }
+    using BeatGame::enter;
+    using BeatGame::game;
+    // Makes the state current without a fade, once its fade-in has closed.
+    template <class S>
+    S* open(rt::Ref<S> state) {
+        enter(state);
+        return reach<S>();
+    }
+    void press(int32_t code) {
+        keyDown(code);
+        frames(1);
+        keyUp(code);
+        frames(1);
+    }
+
+    // The traced lines in which the asset layer or the preloader reports a file it did not find.
+    std::vector<std::string> missingAssetReports() const {
+        static const std::regex missing("not found|not decoded|removed invalid|fail on preloading|no such image",
+                                        std::regex::icase);
+        std::vector<std::string> found;
+        for (const std::string& line : traces)
+            if (std::regex_search(line, missing)) found.push_back(line);
+        return found;
+    }
+
+private:
+    rt::Ref<Controls> previousControls;
+};
