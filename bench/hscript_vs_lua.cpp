@@ -1,22 +1,23 @@
 // The script interpreter against PUC Lua 5.4 (Debian's liblua5.4) on the same five small
 // programs: a sum loop, recursive calls, field reads and writes, an array built and summed, and
 // many small calls. Each program is parsed (or loaded) once and run once per iteration; both
-// must give the same result. The HScript benchmarks report, besides their own time:
+// must give the same result. The engine links LuaJIT, whose symbols carry the same names as Lua
+// 5.4's, so Lua 5.4 is opened on its own (dlopen with deep binding) and called through the
+// functions it exports, never through names the linker could bind to LuaJIT. The HScript benchmarks report, besides their own time:
 //   lua_ms      the best time of one Lua run, run between the timed HScript runs
 //   hscript_ms  the best time of one HScript run
 //   ratio       hscript_ms / lua_ms (the target is at most 2)
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
+#include <type_traits>
 
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/Parser.h"
@@ -84,32 +85,90 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// One Lua state with a program loaded once; run() calls the loaded chunk.
+// The few functions of Lua 5.4's C API the benchmark uses, taken from Debian's liblua5.4.
+class Lua54 {
+public:
+    struct State;
+    using KFunction = int (*)(State*, int, std::intptr_t);
+
+    static const Lua54& get() {
+        static const Lua54 api;
+        return api;
+    }
+    const std::string& error() const { return error_; }
+
+    State* (*newstate)() = nullptr;
+    void (*openlibs)(State*) = nullptr;
+    int (*loadstring)(State*, const char*) = nullptr;
+    void (*close)(State*) = nullptr;
+    double (*version)(State*) = nullptr;
+    void (*pushvalue)(State*, int) = nullptr;
+    int (*pcallk)(State*, int, int, int, std::intptr_t, KFunction) = nullptr;
+    double (*tonumberx)(State*, int, int*) = nullptr;
+    const char* (*tolstring)(State*, int, std::size_t*) = nullptr;
+    void (*settop)(State*, int) = nullptr;
+
+private:
+    Lua54() {
+        // Deep binding keeps the library's calls among its own functions inside it.
+        void* lib = dlopen("liblua5.4.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        if (!lib) {
+            error_ = dlerror();
+            return;
+        }
+        bool complete = true;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            complete = complete && fn;
+        };
+        bind(newstate, "luaL_newstate");
+        bind(openlibs, "luaL_openlibs");
+        bind(loadstring, "luaL_loadstring");
+        bind(close, "lua_close");
+        bind(version, "lua_version");
+        bind(pushvalue, "lua_pushvalue");
+        bind(pcallk, "lua_pcallk");
+        bind(tonumberx, "lua_tonumberx");
+        bind(tolstring, "lua_tolstring");
+        bind(settop, "lua_settop");
+        if (!complete) error_ = "liblua5.4.so.0 lacks a function of the Lua 5.4 API";
+    }
+
+    std::string error_;
+};
+
+// One Lua 5.4 state with a program loaded once; run() calls the loaded chunk.
 class LuaProgram {
 public:
-    explicit LuaProgram(const char* text) : L_(luaL_newstate()) {
-        luaL_openlibs(L_);
-        if (luaL_loadstring(L_, text) != LUA_OK) error_ = lua_tostring(L_, -1);
+    explicit LuaProgram(const char* text) : lua_(Lua54::get()), error_(lua_.error()) {
+        if (!error_.empty()) return;
+        L_ = lua_.newstate();
+        lua_.openlibs(L_);
+        if (lua_.version(L_) != 504) error_ = "the loaded Lua is not 5.4";
+        else if (lua_.loadstring(L_, text) != 0) error_ = lua_.tolstring(L_, -1, nullptr);
     }
-    ~LuaProgram() { lua_close(L_); }
+    ~LuaProgram() {
+        if (L_) lua_.close(L_);
+    }
     LuaProgram(const LuaProgram&) = delete;
     LuaProgram& operator=(const LuaProgram&) = delete;
 
     const std::string& error() const { return error_; }
     double run() {
-        lua_pushvalue(L_, -1);
-        if (lua_pcall(L_, 0, 1, 0) != LUA_OK) {
-            error_ = lua_tostring(L_, -1);
-            lua_pop(L_, 1);
+        lua_.pushvalue(L_, -1);
+        if (lua_.pcallk(L_, 0, 1, 0, 0, nullptr) != 0) {
+            error_ = lua_.tolstring(L_, -1, nullptr);
+            lua_.settop(L_, -2);
             return NAN;
         }
-        const double v = lua_tonumber(L_, -1);
-        lua_pop(L_, 1);
+        const double v = lua_.tonumberx(L_, -1, nullptr);
+        lua_.settop(L_, -2);
         return v;
     }
 
 private:
-    lua_State* L_;
+    const Lua54& lua_;
+    Lua54::State* L_ = nullptr;
     std::string error_;
 };
 

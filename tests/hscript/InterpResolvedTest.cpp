@@ -63,6 +63,14 @@ INSTANTIATE_TEST_SUITE_P(LocalRecords, Evaluations, testing::Values(
     EvalCase{"var fs = []; for (i in 0...3) fs.push(function() return i); [fs[0](), fs[1](), fs[2]()]",
              "Array:[0,1,2]"},
     EvalCase{"function mk(v) return function() return v; var a = mk(1); var b = mk(2); [a(), b()]", "Array:[1,2]"},
+    // Calls reuse the slots of earlier calls, never a record a function value still holds.
+    EvalCase{"function f(n) { if (n == 0) return []; var r = f(n - 1); r.push(function() return n); return r; }"
+             " var fs = f(3); f(2); [fs[0](), fs[1](), fs[2]()]",
+             "Array:[1,2,3]"},
+    EvalCase{"function two(a, b) return a - b; function one(a) return a; function none() return 0;"
+             " [two(5, 1), one(7), none(), two(3, 2), one(9)]",
+             "Array:[4,7,0,1,9]"},
+    EvalCase{"function f(a, a) return a; f(1, 2)", "Int:2"},
     // Compound assignments on names: numbers, text, globals and constants alike.
     EvalCase{"var s = 0; var k = 2; for (i in 0...4) { s += i; s *= k; } s", "Int:22"},
     EvalCase{"var s = 'a'; var n = 1; s += n; s += 2; s", "String:a12"},
@@ -78,7 +86,21 @@ TEST(ResolvedForm, RecordsHeldByAScriptAreNotReused) {
                         "var other = 7; kept.r",
                         in.get())),
               "Int:0");
+    EXPECT_EQ(shown(run("function f(x) return self.locals['x']; var a = f(1); var b = f(2); [a.r, b.r]", in.get())),
+              "Array:[1,2]");
     in->resetVariables();
+}
+
+// A function value of another interpreter called from a script runs on its own interpreter.
+TEST(ResolvedForm, AFunctionOfAnotherInterpreterRunsThere) {
+    auto mine = rt::make<Interp>();
+    auto other = rt::make<Interp>();
+    run("function twice(x) { calls = calls + 1; return x * 2; }", other.get());
+    other->setVar("calls", rt::Value(0));
+    mine->setVar("twice", other->variables->get("twice"));
+    EXPECT_EQ(shown(run("twice(21)", mine.get())), "Int:42");
+    EXPECT_EQ(shown(other->variables->get("calls")), "Int:1");
+    EXPECT_FALSE(mine->variables->exists("calls"));
 }
 
 // Errors raised inside resolved code carry the position of the node entered last.

@@ -288,7 +288,8 @@ public:
     // Levels of evaluation now nested.
     int evalDepth() const noexcept { return evalDepth_; }
 
-    // Locals vectors kept for reuse by script function calls, so a call does not allocate.
+    // Locals vectors kept for reuse by script function calls, so a call does not allocate; a
+    // spare one keeps its slots, each with an empty unshared record or none.
     Locals takeSpareLocals();
     void giveSpareLocals(Locals&& l);
 

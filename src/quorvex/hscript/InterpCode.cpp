@@ -578,7 +578,11 @@ private:
             }
             return in.fcall(o, method.name, args);
         }
-        return in.call(Value(), callee_->eval(in), args);
+        const Value f = callee_->eval(in);
+        // A function of this script is run without the runtime's general call.
+        if (f.kind() == rt::ValueKind::Function && typeid(*f.rawObject()) == typeid(InterpFunction))
+            return static_cast<InterpFunction*>(f.rawObject())->callFrom(in, args);
+        return in.call(Value(), f, args);
     }
 
     CodePtr callee_;

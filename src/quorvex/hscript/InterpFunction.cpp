@@ -7,8 +7,11 @@ namespace quorvex::hscript {
 InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured)
     : interp_(interp.handle()), name_(std::move(name)), params_(std::move(params)), body_(std::move(body)),
       captured_(std::move(captured)) {
-    for (const Param& p : params_)
-        if (!p.opt) ++required_;
+    for (size_t i = 0; i < params_.size(); ++i) {
+        if (!params_[i].opt) ++required_;
+        for (size_t j = 0; j < i; ++j)
+            if (params_[j].name == params_[i].name) distinctParams_ = false;
+    }
     interp.addFunction(this);
 }
 
@@ -67,28 +70,58 @@ rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value>
     return run(in, std::span<const rt::Value>(slots, count));
 }
 
+void InterpFunction::bindLocals(Interp& in, std::span<const rt::Value> args) const {
+    Locals& l = in.locals;
+    if (!captured_.empty() || !distinctParams_) {
+        for (LocalSlot& slot : l) in.recycle(std::move(slot.var));
+        l.assign(captured_.begin(), captured_.end());
+        for (size_t i = 0; i < params_.size(); ++i) in.setLocal(params_[i].name, in.newVar(args[i], false));
+        return;
+    }
+    // Only the parameters: the slots left by an earlier call take them, reusing their records.
+    const size_t count = params_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i == l.size()) {
+            l.push_back({params_[i].name, in.newVar(args[i], false)});
+            continue;
+        }
+        LocalSlot& slot = l[i];
+        slot.name = params_[i].name;
+        if (slot.var) {
+            slot.var->r = args[i];
+            slot.var->isConst = false;
+        } else {
+            slot.var = in.newVar(args[i], false);
+        }
+    }
+    while (l.size() > count) {
+        in.recycle(std::move(l.back().var));
+        l.pop_back();
+    }
+}
+
 rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
-    Locals saved = std::move(in.locals);
+    // The caller's locals wait while the body runs on the slots of a spare frame.
+    Locals saved = in.takeSpareLocals();
+    saved.swap(in.locals);
     const int32_t savedDepth = in.depth;
     ++in.depth;
-    in.locals = in.takeSpareLocals();
-    in.locals.assign(captured_.begin(), captured_.end());
-    for (size_t i = 0; i < params_.size(); ++i) in.setLocal(params_[i].name, in.newVar(args[i], false));
+    bindLocals(in, args);
     const size_t mark = in.declared.size();
     rt::Value result;
     try {
         result = in.exprReturn(body_.get());
     } catch (...) {
         if (in.inTry) {
-            in.giveSpareLocals(std::move(in.locals));
-            in.locals = std::move(saved);
+            in.locals.swap(saved);
+            in.giveSpareLocals(std::move(saved));
             in.depth = savedDepth;
         }
         throw;
     }
     in.restore(mark);
-    in.giveSpareLocals(std::move(in.locals));
-    in.locals = std::move(saved);
+    in.locals.swap(saved);
+    in.giveSpareLocals(std::move(saved));
     in.depth = savedDepth;
     return result;
 }

@@ -21,6 +21,14 @@ public:
     ~InterpFunction() override;
 
     rt::Value call(std::span<const rt::Value> args) override;
+    // The same call from a script of `in`, which holds the interpreter and the function value
+    // while it runs; a function of another interpreter is called the ordinary way.
+    rt::Value callFrom(Interp& in, std::span<const rt::Value> args) {
+        if (*interp_ != &in) return call(args);
+        Interp::Nest nest(in);
+        if (args.size() == params_.size()) return run(in, args);
+        return runWithOptional(in, args);
+    }
     std::string name() const override { return name_.empty() ? "<function>" : name_; }
 
     // Lets a named local function call itself: the record is added to its captured locals.
@@ -32,11 +40,14 @@ private:
     // Binds the arguments by the optional-parameter rule when their number differs.
     rt::Value runWithOptional(Interp& in, std::span<const rt::Value> args);
     rt::Value run(Interp& in, std::span<const rt::Value> args);
+    // Makes the locals the captured records plus the parameters bound to `args`.
+    void bindLocals(Interp& in, std::span<const rt::Value> args) const;
 
     InterpHandle interp_;
     std::string name_;
     std::vector<Param> params_;
     int32_t required_ = 0;
+    bool distinctParams_ = true;
     ExprRef body_;
     Locals captured_;
 };

@@ -145,8 +145,11 @@ Locals Interp::takeSpareLocals() {
 }
 
 void Interp::giveSpareLocals(Locals&& l) {
-    for (LocalSlot& slot : l) recycle(std::move(slot.var));
-    l.clear();
+    // The slots stay for the next call, keeping the records nobody else holds, emptied.
+    for (LocalSlot& slot : l) {
+        if (slot.var && slot.var->refCount() == 1) slot.var->r = rt::Value();
+        else slot.var = nullptr;
+    }
     spareLocals_.push_back(std::move(l));
 }
 
