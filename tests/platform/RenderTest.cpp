@@ -210,6 +210,50 @@ TEST_F(RenderTest, BatchesCompatibleDraws) {
     EXPECT_TRUE(colorNear(pixel(2, 2), 0xFFFF00FF));  // red, then blue added over it
 }
 
+// A solid rectangle over the whole frame (a camera's background) gives the same pixels whether it
+// is shaded as a quad (here forced by a clip around the whole frame) or, being opaque, cleared;
+// under a colour transform, a translucent fill or a blend mode it still mixes with what is below.
+TEST_F(RenderTest, FullFrameSolidRectanglesGiveTheShadedPixels) {
+    struct Case {
+        uint32_t rgb;
+        double alpha;
+        ColorTransform color;
+        BlendMode blend;
+    };
+    ColorTransform halved;
+    halved.redMultiplier = 0.5;
+    ColorTransform shifted;
+    shifted.greenOffset = 40;
+    const Case cases[] = {
+        {0x336699, 1.0, {}, BlendMode::NORMAL},    {0x346699, 1.0, halved, BlendMode::NORMAL},
+        {0x336699, 1.0, halved, BlendMode::NORMAL},
+        {0x336699, 1.0, shifted, BlendMode::NORMAL}, {0x336699, 0.5, {}, BlendMode::NORMAL},
+        {0x336699, 1.0, {}, BlendMode::ADD},
+    };
+    const Rectangle everything{0, 0, kWidth, kHeight};
+    for (const Case& c : cases) {
+        Graphics below, cover;
+        below.beginFill(0xFF0000);
+        below.drawRect(8, 8, 16, 16);
+        cover.beginFill(c.rgb, c.alpha);
+        cover.drawRect(-1, -1, kWidth + 2, kHeight + 2);
+        std::vector<uint32_t> pixels[2];
+        for (int shaded = 0; shaded < 2; ++shaded) {
+            Renderer::DrawState state;
+            state.color = c.color;
+            state.blend = c.blend;
+            if (shaded) state.clip = &everything;
+            frame(kBlack, [&] {
+                draw(below);
+                draw(cover, state);
+            });
+            const auto image = renderer_->readFrame();
+            pixels[shaded].assign(image->data(), image->data() + kWidth * kHeight);
+        }
+        EXPECT_EQ(pixels[0], pixels[1]) << std::hex << c.rgb << " alpha " << c.alpha;
+    }
+}
+
 TEST_F(RenderTest, ClipLimitsDrawing) {
     Graphics g;
     g.beginFill(0xFFFFFF);

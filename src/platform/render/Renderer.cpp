@@ -97,6 +97,9 @@ struct Renderer::Impl {
     void flush();
 
     void drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
+    // Clears the surface instead of drawing an opaque solid rectangle that covers all of it;
+    // false, doing nothing, when the rectangle is not such.
+    bool clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state, BlendMode blend);
     void emitRect(const Graphics::Fill& fill, const double* r, const Matrix& m, const BitmapData& tex);
     void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
     void emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
@@ -290,8 +293,38 @@ void Renderer::Impl::flush() {
     ++drawCalls;
 }
 
+bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state,
+                                    BlendMode blend) {
+    const Matrix& m = state.transform;
+    if (blend != BlendMode::NORMAL || state.clip || m.b != 0 || m.c != 0) return false;
+    const auto covers = [](double scale, double translation, double start, double extent, int from, int size) {
+        const double a = scale * start + translation, b = scale * (start + extent) + translation;
+        return std::min(a, b) <= from && std::max(a, b) >= from + size;
+    };
+    if (!covers(m.a, m.tx, rect[0], rect[2], surface.originX, surface.width) ||
+        !covers(m.d, m.ty, rect[1], rect[3], surface.originY, surface.height))
+        return false;
+    // The colour as the internal program would write it: whole channel values and full alpha
+    // come out of the 8-bit surface exactly as a clear to them.
+    const ColorTransform& ct = state.color;
+    const float rgba[4] = {
+        std::clamp(channel(fill.argb, 16) * float(ct.redMultiplier) + float(ct.redOffset), 0.0f, 255.0f),
+        std::clamp(channel(fill.argb, 8) * float(ct.greenMultiplier) + float(ct.greenOffset), 0.0f, 255.0f),
+        std::clamp(channel(fill.argb, 0) * float(ct.blueMultiplier) + float(ct.blueOffset), 0.0f, 255.0f),
+        std::clamp(channel(fill.argb, 24) * float(ct.alphaMultiplier) + float(ct.alphaOffset), 0.0f, 255.0f)};
+    if (rgba[3] != 255.0f || std::any_of(rgba, rgba + 3, [](float c) { return c != std::floor(c); })) return false;
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
 void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
     const Graphics::Fill& fill = g.fills()[cmd.fill];
+    if (fill.kind == Graphics::FillKind::Solid && cmd.kind == Graphics::CommandKind::Rect &&
+        clearInsteadOf(fill, g.floats().data() + cmd.a.offset, state, cmd.blend.value_or(state.blend)))
+        return;
     const ColorTransform& ct = state.color;
     Key next;
     next.blend = cmd.blend.value_or(state.blend);

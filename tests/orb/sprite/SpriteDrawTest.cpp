@@ -66,6 +66,28 @@ TEST_F(SpriteDraw, ScaledFlippedTintedSpriteLandsWhereExpected) {
             << p.x << "," << p.y << ": " << std::hex << frame->getPixel32(p.x, p.y);
 }
 
+// Turned a quarter clockwise about its centre (12, 11), the 4×2 sprite stands upright over
+// 11..13 by 9..13: red half above, blue half (tinted to half blue) below; exact pixels.
+TEST_F(SpriteDraw, RotatedTintedSpriteGivesExactPixels) {
+    window();
+    auto sprite = halves();
+    sprite->setPosition(10, 10);
+    sprite->set_angle(90);
+    sprite->set_color(0xFF8080);
+    sprite->draw();
+    auto frame = rendered();
+    struct Probe {
+        int x, y;
+        uint32_t expected;
+    };
+    const Probe probes[] = {
+        {11, 9, 0xFFFF0000}, {12, 10, 0xFFFF0000}, {11, 11, 0xFF000080}, {12, 12, 0xFF000080},
+        {10, 11, 0xFF000000}, {13, 11, 0xFF000000}, {12, 8, 0xFF000000}, {12, 13, 0xFF000000},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(frame->getPixel32(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
 TEST_F(SpriteDraw, MatrixOfScaleRotationOffsetAndPixelSnapping) {
     struct Case {
         const char* name;
