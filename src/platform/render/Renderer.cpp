@@ -58,6 +58,9 @@ struct Renderer::Impl {
     rt::Ref<GraphicsShader> internal = rt::make<GraphicsShader>();
     rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
     GLuint vbo = 0, ibo = 0;
+    // Indices of quads in order (0 1 2 2 3 0, 4 5 6 6 7 4, ...), for this many quads.
+    GLuint quadIbo = 0;
+    uint32_t quadIboQuads = 0;
     int frameWidth = 0, frameHeight = 0;
     float projection[16] = {};
 
@@ -95,6 +98,8 @@ struct Renderer::Impl {
     // Starts a new batch unless `next` matches the open one.
     void use(const Key& next, BitmapData& texture, Shader* shader);
     void flush();
+    // Binds the batch's indices: the shared quad indices when it is quads in order, else its own.
+    void bindIndices();
 
     void drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
     // Clears the surface instead of drawing an opaque solid rectangle that covers all of it;
@@ -274,16 +279,21 @@ void Renderer::Impl::flush() {
     const auto& indices = batch.indices();
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    bindIndices();
     uint32_t enabled = 0;
-    const GLsizei stride = GLsizei(p.stride() * sizeof(float));
-    for (const auto& a : p.attributes()) {
-        glEnableVertexAttribArray(GLuint(a.location));
-        glVertexAttribPointer(GLuint(a.location), a.components, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(uintptr_t(a.offset) * sizeof(float)));
-        enabled |= 1u << a.location;
+    const GLsizei stride = GLsizei(batch.stride() * sizeof(float));
+    for (const VertexBatch::Slot& slot : batch.slots()) {
+        const GLuint location = GLuint(slot.attribute->location);
+        if (!slot.inVertex) {
+            // A value shared by every vertex is the attribute's constant while its array is off.
+            glDisableVertexAttribArray(location);
+            glVertexAttrib4fv(location, slot.value);
+            continue;
+        }
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, slot.attribute->components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(uintptr_t(slot.offset) * sizeof(float)));
+        enabled |= 1u << location;
     }
     for (uint32_t stale = enabledAttributes & ~enabled; stale; stale &= stale - 1)
         glDisableVertexAttribArray(GLuint(std::countr_zero(stale)));
@@ -318,6 +328,25 @@ bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* re
     glClearColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
+}
+
+void Renderer::Impl::bindIndices() {
+    const auto& indices = batch.indices();
+    if (!batch.quadsInOrder()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STREAM_DRAW);
+        return;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    const uint32_t quads = uint32_t(indices.size() / 6);
+    if (quads <= quadIboQuads) return;
+    quadIboQuads = std::max(quads, quadIboQuads * 2);
+    std::vector<uint32_t> all;
+    all.reserve(size_t(quadIboQuads) * 6);
+    for (uint32_t first = 0; first < quadIboQuads * 4; first += 4)
+        all.insert(all.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(uint32_t)), all.data(), GL_STATIC_DRAW);
 }
 
 void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
@@ -395,8 +424,7 @@ void Renderer::Impl::emitRect(const Graphics::Fill& fill, const double* r, const
         v[i] = batch.addVertex(float(m.transformX(xs[i], ys[i])), float(m.transformY(xs[i], ys[i])),
                                float(toBitmap.transformX(xs[i], ys[i]) / tex.width()),
                                float(toBitmap.transformY(xs[i], ys[i]) / tex.height()), uint32_t(i));
-    batch.addTriangle(v[0], v[1], v[2]);
-    batch.addTriangle(v[2], v[3], v[0]);
+    batch.addQuad(v[0]);
 }
 
 void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m,
@@ -431,8 +459,7 @@ void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, 
         batch.addVertex(float(place.a * w + place.c * h + place.tx), float(place.b * w + place.d * h + place.ty), u1,
                         v1, group + 2);
         batch.addVertex(float(place.c * h + place.tx), float(place.d * h + place.ty), u0, v1, group + 3);
-        batch.addTriangle(a, a + 1, a + 2);
-        batch.addTriangle(a + 2, a + 3, a);
+        batch.addQuad(a);
     }
 }
 
@@ -488,6 +515,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     Impl::live().push_back(impl_.get());
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
+    glGenBuffers(1, &impl_->quadIbo);
     GLint textureSize = 0, viewport[2] = {};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
@@ -507,6 +535,7 @@ Renderer::~Renderer() {
     for (const auto& entry : impl_->framebuffers) glDeleteFramebuffers(1, &entry.second);
     glDeleteBuffers(1, &impl_->vbo);
     glDeleteBuffers(1, &impl_->ibo);
+    glDeleteBuffers(1, &impl_->quadIbo);
     std::erase(Impl::live(), impl_.get());
 }
 
@@ -606,8 +635,7 @@ bool Renderer::drawFilterPass(BitmapData& target, BitmapData& source, Shader& sh
     r.batch.addVertex(w, 0, 1, 0, 1);
     r.batch.addVertex(w, h, 1, 1, 2);
     r.batch.addVertex(0, h, 0, 1, 3);
-    r.batch.addTriangle(corner, corner + 1, corner + 2);
-    r.batch.addTriangle(corner + 2, corner + 3, corner);
+    r.batch.addQuad(corner);
     endTarget();
     return true;
 }
