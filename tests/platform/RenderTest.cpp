@@ -210,47 +210,51 @@ TEST_F(RenderTest, BatchesCompatibleDraws) {
     EXPECT_TRUE(colorNear(pixel(2, 2), 0xFFFF00FF));  // red, then blue added over it
 }
 
-// A solid rectangle over the whole frame (a camera's background) gives the same pixels whether it
-// is shaded as a quad (here forced by a clip around the whole frame) or, being opaque, cleared;
-// under a colour transform, a translucent fill or a blend mode it still mixes with what is below.
+// A solid rectangle over the whole frame (a camera's background) gives the pixels of the same
+// colour drawn as two shaded halves, whether it is opaque (and cleared instead), clipped, under a
+// colour transform, translucent or blended.
 TEST_F(RenderTest, FullFrameSolidRectanglesGiveTheShadedPixels) {
     struct Case {
         uint32_t rgb;
         double alpha;
         ColorTransform color;
         BlendMode blend;
+        bool clipped;
     };
     ColorTransform halved;
     halved.redMultiplier = 0.5;
     ColorTransform shifted;
     shifted.greenOffset = 40;
     const Case cases[] = {
-        {0x336699, 1.0, {}, BlendMode::NORMAL},    {0x346699, 1.0, halved, BlendMode::NORMAL},
-        {0x336699, 1.0, halved, BlendMode::NORMAL},
-        {0x336699, 1.0, shifted, BlendMode::NORMAL}, {0x336699, 0.5, {}, BlendMode::NORMAL},
-        {0x336699, 1.0, {}, BlendMode::ADD},
+        {0x336699, 1.0, {}, BlendMode::NORMAL, false},     {0x336699, 1.0, {}, BlendMode::NORMAL, true},
+        {0x346699, 1.0, halved, BlendMode::NORMAL, false}, {0x336699, 1.0, halved, BlendMode::NORMAL, false},
+        {0x336699, 1.0, shifted, BlendMode::NORMAL, true}, {0x336699, 0.5, {}, BlendMode::NORMAL, false},
+        {0x336699, 1.0, {}, BlendMode::ADD, false},
     };
-    const Rectangle everything{0, 0, kWidth, kHeight};
+    const Rectangle clip{10.4, 20.6, 30, 17};
     for (const Case& c : cases) {
-        Graphics below, cover;
+        Graphics below, whole, halves;
         below.beginFill(0xFF0000);
         below.drawRect(8, 8, 16, 16);
-        cover.beginFill(c.rgb, c.alpha);
-        cover.drawRect(-1, -1, kWidth + 2, kHeight + 2);
+        whole.beginFill(c.rgb, c.alpha);
+        whole.drawRect(-1, -1, kWidth + 2, kHeight + 2);
+        halves.beginFill(c.rgb, c.alpha);
+        halves.drawRect(-1, -1, kWidth / 2 + 1, kHeight + 2);
+        halves.drawRect(kWidth / 2, -1, kWidth / 2 + 1, kHeight + 2);
+        Renderer::DrawState state;
+        state.color = c.color;
+        state.blend = c.blend;
+        if (c.clipped) state.clip = &clip;
         std::vector<uint32_t> pixels[2];
         for (int shaded = 0; shaded < 2; ++shaded) {
-            Renderer::DrawState state;
-            state.color = c.color;
-            state.blend = c.blend;
-            if (shaded) state.clip = &everything;
             frame(kBlack, [&] {
                 draw(below);
-                draw(cover, state);
+                draw(shaded ? halves : whole, state);
             });
             const auto image = renderer_->readFrame();
             pixels[shaded].assign(image->data(), image->data() + kWidth * kHeight);
         }
-        EXPECT_EQ(pixels[0], pixels[1]) << std::hex << c.rgb << " alpha " << c.alpha;
+        EXPECT_EQ(pixels[0], pixels[1]) << std::hex << c.rgb << " alpha " << c.alpha << " clipped " << c.clipped;
     }
 }
 

@@ -98,12 +98,14 @@ struct Renderer::Impl {
     // Starts a new batch unless `next` matches the open one.
     void use(const Key& next, BitmapData& texture, Shader* shader);
     void flush();
+    // The scissor box of a clip in stage pixels; none without one.
+    void applyClip(const Rectangle* clip);
     // Binds the batch's indices: the shared quad indices when it is quads in order, else its own.
     void bindIndices();
 
     void drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
-    // Clears the surface instead of drawing an opaque solid rectangle that covers all of it;
-    // false, doing nothing, when the rectangle is not such.
+    // Clears the surface (within the clip) instead of drawing an opaque solid rectangle that
+    // covers all of it; false, doing nothing, when the rectangle is not such.
     bool clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state, BlendMode blend);
     void emitRect(const Graphics::Fill& fill, const double* r, const Matrix& m, const BitmapData& tex);
     void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
@@ -217,6 +219,20 @@ void Renderer::Impl::use(const Key& next, BitmapData& texture, Shader* shader) {
     open = true;
 }
 
+void Renderer::Impl::applyClip(const Rectangle* clip) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const long left = std::lround(clip->x) - surface.originX;
+    const long right = std::lround(clip->right()) - surface.originX;
+    const long top = std::lround(clip->y) - surface.originY;
+    const long bottom = std::lround(clip->bottom()) - surface.originY;
+    glScissor(GLint(left), GLint(surface.framebuffer ? top : surface.height - bottom),
+              GLsizei(std::max(0L, right - left)), GLsizei(std::max(0L, bottom - top)));
+}
+
 void Renderer::Impl::flush() {
     if (!open) return;
     open = false;
@@ -263,17 +279,7 @@ void Renderer::Impl::flush() {
     bindTexture(*textureRef, 0, key.filter, key.wrap);
 
     if (appliedBlend != key.blend) applyBlendMode(key.blend), appliedBlend = key.blend;
-    if (key.clipped) {
-        glEnable(GL_SCISSOR_TEST);
-        const long left = std::lround(key.clip.x) - surface.originX;
-        const long right = std::lround(key.clip.right()) - surface.originX;
-        const long top = std::lround(key.clip.y) - surface.originY;
-        const long bottom = std::lround(key.clip.bottom()) - surface.originY;
-        glScissor(GLint(left), GLint(surface.framebuffer ? top : surface.height - bottom),
-                  GLsizei(std::max(0L, right - left)), GLsizei(std::max(0L, bottom - top)));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    applyClip(key.clipped ? &key.clip : nullptr);
 
     const auto& vertices = batch.vertices();
     const auto& indices = batch.indices();
@@ -306,7 +312,7 @@ void Renderer::Impl::flush() {
 bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state,
                                     BlendMode blend) {
     const Matrix& m = state.transform;
-    if (blend != BlendMode::NORMAL || state.clip || m.b != 0 || m.c != 0) return false;
+    if (blend != BlendMode::NORMAL || m.b != 0 || m.c != 0) return false;
     const auto covers = [](double scale, double translation, double start, double extent, int from, int size) {
         const double a = scale * start + translation, b = scale * (start + extent) + translation;
         return std::min(a, b) <= from && std::max(a, b) >= from + size;
@@ -324,7 +330,8 @@ bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* re
         std::clamp(channel(fill.argb, 24) * float(ct.alphaMultiplier) + float(ct.alphaOffset), 0.0f, 255.0f)};
     if (rgba[3] != 255.0f || std::any_of(rgba, rgba + 3, [](float c) { return c != std::floor(c); })) return false;
     flush();
-    glDisable(GL_SCISSOR_TEST);
+    // A clip limits the clear as it would limit the rectangle.
+    applyClip(state.clip);
     glClearColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
