@@ -258,6 +258,44 @@ TEST_F(RenderTest, FullFrameSolidRectanglesGiveTheShadedPixels) {
     }
 }
 
+// Shaders of the same sources (each graphic's sprite shader, say) share one GL program; other
+// sources, or a changed source, build their own.
+TEST_F(RenderTest, ShadersOfTheSameSourcesShareOneProgram) {
+    const uint64_t before = renderer_->programBuilds();
+    auto first = rt::make<OrbGraphicsShader>();
+    auto second = rt::make<OrbGraphicsShader>();
+    ASSERT_TRUE(renderer_->compile(*first));
+    ASSERT_TRUE(renderer_->compile(*second));
+    EXPECT_EQ(renderer_->programBuilds(), before + 1);
+
+    auto red = rt::make<Shader>("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }",
+                                "attribute vec4 openfl_Position;\nuniform mat4 openfl_Matrix;\n"
+                                "void main() { gl_Position = openfl_Matrix * openfl_Position; }");
+    ASSERT_TRUE(renderer_->compile(*red));
+    EXPECT_EQ(renderer_->programBuilds(), before + 2);
+    second->setGlFragmentSource(red->glFragmentSource() + "\n");
+    ASSERT_TRUE(renderer_->compile(*second));
+    EXPECT_EQ(renderer_->programBuilds(), before + 3);
+    ASSERT_TRUE(renderer_->compile(*first));
+    EXPECT_EQ(renderer_->programBuilds(), before + 3);
+
+    // Each draws with its own parameter values through the shared program.
+    const char* amountFragment = "uniform float amount;\nvoid main() { gl_FragColor = vec4(amount, 0.0, 0.0, 1.0); }";
+    auto quarter = rt::make<Shader>(amountFragment, red->glVertexSource());
+    auto full = rt::make<Shader>(amountFragment, red->glVertexSource());
+    quarter->parameter("amount")->value = {0.25};
+    full->parameter("amount")->value = {1.0};
+    Graphics g;
+    g.beginShaderFill(quarter);
+    g.drawRect(0, 0, 32, 64);
+    g.beginShaderFill(full);
+    g.drawRect(32, 0, 32, 64);
+    frame(kBlack, [&] { draw(g); });
+    EXPECT_EQ(renderer_->programBuilds(), before + 4);
+    EXPECT_TRUE(colorNear(pixel(16, 16), 0xFF400000));
+    EXPECT_TRUE(colorNear(pixel(48, 16), 0xFFFF0000));
+}
+
 TEST_F(RenderTest, ClipLimitsDrawing) {
     Graphics g;
     g.beginFill(0xFFFFFF);

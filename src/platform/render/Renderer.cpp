@@ -90,6 +90,10 @@ struct Renderer::Impl {
     std::optional<BlendMode> appliedBlend;
 
     ShaderProgram* program(Shader& shader);
+    // A program built here from the same sources, which every such shader shares; null if none.
+    std::shared_ptr<ShaderProgram> sharedProgram(const Shader& shader);
+    std::vector<std::weak_ptr<ShaderProgram>> built;
+    uint64_t programBuilds = 0;
     void bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap);
     void freeDead();
     void applySurface();
@@ -114,22 +118,34 @@ struct Renderer::Impl {
 };
 
 ShaderProgram* Renderer::Impl::program(Shader& shader) {
-    if (shader.program_ && shader.program_->owner() == serial &&
-        shader.program_->layoutVersion() == shader.layoutVersion())
+    if (shader.program_ && shader.program_->owner() == serial && shader.programVersion_ == shader.layoutVersion())
         return shader.program_.get();
     if (shader.failedVersion_ == shader.layoutVersion()) return nullptr;
     shader.program_.reset();
-    std::string error;
-    shader.program_ = ShaderProgram::build(shader, serial, error);
-    glUseProgram(0);  // building binds the new program; the batch state binds its own
+    shader.program_ = sharedProgram(shader);
     if (!shader.program_) {
-        shader.lastError_ = error.empty() ? "shader build failed" : error;
-        shader.failedVersion_ = shader.layoutVersion();
-        shader.programFailed(std::string(shader.lastError_));  // a copy: the handler may change the sources
-        return nullptr;
+        std::string error;
+        shader.program_ = ShaderProgram::build(shader, serial, error);
+        glUseProgram(0);  // building binds the new program; the batch state binds its own
+        if (!shader.program_) {
+            shader.lastError_ = error.empty() ? "shader build failed" : error;
+            shader.failedVersion_ = shader.layoutVersion();
+            shader.programFailed(std::string(shader.lastError_));  // a copy: the handler may change the sources
+            return nullptr;
+        }
+        ++programBuilds;
+        built.push_back(shader.program_);
     }
+    shader.programVersion_ = shader.layoutVersion();
     shader.lastError_.clear();
     return shader.program_.get();
+}
+
+std::shared_ptr<ShaderProgram> Renderer::Impl::sharedProgram(const Shader& shader) {
+    std::erase_if(built, [](const std::weak_ptr<ShaderProgram>& p) { return p.expired(); });
+    for (const auto& weak : built)
+        if (auto program = weak.lock(); program->builtFrom(shader)) return program;
+    return nullptr;
 }
 
 void Renderer::Impl::bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap) {
@@ -728,6 +744,8 @@ bool Renderer::compile(Shader& shader) { return impl_ && impl_->program(shader) 
 int Renderer::drawCallsLastFrame() const { return impl_ ? impl_->drawCallsLastFrame : 0; }
 
 uint64_t Renderer::textureUploads() const { return impl_ ? impl_->uploads : 0; }
+
+uint64_t Renderer::programBuilds() const { return impl_ ? impl_->programBuilds : 0; }
 
 void Renderer::releaseTexture(uint32_t owner, uint32_t id) {
     if (Impl* r = id ? Impl::find(owner) : nullptr) r->deadTextures.push_back(id);
