@@ -18,18 +18,24 @@ void VertexBatch::start(const ShaderProgram& program) {
     vertices_.clear();
     indices_.clear();
     slots_.clear();
+    constants_.clear();
+    stored_.clear();
     count_ = 0;
     quads_ = 0;
     quadsInOrder_ = true;
     stride_ = 0;
+    positionOffset_ = textureOffset_ = -1;
     for (const auto& a : program.attributes()) {
         Slot& slot = slots_.emplace_back();
         slot.attribute = &a;
-        if (perVertexAlways(a)) {
-            slot.inVertex = true;
-            slot.offset = stride_;
-            stride_ += a.components;
+        if (!perVertexAlways(a)) {
+            constants_.push_back(uint32_t(slots_.size() - 1));
+            continue;
         }
+        slot.inVertex = true;
+        slot.offset = stride_;
+        (a.source == Source::Position ? positionOffset_ : textureOffset_) = stride_;
+        stride_ += a.components;
     }
 }
 
@@ -86,12 +92,16 @@ void VertexBatch::store(Slot& slot) {
     slot.inVertex = true;
     slot.offset = stride_;
     stride_ = wider;
+    const uint32_t index = uint32_t(&slot - slots_.data());
+    std::erase(constants_, index);
+    stored_.push_back(index);
 }
 
 uint32_t VertexBatch::addVertex(float x, float y, float u, float v, uint32_t group) {
     float scratch[4];
-    for (Slot& slot : slots_) {
-        if (slot.inVertex) continue;
+    // Back to front, as storing a slot takes it out of the constants.
+    for (size_t i = constants_.size(); i-- > 0;) {
+        Slot& slot = slots_[constants_[i]];
         const float* value = valueFor(slot, group, scratch);
         if (!slot.valueKnown) {
             std::copy_n(value, 4, slot.value);
@@ -103,13 +113,11 @@ uint32_t VertexBatch::addVertex(float x, float y, float u, float v, uint32_t gro
     const size_t at = vertices_.size();
     vertices_.resize(at + size_t(stride_));
     float* out = vertices_.data() + at;
-    for (const Slot& slot : slots_) {
-        if (!slot.inVertex) continue;
-        switch (slot.attribute->source) {
-        case Source::Position: out[slot.offset] = x, out[slot.offset + 1] = y; break;
-        case Source::TextureCoord: out[slot.offset] = u, out[slot.offset + 1] = v; break;
-        default: std::copy_n(valueFor(slot, group, scratch), slot.attribute->components, out + slot.offset); break;
-        }
+    if (positionOffset_ >= 0) out[positionOffset_] = x, out[positionOffset_ + 1] = y;
+    if (textureOffset_ >= 0) out[textureOffset_] = u, out[textureOffset_ + 1] = v;
+    for (const uint32_t index : stored_) {
+        const Slot& slot = slots_[index];
+        std::copy_n(valueFor(slot, group, scratch), slot.attribute->components, out + slot.offset);
     }
     return count_++;
 }

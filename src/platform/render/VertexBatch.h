@@ -65,6 +65,9 @@ private:
     const float* valueFor(const Slot& slot, uint32_t group, float (&scratch)[4]) const;
 
     int stride_ = 0;
+    int positionOffset_ = -1, textureOffset_ = -1;
+    // Indices in slots_ of the constants, and of the other attributes stored per vertex.
+    std::vector<uint32_t> constants_, stored_;
     uint32_t count_ = 0;
     uint32_t quads_ = 0;
     bool quadsInOrder_ = true;
