@@ -5,6 +5,8 @@
 // (the engine's whole application frame, the raw program's clear, vertex build, upload, draw and
 // swap), both waited for with glFinish. `engineMs` and `rawMs` are the medians, `ratio` the
 // engine's frames per second over the raw program's.
+#include "HeadlessGame.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -12,18 +14,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <numbers>
 #include <vector>
 
-#include "orb/OrbG.h"
-#include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
-#include "orb/util/typeLimit/InitialState.h"
-#include "platform/app/Application.h"
-#include "platform/app/ManualClock.h"
 #include "platform/display/BitmapData.h"
-#include "runtime/Function.h"
 
 namespace {
 
@@ -49,28 +44,6 @@ rt::Ref<platform::BitmapData> makePattern(int size) {
         for (int x = 0; x < size; ++x) bitmap->setPixel32(x, y, colours[((x * 4 / size) + (y * 4 / size) * 2) % 4]);
     return bitmap;
 }
-
-struct EngineWindow {
-    EngineWindow() {
-        platform::WindowAttributes attributes;
-        attributes.title = "bench";
-        attributes.width = kWidth;
-        attributes.height = kHeight;
-        app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
-        game = rt::make<OrbGame>(kWidth, kHeight, InitialState(), 60, 60, true);
-        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
-        app->root().addChild(game);
-    }
-    void frame() {
-        now += 1000.0 / 60;
-        app->runFrame();
-        glFinish();
-    }
-
-    std::unique_ptr<platform::Application> app;
-    rt::Ref<OrbGame> game;
-    double now = 0;
-};
 
 const char* kRawVertex = R"(#version 120
 attribute vec2 position;
@@ -219,7 +192,7 @@ double timedMs(F&& frame) {
 // state.range(0) sprites of state.range(1) pixels; 0 sprites is the empty frame.
 void BM_SpritesVsRaw(benchmark::State& state) {
     const int count = int(state.range(0)), size = int(state.range(1));
-    EngineWindow engine;
+    bench::HeadlessGame engine(kWidth, kHeight);
     const auto pattern = makePattern(size);
     for (int i = 0; i < count; ++i) {
         const Placement p = placementOf(i, size);
@@ -227,17 +200,21 @@ void BM_SpritesVsRaw(benchmark::State& state) {
         sprite->loadGraphic(rt::Value(pattern));
         sprite->set_angle(p.angle);
         sprite->set_color(p.tint);
-        engine.game->_state->add(sprite.get());
+        engine.state().add(sprite.get());
     }
     RawRenderer raw(*pattern, count, size);
     // Mesa compiles its shader variants over the first frames.
     for (int i = 0; i < 5; ++i) {
         engine.frame();
+        glFinish();
         raw.frame(engine.app->window());
     }
     std::vector<double> engineMs, rawMs;
     for (auto _ : state) {
-        const double e = timedMs([&] { engine.frame(); });
+        const double e = timedMs([&] {
+            engine.frame();
+            glFinish();
+        });
         rawMs.push_back(timedMs([&] { raw.frame(engine.app->window()); }));
         engineMs.push_back(e);
         state.SetIterationTime(e / 1000);
