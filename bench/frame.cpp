@@ -4,6 +4,7 @@
 // sprites blitted in a window without GL, the stage drawn on the CPU. Every benchmark fails when a
 // frame allocates after the first.
 #include "AllocationCounter.h"
+#include "HeadlessGame.h"
 
 #include <unistd.h>
 
@@ -23,30 +24,7 @@
 
 namespace {
 
-// A window on a manual clock with a game on its stage; every frame advances the game's timer by
-// one step. Without `hardware` the window has no GL context.
-struct Headless {
-    explicit Headless(int32_t width = 64, int32_t height = 48, bool hardware = true) {
-        platform::WindowAttributes attributes;
-        attributes.title = "bench";
-        attributes.width = width;
-        attributes.height = height;
-        attributes.context.hardware = hardware;
-        app = std::make_unique<platform::Application>(attributes, std::make_unique<platform::ManualClock>());
-        game = rt::make<OrbGame>(width, height, InitialState(), 60, 60, true);
-        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
-        app->root().addChild(game);
-    }
-    void frame() {
-        now += 1000.0 / 60;
-        app->runFrame();
-    }
-    OrbState& state() { return *game->_state; }
-
-    std::unique_ptr<platform::Application> app;
-    rt::Ref<OrbGame> game;
-    double now = 0;
-};
+using Headless = bench::HeadlessGame;
 
 // The process's resident size, from /proc/self/statm.
 double residentMiB() {

@@ -1,5 +1,8 @@
-// One update, and one draw, of a group holding 10,000 members; both fail when they allocate.
+// One update, and one draw, of a group holding 10,000 members (both fail when they allocate), and
+// 50,000 adds to an empty group.
 #include "AllocationCounter.h"
+
+#include <vector>
 
 #include "orb/group/OrbTypedGroup.h"
 
@@ -39,5 +42,19 @@ void GroupDraw10k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(GroupDraw10k);
+
+// 50,000 members added one by one to a new group: each add checks that the object is not yet a
+// member and looks for a free slot, which must not walk the members added before it.
+void GroupAdd50k(benchmark::State& state) {
+    std::vector<rt::Ref<Mover>> movers;
+    for (int i = 0; i < 50000; ++i) movers.push_back(rt::make<Mover>());
+    for (auto _ : state) {
+        auto group = rt::make<OrbTypedGroup<Mover>>();
+        for (const auto& mover : movers) group->add(mover.get());
+        benchmark::DoNotOptimize(group->length);
+    }
+    state.SetItemsProcessed(state.iterations() * 50000);
+}
+BENCHMARK(GroupAdd50k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -109,6 +109,18 @@ void OrbSprite::update(double elapsed) {
 
 void OrbSprite::updateAnimation(double elapsed) { rt::deref(animation).update(elapsed); }
 
+namespace {
+
+// The camera of a camera list entry; a plain camera is recognised by its class, without a
+// dynamic cast for every sprite on every camera.
+OrbCamera& cameraOf(const rt::Value& entry) {
+    rt::Object* object = entry.rawObject();
+    if (object && object->classInfo() == OrbCamera::staticClass()) return *static_cast<OrbCamera*>(object);
+    return rt::deref(entry.as<OrbCamera>());
+}
+
+}  // namespace
+
 void OrbSprite::draw() {
     checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == OrbFrame::TYPE_EMPTY) return;
@@ -117,7 +129,7 @@ void OrbSprite::draw() {
     const rt::Ref<rt::Array> cameras = get_cameras();
     if (!cameras) return;
     for (const rt::Value& entry : cameras->items) {
-        const rt::Ref<OrbCamera> camera(&rt::deref(entry.as<OrbCamera>()));
+        const rt::Ref<OrbCamera> camera(&cameraOf(entry));
         if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         if (isSimpleRender(camera)) {
             drawSimple(camera);

@@ -210,6 +210,92 @@ TEST_F(RenderTest, BatchesCompatibleDraws) {
     EXPECT_TRUE(colorNear(pixel(2, 2), 0xFFFF00FF));  // red, then blue added over it
 }
 
+// A solid rectangle over the whole frame (a camera's background) gives the pixels of the same
+// colour drawn as two shaded halves, whether it is opaque (and cleared instead), clipped, under a
+// colour transform, translucent or blended.
+TEST_F(RenderTest, FullFrameSolidRectanglesGiveTheShadedPixels) {
+    struct Case {
+        uint32_t rgb;
+        double alpha;
+        ColorTransform color;
+        BlendMode blend;
+        bool clipped;
+    };
+    ColorTransform halved;
+    halved.redMultiplier = 0.5;
+    ColorTransform shifted;
+    shifted.greenOffset = 40;
+    const Case cases[] = {
+        {0x336699, 1.0, {}, BlendMode::NORMAL, false},     {0x336699, 1.0, {}, BlendMode::NORMAL, true},
+        {0x346699, 1.0, halved, BlendMode::NORMAL, false}, {0x336699, 1.0, halved, BlendMode::NORMAL, false},
+        {0x336699, 1.0, shifted, BlendMode::NORMAL, true}, {0x336699, 0.5, {}, BlendMode::NORMAL, false},
+        {0x336699, 1.0, {}, BlendMode::ADD, false},
+    };
+    const Rectangle clip{10.4, 20.6, 30, 17};
+    for (const Case& c : cases) {
+        Graphics below, whole, halves;
+        below.beginFill(0xFF0000);
+        below.drawRect(8, 8, 16, 16);
+        whole.beginFill(c.rgb, c.alpha);
+        whole.drawRect(-1, -1, kWidth + 2, kHeight + 2);
+        halves.beginFill(c.rgb, c.alpha);
+        halves.drawRect(-1, -1, kWidth / 2 + 1, kHeight + 2);
+        halves.drawRect(kWidth / 2, -1, kWidth / 2 + 1, kHeight + 2);
+        Renderer::DrawState state;
+        state.color = c.color;
+        state.blend = c.blend;
+        if (c.clipped) state.clip = &clip;
+        std::vector<uint32_t> pixels[2];
+        for (int shaded = 0; shaded < 2; ++shaded) {
+            frame(kBlack, [&] {
+                draw(below);
+                draw(shaded ? halves : whole, state);
+            });
+            const auto image = renderer_->readFrame();
+            pixels[shaded].assign(image->data(), image->data() + kWidth * kHeight);
+        }
+        EXPECT_EQ(pixels[0], pixels[1]) << std::hex << c.rgb << " alpha " << c.alpha << " clipped " << c.clipped;
+    }
+}
+
+// Shaders of the same sources (each graphic's sprite shader, say) share one GL program; other
+// sources, or a changed source, build their own.
+TEST_F(RenderTest, ShadersOfTheSameSourcesShareOneProgram) {
+    const uint64_t before = renderer_->programBuilds();
+    auto first = rt::make<OrbGraphicsShader>();
+    auto second = rt::make<OrbGraphicsShader>();
+    ASSERT_TRUE(renderer_->compile(*first));
+    ASSERT_TRUE(renderer_->compile(*second));
+    EXPECT_EQ(renderer_->programBuilds(), before + 1);
+
+    auto red = rt::make<Shader>("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }",
+                                "attribute vec4 openfl_Position;\nuniform mat4 openfl_Matrix;\n"
+                                "void main() { gl_Position = openfl_Matrix * openfl_Position; }");
+    ASSERT_TRUE(renderer_->compile(*red));
+    EXPECT_EQ(renderer_->programBuilds(), before + 2);
+    second->setGlFragmentSource(red->glFragmentSource() + "\n");
+    ASSERT_TRUE(renderer_->compile(*second));
+    EXPECT_EQ(renderer_->programBuilds(), before + 3);
+    ASSERT_TRUE(renderer_->compile(*first));
+    EXPECT_EQ(renderer_->programBuilds(), before + 3);
+
+    // Each draws with its own parameter values through the shared program.
+    const char* amountFragment = "uniform float amount;\nvoid main() { gl_FragColor = vec4(amount, 0.0, 0.0, 1.0); }";
+    auto quarter = rt::make<Shader>(amountFragment, red->glVertexSource());
+    auto full = rt::make<Shader>(amountFragment, red->glVertexSource());
+    quarter->parameter("amount")->value = {0.25};
+    full->parameter("amount")->value = {1.0};
+    Graphics g;
+    g.beginShaderFill(quarter);
+    g.drawRect(0, 0, 32, 64);
+    g.beginShaderFill(full);
+    g.drawRect(32, 0, 32, 64);
+    frame(kBlack, [&] { draw(g); });
+    EXPECT_EQ(renderer_->programBuilds(), before + 4);
+    EXPECT_TRUE(colorNear(pixel(16, 16), 0xFF400000));
+    EXPECT_TRUE(colorNear(pixel(48, 16), 0xFFFF0000));
+}
+
 TEST_F(RenderTest, ClipLimitsDrawing) {
     Graphics g;
     g.beginFill(0xFFFFFF);

@@ -61,17 +61,20 @@ OrbBasic* OrbGroup::add(OrbBasic* object) {
         OrbG::log->warn("Cannot add a `null` object to a OrbGroup.");
         return nullptr;
     }
-    if (indexOf(object) >= 0) return object;
-    const int32_t free = getFirstNull();
+    rt::Array& array = memberArray();
+    if (membership_.contains(array, object)) return object;
+    const int32_t free = membership_.hasNullSlot(array) ? getFirstNull() : -1;
     if (free >= 0) {
-        members->items[static_cast<size_t>(free)] = rt::Value(object);
+        array.items[static_cast<size_t>(free)] = rt::Value(object);
         if (free >= length) length = free + 1;
+        membership_.entered(array, object);
         dispatchAdded(object);
         return object;
     }
     if (maxSize > 0 && length >= maxSize) return object;
-    members->push(rt::Value(object));
+    array.push(rt::Value(object));
     ++length;
+    membership_.entered(array, object);
     dispatchAdded(object);
     return object;
 }
@@ -81,19 +84,22 @@ OrbBasic* OrbGroup::insert(int32_t position, OrbBasic* object) {
         OrbG::log->warn("Cannot insert a `null` object into a OrbGroup.");
         return nullptr;
     }
-    if (indexOf(object) >= 0) return object;
-    auto& items = members->items;
-    if (position >= 0 && position < length && position < members->length() &&
+    rt::Array& array = memberArray();
+    if (membership_.contains(array, object)) return object;
+    auto& items = array.items;
+    if (position >= 0 && position < length && position < array.length() &&
         items[static_cast<size_t>(position)].isNull()) {
         items[static_cast<size_t>(position)] = rt::Value(object);
+        membership_.entered(array, object);
         dispatchAdded(object);
         return object;
     }
     if (maxSize > 0 && length >= maxSize) return object;
     // A negative position counts back from the end.
-    int32_t at = position < 0 ? std::max(0, members->length() + position) : std::min(position, members->length());
+    int32_t at = position < 0 ? std::max(0, array.length() + position) : std::min(position, array.length());
     items.insert(items.begin() + at, rt::Value(object));
     ++length;
+    membership_.entered(array, object);
     dispatchAdded(object);
     return object;
 }
@@ -103,12 +109,15 @@ OrbBasic* OrbGroup::remove(OrbBasic* object, bool splice) {
     const int32_t i = object ? indexOf(object) : -1;
     if (i < 0) return nullptr;
     rt::Ref<OrbBasic> keep(object);
+    rt::Array& array = *members;
+    membership_.sync(array);
     if (splice) {
-        members->items.erase(members->items.begin() + i);
+        array.items.erase(array.items.begin() + i);
         --length;
     } else {
-        members->items[static_cast<size_t>(i)] = rt::Value();
+        array.items[static_cast<size_t>(i)] = rt::Value();
     }
+    membership_.left(array, object);
     dispatchRemoved(object);
     return object;
 }
@@ -117,7 +126,11 @@ OrbBasic* OrbGroup::replace(OrbBasic* oldObject, OrbBasic* newObject) {
     const int32_t i = oldObject ? indexOf(oldObject) : -1;
     if (i < 0) return nullptr;
     rt::Ref<OrbBasic> keep(oldObject);
-    members->items[static_cast<size_t>(i)] = rt::Value(newObject);
+    rt::Array& array = *members;
+    membership_.sync(array);
+    array.items[static_cast<size_t>(i)] = rt::Value(newObject);
+    membership_.left(array, oldObject);
+    membership_.entered(array, newObject);
     dispatchRemoved(oldObject);
     dispatchAdded(newObject);
     return newObject;
@@ -345,6 +358,7 @@ void OrbGroup::destroy() {
     for (int32_t i = 0; i < length; ++i)
         if (OrbBasic* m = walked->get(i).as<OrbBasic>()) m->destroy();
     members = nullptr;
+    membership_ = {};
 }
 
 int32_t OrbGroup::set_maxSize(int32_t size) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orb/OrbBasic.h"
+#include "orb/group/OrbGroupMembership.h"
 #include "orb/util/OrbSignal1.h"
 #include "runtime/ClassInfo.h"
 
@@ -122,6 +123,9 @@ protected:
     bool takeForReuse(const rt::ClassInfo* objectClass, bool force, bool revive, rt::Value& out);
 
 private:
+    // Answers `add` and `insert` without walking the member array.
+    OrbGroupMembership membership_;
+
     int32_t indexOf(const OrbBasic* object) const;
     rt::Value create(const rt::ClassInfo* objectClass, const rt::Value& factory);
     void dispatchAdded(OrbBasic* object);

@@ -64,8 +64,10 @@ private:
     std::vector<rt::Ref<ShaderInput>> inputs_;
     uint32_t layoutVersion_ = 0;
     std::string lastError_;
-    std::unique_ptr<ShaderProgram> program_;
-    uint32_t failedVersion_ = 0;  // layout version whose build failed; 0 for none
+    // Shared with every shader of the same sources on the same renderer.
+    std::shared_ptr<ShaderProgram> program_;
+    uint32_t programVersion_ = 0;  // layout version that program_ was taken for
+    uint32_t failedVersion_ = 0;   // layout version whose build failed; 0 for none
 };
 
 }  // namespace platform

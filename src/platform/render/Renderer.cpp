@@ -58,6 +58,9 @@ struct Renderer::Impl {
     rt::Ref<GraphicsShader> internal = rt::make<GraphicsShader>();
     rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
     GLuint vbo = 0, ibo = 0;
+    // Indices of quads in order (0 1 2 2 3 0, 4 5 6 6 7 4, ...), for this many quads.
+    GLuint quadIbo = 0;
+    uint32_t quadIboQuads = 0;
     int frameWidth = 0, frameHeight = 0;
     float projection[16] = {};
 
@@ -87,6 +90,10 @@ struct Renderer::Impl {
     std::optional<BlendMode> appliedBlend;
 
     ShaderProgram* program(Shader& shader);
+    // A program built here from the same sources, which every such shader shares; null if none.
+    std::shared_ptr<ShaderProgram> sharedProgram(const Shader& shader);
+    std::vector<std::weak_ptr<ShaderProgram>> built;
+    uint64_t programBuilds = 0;
     void bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap);
     void freeDead();
     void applySurface();
@@ -95,8 +102,15 @@ struct Renderer::Impl {
     // Starts a new batch unless `next` matches the open one.
     void use(const Key& next, BitmapData& texture, Shader* shader);
     void flush();
+    // The scissor box of a clip in stage pixels; none without one.
+    void applyClip(const Rectangle* clip);
+    // Binds the batch's indices: the shared quad indices when it is quads in order, else its own.
+    void bindIndices();
 
     void drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
+    // Clears the surface (within the clip) instead of drawing an opaque solid rectangle that
+    // covers all of it; false, doing nothing, when the rectangle is not such.
+    bool clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state, BlendMode blend);
     void emitRect(const Graphics::Fill& fill, const double* r, const Matrix& m, const BitmapData& tex);
     void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
     void emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
@@ -104,22 +118,34 @@ struct Renderer::Impl {
 };
 
 ShaderProgram* Renderer::Impl::program(Shader& shader) {
-    if (shader.program_ && shader.program_->owner() == serial &&
-        shader.program_->layoutVersion() == shader.layoutVersion())
+    if (shader.program_ && shader.program_->owner() == serial && shader.programVersion_ == shader.layoutVersion())
         return shader.program_.get();
     if (shader.failedVersion_ == shader.layoutVersion()) return nullptr;
     shader.program_.reset();
-    std::string error;
-    shader.program_ = ShaderProgram::build(shader, serial, error);
-    glUseProgram(0);  // building binds the new program; the batch state binds its own
+    shader.program_ = sharedProgram(shader);
     if (!shader.program_) {
-        shader.lastError_ = error.empty() ? "shader build failed" : error;
-        shader.failedVersion_ = shader.layoutVersion();
-        shader.programFailed(std::string(shader.lastError_));  // a copy: the handler may change the sources
-        return nullptr;
+        std::string error;
+        shader.program_ = ShaderProgram::build(shader, serial, error);
+        glUseProgram(0);  // building binds the new program; the batch state binds its own
+        if (!shader.program_) {
+            shader.lastError_ = error.empty() ? "shader build failed" : error;
+            shader.failedVersion_ = shader.layoutVersion();
+            shader.programFailed(std::string(shader.lastError_));  // a copy: the handler may change the sources
+            return nullptr;
+        }
+        ++programBuilds;
+        built.push_back(shader.program_);
     }
+    shader.programVersion_ = shader.layoutVersion();
     shader.lastError_.clear();
     return shader.program_.get();
+}
+
+std::shared_ptr<ShaderProgram> Renderer::Impl::sharedProgram(const Shader& shader) {
+    std::erase_if(built, [](const std::weak_ptr<ShaderProgram>& p) { return p.expired(); });
+    for (const auto& weak : built)
+        if (auto program = weak.lock(); program->builtFrom(shader)) return program;
+    return nullptr;
 }
 
 void Renderer::Impl::bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap) {
@@ -209,6 +235,20 @@ void Renderer::Impl::use(const Key& next, BitmapData& texture, Shader* shader) {
     open = true;
 }
 
+void Renderer::Impl::applyClip(const Rectangle* clip) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const long left = std::lround(clip->x) - surface.originX;
+    const long right = std::lround(clip->right()) - surface.originX;
+    const long top = std::lround(clip->y) - surface.originY;
+    const long bottom = std::lround(clip->bottom()) - surface.originY;
+    glScissor(GLint(left), GLint(surface.framebuffer ? top : surface.height - bottom),
+              GLsizei(std::max(0L, right - left)), GLsizei(std::max(0L, bottom - top)));
+}
+
 void Renderer::Impl::flush() {
     if (!open) return;
     open = false;
@@ -255,32 +295,27 @@ void Renderer::Impl::flush() {
     bindTexture(*textureRef, 0, key.filter, key.wrap);
 
     if (appliedBlend != key.blend) applyBlendMode(key.blend), appliedBlend = key.blend;
-    if (key.clipped) {
-        glEnable(GL_SCISSOR_TEST);
-        const long left = std::lround(key.clip.x) - surface.originX;
-        const long right = std::lround(key.clip.right()) - surface.originX;
-        const long top = std::lround(key.clip.y) - surface.originY;
-        const long bottom = std::lround(key.clip.bottom()) - surface.originY;
-        glScissor(GLint(left), GLint(surface.framebuffer ? top : surface.height - bottom),
-                  GLsizei(std::max(0L, right - left)), GLsizei(std::max(0L, bottom - top)));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    applyClip(key.clipped ? &key.clip : nullptr);
 
     const auto& vertices = batch.vertices();
     const auto& indices = batch.indices();
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    bindIndices();
     uint32_t enabled = 0;
-    const GLsizei stride = GLsizei(p.stride() * sizeof(float));
-    for (const auto& a : p.attributes()) {
-        glEnableVertexAttribArray(GLuint(a.location));
-        glVertexAttribPointer(GLuint(a.location), a.components, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(uintptr_t(a.offset) * sizeof(float)));
-        enabled |= 1u << a.location;
+    const GLsizei stride = GLsizei(batch.stride() * sizeof(float));
+    for (const VertexBatch::Slot& slot : batch.slots()) {
+        const GLuint location = GLuint(slot.attribute->location);
+        if (!slot.inVertex) {
+            // A value shared by every vertex is the attribute's constant while its array is off.
+            glDisableVertexAttribArray(location);
+            glVertexAttrib4fv(location, slot.value);
+            continue;
+        }
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, slot.attribute->components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(uintptr_t(slot.offset) * sizeof(float)));
+        enabled |= 1u << location;
     }
     for (uint32_t stale = enabledAttributes & ~enabled; stale; stale &= stale - 1)
         glDisableVertexAttribArray(GLuint(std::countr_zero(stale)));
@@ -290,8 +325,58 @@ void Renderer::Impl::flush() {
     ++drawCalls;
 }
 
+bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state,
+                                    BlendMode blend) {
+    const Matrix& m = state.transform;
+    if (blend != BlendMode::NORMAL || m.b != 0 || m.c != 0) return false;
+    const auto covers = [](double scale, double translation, double start, double extent, int from, int size) {
+        const double a = scale * start + translation, b = scale * (start + extent) + translation;
+        return std::min(a, b) <= from && std::max(a, b) >= from + size;
+    };
+    if (!covers(m.a, m.tx, rect[0], rect[2], surface.originX, surface.width) ||
+        !covers(m.d, m.ty, rect[1], rect[3], surface.originY, surface.height))
+        return false;
+    // The colour as the internal program would write it: whole channel values and full alpha
+    // come out of the 8-bit surface exactly as a clear to them.
+    const ColorTransform& ct = state.color;
+    const float rgba[4] = {
+        std::clamp(channel(fill.argb, 16) * float(ct.redMultiplier) + float(ct.redOffset), 0.0f, 255.0f),
+        std::clamp(channel(fill.argb, 8) * float(ct.greenMultiplier) + float(ct.greenOffset), 0.0f, 255.0f),
+        std::clamp(channel(fill.argb, 0) * float(ct.blueMultiplier) + float(ct.blueOffset), 0.0f, 255.0f),
+        std::clamp(channel(fill.argb, 24) * float(ct.alphaMultiplier) + float(ct.alphaOffset), 0.0f, 255.0f)};
+    if (rgba[3] != 255.0f || std::any_of(rgba, rgba + 3, [](float c) { return c != std::floor(c); })) return false;
+    flush();
+    // A clip limits the clear as it would limit the rectangle.
+    applyClip(state.clip);
+    glClearColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void Renderer::Impl::bindIndices() {
+    const auto& indices = batch.indices();
+    if (!batch.quadsInOrder()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STREAM_DRAW);
+        return;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    const uint32_t quads = uint32_t(indices.size() / 6);
+    if (quads <= quadIboQuads) return;
+    quadIboQuads = std::max(quads, quadIboQuads * 2);
+    std::vector<uint32_t> all;
+    all.reserve(size_t(quadIboQuads) * 6);
+    for (uint32_t first = 0; first < quadIboQuads * 4; first += 4)
+        all.insert(all.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(uint32_t)), all.data(), GL_STATIC_DRAW);
+}
+
 void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
     const Graphics::Fill& fill = g.fills()[cmd.fill];
+    if (fill.kind == Graphics::FillKind::Solid && cmd.kind == Graphics::CommandKind::Rect &&
+        clearInsteadOf(fill, g.floats().data() + cmd.a.offset, state, cmd.blend.value_or(state.blend)))
+        return;
     const ColorTransform& ct = state.color;
     Key next;
     next.blend = cmd.blend.value_or(state.blend);
@@ -362,8 +447,7 @@ void Renderer::Impl::emitRect(const Graphics::Fill& fill, const double* r, const
         v[i] = batch.addVertex(float(m.transformX(xs[i], ys[i])), float(m.transformY(xs[i], ys[i])),
                                float(toBitmap.transformX(xs[i], ys[i]) / tex.width()),
                                float(toBitmap.transformY(xs[i], ys[i]) / tex.height()), uint32_t(i));
-    batch.addTriangle(v[0], v[1], v[2]);
-    batch.addTriangle(v[2], v[3], v[0]);
+    batch.addQuad(v[0]);
 }
 
 void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m,
@@ -398,8 +482,7 @@ void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, 
         batch.addVertex(float(place.a * w + place.c * h + place.tx), float(place.b * w + place.d * h + place.ty), u1,
                         v1, group + 2);
         batch.addVertex(float(place.c * h + place.tx), float(place.d * h + place.ty), u0, v1, group + 3);
-        batch.addTriangle(a, a + 1, a + 2);
-        batch.addTriangle(a + 2, a + 3, a);
+        batch.addQuad(a);
     }
 }
 
@@ -455,6 +538,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     Impl::live().push_back(impl_.get());
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
+    glGenBuffers(1, &impl_->quadIbo);
     GLint textureSize = 0, viewport[2] = {};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
@@ -474,6 +558,7 @@ Renderer::~Renderer() {
     for (const auto& entry : impl_->framebuffers) glDeleteFramebuffers(1, &entry.second);
     glDeleteBuffers(1, &impl_->vbo);
     glDeleteBuffers(1, &impl_->ibo);
+    glDeleteBuffers(1, &impl_->quadIbo);
     std::erase(Impl::live(), impl_.get());
 }
 
@@ -573,8 +658,7 @@ bool Renderer::drawFilterPass(BitmapData& target, BitmapData& source, Shader& sh
     r.batch.addVertex(w, 0, 1, 0, 1);
     r.batch.addVertex(w, h, 1, 1, 2);
     r.batch.addVertex(0, h, 0, 1, 3);
-    r.batch.addTriangle(corner, corner + 1, corner + 2);
-    r.batch.addTriangle(corner + 2, corner + 3, corner);
+    r.batch.addQuad(corner);
     endTarget();
     return true;
 }
@@ -660,6 +744,8 @@ bool Renderer::compile(Shader& shader) { return impl_ && impl_->program(shader) 
 int Renderer::drawCallsLastFrame() const { return impl_ ? impl_->drawCallsLastFrame : 0; }
 
 uint64_t Renderer::textureUploads() const { return impl_ ? impl_->uploads : 0; }
+
+uint64_t Renderer::programBuilds() const { return impl_ ? impl_->programBuilds : 0; }
 
 void Renderer::releaseTexture(uint32_t owner, uint32_t id) {
     if (Impl* r = id ? Impl::find(owner) : nullptr) r->deadTextures.push_back(id);

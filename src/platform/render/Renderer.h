@@ -101,6 +101,9 @@ public:
     int drawCallsLastFrame() const;
     // Texture uploads since this renderer was created.
     uint64_t textureUploads() const;
+    // GL programs compiled and linked since this renderer was created; shaders of the same
+    // sources share one.
+    uint64_t programBuilds() const;
 
     // Frees a GL object made by the renderer with serial `owner`, at its next frame (its context
     // is current then); nothing when that renderer is gone (its context took the object along).

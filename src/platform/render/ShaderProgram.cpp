@@ -84,8 +84,14 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const Shader& shader, uint32
     program->id_ = id;
     program->owner_ = owner;
     program->layoutVersion_ = shader.layoutVersion();
+    program->vertexSource_ = shader.glVertexSource();
+    program->fragmentSource_ = shader.glFragmentSource();
     program->locate(shader);
     return program;
+}
+
+bool ShaderProgram::builtFrom(const Shader& shader) const {
+    return vertexSource_ == shader.glVertexSource() && fragmentSource_ == shader.glFragmentSource();
 }
 
 ShaderProgram::~ShaderProgram() { Renderer::releaseProgram(owner_, id_); }

@@ -38,6 +38,9 @@ public:
     // Compiles and links the shader's sources; null with the compiler's or linker's message in
     // `error` on failure. Needs the owner's GL context current.
     static std::unique_ptr<ShaderProgram> build(const Shader& shader, uint32_t owner, std::string& error);
+    // Whether the program was built from the shader's sources (its layout then matches too: the
+    // declarations follow from the sources).
+    bool builtFrom(const Shader& shader) const;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -62,6 +65,7 @@ private:
     void locate(const Shader& shader);
 
     uint32_t id_ = 0, owner_ = 0, layoutVersion_ = 0;
+    std::string vertexSource_, fragmentSource_;
     int stride_ = 0;
     std::vector<Attribute> attributes_;
     std::vector<Uniform> uniforms_;

@@ -4,38 +4,63 @@
 
 namespace platform {
 
+namespace {
+
+using Source = ShaderProgram::Source;
+
+bool perVertexAlways(const ShaderProgram::Attribute& a) {
+    return a.source == Source::Position || a.source == Source::TextureCoord;
+}
+
+}  // namespace
+
 void VertexBatch::start(const ShaderProgram& program) {
-    program_ = &program;
-    stride_ = program.stride();
     vertices_.clear();
     indices_.clear();
-    template_.assign(size_t(stride_), 0.0f);
+    slots_.clear();
+    constants_.clear();
+    stored_.clear();
+    count_ = 0;
+    quads_ = 0;
+    quadsInOrder_ = true;
+    stride_ = 0;
     positionOffset_ = textureOffset_ = -1;
     for (const auto& a : program.attributes()) {
-        if (a.source == ShaderProgram::Source::Position) positionOffset_ = a.offset;
-        if (a.source == ShaderProgram::Source::TextureCoord) textureOffset_ = a.offset;
+        Slot& slot = slots_.emplace_back();
+        slot.attribute = &a;
+        if (!perVertexAlways(a)) {
+            constants_.push_back(uint32_t(slots_.size() - 1));
+            continue;
+        }
+        slot.inVertex = true;
+        slot.offset = stride_;
+        (a.source == Source::Position ? positionOffset_ : textureOffset_) = stride_;
+        stride_ += a.components;
     }
 }
 
 void VertexBatch::setCommand(float alpha, const float (&multiplier)[4], const float (&offset)[4],
                              const Graphics* graphics, const Graphics::Fill* fill) {
-    using S = ShaderProgram::Source;
-    custom_.clear();
-    for (const auto& a : program_->attributes()) {
-        float* t = template_.data() + a.offset;
+    for (Slot& slot : slots_) {
+        const ShaderProgram::Attribute& a = *slot.attribute;
+        float* t = slot.command;
+        std::fill_n(t, 4, 0.0f);
+        t[3] = 1.0f;
+        slot.custom = nullptr;
+        slot.groups = 0;
         switch (a.source) {
-        case S::Alpha: t[0] = alpha; break;
-        case S::ColorMultiplier: std::copy_n(multiplier, 4, t); break;
-        case S::ColorOffset: std::copy_n(offset, 4, t); break;
-        case S::Custom: {
+        case Source::Alpha: t[0] = alpha; break;
+        case Source::ColorMultiplier: std::copy_n(multiplier, 4, t); break;
+        case Source::ColorOffset: std::copy_n(offset, 4, t); break;
+        case Source::Custom: {
             std::fill_n(t, a.components, a.fallback);
             if (!fill) break;
             const auto& params = graphics->paramValues();
             for (uint32_t i = fill->params.offset; i < fill->params.offset + fill->params.count; ++i) {
                 if (params[i].parameter != a.parameter) continue;
                 const auto& range = params[i].values;
-                custom_.push_back({a.offset, a.components, graphics->floats().data() + range.offset,
-                                   range.count / uint32_t(a.components)});
+                slot.custom = graphics->floats().data() + range.offset;
+                slot.groups = range.count / uint32_t(a.components);
             }
             break;
         }
@@ -44,16 +69,57 @@ void VertexBatch::setCommand(float alpha, const float (&multiplier)[4], const fl
     }
 }
 
+const float* VertexBatch::valueFor(const Slot& slot, uint32_t group, float (&scratch)[4]) const {
+    if (group >= slot.groups) return slot.command;
+    const int components = slot.attribute->components;
+    const double* values = slot.custom + size_t(group) * size_t(components);
+    std::copy_n(slot.command, 4, scratch);
+    for (int k = 0; k < components; ++k) scratch[k] = float(values[k]);
+    return scratch;
+}
+
+void VertexBatch::store(Slot& slot) {
+    const int components = slot.attribute->components;
+    const int wider = stride_ + components;
+    vertices_.resize(size_t(count_) * size_t(wider));
+    // From the last vertex back, so that no vertex is overwritten before it has moved.
+    for (uint32_t i = count_; i-- > 0;) {
+        float* to = vertices_.data() + size_t(i) * size_t(wider);
+        std::copy_backward(vertices_.data() + size_t(i) * size_t(stride_),
+                           vertices_.data() + size_t(i + 1) * size_t(stride_), to + stride_);
+        std::copy_n(slot.value, components, to + stride_);
+    }
+    slot.inVertex = true;
+    slot.offset = stride_;
+    stride_ = wider;
+    const uint32_t index = uint32_t(&slot - slots_.data());
+    std::erase(constants_, index);
+    stored_.push_back(index);
+}
+
 uint32_t VertexBatch::addVertex(float x, float y, float u, float v, uint32_t group) {
+    float scratch[4];
+    // Back to front, as storing a slot takes it out of the constants.
+    for (size_t i = constants_.size(); i-- > 0;) {
+        Slot& slot = slots_[constants_[i]];
+        const float* value = valueFor(slot, group, scratch);
+        if (!slot.valueKnown) {
+            std::copy_n(value, 4, slot.value);
+            slot.valueKnown = true;
+        } else if (!std::equal(value, value + slot.attribute->components, slot.value)) {
+            store(slot);
+        }
+    }
     const size_t at = vertices_.size();
-    vertices_.insert(vertices_.end(), template_.begin(), template_.end());
+    vertices_.resize(at + size_t(stride_));
     float* out = vertices_.data() + at;
     if (positionOffset_ >= 0) out[positionOffset_] = x, out[positionOffset_ + 1] = y;
     if (textureOffset_ >= 0) out[textureOffset_] = u, out[textureOffset_ + 1] = v;
-    for (const CustomValues& c : custom_)
-        if (group < c.groups)
-            for (int k = 0; k < c.components; ++k) out[c.offset + k] = float(c.values[size_t(group) * c.components + k]);
-    return uint32_t(at / size_t(std::max(stride_, 1)));
+    for (const uint32_t index : stored_) {
+        const Slot& slot = slots_[index];
+        std::copy_n(valueFor(slot, group, scratch), slot.attribute->components, out + slot.offset);
+    }
+    return count_++;
 }
 
 }  // namespace platform

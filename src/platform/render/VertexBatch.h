@@ -8,11 +8,27 @@
 
 namespace platform {
 
-// Interleaved vertices and triangle indices of one draw call, laid out for one ShaderProgram.
+// Interleaved vertices and triangle indices of one draw call for one ShaderProgram. Only the
+// position, the texture coordinate and the attributes whose value has changed within the batch
+// are stored per vertex; an attribute that has kept one value so far is a constant of the draw
+// call, and joins the vertex (every vertex so far given that value) when a vertex differs. A
+// batch of sprites thus sends 4 to 13 floats a vertex instead of the program's full 22.
 // Buffers keep their capacity between batches.
 class VertexBatch {
 public:
-    // Empties the batch and lays vertices out for `program`.
+    // Where one attribute of the program comes from in this batch's draw call.
+    struct Slot {
+        const ShaderProgram::Attribute* attribute = nullptr;
+        bool inVertex = false;  // stored per vertex at `offset`; else the constant `value`
+        int offset = 0;         // floats from the vertex start
+        float value[4] = {};    // the constant (components beyond the attribute's: 0, 0, 0, 1)
+        bool valueKnown = false;
+        float command[4] = {};  // the current command's value
+        const double* custom = nullptr;  // the current command's per-vertex values
+        uint32_t groups = 0;             // vertices that have them
+    };
+
+    // Empties the batch and takes the attributes of `program`.
     void start(const ShaderProgram& program);
     // Per-command values: the constant openfl_Alpha, openfl_ColorMultiplier and
     // openfl_ColorOffset, and the per-vertex arrays of custom attributes snapshotted in `fill`
@@ -22,25 +38,40 @@ public:
 
     // Appends a vertex; `group` picks its custom attribute values. Returns its index.
     uint32_t addVertex(float x, float y, float u, float v, uint32_t group);
-    void addTriangle(uint32_t a, uint32_t b, uint32_t c) { indices_.insert(indices_.end(), {a, b, c}); }
+    void addTriangle(uint32_t a, uint32_t b, uint32_t c) {
+        indices_.insert(indices_.end(), {a, b, c});
+        quadsInOrder_ = false;
+    }
+    // The two triangles of the quad whose corners are the four vertices from `first` on.
+    void addQuad(uint32_t first) {
+        indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+        quadsInOrder_ = quadsInOrder_ && first == quads_ * 4;
+        ++quads_;
+    }
+    // Whether the batch is only quads, quad k made of vertices 4k to 4k + 3: then its indices
+    // are those of any such batch of its size.
+    bool quadsInOrder() const { return quadsInOrder_; }
 
     bool empty() const { return indices_.empty(); }
+    int stride() const { return stride_; }  // floats per vertex
+    const std::vector<Slot>& slots() const { return slots_; }
     const std::vector<float>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
-    const ShaderProgram* program() const { return program_; }
 
 private:
-    struct CustomValues {
-        int offset = 0, components = 0;
-        const double* values = nullptr;
-        uint32_t groups = 0;  // vertices that have values
-    };
+    // Makes the slot part of every vertex, the ones so far taking its constant.
+    void store(Slot& slot);
+    // The slot's value for the vertex of `group` (the command's, or its custom values).
+    const float* valueFor(const Slot& slot, uint32_t group, float (&scratch)[4]) const;
 
-    const ShaderProgram* program_ = nullptr;
     int stride_ = 0;
     int positionOffset_ = -1, textureOffset_ = -1;
-    std::vector<float> template_;  // one vertex with the per-command constants
-    std::vector<CustomValues> custom_;
+    // Indices in slots_ of the constants, and of the other attributes stored per vertex.
+    std::vector<uint32_t> constants_, stored_;
+    uint32_t count_ = 0;
+    uint32_t quads_ = 0;
+    bool quadsInOrder_ = true;
+    std::vector<Slot> slots_;
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
 };

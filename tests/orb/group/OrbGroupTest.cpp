@@ -100,6 +100,41 @@ TEST_F(GroupFixture, AddingTwiceKeepsOneSlotAndDispatchesOnce) {
     EXPECT_EQ(events, std::vector<std::string>{"+a"});
 }
 
+// Adds after the member array was changed by other hands than the group's still refuse members
+// and fill the first null slot.
+TEST_F(GroupFixture, AddSeesMemberArraysChangedOutsideTheGroup) {
+    auto t = fill({"a", "b", "c"});
+    auto d = make({"d"})[0];
+
+    // Game code cuts a slot out of the array; the cut member may come back, the others may not.
+    group->members->items.erase(group->members->items.begin());
+    group->add(t[1].get());
+    group->add(t[0].get());
+    EXPECT_EQ(slots(), "bca");
+
+    // A script gives the group a new array holding a null slot.
+    group->members = rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(d), rt::Value(), rt::Value(t[2])});
+    group->add(t[2].get());
+    group->add(t[0].get());
+    EXPECT_EQ(slots(), "dac");
+
+    // `replace` may leave an object in two slots; removing one of them keeps it a member.
+    group->replace(t[0].get(), d.get());
+    group->remove(d.get());
+    group->add(d.get());
+    EXPECT_EQ(slots(), "-dc");
+    group->add(t[1].get());
+    EXPECT_EQ(slots(), "bdc");
+
+    // Sorting moves the slots, not the membership.
+    group->remove(t[1].get());
+    group->sortBy([](int32_t, const rt::Value& a, const rt::Value& b) { return a.isNull() ? 1 : b.isNull() ? -1 : 0; });
+    EXPECT_EQ(slots(), "dc-");
+    group->add(t[2].get());
+    group->add(t[0].get());
+    EXPECT_EQ(slots(), "dca");
+}
+
 TEST_F(GroupFixture, RemoveWithAndWithoutSplice) {
     listen();
     auto t = fill({"a", "b", "c"});

@@ -32,10 +32,22 @@ std::vector<double> quadTransforms(const OrbCamera& camera) {
     return camera._headTiles ? camera._headTiles->transforms : std::vector<double>{};
 }
 
-bool near(uint32_t got, uint32_t expected) {
+bool near(uint32_t got, uint32_t expected, int tolerance = 2) {
     for (int shift : {0, 8, 16, 24})
-        if (std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2) return false;
+        if (std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance) return false;
     return true;
+}
+
+// A pixel of a rendered frame and the colour expected there.
+struct Probe {
+    int x, y;
+    uint32_t expected;
+};
+
+void expectProbes(const platform::BitmapData& frame, std::initializer_list<Probe> probes, int tolerance) {
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(frame.getPixel32(p.x, p.y), p.expected, tolerance))
+            << p.x << "," << p.y << ": " << std::hex << frame.getPixel32(p.x, p.y);
 }
 
 TEST_F(SpriteDraw, ScaledFlippedTintedSpriteLandsWhereExpected) {
@@ -46,24 +58,33 @@ TEST_F(SpriteDraw, ScaledFlippedTintedSpriteLandsWhereExpected) {
     sprite->set_flipX(true);
     sprite->set_color(0xFF8080);
     sprite->draw();
-    auto frame = rendered();
-    struct Probe {
-        int x, y;
-        uint32_t expected;
-    };
-    const Probe probes[] = {
-        {9, 10, 0xFF000080},  // blue half, mirrored to the left, blue halved
-        {11, 11, 0xFF000080},
-        {13, 10, 0xFFFF0000},  // red keeps its red
-        {15, 11, 0xFFFF0000},
-        {7, 10, 0xFF000000},
-        {16, 10, 0xFF000000},
-        {12, 8, 0xFF000000},
-        {12, 13, 0xFF000000},
-    };
-    for (const Probe& p : probes)
-        EXPECT_TRUE(near(frame->getPixel32(p.x, p.y), p.expected))
-            << p.x << "," << p.y << ": " << std::hex << frame->getPixel32(p.x, p.y);
+    expectProbes(*rendered(),
+                 {
+                     {9, 10, 0xFF000080},  // blue half, mirrored to the left, blue halved
+                     {11, 11, 0xFF000080},
+                     {13, 10, 0xFFFF0000},  // red keeps its red
+                     {15, 11, 0xFFFF0000},
+                     {7, 10, 0xFF000000},
+                     {16, 10, 0xFF000000},
+                     {12, 8, 0xFF000000},
+                     {12, 13, 0xFF000000},
+                 },
+                 2);
+}
+
+// Turned a quarter clockwise about its centre (12, 11), the 4×2 sprite stands upright over
+// 11..13 by 9..13: red half above, blue half (tinted to half blue) below; exact pixels.
+TEST_F(SpriteDraw, RotatedTintedSpriteGivesExactPixels) {
+    window();
+    auto sprite = halves();
+    sprite->setPosition(10, 10);
+    sprite->set_angle(90);
+    sprite->set_color(0xFF8080);
+    sprite->draw();
+    expectProbes(*rendered(),
+                 {{11, 9, 0xFFFF0000}, {12, 10, 0xFFFF0000}, {11, 11, 0xFF000080}, {12, 12, 0xFF000080},
+                  {10, 11, 0xFF000000}, {13, 11, 0xFF000000}, {12, 8, 0xFF000000}, {12, 13, 0xFF000000}},
+                 0);
 }
 
 TEST_F(SpriteDraw, MatrixOfScaleRotationOffsetAndPixelSnapping) {
