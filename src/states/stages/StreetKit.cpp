@@ -57,6 +57,11 @@ rt::Value gameOverScreen() {
 
 }  // namespace
 
+void StreetKit::gameOverDeathDelay(double seconds) {
+    const rt::Value screen = gameOverScreen();
+    if (!screen.isNull()) rt::setField(screen, "deathDelay", seconds);
+}
+
 void StreetKit::gameOverExplosion() {
     const rt::Value screen = gameOverScreen();
     if (screen.isNull()) return;

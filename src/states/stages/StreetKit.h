@@ -28,6 +28,7 @@ public:
     // names none (missing, or blank after trimming). The screen is found by name, so nothing
     // happens in a build without it.
     static void gameOverDefaults(const char* deathSound, const char* loop, const char* end, const char* character);
+    static void gameOverDeathDelay(double seconds);
     // The game-over screen's explosion variant, after a missed shot that killed the player.
     static void gameOverExplosion();
     // Calls the current state's method of that name.
