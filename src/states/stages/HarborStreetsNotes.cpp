@@ -136,6 +136,9 @@ void HarborStreets::noteMiss(const rt::Ref<Note>& note) {
     if (viraFlicker) {
         viraFlicker->cancel();
         viraFlicker->destroy();
+        // A flicker cut short could leave the player hidden, and the next one starts only if
+        // "shootMISS" plays to its end.
+        if (bf) bf->set_visible(true);
     }
     viraFlicker = nullptr;
     if (bf) {
