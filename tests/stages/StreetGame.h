@@ -2,7 +2,7 @@
 
 // The street stages' content as small generated files: every image and sheet of both stages, the
 // three texture atlases (speaker body, eyes, spray can) with symbols of the right lengths, the
-// sounds, and a street host with characters that have every animation the stages play.
+// sounds; and a street host with characters that have every animation the stages play.
 
 #include <string>
 #include <vector>
@@ -10,23 +10,31 @@
 #include "StageGame.h"
 #include "StreetHost.h"
 
-class StreetGame : public StageGame {
-protected:
-    void SetUp() override {
-        StageGame::SetUp();
+// Every image, sheet, atlas and sound of both street stages, written under "mods/".
+struct StreetFiles : StageContent {
+    using ContentTree::folder;
+    using ContentTree::wav;
+    using ContentTree::write;
+
+    static void writeAll() {
         for (const char* key : {"harborStreets/harborSkybox", "harborStreets/harborSkyline",
                                 "harborStreets/harborForegroundCity", "harborStreets/harborConstruction",
                                 "harborStreets/harborHighwayLights", "harborStreets/harborHighwayLights_lightmap",
                                 "harborStreets/harborHighway", "harborStreets/harborSmog",
                                 "harborStreets/harborTraffic_lightmap", "harborStreets/harborForeground",
                                 "SpraycanPile", "duzo/stereoBG", "harborDarevu/skyBlur", "harborDarevu/streetBlur"})
-            still(key, 40, 20);
-        sheet("harborStreets/harborCars", {"car1", "car2", "car3", "car4"});
-        sheet("harborStreets/harborTraffic", {"redtogreen", "greentored"});
-        sheet("harborDarevu/lightning", {"lightning0"});
-        sheet("duzo/dUzoViz", {"viz1", "viz2", "viz3", "viz4", "viz5", "viz6", "viz7"});
-        sheet("spraypaintExplosionEZ", {"explosion round 1 short0"});
-        SheetFiles::sheet("ViraBullet", {{"Pop0", 42}, {"Bullet0", 2}});
+            image("mods/images/" + std::string(key) + ".png", 40, 20);
+        const auto twoFrames = [](const std::string& key, const std::vector<std::string>& prefixes) {
+            std::vector<std::pair<std::string, int32_t>> frames;
+            for (const std::string& prefix : prefixes) frames.emplace_back(prefix, 2);
+            sheet(key, frames);
+        };
+        twoFrames("harborStreets/harborCars", {"car1", "car2", "car3", "car4"});
+        twoFrames("harborStreets/harborTraffic", {"redtogreen", "greentored"});
+        twoFrames("harborDarevu/lightning", {"lightning0"});
+        twoFrames("duzo/dUzoViz", {"viz1", "viz2", "viz3", "viz4", "viz5", "viz6", "viz7"});
+        twoFrames("spraypaintExplosionEZ", {"explosion round 1 short0"});
+        sheet("ViraBullet", {{"Pop0", 42}, {"Bullet0", 2}});
         atlas("duzo/duzoSystem", "Duzo System", 10);
         atlas("duzo/systemEyes", "a bot eyes lookin", 36);
         atlas("spraycanAtlas", "Can with Labels", 43);
@@ -41,7 +49,7 @@ protected:
     static void atlas(const std::string& key, const std::string& symbol, int32_t frames) {
         const std::string base = "mods/images/" + key + "/";
         folder(base);
-        SheetFiles::image(base + "spritemap1.png", 4, 4);
+        image(base + "spritemap1.png", 4, 4);
         write(base + "spritemap1.json",
               R"({"ATLAS":{"SPRITES":[{"SPRITE":{"name":"dot","x":0,"y":0,"w":4,"h":4,"rotated":false}}]},)"
               R"("meta":{"image":"spritemap1.png","size":{"w":4,"h":4}}})");
@@ -54,6 +62,14 @@ protected:
                   R"(,"E":[)" + instance + R"(]}]}]}},"SD":{"S":[{"SN":")" + symbol +
                   R"(","TL":{"L":[{"LN":"s","FR":[{"I":0,"DU":)" + count +
                   R"(,"E":[{"ASI":{"N":"dot","POS":{"x":0,"y":0}}}]}]}]}}]},"MD":{"FRT":24}})");
+    }
+};
+
+class StreetGame : public StageGame {
+protected:
+    void SetUp() override {
+        StageGame::SetUp();
+        StreetFiles::writeAll();
     }
 
     // A street host made current with characters having every animation the stages play.
