@@ -78,6 +78,8 @@ void HarborStreets::create() {
         viraFade = rt::make<OrbSprite>(0, 0);
         viraFade->set_antialiasing(ClientPrefs::data->antialiasing);
         viraFade->set_alpha(0);
+        // Hidden until an after-image shows: a sprite without a graphic costs a draw each frame.
+        viraFade->set_visible(false);
         addScenery(viraFade);
     }
 
