@@ -244,9 +244,11 @@ TEST_F(HarborStreetsTest, RainFollowsTheSongAndStaysPutWithoutMusic) {
     ASSERT_NE(stage->rainShader, nullptr);
     EXPECT_EQ(stage->rainShader->scale, OrbG::height / 200.0);
     // No music object: the song's length is unknown and the rain keeps its start.
+    const rt::Ref<OrbSound> music = OrbG::sound->music;
     OrbG::sound->music = nullptr;
     Conductor::songPosition = 5000;
     stage->update(1.0 / 60);
+    OrbG::sound->music = music;
     EXPECT_EQ(stage->rainShader->intensity, 0);
     EXPECT_FALSE(std::isnan(stage->rainShader->intensity));
     EXPECT_EQ(stage->rainShader->uCameraBounds->value.size(), 4u);
