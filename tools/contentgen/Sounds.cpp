@@ -73,7 +73,22 @@ std::vector<Effect> effects() {
         {"zrk_loss_sfx", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 440, 110, W::square, 0.4}}},
         {"Vevoza_Dies", {{0, 0.4, 0, 0, W::noise, 0.6}, {0.1, 2.5, 880, 55, W::square, 0.35}}},
         {"zrk_loss_sfx-pixel", {{0, 0.1, 0, 0, W::noise, 0.5}, {0.05, 1.2, 660, 165, W::square, 0.35}}},
+        // The street stages: the spray can, the gun, the can's hit and the lightning.
+        {"Deduvez_Lighter", {{0, 0.05, 0, 0, W::noise, 0.5}, {0.05, 0.6, 0, 0, W::noise, 0.15}}},
+        {"Kick_Can_UP", {{0, 0.12, 220, 440, W::square, 0.35}, {0, 0.08, 0, 0, W::noise, 0.4}}},
+        {"Kick_Can_FORWARD", {{0, 0.12, 330, 165, W::square, 0.35}, {0, 0.08, 0, 0, W::noise, 0.4}}},
+        {"Gun_Prep", {{0, 0.05, 0, 0, W::noise, 0.6}, {0.12, 0.06, 0, 0, W::noise, 0.6}, {0.12, 0.1, 1800, 1500, W::square, 0.2}}},
+        {"Vira_Bonk", {{0, 0.3, 520, 260, W::sine, 0.7}, {0, 0.06, 0, 0, W::noise, 0.5}}},
+        {"zrk_loss_sfx-vira", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 392, 98, W::square, 0.4}}},
+        {"zrk_loss_sfx-vira-explode", {{0, 0.8, 0, 0, W::noise, 0.9}, {0, 1.8, 80, 30, W::sine, 0.7}}},
+        {"zrk_loss_sfx-vira-gutpunch", {{0, 0.2, 0, 0, W::noise, 0.7}, {0, 0.4, 140, 60, W::sine, 0.8}}},
+        {"cutscene/deduvez_laugh", {{0, 0.25, 180, 150, W::square, 0.3}, {0.3, 0.25, 170, 140, W::square, 0.3}, {0.6, 0.3, 160, 120, W::square, 0.3}}},
+        {"cutscene/vedo_laugh", {{0, 0.2, 520, 480, W::sine, 0.4}, {0.25, 0.2, 500, 460, W::sine, 0.4}, {0.5, 0.3, 480, 420, W::sine, 0.4}}},
     };
+    for (int i = 1; i <= 4; ++i)
+        list.push_back({"shots/shot" + std::to_string(i), {{0, 0.04, 0, 0, W::noise, 0.9}, {0, 0.35, 200.0 + 30 * i, 50, W::sine, 0.6}}});
+    for (int i = 1; i <= 3; ++i)
+        list.push_back({"lightning/Lightning" + std::to_string(i), {{0, 0.15, 0, 0, W::noise, 0.9}, {0.05, 1.8 + 0.3 * i, 50.0 + 10 * i, 25, W::sine, 0.7}}});
     for (int i = 1; i <= 2; ++i)
         list.push_back({"thunder_" + std::to_string(i), {{0, 0.2, 0, 0, W::noise, 0.8}, {0.05, 2.0 + 0.5 * i, 60.0 + 15 * i, 30, W::sine, 0.7},
                                                           {0.1, 2.2, 0, 0, W::noise, 0.35}}});
@@ -111,6 +126,10 @@ std::vector<Loop> loops() {
         {"RecessScary", {"RecessScary", 90, 50, true, 0, 109, 24, "", "", "", ""}, false},
         {"gameOver-pixel", {"gameOver-pixel", 100, 62, true, 0, 107, 20, "", "", "", ""}, false},
         {"gameOverEnd-pixel", {"gameOverEnd-pixel", 120, 65, false, 1, 108, 6, "", "", "", ""}, false},
+        {"gameOver-vira", {"gameOver-vira", 96, 56, true, 0, 121, 20, "", "", "", ""}, false},
+        {"gameOverEnd-vira", {"gameOverEnd-vira", 120, 61, false, 1, 122, 6, "", "", "", ""}, false},
+        {"gameOverStart-vira-explode", {"gameOverStart-vira-explode", 110, 54, true, 2, 123, 8, "", "", "", ""}, false},
+        {"deduvezCanCutscene", {"deduvezCanCutscene", 118, 57, true, 1, 124, 12, "", "", "", ""}, false},
     };
 }
 

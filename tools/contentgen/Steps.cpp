@@ -9,6 +9,7 @@
 #include "NoteSkin.h"
 #include "Sounds.h"
 #include "Stages.h"
+#include "Streets.h"
 #include "Videos.h"
 #include "Weeks.h"
 
@@ -18,6 +19,7 @@ std::vector<Step> allSteps() {
     for (Step& step : soundSteps()) steps.push_back(std::move(step));
     for (Step& step : characterSteps()) steps.push_back(std::move(step));
     for (Step& step : stageSteps()) steps.push_back(std::move(step));
+    for (Step& step : streetSteps()) steps.push_back(std::move(step));
     for (Step& step : menuSteps()) steps.push_back(std::move(step));
     for (Step& step : gallerySteps()) steps.push_back(std::move(step));
     steps.push_back({"letters", writeLetters});
