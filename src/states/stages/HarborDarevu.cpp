@@ -91,21 +91,10 @@ void HarborDarevu::create() {
     precache();
     if (get_isStoryMode() && get_songName().toString() == "darevu") {
         const rt::Ref<HarborDarevu> self(this);
-        setEndCallback(StageKit::callback("darevuEnding", [self] { self->darevuEnding(); }));
+        setEndCallback(StageKit::callback("darevuEnding", [self] { StreetKit::endSongWithVideo(*self, "darevuCutscene"); }));
     }
 }
 
-void HarborDarevu::darevuEnding() {
-    StreetKit::hostSet("endingSong", true);
-    set_inCutscene(true);
-    set_canPause(false);
-    OrbTransitionableState::skipNextTransIn = true;
-    OrbG::camera->set_visible(false);
-    if (const rt::Ref<OrbCamera> hud = get_camHUD()) hud->set_visible(false);
-    // Without the video the play state ends the song at once; with it, when the video is over.
-    if (rt::hasField(get_game(), "startVideo")) StreetKit::hostCall("startVideo", {rt::Value("darevuCutscene")});
-    else endSong();
-}
 
 void HarborDarevu::createPost() {
     if (const rt::Ref<OrbObject> follow = get_camFollow())

@@ -45,7 +45,4 @@ public:
     void applyLightning();
     void precache();
     void setupRainShader();
-
-private:
-    void darevuEnding();
 };

@@ -99,7 +99,7 @@ void HarborStreets::create() {
     if (song == "deduvez" && !get_seenCutscene()) {
         setStartCallback(StageKit::callback("deduvezIntro", [self] { self->videoCutscene("deduvezCutscene"); }));
     } else if (song == "scorch") {
-        setEndCallback(StageKit::callback("scorchEnding", [self] { self->scorchEnding(); }));
+        setEndCallback(StageKit::callback("scorchEnding", [self] { StreetKit::endSongWithVideo(*self, "scorchCutscene"); }));
     }
 }
 

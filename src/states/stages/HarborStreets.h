@@ -110,7 +110,6 @@ private:
     void prepareSpraycan();
     void prepareGun();
     void startFlicker(double tick);
-    void scorchEnding();
     void cutsceneFinished(const rt::Value& music);
     void cutsceneSkipped(const rt::Value& music);
     bool spraycanReady_ = false;

@@ -215,14 +215,3 @@ void HarborStreets::cutsceneSkipped(const rt::Value& music) {
     OrbG::camera->set_zoom(get_defaultCamZoom());
 }
 
-void HarborStreets::scorchEnding() {
-    StreetKit::hostSet("endingSong", true);
-    set_inCutscene(true);
-    set_canPause(false);
-    OrbTransitionableState::skipNextTransIn = true;
-    OrbG::camera->set_visible(false);
-    if (const rt::Ref<OrbCamera> hud = get_camHUD()) hud->set_visible(false);
-    // Without the video the play state ends the song at once; with it, when the video is over.
-    if (rt::hasField(get_game(), "startVideo")) StreetKit::hostCall("startVideo", {rt::Value("scorchCutscene")});
-    else endSong();
-}

@@ -7,6 +7,7 @@
 #include "orb/OrbState.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/OrbCamera.h"
+#include "orb/addons/transition/OrbTransitionableState.h"
 #include "platform/filters/ShaderFilter.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
@@ -84,4 +85,15 @@ void StreetKit::gameOverDefaults(const char* deathSound, const char* loop, const
     fill("gameOverLoop", "loopSoundName", loop);
     fill("gameOverEnd", "endSoundName", end);
     fill("gameOverChar", "characterName", character);
+}
+
+void StreetKit::endSongWithVideo(BaseStage& stage, const char* video) {
+    hostSet("endingSong", true);
+    stage.set_inCutscene(true);
+    stage.set_canPause(false);
+    OrbTransitionableState::skipNextTransIn = true;
+    OrbG::camera->set_visible(false);
+    if (const rt::Ref<OrbCamera> hud = stage.get_camHUD()) hud->set_visible(false);
+    if (rt::hasField(stage.get_game(), "startVideo")) hostCall("startVideo", {rt::Value(video)});
+    else stage.endSong();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/BaseStage.h"
 #include "orb/sound/OrbSound.h"
 #include "shaders/RainShader.h"
 #include "runtime/Value.h"
@@ -31,6 +32,9 @@ public:
     static void gameOverDeathDelay(double seconds);
     // The game-over screen's explosion variant, after a missed shot that killed the player.
     static void gameOverExplosion();
+    // Ends the song with a video over a hidden game: no pausing, no opening transition next;
+    // without the video the play state ends the song at once, with it when the video is over.
+    static void endSongWithVideo(BaseStage& stage, const char* video);
     // Calls the current state's method of that name.
     static rt::Value hostCall(const char* name, std::initializer_list<rt::Value> args = {});
 };

@@ -1,8 +1,5 @@
 #include "states/stages/objects/DeduvezDarevuHandler.h"
 
-#include <string_view>
-#include <unordered_map>
-
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
@@ -11,16 +8,12 @@
 
 namespace {
 
-using Move = void (DeduvezDarevuHandler::*)();
 using H = DeduvezDarevuHandler;
+using Table = FightTable<H>;
+using Move = Table::Move;
 
-// By note type: the move for a hit, and for a miss or an opponent note.
-struct Reaction {
-    Move hit, miss;
-};
-
-const std::unordered_map<std::string_view, Reaction>& reactions() {
-    static const std::unordered_map<std::string_view, Reaction> table = {
+const Table::Rows& reactions() {
+    static const Table::Rows table = {
         {"weekend-1-punchlow", {&H::playHitLowAnim, &H::playPunchLowAnim}},
         {"weekend-1-punchlowblocked", {&H::playBlockAnim, &H::playPunchLowAnim}},
         {"weekend-1-punchlowdodged", {&H::playDodgeAnim, &H::playPunchLowAnim}},
@@ -51,14 +44,6 @@ const std::unordered_map<std::string_view, Reaction>& reactions() {
     return table;
 }
 
-// The table's move for the note's type; null for a type without one.
-Move reaction(const Note& note, bool hit) {
-    if (!note.noteType) return nullptr;
-    const auto found = reactions().find(*note.noteType);
-    if (found == reactions().end()) return nullptr;
-    return hit ? found->second.hit : found->second.miss;
-}
-
 }  // namespace
 
 void DeduvezDarevuHandler::noteHit(const rt::Ref<Note>& note) {
@@ -67,7 +52,7 @@ void DeduvezDarevuHandler::noteHit(const rt::Ref<Note>& note) {
         playUppercutPrepAnim();
     } else if (cantUppercut) {
         playPunchHighAnim();
-    } else if (const Move move = reaction(hit, true)) {
+    } else if (const Move move = Table::pick(reactions(), hit, true)) {
         (this->*move)();
     }
 }
@@ -80,7 +65,7 @@ void DeduvezDarevuHandler::noteMiss(const rt::Ref<Note>& note) {
         playPunchLowAnim();
     } else if (cantUppercut) {
         playPunchHighAnim();
-    } else if (const Move move = reaction(missed, false)) {
+    } else if (const Move move = Table::pick(reactions(), missed, false)) {
         (this->*move)();
     }
 }

@@ -2,8 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "objects/Character.h"
+#include "objects/Note.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 
 // What the two fight handlers of the fight stage share. They read the play state's fighters,
@@ -28,4 +31,23 @@ public:
     static void play(const rt::Ref<Character>& fighter, const std::string& anim, bool force);
     // The fighter's current animation name is `anim`.
     static bool showing(const char* fighter, const char* anim);
+};
+
+// A fight handler's decision table: by note type, its move for a hit and its move for a miss
+// (or an opponent note); a null move does nothing.
+template <class Handler>
+struct FightTable {
+    using Move = void (Handler::*)();
+    struct Reaction {
+        Move hit, miss;
+    };
+    using Rows = std::unordered_map<std::string_view, Reaction>;
+
+    // The move for the note's type; null for a null or unlisted type.
+    static Move pick(const Rows& rows, const Note& note, bool hit) {
+        if (!note.noteType) return nullptr;
+        const auto found = rows.find(*note.noteType);
+        if (found == rows.end()) return nullptr;
+        return hit ? found->second.hit : found->second.miss;
+    }
 };

@@ -1,24 +1,17 @@
 #include "states/stages/objects/ViraDarevuHandler.h"
 
-#include <string_view>
-#include <unordered_map>
-
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "states/stages/objects/FightKit.h"
 
 namespace {
 
-using Move = void (ViraDarevuHandler::*)();
 using H = ViraDarevuHandler;
+using Table = FightTable<H>;
+using Move = Table::Move;
 
-// By note type: the move for a hit, and for a miss or an opponent note.
-struct Reaction {
-    Move hit, miss;
-};
-
-const std::unordered_map<std::string_view, Reaction>& reactions() {
-    static const std::unordered_map<std::string_view, Reaction> table = {
+const Table::Rows& reactions() {
+    static const Table::Rows table = {
         {"weekend-1-punchlow", {&H::playPunchLowAnim, &H::playHitLowAnim}},
         {"weekend-1-punchlowblocked", {&H::playPunchLowAnim, &H::playHitLowAnim}},
         {"weekend-1-punchlowdodged", {&H::playPunchLowAnim, &H::playHitLowAnim}},
@@ -49,13 +42,6 @@ const std::unordered_map<std::string_view, Reaction>& reactions() {
     return table;
 }
 
-Move reaction(const Note& note, bool hit) {
-    if (!note.noteType) return nullptr;
-    const auto found = reactions().find(*note.noteType);
-    if (found == reactions().end()) return nullptr;
-    return hit ? found->second.hit : found->second.miss;
-}
-
 }  // namespace
 
 void ViraDarevuHandler::noteHit(const rt::Ref<Note>& note) {
@@ -65,7 +51,7 @@ void ViraDarevuHandler::noteHit(const rt::Ref<Note>& note) {
     } else if (cantUppercut) {
         playBlockAnim();
         cantUppercut = false;
-    } else if (const Move move = reaction(hit, true)) {
+    } else if (const Move move = Table::pick(reactions(), hit, true)) {
         (this->*move)();
     }
 }
@@ -78,7 +64,7 @@ void ViraDarevuHandler::noteMiss(const rt::Ref<Note>& note) {
         playHitLowAnim();
     } else if (cantUppercut) {
         playHitHighAnim();
-    } else if (const Move move = reaction(missed, false)) {
+    } else if (const Move move = Table::pick(reactions(), missed, false)) {
         (this->*move)();
     }
 }
