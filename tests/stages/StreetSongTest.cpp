@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "../states/PlayStateSong.h"
 #include "StreetGame.h"
 #include "backend/BaseStage.h"
+#include "orb/animation/OrbAnimation.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "orbanimate/animate/OrbAnim.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/media/Video.h"
 #include "states/stages/HarborDarevu.h"
@@ -119,6 +123,60 @@ TEST_F(StreetSong, AMissingEndingVideoStillEndsTheSong) {
         state = nullptr;
         enter(rt::make<MusicBeatState>());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The generated street week as the game ships it: its songs load their stages with every sheet,
+// atlas and character those stages ask for, and play.
+class GeneratedStreetWeek : public StreetSong {
+protected:
+    // The generated files, linked in as a mod: the test's own characters and sheets stay.
+    void SetUp() override {
+        PlayStateSong::SetUp();
+        const std::filesystem::path generated = std::filesystem::path(BUILD_OUTPUT_DIR) / "assets";
+        for (const char* folder : {"images", "characters", "data", "stages", "sounds", "music"})
+            link(generated / "shared" / folder, std::filesystem::path("mods") / folder);
+        link(generated / "songs", "mods/songs");
+    }
+    static void link(const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::filesystem::create_directories(to);
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            if (!std::filesystem::exists(to / entry.path().filename()))
+                std::filesystem::create_symlink(entry.path(), to / entry.path().filename());
+    }
+};
+
+TEST_F(GeneratedStreetWeek, SongsPlayOnTheirStagesWithTheShippedContent) {
+    testing::internal::CaptureStdout();
+    for (const char* song : {"deduvez", "darevu"}) {
+        Song::loadFromJson(song);
+        ClientPrefs::data->shaders = true;
+        auto state = play();
+        state->cpuControlled = true;
+        ASSERT_EQ(state->stages->length(), 1) << song;
+        if (auto* street = state->stages->get(0).as<HarborStreets>()) {
+            EXPECT_EQ(street->duzo->eyes->anim->get_length(), 18) << "one glance of the 36-frame symbol";
+            EXPECT_NE(street->harborCars->animation->getByName("car4"), nullptr);
+            EXPECT_NE(street->spraycan, nullptr) << "the chart has kick-can notes";
+            EXPECT_NE(street->gunPrepSnd, nullptr) << "the chart has cock-gun notes";
+            EXPECT_TRUE(state->gf->hasAnimation("raiseKnife"));
+        } else {
+            auto* fight = state->stages->get(0).as<HarborDarevu>();
+            ASSERT_NE(fight, nullptr) << song;
+            EXPECT_TRUE(state->boyfriend->hasAnimation("punchHigh2"));
+            EXPECT_TRUE(state->dad->hasAnimation("pissed"));
+        }
+        runFor(4, [&] { return Conductor::songPosition >= 2000; });
+        EXPECT_GE(Conductor::songPosition, 2000) << song;
+        state = nullptr;
+        enter(rt::make<MusicBeatState>());
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    if (HasFailure()) std::cerr << log;
 }
 
 }  // namespace
