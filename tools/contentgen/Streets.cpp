@@ -210,7 +210,7 @@ void writeCanAndGun(const Output& out) {
 
 void writeStreet(const Context& context) {
     const auto& out = context.out;
-    out.json("shared/stages/harborStreets.json", streetStageFile(0.75, {1850, 480}, {1120, 180}, {520, 480}));
+    out.json("shared/stages/harborStreets.json", streetStageFile(0.7, {1750, 200}, {1000, 300}, {450, 220}));
     const std::string dir = "shared/images/harborStreets/";
     writePicture(out, dir + "harborSkybox.png", 2400, 900, [](cairo_t* cr) {
         paintGradient(cr, 0, 0, 0, 900, kNight, kDusk);
