@@ -44,6 +44,15 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
         // its story intros
         "sounds/wellWellWell.ogg", "sounds/killYou.ogg", "sounds/bfBeep.ogg", "sounds/tankSong2.ogg",
         "sounds/overloadCutscene.ogg", "music/DISTORTO.ogg",
+        // the rainy streets and the fight
+        "stages/harborStreets.json", "stages/harborDarevu.json", "images/SpraycanPile.png", "images/duzo/stereoBG.png",
+        "images/duzo/systemEyes/Animation.json", "images/duzo/systemEyes/spritemap1.json", "images/duzo/systemEyes/spritemap1.png",
+        "images/duzo/duzoSystem/Animation.json", "images/spraycanAtlas/Animation.json", "images/harborDarevu/skyBlur.png",
+        "images/harborDarevu/streetBlur.png", "sounds/Deduvez_Lighter.ogg", "sounds/Kick_Can_UP.ogg", "sounds/Kick_Can_FORWARD.ogg",
+        "sounds/Gun_Prep.ogg", "sounds/Vira_Bonk.ogg", "sounds/cutscene/deduvez_laugh.ogg", "sounds/cutscene/vedo_laugh.ogg",
+        "sounds/zrk_loss_sfx-vira.ogg", "sounds/zrk_loss_sfx-vira-explode.ogg", "sounds/zrk_loss_sfx-vira-gutpunch.ogg",
+        "music/deduvezCanCutscene.ogg", "music/gameOver-vira.ogg", "music/gameOverEnd-vira.ogg", "music/gameOverStart-vira-explode.ogg",
+        "images/menubackgrounds/menu_harborStreets.png", "images/storymenu/weekend1.png", "weeks/weekend1.json",
         // music and sounds
         "music/menuTheme.ogg", "music/SilentPath.ogg", "music/tea-time.ogg", "music/gameOver.ogg", "music/gameOverEnd.ogg",
         "sounds/scrollMenu.ogg", "sounds/confirmMenu.ogg", "sounds/cancelMenu.ogg", "sounds/zrk_loss_sfx.ogg",
@@ -68,6 +77,11 @@ TEST(NamedAssets, EveryFixedNameIsGenerated) {
     for (const char* id : {"late_night_play", "ur_bad", "ur_good", "oversinging", "hype", "two_keys", "toastie", "quibb_easter_egg"})
         files.push_back(std::string("images/achievements/") + id + ".png");
     files.push_back("images/unknownMod.png");
+    for (const char* key : {"harborSkybox", "harborSkyline", "harborForegroundCity", "harborConstruction", "harborHighwayLights",
+                            "harborHighwayLights_lightmap", "harborHighway", "harborSmog", "harborTraffic_lightmap", "harborForeground"})
+        files.push_back(std::string("images/harborStreets/") + key + ".png");
+    for (int n = 1; n <= 4; ++n) files.push_back("sounds/shots/shot" + std::to_string(n) + ".ogg");
+    for (int n = 1; n <= 3; ++n) files.push_back("sounds/lightning/Lightning" + std::to_string(n) + ".ogg");
     for (int miss = 1; miss <= 3; ++miss) files.push_back("sounds/missnote" + std::to_string(miss) + ".ogg");
     for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::shared(file))) << file;
 }

@@ -65,6 +65,19 @@ TEST(SheetPrefixes, CharactersHaveTheAnimationsTheGamePlays) {
         {"gf-gunners", {"danceLeft", "danceRight", "sad"}},
         {"vira-speaker", {"shoot1", "shoot2", "shoot3", "shoot4"}},
         {"bf-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
+        // the street week: the gun and can routines, the cutscene, the knife, the fight moves
+        {"vira-player", singer({"idle", "cock", "shoot", "shootMISS", "intro1", "intro2", "block", "dodge", "fakeout", "hitHigh",
+                                "hitLow", "hitSpin", "taunt", "uppercutPrep", "uppercut", "uppercutHit", "punchHigh1",
+                                "punchHigh2", "punchLow1", "punchLow2"},
+                               true)},
+        {"deduvez", singer({"idle", "lightCan", "kickCan", "kneeCan", "laughCutscene", "block", "cringe", "dodge", "fakeout",
+                            "hitHigh", "hitLow", "hitSpin", "pissed", "uppercutPrep", "uppercut", "uppercutHit", "punchHigh1",
+                            "punchHigh2", "punchLow1", "punchLow2"},
+                           false)},
+        {"vedo", {"danceLeft", "danceRight", "raiseKnife", "lowerKnife", "idleKnife", "combo50", "combo100", "laughCutscene"}},
+        {"vira-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
+        {"vira-explosion-dead", {"firstDeath", "deathLoop", "deathConfirm"}},
+        {"vira-darevu", {"firstDeath", "deathLoop", "deathConfirm"}},
     };
     for (const auto& [name, wanted] : characters) {
         const nlohmann::json file = content::readJson(shared("characters/" + name + ".json"));
@@ -139,6 +152,12 @@ TEST(SheetPrefixes, SceneryAndMenuSheetsHoldTheirAnimations) {
         {"christmas/upperBop", {"Upper Crowd Bob"}},
         {"christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"}},
         {"christmas/santa", {"santa idle in fear"}},
+        {"harborStreets/harborCars", {"car1", "car2", "car3", "car4"}},
+        {"harborStreets/harborTraffic", {"redtogreen", "greentored"}},
+        {"duzo/dUzoViz", {"viz1", "viz2", "viz3", "viz4", "viz5", "viz6", "viz7"}},
+        {"spraypaintExplosionEZ", {"explosion round 1 short0"}},
+        {"ViraBullet", {"Pop0", "Bullet0", "Pop00040"}},
+        {"harborDarevu/lightning", {"lightning0"}},
         {"retro/petals", {"PETALS ALL"}},
         {"retro/animatedEvilSchool", {"background 2"}},
         {"retro/bgGhouls", {"BG freaks glitch instance"}},

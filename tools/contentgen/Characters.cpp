@@ -392,6 +392,114 @@ CharacterDef viraSpeaker() {
     return c;
 }
 
+// A held gesture of two frames: the body shifted and stretched, the front arm raised.
+Move gesture(const std::string& anim, const std::string& prefix, double leanX, double stretch, double arm,
+             bool sad = false) {
+    return {anim, prefix, 2, 24, false, [=](int f) {
+                Pose p;
+                p.leanX = leanX * (1 + 0.2 * f);
+                p.stretch = stretch;
+                p.frontArm = arm;
+                p.backArm = arm * 0.6;
+                p.mouth = sad ? 0 : 0.5;
+                p.sad = sad;
+                return p;
+            }};
+}
+
+// The fight stage's moves, shared by both fighters; `taunt` names the one move they differ in.
+void addFightMoves(std::vector<Move>& moves, const std::string& tag, const std::string& taunt) {
+    moves.push_back(gesture("block", tag + " block", 0, -0.3, 0.9));
+    moves.push_back(gesture("cringe", tag + " cringe", -0.03, -0.8, 0.2, true));
+    moves.push_back(gesture("dodge", tag + " dodge", -0.08, -1.2, 0.3));
+    moves.push_back(gesture("fakeout", tag + " fakeout", 0.04, 0.3, 0.6));
+    moves.push_back(gesture("hitHigh", tag + " hit high", -0.06, 0.2, 0.1, true));
+    moves.push_back(gesture("hitLow", tag + " hit low", -0.04, -1, 0.1, true));
+    moves.push_back(gesture("hitSpin", tag + " hit spin", -0.1, -0.5, 0.8, true));
+    moves.push_back(gesture(taunt, tag + " " + taunt, 0.02, 0.6, 0.95));
+    moves.push_back(gesture("uppercutPrep", tag + " uppercut prep", -0.03, -1.4, 0.15));
+    moves.push_back(gesture("uppercut", tag + " uppercut swing", 0.06, 1.4, 1));
+    moves.push_back(gesture("uppercutHit", tag + " uppercut hit", -0.1, 1, 0.9, true));
+    for (int variant = 1; variant <= 2; ++variant) {
+        const std::string n = std::to_string(variant);
+        moves.push_back(gesture("punchHigh" + n, tag + " punch high " + n, 0.07, 0.4, 0.55 + 0.05 * variant));
+        moves.push_back(gesture("punchLow" + n, tag + " punch low " + n, 0.07, -0.6, 0.45 + 0.05 * variant));
+    }
+}
+
+// The street week's player: sings, cocks and fires his gun, takes the spray can, and fights.
+CharacterDef viraPlayer() {
+    CharacterDef c{"vira-player", "Vira_Street", {}, {}, 4, true, {0, 300}, {0, 0}, {183, 216, 85}, "vira", "vira-player", nullptr};
+    c.look = vira().look;
+    c.look.facingLeft = true;
+    c.sharedIcon = true;
+    c.moves = singerMoves("Vira street", true);
+    c.moves.push_back(gesture("cock", "Vira cock", 0, 0.2, 0.7));
+    c.moves.push_back(gesture("shoot", "Vira shoot gun", 0.05, 0.3, 0.5));
+    c.moves.push_back(gesture("shootMISS", "Vira missed shot", -0.08, -0.6, 0.2, true));
+    c.moves.push_back(gesture("intro1", "Vira intro 1", 0, 0, 0.3));
+    c.moves.push_back(gesture("intro2", "Vira intro 2", 0.04, 0.5, 0.6));
+    addFightMoves(c.moves, "Vira", "taunt");
+    return c;
+}
+
+// The street week's opponent: sings, lights, kicks and knees the spray can, laughs, and fights.
+CharacterDef deduvez() {
+    CharacterDef c{"deduvez", "Deduvez_Assets", {}, {}, 4, false, {0, 280}, {0, 0}, {84, 160, 170}, "deduvez", "deduvez", nullptr};
+    c.look = {{0.9, 0.75, 0.62}, {0.15, 0.15, 0.18}, {0.2, 0.5, 0.55}, {0.15, 0.15, 0.2}, {0.1, 0.1, 0.1}, {0.95, 0.55, 0.2}, 420};
+    c.look.cap = true;
+    c.look.facingLeft = false;
+    c.moves = singerMoves("Deduvez", false);
+    c.moves.push_back(gesture("lightCan", "Deduvez light can", 0, 0, 0.5));
+    c.moves.push_back(gesture("kickCan", "Deduvez kick can", 0.05, 0.4, 0.3));
+    c.moves.push_back(gesture("kneeCan", "Deduvez knee can", 0.07, 0.2, 0.4));
+    c.moves.push_back(gesture("laughCutscene", "Deduvez laugh", 0, 0.3, 0.2));
+    addFightMoves(c.moves, "Deduvez", "pissed");
+    return c;
+}
+
+// The girlfriend of the street week, sitting on the stage's speaker prop: dances, raises a knife
+// when the player is losing, cheers combos.
+CharacterDef vedo() {
+    CharacterDef c = girlfriend();
+    c.name = "vedo";
+    c.sheet = "Vedo_Assets";
+    c.icon = "gf";
+    c.sharedIcon = true;
+    c.menuName = "vedo";
+    c.prop = nullptr;
+    c.look.top = c.look.bottom = {0.75, 0.2, 0.2};
+    c.look.hair = {0.85, 0.35, 0.15};
+    std::vector<Move> moves;
+    for (Move& m : c.moves)
+        if (m.anim == "danceLeft" || m.anim == "danceRight") moves.push_back(m);
+    moves.push_back(gesture("raiseKnife", "Vedo raise knife", 0, 0.2, 0.9));
+    moves.push_back(gesture("lowerKnife", "Vedo lower knife", 0, 0, 0.3));
+    moves.push_back(gesture("idleKnife", "Vedo knife blink", 0, 0.1, 0.9));
+    moves.push_back(cheer("combo50", "Vedo combo 50"));
+    moves.push_back(cheer("combo100", "Vedo combo 100"));
+    moves.push_back(gesture("laughCutscene", "Vedo laugh", 0, 0.3, 0.4));
+    c.moves = moves;
+    return c;
+}
+
+// The player's three ways of dying on the street stages.
+CharacterDef viraDeath(const std::string& name, const std::string& sheet, double fall) {
+    CharacterDef c = viraPlayer();
+    c.name = name;
+    c.sheet = sheet;
+    c.menuName.clear();
+    c.moves = {gesture("firstDeath", sheet + " dies", -0.05, -fall, 0.1, true),
+               {"deathLoop", sheet + " loop", 4, 24, true, [fall](int f) {
+                    Pose p;
+                    p.sad = true;
+                    p.stretch = -fall + 0.15 * std::sin(f / 4.0 * 6.2832);
+                    return p;
+                }},
+               gesture("deathConfirm", sheet + " confirm", 0, 0.8, 0.9)};
+    return c;
+}
+
 // Frames are as large as the tallest pose needs, the figure's feet on the bottom edge.
 void frameSize(const CharacterDef& c, int& width, int& height) {
     const bool onSpeaker = bool(c.prop);
@@ -543,7 +651,11 @@ std::vector<Step> characterSteps() {
                                characterStep(girlfriendChristmas), characterStep(boyfriendPixel),
                                characterStep(boyfriendPixelDead), characterStep(girlfriendPixel), characterStep(vevoza),
                                characterStep(spirit), characterStep(captain), characterStep(girlfriendGunners),
-                               characterStep(viraSpeaker)};
+                               characterStep(viraSpeaker),
+                               characterStep(viraPlayer), characterStep(deduvez), characterStep(vedo),
+                               characterStep([] { return viraDeath("vira-dead", "Vira_Dead", 2.5); }),
+                               characterStep([] { return viraDeath("vira-explosion-dead", "Vira_Explosion", 3); }),
+                               characterStep([] { return viraDeath("vira-darevu", "Vira_Gutpunch", 1.5); })};
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;

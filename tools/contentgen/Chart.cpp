@@ -41,6 +41,24 @@ nlohmann::json stageEvents(const Composition& song) {
     return events;
 }
 
+// The street stages act on note types. On the street the opponent's sections in the first half of
+// every four open with a can routine (light, kick, knee) and the player's in the second half with
+// the gun (cock, fire).
+// On the fight stage every note is a move, chosen by lane: the player's punches, blocks and
+// dodges, the opponent's punches that the player takes or dodges.
+std::string noteType(const Composition& song, const SungNote& note, size_t section, int indexInSection) {
+    static const char* const kCan[] = {"weekend-1-lightcan", "weekend-1-kickcan", "weekend-1-kneecan"};
+    static const char* const kGun[] = {"weekend-1-cockgun", "weekend-1-firegun"};
+    static const char* const kPlayerMoves[] = {"weekend-1-punchlow", "weekend-1-punchhigh", "weekend-1-blockhigh",
+                                               "weekend-1-dodgelow"};
+    static const char* const kOpponentMoves[] = {"weekend-1-punchhighdodged", "weekend-1-punchlowblocked",
+                                                 "weekend-1-hithigh", "weekend-1-idle"};
+    if (song.plan.stage == "harborDarevu") return (note.player ? kPlayerMoves : kOpponentMoves)[note.lane & 3];
+    if (song.plan.stage != "harborStreets" || (section % 4 < 2) == note.player) return "";
+    if (note.player) return indexInSection < 2 ? kGun[indexInSection] : "";
+    return indexInSection < 3 ? kCan[indexInSection] : "";
+}
+
 }  // namespace
 
 nlohmann::json speakerChart(const Composition& song) {
@@ -77,12 +95,16 @@ nlohmann::json chart(const Composition& song, int difficulty) {
                             {"changeBPM", changed},
                             {"bpm", bpm}});
     }
+    std::vector<int> sectionNotes(song.playerSections.size(), 0);
     for (const SungNote& note : song.melody) {
         if (!kept(note, difficulty)) continue;
         const double start = song.timeAt(note.step) * 1000;
-        const double sustain = note.length >= kSustainFrom ? song.timeAt(note.step + note.length) * 1000 - start : 0;
-        sections[size_t(note.step / kSectionSteps)]["sectionNotes"].push_back(
-            {start, note.lane + (note.player ? 0 : 4), sustain, ""});
+        const size_t section = size_t(note.step / kSectionSteps);
+        const std::string type = noteType(song, note, section, sectionNotes[section]++);
+        // The street's can and gun moves are single strikes: held, each piece would strike again.
+        const bool strike = !type.empty() && song.plan.stage == "harborStreets";
+        const double sustain = note.length >= kSustainFrom && !strike ? song.timeAt(note.step + note.length) * 1000 - start : 0;
+        sections[section]["sectionNotes"].push_back({start, note.lane + (note.player ? 0 : 4), sustain, type});
     }
     nlohmann::json record = {{"song", song.plan.name},
             {"notes", sections},

@@ -114,7 +114,7 @@ void writeStoryMenu(const Context& context) {
         for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
         writeLettering(context, font, std::string("shared/images/menudifficulties/") + name + ".png", {upper, 64, colour});
     }
-    const std::pair<const char*, const char*> weeks[] = {{"tutorial", "TUTORIAL"}, {"week1", "WEEK 1"}, {"week2", "WEEK 2"}, {"week3", "WEEK 3"}, {"week4", "WEEK 4"}, {"week5", "WEEK 5"}, {"week6", "WEEK 6"}, {"week7", "WEEK 7"}};
+    const std::pair<const char*, const char*> weeks[] = {{"tutorial", "TUTORIAL"}, {"week1", "WEEK 1"}, {"week2", "WEEK 2"}, {"week3", "WEEK 3"}, {"week4", "WEEK 4"}, {"week5", "WEEK 5"}, {"week6", "WEEK 6"}, {"week7", "WEEK 7"}, {"weekend1", "WEEKEND 1"}};
     for (const auto& [file, title] : weeks) writeLettering(context, font, std::string("shared/images/storymenu/") + file + ".png", {title, 72, kSky});
 
     // The week's band behind the menu characters: the theatre's curtains and boards.
@@ -158,6 +158,8 @@ void writeStoryMenu(const Context& context) {
                  [](cairo_t* cr) { paintGradient(cr, 0, 0, 0, 400, {0.55, 0.75, 1}, {1, 0.8, 0.9}); });
     writePicture(context.out, "shared/images/menubackgrounds/menu_tank.png", 1280, 400,
                  [](cairo_t* cr) { paintGradient(cr, 0, 0, 0, 400, {0.85, 0.55, 0.3}, {0.5, 0.4, 0.3}); });
+    writePicture(context.out, "shared/images/menubackgrounds/menu_harborStreets.png", 1280, 400,
+                 [](cairo_t* cr) { paintGradient(cr, 0, 0, 0, 400, {0.08, 0.12, 0.2}, {0.25, 0.35, 0.45}); });
     // Song selection and the options draw their own tint over this grey.
     writePicture(context.out, "shared/images/menuDesat.png", 1280, 720,
                  [](cairo_t* cr) { paintGradient(cr, 0, 0, 1280, 720, {0.85, 0.85, 0.85}, {0.55, 0.55, 0.55}); });

@@ -97,11 +97,26 @@ std::vector<Effect> effects() {
         {"ANGRY_TEXT_BOX", {{0, 0.3, 0, 0, W::noise, 0.5}, {0, 0.3, 150, 90, W::square, 0.35}}},
         {"ANGRY", {{0, 0.5, 220, 110, W::square, 0.35}, {0.05, 0.4, 0, 0, W::noise, 0.3}}},
         {"zrk_loss_sfx-pixel", {{0, 0.1, 0, 0, W::noise, 0.5}, {0.05, 1.2, 660, 165, W::square, 0.35}}},
+        // The street stages: the spray can, the gun, the can's hit and the lightning.
+        {"Deduvez_Lighter", {{0, 0.05, 0, 0, W::noise, 0.5}, {0.05, 0.6, 0, 0, W::noise, 0.15}}},
+        {"Kick_Can_UP", {{0, 0.12, 220, 440, W::square, 0.35}, {0, 0.08, 0, 0, W::noise, 0.4}}},
+        {"Kick_Can_FORWARD", {{0, 0.12, 330, 165, W::square, 0.35}, {0, 0.08, 0, 0, W::noise, 0.4}}},
+        {"Gun_Prep", {{0, 0.05, 0, 0, W::noise, 0.6}, {0.12, 0.06, 0, 0, W::noise, 0.6}, {0.12, 0.1, 1800, 1500, W::square, 0.2}}},
+        {"Vira_Bonk", {{0, 0.3, 520, 260, W::sine, 0.7}, {0, 0.06, 0, 0, W::noise, 0.5}}},
+        {"zrk_loss_sfx-vira", {{0, 0.15, 0, 0, W::noise, 0.6}, {0.05, 1.6, 392, 98, W::square, 0.4}}},
+        {"zrk_loss_sfx-vira-explode", {{0, 0.8, 0, 0, W::noise, 0.9}, {0, 1.8, 80, 30, W::sine, 0.7}}},
+        {"zrk_loss_sfx-vira-gutpunch", {{0, 0.2, 0, 0, W::noise, 0.7}, {0, 0.4, 140, 60, W::sine, 0.8}}},
+        {"cutscene/deduvez_laugh", {{0, 0.25, 180, 150, W::square, 0.3}, {0.3, 0.25, 170, 140, W::square, 0.3}, {0.6, 0.3, 160, 120, W::square, 0.3}}},
+        {"cutscene/vedo_laugh", {{0, 0.2, 520, 480, W::sine, 0.4}, {0.25, 0.2, 500, 460, W::sine, 0.4}, {0.5, 0.3, 480, 420, W::sine, 0.4}}},
     };
     // The tank stage's intro lines: the captain talks, the player beeps back.
     list.push_back({"wellWellWell", speech(5.5, 16, 110, 91)});
     list.push_back({"killYou", speech(5, 14, 98, 92)});
     list.push_back({"bfBeep", {{0, 0.12, 988, 988, W::square, 0.35}, {0.16, 0.2, 1319, 1175, W::square, 0.35}}});
+    for (int i = 1; i <= 4; ++i)
+        list.push_back({"shots/shot" + std::to_string(i), {{0, 0.04, 0, 0, W::noise, 0.9}, {0, 0.35, 200.0 + 30 * i, 50, W::sine, 0.6}}});
+    for (int i = 1; i <= 3; ++i)
+        list.push_back({"lightning/Lightning" + std::to_string(i), {{0, 0.15, 0, 0, W::noise, 0.9}, {0.05, 1.8 + 0.3 * i, 50.0 + 10 * i, 25, W::sine, 0.7}}});
     for (int i = 1; i <= 2; ++i)
         list.push_back({"thunder_" + std::to_string(i), {{0, 0.2, 0, 0, W::noise, 0.8}, {0.05, 2.0 + 0.5 * i, 60.0 + 15 * i, 30, W::sine, 0.7},
                                                           {0.1, 2.2, 0, 0, W::noise, 0.35}}});
@@ -158,6 +173,10 @@ std::vector<Loop> loops() {
         {"DISTORTO", {"DISTORTO", 100, 52, true, 2, 110, 24, "", "", "", ""}, false},
         {"tankSong2", {"tankSong2", 120, 53, true, 2, 111, 11.5, "", "", "", ""}, true, "sounds"},
         {"overloadCutscene", {"overloadCutscene", 150, 52, true, 1, 112, 35.5, "", "", "", ""}, true, "sounds"},
+        {"gameOver-vira", {"gameOver-vira", 96, 56, true, 0, 121, 20, "", "", "", ""}, false},
+        {"gameOverEnd-vira", {"gameOverEnd-vira", 120, 61, false, 1, 122, 6, "", "", "", ""}, false},
+        {"gameOverStart-vira-explode", {"gameOverStart-vira-explode", 110, 54, true, 2, 123, 8, "", "", "", ""}, false},
+        {"deduvezCanCutscene", {"deduvezCanCutscene", 118, 57, true, 1, 124, 12, "", "", "", ""}, false},
     };
 }
 

@@ -13,6 +13,7 @@
 #include "Stages.h"
 #include "TankIntros.h"
 #include "Texts.h"
+#include "Streets.h"
 #include "Videos.h"
 #include "Weeks.h"
 
@@ -23,6 +24,7 @@ std::vector<Step> allSteps() {
     for (Step& step : characterSteps()) steps.push_back(std::move(step));
     for (Step& step : stageSteps()) steps.push_back(std::move(step));
     for (Step& step : tankIntroSteps()) steps.push_back(std::move(step));
+    for (Step& step : streetSteps()) steps.push_back(std::move(step));
     for (Step& step : menuSteps()) steps.push_back(std::move(step));
     for (Step& step : gallerySteps()) steps.push_back(std::move(step));
     for (Step& step : dialogueSteps()) steps.push_back(std::move(step));

@@ -55,6 +55,14 @@ std::vector<Week> weeks() {
           {{"Cannons", 120, 53, true, 2, 92, 80, "bf", "captain", "gf-gunners", "tank", "", {{9, 130}}}, "captain", {225, 225, 225}},
           {{"Overload", 150, 52, true, 2, 93, 86, "bf", "captain", "vira-speaker", "tank", "", {{13, 165}, {29, 175}}}, "captain",
            {225, 225, 225}}}},
+        // The rainy streets: three songs on the street, then the fight; the stages give the
+        // notes their can, gun and fight types.
+        {"weekend1", "Street Rain", "Weekend 1", "week7", "harborStreets", {"deduvez", "vira-player", "vedo"},
+         {{{"Deduvez", 115, 57, true, 1, 111, 72, "vira-player", "deduvez", "vedo", "harborStreets"}, "deduvez", {84, 160, 170}},
+          {{"Glow Up", 132, 55, true, 2, 112, 78, "vira-player", "deduvez", "vedo", "harborStreets", "", {{11, 140}}}, "deduvez",
+           {84, 160, 170}},
+          {{"Scorch", 150, 52, true, 2, 113, 84, "vira-player", "deduvez", "vedo", "harborStreets"}, "deduvez", {84, 160, 170}},
+          {{"Darevu", 160, 50, true, 2, 114, 80, "vira-player", "deduvez", "vedo", "harborDarevu"}, "deduvez", {84, 160, 170}}}},
     };
 }
 

@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "states/stages/Harbor.h"
+#include "states/stages/HarborDarevu.h"
+#include "states/stages/HarborStreets.h"
 #include "states/stages/Limo.h"
 #include "states/stages/Mall.h"
 #include "states/stages/MallEvil.h"
@@ -32,6 +34,8 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"school", &make<School>},
         {"schoolEvil", &make<SchoolEvil>},
         {"tank", &make<Tank>},
+        {"harborStreets", &make<HarborStreets>},
+        {"harborDarevu", &make<HarborDarevu>},
     };
     const auto found = kStages.find(name);
     return found == kStages.end() ? nullptr : found->second();
