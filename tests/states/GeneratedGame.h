@@ -22,6 +22,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/media/SoundMixer.h"
+#include "platform/media/Video.h"
 #include "states/LoadingState.h"
 #include "states/StoryMenuState.h"
 #include "states/TitleState.h"
@@ -64,11 +65,13 @@ public:
         if (OrbG::bitmap) OrbG::bitmap->reset();
     }
 
-    // Frames of 1/60 s, with the mixer's per-frame work.
+    // Frames of 1/60 s, with the application's per-frame work of the mixer and the videos (whose
+    // pictures and ends reach the game there).
     void frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
             step();
             platform::SoundMixer::update();
+            platform::Video::update();
         }
     }
     // Steps until `done` holds; false when it did not within `limit` frames, nor (for work on
