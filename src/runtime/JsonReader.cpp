@@ -18,7 +18,6 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-
 // What a character does between values: space in both modes, space in tolerant mode only, the
 // end of a bare word ('/' only when a comment starts there).
 enum CharRole : uint8_t { kSpace = 1, kTolerantSpace = 2, kWordEnd = 4 };
@@ -182,7 +181,7 @@ void JsonReader::skipComment() {
 }
 
 // Inside a container the end of input means it was never closed: that is reported at its opening.
-void JsonReader::skipSpaceIn(size_t openedAt, const char* what) {
+inline void JsonReader::skipSpaceIn(size_t openedAt, const char* what) {
     // Most items start right away (compact text): that is seen without a call.
     if (pos_ < text_.size()) {
         const char c = text_[pos_];

@@ -28,9 +28,14 @@ Shared& shared() {
 
 constinit thread_local ValuePool::FreeLists ValuePool::lists_{};
 
-void* ValuePool::refill(size_t cls) {
+void ValuePool::handOverAtThreadEnd() {
     static thread_local ThreadEnd threadEnd;
     (void)threadEnd;
+    lists_.handsOverAtEnd = true;
+}
+
+void* ValuePool::refill(size_t cls) {
+    if (!lists_.handsOverAtEnd) handOverAtThreadEnd();
     void*& head = lists_.heads[cls];
     Shared& s = shared();
     const std::lock_guard lock(s.mutex);

@@ -26,6 +26,8 @@ public:
         void* block = head;
         if (!block) return refill(sizeClass(bytes));
         head = *static_cast<void**>(block);
+        // The next block of the class is written soon, and its link read: fetch it now.
+        __builtin_prefetch(head, 1);
         return block;
     }
 
@@ -34,6 +36,7 @@ public:
             ::operator delete(block);
             return;
         }
+        if (!lists_.handsOverAtEnd) handOverAtThreadEnd();  // a thread that only frees
         void*& head = lists_.heads[sizeClass(bytes)];
         *static_cast<void**>(block) = head;
         head = block;
@@ -44,6 +47,7 @@ private:
 
     struct FreeLists {
         void* heads[kClasses];
+        bool handsOverAtEnd;
     };
 
     static bool pooled(size_t bytes) noexcept {
@@ -57,7 +61,8 @@ private:
     static size_t sizeClass(size_t bytes) noexcept { return (bytes - 1) / kGrain; }
     // Takes a block of the class from the lists of ended threads or from a new chunk.
     static void* refill(size_t cls);
-    // Hands its thread's lists to the shared ones when the thread ends.
+    // Makes the calling thread hand its lists to the shared ones when it ends.
+    static void handOverAtThreadEnd();
     struct ThreadEnd {
         ~ThreadEnd();
     };
