@@ -1,8 +1,8 @@
 // The strict and tolerant JSON readers against RapidJSON (Debian's rapidjson-dev) on a generated
 // 10 MB chart, written compact (/0) and tab-indented (/1): every iteration parses the text with
 // RapidJSON into a DOM and frees it, then does the same with our reader, each timed as parse plus
-// free. `refMs` and `oursMs` are the medians of their runs and `ratio` their quotient; the
-// target is a ratio of at most 1.5.
+// free. `refMs` and `oursMs` are the medians of their runs (`parseMs` and `freeMs` split ours) and
+// `ratio` their quotient; the target is a ratio of at most 1.5.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -37,23 +37,25 @@ const std::string& chartText(bool tabIndented) {
 template <class Parse>
 void CompareWithRapidJson(benchmark::State& state, Parse parse) {
     const std::string& text = chartText(state.range(0) != 0);
-    std::vector<double> ref, ours;
+    std::vector<double> ref, ours, parsing, freeing;
     for (auto _ : state) {
         ref.push_back(millisecondsOf([&] {
             rapidjson::Document document;
             document.Parse(text.data(), text.size());
             benchmark::DoNotOptimize(document.HasParseError());
         }));
-        const double ms = millisecondsOf([&] {
-            rt::Value value = parse(text);
-            benchmark::DoNotOptimize(value);
-        });
+        rt::Value value;
+        parsing.push_back(millisecondsOf([&] { value = parse(text); }));
+        freeing.push_back(millisecondsOf([&] { value = rt::Value(); }));
+        const double ms = parsing.back() + freeing.back();
         ours.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["refMs"] = median(ref);
     state.counters["oursMs"] = median(ours);
+    state.counters["parseMs"] = median(parsing);
+    state.counters["freeMs"] = median(freeing);
     state.counters["ratio"] = median(ours) / median(ref);
 }
 

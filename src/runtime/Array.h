@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "runtime/Value.h"
+#include "runtime/ValuePool.h"
 
 namespace rt {
 
 // Shared, growable list of values. Reads out of range give null; a write past the end grows the
 // list, filling the gap with nulls; a write at a negative position is ignored.
-class Array final : public Object {
+class Array final : public Object, public PoolAllocated {
 public:
     Array() = default;
     Array(std::initializer_list<Value> items) : items(items) {}

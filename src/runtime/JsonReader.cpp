@@ -1,6 +1,7 @@
 #include "runtime/JsonReader.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "runtime/Array.h"
@@ -17,7 +18,19 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// What a character does between values: space in both modes, space in tolerant mode only, the
+// end of a bare word ('/' only when a comment starts there).
+enum CharRole : uint8_t { kSpace = 1, kTolerantSpace = 2, kWordEnd = 4 };
+
+constexpr std::array<uint8_t, 256> kCharRoles = [] {
+    std::array<uint8_t, 256> roles{};
+    for (unsigned char c : std::string_view(" \t\n\r")) roles[c] = kSpace | kTolerantSpace | kWordEnd;
+    for (unsigned char c : std::string_view(",\f\v")) roles[c] = kTolerantSpace | kWordEnd;
+    for (unsigned char c : std::string_view(":{}[]/")) roles[c] = kWordEnd;
+    return roles;
+}();
+
+uint8_t roleOf(char c) { return kCharRoles[static_cast<unsigned char>(c)]; }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -26,61 +39,70 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Int when the literal is integral (no fraction or exponent) and fits 32 bits, else Float. The
-// literal is a valid number, with an optional leading '+'.
-Value numberValue(std::string_view literal, bool integral) {
-    if (integral) {
-        const bool negative = literal.front() == '-';
-        size_t i = literal.front() == '+' || negative ? 1 : 0;
-        while (i + 1 < literal.size() && literal[i] == '0') ++i;
-        // Ten digits or fewer fit an int64 without overflow; more never fit 32 bits.
-        if (literal.size() - i <= 10) {
-            int64_t v = 0;
-            for (; i < literal.size(); ++i) v = v * 10 + (literal[i] - '0');
-            if (negative) v = -v;
-            // "-0" stays a Float: the integer 0 would lose its sign.
-            if (v >= INT32_MIN && v <= INT32_MAX && !(v == 0 && negative)) return Value(static_cast<int32_t>(v));
+// Exact powers of ten as doubles.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads a whole decimal literal, [+-] digits [. digits] or [+-] . digits with an optional
+// exponent, in one pass: Int when it has no fraction or exponent and fits 32 bits, else Float.
+// False when `w` is not such a literal (words such as "NaN", "Infinity" or "0x10").
+//
+// The digits are gathered into an integer; when it fits 53 bits and the power of ten is at most
+// 22, both are exact doubles and one multiplication or division gives the correctly rounded
+// result. Other literals go through parseFloatPrefix.
+bool decimalValue(std::string_view w, Value& out) {
+    const char* p = w.data();
+    const char* const end = p + w.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
+    bool any = false, integral = true;
+    auto digit = [&](char c) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        if (mantissa) ++significant;  // beyond 19 the integer wraps, and is no longer used
+        any = true;
+    };
+    for (; p < end && isDigit(*p); ++p) digit(*p);
+    if (p < end && *p == '.') {
+        integral = false;
+        for (++p; p < end && isDigit(*p); ++p, --scale) digit(*p);
+    }
+    if (!any) return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        integral = false;
+        const bool down = ++p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        if (p == end || !isDigit(*p)) return false;
+        int exponent = 0;
+        for (; p < end && isDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000);
+        scale += down ? -exponent : exponent;
+    }
+    if (p != end) return false;
+    // "-0" stays a Float: the integer 0 would lose its sign.
+    if (integral && significant <= 10 && !(negative && mantissa == 0)) {
+        const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+        if (v >= INT32_MIN && v <= INT32_MAX) {
+            out = Value(static_cast<int32_t>(v));
+            return true;
         }
     }
-    return Value(parseFloatPrefix(literal));
-}
-
-enum class WordNumber { None, Integral, Fractional };
-
-// Whether a bare word is written as a number: [+-] digits [. digits] or [+-] . digits, then an
-// optional exponent. Words such as "NaN", "Infinity" or "0x10" stay strings.
-WordNumber numberWord(std::string_view w) {
-    size_t i = 0;
-    auto digits = [&] {
-        const size_t from = i;
-        while (i < w.size() && isDigit(w[i])) ++i;
-        return i - from;
-    };
-    bool integral = true;
-    if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
-    size_t mantissa = digits();
-    if (i < w.size() && w[i] == '.') {
-        ++i;
-        mantissa += digits();
-        integral = false;
+    if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        double d = static_cast<double>(mantissa);
+        d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
+        out = Value(negative ? -d : d);
+    } else {
+        out = Value(parseFloatPrefix(w));
     }
-    if (mantissa == 0) return WordNumber::None;
-    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
-        ++i;
-        if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
-        if (digits() == 0) return WordNumber::None;
-        integral = false;
-    }
-    if (i != w.size()) return WordNumber::None;
-    return integral ? WordNumber::Integral : WordNumber::Fractional;
+    return true;
 }
 
 Value wordValue(std::string_view w) {
     if (w == "true") return Value(true);
     if (w == "false") return Value(false);
     if (w == "null") return Value();
-    const WordNumber number = numberWord(w);
-    if (number != WordNumber::None) return numberValue(w, number == WordNumber::Integral);
+    Value number;
+    if (decimalValue(w, number)) return number;
     return Value(w);
 }
 
@@ -136,11 +158,11 @@ void JsonReader::failUnexpected() const {
 }
 
 void JsonReader::skipSpace() {
+    const uint8_t space = tolerant_ ? kTolerantSpace : kSpace;
     for (;;) {
-        const char c = peek();
-        if (isSpace(c) || (tolerant_ && (c == ',' || c == '\f' || c == '\v'))) ++pos_;
-        else if (tolerant_ && atComment()) skipComment();
-        else return;
+        while (pos_ < text_.size() && (roleOf(text_[pos_]) & space)) ++pos_;
+        if (!tolerant_ || !atComment()) return;
+        skipComment();
     }
 }
 
@@ -159,13 +181,20 @@ void JsonReader::skipComment() {
 }
 
 // Inside a container the end of input means it was never closed: that is reported at its opening.
-void JsonReader::skipSpaceIn(size_t openedAt, const char* what) {
+inline void JsonReader::skipSpaceIn(size_t openedAt, const char* what) {
+    // Most items start right away (compact text): that is seen without a call.
+    if (pos_ < text_.size()) {
+        const char c = text_[pos_];
+        if (!(roleOf(c) & (kSpace | kTolerantSpace)) && c != '/') return;
+    }
     skipSpace();
     if (atEnd()) fail(what, openedAt);
 }
 
 Value JsonReader::readValue() {
     const char c = peek();
+    // Numbers first: most values of a data file are numbers.
+    if (!tolerant_ && (c == '-' || isDigit(c))) return readNumber();
     if (c == '{') return readObject();
     if (c == '[') return readArray();
     if (c == '"' || (tolerant_ && c == '\'')) return stringValue(readQuoted());
@@ -173,7 +202,6 @@ Value JsonReader::readValue() {
     if (c == 't') return readLiteral("true", Value(true));
     if (c == 'f') return readLiteral("false", Value(false));
     if (c == 'n') return readLiteral("null", Value());
-    if (c == '-' || isDigit(c)) return readNumber();
     failUnexpected();
 }
 
@@ -341,36 +369,31 @@ Value JsonReader::readNumber() {
     if (peek() == '-') ++pos_;
     if (peek() == '0') ++pos_;
     else readDigits();
-    bool integral = true;
     if (peek() == '.') {
         ++pos_;
         readDigits();
-        integral = false;
     }
     if (peek() == 'e' || peek() == 'E') {
         ++pos_;
         if (peek() == '+' || peek() == '-') ++pos_;
         readDigits();
-        integral = false;
     }
-    return numberValue(text_.substr(start, pos_ - start), integral);
+    Value number;
+    decimalValue(text_.substr(start, pos_ - start), number);  // a strict number is always one
+    return number;
 }
 
 void JsonReader::readDigits() {
-    if (!isDigit(peek())) failUnexpected();
-    while (isDigit(peek())) ++pos_;
+    const size_t from = pos_;
+    while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
+    if (pos_ == from) failUnexpected();
 }
 
 // A bare word runs up to space, a comma, a colon, a bracket, a brace or a comment; there must be
 // one at the position (a stray ':' or '}' raises).
 std::string_view JsonReader::readWord() {
     const size_t start = pos_;
-    for (char c = peek(); !atEnd(); c = peek()) {
-        if (isSpace(c) || c == '\f' || c == '\v' || c == ',' || c == ':' || c == '{' || c == '}' || c == '[' ||
-            c == ']' || atComment())
-            break;
-        ++pos_;
-    }
+    while (pos_ < text_.size() && (!(roleOf(text_[pos_]) & kWordEnd) || (text_[pos_] == '/' && !atComment()))) ++pos_;
     if (pos_ == start) failUnexpected();
     return text_.substr(start, pos_ - start);
 }

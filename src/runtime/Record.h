@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "runtime/Value.h"
+#include "runtime/ValuePool.h"
 
 namespace rt {
 
 // Anonymous structure: fields by name. An absent field reads null; listing keeps insertion order.
 // Small records are searched linearly; past kIndexedFrom fields a hash index by Name is kept.
-class Record final : public Object {
+class Record final : public Object, public PoolAllocated {
 public:
     Record() = default;
     Record(std::initializer_list<std::pair<Name, Value>> fields);

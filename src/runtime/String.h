@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/Ref.h"
+#include "runtime/ValuePool.h"
 
 namespace rt {
 
@@ -14,7 +15,7 @@ namespace rt {
 // UTF-8. Positions and lengths, however, count UTF-16 code units, because that is how the game's
 // scripts and data measure text. Pure-ASCII text (nearly all of it) takes the fast path where a
 // code unit is a byte; other text maps unit positions to byte positions on demand.
-class String final : public Object {
+class String final : public Object, public PoolAllocated {
 public:
     static Ref<String> make(std::string_view utf8);
     static Ref<String> make(std::string&& utf8);

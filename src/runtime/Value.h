@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
@@ -8,6 +12,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/String.h"
+#include "runtime/ValuePool.h"
 
 namespace rt {
 
@@ -131,3 +136,29 @@ private:
 const char* kindName(ValueKind k) noexcept;
 
 }  // namespace rt
+
+// Lists of values (an array's items, argument lists, a parsed document's containers) take their
+// buffers from the value pool: a document is mostly small lists, built and freed by the
+// hundred thousand. Everything else about std::vector<rt::Value> stays as it is.
+template <>
+class std::allocator<rt::Value> {
+public:
+    using value_type = rt::Value;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using propagate_on_container_move_assignment = std::true_type;
+    using is_always_equal = std::true_type;
+
+    constexpr allocator() noexcept = default;
+    template <class U>
+    constexpr allocator(const std::allocator<U>&) noexcept {}
+
+    rt::Value* allocate(std::size_t n) {
+        if (n > SIZE_MAX / sizeof(rt::Value)) throw std::bad_array_new_length();
+        return static_cast<rt::Value*>(rt::ValuePool::allocate(n * sizeof(rt::Value)));
+    }
+    void deallocate(rt::Value* items, std::size_t n) noexcept {
+        rt::ValuePool::deallocate(items, n * sizeof(rt::Value));
+    }
+    friend bool operator==(const allocator&, const allocator&) noexcept { return true; }
+};

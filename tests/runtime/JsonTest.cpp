@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/Array.h"
@@ -10,6 +11,7 @@
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "runtime/TolerantJson.h"
 
 #include "ErrorOf.h"
 
@@ -84,6 +86,25 @@ TEST(Json, IntegersThatFitAreIntOthersFloat) {
     const Value back = Json::parse(Json::stringify(Value(-0.0)));
     ASSERT_TRUE(back.isFloat());
     EXPECT_TRUE(std::signbit(back.rawFloat()));
+}
+
+// Short literals are read by exact arithmetic, the rest by the general reader; both must give the
+// correctly rounded double, in either reader.
+TEST(Json, FloatsAreCorrectlyRounded) {
+    const char* cases[] = {
+        "0.1", "-0.0", "1234.250000", "123456.789", "3.14159e-5", "2.5e21", "9007199254740991e-22",
+        "0.30000000000000004", "9007199254740992.5", "9007199254740993.0",
+        "1e22", "1e23", "4.35e-22", "1.5e-23", "123456789012345678.9", "17976931348623157e292",
+        "5e-324", "2.2250738585072014e-308", "1e-400", "0.000000000000000000000000000001",
+    };
+    for (const char* text : cases) {
+        const double expected = std::strtod(text, nullptr);
+        for (const Value& v : {Json::parse(text), rt::TolerantJson::parse(text)}) {
+            ASSERT_TRUE(v.isFloat()) << text;
+            EXPECT_EQ(v.rawFloat(), expected) << text;
+            EXPECT_EQ(std::signbit(v.rawFloat()), std::signbit(expected)) << text;
+        }
+    }
 }
 
 TEST(Json, DecodesEscapesToUtf8) {
