@@ -15,7 +15,16 @@ rt::Ref<OrbAtlasFrames> fromAseprite(const rt::Value& source, const rt::Value& d
     return OrbAtlasFrames::fromTexturePackerJson(source, description, true);
 }
 
-// The text of the mod folders' description, else the built-in description's identifier.
+// The description as the store's identifier, or the text of a file on disk; null when neither, so
+// a sheet shipped without its description loads no frames instead of reading its path as one.
+rt::Value description(const std::string& name, const std::optional<std::string>& parentFolder) {
+    const std::string path = Paths::getPath(name, "TEXT", parentFolder);
+    if (platform::Assets::exists(path)) return rt::Value(path);
+    if (const std::optional<std::string> text = GameFiles::readText(path)) return rt::Value(*text);
+    return rt::Value();
+}
+
+// The text of the mod folders' description, else the built-in description.
 rt::Ref<OrbAtlasFrames> loadSheet(const std::string& key, const std::optional<std::string>& parentFolder,
                                   bool allowGPU, const std::string& ext, const Reader& read) {
     const rt::Ref<OrbGraphic> graphic = Paths::image(key, parentFolder, allowGPU);
@@ -23,16 +32,7 @@ rt::Ref<OrbAtlasFrames> loadSheet(const std::string& key, const std::optional<st
     const std::string modFile = Paths::modFolders("images/" + key + ext);
     if (const std::optional<std::string> text = GameFiles::exists(modFile) ? GameFiles::readText(modFile) : std::nullopt)
         return read(rt::Value(graphic), rt::Value(*text));
-    const std::string id = Paths::getPath(Language::getFileTranslation("images/" + key) + ext, "TEXT", parentFolder);
-    return read(rt::Value(graphic), rt::Value(id));
-}
-
-// The description as the store's identifier, or the text of a file on disk; null when neither.
-rt::Value description(const std::string& key, const std::optional<std::string>& parentFolder, const std::string& ext) {
-    const std::string path = Paths::getPath("images/" + key + ext, "TEXT", parentFolder);
-    if (platform::Assets::exists(path)) return rt::Value(path);
-    if (const std::optional<std::string> text = GameFiles::readText(path)) return rt::Value(*text);
-    return rt::Value();
+    return read(rt::Value(graphic), description(Language::getFileTranslation("images/" + key) + ext, parentFolder));
 }
 
 }  // namespace
@@ -55,9 +55,9 @@ rt::Ref<OrbAtlasFrames> Paths::getAsepriteAtlas(const std::string& key, const st
 rt::Ref<OrbAtlasFrames> Paths::getAtlas(const std::string& key, const std::optional<std::string>& parentFolder,
                                         bool allowGPU) {
     const rt::Ref<OrbGraphic> graphic = image(key, parentFolder, allowGPU);
-    if (const rt::Value xml = description(key, parentFolder, ".xml"); !xml.isNull())
+    if (const rt::Value xml = description("images/" + key + ".xml", parentFolder); !xml.isNull())
         return graphic ? OrbAtlasFrames::fromSparrow(rt::Value(graphic), xml) : nullptr;
-    if (const rt::Value json = description(key, parentFolder, ".json"); !json.isNull())
+    if (const rt::Value json = description("images/" + key + ".json", parentFolder); !json.isNull())
         return graphic ? fromAseprite(rt::Value(graphic), json) : nullptr;
     return getPackerAtlas(key, parentFolder);
 }

@@ -1,14 +1,12 @@
 #include "objects/VideoSprite.h"
 
-#include <algorithm>
 
 #include "backend/ClientPrefs.h"
-#include "backend/Controls.h"
 #include "backend/GameLog.h"
+#include "cutscenes/SkipHold.h"
 #include "orb/OrbG.h"
 #include "orb/OrbState.h"
 #include "orb/OrbSubState.h"
-#include "orb/math/OrbMath.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "runtime/Function.h"
 
@@ -87,11 +85,7 @@ void VideoSprite::finishVideo() {
 bool VideoSprite::set_canSkip(bool value) {
     canSkip = value;
     if (value && !skipSprite) {
-        skipSprite = rt::make<OrbPieDial>(0, 0, 40, 0xFFFFFFFF, 40, OrbPieDialShape::CIRCLE, true, 24);
-        skipSprite->replaceColor(0xFF000000, 0x00000000);
-        skipSprite->set_x(OrbG::width - (skipSprite->get_width() + 80));
-        skipSprite->set_y(OrbG::height - (skipSprite->get_height() + 72));
-        skipSprite->set_amount(0);
+        skipSprite = SkipHold::makeDial();
         add(skipSprite.get());
     } else if (!value && skipSprite) {
         remove(skipSprite.get());
@@ -102,9 +96,7 @@ bool VideoSprite::set_canSkip(bool value) {
 }
 
 void VideoSprite::updateSkipAlpha() {
-    if (!skipSprite) return;
-    skipSprite->set_amount(std::clamp(holdingTime / _timeToSkip * 1.025, 0.0, 1.0));
-    skipSprite->set_alpha(OrbMath::remapToRange(skipSprite->amount, 0.025, 1, 0, 1));
+    if (skipSprite) SkipHold::show(*skipSprite, holdingTime, _timeToSkip);
 }
 
 void VideoSprite::update(double elapsed) {
@@ -112,12 +104,7 @@ void VideoSprite::update(double elapsed) {
         OrbTypedSpriteGroup::update(elapsed);
         return;
     }
-    if (Controls::instance && Controls::instance->pressed("accept")) {
-        holdingTime = std::max(0.0, std::min(_timeToSkip, holdingTime + elapsed));
-    } else if (holdingTime > 0) {
-        const double rate = std::clamp(elapsed * 3, 0.0, 1.0);
-        holdingTime = std::max(0.0, holdingTime + rate * (-0.1 - holdingTime));
-    }
+    holdingTime = SkipHold::advance(holdingTime, elapsed, _timeToSkip);
     updateSkipAlpha();
     if (holdingTime < _timeToSkip) {
         OrbTypedSpriteGroup::update(elapsed);

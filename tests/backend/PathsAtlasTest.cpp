@@ -70,6 +70,21 @@ TEST_F(PathsAtlasTest, GetAtlasPrefersXmlThenJsonThenPackerText) {
     EXPECT_EQ(names(Paths::getAtlas("c")), std::vector<std::string>{"fromTxt"});
 }
 
+TEST_F(PathsAtlasTest, ASheetWithoutItsDescriptionLoadsNoFrames) {
+    png("mods/images/modOnly.png", 0xFFFFFFFF, 8);
+    png("assets/shared/images/builtIn.png", 0xFFFFFFFF, 8);
+    using Loader = rt::Ref<OrbAtlasFrames> (*)(const std::string&, const std::optional<std::string>&, bool);
+    for (Loader load : {Loader(&Paths::getSparrowAtlas), Loader(&Paths::getPackerAtlas),
+                        Loader(&Paths::getAsepriteAtlas), Loader(&Paths::getAtlas)}) {
+        for (const char* key : {"modOnly", "builtIn"}) {
+            SCOPED_TRACE(key);
+            rt::Ref<OrbAtlasFrames> frames;
+            EXPECT_NO_THROW(frames = load(key, std::nullopt, true));
+            EXPECT_FALSE(frames);
+        }
+    }
+}
+
 TEST_F(PathsAtlasTest, MultiAtlasMergesSheetsAndLaterFramesWin) {
     png("mods/images/one.png", 0xFFFFFFFF, 8);
     png("mods/images/two.png", 0xFFFFFFFF, 8);

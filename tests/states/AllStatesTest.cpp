@@ -18,6 +18,8 @@
 #include "states/GalleryMenuState.h"
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
+#include "substates/GameOverSubstate.h"
+#include "substates/PauseSubState.h"
 
 namespace {
 
@@ -123,6 +125,17 @@ void storySong(GeneratedGame& game, const std::string& song) {
     playsFor(game, kSongFrames);
 }
 
+// A sub-state of a running song, opened by `open`, that is shown for a few seconds.
+template <class Sub>
+void overASong(GeneratedGame& game, const std::function<void(PlayState&)>& open) {
+    freePlay<FreeplayState>(game, "nocturnal-protocol");
+    PlayState* play = game.reach<PlayState>();
+    ASSERT_NE(play, nullptr);
+    open(*play);
+    EXPECT_TRUE(game.framesUntil([&] { return dynamic_cast<Sub*>(play->subState.get()) != nullptr; }, kMenuFrames));
+    game.frames(kMenuFrames);
+}
+
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> rows = {
         {"TitleScreen",
@@ -182,6 +195,8 @@ std::vector<Scenario> scenarios() {
         {"FreePlayNocturnalProtocol", [](GeneratedGame& game) { freePlay<FreeplayState>(game, "nocturnal-protocol"); }},
         {"FreePlayTheLionsMouth", [](GeneratedGame& game) { freePlay<FreeplayState>(game, "the-lions-mouth"); }},
         {"FreePlayMorningPatrol", [](GeneratedGame& game) { freePlay<MainMenu2State>(game, "morning-patrol"); }},
+        {"PauseMenu", [](GeneratedGame& game) { overASong<PauseSubState>(game, [](PlayState& play) { play.openPauseMenu(); }); }},
+        {"GameOver", [](GeneratedGame& game) { overASong<GameOverSubstate>(game, [](PlayState& play) { play.set_health(0); }); }},
     };
     std::set<std::string> stagesOfWeeks;
     const std::vector<std::string> weeks = weekNames();

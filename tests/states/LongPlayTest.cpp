@@ -9,7 +9,6 @@
 #include "GeneratedGame.h"
 #include "PlayStateSong.h"
 #include "options/OptionsState.h"
-#include "orb/sound/OrbSound.h"
 #include "runtime/Object.h"
 #include "states/ErrorState.h"
 
@@ -57,18 +56,7 @@ TEST_F(LongPlayScreens, AThousandSwitchesBetweenTwoScreensKeepNothing) {
     expectBackTo(first, Level::now());
 }
 
-class LongPlaySong : public PlayStateSong {
-protected:
-    // The sound list keeps the destroyed tracks of each song as slots that the next sound effects
-    // recycle; a round of bot play plays no effect, so they are let go here, and the count shows
-    // what else a round leaves.
-    static void releaseDeadSoundSlots() {
-        std::vector<rt::Ref<OrbSound>> dead;
-        for (const rt::Value& slot : OrbG::sound->list->members->items)
-            if (auto* sound = slot.as<OrbSound>(); sound && !sound->exists) dead.emplace_back(sound);
-        for (const rt::Ref<OrbSound>& sound : dead) OrbG::sound->list->remove(sound.get(), true);
-    }
-};
+class LongPlaySong : public PlayStateSong {};
 
 TEST_F(LongPlaySong, ASongPlayedTwentyTimesKeepsNothing) {
     constexpr int32_t kRounds = 20;
@@ -84,7 +72,6 @@ TEST_F(LongPlaySong, ASongPlayedTwentyTimesKeepsNothing) {
             EXPECT_EQ(state->songMisses, 0);
         }
         step();
-        releaseDeadSoundSlots();
         if (round == 1) first = Level::now();
     }
     expectBackTo(first, Level::now());

@@ -350,6 +350,23 @@ TEST_F(OrbSoundTest, MusicPersistsAndEffectsGo) {
     EXPECT_EQ(front->music, nullptr);
 }
 
+// Tracks that their makers add to the list every state are let go at the switch after the one
+// that destroyed them, and effects that ended on their own at the next switch, so neither the
+// list nor the default group grows from state to state.
+TEST_F(OrbSoundTest, SoundsAddedToTheListDoNotPileUpOverStates) {
+    for (int32_t state = 0; state < 4; ++state) {
+        for (int32_t track = 0; track < 3; ++track) {
+            auto sound = rt::make<OrbSound>();
+            sound->loadEmbedded(rt::Value(kBeep));
+            front->list->add(sound.get());
+        }
+        front->play(rt::Value(kBeep))->destroy();
+        front->destroy(false);
+    }
+    EXPECT_EQ(front->list->length, 3);
+    EXPECT_EQ(front->defaultSoundGroup->sounds->items.size(), 0U);
+}
+
 // A stream from an http URL starts playing once it has arrived, named by its tags; without
 // auto-play it only loads.
 TEST_F(OrbSoundTest, HttpStreamPlaysOnceLoadedWithItsTitle) {

@@ -136,15 +136,30 @@ void SoundFrontEnd::destroy(bool force) {
         destroySound(music.get());
         music = nullptr;
     }
+    releaseDestroyedSounds();
     eachSound([force, this](OrbSound& sound) {
         if (force || !sound.persist) destroySound(&sound);
     });
 }
 
-void SoundFrontEnd::destroySound(OrbSound* sound) {
-    if (!sound) return;
+void SoundFrontEnd::leaveDefaultGroups(OrbSound* sound) {
     defaultMusicGroup->remove(sound);
     defaultSoundGroup->remove(sound);
+}
+
+void SoundFrontEnd::releaseDestroyedSounds() {
+    if (!list || !list->members) return;
+    for (int32_t i = list->length - 1; i >= 0; --i) {
+        OrbSound* sound = list->member(i);
+        if (!sound || sound->exists) continue;
+        leaveDefaultGroups(sound);
+        list->remove(sound, true);
+    }
+}
+
+void SoundFrontEnd::destroySound(OrbSound* sound) {
+    if (!sound) return;
+    leaveDefaultGroups(sound);
     sound->destroy();
 }
 

@@ -33,7 +33,8 @@ public:
     bool soundTrayEnabled = true;
     rt::Ref<OrbSoundGroup> defaultMusicGroup = rt::make<OrbSoundGroup>();
     rt::Ref<OrbSoundGroup> defaultSoundGroup = rt::make<OrbSoundGroup>();
-    // The pool of sound objects; destroyed sounds stay members for reuse.
+    // The pool of sound objects; destroyed sounds stay members for reuse until the state switch
+    // after the one that found them destroyed.
     rt::Ref<OrbTypedGroup<OrbSound>> list = rt::make<OrbTypedGroup<OrbSound>>();
     // Master volume, 0..1.
     double volume = 1;
@@ -63,7 +64,9 @@ public:
     void cacheAll();
     void pause();
     void resume();
-    // Destroys the music and every sound, except those marked `persist` unless forced.
+    // Destroys the music and every sound, except those marked `persist` unless forced. Members that
+    // were already destroyed leave the list first, so sounds that their makers add to it (a song's
+    // tracks) do not pile up over a long session; the ones destroyed now stay for reuse.
     void destroy(bool force);
     void destroy() override { destroy(false); }
     void destroySound(OrbSound* sound);
@@ -81,5 +84,8 @@ public:
 private:
     template <class F>
     void eachSound(F fn);
+    void leaveDefaultGroups(OrbSound* sound);
+    // Takes the members that are already destroyed out of the list and the default groups.
+    void releaseDestroyedSounds();
     void tellVolumeHandler(double value);
 };
