@@ -25,6 +25,7 @@
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/typeLimit/InitialState.h"
 #include "platform/app/Application.h"
@@ -182,9 +183,12 @@ rt::Ref<PlayState> startSong(bool playerNotes) {
     return play;
 }
 
-// One frame: the update, the draw into the cameras' batches, which are then emptied.
+// One frame as the game steps it: the plugins (the tween manager) and the state's update, the
+// draw into the cameras' batches, which are then emptied.
 void oneFrame(PlayState& play) {
+    OrbG::plugins->update(1.0 / 60);
     play.update(1.0 / 60);
+    OrbG::plugins->draw();
     play.draw();
     for (const rt::Value& entry : OrbG::cameras->list->items)
         if (auto* camera = entry.as<OrbCamera>()) camera->clearDrawStack();
