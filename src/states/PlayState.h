@@ -412,6 +412,17 @@ private:
     void addSustainPieces(Note* head, double stepLength, bool playerSide);
     // The character of the lane's sing animation plays it (held pieces keep their hold pose).
     void singNote(Character* character, Note* note);
+    // Every judgement sprite made so far. One whose fade has ended, or that a hit without combo
+    // stacking cleared away, lies dead here and shows a later hit's judgement in place of a new
+    // sprite. The group is never updated nor drawn.
+    rt::Ref<OrbTypedGroup<OrbSprite>> judgementSprites_ = rt::make<OrbTypedGroup<OrbSprite>>();
+    // A judgement sprite showing the image, centred and at rest, as a new one would be.
+    rt::Ref<OrbSprite> judgementSprite(const rt::Ref<OrbGraphic>& image, bool smooth);
+    // Takes the sprite out of `comboGroup` and lays it aside for a later hit.
+    void retireJudgement(OrbSprite* sprite);
+    // Clears away every judgement on screen: the sprites of `comboGroup` that scripts put there
+    // are destroyed, the judgement sprites stop fading and are laid aside.
+    void clearJudgements();
     std::string presenceState() const;
     std::string presenceIcon() const;
 };
