@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend/MusicBeatState.h"
 #include "cutscenes/DialogueBoxVorpa.h"
@@ -423,6 +425,16 @@ private:
     // Clears away every judgement on screen: the sprites of `comboGroup` that scripts put there
     // are destroyed, the judgement sprites stop fading and are laid aside.
     void clearJudgements();
+    // Records of the judgement fades, made with the first hit and kept so that a hit builds none:
+    // the fades' end values, and the options of the rating's fade, of a digit's (which lays the
+    // digit aside when it ends) and of the "combo" sprite's (which lays it and its hit's rating
+    // aside).
+    rt::Value judgementFadeEnd_, ratingFadeOptions_, digitFadeOptions_, comboFadeOptions_;
+    // The rating sprite of each "combo" sprite still fading.
+    std::vector<std::pair<OrbSprite*, rt::Ref<OrbSprite>>> ratingOfCombo_;
+    void makeJudgementFades();
+    // Fades the sprite's alpha to 0 over 0.2 s after `beats` beats, both scaled by the playback rate.
+    void fadeJudgement(OrbSprite* sprite, const rt::Value& options, double beats);
     std::string presenceState() const;
     std::string presenceIcon() const;
 };

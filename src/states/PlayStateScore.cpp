@@ -158,7 +158,7 @@ rt::Ref<OrbSprite> PlayState::judgementSprite(const rt::Ref<OrbGraphic>& image, 
 
 void PlayState::retireJudgement(OrbSprite* sprite) {
     if (!sprite) return;
-    if (comboGroup && comboGroup->group)
+    if (comboGroup && comboGroup->group && comboGroup->group->members)
         for (const rt::Value& member : comboGroup->group->members->items)
             if (member.as<OrbSprite>() == sprite) {
                 comboGroup->remove(sprite, true);
@@ -184,6 +184,7 @@ void PlayState::clearJudgements() {
         OrbTween::cancelTweensOf(entry);
         sprite->kill();
     }
+    ratingOfCombo_.clear();
 }
 
 void PlayState::popUpScore(Note* note) {
@@ -247,10 +248,10 @@ void PlayState::popUpScore(Note* note) {
     ratingSpr->updateHitbox();
     if (showCombo && comboGroup) comboGroup->add(comboSpr.get());
 
+    if (judgementFadeEnd_.isNull()) makeJudgementFades();
     char digits[12];
     const int32_t digitCount = std::snprintf(digits, sizeof digits, "%03d", combo);
     double lastDigitX = 0;
-    const rt::Ref<PlayState> self(this);
     for (int32_t i = 0; i < digitCount; ++i) {
         const char name[] = {'n', 'u', 'm', digits[i], '\0'};
         const rt::Ref<OrbSprite> digit = sprite(name);
@@ -263,18 +264,47 @@ void PlayState::popUpScore(Note* note) {
         digit->velocity->x = random.float_(-5, 5) * rate;
         digit->set_visible(!hideHud);
         if (showComboNum && comboGroup) comboGroup->add(digit.get());
-        OrbTween::tween(rt::Value(digit), record({{"alpha", 0}}), 0.2 / rate,
-                        options({}, Conductor::crochet * 0.002 / rate,
-                                PlayStateTweening::onDone("retireJudgement", [self, digit] { self->retireJudgement(digit.get()); })));
+        fadeJudgement(digit.get(), digitFadeOptions_, 2);
         lastDigitX = std::max(lastDigitX, digit->x);
     }
     comboSpr->x = lastDigitX + 50;
-    OrbTween::tween(rt::Value(ratingSpr), record({{"alpha", 0}}), 0.2 / rate, options({}, Conductor::crochet * 0.001 / rate, {}));
-    OrbTween::tween(rt::Value(comboSpr), record({{"alpha", 0}}), 0.2 / rate,
-                    options({}, Conductor::crochet * 0.002 / rate, PlayStateTweening::onDone("retireJudgement", [self, comboSpr, ratingSpr] {
-                                self->retireJudgement(comboSpr.get());
-                                self->retireJudgement(ratingSpr.get());
-                            })));
+    fadeJudgement(ratingSpr.get(), ratingFadeOptions_, 1);
+    ratingOfCombo_.emplace_back(comboSpr.get(), ratingSpr);
+    fadeJudgement(comboSpr.get(), comboFadeOptions_, 2);
+}
+
+void PlayState::makeJudgementFades() {
+    const rt::Ref<PlayState> self(this);
+    const auto fadedSprite = [](std::span<const rt::Value> args) {
+        const VarTween* fade = args.empty() ? nullptr : args[0].as<VarTween>();
+        return fade ? fade->_object.as<OrbSprite>() : nullptr;
+    };
+    judgementFadeEnd_ = record({{"alpha", 0}});
+    ratingFadeOptions_ = options({});
+    digitFadeOptions_ = options({}, 0, rt::makeFunction("retireDigit", 1, [self, fadedSprite](std::span<const rt::Value> args) {
+        self->retireJudgement(fadedSprite(args));
+        return rt::Value();
+    }));
+    comboFadeOptions_ = options({}, 0, rt::makeFunction("retireCombo", 1, [self, fadedSprite](std::span<const rt::Value> args) {
+        OrbSprite* combo = fadedSprite(args);
+        self->retireJudgement(combo);
+        auto& pairs = self->ratingOfCombo_;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            if (pairs[i].first != combo) continue;
+            const rt::Ref<OrbSprite> rating = std::move(pairs[i].second);
+            pairs[i] = std::move(pairs.back());
+            pairs.pop_back();
+            self->retireJudgement(rating.get());
+            break;
+        }
+        return rt::Value();
+    }));
+}
+
+void PlayState::fadeJudgement(OrbSprite* sprite, const rt::Value& options, double beats) {
+    static const rt::Name kStartDelay("startDelay");
+    rt::setField(options, kStartDelay, rt::Value(Conductor::crochet * 0.001 * beats / playbackRate));
+    OrbTween::tween(rt::Value(sprite), judgementFadeEnd_, 0.2 / playbackRate, options);
 }
 
 void PlayState::cachePopUpScore() {
