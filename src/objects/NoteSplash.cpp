@@ -166,10 +166,17 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
 
     if (!inEditor) {
         const rt::Value noteSkin = data("texture");
-        const std::string wanted = !noteSkin.isNull()
-                                       ? noteSkin.toString()
-                                       : chartSplashSkin().value_or(defaultNoteSplash + getSplashSkinPostfix());
-        if (texture != wanted) loadSplash(wanted);
+        const std::optional<std::string> wanted =
+            !noteSkin.isNull() ? std::optional<std::string>(noteSkin.toString()) : chartSplashSkin();
+        if (wanted) {
+            if (texture != *wanted) loadSplash(*wanted);
+        } else {
+            // The default skin with the settings' postfix, compared in pieces rather than built.
+            const std::string postfix = getSplashSkinPostfix();
+            const bool shown = texture && texture->size() == defaultNoteSplash.size() + postfix.size() &&
+                               texture->starts_with(defaultNoteSplash) && texture->ends_with(postfix);
+            if (!shown) loadSplash(defaultNoteSplash + postfix);
+        }
     }
 
     setPosition(x, y);

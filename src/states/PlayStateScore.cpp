@@ -133,13 +133,20 @@ void PlayState::doScoreBop() {
 }
 
 rt::Ref<OrbSprite> PlayState::judgementSprite(const rt::Ref<OrbGraphic>& image, bool smooth) {
+    // A spare that last showed the same image keeps its frames. Without one a new sprite is made,
+    // so there come to be spares of every image; past a limit (after changes of the images) any
+    // spare is taken.
+    constexpr int32_t kSpareLimit = 256;
     rt::Ref<OrbSprite> sprite;
-    // Dead and not destroyed by a script; one that last showed the same image keeps its frames.
     for (const rt::Value& entry : judgementSprites_->members->items) {
         OrbSprite* spare = entry.as<OrbSprite>();
+        // Dead, and not destroyed by a script.
         if (!spare || spare->alive || spare->exists || !spare->velocity) continue;
-        if (!sprite || spare->graphic == image) sprite = spare;
-        if (spare->graphic == image) break;
+        if (spare->graphic == image) {
+            sprite = spare;
+            break;
+        }
+        if (!sprite && judgementSprites_->length >= kSpareLimit) sprite = spare;
     }
     if (!sprite) {
         sprite = rt::make<OrbSprite>();
