@@ -7,6 +7,11 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Controls.h"
+#include "orb/tweens/OrbEase.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -171,6 +176,47 @@ TEST_F(PlayStateHits, WithoutComboStackingAHitClearsTheLastOneAndItsFades) {
     stepUntil([&] { return state->comboGroup->group->length == 0; }, 90);
     EXPECT_EQ(state->comboGroup->group->length, 0);
     ClientPrefs::data->comboStacking = true;
+}
+
+TEST_F(PlayStateHits, AJudgementFadeRenewsAFinishedTweenAsANewOne) {
+    chart({""});
+    const auto state = play();
+    // A ping-pong tween with an ease, a delay and a callback, cancelled after a loop: its
+    // manager keeps it, and nothing else holds it once `used` goes.
+    auto target = rt::make<OrbSprite>();
+    auto options = rt::make<rt::Record>();
+    options->set("type", OrbTween::PINGPONG);
+    options->set("startDelay", 0.05);
+    options->set("ease", rt::getField(rt::Value(OrbEase::staticClass()), "quadIn"));
+    int32_t loops = 0;
+    options->set("onComplete", rt::Value(rt::makeFunction("loop", 1, [&loops](std::span<const rt::Value>) {
+                     ++loops;
+                     return rt::Value();
+                 })));
+    const rt::Value toX(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"x", 100}}));
+    rt::Ref<VarTween> used = OrbTween::tween(rt::Value(target), toX, 0.1, rt::Value(options));
+    for (int32_t i = 0; i < 12; ++i) step();
+    ASSERT_GT(used->executions, 0) << "it ran a loop and turned back";
+    used->cancel();
+    const int32_t loopsRun = loops;
+    const double leftAt = target->x;
+    const OrbTween* old = used.get();
+    used = nullptr;
+
+    state->combo = 1;
+    state->popUpScore(fieldNote(*state, 1000));
+    const OrbTween* renewed = nullptr;
+    for (const rt::Value& entry : OrbTween::globalManager->_tweens->items)
+        if (entry.rawObject() == old) renewed = entry.as<OrbTween>();
+    ASSERT_NE(renewed, nullptr) << "a fade took the kept tween";
+    EXPECT_EQ(renewed->type, OrbTween::ONESHOT);
+    EXPECT_TRUE(renewed->ease.isNull());
+    EXPECT_EQ(renewed->executions, 0);
+    EXPECT_FALSE(renewed->backward);
+    stepUntil([&] { return state->comboGroup->group->length == 0; }, 90);
+    EXPECT_EQ(state->comboGroup->group->length, 0) << "every fade ended and laid its sprite aside";
+    EXPECT_DOUBLE_EQ(target->x, leftAt) << "the old target is left alone";
+    EXPECT_EQ(loops, loopsRun) << "the old callback is gone";
 }
 
 }  // namespace
