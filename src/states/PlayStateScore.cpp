@@ -154,7 +154,8 @@ rt::Ref<OrbSprite> PlayState::judgementSprite(const rt::Ref<OrbGraphic>& image, 
     }
     sprite->revive();
     if (sprite->graphic && sprite->graphic == image) sprite->resetHelpers();
-    else sprite->loadGraphic(rt::Value(image));
+    else if (image) sprite->loadGraphic(rt::Value(image));
+    else sprite->set_frames(nullptr);
     sprite->velocity->set(0, 0);
     sprite->acceleration->set(0, 0);
     sprite->set_alpha(1);
@@ -180,7 +181,7 @@ void PlayState::clearJudgements() {
             if (entry == sprite) return true;
         return false;
     };
-    if (comboGroup && comboGroup->group) {
+    if (comboGroup && comboGroup->group && comboGroup->group->members) {
         for (const rt::Value& member : comboGroup->group->members->items)
             if (OrbSprite* sprite = member.as<OrbSprite>(); sprite && !pooled(member)) sprite->destroy();
         comboGroup->group->clear();
