@@ -1,9 +1,9 @@
 // One frame of the play state (its update and its draw into the cameras' batches, which are then
 // emptied) during a dense song: notes at 24 a second on each side, both characters, the
 // girlfriend and a stage of ten sprites, no scripts, everything generated into a temporary
-// content folder. `BM_PlayStateFrameOpponentOnly` plays only the opponent's notes and fails when
-// a frame allocates; `BM_PlayStateFrameBothSides` lets bot play hit the player's notes too, whose
-// judgement sprites and score text are made anew on every hit (`allocations` counts them).
+// content folder. `BM_PlayStateFrameOpponentOnly` plays only the opponent's notes;
+// `BM_PlayStateFrameBothSides` lets bot play hit the player's notes too, each hit showing its
+// judgement sprites, their fades and a splash (`allocationsPerFrame` counts what frames allocate).
 // `items_per_second` is frames per second; the target is under 2 ms of CPU a frame.
 // `BM_PlayStateFrameWithScripts` adds 10 Lua scripts hooking onUpdate, onBeatHit and goodNoteHit
 // and reports the CPU time of its frame beside that of the same frame without scripts.
@@ -25,6 +25,7 @@
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/typeLimit/InitialState.h"
 #include "platform/app/Application.h"
@@ -182,9 +183,12 @@ rt::Ref<PlayState> startSong(bool playerNotes) {
     return play;
 }
 
-// One frame: the update, the draw into the cameras' batches, which are then emptied.
+// One frame as the game steps it: the plugins (the tween manager) and the state's update, the
+// draw into the cameras' batches, which are then emptied.
 void oneFrame(PlayState& play) {
+    OrbG::plugins->update(1.0 / 60);
     play.update(1.0 / 60);
+    OrbG::plugins->draw();
     play.draw();
     for (const rt::Value& entry : OrbG::cameras->list->items)
         if (auto* camera = entry.as<OrbCamera>()) camera->clearDrawStack();

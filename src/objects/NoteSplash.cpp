@@ -166,10 +166,17 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
 
     if (!inEditor) {
         const rt::Value noteSkin = data("texture");
-        const std::string wanted = !noteSkin.isNull()
-                                       ? noteSkin.toString()
-                                       : chartSplashSkin().value_or(defaultNoteSplash + getSplashSkinPostfix());
-        if (texture != wanted) loadSplash(wanted);
+        const std::optional<std::string> wanted =
+            !noteSkin.isNull() ? std::optional<std::string>(noteSkin.toString()) : chartSplashSkin();
+        if (wanted) {
+            if (texture != *wanted) loadSplash(*wanted);
+        } else {
+            // The default skin with the settings' postfix, compared in pieces rather than built.
+            const std::string postfix = getSplashSkinPostfix();
+            const bool shown = texture && texture->size() == defaultNoteSplash.size() + postfix.size() &&
+                               texture->starts_with(defaultNoteSplash) && texture->ends_with(postfix);
+            if (!shown) loadSplash(defaultNoteSplash + postfix);
+        }
     }
 
     setPosition(x, y);
@@ -182,7 +189,7 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
     this->noteData = noteData;
     const std::optional<std::string> anim = playDefaultAnim();
 
-    rgbShader->copyValues(choosePalette(splashData, lanes > 0 ? noteData % lanes : noteData));
+    rgbShader->copyValues(rt::Ref<RGBPalette>(choosePalette(splashData, lanes > 0 ? noteData % lanes : noteData)));
 
     const bool allowPixel = rt::getField(config, "allowPixel").toBool();
     if (!allowPixel) rgbShader->set_pixelAmount(1);
@@ -215,14 +222,19 @@ void NoteSplash::applyAnimationConfig(const std::optional<std::string>& anim) {
         current->set_frameRate(OrbG::random->int_(lowest, highest));
 }
 
-rt::Ref<RGBPalette> NoteSplash::choosePalette(const rt::Record* noteSplashData, int32_t lane) const {
+RGBPalette* NoteSplash::choosePalette(const rt::Record* noteSplashData, int32_t lane) {
     if (!rt::getField(config, "allowRGB").toBool()) return nullptr;
     Note::initializeGlobalRGBShader(lane);
     const bool fromNote = noteSplashData != nullptr;
     const auto data = [&](const char* name) { return fromNote ? noteSplashData->get(name) : rt::Value(); };
     if (!inEditor && ((fromNote && !data("useRGBShader").toBool()) || chartDisablesRGB())) return nullptr;
 
-    auto palette = rt::make<RGBPalette>();
+    if (!palette_) {
+        palette_ = rt::make<RGBPalette>();
+        initialPalette_ = rt::make<RGBPalette>();
+    }
+    RGBPalette* const palette = palette_.get();
+    palette->copyValues(initialPalette_);
     const rt::Ref<RGBPalette> shared(Note::globalRgbShaders->get(lane).as<RGBPalette>());
     if (fromNote && data("useGlobalShader").toBool() && !inEditor) {
         palette->copyValues(shared);
@@ -236,10 +248,10 @@ rt::Ref<RGBPalette> NoteSplash::choosePalette(const rt::Record* noteSplashData, 
         for (int32_t i = 0; i < std::min(rgb->length(), 3); ++i) {
             const rt::Value entry = rgb->get(i);
             if (!entry.isNull())
-                (palette.get()->*slots[i])(uint32_t(
+                (palette->*slots[i])(uint32_t(
                     OrbColor::fromRGB(channel(entry, "r"), channel(entry, "g"), channel(entry, "b"))));
             else if (laneColors)
-                (palette.get()->*slots[i])(uint32_t(laneColors->get(i).toInt()));
+                (palette->*slots[i])(uint32_t(laneColors->get(i).toInt()));
         }
     } else {
         palette->copyValues(shared);
@@ -248,7 +260,7 @@ rt::Ref<RGBPalette> NoteSplash::choosePalette(const rt::Record* noteSplashData, 
         const char* const names[] = {"r", "g", "b"};
         for (size_t i = 0; i < 3; ++i)
             if (const rt::Value color = data(names[i]); color.toInt() != -1)
-                (palette.get()->*slots[i])(uint32_t(color.toInt()));
+                (palette->*slots[i])(uint32_t(color.toInt()));
     }
     return palette;
 }

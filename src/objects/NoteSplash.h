@@ -76,10 +76,14 @@ private:
     // The animation's offsets on top of the base offset (10, 10), and a frame rate drawn from its
     // range (22 to 26 without a record).
     void applyAnimationConfig(const std::optional<std::string>& anim);
-    // The palette the burst shows, or null for the art's own colours.
-    rt::Ref<RGBPalette> choosePalette(const rt::Record* noteSplashData, int32_t lane) const;
+    // The palette the burst shows, or null for the art's own colours: `palette_`, filled anew.
+    RGBPalette* choosePalette(const rt::Record* noteSplashData, int32_t lane);
     int32_t laneCount() const;
 
     // Kills the splash when its animation finishes.
     rt::Value onFinish_;
+    // The palette a burst is built in and the initial palette it starts from, made with the
+    // first burst that uses colours and kept, so a burst builds no palette and shader of its own.
+    rt::Ref<RGBPalette> palette_;
+    rt::Ref<RGBPalette> initialPalette_;
 };

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend/MusicBeatState.h"
 #include "cutscenes/DialogueBoxVorpa.h"
@@ -418,6 +420,27 @@ private:
     void singNote(Character* character, Note* note);
     // Stops the song's sounds and opens the game-over screen for the player character.
     void openGameOver();
+    // Every judgement sprite made so far. One whose fade has ended, or that a hit without combo
+    // stacking cleared away, lies dead here and shows a later hit's judgement in place of a new
+    // sprite. The group is never updated nor drawn.
+    rt::Ref<OrbTypedGroup<OrbSprite>> judgementSprites_ = rt::make<OrbTypedGroup<OrbSprite>>();
+    // A judgement sprite showing the image, centred and at rest, as a new one would be.
+    rt::Ref<OrbSprite> judgementSprite(const rt::Ref<OrbGraphic>& image, bool smooth);
+    // Takes the sprite out of `comboGroup` and lays it aside for a later hit.
+    void retireJudgement(OrbSprite* sprite);
+    // Clears away every judgement on screen: the sprites of `comboGroup` that scripts put there
+    // are destroyed, the judgement sprites stop fading and are laid aside.
+    void clearJudgements();
+    // Records of the judgement fades, made with the first hit and kept so that a hit builds none:
+    // the fades' end values, and the options of the rating's fade, of a digit's (which lays the
+    // digit aside when it ends) and of the "combo" sprite's (which lays it and its hit's rating
+    // aside).
+    rt::Value judgementFadeEnd_, ratingFadeOptions_, digitFadeOptions_, comboFadeOptions_;
+    // The rating sprite of each "combo" sprite still fading.
+    std::vector<std::pair<OrbSprite*, rt::Ref<OrbSprite>>> ratingOfCombo_;
+    void makeJudgementFades();
+    // Fades the sprite's alpha to 0 over 0.2 s after `beats` beats, both scaled by the playback rate.
+    void fadeJudgement(OrbSprite* sprite, const rt::Value& options, double beats);
     std::string presenceState() const;
     std::string presenceIcon() const;
 };

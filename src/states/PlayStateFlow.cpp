@@ -135,6 +135,12 @@ void PlayState::destroy() {
     for (const rt::Value& entry : unspawnNotes->items)
         if (Note* note = entry.as<Note>()) note->destroy();
     unspawnNotes = rt::make<rt::Array>();
+    // Judgement sprites laid aside belong to no group of the state.
+    judgementSprites_->forEachMember([](OrbSprite* sprite) { sprite->destroy(); });
+    judgementSprites_->clear();
+    // The fades' callbacks hold the state.
+    judgementFadeEnd_ = ratingFadeOptions_ = digitFadeOptions_ = comboFadeOptions_ = rt::Value();
+    ratingOfCombo_.clear();
     startCallback = rt::Value();
     endCallback = rt::Value();
     if (instance == this) instance = nullptr;

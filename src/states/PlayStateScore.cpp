@@ -2,6 +2,7 @@
 // icons' placing and easing (the replaceable steps' built-in forms).
 
 #include <cmath>
+#include <cstdio>
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
@@ -23,17 +24,6 @@ using PlayStateTweening::options;
 using PlayStateTweening::record;
 
 namespace {
-
-// Takes the sprites out of the judgement group and destroys them when the tween completes, so
-// that a stacking combo does not leave a growing trail of dead members behind.
-rt::Value destroyOnComplete(const rt::Ref<OrbTypedSpriteGroup>& group, std::vector<rt::Ref<OrbSprite>> sprites) {
-    return PlayStateTweening::onDone("destroyJudgement", [group, sprites] {
-        for (const auto& sprite : sprites) {
-            if (group) group->remove(sprite.get(), true);
-            sprite->destroy();
-        }
-    });
-}
 
 std::string ratingFolder() { return PlayState::stageUI != "normal" ? PlayState::uiPrefix + "UI/" : ""; }
 
@@ -142,14 +132,75 @@ void PlayState::doScoreBop() {
                                     options({}, 0, PlayStateTweening::onDone("scoreBopDone", [self] { self->scoreTxtTween = nullptr; })));
 }
 
+rt::Ref<OrbSprite> PlayState::judgementSprite(const rt::Ref<OrbGraphic>& image, bool smooth) {
+    // A spare that last showed the same image keeps its frames. Without one a new sprite is made,
+    // so there come to be spares of every image; past a limit (after changes of the images) any
+    // spare is taken.
+    constexpr int32_t kSpareLimit = 256;
+    rt::Ref<OrbSprite> sprite;
+    for (const rt::Value& entry : judgementSprites_->members->items) {
+        OrbSprite* spare = entry.as<OrbSprite>();
+        // Dead, and not destroyed by a script.
+        if (!spare || spare->alive || spare->exists || !spare->velocity) continue;
+        if (spare->graphic == image) {
+            sprite = spare;
+            break;
+        }
+        if (!sprite && judgementSprites_->length >= kSpareLimit) sprite = spare;
+    }
+    if (!sprite) {
+        sprite = rt::make<OrbSprite>();
+        judgementSprites_->add(sprite.get());
+    }
+    sprite->revive();
+    if (sprite->graphic && sprite->graphic == image) sprite->resetHelpers();
+    else if (image) sprite->loadGraphic(rt::Value(image));
+    else sprite->set_frames(nullptr);
+    sprite->velocity->set(0, 0);
+    sprite->acceleration->set(0, 0);
+    sprite->set_alpha(1);
+    sprite->screenCenter();
+    sprite->set_antialiasing(smooth);
+    return sprite;
+}
+
+void PlayState::retireJudgement(OrbSprite* sprite) {
+    if (!sprite) return;
+    if (comboGroup && comboGroup->group && comboGroup->group->members)
+        for (const rt::Value& member : comboGroup->group->members->items)
+            if (member.as<OrbSprite>() == sprite) {
+                comboGroup->remove(sprite, true);
+                break;
+            }
+    sprite->kill();
+}
+
+void PlayState::clearJudgements() {
+    const auto pooled = [this](const rt::Value& sprite) {
+        for (const rt::Value& entry : judgementSprites_->members->items)
+            if (entry == sprite) return true;
+        return false;
+    };
+    if (comboGroup && comboGroup->group && comboGroup->group->members) {
+        for (const rt::Value& member : comboGroup->group->members->items)
+            if (OrbSprite* sprite = member.as<OrbSprite>(); sprite && !pooled(member)) sprite->destroy();
+        comboGroup->group->clear();
+    }
+    for (const rt::Value& entry : judgementSprites_->members->items) {
+        OrbSprite* sprite = entry.as<OrbSprite>();
+        if (!sprite || !sprite->alive) continue;
+        OrbTween::cancelTweensOf(entry);
+        sprite->kill();
+    }
+    ratingOfCombo_.clear();
+}
+
 void PlayState::popUpScore(Note* note) {
     if (!note) return;
     const double noteDiff = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::data->ratingOffset);
     if (vocals) vocals->set_volume(1);
-    if (!ClientPrefs::data->comboStacking && comboGroup && comboGroup->group && comboGroup->group->length > 0) {
-        comboGroup->group->forEachMember([](OrbSprite* sprite) { sprite->destroy(); });
-        comboGroup->group->clear();
-    }
+    if (!ClientPrefs::data->comboStacking && comboGroup && comboGroup->group && comboGroup->group->length > 0)
+        clearJudgements();
     const double placement = OrbG::width * 0.35;
     Rating* rating = Conductor::judgeNote(ratingsData, noteDiff / playbackRate).as<Rating>();
     if (!rating) return;
@@ -173,15 +224,11 @@ void PlayState::popUpScore(Note* note) {
     const bool hideHud = ClientPrefs::data->hideHud;
     const double rate = playbackRate;
     OrbRandom& random = *OrbG::random;
-    auto sprite = [&](const std::string& key) {
-        auto made = rt::make<OrbSprite>();
-        made->loadGraphic(rt::Value(Paths::image(folder + key + uiPostfix)));
-        made->screenCenter();
-        made->set_antialiasing(smooth);
-        return made;
+    const auto sprite = [&](const std::string& key) {
+        return judgementSprite(Paths::image(folder + key + uiPostfix), smooth);
     };
 
-    auto ratingSpr = sprite(rating->image);
+    const rt::Ref<OrbSprite> ratingSpr = sprite(rating->image);
     ratingSpr->x = placement - 40;
     ratingSpr->y -= 60;
     ratingSpr->acceleration->y = 550 * rate * rate;
@@ -191,7 +238,7 @@ void PlayState::popUpScore(Note* note) {
     ratingSpr->x += comboOffset(0);
     ratingSpr->y -= comboOffset(1);
 
-    auto comboSpr = sprite("combo");
+    const rt::Ref<OrbSprite> comboSpr = sprite("combo");
     comboSpr->x = placement;
     comboSpr->acceleration->y = random.int_(200, 300) * rate * rate;
     comboSpr->velocity->y -= random.int_(140, 160) * rate;
@@ -209,11 +256,13 @@ void PlayState::popUpScore(Note* note) {
     ratingSpr->updateHitbox();
     if (showCombo && comboGroup) comboGroup->add(comboSpr.get());
 
-    std::string digits = std::to_string(combo);
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    if (judgementFadeEnd_.isNull()) makeJudgementFades();
+    char digits[12];
+    const int32_t digitCount = std::snprintf(digits, sizeof digits, "%03d", combo);
     double lastDigitX = 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        auto digit = sprite("num" + std::string(1, digits[i]));
+    for (int32_t i = 0; i < digitCount; ++i) {
+        const char name[] = {'n', 'u', 'm', digits[i], '\0'};
+        const rt::Ref<OrbSprite> digit = sprite(name);
         digit->x = placement + 43.0 * static_cast<double>(i) - 90 + comboOffset(2);
         digit->y += 80 - comboOffset(3);
         digit->setGraphicSize(std::floor(digit->width * (get_isPixelStage() ? daPixelZoom : 0.5)));
@@ -223,14 +272,47 @@ void PlayState::popUpScore(Note* note) {
         digit->velocity->x = random.float_(-5, 5) * rate;
         digit->set_visible(!hideHud);
         if (showComboNum && comboGroup) comboGroup->add(digit.get());
-        OrbTween::tween(rt::Value(digit), record({{"alpha", 0}}), 0.2 / rate,
-                        options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete(comboGroup, {digit})));
+        fadeJudgement(digit.get(), digitFadeOptions_, 2);
         lastDigitX = std::max(lastDigitX, digit->x);
     }
     comboSpr->x = lastDigitX + 50;
-    OrbTween::tween(rt::Value(ratingSpr), record({{"alpha", 0}}), 0.2 / rate, options({}, Conductor::crochet * 0.001 / rate, {}));
-    OrbTween::tween(rt::Value(comboSpr), record({{"alpha", 0}}), 0.2 / rate,
-                    options({}, Conductor::crochet * 0.002 / rate, destroyOnComplete(comboGroup, {comboSpr, ratingSpr})));
+    fadeJudgement(ratingSpr.get(), ratingFadeOptions_, 1);
+    ratingOfCombo_.emplace_back(comboSpr.get(), ratingSpr);
+    fadeJudgement(comboSpr.get(), comboFadeOptions_, 2);
+}
+
+void PlayState::makeJudgementFades() {
+    const rt::Ref<PlayState> self(this);
+    const auto fadedSprite = [](std::span<const rt::Value> args) {
+        const VarTween* fade = args.empty() ? nullptr : args[0].as<VarTween>();
+        return fade ? fade->_object.as<OrbSprite>() : nullptr;
+    };
+    judgementFadeEnd_ = record({{"alpha", 0}});
+    ratingFadeOptions_ = options({});
+    digitFadeOptions_ = options({}, 0, rt::makeFunction("retireDigit", 1, [self, fadedSprite](std::span<const rt::Value> args) {
+        self->retireJudgement(fadedSprite(args));
+        return rt::Value();
+    }));
+    comboFadeOptions_ = options({}, 0, rt::makeFunction("retireCombo", 1, [self, fadedSprite](std::span<const rt::Value> args) {
+        OrbSprite* combo = fadedSprite(args);
+        self->retireJudgement(combo);
+        auto& pairs = self->ratingOfCombo_;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            if (pairs[i].first != combo) continue;
+            const rt::Ref<OrbSprite> rating = std::move(pairs[i].second);
+            pairs[i] = std::move(pairs.back());
+            pairs.pop_back();
+            self->retireJudgement(rating.get());
+            break;
+        }
+        return rt::Value();
+    }));
+}
+
+void PlayState::fadeJudgement(OrbSprite* sprite, const rt::Value& options, double beats) {
+    static const rt::Name kStartDelay("startDelay");
+    rt::setField(options, kStartDelay, rt::Value(Conductor::crochet * 0.001 * beats / playbackRate));
+    OrbTween::tween(rt::Value(sprite), judgementFadeEnd_, 0.2 / playbackRate, options);
 }
 
 void PlayState::cachePopUpScore() {

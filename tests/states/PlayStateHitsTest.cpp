@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "PlayStateSong.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Controls.h"
+#include "orb/tweens/OrbEase.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -106,6 +114,109 @@ TEST_F(PlayStateHits, AMissedHoldCostsOnceForItsWholeTail) {
     state->noteMiss(pieces[1].get());
     EXPECT_EQ(state->songMisses, 1) << "the rest of the hold costs nothing more";
     EXPECT_DOUBLE_EQ(state->health, health - 4 * 0.1);
+}
+
+// The judgement sprites of a hit, in member order, with where each one starts.
+struct Shown {
+    std::vector<OrbSprite*> sprites;
+    std::vector<std::pair<double, double>> places;
+};
+
+Shown judgementOf(const PlayState& state) {
+    Shown shown;
+    for (const rt::Value& member : state.comboGroup->group->members->items)
+        if (auto* sprite = member.as<OrbSprite>(); sprite && sprite->alive) {
+            shown.sprites.push_back(sprite);
+            shown.places.emplace_back(sprite->x, sprite->y);
+        }
+    return shown;
+}
+
+TEST_F(PlayStateHits, FadedJudgementSpritesLeaveTheGroupAndShowALaterHit) {
+    chart({""});
+    const auto state = play();
+    ClientPrefs::data->comboStacking = true;
+    state->combo = 1;
+    state->popUpScore(fieldNote(*state, 1000));
+    const Shown first = judgementOf(*state);
+    ASSERT_EQ(first.sprites.size(), 4u) << "the rating and the digits 0, 0, 1";
+    EXPECT_DOUBLE_EQ(first.places[0].first, OrbG::width * 0.35 - 40) << "the rating comes first";
+    // One beat at 120 BPM before the rating fades, two before the digits do, 0.2 s each.
+    stepUntil([&] { return state->comboGroup->group->length == 0; }, 90);
+    EXPECT_EQ(state->comboGroup->group->length, 0) << "every sprite left the group when its fade ended";
+
+    state->popUpScore(fieldNote(*state, 1000));
+    const Shown second = judgementOf(*state);
+    ASSERT_EQ(second.sprites.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(second.sprites[i], first.sprites[i]) << "member " << i << " is the same sprite, in the same place";
+        EXPECT_EQ(second.places[i], first.places[i]) << "member " << i;
+        EXPECT_DOUBLE_EQ(second.sprites[i]->alpha, 1);
+        EXPECT_LT(second.sprites[i]->velocity->y, 0) << "it jumps again";
+    }
+}
+
+TEST_F(PlayStateHits, WithoutComboStackingAHitClearsTheLastOneAndItsFades) {
+    chart({""});
+    const auto state = play();
+    ClientPrefs::data->comboStacking = false;
+    state->combo = 12;
+    state->popUpScore(fieldNote(*state, 1000));
+    // 0.75 s: the first rating is fading.
+    for (int32_t i = 0; i < 45; ++i) step();
+    ASSERT_LT(judgementOf(*state).sprites.front()->alpha, 1);
+    state->combo = 13;
+    state->popUpScore(fieldNote(*state, 1000));
+    EXPECT_EQ(state->comboGroup->group->length, 4) << "only the new hit's rating and digits";
+    // 0.33 s later the new rating has not begun to fade, whatever the first hit's fades were.
+    for (int32_t i = 0; i < 20; ++i) step();
+    const Shown shown = judgementOf(*state);
+    ASSERT_EQ(shown.sprites.size(), 4u);
+    for (OrbSprite* sprite : shown.sprites) EXPECT_DOUBLE_EQ(sprite->alpha, 1);
+    stepUntil([&] { return state->comboGroup->group->length == 0; }, 90);
+    EXPECT_EQ(state->comboGroup->group->length, 0);
+    ClientPrefs::data->comboStacking = true;
+}
+
+TEST_F(PlayStateHits, AJudgementFadeRenewsAFinishedTweenAsANewOne) {
+    chart({""});
+    const auto state = play();
+    // A ping-pong tween with an ease, a delay and a callback, cancelled after a loop: its
+    // manager keeps it, and nothing else holds it once `used` goes.
+    auto target = rt::make<OrbSprite>();
+    auto options = rt::make<rt::Record>();
+    options->set("type", OrbTween::PINGPONG);
+    options->set("startDelay", 0.05);
+    options->set("ease", rt::getField(rt::Value(OrbEase::staticClass()), "quadIn"));
+    int32_t loops = 0;
+    options->set("onComplete", rt::Value(rt::makeFunction("loop", 1, [&loops](std::span<const rt::Value>) {
+                     ++loops;
+                     return rt::Value();
+                 })));
+    const rt::Value toX(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"x", 100}}));
+    rt::Ref<VarTween> used = OrbTween::tween(rt::Value(target), toX, 0.1, rt::Value(options));
+    for (int32_t i = 0; i < 12; ++i) step();
+    ASSERT_GT(used->executions, 0) << "it ran a loop and turned back";
+    used->cancel();
+    const int32_t loopsRun = loops;
+    const double leftAt = target->x;
+    const OrbTween* old = used.get();
+    used = nullptr;
+
+    state->combo = 1;
+    state->popUpScore(fieldNote(*state, 1000));
+    const OrbTween* renewed = nullptr;
+    for (const rt::Value& entry : OrbTween::globalManager->_tweens->items)
+        if (entry.rawObject() == old) renewed = entry.as<OrbTween>();
+    ASSERT_NE(renewed, nullptr) << "a fade took the kept tween";
+    EXPECT_EQ(renewed->type, OrbTween::ONESHOT);
+    EXPECT_TRUE(renewed->ease.isNull());
+    EXPECT_EQ(renewed->executions, 0);
+    EXPECT_FALSE(renewed->backward);
+    stepUntil([&] { return state->comboGroup->group->length == 0; }, 90);
+    EXPECT_EQ(state->comboGroup->group->length, 0) << "every fade ended and laid its sprite aside";
+    EXPECT_DOUBLE_EQ(target->x, leftAt) << "the old target is left alone";
+    EXPECT_EQ(loops, loopsRun) << "the old callback is gone";
 }
 
 }  // namespace

@@ -36,6 +36,19 @@ int32_t OrbTween::BACKWARD = kBackward;
 rt::Ref<OrbTweenManager> OrbTween::globalManager;
 
 OrbTween::OrbTween(rt::Value options, rt::Ref<OrbTweenManager> manager) {
+    configure(std::move(options), std::move(manager));
+}
+
+void OrbTween::renew(rt::Value options, rt::Ref<OrbTweenManager> manager) {
+    active = finished = backward = _running = _waitingForRestart = false;
+    duration = scale = startDelay = loopDelay = _secondsSinceStart = _delayToUse = 0;
+    executions = 0;
+    _chainedTweens = nullptr;
+    _nextTweenInChain = nullptr;
+    configure(std::move(options), std::move(manager));
+}
+
+void OrbTween::configure(rt::Value options, rt::Ref<OrbTweenManager> manager) {
     static const rt::Name kType("type"), kOnStart("onStart"), kOnUpdate("onUpdate"), kOnComplete("onComplete"),
         kEase("ease"), kStartDelay("startDelay"), kLoopDelay("loopDelay");
     options = resolveTweenOptions(std::move(options));

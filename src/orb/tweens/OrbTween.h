@@ -49,6 +49,10 @@ public:
     explicit OrbTween(rt::Value options = {}, rt::Ref<OrbTweenManager> manager = nullptr);
     ~OrbTween() override;
 
+    // Makes a destroyed tween as a new one of these options and manager would be, so that a
+    // manager can use it again instead of allocating another.
+    void renew(rt::Value options, rt::Ref<OrbTweenManager> manager);
+
     // A null record becomes a new one-shot record; a record without "type" gets ONESHOT written in.
     static rt::Value resolveTweenOptions(rt::Value options);
 
@@ -147,6 +151,8 @@ protected:
     double currentDelay() const { return executions > 0 ? loopDelay : startDelay; }
 
 private:
+    // The options and manager as the constructor takes them.
+    void configure(rt::Value options, rt::Ref<OrbTweenManager> manager);
     static OrbTweenManager& global();
     void call(const rt::Value& callback);
     double applyEase(double t) const;

@@ -1,6 +1,8 @@
 #include "orb/tweens/OrbTweenManager.h"
 
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,7 @@ rt::Ref<OrbTween> OrbTweenManager::at(const rt::Array& list, size_t index) {
 }
 
 rt::Ref<OrbTween> OrbTweenManager::remove(rt::Ref<OrbTween> tween, bool destroy) {
+    constexpr size_t kSpareLimit = 64;
     if (!tween) return nullptr;
     tween->set_active(false);
     if (destroy) tween->destroy();
@@ -57,9 +60,22 @@ rt::Ref<OrbTween> OrbTweenManager::remove(rt::Ref<OrbTween> tween, bool destroy)
         if (items[i].rawObject() != tween.get()) continue;
         items[i] = std::move(items.back());
         items.pop_back();
+        if (destroy && typeid(*tween) == typeid(VarTween) && spareVarTweens_.size() < kSpareLimit)
+            spareVarTweens_.push_back(tween);
         break;
     }
     return tween;
+}
+
+rt::Ref<OrbTween> OrbTweenManager::takeSpareVarTween() {
+    for (size_t i = spareVarTweens_.size(); i-- > 0;) {
+        if (spareVarTweens_[i]->refCount() != 1) continue;
+        rt::Ref<OrbTween> spare = std::move(spareVarTweens_[i]);
+        spareVarTweens_[i] = std::move(spareVarTweens_.back());
+        spareVarTweens_.pop_back();
+        return spare;
+    }
+    return nullptr;
 }
 
 void OrbTweenManager::clear() {
@@ -151,7 +167,14 @@ void OrbTweenManager::update(double elapsed) {
 
 template <class T, class... Setup>
 rt::Ref<T> OrbTweenManager::make(const rt::Value& options, Setup&&... setup) {
-    auto tween = rt::make<T>(options, rt::Ref(this));
+    rt::Ref<T> tween;
+    if constexpr (std::is_same_v<T, VarTween>) {
+        if (const rt::Ref<OrbTween> spare = takeSpareVarTween()) {
+            tween = rt::Ref<T>(static_cast<T*>(spare.get()));
+            tween->renew(options, rt::Ref(this));
+        }
+    }
+    if (!tween) tween = rt::make<T>(options, rt::Ref(this));
     tween->tween(std::forward<Setup>(setup)...);
     return add(tween);
 }

@@ -98,4 +98,9 @@ private:
 
     // Scratch list of the tweens finished in one step, kept to avoid allocating every step.
     std::vector<rt::Ref<OrbTween>> finishedScratch_;
+    // Field tweens removed and destroyed, kept (up to a limit) to be renewed by `tween` once
+    // nothing else holds them.
+    std::vector<rt::Ref<OrbTween>> spareVarTweens_;
+    // A kept field tween that nothing else holds, taken out of the spares; null when none is.
+    rt::Ref<OrbTween> takeSpareVarTween();
 };

@@ -33,12 +33,18 @@ VarTween* VarTween::tween(const rt::Value& object, const rt::Value& properties, 
 void VarTween::initializeVars() {
     if (!TweenFieldPath::isObject(_properties))
         throw rt::Error(rt::Value("Unsupported properties container - use an object containing key/value pairs."));
-    for (const std::string& path : rt::fieldNames(_properties)) {
+    const auto add = [this](const std::string& path) {
         const TweenFieldPath::Resolved at = TweenFieldPath::resolve(_object, path);
         if (!at.failedAt.empty()) throwMissing(quoted(at.failedAt) + " in " + quoted(path));
         _propertyInfos.push_back(
             {at.owner, rt::Name(at.field), std::numeric_limits<double>::quiet_NaN(),
              TweenFieldPath::read(_properties, rt::Name(path)).toFloat()});
+    };
+    // A record's paths are read in place; an object's are listed first.
+    if (const rt::Record* record = _properties.asRecord()) {
+        for (const auto& [path, value] : record->fields()) add(path.str());
+    } else {
+        for (const std::string& path : rt::fieldNames(_properties)) add(path);
     }
 }
 
