@@ -152,6 +152,8 @@ void SoundFrontEnd::releaseDestroyedSounds() {
     for (int32_t i = list->length - 1; i >= 0; --i) {
         OrbSound* sound = list->member(i);
         if (!sound || sound->exists) continue;
+        // The list may hold the last reference: keep the sound alive until it is out of all three.
+        const rt::Ref<OrbSound> keep(sound);
         leaveDefaultGroups(sound);
         list->remove(sound, true);
     }
