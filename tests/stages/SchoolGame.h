@@ -11,6 +11,7 @@
 #include "StageGame.h"
 #include "backend/Controls.h"
 #include "backend/Song.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "cutscenes/DialogueBox.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "platform/app/ManualClock.h"
@@ -40,7 +41,10 @@ protected:
         PlayState::SONG = rt::Value();
         auto state = enter(rt::make<PlayState>());
         PlayState::instance = state.get();
+        // The dialogue box draws on the HUD camera: it must be a camera the game renders and
+        // clears, or its draw items pile up frame after frame.
         state->camHUD = rt::make<OrbCamera>();
+        OrbG::cameras->add(state->camHUD, false);
         state->songName = name;
         Song::loadedSongName = name;
         PlayState::SONG = chartOf({4});

@@ -9,6 +9,7 @@
 #include "GeneratedGame.h"
 #include "PlayStateSong.h"
 #include "options/OptionsState.h"
+#include "runtime/AddressSanitizer.h"
 #include "runtime/Object.h"
 #include "states/ErrorState.h"
 
@@ -34,8 +35,10 @@ struct Level {
 
 void expectBackTo(const Level& first, const Level& last) {
     EXPECT_LE(last.objects, first.objects + kObjectSlack) << "live objects: " << first.objects << " then " << last.objects;
-    EXPECT_LE(last.resident, first.resident + kMemorySlack)
-        << "resident bytes: " << first.resident << " then " << last.resident;
+    // The address sanitizer keeps freed memory in quarantine: resident size tells only without it.
+    if (!rt::kAddressSanitized)
+        EXPECT_LE(last.resident, first.resident + kMemorySlack)
+            << "resident bytes: " << first.resident << " then " << last.resident;
 }
 
 class LongPlayScreens : public GeneratedGame {};

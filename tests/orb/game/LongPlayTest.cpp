@@ -12,17 +12,12 @@
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
 #include "orb/util/typeLimit/NextState.h"
+#include "runtime/AddressSanitizer.h"
 
 namespace {
 
 // The address sanitizer keeps freed memory in quarantine: resident memory tells only without it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitized = false;
-#endif
+using rt::kAddressSanitized;
 
 // Resident memory of this process in bytes.
 size_t residentBytes() {
