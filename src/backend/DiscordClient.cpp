@@ -1,6 +1,7 @@
 #include "backend/DiscordClient.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "backend/ClientPrefs.h"
@@ -35,20 +36,28 @@ void onDisconnected(int32_t code, const std::string& message) {
     GameLog::trace("Discord: Disconnected (" + std::to_string(code) + ": " + message + ")");
 }
 
-// Drives the connection once a second for as long as the process lives.
+// Set at process exit: the loop stops before the connection's state is destroyed.
+bool presenceStopping = false;
+
+// Drives the connection once a second until the process exits. Each round holds the client's
+// lock, so the exit handler waits for a round in progress.
 void presenceLoop() {
     for (;;) {
-        bool running;
         {
             std::lock_guard guard(DiscordClient::lock());
-            running = DiscordClient::isInitialized;
-        }
-        if (running) {
-            platform::DiscordRpc::updateConnection();
-            platform::DiscordRpc::runCallbacks();
+            if (presenceStopping) return;
+            if (DiscordClient::isInitialized) {
+                platform::DiscordRpc::updateConnection();
+                platform::DiscordRpc::runCallbacks();
+            }
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
+}
+
+void stopPresenceLoop() {
+    std::lock_guard guard(DiscordClient::lock());
+    presenceStopping = true;
 }
 
 rt::Value defaultShutdown() {
@@ -103,6 +112,7 @@ void DiscordClient::initialize() {
     if (!presenceThread) {
         presenceThread = new std::thread(presenceLoop);
         presenceThread->detach();
+        std::atexit(stopPresenceLoop);
     }
     isInitialized = true;
 }

@@ -110,6 +110,8 @@ TEST_F(HarborStreetsTest, TrafficBeatTable) {
 }
 
 TEST_F(HarborStreetsTest, ACarStopsAtTheRedLightAndLeavesOnGreen) {
+    // Beats send a car on a random draw: a fixed seed keeps the draws the same every run.
+    OrbG::random->set_initialSeed(5);
     enterStreet();
     const auto stage = built();
     stage->changeLights(8);

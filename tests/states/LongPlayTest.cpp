@@ -36,9 +36,10 @@ struct Level {
 void expectBackTo(const Level& first, const Level& last) {
     EXPECT_LE(last.objects, first.objects + kObjectSlack) << "live objects: " << first.objects << " then " << last.objects;
     // The address sanitizer keeps freed memory in quarantine: resident size tells only without it.
-    if (!rt::kAddressSanitized)
+    if (!rt::kAddressSanitized) {
         EXPECT_LE(last.resident, first.resident + kMemorySlack)
             << "resident bytes: " << first.resident << " then " << last.resident;
+    }
 }
 
 class LongPlayScreens : public GeneratedGame {};
