@@ -209,6 +209,8 @@ TEST_F(LimoTest, WithLowQualityTheSequenceNeverRuns) {
     stage->resetLimoKill();
     stage->dancersParenting();
     play(1);
+    // A beat may have sent the fast car: its timer holds the stage until the stage is destroyed.
+    stage->destroy();
 }
 
 }  // namespace
