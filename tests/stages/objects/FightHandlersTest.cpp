@@ -101,6 +101,20 @@ TEST_F(FightHandlersTest, PunchesAlternateAndTradeTheDrawingOrder) {
     EXPECT_EQ(at(*host->gfGroup), 0) << "no other member moves";
 }
 
+// Scripts reach both handlers' shared moves and flags by name, each on its own fighter.
+TEST_F(FightHandlersTest, SharedMovesByName) {
+    const rt::Value dadSide(rt::make<DeduvezDarevuHandler>()), bfSide(rt::make<ViraDarevuHandler>());
+    rt::callMethod(dadSide, "playCringeAnim", {});
+    rt::callMethod(bfSide, "playDodgeAnim", {});
+    EXPECT_EQ(dadShows(), "cringe");
+    EXPECT_EQ(bfShows(), "dodge");
+    rt::callMethod(bfSide, "moveToBack", {});
+    EXPECT_TRUE(dadInFront());
+    rt::setProperty(dadSide, "alternate", true);
+    EXPECT_EQ(rt::callMethod(dadSide, "doAlternate", {}), rt::Value("2"));
+    EXPECT_EQ(rt::getProperty(bfSide, "dad").as<Character>(), host->dad.get());
+}
+
 TEST_F(FightHandlersTest, OpponentRulesBeforeTheTable) {
     auto dadSide = rt::make<DeduvezDarevuHandler>();
     // A poor hit at low health may start the uppercut: 30 per cent, one draw.

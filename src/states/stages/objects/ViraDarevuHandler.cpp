@@ -1,9 +1,5 @@
 #include "states/stages/objects/ViraDarevuHandler.h"
 
-#include "orb/OrbCamera.h"
-#include "orb/OrbG.h"
-#include "states/stages/objects/FightKit.h"
-
 namespace {
 
 using H = ViraDarevuHandler;
@@ -74,43 +70,18 @@ void ViraDarevuHandler::noteMissPress(int32_t) {
     else playPunchHighAnim();
 }
 
-std::string ViraDarevuHandler::doAlternate() { return FightKit::doAlternate(alternate); }
-bool ViraDarevuHandler::isPlayerLowHealth() { return FightKit::isPlayerLowHealth(); }
-bool ViraDarevuHandler::wasNoteHitPoorly(const std::optional<std::string>& rating) {
-    return FightKit::wasNoteHitPoorly(rating);
-}
-bool ViraDarevuHandler::willMissBeLethal() { return FightKit::willMissBeLethal(); }
 bool ViraDarevuHandler::isDeduvezInUppercut() {
-    return FightKit::showing("dad", "uppercut") || FightKit::showing("dad", "uppercut-hold");
+    return showing("dad", "uppercut") || showing("dad", "uppercut-hold");
 }
-bool ViraDarevuHandler::isDeduvezPreppingUppercut() { return FightKit::showing("dad", "uppercutPrep"); }
-void ViraDarevuHandler::moveToBack() { FightKit::drawInFront("dadGroup", "boyfriendGroup"); }
-void ViraDarevuHandler::moveToFront() { FightKit::drawInFront("boyfriendGroup", "dadGroup"); }
+bool ViraDarevuHandler::isDeduvezPreppingUppercut() { return showing("dad", "uppercutPrep"); }
 
-void ViraDarevuHandler::act(const std::string& anim, bool force, double shake, double shakeSeconds, bool front) {
-    FightKit::play(get_boyfriend(), anim, force);
-    if (shake > 0) rt::deref(OrbG::camera).shake(shake, shakeSeconds);
-    if (front) moveToFront();
-    else moveToBack();
-}
-
-void ViraDarevuHandler::playBlockAnim() { act("block", true, 0.002, 0.1, false); }
-void ViraDarevuHandler::playCringeAnim() { act("cringe", true, 0, 0, false); }
-void ViraDarevuHandler::playDodgeAnim() { act("dodge", true, 0, 0, false); }
-void ViraDarevuHandler::playFakeoutAnim() { act("fakeout", true, 0, 0, false); }
-void ViraDarevuHandler::playHitHighAnim() { act("hitHigh", true, 0.0025, 0.15, false); }
-void ViraDarevuHandler::playHitLowAnim() { act("hitLow", true, 0.0025, 0.15, false); }
 void ViraDarevuHandler::playHitSpinAnim() { act("hitSpin", true, 0.0025, 0.15, false); }
-void ViraDarevuHandler::playIdleAnim() { act("idle", false, 0, 0, false); }
 void ViraDarevuHandler::playTauntAnim() { act("taunt", true, 0, 0, false); }
-void ViraDarevuHandler::playPunchHighAnim() { act("punchHigh" + doAlternate(), true, 0, 0, true); }
-void ViraDarevuHandler::playPunchLowAnim() { act("punchLow" + doAlternate(), true, 0, 0, true); }
-void ViraDarevuHandler::playUppercutPrepAnim() { act("uppercutPrep", true, 0, 0, true); }
 void ViraDarevuHandler::playUppercutAnim(bool hit) { act("uppercut", true, hit ? 0.005 : 0, 0.25, true); }
 void ViraDarevuHandler::playUppercutHitAnim() { act("uppercutHit", true, 0.005, 0.25, false); }
 
 void ViraDarevuHandler::playTauntConditionalAnim() {
-    if (FightKit::showing("boyfriend", "fakeout")) playTauntAnim();
+    if (showing("boyfriend", "fakeout")) playTauntAnim();
     else playIdleAnim();
 }
 
@@ -119,46 +90,19 @@ void ViraDarevuHandler::punchHighBlockingUppercut() {
     cantUppercut = true;
 }
 
-rt::Ref<Character> ViraDarevuHandler::get_boyfriend() { return FightKit::character("boyfriend"); }
-rt::Ref<Character> ViraDarevuHandler::get_dad() { return FightKit::character("dad"); }
-rt::Ref<OrbTypedSpriteGroup> ViraDarevuHandler::get_boyfriendGroup() { return FightKit::group("boyfriendGroup"); }
-rt::Ref<OrbTypedSpriteGroup> ViraDarevuHandler::get_dadGroup() { return FightKit::group("dadGroup"); }
-
-RT_REFLECT(ViraDarevuHandler, "states.stages.objects.ViraDarevuHandler", rt::Object) {
+RT_REFLECT(ViraDarevuHandler, "states.stages.objects.ViraDarevuHandler", FightHandler) {
     using C = ViraDarevuHandler;
     r.construct([](rt::Args) { return rt::make<C>(); });
-    r.field("cantUppercut", &C::cantUppercut);
-    r.field("alternate", &C::alternate);
-    r.property("boyfriend", &C::get_boyfriend);
-    r.property("dad", &C::get_dad);
-    r.property("boyfriendGroup", &C::get_boyfriendGroup);
-    r.property("dadGroup", &C::get_dadGroup);
     r.method("noteHit", &C::noteHit);
     r.method("noteMiss", &C::noteMiss);
     r.method("noteMissPress", &C::noteMissPress);
-    r.method("doAlternate", &C::doAlternate);
-    r.method("isPlayerLowHealth", &C::isPlayerLowHealth);
-    r.method("wasNoteHitPoorly", &C::wasNoteHitPoorly);
-    r.method("willMissBeLethal", &C::willMissBeLethal);
     r.method("isDeduvezInUppercut", &C::isDeduvezInUppercut);
     r.method("isDeduvezPreppingUppercut", &C::isDeduvezPreppingUppercut);
-    r.method("moveToBack", &C::moveToBack);
-    r.method("moveToFront", &C::moveToFront);
     r.method("moveViraToBack", &C::moveViraToBack);
     r.method("moveViraToFront", &C::moveViraToFront);
-    r.method("playBlockAnim", &C::playBlockAnim);
-    r.method("playCringeAnim", &C::playCringeAnim);
-    r.method("playDodgeAnim", &C::playDodgeAnim);
-    r.method("playFakeoutAnim", &C::playFakeoutAnim);
-    r.method("playHitHighAnim", &C::playHitHighAnim);
-    r.method("playHitLowAnim", &C::playHitLowAnim);
     r.method("playHitSpinAnim", &C::playHitSpinAnim);
-    r.method("playIdleAnim", &C::playIdleAnim);
     r.method("playTauntAnim", &C::playTauntAnim);
     r.method("playTauntConditionalAnim", &C::playTauntConditionalAnim);
-    r.method("playPunchHighAnim", &C::playPunchHighAnim);
-    r.method("playPunchLowAnim", &C::playPunchLowAnim);
-    r.method("playUppercutPrepAnim", &C::playUppercutPrepAnim);
     r.method("playUppercutAnim", &C::playUppercutAnim);
     r.method("playUppercutHitAnim", &C::playUppercutHitAnim);
 }
