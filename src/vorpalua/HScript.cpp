@@ -154,6 +154,9 @@ rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const
 
 void HScript::destroy() {
     origin = rt::Value();
+    // A run's result may hold the script itself (`this`): dropping it here keeps that cycle
+    // from outliving the script.
+    returnValue = rt::Value();
     parentLua = nullptr;
     Rune::destroy();
 }

@@ -99,6 +99,7 @@ TEST_F(HScriptLuaTest, LuaRunsHScriptCodeAndCallsItsFunctionsWithArguments) {
     lua->stop();
     EXPECT_TRUE(lua->hscript.isNull());
     EXPECT_EQ(kept->interp, nullptr);
+    EXPECT_TRUE(kept->returnValue.isNull()) << "the last result, which held the script itself, is let go";
 }
 
 TEST_F(HScriptLuaTest, ScriptErrorsAreReportedWithTheLuaFunctionAndTheGameGoesOn) {
