@@ -43,66 +43,83 @@ int hexDigit(char c) {
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Reads a whole decimal literal, [+-] digits [. digits] or [+-] . digits with an optional
-// exponent, in one pass: Int when it has no fraction or exponent and fits 32 bits, else Float.
-// False when `w` is not such a literal (words such as "NaN", "Infinity" or "0x10").
-//
-// The digits are gathered into an integer; when it fits 53 bits and the power of ten is at most
-// 22, both are exact doubles and one multiplication or division gives the correctly rounded
-// result. Other literals go through parseFloatPrefix.
-bool decimalValue(std::string_view w, Value& out) {
-    const char* p = w.data();
-    const char* const end = p + w.size();
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '+' || *p == '-')) ++p;
+// The digits of a decimal literal gathered into an integer, and the power of ten that scales it.
+struct Decimal {
     uint64_t mantissa = 0;
-    int significant = 0, scale = 0;
-    bool any = false, integral = true;
-    auto digit = [&](char c) {
+    int significant = 0;  // digits from the first non-zero one: beyond 19 the mantissa has wrapped
+    int scale = 0;
+    bool negative = false;
+    bool integral = true;  // no fraction and no exponent
+
+    void digit(char c) {
         mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        if (mantissa) ++significant;  // beyond 19 the integer wraps, and is no longer used
-        any = true;
-    };
-    for (; p < end && isDigit(*p); ++p) digit(*p);
-    if (p < end && *p == '.') {
-        integral = false;
-        for (++p; p < end && isDigit(*p); ++p, --scale) digit(*p);
+        if (mantissa) ++significant;
     }
-    if (!any) return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        integral = false;
-        const bool down = ++p < end && *p == '-';
-        if (p < end && (*p == '+' || *p == '-')) ++p;
-        if (p == end || !isDigit(*p)) return false;
-        int exponent = 0;
-        for (; p < end && isDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000);
-        scale += down ? -exponent : exponent;
-    }
-    if (p != end) return false;
-    // "-0" stays a Float: the integer 0 would lose its sign.
-    if (integral && significant <= 10 && !(negative && mantissa == 0)) {
-        const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
-        if (v >= INT32_MIN && v <= INT32_MAX) {
-            out = Value(static_cast<int32_t>(v));
-            return true;
+
+    // Int when integral and within 32 bits, else Float. When the integer fits 53 bits and the
+    // power of ten is at most 22, both are exact doubles and one multiplication or division gives
+    // the correctly rounded result; other literals go through parseFloatPrefix.
+    Value value(std::string_view literal) const {
+        // "-0" stays a Float: the integer 0 would lose its sign.
+        if (integral && significant <= 10 && !(negative && mantissa == 0)) {
+            const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+            if (v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int32_t>(v));
         }
+        if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+            double d = static_cast<double>(mantissa);
+            d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
+            return Value(negative ? -d : d);
+        }
+        return Value(parseFloatPrefix(literal));
     }
-    if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-        double d = static_cast<double>(mantissa);
-        d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
-        out = Value(negative ? -d : d);
-    } else {
-        out = Value(parseFloatPrefix(w));
-    }
-    return true;
+};
+
+// Reads the digits of a fraction at `p` (just past the point) into `d`; returns their end.
+const char* scanFraction(const char* p, const char* end, Decimal& d) {
+    const char* const from = p;
+    for (; p < end && isDigit(*p); ++p) d.digit(*p);
+    d.scale -= static_cast<int>(p - from);
+    d.integral = false;
+    return p;
 }
 
+// Reads an exponent at `p` (just past the 'e'): [+-] digits. Returns its end, or null when it
+// has no digits.
+const char* scanExponent(const char* p, const char* end, Decimal& d) {
+    const bool down = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p == end || !isDigit(*p)) return nullptr;
+    int exponent = 0;
+    for (; p < end && isDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000);
+    d.scale += down ? -exponent : exponent;
+    d.integral = false;
+    return p;
+}
+
+// Reads the decimal literal of a bare word at `p`: [+-] digits [. digits] or [+-] . digits, with
+// an optional exponent. Returns its end, or null when no literal starts there ("NaN",
+// "Infinity", "-", ".e1").
+const char* scanDecimal(const char* p, const char* end, Decimal& d) {
+    d.negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const digits = p;
+    for (; p < end && isDigit(*p); ++p) d.digit(*p);
+    bool any = p != digits;
+    if (p < end && *p == '.') {
+        const char* const fraction = p + 1;
+        p = scanFraction(fraction, end, d);
+        any = any || p != fraction;
+    }
+    if (!any) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) return scanExponent(p + 1, end, d);
+    return p;
+}
+
+// A bare word that is not a number: true, false, null or a string.
 Value wordValue(std::string_view w) {
     if (w == "true") return Value(true);
     if (w == "false") return Value(false);
     if (w == "null") return Value();
-    Value number;
-    if (decimalValue(w, number)) return number;
     return Value(w);
 }
 
@@ -198,7 +215,7 @@ Value JsonReader::readValue() {
     if (c == '{') return readObject();
     if (c == '[') return readArray();
     if (c == '"' || (tolerant_ && c == '\'')) return stringValue(readQuoted());
-    if (tolerant_) return wordValue(readWord());
+    if (tolerant_) return readWordValue();
     if (c == 't') return readLiteral("true", Value(true));
     if (c == 'f') return readLiteral("false", Value(false));
     if (c == 'n') return readLiteral("null", Value());
@@ -364,36 +381,65 @@ Value JsonReader::readLiteral(std::string_view word, Value v) {
     return v;
 }
 
+// A number is read in one pass, its grammar checked as its digits are gathered.
 Value JsonReader::readNumber() {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + pos_;
+    // A digit must stand at `q`.
+    const auto digitAt = [&](const char* q) {
+        if (q == end || !isDigit(*q)) {
+            pos_ = static_cast<size_t>(q - begin);
+            failUnexpected();
+        }
+    };
+    Decimal d;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    digitAt(p);
+    if (*p == '0') ++p;
+    else
+        for (; p < end && isDigit(*p); ++p) d.digit(*p);
+    if (p < end && *p == '.') {
+        digitAt(p + 1);
+        p = scanFraction(p + 1, end, d);
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* const sign = p + 1;
+        p = scanExponent(sign, end, d);
+        if (!p) digitAt(sign < end && (*sign == '+' || *sign == '-') ? sign + 1 : sign);
+    }
     const size_t start = pos_;
-    if (peek() == '-') ++pos_;
-    if (peek() == '0') ++pos_;
-    else readDigits();
-    if (peek() == '.') {
-        ++pos_;
-        readDigits();
-    }
-    if (peek() == 'e' || peek() == 'E') {
-        ++pos_;
-        if (peek() == '+' || peek() == '-') ++pos_;
-        readDigits();
-    }
-    Value number;
-    decimalValue(text_.substr(start, pos_ - start), number);  // a strict number is always one
-    return number;
+    pos_ = static_cast<size_t>(p - begin);
+    return d.value(text_.substr(start, pos_ - start));
 }
 
-void JsonReader::readDigits() {
-    const size_t from = pos_;
-    while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
-    if (pos_ == from) failUnexpected();
+// A bare word that reads as a decimal literal up to its end is a number, taken in the same pass.
+Value JsonReader::readWordValue() {
+    const char* const begin = text_.data();
+    Decimal d;
+    const char* const after = scanDecimal(begin + pos_, begin + text_.size(), d);
+    if (after && endsWord(static_cast<size_t>(after - begin))) {
+        const size_t start = pos_;
+        pos_ = static_cast<size_t>(after - begin);
+        return d.value(text_.substr(start, pos_ - start));
+    }
+    return wordValue(readWord());
+}
+
+bool JsonReader::endsWord(size_t at) const noexcept {
+    if (at >= text_.size()) return true;
+    const char c = text_[at];
+    return (roleOf(c) & kWordEnd) && (c != '/' || commentAt(at));
 }
 
 // A bare word runs up to space, a comma, a colon, a bracket, a brace or a comment; there must be
 // one at the position (a stray ':' or '}' raises).
 std::string_view JsonReader::readWord() {
     const size_t start = pos_;
-    while (pos_ < text_.size() && (!(roleOf(text_[pos_]) & kWordEnd) || (text_[pos_] == '/' && !atComment()))) ++pos_;
+    while (!endsWord(pos_)) ++pos_;
     if (pos_ == start) failUnexpected();
     return text_.substr(start, pos_ - start);
 }

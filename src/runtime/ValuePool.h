@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <new>
 
+#include "runtime/AddressSanitizer.h"
+
 namespace rt {
 
 // Small blocks for the heap storage of values: the objects of strings, arrays and records and
@@ -51,12 +53,7 @@ private:
     };
 
     static bool pooled(size_t bytes) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
-        (void)bytes;
-        return false;
-#else
-        return bytes - 1 < kMaxBytes;  // zero wraps round and goes to the general allocator
-#endif
+        return !kAddressSanitized && bytes - 1 < kMaxBytes;  // zero wraps round to the general allocator
     }
     static size_t sizeClass(size_t bytes) noexcept { return (bytes - 1) / kGrain; }
     // Takes a block of the class from the lists of ended threads or from a new chunk.
