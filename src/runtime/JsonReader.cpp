@@ -46,14 +46,38 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // The digits of a decimal literal gathered into an integer, and the power of ten that scales it.
 struct Decimal {
     uint64_t mantissa = 0;
-    int significant = 0;  // digits from the first non-zero one: beyond 19 the mantissa has wrapped
+    int digits = 0;  // gathered into the mantissa: beyond 19 it may have wrapped
     int scale = 0;
     bool negative = false;
     bool integral = true;  // no fraction and no exponent
 
-    void digit(char c) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        if (mantissa) ++significant;
+    // Gathers the digits at `p`; returns their end.
+    const char* gather(const char* p, const char* end) {
+        const char* const from = p;
+        for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        digits += static_cast<int>(p - from);
+        return p;
+    }
+    // Gathers the digits of a fraction at `p` (just past the point); returns their end.
+    const char* gatherFraction(const char* p, const char* end) {
+        const char* const from = p;
+        p = gather(p, end);
+        scale -= static_cast<int>(p - from);
+        integral = false;
+        return p;
+    }
+
+    // Gathers an exponent at `p` (just past the 'e'): [+-] digits. Returns its end, or null when
+    // it has no digits.
+    const char* gatherExponent(const char* p, const char* end) {
+        const bool down = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        if (p == end || !isDigit(*p)) return nullptr;
+        int exponent = 0;
+        for (; p < end && isDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000);
+        scale += down ? -exponent : exponent;
+        integral = false;
+        return p;
     }
 
     // Int when integral and within 32 bits, else Float. When the integer fits 53 bits and the
@@ -61,11 +85,11 @@ struct Decimal {
     // the correctly rounded result; other literals go through parseFloatPrefix.
     Value value(std::string_view literal) const {
         // "-0" stays a Float: the integer 0 would lose its sign.
-        if (integral && significant <= 10 && !(negative && mantissa == 0)) {
+        if (integral && digits <= 10 && !(negative && mantissa == 0)) {
             const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
             if (v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int32_t>(v));
         }
-        if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        if (digits <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
             double d = static_cast<double>(mantissa);
             d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
             return Value(negative ? -d : d);
@@ -74,44 +98,23 @@ struct Decimal {
     }
 };
 
-// Reads the digits of a fraction at `p` (just past the point) into `d`; returns their end.
-const char* scanFraction(const char* p, const char* end, Decimal& d) {
-    const char* const from = p;
-    for (; p < end && isDigit(*p); ++p) d.digit(*p);
-    d.scale -= static_cast<int>(p - from);
-    d.integral = false;
-    return p;
-}
-
-// Reads an exponent at `p` (just past the 'e'): [+-] digits. Returns its end, or null when it
-// has no digits.
-const char* scanExponent(const char* p, const char* end, Decimal& d) {
-    const bool down = p < end && *p == '-';
-    if (p < end && (*p == '+' || *p == '-')) ++p;
-    if (p == end || !isDigit(*p)) return nullptr;
-    int exponent = 0;
-    for (; p < end && isDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000);
-    d.scale += down ? -exponent : exponent;
-    d.integral = false;
-    return p;
-}
-
 // Reads the decimal literal of a bare word at `p`: [+-] digits [. digits] or [+-] . digits, with
 // an optional exponent. Returns its end, or null when no literal starts there ("NaN",
 // "Infinity", "-", ".e1").
-const char* scanDecimal(const char* p, const char* end, Decimal& d) {
+[[gnu::always_inline]] inline const char* scanDecimal(const char* p, const char* end, Decimal& d) {
     d.negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-')) ++p;
     const char* const digits = p;
-    for (; p < end && isDigit(*p); ++p) d.digit(*p);
+    while (p < end && *p == '0') ++p;  // leading zeros change nothing
+    p = d.gather(p, end);
     bool any = p != digits;
     if (p < end && *p == '.') {
         const char* const fraction = p + 1;
-        p = scanFraction(fraction, end, d);
+        p = d.gatherFraction(fraction, end);
         any = any || p != fraction;
     }
     if (!any) return nullptr;
-    if (p < end && (*p == 'e' || *p == 'E')) return scanExponent(p + 1, end, d);
+    if (p < end && (*p == 'e' || *p == 'E')) return d.gatherExponent(p + 1, end);
     return p;
 }
 
@@ -199,11 +202,12 @@ void JsonReader::skipComment() {
 
 // Inside a container the end of input means it was never closed: that is reported at its opening.
 inline void JsonReader::skipSpaceIn(size_t openedAt, const char* what) {
-    // Most items start right away (compact text): that is seen without a call.
-    if (pos_ < text_.size()) {
-        const char c = text_[pos_];
-        if (!(roleOf(c) & (kSpace | kTolerantSpace)) && c != '/') return;
-    }
+    // Space between items (a tolerant comma too) is skipped without a call; comments take one.
+    const uint8_t space = tolerant_ ? kTolerantSpace : kSpace;
+    size_t at = pos_;
+    while (at < text_.size() && (roleOf(text_[at]) & space)) ++at;
+    pos_ = at;
+    if (at < text_.size() && (!tolerant_ || text_[at] != '/')) return;
     skipSpace();
     if (atEnd()) fail(what, openedAt);
 }
@@ -276,7 +280,12 @@ Value JsonReader::readObject() {
 
 Value JsonReader::readArray() {
     const size_t mark = items_.size();
-    readContainer(']', "Unterminated array", [&](size_t) { items_.push_back(readValue()); });
+    readContainer(']', "Unterminated array", [&](size_t) {
+        // Numbers, the most common items, are read in place.
+        const char c = peek();
+        if (c == '-' || isDigit(c)) items_.push_back(tolerant_ ? readWordValue() : readNumber());
+        else items_.push_back(readValue());
+    });
     return Value(make<Array>(takeFrom(items_, mark)));
 }
 
@@ -382,7 +391,7 @@ Value JsonReader::readLiteral(std::string_view word, Value v) {
 }
 
 // A number is read in one pass, its grammar checked as its digits are gathered.
-Value JsonReader::readNumber() {
+[[gnu::always_inline]] inline Value JsonReader::readNumber() {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
     const char* p = begin + pos_;
@@ -399,16 +408,14 @@ Value JsonReader::readNumber() {
         ++p;
     }
     digitAt(p);
-    if (*p == '0') ++p;
-    else
-        for (; p < end && isDigit(*p); ++p) d.digit(*p);
+    p = *p == '0' ? p + 1 : d.gather(p, end);
     if (p < end && *p == '.') {
         digitAt(p + 1);
-        p = scanFraction(p + 1, end, d);
+        p = d.gatherFraction(p + 1, end);
     }
     if (p < end && (*p == 'e' || *p == 'E')) {
         const char* const sign = p + 1;
-        p = scanExponent(sign, end, d);
+        p = d.gatherExponent(sign, end);
         if (!p) digitAt(sign < end && (*sign == '+' || *sign == '-') ? sign + 1 : sign);
     }
     const size_t start = pos_;
@@ -417,7 +424,7 @@ Value JsonReader::readNumber() {
 }
 
 // A bare word that reads as a decimal literal up to its end is a number, taken in the same pass.
-Value JsonReader::readWordValue() {
+[[gnu::always_inline]] inline Value JsonReader::readWordValue() {
     const char* const begin = text_.data();
     Decimal d;
     const char* const after = scanDecimal(begin + pos_, begin + text_.size(), d);
@@ -429,7 +436,7 @@ Value JsonReader::readWordValue() {
     return wordValue(readWord());
 }
 
-bool JsonReader::endsWord(size_t at) const noexcept {
+inline bool JsonReader::endsWord(size_t at) const noexcept {
     if (at >= text_.size()) return true;
     const char c = text_[at];
     return (roleOf(c) & kWordEnd) && (c != '/' || commentAt(at));
