@@ -43,66 +43,86 @@ int hexDigit(char c) {
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Reads a whole decimal literal, [+-] digits [. digits] or [+-] . digits with an optional
-// exponent, in one pass: Int when it has no fraction or exponent and fits 32 bits, else Float.
-// False when `w` is not such a literal (words such as "NaN", "Infinity" or "0x10").
-//
-// The digits are gathered into an integer; when it fits 53 bits and the power of ten is at most
-// 22, both are exact doubles and one multiplication or division gives the correctly rounded
-// result. Other literals go through parseFloatPrefix.
-bool decimalValue(std::string_view w, Value& out) {
-    const char* p = w.data();
-    const char* const end = p + w.size();
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '+' || *p == '-')) ++p;
+// The digits of a decimal literal gathered into an integer, and the power of ten that scales it.
+struct Decimal {
     uint64_t mantissa = 0;
-    int significant = 0, scale = 0;
-    bool any = false, integral = true;
-    auto digit = [&](char c) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        if (mantissa) ++significant;  // beyond 19 the integer wraps, and is no longer used
-        any = true;
-    };
-    for (; p < end && isDigit(*p); ++p) digit(*p);
-    if (p < end && *p == '.') {
-        integral = false;
-        for (++p; p < end && isDigit(*p); ++p, --scale) digit(*p);
+    int digits = 0;  // gathered into the mantissa: beyond 19 it may have wrapped
+    int scale = 0;
+    bool negative = false;
+    bool integral = true;  // no fraction and no exponent
+
+    // Gathers the digits at `p`; returns their end.
+    const char* gather(const char* p, const char* end) {
+        const char* const from = p;
+        for (; p < end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        digits += static_cast<int>(p - from);
+        return p;
     }
-    if (!any) return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
+    // Gathers the digits of a fraction at `p` (just past the point); returns their end.
+    const char* gatherFraction(const char* p, const char* end) {
+        const char* const from = p;
+        p = gather(p, end);
+        scale -= static_cast<int>(p - from);
         integral = false;
-        const bool down = ++p < end && *p == '-';
+        return p;
+    }
+
+    // Gathers an exponent at `p` (just past the 'e'): [+-] digits. Returns its end, or null when
+    // it has no digits.
+    const char* gatherExponent(const char* p, const char* end) {
+        const bool down = p < end && *p == '-';
         if (p < end && (*p == '+' || *p == '-')) ++p;
-        if (p == end || !isDigit(*p)) return false;
+        if (p == end || !isDigit(*p)) return nullptr;
         int exponent = 0;
         for (; p < end && isDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000);
         scale += down ? -exponent : exponent;
+        integral = false;
+        return p;
     }
-    if (p != end) return false;
-    // "-0" stays a Float: the integer 0 would lose its sign.
-    if (integral && significant <= 10 && !(negative && mantissa == 0)) {
-        const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
-        if (v >= INT32_MIN && v <= INT32_MAX) {
-            out = Value(static_cast<int32_t>(v));
-            return true;
+
+    // Int when integral and within 32 bits, else Float. When the integer fits 53 bits and the
+    // power of ten is at most 22, both are exact doubles and one multiplication or division gives
+    // the correctly rounded result; other literals go through parseFloatPrefix.
+    Value value(std::string_view literal) const {
+        // "-0" stays a Float: the integer 0 would lose its sign.
+        if (integral && digits <= 10 && !(negative && mantissa == 0)) {
+            const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+            if (v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int32_t>(v));
         }
+        if (digits <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+            double d = static_cast<double>(mantissa);
+            d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
+            return Value(negative ? -d : d);
+        }
+        return Value(parseFloatPrefix(literal));
     }
-    if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-        double d = static_cast<double>(mantissa);
-        d = scale < 0 ? d / kPowersOfTen[-scale] : d * kPowersOfTen[scale];
-        out = Value(negative ? -d : d);
-    } else {
-        out = Value(parseFloatPrefix(w));
+};
+
+// Reads the decimal literal of a bare word at `p`: [+-] digits [. digits] or [+-] . digits, with
+// an optional exponent. Returns its end, or null when no literal starts there ("NaN",
+// "Infinity", "-", ".e1").
+[[gnu::always_inline]] inline const char* scanDecimal(const char* p, const char* end, Decimal& d) {
+    d.negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const digits = p;
+    while (p < end && *p == '0') ++p;  // leading zeros change nothing
+    p = d.gather(p, end);
+    bool any = p != digits;
+    if (p < end && *p == '.') {
+        const char* const fraction = p + 1;
+        p = d.gatherFraction(fraction, end);
+        any = any || p != fraction;
     }
-    return true;
+    if (!any) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) return d.gatherExponent(p + 1, end);
+    return p;
 }
 
+// A bare word that is not a number: true, false, null or a string.
 Value wordValue(std::string_view w) {
     if (w == "true") return Value(true);
     if (w == "false") return Value(false);
     if (w == "null") return Value();
-    Value number;
-    if (decimalValue(w, number)) return number;
     return Value(w);
 }
 
@@ -182,11 +202,12 @@ void JsonReader::skipComment() {
 
 // Inside a container the end of input means it was never closed: that is reported at its opening.
 inline void JsonReader::skipSpaceIn(size_t openedAt, const char* what) {
-    // Most items start right away (compact text): that is seen without a call.
-    if (pos_ < text_.size()) {
-        const char c = text_[pos_];
-        if (!(roleOf(c) & (kSpace | kTolerantSpace)) && c != '/') return;
-    }
+    // Space between items (a tolerant comma too) is skipped without a call; comments take one.
+    const uint8_t space = tolerant_ ? kTolerantSpace : kSpace;
+    size_t at = pos_;
+    while (at < text_.size() && (roleOf(text_[at]) & space)) ++at;
+    pos_ = at;
+    if (at < text_.size() && (!tolerant_ || text_[at] != '/')) return;
     skipSpace();
     if (atEnd()) fail(what, openedAt);
 }
@@ -198,7 +219,7 @@ Value JsonReader::readValue() {
     if (c == '{') return readObject();
     if (c == '[') return readArray();
     if (c == '"' || (tolerant_ && c == '\'')) return stringValue(readQuoted());
-    if (tolerant_) return wordValue(readWord());
+    if (tolerant_) return readWordValue();
     if (c == 't') return readLiteral("true", Value(true));
     if (c == 'f') return readLiteral("false", Value(false));
     if (c == 'n') return readLiteral("null", Value());
@@ -259,7 +280,12 @@ Value JsonReader::readObject() {
 
 Value JsonReader::readArray() {
     const size_t mark = items_.size();
-    readContainer(']', "Unterminated array", [&](size_t) { items_.push_back(readValue()); });
+    readContainer(']', "Unterminated array", [&](size_t) {
+        // Numbers, the most common items, are read in place.
+        const char c = peek();
+        if (c == '-' || isDigit(c)) items_.push_back(tolerant_ ? readWordValue() : readNumber());
+        else items_.push_back(readValue());
+    });
     return Value(make<Array>(takeFrom(items_, mark)));
 }
 
@@ -364,36 +390,63 @@ Value JsonReader::readLiteral(std::string_view word, Value v) {
     return v;
 }
 
-Value JsonReader::readNumber() {
+// A number is read in one pass, its grammar checked as its digits are gathered.
+[[gnu::always_inline]] inline Value JsonReader::readNumber() {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + pos_;
+    // A digit must stand at `q`.
+    const auto digitAt = [&](const char* q) {
+        if (q == end || !isDigit(*q)) {
+            pos_ = static_cast<size_t>(q - begin);
+            failUnexpected();
+        }
+    };
+    Decimal d;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    digitAt(p);
+    p = *p == '0' ? p + 1 : d.gather(p, end);
+    if (p < end && *p == '.') {
+        digitAt(p + 1);
+        p = d.gatherFraction(p + 1, end);
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* const sign = p + 1;
+        p = d.gatherExponent(sign, end);
+        if (!p) digitAt(sign < end && (*sign == '+' || *sign == '-') ? sign + 1 : sign);
+    }
     const size_t start = pos_;
-    if (peek() == '-') ++pos_;
-    if (peek() == '0') ++pos_;
-    else readDigits();
-    if (peek() == '.') {
-        ++pos_;
-        readDigits();
-    }
-    if (peek() == 'e' || peek() == 'E') {
-        ++pos_;
-        if (peek() == '+' || peek() == '-') ++pos_;
-        readDigits();
-    }
-    Value number;
-    decimalValue(text_.substr(start, pos_ - start), number);  // a strict number is always one
-    return number;
+    pos_ = static_cast<size_t>(p - begin);
+    return d.value(text_.substr(start, pos_ - start));
 }
 
-void JsonReader::readDigits() {
-    const size_t from = pos_;
-    while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
-    if (pos_ == from) failUnexpected();
+// A bare word that reads as a decimal literal up to its end is a number, taken in the same pass.
+[[gnu::always_inline]] inline Value JsonReader::readWordValue() {
+    const char* const begin = text_.data();
+    Decimal d;
+    const char* const after = scanDecimal(begin + pos_, begin + text_.size(), d);
+    if (after && endsWord(static_cast<size_t>(after - begin))) {
+        const size_t start = pos_;
+        pos_ = static_cast<size_t>(after - begin);
+        return d.value(text_.substr(start, pos_ - start));
+    }
+    return wordValue(readWord());
+}
+
+inline bool JsonReader::endsWord(size_t at) const noexcept {
+    if (at >= text_.size()) return true;
+    const char c = text_[at];
+    return (roleOf(c) & kWordEnd) && (c != '/' || commentAt(at));
 }
 
 // A bare word runs up to space, a comma, a colon, a bracket, a brace or a comment; there must be
 // one at the position (a stray ':' or '}' raises).
 std::string_view JsonReader::readWord() {
     const size_t start = pos_;
-    while (pos_ < text_.size() && (!(roleOf(text_[pos_]) & kWordEnd) || (text_[pos_] == '/' && !atComment()))) ++pos_;
+    while (!endsWord(pos_)) ++pos_;
     if (pos_ == start) failUnexpected();
     return text_.substr(start, pos_ - start);
 }

@@ -30,7 +30,10 @@ private:
         return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0';
     }
     bool atEnd() const noexcept { return pos_ >= text_.size(); }
-    bool atComment() const noexcept { return peek() == '/' && (peek(1) == '/' || peek(1) == '*'); }
+    bool commentAt(size_t at) const noexcept {
+        return at + 1 < text_.size() && text_[at] == '/' && (text_[at + 1] == '/' || text_[at + 1] == '*');
+    }
+    bool atComment() const noexcept { return commentAt(pos_); }
 
     [[noreturn]] void fail(std::string_view what, size_t at) const;
     [[noreturn]] void failUnexpected() const;
@@ -54,8 +57,12 @@ private:
     uint32_t readHex4(size_t escapeStart);
     Value readLiteral(std::string_view word, Value v);
     Value readNumber();
-    void readDigits();
+    // A bare value: a number, true, false, null or else a string.
+    Value readWordValue();
     std::string_view readWord();
+    // Whether a bare word ends at the position (the end of the text, space, a comma, a colon, a
+    // bracket, a brace or a comment).
+    bool endsWord(size_t at) const noexcept;
 
     std::string_view text_;
     bool tolerant_;

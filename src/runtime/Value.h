@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "runtime/Name.h"
 #include "runtime/Object.h"
@@ -60,8 +60,12 @@ public:
     Value(const char* s) : Value(std::string_view(s)) {}
     // Any heap object; the kind follows from its dynamic type (String, Array, Record, ...).
     Value(const Object* o);
+    // Inline, so that the kind of a final class (String, Array, Record) is known without a call.
     template <class T>
-    Value(const Ref<T>& r) : Value(static_cast<const Object*>(r.get())) {}
+    Value(const Ref<T>& r) noexcept : kind_(r ? r->valueKind() : ValueKind::Null) {
+        u_.o = const_cast<Object*>(static_cast<const Object*>(r.get()));
+        if (u_.o) u_.o->retain();
+    }
 
     Value(const Value& o) noexcept : kind_(o.kind_), u_(o.u_) {
         if (isHeap()) u_.o->retain();
@@ -137,28 +141,23 @@ const char* kindName(ValueKind k) noexcept;
 
 }  // namespace rt
 
-// Lists of values (an array's items, argument lists, a parsed document's containers) take their
-// buffers from the value pool: a document is mostly small lists, built and freed by the
-// hundred thousand. Everything else about std::vector<rt::Value> stays as it is.
+// Lists of values (an array's items, argument lists, a parsed document's containers) and the
+// fields of records take their buffers from the value pool: a document is mostly small lists,
+// built and freed by the hundred thousand. Everything else about these vectors stays as it is.
 template <>
-class std::allocator<rt::Value> {
+class std::allocator<rt::Value> : public rt::PoolAllocator<rt::Value> {
 public:
-    using value_type = rt::Value;
-    using size_type = std::size_t;
-    using difference_type = std::ptrdiff_t;
-    using propagate_on_container_move_assignment = std::true_type;
-    using is_always_equal = std::true_type;
-
     constexpr allocator() noexcept = default;
     template <class U>
     constexpr allocator(const std::allocator<U>&) noexcept {}
+    friend bool operator==(const allocator&, const allocator&) noexcept { return true; }
+};
 
-    rt::Value* allocate(std::size_t n) {
-        if (n > SIZE_MAX / sizeof(rt::Value)) throw std::bad_array_new_length();
-        return static_cast<rt::Value*>(rt::ValuePool::allocate(n * sizeof(rt::Value)));
-    }
-    void deallocate(rt::Value* items, std::size_t n) noexcept {
-        rt::ValuePool::deallocate(items, n * sizeof(rt::Value));
-    }
+template <>
+class std::allocator<std::pair<rt::Name, rt::Value>> : public rt::PoolAllocator<std::pair<rt::Name, rt::Value>> {
+public:
+    constexpr allocator() noexcept = default;
+    template <class U>
+    constexpr allocator(const std::allocator<U>&) noexcept {}
     friend bool operator==(const allocator&, const allocator&) noexcept { return true; }
 };

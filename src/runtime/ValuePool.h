@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <type_traits>
+
+#include "runtime/AddressSanitizer.h"
 
 #include "runtime/AddressSanitizer.h"
 
@@ -53,8 +57,7 @@ private:
     };
 
     static bool pooled(size_t bytes) noexcept {
-        // Zero wraps round and goes to the general allocator.
-        return !kAddressSanitized && bytes - 1 < kMaxBytes;
+        return !kAddressSanitized && bytes - 1 < kMaxBytes;  // zero wraps round to the general allocator
     }
     static size_t sizeClass(size_t bytes) noexcept { return (bytes - 1) / kGrain; }
     // Takes a block of the class from the lists of ended threads or from a new chunk.
@@ -66,6 +69,22 @@ private:
     };
 
     static constinit thread_local FreeLists lists_;
+};
+
+// The allocation of a standard allocator whose elements take blocks of the pool.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+    using propagate_on_container_move_assignment = std::true_type;
+    using is_always_equal = std::true_type;
+
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(ValuePool::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* items, size_t n) noexcept { ValuePool::deallocate(items, n * sizeof(T)); }
 };
 
 // A base that gives a class's objects blocks of the pool.

@@ -32,6 +32,8 @@ TEST(TolerantJson, ReadsEachTolerantForm) {
         {"[true, false, null, 12, -3, +4, 1.5, .5, 5., 2e3, -1E-2]", "[true,false,null,12,-3,4,1.5,0.5,5,2000,-0.01]"},
         {"[NaN, Infinity, 0x10, 1.2.3, e5, -, path/to/x]",
          R"(["NaN","Infinity","0x10","1.2.3","e5","-","path/to/x"])"},
+        // a number ends where its word ends: at a comment, not at a lone slash or a letter
+        {"[1//c\n, 2/*c*/, 3/4, 1e5x, 1e+]", R"([1,2,"3/4","1e5x","1e+"])"},
         // commas anywhere, or missing
         {"[1,,2,]", "[1,2]"},
         {"[,1 2 ,, 3]", "[1,2,3]"},
