@@ -7,8 +7,6 @@
 
 #include "runtime/AddressSanitizer.h"
 
-#include "runtime/AddressSanitizer.h"
-
 namespace rt {
 
 // Small blocks for the heap storage of values: the objects of strings, arrays and records and
