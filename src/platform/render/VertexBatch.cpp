@@ -1,6 +1,7 @@
 #include "platform/render/VertexBatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -9,8 +10,11 @@ namespace {
 using Source = ShaderProgram::Source;
 
 bool perVertexAlways(const ShaderProgram::Attribute& a) {
-    return a.source == Source::Position || a.source == Source::TextureCoord;
+    return a.source == Source::Position || a.source == Source::TextureCoord || a.source == Source::Color;
 }
+
+// Stores a colour's four bytes in a float's room, bit for bit.
+void putColor(float* to, uint32_t abgr) { std::memcpy(to, &abgr, sizeof abgr); }
 
 }  // namespace
 
@@ -24,7 +28,7 @@ void VertexBatch::start(const ShaderProgram& program) {
     quads_ = 0;
     quadsInOrder_ = true;
     stride_ = 0;
-    positionOffset_ = textureOffset_ = -1;
+    positionOffset_ = textureOffset_ = colorOffset_ = -1;
     for (const auto& a : program.attributes()) {
         Slot& slot = slots_.emplace_back();
         slot.attribute = &a;
@@ -34,6 +38,10 @@ void VertexBatch::start(const ShaderProgram& program) {
         }
         slot.inVertex = true;
         slot.offset = stride_;
+        if (a.source == Source::Color) {
+            colorOffset_ = stride_++;
+            continue;
+        }
         (a.source == Source::Position ? positionOffset_ : textureOffset_) = stride_;
         stride_ += a.components;
     }
@@ -115,10 +123,21 @@ uint32_t VertexBatch::addVertex(float x, float y, float u, float v, uint32_t gro
     float* out = vertices_.data() + at;
     if (positionOffset_ >= 0) out[positionOffset_] = x, out[positionOffset_ + 1] = y;
     if (textureOffset_ >= 0) out[textureOffset_] = u, out[textureOffset_ + 1] = v;
+    if (colorOffset_ >= 0) putColor(out + colorOffset_, 0xFFFFFFFF);
     for (const uint32_t index : stored_) {
         const Slot& slot = slots_[index];
         std::copy_n(valueFor(slot, group, scratch), slot.attribute->components, out + slot.offset);
     }
+    return count_++;
+}
+
+uint32_t VertexBatch::addColoredVertex(float x, float y, float u, float v, uint32_t abgr) {
+    const size_t at = vertices_.size();
+    vertices_.resize(at + size_t(stride_));
+    float* out = vertices_.data() + at;
+    out[positionOffset_] = x, out[positionOffset_ + 1] = y;
+    out[textureOffset_] = u, out[textureOffset_ + 1] = v;
+    putColor(out + colorOffset_, abgr);
     return count_++;
 }
 

@@ -12,7 +12,8 @@ namespace platform {
 // position, the texture coordinate and the attributes whose value has changed within the batch
 // are stored per vertex; an attribute that has kept one value so far is a constant of the draw
 // call, and joins the vertex (every vertex so far given that value) when a vertex differs. A
-// batch of sprites thus sends 4 to 13 floats a vertex instead of the program's full 22.
+// batch of sprites thus sends 4 to 13 floats a vertex instead of the program's full 22. A colour
+// of four bytes is always stored, in one float's room; vertices that are not given one are white.
 // Buffers keep their capacity between batches.
 class VertexBatch {
 public:
@@ -38,6 +39,9 @@ public:
 
     // Appends a vertex; `group` picks its custom attribute values. Returns its index.
     uint32_t addVertex(float x, float y, float u, float v, uint32_t group);
+    // Appends a vertex with its colour's bytes (red in the low byte), for programs that read only
+    // a position, a texture coordinate and that colour. Returns its index.
+    uint32_t addColoredVertex(float x, float y, float u, float v, uint32_t abgr);
     void addTriangle(uint32_t a, uint32_t b, uint32_t c) {
         indices_.insert(indices_.end(), {a, b, c});
         quadsInOrder_ = false;
@@ -65,7 +69,7 @@ private:
     const float* valueFor(const Slot& slot, uint32_t group, float (&scratch)[4]) const;
 
     int stride_ = 0;
-    int positionOffset_ = -1, textureOffset_ = -1;
+    int positionOffset_ = -1, textureOffset_ = -1, colorOffset_ = -1;
     // Indices in slots_ of the constants, and of the other attributes stored per vertex.
     std::vector<uint32_t> constants_, stored_;
     uint32_t count_ = 0;
