@@ -352,7 +352,6 @@ void Renderer::Impl::flush() {
     applyClip(key.clipped ? &key.clip : nullptr);
 
     const auto& vertices = batch.vertices();
-    const auto& indices = batch.indices();
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
     bindIndices();
@@ -378,7 +377,7 @@ void Renderer::Impl::flush() {
         glDisableVertexAttribArray(GLuint(std::countr_zero(stale)));
     enabledAttributes = enabled;
 
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount()), GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
 }
 
@@ -419,7 +418,7 @@ void Renderer::Impl::bindIndices() {
         return;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-    const uint32_t quads = uint32_t(indices.size() / 6);
+    const uint32_t quads = batch.indexCount() / 6;
     if (quads <= quadIboQuads) return;
     quadIboQuads = std::max(quads, quadIboQuads * 2);
     std::vector<uint32_t> all;
@@ -566,10 +565,7 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
         Matrix place{t[0], t[1], t[2], t[3], t[4], t[5]};
         place.concat(state.transform);
         const QuadCorners c(r, place, invW, invH);
-        const uint32_t color = vertexColor(uint32_t(colors[q]), alpha);
-        const uint32_t a = batch.addColoredVertex(c.x[0], c.y[0], c.u[0], c.v[0], color);
-        for (int k = 1; k < 4; ++k) batch.addColoredVertex(c.x[k], c.y[k], c.u[k], c.v[k], color);
-        batch.addQuad(a);
+        batch.addColoredQuad(c.x, c.y, c.u, c.v, vertexColor(uint32_t(colors[q]), alpha));
     }
 }
 

@@ -131,14 +131,39 @@ uint32_t VertexBatch::addVertex(float x, float y, float u, float v, uint32_t gro
     return count_++;
 }
 
-uint32_t VertexBatch::addColoredVertex(float x, float y, float u, float v, uint32_t abgr) {
+void VertexBatch::addColoredQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4],
+                                 const float (&v)[4], uint32_t abgr) {
+    const uint32_t first = count_;
     const size_t at = vertices_.size();
-    vertices_.resize(at + size_t(stride_));
-    float* out = vertices_.data() + at;
-    out[positionOffset_] = x, out[positionOffset_ + 1] = y;
-    out[textureOffset_] = u, out[textureOffset_ + 1] = v;
-    putColor(out + colorOffset_, abgr);
-    return count_++;
+    vertices_.resize(at + size_t(stride_) * 4);
+    for (int k = 0; k < 4; ++k) {
+        float* out = vertices_.data() + at + size_t(stride_) * size_t(k);
+        out[positionOffset_] = x[k], out[positionOffset_ + 1] = y[k];
+        out[textureOffset_] = u[k], out[textureOffset_ + 1] = v[k];
+        putColor(out + colorOffset_, abgr);
+    }
+    count_ += 4;
+    addQuad(first);
+}
+
+void VertexBatch::listQuadsInOrder() {
+    if (!quadsInOrder_) return;
+    quadsInOrder_ = false;
+    for (uint32_t first = 0; first < quads_ * 4; first += 4)
+        indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+}
+
+void VertexBatch::addTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    listQuadsInOrder();
+    indices_.insert(indices_.end(), {a, b, c});
+}
+
+void VertexBatch::addQuad(uint32_t first) {
+    if (!quadsInOrder_ || first != quads_ * 4) {
+        listQuadsInOrder();
+        indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+    }
+    ++quads_;
 }
 
 }  // namespace platform
