@@ -20,7 +20,7 @@ int wholeByte(double multiplier) {
 // shader does: no offsets, and whole-byte multipliers with either a full alpha or no tint (the
 // products of two whole bytes round alike however the program orders them). None otherwise.
 std::optional<uint32_t> plainTint(const platform::ColorTransform* t) {
-    if (!t) return 0xFFFFFFFF;
+    if (!t || *t == platform::ColorTransform()) return 0xFFFFFFFF;
     if (OrbColorTransformUtil::hasRGBAOffsets(*t)) return std::nullopt;
     const int r = wholeByte(t->redMultiplier), g = wholeByte(t->greenMultiplier), b = wholeByte(t->blueMultiplier);
     const int a = wholeByte(t->alphaMultiplier);
