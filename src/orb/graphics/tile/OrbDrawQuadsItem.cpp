@@ -94,7 +94,9 @@ void OrbDrawQuadsItem::leavePlainTints() {
 }
 
 bool OrbDrawQuadsItem::drawsTinted(const OrbCamera& camera) const {
-    if (!plainTints) return false;
+    // Without pixels the shader samples the renderer's white texel instead.
+    const platform::BitmapData* bitmap = graphics->bitmap.get();
+    if (!plainTints || !bitmap || bitmap->disposed() || bitmap->width() == 0) return false;
     // The shader fades by the alpha the canvas is drawn with; the tinted quads' bytes would
     // round such a fade differently.
     double alpha = 1;
