@@ -89,19 +89,22 @@ TEST_F(SpriteDraw, RotatedTintedSpriteGivesExactPixels) {
 
 // Plain tints (whole-byte colours at full alpha, or a whole-byte alpha alone) draw as tinted
 // quads; a shader object of the same default sources takes the sprite shader. Both must give the
-// same bytes, on semi-transparent texels too, rotated, scaled and smoothed.
+// same bytes, on semi-transparent texels too, rotated, scaled and smoothed. On a faded camera the
+// plain tints go back to the sprite shader's per-vertex values when drawn.
 TEST_F(SpriteDraw, TintedQuadsGiveTheSpriteShadersPixels) {
     struct Case {
         const char* name;
         uint32_t color;
         double alpha, angle, scale;
         bool smooth;
+        double cameraAlpha;
     };
     const Case cases[] = {
-        {"untinted", 0xFFFFFF, 1, 0, 1, false},
-        {"tinted, turned", 0xFF8040, 1, 30, 1.5, false},
-        {"tinted, smoothed", 0x40C0FF, 1, 77, 2.5, true},
-        {"faded by a whole byte", 0xFFFFFF, 0.6, 200, 3, true},
+        {"untinted", 0xFFFFFF, 1, 0, 1, false, 1},
+        {"tinted, turned", 0xFF8040, 1, 30, 1.5, false, 1},
+        {"tinted, smoothed", 0x40C0FF, 1, 77, 2.5, true, 1},
+        {"faded by a whole byte", 0xFFFFFF, 0.6, 200, 3, true, 1},
+        {"on a faded camera", 0x40C0FF, 1, 45, 2, false, 0.5},
     };
     window();
     // Every texel differs, with alphas from 16 to 256 - 16: premultiplied colours that an
@@ -119,6 +122,7 @@ TEST_F(SpriteDraw, TintedQuadsGiveTheSpriteShadersPixels) {
         sprite->set_angle(c.angle);
         sprite->scale->set(c.scale, c.scale);
         sprite->antialiasing = c.smooth;
+        camera->set_alpha(c.cameraAlpha);
         sprite->draw();
         ASSERT_TRUE(camera->_headTiles->plainTints) << c.name;
         const auto tinted = rendered();
@@ -135,6 +139,7 @@ TEST_F(SpriteDraw, TintedQuadsGiveTheSpriteShadersPixels) {
         EXPECT_EQ(differing, 0) << c.name;
         EXPECT_NE(shaded->getPixel32(24, 18), 0xFF000000u) << c.name;  // the sprite is there
     }
+    camera->set_alpha(1);
 }
 
 TEST_F(SpriteDraw, MatrixOfScaleRotationOffsetAndPixelSnapping) {
