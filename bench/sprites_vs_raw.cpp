@@ -4,7 +4,9 @@
 // static index buffer and one draw call. Each iteration times one frame of each, alternately
 // (the engine's whole application frame, the raw program's clear, vertex build, upload, draw and
 // swap), both waited for with glFinish. `engineMs` and `rawMs` are the medians, `ratio` the
-// engine's frames per second over the raw program's.
+// engine's frames per second over the raw program's; `engineAllocations` the allocations of an
+// engine frame, on average.
+#include "AllocationCounter.h"
 #include "HeadlessGame.h"
 
 #include <SDL.h>
@@ -210,11 +212,16 @@ void BM_SpritesVsRaw(benchmark::State& state) {
         raw.frame(engine.app->window());
     }
     std::vector<double> engineMs, rawMs;
+    engineMs.reserve(size_t(state.max_iterations));
+    rawMs.reserve(size_t(state.max_iterations));
+    size_t engineAllocations = 0;
     for (auto _ : state) {
+        const size_t before = bench::allocations;
         const double e = timedMs([&] {
             engine.frame();
             glFinish();
         });
+        engineAllocations += bench::allocations - before;
         rawMs.push_back(timedMs([&] { raw.frame(engine.app->window()); }));
         engineMs.push_back(e);
         state.SetIterationTime(e / 1000);
@@ -222,6 +229,7 @@ void BM_SpritesVsRaw(benchmark::State& state) {
     state.counters["engineMs"] = median(engineMs);
     state.counters["rawMs"] = median(rawMs);
     state.counters["ratio"] = median(rawMs) / median(engineMs);
+    state.counters["engineAllocations"] = double(engineAllocations) / double(std::max<size_t>(1, engineMs.size()));
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_SpritesVsRaw)

@@ -70,6 +70,18 @@ rt::Ref<Stage> scene() {
     g.endFill();
     window->addChild(mesh);
     stage->addChild(window);
+
+    // Tinted quads at (2, 2): the pattern tinted orange, and below it faded to 0x99.
+    auto tinted = rt::make<Sprite>();
+    tinted->x = 2, tinted->y = 2;
+    Graphics& t = *tinted->graphics();
+    t.beginBitmapFill(pattern, nullptr, false, false);
+    const std::vector<double> tintRects = {0, 0, 8, 8, 0, 0, 8, 8};
+    const std::vector<double> tintTransforms = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 10};
+    const std::vector<uint32_t> colors = {0xFFFF8040, 0x99FFFFFF};
+    t.drawTintedQuads(tintRects, tintTransforms, colors);
+    t.endFill();
+    stage->addChild(tinted);
     return stage;
 }
 
@@ -105,9 +117,11 @@ protected:
 TEST_F(SoftwareRendererTest, DrawsTheDisplayListAsGlDoes) {
     std::string first;
     EXPECT_LE(differingPixels(*scene(), first), kWidth * kHeight / 100) << "first at " << first;
-    // Spot checks that the scene is there at all: the clipped mesh and the ground.
+    // Spot checks that the scene is there at all: the clipped mesh, the ground, the tinted quads.
     EXPECT_TRUE(colorNear(cpu->getPixel32(5, 47), 0xFFFF0000));
     EXPECT_TRUE(colorNear(cpu->getPixel32(2, 61), 0xFF808080));
+    EXPECT_TRUE(colorNear(cpu->getPixel32(7, 3), 0xFF008000));
+    EXPECT_TRUE(colorNear(cpu->getPixel32(7, 13), 0xFF0DAC1A));
 }
 
 // Every blend mode combines a half-transparent pattern with the pixels below as GL's blending does.

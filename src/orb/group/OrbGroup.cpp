@@ -19,6 +19,15 @@ int32_t absSize(int32_t size) { return size < 0 ? rt::wrapSub(0, size) : size; }
 
 bool test(const rt::Value& predicate, OrbBasic* member) { return rt::callValue(predicate, rt::Value(member)).toBool(); }
 
+// The member as a basic, for the loops that run every frame. A reflected class's registered
+// bases are C++ bases of it, so a walk up the member's classes stands in for a dynamic cast.
+OrbBasic* basicOf(const rt::Value& member) {
+    rt::Object* object = member.rawObject();
+    const rt::ClassInfo* info = object ? object->classInfo() : nullptr;
+    if (!info) return member.as<OrbBasic>();
+    return info->isSubclassOf(OrbBasic::staticClass()) ? static_cast<OrbBasic*>(object) : nullptr;
+}
+
 }  // namespace
 
 OrbGroup::OrbGroup(int32_t maxSize) : members(rt::make<rt::Array>()) {
@@ -329,7 +338,7 @@ void OrbGroup::revive() {
 void OrbGroup::update(double elapsed) {
     rt::Ref<rt::Array> walked(&memberArray());
     for (int32_t i = 0; i < length; ++i) {
-        OrbBasic* m = walked->get(i).as<OrbBasic>();
+        OrbBasic* m = basicOf(walked->get(i));
         if (m && m->exists && m->active) m->update(elapsed);
     }
 }
@@ -344,7 +353,7 @@ void OrbGroup::draw() {
     } restore{OrbCamera::_defaultCameras, std::move(previous)};
     rt::Ref<rt::Array> walked(&memberArray());
     for (int32_t i = 0; i < walked->length(); ++i) {
-        OrbBasic* m = walked->get(i).as<OrbBasic>();
+        OrbBasic* m = basicOf(walked->get(i));
         if (m && m->exists && m->visible) m->draw();
     }
 }

@@ -155,6 +155,15 @@ void Graphics::drawQuads(std::span<const double> rects, std::span<const int32_t>
                 pushFloats(transforms)});
 }
 
+void Graphics::drawTintedQuads(std::span<const double> rects, std::span<const double> transforms,
+                               std::span<const uint32_t> colors) {
+    if (!fill_ || fills_[*fill_].kind != FillKind::Bitmap) return;
+    const size_t quads = std::min({rects.size() / 4, transforms.size() / 6, colors.size()});
+    const std::span<const int32_t> argb(reinterpret_cast<const int32_t*>(colors.data()), quads);
+    addCommand({CommandKind::TintedQuads, TriangleCulling::NONE, {}, 0, pushFloats(rects.first(quads * 4)),
+                pushInts(argb), pushFloats(transforms.first(quads * 6))});
+}
+
 void Graphics::drawTriangles(std::span<const double> vertices, std::span<const int32_t> indices,
                              std::span<const double> uvtData, TriangleCulling culling) {
     if (!fill_) return;

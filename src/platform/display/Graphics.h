@@ -86,6 +86,13 @@ public:
     // Corners (0,0), (w,0), (w,h), (0,h) are the quad's vertices, in that order.
     void drawQuads(std::span<const double> rects, std::span<const int32_t> indices = {},
                    std::span<const double> transforms = {});
+    // Quads of the bitmap fill as drawQuads places them (a rect and a transform each), each quad's
+    // texels multiplied by its ARGB colour: red, green and blue scale the colour channels, alpha
+    // fades the quad. The GL renderer draws them with a program of its own that reads nothing
+    // but a position, a texture coordinate and the colour per vertex. Without a bitmap fill they
+    // draw nothing.
+    void drawTintedQuads(std::span<const double> rects, std::span<const double> transforms,
+                         std::span<const uint32_t> colors);
     // Triangles from x, y vertex pairs; `indices` three per triangle (sequential when empty);
     // `uvtData` u, v (or u, v, t) per vertex in 0..1 across the fill bitmap.
     void drawTriangles(std::span<const double> vertices, std::span<const int32_t> indices = {},
@@ -121,14 +128,14 @@ public:
         TextureFilter filter = TextureFilter::NEAREST;
         TextureWrap wrap = TextureWrap::CLAMP;
     };
-    enum class CommandKind : uint8_t { Rect, Quads, Triangles };
+    enum class CommandKind : uint8_t { Rect, Quads, Triangles, TintedQuads };
     struct Command {
         CommandKind kind = CommandKind::Rect;
         TriangleCulling culling = TriangleCulling::NONE;
         std::optional<BlendMode> blend;
         uint32_t fill = 0;  // index in fills()
         Range a;            // rect: x,y,w,h | quads: rects | triangles: vertices (floats)
-        Range b;            // quads: indices | triangles: indices (ints)
+        Range b;            // quads: indices | tinted quads: colours | triangles: indices (ints)
         Range c;            // quads: transforms | triangles: uvtData (floats)
     };
 

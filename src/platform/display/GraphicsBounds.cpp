@@ -4,14 +4,16 @@ namespace platform {
 
 namespace {
 
+// A tinted quads command's ints are its colours: its quads take their rects in order.
 void addQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, BoundsAccumulator& bounds) {
     const double* rects = g.floats().data() + cmd.a.offset;
     const int32_t* indices = g.ints().data() + cmd.b.offset;
     const double* transforms = g.floats().data() + cmd.c.offset;
     const uint32_t rectCount = cmd.a.count / 4;
-    const uint32_t quadCount = cmd.b.count > 0 ? cmd.b.count : rectCount;
+    const bool indexed = cmd.kind == Graphics::CommandKind::Quads && cmd.b.count > 0;
+    const uint32_t quadCount = indexed ? cmd.b.count : rectCount;
     for (uint32_t q = 0; q < quadCount; ++q) {
-        const int64_t index = cmd.b.count > 0 ? indices[q] : q;
+        const int64_t index = indexed ? indices[q] : q;
         if (index < 0 || index >= rectCount) continue;
         const double* r = rects + index * 4;
         if ((q + 1) * 6 <= cmd.c.count) {
@@ -37,6 +39,7 @@ void addGraphicsBounds(const Graphics& graphics, const Matrix& m, BoundsAccumula
                 break;
             }
             case Graphics::CommandKind::Quads:
+            case Graphics::CommandKind::TintedQuads:
                 addQuads(graphics, cmd, m, bounds);
                 break;
             case Graphics::CommandKind::Triangles:

@@ -38,6 +38,16 @@ struct Painter {
     }
 };
 
+// The colour transform of a tinted quad's ARGB colour.
+ColorTransform tintOf(uint32_t argb) {
+    ColorTransform t;
+    t.redMultiplier = ((argb >> 16) & 0xFF) / 255.0;
+    t.greenMultiplier = ((argb >> 8) & 0xFF) / 255.0;
+    t.blueMultiplier = (argb & 0xFF) / 255.0;
+    t.alphaMultiplier = (argb >> 24) / 255.0;
+    return t;
+}
+
 // Reused between draws: the shape that last covered each target pixel.
 std::vector<uint32_t>& coverage() {
     static std::vector<uint32_t> stamps;
@@ -155,7 +165,9 @@ void GraphicsRasterizer::draw(const Target& target, const Graphics& graphics, co
         if (fill.kind == Graphics::FillKind::Shader || (bitmapFill && (!fill.bitmap || fill.bitmap->width() == 0)))
             continue;
         // Quads take their pixels from the fill bitmap.
-        if (command.kind == Graphics::CommandKind::Quads && !bitmapFill) continue;
+        if (command.kind != Graphics::CommandKind::Rect && command.kind != Graphics::CommandKind::Triangles &&
+            !bitmapFill)
+            continue;
 
         Painter painter{&fill, colorTransform, 0, {}, false};
         if (!bitmapFill) {
@@ -177,15 +189,23 @@ void GraphicsRasterizer::draw(const Target& target, const Graphics& graphics, co
             const double x = v[0], y = v[1], w = v[2], h = v[3];
             filler.triangle(at(x, y), at(x + w, y), at(x + w, y + h), false);
             filler.triangle(at(x, y), at(x + w, y + h), at(x, y + h), false);
-        } else if (command.kind == Graphics::CommandKind::Quads) {
-            // Each quad shows its rect of the bitmap, placed by its transform (or at the rect).
+        } else if (command.kind != Graphics::CommandKind::Triangles) {
+            // Each quad shows its rect of the bitmap, placed by its transform (or at the rect);
+            // a tinted quad's colour (its ints) applies before the command's colour transform.
+            const bool tinted = command.kind == Graphics::CommandKind::TintedQuads;
             const int32_t* index = ints.data() + command.b.offset;
             const double* transforms = floats.data() + command.c.offset;
             const uint32_t rectCount = command.a.count / 4;
-            const uint32_t quads = command.b.count ? command.b.count : rectCount;
+            const uint32_t quads = command.b.count && !tinted ? command.b.count : rectCount;
+            ColorTransform quadColor;
             for (uint32_t q = 0; q < quads; ++q) {
-                const uint32_t r = command.b.count ? uint32_t(index[q]) : q;
+                const uint32_t r = command.b.count && !tinted ? uint32_t(index[q]) : q;
                 if (r >= rectCount) continue;
+                if (tinted) {
+                    quadColor = colorTransform ? *colorTransform : ColorTransform();
+                    quadColor.concat(tintOf(uint32_t(index[q])));
+                    painter.color = &quadColor;
+                }
                 const double* rect = v + 4 * r;
                 Matrix place{1, 0, 0, 1, rect[0], rect[1]};
                 if (command.c.count >= 6 * (q + 1)) {

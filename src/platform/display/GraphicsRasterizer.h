@@ -11,11 +11,12 @@ namespace platform {
 
 // Software rasterisation of recorded vector commands into premultiplied pixels.
 //
-// Rect and Triangles commands with solid and bitmap fills, and Quads commands with bitmap fills,
-// are drawn (shader fills are the GL renderer's only). A pixel is covered when its centre lies inside a triangle, edges shared
-// by two triangles belonging to exactly one of them; each command (each quad of a Quads command)
-// covers a pixel at most once, so an outline's overlapping joins do not darken. Colours are
-// composited onto the existing pixels under the command's blend mode, else `blend`.
+// Rect and Triangles commands with solid and bitmap fills, and Quads and TintedQuads commands with
+// bitmap fills, are drawn (shader fills are the GL renderer's only). A pixel is covered when its
+// centre lies inside a triangle, edges shared by two triangles belonging to exactly one of them;
+// each command (each quad of a Quads command) covers a pixel at most once, so an outline's
+// overlapping joins do not darken. Colours are composited onto the existing pixels under the
+// command's blend mode, else `blend`; a tinted quad's colour applies before `colorTransform`.
 class GraphicsRasterizer {
 public:
     struct Target {

@@ -23,6 +23,56 @@ constexpr size_t kMaxTargets = 12;
 
 float channel(uint32_t argb, int shift) { return float((argb >> shift) & 0xFF); }
 
+const char* const kTintedVertex = R"(attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+attribute vec4 openfl_Color;
+varying vec2 openfl_TextureCoordv;
+varying vec4 openfl_Colorv;
+uniform mat4 openfl_Matrix;
+
+void main(void)
+{
+	openfl_TextureCoordv = openfl_TextureCoord;
+	openfl_Colorv = vec4(openfl_Color.rgb * openfl_Color.a, openfl_Color.a);
+	gl_Position = openfl_Matrix * openfl_Position;
+}
+)";
+
+const char* const kTintedFragment = R"(varying vec2 openfl_TextureCoordv;
+varying vec4 openfl_Colorv;
+uniform sampler2D bitmap;
+
+void main(void)
+{
+	gl_FragColor = texture2D(bitmap, openfl_TextureCoordv) * openfl_Colorv;
+}
+)";
+
+// The corners (0,0), (w,0), (w,h), (0,h) of a quad's rect x, y, w, h placed by `place`, with
+// their texture coordinates on a bitmap of 1 / invW × 1 / invH pixels.
+struct QuadCorners {
+    float x[4], y[4], u[4], v[4];
+
+    QuadCorners(const double* r, const Matrix& place, double invW, double invH) {
+        const double w = r[2], h = r[3];
+        const float u0 = float(r[0] * invW), v0 = float(r[1] * invH);
+        const float u1 = float((r[0] + w) * invW), v1 = float((r[1] + h) * invH);
+        x[0] = float(place.tx), y[0] = float(place.ty);
+        x[1] = float(place.a * w + place.tx), y[1] = float(place.b * w + place.ty);
+        x[2] = float(place.a * w + place.c * h + place.tx), y[2] = float(place.b * w + place.d * h + place.ty);
+        x[3] = float(place.c * h + place.tx), y[3] = float(place.d * h + place.ty);
+        u[0] = u[3] = u0, u[1] = u[2] = u1;
+        v[0] = v[1] = v0, v[2] = v[3] = v1;
+    }
+};
+
+// The ARGB colour's bytes in vertex order (red first), its alpha faded by `alpha`.
+uint32_t vertexColor(uint32_t argb, float alpha) {
+    uint32_t a = argb >> 24;
+    if (alpha != 1.0f) a = uint32_t(std::lround(std::clamp(float(a) * alpha, 0.0f, 255.0f)));
+    return a << 24 | (argb & 0xFF) << 16 | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -56,6 +106,8 @@ struct Renderer::Impl {
     uint32_t serial = nextSerial++;
     std::vector<uint32_t> deadTextures, deadPrograms;
     rt::Ref<GraphicsShader> internal = rt::make<GraphicsShader>();
+    // Tinted quads: the texel times the vertex colour, premultiplied per vertex.
+    rt::Ref<Shader> tinted = rt::make<Shader>(kTintedFragment, kTintedVertex);
     rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
     GLuint vbo = 0, ibo = 0;
     // Indices of quads in order (0 1 2 2 3 0, 4 5 6 6 7 4, ...), for this many quads.
@@ -115,6 +167,8 @@ struct Renderer::Impl {
     void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
     void emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
                        const Matrix& m, const BitmapData& tex);
+    // Tinted quads through the tinted program; the state's alpha fades their colours.
+    void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
 };
 
 ShaderProgram* Renderer::Impl::program(Shader& shader) {
@@ -298,7 +352,6 @@ void Renderer::Impl::flush() {
     applyClip(key.clipped ? &key.clip : nullptr);
 
     const auto& vertices = batch.vertices();
-    const auto& indices = batch.indices();
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
     bindIndices();
@@ -313,15 +366,18 @@ void Renderer::Impl::flush() {
             continue;
         }
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, slot.attribute->components, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(uintptr_t(slot.offset) * sizeof(float)));
+        const void* offset = reinterpret_cast<const void*>(uintptr_t(slot.offset) * sizeof(float));
+        if (slot.attribute->source == ShaderProgram::Source::Color)
+            glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset);
+        else
+            glVertexAttribPointer(location, slot.attribute->components, GL_FLOAT, GL_FALSE, stride, offset);
         enabled |= 1u << location;
     }
     for (uint32_t stale = enabledAttributes & ~enabled; stale; stale &= stale - 1)
         glDisableVertexAttribArray(GLuint(std::countr_zero(stale)));
     enabledAttributes = enabled;
 
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount()), GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
 }
 
@@ -362,7 +418,7 @@ void Renderer::Impl::bindIndices() {
         return;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-    const uint32_t quads = uint32_t(indices.size() / 6);
+    const uint32_t quads = batch.indexCount() / 6;
     if (quads <= quadIboQuads) return;
     quadIboQuads = std::max(quads, quadIboQuads * 2);
     std::vector<uint32_t> all;
@@ -373,6 +429,7 @@ void Renderer::Impl::bindIndices() {
 }
 
 void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
+    if (cmd.kind == Graphics::CommandKind::TintedQuads) return drawTintedQuads(g, cmd, state);
     const Graphics::Fill& fill = g.fills()[cmd.fill];
     if (fill.kind == Graphics::FillKind::Solid && cmd.kind == Graphics::CommandKind::Rect &&
         clearInsteadOf(fill, g.floats().data() + cmd.a.offset, state, cmd.blend.value_or(state.blend)))
@@ -434,6 +491,7 @@ void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd
     case Graphics::CommandKind::Rect: emitRect(fill, g.floats().data() + cmd.a.offset, state.transform, *texture); break;
     case Graphics::CommandKind::Quads: emitQuads(g, cmd, state.transform, *texture); break;
     case Graphics::CommandKind::Triangles: emitTriangles(g, cmd, fill, state.transform, *texture); break;
+    case Graphics::CommandKind::TintedQuads: break;  // drawn through their own program above
     }
 }
 
@@ -473,16 +531,41 @@ void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, 
             place.translate(r[0], r[1]);
         }
         place.concat(m);
-        const double w = r[2], h = r[3];
-        const float u0 = float(r[0] * invW), v0 = float(r[1] * invH);
-        const float u1 = float((r[0] + w) * invW), v1 = float((r[1] + h) * invH);
+        const QuadCorners c(r, place, invW, invH);
         const uint32_t group = q * 4;
-        const uint32_t a = batch.addVertex(float(place.tx), float(place.ty), u0, v0, group);
-        batch.addVertex(float(place.a * w + place.tx), float(place.b * w + place.ty), u1, v0, group + 1);
-        batch.addVertex(float(place.a * w + place.c * h + place.tx), float(place.b * w + place.d * h + place.ty), u1,
-                        v1, group + 2);
-        batch.addVertex(float(place.c * h + place.tx), float(place.d * h + place.ty), u0, v1, group + 3);
+        const uint32_t a = batch.addVertex(c.x[0], c.y[0], c.u[0], c.v[0], group);
+        for (uint32_t k = 1; k < 4; ++k) batch.addVertex(c.x[k], c.y[k], c.u[k], c.v[k], group + k);
         batch.addQuad(a);
+    }
+}
+
+void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
+    const Graphics::Fill& fill = g.fills()[cmd.fill];
+    BitmapData& texture = *fill.bitmap;
+    if (texture.disposed() || texture.width() == 0) return;
+    Key next;
+    next.program = program(*tinted);
+    if (!next.program) return;
+    next.texture = &texture;
+    next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
+    next.wrap = fill.repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
+    next.blend = cmd.blend.value_or(state.blend);
+    next.clipped = state.clip != nullptr;
+    if (state.clip) next.clip = *state.clip;
+    use(next, texture, tinted.get());
+
+    const double* rects = g.floats().data() + cmd.a.offset;
+    const int32_t* colors = g.ints().data() + cmd.b.offset;
+    const double* transforms = g.floats().data() + cmd.c.offset;
+    const float alpha = float(state.color.alphaMultiplier);
+    const double invW = 1.0 / texture.width(), invH = 1.0 / texture.height();
+    for (uint32_t q = 0; q < cmd.b.count; ++q) {
+        const double* r = rects + size_t(q) * 4;
+        const double* t = transforms + size_t(q) * 6;
+        Matrix place{t[0], t[1], t[2], t[3], t[4], t[5]};
+        place.concat(state.transform);
+        const QuadCorners c(r, place, invW, invH);
+        batch.addColoredQuad(c.x, c.y, c.u, c.v, vertexColor(uint32_t(colors[q]), alpha));
     }
 }
 
@@ -552,6 +635,7 @@ Renderer::~Renderer() {
     impl_->textureRef = nullptr;
     impl_->shaderRef = nullptr;
     impl_->internal = nullptr;  // queues its program
+    impl_->tinted = nullptr;
     impl_->white = nullptr;     // queues its texture
     impl_->targets.clear();
     impl_->freeDead();

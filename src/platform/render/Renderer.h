@@ -22,7 +22,9 @@ namespace platform {
 // Geometry is transformed to stage pixels on the CPU (y down) and collected into batches; each
 // run of draws with the same program, textures, blend mode, clip and uniform values is sent as
 // one draw call. Solid and bitmap fills share one internal program, so they batch across
-// display objects; each shader fill is its own batch.
+// display objects; each shader fill is its own batch. Tinted quads (Graphics::drawTintedQuads)
+// have a program of their own, which reads 20-byte vertices: position, texture coordinate and
+// the colour as four bytes; the state's alpha fades that colour, its other channels are unused.
 //
 // Vertex attributes: openfl_Position (stage pixels), openfl_TextureCoord, openfl_Alpha (the
 // DrawState's alpha multiplier), openfl_ColorMultiplier (r, g, b multipliers, 1) and

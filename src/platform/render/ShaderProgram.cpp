@@ -47,6 +47,7 @@ ShaderProgram::Source sourceOf(const std::string& name) {
     if (name == "openfl_Alpha") return S::Alpha;
     if (name == "openfl_ColorMultiplier") return S::ColorMultiplier;
     if (name == "openfl_ColorOffset") return S::ColorOffset;
+    if (name == "openfl_Color") return S::Color;
     return S::Custom;
 }
 
@@ -120,7 +121,8 @@ void ShaderProgram::locate(const Shader& shader) {
         case Source::TextureCoord: a.components = 2; break;  // z = 0, w = 1 come from GL
         case Source::Alpha: a.components = 1; break;
         case Source::ColorMultiplier:
-        case Source::ColorOffset: a.components = 4; break;
+        case Source::ColorOffset:
+        case Source::Color: a.components = 4; break;
         case Source::Custom:
             if (p.components() > 4) continue;  // matrix attributes are left at GL's defaults
             a.components = p.components();

@@ -15,12 +15,13 @@ class Shader;
 // (and their place in an interleaved vertex), its uniform and sampler locations.
 class ShaderProgram {
 public:
-    enum class Source : uint8_t { Position, TextureCoord, Alpha, ColorMultiplier, ColorOffset, Custom };
+    // Color: a vertex colour of four normalized bytes (red, green, blue, alpha) in one float's room.
+    enum class Source : uint8_t { Position, TextureCoord, Alpha, ColorMultiplier, ColorOffset, Color, Custom };
 
     struct Attribute {
         Source source = Source::Custom;
         int32_t location = -1;
-        int components = 1;      // floats in the vertex
+        int components = 1;      // floats in the vertex (a colour's bytes: 4)
         int offset = 0;          // floats from the vertex start
         uint32_t parameter = 0;  // custom: index in the shader's parameters()
         float fallback = 1.0f;   // custom: value of every component when a vertex has none

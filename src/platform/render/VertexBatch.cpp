@@ -1,6 +1,7 @@
 #include "platform/render/VertexBatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -9,8 +10,11 @@ namespace {
 using Source = ShaderProgram::Source;
 
 bool perVertexAlways(const ShaderProgram::Attribute& a) {
-    return a.source == Source::Position || a.source == Source::TextureCoord;
+    return a.source == Source::Position || a.source == Source::TextureCoord || a.source == Source::Color;
 }
+
+// Stores a colour's four bytes in a float's room, bit for bit.
+void putColor(float* to, uint32_t abgr) { std::memcpy(to, &abgr, sizeof abgr); }
 
 }  // namespace
 
@@ -24,7 +28,7 @@ void VertexBatch::start(const ShaderProgram& program) {
     quads_ = 0;
     quadsInOrder_ = true;
     stride_ = 0;
-    positionOffset_ = textureOffset_ = -1;
+    positionOffset_ = textureOffset_ = colorOffset_ = -1;
     for (const auto& a : program.attributes()) {
         Slot& slot = slots_.emplace_back();
         slot.attribute = &a;
@@ -34,6 +38,10 @@ void VertexBatch::start(const ShaderProgram& program) {
         }
         slot.inVertex = true;
         slot.offset = stride_;
+        if (a.source == Source::Color) {
+            colorOffset_ = stride_++;
+            continue;
+        }
         (a.source == Source::Position ? positionOffset_ : textureOffset_) = stride_;
         stride_ += a.components;
     }
@@ -115,11 +123,47 @@ uint32_t VertexBatch::addVertex(float x, float y, float u, float v, uint32_t gro
     float* out = vertices_.data() + at;
     if (positionOffset_ >= 0) out[positionOffset_] = x, out[positionOffset_ + 1] = y;
     if (textureOffset_ >= 0) out[textureOffset_] = u, out[textureOffset_ + 1] = v;
+    if (colorOffset_ >= 0) putColor(out + colorOffset_, 0xFFFFFFFF);
     for (const uint32_t index : stored_) {
         const Slot& slot = slots_[index];
         std::copy_n(valueFor(slot, group, scratch), slot.attribute->components, out + slot.offset);
     }
     return count_++;
+}
+
+void VertexBatch::addColoredQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4],
+                                 const float (&v)[4], uint32_t abgr) {
+    const uint32_t first = count_;
+    const size_t at = vertices_.size();
+    vertices_.resize(at + size_t(stride_) * 4);
+    for (int k = 0; k < 4; ++k) {
+        float* out = vertices_.data() + at + size_t(stride_) * size_t(k);
+        out[positionOffset_] = x[k], out[positionOffset_ + 1] = y[k];
+        out[textureOffset_] = u[k], out[textureOffset_ + 1] = v[k];
+        putColor(out + colorOffset_, abgr);
+    }
+    count_ += 4;
+    addQuad(first);
+}
+
+void VertexBatch::listQuadsInOrder() {
+    if (!quadsInOrder_) return;
+    quadsInOrder_ = false;
+    for (uint32_t first = 0; first < quads_ * 4; first += 4)
+        indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+}
+
+void VertexBatch::addTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    listQuadsInOrder();
+    indices_.insert(indices_.end(), {a, b, c});
+}
+
+void VertexBatch::addQuad(uint32_t first) {
+    if (!quadsInOrder_ || first != quads_ * 4) {
+        listQuadsInOrder();
+        indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+    }
+    ++quads_;
 }
 
 }  // namespace platform

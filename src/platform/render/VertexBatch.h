@@ -12,7 +12,8 @@ namespace platform {
 // position, the texture coordinate and the attributes whose value has changed within the batch
 // are stored per vertex; an attribute that has kept one value so far is a constant of the draw
 // call, and joins the vertex (every vertex so far given that value) when a vertex differs. A
-// batch of sprites thus sends 4 to 13 floats a vertex instead of the program's full 22.
+// batch of sprites thus sends 4 to 13 floats a vertex instead of the program's full 22. A colour
+// of four bytes is always stored, in one float's room; vertices that are not given one are white.
 // Buffers keep their capacity between batches.
 class VertexBatch {
 public:
@@ -38,21 +39,19 @@ public:
 
     // Appends a vertex; `group` picks its custom attribute values. Returns its index.
     uint32_t addVertex(float x, float y, float u, float v, uint32_t group);
-    void addTriangle(uint32_t a, uint32_t b, uint32_t c) {
-        indices_.insert(indices_.end(), {a, b, c});
-        quadsInOrder_ = false;
-    }
+    // Appends the quad of four vertices with one colour's bytes (red in the low byte), for
+    // programs that read only a position, a texture coordinate and that colour.
+    void addColoredQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4],
+                        uint32_t abgr);
+    void addTriangle(uint32_t a, uint32_t b, uint32_t c);
     // The two triangles of the quad whose corners are the four vertices from `first` on.
-    void addQuad(uint32_t first) {
-        indices_.insert(indices_.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
-        quadsInOrder_ = quadsInOrder_ && first == quads_ * 4;
-        ++quads_;
-    }
+    void addQuad(uint32_t first);
     // Whether the batch is only quads, quad k made of vertices 4k to 4k + 3: then its indices
-    // are those of any such batch of its size.
+    // are those of any such batch of its size, and indices() stays empty.
     bool quadsInOrder() const { return quadsInOrder_; }
 
-    bool empty() const { return indices_.empty(); }
+    bool empty() const { return indexCount() == 0; }
+    uint32_t indexCount() const { return quadsInOrder_ ? quads_ * 6 : uint32_t(indices_.size()); }
     int stride() const { return stride_; }  // floats per vertex
     const std::vector<Slot>& slots() const { return slots_; }
     const std::vector<float>& vertices() const { return vertices_; }
@@ -61,11 +60,13 @@ public:
 private:
     // Makes the slot part of every vertex, the ones so far taking its constant.
     void store(Slot& slot);
+    // Writes out the indices of the quads so far, which were in order.
+    void listQuadsInOrder();
     // The slot's value for the vertex of `group` (the command's, or its custom values).
     const float* valueFor(const Slot& slot, uint32_t group, float (&scratch)[4]) const;
 
     int stride_ = 0;
-    int positionOffset_ = -1, textureOffset_ = -1;
+    int positionOffset_ = -1, textureOffset_ = -1, colorOffset_ = -1;
     // Indices in slots_ of the constants, and of the other attributes stored per vertex.
     std::vector<uint32_t> constants_, stored_;
     uint32_t count_ = 0;

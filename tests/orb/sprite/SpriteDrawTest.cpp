@@ -87,6 +87,61 @@ TEST_F(SpriteDraw, RotatedTintedSpriteGivesExactPixels) {
                  0);
 }
 
+// Plain tints (whole-byte colours at full alpha, or a whole-byte alpha alone) draw as tinted
+// quads; a shader object of the same default sources takes the sprite shader. Both must give the
+// same bytes, on semi-transparent texels too, rotated, scaled and smoothed. On a faded camera the
+// plain tints go back to the sprite shader's per-vertex values when drawn.
+TEST_F(SpriteDraw, TintedQuadsGiveTheSpriteShadersPixels) {
+    struct Case {
+        const char* name;
+        uint32_t color;
+        double alpha, angle, scale;
+        bool smooth;
+        double cameraAlpha;
+    };
+    const Case cases[] = {
+        {"untinted", 0xFFFFFF, 1, 0, 1, false, 1},
+        {"tinted, turned", 0xFF8040, 1, 30, 1.5, false, 1},
+        {"tinted, smoothed", 0x40C0FF, 1, 77, 2.5, true, 1},
+        {"faded by a whole byte", 0xFFFFFF, 0.6, 200, 3, true, 1},
+        {"on a faded camera", 0x40C0FF, 1, 45, 2, false, 0.5},
+    };
+    window();
+    // Every texel differs, with alphas from 16 to 256 - 16: premultiplied colours that an
+    // un-premultiplying shader divides back out.
+    auto bitmap = rt::make<platform::BitmapData>(8, 8, true, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            bitmap->setPixel32(x, y, uint32_t(16 + 28 * ((x + y) % 9)) << 24 | uint32_t(x * 33) << 16 |
+                                         uint32_t(y * 35) << 8 | uint32_t(255 - x * y * 4));
+    for (const Case& c : cases) {
+        auto sprite = rt::make<OrbSprite>(20, 14);
+        sprite->set_pixels(bitmap);
+        sprite->set_color(c.color);
+        sprite->set_alpha(c.alpha);
+        sprite->set_angle(c.angle);
+        sprite->scale->set(c.scale, c.scale);
+        sprite->antialiasing = c.smooth;
+        camera->set_alpha(c.cameraAlpha);
+        sprite->draw();
+        ASSERT_TRUE(camera->_headTiles->plainTints) << c.name;
+        const auto tinted = rendered();
+        camera->clearDrawStack();
+
+        sprite->shader = rt::make<OrbGraphicsShader>();
+        sprite->draw();
+        ASSERT_FALSE(camera->_headTiles->plainTints) << c.name;
+        const auto shaded = rendered();
+        camera->clearDrawStack();
+        int differing = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) differing += tinted->getPixel32(x, y) != shaded->getPixel32(x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_NE(shaded->getPixel32(24, 18), 0xFF000000u) << c.name;  // the sprite is there
+    }
+    camera->set_alpha(1);
+}
+
 TEST_F(SpriteDraw, MatrixOfScaleRotationOffsetAndPixelSnapping) {
     struct Case {
         const char* name;

@@ -3,6 +3,38 @@
 #include "orb/OrbCamera.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
+#include "orb/util/OrbColorTransformUtil.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// A multiplier as a whole byte (k / 255 exactly), or -1.
+int wholeByte(double multiplier) {
+    const double k = std::round(multiplier * 255);
+    return k >= 0 && k <= 255 && k / 255 == multiplier ? int(k) : -1;
+}
+
+// The ARGB colour of a transform that the tinted-quads program draws exactly as the default
+// shader does: no offsets, and whole-byte multipliers with either a full alpha or no tint (the
+// products of two whole bytes round alike however the program orders them). None otherwise.
+std::optional<uint32_t> plainTint(const platform::ColorTransform* t) {
+    if (!t || *t == platform::ColorTransform()) return 0xFFFFFFFF;
+    if (OrbColorTransformUtil::hasRGBAOffsets(*t)) return std::nullopt;
+    const int r = wholeByte(t->redMultiplier), g = wholeByte(t->greenMultiplier), b = wholeByte(t->blueMultiplier);
+    const int a = wholeByte(t->alphaMultiplier);
+    if (r < 0 || g < 0 || b < 0 || a < 0) return std::nullopt;
+    if (a != 255 && (r & g & b) != 255) return std::nullopt;
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+bool isDefaultShader(const OrbGraphicsShader& shader) {
+    return shader.glVertexSource() == OrbGraphicsShader::defaultVertexSource() &&
+           shader.glFragmentSource() == OrbGraphicsShader::defaultFragmentSource();
+}
+
+}  // namespace
 
 void OrbDrawQuadsItem::reset() {
     OrbDrawBaseItem::reset();
@@ -11,6 +43,8 @@ void OrbDrawQuadsItem::reset() {
     alphas.clear();
     colorMultipliers.clear();
     colorOffsets.clear();
+    tints.clear();
+    plainTints = true;
 }
 
 void OrbDrawQuadsItem::dispose() {
@@ -20,31 +54,70 @@ void OrbDrawQuadsItem::dispose() {
     alphas = {};
     colorMultipliers = {};
     colorOffsets = {};
+    tints = {};
 }
 
 void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& matrix,
                                const platform::ColorTransform* transform) {
+    if (rects.empty()) plainTints = !shader && graphics && graphics->shader && isDefaultShader(*graphics->shader);
     const OrbRect& rect = *frame.frame;
     rects.insert(rects.end(), {rect.x, rect.y, rect.width, rect.height});
     transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
-    const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), VERTICES_PER_QUAD, alpha);
+    if (plainTints) {
+        if (const auto tint = plainTint(transform)) return tints.push_back(*tint);
+        leavePlainTints();
+    }
+    addVertexColors(transform ? *transform : platform::ColorTransform());
+}
+
+void OrbDrawQuadsItem::addVertexColors(const platform::ColorTransform& t) {
+    alphas.insert(alphas.end(), VERTICES_PER_QUAD, t.alphaMultiplier);
     if (!colored && !hasColorOffsets) return;
     // The alpha multiplier reaches the shader through `alphas` only; its place holds 1.
-    const platform::ColorTransform neutral;
-    const platform::ColorTransform& t = transform ? *transform : neutral;
     for (int i = 0; i < VERTICES_PER_QUAD; ++i) {
         colorMultipliers.insert(colorMultipliers.end(), {t.redMultiplier, t.greenMultiplier, t.blueMultiplier, 1.0});
         colorOffsets.insert(colorOffsets.end(), {t.redOffset, t.greenOffset, t.blueOffset, t.alphaOffset});
     }
 }
 
+void OrbDrawQuadsItem::leavePlainTints() {
+    plainTints = false;
+    for (const uint32_t argb : tints) {
+        platform::ColorTransform t;
+        t.redMultiplier = ((argb >> 16) & 0xFF) / 255.0;
+        t.greenMultiplier = ((argb >> 8) & 0xFF) / 255.0;
+        t.blueMultiplier = (argb & 0xFF) / 255.0;
+        t.alphaMultiplier = (argb >> 24) / 255.0;
+        addVertexColors(t);
+    }
+    tints.clear();
+}
+
+bool OrbDrawQuadsItem::drawsTinted(const OrbCamera& camera) const {
+    // Without pixels the shader samples the renderer's white texel instead.
+    const platform::BitmapData* bitmap = graphics->bitmap.get();
+    if (!plainTints || !bitmap || bitmap->disposed() || bitmap->width() == 0) return false;
+    // The shader fades by the alpha the canvas is drawn with; the tinted quads' bytes would
+    // round such a fade differently.
+    double alpha = 1;
+    for (const platform::DisplayObject* o = camera.canvas.get(); o; o = o->parent()) alpha *= o->alpha();
+    return alpha == 1;
+}
+
 void OrbDrawQuadsItem::render(OrbCamera* camera) {
     if (rects.empty()) return;
     OrbGraphicsShader& s = shader ? *shader : *graphics->shader;
+    const bool smooth = camera->antialiasing || antialiasing;
+    const auto& canvas = camera->canvas->graphics();
+    canvas->overrideBlendMode(blend);
+    if (drawsTinted(*camera)) {
+        canvas->beginBitmapFill(graphics->bitmap, nullptr, s.bitmap->wrap == platform::TextureWrap::REPEAT, smooth);
+        canvas->drawTintedQuads(rects, transforms, tints);
+        return OrbDrawBaseItem::render(camera);
+    }
+    if (plainTints) leavePlainTints();
     s.bitmap->input = graphics->bitmap;
-    s.bitmap->filter = camera->antialiasing || antialiasing ? platform::TextureFilter::LINEAR
-                                                            : platform::TextureFilter::NEAREST;
+    s.bitmap->filter = smooth ? platform::TextureFilter::LINEAR : platform::TextureFilter::NEAREST;
     s.alpha->value = alphas;
     const bool tinted = colored || hasColorOffsets;
     if (tinted) {
@@ -53,8 +126,6 @@ void OrbDrawQuadsItem::render(OrbCamera* camera) {
     }
     setParameterValue(*s.hasTransform, true);
     setParameterValue(*s.hasColorTransform, tinted);
-    const auto& canvas = camera->canvas->graphics();
-    canvas->overrideBlendMode(blend);
     canvas->beginShaderFill(rt::Ref<platform::Shader>(&s));
     canvas->drawQuads(rects, {}, transforms);
     OrbDrawBaseItem::render(camera);

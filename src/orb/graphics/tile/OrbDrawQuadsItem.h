@@ -9,6 +9,12 @@
 // in the graphic's bitmap and its 2×3 matrix) with per-vertex alpha and, for coloured batches,
 // colour multipliers and offsets, drawn as one `drawQuads` through the sprite shader. The arrays
 // keep their capacity across frames, so a steady frame does not allocate.
+//
+// A batch of the graphic's own default shader whose quads are all plain tints (a colour of whole
+// bytes at full alpha, or a whole-byte alpha alone, without offsets) keeps one colour per quad
+// instead of the per-vertex arrays, and is drawn as tinted quads: the texel times the colour,
+// which is what the default shader computes for such a tint, through a far smaller program.
+// The per-vertex arrays are filled in only when the batch takes the shader after all.
 class OrbDrawQuadsItem : public OrbDrawBaseItem {
     RT_CLASS(OrbDrawQuadsItem);
 
@@ -24,6 +30,9 @@ public:
     std::vector<double> alphas;            // one per vertex
     std::vector<double> colorMultipliers;  // four per vertex, coloured batches only
     std::vector<double> colorOffsets;      // four per vertex (0..255), coloured batches only
+    std::vector<uint32_t> tints;           // ARGB per quad while `plainTints`
+    // Whether every quad so far is a plain tint of the default shader, kept in `tints` alone.
+    bool plainTints = true;
 
     void reset() override;
     void dispose() override;
@@ -33,4 +42,12 @@ public:
     void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform) override;
     // Element 0 of a boolean parameter.
     static void setParameterValue(platform::ShaderParameter& parameter, bool value);
+
+private:
+    // Adds one quad's alpha and colour to the per-vertex arrays.
+    void addVertexColors(const platform::ColorTransform& t);
+    // Moves the quads kept in `tints` into the per-vertex arrays.
+    void leavePlainTints();
+    // Whether the batch draws as tinted quads on `camera` with pixels the shader would give.
+    bool drawsTinted(const OrbCamera& camera) const;
 };
