@@ -144,25 +144,32 @@ private:
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = nullptr;
     }
     // The record a name stands for now, or null when it is no local.
-    LocalVar* local(const MachineName& s) {
-        LocalVar*& slot = slots_[s.slot];
-        if (!slot) {
-            LocalVar* l = in_.findLocal(s.name, s.cache.local);
-            slot = l ? l : kNotLocal;
-        }
-        return slot == kNotLocal ? nullptr : slot;
+    [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
+        LocalVar* slot = slots_[s.slot];
+        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot;
+        return slot ? nullptr : findLocal(s);
+    }
+    LocalVar* findLocal(const MachineName& s) {
+        LocalVar* l = in_.findLocal(s.name, s.cache.local);
+        slots_[s.slot] = l ? l : kNotLocal;
+        return l;
     }
     // After a record was stored under a name.
     void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot] = var; }
 
-    const Value& read(const MachineArg& a, Value& scratch) {
+    [[gnu::always_inline]] const Value& read(const MachineArg& a, Value& scratch) {
         switch (a.kind) {
             case MachineArg::Reg: return regs_[a.index];
             case MachineArg::Const: return p_.constants[a.index];
             default: return readName(p_.names[a.index], scratch);
         }
     }
-    const Value& readName(const MachineName& s, Value& scratch) {
+    [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
+        LocalVar* slot = slots_[s.slot];
+        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+        return readNonLocal(s, scratch);
+    }
+    const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const LocalVar* l = local(s)) return l->r;
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return *g;
         in_.enter(s.node, p_.root);
@@ -174,7 +181,7 @@ private:
         const Value& v = read(a, scratch);
         return &v == &scratch ? std::move(scratch) : v;
     }
-    void enter(const MachineInstr& ins) {
+    [[gnu::always_inline]] void enter(const MachineInstr& ins) {
         if (ins.at) in_.enter(ins.at, p_.root);
     }
     // The step's position and nesting level, for what it raises or calls.
@@ -190,7 +197,7 @@ private:
     }
     // Whether the table no longer holds the operator's own entry (checked once until code runs
     // that could change the table).
-    bool replaced(Op op, uint32_t& hint) {
+    [[gnu::always_inline]] bool replaced(Op op, uint32_t& hint) {
         const uint64_t bit = uint64_t{1} << static_cast<unsigned>(op);
         if (verified_ & bit) return false;
         if (!ownEntry(in_, op, hint)) return true;
@@ -207,18 +214,21 @@ private:
         in_.storeIdent(s.name, v, warnOnFinal, s.cache);
     }
 
-    void bindLoopName(const MachineName& s, Value&& value) {
+    [[gnu::always_inline]] void bindLoopName(const MachineName& s, Value&& value) {
         // Each pass has a new record for the variable; the last one is reused when nothing kept it.
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
             current->r = std::move(value);
             current->isConst = false;
         } else {
-            rt::Ref<LocalVar> var = in_.newVar(std::move(value), false);
-            LocalVar* raw = var.get();
-            in_.setLocal(s.name, std::move(var), s.cache.local);
-            recordIs(s, raw);
+            bindNewRecord(s, std::move(value));
         }
+    }
+    void bindNewRecord(const MachineName& s, Value&& value) {
+        rt::Ref<LocalVar> var = in_.newVar(std::move(value), false);
+        LocalVar* raw = var.get();
+        in_.setLocal(s.name, std::move(var), s.cache.local);
+        recordIs(s, raw);
     }
     void increment(const MachineInstr& ins);
     void forPrep(const MachineInstr& ins);
