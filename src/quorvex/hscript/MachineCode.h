@@ -132,6 +132,7 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body);
 const MachineProgram* machineFor(Interp& in, const Expr* e);
 
 // Runs a program; returns the body's value (a return's value or its last statement's).
-rt::Value runMachine(Interp& in, const MachineProgram& p);
+// `checkedOperators` are the operators known to hold their own table entries.
+rt::Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators);
 
 }  // namespace quorvex::hscript

@@ -123,8 +123,8 @@ LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 
 class Machine {
 public:
-    Machine(Interp& in, const MachineProgram& p)
-        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots) {}
+    Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators) {}
 
     Value run();
 
@@ -176,7 +176,7 @@ private:
         scratch = in_.resolve(s.name);
         return scratch;
     }
-    Value copy(const MachineArg& a) {
+    [[gnu::always_inline]] Value copy(const MachineArg& a) {
         Value scratch;
         const Value& v = read(a, scratch);
         return &v == &scratch ? std::move(scratch) : v;
@@ -185,7 +185,7 @@ private:
         if (ins.at) in_.enter(ins.at, p_.root);
     }
     // The step's position and nesting level, for what it raises or calls.
-    void step(const MachineInstr& ins) {
+    [[gnu::always_inline]] void step(const MachineInstr& ins) {
         enter(ins);
         in_.setEvalDepth(guard_.base() + ins.depth);
     }
@@ -204,8 +204,8 @@ private:
         verified_ |= bit;
         return false;
     }
-    bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
-    void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
+    [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
+    [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
         if (LocalVar* l = local(s); l && !l->isConst) {
             l->r = v;
             return;
@@ -640,9 +640,19 @@ Value Machine::runFrom(size_t pc) {
                 // may have changed.
                 if (f.kind() == rt::ValueKind::Function && typeid(*f.rawObject()) == typeid(InterpFunction)) {
                     auto* fn = static_cast<InterpFunction*>(f.rawObject());
-                    if (fn->madeBy(in_)) verified_ = 0;
-                    else callOut();
-                    regs_[ins.dst] = fn->callFrom(in_, args);
+                    if (fn->madeBy(in_)) {
+                        // Nothing runs between here and the start of the body but the binding of
+                        // the arguments, so what was checked here holds there.
+                        struct Handed {
+                            Interp& in;
+                            ~Handed() { in.handedOperators = 0; }
+                        } handed{in_};
+                        in_.handedOperators = std::exchange(verified_, 0);
+                        regs_[ins.dst] = fn->callFrom(in_, args);
+                    } else {
+                        callOut();
+                        regs_[ins.dst] = fn->callFrom(in_, args);
+                    }
                 } else {
                     callOut();
                     regs_[ins.dst] = in_.call(Value(), f, args);
@@ -682,6 +692,8 @@ Value Machine::runFrom(size_t pc) {
 
 }  // namespace
 
-Value runMachine(Interp& in, const MachineProgram& p) { return Machine(in, p).run(); }
+Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators) {
+    return Machine(in, p, checkedOperators).run();
+}
 
 }  // namespace quorvex::hscript
