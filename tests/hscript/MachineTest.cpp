@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Values, SameAsTheTreeWalk, testing::Values(
     "var m = ['a' => 1, 'b' => 2]; var s = 0; for (v in m) s += v; s",
     "var n = 0; while (n < 10) { n++; if (n == 3) continue; if (n > 6) break; } n",
     "var n = 0; do { n += 2; } while (n < 9); n",
+    // A loop's condition and iterable are outside its passes: a break there leaves the loop around it.
+    "var n = 0; for (i in 0...3) { var k = 0; while (if (k > 1) break else true) { k++; n++; } } n",
+    "var n = 0; while (n < 5) { n++; for (i in (if (n == 3) break else 0...2)) n += 0; } n",
     "var x = 1; { var x = 2; x += 1; } x",
     "var r = null; for (i in 0...2) { if (i == 1) r = y; var y = i + 5; continue; } r",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } f(12)",
@@ -104,6 +107,24 @@ TEST(Machine, KeepsTheNestingLimit) {
     EXPECT_EQ(deepest(*machine), limit);
     EXPECT_EQ(failure(f + "f(" + std::to_string(limit + 1) + ")", false, machine.get()),
               "Script nesting too deep (stack overflow)");
+}
+
+// A break or continue thrown through a call by name ends or continues the loop around the call.
+TEST(Machine, SignalsThroughCallsReachTheLoopAroundThem) {
+    auto machine = rt::make<Interp>();
+    auto walk = rt::make<TreeWalkOnly>();
+    const std::string text =
+        "var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; if (n == 4) self.expr(brk); }; [n, m]";
+    std::vector<std::string> seen;
+    for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
+        in->setVar("self", rt::Value(in));
+        in->setVar("brk", rt::Value(parse("break")));
+        in->setVar("cnt", rt::Value(parse("continue")));
+        seen.push_back(outcome(*in, text));
+        in->resetVariables();
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0].substr(0, 15), "Array:[4,8] | c") << seen[0];
 }
 
 // A host function called from a body reads the body's locals by name.

@@ -405,19 +405,23 @@ private:
         pos_ = e;
         const uint32_t mark = temp();
         emit({.op = MachineOp::Mark, .dst = mark});
-        loops_.emplace_back();
         const uint32_t head = label();
         size_t exitBranch = 0;
-        uint32_t condAt = head;
+        // The condition is outside the loop's passes: a break or continue in it leaves for the
+        // loop around this one.
         if (!bodyFirst) {
             const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
             exitBranch = emit({.op = MachineOp::Branch, .flag = 0, .a = c});
         }
         const uint32_t top = top_;
         const auto bodyStart = static_cast<uint32_t>(p_.code.size());
+        loops_.emplace_back();
         expr(argExpr(d, 1), depth + 1, kDiscard);
+        const Loop jumps = std::move(loops_.back());
+        loops_.pop_back();
         const auto bodyEnd = static_cast<uint32_t>(p_.code.size());
         top_ = top;
+        uint32_t condAt = head;
         if (bodyFirst) {
             condAt = label();
             const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
@@ -430,9 +434,8 @@ private:
         const uint32_t exit = label();
         p_.loops.push_back({bodyStart, bodyEnd, exit, condAt});
         if (!bodyFirst) patch(exitBranch, exit);
-        for (size_t j : loops_.back().breaks) patch(j, exit);
-        for (size_t j : loops_.back().continues) patch(j, condAt);
-        loops_.pop_back();
+        for (size_t j : jumps.breaks) patch(j, exit);
+        for (size_t j : jumps.continues) patch(j, condAt);
         emit({.op = MachineOp::Restore, .a = reg(mark)});
         return nullResult(want);
     }
