@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
 
 // The nesting limit is reached at the same depth of recursion.
 TEST(Machine, KeepsTheNestingLimit) {
-    const std::string f = "function f(n) return n == 0 ? 0 : 1 + f(n - 1); ";
+    // The loop keeps the function on the machine.
+    const std::string f = "function f(n) { for (i in 0...1) {} return n == 0 ? 0 : 1 + f(n - 1); } ";
     auto deepest = [&](Interp& in) {
         int lo = 1, hi = 4000;
         while (lo + 1 < hi) {
@@ -137,19 +138,20 @@ TEST(Machine, LocalsStayReadableByName) {
             if (l.var) out += l.name.str() + "=" + l.var->r.toString() + " ";
         return rt::Value(out);
     })));
-    EXPECT_EQ(shown(run("function f(a) { var b = a * 2; return names(); } f(4)", in.get())), "String:a=4 b=8 ");
-    EXPECT_EQ(shown(run("function f(a) { self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
+    EXPECT_EQ(shown(run("function f(a) { var b = a * 2; for (i in 0...1) b += i; return names(); } f(4)", in.get())),
+              "String:a=4 b=8 ");
+    EXPECT_EQ(shown(run("function f(a) { for (i in 0...1) self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
     in->resetVariables();
 }
 
 // A body rewritten by name runs as rewritten from its next run on.
 TEST(Machine, FollowsRewrittenBodies) {
     auto in = rt::make<Interp>();
-    const ExprRef tree = parse("function f(x) { return x + 1; }");
+    const ExprRef tree = parse("function f(x) { for (i in 0...1) {} return x + 1; }");
     in->execute(tree.get());
     EXPECT_EQ(shown(run("f(1)", in.get())), "Int:2");
     const Expr* fn = kindOf(tree.get()) == ExprDef::EFunction ? tree.get() : argArray(*tree->e, 0)->items[0].as<Expr>();
-    const Expr* ret = argArray(*argExpr(*fn->e, 1)->e, 0)->items[0].as<Expr>();
+    const Expr* ret = argArray(*argExpr(*fn->e, 1)->e, 0)->items[1].as<Expr>();
     rt::setProperty(rt::Value(argExpr(*ret->e, 0)), "e", rt::Value(parse("x * 10")->e));
     EXPECT_EQ(shown(run("f(3)", in.get())), "Int:30");
     rt::setProperty(rt::Value(ret), "e", rt::Value(parse("{ var s = 0; for (i in 0...x) { try { if (i > 2) break; } catch (e:Dynamic) {} s += i; } s; }")->e));
