@@ -15,6 +15,11 @@ struct CodeDeleter {
     void operator()(const Code* c) const noexcept;
 };
 using CodeHolder = std::unique_ptr<const Code, CodeDeleter>;
+struct MachineProgram;
+struct MachineDeleter {
+    void operator()(const MachineProgram* p) const noexcept;
+};
+using MachineHolder = std::unique_ptr<const MachineProgram, MachineDeleter>;
 
 class Expr : public rt::Object, public SourceSpan {
     RT_CLASS(Expr);
@@ -28,6 +33,10 @@ public:
     // be running.
     mutable CodeHolder code;
     mutable std::vector<CodeHolder> retiredCode;
+    // The register-machine form of the body below this node (MachineCode), made when it is first
+    // run as a body; retired the same way.
+    mutable MachineHolder machine;
+    mutable std::vector<MachineHolder> retiredMachines;
 };
 
 using ExprRef = rt::Ref<Expr>;

@@ -287,6 +287,13 @@ public:
 
     // Levels of evaluation now nested.
     int evalDepth() const noexcept { return evalDepth_; }
+    // The operators whose own table entries a register-machine run found in place just before it
+    // called a script function of this interpreter: the run of the function's body starts from
+    // them. Taken (and so cleared) when a body begins.
+    uint64_t handedOperators = 0;
+    // Sets the levels for code that runs many nodes without entering each one (the register
+    // machine), so that what it calls nests as it would below those nodes.
+    void setEvalDepth(int levels) noexcept { evalDepth_ = levels; }
 
     // Locals vectors kept for reuse by script function calls, so a call does not allocate; a
     // spare one keeps its slots, each with an empty unshared record or none.

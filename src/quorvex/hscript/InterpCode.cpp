@@ -39,8 +39,6 @@ constexpr int kMaxResolveDepth = 256;
 
 CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth);
 
-Value readElement(const Value& container, const Value& index);
-
 std::string textOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
 rt::Name nameOf(const Value& v) {
     return v.isString() ? rt::Name(std::string_view(v.asString()->view())) : rt::Name(v.toString());
@@ -833,10 +831,10 @@ CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth) {
     }
 }
 
+}  // namespace
+
 // --- targets of assignments
 
-// An element of a map by key, or of an array by position; other values read null and ignore
-// writes, and null raises the runtime's null-object error.
 Value readElement(const Value& container, const Value& index) {
     if (Interp::isMap(container)) return Interp::getMapValue(container, index);
     if (container.isNull()) rt::throwNullReference();
@@ -850,11 +848,12 @@ void writeElement(const Value& container, const Value& index, const Value& value
     if (rt::Array* a = container.asArray()) a->set(v::toInt(index), value);
 }
 
-// old + delta: text gets the digits appended, anything else counts as a Float.
 Value stepped(const Value& old, int32_t delta) {
     if (old.isString()) return Value(old.asString()->utf8() + std::to_string(delta));
     return v::floatResult(v::toFloat(old) + delta);
 }
+
+namespace {
 
 // The object of a field target, evaluated once. False when it is null behind "?." (nothing is
 // stored then); a null object without it raises.

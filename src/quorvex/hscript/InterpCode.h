@@ -64,6 +64,13 @@ const Code& codeOf(const Expr* e);
 
 inline const Code& Code::resolved() const { return deferred_ ? codeOf(src_) : *this; }
 
+// An element of a map by key, or of an array by position; other values read null and ignore
+// writes, and null raises the runtime's null-object error.
+rt::Value readElement(const rt::Value& container, const rt::Value& index);
+void writeElement(const rt::Value& container, const rt::Value& index, const rt::Value& value);
+// old + delta for an increment: text gets the digits appended, anything else counts as a Float.
+rt::Value stepped(const rt::Value& old, int32_t delta);
+
 // Assignment, compound assignment and increments on the target a resolved node stands for.
 rt::Value assignTo(Interp& in, const Code& target, const Code& value);
 rt::Value assignOpTo(Interp& in, const std::string& op, const rt::Value& fop, const Code& target, const Code& value);

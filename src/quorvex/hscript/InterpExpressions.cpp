@@ -1,4 +1,5 @@
 #include "quorvex/hscript/InterpCode.h"
+#include "quorvex/hscript/MachineCode.h"
 
 namespace quorvex::hscript {
 
@@ -13,7 +14,10 @@ rt::Value Interp::expr(const Expr* e) {
 
 rt::Value Interp::exprReturn(const Expr* e) {
     try {
-        rt::Value result = codeOf(e).runBody(*this);
+        // A body the register machine runs gives its value directly; a return leaves no signal.
+        const uint64_t handed = std::exchange(handedOperators, 0);
+        const MachineProgram* machine = machineFor(*this, e);
+        rt::Value result = machine ? runMachine(*this, *machine, handed) : codeOf(e).runBody(*this);
         switch (std::exchange(signal, 0)) {
             case 0: return result;
             case Stop::SBreak + 1: throw rt::Error(rt::Value("Invalid break"));

@@ -30,6 +30,8 @@ public:
         return runWithOptional(in, args);
     }
     std::string name() const override { return name_.empty() ? "<function>" : name_; }
+    // Whether `in` made this function (and so runs it).
+    bool madeBy(const Interp& in) const noexcept { return *interp_ == &in; }
 
     // Lets a named local function call itself: the record is added to its captured locals.
     void captureSelf(rt::Name n, rt::Ref<LocalVar> var);

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/InterpOperator.h"
+
+namespace quorvex::hscript {
+
+// The register-machine form of a function body or of a script's top level: a flat list of
+// instructions over the registers of a call frame, made once from the tree (MachineCompiler)
+// and run by MachineRun. Locals stay the interpreter's records, found by name as the resolved
+// form finds them, so everything that reads them by name sees them; registers only hold
+// intermediate values. A run remembers the record each name was found as in a slot of its frame
+// until the locals may have changed.
+
+// Where an instruction reads a value from.
+struct MachineArg {
+    enum Kind : uint8_t { Reg, Const, Name };
+    Kind kind = Reg;
+    uint32_t index = 0;
+};
+
+enum class MachineOp : uint8_t {
+    Move,          // r[dst] <- a
+    Enter,         // makes `at` the current expression
+    CheckOp,       // the operator table still holds `bop`'s own entry, else r[dst] <- `node` walked; jump
+    Binary,        // r[dst] <- a bop b (arithmetic, comparison)
+    Not,           // r[dst] <- !a
+    Neg,           // r[dst] <- -a
+    BitNot,        // r[dst] <- ~a
+    Truth,         // r[dst] <- the truth of a; jump when it is true (`flag` 2) or false (1)
+    Jump,          // jump
+    Branch,        // jump when the truth of a equals `flag`
+    JumpIfNotNull, // jump when a is not null
+    StoreName,     // name <- a (warning on a final local when `flag`)
+    CompoundName,  // name <- name bop b, the result in r[dst]
+    Increment,     // name, field a.name or element a[b] stepped by `delta` (see kIncrement*)
+    GetField,      // r[dst] <- a.name (see kSafe; skipping, r[args] <- null)
+    SetField,      // a.name <- b (nothing for a null a when `flag`, jumping with r[dst] null)
+    GetIndex,      // r[dst] <- a[b]
+    SetIndex,      // a[b] <- c, r[dst] <- c
+    Range,         // r[dst] <- a...b
+    Mark,          // r[dst] <- the length of the declaration log
+    Restore,       // the declaration log back to r[a]
+    VarPush,       // the log entry of declaring name
+    VarSet,        // name <- a new record holding a (see kVar*)
+    ForPrep,       // the iteration state in r[dst..dst+2] over a; jump to the ForNext
+    ForNext,       // binds name to the next value and jumps to the body, else falls through
+    Call,          // r[dst] <- a(r[args..args+count])
+    CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a when `flag`)
+    NewArray,      // r[dst] <- [r[args..args+count]]
+    NewObject,     // r[dst] <- {}
+    ObjectSet,     // r[dst].name <- a
+    Walk,          // r[dst] <- `node` evaluated by the tree walk
+    Return,        // returns a (see kReturn*)
+};
+
+// Flags of Increment.
+constexpr uint8_t kIncrementName = 0, kIncrementField = 1, kIncrementIndex = 2, kIncrementKind = 3;
+constexpr uint8_t kIncrementPrefix = 4, kIncrementSafe = 8;
+// Flags of VarSet.
+constexpr uint8_t kVarFinal = 1, kVarPush = 2;
+// Flags of GetField, SetField and CallMethod: a null object gives null (and jumps, with kSkipOnNull).
+constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
+// Flags of Return: the declaration log goes back to r[args]; returnValue is emptied.
+constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
+
+// One identifier site: the name, the node it stands for, and where it was last found.
+struct MachineName {
+    rt::Name name;
+    const Expr* node = nullptr;
+    mutable Interp::NameCache cache{};
+    uint32_t slot = 0;  // the frame slot of the name
+};
+
+struct MachineInstr {
+    MachineOp op = MachineOp::Move;
+    Op bop = Op::None;
+    uint8_t flag = 0;
+    uint16_t depth = 0;   // nesting depth of the node, the body counting 1
+    int32_t delta = 0;    // increments: the step and whether the new value is the result
+    uint32_t dst = 0;
+    MachineArg a{}, b{}, c{};
+    uint32_t name = 0;    // index into the name sites
+    uint32_t args = 0;    // first register of a list
+    uint32_t count = 0;   // its length
+    uint32_t target = 0;  // jump target
+    const Expr* at = nullptr;    // the current expression for this step, or null to keep it
+    const Expr* node = nullptr;  // the node walked by CheckOp and Walk
+    mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry
+    bool unused = false;         // stores and increments: nothing reads r[dst]
+};
+
+// A loop's body, [begin, end) of the code, and where a break or continue raised inside it
+// (a signal thrown by code the machine called) goes.
+struct MachineLoop {
+    uint32_t begin, end, exit, next;
+};
+
+struct MachineProgram {
+    // Whether the tree still has the node kinds it was compiled from.
+    bool current() const noexcept {
+        for (const auto& [node, def] : watched)
+            if (node->e.get() != def) return false;
+        return true;
+    }
+
+    bool runnable = false;  // false: the body runs on the resolved form
+    const Expr* root = nullptr;
+    int maxDepth = 0;       // the deepest nesting level of a node the machine runs itself
+    uint32_t registers = 0;
+    uint32_t slots = 0;     // distinct names that may be locals
+    std::vector<MachineInstr> code;
+    std::vector<rt::Value> constants;
+    std::vector<MachineName> names;
+    std::vector<MachineLoop> loops;
+    std::vector<std::pair<const Expr*, const rt::EnumValue*>> watched;
+    std::vector<ExprRef> held;  // the nodes the program points to
+};
+
+// Compiles a body; a program that is not runnable when the body uses what the machine leaves to
+// the resolved form.
+std::unique_ptr<MachineProgram> compileMachine(const Expr* body);
+
+// The program to run body `e` with on `in` (made or remade on first use), or null when the
+// resolved form runs it.
+const MachineProgram* machineFor(Interp& in, const Expr* e);
+
+// Runs a program; returns the body's value (a return's value or its last statement's).
+// `checkedOperators` are the operators known to hold their own table entries.
+rt::Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators);
+
+}  // namespace quorvex::hscript

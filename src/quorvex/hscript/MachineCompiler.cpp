@@ -1,0 +1,768 @@
+// Compiles a body tree into register-machine code. Every step keeps the effects of walking the
+// tree: operands are evaluated in the same order, each name is looked up where the walk looks it
+// up, the declaration log grows and shrinks at the same points, and each instruction makes
+// current the node the walk would have entered last, so errors and calls see the same position.
+// Nodes the machine does not run itself are handed whole to the tree walk; a body with a break,
+// continue or return inside such a node, or inside an operator the table may have replaced, is
+// left to the resolved form altogether.
+#include <algorithm>
+
+#include "quorvex/hscript/InterpValues.h"
+#include "quorvex/hscript/MachineCode.h"
+#include "quorvex/hscript/ObjectDecl.h"
+#include "quorvex/hscript/SwitchCase.h"
+
+namespace quorvex::hscript {
+namespace {
+
+using rt::Value;
+using Kind = ExprDef::Index;
+
+// Deeper trees (or trees that contain themselves) are left to the resolved form.
+constexpr int kMaxCompileDepth = 200;
+
+struct Unsupported {};
+
+rt::Name nameOf(const Value& v) {
+    return v.isString() ? rt::Name(std::string_view(v.asString()->view())) : rt::Name(v.toString());
+}
+
+// Calls `f` on each node among the kind arguments of `e` (function bodies too unless skipped).
+template <class F>
+void forChildren(const Expr* e, bool skipFunctionBodies, F&& f) {
+    const rt::EnumValue& d = *e->e;
+    const bool function = kindOf(e) == ExprDef::EFunction;
+    for (size_t i = 0; i < d.args.size(); ++i) {
+        if (function && skipFunctionBodies && i == 1) continue;
+        const Value& a = d.args[i];
+        if (const Expr* child = a.as<Expr>()) {
+            f(child);
+        } else if (const rt::Array* list = a.asArray()) {
+            for (const Value& item : list->items) {
+                if (const Expr* c = item.as<Expr>()) f(c);
+                else if (const auto* field = item.as<ObjectDecl>()) f(field->e.get());
+                else if (const auto* c2 = item.as<SwitchCase>()) {
+                    if (c2->values)
+                        for (const Value& p : c2->values->items) f(p.as<Expr>());
+                    f(c2->expr.get());
+                    f(c2->ifExpr.get());
+                }
+            }
+        }
+    }
+}
+
+// Whether a node of the given kinds may be below `e` (outside nested function bodies), or the
+// tree is too deep to tell.
+bool mayContain(const Expr* e, bool (*test)(int32_t), int depth = 0) {
+    if (!e) return false;
+    if (depth > kMaxCompileDepth) return true;
+    const int32_t kind = kindOf(e);
+    if (kind < 0) return false;
+    if (test(kind)) return true;
+    bool found = false;
+    forChildren(e, true, [&](const Expr* c) { found = found || mayContain(c, test, depth + 1); });
+    return found;
+}
+
+bool isJump(int32_t k) { return k == ExprDef::EBreak || k == ExprDef::EContinue || k == ExprDef::EReturn; }
+// Kinds that may add to the declaration log without taking it back themselves, or run code
+// that could.
+bool mayDeclare(int32_t k) {
+    switch (k) {
+        case ExprDef::EConst:
+        case ExprDef::EIdent:
+        case ExprDef::EParent:
+        case ExprDef::EField:
+        case ExprDef::EBinop:
+        case ExprDef::EUnop:
+        case ExprDef::EIf:
+        case ExprDef::ETernary:
+        case ExprDef::EWhile:
+        case ExprDef::EDoWhile:
+        case ExprDef::EFor:
+        case ExprDef::EBreak:
+        case ExprDef::EContinue:
+        case ExprDef::EReturn:
+        case ExprDef::EArray:
+        case ExprDef::EArrayDecl:
+        case ExprDef::EObject:
+        case ExprDef::EMeta:
+        case ExprDef::ECheckType:
+        case ExprDef::EBlock:
+        case ExprDef::EDirectValue: return false;
+        default: return true;
+    }
+}
+
+bool isLeaf(const Expr* e) {
+    const int32_t k = kindOf(e);
+    return k == ExprDef::EConst || k == ExprDef::EIdent || k == ExprDef::EDirectValue;
+}
+
+bool isMapPair(const Expr* e) { return kindOf(e) == ExprDef::EBinop && argOf(*e->e, 0).toString() == "=>"; }
+
+constexpr int32_t kAny = -1;      // the result in any place
+constexpr int32_t kDiscard = -2;  // the result is not used
+
+class Compiler {
+public:
+    explicit Compiler(MachineProgram& p) : p_(p) { p_.constants.push_back(Value()); }
+
+    void body(const Expr* root) {
+        p_.root = root;
+        pos_ = root;
+        const uint32_t result = temp();
+        watch(root);
+        note(1);
+        const int32_t kind = kindOf(root);
+        if (kind == ExprDef::EReturn) {
+            returnOf(root, 1, 0, 0);
+            return;
+        }
+        if (kind != ExprDef::EBlock) {
+            expr(root, 1, static_cast<int32_t>(result));
+            emit({.op = MachineOp::Return, .a = reg(result)});
+            return;
+        }
+        const uint32_t mark = temp();
+        emit({.op = MachineOp::Mark, .dst = mark});
+        const rt::Array* items = argArray(*root->e, 0);
+        const size_t n = items ? items->items.size() : 0;
+        if (n == 0) emit({.op = MachineOp::Move, .dst = result, .a = nullArg()});
+        for (size_t i = 0; i < n; ++i) {
+            const Expr* item = items->items[i].as<Expr>();
+            // A return written as a statement of the body gives its value directly.
+            if (kindOf(item) == ExprDef::EReturn) {
+                watch(item);
+                returnOf(item, 2, kReturnRestore, mark);
+                return;
+            }
+            expr(item, 2, static_cast<int32_t>(result));
+        }
+        emit({.op = MachineOp::Restore, .a = reg(mark)});
+        emit({.op = MachineOp::Return, .a = reg(result)});
+    }
+
+private:
+    struct Loop {
+        std::vector<size_t> breaks, continues;
+    };
+
+    static MachineArg reg(uint32_t r) { return {MachineArg::Reg, r}; }
+    static MachineArg nullArg() { return {MachineArg::Const, 0}; }
+
+    uint32_t temp() {
+        const uint32_t r = top_++;
+        p_.registers = std::max(p_.registers, top_);
+        return r;
+    }
+    uint32_t resultReg(int32_t want) { return want >= 0 ? static_cast<uint32_t>(want) : temp(); }
+
+    void note(int depth) {
+        if (depth > kMaxCompileDepth) throw Unsupported{};
+        p_.maxDepth = std::max(p_.maxDepth, depth);
+    }
+    void watch(const Expr* e) {
+        p_.watched.emplace_back(e, e->e.get());
+        if (e != p_.root) p_.held.emplace_back(const_cast<Expr*>(e));
+    }
+    // A site of a name that may be a local: names share the frame slot that remembers the record.
+    uint32_t nameSite(rt::Name n, const Expr* node) {
+        uint32_t slot = 0;
+        while (slot < slotNames_.size() && !(slotNames_[slot] == n)) ++slot;
+        if (slot == slotNames_.size()) slotNames_.push_back(n);
+        p_.slots = static_cast<uint32_t>(slotNames_.size());
+        p_.names.push_back({n, node, {}, slot});
+        return static_cast<uint32_t>(p_.names.size() - 1);
+    }
+    uint32_t fieldSite(rt::Name n, const Expr* node) {
+        p_.names.push_back({n, node, {}, 0});
+        return static_cast<uint32_t>(p_.names.size() - 1);
+    }
+    MachineArg constant(Value v) {
+        p_.constants.push_back(std::move(v));
+        return {MachineArg::Const, static_cast<uint32_t>(p_.constants.size() - 1)};
+    }
+
+    // Appends an instruction positioned at the node entered last.
+    size_t emit(MachineInstr ins) {
+        ins.at = pos_;
+        if (pos_) lastSet_ = pos_;
+        p_.code.push_back(ins);
+        return p_.code.size() - 1;
+    }
+    // After a step whose position the callee or the walked tree decides.
+    void dynamic() { pos_ = lastSet_ = nullptr; }
+    // Before control leaves the straight line: the node entered last becomes current.
+    void sync() {
+        if (pos_ && pos_ != lastSet_) emit({.op = MachineOp::Enter});
+    }
+    size_t jump(MachineOp op = MachineOp::Jump) {
+        sync();
+        return emit({.op = op});
+    }
+    // A place jumps arrive at: each way in left its position current.
+    uint32_t label() {
+        sync();
+        dynamic();
+        return static_cast<uint32_t>(p_.code.size());
+    }
+    void patch(size_t at, uint32_t target) { p_.code[at].target = target; }
+
+    // A name in a register, so that later steps cannot change what was read.
+    MachineArg keep(MachineArg a) {
+        if (a.kind != MachineArg::Name) return a;
+        const uint32_t r = temp();
+        emit({.op = MachineOp::Move, .dst = r, .a = a});
+        return reg(r);
+    }
+    MachineArg place(MachineArg a, int32_t want) {
+        if (want < 0 || (a.kind == MachineArg::Reg && a.index == static_cast<uint32_t>(want))) return a;
+        emit({.op = MachineOp::Move, .dst = static_cast<uint32_t>(want), .a = a});
+        return reg(static_cast<uint32_t>(want));
+    }
+    MachineArg nullResult(int32_t want) { return want >= 0 ? place(nullArg(), want) : nullArg(); }
+
+    // The node handed whole to the tree walk.
+    MachineArg walk(const Expr* e, int depth, int32_t want) {
+        if (mayContain(e, isJump)) throw Unsupported{};
+        const uint32_t dst = resultReg(want);
+        emit({.op = MachineOp::Walk, .depth = static_cast<uint16_t>(depth), .dst = dst, .node = e});
+        dynamic();
+        return reg(dst);
+    }
+
+    MachineArg expr(const Expr* e, int depth, int32_t want) {
+        const int32_t kind = kindOf(e);
+        if (kind < 0) throw Unsupported{};
+        note(depth);
+        if (e != p_.root) watch(e);
+        const rt::EnumValue& d = *e->e;
+        switch (kind) {
+            case ExprDef::EConst: {
+                const rt::EnumValue* c = argEnum(d, 0);
+                Value value;
+                if (c && c->enumInfo == Const::info())
+                    value = c->index == Const::CFloat ? values::floatResult(argOf(*c, 0).toFloat()) : argOf(*c, 0);
+                pos_ = e;
+                return place(constant(std::move(value)), want);
+            }
+            case ExprDef::EDirectValue: pos_ = e; return place(constant(argOf(d, 0)), want);
+            case ExprDef::EIdent: {
+                pos_ = e;
+                const MachineArg a{MachineArg::Name, nameSite(nameOf(argOf(d, 0)), e)};
+                // A name read for nothing still raises when it is unknown.
+                return place(a, want == kDiscard ? static_cast<int32_t>(temp()) : want);
+            }
+            case ExprDef::EParent:
+            case ExprDef::ECheckType: pos_ = e; return expr(argExpr(d, 0), depth + 1, want);
+            case ExprDef::EMeta: pos_ = e; return expr(argExpr(d, 2), depth + 1, want);
+            case ExprDef::EField: {
+                pos_ = e;
+                const uint32_t mark = top_;
+                const MachineArg o = expr(argExpr(d, 0), depth + 1, kAny);
+                top_ = mark;
+                const uint32_t dst = resultReg(want);
+                emit({.op = MachineOp::GetField, .flag = static_cast<uint8_t>(argOf(d, 2).toBool() ? kSafe : 0),
+                      .depth = static_cast<uint16_t>(depth), .dst = dst, .a = o, .name = fieldSite(nameOf(argOf(d, 1)), e)});
+                return reg(dst);
+            }
+            case ExprDef::EArray: {
+                pos_ = e;
+                const uint32_t mark = top_;
+                MachineArg t = expr(argExpr(d, 0), depth + 1, kAny);
+                if (!isLeaf(argExpr(d, 1))) t = keep(t);
+                const MachineArg i = expr(argExpr(d, 1), depth + 1, kAny);
+                top_ = mark;
+                const uint32_t dst = resultReg(want);
+                emit({.op = MachineOp::GetIndex, .depth = static_cast<uint16_t>(depth), .dst = dst, .a = t, .b = i});
+                return reg(dst);
+            }
+            case ExprDef::EBinop: return binop(e, depth, want);
+            case ExprDef::EUnop: return unop(e, depth, want);
+            case ExprDef::ECall: return call(e, depth, want);
+            case ExprDef::EIf:
+            case ExprDef::ETernary: return ifElse(e, depth, want);
+            case ExprDef::EWhile: return whileLoop(e, depth, want, false);
+            case ExprDef::EDoWhile: return whileLoop(e, depth, want, true);
+            case ExprDef::EFor: return forLoop(e, depth, want);
+            case ExprDef::EBreak:
+            case ExprDef::EContinue: {
+                if (loops_.empty()) throw Unsupported{};
+                pos_ = e;
+                const size_t j = jump();
+                (kind == ExprDef::EBreak ? loops_.back().breaks : loops_.back().continues).push_back(j);
+                dynamic();
+                return nullResult(want);
+            }
+            case ExprDef::EReturn:
+                returnOf(e, depth, kReturnPending, 0);
+                return nullResult(want);
+            case ExprDef::EVar: return var(e, depth, want);
+            case ExprDef::EBlock: return block(e, depth, want);
+            case ExprDef::EArrayDecl: {
+                const rt::Array* items = argArray(d, 0);
+                if (items && !items->items.empty() && isMapPair(items->items[0].as<Expr>())) return walk(e, depth, want);
+                pos_ = e;
+                const uint32_t dst = resultReg(want);
+                const uint32_t mark = top_;
+                const uint32_t n = items ? static_cast<uint32_t>(items->items.size()) : 0;
+                const uint32_t base = top_;
+                for (uint32_t i = 0; i < n; ++i) temp();
+                for (uint32_t i = 0; i < n; ++i) expr(items->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(base + i));
+                emit({.op = MachineOp::NewArray, .dst = dst, .args = base, .count = n});
+                top_ = mark;
+                return reg(dst);
+            }
+            case ExprDef::EObject: {
+                const rt::Array* list = argArray(d, 0);
+                if (list)
+                    for (const Value& item : list->items)
+                        if (!item.as<ObjectDecl>()) return walk(e, depth, want);
+                pos_ = e;
+                const uint32_t object = resultReg(want);
+                emit({.op = MachineOp::NewObject, .dst = object});
+                if (list)
+                    for (const Value& item : list->items) {
+                        const auto* f = item.as<ObjectDecl>();
+                        const uint32_t mark = top_;
+                        const MachineArg v = expr(f->e.get(), depth + 1, kAny);
+                        top_ = mark;
+                        emit({.op = MachineOp::ObjectSet, .depth = static_cast<uint16_t>(depth), .dst = object, .a = v,
+                              .name = fieldSite(rt::Name(f->name), e)});
+                    }
+                return reg(object);
+            }
+            default: return walk(e, depth, want);
+        }
+    }
+
+    void returnOf(const Expr* e, int depth, uint8_t flag, uint32_t mark) {
+        note(depth);
+        pos_ = e;
+        const Expr* value = argExpr(*e->e, 0);
+        const MachineArg v = value ? expr(value, depth + 1, kAny) : nullArg();
+        emit({.op = MachineOp::Return, .flag = flag, .a = v, .args = mark});
+        dynamic();
+    }
+
+    MachineArg var(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        const uint32_t site = nameSite(nameOf(argOf(d, 0)), e);
+        const Expr* init = argExpr(d, 2);
+        uint8_t flag = argOf(d, 3).toBool() ? kVarFinal : 0;
+        if (!init || isLeaf(init)) flag |= kVarPush;
+        else emit({.op = MachineOp::VarPush, .name = site});
+        const uint32_t mark = top_;
+        const MachineArg v = init ? expr(init, depth + 1, kAny) : nullArg();
+        top_ = mark;
+        emit({.op = MachineOp::VarSet, .flag = flag, .a = v, .name = site});
+        return nullResult(want);
+    }
+
+    MachineArg block(const Expr* e, int depth, int32_t want) {
+        pos_ = e;
+        const rt::Array* items = argArray(*e->e, 0);
+        const size_t n = items ? items->items.size() : 0;
+        const bool declares = mayContain(e, mayDeclare);
+        // The block's value is taken before its declarations are undone.
+        if (want == kAny) want = static_cast<int32_t>(temp());
+        const uint32_t mark = declares ? temp() : 0;
+        if (declares) emit({.op = MachineOp::Mark, .dst = mark});
+        if (n == 0) nullResult(want);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t top = top_;
+            expr(items->items[i].as<Expr>(), depth + 1, i + 1 == n ? want : kDiscard);
+            top_ = top;
+        }
+        if (declares) emit({.op = MachineOp::Restore, .a = reg(mark)});
+        return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
+    }
+
+    MachineArg ifElse(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        if (want == kAny) want = static_cast<int32_t>(temp());
+        const uint32_t mark = top_;
+        const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
+        top_ = mark;
+        const size_t toElse = emit({.op = MachineOp::Branch, .flag = 0, .a = c});
+        expr(argExpr(d, 1), depth + 1, want);
+        top_ = mark;
+        const size_t toEnd = jump();
+        patch(toElse, label());
+        if (const Expr* otherwise = argExpr(d, 2)) expr(otherwise, depth + 1, want);
+        else nullResult(want);
+        top_ = mark;
+        patch(toEnd, label());
+        return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
+    }
+
+    MachineArg whileLoop(const Expr* e, int depth, int32_t want, bool bodyFirst) {
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        const uint32_t mark = temp();
+        emit({.op = MachineOp::Mark, .dst = mark});
+        const uint32_t head = label();
+        size_t exitBranch = 0;
+        // The condition is outside the loop's passes: a break or continue in it leaves for the
+        // loop around this one.
+        if (!bodyFirst) {
+            const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
+            exitBranch = emit({.op = MachineOp::Branch, .flag = 0, .a = c});
+        }
+        const uint32_t top = top_;
+        const auto bodyStart = static_cast<uint32_t>(p_.code.size());
+        loops_.emplace_back();
+        expr(argExpr(d, 1), depth + 1, kDiscard);
+        const Loop jumps = std::move(loops_.back());
+        loops_.pop_back();
+        const auto bodyEnd = static_cast<uint32_t>(p_.code.size());
+        top_ = top;
+        uint32_t condAt = head;
+        if (bodyFirst) {
+            condAt = label();
+            const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
+            top_ = top;
+            const size_t back = emit({.op = MachineOp::Branch, .flag = 1, .a = c});
+            patch(back, head);
+        } else {
+            patch(jump(), head);
+        }
+        const uint32_t exit = label();
+        p_.loops.push_back({bodyStart, bodyEnd, exit, condAt});
+        if (!bodyFirst) patch(exitBranch, exit);
+        for (size_t j : jumps.breaks) patch(j, exit);
+        for (size_t j : jumps.continues) patch(j, condAt);
+        emit({.op = MachineOp::Restore, .a = reg(mark)});
+        return nullResult(want);
+    }
+
+    MachineArg forLoop(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        const uint32_t mark = temp();
+        emit({.op = MachineOp::Mark, .dst = mark});
+        const uint32_t site = nameSite(rt::Name(argOf(d, 0).toString()), e);
+        emit({.op = MachineOp::VarPush, .name = site});
+        const uint32_t state = temp();
+        temp();
+        temp();
+        const uint32_t top = top_;
+        const MachineArg it = expr(argExpr(d, 1), depth + 1, kAny);
+        top_ = top;
+        const size_t prep = emit({.op = MachineOp::ForPrep, .depth = static_cast<uint16_t>(depth), .dst = state, .a = it});
+        loops_.emplace_back();
+        const uint32_t body = label();
+        expr(argExpr(d, 2), depth + 1, kDiscard);
+        top_ = top;
+        const uint32_t next = label();
+        patch(prep, next);
+        emit({.op = MachineOp::ForNext, .depth = static_cast<uint16_t>(depth), .dst = state, .name = site, .target = body});
+        const uint32_t exit = label();
+        p_.loops.push_back({body, next, exit, next});
+        for (size_t j : loops_.back().breaks) patch(j, exit);
+        for (size_t j : loops_.back().continues) patch(j, next);
+        loops_.pop_back();
+        emit({.op = MachineOp::Restore, .a = reg(mark)});
+        return nullResult(want);
+    }
+
+    MachineArg call(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        const uint32_t dst = resultReg(want);
+        const uint32_t mark = top_;
+        const rt::Array* list = argArray(d, 1);
+        const uint32_t n = list ? static_cast<uint32_t>(list->items.size()) : 0;
+        const uint32_t base = top_;
+        for (uint32_t i = 0; i < n; ++i) temp();
+        for (uint32_t i = 0; i < n; ++i) expr(list->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(base + i));
+        const Expr* callee = argExpr(d, 0);
+        MachineInstr ins{.depth = static_cast<uint16_t>(depth), .dst = dst, .args = base, .count = n};
+        if (kindOf(callee) == ExprDef::EField) {
+            // A method: the field node itself is not entered.
+            watch(callee);
+            const rt::EnumValue& f = *callee->e;
+            ins.op = MachineOp::CallMethod;
+            ins.a = expr(argExpr(f, 0), depth + 1, kAny);
+            ins.flag = argOf(f, 2).toBool() ? kSafe : 0;
+            ins.name = fieldSite(nameOf(argOf(f, 1)), callee);
+        } else {
+            ins.op = MachineOp::Call;
+            ins.a = expr(callee, depth + 1, kAny);
+        }
+        emit(ins);
+        dynamic();
+        top_ = mark;
+        return reg(dst);
+    }
+
+    MachineArg unop(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        const Value& opValue = argOf(d, 0);
+        const std::string op = opValue.isString() ? opValue.toString() : std::string();
+        const Expr* operand = argExpr(d, 2);
+        MachineOp simple = MachineOp::Enter;
+        if (op == "!") simple = MachineOp::Not;
+        else if (op == "-") simple = MachineOp::Neg;
+        else if (op == "~") simple = MachineOp::BitNot;
+        if (simple != MachineOp::Enter) {
+            pos_ = e;
+            const uint32_t mark = top_;
+            const MachineArg a = expr(operand, depth + 1, kAny);
+            top_ = mark;
+            const uint32_t dst = resultReg(want);
+            emit({.op = simple, .depth = static_cast<uint16_t>(depth), .dst = dst, .a = a});
+            return reg(dst);
+        }
+        if (op != "++" && op != "--") return walk(e, depth, want);
+        const int32_t targetKind = kindOf(operand);
+        if (targetKind != ExprDef::EIdent && targetKind != ExprDef::EField && targetKind != ExprDef::EArray)
+            return walk(e, depth, want);
+        pos_ = e;
+        watch(operand);
+        // The target is entered without a nesting level of its own.
+        pos_ = operand;
+        const rt::EnumValue& t = *operand->e;
+        MachineInstr ins{.op = MachineOp::Increment, .depth = static_cast<uint16_t>(depth), .delta = op == "++" ? 1 : -1};
+        ins.flag = argOf(d, 1).toBool() ? kIncrementPrefix : 0;
+        const uint32_t mark = top_;
+        if (targetKind == ExprDef::EIdent) {
+            ins.flag |= kIncrementName;
+            ins.name = nameSite(nameOf(argOf(t, 0)), operand);
+        } else if (targetKind == ExprDef::EField) {
+            ins.flag |= kIncrementField | (argOf(t, 2).toBool() ? kIncrementSafe : 0);
+            ins.a = expr(argExpr(t, 0), depth + 1, kAny);
+            ins.name = fieldSite(nameOf(argOf(t, 1)), operand);
+        } else {
+            ins.flag |= kIncrementIndex;
+            ins.a = expr(argExpr(t, 0), depth + 1, kAny);
+            if (!isLeaf(argExpr(t, 1))) ins.a = keep(ins.a);
+            ins.b = expr(argExpr(t, 1), depth + 1, kAny);
+        }
+        top_ = mark;
+        ins.dst = resultReg(want);
+        ins.unused = want == kDiscard;
+        emit(ins);
+        return reg(ins.dst);
+    }
+
+    MachineArg binop(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        const Op op = operatorOf(argOf(d, 0).toString());
+        // An operator the table may have replaced is run by the walk, which must be able to run it.
+        if (op == Op::None || mayContain(e, isJump)) return walk(e, depth, want);
+        const Expr* l = argExpr(d, 1);
+        const Expr* r = argExpr(d, 2);
+        if (!l || !r) return walk(e, depth, want);
+        pos_ = e;
+        const uint32_t dst = resultReg(want);
+        const uint32_t mark = top_;
+        const auto d16 = static_cast<uint16_t>(depth);
+        // The table is checked before the operands are evaluated: in the operator's own
+        // instruction when that comes first, else in a check of its own.
+        auto check = [&] { return emit({.op = MachineOp::CheckOp, .bop = op, .depth = d16, .dst = dst, .node = e}); };
+        auto finish = [&](size_t checkAt) {
+            top_ = mark;
+            patch(checkAt, label());
+            return reg(dst);
+        };
+        const bool leaves = isLeaf(l) && isLeaf(r);
+        if (op <= Op::Lt) {
+            const size_t c = leaves ? 0 : check();
+            MachineArg a = expr(l, depth + 1, kAny);
+            if (!isLeaf(r)) a = keep(a);
+            const MachineArg b = expr(r, depth + 1, kAny);
+            emit({.op = MachineOp::Binary, .bop = op, .depth = d16, .dst = dst, .a = a, .b = b, .node = leaves ? e : nullptr});
+            if (leaves) {
+                top_ = mark;
+                dynamic();
+                return reg(dst);
+            }
+            return finish(c);
+        }
+        switch (op) {
+            case Op::BoolOr:
+            case Op::BoolAnd: {
+                const size_t c = check();
+                const MachineArg a = expr(l, depth + 1, kAny);
+                const size_t skip = emit({.op = MachineOp::Truth, .flag = static_cast<uint8_t>(op == Op::BoolOr ? 2 : 1),
+                                          .dst = dst, .a = a});
+                top_ = mark;
+                const MachineArg b = expr(r, depth + 1, kAny);
+                emit({.op = MachineOp::Truth, .flag = 0, .dst = dst, .a = b});
+                patch(skip, label());
+                return finish(c);
+            }
+            case Op::Coalesce: {
+                const size_t c = check();
+                expr(l, depth + 1, static_cast<int32_t>(dst));
+                const size_t skip = jump(MachineOp::JumpIfNotNull);
+                p_.code[skip].a = reg(dst);
+                expr(r, depth + 1, static_cast<int32_t>(dst));
+                patch(skip, label());
+                return finish(c);
+            }
+            case Op::Interval: {
+                const size_t c = check();
+                MachineArg a = expr(l, depth + 1, kAny);
+                if (!isLeaf(r)) a = keep(a);
+                const MachineArg b = expr(r, depth + 1, kAny);
+                emit({.op = MachineOp::Range, .depth = d16, .dst = dst, .a = a, .b = b});
+                return finish(c);
+            }
+            case Op::Assign: return assign(e, l, r, depth, dst, mark, want == kDiscard);
+            default: return compound(e, op, l, r, depth, dst, mark, want == kDiscard);
+        }
+    }
+
+    MachineArg assign(const Expr* e, const Expr* l, const Expr* r, int depth, uint32_t dst, uint32_t mark, bool unused) {
+        const auto d16 = static_cast<uint16_t>(depth);
+        const int32_t tk = kindOf(l);
+        if (tk != ExprDef::EIdent && tk != ExprDef::EField && tk != ExprDef::EArray) {
+            top_ = mark;
+            return walk(e, depth, static_cast<int32_t>(dst));
+        }
+        watch(l);
+        const rt::EnumValue& t = *l->e;
+        const Expr* object = tk == ExprDef::EIdent ? nullptr : argExpr(t, 0);
+        const bool fused = isLeaf(r) && (tk == ExprDef::EIdent || (tk == ExprDef::EField && isLeaf(object)));
+        const size_t c = fused ? 0 : emit({.op = MachineOp::CheckOp, .bop = Op::Assign, .depth = d16, .dst = dst, .node = e});
+        // The value first, then the target.
+        MachineArg v = expr(r, depth + 1, kAny);
+        MachineInstr ins{.bop = Op::Assign, .depth = d16, .dst = dst, .node = fused ? e : nullptr, .unused = unused};
+        if (tk == ExprDef::EIdent) {
+            ins.op = MachineOp::StoreName;
+            ins.flag = 1;
+            ins.a = v;
+            ins.name = nameSite(nameOf(argOf(t, 0)), l);
+        } else if (tk == ExprDef::EField) {
+            if (!isLeaf(object)) v = keep(v);
+            ins.op = MachineOp::SetField;
+            ins.flag = argOf(t, 2).toBool() ? kSafe : 0;
+            ins.b = v;
+            ins.a = expr(object, depth + 1, kAny);
+            ins.name = fieldSite(nameOf(argOf(t, 1)), l);
+        } else {
+            const Expr* index = argExpr(t, 1);
+            if (!isLeaf(object) || !isLeaf(index)) v = keep(v);
+            ins.op = MachineOp::SetIndex;
+            ins.c = v;
+            ins.a = expr(object, depth + 1, kAny);
+            if (!isLeaf(index)) ins.a = keep(ins.a);
+            ins.b = expr(index, depth + 1, kAny);
+        }
+        emit(ins);
+        top_ = mark;
+        if (fused) {
+            dynamic();
+            return reg(dst);
+        }
+        patch(c, label());
+        return reg(dst);
+    }
+
+    MachineArg compound(const Expr* e, Op op, const Expr* l, const Expr* r, int depth, uint32_t dst, uint32_t mark, bool unused) {
+        const auto d16 = static_cast<uint16_t>(depth);
+        const int32_t tk = kindOf(l);
+        if (tk != ExprDef::EIdent && tk != ExprDef::EField && tk != ExprDef::EArray) {
+            top_ = mark;
+            return walk(e, depth, static_cast<int32_t>(dst));
+        }
+        watch(l);
+        const rt::EnumValue& t = *l->e;
+        if (tk == ExprDef::EIdent && isLeaf(r)) {
+            // The commonest step of a loop: one instruction.
+            note(depth + 1);
+            pos_ = l;
+            const uint32_t site = nameSite(nameOf(argOf(t, 0)), l);
+            const MachineArg b = expr(r, depth + 1, kAny);
+            emit({.op = MachineOp::CompoundName, .bop = op, .depth = d16, .dst = dst, .b = b, .name = site, .node = e,
+                  .unused = unused});
+            top_ = mark;
+            dynamic();
+            return reg(dst);
+        }
+        const size_t c = emit({.op = MachineOp::CheckOp, .bop = op, .depth = d16, .dst = dst, .node = e});
+        const uint32_t current = temp();
+        size_t skip = 0;
+        MachineInstr store{.depth = d16, .dst = dst, .unused = unused};
+        if (tk == ExprDef::EIdent) {
+            note(depth + 1);
+            pos_ = l;
+            const uint32_t site = nameSite(nameOf(argOf(t, 0)), l);
+            emit({.op = MachineOp::Move, .dst = current, .a = {MachineArg::Name, site}});
+            store.op = MachineOp::StoreName;
+            store.flag = 1;
+            store.name = site;
+        } else if (tk == ExprDef::EField) {
+            const MachineArg o = keep(expr(argExpr(t, 0), depth + 1, kAny));
+            const uint32_t site = fieldSite(nameOf(argOf(t, 1)), l);
+            const uint8_t safe = argOf(t, 2).toBool() ? kSafe | kSkipOnNull : 0;
+            skip = emit({.op = MachineOp::GetField, .flag = safe, .depth = d16, .dst = current, .a = o, .name = site, .args = dst});
+            store.op = MachineOp::SetField;
+            store.a = o;
+            store.name = site;
+        } else {
+            const MachineArg container = keep(expr(argExpr(t, 0), depth + 1, kAny));
+            const MachineArg index = keep(expr(argExpr(t, 1), depth + 1, kAny));
+            emit({.op = MachineOp::GetIndex, .depth = d16, .dst = current, .a = container, .b = index});
+            store.op = MachineOp::SetIndex;
+            store.a = container;
+            store.b = index;
+        }
+        const MachineArg b = expr(r, depth + 1, kAny);
+        emit({.op = MachineOp::Binary, .bop = op, .depth = d16, .dst = current, .a = reg(current), .b = b});
+        if (store.op == MachineOp::StoreName) store.a = reg(current);
+        else if (store.op == MachineOp::SetField) store.b = reg(current);
+        else store.c = reg(current);
+        emit(store);
+        top_ = mark;
+        const uint32_t end = label();
+        patch(c, end);
+        if (skip) patch(skip, end);
+        return reg(dst);
+    }
+
+    MachineProgram& p_;
+    uint32_t top_ = 0;
+    const Expr* pos_ = nullptr;      // the node the walk would have entered last here
+    const Expr* lastSet_ = nullptr;  // the position the last instruction on this line makes current
+    std::vector<Loop> loops_;
+    std::vector<rt::Name> slotNames_;
+};
+
+}  // namespace
+
+std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
+    auto p = std::make_unique<MachineProgram>();
+    try {
+        Compiler(*p).body(body);
+        p->runnable = true;
+    } catch (const Unsupported&) {
+        // The watched nodes stay, so that the body is compiled again once it is rewritten.
+        p->code.clear();
+    }
+    return p;
+}
+
+const MachineProgram* machineFor(Interp& in, const Expr* e) {
+    if (!e || !in.plain()) return nullptr;
+    // A function body without a loop runs each of its nodes once per call: setting up a run costs
+    // more there than the machine saves, so such a body stays on the resolved form.
+    const bool inFunction = in.depth > 0;
+    if (inFunction && e->machine && e->machine->loops.empty()) return nullptr;
+    if (!e->machine || !e->machine->current()) {
+        if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
+        e->machine = MachineHolder(compileMachine(e).release());
+    }
+    const MachineProgram& p = *e->machine;
+    if (!p.runnable || (inFunction && p.loops.empty()) || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth)
+        return nullptr;
+    return &p;
+}
+
+}  // namespace quorvex::hscript

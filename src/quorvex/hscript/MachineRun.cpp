@@ -1,0 +1,699 @@
+// Runs register-machine code. Numbers take direct paths through arithmetic, comparisons and
+// compound assignments; everything else goes through the interpreter's own operations, so
+// values, errors and calls behave as in the tree walk.
+#include <new>
+
+#include "quorvex/hscript/InterpCode.h"
+#include "quorvex/hscript/InterpFunction.h"
+#include "quorvex/hscript/InterpIterator.h"
+#include "quorvex/hscript/InterpValues.h"
+#include "quorvex/hscript/MachineCode.h"
+#include "runtime/Function.h"
+#include "runtime/Numbers.h"
+#include "runtime/Record.h"
+
+namespace quorvex::hscript {
+namespace {
+
+using rt::Value;
+namespace v = values;
+
+const std::vector<std::string> kTexts(std::begin(kOperatorTexts), std::end(kOperatorTexts));
+inline const std::string& operatorText(Op op) { return kTexts[static_cast<size_t>(op)]; }
+
+bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
+
+// Whether the operator table holds the entry initOps made for `op`, under its text.
+inline bool ownEntry(Interp& in, Op op, uint32_t& hint) {
+    if (!in.binops) return false;
+    const auto& entries = in.binops->entries();
+    if (hint < entries.size() && entries[hint].second.rawObject() == in.ownOperator(static_cast<size_t>(op)) &&
+        sameText(entries[hint].first, operatorText(op)))
+        return true;
+    return findOwnEntry(in, op, hint);
+}
+
+bool findOwnEntry(Interp& in, Op op, uint32_t& hint) {
+    const auto& entries = in.binops->entries();
+    const rt::Object* own = in.ownOperator(static_cast<size_t>(op));
+    const std::string& text = operatorText(op);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].first == text) {
+            if (entries[i].second.rawObject() != own) return false;
+            hint = static_cast<uint32_t>(i);
+            return true;
+        }
+    return false;
+}
+
+Value binary(Op op, const Value& a, const Value& b) {
+    switch (op) {
+        case Op::Add:
+        case Op::AddAssign: return v::add(a, b);
+        case Op::Sub:
+        case Op::SubAssign: return v::sub(a, b);
+        case Op::Mul: return v::mul(a, b);
+        case Op::Div: return v::div(a, b);
+        case Op::Mod: return v::mod(a, b);
+        case Op::And: return v::band(a, b);
+        case Op::Or: return v::bor(a, b);
+        case Op::Xor: return v::bxor(a, b);
+        case Op::Shl: return v::shl(a, b);
+        case Op::Shr: return v::shr(a, b);
+        case Op::UShr: return v::ushr(a, b);
+        case Op::Eq: return Value(v::equals(a, b));
+        case Op::Ne: return Value(!v::equals(a, b));
+        case Op::Ge:
+            if (a.isInt() && b.isInt()) return Value(a.rawInt() >= b.rawInt());
+            return Value(v::lessOrEqual(b, a));
+        case Op::Le:
+            if (a.isInt() && b.isInt()) return Value(a.rawInt() <= b.rawInt());
+            return Value(v::lessOrEqual(a, b));
+        case Op::Gt:
+            if (a.isInt() && b.isInt()) return Value(a.rawInt() > b.rawInt());
+            return Value(v::less(b, a));
+        case Op::Lt:
+            if (a.isInt() && b.isInt()) return Value(a.rawInt() < b.rawInt());
+            return Value(v::less(a, b));
+        default: return compoundValueFn(op)(a, b);
+    }
+}
+
+// The registers (or slots) of one run, made only as far as the program uses them.
+template <class T>
+class FrameArray {
+public:
+    explicit FrameArray(uint32_t n) : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T)))) {
+        for (uint32_t i = 0; i < n_; ++i) new (&data_[i]) T();
+    }
+    ~FrameArray() {
+        for (uint32_t i = 0; i < n_; ++i) data_[i].~T();
+        if (n_ > kInline) ::operator delete(data_);
+    }
+    FrameArray(const FrameArray&) = delete;
+    FrameArray& operator=(const FrameArray&) = delete;
+    T& operator[](uint32_t i) noexcept { return data_[i]; }
+    T* data() noexcept { return data_; }
+    uint32_t size() const noexcept { return n_; }
+
+private:
+    static constexpr uint32_t kInline = 16;
+    T* inline_() noexcept { return std::launder(reinterpret_cast<T*>(storage_)); }
+    alignas(T) unsigned char storage_[kInline * sizeof(T)];
+    uint32_t n_;
+    T* data_;
+};
+
+// Gives back the nesting level the run began at, however it ends.
+class DepthGuard {
+public:
+    explicit DepthGuard(Interp& in) : in_(in), base_(in.evalDepth()) {}
+    ~DepthGuard() { in_.setEvalDepth(base_); }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    int base() const noexcept { return base_; }
+
+private:
+    Interp& in_;
+    int base_;
+};
+
+// A slot that knows its name is no local now.
+LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
+
+class Machine {
+public:
+    Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators) {}
+
+    Value run();
+
+private:
+    Value runFrom(size_t pc);
+    // Where a break or continue raised by code called from instruction `at` goes, or -1 when no
+    // loop of the body is around it.
+    int64_t stopTarget(Stop::Index s, size_t at) const;
+
+    // Before a step that may run code of the script or the host, which may change the locals
+    // and the operator table: what the run remembered of them is forgotten.
+    void callOut() {
+        verified_ = 0;
+        forgetLocals();
+    }
+    void forgetLocals() {
+        for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = nullptr;
+    }
+    // The record a name stands for now, or null when it is no local.
+    [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
+        LocalVar* slot = slots_[s.slot];
+        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot;
+        return slot ? nullptr : findLocal(s);
+    }
+    LocalVar* findLocal(const MachineName& s) {
+        LocalVar* l = in_.findLocal(s.name, s.cache.local);
+        slots_[s.slot] = l ? l : kNotLocal;
+        return l;
+    }
+    // After a record was stored under a name.
+    void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot] = var; }
+
+    [[gnu::always_inline]] const Value& read(const MachineArg& a, Value& scratch) {
+        switch (a.kind) {
+            case MachineArg::Reg: return regs_[a.index];
+            case MachineArg::Const: return p_.constants[a.index];
+            default: return readName(p_.names[a.index], scratch);
+        }
+    }
+    [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
+        LocalVar* slot = slots_[s.slot];
+        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+        return readNonLocal(s, scratch);
+    }
+    const Value& readNonLocal(const MachineName& s, Value& scratch) {
+        if (const LocalVar* l = local(s)) return l->r;
+        if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return *g;
+        in_.enter(s.node, p_.root);
+        scratch = in_.resolve(s.name);
+        return scratch;
+    }
+    [[gnu::always_inline]] Value copy(const MachineArg& a) {
+        Value scratch;
+        const Value& v = read(a, scratch);
+        return &v == &scratch ? std::move(scratch) : v;
+    }
+    [[gnu::always_inline]] void enter(const MachineInstr& ins) {
+        if (ins.at) in_.enter(ins.at, p_.root);
+    }
+    // The step's position and nesting level, for what it raises or calls.
+    [[gnu::always_inline]] void step(const MachineInstr& ins) {
+        enter(ins);
+        in_.setEvalDepth(guard_.base() + ins.depth);
+    }
+    // The operator node run by the tree walk, as it would reach it.
+    void walk(const MachineInstr& ins) {
+        callOut();
+        in_.setEvalDepth(guard_.base() + ins.depth - 1);
+        regs_[ins.dst] = in_.expr(ins.node);
+    }
+    // Whether the table no longer holds the operator's own entry (checked once until code runs
+    // that could change the table).
+    [[gnu::always_inline]] bool replaced(Op op, uint32_t& hint) {
+        const uint64_t bit = uint64_t{1} << static_cast<unsigned>(op);
+        if (verified_ & bit) return false;
+        if (!ownEntry(in_, op, hint)) return true;
+        verified_ |= bit;
+        return false;
+    }
+    [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
+    [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
+        if (LocalVar* l = local(s); l && !l->isConst) {
+            l->r = v;
+            return;
+        }
+        callOut();
+        in_.storeIdent(s.name, v, warnOnFinal, s.cache);
+    }
+
+    [[gnu::always_inline]] void bindLoopName(const MachineName& s, Value&& value) {
+        // Each pass has a new record for the variable; the last one is reused when nothing kept it.
+        LocalVar* current = local(s);
+        if (current && current->refCount() == 1) {
+            current->r = std::move(value);
+            current->isConst = false;
+        } else {
+            bindNewRecord(s, std::move(value));
+        }
+    }
+    void bindNewRecord(const MachineName& s, Value&& value) {
+        rt::Ref<LocalVar> var = in_.newVar(std::move(value), false);
+        LocalVar* raw = var.get();
+        in_.setLocal(s.name, std::move(var), s.cache.local);
+        recordIs(s, raw);
+    }
+    void increment(const MachineInstr& ins);
+    void forPrep(const MachineInstr& ins);
+    bool forNext(const MachineInstr& ins);
+    Value callMethod(const MachineInstr& ins);
+
+    Interp& in_;
+    const MachineProgram& p_;
+    DepthGuard guard_;
+    FrameArray<Value> regs_;
+    FrameArray<LocalVar*> slots_;
+    uint64_t verified_ = 0;  // operators whose own table entries were checked
+    size_t at_ = 0;          // the instruction running
+};
+
+enum : int32_t { kArrayPass, kRangePass, kIteratorPass };
+
+void Machine::forPrep(const MachineInstr& ins) {
+    Value it = copy(ins.a);
+    step(ins);
+    Value* state = &regs_[ins.dst];
+    if (it.asArray()) {
+        state[0] = std::move(it);
+        state[1] = Value(0);
+        state[2] = Value(int32_t{kArrayPass});
+    } else if (it.as<InterpIterator>()) {
+        state[0] = std::move(it);
+        state[2] = Value(int32_t{kRangePass});
+    } else {
+        static const rt::Name hasNextName("hasNext"), nextName("next");
+        callOut();
+        const Value iter = in_.makeIterator(it);
+        state[0] = rt::getField(iter, hasNextName);
+        state[1] = rt::getField(iter, nextName);
+        state[2] = Value(int32_t{kIteratorPass});
+    }
+}
+
+bool Machine::forNext(const MachineInstr& ins) {
+    Value* state = &regs_[ins.dst];
+    const MachineName& s = p_.names[ins.name];
+    switch (state[2].rawInt()) {
+        case kArrayPass: {
+            const rt::Array* array = state[0].asArray();
+            const int32_t i = state[1].rawInt();
+            if (i >= array->length()) return false;
+            bindLoopName(s, array->get(i));
+            state[1] = Value(i + 1);
+            return true;
+        }
+        case kRangePass: {
+            auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+            if (!range->hasNext()) return false;
+            bindLoopName(s, Value(range->next()));
+            return true;
+        }
+        default: {
+            callOut();
+            in_.setEvalDepth(guard_.base() + ins.depth);
+            const Value more = rt::callValue(state[0]);
+            if (more.isNull() || v::toInt(more) == 0) return false;
+            Value next = rt::callValue(state[1]);
+            callOut();
+            bindLoopName(s, std::move(next));
+            return true;
+        }
+    }
+}
+
+void Machine::increment(const MachineInstr& ins) {
+    const MachineName& s = p_.names[ins.name];
+    Value old, next;
+    switch (ins.flag & kIncrementKind) {
+        case kIncrementName: {
+            step(ins);
+            const LocalVar* l = local(s);
+            old = l ? l->r : in_.resolve(s.name);
+            next = stepped(old, ins.delta);
+            storeName(s, next, false);
+            break;
+        }
+        case kIncrementField: {
+            const Value o = copy(ins.a);
+            callOut();
+            step(ins);
+            if (o.isNull()) {
+                if (ins.flag & kIncrementSafe) {
+                    regs_[ins.dst] = Value();
+                    return;
+                }
+                in_.invalidAccess(s.name);
+            }
+            old = in_.get(o, s.name);
+            next = stepped(old, ins.delta);
+            in_.set(o, s.name, next);
+            break;
+        }
+        default: {
+            const Value container = copy(ins.a);
+            const Value index = copy(ins.b);
+            callOut();
+            step(ins);
+            const int32_t was = v::toInt(readElement(container, index));
+            old = Value(was);
+            next = Value(rt::wrapAdd(was, ins.delta));
+            writeElement(container, index, next);
+            break;
+        }
+    }
+    if (!ins.unused) regs_[ins.dst] = (ins.flag & kIncrementPrefix) ? next : old;
+}
+
+Value Machine::callMethod(const MachineInstr& ins) {
+    static const rt::Name push("push");
+    const MachineName& s = p_.names[ins.name];
+    const Value o = copy(ins.a);
+    step(ins);
+    if (o.isNull()) {
+        if (ins.flag & kSafe) return Value();
+        in_.invalidAccess(s.name);
+    }
+    const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+    // The array push of the built-in methods, when no using entry could take the call first.
+    if (s.name == push && ins.count == 1 && (!in_.usings || in_.usings->items.empty()))
+        if (rt::Array* a = o.asArray()) {
+            a->push(args[0]);
+            return Value(a->length());
+        }
+    callOut();
+    return in_.fcall(o, s.name, args);
+}
+
+// The Stop value a caught failure carries, or -1.
+int stopIndex(const rt::Error& err) {
+    const rt::EnumValue* s = err.value().asEnumValue();
+    return s && s->enumInfo == Stop::info() ? s->index : -1;
+}
+
+int64_t Machine::stopTarget(Stop::Index s, size_t at) const {
+    const MachineLoop* inner = nullptr;
+    for (const MachineLoop& l : p_.loops)
+        if (at >= l.begin && at < l.end && (!inner || l.begin >= inner->begin)) inner = &l;
+    if (!inner || s == Stop::SReturn) return -1;
+    return s == Stop::SBreak ? inner->exit : inner->next;
+}
+
+Value Machine::run() {
+    // A break or continue thrown through a call ends or continues the loop around the call; a
+    // return travels on to the function boundary.
+    size_t pc = 0;
+    for (;;) {
+        try {
+            return runFrom(pc);
+        } catch (const StopSignal& s) {
+            const int64_t to = stopTarget(s.index, at_);
+            if (to < 0) throw;
+            pc = static_cast<size_t>(to);
+        } catch (const rt::Error& err) {
+            const int s = stopIndex(err);
+            if (s < 0) throw;
+            const int64_t to = stopTarget(static_cast<Stop::Index>(s), at_);
+            if (to >= 0) pc = static_cast<size_t>(to);
+            else if (s == Stop::SReturn && stopTarget(Stop::SBreak, at_) >= 0) throw StopSignal{Stop::SReturn};
+            else throw;
+        }
+    }
+}
+
+Value Machine::runFrom(size_t pc) {
+    const MachineInstr* code = p_.code.data();
+    for (;;) {
+        at_ = pc;
+        const MachineInstr& ins = code[pc++];
+        switch (ins.op) {
+            case MachineOp::Move: {
+                Value scratch;
+                const Value& a = read(ins.a, scratch);
+                if (ins.at) in_.enter(ins.at, p_.root);
+                regs_[ins.dst] = a;
+                break;
+            }
+            case MachineOp::Enter: in_.enter(ins.at, p_.root); break;
+            case MachineOp::CheckOp:
+                if (replaced(ins.bop, ins.hint)) {
+                    walk(ins);
+                    pc = ins.target;
+                }
+                break;
+            case MachineOp::Binary: {
+                if (replaced(ins)) {
+                    walk(ins);
+                    break;
+                }
+                Value sa, sb;
+                const Value& a = read(ins.a, sa);
+                const Value& b = read(ins.b, sb);
+                // Numbers combine without running any code; other values may call conversions.
+                if (!a.isNumber() || !b.isNumber()) callOut();
+                step(ins);
+                regs_[ins.dst] = binary(ins.bop, a, b);
+                break;
+            }
+            case MachineOp::Not: {
+                Value s;
+                const Value& a = read(ins.a, s);
+                step(ins);
+                regs_[ins.dst] = Value(!v::isTrue(a));
+                break;
+            }
+            case MachineOp::Neg: {
+                Value s;
+                const Value& a = read(ins.a, s);
+                step(ins);
+                regs_[ins.dst] = v::floatResult(-v::toFloat(a));
+                break;
+            }
+            case MachineOp::BitNot: {
+                Value s;
+                const Value& a = read(ins.a, s);
+                step(ins);
+                regs_[ins.dst] = Value(~v::toInt(a));
+                break;
+            }
+            case MachineOp::Truth: {
+                Value s;
+                const bool t = v::isTrue(read(ins.a, s));
+                if (ins.at) in_.enter(ins.at, p_.root);
+                regs_[ins.dst] = Value(t);
+                if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
+                break;
+            }
+            case MachineOp::Jump: pc = ins.target; break;
+            case MachineOp::Branch: {
+                Value s;
+                const bool t = v::isTrue(read(ins.a, s));
+                if (ins.at) in_.enter(ins.at, p_.root);
+                if (t == (ins.flag != 0)) pc = ins.target;
+                break;
+            }
+            case MachineOp::JumpIfNotNull:
+                if (!regs_[ins.a.index].isNull()) pc = ins.target;
+                break;
+            case MachineOp::StoreName: {
+                if (replaced(ins)) {
+                    walk(ins);
+                    break;
+                }
+                Value value = copy(ins.a);
+                enter(ins);
+                in_.setEvalDepth(guard_.base() + ins.depth);
+                storeName(p_.names[ins.name], value, ins.flag != 0);
+                if (!ins.unused) regs_[ins.dst] = std::move(value);
+                break;
+            }
+            case MachineOp::CompoundName: {
+                if (replaced(ins)) {
+                    walk(ins);
+                    break;
+                }
+                const MachineName& s = p_.names[ins.name];
+                // A local number combined with a number: stored in place.
+                if (LocalVar* l = local(s); l && !l->isConst && l->r.isNumber()) {
+                    Value sb;
+                    const Value& b = read(ins.b, sb);
+                    if (b.isNumber()) {
+                        if (ins.at) in_.enter(ins.at, p_.root);
+                        if (ins.bop == Op::AddAssign) l->r = v::add(l->r, b);
+                        else if (ins.bop == Op::SubAssign) l->r = v::sub(l->r, b);
+                        else l->r = binary(ins.bop, l->r, b);
+                        if (!ins.unused) regs_[ins.dst] = l->r;
+                        break;
+                    }
+                }
+                Value sa;
+                const Value current = readName(s, sa);
+                const Value b = copy(ins.b);
+                callOut();
+                step(ins);
+                Value result = binary(ins.bop, current, b);
+                in_.storeIdent(s.name, result, true, s.cache);
+                if (!ins.unused) regs_[ins.dst] = std::move(result);
+                break;
+            }
+            case MachineOp::Increment: increment(ins); break;
+            case MachineOp::GetField: {
+                Value so;
+                const Value& o = read(ins.a, so);
+                if (o.isNull() && (ins.flag & kSafe)) {
+                    if (ins.at) in_.enter(ins.at, p_.root);
+                    regs_[ins.dst] = Value();
+                    if (ins.flag & kSkipOnNull) {
+                        regs_[ins.args] = Value();
+                        pc = ins.target;
+                    }
+                    break;
+                }
+                step(ins);
+                const rt::Name name = p_.names[ins.name].name;
+                if (const rt::Record* r = o.asRecord()) {
+                    regs_[ins.dst] = r->get(name);
+                } else {
+                    callOut();
+                    regs_[ins.dst] = in_.get(o, name);
+                }
+                break;
+            }
+            case MachineOp::SetField: {
+                if (replaced(ins)) {
+                    walk(ins);
+                    break;
+                }
+                Value value = copy(ins.b);
+                const Value o = copy(ins.a);
+                step(ins);
+                if (o.isNull() && (ins.flag & kSafe)) {
+                    regs_[ins.dst] = Value();
+                    break;
+                }
+                if (rt::Record* r = o.asRecord()) {
+                    r->set(p_.names[ins.name].name, value);
+                } else {
+                    callOut();
+                    in_.set(o, p_.names[ins.name].name, value);
+                }
+                if (!ins.unused) regs_[ins.dst] = std::move(value);
+                break;
+            }
+            case MachineOp::GetIndex: {
+                Value sa, sb;
+                const Value& container = read(ins.a, sa);
+                const Value& index = read(ins.b, sb);
+                if (!container.asArray() || !index.isInt()) callOut();
+                step(ins);
+                regs_[ins.dst] = readElement(container, index);
+                break;
+            }
+            case MachineOp::SetIndex: {
+                Value value = copy(ins.c);
+                const Value container = copy(ins.a);
+                const Value index = copy(ins.b);
+                if (!container.asArray() || !index.isInt()) callOut();
+                step(ins);
+                writeElement(container, index, value);
+                if (!ins.unused) regs_[ins.dst] = std::move(value);
+                break;
+            }
+            case MachineOp::Range: {
+                Value sa, sb;
+                const Value& a = read(ins.a, sa);
+                const Value& b = read(ins.b, sb);
+                step(ins);
+                regs_[ins.dst] = Value(rt::make<InterpIterator>(in_, a, b));
+                break;
+            }
+            case MachineOp::Mark:
+                if (ins.at) in_.enter(ins.at, p_.root);
+                regs_[ins.dst] = Value(static_cast<int32_t>(in_.declared.size()));
+                break;
+            case MachineOp::Restore: {
+                const auto mark = static_cast<size_t>(regs_[ins.a.index].rawInt());
+                if (in_.declared.size() > mark) {
+                    in_.restore(mark);
+                    forgetLocals();
+                }
+                break;
+            }
+            case MachineOp::VarPush: {
+                if (ins.at) in_.enter(ins.at, p_.root);
+                const MachineName& s = p_.names[ins.name];
+                in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+                break;
+            }
+            case MachineOp::VarSet: {
+                const MachineName& s = p_.names[ins.name];
+                if (ins.flag & kVarPush) {
+                    in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+                }
+                Value value = copy(ins.a);
+                if (ins.at) in_.enter(ins.at, p_.root);
+                rt::Ref<LocalVar> var = in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
+                LocalVar* raw = var.get();
+                in_.setLocal(s.name, std::move(var), s.cache.local);
+                recordIs(s, raw);
+                break;
+            }
+            case MachineOp::ForPrep:
+                forPrep(ins);
+                pc = ins.target;
+                break;
+            case MachineOp::ForNext: {
+                Value* state = &regs_[ins.dst];
+                if (state[2].rawInt() == kRangePass) {
+                    auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+                    if (range->hasNext()) {
+                        bindLoopName(p_.names[ins.name], Value(range->next()));
+                        pc = ins.target;
+                    }
+                } else if (forNext(ins)) {
+                    pc = ins.target;
+                }
+                break;
+            }
+            case MachineOp::Call: {
+                const Value f = copy(ins.a);
+                step(ins);
+                const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+                // A function of this script is run without the runtime's general call. It runs on
+                // locals of its own and gives these back as they were, so only the operator table
+                // may have changed.
+                if (f.kind() == rt::ValueKind::Function && typeid(*f.rawObject()) == typeid(InterpFunction)) {
+                    auto* fn = static_cast<InterpFunction*>(f.rawObject());
+                    if (fn->madeBy(in_)) {
+                        // Nothing runs between here and the start of the body but the binding of
+                        // the arguments, so what was checked here holds there.
+                        struct Handed {
+                            Interp& in;
+                            ~Handed() { in.handedOperators = 0; }
+                        } handed{in_};
+                        in_.handedOperators = std::exchange(verified_, 0);
+                        regs_[ins.dst] = fn->callFrom(in_, args);
+                    } else {
+                        callOut();
+                        regs_[ins.dst] = fn->callFrom(in_, args);
+                    }
+                } else {
+                    callOut();
+                    regs_[ins.dst] = in_.call(Value(), f, args);
+                }
+                break;
+            }
+            case MachineOp::CallMethod: regs_[ins.dst] = callMethod(ins); break;
+            case MachineOp::NewArray: {
+                if (ins.at) in_.enter(ins.at, p_.root);
+                auto array = rt::make<rt::Array>();
+                array->items.reserve(ins.count);
+                for (uint32_t i = 0; i < ins.count; ++i) array->push(regs_[ins.args + i]);
+                regs_[ins.dst] = Value(array);
+                break;
+            }
+            case MachineOp::NewObject:
+                if (ins.at) in_.enter(ins.at, p_.root);
+                regs_[ins.dst] = Value(rt::make<rt::Record>());
+                break;
+            case MachineOp::ObjectSet: {
+                Value value = copy(ins.a);
+                step(ins);
+                in_.set(regs_[ins.dst], p_.names[ins.name].name, value);
+                break;
+            }
+            case MachineOp::Walk: walk(ins); break;
+            case MachineOp::Return: {
+                Value value = copy(ins.a);
+                if (ins.at) in_.enter(ins.at, p_.root);
+                if (ins.flag & kReturnRestore) in_.restore(static_cast<size_t>(regs_[ins.args].rawInt()));
+                if (ins.flag & kReturnPending) in_.returnValue = Value();
+                return value;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators) {
+    return Machine(in, p, checkedOperators).run();
+}
+
+}  // namespace quorvex::hscript

@@ -1,0 +1,175 @@
+// Function bodies and top levels run on a register machine; everything a script or its host can
+// observe must stay as when the tree is walked: values, errors and their positions, the node
+// entered last, the declaration log and the locals, traces, the nesting limit.
+#include <string>
+
+#include "InterpFixture.h"
+#include "quorvex/hscript/InterpFunction.h"
+#include "quorvex/hscript/MachineCode.h"
+
+namespace hscript_test {
+namespace {
+
+// An interpreter that is not a plain one never runs the machine: the reference.
+class TreeWalkOnly final : public Interp {};
+
+// What a run leaves observable.
+std::string outcome(Interp& in, const std::string& text) {
+    std::string out;
+    LogCapture traced(rt::Log::trace());
+    try {
+        out = shown(in.execute(parse(text).get()));
+    } catch (const rt::Error& e) {
+        if (const Error* err = e.value().as<Error>())
+            out = "error " + Printer::errorToString(err, true) + " at " + std::to_string(err->pmin);
+        else out = "thrown " + e.value().toString();
+    }
+    out += " | current " + (in.curExpr ? std::to_string(in.curExpr->pmin) + "-" + std::to_string(in.curExpr->pmax) : "none");
+    out += " | log " + std::to_string(in.declared.size()) + " | locals";
+    for (const LocalSlot& l : in.locals) out += " " + l.name.str() + (l.var ? "=" + l.var->r.toString() : "");
+    for (const std::string& line : traced.lines) out += " | trace " + line;
+    return out;
+}
+
+class SameAsTheTreeWalk : public testing::TestWithParam<const char*> {};
+
+TEST_P(SameAsTheTreeWalk, InAllItLeaves) {
+    auto machine = rt::make<Interp>();
+    auto walk = rt::make<TreeWalkOnly>();
+    EXPECT_EQ(outcome(*machine, GetParam()), outcome(*walk, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SameAsTheTreeWalk, testing::Values(
+    "var s = 0; for (i in 1...300) s += i; s",
+    "var s = 0.5; var k = 3; for (i in 0...10) { s *= k; s -= i; s /= 2; } s",
+    "var a = 7; var b = 2; [a % b, a & b, a | b, a ^ b, a << b, a >> b, -a >>> 28, ~a, -a, !true, a / b]",
+    "var t = 'x'; t += 1; t += null; [t, 1 + 'a', 'a' < 'b', 2 >= 2.0, 3 == 3.0, null == null]",
+    "var o = {x: 1, y: 'y'}; for (i in 0...5) { o.x = o.x + i; o.y += i; } [o.x, o.y]",
+    "var a = []; for (i in 0...10) a.push(i * i); var s = 0; for (v in a) s += v; s + a.length",
+    "var a = [1, 2, 3]; a[0] += 5; a[1]++; ++a[2]; var o = {n: 1}; o.n++; --o.n; var x = 3; [a, o.n, x++, x, --x]",
+    "var m = ['a' => 1, 'b' => 2]; var s = 0; for (v in m) s += v; s",
+    "var n = 0; while (n < 10) { n++; if (n == 3) continue; if (n > 6) break; } n",
+    "var n = 0; do { n += 2; } while (n < 9); n",
+    // A loop's condition and iterable are outside its passes: a break there leaves the loop around it.
+    "var n = 0; for (i in 0...3) { var k = 0; while (if (k > 1) break else true) { k++; n++; } } n",
+    "var n = 0; while (n < 5) { n++; for (i in (if (n == 3) break else 0...2)) n += 0; } n",
+    "var x = 1; { var x = 2; x += 1; } x",
+    "var r = null; for (i in 0...2) { if (i == 1) r = y; var y = i + 5; continue; } r",
+    "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } f(12)",
+    "function f(a, ?b) { return b == null ? a : a + b; } [f(1), f(1, 2)]",
+    "function last() { var a = 4; a * 2; } last()",
+    "function mk(v) return function() return v; var a = mk(1); var b = mk(2); [a(), b()]",
+    "var fs = []; for (i in 0...3) fs.push(function() return i); [fs[0](), fs[1](), fs[2]()]",
+    "var o = null; [o?.x, o?.f(), o ?? 5, 3 ?? 4, true && o, false || 1 == 1]",
+    "var o = null; o?.x = 4; o?.x += 1; o?.x++; o",
+    "function f(x) { switch (x) { case 1: return 'one'; default: } return 'other'; } [f(1), f(2)]",
+    "var n = 0; for (i in 0...5) { try { if (i == 3) throw 'stop'; n += i; } catch (e:String) n = -n; } n",
+    "var x = if (true) 1 else 2; var y = true ? 'a' : 'b'; [x, y, if (false) 3]",
+    "final k = 1; var j = 2; k += j; k = 5; k",
+    "trace('one'); var o = {f: function(v) return v + 1}; trace(o.f(1), 2); o.f(2)",
+    "var s = 0; for (i in 0...4) { var i2 = i * 2; s += i2; } return s; s = 100;",
+    "var a = {x: 1}; var b = a; b.x = 2; a.x + (a = {x: 10}).x + a.x"));
+
+INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
+    "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
+    "var o = null;\nvar y = 2;\no.x;",
+    "var o = null; o.x = 1 + 2;",
+    "var o = null; o.x += 1;",
+    "var o = null; o.f(1, 2);",
+    "var a = null; a[0];",
+    "var f = 3; f(1);",
+    "function f(a, b) return a; f(1);",
+    "for (i in 5) {}",
+    "var s = 0; for (i in 0...'x') s++;",
+    "function f() return missing + 1; 1 + f();",
+    "function f() { var a = 1; return null; } f().x;",
+    "var o = {}; o.g();",
+    "var x = unknown;",
+    "unknown++;",
+    "break;"));
+
+// The nesting limit is reached at the same depth of recursion.
+TEST(Machine, KeepsTheNestingLimit) {
+    // The loop keeps the function on the machine.
+    const std::string f = "function f(n) { for (i in 0...1) {} return n == 0 ? 0 : 1 + f(n - 1); } ";
+    auto deepest = [&](Interp& in) {
+        int lo = 1, hi = 4000;
+        while (lo + 1 < hi) {
+            const int mid = (lo + hi) / 2;
+            if (failure(f + "f(" + std::to_string(mid) + ")", false, &in) == "nothing raised") lo = mid;
+            else hi = mid;
+        }
+        return lo;
+    };
+    auto machine = rt::make<Interp>();
+    auto walk = rt::make<TreeWalkOnly>();
+    const int limit = deepest(*walk);
+    EXPECT_GT(limit, 100);
+    EXPECT_EQ(deepest(*machine), limit);
+    EXPECT_EQ(failure(f + "f(" + std::to_string(limit + 1) + ")", false, machine.get()),
+              "Script nesting too deep (stack overflow)");
+}
+
+// A break or continue thrown through a call by name ends or continues the loop around the call.
+TEST(Machine, SignalsThroughCallsReachTheLoopAroundThem) {
+    auto machine = rt::make<Interp>();
+    auto walk = rt::make<TreeWalkOnly>();
+    const std::string text =
+        "var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; if (n == 4) self.expr(brk); }; [n, m]";
+    std::vector<std::string> seen;
+    for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
+        in->setVar("self", rt::Value(in));
+        in->setVar("brk", rt::Value(parse("break")));
+        in->setVar("cnt", rt::Value(parse("continue")));
+        seen.push_back(outcome(*in, text));
+        in->resetVariables();
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0].substr(0, 15), "Array:[4,8] | c") << seen[0];
+}
+
+// A host function called from a body reads the body's locals by name.
+TEST(Machine, LocalsStayReadableByName) {
+    auto in = rt::make<Interp>();
+    in->setVar("self", rt::Value(in));
+    in->setVar("names", rt::Value(rt::makeFunction("names", 0, [in = in.get()](std::span<const rt::Value>) {
+        std::string out;
+        for (const LocalSlot& l : in->locals)
+            if (l.var) out += l.name.str() + "=" + l.var->r.toString() + " ";
+        return rt::Value(out);
+    })));
+    EXPECT_EQ(shown(run("function f(a) { var b = a * 2; for (i in 0...1) b += i; return names(); } f(4)", in.get())),
+              "String:a=4 b=8 ");
+    EXPECT_EQ(shown(run("function f(a) { for (i in 0...1) self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
+    in->resetVariables();
+}
+
+// A body rewritten by name runs as rewritten from its next run on.
+TEST(Machine, FollowsRewrittenBodies) {
+    auto in = rt::make<Interp>();
+    const ExprRef tree = parse("function f(x) { for (i in 0...1) {} return x + 1; }");
+    in->execute(tree.get());
+    EXPECT_EQ(shown(run("f(1)", in.get())), "Int:2");
+    const Expr* fn = kindOf(tree.get()) == ExprDef::EFunction ? tree.get() : argArray(*tree->e, 0)->items[0].as<Expr>();
+    const Expr* ret = argArray(*argExpr(*fn->e, 1)->e, 0)->items[1].as<Expr>();
+    rt::setProperty(rt::Value(argExpr(*ret->e, 0)), "e", rt::Value(parse("x * 10")->e));
+    EXPECT_EQ(shown(run("f(3)", in.get())), "Int:30");
+    rt::setProperty(rt::Value(ret), "e", rt::Value(parse("{ var s = 0; for (i in 0...x) { try { if (i > 2) break; } catch (e:Dynamic) {} s += i; } s; }")->e));
+    EXPECT_EQ(shown(run("f(10)", in.get())), "Int:3");
+}
+
+// The machine runs what loops and calls need and leaves a jump out of a node it hands to the
+// tree walk to the resolved form.
+TEST(Machine, CompilesTheCommonFormsAndLeavesTheRest) {
+    auto runnable = [](const char* text) { return compileMachine(parse(text).get())->runnable; };
+    EXPECT_TRUE(runnable("var o = {x: 0}; for (i in 0...9) { o.x = o.x + 1; } o.x;"));
+    EXPECT_TRUE(runnable("function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }"));
+    EXPECT_TRUE(runnable("var a = []; for (i in 0...9) a.push(i); var s = 0; for (v in a) s += v; s;"));
+    EXPECT_TRUE(runnable("var n = 0; try { n = 1; } catch (e:Dynamic) {} switch (n) { case 1: n++; } n;"));
+    EXPECT_FALSE(runnable("for (i in 0...3) { try { break; } catch (e:Dynamic) {} }"));
+    EXPECT_FALSE(runnable("var n = 0; while (true) { n = n + (if (n >= 4) break else 1); }"));
+    EXPECT_FALSE(runnable("break;"));
+}
+
+}  // namespace
+}  // namespace hscript_test
