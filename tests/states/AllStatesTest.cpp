@@ -82,7 +82,8 @@ std::vector<std::pair<std::string, std::string>> stagesWithASong() {
 // The play state has started its song and keeps it going for a few seconds.
 void playsFor(GeneratedGame& game, int32_t frames) {
     PlayState* play = game.reach<PlayState>(1800);
-    ASSERT_NE(play, nullptr) << "in " << typeid(*game.game->_state).name();
+    const auto& state = *game.game->_state;
+    ASSERT_NE(play, nullptr) << "in " << typeid(state).name();
     // A story song's opening may wait on its sounds, which play in real time, or on a dialogue,
     // which the player reads through with accept (space, which does not pause).
     int32_t waited = 0;

@@ -60,7 +60,8 @@ rt::Ref<OrbTween> OrbTweenManager::remove(rt::Ref<OrbTween> tween, bool destroy)
         if (items[i].rawObject() != tween.get()) continue;
         items[i] = std::move(items.back());
         items.pop_back();
-        if (destroy && typeid(*tween) == typeid(VarTween) && spareVarTweens_.size() < kSpareLimit)
+        const OrbTween& removed = *tween;
+        if (destroy && typeid(removed) == typeid(VarTween) && spareVarTweens_.size() < kSpareLimit)
             spareVarTweens_.push_back(tween);
         break;
     }

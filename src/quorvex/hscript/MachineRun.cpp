@@ -638,8 +638,9 @@ Value Machine::runFrom(size_t pc) {
                 // A function of this script is run without the runtime's general call. It runs on
                 // locals of its own and gives these back as they were, so only the operator table
                 // may have changed.
-                if (f.kind() == rt::ValueKind::Function && typeid(*f.rawObject()) == typeid(InterpFunction)) {
-                    auto* fn = static_cast<InterpFunction*>(f.rawObject());
+                rt::Object* const callee = f.rawObject();
+                if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
+                    auto* fn = static_cast<InterpFunction*>(callee);
                     if (fn->madeBy(in_)) {
                         // Nothing runs between here and the start of the body but the binding of
                         // the arguments, so what was checked here holds there.
