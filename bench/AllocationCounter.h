@@ -3,21 +3,54 @@
 // Counts calls of the global operator new, so a benchmark can prove its hot path does not
 // allocate. Include in exactly one source file of a benchmark program (it replaces the global
 // allocation functions).
+//
+// To find where a watched loop allocates, run the program with BENCH_ALLOCATION_TRACE=1 in the
+// environment: each allocation inside an `AllocationWatch` then writes its call stack to
+// standard error, as `program(+offset)` lines that `addr2line -f -C -i -e program offset` names.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 inline size_t allocations = 0;
+// Whether allocations now write their call stacks (set by an `AllocationWatch` when asked for).
+inline std::atomic<bool> tracing = false;
+
+inline void writeCallStack() {
+    thread_local bool writing = false;  // the unwinder may allocate on its first use
+    if (writing) return;
+    writing = true;
+    void* frames[40];
+    backtrace_symbols_fd(frames, backtrace(frames, 40), STDERR_FILENO);
+    write(STDERR_FILENO, "--\n", 3);
+    writing = false;
+}
+
+// Counts the allocations made while it lives, and traces them when the environment asks.
+class AllocationWatch {
+public:
+    AllocationWatch() : before_(allocations) { tracing = std::getenv("BENCH_ALLOCATION_TRACE") != nullptr; }
+    ~AllocationWatch() { tracing = false; }
+    AllocationWatch(const AllocationWatch&) = delete;
+    AllocationWatch& operator=(const AllocationWatch&) = delete;
+    size_t made() const { return allocations - before_; }
+
+private:
+    size_t before_;
+};
 
 // Warms up once, then times `body`, failing the benchmark on any allocation in the timed loop.
 template <class Body>
 void measureWithoutAllocation(benchmark::State& state, Body body) {
     body();
-    const size_t before = allocations;
+    const AllocationWatch watch;
     for (auto _ : state) body();
-    const size_t made = allocations - before;
+    const size_t made = watch.made();
     state.counters["allocations"] = static_cast<double>(made);
     if (made != 0) state.SkipWithError("the hot path allocated");
 }
@@ -28,6 +61,7 @@ void measureWithoutAllocation(benchmark::State& state, Body body) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
     ++bench::allocations;
+    if (bench::tracing.load(std::memory_order_relaxed)) bench::writeCallStack();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

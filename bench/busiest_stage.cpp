@@ -160,14 +160,18 @@ void BM_StreetStageFrame(benchmark::State& state) {
         return;
     }
     for (int32_t i = 0; i < 120; ++i) frame();
-    const size_t before = bench::allocations;
     int32_t trips = 0;
-    for (auto _ : state) {
-        frame();
-        trips += stage->carInterruptable ? 0 : 1;
+    size_t made = 0;
+    {
+        const bench::AllocationWatch watch;
+        for (auto _ : state) {
+            frame();
+            trips += stage->carInterruptable ? 0 : 1;
+        }
+        made = watch.made();
     }
     state.counters["allocationsPerFrame"] =
-        benchmark::Counter(static_cast<double>(bench::allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
     state.counters["framesWithCarDriving"] = trips;
     state.counters["rainTime"] = stage->rainShader->time;
     state.SetItemsProcessed(state.iterations());

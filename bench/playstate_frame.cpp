@@ -204,10 +204,14 @@ void measurePlayState(benchmark::State& state, bool playerNotes) {
     writeSong(playerNotes);
     const rt::Ref<PlayState> play = startSong(playerNotes);
     for (int32_t i = 0; i < 60; ++i) oneFrame(*play);
-    const size_t before = bench::allocations;
-    for (auto _ : state) oneFrame(*play);
+    size_t made = 0;
+    {
+        const bench::AllocationWatch watch;
+        for (auto _ : state) oneFrame(*play);
+        made = watch.made();
+    }
     state.counters["allocationsPerFrame"] =
-        benchmark::Counter(static_cast<double>(bench::allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
     state.counters["notesOnField"] = play->notes ? play->notes->length : 0;
     state.SetItemsProcessed(state.iterations());
     leaveSong();

@@ -1,5 +1,7 @@
 #include "orb/OrbCamera.h"
 
+#include <algorithm>
+
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/graphics/frames/OrbFrame.h"
@@ -36,17 +38,51 @@ rt::Ref<Item> nextOf(const Item& item) {
     return rt::Ref<Item>(static_cast<Item*>(item.nextTyped.get()));
 }
 
-// Takes an item from the reuse list (reset) or makes one, keys it, and links it at the end of the
-// stack as the newest of its kind.
+// Unlinks from the reuse list the first item that last batched the graphic: a graphic's batch
+// tends to keep its size from frame to frame, so the item's arrays need not grow. Without one
+// among the first items looked at, the last of those, the least recently used. Null when the
+// list is empty.
+template <class Item>
+rt::Ref<Item> takeStored(rt::Ref<Item>& storage, const OrbGraphic* graphic) {
+    constexpr int32_t kLookedAt = 512;
+    Item* chosen = nullptr;
+    Item* beforeChosen = nullptr;
+    Item* before = nullptr;
+    int32_t looked = 0;
+    for (Item* item = storage.get(); item && looked < kLookedAt; before = item, item = static_cast<Item*>(item->nextTyped.get()), ++looked) {
+        chosen = item;
+        beforeChosen = before;
+        if (item->lastGraphic == graphic) break;
+    }
+    if (!chosen) return nullptr;
+    rt::Ref<Item> taken(chosen);
+    if (beforeChosen) beforeChosen->nextTyped = chosen->nextTyped;
+    else storage = nextOf(*chosen);
+    return taken;
+}
+
+// Fills the empty reuse list with as many new items as were made before, so that the number of
+// items doubles as a vector's capacity does and a frame busier than any before seldom makes one.
+template <class Item>
+void refill(rt::Ref<Item>& storage) {
+    static int32_t made = 0;
+    const int32_t count = std::max(made, 1);
+    for (int32_t i = 0; i < count; ++i) {
+        auto item = rt::make<Item>();
+        item->nextTyped = storage;
+        storage = item;
+    }
+    made += count;
+}
+
+// Takes an item from the reuse list (reset), refilled when empty, keys it, and links it at the
+// end of the stack as the newest of its kind.
 template <class Item>
 rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>& head, const BatchKey& key) {
-    rt::Ref<Item> item = storage;
-    if (item) {
-        storage = nextOf(*item);
-        item->reset();
-    } else {
-        item = rt::make<Item>();
-    }
+    if (!storage) refill(storage);
+    const rt::Ref<Item> item = takeStored(storage, key.graphic.get());
+    item->reset();
+    item->lastGraphic = key.graphic.get();
     item->graphics = key.graphic;
     item->antialiasing = key.smoothing;
     item->colored = key.colored;

@@ -38,10 +38,11 @@ rt::Ref<rt::Array> textList(std::initializer_list<const char*> items) {
 }
 
 // Every note of the field and of the waiting list, stretched by the ratio.
-void resizeAllNotes(OrbTypedGroup<Note>* notes, const rt::Array& unspawned, double ratio) {
+void resizeAllNotes(OrbTypedGroup<Note>* notes, const rt::Array* unspawned, double ratio) {
     if (notes) notes->forEachMember([ratio](Note* note) { note->resizeByRatio(ratio); });
-    for (const rt::Value& entry : unspawned.items)
-        if (Note* note = entry.as<Note>()) note->resizeByRatio(ratio);
+    if (unspawned)
+        for (const rt::Value& entry : unspawned->items)
+            if (Note* note = entry.as<Note>()) note->resizeByRatio(ratio);
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ double PlayState::set_songSpeed(double value) {
     // A stored speed of 0 has no ratio to rescale by; the notes keep their size then.
     if (generatedMusic && songSpeed != 0) {
         const double ratio = value / songSpeed;
-        if (ratio != 1) resizeAllNotes(notes.get(), *unspawnNotes, ratio);
+        if (ratio != 1) resizeAllNotes(notes.get(), unspawnNotes.get(), ratio);
     }
     songSpeed = value;
     // A speed of 0 would give an infinite kill offset; the step length bounds it from below.
@@ -131,7 +132,7 @@ double PlayState::set_playbackRate(double value) {
         if (opponentVocals) opponentVocals->set_pitch(value);
         if (OrbG::sound && OrbG::sound->music) OrbG::sound->music->set_pitch(value);
         const double ratio = playbackRate / value;
-        if (ratio != 1) resizeAllNotes(notes.get(), *unspawnNotes, ratio);
+        if (ratio != 1) resizeAllNotes(notes.get(), unspawnNotes.get(), ratio);
     }
     playbackRate = value;
     OrbG::animationTimeScale = value;

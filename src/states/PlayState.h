@@ -424,6 +424,9 @@ private:
     // stacking cleared away, lies dead here and shows a later hit's judgement in place of a new
     // sprite. The group is never updated nor drawn.
     rt::Ref<OrbTypedGroup<OrbSprite>> judgementSprites_ = rt::make<OrbTypedGroup<OrbSprite>>();
+    // Lays aside enough judgement sprites for the chart's densest stretch of player notes, so
+    // that hits take spares instead of making sprites.
+    void layAsideJudgementSprites();
     // A judgement sprite showing the image, centred and at rest, as a new one would be.
     rt::Ref<OrbSprite> judgementSprite(const rt::Ref<OrbGraphic>& image, bool smooth);
     // Takes the sprite out of `comboGroup` and lays it aside for a later hit.

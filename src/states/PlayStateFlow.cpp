@@ -132,8 +132,9 @@ void PlayState::destroy() {
     NoteSplash::configs = rt::make<rt::StringMap>();
     // Notes still waiting were never members of anything that destroys them; their links to
     // each other would keep them alive.
-    for (const rt::Value& entry : unspawnNotes->items)
-        if (Note* note = entry.as<Note>()) note->destroy();
+    if (unspawnNotes)
+        for (const rt::Value& entry : unspawnNotes->items)
+            if (Note* note = entry.as<Note>()) note->destroy();
     unspawnNotes = rt::make<rt::Array>();
     // Judgement sprites laid aside belong to no group of the state.
     judgementSprites_->forEachMember([](OrbSprite* sprite) { sprite->destroy(); });

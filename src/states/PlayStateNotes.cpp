@@ -239,7 +239,7 @@ int32_t PlayState::sortByTime(const rt::Value& a, const rt::Value& b) {
 }
 
 void PlayState::clearNotesBefore(double time) {
-    for (int32_t i = unspawnNotes->length() - 1; i >= 0; --i) {
+    for (int32_t i = unspawnNotes ? unspawnNotes->length() - 1 : -1; i >= 0; --i) {
         Note* note = unspawnNotes->get(i).as<Note>();
         if (!note || note->strumTime - 350 >= time) continue;
         note->set_active(false);
@@ -275,8 +275,9 @@ void PlayState::KillNotes() {
     }
     // The waiting notes are destroyed too: dropped alone they would keep their links to each
     // other alive.
-    for (const rt::Value& entry : unspawnNotes->items)
-        if (Note* note = entry.as<Note>()) note->destroy();
+    if (unspawnNotes)
+        for (const rt::Value& entry : unspawnNotes->items)
+            if (Note* note = entry.as<Note>()) note->destroy();
     unspawnNotes = rt::make<rt::Array>();
     eventNotes = rt::make<rt::Array>();
 }

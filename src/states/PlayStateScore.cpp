@@ -1,8 +1,11 @@
 // Judging a hit, the judgement sprites, the rating recalculation, the score text and the health
 // icons' placing and easing (the replaceable steps' built-in forms).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
@@ -13,6 +16,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/tweens/OrbEase.h"
+#include "orb/tweens/OrbTweenManager.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
@@ -133,11 +137,10 @@ void PlayState::doScoreBop() {
 }
 
 rt::Ref<OrbSprite> PlayState::judgementSprite(const rt::Ref<OrbGraphic>& image, bool smooth) {
-    // A spare that last showed the same image keeps its frames. Without one a new sprite is made,
-    // so there come to be spares of every image; past a limit (after changes of the images) any
-    // spare is taken.
-    constexpr int32_t kSpareLimit = 256;
+    // A spare that last showed the same image keeps its frames; without one, any spare takes the
+    // image. A new sprite is made only when every one is on screen.
     rt::Ref<OrbSprite> sprite;
+    OrbSprite* other = nullptr;
     for (const rt::Value& entry : judgementSprites_->members->items) {
         OrbSprite* spare = entry.as<OrbSprite>();
         // Dead, and not destroyed by a script.
@@ -146,8 +149,9 @@ rt::Ref<OrbSprite> PlayState::judgementSprite(const rt::Ref<OrbGraphic>& image, 
             sprite = spare;
             break;
         }
-        if (!sprite && judgementSprites_->length >= kSpareLimit) sprite = spare;
+        if (!other) other = spare;
     }
+    if (!sprite) sprite = other;
     if (!sprite) {
         sprite = rt::make<OrbSprite>();
         judgementSprites_->add(sprite.get());
@@ -313,6 +317,42 @@ void PlayState::fadeJudgement(OrbSprite* sprite, const rt::Value& options, doubl
     static const rt::Name kStartDelay("startDelay");
     rt::setField(options, kStartDelay, rt::Value(Conductor::crochet * 0.001 * beats / playbackRate));
     OrbTween::tween(rt::Value(sprite), judgementFadeEnd_, 0.2 / playbackRate, options);
+}
+
+void PlayState::layAsideJudgementSprites() {
+    // The most hits on screen at once: player notes within the life of a hit's sprites (two
+    // beats, then a 0.2 s fade), with a frame to spare for the fade's end.
+    std::vector<double> times;
+    if (unspawnNotes)
+        for (const rt::Value& entry : unspawnNotes->items)
+            if (const Note* note = entry.as<Note>(); note && note->mustPress && !note->isSustainNote)
+                times.push_back(note->strumTime);
+    std::sort(times.begin(), times.end());
+    const double life = (2 * Conductor::crochet + 200) / playbackRate + 1000.0 / 60;
+    size_t onScreen = 0;
+    for (size_t first = 0, last = 0; last < times.size(); ++last) {
+        while (times[last] - times[first] > life) ++first;
+        onScreen = std::max(onScreen, last - first + 1);
+    }
+    // Each shows its rating, "combo" and at least three digits of the combo.
+    const size_t digits = std::max<size_t>(3, std::to_string(times.size()).size());
+    constexpr size_t kMostSpares = 512;
+    const size_t spares = std::min(onScreen * (2 + digits), kMostSpares);
+
+    const std::string folder = ratingFolder();
+    std::vector<std::string> keys{"combo"};
+    for (const rt::Value& entry : ratingsData->items)
+        if (const Rating* rating = entry.as<Rating>()) keys.push_back(rating->image);
+    for (int32_t digit = 0; digit < 10; ++digit) keys.push_back("num" + std::to_string(digit));
+    for (size_t i = judgementSprites_->members->items.size(); i < spares; ++i) {
+        auto sprite = rt::make<OrbSprite>();
+        if (const rt::Ref<OrbGraphic> image = Paths::image(folder + keys[i % keys.size()] + uiPostfix))
+            sprite->loadGraphic(rt::Value(image));
+        sprite->kill();
+        judgementSprites_->add(sprite.get());
+    }
+    // Each sprite on screen fades by a field tween of its own.
+    if (OrbTween::globalManager) OrbTween::globalManager->reserveFieldTweens(spares);
 }
 
 void PlayState::cachePopUpScore() {

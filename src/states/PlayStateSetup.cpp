@@ -283,6 +283,7 @@ void PlayState::create() {
     Paths::clearUnusedMemory();
     cacheCountdown();
     cachePopUpScore();
+    layAsideJudgementSprites();
     if (eventNotes->length() == 0) checkEventNote();
 }
 

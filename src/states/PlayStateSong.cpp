@@ -66,8 +66,9 @@ bool PlayState::endSong() {
             if (note->strumTime < limit) set_health(health - 0.05 * healthLoss);
         };
         if (notes) notes->forEachAliveMember(penalise);
-        for (const rt::Value& entry : unspawnNotes->items)
-            if (Note* note = entry.as<Note>()) penalise(note);
+        if (unspawnNotes)
+            for (const rt::Value& entry : unspawnNotes->items)
+                if (Note* note = entry.as<Note>()) penalise(note);
         if (doDeathCheck()) return false;
     }
     if (timeBar) timeBar->set_visible(false);

@@ -1,6 +1,7 @@
 // The frame update: camera follow, the song clock pulled toward the music, the time display,
 // note spawning and the note pass; seeking the song and re-synchronising the vocals.
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -120,26 +121,43 @@ void PlayState::updateSongClock(double elapsed) {
 }
 
 void PlayState::spawnDueNotes() {
-    if (!notes || unspawnNotes->length() == 0) return;
+    if (!notes || !unspawnNotes || unspawnNotes->length() == 0) return;
     Note* head = unspawnNotes->get(0).as<Note>();
     if (!head) return;
     double window = spawnTime * playbackRate;
     if (songSpeed < 1 && songSpeed > 0) window /= songSpeed;
     if (head->multSpeed < 1 && head->multSpeed > 0) window /= head->multSpeed;
-    size_t taken = 0;
-    const auto& waiting = unspawnNotes->items;
-    while (taken < waiting.size()) {
-        Note* due = waiting[taken].as<Note>();
-        if (!due || due->strumTime - Conductor::songPosition >= window) break;
-        notes->insert(0, due);
+    const auto isDue = [&](const Note* note) { return note && note->strumTime - Conductor::songPosition < window; };
+
+    if (luaArray->length() == 0 && hscriptArray->length() == 0) {
+        // Nothing can look at the lists between two notes: the due ones leave the waiting list
+        // together, which moves its tail once.
+        auto& waiting = unspawnNotes->items;
+        size_t taken = 0;
+        for (; taken < waiting.size() && isDue(waiting[taken].as<Note>()); ++taken) {
+            Note* due = waiting[taken].as<Note>();
+            notes->insert(0, due);
+            due->spawned = true;
+        }
+        waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(taken));
+        return;
+    }
+    // The hooks may change either list or replace it; each note leaves the waiting list from
+    // wherever they left it.
+    while (notes && unspawnNotes && unspawnNotes->length() > 0) {
+        const rt::Ref<Note> due(unspawnNotes->get(0).as<Note>());
+        if (!isDue(due.get())) break;
+        notes->insert(0, due.get());
         due->spawned = true;
         if (luaArray->length() > 0)
             callOnLuas("onSpawnNote", {0, due->noteData, due->noteType ? rt::Value(*due->noteType) : rt::Value(),
                                        due->isSustainNote, due->strumTime});
         callOnHScript("onSpawnNote", {rt::Value(due)});
-        ++taken;
+        if (!unspawnNotes) break;
+        auto& waiting = unspawnNotes->items;
+        const auto at = std::find(waiting.begin(), waiting.end(), rt::Value(due));
+        if (at != waiting.end()) waiting.erase(at);
     }
-    if (taken > 0) unspawnNotes->items.erase(unspawnNotes->items.begin(), unspawnNotes->items.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void PlayState::updateNotes() {

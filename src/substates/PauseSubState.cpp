@@ -409,7 +409,7 @@ void PauseSubState::endSongNow() {
     // The notes leave the song; destroying them breaks the links between a note and its pieces.
     std::vector<rt::Value> dropped = play.notes ? play.notes->members->items : std::vector<rt::Value>();
     if (play.notes) play.notes->clear();
-    dropped.insert(dropped.end(), play.unspawnNotes->items.begin(), play.unspawnNotes->items.end());
+    if (play.unspawnNotes) dropped.insert(dropped.end(), play.unspawnNotes->items.begin(), play.unspawnNotes->items.end());
     play.unspawnNotes = rt::make<rt::Array>();
     for (const rt::Value& entry : dropped)
         if (Note* note = entry.as<Note>()) note->destroy();

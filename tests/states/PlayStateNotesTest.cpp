@@ -1,7 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "PlayStateSong.h"
 #include "backend/ClientPrefs.h"
+#include "runtime/Record.h"
+
+// An HScript stand-in, reached by name as the play state reaches its scripts, whose
+// "onSpawnNote" hands the note to the test's action.
+class SpawnHookScript : public rt::Object {
+    RT_CLASS(SpawnHookScript);
+
+public:
+    std::string origin = "spawnHook.hx";
+    std::function<void(Note*)> onSpawn;
+
+    bool exists(const std::string& name) { return name == "onSpawnNote"; }
+    rt::Value call(const std::string& name, const rt::Value& args) {
+        if (name == "onSpawnNote") onSpawn(rt::deref(args.asArray()).get(0).as<Note>());
+        auto record = rt::make<rt::Record>();
+        record->set("returnValue", rt::Value());
+        return rt::Value(record);
+    }
+    void set(const std::string&, const rt::Value&, bool) {}
+};
+RT_REFLECT(SpawnHookScript, "tests.SpawnHookScript", rt::Object) {
+    r.field("origin", &SpawnHookScript::origin);
+    r.method("exists", &SpawnHookScript::exists);
+    r.method("call", &SpawnHookScript::call);
+    r.method("set", &SpawnHookScript::set);
+}
 
 namespace {
 
@@ -72,6 +101,58 @@ TEST_F(PlayStateNotes, ClearingBeforeATimeKeepsTheNotesDueLater) {
     state->KillNotes();
     EXPECT_EQ(state->unspawnNotes->length(), 0);
     EXPECT_FALSE(kept->exists) << "killed notes are destroyed";
+}
+
+// Each note comes onto the field once, whatever a spawn hook does to the waiting list: the
+// notes it put back stay waiting, and a list it replaced or took away is the one used after it.
+TEST_F(PlayStateNotes, SpawnHooksThatChangeTheWaitingListLoseNoNote) {
+    using Change = std::function<void(PlayState&)>;
+    const struct {
+        const char* name;
+        Change change;
+        size_t spawned;  // of the four notes
+    } cases[] = {
+        {"a later note put first",
+         [](PlayState& state) {
+             auto& items = state.unspawnNotes->items;
+             std::rotate(items.begin(), items.end() - 1, items.end());
+         },
+         4},
+        {"the list replaced by a copy",
+         [](PlayState& state) { state.unspawnNotes = rt::make<rt::Array>(state.unspawnNotes->items); }, 4},
+        {"the list taken away", [](PlayState& state) { state.unspawnNotes = nullptr; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart({"[1000, 0], [1010, 1], [1020, 2], [3000, 3]"}, 5000);
+        const auto state = play();
+        const std::vector<Note*> chartNotes = waiting(*state);
+        ASSERT_EQ(chartNotes.size(), 4u);
+        std::vector<rt::Ref<Note>> heard;
+        auto hook = rt::make<SpawnHookScript>();
+        hook->onSpawn = [&](Note* note) {
+            if (heard.empty()) c.change(*state);
+            heard.emplace_back(note);
+        };
+        state->hscriptArray->push(rt::Value(hook));
+        // The frames run faster than real time: the music is let go once it starts, so that the
+        // clock follows frame time alone.
+        stepUntil([] {
+            if (OrbG::sound->music) OrbG::sound->music = nullptr;
+            return Conductor::songPosition > 3500;
+        });
+        ASSERT_GT(Conductor::songPosition, 3500);
+
+        EXPECT_EQ(heard.size(), c.spawned);
+        for (Note* note : chartNotes)
+            EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [note](const rt::Ref<Note>& h) { return h.get() == note; }),
+                      note->spawned ? 1 : 0)
+                << "the note at " << note->strumTime;
+        if (state->unspawnNotes) {
+            for (Note* note : waiting(*state)) EXPECT_FALSE(note->spawned) << "a spawned note still waits";
+        }
+        state->hscriptArray->items.clear();
+    }
 }
 
 }  // namespace

@@ -245,7 +245,9 @@ void OrbAnimationController::clearPrerotated() {
 
 void OrbAnimationController::clearAnimations() {
     destroyEachAnimation();
-    _animations = rt::make<rt::StringMap>();
+    // A map that nothing else holds is emptied in place, which no one can tell from a new one.
+    if (_animations && _animations->refCount() == 1) _animations->clear();
+    else _animations = rt::make<rt::StringMap>();
 }
 
 void OrbAnimationController::destroyEachAnimation() {

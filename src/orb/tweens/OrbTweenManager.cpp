@@ -1,5 +1,6 @@
 #include "orb/tweens/OrbTweenManager.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -51,7 +52,6 @@ rt::Ref<OrbTween> OrbTweenManager::at(const rt::Array& list, size_t index) {
 }
 
 rt::Ref<OrbTween> OrbTweenManager::remove(rt::Ref<OrbTween> tween, bool destroy) {
-    constexpr size_t kSpareLimit = 64;
     if (!tween) return nullptr;
     tween->set_active(false);
     if (destroy) tween->destroy();
@@ -61,11 +61,18 @@ rt::Ref<OrbTween> OrbTweenManager::remove(rt::Ref<OrbTween> tween, bool destroy)
         items[i] = std::move(items.back());
         items.pop_back();
         const OrbTween& removed = *tween;
-        if (destroy && typeid(removed) == typeid(VarTween) && spareVarTweens_.size() < kSpareLimit)
+        if (destroy && typeid(removed) == typeid(VarTween) && spareVarTweens_.size() < spareLimit_)
             spareVarTweens_.push_back(tween);
         break;
     }
     return tween;
+}
+
+void OrbTweenManager::reserveFieldTweens(size_t count) {
+    spareLimit_ = std::max(spareLimit_, count);
+    spareVarTweens_.reserve(spareLimit_);
+    tweens().items.reserve(tweens().items.size() + count);
+    while (spareVarTweens_.size() < count) spareVarTweens_.push_back(rt::make<VarTween>(rt::Value(), rt::Ref(this)));
 }
 
 rt::Ref<OrbTween> OrbTweenManager::takeSpareVarTween() {

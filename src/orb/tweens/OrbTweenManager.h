@@ -45,6 +45,10 @@ public:
     // Stops listening to state switches; the tweens stay in the list.
     void destroy() override;
 
+    // Lays aside new field tweens until `count` wait for `tween` to renew them, and keeps as many
+    // spares from then on, so that a burst of that many field tweens makes none.
+    void reserveFieldTweens(size_t count);
+
     rt::Ref<VarTween> tween(const rt::Value& object, const rt::Value& values, double duration = 1,
                             const rt::Value& options = {});
     rt::Ref<NumTween> num(double from, double to, double duration = 1, const rt::Value& options = {},
@@ -101,6 +105,7 @@ private:
     // Field tweens removed and destroyed, kept (up to a limit) to be renewed by `tween` once
     // nothing else holds them.
     std::vector<rt::Ref<OrbTween>> spareVarTweens_;
+    size_t spareLimit_ = 64;
     // A kept field tween that nothing else holds, taken out of the spares; null when none is.
     rt::Ref<OrbTween> takeSpareVarTween();
 };

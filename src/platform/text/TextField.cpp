@@ -15,7 +15,12 @@ std::string TextField::text() const { return rt::String::fromUtf16(text_)->utf8(
 
 void TextField::setText(const std::string& value) {
     text_ = rt::String::make(value)->toUtf16();
-    runs_.assign(1, {0, int32_t(text_.size()), default_});
+    // One run of the default style; the first run takes it over in place, so that its strings
+    // keep their room.
+    runs_.resize(1);
+    runs_[0].begin = 0;
+    runs_[0].end = int32_t(text_.size());
+    runs_[0].style = default_;
     invalidate();
 }
 

@@ -36,6 +36,9 @@ public:
     int32_t blending = 0;
     std::optional<platform::BlendMode> blend;
     std::optional<OrbDrawItemType> type;
+    // The graphic of the item's last batch, kept through `reset` and never dereferenced: a stored
+    // item goes back to a batch of the same graphic, whose size its arrays are likely to fit.
+    const OrbGraphic* lastGraphic = nullptr;
 
     // Drops the graphic, smoothing and links; the rest is overwritten when the item restarts.
     virtual void reset();

@@ -36,6 +36,14 @@ bool isDefaultShader(const OrbGraphicsShader& shader) {
 
 }  // namespace
 
+OrbDrawQuadsItem::OrbDrawQuadsItem() {
+    type = OrbDrawItemType::TILES;
+    rects.reserve(4 * QUADS_AT_FIRST);
+    transforms.reserve(6 * QUADS_AT_FIRST);
+    alphas.reserve(VERTICES_PER_QUAD * QUADS_AT_FIRST);
+    tints.reserve(QUADS_AT_FIRST);
+}
+
 void OrbDrawQuadsItem::reset() {
     OrbDrawBaseItem::reset();
     rects.clear();

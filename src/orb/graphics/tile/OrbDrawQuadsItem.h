@@ -21,7 +21,11 @@ class OrbDrawQuadsItem : public OrbDrawBaseItem {
 public:
     static constexpr int32_t VERTICES_PER_QUAD = 4;
 
-    OrbDrawQuadsItem() { type = OrbDrawItemType::TILES; }
+    // Quads an item has room for from the start: the small batches of a busy frame (a sprite or
+    // a few of one image) then never grow its arrays.
+    static constexpr int32_t QUADS_AT_FIRST = 8;
+
+    OrbDrawQuadsItem();
 
     // The shader of the batch's draws; null for the graphic's own.
     rt::Ref<OrbGraphicsShader> shader;

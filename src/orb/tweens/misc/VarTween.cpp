@@ -18,7 +18,11 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 VarTween::VarTween(rt::Value options, rt::Ref<OrbTweenManager> manager)
-    : OrbTween(std::move(options), std::move(manager)) {}
+    : OrbTween(std::move(options), std::move(manager)) {
+    // Room for the one property most tweens change, so that a spare laid aside starts without
+    // allocating.
+    _propertyInfos.reserve(1);
+}
 
 VarTween* VarTween::tween(const rt::Value& object, const rt::Value& properties, double duration) {
     _object = object;
