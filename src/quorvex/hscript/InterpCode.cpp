@@ -578,9 +578,9 @@ private:
         }
         const Value f = callee_->eval(in);
         // A function of this script is run without the runtime's general call.
-        rt::Object* const callee = f.rawObject();
-        if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction))
-            return static_cast<InterpFunction*>(callee)->callFrom(in, args);
+        rt::Object* const target = f.rawObject();
+        if (f.kind() == rt::ValueKind::Function && typeid(*target) == typeid(InterpFunction))
+            return static_cast<InterpFunction*>(target)->callFrom(in, args);
         return in.call(Value(), f, args);
     }
 
