@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbCollisionDragMode.h"
@@ -67,7 +68,7 @@ void OrbObject::destroy() {
 }
 
 void OrbObject::update(double elapsed) {
-    rt::deref(last).set(x, y);
+    rt::deref(last).assign(x, y);
     // The path sets the velocity that this step's motion then applies.
     if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);
@@ -87,17 +88,21 @@ void OrbObject::updateMotion(double elapsed) {
     const OrbBasePoint& a = rt::deref(acceleration);
     const OrbBasePoint& d = rt::deref(drag);
     const OrbBasePoint& m = rt::deref(maxVelocity);
+    // A plain point's setters only store: written out, without the virtual calls.
+    const bool plain = typeid(v) == typeid(OrbBasePoint);
+    const auto setVX = [&](double value) { plain ? void(v.x = value) : void(v.set_x(value)); };
+    const auto setVY = [&](double value) { plain ? void(v.y = value) : void(v.set_y(value)); };
 
     delta = 0.5 * (OrbVelocity::computeVelocity(v.x, a.x, d.x, m.x, elapsed) - v.x);
-    v.set_x(v.x + delta);
+    setVX(v.x + delta);
     double step = v.x * elapsed;
-    v.set_x(v.x + delta);
+    setVX(v.x + delta);
     set_x(x + step);
 
     delta = 0.5 * (OrbVelocity::computeVelocity(v.y, a.y, d.y, m.y, elapsed) - v.y);
-    v.set_y(v.y + delta);
+    setVY(v.y + delta);
     step = v.y * elapsed;
-    v.set_y(v.y + delta);
+    setVY(v.y + delta);
     set_y(y + step);
 }
 
@@ -158,10 +163,14 @@ rt::Ref<OrbRect> OrbObject::getRotatedBounds(rt::Ref<OrbRect> rect) {
 rt::Ref<OrbBasePoint> OrbObject::getScreenPosition(rt::Ref<OrbBasePoint> result, rt::Ref<OrbCamera> camera) {
     if (!result) result = OrbBasePoint::get();
     if (!camera) camera = OrbG::camera;
-    result->set(x, y);
-    if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
-    result->set(result->x - camera->scroll->x * scrollFactor->x, result->y - camera->scroll->y * scrollFactor->y);
+    screenPositionInto(*result, *camera);
     return result;
+}
+
+void OrbObject::screenPositionInto(OrbBasePoint& result, const OrbCamera& camera) const {
+    result.assign(x, y);
+    if (pixelPerfectPosition) result.assign(std::floor(result.x), std::floor(result.y));
+    result.assign(result.x - camera.scroll->x * scrollFactor->x, result.y - camera.scroll->y * scrollFactor->y);
 }
 
 bool OrbObject::isOnScreen(rt::Ref<OrbCamera> camera) {

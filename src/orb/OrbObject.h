@@ -114,6 +114,8 @@ public:
     // The position on the camera (default OrbG.camera): floored first when
     // `pixelPerfectPosition`, then moved by the camera's scroll times `scrollFactor`.
     rt::Ref<OrbBasePoint> getScreenPosition(rt::Ref<OrbBasePoint> result = nullptr, rt::Ref<OrbCamera> camera = nullptr);
+    // The same into `result`, on a given camera.
+    void screenPositionInto(OrbBasePoint& result, const OrbCamera& camera) const;
     // Whether the box at its screen position shows in the camera's view (edges excluded).
     virtual bool isOnScreen(rt::Ref<OrbCamera> camera = nullptr);
     // The object's own `pixelPerfectRender`, else the camera's.

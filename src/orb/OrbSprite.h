@@ -221,6 +221,16 @@ protected:
     void constructSprite(double x, double y, const rt::Value& graphic = rt::Value());
 
 private:
+    // The turn of the last screen bounds, for the next ones at the same angle.
+    OrbRect::Turn _boundsTurn;
+    // getScreenBounds into `rect` on the camera.
+    void screenBoundsInto(OrbRect& rect, const OrbCamera& camera);
+    // Neither turned (unless by a pre-rotated sheet) nor scaled nor blended.
+    bool isUntransformed() const;
+    // isSimpleRenderBlit on the camera.
+    bool isSimpleRenderOn(const OrbCamera& camera) const;
+    // drawComplex on the camera.
+    void drawComplexOn(OrbCamera& camera);
     // The frame of `frames` at the index, or null outside it.
     rt::Ref<OrbFrame> frameAt(int32_t index) const;
     // Destroys `_frameGraphic`, keeping `framePixels`.

@@ -1,5 +1,6 @@
 // OrbSprite: transform, bounds, update and drawing.
 #include <cmath>
+#include <typeinfo>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -47,17 +48,24 @@ rt::Ref<OrbBasePoint> OrbSprite::getGraphicMidpoint(rt::Ref<OrbBasePoint> point)
 rt::Ref<OrbRect> OrbSprite::getScreenBounds(rt::Ref<OrbRect> newRect, rt::Ref<OrbCamera> camera) {
     if (!newRect) newRect = OrbRect::get();
     if (!camera) camera = OrbG::camera;
-    newRect->setPosition(x, y);
-    if (pixelPerfectPosition) newRect->floor();
+    screenBoundsInto(*newRect, *camera);
+    return newRect;
+}
+
+void OrbSprite::screenBoundsInto(OrbRect& newRect, const OrbCamera& camera) {
+    newRect.setPosition(x, y);
+    if (pixelPerfectPosition) newRect.floor();
     // The pivot of the drawn frame from its bounds' top-left corner: origin times scale; a
     // mirroring scale puts the far side of the frame on the left (or top).
-    rt::deref(_scaledOrigin).set(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
-                       scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
-    newRect->x += -rt::toInt32(camera->scroll->x * scrollFactor->x) - offset->x + origin->x - _scaledOrigin->x;
-    newRect->y += -rt::toInt32(camera->scroll->y * scrollFactor->y) - offset->y + origin->y - _scaledOrigin->y;
-    if (isPixelPerfectRender(camera)) newRect->floor();
-    newRect->setSize(frameWidth * std::abs(scale->x), frameHeight * std::abs(scale->y));
-    return newRect->getRotatedBounds(angle, _scaledOrigin, newRect);
+    OrbBasePoint& scaledOrigin = rt::deref(_scaledOrigin);
+    scaledOrigin.assign(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
+                        scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
+    newRect.x += -rt::toInt32(camera.scroll->x * scrollFactor->x) - offset->x + origin->x - scaledOrigin.x;
+    newRect.y += -rt::toInt32(camera.scroll->y * scrollFactor->y) - offset->y + origin->y - scaledOrigin.y;
+    if (pixelPerfectRender.value_or(camera.pixelPerfectRender)) newRect.floor();
+    newRect.setSize(frameWidth * std::abs(scale->x), frameHeight * std::abs(scale->y));
+    newRect.rotatedBoundsInto(angle, scaledOrigin, newRect, &_boundsTurn);
+    scaledOrigin.putWeak();
 }
 
 rt::Ref<OrbRect> OrbSprite::getRotatedBounds(rt::Ref<OrbRect> newRect) {
@@ -128,9 +136,22 @@ void OrbSprite::draw() {
 
     const rt::Ref<rt::Array> cameras = get_cameras();
     if (!cameras) return;
+    // A plain sprite overrides none of the steps below: they run without virtual calls.
+    const bool plain = typeid(*this) == typeid(OrbSprite);
     for (const rt::Value& entry : cameras->items) {
-        const rt::Ref<OrbCamera> camera(&cameraOf(entry));
-        if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        OrbCamera& on = cameraOf(entry);
+        if (!on.visible || !on.exists) continue;
+        const rt::Ref<OrbCamera> camera(&on);
+        if (plain && _rect) {
+            screenBoundsInto(*_rect, on);
+            if (!on.containsRect(_rect)) continue;
+            if (OrbG::renderTile || !isSimpleRenderOn(on)) {
+                drawComplexOn(on);
+                continue;
+            }
+        } else if (!isOnScreen(camera)) {
+            continue;
+        }
         if (isSimpleRender(camera)) {
             drawSimple(camera);
         } else {
@@ -144,9 +165,16 @@ bool OrbSprite::isSimpleRender(rt::Ref<OrbCamera> camera) {
 }
 
 bool OrbSprite::isSimpleRenderBlit(rt::Ref<OrbCamera> camera) {
-    const bool plain = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
-    if (!plain) return false;
-    return camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+    if (!camera) return isUntransformed() && pixelPerfectRender.value_or(false);
+    return isSimpleRenderOn(*camera);
+}
+
+bool OrbSprite::isUntransformed() const {
+    return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
+}
+
+bool OrbSprite::isSimpleRenderOn(const OrbCamera& camera) const {
+    return isUntransformed() && pixelPerfectRender.value_or(camera.pixelPerfectRender);
 }
 
 void OrbSprite::drawSimple(rt::Ref<OrbCamera> camera) {
@@ -158,22 +186,26 @@ void OrbSprite::drawSimple(rt::Ref<OrbCamera> camera) {
                        antialiasing);
 }
 
-void OrbSprite::drawComplex(rt::Ref<OrbCamera> camera) {
-    rt::deref(_frame).prepareMatrix(&rt::deref(_matrix), 0, checkFlipX(), checkFlipY());
-    _matrix->translate(-origin->x, -origin->y);
-    _matrix->scale(scale->x, scale->y);
+void OrbSprite::drawComplex(rt::Ref<OrbCamera> camera) { drawComplexOn(rt::deref(camera)); }
+
+void OrbSprite::drawComplexOn(OrbCamera& camera) {
+    OrbMatrix& matrix = rt::deref(_matrix);
+    rt::deref(_frame).prepareMatrix(&matrix, 0, checkFlipX(), checkFlipY());
+    matrix.translate(-origin->x, -origin->y);
+    matrix.scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
         updateTrig();
-        if (angle != 0) _matrix->rotateWithTrig(_cosAngle, _sinAngle);
+        if (angle != 0) matrix.rotateWithTrig(_cosAngle, _sinAngle);
     }
-    getScreenPosition(_point, camera);
-    _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);
-    _matrix->translate(_point->x, _point->y);
-    if (isPixelPerfectRender(camera)) {
-        _matrix->tx = std::floor(_matrix->tx);
-        _matrix->ty = std::floor(_matrix->ty);
+    OrbBasePoint& point = rt::deref(_point);
+    screenPositionInto(point, camera);
+    point.assign(point.x - offset->x + origin->x, point.y - offset->y + origin->y);
+    matrix.translate(point.x, point.y);
+    if (pixelPerfectRender.value_or(camera.pixelPerfectRender)) {
+        matrix.tx = std::floor(matrix.tx);
+        matrix.ty = std::floor(matrix.ty);
     }
-    camera->drawPixels(_frame.get(), framePixels.get(), *_matrix, colorTransform.get(), blend, antialiasing, shader);
+    camera.drawPixels(_frame.get(), framePixels.get(), matrix, colorTransform.get(), blend, antialiasing, shader);
 }
 
 void OrbSprite::drawFrame(bool force) {

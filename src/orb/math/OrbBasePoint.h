@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "orb/util/IOrbPooled.h"
 #include "orb/util/OrbPool.h"
@@ -28,6 +29,16 @@ public:
 
     // Sets x, then y, through the virtual setters; result the point itself.
     virtual OrbBasePoint* set(double x = 0, double y = 0);
+    // `set`, written straight into a plain point: the same result without the virtual calls,
+    // which were much of the cost of the scratch points every sprite writes each frame.
+    void assign(double newX, double newY) {
+        if (typeid(*this) != typeid(OrbBasePoint)) {
+            set(newX, newY);
+            return;
+        }
+        x = newX;
+        y = newY;
+    }
     void put() override;
     void putWeak() {
         if (_weak) put();

@@ -1,5 +1,6 @@
 #include "orb/math/OrbRect.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -146,19 +147,37 @@ OrbRect* OrbRect::offset(double dx, double dy) {
 rt::Ref<OrbRect> OrbRect::getRotatedBounds(double degrees, rt::Ref<OrbBasePoint> origin, rt::Ref<OrbRect> newRect) const {
     if (!origin) origin = OrbBasePoint::weak(0, 0);
     if (!newRect) newRect = get();
-    double d = std::fmod(degrees, 360);
-    if (d == 0) {
-        origin->putWeak();
-        newRect->set(x, y, width, height);
-        return newRect;
+    rotatedBoundsInto(degrees, *origin, *newRect);
+    origin->putWeak();
+    return newRect;
+}
+
+void OrbRect::rotatedBoundsInto(double degrees, const OrbBasePoint& origin, OrbRect& n, Turn* last) const {
+    const uint64_t bits = std::bit_cast<uint64_t>(degrees);
+    Turn turn;
+    if (last && last->known && last->degreesBits == bits) {
+        turn = *last;
+    } else {
+        turn.d = std::fmod(degrees, 360);
+        if (turn.d != 0) {
+            if (turn.d < 0) turn.d += 360;
+            const double radians = (std::numbers::pi / 180) * turn.d;
+            turn.cos = std::cos(radians);
+            turn.sin = std::sin(radians);
+        }
+        turn.known = true;
+        turn.degreesBits = bits;
+        if (last) *last = turn;
     }
-    if (d < 0) d += 360;
-    const double radians = (std::numbers::pi / 180) * d;
-    const double c = std::cos(radians), s = std::sin(radians);
-    const double left = -origin->x, top = -origin->y;
-    const double right = width - origin->x, bottom = height - origin->y;
-    const double px = origin->x + x, py = origin->y + y;
-    OrbRect& n = *newRect;
+    const double d = turn.d;
+    if (d == 0) {
+        n.set(x, y, width, height);
+        return;
+    }
+    const double c = turn.cos, s = turn.sin;
+    const double left = -origin.x, top = -origin.y;
+    const double right = width - origin.x, bottom = height - origin.y;
+    const double px = origin.x + x, py = origin.y + y;
     if (d < 90) {
         n.x = px + left * c - bottom * s;
         n.y = py + left * s + top * c;
@@ -176,8 +195,6 @@ rt::Ref<OrbRect> OrbRect::getRotatedBounds(double degrees, rt::Ref<OrbBasePoint>
     const double w = width, h = height;
     n.width = std::fabs(w * c) + std::fabs(h * s);
     n.height = std::fabs(w * s) + std::fabs(h * c);
-    origin->putWeak();
-    return newRect;
 }
 
 bool OrbRect::equals(const rt::Ref<OrbRect>& rect) const {

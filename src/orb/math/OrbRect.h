@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "orb/math/OrbBasePoint.h"
@@ -55,6 +56,16 @@ public:
     // from the top-left corner ((0, 0) when none), written into `newRect` or a pooled rectangle.
     rt::Ref<OrbRect> getRotatedBounds(double degrees, rt::Ref<OrbBasePoint> origin = nullptr,
                                       rt::Ref<OrbRect> newRect = nullptr) const;
+    // The turn of a rotatedBoundsInto call, kept for the next one: most sprites keep their angle
+    // from frame to frame, and its cosine and sine were much of the cost.
+    struct Turn {
+        bool known = false;
+        uint64_t degreesBits = 0;
+        double d = 0, cos = 1, sin = 0;
+    };
+    // The same box written into `out` (which may be this rectangle); `origin` is not released.
+    // With `last`, the turn's trigonometry is taken from there when the angle is the same.
+    void rotatedBoundsInto(double degrees, const OrbBasePoint& origin, OrbRect& out, Turn* last = nullptr) const;
     void destroy() override {}
     bool equals(const rt::Ref<OrbRect>& rect) const;
     // The overlap of both, written into `result` (a pooled rectangle when none). When they do

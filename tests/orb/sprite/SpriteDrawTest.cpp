@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "SpriteFixture.h"
@@ -176,6 +179,86 @@ TEST_F(SpriteDraw, MatrixOfScaleRotationOffsetAndPixelSnapping) {
         for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(got[i], c.transform[i], 1e-9) << c.name << " " << i;
         camera->clearDrawStack();
     }
+}
+
+// A sprite of a subclass, which draws through the virtual steps that a plain sprite skips.
+class SubclassedSprite : public OrbSprite {};
+
+// A scratch point of a subclass: its setters must still run, and it snaps what they store.
+class SnappingPoint : public OrbBasePoint {
+public:
+    double set_x(double value) override { return x = std::round(value * 4) / 4; }
+    double set_y(double value) override { return y = std::round(value * 4) / 4; }
+};
+
+// What one draw leaves behind: the batch and the sprite's scratch values.
+std::vector<double> drawn(OrbSprite& sprite, OrbCamera& camera) {
+    sprite.draw();
+    std::vector<double> out;
+    if (const auto& item = camera._headTiles) {
+        out = item->rects;
+        out.insert(out.end(), item->transforms.begin(), item->transforms.end());
+        for (const uint32_t tint : item->tints) out.push_back(tint);
+    }
+    const OrbMatrix& m = *sprite._matrix;
+    out.insert(out.end(), {sprite._rect->x, sprite._rect->y, sprite._rect->width, sprite._rect->height,
+                           sprite._point->x, sprite._point->y, sprite._scaledOrigin->x, sprite._scaledOrigin->y, m.a,
+                           m.b, m.c, m.d, m.tx, m.ty});
+    camera.clearDrawStack();
+    return out;
+}
+
+// A plain sprite skips the virtual steps of its draw; a subclass takes them. Both must leave the
+// same doubles behind, bit for bit, through turns that change and come back.
+TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
+    struct Case {
+        const char* name;
+        double x, angle, scaleX, scaleY, offsetX, scroll;
+        std::optional<bool> pixelPerfect;
+        bool flipX, snappingPoints;
+        uint32_t color;
+    };
+    const Case cases[] = {
+        {"plain", 10, 0, 1, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF},
+        {"turned, tinted", 10.3, 33.3, 1, 1, 0, 0, std::nullopt, false, false, 0xFF8040},
+        {"turned backwards, scaled", 20.6, -170, 2.5, 0.75, 1.5, 0, std::nullopt, false, false, 0xFFFFFF},
+        {"mirrored by its scale", 30, 250, -1.5, -2, 0, 0, false, false, false, 0x40C0FF},
+        {"flipped, snapped, scrolled", 12.7, 91, 1, 1, -2.25, 7.5, true, true, false, 0xFFFFFF},
+        {"unsnapped, scrolled", 12.7, 359.5, 1.25, 1, 0, -3.3, false, false, false, 0xFFFFFF},
+        {"untransformed, snapped", 8.5, 0, 1, 1, 0, 0, true, false, false, 0xFFFFFF},
+        {"scratch points of a subclass", 14.1, 45, 1.5, 1.5, 0.3, 2.2, false, false, true, 0xFF8040},
+    };
+    for (const Case& c : cases) {
+        rt::Ref<OrbSprite> sprites[] = {halves(), rt::make<SubclassedSprite>()};
+        sprites[1]->set_pixels(sprites[0]->get_pixels());
+        std::vector<double> results[2];
+        for (int i = 0; i < 2; ++i) {
+            OrbSprite& sprite = *sprites[i];
+            sprite.set_x(c.x);
+            sprite.set_y(5.5);
+            sprite.scale->set(c.scaleX, c.scaleY);
+            sprite.offset->set_x(c.offsetX);
+            sprite.scrollFactor->set(0.5, 1);
+            sprite.set_pixelPerfectRender(c.pixelPerfect);
+            sprite.set_flipX(c.flipX);
+            sprite.set_color(c.color);
+            if (c.snappingPoints) {
+                sprite._point = rt::make<SnappingPoint>();
+                sprite._scaledOrigin = rt::make<SnappingPoint>();
+            }
+            camera->scroll->set(c.scroll, 0);
+            for (const double angle : {c.angle, c.angle + 90, c.angle}) {
+                sprite.set_angle(angle);
+                const auto got = drawn(sprite, *camera);
+                results[i].insert(results[i].end(), got.begin(), got.end());
+            }
+        }
+        ASSERT_EQ(results[0].size(), results[1].size()) << c.name;
+        for (size_t k = 0; k < results[0].size(); ++k)
+            EXPECT_EQ(std::bit_cast<uint64_t>(results[0][k]), std::bit_cast<uint64_t>(results[1][k]))
+                << c.name << " " << k << ": " << results[0][k] << " " << results[1][k];
+    }
+    camera->scroll->set(0, 0);
 }
 
 TEST_F(SpriteDraw, FacingFlipsTheDrawnFrame) {

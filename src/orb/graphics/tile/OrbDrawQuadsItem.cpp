@@ -5,15 +5,26 @@
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/util/OrbColorTransformUtil.h"
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-// A multiplier as a whole byte (k / 255 exactly), or -1.
+// A multiplier as a whole byte (k / 255 exactly), or -1. Only a multiplier in 0..1 can be one;
+// adding a half and truncating rounds as std::round does wherever the result can pass the test
+// (near a half the test fails for both neighbours), without a call into the maths library.
 int wholeByte(double multiplier) {
-    const double k = std::round(multiplier * 255);
-    return k >= 0 && k <= 255 && k / 255 == multiplier ? int(k) : -1;
+    if (!(multiplier >= 0 && multiplier <= 1)) return -1;
+    const int k = int(multiplier * 255 + 0.5);
+    return k / 255.0 == multiplier ? k : -1;
+}
+
+// Appends the values to the array: one capacity check, no general range insert.
+template <size_t N>
+void append(std::vector<double>& to, const double (&values)[N]) {
+    const size_t at = to.size();
+    to.resize(at + N);
+    std::copy_n(values, N, to.data() + at);
 }
 
 // The ARGB colour of a transform that the tinted-quads program draws exactly as the default
@@ -69,8 +80,8 @@ void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& ma
                                const platform::ColorTransform* transform) {
     if (rects.empty()) plainTints = !shader && graphics && graphics->shader && isDefaultShader(*graphics->shader);
     const OrbRect& rect = *frame.frame;
-    rects.insert(rects.end(), {rect.x, rect.y, rect.width, rect.height});
-    transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+    append(rects, {rect.x, rect.y, rect.width, rect.height});
+    append(transforms, {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
     if (plainTints) {
         if (const auto tint = plainTint(transform)) return tints.push_back(*tint);
         leavePlainTints();
