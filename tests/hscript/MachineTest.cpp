@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SameAsTheTreeWalk, testing::Values(
     "function f(a, ?b) { return b == null ? a : a + b; } [f(1), f(1, 2)]",
     "function last() { var a = 4; a * 2; } last()",
     "function mk(v) return function() return v; var a = mk(1); var b = mk(2); [a(), b()]",
+    "function mk(v) { var get = function() return v; v += 1; return get; } [mk(1)(), mk(5)()]",
+    "function add(a, b) return a + b; function twice(f, x) return f(f(x, 1), 2); [twice(add, 3), add('a', 1)]",
     "var fs = []; for (i in 0...3) fs.push(function() return i); [fs[0](), fs[1](), fs[2]()]",
     "var o = null; [o?.x, o?.f(), o ?? 5, 3 ?? 4, true && o, false || 1 == 1]",
     "var o = null; o?.x = 4; o?.x += 1; o?.x++; o",
@@ -88,26 +90,32 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "unknown++;",
     "break;"));
 
-// The nesting limit is reached at the same depth of recursion.
+// The nesting limit is reached at the same depth of recursion, through calls between bodies the
+// machine runs, with and without loops, and through a call of a function value by name.
 TEST(Machine, KeepsTheNestingLimit) {
-    // The loop keeps the function on the machine.
-    const std::string f = "function f(n) { for (i in 0...1) {} return n == 0 ? 0 : 1 + f(n - 1); } ";
-    auto deepest = [&](Interp& in) {
-        int lo = 1, hi = 4000;
-        while (lo + 1 < hi) {
-            const int mid = (lo + hi) / 2;
-            if (failure(f + "f(" + std::to_string(mid) + ")", false, &in) == "nothing raised") lo = mid;
-            else hi = mid;
-        }
-        return lo;
-    };
-    auto machine = rt::make<Interp>();
-    auto walk = rt::make<TreeWalkOnly>();
-    const int limit = deepest(*walk);
-    EXPECT_GT(limit, 100);
-    EXPECT_EQ(deepest(*machine), limit);
-    EXPECT_EQ(failure(f + "f(" + std::to_string(limit + 1) + ")", false, machine.get()),
-              "Script nesting too deep (stack overflow)");
+    for (const std::string f : {"function f(n) { for (i in 0...1) {} return n == 0 ? 0 : 1 + f(n - 1); } ",
+                                "function f(n) { return n == 0 ? 0 : 1 + f(n - 1); } ",
+                                "function f(n) { if (n == 0) return 0; var k = f(n - 1); return k + 1; } ",
+                                "function g(n) return f(n); function f(n) { return n == 0 ? 0 : 1 + g(n - 1); } ",
+                                "var o = {}; function f(n) { return n == 0 ? 0 : 1 + o.f(n - 1); } o.f = f; "}) {
+        auto deepest = [&](Interp& in) {
+            int lo = 1, hi = 4000;
+            while (lo + 1 < hi) {
+                const int mid = (lo + hi) / 2;
+                if (failure(f + "f(" + std::to_string(mid) + ")", false, &in) == "nothing raised") lo = mid;
+                else hi = mid;
+            }
+            return lo;
+        };
+        auto machine = rt::make<Interp>();
+        auto walk = rt::make<TreeWalkOnly>();
+        const int limit = deepest(*walk);
+        EXPECT_GT(limit, 100) << f;
+        EXPECT_EQ(deepest(*machine), limit) << f;
+        EXPECT_EQ(failure(f + "f(" + std::to_string(limit + 1) + ")", false, machine.get()),
+                  "Script nesting too deep (stack overflow)")
+            << f;
+    }
 }
 
 // A break or continue thrown through a call by name ends or continues the loop around the call.
@@ -141,6 +149,11 @@ TEST(Machine, LocalsStayReadableByName) {
     EXPECT_EQ(shown(run("function f(a) { var b = a * 2; for (i in 0...1) b += i; return names(); } f(4)", in.get())),
               "String:a=4 b=8 ");
     EXPECT_EQ(shown(run("function f(a) { for (i in 0...1) self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
+    // Bodies without loops run on the machine too.
+    EXPECT_EQ(shown(run("function f(a) { var b = a * 2; return names(); } f(4)", in.get())), "String:a=4 b=8 ");
+    EXPECT_EQ(shown(run("function f(a) { self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
+    EXPECT_EQ(shown(run("function g(a) return names(); function f(a) { var b = g(a + 1); return b + names(); } f(1)", in.get())),
+              "String:a=2 a=1 b=a=2  ");
     in->resetVariables();
 }
 

@@ -751,17 +751,12 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
 
 const MachineProgram* machineFor(Interp& in, const Expr* e) {
     if (!e || !in.plain()) return nullptr;
-    // A function body without a loop runs each of its nodes once per call: setting up a run costs
-    // more there than the machine saves, so such a body stays on the resolved form.
-    const bool inFunction = in.depth > 0;
-    if (inFunction && e->machine && e->machine->loops.empty()) return nullptr;
     if (!e->machine || !e->machine->current()) {
         if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
         e->machine = MachineHolder(compileMachine(e).release());
     }
     const MachineProgram& p = *e->machine;
-    if (!p.runnable || (inFunction && p.loops.empty()) || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth)
-        return nullptr;
+    if (!p.runnable || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return &p;
 }
 

@@ -1,6 +1,7 @@
 // Runs register-machine code. Numbers take direct paths through arithmetic, comparisons and
 // compound assignments; everything else goes through the interpreter's own operations, so
 // values, errors and calls behave as in the tree walk.
+#include <memory>
 #include <new>
 
 #include "quorvex/hscript/InterpCode.h"
@@ -22,6 +23,17 @@ const std::vector<std::string> kTexts(std::begin(kOperatorTexts), std::end(kOper
 inline const std::string& operatorText(Op op) { return kTexts[static_cast<size_t>(op)]; }
 
 bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
+
+// Stores into a place that holds no heap object without the swap and release of an assignment;
+// the moved-from value must not be the place itself.
+[[gnu::always_inline]] inline void put(Value& place, const Value& v) noexcept {
+    if (!place.isHeap()) std::construct_at(&place, v);
+    else place = v;
+}
+[[gnu::always_inline]] inline void put(Value& place, Value&& v) noexcept {
+    if (!place.isHeap()) std::construct_at(&place, std::move(v));
+    else place = std::move(v);
+}
 
 // Whether the operator table holds the entry initOps made for `op`, under its text.
 inline bool ownEntry(Interp& in, Op op, uint32_t& hint) {
@@ -207,7 +219,7 @@ private:
     [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
     [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
         if (LocalVar* l = local(s); l && !l->isConst) {
-            l->r = v;
+            put(l->r, v);
             return;
         }
         callOut();
@@ -218,7 +230,7 @@ private:
         // Each pass has a new record for the variable; the last one is reused when nothing kept it.
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
-            current->r = std::move(value);
+            put(current->r, std::move(value));
             current->isConst = false;
         } else {
             bindNewRecord(s, std::move(value));
@@ -407,7 +419,7 @@ Value Machine::runFrom(size_t pc) {
                 Value scratch;
                 const Value& a = read(ins.a, scratch);
                 if (ins.at) in_.enter(ins.at, p_.root);
-                regs_[ins.dst] = a;
+                put(regs_[ins.dst], a);
                 break;
             }
             case MachineOp::Enter: in_.enter(ins.at, p_.root); break;
@@ -428,14 +440,14 @@ Value Machine::runFrom(size_t pc) {
                 // Numbers combine without running any code; other values may call conversions.
                 if (!a.isNumber() || !b.isNumber()) callOut();
                 step(ins);
-                regs_[ins.dst] = binary(ins.bop, a, b);
+                put(regs_[ins.dst], binary(ins.bop, a, b));
                 break;
             }
             case MachineOp::Not: {
                 Value s;
                 const Value& a = read(ins.a, s);
                 step(ins);
-                regs_[ins.dst] = Value(!v::isTrue(a));
+                put(regs_[ins.dst], Value(!v::isTrue(a)));
                 break;
             }
             case MachineOp::Neg: {
@@ -456,7 +468,7 @@ Value Machine::runFrom(size_t pc) {
                 Value s;
                 const bool t = v::isTrue(read(ins.a, s));
                 if (ins.at) in_.enter(ins.at, p_.root);
-                regs_[ins.dst] = Value(t);
+                put(regs_[ins.dst], Value(t));
                 if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
                 break;
             }
@@ -480,7 +492,7 @@ Value Machine::runFrom(size_t pc) {
                 enter(ins);
                 in_.setEvalDepth(guard_.base() + ins.depth);
                 storeName(p_.names[ins.name], value, ins.flag != 0);
-                if (!ins.unused) regs_[ins.dst] = std::move(value);
+                if (!ins.unused) put(regs_[ins.dst], std::move(value));
                 break;
             }
             case MachineOp::CompoundName: {
@@ -495,10 +507,10 @@ Value Machine::runFrom(size_t pc) {
                     const Value& b = read(ins.b, sb);
                     if (b.isNumber()) {
                         if (ins.at) in_.enter(ins.at, p_.root);
-                        if (ins.bop == Op::AddAssign) l->r = v::add(l->r, b);
-                        else if (ins.bop == Op::SubAssign) l->r = v::sub(l->r, b);
-                        else l->r = binary(ins.bop, l->r, b);
-                        if (!ins.unused) regs_[ins.dst] = l->r;
+                        if (ins.bop == Op::AddAssign) put(l->r, v::add(l->r, b));
+                        else if (ins.bop == Op::SubAssign) put(l->r, v::sub(l->r, b));
+                        else put(l->r, binary(ins.bop, l->r, b));
+                        if (!ins.unused) put(regs_[ins.dst], l->r);
                         break;
                     }
                 }
@@ -528,7 +540,7 @@ Value Machine::runFrom(size_t pc) {
                 step(ins);
                 const rt::Name name = p_.names[ins.name].name;
                 if (const rt::Record* r = o.asRecord()) {
-                    regs_[ins.dst] = r->get(name);
+                    put(regs_[ins.dst], r->get(name));
                 } else {
                     callOut();
                     regs_[ins.dst] = in_.get(o, name);
@@ -649,7 +661,7 @@ Value Machine::runFrom(size_t pc) {
                             ~Handed() { in.handedOperators = 0; }
                         } handed{in_};
                         in_.handedOperators = std::exchange(verified_, 0);
-                        regs_[ins.dst] = fn->callFrom(in_, args);
+                        put(regs_[ins.dst], fn->callFrom(in_, args));
                     } else {
                         callOut();
                         regs_[ins.dst] = fn->callFrom(in_, args);
