@@ -750,8 +750,10 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
 }
 
 const MachineProgram* machineFor(Interp& in, const Expr* e) {
+    const MachineProgram* known[2] = {std::exchange(in.handedPrograms[0], nullptr), std::exchange(in.handedPrograms[1], nullptr)};
     if (!e || !in.plain()) return nullptr;
-    if (!e->machine || !e->machine->current()) {
+    const MachineProgram* had = e->machine.get();
+    if (!had || (had != known[0] && had != known[1] && !had->current())) {
         if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
         e->machine = MachineHolder(compileMachine(e).release());
     }

@@ -91,6 +91,22 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// The commonest operators on two Int values, stored into `place`; false for the others.
+[[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
+    const auto small = [](int64_t n) { return n >= -1 && n <= 255 ? Value(static_cast<int32_t>(n)) : Value(static_cast<double>(n)); };
+    switch (op) {
+        case Op::Add: put(place, small(int64_t{x} + y)); return true;
+        case Op::Sub: put(place, small(int64_t{x} - y)); return true;
+        case Op::Eq: put(place, Value(x == y)); return true;
+        case Op::Ne: put(place, Value(x != y)); return true;
+        case Op::Ge: put(place, Value(x >= y)); return true;
+        case Op::Le: put(place, Value(x <= y)); return true;
+        case Op::Gt: put(place, Value(x > y)); return true;
+        case Op::Lt: put(place, Value(x < y)); return true;
+        default: return false;
+    }
+}
+
 // The registers (or slots) of one run, made only as far as the program uses them.
 template <class T>
 class FrameArray {
@@ -136,9 +152,10 @@ LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators) {}
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), globals_(p.slots), verified_(checkedOperators) {}
 
     Value run();
+    bool quiet() const noexcept { return quiet_; }
 
 private:
     Value runFrom(size_t pc);
@@ -150,10 +167,21 @@ private:
     // and the operator table: what the run remembered of them is forgotten.
     void callOut() {
         verified_ = 0;
+        forgetCallees();
         forgetLocals();
+    }
+    // After a call that did not return as a quiet body.
+    void forgetCallees() {
+        quiet_ = false;
+        calleeKnown_ = nullptr;
+        forgetGlobals();
     }
     void forgetLocals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = nullptr;
+        forgetGlobals();
+    }
+    void forgetGlobals() {
+        for (uint32_t i = 0; i < globals_.size(); ++i) globals_[i] = nullptr;
     }
     // The record a name stands for now, or null when it is no local.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
@@ -183,7 +211,11 @@ private:
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const LocalVar* l = local(s)) return l->r;
-        if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return *g;
+        if (const Value* g = globals_[s.slot]) return *g;
+        if (const Value* g = in_.findGlobal(s.name, s.cache.global)) {
+            globals_[s.slot] = g;
+            return *g;
+        }
         in_.enter(s.node, p_.root);
         scratch = in_.resolve(s.name);
         return scratch;
@@ -252,7 +284,14 @@ private:
     DepthGuard guard_;
     FrameArray<Value> regs_;
     FrameArray<LocalVar*> slots_;
+    // The global variable each slot's name was found as, until code runs that could change the
+    // globals.
+    FrameArray<const Value*> globals_;
     uint64_t verified_ = 0;  // operators whose own table entries were checked
+    // Nothing but the machine's own steps ran so far, so the program still matches its tree;
+    // and the program of a body called last that is known to match its tree, if any.
+    bool quiet_ = true;
+    const MachineProgram* calleeKnown_ = nullptr;
     size_t at_ = 0;          // the instruction running
 };
 
@@ -395,10 +434,12 @@ Value Machine::run() {
         try {
             return runFrom(pc);
         } catch (const StopSignal& s) {
+            forgetCallees();
             const int64_t to = stopTarget(s.index, at_);
             if (to < 0) throw;
             pc = static_cast<size_t>(to);
         } catch (const rt::Error& err) {
+            forgetCallees();
             const int s = stopIndex(err);
             if (s < 0) throw;
             const int64_t to = stopTarget(static_cast<Stop::Index>(s), at_);
@@ -440,6 +481,7 @@ Value Machine::runFrom(size_t pc) {
                 // Numbers combine without running any code; other values may call conversions.
                 if (!a.isNumber() || !b.isNumber()) callOut();
                 step(ins);
+                if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) break;
                 put(regs_[ins.dst], binary(ins.bop, a, b));
                 break;
             }
@@ -658,10 +700,20 @@ Value Machine::runFrom(size_t pc) {
                         // the arguments, so what was checked here holds there.
                         struct Handed {
                             Interp& in;
-                            ~Handed() { in.handedOperators = 0; }
+                            ~Handed() {
+                                in.handedOperators = 0;
+                                in.handedPrograms[0] = in.handedPrograms[1] = nullptr;
+                            }
                         } handed{in_};
                         in_.handedOperators = std::exchange(verified_, 0);
+                        in_.handedPrograms[0] = quiet_ ? &p_ : nullptr;
+                        in_.handedPrograms[1] = calleeKnown_;
+                        in_.quietProgram = nullptr;
                         put(regs_[ins.dst], fn->callFrom(in_, args));
+                        // A body that ran only machine steps changed no tree, and its own
+                        // program was checked when it began.
+                        if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
+                        else forgetCallees();
                     } else {
                         callOut();
                         regs_[ins.dst] = fn->callFrom(in_, args);
@@ -706,7 +758,10 @@ Value Machine::runFrom(size_t pc) {
 }  // namespace
 
 Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators) {
-    return Machine(in, p, checkedOperators).run();
+    Machine m(in, p, checkedOperators);
+    Value result = m.run();
+    in.quietProgram = m.quiet() ? &p : nullptr;
+    return result;
 }
 
 }  // namespace quorvex::hscript
