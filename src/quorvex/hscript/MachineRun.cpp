@@ -152,7 +152,7 @@ LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), globals_(p.slots), verified_(checkedOperators) {}
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators) {}
 
     Value run();
     bool quiet() const noexcept { return quiet_; }
@@ -167,7 +167,8 @@ private:
     // and the operator table: what the run remembered of them is forgotten.
     void callOut() {
         verified_ = 0;
-        forgetCallees();
+        quiet_ = false;
+        calleeKnown_ = nullptr;
         forgetLocals();
     }
     // After a call that did not return as a quiet body.
@@ -177,25 +178,24 @@ private:
         forgetGlobals();
     }
     void forgetLocals() {
-        for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = nullptr;
-        forgetGlobals();
+        for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = Slot{};
     }
     void forgetGlobals() {
-        for (uint32_t i = 0; i < globals_.size(); ++i) globals_[i] = nullptr;
+        for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i].global = nullptr;
     }
     // The record a name stands for now, or null when it is no local.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
-        LocalVar* slot = slots_[s.slot];
+        LocalVar* slot = slots_[s.slot].local;
         if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot;
         return slot ? nullptr : findLocal(s);
     }
     LocalVar* findLocal(const MachineName& s) {
         LocalVar* l = in_.findLocal(s.name, s.cache.local);
-        slots_[s.slot] = l ? l : kNotLocal;
+        slots_[s.slot].local = l ? l : kNotLocal;
         return l;
     }
     // After a record was stored under a name.
-    void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot] = var; }
+    void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot].local = var; }
 
     [[gnu::always_inline]] const Value& read(const MachineArg& a, Value& scratch) {
         switch (a.kind) {
@@ -205,15 +205,15 @@ private:
         }
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
-        LocalVar* slot = slots_[s.slot];
+        LocalVar* slot = slots_[s.slot].local;
         if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
         return readNonLocal(s, scratch);
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const LocalVar* l = local(s)) return l->r;
-        if (const Value* g = globals_[s.slot]) return *g;
+        if (const Value* g = slots_[s.slot].global) return *g;
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) {
-            globals_[s.slot] = g;
+            slots_[s.slot].global = g;
             return *g;
         }
         in_.enter(s.node, p_.root);
@@ -283,10 +283,13 @@ private:
     const MachineProgram& p_;
     DepthGuard guard_;
     FrameArray<Value> regs_;
-    FrameArray<LocalVar*> slots_;
-    // The global variable each slot's name was found as, until code runs that could change the
-    // globals.
-    FrameArray<const Value*> globals_;
+    // What each name stands for, remembered until code runs that could change it: the local
+    // record (or kNotLocal), and the global variable it was found as.
+    struct Slot {
+        LocalVar* local = nullptr;
+        const Value* global = nullptr;
+    };
+    FrameArray<Slot> slots_;
     uint64_t verified_ = 0;  // operators whose own table entries were checked
     // Nothing but the machine's own steps ran so far, so the program still matches its tree;
     // and the program of a body called last that is known to match its tree, if any.
