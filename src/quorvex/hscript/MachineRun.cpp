@@ -111,12 +111,16 @@ Value binary(Op op, const Value& a, const Value& b) {
 template <class T>
 class FrameArray {
 public:
+    // The loops run on copies of the bounds: a value's kind is a byte, whose stores the compiler
+    // must assume could change the members.
     explicit FrameArray(uint32_t n) : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T)))) {
-        for (uint32_t i = 0; i < n_; ++i) new (&data_[i]) T();
+        for (T *p = data_, *end = data_ + n; p != end; ++p) new (p) T();
     }
     ~FrameArray() {
-        for (uint32_t i = 0; i < n_; ++i) data_[i].~T();
-        if (n_ > kInline) ::operator delete(data_);
+        T* const data = data_;
+        const uint32_t n = n_;
+        for (T *p = data, *end = data + n; p != end; ++p) p->~T();
+        if (n > kInline) ::operator delete(data);
     }
     FrameArray(const FrameArray&) = delete;
     FrameArray& operator=(const FrameArray&) = delete;
