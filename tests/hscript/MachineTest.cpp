@@ -59,6 +59,16 @@ INSTANTIATE_TEST_SUITE_P(Values, SameAsTheTreeWalk, testing::Values(
     "function f(a, ?b) { return b == null ? a : a + b; } [f(1), f(1, 2)]",
     "function last() { var a = 4; a * 2; } last()",
     "function mk(v) return function() return v; var a = mk(1); var b = mk(2); [a(), b()]",
+    "function mk(v) { var get = function() return v; v += 1; return get; } var r = [mk(1)(), mk(5)()]; r",
+    // A global read through the frame's memory of it changes by an assignment here, in a
+    // callee, or when a local of the same name is declared.
+    "function f() return 1; function h() return 2; function g() f = h; [f(), g(), f()]",
+    // (g adds enough globals that their table moves)
+    "function f() return 1; function h() return 2; function g() { f = h; v0 = 0; v1 = 1; v2 = 2; v3 = 3; v4 = 4; v5 = 5; v6 = 6; v7 = 7; v8 = 8; v9 = 9; v10 = 10; v11 = 11; v12 = 12; v13 = 13; v14 = 14; v15 = 15; v16 = 16; v17 = 17; v18 = 18; v19 = 19; v20 = 20; v21 = 21; v22 = 22; v23 = 23; v24 = 24; v25 = 25; v26 = 26; v27 = 27; v28 = 28; v29 = 29; v30 = 30; v31 = 31; v32 = 32; v33 = 33; v34 = 34; v35 = 35; v36 = 36; v37 = 37; v38 = 38; v39 = 39; } var r = [f(), g(), f()]; r",
+    "var r = []; function f() return 1; for (i in 0...3) { r.push(f()); if (i == 0) f = function() return 5; } r",
+    "function f() return 1; var a = f(); var f = function() return 7; [a, f()]",
+    "function f(n) return n < 1 ? 0 : f(n - 1) + 1; function g() { f = function(n) return -1; return 0; } var r = [f(3), g(), f(3)]; r",
+    "function add(a, b) return a + b; function twice(f, x) return f(f(x, 1), 2); [twice(add, 3), add('a', 1)]",
     "var fs = []; for (i in 0...3) fs.push(function() return i); [fs[0](), fs[1](), fs[2]()]",
     "var o = null; [o?.x, o?.f(), o ?? 5, 3 ?? 4, true && o, false || 1 == 1]",
     "var o = null; o?.x = 4; o?.x += 1; o?.x++; o",
@@ -88,26 +98,32 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "unknown++;",
     "break;"));
 
-// The nesting limit is reached at the same depth of recursion.
+// The nesting limit is reached at the same depth of recursion, through calls between bodies the
+// machine runs, with and without loops, and through a call of a function value by name.
 TEST(Machine, KeepsTheNestingLimit) {
-    // The loop keeps the function on the machine.
-    const std::string f = "function f(n) { for (i in 0...1) {} return n == 0 ? 0 : 1 + f(n - 1); } ";
-    auto deepest = [&](Interp& in) {
-        int lo = 1, hi = 4000;
-        while (lo + 1 < hi) {
-            const int mid = (lo + hi) / 2;
-            if (failure(f + "f(" + std::to_string(mid) + ")", false, &in) == "nothing raised") lo = mid;
-            else hi = mid;
-        }
-        return lo;
-    };
-    auto machine = rt::make<Interp>();
-    auto walk = rt::make<TreeWalkOnly>();
-    const int limit = deepest(*walk);
-    EXPECT_GT(limit, 100);
-    EXPECT_EQ(deepest(*machine), limit);
-    EXPECT_EQ(failure(f + "f(" + std::to_string(limit + 1) + ")", false, machine.get()),
-              "Script nesting too deep (stack overflow)");
+    for (const std::string f : {"function f(n) { for (i in 0...1) {} return n == 0 ? 0 : 1 + f(n - 1); } ",
+                                "function f(n) { return n == 0 ? 0 : 1 + f(n - 1); } ",
+                                "function f(n) { if (n == 0) return 0; var k = f(n - 1); return k + 1; } ",
+                                "function g(n) return f(n); function f(n) { return n == 0 ? 0 : 1 + g(n - 1); } ",
+                                "var o = {}; function f(n) { return n == 0 ? 0 : 1 + o.f(n - 1); } o.f = f; "}) {
+        auto deepest = [&](Interp& in) {
+            int lo = 1, hi = 4000;
+            while (lo + 1 < hi) {
+                const int mid = (lo + hi) / 2;
+                if (failure(f + "f(" + std::to_string(mid) + ")", false, &in) == "nothing raised") lo = mid;
+                else hi = mid;
+            }
+            return lo;
+        };
+        auto machine = rt::make<Interp>();
+        auto walk = rt::make<TreeWalkOnly>();
+        const int limit = deepest(*walk);
+        EXPECT_GT(limit, 100) << f;
+        EXPECT_EQ(deepest(*machine), limit) << f;
+        EXPECT_EQ(failure(f + "f(" + std::to_string(limit + 1) + ")", false, machine.get()),
+                  "Script nesting too deep (stack overflow)")
+            << f;
+    }
 }
 
 // A break or continue thrown through a call by name ends or continues the loop around the call.
@@ -141,6 +157,11 @@ TEST(Machine, LocalsStayReadableByName) {
     EXPECT_EQ(shown(run("function f(a) { var b = a * 2; for (i in 0...1) b += i; return names(); } f(4)", in.get())),
               "String:a=4 b=8 ");
     EXPECT_EQ(shown(run("function f(a) { for (i in 0...1) self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
+    // Bodies without loops run on the machine too.
+    EXPECT_EQ(shown(run("function f(a) { var b = a * 2; return names(); } f(4)", in.get())), "String:a=4 b=8 ");
+    EXPECT_EQ(shown(run("function f(a) { self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
+    EXPECT_EQ(shown(run("function g(a) return names(); function f(a) { var b = g(a + 1); return b + names(); } f(1)", in.get())),
+              "String:a=2 a=1 b=a=2  ");
     in->resetVariables();
 }
 
@@ -156,6 +177,37 @@ TEST(Machine, FollowsRewrittenBodies) {
     EXPECT_EQ(shown(run("f(3)", in.get())), "Int:30");
     rt::setProperty(rt::Value(ret), "e", rt::Value(parse("{ var s = 0; for (i in 0...x) { try { if (i > 2) break; } catch (e:Dynamic) {} s += i; } s; }")->e));
     EXPECT_EQ(shown(run("f(10)", in.get())), "Int:3");
+}
+
+// A body known to match its tree from an earlier call is checked again once code other than the
+// machine's own steps ran: here a host function rewrites a body from within a call of it, from a
+// body run on the machine and from one run on the resolved form (which then calls a body that
+// changes nothing).
+TEST(Machine, SeesBodiesRewrittenBetweenCalls) {
+    for (const char* g : {"function g() rewrite();",
+                          "function k() return 0; function g() { try { rewrite(); k(); return 0; } catch (e:Dynamic) {} return 1; }"}) {
+        auto in = rt::make<Interp>();
+        const ExprRef tree = parse("function f(x) { if (x == 0) { g(); return f(1); } return x + 1; }");
+        in->execute(tree.get());
+        const Expr* fn = kindOf(tree.get()) == ExprDef::EFunction ? tree.get() : argArray(*tree->e, 0)->items[0].as<Expr>();
+        const Expr* ret = argArray(*argExpr(*fn->e, 1)->e, 0)->items[1].as<Expr>();
+        in->setVar("rewrite", rt::Value(rt::makeFunction("rewrite", 0, [ret](std::span<const rt::Value>) {
+            rt::setProperty(rt::Value(argExpr(*ret->e, 0)), "e", rt::Value(parse("x * 10")->e));
+            return rt::Value();
+        })));
+        EXPECT_EQ(shown(run(std::string(g) + " var r = [f(5), f(0), f(3)]; r", in.get())), "Array:[6,10,30]") << g;
+    }
+}
+
+// A frame remembers where it found a global only until code runs that may move the globals.
+TEST(Machine, FindsGlobalsAgainAfterTheyMove) {
+    auto in = rt::make<Interp>();
+    in->setVar("self", rt::Value(in));
+    EXPECT_EQ(shown(run("early = 0; function f() return 1; function g() { self.variables.remove('early'); return 0; } "
+                        "var r = [f(), g(), f()]; r",
+                        in.get())),
+              "Array:[1,0,1]");
+    in->resetVariables();
 }
 
 // The machine runs what loops and calls need and leaves a jump out of a node it hands to the

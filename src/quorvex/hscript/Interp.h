@@ -291,6 +291,13 @@ public:
     // called a script function of this interpreter: the run of the function's body starts from
     // them. Taken (and so cleared) when a body begins.
     uint64_t handedOperators = 0;
+    // The same for trees: the programs a register-machine run knew to match their trees (nothing
+    // but its own steps ran since they were checked) when it called a script function; a body
+    // whose program is one of them need not be checked again. Taken when a body begins.
+    const MachineProgram* handedPrograms[2] = {};
+    // Left by a body's run as it returns: its program when nothing but register-machine steps
+    // ran during it (so the trees it was checked against are unchanged), else null.
+    const MachineProgram* quietProgram = nullptr;
     // Sets the levels for code that runs many nodes without entering each one (the register
     // machine), so that what it calls nests as it would below those nodes.
     void setEvalDepth(int levels) noexcept { evalDepth_ = levels; }

@@ -17,7 +17,13 @@ rt::Value Interp::exprReturn(const Expr* e) {
         // A body the register machine runs gives its value directly; a return leaves no signal.
         const uint64_t handed = std::exchange(handedOperators, 0);
         const MachineProgram* machine = machineFor(*this, e);
-        rt::Value result = machine ? runMachine(*this, *machine, handed) : codeOf(e).runBody(*this);
+        rt::Value result;
+        if (machine) {
+            result = runMachine(*this, *machine, handed);
+        } else {
+            result = codeOf(e).runBody(*this);
+            quietProgram = nullptr;
+        }
         switch (std::exchange(signal, 0)) {
             case 0: return result;
             case Stop::SBreak + 1: throw rt::Error(rt::Value("Invalid break"));

@@ -1,6 +1,7 @@
 #include "quorvex/hscript/InterpFunction.h"
 
 #include <iterator>
+#include <memory>
 
 namespace quorvex::hscript {
 
@@ -88,7 +89,9 @@ void InterpFunction::bindLocals(Interp& in, std::span<const rt::Value> args) con
         LocalSlot& slot = l[i];
         slot.name = params_[i].name;
         if (slot.var) {
-            slot.var->r = args[i];
+            // A spare record was emptied (giveSpareLocals): no assignment needed.
+            if (slot.var->r.isHeap()) slot.var->r = args[i];
+            else std::construct_at(&slot.var->r, args[i]);
             slot.var->isConst = false;
         } else {
             slot.var = in.newVar(args[i], false);

@@ -1,5 +1,7 @@
 #include "quorvex/hscript/Interp.h"
 
+#include <memory>
+
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/Printer.h"
 #include "quorvex/rune/Rune.h"
@@ -147,8 +149,10 @@ Locals Interp::takeSpareLocals() {
 void Interp::giveSpareLocals(Locals&& l) {
     // The slots stay for the next call, keeping the records nobody else holds, emptied.
     for (LocalSlot& slot : l) {
-        if (slot.var && slot.var->refCount() == 1) slot.var->r = rt::Value();
-        else slot.var = nullptr;
+        if (!slot.var) continue;
+        if (slot.var->refCount() != 1) slot.var = nullptr;
+        else if (slot.var->r.isHeap()) slot.var->r = rt::Value();
+        else std::construct_at(&slot.var->r);
     }
     spareLocals_.push_back(std::move(l));
 }

@@ -749,19 +749,23 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
     return p;
 }
 
+// A function body of a few steps without loops costs less on the resolved form than a machine
+// frame; it stays there (which follows any rewrite of it by itself).
+constexpr size_t kFewSteps = 8;
+bool fewSteps(const MachineProgram& p) { return p.runnable && p.loops.empty() && p.code.size() <= kFewSteps; }
+
 const MachineProgram* machineFor(Interp& in, const Expr* e) {
+    const MachineProgram* known[2] = {std::exchange(in.handedPrograms[0], nullptr), std::exchange(in.handedPrograms[1], nullptr)};
     if (!e || !in.plain()) return nullptr;
-    // A function body without a loop runs each of its nodes once per call: setting up a run costs
-    // more there than the machine saves, so such a body stays on the resolved form.
+    const MachineProgram* had = e->machine.get();
     const bool inFunction = in.depth > 0;
-    if (inFunction && e->machine && e->machine->loops.empty()) return nullptr;
-    if (!e->machine || !e->machine->current()) {
+    if (inFunction && had && fewSteps(*had)) return nullptr;
+    if (!had || (had != known[0] && had != known[1] && !had->current())) {
         if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
         e->machine = MachineHolder(compileMachine(e).release());
     }
     const MachineProgram& p = *e->machine;
-    if (!p.runnable || (inFunction && p.loops.empty()) || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth)
-        return nullptr;
+    if (!p.runnable || (inFunction && fewSteps(p)) || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return &p;
 }
 

@@ -1,6 +1,7 @@
 // Runs register-machine code. Numbers take direct paths through arithmetic, comparisons and
 // compound assignments; everything else goes through the interpreter's own operations, so
 // values, errors and calls behave as in the tree walk.
+#include <memory>
 #include <new>
 
 #include "quorvex/hscript/InterpCode.h"
@@ -22,6 +23,17 @@ const std::vector<std::string> kTexts(std::begin(kOperatorTexts), std::end(kOper
 inline const std::string& operatorText(Op op) { return kTexts[static_cast<size_t>(op)]; }
 
 bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
+
+// Stores into a place that holds no heap object without the swap and release of an assignment;
+// the moved-from value must not be the place itself.
+[[gnu::always_inline]] inline void put(Value& place, const Value& v) noexcept {
+    if (!place.isHeap()) std::construct_at(&place, v);
+    else place = v;
+}
+[[gnu::always_inline]] inline void put(Value& place, Value&& v) noexcept {
+    if (!place.isHeap()) std::construct_at(&place, std::move(v));
+    else place = std::move(v);
+}
 
 // Whether the operator table holds the entry initOps made for `op`, under its text.
 inline bool ownEntry(Interp& in, Op op, uint32_t& hint) {
@@ -79,16 +91,36 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// The commonest operators on two Int values, stored into `place`; false for the others.
+[[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
+    const auto small = [](int64_t n) { return n >= -1 && n <= 255 ? Value(static_cast<int32_t>(n)) : Value(static_cast<double>(n)); };
+    switch (op) {
+        case Op::Add: put(place, small(int64_t{x} + y)); return true;
+        case Op::Sub: put(place, small(int64_t{x} - y)); return true;
+        case Op::Eq: put(place, Value(x == y)); return true;
+        case Op::Ne: put(place, Value(x != y)); return true;
+        case Op::Ge: put(place, Value(x >= y)); return true;
+        case Op::Le: put(place, Value(x <= y)); return true;
+        case Op::Gt: put(place, Value(x > y)); return true;
+        case Op::Lt: put(place, Value(x < y)); return true;
+        default: return false;
+    }
+}
+
 // The registers (or slots) of one run, made only as far as the program uses them.
 template <class T>
 class FrameArray {
 public:
+    // The loops run on copies of the bounds: a value's kind is a byte, whose stores the compiler
+    // must assume could change the members.
     explicit FrameArray(uint32_t n) : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T)))) {
-        for (uint32_t i = 0; i < n_; ++i) new (&data_[i]) T();
+        for (T *p = data_, *end = data_ + n; p != end; ++p) new (p) T();
     }
     ~FrameArray() {
-        for (uint32_t i = 0; i < n_; ++i) data_[i].~T();
-        if (n_ > kInline) ::operator delete(data_);
+        T* const data = data_;
+        const uint32_t n = n_;
+        for (T *p = data, *end = data + n; p != end; ++p) p->~T();
+        if (n > kInline) ::operator delete(data);
     }
     FrameArray(const FrameArray&) = delete;
     FrameArray& operator=(const FrameArray&) = delete;
@@ -127,6 +159,7 @@ public:
         : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators) {}
 
     Value run();
+    bool quiet() const noexcept { return quiet_; }
 
 private:
     Value runFrom(size_t pc);
@@ -138,24 +171,35 @@ private:
     // and the operator table: what the run remembered of them is forgotten.
     void callOut() {
         verified_ = 0;
+        quiet_ = false;
+        calleeKnown_ = nullptr;
         forgetLocals();
     }
+    // After a call that did not return as a quiet body.
+    void forgetCallees() {
+        quiet_ = false;
+        calleeKnown_ = nullptr;
+        forgetGlobals();
+    }
     void forgetLocals() {
-        for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = nullptr;
+        for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = Slot{};
+    }
+    void forgetGlobals() {
+        for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i].global = nullptr;
     }
     // The record a name stands for now, or null when it is no local.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
-        LocalVar* slot = slots_[s.slot];
+        LocalVar* slot = slots_[s.slot].local;
         if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot;
         return slot ? nullptr : findLocal(s);
     }
     LocalVar* findLocal(const MachineName& s) {
         LocalVar* l = in_.findLocal(s.name, s.cache.local);
-        slots_[s.slot] = l ? l : kNotLocal;
+        slots_[s.slot].local = l ? l : kNotLocal;
         return l;
     }
     // After a record was stored under a name.
-    void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot] = var; }
+    void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot].local = var; }
 
     [[gnu::always_inline]] const Value& read(const MachineArg& a, Value& scratch) {
         switch (a.kind) {
@@ -165,13 +209,17 @@ private:
         }
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
-        LocalVar* slot = slots_[s.slot];
+        LocalVar* slot = slots_[s.slot].local;
         if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
         return readNonLocal(s, scratch);
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const LocalVar* l = local(s)) return l->r;
-        if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return *g;
+        if (const Value* g = slots_[s.slot].global) return *g;
+        if (const Value* g = in_.findGlobal(s.name, s.cache.global)) {
+            slots_[s.slot].global = g;
+            return *g;
+        }
         in_.enter(s.node, p_.root);
         scratch = in_.resolve(s.name);
         return scratch;
@@ -207,7 +255,7 @@ private:
     [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
     [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
         if (LocalVar* l = local(s); l && !l->isConst) {
-            l->r = v;
+            put(l->r, v);
             return;
         }
         callOut();
@@ -218,7 +266,7 @@ private:
         // Each pass has a new record for the variable; the last one is reused when nothing kept it.
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
-            current->r = std::move(value);
+            put(current->r, std::move(value));
             current->isConst = false;
         } else {
             bindNewRecord(s, std::move(value));
@@ -239,8 +287,18 @@ private:
     const MachineProgram& p_;
     DepthGuard guard_;
     FrameArray<Value> regs_;
-    FrameArray<LocalVar*> slots_;
+    // What each name stands for, remembered until code runs that could change it: the local
+    // record (or kNotLocal), and the global variable it was found as.
+    struct Slot {
+        LocalVar* local = nullptr;
+        const Value* global = nullptr;
+    };
+    FrameArray<Slot> slots_;
     uint64_t verified_ = 0;  // operators whose own table entries were checked
+    // Nothing but the machine's own steps ran so far, so the program still matches its tree;
+    // and the program of a body called last that is known to match its tree, if any.
+    bool quiet_ = true;
+    const MachineProgram* calleeKnown_ = nullptr;
     size_t at_ = 0;          // the instruction running
 };
 
@@ -383,10 +441,12 @@ Value Machine::run() {
         try {
             return runFrom(pc);
         } catch (const StopSignal& s) {
+            forgetCallees();
             const int64_t to = stopTarget(s.index, at_);
             if (to < 0) throw;
             pc = static_cast<size_t>(to);
         } catch (const rt::Error& err) {
+            forgetCallees();
             const int s = stopIndex(err);
             if (s < 0) throw;
             const int64_t to = stopTarget(static_cast<Stop::Index>(s), at_);
@@ -407,7 +467,7 @@ Value Machine::runFrom(size_t pc) {
                 Value scratch;
                 const Value& a = read(ins.a, scratch);
                 if (ins.at) in_.enter(ins.at, p_.root);
-                regs_[ins.dst] = a;
+                put(regs_[ins.dst], a);
                 break;
             }
             case MachineOp::Enter: in_.enter(ins.at, p_.root); break;
@@ -428,14 +488,15 @@ Value Machine::runFrom(size_t pc) {
                 // Numbers combine without running any code; other values may call conversions.
                 if (!a.isNumber() || !b.isNumber()) callOut();
                 step(ins);
-                regs_[ins.dst] = binary(ins.bop, a, b);
+                if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) break;
+                put(regs_[ins.dst], binary(ins.bop, a, b));
                 break;
             }
             case MachineOp::Not: {
                 Value s;
                 const Value& a = read(ins.a, s);
                 step(ins);
-                regs_[ins.dst] = Value(!v::isTrue(a));
+                put(regs_[ins.dst], Value(!v::isTrue(a)));
                 break;
             }
             case MachineOp::Neg: {
@@ -456,7 +517,7 @@ Value Machine::runFrom(size_t pc) {
                 Value s;
                 const bool t = v::isTrue(read(ins.a, s));
                 if (ins.at) in_.enter(ins.at, p_.root);
-                regs_[ins.dst] = Value(t);
+                put(regs_[ins.dst], Value(t));
                 if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
                 break;
             }
@@ -480,7 +541,7 @@ Value Machine::runFrom(size_t pc) {
                 enter(ins);
                 in_.setEvalDepth(guard_.base() + ins.depth);
                 storeName(p_.names[ins.name], value, ins.flag != 0);
-                if (!ins.unused) regs_[ins.dst] = std::move(value);
+                if (!ins.unused) put(regs_[ins.dst], std::move(value));
                 break;
             }
             case MachineOp::CompoundName: {
@@ -495,10 +556,10 @@ Value Machine::runFrom(size_t pc) {
                     const Value& b = read(ins.b, sb);
                     if (b.isNumber()) {
                         if (ins.at) in_.enter(ins.at, p_.root);
-                        if (ins.bop == Op::AddAssign) l->r = v::add(l->r, b);
-                        else if (ins.bop == Op::SubAssign) l->r = v::sub(l->r, b);
-                        else l->r = binary(ins.bop, l->r, b);
-                        if (!ins.unused) regs_[ins.dst] = l->r;
+                        if (ins.bop == Op::AddAssign) put(l->r, v::add(l->r, b));
+                        else if (ins.bop == Op::SubAssign) put(l->r, v::sub(l->r, b));
+                        else put(l->r, binary(ins.bop, l->r, b));
+                        if (!ins.unused) put(regs_[ins.dst], l->r);
                         break;
                     }
                 }
@@ -528,7 +589,7 @@ Value Machine::runFrom(size_t pc) {
                 step(ins);
                 const rt::Name name = p_.names[ins.name].name;
                 if (const rt::Record* r = o.asRecord()) {
-                    regs_[ins.dst] = r->get(name);
+                    put(regs_[ins.dst], r->get(name));
                 } else {
                     callOut();
                     regs_[ins.dst] = in_.get(o, name);
@@ -646,10 +707,20 @@ Value Machine::runFrom(size_t pc) {
                         // the arguments, so what was checked here holds there.
                         struct Handed {
                             Interp& in;
-                            ~Handed() { in.handedOperators = 0; }
+                            ~Handed() {
+                                in.handedOperators = 0;
+                                in.handedPrograms[0] = in.handedPrograms[1] = nullptr;
+                            }
                         } handed{in_};
                         in_.handedOperators = std::exchange(verified_, 0);
-                        regs_[ins.dst] = fn->callFrom(in_, args);
+                        in_.handedPrograms[0] = quiet_ ? &p_ : nullptr;
+                        in_.handedPrograms[1] = calleeKnown_;
+                        in_.quietProgram = nullptr;
+                        put(regs_[ins.dst], fn->callFrom(in_, args));
+                        // A body that ran only machine steps changed no tree, and its own
+                        // program was checked when it began.
+                        if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
+                        else forgetCallees();
                     } else {
                         callOut();
                         regs_[ins.dst] = fn->callFrom(in_, args);
@@ -694,7 +765,10 @@ Value Machine::runFrom(size_t pc) {
 }  // namespace
 
 Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators) {
-    return Machine(in, p, checkedOperators).run();
+    Machine m(in, p, checkedOperators);
+    Value result = m.run();
+    in.quietProgram = m.quiet() ? &p : nullptr;
+    return result;
 }
 
 }  // namespace quorvex::hscript
