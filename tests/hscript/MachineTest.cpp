@@ -39,12 +39,24 @@ TEST_P(SameAsTheTreeWalk, InAllItLeaves) {
     EXPECT_EQ(outcome(*machine, GetParam()), outcome(*walk, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SameAsTheTreeWalk, testing::Values(
+// Scripts that must run to a value: one that failed on both sides (a parse error, say) would
+// compare nothing.
+class SameValueAsTheTreeWalk : public SameAsTheTreeWalk {};
+
+TEST_P(SameValueAsTheTreeWalk, InAllItLeaves) {
+    auto machine = rt::make<Interp>();
+    auto walk = rt::make<TreeWalkOnly>();
+    const std::string got = outcome(*machine, GetParam());
+    EXPECT_EQ(got, outcome(*walk, GetParam()));
+    EXPECT_FALSE(got.starts_with("error ") || got.starts_with("thrown ")) << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var s = 0; for (i in 1...300) s += i; s",
     "var s = 0.5; var k = 3; for (i in 0...10) { s *= k; s -= i; s /= 2; } s",
     "var a = 7; var b = 2; [a % b, a & b, a | b, a ^ b, a << b, a >> b, -a >>> 28, ~a, -a, !true, a / b]",
     "var t = 'x'; t += 1; t += null; [t, 1 + 'a', 'a' < 'b', 2 >= 2.0, 3 == 3.0, null == null]",
-    "var o = {x: 1, y: 'y'}; for (i in 0...5) { o.x = o.x + i; o.y += i; } [o.x, o.y]",
+    "var o = {x: 1, y: 'y'}; for (i in 0...5) { o.x = o.x + i; o.y += i; } var r = [o.x, o.y]; r",
     "var a = []; for (i in 0...10) a.push(i * i); var s = 0; for (v in a) s += v; s + a.length",
     "var a = [1, 2, 3]; a[0] += 5; a[1]++; ++a[2]; var o = {n: 1}; o.n++; --o.n; var x = 3; [a, o.n, x++, x, --x]",
     "var m = ['a' => 1, 'b' => 2]; var s = 0; for (v in m) s += v; s",
@@ -56,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SameAsTheTreeWalk, testing::Values(
     "var x = 1; { var x = 2; x += 1; } x",
     "var r = null; for (i in 0...2) { if (i == 1) r = y; var y = i + 5; continue; } r",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } f(12)",
-    "function f(a, ?b) { return b == null ? a : a + b; } [f(1), f(1, 2)]",
+    "function f(a, ?b) { return b == null ? a : a + b; } var r = [f(1), f(1, 2)]; r",
     "function last() { var a = 4; a * 2; } last()",
     "function mk(v) return function() return v; var a = mk(1); var b = mk(2); [a(), b()]",
     "function mk(v) { var get = function() return v; v += 1; return get; } var r = [mk(1)(), mk(5)()]; r",
@@ -72,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SameAsTheTreeWalk, testing::Values(
     "var fs = []; for (i in 0...3) fs.push(function() return i); [fs[0](), fs[1](), fs[2]()]",
     "var o = null; [o?.x, o?.f(), o ?? 5, 3 ?? 4, true && o, false || 1 == 1]",
     "var o = null; o?.x = 4; o?.x += 1; o?.x++; o",
-    "function f(x) { switch (x) { case 1: return 'one'; default: } return 'other'; } [f(1), f(2)]",
+    "function f(x) { switch (x) { case 1: return 'one'; default: } return 'other'; } var r = [f(1), f(2)]; r",
     "var n = 0; for (i in 0...5) { try { if (i == 3) throw 'stop'; n += i; } catch (e:String) n = -n; } n",
     "var x = if (true) 1 else 2; var y = true ? 'a' : 'b'; [x, y, if (false) 3]",
     "final k = 1; var j = 2; k += j; k = 5; k",
