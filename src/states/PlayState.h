@@ -424,6 +424,9 @@ private:
     // stacking cleared away, lies dead here and shows a later hit's judgement in place of a new
     // sprite. The group is never updated nor drawn.
     rt::Ref<OrbTypedGroup<OrbSprite>> judgementSprites_ = rt::make<OrbTypedGroup<OrbSprite>>();
+    // The waiting list the chart was turned into. A script may replace `unspawnNotes` or take it
+    // away; the notes left here are destroyed with the state all the same.
+    rt::Ref<rt::Array> chartNotes_;
     // Lays aside enough judgement sprites for the chart's densest stretch of player notes, so
     // that hits take spares instead of making sprites.
     void layAsideJudgementSprites();

@@ -1,6 +1,9 @@
 // Sub-states over the song (music, timers and tweens held while paused), focus, the rich
 // presence, and the state's destruction.
 
+#include <initializer_list>
+#include <utility>
+
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/DiscordClient.h"
@@ -132,9 +135,10 @@ void PlayState::destroy() {
     NoteSplash::configs = rt::make<rt::StringMap>();
     // Notes still waiting were never members of anything that destroys them; their links to
     // each other would keep them alive.
-    if (unspawnNotes)
-        for (const rt::Value& entry : unspawnNotes->items)
-            if (Note* note = entry.as<Note>()) note->destroy();
+    for (const rt::Ref<rt::Array>& waiting : {unspawnNotes, std::exchange(chartNotes_, nullptr)})
+        if (waiting)
+            for (const rt::Value& entry : waiting->items)
+                if (Note* note = entry.as<Note>()) note->destroy();
     unspawnNotes = rt::make<rt::Array>();
     // Judgement sprites laid aside belong to no group of the state.
     judgementSprites_->forEachMember([](OrbSprite* sprite) { sprite->destroy(); });

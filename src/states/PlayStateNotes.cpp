@@ -170,6 +170,7 @@ void PlayState::generateSong() {
 
     std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
                      [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
+    chartNotes_ = unspawnNotes;
     generatedMusic = true;
 }
 

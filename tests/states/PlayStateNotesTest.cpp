@@ -152,6 +152,11 @@ TEST_F(PlayStateNotes, SpawnHooksThatChangeTheWaitingListLoseNoNote) {
             for (Note* note : waiting(*state)) EXPECT_FALSE(note->spawned) << "a spawned note still waits";
         }
         state->hscriptArray->items.clear();
+        // Leaving the state destroys every note of the chart, also those left in a list the hook
+        // replaced or took away (their links to each other would keep them alive).
+        const std::vector<rt::Ref<Note>> held(chartNotes.begin(), chartNotes.end());
+        enter(rt::make<OrbState>());
+        for (const rt::Ref<Note>& note : held) EXPECT_FALSE(note->exists) << "the note at " << note->strumTime;
     }
 }
 
