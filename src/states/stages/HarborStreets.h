@@ -114,4 +114,11 @@ private:
     void cutsceneSkipped(const rt::Value& music);
     bool spraycanReady_ = false;
     bool gunReady_ = false;
+    // The angle and path options of each kind of car trip, made with the traffic and reused; a
+    // path's holds the function that ends the trip, and with it the stage, until `destroy`.
+    rt::Value tripOptions_[4][2];
+    void makeTripOptions();
+    void trip(const rt::Ref<OrbSprite>& car, int32_t kind, double fromAngle, double toAngle, double duration,
+              double startDelay = 0);
+    rt::Value tripDone(int32_t kind);
 };
