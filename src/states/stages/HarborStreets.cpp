@@ -235,10 +235,13 @@ void HarborStreets::beatHit() {
 
 void HarborStreets::sectionHit() { updateDUzoEye(false); }
 
+HarborStreets::~HarborStreets() {
+    if (tripLink_) tripLink_->stage = nullptr;
+}
+
 void HarborStreets::destroy() {
     if (viraFlicker) viraFlicker->cancel();
     viraFlicker = nullptr;
-    for (auto& options : tripOptions_) options[0] = options[1] = rt::Value();
     BaseStage::destroy();
 }
 

@@ -109,8 +109,14 @@ void HarborStreets::trip(const rt::Ref<OrbSprite>& car, int32_t kind, double fro
 }
 
 rt::Value HarborStreets::tripDone(int32_t kind) {
-    const rt::Ref<HarborStreets> self(this);
-    return rt::Value(rt::makeFunction("tripDone", 1, [self, kind](std::span<const rt::Value>) {
+    if (!tripLink_) {
+        tripLink_ = rt::make<TripLink>();
+        tripLink_->stage = this;
+    }
+    return rt::Value(rt::makeFunction("tripDone", 1, [link = tripLink_, kind](std::span<const rt::Value>) {
+        // Nothing reaches a freed stage but this function, which then has nothing to end.
+        const rt::Ref<HarborStreets> self(link->stage);
+        if (!self) return rt::Value();
         if (kind == kBack) {
             self->car2Interruptable = true;
         } else if (kind == kStop) {
