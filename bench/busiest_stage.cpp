@@ -2,7 +2,8 @@
 // rain post-process on the game camera and its traffic running, updated, drawn and rendered
 // through GL on a headless window (Mesa's software renderer when no GPU is present). Scenery,
 // props, characters and the song are generated into a temporary content folder at a realistic
-// size. The time shown is CPU time per frame; `allocationsPerFrame` counts allocations.
+// size. The time shown is CPU time per frame; `allocationsPerFrame` counts allocations, and the
+// run fails when a timed frame allocates.
 #include "AllocationCounter.h"
 #include "../tests/states/SilentWav.h"
 
@@ -22,6 +23,7 @@
 #include "orb/util/typeLimit/InitialState.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
@@ -128,6 +130,9 @@ void BM_StreetStageFrame(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     writeSong();
+    // The game's embedded assets (the placeholder image among them), registered as the game's
+    // preloader does.
+    platform::Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json");
     LogStyle::WARNING->throwException = false;
     ClientPrefs::data->shaders = true;
     ClientPrefs::data->lowQuality = false;
@@ -159,7 +164,9 @@ void BM_StreetStageFrame(benchmark::State& state) {
         state.SkipWithError("the street stage did not build with its rain and traffic");
         return;
     }
-    for (int32_t i = 0; i < 120; ++i) frame();
+    // 11 s of song before the timed frames, in which the time text shows every digit, as every
+    // song does in its first seconds.
+    for (int32_t i = 0; i < 660; ++i) frame();
     int32_t trips = 0;
     size_t made = 0;
     {
@@ -175,12 +182,14 @@ void BM_StreetStageFrame(benchmark::State& state) {
     state.counters["framesWithCarDriving"] = trips;
     state.counters["rainTime"] = stage->rainShader->time;
     state.SetItemsProcessed(state.iterations());
+    if (made != 0) state.SkipWithError("a timed frame allocated");
 
     OrbG::switchState(NextState(rt::Ref<OrbState>(rt::make<OrbState>())));
     frame();
     app->root().removeChild(game.get());
     game = nullptr;
     app.reset();
+    platform::Assets::unloadLibrary("default");
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }

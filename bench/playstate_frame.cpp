@@ -3,7 +3,8 @@
 // girlfriend and a stage of ten sprites, no scripts, everything generated into a temporary
 // content folder. `BM_PlayStateFrameOpponentOnly` plays only the opponent's notes;
 // `BM_PlayStateFrameBothSides` lets bot play hit the player's notes too, each hit showing its
-// judgement sprites, their fades and a splash (`allocationsPerFrame` counts what frames allocate).
+// judgement sprites, their fades and a splash (`allocationsPerFrame` counts what frames allocate;
+// either fails when a timed frame allocates).
 // `items_per_second` is frames per second; the target is under 2 ms of CPU a frame.
 // `BM_PlayStateFrameWithScripts` adds 10 Lua scripts hooking onUpdate, onBeatHit and goodNoteHit
 // and reports the CPU time of its frame beside that of the same frame without scripts.
@@ -199,11 +200,15 @@ void leaveSong() {
     Headless::get().frame();
 }
 
+// Frames run before the timed ones: 11 s of song, in which the time text shows every digit, as
+// every song does in its first seconds.
+constexpr int32_t kWarmFrames = 660;
+
 void measurePlayState(benchmark::State& state, bool playerNotes) {
     const ContentFolder folder;
     writeSong(playerNotes);
     const rt::Ref<PlayState> play = startSong(playerNotes);
-    for (int32_t i = 0; i < 60; ++i) oneFrame(*play);
+    for (int32_t i = 0; i < kWarmFrames; ++i) oneFrame(*play);
     size_t made = 0;
     {
         const bench::AllocationWatch watch;
@@ -214,6 +219,7 @@ void measurePlayState(benchmark::State& state, bool playerNotes) {
         benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
     state.counters["notesOnField"] = play->notes ? play->notes->length : 0;
     state.SetItemsProcessed(state.iterations());
+    if (made != 0) state.SkipWithError("a timed frame allocated");
     leaveSong();
 }
 

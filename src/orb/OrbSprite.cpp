@@ -11,6 +11,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/util/OrbBitmapDataUtil.h"
+#include "platform/assets/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -242,9 +243,18 @@ void OrbSprite::resetSizeFromFrame() {
     set_height(frameHeight);
 }
 
+bool OrbSprite::placeholderStillMissing() const {
+    static const std::string key = PLACEHOLDER_KEY;
+    return _placeholderMissingAt == static_cast<int64_t>(platform::Assets::libraryChanges()) && !graphic &&
+           !OrbG::bitmap->get(key) && !LogFrontEnd::raises(LogStyle::ERROR);
+}
+
 void OrbSprite::checkEmptyFrame() {
     if (!_frame) {
+        if (placeholderStillMissing()) return;
         loadGraphic(rt::Value(PLACEHOLDER_KEY));
+        const bool missing = !_frame && !graphic && !platform::Assets::exists(PLACEHOLDER_KEY);
+        _placeholderMissingAt = missing ? static_cast<int64_t>(platform::Assets::libraryChanges()) : -1;
     } else if (graphic && graphic->get_isDestroyed()) {
         // The hitbox survives the swap to the placeholder.
         const double oldWidth = get_width();

@@ -128,7 +128,9 @@ public:
     void resetSizeFromFrame();
     // Hook run when frames are set or copied from another sprite.
     void graphicLoaded() {}
-    // Loads the placeholder when there is no frame or the graphic was destroyed.
+    // Loads the placeholder when there is no frame or the graphic was destroyed. A sprite that
+    // found no library listing the placeholder asks again only once something it looked at has
+    // changed (see `placeholderStillMissing`).
     void checkEmptyFrame();
     int32_t get_numFrames() const { return frames ? frames->get_numFrames() : 0; }
 
@@ -231,6 +233,14 @@ private:
     bool isSimpleRenderOn(const OrbCamera& camera) const;
     // drawComplex on the camera.
     void drawComplexOn(OrbCamera& camera);
+    // `Assets::libraryChanges()` when the last load of the placeholder found no library listing
+    // it and left the sprite without frame and graphic; -1 when that is not known.
+    int64_t _placeholderMissingAt = -1;
+    // Whether loading the placeholder would again find nothing and change nothing: no library
+    // came or went since it was last missing, the sprite still has no graphic, the graphics cache
+    // holds none under its key and a missing asset is not raised as an error.
+    bool placeholderStillMissing() const;
+
     // The frame of `frames` at the index, or null outside it.
     rt::Ref<OrbFrame> frameAt(int32_t index) const;
     // Destroys `_frameGraphic`, keeping `framePixels`.

@@ -2,7 +2,9 @@
 // receptor flashes and hit splashes.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include "backend/ClientPrefs.h"
@@ -10,7 +12,9 @@
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "orb/OrbG.h"
+#include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbMath.h"
+#include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Error.h"
 #include "states/PlayState.h"
@@ -49,9 +53,31 @@ void shiftSideways(Note* note, bool playerSide) {
     }
 }
 
+// Counts what the point and rectangle pools hand out from its making until `reserveReturns`,
+// which makes room in each pool for all of it to come back.
+class PoolTally {
+public:
+    PoolTally() : points_(handedOut(OrbBasePoint::pool())), rects_(handedOut(OrbRect::_pool())) {}
+    void reserveReturns() const {
+        reserve(OrbBasePoint::pool(), points_);
+        reserve(OrbRect::_pool(), rects_);
+    }
+
+private:
+    static int64_t handedOut(const rt::Ref<OrbPool>& pool) { return pool ? pool->handedOut() : 0; }
+    static void reserve(const rt::Ref<OrbPool>& pool, int64_t since) {
+        if (pool) pool->reserve(static_cast<int32_t>(std::clamp<int64_t>(pool->handedOut() - since, 0, INT32_MAX)));
+    }
+
+    int64_t points_, rects_;
+};
+
 }  // namespace
 
 void PlayState::generateSong() {
+    // The notes made here give their points and rectangles back as they are destroyed mid-song:
+    // room for them in the pools now keeps those frames from growing the pools' arrays.
+    const PoolTally tally;
     const rt::Value& chart = SONG;
     set_songSpeed(rt::getField(chart, "speed").toFloat());
     songSpeedType = ClientPrefs::getGameplaySetting("scrolltype").toString();
@@ -171,6 +197,7 @@ void PlayState::generateSong() {
     std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
                      [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
     chartNotes_ = unspawnNotes;
+    tally.reserveReturns();
     generatedMusic = true;
 }
 

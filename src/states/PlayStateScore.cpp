@@ -351,8 +351,12 @@ void PlayState::layAsideJudgementSprites() {
         sprite->kill();
         judgementSprites_->add(sprite.get());
     }
-    // Each sprite on screen fades by a field tween of its own.
+    // Each sprite on screen fades by a field tween of its own, and may be in the combo group.
     if (OrbTween::globalManager) OrbTween::globalManager->reserveFieldTweens(spares);
+    if (comboGroup && comboGroup->group) comboGroup->group->reserve(static_cast<size_t>(comboGroup->group->length) + spares);
+    // Every hit asks for its images, and each request is recorded in the tracked assets.
+    if (Paths::localTrackedAssets)
+        Paths::localTrackedAssets->items.reserve(Paths::localTrackedAssets->items.size() + times.size() * (2 + digits));
 }
 
 void PlayState::cachePopUpScore() {

@@ -88,6 +88,12 @@ OrbBasic* OrbGroup::add(OrbBasic* object) {
     return object;
 }
 
+void OrbGroup::reserve(size_t count) {
+    if (!members) return;
+    members->items.reserve(count);
+    membership_.reserve(count);
+}
+
 OrbBasic* OrbGroup::insert(int32_t position, OrbBasic* object) {
     if (!object) {
         OrbG::log->warn("Cannot insert a `null` object into a OrbGroup.");

@@ -101,6 +101,8 @@ public:
     void destroy() override;
     // Stores the absolute size; shrinking below `length` destroys the members beyond it.
     int32_t set_maxSize(int32_t size);
+    // Makes room for `count` members, so that adding up to that many grows nothing.
+    void reserve(size_t count);
 
     rt::Ref<OrbTypedGroupIterator> iterator(const rt::Value& filter = {});
     // (index, slot) pairs over the member array, null slots included, up to its length at each step.

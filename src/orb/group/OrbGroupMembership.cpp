@@ -72,6 +72,10 @@ void OrbGroupMembership::grow() {
         if (cell.object) table_[find(cell.object)] = cell;
 }
 
+void OrbGroupMembership::reserve(size_t objects) {
+    while (objects * 2 > table_.size()) grow();
+}
+
 void OrbGroupMembership::addSlot(const rt::Object* object) {
     if ((objects_ + 1) * 2 > table_.size()) grow();
     Cell& cell = table_[find(object)];

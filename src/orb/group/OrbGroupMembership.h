@@ -24,6 +24,8 @@ public:
     // one fewer, and the array has its new size.
     void entered(rt::Array& array, const rt::Object* object);
     void left(rt::Array& array, const rt::Object* object);
+    // Makes room for `objects` distinct members, so that as many never grow the table.
+    void reserve(size_t objects);
 
 private:
     struct Cell {

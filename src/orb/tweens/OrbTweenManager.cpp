@@ -60,9 +60,7 @@ rt::Ref<OrbTween> OrbTweenManager::remove(rt::Ref<OrbTween> tween, bool destroy)
         if (items[i].rawObject() != tween.get()) continue;
         items[i] = std::move(items.back());
         items.pop_back();
-        const OrbTween& removed = *tween;
-        if (destroy && typeid(removed) == typeid(VarTween) && spareVarTweens_.size() < spareLimit_)
-            spareVarTweens_.push_back(tween);
+        if (destroy) keepSpare(tween);
         break;
     }
     return tween;
@@ -75,15 +73,51 @@ void OrbTweenManager::reserveFieldTweens(size_t count) {
     while (spareVarTweens_.size() < count) spareVarTweens_.push_back(rt::make<VarTween>(rt::Value(), rt::Ref(this)));
 }
 
-rt::Ref<OrbTween> OrbTweenManager::takeSpareVarTween() {
-    for (size_t i = spareVarTweens_.size(); i-- > 0;) {
-        if (spareVarTweens_[i]->refCount() != 1) continue;
-        rt::Ref<OrbTween> spare = std::move(spareVarTweens_[i]);
-        spareVarTweens_[i] = std::move(spareVarTweens_.back());
-        spareVarTweens_.pop_back();
-        return spare;
+void OrbTweenManager::reservePathTweens(size_t count) {
+    spareOtherTweens_.reserve(kOtherSpareLimit);
+    const auto lay = [&](const std::type_info& type, auto make) {
+        size_t kept = 0;
+        for (const rt::Ref<OrbTween>& spare : spareOtherTweens_) {
+            const OrbTween& held = *spare;
+            if (typeid(held) == type) ++kept;
+        }
+        for (; kept < count && spareOtherTweens_.size() < kOtherSpareLimit; ++kept) spareOtherTweens_.push_back(make());
+    };
+    lay(typeid(AngleTween), [this] { return rt::Ref<OrbTween>(rt::make<AngleTween>(rt::Value(), rt::Ref(this))); });
+    lay(typeid(QuadPath), [this] { return rt::Ref<OrbTween>(rt::make<QuadPath>(rt::Value(), rt::Ref(this))); });
+}
+
+void OrbTweenManager::keepSpare(const rt::Ref<OrbTween>& tween) {
+    const OrbTween& removed = *tween;
+    const std::type_info& type = typeid(removed);
+    if (type == typeid(VarTween)) {
+        if (spareVarTweens_.size() < spareLimit_) spareVarTweens_.push_back(tween);
+    } else if (type == typeid(AngleTween) || type == typeid(QuadPath)) {
+        if (spareOtherTweens_.size() < kOtherSpareLimit) spareOtherTweens_.push_back(tween);
+    }
+}
+
+rt::Ref<OrbTween> OrbTweenManager::takeSpare(std::vector<rt::Ref<OrbTween>>& spares, const std::type_info& type) {
+    for (size_t i = spares.size(); i-- > 0;) {
+        const OrbTween& spare = *spares[i];
+        if (typeid(spare) != type || spares[i]->refCount() != 1) continue;
+        rt::Ref<OrbTween> taken = std::move(spares[i]);
+        spares[i] = std::move(spares.back());
+        spares.pop_back();
+        return taken;
     }
     return nullptr;
+}
+
+template <class T>
+rt::Ref<T> OrbTweenManager::renewedOrMade(const rt::Value& options) {
+    auto& spares = std::is_same_v<T, VarTween> ? spareVarTweens_ : spareOtherTweens_;
+    if (const rt::Ref<OrbTween> spare = takeSpare(spares, typeid(T))) {
+        rt::Ref<T> tween(static_cast<T*>(spare.get()));
+        tween->renew(options, rt::Ref(this));
+        return tween;
+    }
+    return rt::make<T>(options, rt::Ref(this));
 }
 
 void OrbTweenManager::clear() {
@@ -109,16 +143,16 @@ template <class F>
 void OrbTweenManager::forEachMatching(const rt::Value& object, const rt::Ref<rt::Array>& fieldPaths, F&& f) {
     if (object.isNull()) throw rt::Error(rt::Value("Cannot cancel tween variables of an object that is null."));
     // The owner and last field of each path; routes that meet a value that is not an object add none.
+    // Without paths, the object as a whole (no list made).
     std::vector<std::pair<rt::Value, rt::Value>> targets;
-    if (fieldPaths && fieldPaths->length() > 0) {
+    const bool whole = !fieldPaths || fieldPaths->length() == 0;
+    if (!whole) {
         for (const rt::Value& path : fieldPaths->items) {
             const std::string text = path.toString();
             const TweenFieldPath::Resolved at = TweenFieldPath::resolve(object, text);
             if (at.failedAt.empty() && TweenFieldPath::isObject(at.owner))
                 targets.emplace_back(at.owner, rt::Value(at.field));
         }
-    } else {
-        targets.emplace_back(object, rt::Value());
     }
     // Backwards, so that removals (the last tween moves into a visited place) and tweens added by
     // `f` (appended) are never visited twice.
@@ -126,6 +160,10 @@ void OrbTweenManager::forEachMatching(const rt::Value& object, const rt::Ref<rt:
     for (size_t i = list.items.size(); i-- > 0;) {
         if (i >= list.items.size()) continue;
         const rt::Ref<OrbTween> tween = at(list, i);
+        if (whole) {
+            if (tween->isTweenOf(object, rt::Value())) f(tween);
+            continue;
+        }
         for (const auto& [owner, field] : targets) {
             if (tween->isTweenOf(owner, field)) {
                 f(tween);
@@ -176,13 +214,8 @@ void OrbTweenManager::update(double elapsed) {
 template <class T, class... Setup>
 rt::Ref<T> OrbTweenManager::make(const rt::Value& options, Setup&&... setup) {
     rt::Ref<T> tween;
-    if constexpr (std::is_same_v<T, VarTween>) {
-        if (const rt::Ref<OrbTween> spare = takeSpareVarTween()) {
-            tween = rt::Ref<T>(static_cast<T*>(spare.get()));
-            tween->renew(options, rt::Ref(this));
-        }
-    }
-    if (!tween) tween = rt::make<T>(options, rt::Ref(this));
+    if constexpr (std::is_same_v<T, VarTween> || std::is_same_v<T, AngleTween>) tween = renewedOrMade<T>(options);
+    else tween = rt::make<T>(options, rt::Ref(this));
     tween->tween(std::forward<Setup>(setup)...);
     return add(tween);
 }
@@ -267,7 +300,7 @@ rt::Ref<LinearPath> OrbTweenManager::linearPath(const rt::Ref<rt::Object>& objec
 
 rt::Ref<QuadPath> OrbTweenManager::quadPath(const rt::Ref<rt::Object>& object, const rt::Ref<rt::Array>& points,
                                             double durationOrSpeed, bool useDuration, const rt::Value& options) {
-    return addPath(rt::make<QuadPath>(options, rt::Ref(this)), object, points, durationOrSpeed, useDuration);
+    return addPath(renewedOrMade<QuadPath>(options), object, points, durationOrSpeed, useDuration);
 }
 
 RT_REFLECT(OrbTweenManager, "orb.tweens.OrbTweenManager", OrbBasic) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 #include "orb/OrbBasic.h"
 #include "orb/tweens/OrbTween.h"
@@ -48,6 +50,9 @@ public:
     // Lays aside new field tweens until `count` wait for `tween` to renew them, and keeps as many
     // spares from then on, so that a burst of that many field tweens makes none.
     void reserveFieldTweens(size_t count);
+    // Lays aside new angle tweens and quad paths until `count` of each wait for `angle` and
+    // `quadPath` to renew them, so that as many sprites turning along paths at once make none.
+    void reservePathTweens(size_t count);
 
     rt::Ref<VarTween> tween(const rt::Value& object, const rt::Value& values, double duration = 1,
                             const rt::Value& options = {});
@@ -106,6 +111,15 @@ private:
     // nothing else holds them.
     std::vector<rt::Ref<OrbTween>> spareVarTweens_;
     size_t spareLimit_ = 64;
-    // A kept field tween that nothing else holds, taken out of the spares; null when none is.
-    rt::Ref<OrbTween> takeSpareVarTween();
+    // Angle tweens and quad paths kept the same way (a few), for `angle` and `quadPath`.
+    std::vector<rt::Ref<OrbTween>> spareOtherTweens_;
+    static constexpr size_t kOtherSpareLimit = 16;
+    // Keeps a removed and destroyed tween of a kind that is renewed, while there is room.
+    void keepSpare(const rt::Ref<OrbTween>& tween);
+    // A kept spare of exactly the class that nothing else holds, taken out of the spares; null
+    // when none is.
+    static rt::Ref<OrbTween> takeSpare(std::vector<rt::Ref<OrbTween>>& spares, const std::type_info& type);
+    // A kept spare of the class renewed with the options, or a new tween of this manager.
+    template <class T>
+    rt::Ref<T> renewedOrMade(const rt::Value& options);
 };

@@ -1,5 +1,7 @@
 #include "orb/util/OrbPool.h"
 
+#include <algorithm>
+
 OrbPool::OrbPool(rt::Ref<rt::Function> factory)
     : _pool(rt::make<rt::Array>()), _constructor(std::move(factory)) {}
 
@@ -11,6 +13,7 @@ rt::Array& OrbPool::storage() const {
 rt::Value OrbPool::make() const { return rt::callValue(rt::Value(_constructor), std::span<const rt::Value>()); }
 
 rt::Value OrbPool::get() {
+    ++_handedOut;
     if (_count == 0) return make();
     --_count;
     return storage().get(_count);
@@ -49,6 +52,10 @@ void OrbPool::preAllocate(int32_t count) {
         storage().set(_count, v);
         ++_count;
     }
+}
+
+void OrbPool::reserve(int32_t count) {
+    storage().items.reserve(static_cast<size_t>(std::max(_count, 0)) + static_cast<size_t>(std::max(count, 0)));
 }
 
 rt::Ref<rt::Array> OrbPool::clear() {

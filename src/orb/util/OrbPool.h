@@ -45,6 +45,11 @@ public:
     void putUnsafe(rt::Object* object);
     // Stores `count` new objects from the factory as available, without destroying them.
     void preAllocate(int32_t count) override;
+    // Makes room for `count` objects returned beyond those available now, so that as many returns
+    // do not grow the array (for objects handed out now and known to come back later).
+    void reserve(int32_t count);
+    // How many objects `get` has handed out so far.
+    int64_t handedOut() const noexcept { return _handedOut; }
     // Forgets every object; gives back the old storage, stale entries included.
     rt::Ref<rt::Array> clear() override;
     int32_t get_length() const noexcept { return _count; }
@@ -54,6 +59,7 @@ public:
     int32_t _count = 0;
 
 private:
+    int64_t _handedOut = 0;
     rt::Array& storage() const;
     rt::Value make() const;
     void store(rt::Object* object);

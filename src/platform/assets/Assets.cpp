@@ -26,7 +26,12 @@ Located locate(const std::string& id) {
             colon == std::string::npos ? id : id.substr(colon + 1)};
 }
 
-void changed() { Assets::events().dispatchEvent(rt::make<Event>(Event::CHANGE)); }
+uint64_t changes = 0;
+
+void changed() {
+    ++changes;
+    Assets::events().dispatchEvent(rt::make<Event>(Event::CHANGE));
+}
 
 }  // namespace
 
@@ -42,6 +47,8 @@ void Assets::registerLibrary(const std::string& name, const rt::Ref<AssetLibrary
     else libraries().erase(name);
     changed();
 }
+
+uint64_t Assets::libraryChanges() { return changes; }
 
 rt::Ref<AssetLibrary> Assets::getLibrary(const std::string& name) {
     const auto it = libraries().find(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     static EventDispatcher& events();
 
     static void registerLibrary(const std::string& name, const rt::Ref<AssetLibrary>& library);
+    // How many times libraries have been registered or unloaded: an id that no library listed
+    // stays unlisted while this count stays the same.
+    static uint64_t libraryChanges();
     static rt::Ref<AssetLibrary> getLibrary(const std::string& name);
     // Reads the library's manifest and registers it under `name`; null when it cannot be read.
     static rt::Ref<AssetLibrary> loadLibrary(const std::string& name, const std::string& manifestPath);

@@ -13,6 +13,7 @@
 #include "orb/math/OrbMath.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/tweens/OrbTweenManager.h"
 #include "platform/filters/ShaderFilter.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
@@ -72,6 +73,9 @@ void HarborStreets::create() {
         harborTraffic = animated("harborStreets/harborTraffic", 1840, 608, {"redtogreen", "greentored"});
         addScenery(harborTraffic);
         addScenery(glow("harborStreets/harborTraffic_lightmap", 1840, 608, 0.9));
+        makeTripOptions();
+        // Each car turns and follows its path; a stopped car's next trip starts as its last ends.
+        if (OrbTween::globalManager) OrbTween::globalManager->reservePathTweens(4);
     }
     addScenery(still("harborStreets/harborForeground", 88, 317, 1, 1));
     if (!low) {
@@ -230,6 +234,10 @@ void HarborStreets::beatHit() {
 }
 
 void HarborStreets::sectionHit() { updateDUzoEye(false); }
+
+HarborStreets::~HarborStreets() {
+    if (tripLink_) tripLink_->stage = nullptr;
+}
 
 void HarborStreets::destroy() {
     if (viraFlicker) viraFlicker->cancel();

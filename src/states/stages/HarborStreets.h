@@ -29,6 +29,8 @@ class HarborStreets : public BaseStage {
     RT_CLASS(HarborStreets);
 
 public:
+    ~HarborStreets() override;
+
     int32_t MIN_BLINK_DELAY = 3;
     int32_t MAX_BLINK_DELAY = 7;
     double VULTURE_THRESHOLD = 0.5;
@@ -114,4 +116,17 @@ private:
     void cutsceneSkipped(const rt::Value& music);
     bool spraycanReady_ = false;
     bool gunReady_ = false;
+    // What the functions that end car trips reach: the stage while it lives, so that the kept
+    // trip options do not hold the stage.
+    struct TripLink : rt::Object {
+        HarborStreets* stage = nullptr;
+    };
+    rt::Ref<TripLink> tripLink_;
+    // The angle and path options of each kind of car trip, made with the traffic and reused; a
+    // path's holds the function that ends the trip.
+    rt::Value tripOptions_[4][2];
+    void makeTripOptions();
+    void trip(const rt::Ref<OrbSprite>& car, int32_t kind, double fromAngle, double toAngle, double duration,
+              double startDelay = 0);
+    rt::Value tripDone(int32_t kind);
 };

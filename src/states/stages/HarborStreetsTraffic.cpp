@@ -39,30 +39,26 @@ constexpr Point kBackPath[] = {{2795.4, 1018.7}, {2093.4, 781.7}, {1263.4, 870.7
 constexpr Point kStopPath[] = {{1173.4, 860.7}, {1383.4, 835.7}, {1563.4, 826.7}};
 constexpr Point kLeavePath[] = {{1563.4, 826.7}, {2093.4, 761.7}, {2795.4, 998.7}};
 
-rt::Ref<rt::Array> pathOf(const Point (&points)[3]) {
+// The kinds of trip: passing, passing back, stopping at the light and leaving it.
+enum TripKind { kPass, kBack, kStop, kLeave };
+
+rt::Ref<rt::Array> pointsOf(const Point (&points)[3]) {
     auto out = rt::make<rt::Array>();
     for (const Point& p : points) out->push(rt::Value(OrbPoint::get(p.x, p.y)));
     return out;
 }
 
-rt::Value options(const char* ease, double startDelay, const rt::Value& onComplete = {}) {
-    auto record = rt::make<rt::Record>();
-    if (ease) record->set("ease", OrbEase::byName(rt::Name(ease)));
-    if (startDelay > 0) record->set("startDelay", startDelay);
-    if (!onComplete.isNull()) record->set("onComplete", onComplete);
-    return rt::Value(record);
+// The path of the kind; the tween reads its points and keeps none of them.
+const rt::Ref<rt::Array>& pathOf(int32_t kind) {
+    static const rt::Ref<rt::Array> paths[] = {pointsOf(kPassPath), pointsOf(kBackPath), pointsOf(kStopPath),
+                                               pointsOf(kLeavePath)};
+    return paths[kind];
 }
 
-// Turns the car from one angle to another while it follows the path; only the path tween
-// reports the end of the trip.
-void trip(const rt::Ref<OrbSprite>& car, const Point (&path)[3], double fromAngle, double toAngle, double duration,
-          const char* ease, double startDelay, std::function<void()> done) {
-    OrbTween::angle(car, fromAngle, toAngle, duration, options(ease, startDelay));
-    const rt::Value onComplete(rt::makeFunction("tripDone", 1, [done = std::move(done)](std::span<const rt::Value>) {
-        done();
-        return rt::Value();
-    }));
-    OrbTween::quadPath(car, pathOf(path), duration, true, options(ease, startDelay, onComplete));
+rt::Value easeOf(int32_t kind) {
+    static const rt::Value cubeOut = OrbEase::byName(rt::Name("cubeOut"));
+    static const rt::Value sineIn = OrbEase::byName(rt::Name("sineIn"));
+    return kind == kStop ? cubeOut : kind == kLeave ? sineIn : rt::Value();
 }
 
 // Draws the variant, shows its picture and offset, and returns the trip's duration.
@@ -88,39 +84,74 @@ void HarborStreets::traffic() {
     if (changing) changeLights(curBeat);
 }
 
+void HarborStreets::makeTripOptions() {
+    static const rt::Name kEase("ease"), kOnComplete("onComplete");
+    for (int32_t kind = kPass; kind <= kLeave; ++kind)
+        for (int32_t which = 0; which < 2; ++which) {
+            auto record = rt::make<rt::Record>();
+            if (const rt::Value ease = easeOf(kind); !ease.isNull()) record->set(kEase, ease);
+            if (which == 1) record->set(kOnComplete, tripDone(kind));
+            tripOptions_[kind][which] = rt::Value(record);
+        }
+}
+
+// Turns the car from one angle to another while it follows the path; only the path tween
+// reports the end of the trip. A delay, when there is one, is written anew each trip.
+void HarborStreets::trip(const rt::Ref<OrbSprite>& car, int32_t kind, double fromAngle, double toAngle,
+                         double duration, double startDelay) {
+    static const rt::Name kStartDelay("startDelay");
+    if (tripOptions_[kind][0].isNull()) makeTripOptions();
+    const rt::Value(&options)[2] = tripOptions_[kind];
+    if (startDelay > 0)
+        for (const rt::Value& record : options) rt::setField(record, kStartDelay, rt::Value(startDelay));
+    OrbTween::angle(car, fromAngle, toAngle, duration, options[0]);
+    OrbTween::quadPath(car, pathOf(kind), duration, true, options[1]);
+}
+
+rt::Value HarborStreets::tripDone(int32_t kind) {
+    if (!tripLink_) {
+        tripLink_ = rt::make<TripLink>();
+        tripLink_->stage = this;
+    }
+    return rt::Value(rt::makeFunction("tripDone", 1, [link = tripLink_, kind](std::span<const rt::Value>) {
+        // Nothing reaches a freed stage but this function, which then has nothing to end.
+        const rt::Ref<HarborStreets> self(link->stage);
+        if (!self) return rt::Value();
+        if (kind == kBack) {
+            self->car2Interruptable = true;
+        } else if (kind == kStop) {
+            self->carWaiting = true;
+            if (!self->lightsStop) self->finishCarLights(self->harborCars);
+        } else {
+            self->carInterruptable = true;
+        }
+        return rt::Value();
+    }));
+}
+
 void HarborStreets::driveCar(const rt::Ref<BGSprite>& sprite) {
     carInterruptable = false;
     OrbTween::cancelTweensOf(rt::Value(sprite));
-    const double duration = dressCar(*sprite, false);
-    const rt::Ref<HarborStreets> self(this);
-    trip(sprite, kPassPath, -8, 18, duration, nullptr, 0, [self] { self->carInterruptable = true; });
+    trip(sprite, kPass, -8, 18, dressCar(*sprite, false));
 }
 
 void HarborStreets::driveCarBack(const rt::Ref<OrbSprite>& sprite) {
     car2Interruptable = false;
     OrbTween::cancelTweensOf(rt::Value(sprite));
-    const double duration = dressCar(*sprite, false);
-    const rt::Ref<HarborStreets> self(this);
-    trip(sprite, kBackPath, 18, -8, duration, nullptr, 0, [self] { self->car2Interruptable = true; });
+    trip(sprite, kBack, 18, -8, dressCar(*sprite, false));
 }
 
 void HarborStreets::driveCarLights(const rt::Ref<BGSprite>& sprite) {
     carInterruptable = false;
     OrbTween::cancelTweensOf(rt::Value(sprite));
-    const double duration = dressCar(*sprite, true);
-    const rt::Ref<HarborStreets> self(this);
-    trip(sprite, kStopPath, -7, -5, duration, "cubeOut", 0, [self] {
-        self->carWaiting = true;
-        if (!self->lightsStop) self->finishCarLights(self->harborCars);
-    });
+    trip(sprite, kStop, -7, -5, dressCar(*sprite, true));
 }
 
 void HarborStreets::finishCarLights(const rt::Ref<BGSprite>& sprite) {
     carWaiting = false;
     const double duration = OrbG::random->float_(1.8, 3);
     const double startDelay = OrbG::random->float_(0.2, 1.2);
-    const rt::Ref<HarborStreets> self(this);
-    trip(sprite, kLeavePath, -5, 18, duration, "sineIn", startDelay, [self] { self->carInterruptable = true; });
+    trip(sprite, kLeave, -5, 18, duration, startDelay);
 }
 
 void HarborStreets::changeLights(int32_t beat) {

@@ -100,6 +100,21 @@ TEST_F(GroupFixture, AddingTwiceKeepsOneSlotAndDispatchesOnce) {
     EXPECT_EQ(events, std::vector<std::string>{"+a"});
 }
 
+// Room made for members while some are in (the membership table rebuilt larger) changes
+// nothing the group does with them.
+TEST_F(GroupFixture, ReservedRoomKeepsMembersAsTheyWere) {
+    auto t = fill({"a", "b"});
+    group->reserve(100);
+    EXPECT_GE(group->members->items.capacity(), 100u);
+    group->add(t[0].get());
+    EXPECT_EQ(slots(), "ab");
+    group->remove(t[0].get());
+    group->add(make({"c"})[0].get());
+    EXPECT_EQ(slots(), "cb");
+    EXPECT_EQ(group->remove(t[1].get(), true), t[1].get());
+    EXPECT_EQ(slots(), "c");
+}
+
 // Adds after the member array was changed by other hands than the group's still refuse members
 // and fill the first null slot.
 TEST_F(GroupFixture, AddSeesMemberArraysChangedOutsideTheGroup) {

@@ -2,23 +2,26 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "SpriteFixture.h"
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/util/OrbDirectionFlags.h"
+#include "orb/system/debug/log/LogStyle.h"
 #include "platform/assets/Assets.h"
+#include "runtime/Error.h"
 
 namespace {
 
 using SpriteDraw = SpriteFixture;
 
+const std::string kDefaultManifest = std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json";
+
 // The build's default asset library, which holds the placeholder image, while in scope.
 struct DefaultAssets {
-    DefaultAssets() {
-        EXPECT_TRUE(platform::Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
-    }
+    DefaultAssets() { EXPECT_TRUE(platform::Assets::loadLibrary("default", kDefaultManifest)); }
     ~DefaultAssets() { platform::Assets::unloadLibrary("default"); }
 };
 
@@ -317,6 +320,41 @@ TEST_F(SpriteDraw, SpriteWithoutGraphicShowsThePlaceholder) {
     sprite->draw();
     ASSERT_TRUE(sprite->graphic);
     EXPECT_EQ(sprite->graphic->key, OrbSprite::PLACEHOLDER_KEY);
+}
+
+// A sprite that missed the placeholder asks for it again once something the lookup reads has
+// changed: it then shows it, or raises its absence.
+TEST_F(SpriteDraw, MissedPlaceholderIsLookedUpAgainAfterAChange) {
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool raises;
+    };
+    const std::vector<Case> cases = {
+        {"its library is registered", [] { EXPECT_TRUE(platform::Assets::loadLibrary("default", kDefaultManifest)); }, false},
+        {"a graphic is cached under its key",
+         [] { OrbG::bitmap->add(rt::Value(rt::make<platform::BitmapData>(2, 2, true, 0xFFFFFFFF)), false, OrbSprite::PLACEHOLDER_KEY); },
+         false},
+        {"a missing asset is raised", [] { LogStyle::ERROR->throwException = true; }, true},
+    };
+    ASSERT_FALSE(platform::Assets::getLibrary("default"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        auto sprite = rt::make<OrbSprite>();
+        sprite->draw();
+        sprite->draw();
+        EXPECT_FALSE(sprite->graphic);
+        c.apply();
+        if (c.raises) {
+            EXPECT_THROW(sprite->draw(), rt::Error);
+        } else {
+            sprite->draw();
+            EXPECT_TRUE(sprite->graphic && sprite->graphic->key == OrbSprite::PLACEHOLDER_KEY);
+        }
+        LogStyle::ERROR->throwException = false;
+        platform::Assets::unloadLibrary("default");
+        OrbG::bitmap->reset();
+    }
 }
 
 TEST_F(SpriteDraw, DestroyedGraphicIsReplacedKeepingTheHitbox) {

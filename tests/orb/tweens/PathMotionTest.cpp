@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "TweenTest.h"
+#include "orb/tweens/misc/AngleTween.h"
 #include "orb/tweens/motion/LinearPath.h"
 #include "orb/tweens/motion/QuadPath.h"
 
@@ -125,3 +126,51 @@ TEST_F(PathMotionTest, DestroyHandsThePointsBack) {
 }
 
 }  // namespace
+
+// A finished angle tween or quad path is renewed by the next one of its kind, which then runs
+// step by step as a new tween on a new manager does: nothing of the first run (its delay, ease,
+// points and tables) is left over.
+TEST_F(PathMotionTest, RenewedAngleTweenAndQuadPathRunAsNewOnes) {
+    using Start = std::function<rt::Ref<OrbTween>(OrbTweenManager&, const rt::Ref<TweenTarget>&, rt::Value)>;
+    struct Case {
+        const char* kind;
+        Start first, second;
+    };
+    const std::vector<Case> cases = {
+        {"angle", [](OrbTweenManager& m, const rt::Ref<TweenTarget>& t, rt::Value o) { return rt::Ref<OrbTween>(m.angle(t, 300, 10, 1, o)); },
+         [](OrbTweenManager& m, const rt::Ref<TweenTarget>& t, rt::Value o) { return rt::Ref<OrbTween>(m.angle(t, 10, 100, 1, o)); }},
+        {"quad path",
+         [](OrbTweenManager& m, const rt::Ref<TweenTarget>& t, rt::Value o) {
+             return rt::Ref<OrbTween>(m.quadPath(t, points({{0, 0}, {50, 100}, {100, 0}, {150, -100}, {200, 0}}), 1, true, o));
+         },
+         [](OrbTweenManager& m, const rt::Ref<TweenTarget>& t, rt::Value o) {
+             return rt::Ref<OrbTween>(m.quadPath(t, points({{10, 10}, {20, 60}, {90, 30}}), 1, true, o));
+         }},
+    };
+    const rt::Value squared(rt::makeFunction("squared", 1, [](std::span<const rt::Value> a) { return rt::Value(a[0].toFloat() * a[0].toFloat()); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const OrbTween* first = c.first(*manager, target, record({{"ease", squared}, {"startDelay", rt::Value(0.5)}})).get();
+        step(0.25, 8);
+        auto renewedTarget = rt::make<TweenTarget>();
+        const rt::Ref<OrbTween> renewed = c.second(*manager, renewedTarget, record({{"onComplete", logs("done")}}));
+        EXPECT_EQ(renewed.get(), first);
+
+        auto freshManager = rt::make<OrbTweenManager>();
+        auto freshTarget = rt::make<TweenTarget>();
+        const rt::Ref<OrbTween> fresh = c.second(*freshManager, freshTarget, record({{"onComplete", logs("done")}}));
+        const auto state = [](const TweenTarget& t, const OrbTween& tween) {
+            return std::vector<double>{t.angle, t.positions.empty() ? 0 : t.positions.back().first,
+                                       t.positions.empty() ? 0 : t.positions.back().second, double(tween.finished)};
+        };
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(state(*renewedTarget, *renewed), state(*freshTarget, *fresh)) << "step " << i;
+            step(0.25);
+            freshManager->update(0.25);
+        }
+        EXPECT_EQ(log.size(), 2u);
+        freshManager->clear();
+        freshManager->destroy();
+        log.clear();
+    }
+}

@@ -79,6 +79,23 @@ TEST_F(PoolFixture, PreAllocateAndClear) {
     EXPECT_EQ(old->get(0).rawObject(), a.get());
 }
 
+// `handedOut` counts every object taken, made or available; room reserved for returns changes
+// neither the available objects nor their order.
+TEST_F(PoolFixture, HandedOutAndReservedRoom) {
+    pool->put(a.get());
+    pool->get();
+    pool->get();
+    EXPECT_EQ(pool->handedOut(), 2);
+    pool->put(a.get());
+    pool->reserve(50);
+    EXPECT_GE(pool->_pool->items.capacity(), 51u);
+    pool->put(b.get());
+    EXPECT_EQ(pool->get_length(), 2);
+    EXPECT_EQ(pool->get().rawObject(), b.get());
+    EXPECT_EQ(pool->get().rawObject(), a.get());
+    EXPECT_EQ(pool->handedOut(), 4);
+}
+
 TEST(OrbPool, NullFactoryRaises) {
     auto pool = rt::make<OrbPool>(nullptr);
     EXPECT_THROW(pool->get(), rt::Error);

@@ -9,9 +9,14 @@ void LogFrontEnd::warn(const rt::Value& data) { advanced(data, LogStyle::WARNING
 void LogFrontEnd::error(const rt::Value& data) { advanced(data, LogStyle::ERROR, true); }
 void LogFrontEnd::notice(const rt::Value& data) { advanced(data, LogStyle::NOTICE); }
 
+bool LogFrontEnd::raises(const rt::Ref<LogStyle>& style) {
+    const rt::Ref<LogStyle>& used = style ? style : LogStyle::NORMAL;
+    return used && used->throwException;
+}
+
 void LogFrontEnd::advanced(const rt::Value& data, rt::Ref<LogStyle> style, bool) {
+    if (!raises(style)) return;
     if (!style) style = LogStyle::NORMAL;
-    if (!style || !style->throwException) return;
     rt::Ref<rt::Array> items(data.asArray());
     if (!items) items = rt::make<rt::Array>(std::initializer_list<rt::Value>{data});
     throw rt::Error(rt::Value(style->toLogString(items.get())));

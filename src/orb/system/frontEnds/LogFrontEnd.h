@@ -22,6 +22,8 @@ public:
     // Logs `data` (an array is one item per element) with `style` (null: NORMAL). `fireOnce` has
     // no effect, since nothing is shown.
     void advanced(const rt::Value& data, rt::Ref<LogStyle> style = nullptr, bool fireOnce = false);
+    // Whether `advanced` raises a line of the style (null: NORMAL) as an error.
+    static bool raises(const rt::Ref<LogStyle>& style);
     void clear();
     // A traced value and its custom parameters, logged as one NORMAL line.
     void processTraceData(const rt::Value& value, const rt::Value& infos = {});

@@ -10,6 +10,13 @@ const rt::Name kImmovable("immovable"), kSetPosition("setPosition");
 Motion::Motion(rt::Value options, rt::Ref<OrbTweenManager> manager)
     : OrbTween(std::move(options), std::move(manager)) {}
 
+void Motion::renew(rt::Value options, rt::Ref<OrbTweenManager> manager) {
+    OrbTween::renew(std::move(options), std::move(manager));
+    x = y = 0;
+    _object = nullptr;
+    _wasObjectImmovable = false;
+}
+
 Motion* Motion::setObject(const rt::Ref<rt::Object>& object) {
     _object = object;
     if (!object) rt::throwNullReference();

@@ -15,6 +15,8 @@ public:
 
     // A null object raises the null-reference error, leaving the motion without one.
     Motion* setObject(const rt::Ref<rt::Object>& object);
+    // Back to the state of a new motion with these options, for the manager to reuse it.
+    void renew(rt::Value options, rt::Ref<OrbTweenManager> manager);
     // The base step, then the object is placed at the position of the previous step.
     void update(double elapsed) override;
     void postUpdate();

@@ -21,6 +21,18 @@ QuadPath::QuadPath(rt::Value options, rt::Ref<OrbTweenManager> manager)
       _curveT(rt::make<rt::Array>()),
       _curveD(rt::make<rt::Array>()) {}
 
+void QuadPath::renew(rt::Value options, rt::Ref<OrbTweenManager> manager) {
+    Motion::renew(std::move(options), std::move(manager));
+    for (rt::Ref<rt::Array>* list : {&_points, &_curveT, &_curveD}) {
+        if (*list && (*list)->refCount() == 1) (*list)->items.clear();
+        else *list = rt::make<rt::Array>();
+    }
+    _distance = _speed = 0;
+    _index = _numSegs = 0;
+    _updateCurve = true;
+    _a = _b = _c = nullptr;
+}
+
 QuadPath* QuadPath::addPoint(double x, double y) {
     _updateCurve = true;
     listOf(_points).push(rt::Value(OrbBasePoint::get(x, y)));

@@ -16,6 +16,9 @@ class QuadPath : public Motion {
 public:
     explicit QuadPath(rt::Value options = {}, rt::Ref<OrbTweenManager> manager = nullptr);
 
+    // Back to the state of a new path with these options; its lists are emptied in place unless
+    // something else holds them.
+    void renew(rt::Value options, rt::Ref<OrbTweenManager> manager);
     QuadPath* addPoint(double x = 0, double y = 0);
     // The point at the index modulo the point count (null for a negative index).
     rt::Ref<OrbBasePoint> getPoint(int32_t index = 0);
