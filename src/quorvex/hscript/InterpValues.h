@@ -16,6 +16,10 @@ inline rt::Value floatResult(double d) noexcept {
     if (d >= -1 && d <= 255 && d == std::trunc(d)) return rt::Value(static_cast<int32_t>(d));
     return rt::Value(d);
 }
+// The same for the exact sum or difference of two Int values.
+inline rt::Value intResult(int64_t n) noexcept {
+    return n >= -1 && n <= 255 ? rt::Value(static_cast<int32_t>(n)) : rt::Value(static_cast<double>(n));
+}
 // Whether a value passes the host's type test for Int: an Int, or a Float holding a whole
 // number that fits in 32 bits.
 bool isIntLike(const rt::Value& v) noexcept;
@@ -36,19 +40,13 @@ inline double numberOf(const rt::Value& v) noexcept { return v.isInt() ? v.rawIn
 // "+": the Float sum of two numbers, else the concatenated string forms.
 rt::Value addText(const rt::Value& a, const rt::Value& b);
 inline rt::Value add(const rt::Value& a, const rt::Value& b) {
-    if (a.isInt() && b.isInt()) {
-        const int64_t n = int64_t{a.rawInt()} + b.rawInt();
-        return n >= -1 && n <= 255 ? rt::Value(static_cast<int32_t>(n)) : rt::Value(static_cast<double>(n));
-    }
+    if (a.isInt() && b.isInt()) return intResult(int64_t{a.rawInt()} + b.rawInt());
     if (a.isNumber() && b.isNumber()) return floatResult(numberOf(a) + numberOf(b));
     return addText(a, b);
 }
 // The other arithmetic and bitwise operators, on the Float and Int conversions of their operands.
 inline rt::Value sub(const rt::Value& a, const rt::Value& b) {
-    if (a.isInt() && b.isInt()) {
-        const int64_t n = int64_t{a.rawInt()} - b.rawInt();
-        return n >= -1 && n <= 255 ? rt::Value(static_cast<int32_t>(n)) : rt::Value(static_cast<double>(n));
-    }
+    if (a.isInt() && b.isInt()) return intResult(int64_t{a.rawInt()} - b.rawInt());
     if (a.isNumber() && b.isNumber()) return floatResult(numberOf(a) - numberOf(b));
     return floatResult(toFloat(a) - toFloat(b));
 }

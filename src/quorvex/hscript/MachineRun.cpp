@@ -93,10 +93,9 @@ Value binary(Op op, const Value& a, const Value& b) {
 
 // The commonest operators on two Int values, stored into `place`; false for the others.
 [[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
-    const auto small = [](int64_t n) { return n >= -1 && n <= 255 ? Value(static_cast<int32_t>(n)) : Value(static_cast<double>(n)); };
     switch (op) {
-        case Op::Add: put(place, small(int64_t{x} + y)); return true;
-        case Op::Sub: put(place, small(int64_t{x} - y)); return true;
+        case Op::Add: put(place, v::intResult(int64_t{x} + y)); return true;
+        case Op::Sub: put(place, v::intResult(int64_t{x} - y)); return true;
         case Op::Eq: put(place, Value(x == y)); return true;
         case Op::Ne: put(place, Value(x != y)); return true;
         case Op::Ge: put(place, Value(x >= y)); return true;
