@@ -85,25 +85,25 @@ void HarborStreets::traffic() {
 }
 
 void HarborStreets::makeTripOptions() {
-    static const rt::Name kEase("ease"), kOnComplete("onComplete");
+    static const rt::Name kEase("ease"), kStartDelay("startDelay"), kOnComplete("onComplete");
     for (int32_t kind = kPass; kind <= kLeave; ++kind)
         for (int32_t which = 0; which < 2; ++which) {
             auto record = rt::make<rt::Record>();
             if (const rt::Value ease = easeOf(kind); !ease.isNull()) record->set(kEase, ease);
+            record->set(kStartDelay, 0.0);
             if (which == 1) record->set(kOnComplete, tripDone(kind));
             tripOptions_[kind][which] = rt::Value(record);
         }
 }
 
 // Turns the car from one angle to another while it follows the path; only the path tween
-// reports the end of the trip. A delay, when there is one, is written anew each trip.
+// reports the end of the trip. Each trip writes its own delay (0 for none) into the kept options.
 void HarborStreets::trip(const rt::Ref<OrbSprite>& car, int32_t kind, double fromAngle, double toAngle,
                          double duration, double startDelay) {
     static const rt::Name kStartDelay("startDelay");
     if (tripOptions_[kind][0].isNull()) makeTripOptions();
     const rt::Value(&options)[2] = tripOptions_[kind];
-    if (startDelay > 0)
-        for (const rt::Value& record : options) rt::setField(record, kStartDelay, rt::Value(startDelay));
+    for (const rt::Value& record : options) rt::setField(record, kStartDelay, rt::Value(startDelay));
     OrbTween::angle(car, fromAngle, toAngle, duration, options[0]);
     OrbTween::quadPath(car, pathOf(kind), duration, true, options[1]);
 }
