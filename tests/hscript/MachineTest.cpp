@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var o = {length: 1}; var r = []; for (i in 0...4) { if (i == 2) o = [7, 8, 9]; r.push(o.length); r.push(o.length + 1); } r",
     "var o = null; var r = []; for (i in 0...4) { if (i == 2) o = {x: 1}; o?.x += 1; o?.x++; r.push(o?.x); } r",
     "g = {x: 1}; for (i in 0...3) { g.x = g.x + 1; g.x += 1; } g.x",
-    "var o = {x: 1}; var p = {x: 10}; for (i in 0...3) { o.x = p.x + 1; p.x = o.x + p.x; } var r = [o.x, p.x]; r"));
+    "var o = {x: 1}; var p = {x: 10}; for (i in 0...3) { o.x = p.x + 1; p.x = o.x + p.x; } var r = [o.x, p.x]; r",
+    // (ending on an update, which leaves its node current)
+    "var o = {x: 1}; o.x = o.x + 1",
+    "var o = {x: 1}; o.x *= 3"));
 
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
@@ -131,8 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var o = {x: 1};\no.x -= missing;",
     "o.x = o.x + 1;"));
 
+// An object whose string form is what a script function gives: adding it to text runs script code.
+class Spoken final : public rt::Object {
+    RT_CLASS(Spoken);
+
+public:
+    rt::Value say;
+};
+
+}  // namespace
+
+RT_REFLECT(Spoken, "test.machine.Spoken", rt::Object) {
+    r.method("toString", [](Spoken* s) { return rt::callValue(s->say).toString(); });
+}
+
+namespace {
+
 // Field sites on what only the host can do: remove a field from a record, make a reflected object
-// (with a field `r`), change the operator table from within the loop.
+// (with a field `r`) or one whose string form runs script code, change the operator table from
+// within the loop.
 class FieldSitesAsTheTreeWalk : public SameAsTheTreeWalk {};
 
 TEST_P(FieldSitesAsTheTreeWalk, InAllItLeaves) {
@@ -146,6 +166,11 @@ TEST_P(FieldSitesAsTheTreeWalk, InAllItLeaves) {
         })));
         in->setVar("box", rt::Value(rt::makeFunction("box", 1, [](std::span<const rt::Value> args) {
             return rt::Value(rt::make<LocalVar>(args[0], false));
+        })));
+        in->setVar("spoken", rt::Value(rt::makeFunction("spoken", 1, [](std::span<const rt::Value> args) {
+            auto s = rt::make<Spoken>();
+            s->say = args[0];
+            return rt::Value(s);
         })));
         seen.push_back(outcome(*in, GetParam()));
         in->resetVariables();
@@ -162,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(Values, FieldSitesAsTheTreeWalk, testing::Values(
     "var o = {x: 0}; var r = []; for (i in 0...5) { if (i == 2) self.binops.set('+', self.binops.get('-')); "
     "if (i == 3) self.binops.set('+=', self.binops.get('*=')); o.x = o.x + 3; o.x += 2; r.push(o.x); } r",
     "var o = {x: 1}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('=', self.binops.get('+=')); "
-    "o.x = o.x + 1; r.push(o.x); } r"));
+    "o.x = o.x + 1; r.push(o.x); } r",
+    // (the first pass replaces "+", which the second must use)
+    "var s = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'b'; }); var o = {x: 'a', n: 2}; "
+    "var r = []; for (i in 0...3) { o.x = o.x + s; o.n = o.n + 3; r.push(o.n); } r"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.
