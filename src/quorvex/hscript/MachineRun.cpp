@@ -277,18 +277,12 @@ private:
         in_.setLocal(s.name, std::move(var), s.cache.local);
         recordIs(s, raw);
     }
-    // The value of a constant, a register or a local, read without running anything; null for
-    // other names.
+    // The value of a constant or a local name, read without running anything; null otherwise.
     [[gnu::always_inline]] const Value* peek(const MachineArg& a) {
-        switch (a.kind) {
-            case MachineArg::Reg: return &regs_[a.index];
-            case MachineArg::Const: return &p_.constants[a.index];
-            case MachineArg::Name: {
-                const LocalVar* l = local(p_.names[a.index]);
-                return l ? &l->r : nullptr;
-            }
-        }
-        return nullptr;
+        if (a.kind == MachineArg::Const) return &p_.constants[a.index];
+        if (a.kind != MachineArg::Name) return nullptr;
+        const LocalVar* l = local(p_.names[a.index]);
+        return l ? &l->r : nullptr;
     }
     bool updateField(const MachineInstr& ins);
     void increment(const MachineInstr& ins);
