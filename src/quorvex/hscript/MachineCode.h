@@ -42,7 +42,7 @@ enum class MachineOp : uint8_t {
     Increment,     // name, field a.name or element a[b] stepped by `delta` (see kIncrement*)
     GetField,      // r[dst] <- a.name (see kSafe; skipping, r[args] <- null)
     SetField,      // a.name <- b (nothing for a null a when `flag`, jumping with r[dst] null)
-    FieldUpdate,   // a.name <- a.name bop b and r[dst] <- it, jumping, when that runs no code (see kUpdate*)
+    FieldUpdate,   // a.name <- a.name bop b, r[dst] <- it and jump, when that runs no code (else the steps after do it)
     GetIndex,      // r[dst] <- a[b]
     SetIndex,      // a[b] <- c, r[dst] <- c
     Range,         // r[dst] <- a...b

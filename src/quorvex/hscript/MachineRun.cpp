@@ -1,6 +1,6 @@
 // Runs register-machine code. Numbers take direct paths through arithmetic, comparisons and
-// compound assignments; everything else goes through the interpreter's own operations, so
-// values, errors and calls behave as in the tree walk.
+// compound assignments, and record fields are read and written in place; everything else goes
+// through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <memory>
 #include <new>
 
