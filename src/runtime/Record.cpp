@@ -34,6 +34,22 @@ void Record::set(Name name, Value v) {
     else if (fields_.size() >= kIndexedFrom) reindex();
 }
 
+Value* Record::search(Name name, uint32_t& at) noexcept {
+    const int i = find(name);
+    if (i < 0) return nullptr;
+    at = static_cast<uint32_t>(i);
+    return &fields_[at].second;
+}
+
+void Record::set(Name name, Value v, uint32_t& at) {
+    if (Value* place = field(name, at)) {
+        *place = std::move(v);
+        return;
+    }
+    set(name, std::move(v));
+    at = static_cast<uint32_t>(fields_.size() - 1);
+}
+
 bool Record::remove(Name name) {
     const int i = find(name);
     if (i < 0) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,15 @@ public:
     bool has(Name name) const noexcept { return find(name) >= 0; }
     Value get(Name name) const noexcept;
     void set(Name name, Value v);
+    // The value of field `name`, or null when there is none. The field is looked for at position
+    // `at` first, which then holds where it was found, so that a site reading the same field of
+    // records of one shape finds it without a search.
+    Value* field(Name name, uint32_t& at) noexcept {
+        if (at < fields_.size() && fields_[at].first == name) return &fields_[at].second;
+        return search(name, at);
+    }
+    // set(), with the field's position remembered in `at` as field() does.
+    void set(Name name, Value v, uint32_t& at);
     bool remove(Name name);
     size_t size() const noexcept { return fields_.size(); }
     // Fields in insertion order.
@@ -31,9 +41,15 @@ public:
 private:
     static constexpr size_t kIndexedFrom = 9;
     int find(Name name) const noexcept;
+    Value* search(Name name, uint32_t& at) noexcept;
     void reindex();
     std::vector<std::pair<Name, Value>> fields_;
     std::unique_ptr<std::unordered_map<Name, int>> index_;
 };
+
+// The record a value holds, or null; inline, for the interpreter's field access.
+inline Record* recordOf(const Value& v) noexcept {
+    return v.kind() == ValueKind::Record ? static_cast<Record*>(v.rawObject()) : nullptr;
+}
 
 }  // namespace rt

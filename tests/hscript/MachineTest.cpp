@@ -90,7 +90,23 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "final k = 1; var j = 2; k += j; k = 5; k",
     "trace('one'); var o = {f: function(v) return v + 1}; trace(o.f(1), 2); o.f(2)",
     "var s = 0; for (i in 0...4) { var i2 = i * 2; s += i2; } return s; s = 100;",
-    "var a = {x: 1}; var b = a; b.x = 2; a.x + (a = {x: 10}).x + a.x"));
+    "var a = {x: 1}; var b = a; b.x = 2; a.x + (a = {x: 10}).x + a.x",
+    // A field site remembers where it found its field: records of other shapes, of other values
+    // in the field, without it, of no record at all, and names that are no locals.
+    "var o = {x: 1, y: 2}; var r = []; for (i in 0...6) { if (i == 2) o = {y: 10, x: 20}; if (i == 4) o = {z: 0, w: 1, x: 5}; "
+    "o.x = o.x + 1; o.y += 1; o.x++; r.push(o.x); r.push(o.y); var k = o.x; o.y = k; } r",
+    "var r = []; for (o in [{x: 1}, {y: 2, x: 3}, {x: 'q'}, {x: 2.5}]) { o.x = o.x + 1; o.x += 1; o.x--; r.push(o.x); } r",
+    "var o = {x: 250, s: 'a'}; for (i in 0...10) { o.x = o.x + 1; o.x += 0.5; o.s = o.s + i; o.s += i; } var r = [o.x, o.s]; r",
+    "var o = {x: 3, y: 7}; var d = 2; for (i in 0...5) { o.x = o.x * d; o.y = o.y - d; o.x -= d; o.y *= 1.5; o.y = o.y < 100; } var r = [o.x, o.y]; r",
+    "var o = {}; for (i in 0...3) { o.n = o.n + 1; o.m += 1; o.k++; } var r = [o.n, o.m, o.k, o]; r",
+    "var o = {x: 1}; var a = (o.x = o.x + 1); var b = (o.x += 5); [a, b, o.x++, ++o.x, o.x]",
+    "var o = {length: 1}; var r = []; for (i in 0...4) { if (i == 2) o = [7, 8, 9]; r.push(o.length); r.push(o.length + 1); } r",
+    "var o = null; var r = []; for (i in 0...4) { if (i == 2) o = {x: 1}; o?.x += 1; o?.x++; r.push(o?.x); } r",
+    "g = {x: 1}; for (i in 0...3) { g.x = g.x + 1; g.x += 1; } g.x",
+    "var o = {x: 1}; var p = {x: 10}; for (i in 0...3) { o.x = p.x + 1; p.x = o.x + p.x; } var r = [o.x, p.x]; r",
+    // (ending on an update, which leaves its node current)
+    "var o = {x: 1}; o.x = o.x + 1",
+    "var o = {x: 1}; o.x *= 3"));
 
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
@@ -108,7 +124,73 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var o = {}; o.g();",
     "var x = unknown;",
     "unknown++;",
-    "break;"));
+    "break;",
+    // A field site whose object turns null, or whose operand or object is unknown.
+    "var o = {x: 1};\nfor (i in 0...4) {\n  if (i == 2) o = null;\n  o.x = o.x + 1;\n}",
+    "var o = {x: 1};\nfor (i in 0...4) {\n  if (i == 2) o = null;\n  o.x += 1;\n}",
+    "var o = {x: 1};\nfor (i in 0...4) {\n  if (i == 2) o = null;\n  o.x++;\n}",
+    "var o = {x: 1};\nfor (i in 0...4) {\n  if (i == 2) o = null;\n  var k = o.x;\n}",
+    "var o = {x: 1};\no.x = o.x + missing;",
+    "var o = {x: 1};\no.x -= missing;",
+    "o.x = o.x + 1;"));
+
+// An object whose string form is what a script function gives: adding it to text runs script code.
+class Spoken final : public rt::Object {
+    RT_CLASS(Spoken);
+
+public:
+    rt::Value say;
+};
+
+}  // namespace
+
+RT_REFLECT(Spoken, "test.machine.Spoken", rt::Object) {
+    r.method("toString", [](Spoken* s) { return rt::callValue(s->say).toString(); });
+}
+
+namespace {
+
+// Field sites on what only the host can do: remove a field from a record, make a reflected object
+// (with a field `r`) or one whose string form runs script code, change the operator table from
+// within the loop.
+class FieldSitesAsTheTreeWalk : public SameAsTheTreeWalk {};
+
+TEST_P(FieldSitesAsTheTreeWalk, InAllItLeaves) {
+    auto machine = rt::make<Interp>();
+    auto walk = rt::make<TreeWalkOnly>();
+    std::vector<std::string> seen;
+    for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
+        in->setVar("self", rt::Value(in));
+        in->setVar("drop", rt::Value(rt::makeFunction("drop", 2, [](std::span<const rt::Value> args) {
+            return rt::Value(args[0].asRecord()->remove(rt::Name(args[1].toString())));
+        })));
+        in->setVar("box", rt::Value(rt::makeFunction("box", 1, [](std::span<const rt::Value> args) {
+            return rt::Value(rt::make<LocalVar>(args[0], false));
+        })));
+        in->setVar("spoken", rt::Value(rt::makeFunction("spoken", 1, [](std::span<const rt::Value> args) {
+            auto s = rt::make<Spoken>();
+            s->say = args[0];
+            return rt::Value(s);
+        })));
+        seen.push_back(outcome(*in, GetParam()));
+        in->resetVariables();
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_FALSE(seen[0].starts_with("error ") || seen[0].starts_with("thrown ")) << seen[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FieldSitesAsTheTreeWalk, testing::Values(
+    "var o = {a: 1, x: 0, y: 0}; var r = []; for (i in 0...6) { if (i == 2) drop(o, 'a'); if (i == 4) drop(o, 'x'); "
+    "o.x = o.x + 1; o.y += 2; o.x++; r.push(o.x); r.push(o.y); } r",
+    "var o = {r: 1}; var acc = []; for (i in 0...6) { if (i == 2) o = box(10); if (i == 4) o = {q: 0, r: 3}; "
+    "o.r = o.r + 1; o.r += 2; o.r++; acc.push(o.r); } acc",
+    "var o = {x: 0}; var r = []; for (i in 0...5) { if (i == 2) self.binops.set('+', self.binops.get('-')); "
+    "if (i == 3) self.binops.set('+=', self.binops.get('*=')); o.x = o.x + 3; o.x += 2; r.push(o.x); } r",
+    "var o = {x: 1}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('=', self.binops.get('+=')); "
+    "o.x = o.x + 1; r.push(o.x); } r",
+    // (the first pass replaces "+", which the second must use)
+    "var s = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'b'; }); var o = {x: 'a', n: 2}; "
+    "var r = []; for (i in 0...3) { o.x = o.x + s; o.n = o.n + 3; r.push(o.n); } r"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.

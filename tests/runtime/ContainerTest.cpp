@@ -42,6 +42,37 @@ TEST(Record, FieldsByNameInInsertionOrder) {
     }
 }
 
+// A position remembered by the caller is only used while the field is still there.
+TEST(Record, RemembersWhereAFieldWasOnlyWhileItIsThere) {
+    for (int count : {3, 20}) {
+        SCOPED_TRACE(count);
+        Record r;
+        for (int i = 0; i < count; ++i) r.set(std::string(1, static_cast<char>('a' + i)), i);
+        uint32_t at = 0;
+        ASSERT_NE(r.field("c", at), nullptr);
+        EXPECT_EQ(at, 2u);
+        EXPECT_EQ(r.field("c", at)->toInt(), 2);
+        r.remove("a");  // the field moves to where "b" was
+        EXPECT_EQ(r.field("c", at)->toInt(), 2);
+        EXPECT_EQ(at, 1u);
+        EXPECT_EQ(r.field("zz", at), nullptr);
+        EXPECT_EQ(at, 1u);
+        r.set("zz", 5, at);  // a new field is added at the end
+        EXPECT_EQ(at, static_cast<uint32_t>(count - 1));
+        EXPECT_EQ(r.get("zz").toInt(), 5);
+    }
+    // Another record with the same field elsewhere.
+    Record other{{"c", "first"}, {"b", 0}};
+    uint32_t at = 1;
+    EXPECT_EQ(other.field("c", at)->toString(), "first");
+    EXPECT_EQ(at, 0u);
+    at = 1;
+    other.set("c", 6, at);
+    EXPECT_EQ(at, 0u);
+    EXPECT_EQ(keysOf(other), "cb");
+    EXPECT_EQ(other.get("c").toInt(), 6);
+}
+
 TEST(Array, ReadsOutsideGiveNullWritesGrow) {
     Array a{1, 2};
     EXPECT_TRUE(a.get(-1).isNull());

@@ -42,6 +42,7 @@ enum class MachineOp : uint8_t {
     Increment,     // name, field a.name or element a[b] stepped by `delta` (see kIncrement*)
     GetField,      // r[dst] <- a.name (see kSafe; skipping, r[args] <- null)
     SetField,      // a.name <- b (nothing for a null a when `flag`, jumping with r[dst] null)
+    FieldUpdate,   // a.name <- a.name bop b, r[dst] <- it and jump, when that runs no code (else the steps after do it)
     GetIndex,      // r[dst] <- a[b]
     SetIndex,      // a[b] <- c, r[dst] <- c
     Range,         // r[dst] <- a...b
@@ -67,6 +68,8 @@ constexpr uint8_t kIncrementPrefix = 4, kIncrementSafe = 8;
 constexpr uint8_t kVarFinal = 1, kVarPush = 2;
 // Flags of GetField, SetField and CallMethod: a null object gives null (and jumps, with kSkipOnNull).
 constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
+// Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too.
+constexpr uint8_t kUpdateAssign = 1;
 // Flags of Return: the declaration log goes back to r[args]; returnValue is emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
 
@@ -76,6 +79,7 @@ struct MachineName {
     const Expr* node = nullptr;
     mutable Interp::NameCache cache{};
     uint32_t slot = 0;  // the frame slot of the name
+    mutable uint32_t field = 0;  // a field site: the field's position in the record it was last in
 };
 
 struct MachineInstr {

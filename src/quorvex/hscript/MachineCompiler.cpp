@@ -6,6 +6,7 @@
 // continue or return inside such a node, or inside an operator the table may have replaced, is
 // left to the resolved form altogether.
 #include <algorithm>
+#include <optional>
 
 #include "quorvex/hscript/InterpValues.h"
 #include "quorvex/hscript/MachineCode.h"
@@ -98,6 +99,13 @@ bool mayDeclare(int32_t k) {
 bool isLeaf(const Expr* e) {
     const int32_t k = kindOf(e);
     return k == ExprDef::EConst || k == ExprDef::EIdent || k == ExprDef::EDirectValue;
+}
+
+// The value of an EConst node.
+Value constantOf(const rt::EnumValue& d) {
+    const rt::EnumValue* c = argEnum(d, 0);
+    if (!c || c->enumInfo != Const::info()) return Value();
+    return c->index == Const::CFloat ? values::floatResult(argOf(*c, 0).toFloat()) : argOf(*c, 0);
 }
 
 bool isMapPair(const Expr* e) { return kindOf(e) == ExprDef::EBinop && argOf(*e->e, 0).toString() == "=>"; }
@@ -240,14 +248,9 @@ private:
         if (e != p_.root) watch(e);
         const rt::EnumValue& d = *e->e;
         switch (kind) {
-            case ExprDef::EConst: {
-                const rt::EnumValue* c = argEnum(d, 0);
-                Value value;
-                if (c && c->enumInfo == Const::info())
-                    value = c->index == Const::CFloat ? values::floatResult(argOf(*c, 0).toFloat()) : argOf(*c, 0);
+            case ExprDef::EConst:
                 pos_ = e;
-                return place(constant(std::move(value)), want);
-            }
+                return place(constant(constantOf(d)), want);
             case ExprDef::EDirectValue: pos_ = e; return place(constant(argOf(d, 0)), want);
             case ExprDef::EIdent: {
                 pos_ = e;
@@ -630,6 +633,9 @@ private:
         const rt::EnumValue& t = *l->e;
         const Expr* object = tk == ExprDef::EIdent ? nullptr : argExpr(t, 0);
         const bool fused = isLeaf(r) && (tk == ExprDef::EIdent || (tk == ExprDef::EField && isLeaf(object)));
+        const Op selfOp = selfUpdate(l, r);
+        const std::optional<size_t> update =
+            selfOp != Op::None ? fieldUpdate(selfOp, kUpdateAssign, l, argExpr(*r->e, 2), depth, dst, unused) : std::nullopt;
         const size_t c = fused ? 0 : emit({.op = MachineOp::CheckOp, .bop = Op::Assign, .depth = d16, .dst = dst, .node = e});
         // The value first, then the target.
         MachineArg v = expr(r, depth + 1, kAny);
@@ -661,8 +667,54 @@ private:
             dynamic();
             return reg(dst);
         }
-        patch(c, label());
+        const uint32_t end = update ? endFieldUpdate(*update) : label();
+        patch(c, end);
         return reg(dst);
+    }
+
+    // The operator `op` when `l = r` is `o.f = o.f op b`, with the same name `o`, a leaf `b` and
+    // an operator of the Binary instruction; else Op::None.
+    static Op selfUpdate(const Expr* l, const Expr* r) {
+        if (kindOf(l) != ExprDef::EField || kindOf(r) != ExprDef::EBinop) return Op::None;
+        const Expr* read = argExpr(*r->e, 1);
+        const Op op = operatorOf(argOf(*r->e, 0).toString());
+        if (op > Op::Lt || kindOf(read) != ExprDef::EField || !isLeaf(argExpr(*r->e, 2))) return Op::None;
+        const Expr* o = argExpr(*l->e, 0);
+        const Expr* readObject = argExpr(*read->e, 0);
+        const bool same = kindOf(o) == ExprDef::EIdent && kindOf(readObject) == ExprDef::EIdent &&
+                          nameOf(argOf(*o->e, 0)) == nameOf(argOf(*readObject->e, 0)) &&
+                          nameOf(argOf(*l->e, 1)) == nameOf(argOf(*read->e, 1));
+        return same ? op : Op::None;
+    }
+
+    // A FieldUpdate of target `l` (a field of a leaf) by `op` and leaf `b`, before the steps that
+    // do the same in full; endFieldUpdate completes it after them.
+    std::optional<size_t> fieldUpdate(Op op, uint8_t flag, const Expr* l, const Expr* b, int depth, uint32_t dst, bool unused) {
+        const rt::EnumValue& t = *l->e;
+        const MachineArg o = leafArg(argExpr(t, 0));
+        const MachineArg operand = leafArg(b);
+        // The update is no step of the walk: what the steps after it see as entered stays.
+        const Expr* const lastSet = lastSet_;
+        const size_t at = emit({.op = MachineOp::FieldUpdate, .bop = op, .flag = flag, .depth = static_cast<uint16_t>(depth),
+                                .dst = dst, .a = o, .b = operand, .name = fieldSite(nameOf(argOf(t, 1)), l), .unused = unused});
+        lastSet_ = lastSet;
+        return at;
+    }
+    // Past the steps of a FieldUpdate: it jumps here, leaving current the node they leave current.
+    uint32_t endFieldUpdate(size_t update) {
+        sync();
+        p_.code[update].at = lastSet_;
+        const uint32_t end = label();
+        patch(update, end);
+        return end;
+    }
+    // The operand of a leaf, read where it stands (a name, a constant), with no step of its own.
+    MachineArg leafArg(const Expr* e) {
+        switch (kindOf(e)) {
+            case ExprDef::EIdent: return {MachineArg::Name, nameSite(nameOf(argOf(*e->e, 0)), e)};
+            case ExprDef::EConst: return constant(constantOf(*e->e));
+            default: return constant(argOf(*e->e, 0));
+        }
     }
 
     MachineArg compound(const Expr* e, Op op, const Expr* l, const Expr* r, int depth, uint32_t dst, uint32_t mark, bool unused) {
@@ -686,6 +738,8 @@ private:
             dynamic();
             return reg(dst);
         }
+        const std::optional<size_t> update =
+            tk == ExprDef::EField && isLeaf(argExpr(t, 0)) && isLeaf(r) ? fieldUpdate(op, 0, l, r, depth, dst, unused) : std::nullopt;
         const size_t c = emit({.op = MachineOp::CheckOp, .bop = op, .depth = d16, .dst = dst, .node = e});
         const uint32_t current = temp();
         size_t skip = 0;
@@ -721,7 +775,7 @@ private:
         else store.c = reg(current);
         emit(store);
         top_ = mark;
-        const uint32_t end = label();
+        const uint32_t end = update ? endFieldUpdate(*update) : label();
         patch(c, end);
         if (skip) patch(skip, end);
         return reg(dst);

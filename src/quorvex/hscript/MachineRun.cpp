@@ -1,6 +1,6 @@
 // Runs register-machine code. Numbers take direct paths through arithmetic, comparisons and
-// compound assignments; everything else goes through the interpreter's own operations, so
-// values, errors and calls behave as in the tree walk.
+// compound assignments, and record fields are read and written in place; everything else goes
+// through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <memory>
 #include <new>
 
@@ -277,6 +277,14 @@ private:
         in_.setLocal(s.name, std::move(var), s.cache.local);
         recordIs(s, raw);
     }
+    // The value of a constant or a local name, read without running anything; null otherwise.
+    [[gnu::always_inline]] const Value* peek(const MachineArg& a) {
+        if (a.kind == MachineArg::Const) return &p_.constants[a.index];
+        if (a.kind != MachineArg::Name) return nullptr;
+        const LocalVar* l = local(p_.names[a.index]);
+        return l ? &l->r : nullptr;
+    }
+    bool updateField(const MachineInstr& ins);
     void increment(const MachineInstr& ins);
     void forPrep(const MachineInstr& ins);
     bool forNext(const MachineInstr& ins);
@@ -355,6 +363,32 @@ bool Machine::forNext(const MachineInstr& ins) {
     }
 }
 
+// The whole of `a.name = a.name bop b` or `a.name bop= b` on a record field holding a number and
+// a number b, which runs no code: the steps that do it in full, which follow, are skipped.
+bool Machine::updateField(const MachineInstr& ins) {
+    uint32_t assignHint = 0;
+    if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
+    const Value* o = peek(ins.a);
+    rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+    if (!r) return false;
+    const MachineName& s = p_.names[ins.name];
+    Value* f = r->field(s.name, s.field);
+    const Value* b = peek(ins.b);
+    if (!f || !f->isNumber() || !b || !b->isNumber()) return false;
+    step(ins);
+    if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, f->rawInt(), b->rawInt(), *f)) {
+        switch (ins.bop) {
+            case Op::Add:
+            case Op::AddAssign: put(*f, v::add(*f, *b)); break;
+            case Op::Sub:
+            case Op::SubAssign: put(*f, v::sub(*f, *b)); break;
+            default: put(*f, binary(ins.bop, *f, *b));
+        }
+    }
+    if (!ins.unused) put(regs_[ins.dst], *f);
+    return true;
+}
+
 void Machine::increment(const MachineInstr& ins) {
     const MachineName& s = p_.names[ins.name];
     Value old, next;
@@ -368,7 +402,19 @@ void Machine::increment(const MachineInstr& ins) {
             break;
         }
         case kIncrementField: {
-            const Value o = copy(ins.a);
+            Value so;
+            const Value& target = read(ins.a, so);
+            if (rt::Record* r = rt::recordOf(target)) {
+                // Stepping a record's field runs no code.
+                step(ins);
+                Value* f = r->field(s.name, s.field);
+                if (f) old = *f;
+                next = stepped(old, ins.delta);
+                if (f) put(*f, next);
+                else r->set(s.name, next, s.field);
+                break;
+            }
+            const Value o = target;
             callOut();
             step(ins);
             if (o.isNull()) {
@@ -586,12 +632,13 @@ Value Machine::runFrom(size_t pc) {
                     break;
                 }
                 step(ins);
-                const rt::Name name = p_.names[ins.name].name;
-                if (const rt::Record* r = o.asRecord()) {
-                    put(regs_[ins.dst], r->get(name));
+                const MachineName& s = p_.names[ins.name];
+                if (rt::Record* r = rt::recordOf(o)) {
+                    if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
+                    else regs_[ins.dst] = Value();
                 } else {
                     callOut();
-                    regs_[ins.dst] = in_.get(o, name);
+                    regs_[ins.dst] = in_.get(o, s.name);
                 }
                 break;
             }
@@ -601,21 +648,32 @@ Value Machine::runFrom(size_t pc) {
                     break;
                 }
                 Value value = copy(ins.b);
-                const Value o = copy(ins.a);
+                Value so;
+                const Value& o = read(ins.a, so);
                 step(ins);
                 if (o.isNull() && (ins.flag & kSafe)) {
                     regs_[ins.dst] = Value();
                     break;
                 }
-                if (rt::Record* r = o.asRecord()) {
-                    r->set(p_.names[ins.name].name, value);
+                const MachineName& s = p_.names[ins.name];
+                if (rt::Record* r = rt::recordOf(o)) {
+                    if (ins.unused) {
+                        r->set(s.name, std::move(value), s.field);
+                        break;
+                    }
+                    r->set(s.name, value, s.field);
                 } else {
+                    // A setter may replace what the object was read from.
+                    const Value held = o;
                     callOut();
-                    in_.set(o, p_.names[ins.name].name, value);
+                    in_.set(held, s.name, value);
                 }
                 if (!ins.unused) regs_[ins.dst] = std::move(value);
                 break;
             }
+            case MachineOp::FieldUpdate:
+                if (updateField(ins)) pc = ins.target;
+                break;
             case MachineOp::GetIndex: {
                 Value sa, sb;
                 const Value& container = read(ins.a, sa);
