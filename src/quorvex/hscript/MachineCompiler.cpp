@@ -170,9 +170,9 @@ private:
     // A site of a name that may be a local: names share the frame slot that remembers the record.
     uint32_t nameSite(rt::Name n, const Expr* node) {
         uint32_t slot = 0;
-        while (slot < slotNames_.size() && !(slotNames_[slot] == n)) ++slot;
-        if (slot == slotNames_.size()) slotNames_.push_back(n);
-        p_.slots = static_cast<uint32_t>(slotNames_.size());
+        while (slot < p_.slotNames.size() && !(p_.slotNames[slot] == n)) ++slot;
+        if (slot == p_.slotNames.size()) p_.slotNames.push_back(n);
+        p_.slots = static_cast<uint32_t>(p_.slotNames.size());
         p_.names.push_back({n, node, {}, slot});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
@@ -732,7 +732,6 @@ private:
     const Expr* pos_ = nullptr;      // the node the walk would have entered last here
     const Expr* lastSet_ = nullptr;  // the position the last instruction on this line makes current
     std::vector<Loop> loops_;
-    std::vector<rt::Name> slotNames_;
 };
 
 }  // namespace
