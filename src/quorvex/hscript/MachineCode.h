@@ -129,6 +129,9 @@ struct MachineProgram {
 // the resolved form.
 std::unique_ptr<MachineProgram> compileMachine(const Expr* body);
 
+// The program of body `e` made anew from the tree as it is now, replacing the one it had.
+const MachineProgram& recompiledMachine(const Expr* e);
+
 // The program to run body `e` with on `in` (made or remade on first use), or null when the
 // resolved form runs it.
 const MachineProgram* machineFor(Interp& in, const Expr* e);

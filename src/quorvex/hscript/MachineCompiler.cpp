@@ -753,17 +753,20 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
 constexpr size_t kFewSteps = 8;
 bool fewSteps(const MachineProgram& p) { return p.runnable && p.loops.empty() && p.code.size() <= kFewSteps; }
 
+const MachineProgram& recompiledMachine(const Expr* e) {
+    if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
+    e->machine = MachineHolder(compileMachine(e).release());
+    return *e->machine;
+}
+
 const MachineProgram* machineFor(Interp& in, const Expr* e) {
     const MachineProgram* known[2] = {std::exchange(in.handedPrograms[0], nullptr), std::exchange(in.handedPrograms[1], nullptr)};
     if (!e || !in.plain()) return nullptr;
     const MachineProgram* had = e->machine.get();
     const bool inFunction = in.depth > 0;
     if (inFunction && had && fewSteps(*had)) return nullptr;
-    if (!had || (had != known[0] && had != known[1] && !had->current())) {
-        if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
-        e->machine = MachineHolder(compileMachine(e).release());
-    }
-    const MachineProgram& p = *e->machine;
+    const MachineProgram& p =
+        !had || (had != known[0] && had != known[1] && !had->current()) ? recompiledMachine(e) : *had;
     if (!p.runnable || (inFunction && fewSteps(p)) || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return &p;
 }

@@ -423,13 +423,13 @@ void Machine::leaveOnFailure() {
 }
 
 const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
-    if (argCount > CallFrame::kMaxParams || !fn.bindsDirectly(argCount) || !fn.body()) return nullptr;
-    const MachineProgram* q = fn.body()->machine.get();
-    if (!q || !q->runnable) return nullptr;
+    const Expr* body = fn.body();
+    if (argCount > CallFrame::kMaxParams || !fn.bindsDirectly(argCount) || !body) return nullptr;
+    const MachineProgram* q = body->machine.get();
+    if (!q || (!(q == &p_ && quiet_) && q != calleeKnown_ && !q->current())) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
     const int depth = in_.evalDepth();
-    if (depth >= Interp::kMaxEvalDepth || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
-    if (!(q == &p_ && quiet_) && q != calleeKnown_ && !q->current()) return nullptr;
+    if (!q->runnable || depth >= Interp::kMaxEvalDepth || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return q;
 }
 
