@@ -125,8 +125,10 @@ public:
             emit({.op = MachineOp::Return, .a = reg(result)});
             return;
         }
-        const uint32_t mark = temp();
-        emit({.op = MachineOp::Mark, .dst = mark});
+        // The declaration log is marked and taken back only when the body may add to it.
+        const bool declares = mayContain(root, mayDeclare);
+        const uint32_t mark = declares ? temp() : 0;
+        if (declares) emit({.op = MachineOp::Mark, .dst = mark});
         const rt::Array* items = argArray(*root->e, 0);
         const size_t n = items ? items->items.size() : 0;
         if (n == 0) emit({.op = MachineOp::Move, .dst = result, .a = nullArg()});
@@ -135,12 +137,12 @@ public:
             // A return written as a statement of the body gives its value directly.
             if (kindOf(item) == ExprDef::EReturn) {
                 watch(item);
-                returnOf(item, 2, kReturnRestore, mark);
+                returnOf(item, 2, declares ? kReturnRestore : 0, mark);
                 return;
             }
             expr(item, 2, static_cast<int32_t>(result));
         }
-        emit({.op = MachineOp::Restore, .a = reg(mark)});
+        if (declares) emit({.op = MachineOp::Restore, .a = reg(mark)});
         emit({.op = MachineOp::Return, .a = reg(result)});
     }
 

@@ -124,6 +124,7 @@ public:
     FrameArray(const FrameArray&) = delete;
     FrameArray& operator=(const FrameArray&) = delete;
     T& operator[](uint32_t i) noexcept { return data_[i]; }
+    const T& operator[](uint32_t i) const noexcept { return data_[i]; }
     T* data() noexcept { return data_; }
     uint32_t size() const noexcept { return n_; }
 
@@ -194,9 +195,12 @@ struct CallFrame {
 
 class Machine {
 public:
-    Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators, CallFrame* frame = nullptr)
-        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators), frame_(frame) {
-        if (frame) knowFrameLocals();
+    Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators), frame_(nullptr) {}
+    // The run of a call's body on a frame, called by `caller`.
+    Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(caller.verified_), frame_(&frame) {
+        knowFrameLocals(caller);
     }
 
     Value run();
@@ -257,10 +261,11 @@ private:
     }
     void install();
     // The slots of the parameters' names hold their records; with nothing captured, no other
-    // name is a local.
-    void knowFrameLocals() {
+    // name is a local. A call of a body from itself finds the globals where the caller found them.
+    void knowFrameLocals(const Machine& caller) {
         const auto& params = frame_->fn.params();
         LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
+        const bool recursive = &caller.p_ == &p_;
         for (uint32_t j = 0; j < slots_.size(); ++j) {
             LocalVar* l = other;
             for (size_t i = 0; i < params.size(); ++i)
@@ -269,6 +274,7 @@ private:
                     break;
                 }
             slots_[j].local = l;
+            if (recursive) slots_[j].global = caller.slots_[j].global;
         }
     }
     // A call of a script function whose body has a current program the machine can run on a
@@ -439,10 +445,7 @@ Value Machine::callDirect(const InterpFunction& fn, const MachineProgram& q, std
     frame.savedDepth = in_.depth++;
     frame.mark = in_.declared.size();
     frame.installedBefore = in_.installedFrames;
-    Machine callee(in_, q, verified_, &frame);
-    // A call of this body from itself finds the globals where this run found them.
-    if (&q == &p_)
-        for (uint32_t i = 0; i < slots_.size(); ++i) callee.slots_[i].global = slots_[i].global;
+    Machine callee(in_, q, frame, *this);
     Value result;
     try {
         result = bodyValue(in_, [&] { return callee.run(); });
