@@ -292,9 +292,8 @@ private:
         }
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
-        const Slot& known = slots_[s.slot];
-        if (reinterpret_cast<uintptr_t>(known.local) > reinterpret_cast<uintptr_t>(kNotLocal)) return known.local->r;
-        if (known.local == kNotLocal && known.global) return *known.global;
+        LocalVar* slot = slots_[s.slot].local;
+        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
         return readNonLocal(s, scratch);
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
@@ -655,9 +654,7 @@ Value Machine::runFrom(size_t pc) {
                 if (!a.isNumber() || !b.isNumber()) callOut();
                 step(ins);
                 if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) break;
-                if (ins.bop == Op::Add && a.isNumber() && b.isNumber()) put(regs_[ins.dst], v::add(a, b));
-                else if (ins.bop == Op::Sub && a.isNumber() && b.isNumber()) put(regs_[ins.dst], v::sub(a, b));
-                else put(regs_[ins.dst], binary(ins.bop, a, b));
+                put(regs_[ins.dst], binary(ins.bop, a, b));
                 break;
             }
             case MachineOp::Not: {
