@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,8 +52,10 @@ class Value {
 public:
     Value() noexcept : kind_(ValueKind::Null) { u_.o = nullptr; }
     Value(std::nullptr_t) noexcept : Value() {}
-    Value(bool b) noexcept : kind_(ValueKind::Bool) { u_.b = b; }
-    Value(int32_t i) noexcept : kind_(ValueKind::Int) { u_.i = i; }
+    // A truth value or an Int fills the whole payload in one store: a copy reads the payload
+    // whole, which the processor cannot forward from a narrower store still in flight.
+    Value(bool b) noexcept : kind_(ValueKind::Bool) { u_.word = b; }
+    Value(int32_t i) noexcept : kind_(ValueKind::Int) { u_.word = static_cast<uint32_t>(i); }
     Value(double f) noexcept : kind_(ValueKind::Float) { u_.f = f; }
     Value(float f) noexcept : Value(static_cast<double>(f)) {}
     Value(std::string_view s);
@@ -134,8 +137,11 @@ private:
         int32_t i;
         double f;
         Object* o;
+        uint64_t word;  // b and i are its low bytes (little-endian targets)
     } u_;
 };
+
+static_assert(std::endian::native == std::endian::little, "Value's payload word holds b and i in its low bytes");
 
 const char* kindName(ValueKind k) noexcept;
 

@@ -25,7 +25,7 @@ std::string outcome(Interp& in, const std::string& text) {
         else out = "thrown " + e.value().toString();
     }
     out += " | current " + (in.curExpr ? std::to_string(in.curExpr->pmin) + "-" + std::to_string(in.curExpr->pmax) : "none");
-    out += " | log " + std::to_string(in.declared.size()) + " | locals";
+    out += " | log " + std::to_string(in.declared.size()) + " | depth " + std::to_string(in.depth) + " | locals";
     for (const LocalSlot& l : in.locals) out += " " + l.name.str() + (l.var ? "=" + l.var->r.toString() : "");
     for (const std::string& line : traced.lines) out += " | trace " + line;
     return out;
@@ -106,7 +106,19 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var o = {x: 1}; var p = {x: 10}; for (i in 0...3) { o.x = p.x + 1; p.x = o.x + p.x; } var r = [o.x, p.x]; r",
     // (ending on an update, which leaves its node current)
     "var o = {x: 1}; o.x = o.x + 1",
-    "var o = {x: 1}; o.x *= 3"));
+    "var o = {x: 1}; o.x *= 3",
+    // Calls between bodies the machine runs: parameters written, locals declared, captured
+    // locals read and written, a parameter over a captured name, closures over parameters.
+    "function f(n) { n += 1; n = n * 2; n++; return n; } function g(n) return f(n) + n; [g(1), g(2)]",
+    "function f(n) { var m = n * 2; return m + 1; } function g(a, b) return f(a) + f(b); var r = [g(1, 2), g(3, 4)]; r",
+    "var k = 10; function f(n) return n + k; function g(n) { k = k + 1; return f(n); } var r = [g(1), g(2), k]; r",
+    "var n = 5; function f(n) return n * 2; function g(x) return f(x) + n; var r = [g(1), n]; r",
+    "function mk(v) { var w = v + 1; return function() return v + w; } function g(x) return mk(x)() + mk(x + 1)(); [g(1), g(5)]",
+    "function inc(x) { return x + 1; } var s = 0; for (i in 0...300) s = inc(s); s",
+    "function f(n) { var s = 0; for (i in 0...n) { if (i == 3) continue; s += i; } return s; } function g() return f(5) + f(2); g()",
+    // A failure inside a try, raised some calls deep, gives back the locals of the body around it.
+    "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } var r = 0; try { r = f(3); } catch (e:String) { r = -1; } r",
+    "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } function g(a) { var k = 1; try { f(a); } catch (e:String) { k = 2; } return k + a; } var r = [g(2), g(0)]; r"));
 
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
@@ -132,7 +144,18 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var o = {x: 1};\nfor (i in 0...4) {\n  if (i == 2) o = null;\n  var k = o.x;\n}",
     "var o = {x: 1};\no.x = o.x + missing;",
     "var o = {x: 1};\no.x -= missing;",
-    "o.x = o.x + 1;"));
+    "o.x = o.x + 1;",
+    // Failures some calls deep leave the locals and depth of the body they were raised in.
+    "function f(n) { if (n == 0) return missing; return f(n - 1); } var k = 1; f(3);",
+    "function f(n) { if (n == 0) { var o = null; return o.x; } return f(n - 1) + 1; } f(2);",
+    "function f(a) return a.x; function g(b) return f(b) + 1; var k = 2; g(null);",
+    "var c = 1; function f(a, b) return a; function g(n) return f(n) + 1; g(4);",
+    "function f(n) { var s = 0; for (i in 0...n) { s += i; if (i == 2) s += missing; } return s; } function g(k) return f(k); g(5);",
+    "function f(n) { if (n == 0) unknown++; return f(n - 1); } f(2);",
+    "function f(n) { if (n == 0) break; return f(n - 1); } f(2);",
+    // A callee does not see its caller's locals.
+    "function f(n) return q; function g() { var q = 5; return f(1); } g();",
+    "function f(n) { q++; return n; } function g() { var q = 5; return f(1); } g();"));
 
 // An object whose string form is what a script function gives: adding it to text runs script code.
 class Spoken final : public rt::Object {
@@ -256,6 +279,13 @@ TEST(Machine, LocalsStayReadableByName) {
     EXPECT_EQ(shown(run("function f(a) { self.locals['a'].r = 9; return a; } f(1)", in.get())), "Int:9");
     EXPECT_EQ(shown(run("function g(a) return names(); function f(a) { var b = g(a + 1); return b + names(); } f(1)", in.get())),
               "String:a=2 a=1 b=a=2  ");
+    // Called from bodies the machine runs, with captured locals before the parameters.
+    EXPECT_EQ(shown(run("function g(a, b) return names(); function f(a) return g(a, a + 1) + names(); f(1)", in.get())),
+              "String:a=1 b=2 a=1 ");
+    EXPECT_EQ(shown(run("var c = 3; function h(a, c) return names(); function f(a) return h(a, 4); f(1)", in.get())),
+              "String:c=4 a=1 ");
+    EXPECT_EQ(shown(run("function g(a) { self.locals['a'].r = a * 10; return a; } function f(a) return g(a) + a; f(2)", in.get())),
+              "Int:22");
     in->resetVariables();
 }
 

@@ -185,12 +185,14 @@ public:
     }
     // The same, trying first the position `hint` remembers and updating it: a lookup site that
     // keeps its hint finds the name in one comparison while the layout of the locals holds.
-    LocalVar* findLocal(rt::Name n, uint32_t& hint) const noexcept {
-        if (hint < locals.size() && locals[hint].name == n) return locals[hint].var.get();
-        for (size_t i = 0; i < locals.size(); ++i)
-            if (locals[i].name == n) {
+    LocalVar* findLocal(rt::Name n, uint32_t& hint) const noexcept { return findLocalIn(locals, n, hint); }
+    // The same lookup in a given list of locals.
+    static LocalVar* findLocalIn(const Locals& l, rt::Name n, uint32_t& hint) noexcept {
+        if (hint < l.size() && l[hint].name == n) return l[hint].var.get();
+        for (size_t i = 0; i < l.size(); ++i)
+            if (l[i].name == n) {
                 hint = static_cast<uint32_t>(i);
-                return locals[i].var.get();
+                return l[i].var.get();
             }
         return nullptr;
     }
@@ -301,6 +303,15 @@ public:
     // Sets the levels for code that runs many nodes without entering each one (the register
     // machine), so that what it calls nests as it would below those nodes.
     void setEvalDepth(int levels) noexcept { evalDepth_ = levels; }
+
+    // Script function frames that put their locals in place and have not taken them back: a
+    // frame that left the locals as they were (the register machine's) knows from this whether a
+    // failure raised below it left a deeper frame's locals in place.
+    uint32_t installedFrames = 0;
+    // The parameters' records of such frames, one stack for all of them: a frame takes the next
+    // few from `frameVarsTop` on and gives them back emptied, or drops one that is held elsewhere.
+    std::vector<rt::Ref<LocalVar>> frameVars;
+    size_t frameVarsTop = 0;
 
     // Locals vectors kept for reuse by script function calls, so a call does not allocate; a
     // spare one keeps its slots, each with an empty unshared record or none.

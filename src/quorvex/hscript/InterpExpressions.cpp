@@ -13,34 +13,14 @@ rt::Value Interp::expr(const Expr* e) {
 }
 
 rt::Value Interp::exprReturn(const Expr* e) {
-    try {
+    return bodyValue(*this, [&] {
         // A body the register machine runs gives its value directly; a return leaves no signal.
         const uint64_t handed = std::exchange(handedOperators, 0);
-        const MachineProgram* machine = machineFor(*this, e);
-        rt::Value result;
-        if (machine) {
-            result = runMachine(*this, *machine, handed);
-        } else {
-            result = codeOf(e).runBody(*this);
-            quietProgram = nullptr;
-        }
-        switch (std::exchange(signal, 0)) {
-            case 0: return result;
-            case Stop::SBreak + 1: throw rt::Error(rt::Value("Invalid break"));
-            case Stop::SContinue + 1: throw rt::Error(rt::Value("Invalid continue"));
-            default: return std::exchange(returnValue, rt::Value());
-        }
-    } catch (const StopSignal& s) {
-        if (s.index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
-        if (s.index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
-        return std::exchange(returnValue, rt::Value());
-    } catch (const rt::Error& err) {
-        const rt::EnumValue* v = err.value().asEnumValue();
-        if (!v || v->enumInfo != Stop::info()) throw;
-        if (v->index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
-        if (v->index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
-        return std::exchange(returnValue, rt::Value());
-    }
+        if (const MachineProgram* machine = machineFor(*this, e)) return runMachine(*this, *machine, handed);
+        rt::Value result = codeOf(e).runBody(*this);
+        quietProgram = nullptr;
+        return result;
+    });
 }
 
 rt::Value Interp::resolve(rt::Name id) {

@@ -103,6 +103,13 @@ void InterpFunction::bindLocals(Interp& in, std::span<const rt::Value> args) con
     }
 }
 
+void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const {
+    Locals& l = in.locals;
+    for (LocalSlot& slot : l) in.recycle(std::move(slot.var));
+    l.assign(captured_.begin(), captured_.end());
+    for (size_t i = 0; i < params_.size(); ++i) in.setLocal(params_[i].name, vars[i]);
+}
+
 rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     // The caller's locals wait while the body runs on the slots of a spare frame.
     Locals saved = in.takeSpareLocals();
@@ -110,6 +117,7 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     const int32_t savedDepth = in.depth;
     ++in.depth;
     bindLocals(in, args);
+    ++in.installedFrames;
     const size_t mark = in.declared.size();
     rt::Value result;
     try {
@@ -118,6 +126,7 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
         if (in.inTry) {
             in.locals.swap(saved);
             in.giveSpareLocals(std::move(saved));
+            --in.installedFrames;
             in.depth = savedDepth;
         }
         throw;
@@ -125,6 +134,7 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     in.restore(mark);
     in.locals.swap(saved);
     in.giveSpareLocals(std::move(saved));
+    --in.installedFrames;
     in.depth = savedDepth;
     return result;
 }

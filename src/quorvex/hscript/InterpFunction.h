@@ -33,6 +33,17 @@ public:
     // Whether `in` made this function (and so runs it).
     bool madeBy(const Interp& in) const noexcept { return *interp_ == &in; }
 
+    // What the register machine needs to run a call of this function on a frame of its own.
+    const Expr* body() const noexcept { return body_.get(); }
+    const std::vector<Param>& params() const noexcept { return params_; }
+    const Locals& captured() const noexcept { return captured_; }
+    // Whether arguments bind to the parameters one to one: as many as there are parameters, all
+    // parameters of distinct names.
+    bool bindsDirectly(size_t argCount) const noexcept { return distinctParams_ && argCount == params_.size(); }
+    // Makes the locals what a run binds: the captured records, then the parameters' records
+    // `vars` (one per parameter) stored under their names.
+    void installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const;
+
     // Lets a named local function call itself: the record is added to its captured locals.
     void captureSelf(rt::Name n, rt::Ref<LocalVar> var);
     // Called by the interpreter as it goes.

@@ -8,6 +8,7 @@
 
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/InterpOperator.h"
+#include "runtime/Error.h"
 
 namespace quorvex::hscript {
 
@@ -16,7 +17,8 @@ namespace quorvex::hscript {
 // and run by MachineRun. Locals stay the interpreter's records, found by name as the resolved
 // form finds them, so everything that reads them by name sees them; registers only hold
 // intermediate values. A run remembers the record each name was found as in a slot of its frame
-// until the locals may have changed.
+// until the locals may have changed. A call between programs runs on a frame that holds the
+// parameters' records and puts the locals in place only once something could see them.
 
 // Where an instruction reads a value from.
 struct MachineArg {
@@ -119,6 +121,7 @@ struct MachineProgram {
     int maxDepth = 0;       // the deepest nesting level of a node the machine runs itself
     uint32_t registers = 0;
     uint32_t slots = 0;     // distinct names that may be locals
+    std::vector<rt::Name> slotNames;  // the name of each slot
     std::vector<MachineInstr> code;
     std::vector<rt::Value> constants;
     std::vector<MachineName> names;
@@ -131,6 +134,9 @@ struct MachineProgram {
 // the resolved form.
 std::unique_ptr<MachineProgram> compileMachine(const Expr* body);
 
+// The program of body `e` made anew from the tree as it is now, replacing the one it had.
+const MachineProgram& recompiledMachine(const Expr* e);
+
 // The program to run body `e` with on `in` (made or remade on first use), or null when the
 // resolved form runs it.
 const MachineProgram* machineFor(Interp& in, const Expr* e);
@@ -138,5 +144,30 @@ const MachineProgram* machineFor(Interp& in, const Expr* e);
 // Runs a program; returns the body's value (a return's value or its last statement's).
 // `checkedOperators` are the operators known to hold their own table entries.
 rt::Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators);
+
+// The value of a function or script body that `run` evaluates: a break or continue left over
+// raises, and a return signal gives the pending return value.
+template <class Run>
+rt::Value bodyValue(Interp& in, Run&& run) {
+    try {
+        rt::Value result = run();
+        switch (std::exchange(in.signal, 0)) {
+            case 0: return result;
+            case Stop::SBreak + 1: throw rt::Error(rt::Value("Invalid break"));
+            case Stop::SContinue + 1: throw rt::Error(rt::Value("Invalid continue"));
+            default: return std::exchange(in.returnValue, rt::Value());
+        }
+    } catch (const StopSignal& s) {
+        if (s.index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
+        if (s.index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
+        return std::exchange(in.returnValue, rt::Value());
+    } catch (const rt::Error& err) {
+        const rt::EnumValue* v = err.value().asEnumValue();
+        if (!v || v->enumInfo != Stop::info()) throw;
+        if (v->index == Stop::SBreak) throw rt::Error(rt::Value("Invalid break"));
+        if (v->index == Stop::SContinue) throw rt::Error(rt::Value("Invalid continue"));
+        return std::exchange(in.returnValue, rt::Value());
+    }
+}
 
 }  // namespace quorvex::hscript

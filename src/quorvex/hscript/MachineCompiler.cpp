@@ -133,8 +133,10 @@ public:
             emit({.op = MachineOp::Return, .a = reg(result)});
             return;
         }
-        const uint32_t mark = temp();
-        emit({.op = MachineOp::Mark, .dst = mark});
+        // The declaration log is marked and taken back only when the body may add to it.
+        const bool declares = mayContain(root, mayDeclare);
+        const uint32_t mark = declares ? temp() : 0;
+        if (declares) emit({.op = MachineOp::Mark, .dst = mark});
         const rt::Array* items = argArray(*root->e, 0);
         const size_t n = items ? items->items.size() : 0;
         if (n == 0) emit({.op = MachineOp::Move, .dst = result, .a = nullArg()});
@@ -143,12 +145,12 @@ public:
             // A return written as a statement of the body gives its value directly.
             if (kindOf(item) == ExprDef::EReturn) {
                 watch(item);
-                returnOf(item, 2, kReturnRestore, mark);
+                returnOf(item, 2, declares ? kReturnRestore : 0, mark);
                 return;
             }
             expr(item, 2, static_cast<int32_t>(result));
         }
-        emit({.op = MachineOp::Restore, .a = reg(mark)});
+        if (declares) emit({.op = MachineOp::Restore, .a = reg(mark)});
         emit({.op = MachineOp::Return, .a = reg(result)});
     }
 
@@ -178,9 +180,9 @@ private:
     // A site of a name that may be a local: names share the frame slot that remembers the record.
     uint32_t nameSite(rt::Name n, const Expr* node) {
         uint32_t slot = 0;
-        while (slot < slotNames_.size() && !(slotNames_[slot] == n)) ++slot;
-        if (slot == slotNames_.size()) slotNames_.push_back(n);
-        p_.slots = static_cast<uint32_t>(slotNames_.size());
+        while (slot < p_.slotNames.size() && !(p_.slotNames[slot] == n)) ++slot;
+        if (slot == p_.slotNames.size()) p_.slotNames.push_back(n);
+        p_.slots = static_cast<uint32_t>(p_.slotNames.size());
         p_.names.push_back({n, node, {}, slot});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
@@ -786,7 +788,6 @@ private:
     const Expr* pos_ = nullptr;      // the node the walk would have entered last here
     const Expr* lastSet_ = nullptr;  // the position the last instruction on this line makes current
     std::vector<Loop> loops_;
-    std::vector<rt::Name> slotNames_;
 };
 
 }  // namespace
@@ -808,17 +809,20 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
 constexpr size_t kFewSteps = 8;
 bool fewSteps(const MachineProgram& p) { return p.runnable && p.loops.empty() && p.code.size() <= kFewSteps; }
 
+const MachineProgram& recompiledMachine(const Expr* e) {
+    if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
+    e->machine = MachineHolder(compileMachine(e).release());
+    return *e->machine;
+}
+
 const MachineProgram* machineFor(Interp& in, const Expr* e) {
     const MachineProgram* known[2] = {std::exchange(in.handedPrograms[0], nullptr), std::exchange(in.handedPrograms[1], nullptr)};
     if (!e || !in.plain()) return nullptr;
     const MachineProgram* had = e->machine.get();
     const bool inFunction = in.depth > 0;
     if (inFunction && had && fewSteps(*had)) return nullptr;
-    if (!had || (had != known[0] && had != known[1] && !had->current())) {
-        if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
-        e->machine = MachineHolder(compileMachine(e).release());
-    }
-    const MachineProgram& p = *e->machine;
+    const MachineProgram& p =
+        !had || (had != known[0] && had != known[1] && !had->current()) ? recompiledMachine(e) : *had;
     if (!p.runnable || (inFunction && fewSteps(p)) || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return &p;
 }

@@ -124,6 +124,7 @@ public:
     FrameArray(const FrameArray&) = delete;
     FrameArray& operator=(const FrameArray&) = delete;
     T& operator[](uint32_t i) noexcept { return data_[i]; }
+    const T& operator[](uint32_t i) const noexcept { return data_[i]; }
     T* data() noexcept { return data_; }
     uint32_t size() const noexcept { return n_; }
 
@@ -152,13 +153,62 @@ private:
 // A slot that knows its name is no local now.
 LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 
+// A call of a script function that the machine runs without putting its locals in place: the
+// frame holds the parameters' records, and the locals become what the call binds (the captured
+// records and the parameters) only once something could see them, so that nothing observes a
+// difference from InterpFunction::run.
+struct CallFrame {
+    static constexpr size_t kMaxParams = 4;
+
+    // Takes the records for the parameters and binds them to `args`.
+    CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args)
+        : fn(fn), count(args.size()), base(in.frameVarsTop) {
+        if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
+        for (size_t i = 0; i < count; ++i) {
+            rt::Ref<LocalVar>& var = in.frameVars[base + i];
+            if (!var) var = rt::make<LocalVar>();
+            put(var->r, args[i]);
+            var->isConst = false;
+        }
+        in.frameVarsTop = base + count;
+    }
+    LocalVar* var(Interp& in, size_t i) const noexcept { return in.frameVars[base + i].get(); }
+    // Gives the records back, emptied, and drops those held elsewhere now.
+    void release(Interp& in) const noexcept {
+        for (size_t i = 0; i < count; ++i) {
+            rt::Ref<LocalVar>& var = in.frameVars[base + i];
+            if (var->refCount() != 1) var = nullptr;
+            else put(var->r, Value());
+        }
+        in.frameVarsTop = base;
+    }
+
+    const InterpFunction& fn;
+    size_t count;
+    size_t base;                  // the first of the records in Interp::frameVars
+    int32_t savedDepth = 0;
+    size_t mark = 0;              // the declaration log as the body began
+    uint32_t installedBefore = 0; // Interp::installedFrames as the call began
+    bool installed = false;
+    Locals saved;                 // the locals that were in place, once the frame's are
+};
+
 class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators) {}
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators), frame_(nullptr) {}
+    // The run of a call's body on a frame, called by `caller`.
+    Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
+        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(caller.verified_), frame_(&frame) {
+        knowFrameLocals(caller);
+    }
 
     Value run();
     bool quiet() const noexcept { return quiet_; }
+    uint64_t verified() const noexcept { return verified_; }
+    // The end of a call run on a frame: as it returns, and as a failure leaves it.
+    void leave();
+    void leaveOnFailure();
 
 private:
     Value runFrom(size_t pc);
@@ -169,6 +219,7 @@ private:
     // Before a step that may run code of the script or the host, which may change the locals
     // and the operator table: what the run remembered of them is forgotten.
     void callOut() {
+        observed();
         verified_ = 0;
         quiet_ = false;
         calleeKnown_ = nullptr;
@@ -193,10 +244,43 @@ private:
         return slot ? nullptr : findLocal(s);
     }
     LocalVar* findLocal(const MachineName& s) {
-        LocalVar* l = in_.findLocal(s.name, s.cache.local);
+        LocalVar* l = frame_ && !frame_->installed ? frameLocal(s) : in_.findLocal(s.name, s.cache.local);
         slots_[s.slot].local = l ? l : kNotLocal;
         return l;
     }
+    // A name among the locals the call binds while they are not in place.
+    LocalVar* frameLocal(const MachineName& s) {
+        const auto& params = frame_->fn.params();
+        for (size_t i = 0; i < params.size(); ++i)
+            if (params[i].name == s.name) return frame_->var(in_, i);
+        return Interp::findLocalIn(frame_->fn.captured(), s.name, s.cache.local);
+    }
+    // Before a step that could see the locals: a call's frame puts its own in place.
+    [[gnu::always_inline]] void observed() {
+        if (frame_ && !frame_->installed) install();
+    }
+    void install();
+    // The slots of the parameters' names hold their records; with nothing captured, no other
+    // name is a local. A call of a body from itself finds the globals where the caller found them.
+    void knowFrameLocals(const Machine& caller) {
+        const auto& params = frame_->fn.params();
+        LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
+        const bool recursive = &caller.p_ == &p_;
+        for (uint32_t j = 0; j < slots_.size(); ++j) {
+            LocalVar* l = other;
+            for (size_t i = 0; i < params.size(); ++i)
+                if (p_.slotNames[j] == params[i].name) {
+                    l = frame_->var(in_, i);
+                    break;
+                }
+            slots_[j].local = l;
+            if (recursive) slots_[j].global = caller.slots_[j].global;
+        }
+    }
+    // A call of a script function whose body has a current program the machine can run on a
+    // frame, or null.
+    const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount) const;
+    Value callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args);
     // After a record was stored under a name.
     void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot].local = var; }
 
@@ -219,6 +303,7 @@ private:
             slots_[s.slot].global = g;
             return *g;
         }
+        observed();
         in_.enter(s.node, p_.root);
         scratch = in_.resolve(s.name);
         return scratch;
@@ -307,11 +392,91 @@ private:
     bool quiet_ = true;
     const MachineProgram* calleeKnown_ = nullptr;
     size_t at_ = 0;          // the instruction running
+    CallFrame* frame_;       // the call this run is the body of, when run on a frame
 };
+
+void Machine::install() {
+    CallFrame& f = *frame_;
+    f.saved = in_.takeSpareLocals();
+    f.saved.swap(in_.locals);
+    f.fn.installLocals(in_, in_.frameVars.data() + f.base);
+    ++in_.installedFrames;
+    f.installed = true;
+}
+
+void Machine::leave() {
+    CallFrame& f = *frame_;
+    if (in_.declared.size() > f.mark) {
+        observed();
+        in_.restore(f.mark);
+    }
+    if (f.installed) {
+        in_.locals.swap(f.saved);
+        in_.giveSpareLocals(std::move(f.saved));
+        --in_.installedFrames;
+    }
+    f.release(in_);
+    in_.depth = f.savedDepth;
+}
+
+void Machine::leaveOnFailure() {
+    // As InterpFunction::run: inside a try the caller's locals and depth come back; outside one
+    // the locals of the frame the failure was raised in stay in place.
+    CallFrame& f = *frame_;
+    if (in_.inTry) {
+        if (f.installed) {
+            in_.locals.swap(f.saved);
+            in_.giveSpareLocals(std::move(f.saved));
+            --in_.installedFrames;
+        }
+        in_.depth = f.savedDepth;
+    } else if (!f.installed && in_.installedFrames == f.installedBefore) {
+        install();
+    }
+    f.release(in_);
+}
+
+const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
+    const Expr* body = fn.body();
+    if (argCount > CallFrame::kMaxParams || !fn.bindsDirectly(argCount) || !body) return nullptr;
+    const MachineProgram* q = body->machine.get();
+    if (!q || (!(q == &p_ && quiet_) && q != calleeKnown_ && !q->current())) q = &recompiledMachine(body);
+    // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
+    const int depth = in_.evalDepth();
+    if (!q->runnable || depth >= Interp::kMaxEvalDepth || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
+    return q;
+}
+
+Value Machine::callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args) {
+    Interp::Nest nest(in_);
+    CallFrame frame(in_, fn, args);
+    frame.savedDepth = in_.depth++;
+    frame.mark = in_.declared.size();
+    frame.installedBefore = in_.installedFrames;
+    Machine callee(in_, q, frame, *this);
+    Value result;
+    try {
+        result = bodyValue(in_, [&] { return callee.run(); });
+    } catch (...) {
+        callee.leaveOnFailure();
+        throw;
+    }
+    callee.leave();
+    // A body that ran only machine steps changed neither the operator table nor any tree.
+    if (callee.quiet()) {
+        verified_ = callee.verified();
+        calleeKnown_ = &q;
+    } else {
+        verified_ = 0;
+        forgetCallees();
+    }
+    return result;
+}
 
 enum : int32_t { kArrayPass, kRangePass, kIteratorPass };
 
 void Machine::forPrep(const MachineInstr& ins) {
+    observed();
     Value it = copy(ins.a);
     step(ins);
     Value* state = &regs_[ins.dst];
@@ -396,6 +561,7 @@ void Machine::increment(const MachineInstr& ins) {
         case kIncrementName: {
             step(ins);
             const LocalVar* l = local(s);
+            if (!l) observed();
             old = l ? l->r : in_.resolve(s.name);
             next = stepped(old, ins.delta);
             storeName(s, next, false);
@@ -708,18 +874,21 @@ Value Machine::runFrom(size_t pc) {
             case MachineOp::Restore: {
                 const auto mark = static_cast<size_t>(regs_[ins.a.index].rawInt());
                 if (in_.declared.size() > mark) {
+                    observed();
                     in_.restore(mark);
                     forgetLocals();
                 }
                 break;
             }
             case MachineOp::VarPush: {
+                observed();
                 if (ins.at) in_.enter(ins.at, p_.root);
                 const MachineName& s = p_.names[ins.name];
                 in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
                 break;
             }
             case MachineOp::VarSet: {
+                observed();
                 const MachineName& s = p_.names[ins.name];
                 if (ins.flag & kVarPush) {
                     in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
@@ -759,7 +928,12 @@ Value Machine::runFrom(size_t pc) {
                 rt::Object* const callee = f.rawObject();
                 if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
                     auto* fn = static_cast<InterpFunction*>(callee);
-                    if (fn->madeBy(in_)) {
+                    if (!fn->madeBy(in_)) {
+                        callOut();
+                        regs_[ins.dst] = fn->callFrom(in_, args);
+                    } else if (const MachineProgram* q = directProgram(*fn, args.size())) {
+                        put(regs_[ins.dst], callDirect(*fn, *q, args));
+                    } else {
                         // Nothing runs between here and the start of the body but the binding of
                         // the arguments, so what was checked here holds there.
                         struct Handed {
@@ -778,9 +952,6 @@ Value Machine::runFrom(size_t pc) {
                         // program was checked when it began.
                         if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
                         else forgetCallees();
-                    } else {
-                        callOut();
-                        regs_[ins.dst] = fn->callFrom(in_, args);
                     }
                 } else {
                     callOut();
@@ -811,7 +982,13 @@ Value Machine::runFrom(size_t pc) {
             case MachineOp::Return: {
                 Value value = copy(ins.a);
                 if (ins.at) in_.enter(ins.at, p_.root);
-                if (ins.flag & kReturnRestore) in_.restore(static_cast<size_t>(regs_[ins.args].rawInt()));
+                if (ins.flag & kReturnRestore) {
+                    const auto mark = static_cast<size_t>(regs_[ins.args].rawInt());
+                    if (in_.declared.size() > mark) {
+                        observed();
+                        in_.restore(mark);
+                    }
+                }
                 if (ins.flag & kReturnPending) in_.returnValue = Value();
                 return value;
             }
