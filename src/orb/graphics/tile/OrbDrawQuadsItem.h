@@ -15,7 +15,7 @@
 // instead of the per-vertex arrays, and is drawn as tinted quads: the texel times the colour,
 // which is what the default shader computes for such a tint, through a far smaller program.
 // The per-vertex arrays are filled in only when the batch takes the shader after all.
-class OrbDrawQuadsItem : public OrbDrawBaseItem {
+class OrbDrawQuadsItem final : public OrbDrawBaseItem {
     RT_CLASS(OrbDrawQuadsItem);
 
 public:
