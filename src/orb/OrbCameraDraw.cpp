@@ -123,8 +123,9 @@ void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData* pi
                            const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                            bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
     if (OrbG::renderBlit) return blitPixels(pixels, matrix, blend, smoothing);
-    quadBatch(*this, {frame->parent, smoothing, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, shader})
-        .addQuad(*frame, matrix, transform);
+    const bool offsets = hasRGBAOffsets(transform);
+    quadBatch(*this, {frame->parent, smoothing, hasRGBMultipliers(transform), offsets, blend, shader})
+        .addQuad(*frame, matrix, transform, offsets);
 }
 
 void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData* pixels,
@@ -134,8 +135,9 @@ void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData* pi
     if (OrbG::renderBlit) return blitCopy(frame, pixels, sourceRect, destPoint, smoothing);
     _helperMatrix->identity();
     _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
-    quadBatch(*this, {frame->parent, smoothing, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend, shader})
-        .addQuad(*frame, *_helperMatrix, transform);
+    const bool offsets = hasRGBAOffsets(transform);
+    quadBatch(*this, {frame->parent, smoothing, hasRGBMultipliers(transform), offsets, blend, shader})
+        .addQuad(*frame, *_helperMatrix, transform, offsets);
 }
 
 rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,

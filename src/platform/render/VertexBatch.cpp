@@ -136,11 +136,9 @@ VertexBatch::ColoredVertices VertexBatch::addColoredQuads(uint32_t quads) {
     const size_t at = vertices_.size();
     vertices_.resize(at + size_t(stride_) * 4 * quads);
     count_ += 4 * quads;
-    if (quadsInOrder_ && first == quads_ * 4) {
-        quads_ += quads;
-    } else {
+    if (quadsInOrder_ && first == quads_ * 4) quads_ += quads;
+    else
         for (uint32_t q = 0; q < quads; ++q) addQuad(first + 4 * q);
-    }
     return {vertices_.data() + at, stride_, positionOffset_, textureOffset_, colorOffset_};
 }
 

@@ -37,9 +37,9 @@ void append(std::vector<double>& to, const double (&values)[N]) {
 // shader does: no offsets, and whole-byte multipliers with either a full alpha or no tint (the
 // products of two whole bytes round alike however the program orders them). None otherwise.
 // No transform, and the neutral one, are white.
-std::optional<uint32_t> plainTint(const platform::ColorTransform* t) {
+std::optional<uint32_t> plainTint(const platform::ColorTransform* t, bool hasOffsets) {
     if (!t) return 0xFFFFFFFF;
-    if (OrbColorTransformUtil::hasRGBAOffsets(*t)) return std::nullopt;
+    if (hasOffsets) return std::nullopt;
     const int r = wholeByte(t->redMultiplier), g = wholeByte(t->greenMultiplier), b = wholeByte(t->blueMultiplier);
     const int a = wholeByte(t->alphaMultiplier);
     if ((r | g | b | a) < 0) return std::nullopt;
@@ -85,12 +85,17 @@ void OrbDrawQuadsItem::dispose() {
 
 void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& matrix,
                                const platform::ColorTransform* transform) {
+    addQuad(frame, matrix, transform, transform && OrbColorTransformUtil::hasRGBAOffsets(*transform));
+}
+
+void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& matrix,
+                               const platform::ColorTransform* transform, bool hasOffsets) {
     if (rects.empty()) plainTints = !shader && graphics && graphics->shader && isDefaultShader(*graphics->shader);
     const OrbRect& rect = *frame.frame;
     append(rects, {rect.x, rect.y, rect.width, rect.height});
     append(transforms, {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
     if (plainTints) {
-        if (const auto tint = plainTint(transform)) return tints.push_back(*tint);
+        if (const auto tint = plainTint(transform, hasOffsets)) return tints.push_back(*tint);
         leavePlainTints();
     }
     addVertexColors(transform ? *transform : platform::ColorTransform());

@@ -44,6 +44,10 @@ public:
     // The frame's rectangle placed by `matrix` in the camera's canvas, faded and tinted by the
     // transform (none: unchanged).
     void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform) override;
+    // The same, for a caller that knows whether the transform has offsets (hasRGBAOffsets), as
+    // the batch's key does.
+    void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform,
+                 bool hasOffsets);
     // Element 0 of a boolean parameter.
     static void setParameterValue(platform::ShaderParameter& parameter, bool value);
 
