@@ -81,8 +81,8 @@ public:
         float* out_;
         int stride_, position_, texture_, color_;
     };
-    // Appends `quads` quads in order, whose four vertices each the caller then adds, in corner
-    // order, through the returned writer (before anything else is added to the batch).
+    // Appends `quads` quads, one after the other; the caller then writes each one's four vertices,
+    // in corner order, through the returned writer, before anything else joins the batch.
     ColoredVertices addColoredQuads(uint32_t quads);
     void addTriangle(uint32_t a, uint32_t b, uint32_t c);
     // The two triangles of the quad whose corners are the four vertices from `first` on.
