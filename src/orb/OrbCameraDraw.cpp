@@ -99,6 +99,13 @@ rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>
     return item;
 }
 
+// The camera's quad batch for the key: the one started last when it matches, else a new one.
+// The camera's chain holds it.
+OrbDrawQuadsItem& quadBatch(OrbCamera& camera, const BatchKey& key) {
+    if (continues(camera, camera._headTiles, OrbDrawItemType::TILES, key)) return *camera._headTiles;
+    return *startItem(camera, OrbCamera::_storageTilesHead, camera._headTiles, key);
+}
+
 // Moves every item of a kind's chain to the front of its reuse list, its graphic let go.
 template <class Item>
 void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& storage) {
@@ -116,9 +123,9 @@ void OrbCamera::drawPixels(const OrbFrame* frame, const platform::BitmapData* pi
                            const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                            bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
     if (OrbG::renderBlit) return blitPixels(pixels, matrix, blend, smoothing);
-    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
-                               smoothing, shader);
-    item->addQuad(*frame, matrix, transform);
+    const bool offsets = hasRGBAOffsets(transform);
+    quadBatch(*this, {frame->parent, smoothing, hasRGBMultipliers(transform), offsets, blend, shader})
+        .addQuad(*frame, matrix, transform, offsets);
 }
 
 void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData* pixels,
@@ -128,17 +135,15 @@ void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData* pi
     if (OrbG::renderBlit) return blitCopy(frame, pixels, sourceRect, destPoint, smoothing);
     _helperMatrix->identity();
     _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
-    auto item = startQuadBatch(frame->parent, hasRGBMultipliers(transform), hasRGBAOffsets(transform), blend,
-                               smoothing, shader);
-    item->addQuad(*frame, *_helperMatrix, transform);
+    const bool offsets = hasRGBAOffsets(transform);
+    quadBatch(*this, {frame->parent, smoothing, hasRGBMultipliers(transform), offsets, blend, shader})
+        .addQuad(*frame, *_helperMatrix, transform, offsets);
 }
 
 rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
                                                     bool hasColorOffsets, std::optional<platform::BlendMode> blend,
                                                     bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
-    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
-    if (continues(*this, _headTiles, OrbDrawItemType::TILES, key)) return _headTiles;
-    return startItem(*this, _storageTilesHead, _headTiles, key);
+    return rt::Ref<OrbDrawQuadsItem>(&quadBatch(*this, {graphic, smoothing, colored, hasColorOffsets, blend, shader}));
 }
 
 void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,

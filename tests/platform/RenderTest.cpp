@@ -313,6 +313,49 @@ TEST_F(RenderTest, ClipLimitsDrawing) {
     EXPECT_TRUE(colorNear(pixel(10, 24), kBlack));
 }
 
+// Frames of tinted-quad batches that grow and shrink, with a solid rectangle drawn between two
+// batches of a frame: every draw call shares one vertex buffer, and each draws its own quads only
+// (none left over from a larger batch before it).
+TEST_F(RenderTest, TintedQuadBatchesOfChangingSizesDrawOnlyTheirOwnQuads) {
+    struct Case {
+        int before, after;  // quads drawn before and after the rectangle
+        uint32_t color;
+    };
+    const Case cases[] = {{12, 2, 0xFFFF0000}, {3, 0, 0xFF00FF00}, {16, 16, 0xFF0000FF}, {1, 5, 0xFFFFFFFF},
+                          {0, 9, 0xFFFF8000}};
+    auto white = rt::make<BitmapData>(4, 4, true, 0xFFFFFFFF);
+    // Quad i of a row sits at (4i, y).
+    const auto row = [&](int count, double y, uint32_t color) {
+        auto g = rt::make<Graphics>();
+        std::vector<double> rects, transforms;
+        for (int i = 0; i < count; ++i) {
+            rects.insert(rects.end(), {0, 0, 4, 4});
+            transforms.insert(transforms.end(), {1, 0, 0, 1, 4.0 * i, y});
+        }
+        const std::vector<uint32_t> colors(size_t(count), color);
+        g->beginBitmapFill(white, nullptr, false, false);
+        g->drawTintedQuads(rects, transforms, colors);
+        return g;
+    };
+    Graphics rectangle;
+    rectangle.beginFill(0x808080);
+    rectangle.drawRect(0, 32, 64, 8);
+    for (const Case& c : cases) {
+        const auto before = row(c.before, 0, c.color), after = row(c.after, 48, c.color);
+        frame(kBlack, [&] {
+            draw(*before);
+            draw(rectangle);
+            draw(*after);
+        });
+        const auto frame = renderer_->readFrame();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(frame->getPixel32(4 * i + 2, 2), i < c.before ? c.color : kBlack) << c.before << " " << i;
+            EXPECT_EQ(frame->getPixel32(4 * i + 2, 50), i < c.after ? c.color : kBlack) << c.after << " " << i;
+        }
+        EXPECT_EQ(frame->getPixel32(30, 36), 0xFF808080u);
+    }
+}
+
 // A bitmap's texture is uploaded on first draw and again only after its pixels change.
 TEST_F(RenderTest, TextureUploadsOnlyAfterPixelChanges) {
     auto bitmap = rt::make<BitmapData>(4, 4, true, 0xFF00FF00);

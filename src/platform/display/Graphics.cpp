@@ -179,13 +179,13 @@ void Graphics::addCommand(Command command) {
 
 Graphics::Range Graphics::pushFloats(std::span<const double> values) {
     const Range r{uint32_t(floats_.size()), uint32_t(values.size())};
-    floats_.insert(floats_.end(), values.begin(), values.end());
+    floats_.insert(floats_.end(), values.data(), values.data() + values.size());  // one block copy
     return r;
 }
 
 Graphics::Range Graphics::pushInts(std::span<const int32_t> values) {
     const Range r{uint32_t(ints_.size()), uint32_t(values.size())};
-    ints_.insert(ints_.end(), values.begin(), values.end());
+    ints_.insert(ints_.end(), values.data(), values.data() + values.size());
     return r;
 }
 

@@ -110,6 +110,7 @@ struct Renderer::Impl {
     rt::Ref<Shader> tinted = rt::make<Shader>(kTintedFragment, kTintedVertex);
     rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
     GLuint vbo = 0, ibo = 0;
+    GLsizeiptr vboBytes = 0;  // the vertex buffer's storage
     // Indices of quads in order (0 1 2 2 3 0, 4 5 6 6 7 4, ...), for this many quads.
     GLuint quadIbo = 0;
     uint32_t quadIboQuads = 0;
@@ -156,6 +157,10 @@ struct Renderer::Impl {
     void flush();
     // The scissor box of a clip in stage pixels; none without one.
     void applyClip(const Rectangle* clip);
+    // Copies the batch's vertices to the start of the vertex buffer. The buffer keeps its storage
+    // and only grows: storage made again for each batch of another size would be allocated (and,
+    // when large, faulted in page by page) on every draw call.
+    void uploadVertices();
     // Binds the batch's indices: the shared quad indices when it is quads in order, else its own.
     void bindIndices();
 
@@ -351,9 +356,7 @@ void Renderer::Impl::flush() {
     if (appliedBlend != key.blend) applyBlendMode(key.blend), appliedBlend = key.blend;
     applyClip(key.clipped ? &key.clip : nullptr);
 
-    const auto& vertices = batch.vertices();
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    uploadVertices();
     bindIndices();
     uint32_t enabled = 0;
     const GLsizei stride = GLsizei(batch.stride() * sizeof(float));
@@ -407,6 +410,17 @@ bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* re
     glClearColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
+}
+
+void Renderer::Impl::uploadVertices() {
+    const auto& vertices = batch.vertices();
+    const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(float));
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > vboBytes) {
+        vboBytes = std::max(bytes, 2 * vboBytes);
+        glBufferData(GL_ARRAY_BUFFER, vboBytes, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
 }
 
 void Renderer::Impl::bindIndices() {
@@ -558,14 +572,17 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
     const int32_t* colors = g.ints().data() + cmd.b.offset;
     const double* transforms = g.floats().data() + cmd.c.offset;
     const float alpha = float(state.color.alphaMultiplier);
+    const Matrix& m = state.transform;
     const double invW = 1.0 / texture.width(), invH = 1.0 / texture.height();
+    // Each quad goes straight to its final vertices in the batch.
+    VertexBatch::ColoredVertices out = batch.addColoredQuads(cmd.b.count);
     for (uint32_t q = 0; q < cmd.b.count; ++q) {
-        const double* r = rects + size_t(q) * 4;
         const double* t = transforms + size_t(q) * 6;
         Matrix place{t[0], t[1], t[2], t[3], t[4], t[5]};
-        place.concat(state.transform);
-        const QuadCorners c(r, place, invW, invH);
-        batch.addColoredQuad(c.x, c.y, c.u, c.v, vertexColor(uint32_t(colors[q]), alpha));
+        place.concat(m);
+        const QuadCorners c(rects + size_t(q) * 4, place, invW, invH);
+        const uint32_t color = vertexColor(uint32_t(colors[q]), alpha);
+        for (int k = 0; k < 4; ++k) out.add(c.x[k], c.y[k], c.u[k], c.v[k], color);
     }
 }
 

@@ -131,19 +131,15 @@ uint32_t VertexBatch::addVertex(float x, float y, float u, float v, uint32_t gro
     return count_++;
 }
 
-void VertexBatch::addColoredQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4],
-                                 const float (&v)[4], uint32_t abgr) {
+VertexBatch::ColoredVertices VertexBatch::addColoredQuads(uint32_t quads) {
     const uint32_t first = count_;
     const size_t at = vertices_.size();
-    vertices_.resize(at + size_t(stride_) * 4);
-    for (int k = 0; k < 4; ++k) {
-        float* out = vertices_.data() + at + size_t(stride_) * size_t(k);
-        out[positionOffset_] = x[k], out[positionOffset_ + 1] = y[k];
-        out[textureOffset_] = u[k], out[textureOffset_ + 1] = v[k];
-        putColor(out + colorOffset_, abgr);
-    }
-    count_ += 4;
-    addQuad(first);
+    vertices_.resize(at + size_t(stride_) * 4 * quads);
+    count_ += 4 * quads;
+    if (quadsInOrder_ && first == quads_ * 4) quads_ += quads;
+    else
+        for (uint32_t q = 0; q < quads; ++q) addQuad(first + 4 * q);
+    return {vertices_.data() + at, stride_, positionOffset_, textureOffset_, colorOffset_};
 }
 
 void VertexBatch::listQuadsInOrder() {

@@ -1,12 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/display/Graphics.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace platform {
+
+// An allocator that leaves new elements uninitialised, for buffers whose new elements are all
+// written right after they are made: growing them then costs no clearing pass.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // Interleaved vertices and triangle indices of one draw call for one ShaderProgram. Only the
 // position, the texture coordinate and the attributes whose value has changed within the batch
@@ -39,10 +63,27 @@ public:
 
     // Appends a vertex; `group` picks its custom attribute values. Returns its index.
     uint32_t addVertex(float x, float y, float u, float v, uint32_t group);
-    // Appends the quad of four vertices with one colour's bytes (red in the low byte), for
-    // programs that read only a position, a texture coordinate and that colour.
-    void addColoredQuad(const float (&x)[4], const float (&y)[4], const float (&u)[4], const float (&v)[4],
-                        uint32_t abgr);
+    // Writes the vertices of programs that read only a position, a texture coordinate and a
+    // colour's bytes (red in the low byte), one after the other.
+    class ColoredVertices {
+    public:
+        void add(float x, float y, float u, float v, uint32_t abgr) {
+            out_[position_] = x, out_[position_ + 1] = y;
+            out_[texture_] = u, out_[texture_ + 1] = v;
+            std::memcpy(out_ + color_, &abgr, sizeof abgr);
+            out_ += stride_;
+        }
+
+    private:
+        friend class VertexBatch;
+        ColoredVertices(float* out, int stride, int position, int texture, int color)
+            : out_(out), stride_(stride), position_(position), texture_(texture), color_(color) {}
+        float* out_;
+        int stride_, position_, texture_, color_;
+    };
+    // Appends `quads` quads, one after the other; the caller then writes each one's four vertices,
+    // in corner order, through the returned writer, before anything else joins the batch.
+    ColoredVertices addColoredQuads(uint32_t quads);
     void addTriangle(uint32_t a, uint32_t b, uint32_t c);
     // The two triangles of the quad whose corners are the four vertices from `first` on.
     void addQuad(uint32_t first);
@@ -54,7 +95,8 @@ public:
     uint32_t indexCount() const { return quadsInOrder_ ? quads_ * 6 : uint32_t(indices_.size()); }
     int stride() const { return stride_; }  // floats per vertex
     const std::vector<Slot>& slots() const { return slots_; }
-    const std::vector<float>& vertices() const { return vertices_; }
+    using Floats = std::vector<float, UninitializedAllocator<float>>;
+    const Floats& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
 
 private:
@@ -73,7 +115,7 @@ private:
     uint32_t quads_ = 0;
     bool quadsInOrder_ = true;
     std::vector<Slot> slots_;
-    std::vector<float> vertices_;
+    Floats vertices_;  // every float of a new vertex is written as it is added
     std::vector<uint32_t> indices_;
 };
 

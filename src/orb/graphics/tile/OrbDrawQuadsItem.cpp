@@ -5,10 +5,17 @@
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/util/OrbColorTransformUtil.h"
 
-#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
+
+// k / 255 for every byte k, exactly as the division gives it.
+constexpr std::array<double, 256> kByteFractions = [] {
+    std::array<double, 256> fractions{};
+    for (int k = 0; k < 256; ++k) fractions[size_t(k)] = k / 255.0;
+    return fractions;
+}();
 
 // A multiplier as a whole byte (k / 255 exactly), or -1. Only a multiplier in 0..1 can be one;
 // adding a half and truncating rounds as std::round does wherever the result can pass the test
@@ -16,26 +23,26 @@ namespace {
 int wholeByte(double multiplier) {
     if (!(multiplier >= 0 && multiplier <= 1)) return -1;
     const int k = int(multiplier * 255 + 0.5);
-    return k / 255.0 == multiplier ? k : -1;
+    return kByteFractions[size_t(k)] == multiplier ? k : -1;
 }
 
-// Appends the values to the array: one capacity check, no general range insert.
+// Appends the values to the array, each with an inline capacity check: no call out while the
+// array has room, which it keeps from frame to frame.
 template <size_t N>
 void append(std::vector<double>& to, const double (&values)[N]) {
-    const size_t at = to.size();
-    to.resize(at + N);
-    std::copy_n(values, N, to.data() + at);
+    for (const double value : values) to.push_back(value);
 }
 
 // The ARGB colour of a transform that the tinted-quads program draws exactly as the default
 // shader does: no offsets, and whole-byte multipliers with either a full alpha or no tint (the
 // products of two whole bytes round alike however the program orders them). None otherwise.
-std::optional<uint32_t> plainTint(const platform::ColorTransform* t) {
-    if (!t || *t == platform::ColorTransform()) return 0xFFFFFFFF;
-    if (OrbColorTransformUtil::hasRGBAOffsets(*t)) return std::nullopt;
+// No transform, and the neutral one, are white.
+std::optional<uint32_t> plainTint(const platform::ColorTransform* t, bool hasOffsets) {
+    if (!t) return 0xFFFFFFFF;
+    if (hasOffsets) return std::nullopt;
     const int r = wholeByte(t->redMultiplier), g = wholeByte(t->greenMultiplier), b = wholeByte(t->blueMultiplier);
     const int a = wholeByte(t->alphaMultiplier);
-    if (r < 0 || g < 0 || b < 0 || a < 0) return std::nullopt;
+    if ((r | g | b | a) < 0) return std::nullopt;
     if (a != 255 && (r & g & b) != 255) return std::nullopt;
     return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
 }
@@ -78,12 +85,17 @@ void OrbDrawQuadsItem::dispose() {
 
 void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& matrix,
                                const platform::ColorTransform* transform) {
+    addQuad(frame, matrix, transform, transform && OrbColorTransformUtil::hasRGBAOffsets(*transform));
+}
+
+void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& matrix,
+                               const platform::ColorTransform* transform, bool hasOffsets) {
     if (rects.empty()) plainTints = !shader && graphics && graphics->shader && isDefaultShader(*graphics->shader);
     const OrbRect& rect = *frame.frame;
     append(rects, {rect.x, rect.y, rect.width, rect.height});
     append(transforms, {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
     if (plainTints) {
-        if (const auto tint = plainTint(transform)) return tints.push_back(*tint);
+        if (const auto tint = plainTint(transform, hasOffsets)) return tints.push_back(*tint);
         leavePlainTints();
     }
     addVertexColors(transform ? *transform : platform::ColorTransform());

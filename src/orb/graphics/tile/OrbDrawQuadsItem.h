@@ -15,7 +15,7 @@
 // instead of the per-vertex arrays, and is drawn as tinted quads: the texel times the colour,
 // which is what the default shader computes for such a tint, through a far smaller program.
 // The per-vertex arrays are filled in only when the batch takes the shader after all.
-class OrbDrawQuadsItem : public OrbDrawBaseItem {
+class OrbDrawQuadsItem final : public OrbDrawBaseItem {
     RT_CLASS(OrbDrawQuadsItem);
 
 public:
@@ -44,6 +44,10 @@ public:
     // The frame's rectangle placed by `matrix` in the camera's canvas, faded and tinted by the
     // transform (none: unchanged).
     void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform) override;
+    // The same, for a caller that knows whether the transform has offsets (hasRGBAOffsets), as
+    // the batch's key does.
+    void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform,
+                 bool hasOffsets);
     // Element 0 of a boolean parameter.
     static void setParameterValue(platform::ShaderParameter& parameter, bool value);
 
