@@ -131,7 +131,9 @@ public:
     // Loads the placeholder when there is no frame or the graphic was destroyed. A sprite that
     // found no library listing the placeholder asks again only once something it looked at has
     // changed (see `placeholderStillMissing`).
-    void checkEmptyFrame();
+    void checkEmptyFrame() {
+        if (!_frame || (graphic && graphic->get_isDestroyed())) replaceEmptyFrame();
+    }
     int32_t get_numFrames() const { return frames ? frames->get_numFrames() : 0; }
 
     // Transform, bounds and drawing.
@@ -240,6 +242,8 @@ private:
     // came or went since it was last missing, the sprite still has no graphic, the graphics cache
     // holds none under its key and a missing asset is not raised as an error.
     bool placeholderStillMissing() const;
+    // checkEmptyFrame's work once it found no frame or a destroyed graphic.
+    void replaceEmptyFrame();
 
     // The frame of `frames` at the index, or null outside it.
     rt::Ref<OrbFrame> frameAt(int32_t index) const;
