@@ -54,39 +54,41 @@ public:
     // A path still held clears its link back to this object, which is going.
     ~OrbObject() override;
 
+    // What every frame's draw reads comes first, then what the update adds, then the rest, so
+    // that each pass touches as few cache lines as it can.
     double x = 0;
     double y = 0;
-    double width = 0;
-    double height = 0;
+    double angle = 0;
     // Unset: the camera's setting applies.
     std::optional<bool> pixelPerfectRender;
     bool pixelPerfectPosition = true;
-    double angle = 0;
     bool moves = defaultMoves;
     bool immovable = false;
     rt::Ref<OrbBasePoint> scrollFactor;
+    rt::Ref<OrbBasePoint> _point;
+    rt::Ref<OrbRect> _rect;
     rt::Ref<OrbBasePoint> velocity;
     rt::Ref<OrbBasePoint> acceleration;
     rt::Ref<OrbBasePoint> drag;
     rt::Ref<OrbBasePoint> maxVelocity;
     rt::Ref<OrbBasePoint> last;
-    double mass = 1;
-    double elasticity = 0;
     double angularVelocity = 0;
     double angularAcceleration = 0;
     double angularDrag = 0;
     double maxAngular = 10000;
-    double health = 1;
     int32_t touching = NONE;
     int32_t wasTouching = NONE;
+    // The path steering the object; `destroy` leaves it alone. Written through `set_path`.
+    rt::Ref<OrbPath> path;
+    double width = 0;
+    double height = 0;
+    double mass = 1;
+    double elasticity = 0;
+    double health = 1;
     int32_t allowCollisions = ANY;
     // Drag modes of OrbCollisionDragMode.
     int32_t collisionXDrag = 2;
     int32_t collisionYDrag = 0;
-    // The path steering the object; `destroy` leaves it alone. Written through `set_path`.
-    rt::Ref<OrbPath> path;
-    rt::Ref<OrbBasePoint> _point;
-    rt::Ref<OrbRect> _rect;
 
     // Creates the pooled points; subclasses extend it.
     virtual void initVars();
