@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbCollisionDragMode.h"
 #include "orb/OrbG.h"
 #include "orb/group/OrbGroup.h"
-#include "orb/math/OrbVelocity.h"
 #include "orb/tile/OrbBaseTilemap.h"
 #include "orb/util/OrbAxes.h"
 #include "orb/util/OrbDestroyUtil.h"
