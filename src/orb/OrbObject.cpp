@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbCollisionDragMode.h"
 #include "orb/OrbG.h"
 #include "orb/group/OrbGroup.h"
-#include "orb/math/OrbVelocity.h"
 #include "orb/tile/OrbBaseTilemap.h"
 #include "orb/util/OrbAxes.h"
 #include "orb/util/OrbDestroyUtil.h"
@@ -67,44 +65,9 @@ void OrbObject::destroy() {
     _rect = OrbDestroyUtil::put(_rect);
 }
 
-void OrbObject::update(double elapsed) {
-    rt::deref(last).assign(x, y);
-    // The path sets the velocity that this step's motion then applies.
-    if (path && path->active) path->update(elapsed);
-    if (moves) updateMotion(elapsed);
-    wasTouching = touching;
-    touching = NONE;
-}
+void OrbObject::update(double elapsed) { updateWith(elapsed, VirtualSetters{*this}); }
 
-void OrbObject::updateMotion(double elapsed) {
-    double delta = 0.5 * (OrbVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
-                                                       elapsed) -
-                          angularVelocity);
-    angularVelocity += delta;
-    set_angle(angle + angularVelocity * elapsed);
-    angularVelocity += delta;
-
-    OrbBasePoint& v = rt::deref(velocity);
-    const OrbBasePoint& a = rt::deref(acceleration);
-    const OrbBasePoint& d = rt::deref(drag);
-    const OrbBasePoint& m = rt::deref(maxVelocity);
-    // A plain point's setters only store: written out, without the virtual calls.
-    const bool plain = typeid(v) == typeid(OrbBasePoint);
-    const auto setVX = [&](double value) { plain ? void(v.x = value) : void(v.set_x(value)); };
-    const auto setVY = [&](double value) { plain ? void(v.y = value) : void(v.set_y(value)); };
-
-    delta = 0.5 * (OrbVelocity::computeVelocity(v.x, a.x, d.x, m.x, elapsed) - v.x);
-    setVX(v.x + delta);
-    double step = v.x * elapsed;
-    setVX(v.x + delta);
-    set_x(x + step);
-
-    delta = 0.5 * (OrbVelocity::computeVelocity(v.y, a.y, d.y, m.y, elapsed) - v.y);
-    setVY(v.y + delta);
-    step = v.y * elapsed;
-    setVY(v.y + delta);
-    set_y(y + step);
-}
+void OrbObject::updateMotion(double elapsed) { updateMotionWith(elapsed, VirtualSetters{*this}); }
 
 void OrbObject::reset(double newX, double newY) {
     touching = NONE;

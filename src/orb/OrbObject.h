@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "orb/OrbBasic.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbRect.h"
+#include "orb/math/OrbVelocity.h"
 #include "orb/path/OrbPath.h"
 #include "orb/util/OrbDirectionFlags.h"
+#include "runtime/Error.h"
 
 // The positioned, sized, moving and colliding game object: a box in world coordinates, an
 // angle, linear and angular motion with acceleration, drag and speed limits, collision
@@ -51,39 +54,41 @@ public:
     // A path still held clears its link back to this object, which is going.
     ~OrbObject() override;
 
+    // What every frame's draw reads comes first, then what the update adds, then the rest, so
+    // that each pass touches as few cache lines as it can.
     double x = 0;
     double y = 0;
-    double width = 0;
-    double height = 0;
+    double angle = 0;
     // Unset: the camera's setting applies.
     std::optional<bool> pixelPerfectRender;
     bool pixelPerfectPosition = true;
-    double angle = 0;
     bool moves = defaultMoves;
     bool immovable = false;
     rt::Ref<OrbBasePoint> scrollFactor;
+    rt::Ref<OrbBasePoint> _point;
+    rt::Ref<OrbRect> _rect;
     rt::Ref<OrbBasePoint> velocity;
     rt::Ref<OrbBasePoint> acceleration;
     rt::Ref<OrbBasePoint> drag;
     rt::Ref<OrbBasePoint> maxVelocity;
     rt::Ref<OrbBasePoint> last;
-    double mass = 1;
-    double elasticity = 0;
     double angularVelocity = 0;
     double angularAcceleration = 0;
     double angularDrag = 0;
     double maxAngular = 10000;
-    double health = 1;
     int32_t touching = NONE;
     int32_t wasTouching = NONE;
+    // The path steering the object; `destroy` leaves it alone. Written through `set_path`.
+    rt::Ref<OrbPath> path;
+    double width = 0;
+    double height = 0;
+    double mass = 1;
+    double elasticity = 0;
+    double health = 1;
     int32_t allowCollisions = ANY;
     // Drag modes of OrbCollisionDragMode.
     int32_t collisionXDrag = 2;
     int32_t collisionYDrag = 0;
-    // The path steering the object; `destroy` leaves it alone. Written through `set_path`.
-    rt::Ref<OrbPath> path;
-    rt::Ref<OrbBasePoint> _point;
-    rt::Ref<OrbRect> _rect;
 
     // Creates the pooled points; subclasses extend it.
     virtual void initVars();
@@ -188,6 +193,20 @@ protected:
     // the box through the virtual setters, then `initVars`.
     void construct(double x, double y, double width, double height);
 
+    // The setters that `update` and `updateMotion` go through: the virtual ones.
+    struct VirtualSetters {
+        OrbObject& object;
+        void angle(double value) const { object.set_angle(value); }
+        void x(double value) const { object.set_x(value); }
+        void y(double value) const { object.set_y(value); }
+    };
+    // `update` and `updateMotion` through the given setters (angle, x and y), so that a class
+    // known to override none of the steps can pass its own without the virtual calls.
+    template <class Setters>
+    void updateWith(double elapsed, const Setters& set);
+    template <class Setters>
+    void updateMotionWith(double elapsed, const Setters& set);
+
 private:
     struct Axis;
     static const Axis axisX;
@@ -200,3 +219,51 @@ private:
     // (the caller itself); empty when neither object is a grid.
     static std::optional<bool> handToTilemap(OrbObject* object1, OrbObject* object2, const rt::Value& callback);
 };
+
+template <class Setters>
+void OrbObject::updateWith(double elapsed, const Setters& set) {
+    rt::deref(last).assign(x, y);
+    // The path sets the velocity that this step's motion then applies.
+    if (path && path->active) path->update(elapsed);
+    if (moves) updateMotionWith(elapsed, set);
+    wasTouching = touching;
+    touching = NONE;
+}
+
+template <class Setters>
+void OrbObject::updateMotionWith(double elapsed, const Setters& set) {
+    double delta = 0.5 * (OrbVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
+                                                       elapsed) -
+                          angularVelocity);
+    angularVelocity += delta;
+    set.angle(angle + angularVelocity * elapsed);
+    angularVelocity += delta;
+
+    OrbBasePoint& v = rt::deref(velocity);
+    const OrbBasePoint& a = rt::deref(acceleration);
+    const OrbBasePoint& d = rt::deref(drag);
+    const OrbBasePoint& m = rt::deref(maxVelocity);
+    // A plain point's setters only store: written out, without the virtual calls.
+    const bool plain = typeid(v) == typeid(OrbBasePoint);
+    const auto setVX = [&](double value) { plain ? void(v.x = value) : void(v.set_x(value)); };
+    const auto setVY = [&](double value) { plain ? void(v.y = value) : void(v.set_y(value)); };
+
+    // computeVelocity, with the limit read only for a velocity it can change: a still object's
+    // motion touches one point fewer.
+    const auto next = [&](double velocity, double acceleration, double drag, const double& max) {
+        const double accelerated = OrbVelocity::accelerateVelocity(velocity, acceleration, drag, elapsed);
+        return accelerated != 0 ? OrbVelocity::limitVelocity(accelerated, max) : accelerated;
+    };
+
+    delta = 0.5 * (next(v.x, a.x, d.x, m.x) - v.x);
+    setVX(v.x + delta);
+    double step = v.x * elapsed;
+    setVX(v.x + delta);
+    set.x(x + step);
+
+    delta = 0.5 * (next(v.y, a.y, d.y, m.y) - v.y);
+    setVY(v.y + delta);
+    step = v.y * elapsed;
+    setVY(v.y + delta);
+    set.y(y + step);
+}

@@ -249,7 +249,7 @@ bool OrbSprite::placeholderStillMissing() const {
            !OrbG::bitmap->get(key) && !LogFrontEnd::raises(LogStyle::ERROR);
 }
 
-void OrbSprite::checkEmptyFrame() {
+void OrbSprite::replaceEmptyFrame() {
     if (!_frame) {
         if (placeholderStillMissing()) return;
         loadGraphic(rt::Value(PLACEHOLDER_KEY));

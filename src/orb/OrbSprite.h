@@ -37,6 +37,9 @@ public:
     explicit OrbSprite(double x = 0, double y = 0, const rt::Value& graphic = rt::Value());
     ~OrbSprite() override;
 
+    // The fields that every frame's update and draw read come first, so that they share as few
+    // cache lines as they can; the rest follow.
+
     // The sprite's animations; owned.
     rt::Ref<OrbAnimationController> animation;
     // The sprite's own copy of the current frame's pixels, flipped and coloured; owned.
@@ -46,35 +49,47 @@ public:
     bool antialiasing = defaultAntialiasing;
     // `framePixels` must be rebuilt before it is next used.
     bool dirty = true;
-    rt::Ref<OrbFrame> frame;
+    bool flipX = false;
+    bool flipY = false;
+    bool _angleChanged = true;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
-    rt::Ref<OrbFramesCollection> frames;
     rt::Ref<OrbGraphic> graphic;
     // Degrees between the frames of a pre-rotated sheet; above 0 the angle picks a frame.
     double bakedRotationAngle = 0;
     double alpha = 1.0;
-    // The direction the sprite faces, a set of OrbDirectionFlags bits.
-    int32_t facing = OrbDirectionFlags::RIGHT;
-    bool flipX = false;
-    bool flipY = false;
     // Pivot of rotation and scaling, in frame pixels from the frame's top-left corner.
     rt::Ref<OrbBasePoint> origin;
     // How far up and left of (x, y) the frame is drawn.
     rt::Ref<OrbBasePoint> offset;
     rt::Ref<OrbBasePoint> scale;
     std::optional<platform::BlendMode> blend;
-    // Tint; only the red, green and blue bytes act.
-    uint32_t color = 0xFFFFFF;
     rt::Ref<platform::ColorTransformObject> colorTransform;
-    // Whether `colorTransform` differs from neutral.
-    bool useColorTransform = false;
-    // In frame pixels; the drawn frame keeps only what lies inside.
-    rt::Ref<OrbRect> clipRect;
     // Null: the graphic's own shader.
     rt::Ref<OrbGraphicsShader> shader;
     // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place.
     rt::Ref<OrbFrame> _frame;
+    rt::Ref<OrbMatrix> _matrix;
+    // `origin` times `scale`, written by getScreenBounds; not pooled.
+    rt::Ref<OrbBasePoint> _scaledOrigin;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+
+private:
+    // The turn of the last screen bounds, for the next ones at the same angle.
+    OrbRect::Turn _boundsTurn;
+
+public:
+    rt::Ref<OrbFrame> frame;
+    rt::Ref<OrbFramesCollection> frames;
+    // The direction the sprite faces, a set of OrbDirectionFlags bits.
+    int32_t facing = OrbDirectionFlags::RIGHT;
+    // Tint; only the red, green and blue bytes act.
+    uint32_t color = 0xFFFFFF;
+    // Whether `colorTransform` differs from neutral.
+    bool useColorTransform = false;
+    // In frame pixels; the drawn frame keeps only what lies inside.
+    rt::Ref<OrbRect> clipRect;
     // Tile rendering with `useFramePixels`: the uncached graphic wrapping `framePixels`.
     rt::Ref<OrbGraphic> _frameGraphic;
     int32_t _facingHorizontalMult = 1;
@@ -85,13 +100,7 @@ public:
     // (0, 0, graphic width, graphic height); scratch of `stamp`.
     rt::Ref<platform::RectangleObject> _flashRect2;
     rt::Ref<platform::PointObject> _flashPointZero;
-    rt::Ref<OrbMatrix> _matrix;
     rt::Ref<OrbBasePoint> _halfSize;
-    // `origin` times `scale`, written by getScreenBounds; not pooled.
-    rt::Ref<OrbBasePoint> _scaledOrigin;
-    double _sinAngle = 0;
-    double _cosAngle = 1;
-    bool _angleChanged = true;
     // Facing value -> record {x, y} of the flips to apply for it.
     rt::Ref<rt::IntMap> _facingFlip = rt::make<rt::IntMap>();
 
@@ -131,7 +140,9 @@ public:
     // Loads the placeholder when there is no frame or the graphic was destroyed. A sprite that
     // found no library listing the placeholder asks again only once something it looked at has
     // changed (see `placeholderStillMissing`).
-    void checkEmptyFrame();
+    void checkEmptyFrame() {
+        if (!_frame || (graphic && graphic->get_isDestroyed())) replaceEmptyFrame();
+    }
     int32_t get_numFrames() const { return frames ? frames->get_numFrames() : 0; }
 
     // Transform, bounds and drawing.
@@ -223,8 +234,6 @@ protected:
     void constructSprite(double x, double y, const rt::Value& graphic = rt::Value());
 
 private:
-    // The turn of the last screen bounds, for the next ones at the same angle.
-    OrbRect::Turn _boundsTurn;
     // getScreenBounds into `rect` on the camera.
     void screenBoundsInto(OrbRect& rect, const OrbCamera& camera);
     // Neither turned (unless by a pre-rotated sheet) nor scaled nor blended.
@@ -240,6 +249,8 @@ private:
     // came or went since it was last missing, the sprite still has no graphic, the graphics cache
     // holds none under its key and a missing asset is not raised as an error.
     bool placeholderStillMissing() const;
+    // checkEmptyFrame's work once it found no frame or a destroyed graphic.
+    void replaceEmptyFrame();
 
     // The frame of `frames` at the index, or null outside it.
     rt::Ref<OrbFrame> frameAt(int32_t index) const;

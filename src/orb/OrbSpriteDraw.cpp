@@ -111,8 +111,21 @@ bool OrbSprite::checkFlipY() const {
 }
 
 void OrbSprite::update(double elapsed) {
-    OrbObject::update(elapsed);
-    updateAnimation(elapsed);
+    if (typeid(*this) != typeid(OrbSprite)) {
+        OrbObject::update(elapsed);
+        updateAnimation(elapsed);
+        return;
+    }
+    // A plain sprite overrides none of the steps: its own setters (x and y only store) and
+    // animation step are called directly.
+    struct PlainSetters {
+        OrbSprite& sprite;
+        void angle(double value) const { sprite.OrbSprite::set_angle(value); }
+        void x(double value) const { sprite.x = value; }
+        void y(double value) const { sprite.y = value; }
+    };
+    updateWith(elapsed, PlainSetters{*this});
+    OrbSprite::updateAnimation(elapsed);
 }
 
 void OrbSprite::updateAnimation(double elapsed) { rt::deref(animation).update(elapsed); }
@@ -123,7 +136,7 @@ namespace {
 // dynamic cast for every sprite on every camera.
 OrbCamera& cameraOf(const rt::Value& entry) {
     rt::Object* object = entry.rawObject();
-    if (object && object->classInfo() == OrbCamera::staticClass()) return *static_cast<OrbCamera*>(object);
+    if (object && typeid(*object) == typeid(OrbCamera)) return *static_cast<OrbCamera*>(object);
     return rt::deref(entry.as<OrbCamera>());
 }
 
@@ -132,12 +145,12 @@ OrbCamera& cameraOf(const rt::Value& entry) {
 void OrbSprite::draw() {
     checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == OrbFrame::TYPE_EMPTY) return;
-    if (dirty) calcFrame(useFramePixels);
+    // A plain sprite overrides none of the steps below: they run without virtual calls.
+    const bool plain = typeid(*this) == typeid(OrbSprite);
+    if (dirty) plain ? OrbSprite::calcFrame(useFramePixels) : calcFrame(useFramePixels);
 
     const rt::Ref<rt::Array> cameras = get_cameras();
     if (!cameras) return;
-    // A plain sprite overrides none of the steps below: they run without virtual calls.
-    const bool plain = typeid(*this) == typeid(OrbSprite);
     for (const rt::Value& entry : cameras->items) {
         OrbCamera& on = cameraOf(entry);
         if (!on.visible || !on.exists) continue;

@@ -1,6 +1,7 @@
 #include "orb/group/OrbGroup.h"
 
 #include <cstdlib>
+#include <typeinfo>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -26,6 +27,19 @@ OrbBasic* basicOf(const rt::Value& member) {
     const rt::ClassInfo* info = object ? object->classInfo() : nullptr;
     if (!info) return member.as<OrbBasic>();
     return info->isSubclassOf(OrbBasic::staticClass()) ? static_cast<OrbBasic*>(object) : nullptr;
+}
+
+// basicOf the slot's member (null outside the array). `known` is the C++ type of the last
+// member found to be a game object: the members of a group mostly share it, and one of that
+// type is one without the walk.
+OrbBasic* basicAt(const rt::Array& members, int32_t index, const std::type_info*& known) {
+    if (index < 0 || index >= members.length()) return nullptr;
+    const rt::Value& member = members.items[static_cast<size_t>(index)];
+    rt::Object* object = member.rawObject();
+    if (object && &typeid(*object) == known) return static_cast<OrbBasic*>(object);
+    OrbBasic* basic = basicOf(member);
+    if (basic) known = &typeid(*object);
+    return basic;
 }
 
 }  // namespace
@@ -343,8 +357,9 @@ void OrbGroup::revive() {
 
 void OrbGroup::update(double elapsed) {
     rt::Ref<rt::Array> walked(&memberArray());
+    const std::type_info* known = nullptr;
     for (int32_t i = 0; i < length; ++i) {
-        OrbBasic* m = basicOf(walked->get(i));
+        OrbBasic* m = basicAt(*walked, i, known);
         if (m && m->exists && m->active) m->update(elapsed);
     }
 }
@@ -358,8 +373,9 @@ void OrbGroup::draw() {
         ~Restore() { slot = std::move(value); }
     } restore{OrbCamera::_defaultCameras, std::move(previous)};
     rt::Ref<rt::Array> walked(&memberArray());
+    const std::type_info* known = nullptr;
     for (int32_t i = 0; i < walked->length(); ++i) {
-        OrbBasic* m = basicOf(walked->get(i));
+        OrbBasic* m = basicAt(*walked, i, known);
         if (m && m->exists && m->visible) m->draw();
     }
 }

@@ -41,26 +41,6 @@ void OrbRect::put() {
     rt::deref(_pool()).putUnsafe(this);
 }
 
-OrbRect* OrbRect::setSize(double width, double height) {
-    this->width = width;
-    this->height = height;
-    return this;
-}
-
-OrbRect* OrbRect::setPosition(double x, double y) {
-    this->x = x;
-    this->y = y;
-    return this;
-}
-
-OrbRect* OrbRect::set(double x, double y, double width, double height) {
-    this->x = x;
-    this->y = y;
-    this->width = width;
-    this->height = height;
-    return this;
-}
-
 OrbRect* OrbRect::copyFrom(const rt::Ref<OrbRect>& rect) {
     OrbRect& r = rt::deref(rect);
     set(r.x, r.y, r.width, r.height);

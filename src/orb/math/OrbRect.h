@@ -30,9 +30,23 @@ public:
     void putWeak() {
         if (_weak) put();
     }
-    OrbRect* setSize(double width, double height);
-    OrbRect* setPosition(double x, double y);
-    OrbRect* set(double x = 0, double y = 0, double width = 0, double height = 0);
+    OrbRect* setSize(double newWidth, double newHeight) {
+        width = newWidth;
+        height = newHeight;
+        return this;
+    }
+    OrbRect* setPosition(double newX, double newY) {
+        x = newX;
+        y = newY;
+        return this;
+    }
+    OrbRect* set(double newX = 0, double newY = 0, double newWidth = 0, double newHeight = 0) {
+        x = newX;
+        y = newY;
+        width = newWidth;
+        height = newHeight;
+        return this;
+    }
     OrbRect* copyFrom(const rt::Ref<OrbRect>& rect);
     // Writes this rectangle into the argument; result the argument.
     rt::Ref<OrbRect> copyTo(const rt::Ref<OrbRect>& rect) const;

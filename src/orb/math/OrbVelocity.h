@@ -47,6 +47,11 @@ public:
     // One step of a velocity: acceleration, otherwise drag toward 0 (never across it), then the
     // limit `max` (0 for none).
     static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
+        return limitVelocity(accelerateVelocity(velocity, acceleration, drag, elapsed), max);
+    }
+    // computeVelocity's two steps: acceleration or drag, then the limit, which leaves a velocity
+    // of 0 as it is (so that a moving object reads its limit only when it moves).
+    static double accelerateVelocity(double velocity, double acceleration, double drag, double elapsed) {
         if (acceleration != 0) {
             velocity += acceleration * elapsed;
         } else if (drag != 0) {
@@ -55,6 +60,9 @@ public:
             else if (velocity + d < 0) velocity += d;
             else velocity = 0;
         }
+        return velocity;
+    }
+    static double limitVelocity(double velocity, double max) {
         if (velocity != 0 && max != 0) {
             if (velocity > max) velocity = max;
             else if (velocity < -max) velocity = -max;

@@ -7,6 +7,7 @@
 #include "orb/OrbG.h"
 #include "orb/group/OrbTypedGroup.h"
 #include "orb/group/OrbTypedGroupIterator.h"
+#include "orb/math/OrbBasePoint.h"
 #include "orb/util/OrbSort.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -348,6 +349,24 @@ TEST_F(GroupFixture, UpdateAndDrawSkipInactiveInvisibleAndGone) {
     EXPECT_EQ((std::vector<int>{t[0]->updates, t[1]->updates, t[2]->updates, t[3]->updates}),
               (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ((std::vector<int>{t[0]->draws, t[1]->draws, t[2]->draws, t[3]->draws}), (std::vector<int>{1, 1, 0, 0}));
+}
+
+// The loops remember the class of the last member they found to be a game object; members of
+// other classes, and slots holding something else, must still be told apart.
+TEST_F(GroupFixture, UpdateAndDrawTellMembersOfMixedClassesApart) {
+    auto first = rt::make<Thing>("first");
+    auto sub = rt::make<SubThing>("sub");
+    auto last = rt::make<Thing>("last");
+    group->add(first.get());
+    group->add(sub.get());
+    group->members->items.push_back(rt::Value(rt::make<OrbBasePoint>(1, 2)));  // not a game object
+    group->members->items.push_back(rt::Value());
+    group->members->items.push_back(rt::Value(last));
+    group->length = group->members->length();
+    group->update(0.1);
+    group->draw();
+    EXPECT_EQ((std::vector<int>{first->updates, sub->updates, last->updates}), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ((std::vector<int>{first->draws, sub->draws, last->draws}), (std::vector<int>{1, 1, 1}));
 }
 
 TEST_F(GroupFixture, DrawMakesTheGroupCamerasTheDefaultsMeanwhile) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -262,6 +263,63 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
                 << c.name << " " << k << ": " << results[0][k] << " " << results[1][k];
     }
     camera->scroll->set(0, 0);
+}
+
+// A plain sprite's update calls its own setters directly; a subclass goes through the virtual
+// ones. Both must move alike, bit for bit, signed zeros and the limits included.
+TEST_F(SpriteDraw, PlainSpritesMoveAsSubclassesDo) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double x, angle, elapsed;
+        double velocity[2], acceleration[2], drag[2], maxVelocity[2];
+        double angularVelocity, angularAcceleration, angularDrag, maxAngular;
+        bool moves, snappingVelocity;
+    };
+    const Case cases[] = {
+        {"still, at signed zeros", -0.0, -0.0, 1 / 60.0, {0, -0.0}, {0, 0}, {0, 0}, {10000, 10000}, 0, 0, 0, 10000, true, false},
+        {"still, an endless step", 5, 10, inf, {0, 0}, {0, 0}, {0, 0}, {10000, 10000}, 0, 0, 0, 10000, true, false},
+        {"moving", 3.25, 0, 1 / 60.0, {30.5, -12.25}, {0, 0}, {0, 0}, {10000, 10000}, 0, 0, 0, 10000, true, false},
+        {"accelerating to the limit", 0, 0, 0.1, {15, -5}, {500, -700}, {0, 0}, {20, 10}, 0, 0, 0, 10000, true, false},
+        {"dragged to a stop", 1, 0, 0.1, {3, -3}, {0, 0}, {400, 400}, {10000, 10000}, 0, 0, 0, 10000, true, false},
+        {"pushed by a negative drag", 1, 0, 0.1, {0, 0}, {0, 0}, {-50, 0}, {10000, 10000}, 0, 0, 0, 10000, true, false},
+        {"turning", 0, 350, 0.25, {0, 0}, {0, 0}, {0, 0}, {10000, 10000}, 90, 30, 10, 100, true, false},
+        {"not moving", 2, 45, 0.1, {7, 7}, {1, 1}, {0, 0}, {10000, 10000}, 5, 0, 0, 10000, false, false},
+        {"a velocity of a subclass", 0, 0, 0.1, {1.3, -2.6}, {0.7, 0}, {0, 0}, {10000, 10000}, 0, 0, 0, 10000, true, true},
+    };
+    for (const Case& c : cases) {
+        rt::Ref<OrbSprite> sprites[] = {halves(), rt::make<SubclassedSprite>()};
+        std::vector<double> results[2];
+        for (int i = 0; i < 2; ++i) {
+            OrbSprite& sprite = *sprites[i];
+            sprite.set_x(c.x);
+            sprite.set_y(-c.x);
+            sprite.set_angle(c.angle);
+            if (c.snappingVelocity) sprite.velocity = rt::make<SnappingPoint>();
+            sprite.velocity->set(c.velocity[0], c.velocity[1]);
+            sprite.acceleration->set(c.acceleration[0], c.acceleration[1]);
+            sprite.drag->set(c.drag[0], c.drag[1]);
+            sprite.maxVelocity->set(c.maxVelocity[0], c.maxVelocity[1]);
+            sprite.angularVelocity = c.angularVelocity;
+            sprite.angularAcceleration = c.angularAcceleration;
+            sprite.angularDrag = c.angularDrag;
+            sprite.maxAngular = c.maxAngular;
+            sprite.set_moves(c.moves);
+            for (int step = 0; step < 3; ++step) {
+                sprite.touching = OrbObject::FLOOR;
+                sprite._angleChanged = false;
+                sprite.update(c.elapsed);
+                results[i].insert(results[i].end(),
+                                  {sprite.x, sprite.y, sprite.angle, sprite.angularVelocity, sprite.velocity->x,
+                                   sprite.velocity->y, sprite.last->x, sprite.last->y, double(sprite.touching),
+                                   double(sprite.wasTouching), double(sprite._angleChanged)});
+            }
+        }
+        ASSERT_EQ(results[0].size(), results[1].size()) << c.name;
+        for (size_t k = 0; k < results[0].size(); ++k)
+            EXPECT_EQ(std::bit_cast<uint64_t>(results[0][k]), std::bit_cast<uint64_t>(results[1][k]))
+                << c.name << " " << k << ": " << results[0][k] << " " << results[1][k];
+    }
 }
 
 TEST_F(SpriteDraw, FacingFlipsTheDrawnFrame) {
