@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -101,7 +102,11 @@ TEST_F(LoadingStateTest, DecodedFilesLandInThePathsCaches) {
     LoadingState::startThreads();
     ASSERT_TRUE(waitUntilLoaded());
     EXPECT_EQ(Paths::currentTrackedAssets->get("images/menu.png"), graphic);
-    EXPECT_EQ(rt::Value(Paths::localTrackedAssets).toString(), "[assets/shared/sounds/scroll.ogg,assets/songs/tune/Inst.ogg]");
+    // (the two sounds are stored in the order their decoding threads finish)
+    std::vector<std::string> requested;
+    for (const rt::Value& file : Paths::localTrackedAssets->items) requested.push_back(file.toString());
+    std::sort(requested.begin(), requested.end());
+    EXPECT_EQ(requested, Names({"assets/shared/sounds/scroll.ogg", "assets/songs/tune/Inst.ogg"}));
 }
 
 TEST_F(LoadingStateTest, EndingAPreparationLeavesItComplete) {
