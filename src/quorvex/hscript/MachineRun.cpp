@@ -91,6 +91,17 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// place <- place op b for two numbers: sums and differences without the general operator switch.
+[[gnu::always_inline]] inline void combineNumbers(Op op, Value& place, const Value& b) {
+    switch (op) {
+        case Op::Add:
+        case Op::AddAssign: put(place, v::add(place, b)); break;
+        case Op::Sub:
+        case Op::SubAssign: put(place, v::sub(place, b)); break;
+        default: put(place, binary(op, place, b));
+    }
+}
+
 // The commonest operators on two Int values, stored into `place`; false for the others.
 [[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
     switch (op) {
@@ -260,6 +271,8 @@ private:
         if (frame_ && !frame_->installed) install();
     }
     void install();
+    // The locals that were in place before the frame's, back in place (when the frame's are).
+    void uninstall();
     // The slots of the parameters' names hold their records; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
     void knowFrameLocals(const Machine& caller) {
@@ -404,17 +417,21 @@ void Machine::install() {
     f.installed = true;
 }
 
+void Machine::uninstall() {
+    CallFrame& f = *frame_;
+    if (!f.installed) return;
+    in_.locals.swap(f.saved);
+    in_.giveSpareLocals(std::move(f.saved));
+    --in_.installedFrames;
+}
+
 void Machine::leave() {
     CallFrame& f = *frame_;
     if (in_.declared.size() > f.mark) {
         observed();
         in_.restore(f.mark);
     }
-    if (f.installed) {
-        in_.locals.swap(f.saved);
-        in_.giveSpareLocals(std::move(f.saved));
-        --in_.installedFrames;
-    }
+    uninstall();
     f.release(in_);
     in_.depth = f.savedDepth;
 }
@@ -424,11 +441,7 @@ void Machine::leaveOnFailure() {
     // the locals of the frame the failure was raised in stay in place.
     CallFrame& f = *frame_;
     if (in_.inTry) {
-        if (f.installed) {
-            in_.locals.swap(f.saved);
-            in_.giveSpareLocals(std::move(f.saved));
-            --in_.installedFrames;
-        }
+        uninstall();
         in_.depth = f.savedDepth;
     } else if (!f.installed && in_.installedFrames == f.installedBefore) {
         install();
@@ -541,15 +554,7 @@ bool Machine::updateField(const MachineInstr& ins) {
     const Value* b = peek(ins.b);
     if (!f || !f->isNumber() || !b || !b->isNumber()) return false;
     step(ins);
-    if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, f->rawInt(), b->rawInt(), *f)) {
-        switch (ins.bop) {
-            case Op::Add:
-            case Op::AddAssign: put(*f, v::add(*f, *b)); break;
-            case Op::Sub:
-            case Op::SubAssign: put(*f, v::sub(*f, *b)); break;
-            default: put(*f, binary(ins.bop, *f, *b));
-        }
-    }
+    if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, f->rawInt(), b->rawInt(), *f)) combineNumbers(ins.bop, *f, *b);
     if (!ins.unused) put(regs_[ins.dst], *f);
     return true;
 }
@@ -767,9 +772,7 @@ Value Machine::runFrom(size_t pc) {
                     const Value& b = read(ins.b, sb);
                     if (b.isNumber()) {
                         if (ins.at) in_.enter(ins.at, p_.root);
-                        if (ins.bop == Op::AddAssign) put(l->r, v::add(l->r, b));
-                        else if (ins.bop == Op::SubAssign) put(l->r, v::sub(l->r, b));
-                        else put(l->r, binary(ins.bop, l->r, b));
+                        combineNumbers(ins.bop, l->r, b);
                         if (!ins.unused) put(regs_[ins.dst], l->r);
                         break;
                     }
