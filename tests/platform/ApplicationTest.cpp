@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/app/Application.h"
 #include "platform/app/Lib.h"
 #include "platform/app/ManualClock.h"
@@ -160,7 +162,9 @@ TEST_P(ApplicationDrawTest, DrawsSpritesAndClipsToScrollRects) {
         EXPECT_EQ(frame->getPixel32(p.x, p.y), p.argb);
     }
 
-    const std::string path = (std::filesystem::temp_directory_path() / "platform_app_frame.png").string();
+    // A file of this process and context alone: the test's contexts run side by side.
+    const std::string name = "platform_app_frame_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()) + ".png";
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
     ASSERT_TRUE(app->saveFrame(path));
     const rt::Ref<BitmapData> saved = BitmapData::fromFile(path);
     std::remove(path.c_str());
