@@ -418,9 +418,10 @@ private:
         const LocalVar* l = local(p_.names[a.index]);
         return l ? &l->r : nullptr;
     }
-    // The in-place path of CompoundName (a local number combined with a number, which runs no
-    // code) for the passes of a loop; false when the step must run in full. The step itself keeps
-    // its own copy: run from there, this makes the compiler's inlining report false overruns.
+    // CompoundName's path for a local number combined with a number, stored in place (which runs
+    // no code), as the passes of a loop make it; false when the step must run in full. The step
+    // keeps its own copy of these lines: inlined there, this one makes GCC 12 report false
+    // out-of-bounds releases in the steps around it.
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
         LocalVar* l = local(p_.names[ins.name]);
         if (!l || l->isConst || !l->r.isNumber()) return false;
