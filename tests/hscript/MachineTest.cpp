@@ -120,8 +120,34 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } var r = 0; try { r = f(3); } catch (e:String) { r = -1; } r",
     "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } function g(a) { var k = 1; try { f(a); } catch (e:String) { k = 2; } return k + a; } var r = [g(2), g(0)]; r"));
 
+// A range loop whose body is one compound assignment runs its passes in place while the target
+// is a local number and the operand a number, and steps through the body otherwise: other
+// operators, targets that are globals, final, not yet numbers or turning into text, operands that
+// are globals, text or unknown, the loop variable as target, loops in function bodies.
+INSTANTIATE_TEST_SUITE_P(OneStepLoops, SameValueAsTheTreeWalk, testing::Values(
+    "var s = 0; for (i in 0...40) s += i; s",
+    "var s = 0; for (i in 0...40) s -= i; s",
+    "var s = 250; for (i in 0...10) s += i; s",
+    "var s = 0.25; for (i in 0...10) s += i; s",
+    "var s = -3; for (i in 0...5) s += 1; s",
+    "var s = 1; for (i in 1...10) s *= i; var t = 1000; for (i in 1...5) t /= i; var u = 7; for (i in 1...4) u %= 5; [s, t, u]",
+    "var s = null; for (i in 0...5) s -= i; s",
+    "var s = null; for (i in 0...3) s ?\?= i; s",
+    "var s = 'x'; for (i in 0...3) s += i; s",
+    "var s = 254; var k = 'z'; for (i in 0...3) s += k; s",
+    "g = 2; var s = 0; for (i in 0...5) s += g; s",
+    "t = 0; for (i in 0...5) t += i; t",
+    "final k = 1; for (i in 0...3) k += i; k",
+    "for (i in 0...4) i += 10;",
+    "var s = 0; for (i in 0...3) { s += i; } for (i in 3...0) s += 100; s",
+    "var s = 0; for (j in 0...3) for (i in 0...4) s += j; s",
+    "var s = 0; var r = (for (i in 0...3) s += i); [r, s]",
+    "function f(n) { var s = 0; for (i in 0...n) s += i; return s; } var r = [f(10), f(0), f(300)]; r",
+    "var s = 0; function f(n) { for (i in 0...n) s += i; return s; } var r = [f(4), f(4), s]; r"));
+
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
+    "var a = 1;\nfor (i in 0...3)\n  a += i;\nfor (i in 0...3)\n  a -= missing;",
     "var o = null;\nvar y = 2;\no.x;",
     "var o = null; o.x = 1 + 2;",
     "var o = null; o.x += 1;",
@@ -176,9 +202,8 @@ namespace {
 // Field sites on what only the host can do: remove a field from a record, make a reflected object
 // (with a field `r`) or one whose string form runs script code, change the operator table from
 // within the loop.
-class FieldSitesAsTheTreeWalk : public SameAsTheTreeWalk {};
-
-TEST_P(FieldSitesAsTheTreeWalk, InAllItLeaves) {
+// What a script leaves on the machine and on the tree walk, each given the host functions above.
+std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
     std::vector<std::string> seen;
@@ -195,9 +220,16 @@ TEST_P(FieldSitesAsTheTreeWalk, InAllItLeaves) {
             s->say = args[0];
             return rt::Value(s);
         })));
-        seen.push_back(outcome(*in, GetParam()));
+        seen.push_back(outcome(*in, text));
         in->resetVariables();
     }
+    return seen;
+}
+
+class FieldSitesAsTheTreeWalk : public SameAsTheTreeWalk {};
+
+TEST_P(FieldSitesAsTheTreeWalk, InAllItLeaves) {
+    const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_FALSE(seen[0].starts_with("error ") || seen[0].starts_with("thrown ")) << seen[0];
 }
@@ -214,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(Values, FieldSitesAsTheTreeWalk, testing::Values(
     // (the first pass replaces "+", which the second must use)
     "var s = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'b'; }); var o = {x: 'a', n: 2}; "
     "var r = []; for (i in 0...3) { o.x = o.x + s; o.n = o.n + 3; r.push(o.n); } r"));
+
+// A range loop whose body is one compound assignment with the host in it: the operator table
+// replaced before the loop, or by the text form of the operand, which reads the locals by name
+// or fails in a later pass.
+class OneStepLoopsWithTheHost : public SameAsTheTreeWalk {};
+
+TEST_P(OneStepLoopsWithTheHost, LeaveWhatTheTreeWalkLeaves) {
+    const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OneStepLoopsWithTheHost, testing::Values(
+    "self.binops.set('+=', self.binops.get('-=')); var s = 0; for (i in 0...5) s += i; s",
+    "var s = 'a'; var t = spoken(function() { self.binops.set('+=', self.binops.get('-=')); return '' + self.locals['i'].r; }); "
+    "for (i in 0...4) s += t; s",
+    "function f() { var s = 1; var t = spoken(function() return self.locals['s'].r + '|'); for (i in 0...3) s += t; return s; } f()",
+    "var k = 0; var t = spoken(function() { k++; if (k == 2) throw 'late'; return 'b'; }); var s = 2; for (i in 0...4) s += t; s"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.

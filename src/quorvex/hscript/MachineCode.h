@@ -53,7 +53,7 @@ enum class MachineOp : uint8_t {
     VarPush,       // the log entry of declaring name
     VarSet,        // name <- a new record holding a (see kVar*)
     ForPrep,       // the iteration state in r[dst..dst+2] over a; jump to the ForNext
-    ForNext,       // binds name to the next value and jumps to the body, else falls through
+    ForNext,       // binds name to the next value and jumps to the body, else falls through (see kForOneCompound)
     Call,          // r[dst] <- a(r[args..args+count])
     CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a when `flag`)
     NewArray,      // r[dst] <- [r[args..args+count]]
@@ -68,6 +68,8 @@ constexpr uint8_t kIncrementName = 0, kIncrementField = 1, kIncrementIndex = 2, 
 constexpr uint8_t kIncrementPrefix = 4, kIncrementSafe = 8;
 // Flags of VarSet.
 constexpr uint8_t kVarFinal = 1, kVarPush = 2;
+// Flags of ForNext: the body is one CompoundName step, which a range's passes may make in place.
+constexpr uint8_t kForOneCompound = 1;
 // Flags of GetField, SetField and CallMethod: a null object gives null (and jumps, with kSkipOnNull).
 constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too.

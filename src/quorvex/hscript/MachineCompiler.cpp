@@ -465,7 +465,9 @@ private:
         top_ = top;
         const uint32_t next = label();
         patch(prep, next);
-        emit({.op = MachineOp::ForNext, .depth = static_cast<uint16_t>(depth), .dst = state, .name = site, .target = body});
+        const bool oneCompound = next == body + 1 && p_.code[body].op == MachineOp::CompoundName;
+        emit({.op = MachineOp::ForNext, .flag = oneCompound ? kForOneCompound : uint8_t{0}, .depth = static_cast<uint16_t>(depth),
+              .dst = state, .name = site, .target = body});
         const uint32_t exit = label();
         p_.loops.push_back({body, next, exit, next});
         for (size_t j : loops_.back().breaks) patch(j, exit);

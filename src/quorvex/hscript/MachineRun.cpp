@@ -91,11 +91,25 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// The result of v::add for two numbers made in `place`, which holds one of them: with no value in
+// between, a sum kept in a local goes from the register it is computed in to its place in one store.
+[[gnu::always_inline]] inline void addInPlace(Value& place, const Value& b) noexcept {
+    if (place.isInt() && b.isInt()) {
+        const int64_t n = int64_t{place.rawInt()} + b.rawInt();
+        if (n >= -1 && n <= 255) std::construct_at(&place, static_cast<int32_t>(n));
+        else std::construct_at(&place, static_cast<double>(n));
+        return;
+    }
+    const double d = v::numberOf(place) + v::numberOf(b);
+    if (d >= -1 && d <= 255 && d == std::trunc(d)) std::construct_at(&place, static_cast<int32_t>(d));
+    else std::construct_at(&place, d);
+}
+
 // place <- place op b for two numbers: sums and differences without the general operator switch.
 [[gnu::always_inline]] inline void combineNumbers(Op op, Value& place, const Value& b) {
     switch (op) {
         case Op::Add:
-        case Op::AddAssign: put(place, v::add(place, b)); break;
+        case Op::AddAssign: addInPlace(place, b); break;
         case Op::Sub:
         case Op::SubAssign: put(place, v::sub(place, b)); break;
         default: put(place, binary(op, place, b));
@@ -321,6 +335,26 @@ private:
         scratch = in_.resolve(s.name);
         return scratch;
     }
+    // The value of an operand that is found without a lookup that could run code (a register, a
+    // constant, a local, a global variable), or null.
+    [[gnu::always_inline]] const Value* known(const MachineArg& a) {
+        switch (a.kind) {
+            case MachineArg::Reg: return &regs_[a.index];
+            case MachineArg::Const: return &p_.constants[a.index];
+            default: {
+                const MachineName& s = p_.names[a.index];
+                LocalVar* slot = slots_[s.slot].local;
+                if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return &slot->r;
+                return knownNonLocal(s);
+            }
+        }
+    }
+    const Value* knownNonLocal(const MachineName& s) {
+        if (const LocalVar* l = local(s)) return &l->r;
+        if (const Value* g = slots_[s.slot].global) return g;
+        if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return slots_[s.slot].global = g;
+        return nullptr;
+    }
     [[gnu::always_inline]] Value copy(const MachineArg& a) {
         Value scratch;
         const Value& v = read(a, scratch);
@@ -359,14 +393,16 @@ private:
         in_.storeIdent(s.name, v, warnOnFinal, s.cache);
     }
 
-    [[gnu::always_inline]] void bindLoopName(const MachineName& s, Value&& value) {
+    // `value` is a Value or what makes one (a range's Int), made where it is stored.
+    template <class V>
+    [[gnu::always_inline]] void bindLoopName(const MachineName& s, V&& value) {
         // Each pass has a new record for the variable; the last one is reused when nothing kept it.
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
-            put(current->r, std::move(value));
+            put(current->r, Value(std::forward<V>(value)));
             current->isConst = false;
         } else {
-            bindNewRecord(s, std::move(value));
+            bindNewRecord(s, Value(std::forward<V>(value)));
         }
     }
     void bindNewRecord(const MachineName& s, Value&& value) {
@@ -382,6 +418,21 @@ private:
         const LocalVar* l = local(p_.names[a.index]);
         return l ? &l->r : nullptr;
     }
+    // CompoundName's path for a local number combined with a number, stored in place (which runs
+    // no code), as the passes of a loop make it; false when the step must run in full. The step
+    // keeps its own copy of these lines: inlined there, this one makes GCC 12 report false
+    // out-of-bounds releases in the steps around it.
+    [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
+        LocalVar* l = local(p_.names[ins.name]);
+        if (!l || l->isConst || !l->r.isNumber()) return false;
+        const Value* b = known(ins.b);
+        if (!b || !b->isNumber()) return false;
+        if (ins.at) in_.enter(ins.at, p_.root);
+        combineNumbers(ins.bop, l->r, *b);
+        if (!ins.unused) put(regs_[ins.dst], l->r);
+        return true;
+    }
+    bool compoundPasses(const MachineInstr& ins, InterpIterator& range);
     bool updateField(const MachineInstr& ins);
     void increment(const MachineInstr& ins);
     void forPrep(const MachineInstr& ins);
@@ -539,6 +590,20 @@ bool Machine::forNext(const MachineInstr& ins) {
             return true;
         }
     }
+}
+
+// The passes of a range loop whose body is one CompoundName step (`s += i`): while the step
+// combines a local number in place, each pass binds the variable and makes the step here, with
+// nothing dispatched between. True when a pass, its variable bound, is left to the body's own
+// instruction; false when the range is done.
+bool Machine::compoundPasses(const MachineInstr& ins, InterpIterator& range) {
+    const MachineName& s = p_.names[ins.name];
+    const MachineInstr& body = p_.code[ins.target];
+    while (range.hasNext()) {
+        bindLoopName(s, range.next());
+        if (replaced(body.bop, body.hint) || !combineLocal(body)) return true;
+    }
+    return false;
 }
 
 // The whole of `a.name = a.name bop b` or `a.name bop= b` on a record field holding a number and
@@ -768,11 +833,10 @@ Value Machine::runFrom(size_t pc) {
                 const MachineName& s = p_.names[ins.name];
                 // A local number combined with a number: stored in place.
                 if (LocalVar* l = local(s); l && !l->isConst && l->r.isNumber()) {
-                    Value sb;
-                    const Value& b = read(ins.b, sb);
-                    if (b.isNumber()) {
+                    const Value* b = known(ins.b);
+                    if (b && b->isNumber()) {
                         if (ins.at) in_.enter(ins.at, p_.root);
-                        combineNumbers(ins.bop, l->r, b);
+                        combineNumbers(ins.bop, l->r, *b);
                         if (!ins.unused) put(regs_[ins.dst], l->r);
                         break;
                     }
@@ -912,8 +976,10 @@ Value Machine::runFrom(size_t pc) {
                 Value* state = &regs_[ins.dst];
                 if (state[2].rawInt() == kRangePass) {
                     auto* range = static_cast<InterpIterator*>(state[0].rawObject());
-                    if (range->hasNext()) {
-                        bindLoopName(p_.names[ins.name], Value(range->next()));
+                    if (ins.flag & kForOneCompound) {
+                        if (compoundPasses(ins, *range)) pc = ins.target;
+                    } else if (range->hasNext()) {
+                        bindLoopName(p_.names[ins.name], range->next());
                         pc = ins.target;
                     }
                 } else if (forNext(ins)) {
