@@ -271,7 +271,7 @@ public:
         knowFrameLocals(caller);
     }
 
-    Value run();
+    [[gnu::always_inline]] Value run();
     bool quiet() const noexcept { return quiet_; }
     uint64_t verified() const noexcept { return verified_; }
     // The end of a call run on a frame: as it returns, and as a failure leaves it.
@@ -709,7 +709,7 @@ int64_t Machine::stopTarget(Stop::Index s, size_t at) const {
     return s == Stop::SBreak ? inner->exit : inner->next;
 }
 
-Value Machine::run() {
+inline Value Machine::run() {
     // A break or continue thrown through a call ends or continues the loop around the call; a
     // return travels on to the function boundary.
     size_t pc = 0;
