@@ -1055,6 +1055,7 @@ Value Machine::runFrom(size_t pc) {
                 if (ins.flag & kReturnPending) in_.returnValue = Value();
                 return value;
             }
+            default: __builtin_unreachable();
         }
     }
 }
