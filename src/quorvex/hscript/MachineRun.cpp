@@ -381,6 +381,14 @@ private:
         scratch = in_.resolve(s.name);
         return scratch;
     }
+    // What a call calls: a name known to be a global is read without the general lookup.
+    [[gnu::always_inline]] Value callee(const MachineArg& a) {
+        if (a.kind == MachineArg::Name) {
+            const Slot& slot = slots_[p_.names[a.index].slot];
+            if (slot.local == kNotLocal && slot.global) return *slot.global;
+        }
+        return copy(a);
+    }
     [[gnu::always_inline]] Value copy(const MachineArg& a) {
         Value scratch;
         const Value& v = read(a, scratch);
@@ -982,7 +990,7 @@ Value Machine::runFrom(size_t pc) {
                 break;
             }
             case MachineOp::Call: {
-                const Value f = copy(ins.a);
+                const Value f = callee(ins.a);
                 step(ins);
                 const std::span<const Value> args(regs_.data() + ins.args, ins.count);
                 // A function of this script is run without the runtime's general call. It runs on
