@@ -328,7 +328,7 @@ private:
         if (frame_ && !frame_->installed) install();
     }
     void install();
-    // The locals that were in place before the frame's back in place, once the frame's are.
+    // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
     // The slots of the parameters' names hold their records; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
@@ -382,7 +382,7 @@ private:
         return scratch;
     }
     // What a call calls: a name known to be a global is read without the general lookup.
-    [[gnu::always_inline]] Value callee(const MachineArg& a) {
+    [[gnu::always_inline]] Value readCallee(const MachineArg& a) {
         if (a.kind == MachineArg::Name) {
             const Slot& slot = slots_[p_.names[a.index].slot];
             if (slot.local == kNotLocal && slot.global) return *slot.global;
@@ -990,7 +990,7 @@ Value Machine::runFrom(size_t pc) {
                 break;
             }
             case MachineOp::Call: {
-                const Value f = callee(ins.a);
+                const Value f = readCallee(ins.a);
                 step(ins);
                 const std::span<const Value> args(regs_.data() + ins.args, ins.count);
                 // A function of this script is run without the runtime's general call. It runs on
