@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } f(12)",
     "function f(a, ?b) { return b == null ? a : a + b; } var r = [f(1), f(1, 2)]; r",
     "function last() { var a = 4; a * 2; } last()",
+    // Only a body's last statement gives its value; the others are run for their effects.
+    "function f(a) { a + 1; if (a > 0) 5; var b = a; b * 2; } function g(a) { a++; if (a > 1) 7; } var r = [f(3), g(1), g(0)]; r",
     "function mk(v) return function() return v; var a = mk(1); var b = mk(2); [a(), b()]",
     "function mk(v) { var get = function() return v; v += 1; return get; } var r = [mk(1)(), mk(5)()]; r",
     // A global read through the frame's memory of it changes by an assignment here, in a
@@ -141,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "for (i in 5) {}",
     "var s = 0; for (i in 0...'x') s++;",
     "function f() return missing + 1; 1 + f();",
+    "function f(a) { a + 1;\n  missing;\n  return a; }\nf(1);",
     "function f() { var a = 1; return null; } f().x;",
     "var o = {}; o.g();",
     "var x = unknown;",
