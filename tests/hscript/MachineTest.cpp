@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } f(12)",
     "function f(a, ?b) { return b == null ? a : a + b; } var r = [f(1), f(1, 2)]; r",
     "function last() { var a = 4; a * 2; } last()",
+    // Only a body's last statement gives its value; the others are run for their effects.
+    "function f(a) { a + 1; if (a > 0) 5; var b = a; b * 2; } function g(a) { a++; if (a > 1) 7; } var r = [f(3), g(1), g(0)]; r",
     "function mk(v) return function() return v; var a = mk(1); var b = mk(2); [a(), b()]",
     "function mk(v) { var get = function() return v; v += 1; return get; } var r = [mk(1)(), mk(5)()]; r",
     // A global read through the frame's memory of it changes by an assignment here, in a
@@ -118,7 +120,16 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { var s = 0; for (i in 0...n) { if (i == 3) continue; s += i; } return s; } function g() return f(5) + f(2); g()",
     // A failure inside a try, raised some calls deep, gives back the locals of the body around it.
     "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } var r = 0; try { r = f(3); } catch (e:String) { r = -1; } r",
-    "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } function g(a) { var k = 1; try { f(a); } catch (e:String) { k = 2; } return k + a; } var r = [g(2), g(0)]; r"));
+    "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } function g(a) { var k = 1; try { f(a); } catch (e:String) { k = 2; } return k + a; } var r = [g(2), g(0)]; r",
+    // Frames whose registers fill several blocks of the interpreter's stack of them, given back
+    // as calls return, as a failure some frames deep leaves them for a try further out, and as a
+    // host function calls back into a script function.
+    "function f(n) { if (n == 0) return 0; var a = [n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7]; return f(n - 1) + a[7] - a[0]; } var r = [f(400), f(3)]; r",
+    "function f(n) { var a = [n, n * 2, n * 3, n * 4, n * 5, n * 6]; if (n == 0) throw 'deep'; return f(n - 1) + a[1]; } "
+    "function g(n) { var b = [n, n]; return b[0] + b[1]; } var r = []; for (k in 0...3) { try { r.push(f(250 + k)); } catch (e:String) { r.push(e + k + g(k)); } } r.push(g(5)); r",
+    "function key(v) { var t = [v, v * 2]; for (i in 0...1) t[0] += i; return t[1] - t[0]; } function order(a, b) return key(a) - key(b); "
+    "function f(n) { var a = [n + 2, n, n + 1]; a.sort(order); return a; } function g(n) return [f(n), f(n + 1)]; g(1)",
+    "function mk(n) { var k = n * 2; return function(m) return k + m + n; } function f(n) return n == 0 ? mk(1) : f(n - 1); var h = f(50); [h(1), h(2)]"));
 
 // A range loop whose body is one compound assignment runs its passes in place while the target
 // is a local number and the operand a number, and steps through the body otherwise: other
@@ -158,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "for (i in 5) {}",
     "var s = 0; for (i in 0...'x') s++;",
     "function f() return missing + 1; 1 + f();",
+    "function f(a) { a + 1;\n  missing;\n  return a; }\nf(1);",
     "function f() { var a = 1; return null; } f().x;",
     "var o = {}; o.g();",
     "var x = unknown;",
@@ -181,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "function f(n) { if (n == 0) break; return f(n - 1); } f(2);",
     // A callee does not see its caller's locals.
     "function f(n) return q; function g() { var q = 5; return f(1); } g();",
-    "function f(n) { q++; return n; } function g() { var q = 5; return f(1); } g();"));
+    "function f(n) { q++; return n; } function g() { var q = 5; return f(1); } g();",
+    // A failure raised in a frame below others that hold registers of several blocks.
+    "function f(n) {\n  var a = [n, n, n, n, n, n, n, n, n, n];\n  if (n == 0) return a.x.y;\n  return f(n - 1);\n}\nf(300);",
+    "function f(n) { var a = [n, n, n, n]; if (n == 0) { trace(a); return missing; } return f(n - 1) + 1; } var k = 1; f(280);"));
 
 // An object whose string form is what a script function gives: adding it to text runs script code.
 class Spoken final : public rt::Object {
@@ -271,7 +286,9 @@ TEST(Machine, KeepsTheNestingLimit) {
                                 "function f(n) { return n == 0 ? 0 : 1 + f(n - 1); } ",
                                 "function f(n) { if (n == 0) return 0; var k = f(n - 1); return k + 1; } ",
                                 "function g(n) return f(n); function f(n) { return n == 0 ? 0 : 1 + g(n - 1); } ",
-                                "var o = {}; function f(n) { return n == 0 ? 0 : 1 + o.f(n - 1); } o.f = f; "}) {
+                                "var o = {}; function f(n) { return n == 0 ? 0 : 1 + o.f(n - 1); } o.f = f; ",
+                                // (frames of many registers)
+                                "function f(n) { var a = [n, n, n, n, n, n, n, n, n, n, n, n]; return n == 0 ? 0 : a[0] - n + 1 + f(n - 1); } "}) {
         auto deepest = [&](Interp& in) {
             int lo = 1, hi = 4000;
             while (lo + 1 < hi) {

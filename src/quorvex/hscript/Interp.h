@@ -312,6 +312,16 @@ public:
     // few from `frameVarsTop` on and gives them back emptied, or drops one that is held elsewhere.
     std::vector<rt::Ref<LocalVar>> frameVars;
     size_t frameVarsTop = 0;
+    // The registers of register-machine runs, one stack for all of them in blocks that stay in
+    // place: a run takes the next few from `registerTop`, all null, and gives them back null.
+    struct RegisterBlock {
+        std::unique_ptr<rt::Value[]> values;
+        size_t size = 0;
+    };
+    std::vector<RegisterBlock> registerBlocks;
+    size_t registerBlocksUsed = 0;
+    rt::Value* registerTop = nullptr;  // in the last block in use
+    rt::Value* registerEnd = nullptr;
 
     // Locals vectors kept for reuse by script function calls, so a call does not allocate; a
     // spare one keeps its slots, each with an empty unshared record or none.

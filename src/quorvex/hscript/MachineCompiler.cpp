@@ -148,7 +148,10 @@ public:
                 returnOf(item, 2, declares ? kReturnRestore : 0, mark);
                 return;
             }
-            expr(item, 2, static_cast<int32_t>(result));
+            // Only the last statement gives the body's value.
+            const uint32_t top = top_;
+            expr(item, 2, i + 1 == n ? static_cast<int32_t>(result) : kDiscard);
+            top_ = top;
         }
         if (declares) emit({.op = MachineOp::Restore, .a = reg(mark)});
         emit({.op = MachineOp::Return, .a = reg(result)});

@@ -1,6 +1,7 @@
 // Runs register-machine code. Numbers take direct paths through arithmetic, comparisons and
 // compound assignments, and record fields are read and written in place; everything else goes
 // through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -12,6 +13,10 @@
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+
+// With the whole run loop inlined, GCC 12 follows the release path of values it has just made
+// from numbers (which hold no object) and reports out-of-bounds accesses that cannot happen.
+#pragma GCC diagnostic ignored "-Warray-bounds"
 
 namespace quorvex::hscript {
 namespace {
@@ -131,15 +136,70 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
-// The registers (or slots) of one run, made only as far as the program uses them.
+// The registers of one run, taken from the interpreter's stack of them: they are null when
+// taken, so a call clears none, and are given back null.
+class Registers {
+public:
+    Registers(Interp& in, uint32_t n)
+        : in_(in), n_(n), blocksUsed_(in.registerBlocksUsed), top_(in.registerTop), end_(in.registerEnd) {
+        if (static_cast<size_t>(end_ - top_) < n) nextBlock();
+        data_ = in.registerTop;
+        in.registerTop += n;
+    }
+    // The loop runs on copies of the bounds: a value's kind is a byte, whose stores the compiler
+    // must assume could change the members.
+    ~Registers() {
+        Value* const data = data_;
+        const uint32_t n = n_;
+        for (Value *p = data, *end = data + n; p != end; ++p) {
+            p->~Value();
+            std::construct_at(p);
+        }
+        in_.registerBlocksUsed = blocksUsed_;
+        in_.registerTop = top_;
+        in_.registerEnd = end_;
+    }
+    Registers(const Registers&) = delete;
+    Registers& operator=(const Registers&) = delete;
+    Value& operator[](uint32_t i) noexcept { return data_[i]; }
+    Value* data() noexcept { return data_; }
+
+private:
+    // Moves on to the next block, made (or made larger) when it cannot hold the run's registers.
+    void nextBlock() {
+        static constexpr size_t kBlock = 1024;
+        auto& blocks = in_.registerBlocks;
+        const size_t i = in_.registerBlocksUsed;
+        if (i == blocks.size()) blocks.emplace_back();
+        if (blocks[i].size < n_) {
+            const size_t size = std::max<size_t>(n_, kBlock);
+            blocks[i] = {std::make_unique<Value[]>(size), size};
+        }
+        in_.registerBlocksUsed = i + 1;
+        in_.registerTop = blocks[i].values.get();
+        in_.registerEnd = in_.registerTop + blocks[i].size;
+    }
+
+    Interp& in_;
+    uint32_t n_;
+    size_t blocksUsed_;  // the stack as it was before the run
+    Value* top_;
+    Value* end_;
+    Value* data_ = nullptr;
+};
+
+// The slots of one run, made only as far as the program uses them.
 template <class T>
 class FrameArray {
 public:
     // The loops run on copies of the bounds: a value's kind is a byte, whose stores the compiler
     // must assume could change the members.
-    explicit FrameArray(uint32_t n) : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T)))) {
+    explicit FrameArray(uint32_t n) : FrameArray(n, kUnset) {
         for (T *p = data_, *end = data_ + n; p != end; ++p) new (p) T();
     }
+    // Items the caller sets before anything reads them.
+    enum Unset { kUnset };
+    FrameArray(uint32_t n, Unset) : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T)))) {}
     ~FrameArray() {
         T* const data = data_;
         const uint32_t n = n_;
@@ -221,14 +281,15 @@ struct CallFrame {
 class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(checkedOperators), frame_(nullptr) {}
+        : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots), verified_(checkedOperators), frame_(nullptr) {}
     // The run of a call's body on a frame, called by `caller`.
     Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
-        : in_(in), p_(p), guard_(in), regs_(p.registers), slots_(p.slots), verified_(caller.verified_), frame_(&frame) {
+        : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
+          verified_(caller.verified_), frame_(&frame) {
         knowFrameLocals(caller);
     }
 
-    Value run();
+    [[gnu::always_inline]] Value run();
     bool quiet() const noexcept { return quiet_; }
     uint64_t verified() const noexcept { return verified_; }
     // The end of a call run on a frame: as it returns, and as a failure leaves it.
@@ -285,24 +346,27 @@ private:
         if (frame_ && !frame_->installed) install();
     }
     void install();
-    // The locals that were in place before the frame's, back in place (when the frame's are).
+    // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
     // The slots of the parameters' names hold their records; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
     void knowFrameLocals(const Machine& caller) {
-        const auto& params = frame_->fn.params();
         LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
-        const bool recursive = &caller.p_ == &p_;
-        for (uint32_t j = 0; j < slots_.size(); ++j) {
-            LocalVar* l = other;
-            for (size_t i = 0; i < params.size(); ++i)
-                if (p_.slotNames[j] == params[i].name) {
-                    l = frame_->var(in_, i);
+        const uint32_t n = slots_.size();
+        Slot* const slots = slots_.data();
+        if (&caller.p_ == &p_) {
+            for (uint32_t j = 0; j < n; ++j) slots[j] = {other, caller.slots_[j].global};
+        } else {
+            for (uint32_t j = 0; j < n; ++j) slots[j] = {other, nullptr};
+        }
+        const auto& params = frame_->fn.params();
+        const rt::Name* names = p_.slotNames.data();
+        for (size_t i = 0; i < params.size(); ++i)
+            for (uint32_t j = 0; j < n; ++j)
+                if (names[j] == params[i].name) {
+                    slots[j].local = frame_->var(in_, i);
                     break;
                 }
-            slots_[j].local = l;
-            if (recursive) slots_[j].global = caller.slots_[j].global;
-        }
     }
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
@@ -354,6 +418,14 @@ private:
         if (const Value* g = slots_[s.slot].global) return g;
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return slots_[s.slot].global = g;
         return nullptr;
+    }
+    // What a call calls: a name known to be a global is read without the general lookup.
+    [[gnu::always_inline]] Value readCallee(const MachineArg& a) {
+        if (a.kind == MachineArg::Name) {
+            const Slot& slot = slots_[p_.names[a.index].slot];
+            if (slot.local == kNotLocal && slot.global) return *slot.global;
+        }
+        return copy(a);
     }
     [[gnu::always_inline]] Value copy(const MachineArg& a) {
         Value scratch;
@@ -419,9 +491,7 @@ private:
         return l ? &l->r : nullptr;
     }
     // CompoundName's path for a local number combined with a number, stored in place (which runs
-    // no code), as the passes of a loop make it; false when the step must run in full. The step
-    // keeps its own copy of these lines: inlined there, this one makes GCC 12 report false
-    // out-of-bounds releases in the steps around it.
+    // no code); false when the step must run in full.
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
         LocalVar* l = local(p_.names[ins.name]);
         if (!l || l->isConst || !l->r.isNumber()) return false;
@@ -442,7 +512,7 @@ private:
     Interp& in_;
     const MachineProgram& p_;
     DepthGuard guard_;
-    FrameArray<Value> regs_;
+    Registers regs_;
     // What each name stands for, remembered until code runs that could change it: the local
     // record (or kNotLocal), and the global variable it was found as.
     struct Slot {
@@ -470,7 +540,6 @@ void Machine::install() {
 
 void Machine::uninstall() {
     CallFrame& f = *frame_;
-    if (!f.installed) return;
     in_.locals.swap(f.saved);
     in_.giveSpareLocals(std::move(f.saved));
     --in_.installedFrames;
@@ -482,7 +551,7 @@ void Machine::leave() {
         observed();
         in_.restore(f.mark);
     }
-    uninstall();
+    if (f.installed) uninstall();
     f.release(in_);
     in_.depth = f.savedDepth;
 }
@@ -492,7 +561,7 @@ void Machine::leaveOnFailure() {
     // the locals of the frame the failure was raised in stay in place.
     CallFrame& f = *frame_;
     if (in_.inTry) {
-        uninstall();
+        if (f.installed) uninstall();
         in_.depth = f.savedDepth;
     } else if (!f.installed && in_.installedFrames == f.installedBefore) {
         install();
@@ -518,13 +587,14 @@ Value Machine::callDirect(const InterpFunction& fn, const MachineProgram& q, std
     frame.mark = in_.declared.size();
     frame.installedBefore = in_.installedFrames;
     Machine callee(in_, q, frame, *this);
-    Value result;
-    try {
-        result = bodyValue(in_, [&] { return callee.run(); });
-    } catch (...) {
-        callee.leaveOnFailure();
-        throw;
-    }
+    Value result = [&] {
+        try {
+            return bodyValue(in_, [&] { return callee.run(); });
+        } catch (...) {
+            callee.leaveOnFailure();
+            throw;
+        }
+    }();
     callee.leave();
     // A body that ran only machine steps changed neither the operator table nor any tree.
     if (callee.quiet()) {
@@ -714,7 +784,7 @@ int64_t Machine::stopTarget(Stop::Index s, size_t at) const {
     return s == Stop::SBreak ? inner->exit : inner->next;
 }
 
-Value Machine::run() {
+inline Value Machine::run() {
     // A break or continue thrown through a call ends or continues the loop around the call; a
     // return travels on to the function boundary.
     size_t pc = 0;
@@ -830,17 +900,8 @@ Value Machine::runFrom(size_t pc) {
                     walk(ins);
                     break;
                 }
+                if (combineLocal(ins)) break;
                 const MachineName& s = p_.names[ins.name];
-                // A local number combined with a number: stored in place.
-                if (LocalVar* l = local(s); l && !l->isConst && l->r.isNumber()) {
-                    const Value* b = known(ins.b);
-                    if (b && b->isNumber()) {
-                        if (ins.at) in_.enter(ins.at, p_.root);
-                        combineNumbers(ins.bop, l->r, *b);
-                        if (!ins.unused) put(regs_[ins.dst], l->r);
-                        break;
-                    }
-                }
                 Value sa;
                 const Value current = readName(s, sa);
                 const Value b = copy(ins.b);
@@ -988,7 +1049,7 @@ Value Machine::runFrom(size_t pc) {
                 break;
             }
             case MachineOp::Call: {
-                const Value f = copy(ins.a);
+                const Value f = readCallee(ins.a);
                 step(ins);
                 const std::span<const Value> args(regs_.data() + ins.args, ins.count);
                 // A function of this script is run without the runtime's general call. It runs on
@@ -1061,6 +1122,7 @@ Value Machine::runFrom(size_t pc) {
                 if (ins.flag & kReturnPending) in_.returnValue = Value();
                 return value;
             }
+            default: __builtin_unreachable();
         }
     }
 }
