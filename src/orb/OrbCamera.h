@@ -280,6 +280,11 @@ public:
     bool containsPoint(const rt::Ref<OrbBasePoint>& point, double width = 0, double height = 0) const;
     // The same for a rectangle; a weak rectangle goes back to its pool.
     bool containsRect(const rt::Ref<OrbRect>& rect) const;
+    // Whether a box (camera pixels) overlaps the visible view; edges do not count.
+    bool overlapsView(double x, double y, double width, double height) const {
+        return x + width > get_viewMarginLeft() && x < get_viewMarginRight() && y + height > get_viewMarginTop() &&
+               y < get_viewMarginBottom();
+    }
     // Camera pixels to the blitting buffer's; unchanged on the hardware path.
     OrbBasePoint* transformPoint(OrbBasePoint* point) const;
     OrbBasePoint* transformVector(OrbBasePoint* vector) const;

@@ -100,9 +100,10 @@ rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>
 }
 
 // The camera's quad batch for the key: the one started last when it matches, else a new one.
-// The camera's chain holds it.
-OrbDrawQuadsItem& quadBatch(OrbCamera& camera, const BatchKey& key) {
-    if (continues(camera, camera._headTiles, OrbDrawItemType::TILES, key)) return *camera._headTiles;
+// The camera's chain holds it. Inline: every quad a camera draws asks it.
+inline OrbDrawQuadsItem& quadBatch(OrbCamera& camera, const BatchKey& key) {
+    if (continues(camera, camera._headTiles, OrbDrawItemType::TILES, key)) [[likely]]
+        return *camera._headTiles;
     return *startItem(camera, OrbCamera::_storageTilesHead, camera._headTiles, key);
 }
 

@@ -4,16 +4,6 @@
 #include "orb/OrbG.h"
 #include "platform/display/DisplayObject.h"
 
-namespace {
-
-// Whether a box (camera pixels) overlaps the visible view; edges do not count.
-bool overlapsView(const OrbCamera& camera, double x, double y, double width, double height) {
-    return x + width > camera.get_viewMarginLeft() && x < camera.get_viewMarginRight() &&
-           y + height > camera.get_viewMarginTop() && y < camera.get_viewMarginBottom();
-}
-
-}  // namespace
-
 rt::Ref<OrbRect> OrbCamera::getViewMarginRect(rt::Ref<OrbRect> rect) const {
     if (!rect) rect = OrbRect::get();
     rect->set(get_viewMarginLeft(), get_viewMarginTop(), get_viewWidth(), get_viewHeight());
@@ -22,14 +12,14 @@ rt::Ref<OrbRect> OrbCamera::getViewMarginRect(rt::Ref<OrbRect> rect) const {
 
 bool OrbCamera::containsPoint(const rt::Ref<OrbBasePoint>& point, double width, double height) const {
     OrbBasePoint& p = rt::deref(point);
-    const bool contained = overlapsView(*this, p.x, p.y, width, height);
+    const bool contained = overlapsView(p.x, p.y, width, height);
     p.putWeak();
     return contained;
 }
 
 bool OrbCamera::containsRect(const rt::Ref<OrbRect>& rect) const {
     OrbRect& r = rt::deref(rect);
-    const bool contained = overlapsView(*this, r.x, r.y, r.width, r.height);
+    const bool contained = overlapsView(r.x, r.y, r.width, r.height);
     r.putWeak();
     return contained;
 }

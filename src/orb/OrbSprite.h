@@ -242,6 +242,12 @@ private:
     bool isSimpleRenderOn(const OrbCamera& camera) const;
     // drawComplex on the camera.
     void drawComplexOn(OrbCamera& camera);
+    // A plain sprite's draw on the camera in one pass, when it can take one: in tile rendering,
+    // with scratch points of the plain class that are none of the points the draw reads nor go
+    // back to their pool after use. Screen bounds, culling, matrix and quad come from the fields
+    // read once, and leave the scratch rectangle, points and matrix as the separate steps do.
+    // False, having done nothing, when the sprite needs the separate steps.
+    bool drawInOnePass(OrbCamera& camera);
     // `Assets::libraryChanges()` when the last load of the placeholder found no library listing
     // it and left the sprite without frame and graphic; -1 when that is not known.
     int64_t _placeholderMissingAt = -1;

@@ -154,6 +154,7 @@ void OrbSprite::draw() {
     for (const rt::Value& entry : cameras->items) {
         OrbCamera& on = cameraOf(entry);
         if (!on.visible || !on.exists) continue;
+        if (plain && _rect && drawInOnePass(on)) continue;
         const rt::Ref<OrbCamera> camera(&on);
         if (plain && _rect) {
             screenBoundsInto(*_rect, on);
@@ -171,6 +172,71 @@ void OrbSprite::draw() {
             drawComplex(camera);
         }
     }
+}
+
+bool OrbSprite::drawInOnePass(OrbCamera& camera) {
+    if (!OrbG::renderTile || OrbG::renderBlit || !_matrix || _rect->_weak) return false;
+    OrbBasePoint* const scaled = _scaledOrigin.get();
+    OrbBasePoint* const point = _point.get();
+    if (!scaled || !point || scaled->_weak || typeid(*scaled) != typeid(OrbBasePoint) ||
+        typeid(*point) != typeid(OrbBasePoint))
+        return false;
+    const OrbBasePoint &o = *origin, &off = *offset, &s = *scale, &factor = *scrollFactor, &scroll = *camera.scroll;
+    const auto isRead = [&](const OrbBasePoint* p) {
+        return (p == &o) | (p == &off) | (p == &s) | (p == &factor) | (p == &scroll);
+    };
+    if (isRead(scaled) || isRead(point)) return false;
+
+    // Every field read once: no scratch point is one of the points read, and the sprite's own
+    // fields are none of the scratch values.
+    const double originX = o.x, originY = o.y, scaleX = s.x, scaleY = s.y, offsetX = off.x, offsetY = off.y;
+    const double scrollX = scroll.x * factor.x, scrollY = scroll.y * factor.y;
+    const double atX = x, atY = y, degrees = angle;
+    const double frameW = frameWidth, frameH = frameHeight;
+    const bool snapped = pixelPerfectRender.value_or(camera.pixelPerfectRender);
+    const bool floored = pixelPerfectPosition;
+    const double flooredX = floored ? std::floor(atX) : atX, flooredY = floored ? std::floor(atY) : atY;
+
+    // screenBoundsInto.
+    double left = floored ? rt::toInt32(flooredX) : atX, top = floored ? rt::toInt32(flooredY) : atY;
+    const double scaledX = scaleX < 0 ? (originX - frameW) * scaleX : originX * scaleX;
+    const double scaledY = scaleY < 0 ? (originY - frameH) * scaleY : originY * scaleY;
+    left += -rt::toInt32(scrollX) - offsetX + originX - scaledX;
+    top += -rt::toInt32(scrollY) - offsetY + originY - scaledY;
+    if (snapped) left = rt::toInt32(std::floor(left)), top = rt::toInt32(std::floor(top));
+    const OrbRect::Box bounds = OrbRect::turnedBox(_boundsTurn.keptFor(degrees), left, top,
+                                                   frameW * std::abs(scaleX), frameH * std::abs(scaleY), scaledX,
+                                                   scaledY);
+    scaled->x = scaledX;
+    scaled->y = scaledY;
+    _rect->set(bounds.x, bounds.y, bounds.width, bounds.height);
+    if (!camera.overlapsView(bounds.x, bounds.y, bounds.width, bounds.height)) return true;
+
+    // drawComplexOn; the frame is read only now, as its points may be the scratch ones.
+    OrbFrame& frame = *_frame;
+    const bool flipX = checkFlipX(), flipY = checkFlipY();
+    platform::Matrix m;
+    if (flipX != frame.flipX || flipY != frame.flipY) {
+        m = *frame.prepareMatrix(_matrix.get(), 0, flipX, flipY);
+    } else {
+        const auto& t = *frame.tileMatrix;
+        m = {t[0], t[1], t[2], t[3], t[4], t[5]};
+    }
+    m.translate(-originX, -originY);
+    m.scale(scaleX, scaleY);
+    if (bakedRotationAngle <= 0) {
+        updateTrig();
+        if (degrees != 0) OrbMatrix::appendRotation(m, _cosAngle, _sinAngle);
+    }
+    const double pointX = flooredX - scrollX - offsetX + originX, pointY = flooredY - scrollY - offsetY + originY;
+    point->x = pointX;
+    point->y = pointY;
+    m.translate(pointX, pointY);
+    if (snapped) m.tx = std::floor(m.tx), m.ty = std::floor(m.ty);
+    OrbMatrix& matrix = *_matrix;
+    static_cast<platform::Matrix&>(matrix) = m;
+    camera.drawPixels(&frame, framePixels.get(), matrix, colorTransform.get(), blend, antialiasing, shader);
+    return true;
 }
 
 bool OrbSprite::isSimpleRender(rt::Ref<OrbCamera> camera) {

@@ -15,16 +15,20 @@ public:
 
     // Appends a rotation given by its cosine and sine (not checked to be a unit pair).
     OrbMatrix* rotateWithTrig(double cos, double sin) {
-        const double a1 = a * cos - b * sin;
-        b = a * sin + b * cos;
-        a = a1;
-        const double c1 = c * cos - d * sin;
-        d = c * sin + d * cos;
-        c = c1;
-        const double tx1 = tx * cos - ty * sin;
-        ty = tx * sin + ty * cos;
-        tx = tx1;
+        appendRotation(*this, cos, sin);
         return this;
+    }
+    // rotateWithTrig on any matrix.
+    static void appendRotation(platform::Matrix& m, double cos, double sin) {
+        const double a1 = m.a * cos - m.b * sin;
+        m.b = m.a * sin + m.b * cos;
+        m.a = a1;
+        const double c1 = m.c * cos - m.d * sin;
+        m.d = m.c * sin + m.d * cos;
+        m.c = c1;
+        const double tx1 = m.tx * cos - m.ty * sin;
+        m.ty = m.tx * sin + m.ty * cos;
+        m.tx = tx1;
     }
     OrbMatrix* rotateBy180() {
         setTo(-a, -b, -c, -d, -tx, -ty);

@@ -132,49 +132,24 @@ rt::Ref<OrbRect> OrbRect::getRotatedBounds(double degrees, rt::Ref<OrbBasePoint>
     return newRect;
 }
 
-void OrbRect::rotatedBoundsInto(double degrees, const OrbBasePoint& origin, OrbRect& n, Turn* last) const {
-    const uint64_t bits = std::bit_cast<uint64_t>(degrees);
+OrbRect::Turn OrbRect::Turn::of(double degrees) {
     Turn turn;
-    if (last && last->known && last->degreesBits == bits) {
-        turn = *last;
-    } else {
-        turn.d = std::fmod(degrees, 360);
-        if (turn.d != 0) {
-            if (turn.d < 0) turn.d += 360;
-            const double radians = (std::numbers::pi / 180) * turn.d;
-            turn.cos = std::cos(radians);
-            turn.sin = std::sin(radians);
-        }
-        turn.known = true;
-        turn.degreesBits = bits;
-        if (last) *last = turn;
+    turn.d = std::fmod(degrees, 360);
+    if (turn.d != 0) {
+        if (turn.d < 0) turn.d += 360;
+        const double radians = (std::numbers::pi / 180) * turn.d;
+        turn.cos = std::cos(radians);
+        turn.sin = std::sin(radians);
     }
-    const double d = turn.d;
-    if (d == 0) {
-        n.set(x, y, width, height);
-        return;
-    }
-    const double c = turn.cos, s = turn.sin;
-    const double left = -origin.x, top = -origin.y;
-    const double right = width - origin.x, bottom = height - origin.y;
-    const double px = origin.x + x, py = origin.y + y;
-    if (d < 90) {
-        n.x = px + left * c - bottom * s;
-        n.y = py + left * s + top * c;
-    } else if (d < 180) {
-        n.x = px + right * c - bottom * s;
-        n.y = py + left * s + bottom * c;
-    } else if (d < 270) {
-        n.x = px + right * c - top * s;
-        n.y = py + right * s + bottom * c;
-    } else {
-        n.x = px + left * c - top * s;
-        n.y = py + right * s + top * c;
-    }
-    // Both sizes are read before either is written: the result may be this rectangle.
-    const double w = width, h = height;
-    n.width = std::fabs(w * c) + std::fabs(h * s);
-    n.height = std::fabs(w * s) + std::fabs(h * c);
+    turn.known = true;
+    turn.degreesBits = std::bit_cast<uint64_t>(degrees);
+    return turn;
+}
+
+void OrbRect::rotatedBoundsInto(double degrees, const OrbBasePoint& origin, OrbRect& n, Turn* last) const {
+    const Box box = turnedBox(last ? last->keptFor(degrees) : Turn::of(degrees), x, y, width, height, origin.x,
+                              origin.y);
+    n.set(box.x, box.y, box.width, box.height);
 }
 
 bool OrbRect::equals(const rt::Ref<OrbRect>& rect) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -76,7 +78,34 @@ public:
         bool known = false;
         uint64_t degreesBits = 0;
         double d = 0, cos = 1, sin = 0;
+
+        // The turn by `degrees`: the angle brought into [0, 360), with its cosine and sine.
+        static Turn of(double degrees);
+        // This turn when it was made for these very degrees, else a new one kept in its place.
+        const Turn& keptFor(double degrees) {
+            if (!known || degreesBits != std::bit_cast<uint64_t>(degrees)) *this = of(degrees);
+            return *this;
+        }
     };
+    struct Box {
+        double x, y, width, height;
+    };
+    // The box around the rectangle (x, y, width, height) turned by `turn` about the point
+    // (originX, originY) from its top-left corner.
+    static Box turnedBox(const Turn& turn, double x, double y, double width, double height, double originX,
+                         double originY) {
+        if (turn.d == 0) return {x, y, width, height};
+        const double c = turn.cos, s = turn.sin;
+        const double left = -originX, top = -originY;
+        const double right = width - originX, bottom = height - originY;
+        const double px = originX + x, py = originY + y;
+        // The corner that is leftmost and the one that is topmost, by quadrant (a NaN angle
+        // takes the last).
+        const bool leftSide = !(turn.d >= 90 && turn.d < 270), upper = turn.d < 180;
+        return {px + (leftSide ? left : right) * c - (upper ? bottom : top) * s,
+                py + (upper ? left : right) * s + (leftSide ? top : bottom) * c,
+                std::fabs(width * c) + std::fabs(height * s), std::fabs(width * s) + std::fabs(height * c)};
+    }
     // The same box written into `out` (which may be this rectangle); `origin` is not released.
     // With `last`, the turn's trigonometry is taken from there when the angle is the same.
     void rotatedBoundsInto(double degrees, const OrbBasePoint& origin, OrbRect& out, Turn* last = nullptr) const;

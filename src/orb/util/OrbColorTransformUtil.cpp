@@ -24,22 +24,6 @@ ColorTransform& OrbColorTransformUtil::setOffsets(ColorTransform& transform, dou
     return transform;
 }
 
-bool OrbColorTransformUtil::hasRGBMultipliers(const ColorTransform& transform) {
-    return transform.redMultiplier != 1 || transform.greenMultiplier != 1 || transform.blueMultiplier != 1;
-}
-
-bool OrbColorTransformUtil::hasRGBAMultipliers(const ColorTransform& transform) {
-    return hasRGBMultipliers(transform) || transform.alphaMultiplier != 1;
-}
-
-bool OrbColorTransformUtil::hasRGBOffsets(const ColorTransform& transform) {
-    return transform.redOffset != 0 || transform.greenOffset != 0 || transform.blueOffset != 0;
-}
-
-bool OrbColorTransformUtil::hasRGBAOffsets(const ColorTransform& transform) {
-    return hasRGBOffsets(transform) || transform.alphaOffset != 0;
-}
-
 // By name, the transform is the script's object (another kind of value arrives as null and raises
 // the null-object error); the setters give that same object back.
 RT_REFLECT(OrbColorTransformUtil, "orb.util.OrbColorTransformUtil", rt::Object) {

@@ -14,8 +14,17 @@ public:
                                                     double blue, double alpha);
     static platform::ColorTransform& setOffsets(platform::ColorTransform& transform, double red, double green,
                                                 double blue, double alpha);
-    static bool hasRGBMultipliers(const platform::ColorTransform& transform);
-    static bool hasRGBAMultipliers(const platform::ColorTransform& transform);
-    static bool hasRGBOffsets(const platform::ColorTransform& transform);
-    static bool hasRGBAOffsets(const platform::ColorTransform& transform);
+    // Inline: every quad a camera draws asks them.
+    static bool hasRGBMultipliers(const platform::ColorTransform& transform) {
+        return transform.redMultiplier != 1 || transform.greenMultiplier != 1 || transform.blueMultiplier != 1;
+    }
+    static bool hasRGBAMultipliers(const platform::ColorTransform& transform) {
+        return hasRGBMultipliers(transform) || transform.alphaMultiplier != 1;
+    }
+    static bool hasRGBOffsets(const platform::ColorTransform& transform) {
+        return transform.redOffset != 0 || transform.greenOffset != 0 || transform.blueOffset != 0;
+    }
+    static bool hasRGBAOffsets(const platform::ColorTransform& transform) {
+        return hasRGBOffsets(transform) || transform.alphaOffset != 0;
+    }
 };

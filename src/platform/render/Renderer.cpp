@@ -66,6 +66,12 @@ struct QuadCorners {
     }
 };
 
+// Two doubles, or two floats, worked on lane by lane: each lane rounds exactly as the same
+// expression on one number does (a NaN may come out with another sign, which draws the same), so
+// a point's x and y are computed together.
+using DoublePair = double __attribute__((vector_size(16)));
+using FloatPair = float __attribute__((vector_size(8)));
+
 // The ARGB colour's bytes in vertex order (red first), its alpha faded by `alpha`.
 uint32_t vertexColor(uint32_t argb, float alpha) {
     uint32_t a = argb >> 24;
@@ -574,15 +580,30 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
     const float alpha = float(state.color.alphaMultiplier);
     const Matrix& m = state.transform;
     const double invW = 1.0 / texture.width(), invH = 1.0 / texture.height();
-    // Each quad goes straight to its final vertices in the batch.
+    // Each quad goes straight to its final vertices in the batch: the corners of QuadCorners
+    // under the quad's matrix followed by the canvas's (Matrix::concat), as the same operations
+    // in the same order, two coordinates at a time.
+    const DoublePair canvasX = {m.a, m.b}, canvasY = {m.c, m.d}, canvasOrigin = {m.tx, m.ty};
+    const DoublePair toTexture = {invW, invH};
     VertexBatch::ColoredVertices out = batch.addColoredQuads(cmd.b.count);
     for (uint32_t q = 0; q < cmd.b.count; ++q) {
         const double* t = transforms + size_t(q) * 6;
-        Matrix place{t[0], t[1], t[2], t[3], t[4], t[5]};
-        place.concat(m);
-        const QuadCorners c(rects + size_t(q) * 4, place, invW, invH);
+        const double* r = rects + size_t(q) * 4;
+        const DoublePair column0 = t[0] * canvasX + t[1] * canvasY, column1 = t[2] * canvasX + t[3] * canvasY;
+        const DoublePair origin = t[4] * canvasX + t[5] * canvasY + canvasOrigin;
+        const DoublePair across = column0 * r[2], down = column1 * r[3];
+        const FloatPair p0 = __builtin_convertvector(origin, FloatPair);
+        const FloatPair p1 = __builtin_convertvector(across + origin, FloatPair);
+        const FloatPair p2 = __builtin_convertvector(across + down + origin, FloatPair);
+        const FloatPair p3 = __builtin_convertvector(down + origin, FloatPair);
+        const DoublePair topLeft = {r[0], r[1]}, size = {r[2], r[3]};
+        const FloatPair uv0 = __builtin_convertvector(topLeft * toTexture, FloatPair);
+        const FloatPair uv1 = __builtin_convertvector((topLeft + size) * toTexture, FloatPair);
         const uint32_t color = vertexColor(uint32_t(colors[q]), alpha);
-        for (int k = 0; k < 4; ++k) out.add(c.x[k], c.y[k], c.u[k], c.v[k], color);
+        out.add(p0[0], p0[1], uv0[0], uv0[1], color);
+        out.add(p1[0], p1[1], uv1[0], uv0[1], color);
+        out.add(p2[0], p2[1], uv1[0], uv1[1], color);
+        out.add(p3[0], p3[1], uv0[0], uv1[1], color);
     }
 }
 

@@ -195,7 +195,8 @@ public:
     double set_y(double value) override { return y = std::round(value * 4) / 4; }
 };
 
-// What one draw leaves behind: the batch and the sprite's scratch values.
+// What one draw leaves behind: the batch, the sprite's scratch values and whether they went back
+// to their pools.
 std::vector<double> drawn(OrbSprite& sprite, OrbCamera& camera) {
     sprite.draw();
     std::vector<double> out;
@@ -207,13 +208,16 @@ std::vector<double> drawn(OrbSprite& sprite, OrbCamera& camera) {
     const OrbMatrix& m = *sprite._matrix;
     out.insert(out.end(), {sprite._rect->x, sprite._rect->y, sprite._rect->width, sprite._rect->height,
                            sprite._point->x, sprite._point->y, sprite._scaledOrigin->x, sprite._scaledOrigin->y, m.a,
-                           m.b, m.c, m.d, m.tx, m.ty});
+                           m.b, m.c, m.d, m.tx, m.ty, double(sprite._rect->_inPool),
+                           double(sprite._scaledOrigin->_inPool)});
     camera.clearDrawStack();
     return out;
 }
 
-// A plain sprite skips the virtual steps of its draw; a subclass takes them. Both must leave the
-// same doubles behind, bit for bit, through turns that change and come back.
+// A plain sprite draws in one pass; a subclass takes the separate virtual steps. Both must leave
+// the same doubles behind, bit for bit, through turns that change and come back. A plain sprite
+// whose scratch values are points or rectangles the draw also reads, or go back to their pool,
+// must draw as the steps do too.
 TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
     struct Case {
         const char* name;
@@ -221,6 +225,10 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
         std::optional<bool> pixelPerfect;
         bool flipX, snappingPoints;
         uint32_t color;
+        bool pixelPerfectPosition = false;
+        double bakedRotationAngle = 0;
+        // Makes scratch values of the sprite shared with what its draw reads.
+        void (*share)(OrbSprite&, OrbCamera&) = nullptr;
     };
     const Case cases[] = {
         {"plain", 10, 0, 1, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF},
@@ -231,6 +239,22 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
         {"unsnapped, scrolled", 12.7, 359.5, 1.25, 1, 0, -3.3, false, false, false, 0xFFFFFF},
         {"untransformed, snapped", 8.5, 0, 1, 1, 0, 0, true, false, false, 0xFFFFFF},
         {"scratch points of a subclass", 14.1, 45, 1.5, 1.5, 0.3, 2.2, false, false, true, 0xFF8040},
+        {"placed on whole pixels, scrolled", 10.6, 33, 1, 1, 0.4, 2.5, std::nullopt, false, false, 0xFFFFFF, true},
+        {"pre-rotated", 10.3, 100, 1.5, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF, false, 45},
+        {"scaled origin that is the origin", 10.3, 33.3, 2, 0.5, 1, 1.5, std::nullopt, false, false, 0xFFFFFF, false, 0,
+         [](OrbSprite& s, OrbCamera&) { s._scaledOrigin = s.origin; }},
+        {"screen point that is the scroll factor", 10.3, 33.3, 1, 1, 0, 4, std::nullopt, false, false, 0xFFFFFF,
+         false, 0, [](OrbSprite& s, OrbCamera&) { s._point = s.scrollFactor; }},
+        {"screen point that is the camera's scroll", 10.3, 33.3, 1, 1, 0, 1.5, std::nullopt, false, false, 0xFFFFFF,
+         false, 0, [](OrbSprite& s, OrbCamera& c) { s._point = c.scroll; }},
+        {"one point for both scratch points", 10.3, 200, -1, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF, false, 0,
+         [](OrbSprite& s, OrbCamera&) { s._point = s._scaledOrigin; }},
+        {"screen point that is the frame's size, flipped", 10.3, 60, 1, 1, 0, 0, std::nullopt, true, false, 0xFFFFFF,
+         false, 0, [](OrbSprite& s, OrbCamera&) { s._point = s._frame->sourceSize; }},
+        {"bounds kept in the frame's rectangle", 10.3, 60, 1, 1, 0, 0, std::nullopt, false, false, 0xFF8040, false, 0,
+         [](OrbSprite& s, OrbCamera&) { s._rect = s._frame->frame; }},
+        {"weak scratch rectangle and origin", 10.3, 60, 1, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF, false, 0,
+         [](OrbSprite& s, OrbCamera&) { s._rect->_weak = s._scaledOrigin->_weak = true; }},
     };
     for (const Case& c : cases) {
         rt::Ref<OrbSprite> sprites[] = {halves(), rt::make<SubclassedSprite>()};
@@ -250,7 +274,10 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
                 sprite._point = rt::make<SnappingPoint>();
                 sprite._scaledOrigin = rt::make<SnappingPoint>();
             }
+            sprite.pixelPerfectPosition = c.pixelPerfectPosition;
+            sprite.bakedRotationAngle = c.bakedRotationAngle;
             camera->scroll->set(c.scroll, 0);
+            if (c.share) c.share(sprite, *camera);
             for (const double angle : {c.angle, c.angle + 90, c.angle}) {
                 sprite.set_angle(angle);
                 const auto got = drawn(sprite, *camera);

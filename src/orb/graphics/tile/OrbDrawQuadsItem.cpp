@@ -28,9 +28,9 @@ int wholeByte(double multiplier) {
 
 // Appends the values to the array, each with an inline capacity check: no call out while the
 // array has room, which it keeps from frame to frame.
-template <size_t N>
-void append(std::vector<double>& to, const double (&values)[N]) {
-    for (const double value : values) to.push_back(value);
+template <class... Values>
+void append(std::vector<double>& to, Values... values) {
+    (to.push_back(values), ...);
 }
 
 // The ARGB colour of a transform that the tinted-quads program draws exactly as the default
@@ -92,8 +92,8 @@ void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& ma
                                const platform::ColorTransform* transform, bool hasOffsets) {
     if (rects.empty()) plainTints = !shader && graphics && graphics->shader && isDefaultShader(*graphics->shader);
     const OrbRect& rect = *frame.frame;
-    append(rects, {rect.x, rect.y, rect.width, rect.height});
-    append(transforms, {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+    append(rects, rect.x, rect.y, rect.width, rect.height);
+    append(transforms, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
     if (plainTints) {
         if (const auto tint = plainTint(transform, hasOffsets)) return tints.push_back(*tint);
         leavePlainTints();
