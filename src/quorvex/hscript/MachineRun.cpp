@@ -432,6 +432,11 @@ private:
         const Value& v = read(a, scratch);
         return &v == &scratch ? std::move(scratch) : v;
     }
+    // The truth of an operand that a lookup had to make.
+    [[gnu::noinline]] bool truthLookedUp(const MachineArg& a) {
+        Value s;
+        return v::isTrue(read(a, s));
+    }
     // Binary's step on operands that a lookup had to make.
     [[gnu::noinline]] void binaryLookedUp(const MachineInstr& ins) {
         Value sa, sb;
@@ -883,8 +888,8 @@ Value Machine::runFrom(size_t pc) {
             }
             case MachineOp::Jump: pc = ins.target; break;
             case MachineOp::Branch: {
-                Value s;
-                const bool t = v::isTrue(read(ins.a, s));
+                const Value* a = known(ins.a);
+                const bool t = a ? v::isTrue(*a) : truthLookedUp(ins.a);
                 if (ins.at) in_.enter(ins.at, p_.root);
                 if (t == (ins.flag != 0)) pc = ins.target;
                 break;
