@@ -432,6 +432,23 @@ private:
         const Value& v = read(a, scratch);
         return &v == &scratch ? std::move(scratch) : v;
     }
+    // The truth of an operand that a lookup had to make.
+    [[gnu::noinline]] bool truthLookedUp(const MachineArg& a) {
+        Value s;
+        return v::isTrue(read(a, s));
+    }
+    // Binary's step on operands that a lookup had to make.
+    [[gnu::noinline]] void binaryLookedUp(const MachineInstr& ins) {
+        Value sa, sb;
+        binaryStep(ins, read(ins.a, sa), read(ins.b, sb));
+    }
+    [[gnu::always_inline]] void binaryStep(const MachineInstr& ins, const Value& a, const Value& b) {
+        // Numbers combine without running any code; other values may call conversions.
+        if (!a.isNumber() || !b.isNumber()) callOut();
+        step(ins);
+        if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
+        put(regs_[ins.dst], binary(ins.bop, a, b));
+    }
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
         if (ins.at) in_.enter(ins.at, p_.root);
     }
@@ -833,14 +850,11 @@ Value Machine::runFrom(size_t pc) {
                     walk(ins);
                     break;
                 }
-                Value sa, sb;
-                const Value& a = read(ins.a, sa);
-                const Value& b = read(ins.b, sb);
-                // Numbers combine without running any code; other values may call conversions.
-                if (!a.isNumber() || !b.isNumber()) callOut();
-                step(ins);
-                if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) break;
-                put(regs_[ins.dst], binary(ins.bop, a, b));
+                // Operands read in place, unless a name is found only by a lookup that makes its value.
+                const Value* a = known(ins.a);
+                const Value* b = a ? known(ins.b) : nullptr;
+                if (b) [[likely]] binaryStep(ins, *a, *b);
+                else binaryLookedUp(ins);
                 break;
             }
             case MachineOp::Not: {
@@ -874,8 +888,8 @@ Value Machine::runFrom(size_t pc) {
             }
             case MachineOp::Jump: pc = ins.target; break;
             case MachineOp::Branch: {
-                Value s;
-                const bool t = v::isTrue(read(ins.a, s));
+                const Value* a = known(ins.a);
+                const bool t = a ? v::isTrue(*a) : truthLookedUp(ins.a);
                 if (ins.at) in_.enter(ins.at, p_.root);
                 if (t == (ins.flag != 0)) pc = ins.target;
                 break;
