@@ -26,9 +26,14 @@ public:
     static int64_t liveCount() noexcept { return live_.load(std::memory_order_relaxed); }
 
     void retain() const noexcept { ++refCount_; }
+    // GCC 12 follows this path into values it has just made from numbers, which hold no object,
+    // and reports out-of-bounds accesses that cannot happen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     void release() const noexcept {
         if (--refCount_ == 0) delete this;
     }
+#pragma GCC diagnostic pop
     int32_t refCount() const noexcept { return refCount_; }
 
     // Keeps an object alive through its own constructor while `this` goes to code that takes and

@@ -14,10 +14,6 @@
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 
-// With the whole run loop inlined, GCC 12 follows the release path of values it has just made
-// from numbers (which hold no object) and reports out-of-bounds accesses that cannot happen.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
 namespace quorvex::hscript {
 namespace {
 
