@@ -384,12 +384,7 @@ private:
         return readNonLocal(s, scratch);
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
-        if (const LocalVar* l = local(s)) return l->r;
-        if (const Value* g = slots_[s.slot].global) return *g;
-        if (const Value* g = in_.findGlobal(s.name, s.cache.global)) {
-            slots_[s.slot].global = g;
-            return *g;
-        }
+        if (const Value* v = knownNonLocal(s)) return *v;
         observed();
         in_.enter(s.node, p_.root);
         scratch = in_.resolve(s.name);
