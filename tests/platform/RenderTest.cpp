@@ -356,6 +356,44 @@ TEST_F(RenderTest, TintedQuadBatchesOfChangingSizesDrawOnlyTheirOwnQuads) {
     }
 }
 
+// A batch of tinted quads larger than one submission goes to the driver in parts, with the
+// pixels of one draw call: the same quads as plain bitmap quads (one call through the internal
+// program) give the same bytes. Each quad covers 2×2 pixels and overlaps three neighbours drawn
+// just before or after it, over semi-transparent texels, so a quad lost, repeated or drawn out of
+// order at a part's edge changes a pixel.
+TEST_F(RenderTest, TintedQuadsInPartsDrawAsOneCall) {
+    constexpr uint32_t kQuads = 2 * Renderer::kQuadsPerSubmission + 100;
+    constexpr int kColumns = kWidth - 1;
+    auto palette = rt::make<BitmapData>(8, 1, true, 0);
+    for (int x = 0; x < 8; ++x) palette->setPixel32(x, 0, uint32_t(0x30 + 0x18 * x) << 24 | uint32_t(x * 0x1F2B37));
+    std::vector<double> rects, allRects, transforms;
+    std::vector<int32_t> pick;
+    for (int x = 0; x < 8; ++x) allRects.insert(allRects.end(), {double(x), 0, 1, 1});
+    for (uint32_t i = 0; i < kQuads; ++i) {
+        const int texel = int(i * 5 % 8), cell = int(i % (kColumns * (kHeight - 1)));
+        rects.insert(rects.end(), {double(texel), 0, 1, 1});
+        pick.push_back(texel);
+        transforms.insert(transforms.end(), {2, 0, 0, 2, double(cell % kColumns), double(cell / kColumns)});
+    }
+    Graphics tinted, plain;
+    tinted.beginBitmapFill(palette, nullptr, false, false);
+    tinted.drawTintedQuads(rects, transforms, std::vector<uint32_t>(kQuads, 0xFFFFFFFF));
+    plain.beginBitmapFill(palette, nullptr, false, false);
+    plain.drawQuads(allRects, pick, transforms);
+
+    frame(kBlack, [&] { draw(tinted); });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 3);
+    const auto parts = renderer_->readFrame();
+    frame(kBlack, [&] { draw(plain); });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+    const auto whole = renderer_->readFrame();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) differing += parts->getPixel32(x, y) != whole->getPixel32(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(parts->getPixel32(kWidth / 2, kHeight / 2), kBlack);
+}
+
 // A bitmap's texture is uploaded on first draw and again only after its pixels change.
 TEST_F(RenderTest, TextureUploadsOnlyAfterPixelChanges) {
     auto bitmap = rt::make<BitmapData>(4, 4, true, 0xFF00FF00);

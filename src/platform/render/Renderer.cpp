@@ -180,6 +180,8 @@ struct Renderer::Impl {
                        const Matrix& m, const BitmapData& tex);
     // Tinted quads through the tinted program; the state's alpha fades their colours.
     void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
+    // Draws the open batch and hands it to the driver, then opens an empty one with the same key.
+    void submitPart();
 };
 
 ShaderProgram* Renderer::Impl::program(Shader& shader) {
@@ -585,26 +587,48 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
     // in the same order, two coordinates at a time.
     const DoublePair canvasX = {m.a, m.b}, canvasY = {m.c, m.d}, canvasOrigin = {m.tx, m.ty};
     const DoublePair toTexture = {invW, invH};
-    VertexBatch::ColoredVertices out = batch.addColoredQuads(cmd.b.count);
-    for (uint32_t q = 0; q < cmd.b.count; ++q) {
-        const double* t = transforms + size_t(q) * 6;
-        const double* r = rects + size_t(q) * 4;
-        const DoublePair column0 = t[0] * canvasX + t[1] * canvasY, column1 = t[2] * canvasX + t[3] * canvasY;
-        const DoublePair origin = t[4] * canvasX + t[5] * canvasY + canvasOrigin;
-        const DoublePair across = column0 * r[2], down = column1 * r[3];
-        const FloatPair p0 = __builtin_convertvector(origin, FloatPair);
-        const FloatPair p1 = __builtin_convertvector(across + origin, FloatPair);
-        const FloatPair p2 = __builtin_convertvector(across + down + origin, FloatPair);
-        const FloatPair p3 = __builtin_convertvector(down + origin, FloatPair);
-        const DoublePair topLeft = {r[0], r[1]}, size = {r[2], r[3]};
-        const FloatPair uv0 = __builtin_convertvector(topLeft * toTexture, FloatPair);
-        const FloatPair uv1 = __builtin_convertvector((topLeft + size) * toTexture, FloatPair);
-        const uint32_t color = vertexColor(uint32_t(colors[q]), alpha);
-        out.add(p0[0], p0[1], uv0[0], uv0[1], color);
-        out.add(p1[0], p1[1], uv1[0], uv0[1], color);
-        out.add(p2[0], p2[1], uv1[0], uv1[1], color);
-        out.add(p3[0], p3[1], uv0[0], uv1[1], color);
+    // Writes quads [first, last) of the command into the open batch.
+    const auto write = [&](uint32_t first, uint32_t last) {
+        VertexBatch::ColoredVertices out = batch.addColoredQuads(last - first);
+        for (uint32_t q = first; q < last; ++q) {
+            const double* t = transforms + size_t(q) * 6;
+            const double* r = rects + size_t(q) * 4;
+            const DoublePair column0 = t[0] * canvasX + t[1] * canvasY, column1 = t[2] * canvasX + t[3] * canvasY;
+            const DoublePair origin = t[4] * canvasX + t[5] * canvasY + canvasOrigin;
+            const DoublePair across = column0 * r[2], down = column1 * r[3];
+            const FloatPair p0 = __builtin_convertvector(origin, FloatPair);
+            const FloatPair p1 = __builtin_convertvector(across + origin, FloatPair);
+            const FloatPair p2 = __builtin_convertvector(across + down + origin, FloatPair);
+            const FloatPair p3 = __builtin_convertvector(down + origin, FloatPair);
+            const DoublePair topLeft = {r[0], r[1]}, size = {r[2], r[3]};
+            const FloatPair uv0 = __builtin_convertvector(topLeft * toTexture, FloatPair);
+            const FloatPair uv1 = __builtin_convertvector((topLeft + size) * toTexture, FloatPair);
+            const uint32_t color = vertexColor(uint32_t(colors[q]), alpha);
+            out.add(p0[0], p0[1], uv0[0], uv0[1], color);
+            out.add(p1[0], p1[1], uv1[0], uv0[1], color);
+            out.add(p2[0], p2[1], uv1[0], uv1[1], color);
+            out.add(p3[0], p3[1], uv0[0], uv1[1], color);
+        }
+    };
+    for (uint32_t first = 0; first < cmd.b.count;) {
+        const uint32_t queued = batch.indexCount() / 6;  // the batch holds quads only
+        if (queued >= kQuadsPerSubmission) {
+            submitPart();
+            continue;
+        }
+        const uint32_t last = std::min(cmd.b.count, first + (kQuadsPerSubmission - queued));
+        write(first, last);
+        first = last;
     }
+}
+
+void Renderer::Impl::submitPart() {
+    const Key same = key;
+    const rt::Ref<BitmapData> texture = textureRef;
+    const rt::Ref<Shader> shader = shaderRef;
+    flush();
+    glFlush();
+    use(same, *texture, shader.get());
 }
 
 void Renderer::Impl::emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,

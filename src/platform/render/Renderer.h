@@ -46,6 +46,12 @@ public:
         const Rectangle* clip = nullptr;  // in stage pixels; null for none
     };
 
+    // Tinted quads drawn and handed to the driver together. A larger batch of them goes in parts,
+    // each submitted (glFlush) as soon as its vertices are written, so that the driver (a GPU, or
+    // the rasterizer threads of a software renderer) works on the first quads while the rest are
+    // still being transformed; the parts draw exactly what one call would.
+    static constexpr uint32_t kQuadsPerSubmission = 4096;
+
     Renderer();
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
