@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -193,6 +194,13 @@ double timedMs(F&& frame) {
 
 // state.range(0) sprites of state.range(1) pixels; 0 sprites is the empty frame.
 void BM_SpritesVsRaw(benchmark::State& state) {
+    // Both renderers share this process's heap, and Mesa's software renderer allocates and frees
+    // its scene memory every frame. With glibc's default trimming, what one frame frees goes back
+    // to the system and the next frame to need it pays the page faults: the raw program's times
+    // moved by up to 20 % with how the engine's frames before them had used the heap. The heap
+    // keeps its memory instead, so each renderer's times are its own.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const int count = int(state.range(0)), size = int(state.range(1));
     bench::HeadlessGame engine(kWidth, kHeight);
     const auto pattern = makePattern(size);
