@@ -222,6 +222,15 @@ private:
         return static_cast<uint32_t>(p_.code.size());
     }
     void patch(size_t at, uint32_t target) { p_.code[at].target = target; }
+    // A Branch on the truth of `c`; a comparison just before it that made `c` makes the branch itself.
+    size_t branch(MachineArg c, uint8_t flag) {
+        const size_t at = emit({.op = MachineOp::Branch, .flag = flag, .a = c});
+        if (at == 0 || c.kind != MachineArg::Reg) return at;
+        MachineInstr& test = p_.code[at - 1];
+        if (test.op == MachineOp::Binary && test.bop >= Op::Eq && test.bop <= Op::Lt && test.dst == c.index)
+            test.flag |= kThenBranch;
+        return at;
+    }
 
     // A name in a register, so that later steps cannot change what was read.
     MachineArg keep(MachineArg a) {
@@ -396,7 +405,7 @@ private:
         const uint32_t mark = top_;
         const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
         top_ = mark;
-        const size_t toElse = emit({.op = MachineOp::Branch, .flag = 0, .a = c});
+        const size_t toElse = branch(c, 0);
         expr(argExpr(d, 1), depth + 1, want);
         top_ = mark;
         const size_t toEnd = jump();
@@ -419,7 +428,7 @@ private:
         // loop around this one.
         if (!bodyFirst) {
             const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
-            exitBranch = emit({.op = MachineOp::Branch, .flag = 0, .a = c});
+            exitBranch = branch(c, 0);
         }
         const uint32_t top = top_;
         const auto bodyStart = static_cast<uint32_t>(p_.code.size());
@@ -434,7 +443,7 @@ private:
             condAt = label();
             const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
             top_ = top;
-            const size_t back = emit({.op = MachineOp::Branch, .flag = 1, .a = c});
+            const size_t back = branch(c, 1);
             patch(back, head);
         } else {
             patch(jump(), head);
