@@ -448,5 +448,25 @@ TEST(Machine, CompilesTheCommonFormsAndLeavesTheRest) {
     EXPECT_FALSE(runnable("break;"));
 }
 
+// An operand holds the frame slot of the name it reads: a body that reads a name of a slot past
+// the largest it can hold runs on the resolved form, with the same result.
+TEST(Machine, LeavesBodiesOfMoreNamesThanOperandsHoldToTheResolvedForm) {
+    // `k` takes slot 0, v<i> slot i + 1 and `w` the slot after them.
+    auto reading = [](uint32_t names) {
+        std::string text = "var k = 5; if (k == 0) { ";
+        for (uint32_t i = 0; i < names; ++i) text += "v" + std::to_string(i) + "; ";
+        return text + "} var w = 3; w + k;";
+    };
+    for (const uint32_t names : {MachineArg::kMaxSlot - 1, MachineArg::kMaxSlot}) {
+        const std::string text = reading(names);
+        EXPECT_EQ(compileMachine(parse(text).get())->runnable, names + 1 <= MachineArg::kMaxSlot) << names;
+        auto machine = rt::make<Interp>();
+        auto walk = rt::make<TreeWalkOnly>();
+        const std::string got = outcome(*machine, text);
+        EXPECT_EQ(got, outcome(*walk, text));
+        EXPECT_TRUE(got.starts_with("Int:8 ")) << got;
+    }
+}
+
 }  // namespace
 }  // namespace hscript_test

@@ -23,7 +23,9 @@ namespace quorvex::hscript {
 // Where an instruction reads a value from.
 struct MachineArg {
     enum Kind : uint8_t { Reg, Const, Name };
+    static constexpr uint32_t kMaxSlot = UINT16_MAX;
     Kind kind = Reg;
+    uint16_t slot = 0;  // a name's frame slot, read without its site first
     uint32_t index = 0;
 };
 

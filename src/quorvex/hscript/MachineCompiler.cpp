@@ -162,8 +162,8 @@ private:
         std::vector<size_t> breaks, continues;
     };
 
-    static MachineArg reg(uint32_t r) { return {MachineArg::Reg, r}; }
-    static MachineArg nullArg() { return {MachineArg::Const, 0}; }
+    static MachineArg reg(uint32_t r) { return {.kind = MachineArg::Reg, .index = r}; }
+    static MachineArg nullArg() { return {.kind = MachineArg::Const, .index = 0}; }
 
     uint32_t temp() {
         const uint32_t r = top_++;
@@ -189,13 +189,20 @@ private:
         p_.names.push_back({n, node, {}, slot});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
+    // An operand read from name site `site`; bodies of more names than an operand can hold the
+    // slot of run on the resolved form.
+    MachineArg nameArg(uint32_t site) {
+        const uint32_t slot = p_.names[site].slot;
+        if (slot > MachineArg::kMaxSlot) throw Unsupported{};
+        return {.kind = MachineArg::Name, .slot = static_cast<uint16_t>(slot), .index = site};
+    }
     uint32_t fieldSite(rt::Name n, const Expr* node) {
         p_.names.push_back({n, node, {}, 0});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
     MachineArg constant(Value v) {
         p_.constants.push_back(std::move(v));
-        return {MachineArg::Const, static_cast<uint32_t>(p_.constants.size() - 1)};
+        return {.kind = MachineArg::Const, .index = static_cast<uint32_t>(p_.constants.size() - 1)};
     }
 
     // Appends an instruction positioned at the node entered last.
@@ -268,7 +275,7 @@ private:
             case ExprDef::EDirectValue: pos_ = e; return place(constant(argOf(d, 0)), want);
             case ExprDef::EIdent: {
                 pos_ = e;
-                const MachineArg a{MachineArg::Name, nameSite(nameOf(argOf(d, 0)), e)};
+                const MachineArg a = nameArg(nameSite(nameOf(argOf(d, 0)), e));
                 // A name read for nothing still raises when it is unknown.
                 return place(a, want == kDiscard ? static_cast<int32_t>(temp()) : want);
             }
@@ -727,7 +734,7 @@ private:
     // The operand of a leaf, read where it stands (a name, a constant), with no step of its own.
     MachineArg leafArg(const Expr* e) {
         switch (kindOf(e)) {
-            case ExprDef::EIdent: return {MachineArg::Name, nameSite(nameOf(argOf(*e->e, 0)), e)};
+            case ExprDef::EIdent: return nameArg(nameSite(nameOf(argOf(*e->e, 0)), e));
             case ExprDef::EConst: return constant(constantOf(*e->e));
             default: return constant(argOf(*e->e, 0));
         }
@@ -764,7 +771,7 @@ private:
             note(depth + 1);
             pos_ = l;
             const uint32_t site = nameSite(nameOf(argOf(t, 0)), l);
-            emit({.op = MachineOp::Move, .dst = current, .a = {MachineArg::Name, site}});
+            emit({.op = MachineOp::Move, .dst = current, .a = nameArg(site)});
             store.op = MachineOp::StoreName;
             store.flag = 1;
             store.name = site;

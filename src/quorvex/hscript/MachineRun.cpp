@@ -402,7 +402,11 @@ private:
         switch (a.kind) {
             case MachineArg::Reg: return regs_[a.index];
             case MachineArg::Const: return p_.constants[a.index];
-            default: return readName(p_.names[a.index], scratch);
+            default: {
+                LocalVar* slot = slots_[a.slot].local;
+                if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+                return readNonLocal(p_.names[a.index], scratch);
+            }
         }
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
@@ -424,10 +428,9 @@ private:
             case MachineArg::Reg: return &regs_[a.index];
             case MachineArg::Const: return &p_.constants[a.index];
             default: {
-                const MachineName& s = p_.names[a.index];
-                LocalVar* slot = slots_[s.slot].local;
+                LocalVar* slot = slots_[a.slot].local;
                 if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return &slot->r;
-                return knownNonLocal(s);
+                return knownNonLocal(p_.names[a.index]);
             }
         }
     }
@@ -440,7 +443,7 @@ private:
     // What a call calls: a name known to be a global is read without the general lookup.
     [[gnu::always_inline]] Value readCallee(const MachineArg& a) {
         if (a.kind == MachineArg::Name) {
-            const Slot& slot = slots_[p_.names[a.index].slot];
+            const Slot& slot = slots_[a.slot];
             if (slot.local == kNotLocal && slot.global) return *slot.global;
         }
         return copy(a);
