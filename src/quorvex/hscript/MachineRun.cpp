@@ -2,6 +2,7 @@
 // compound assignments, and record fields are read and written in place; everything else goes
 // through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -894,6 +895,7 @@ Value Machine::runFrom(size_t pc) {
         &&onObjectSet,
         &&onWalk,
         &&onReturn};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
     const MachineInstr* const code = p_.code.data();
     const MachineInstr* next = nullptr;
 #define NEXT_STEP                                    \
