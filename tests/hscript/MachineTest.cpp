@@ -156,6 +156,19 @@ INSTANTIATE_TEST_SUITE_P(OneStepLoops, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { var s = 0; for (i in 0...n) s += i; return s; } var r = [f(10), f(0), f(300)]; r",
     "var s = 0; function f(n) { for (i in 0...n) s += i; return s; } var r = [f(4), f(4), s]; r"));
 
+// A comparison that an if, a while or a do-while branches on makes the branch itself: every
+// comparison, operands that are not both Int, comparisons of calls (checked before their operands),
+// conditions of loops and of values.
+INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueAsTheTreeWalk, testing::Values(
+    "var r = []; for (i in 0...6) { if (i < 3) r.push('lt'); if (i >= 4) r.push('ge'); if (i == 2) r.push('eq'); "
+    "if (i != 5) r.push('ne'); if (i <= 1) r.push('le'); if (i > 4) r.push('gt'); } r",
+    "var r = []; for (x in [1.5, 2, 2.0, 3, 'a', null]) { if (x < 2) r.push('<'); else r.push('!'); if (x == 2) r.push('='); } r",
+    "var r = []; var s = 'b'; for (t in ['a', 'b', 'c']) { if (t < s) r.push(t); if (t != s) r.push(0); } r",
+    "var n = 0; while (n < 5) n++; var m = 10; do m -= 3 while (m > 0); var k = 0; while (k != 3) k++; [n, m, k]",
+    "var k = 0; function f(x) { k++; return x; } var r = []; for (i in 0...4) if (f(i) + 1 < 3) r.push(i); [r, k]",
+    "var a = 1; var r = if (a < 2) 'y' else 'n'; var t = a >= 2 ? 1 : 0; [r, t]",
+    "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var r = [f(0), f(1), f(2), f(10), f(1.5), f(-1)]; r"));
+
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
     "var a = 1;\nfor (i in 0...3)\n  a += i;\nfor (i in 0...3)\n  a -= missing;",
@@ -196,7 +209,11 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "function f(n) { q++; return n; } function g() { var q = 5; return f(1); } g();",
     // A failure raised in a frame below others that hold registers of several blocks.
     "function f(n) {\n  var a = [n, n, n, n, n, n, n, n, n, n];\n  if (n == 0) return a.x.y;\n  return f(n - 1);\n}\nf(300);",
-    "function f(n) { var a = [n, n, n, n]; if (n == 0) { trace(a); return missing; } return f(n - 1) + 1; } var k = 1; f(280);"));
+    "function f(n) { var a = [n, n, n, n]; if (n == 0) { trace(a); return missing; } return f(n - 1) + 1; } var k = 1; f(280);",
+    // A comparison that branches, on an operand that is unknown or the field of a null.
+    "var a = 1;\nif (a < missing)\n  a = 2;",
+    "var o = null;\nwhile (o.x < 3) {}",
+    "function f(n) {\n  if (n < 1) return q < n;\n  return f(n - 1);\n}\nf(3);"));
 
 // An object whose string form is what a script function gives: adding it to text runs script code.
 class Spoken final : public rt::Object {
@@ -278,6 +295,24 @@ INSTANTIATE_TEST_SUITE_P(Values, OneStepLoopsWithTheHost, testing::Values(
     "for (i in 0...4) s += t; s",
     "function f() { var s = 1; var t = spoken(function() return self.locals['s'].r + '|'); for (i in 0...3) s += t; return s; } f()",
     "var k = 0; var t = spoken(function() { k++; if (k == 2) throw 'late'; return 'b'; }); var s = 2; for (i in 0...4) s += t; s"));
+
+// A comparison that branches, with its operator replaced in the table before the run or while it
+// goes on, by another comparison or by a script function.
+class ComparisonsThatBranchWithTheHost : public SameAsTheTreeWalk {};
+
+TEST_P(ComparisonsThatBranchWithTheHost, LeaveWhatTheTreeWalkLeaves) {
+    const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_FALSE(seen[0].starts_with("error ") || seen[0].starts_with("thrown ")) << seen[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ComparisonsThatBranchWithTheHost, testing::Values(
+    "self.binops.set('<', self.binops.get('>')); var r = []; for (i in 0...4) if (i < 2) r.push(i); r",
+    "var r = []; for (i in 0...5) { if (i == 2) self.binops.set('<', self.binops.get('>=')); if (i < 3) r.push(i); "
+    "var k = 0; while (k < 2) { k++; r.push(k); } } r",
+    "self.binops.set('==', function(a, b) return a + b); var r = []; for (i in -1...3) { if (i == 0) r.push(i); } r",
+    "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var a = f(6); "
+    "self.binops.set('<', function(x, y) return true); [a, f(6)]"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.
@@ -411,6 +446,26 @@ TEST(Machine, CompilesTheCommonFormsAndLeavesTheRest) {
     EXPECT_FALSE(runnable("for (i in 0...3) { try { break; } catch (e:Dynamic) {} }"));
     EXPECT_FALSE(runnable("var n = 0; while (true) { n = n + (if (n >= 4) break else 1); }"));
     EXPECT_FALSE(runnable("break;"));
+}
+
+// An operand holds the frame slot of the name it reads: a body that reads a name of a slot past
+// the largest it can hold runs on the resolved form, with the same result.
+TEST(Machine, LeavesBodiesOfMoreNamesThanOperandsHoldToTheResolvedForm) {
+    // `k` takes slot 0, v<i> slot i + 1 and `w` the slot after them.
+    auto reading = [](uint32_t names) {
+        std::string text = "var k = 5; if (k == 0) { ";
+        for (uint32_t i = 0; i < names; ++i) text += "v" + std::to_string(i) + "; ";
+        return text + "} var w = 3; w + k;";
+    };
+    for (const uint32_t names : {MachineArg::kMaxSlot - 1, MachineArg::kMaxSlot}) {
+        const std::string text = reading(names);
+        EXPECT_EQ(compileMachine(parse(text).get())->runnable, names + 1 <= MachineArg::kMaxSlot) << names;
+        auto machine = rt::make<Interp>();
+        auto walk = rt::make<TreeWalkOnly>();
+        const std::string got = outcome(*machine, text);
+        EXPECT_EQ(got, outcome(*walk, text));
+        EXPECT_TRUE(got.starts_with("Int:8 ")) << got;
+    }
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ namespace quorvex::hscript {
 // Where an instruction reads a value from.
 struct MachineArg {
     enum Kind : uint8_t { Reg, Const, Name };
+    static constexpr uint32_t kMaxSlot = UINT16_MAX;
     Kind kind = Reg;
+    uint16_t slot = 0;  // a name's frame slot, read without its site first
     uint32_t index = 0;
 };
 
@@ -31,7 +33,7 @@ enum class MachineOp : uint8_t {
     Move,          // r[dst] <- a
     Enter,         // makes `at` the current expression
     CheckOp,       // the operator table still holds `bop`'s own entry, else r[dst] <- `node` walked; jump
-    Binary,        // r[dst] <- a bop b (arithmetic, comparison)
+    Binary,        // r[dst] <- a bop b (arithmetic, comparison); with kThenBranch, also the Branch after it
     Not,           // r[dst] <- !a
     Neg,           // r[dst] <- -a
     BitNot,        // r[dst] <- ~a
@@ -74,6 +76,9 @@ constexpr uint8_t kForOneCompound = 1;
 constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too.
 constexpr uint8_t kUpdateAssign = 1;
+// Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
+// itself (the Branch stays for the jumps that reach it).
+constexpr uint8_t kThenBranch = 1;
 // Flags of Return: the declaration log goes back to r[args]; returnValue is emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
 
@@ -110,6 +115,16 @@ struct MachineLoop {
     uint32_t begin, end, exit, next;
 };
 
+// The frame slots of the parameters of the function a program last ran the body of on a frame,
+// kept while the next function's parameters have the same names.
+struct ParamSlots {
+    static constexpr size_t kMax = 4;
+    size_t count = kMax + 1;  // none yet
+    rt::Name names[kMax];
+    uint32_t slots[kMax];  // kNoSlot: the body never names the parameter
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+};
+
 struct MachineProgram {
     // Whether the tree still has the node kinds it was compiled from.
     bool current() const noexcept {
@@ -130,6 +145,7 @@ struct MachineProgram {
     std::vector<MachineLoop> loops;
     std::vector<std::pair<const Expr*, const rt::EnumValue*>> watched;
     std::vector<ExprRef> held;  // the nodes the program points to
+    mutable ParamSlots paramSlots;
 };
 
 // Compiles a body; a program that is not runnable when the body uses what the machine leaves to

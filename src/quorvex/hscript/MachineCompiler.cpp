@@ -162,8 +162,8 @@ private:
         std::vector<size_t> breaks, continues;
     };
 
-    static MachineArg reg(uint32_t r) { return {MachineArg::Reg, r}; }
-    static MachineArg nullArg() { return {MachineArg::Const, 0}; }
+    static MachineArg reg(uint32_t r) { return {.kind = MachineArg::Reg, .index = r}; }
+    static MachineArg nullArg() { return {.kind = MachineArg::Const, .index = 0}; }
 
     uint32_t temp() {
         const uint32_t r = top_++;
@@ -189,13 +189,20 @@ private:
         p_.names.push_back({n, node, {}, slot});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
+    // An operand read from name site `site`; bodies of more names than an operand can hold the
+    // slot of run on the resolved form.
+    MachineArg nameArg(uint32_t site) {
+        const uint32_t slot = p_.names[site].slot;
+        if (slot > MachineArg::kMaxSlot) throw Unsupported{};
+        return {.kind = MachineArg::Name, .slot = static_cast<uint16_t>(slot), .index = site};
+    }
     uint32_t fieldSite(rt::Name n, const Expr* node) {
         p_.names.push_back({n, node, {}, 0});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
     MachineArg constant(Value v) {
         p_.constants.push_back(std::move(v));
-        return {MachineArg::Const, static_cast<uint32_t>(p_.constants.size() - 1)};
+        return {.kind = MachineArg::Const, .index = static_cast<uint32_t>(p_.constants.size() - 1)};
     }
 
     // Appends an instruction positioned at the node entered last.
@@ -222,6 +229,15 @@ private:
         return static_cast<uint32_t>(p_.code.size());
     }
     void patch(size_t at, uint32_t target) { p_.code[at].target = target; }
+    // A Branch on the truth of `c`; a comparison just before it that made `c` makes the branch itself.
+    size_t branch(MachineArg c, uint8_t flag) {
+        const size_t at = emit({.op = MachineOp::Branch, .flag = flag, .a = c});
+        if (at == 0 || c.kind != MachineArg::Reg) return at;
+        MachineInstr& test = p_.code[at - 1];
+        if (test.op == MachineOp::Binary && test.bop >= Op::Eq && test.bop <= Op::Lt && test.dst == c.index)
+            test.flag |= kThenBranch;
+        return at;
+    }
 
     // A name in a register, so that later steps cannot change what was read.
     MachineArg keep(MachineArg a) {
@@ -259,7 +275,7 @@ private:
             case ExprDef::EDirectValue: pos_ = e; return place(constant(argOf(d, 0)), want);
             case ExprDef::EIdent: {
                 pos_ = e;
-                const MachineArg a{MachineArg::Name, nameSite(nameOf(argOf(d, 0)), e)};
+                const MachineArg a = nameArg(nameSite(nameOf(argOf(d, 0)), e));
                 // A name read for nothing still raises when it is unknown.
                 return place(a, want == kDiscard ? static_cast<int32_t>(temp()) : want);
             }
@@ -396,7 +412,7 @@ private:
         const uint32_t mark = top_;
         const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
         top_ = mark;
-        const size_t toElse = emit({.op = MachineOp::Branch, .flag = 0, .a = c});
+        const size_t toElse = branch(c, 0);
         expr(argExpr(d, 1), depth + 1, want);
         top_ = mark;
         const size_t toEnd = jump();
@@ -419,7 +435,7 @@ private:
         // loop around this one.
         if (!bodyFirst) {
             const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
-            exitBranch = emit({.op = MachineOp::Branch, .flag = 0, .a = c});
+            exitBranch = branch(c, 0);
         }
         const uint32_t top = top_;
         const auto bodyStart = static_cast<uint32_t>(p_.code.size());
@@ -434,7 +450,7 @@ private:
             condAt = label();
             const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
             top_ = top;
-            const size_t back = emit({.op = MachineOp::Branch, .flag = 1, .a = c});
+            const size_t back = branch(c, 1);
             patch(back, head);
         } else {
             patch(jump(), head);
@@ -718,7 +734,7 @@ private:
     // The operand of a leaf, read where it stands (a name, a constant), with no step of its own.
     MachineArg leafArg(const Expr* e) {
         switch (kindOf(e)) {
-            case ExprDef::EIdent: return {MachineArg::Name, nameSite(nameOf(argOf(*e->e, 0)), e)};
+            case ExprDef::EIdent: return nameArg(nameSite(nameOf(argOf(*e->e, 0)), e));
             case ExprDef::EConst: return constant(constantOf(*e->e));
             default: return constant(argOf(*e->e, 0));
         }
@@ -755,7 +771,7 @@ private:
             note(depth + 1);
             pos_ = l;
             const uint32_t site = nameSite(nameOf(argOf(t, 0)), l);
-            emit({.op = MachineOp::Move, .dst = current, .a = {MachineArg::Name, site}});
+            emit({.op = MachineOp::Move, .dst = current, .a = nameArg(site)});
             store.op = MachineOp::StoreName;
             store.flag = 1;
             store.name = site;

@@ -2,6 +2,7 @@
 // compound assignments, and record fields are read and written in place; everything else goes
 // through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -132,6 +133,18 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// A comparison of two Int values.
+[[gnu::always_inline]] inline bool intComparison(Op op, int32_t x, int32_t y) {
+    switch (op) {
+        case Op::Eq: return x == y;
+        case Op::Ne: return x != y;
+        case Op::Ge: return x >= y;
+        case Op::Le: return x <= y;
+        case Op::Gt: return x > y;
+        default: return x < y;
+    }
+}
+
 // The registers of one run, taken from the interpreter's stack of them: they are null when
 // taken, so a call clears none, and are given back null.
 class Registers {
@@ -239,7 +252,7 @@ LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 // records and the parameters) only once something could see them, so that nothing observes a
 // difference from InterpFunction::run.
 struct CallFrame {
-    static constexpr size_t kMaxParams = 4;
+    static constexpr size_t kMaxParams = ParamSlots::kMax;
 
     // Takes the records for the parameters and binds them to `args`.
     CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args)
@@ -355,14 +368,29 @@ private:
         } else {
             for (uint32_t j = 0; j < n; ++j) slots[j] = {other, nullptr};
         }
-        const auto& params = frame_->fn.params();
-        const rt::Name* names = p_.slotNames.data();
-        for (size_t i = 0; i < params.size(); ++i)
-            for (uint32_t j = 0; j < n; ++j)
-                if (names[j] == params[i].name) {
-                    slots[j].local = frame_->var(in_, i);
+        const ParamSlots& params = paramSlots(frame_->fn.params());
+        for (size_t i = 0; i < params.count; ++i)
+            if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]].local = frame_->var(in_, i);
+    }
+    // The slots of the parameters' names, found again when the names differ from the last call's.
+    const ParamSlots& paramSlots(const std::vector<InterpFunction::Param>& params) {
+        ParamSlots& known = p_.paramSlots;
+        if (known.count == params.size()) {
+            size_t i = 0;
+            while (i < known.count && known.names[i] == params[i].name) ++i;
+            if (i == known.count) return known;
+        }
+        known.count = params.size();
+        for (size_t i = 0; i < known.count; ++i) {
+            known.names[i] = params[i].name;
+            known.slots[i] = ParamSlots::kNoSlot;
+            for (uint32_t j = 0; j < p_.slots; ++j)
+                if (p_.slotNames[j] == params[i].name) {
+                    known.slots[i] = j;
                     break;
                 }
+        }
+        return known;
     }
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
@@ -375,7 +403,11 @@ private:
         switch (a.kind) {
             case MachineArg::Reg: return regs_[a.index];
             case MachineArg::Const: return p_.constants[a.index];
-            default: return readName(p_.names[a.index], scratch);
+            default: {
+                LocalVar* slot = slots_[a.slot].local;
+                if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+                return readNonLocal(p_.names[a.index], scratch);
+            }
         }
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
@@ -397,10 +429,9 @@ private:
             case MachineArg::Reg: return &regs_[a.index];
             case MachineArg::Const: return &p_.constants[a.index];
             default: {
-                const MachineName& s = p_.names[a.index];
-                LocalVar* slot = slots_[s.slot].local;
+                LocalVar* slot = slots_[a.slot].local;
                 if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return &slot->r;
-                return knownNonLocal(s);
+                return knownNonLocal(p_.names[a.index]);
             }
         }
     }
@@ -413,7 +444,7 @@ private:
     // What a call calls: a name known to be a global is read without the general lookup.
     [[gnu::always_inline]] Value readCallee(const MachineArg& a) {
         if (a.kind == MachineArg::Name) {
-            const Slot& slot = slots_[p_.names[a.index].slot];
+            const Slot& slot = slots_[a.slot];
             if (slot.local == kNotLocal && slot.global) return *slot.global;
         }
         return copy(a);
@@ -434,14 +465,25 @@ private:
         binaryStep(ins, read(ins.a, sa), read(ins.b, sb));
     }
     [[gnu::always_inline]] void binaryStep(const MachineInstr& ins, const Value& a, const Value& b) {
-        // Numbers combine without running any code; other values may call conversions.
-        if (!a.isNumber() || !b.isNumber()) callOut();
-        step(ins);
+        // Numbers combine without running any code, so without a nesting level; other values may
+        // call conversions.
+        if (!a.isNumber() || !b.isNumber()) {
+            callOut();
+            step(ins);
+        } else {
+            enter(ins);
+        }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
         put(regs_[ins.dst], binary(ins.bop, a, b));
     }
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
         if (ins.at) in_.enter(ins.at, p_.root);
+    }
+    // Where the run goes on after a comparison at `pc` - 1 made the Branch at `pc`: the Branch's
+    // own step, given the truth it tests.
+    [[gnu::always_inline]] size_t branched(const MachineInstr& branch, size_t pc, bool t) {
+        enter(branch);
+        return t == (branch.flag != 0) ? branch.target : pc + 1;
     }
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
@@ -817,319 +859,422 @@ inline Value Machine::run() {
 }
 
 Value Machine::runFrom(size_t pc) {
-    const MachineInstr* code = p_.code.data();
-    for (;;) {
-        at_ = pc;
-        const MachineInstr& ins = code[pc++];
-        switch (ins.op) {
-            case MachineOp::Move: {
-                Value scratch;
-                const Value& a = read(ins.a, scratch);
-                if (ins.at) in_.enter(ins.at, p_.root);
-                put(regs_[ins.dst], a);
-                break;
-            }
-            case MachineOp::Enter: in_.enter(ins.at, p_.root); break;
-            case MachineOp::CheckOp:
-                if (replaced(ins.bop, ins.hint)) {
-                    walk(ins);
-                    pc = ins.target;
-                }
-                break;
-            case MachineOp::Binary: {
-                if (replaced(ins)) {
-                    walk(ins);
-                    break;
-                }
-                // Operands read in place, unless a name is found only by a lookup that makes its value.
-                const Value* a = known(ins.a);
-                const Value* b = a ? known(ins.b) : nullptr;
-                if (b) [[likely]] binaryStep(ins, *a, *b);
-                else binaryLookedUp(ins);
-                break;
-            }
-            case MachineOp::Not: {
-                Value s;
-                const Value& a = read(ins.a, s);
-                step(ins);
-                put(regs_[ins.dst], Value(!v::isTrue(a)));
-                break;
-            }
-            case MachineOp::Neg: {
-                Value s;
-                const Value& a = read(ins.a, s);
-                step(ins);
-                regs_[ins.dst] = v::floatResult(-v::toFloat(a));
-                break;
-            }
-            case MachineOp::BitNot: {
-                Value s;
-                const Value& a = read(ins.a, s);
-                step(ins);
-                regs_[ins.dst] = Value(~v::toInt(a));
-                break;
-            }
-            case MachineOp::Truth: {
-                Value s;
-                const bool t = v::isTrue(read(ins.a, s));
-                if (ins.at) in_.enter(ins.at, p_.root);
-                put(regs_[ins.dst], Value(t));
-                if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
-                break;
-            }
-            case MachineOp::Jump: pc = ins.target; break;
-            case MachineOp::Branch: {
-                const Value* a = known(ins.a);
-                const bool t = a ? v::isTrue(*a) : truthLookedUp(ins.a);
-                if (ins.at) in_.enter(ins.at, p_.root);
-                if (t == (ins.flag != 0)) pc = ins.target;
-                break;
-            }
-            case MachineOp::JumpIfNotNull:
-                if (!regs_[ins.a.index].isNull()) pc = ins.target;
-                break;
-            case MachineOp::StoreName: {
-                if (replaced(ins)) {
-                    walk(ins);
-                    break;
-                }
-                Value value = copy(ins.a);
-                enter(ins);
-                in_.setEvalDepth(guard_.base() + ins.depth);
-                storeName(p_.names[ins.name], value, ins.flag != 0);
-                if (!ins.unused) put(regs_[ins.dst], std::move(value));
-                break;
-            }
-            case MachineOp::CompoundName: {
-                if (replaced(ins)) {
-                    walk(ins);
-                    break;
-                }
-                if (combineLocal(ins)) break;
-                const MachineName& s = p_.names[ins.name];
-                Value sa;
-                const Value current = readName(s, sa);
-                const Value b = copy(ins.b);
-                callOut();
-                step(ins);
-                Value result = binary(ins.bop, current, b);
-                in_.storeIdent(s.name, result, true, s.cache);
-                if (!ins.unused) regs_[ins.dst] = std::move(result);
-                break;
-            }
-            case MachineOp::Increment: increment(ins); break;
-            case MachineOp::GetField: {
-                Value so;
-                const Value& o = read(ins.a, so);
-                if (o.isNull() && (ins.flag & kSafe)) {
-                    if (ins.at) in_.enter(ins.at, p_.root);
-                    regs_[ins.dst] = Value();
-                    if (ins.flag & kSkipOnNull) {
-                        regs_[ins.args] = Value();
-                        pc = ins.target;
-                    }
-                    break;
-                }
-                step(ins);
-                const MachineName& s = p_.names[ins.name];
-                if (rt::Record* r = rt::recordOf(o)) {
-                    if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
-                    else regs_[ins.dst] = Value();
-                } else {
-                    callOut();
-                    regs_[ins.dst] = in_.get(o, s.name);
-                }
-                break;
-            }
-            case MachineOp::SetField: {
-                if (replaced(ins)) {
-                    walk(ins);
-                    break;
-                }
-                Value value = copy(ins.b);
-                Value so;
-                const Value& o = read(ins.a, so);
-                step(ins);
-                if (o.isNull() && (ins.flag & kSafe)) {
-                    regs_[ins.dst] = Value();
-                    break;
-                }
-                const MachineName& s = p_.names[ins.name];
-                if (rt::Record* r = rt::recordOf(o)) {
-                    if (ins.unused) {
-                        r->set(s.name, std::move(value), s.field);
-                        break;
-                    }
-                    r->set(s.name, value, s.field);
-                } else {
-                    // A setter may replace what the object was read from.
-                    const Value held = o;
-                    callOut();
-                    in_.set(held, s.name, value);
-                }
-                if (!ins.unused) regs_[ins.dst] = std::move(value);
-                break;
-            }
-            case MachineOp::FieldUpdate:
-                if (updateField(ins)) pc = ins.target;
-                break;
-            case MachineOp::GetIndex: {
-                Value sa, sb;
-                const Value& container = read(ins.a, sa);
-                const Value& index = read(ins.b, sb);
-                if (!container.asArray() || !index.isInt()) callOut();
-                step(ins);
-                regs_[ins.dst] = readElement(container, index);
-                break;
-            }
-            case MachineOp::SetIndex: {
-                Value value = copy(ins.c);
-                const Value container = copy(ins.a);
-                const Value index = copy(ins.b);
-                if (!container.asArray() || !index.isInt()) callOut();
-                step(ins);
-                writeElement(container, index, value);
-                if (!ins.unused) regs_[ins.dst] = std::move(value);
-                break;
-            }
-            case MachineOp::Range: {
-                Value sa, sb;
-                const Value& a = read(ins.a, sa);
-                const Value& b = read(ins.b, sb);
-                step(ins);
-                regs_[ins.dst] = Value(rt::make<InterpIterator>(in_, a, b));
-                break;
-            }
-            case MachineOp::Mark:
-                if (ins.at) in_.enter(ins.at, p_.root);
-                regs_[ins.dst] = Value(static_cast<int32_t>(in_.declared.size()));
-                break;
-            case MachineOp::Restore: {
-                const auto mark = static_cast<size_t>(regs_[ins.a.index].rawInt());
-                if (in_.declared.size() > mark) {
-                    observed();
-                    in_.restore(mark);
-                    forgetLocals();
-                }
-                break;
-            }
-            case MachineOp::VarPush: {
-                observed();
-                if (ins.at) in_.enter(ins.at, p_.root);
-                const MachineName& s = p_.names[ins.name];
-                in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
-                break;
-            }
-            case MachineOp::VarSet: {
-                observed();
-                const MachineName& s = p_.names[ins.name];
-                if (ins.flag & kVarPush) {
-                    in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
-                }
-                Value value = copy(ins.a);
-                if (ins.at) in_.enter(ins.at, p_.root);
-                rt::Ref<LocalVar> var = in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
-                LocalVar* raw = var.get();
-                in_.setLocal(s.name, std::move(var), s.cache.local);
-                recordIs(s, raw);
-                break;
-            }
-            case MachineOp::ForPrep:
-                forPrep(ins);
-                pc = ins.target;
-                break;
-            case MachineOp::ForNext: {
-                Value* state = &regs_[ins.dst];
-                if (state[2].rawInt() == kRangePass) {
-                    auto* range = static_cast<InterpIterator*>(state[0].rawObject());
-                    if (ins.flag & kForOneCompound) {
-                        if (compoundPasses(ins, *range)) pc = ins.target;
-                    } else if (range->hasNext()) {
-                        bindLoopName(p_.names[ins.name], range->next());
-                        pc = ins.target;
-                    }
-                } else if (forNext(ins)) {
-                    pc = ins.target;
-                }
-                break;
-            }
-            case MachineOp::Call: {
-                const Value f = readCallee(ins.a);
-                step(ins);
-                const std::span<const Value> args(regs_.data() + ins.args, ins.count);
-                // A function of this script is run without the runtime's general call. It runs on
-                // locals of its own and gives these back as they were, so only the operator table
-                // may have changed.
-                rt::Object* const callee = f.rawObject();
-                if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
-                    auto* fn = static_cast<InterpFunction*>(callee);
-                    if (!fn->madeBy(in_)) {
-                        callOut();
-                        regs_[ins.dst] = fn->callFrom(in_, args);
-                    } else if (const MachineProgram* q = directProgram(*fn, args.size())) {
-                        put(regs_[ins.dst], callDirect(*fn, *q, args));
-                    } else {
-                        // Nothing runs between here and the start of the body but the binding of
-                        // the arguments, so what was checked here holds there.
-                        struct Handed {
-                            Interp& in;
-                            ~Handed() {
-                                in.handedOperators = 0;
-                                in.handedPrograms[0] = in.handedPrograms[1] = nullptr;
-                            }
-                        } handed{in_};
-                        in_.handedOperators = std::exchange(verified_, 0);
-                        in_.handedPrograms[0] = quiet_ ? &p_ : nullptr;
-                        in_.handedPrograms[1] = calleeKnown_;
-                        in_.quietProgram = nullptr;
-                        put(regs_[ins.dst], fn->callFrom(in_, args));
-                        // A body that ran only machine steps changed no tree, and its own
-                        // program was checked when it began.
-                        if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
-                        else forgetCallees();
-                    }
-                } else {
-                    callOut();
-                    regs_[ins.dst] = in_.call(Value(), f, args);
-                }
-                break;
-            }
-            case MachineOp::CallMethod: regs_[ins.dst] = callMethod(ins); break;
-            case MachineOp::NewArray: {
-                if (ins.at) in_.enter(ins.at, p_.root);
-                auto array = rt::make<rt::Array>();
-                array->items.reserve(ins.count);
-                for (uint32_t i = 0; i < ins.count; ++i) array->push(regs_[ins.args + i]);
-                regs_[ins.dst] = Value(array);
-                break;
-            }
-            case MachineOp::NewObject:
-                if (ins.at) in_.enter(ins.at, p_.root);
-                regs_[ins.dst] = Value(rt::make<rt::Record>());
-                break;
-            case MachineOp::ObjectSet: {
-                Value value = copy(ins.a);
-                step(ins);
-                in_.set(regs_[ins.dst], p_.names[ins.name].name, value);
-                break;
-            }
-            case MachineOp::Walk: walk(ins); break;
-            case MachineOp::Return: {
-                Value value = copy(ins.a);
-                if (ins.at) in_.enter(ins.at, p_.root);
-                if (ins.flag & kReturnRestore) {
-                    const auto mark = static_cast<size_t>(regs_[ins.args].rawInt());
-                    if (in_.declared.size() > mark) {
-                        observed();
-                        in_.restore(mark);
-                    }
-                }
-                if (ins.flag & kReturnPending) in_.returnValue = Value();
-                return value;
-            }
-            default: __builtin_unreachable();
-        }
+    // Each step's code, in the order of MachineOp. Every step ends in a jump of its own to the next
+    // step's code, which the processor predicts apart from the jumps that end the other steps.
+    static const void* const kSteps[] = {
+        &&onMove,
+        &&onEnter,
+        &&onCheckOp,
+        &&onBinary,
+        &&onNot,
+        &&onNeg,
+        &&onBitNot,
+        &&onTruth,
+        &&onJump,
+        &&onBranch,
+        &&onJumpIfNotNull,
+        &&onStoreName,
+        &&onCompoundName,
+        &&onIncrement,
+        &&onGetField,
+        &&onSetField,
+        &&onFieldUpdate,
+        &&onGetIndex,
+        &&onSetIndex,
+        &&onRange,
+        &&onMark,
+        &&onRestore,
+        &&onVarPush,
+        &&onVarSet,
+        &&onForPrep,
+        &&onForNext,
+        &&onCall,
+        &&onCallMethod,
+        &&onNewArray,
+        &&onNewObject,
+        &&onObjectSet,
+        &&onWalk,
+        &&onReturn};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
+    const MachineInstr* const code = p_.code.data();
+    const MachineInstr* next = nullptr;
+#define NEXT_STEP                                    \
+    do {                                             \
+        at_ = pc;                                    \
+        next = &code[pc++];                          \
+        goto* kSteps[static_cast<size_t>(next->op)]; \
+    } while (false)
+    NEXT_STEP;
+    onMove: {
+        const MachineInstr& ins = *next;
+        Value scratch;
+        const Value& a = read(ins.a, scratch);
+        if (ins.at) in_.enter(ins.at, p_.root);
+        put(regs_[ins.dst], a);
+        NEXT_STEP;
     }
+    onEnter: {
+        const MachineInstr& ins = *next;
+        in_.enter(ins.at, p_.root);
+        NEXT_STEP;
+    }
+    onCheckOp: {
+        const MachineInstr& ins = *next;
+        if (replaced(ins.bop, ins.hint)) {
+            walk(ins);
+            pc = ins.target;
+        }
+        NEXT_STEP;
+    }
+    onBinary: {
+        const MachineInstr& ins = *next;
+        if (replaced(ins)) {
+            walk(ins);
+        } else {
+            // Operands read in place, unless a name is found only by a lookup that makes its value.
+            const Value* a = known(ins.a);
+            const Value* b = a ? known(ins.b) : nullptr;
+            if (b) [[likely]] {
+                // Two Int operands of a comparison that branches: the truth goes to the branch directly.
+                if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
+                    enter(ins);
+                    pc = branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
+                    NEXT_STEP;
+                }
+                binaryStep(ins, *a, *b);
+            } else {
+                binaryLookedUp(ins);
+            }
+        }
+        if (ins.flag & kThenBranch) pc = branched(code[pc], pc, v::isTrue(regs_[ins.dst]));
+        NEXT_STEP;
+    }
+    onNot: {
+        const MachineInstr& ins = *next;
+        Value s;
+        const Value& a = read(ins.a, s);
+        step(ins);
+        put(regs_[ins.dst], Value(!v::isTrue(a)));
+        NEXT_STEP;
+    }
+    onNeg: {
+        const MachineInstr& ins = *next;
+        Value s;
+        const Value& a = read(ins.a, s);
+        step(ins);
+        regs_[ins.dst] = v::floatResult(-v::toFloat(a));
+        NEXT_STEP;
+    }
+    onBitNot: {
+        const MachineInstr& ins = *next;
+        Value s;
+        const Value& a = read(ins.a, s);
+        step(ins);
+        regs_[ins.dst] = Value(~v::toInt(a));
+        NEXT_STEP;
+    }
+    onTruth: {
+        const MachineInstr& ins = *next;
+        Value s;
+        const bool t = v::isTrue(read(ins.a, s));
+        if (ins.at) in_.enter(ins.at, p_.root);
+        put(regs_[ins.dst], Value(t));
+        if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
+        NEXT_STEP;
+    }
+    onJump: {
+        const MachineInstr& ins = *next;
+        pc = ins.target;
+        NEXT_STEP;
+    }
+    onBranch: {
+        const MachineInstr& ins = *next;
+        const Value* a = known(ins.a);
+        const bool t = a ? v::isTrue(*a) : truthLookedUp(ins.a);
+        if (ins.at) in_.enter(ins.at, p_.root);
+        if (t == (ins.flag != 0)) pc = ins.target;
+        NEXT_STEP;
+    }
+    onJumpIfNotNull: {
+        const MachineInstr& ins = *next;
+        if (!regs_[ins.a.index].isNull()) pc = ins.target;
+        NEXT_STEP;
+    }
+    onStoreName: {
+        const MachineInstr& ins = *next;
+        if (replaced(ins)) {
+            walk(ins);
+            NEXT_STEP;
+        }
+        Value value = copy(ins.a);
+        enter(ins);
+        in_.setEvalDepth(guard_.base() + ins.depth);
+        storeName(p_.names[ins.name], value, ins.flag != 0);
+        if (!ins.unused) put(regs_[ins.dst], std::move(value));
+        NEXT_STEP;
+    }
+    onCompoundName: {
+        const MachineInstr& ins = *next;
+        if (replaced(ins)) {
+            walk(ins);
+            NEXT_STEP;
+        }
+        if (combineLocal(ins)) NEXT_STEP;
+        const MachineName& s = p_.names[ins.name];
+        Value sa;
+        const Value current = readName(s, sa);
+        const Value b = copy(ins.b);
+        callOut();
+        step(ins);
+        Value result = binary(ins.bop, current, b);
+        in_.storeIdent(s.name, result, true, s.cache);
+        if (!ins.unused) regs_[ins.dst] = std::move(result);
+        NEXT_STEP;
+    }
+    onIncrement: {
+        const MachineInstr& ins = *next;
+        increment(ins);
+        NEXT_STEP;
+    }
+    onGetField: {
+        const MachineInstr& ins = *next;
+        Value so;
+        const Value& o = read(ins.a, so);
+        if (o.isNull() && (ins.flag & kSafe)) {
+            if (ins.at) in_.enter(ins.at, p_.root);
+            regs_[ins.dst] = Value();
+            if (ins.flag & kSkipOnNull) {
+                regs_[ins.args] = Value();
+                pc = ins.target;
+            }
+            NEXT_STEP;
+        }
+        step(ins);
+        const MachineName& s = p_.names[ins.name];
+        if (rt::Record* r = rt::recordOf(o)) {
+            if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
+            else regs_[ins.dst] = Value();
+        } else {
+            callOut();
+            regs_[ins.dst] = in_.get(o, s.name);
+        }
+        NEXT_STEP;
+    }
+    onSetField: {
+        const MachineInstr& ins = *next;
+        if (replaced(ins)) {
+            walk(ins);
+            NEXT_STEP;
+        }
+        Value value = copy(ins.b);
+        Value so;
+        const Value& o = read(ins.a, so);
+        step(ins);
+        if (o.isNull() && (ins.flag & kSafe)) {
+            regs_[ins.dst] = Value();
+            NEXT_STEP;
+        }
+        const MachineName& s = p_.names[ins.name];
+        if (rt::Record* r = rt::recordOf(o)) {
+            if (ins.unused) {
+                r->set(s.name, std::move(value), s.field);
+                NEXT_STEP;
+            }
+            r->set(s.name, value, s.field);
+        } else {
+            // A setter may replace what the object was read from.
+            const Value held = o;
+            callOut();
+            in_.set(held, s.name, value);
+        }
+        if (!ins.unused) regs_[ins.dst] = std::move(value);
+        NEXT_STEP;
+    }
+    onFieldUpdate: {
+        const MachineInstr& ins = *next;
+        if (updateField(ins)) pc = ins.target;
+        NEXT_STEP;
+    }
+    onGetIndex: {
+        const MachineInstr& ins = *next;
+        Value sa, sb;
+        const Value& container = read(ins.a, sa);
+        const Value& index = read(ins.b, sb);
+        if (!container.asArray() || !index.isInt()) callOut();
+        step(ins);
+        regs_[ins.dst] = readElement(container, index);
+        NEXT_STEP;
+    }
+    onSetIndex: {
+        const MachineInstr& ins = *next;
+        Value value = copy(ins.c);
+        const Value container = copy(ins.a);
+        const Value index = copy(ins.b);
+        if (!container.asArray() || !index.isInt()) callOut();
+        step(ins);
+        writeElement(container, index, value);
+        if (!ins.unused) regs_[ins.dst] = std::move(value);
+        NEXT_STEP;
+    }
+    onRange: {
+        const MachineInstr& ins = *next;
+        Value sa, sb;
+        const Value& a = read(ins.a, sa);
+        const Value& b = read(ins.b, sb);
+        step(ins);
+        regs_[ins.dst] = Value(rt::make<InterpIterator>(in_, a, b));
+        NEXT_STEP;
+    }
+    onMark: {
+        const MachineInstr& ins = *next;
+        if (ins.at) in_.enter(ins.at, p_.root);
+        regs_[ins.dst] = Value(static_cast<int32_t>(in_.declared.size()));
+        NEXT_STEP;
+    }
+    onRestore: {
+        const MachineInstr& ins = *next;
+        const auto mark = static_cast<size_t>(regs_[ins.a.index].rawInt());
+        if (in_.declared.size() > mark) {
+            observed();
+            in_.restore(mark);
+            forgetLocals();
+        }
+        NEXT_STEP;
+    }
+    onVarPush: {
+        const MachineInstr& ins = *next;
+        observed();
+        if (ins.at) in_.enter(ins.at, p_.root);
+        const MachineName& s = p_.names[ins.name];
+        in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+        NEXT_STEP;
+    }
+    onVarSet: {
+        const MachineInstr& ins = *next;
+        observed();
+        const MachineName& s = p_.names[ins.name];
+        if (ins.flag & kVarPush) {
+            in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+        }
+        Value value = copy(ins.a);
+        if (ins.at) in_.enter(ins.at, p_.root);
+        rt::Ref<LocalVar> var = in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
+        LocalVar* raw = var.get();
+        in_.setLocal(s.name, std::move(var), s.cache.local);
+        recordIs(s, raw);
+        NEXT_STEP;
+    }
+    onForPrep: {
+        const MachineInstr& ins = *next;
+        forPrep(ins);
+        pc = ins.target;
+        NEXT_STEP;
+    }
+    onForNext: {
+        const MachineInstr& ins = *next;
+        Value* state = &regs_[ins.dst];
+        if (state[2].rawInt() == kRangePass) {
+            auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+            if (ins.flag & kForOneCompound) {
+                if (compoundPasses(ins, *range)) pc = ins.target;
+            } else if (range->hasNext()) {
+                bindLoopName(p_.names[ins.name], range->next());
+                pc = ins.target;
+            }
+        } else if (forNext(ins)) {
+            pc = ins.target;
+        }
+        NEXT_STEP;
+    }
+    onCall: {
+        const MachineInstr& ins = *next;
+        const Value f = readCallee(ins.a);
+        step(ins);
+        const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+        // A function of this script is run without the runtime's general call. It runs on
+        // locals of its own and gives these back as they were, so only the operator table
+        // may have changed.
+        rt::Object* const callee = f.rawObject();
+        if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
+            auto* fn = static_cast<InterpFunction*>(callee);
+            if (!fn->madeBy(in_)) {
+                callOut();
+                regs_[ins.dst] = fn->callFrom(in_, args);
+            } else if (const MachineProgram* q = directProgram(*fn, args.size())) {
+                put(regs_[ins.dst], callDirect(*fn, *q, args));
+            } else {
+                // Nothing runs between here and the start of the body but the binding of
+                // the arguments, so what was checked here holds there.
+                struct Handed {
+                    Interp& in;
+                    ~Handed() {
+                        in.handedOperators = 0;
+                        in.handedPrograms[0] = in.handedPrograms[1] = nullptr;
+                    }
+                } handed{in_};
+                in_.handedOperators = std::exchange(verified_, 0);
+                in_.handedPrograms[0] = quiet_ ? &p_ : nullptr;
+                in_.handedPrograms[1] = calleeKnown_;
+                in_.quietProgram = nullptr;
+                put(regs_[ins.dst], fn->callFrom(in_, args));
+                // A body that ran only machine steps changed no tree, and its own
+                // program was checked when it began.
+                if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
+                else forgetCallees();
+            }
+        } else {
+            callOut();
+            regs_[ins.dst] = in_.call(Value(), f, args);
+        }
+        NEXT_STEP;
+    }
+    onCallMethod: {
+        const MachineInstr& ins = *next;
+        regs_[ins.dst] = callMethod(ins);
+        NEXT_STEP;
+    }
+    onNewArray: {
+        const MachineInstr& ins = *next;
+        if (ins.at) in_.enter(ins.at, p_.root);
+        auto array = rt::make<rt::Array>();
+        array->items.reserve(ins.count);
+        for (uint32_t i = 0; i < ins.count; ++i) array->push(regs_[ins.args + i]);
+        regs_[ins.dst] = Value(array);
+        NEXT_STEP;
+    }
+    onNewObject: {
+        const MachineInstr& ins = *next;
+        if (ins.at) in_.enter(ins.at, p_.root);
+        regs_[ins.dst] = Value(rt::make<rt::Record>());
+        NEXT_STEP;
+    }
+    onObjectSet: {
+        const MachineInstr& ins = *next;
+        Value value = copy(ins.a);
+        step(ins);
+        in_.set(regs_[ins.dst], p_.names[ins.name].name, value);
+        NEXT_STEP;
+    }
+    onWalk: {
+        const MachineInstr& ins = *next;
+        walk(ins);
+        NEXT_STEP;
+    }
+    onReturn: {
+        const MachineInstr& ins = *next;
+        Value value = copy(ins.a);
+        if (ins.at) in_.enter(ins.at, p_.root);
+        if (ins.flag & kReturnRestore) {
+            const auto mark = static_cast<size_t>(regs_[ins.args].rawInt());
+            if (in_.declared.size() > mark) {
+                observed();
+                in_.restore(mark);
+            }
+        }
+        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        return value;
+    }
+#undef NEXT_STEP
 }
 
 }  // namespace
