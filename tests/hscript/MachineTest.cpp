@@ -448,6 +448,28 @@ TEST(Machine, CompilesTheCommonFormsAndLeavesTheRest) {
     EXPECT_FALSE(runnable("break;"));
 }
 
+// Every step gives back the references it took: once the interpreter is gone, a run leaves no
+// object behind, whichever steps its arrays, records and functions went through.
+TEST(Machine, LeavesNoObjectBehind) {
+    const char* const scripts[] = {
+        "var a = [[1], [2]]; for (i in 0...3) { a[0] = a[1]; a[1] = [i]; } a[0][0]",
+        "var a = [[1]]; for (i in 0...3) { var b = a[0]; a[0] = [b]; } a.length",
+        "var o = {x: [1]}; for (i in 0...3) { o.x = [o.x]; o.y = o.x; } o.y.length",
+        "var o = {x: {y: [2]}}; var n = 0; for (i in 0...3) n += o.x.y[0]; n",
+        "function f(a) { if (a.length > 3) return a; return f(a.concat([a])); } f([[]]).length",
+        "function mk(v) return function() return v; var fs = [for (i in 0...3) mk([i])]; fs[1]()[0]",
+        "var r = []; for (i in 0...4) r.push({v: [i]}); var s = r[2].v; s[0]",
+        "var a = [1]; var t = a == null ? [] : a; if (t != null) t.push(2); t.length",
+    };
+    for (const char* text : scripts) {
+        outcome(*rt::make<Interp>(), text);  // what a first run makes once and keeps
+        const int64_t before = rt::Object::liveCount();
+        const std::string got = outcome(*rt::make<Interp>(), text);
+        EXPECT_EQ(rt::Object::liveCount(), before) << text << " -> " << got;
+        EXPECT_FALSE(got.starts_with("error ") || got.starts_with("thrown ")) << got;
+    }
+}
+
 // An operand holds the frame slot of the name it reads: a body that reads a name of a slot past
 // the largest it can hold runs on the resolved form, with the same result.
 TEST(Machine, LeavesBodiesOfMoreNamesThanOperandsHoldToTheResolvedForm) {

@@ -898,6 +898,9 @@ Value Machine::runFrom(size_t pc) {
     static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
     const MachineInstr* const code = p_.code.data();
     const MachineInstr* next = nullptr;
+    // A step whose body holds values runs it in a block of its own that `break` leaves, so that
+    // they are destroyed before the jump to the next step: a computed goto out of a block runs no
+    // destructors (GCC), or is refused (clang).
 #define NEXT_STEP                                    \
     do {                                             \
         at_ = pc;                                    \
@@ -906,11 +909,13 @@ Value Machine::runFrom(size_t pc) {
     } while (false)
     NEXT_STEP;
     onMove: {
-        const MachineInstr& ins = *next;
-        Value scratch;
-        const Value& a = read(ins.a, scratch);
-        if (ins.at) in_.enter(ins.at, p_.root);
-        put(regs_[ins.dst], a);
+        do {
+            const MachineInstr& ins = *next;
+            Value scratch;
+            const Value& a = read(ins.a, scratch);
+            if (ins.at) in_.enter(ins.at, p_.root);
+            put(regs_[ins.dst], a);
+        } while (false);
         NEXT_STEP;
     }
     onEnter: {
@@ -950,36 +955,44 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onNot: {
-        const MachineInstr& ins = *next;
-        Value s;
-        const Value& a = read(ins.a, s);
-        step(ins);
-        put(regs_[ins.dst], Value(!v::isTrue(a)));
+        do {
+            const MachineInstr& ins = *next;
+            Value s;
+            const Value& a = read(ins.a, s);
+            step(ins);
+            put(regs_[ins.dst], Value(!v::isTrue(a)));
+        } while (false);
         NEXT_STEP;
     }
     onNeg: {
-        const MachineInstr& ins = *next;
-        Value s;
-        const Value& a = read(ins.a, s);
-        step(ins);
-        regs_[ins.dst] = v::floatResult(-v::toFloat(a));
+        do {
+            const MachineInstr& ins = *next;
+            Value s;
+            const Value& a = read(ins.a, s);
+            step(ins);
+            regs_[ins.dst] = v::floatResult(-v::toFloat(a));
+        } while (false);
         NEXT_STEP;
     }
     onBitNot: {
-        const MachineInstr& ins = *next;
-        Value s;
-        const Value& a = read(ins.a, s);
-        step(ins);
-        regs_[ins.dst] = Value(~v::toInt(a));
+        do {
+            const MachineInstr& ins = *next;
+            Value s;
+            const Value& a = read(ins.a, s);
+            step(ins);
+            regs_[ins.dst] = Value(~v::toInt(a));
+        } while (false);
         NEXT_STEP;
     }
     onTruth: {
-        const MachineInstr& ins = *next;
-        Value s;
-        const bool t = v::isTrue(read(ins.a, s));
-        if (ins.at) in_.enter(ins.at, p_.root);
-        put(regs_[ins.dst], Value(t));
-        if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
+        do {
+            const MachineInstr& ins = *next;
+            Value s;
+            const bool t = v::isTrue(read(ins.a, s));
+            if (ins.at) in_.enter(ins.at, p_.root);
+            put(regs_[ins.dst], Value(t));
+            if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
+        } while (false);
         NEXT_STEP;
     }
     onJump: {
@@ -1001,34 +1014,38 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onStoreName: {
-        const MachineInstr& ins = *next;
-        if (replaced(ins)) {
-            walk(ins);
-            NEXT_STEP;
-        }
-        Value value = copy(ins.a);
-        enter(ins);
-        in_.setEvalDepth(guard_.base() + ins.depth);
-        storeName(p_.names[ins.name], value, ins.flag != 0);
-        if (!ins.unused) put(regs_[ins.dst], std::move(value));
+        do {
+            const MachineInstr& ins = *next;
+            if (replaced(ins)) {
+                walk(ins);
+                break;
+            }
+            Value value = copy(ins.a);
+            enter(ins);
+            in_.setEvalDepth(guard_.base() + ins.depth);
+            storeName(p_.names[ins.name], value, ins.flag != 0);
+            if (!ins.unused) put(regs_[ins.dst], std::move(value));
+        } while (false);
         NEXT_STEP;
     }
     onCompoundName: {
-        const MachineInstr& ins = *next;
-        if (replaced(ins)) {
-            walk(ins);
-            NEXT_STEP;
-        }
-        if (combineLocal(ins)) NEXT_STEP;
-        const MachineName& s = p_.names[ins.name];
-        Value sa;
-        const Value current = readName(s, sa);
-        const Value b = copy(ins.b);
-        callOut();
-        step(ins);
-        Value result = binary(ins.bop, current, b);
-        in_.storeIdent(s.name, result, true, s.cache);
-        if (!ins.unused) regs_[ins.dst] = std::move(result);
+        do {
+            const MachineInstr& ins = *next;
+            if (replaced(ins)) {
+                walk(ins);
+                break;
+            }
+            if (combineLocal(ins)) break;
+            const MachineName& s = p_.names[ins.name];
+            Value sa;
+            const Value current = readName(s, sa);
+            const Value b = copy(ins.b);
+            callOut();
+            step(ins);
+            Value result = binary(ins.bop, current, b);
+            in_.storeIdent(s.name, result, true, s.cache);
+            if (!ins.unused) regs_[ins.dst] = std::move(result);
+        } while (false);
         NEXT_STEP;
     }
     onIncrement: {
@@ -1037,57 +1054,61 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onGetField: {
-        const MachineInstr& ins = *next;
-        Value so;
-        const Value& o = read(ins.a, so);
-        if (o.isNull() && (ins.flag & kSafe)) {
-            if (ins.at) in_.enter(ins.at, p_.root);
-            regs_[ins.dst] = Value();
-            if (ins.flag & kSkipOnNull) {
-                regs_[ins.args] = Value();
-                pc = ins.target;
+        do {
+            const MachineInstr& ins = *next;
+            Value so;
+            const Value& o = read(ins.a, so);
+            if (o.isNull() && (ins.flag & kSafe)) {
+                if (ins.at) in_.enter(ins.at, p_.root);
+                regs_[ins.dst] = Value();
+                if (ins.flag & kSkipOnNull) {
+                    regs_[ins.args] = Value();
+                    pc = ins.target;
+                }
+                break;
             }
-            NEXT_STEP;
-        }
-        step(ins);
-        const MachineName& s = p_.names[ins.name];
-        if (rt::Record* r = rt::recordOf(o)) {
-            if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
-            else regs_[ins.dst] = Value();
-        } else {
-            callOut();
-            regs_[ins.dst] = in_.get(o, s.name);
-        }
+            step(ins);
+            const MachineName& s = p_.names[ins.name];
+            if (rt::Record* r = rt::recordOf(o)) {
+                if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
+                else regs_[ins.dst] = Value();
+            } else {
+                callOut();
+                regs_[ins.dst] = in_.get(o, s.name);
+            }
+        } while (false);
         NEXT_STEP;
     }
     onSetField: {
-        const MachineInstr& ins = *next;
-        if (replaced(ins)) {
-            walk(ins);
-            NEXT_STEP;
-        }
-        Value value = copy(ins.b);
-        Value so;
-        const Value& o = read(ins.a, so);
-        step(ins);
-        if (o.isNull() && (ins.flag & kSafe)) {
-            regs_[ins.dst] = Value();
-            NEXT_STEP;
-        }
-        const MachineName& s = p_.names[ins.name];
-        if (rt::Record* r = rt::recordOf(o)) {
-            if (ins.unused) {
-                r->set(s.name, std::move(value), s.field);
-                NEXT_STEP;
+        do {
+            const MachineInstr& ins = *next;
+            if (replaced(ins)) {
+                walk(ins);
+                break;
             }
-            r->set(s.name, value, s.field);
-        } else {
-            // A setter may replace what the object was read from.
-            const Value held = o;
-            callOut();
-            in_.set(held, s.name, value);
-        }
-        if (!ins.unused) regs_[ins.dst] = std::move(value);
+            Value value = copy(ins.b);
+            Value so;
+            const Value& o = read(ins.a, so);
+            step(ins);
+            if (o.isNull() && (ins.flag & kSafe)) {
+                regs_[ins.dst] = Value();
+                break;
+            }
+            const MachineName& s = p_.names[ins.name];
+            if (rt::Record* r = rt::recordOf(o)) {
+                if (ins.unused) {
+                    r->set(s.name, std::move(value), s.field);
+                    break;
+                }
+                r->set(s.name, value, s.field);
+            } else {
+                // A setter may replace what the object was read from.
+                const Value held = o;
+                callOut();
+                in_.set(held, s.name, value);
+            }
+            if (!ins.unused) regs_[ins.dst] = std::move(value);
+        } while (false);
         NEXT_STEP;
     }
     onFieldUpdate: {
@@ -1096,33 +1117,39 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onGetIndex: {
-        const MachineInstr& ins = *next;
-        Value sa, sb;
-        const Value& container = read(ins.a, sa);
-        const Value& index = read(ins.b, sb);
-        if (!container.asArray() || !index.isInt()) callOut();
-        step(ins);
-        regs_[ins.dst] = readElement(container, index);
+        do {
+            const MachineInstr& ins = *next;
+            Value sa, sb;
+            const Value& container = read(ins.a, sa);
+            const Value& index = read(ins.b, sb);
+            if (!container.asArray() || !index.isInt()) callOut();
+            step(ins);
+            regs_[ins.dst] = readElement(container, index);
+        } while (false);
         NEXT_STEP;
     }
     onSetIndex: {
-        const MachineInstr& ins = *next;
-        Value value = copy(ins.c);
-        const Value container = copy(ins.a);
-        const Value index = copy(ins.b);
-        if (!container.asArray() || !index.isInt()) callOut();
-        step(ins);
-        writeElement(container, index, value);
-        if (!ins.unused) regs_[ins.dst] = std::move(value);
+        do {
+            const MachineInstr& ins = *next;
+            Value value = copy(ins.c);
+            const Value container = copy(ins.a);
+            const Value index = copy(ins.b);
+            if (!container.asArray() || !index.isInt()) callOut();
+            step(ins);
+            writeElement(container, index, value);
+            if (!ins.unused) regs_[ins.dst] = std::move(value);
+        } while (false);
         NEXT_STEP;
     }
     onRange: {
-        const MachineInstr& ins = *next;
-        Value sa, sb;
-        const Value& a = read(ins.a, sa);
-        const Value& b = read(ins.b, sb);
-        step(ins);
-        regs_[ins.dst] = Value(rt::make<InterpIterator>(in_, a, b));
+        do {
+            const MachineInstr& ins = *next;
+            Value sa, sb;
+            const Value& a = read(ins.a, sa);
+            const Value& b = read(ins.b, sb);
+            step(ins);
+            regs_[ins.dst] = Value(rt::make<InterpIterator>(in_, a, b));
+        } while (false);
         NEXT_STEP;
     }
     onMark: {
@@ -1150,18 +1177,20 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onVarSet: {
-        const MachineInstr& ins = *next;
-        observed();
-        const MachineName& s = p_.names[ins.name];
-        if (ins.flag & kVarPush) {
-            in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
-        }
-        Value value = copy(ins.a);
-        if (ins.at) in_.enter(ins.at, p_.root);
-        rt::Ref<LocalVar> var = in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
-        LocalVar* raw = var.get();
-        in_.setLocal(s.name, std::move(var), s.cache.local);
-        recordIs(s, raw);
+        do {
+            const MachineInstr& ins = *next;
+            observed();
+            const MachineName& s = p_.names[ins.name];
+            if (ins.flag & kVarPush) {
+                in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+            }
+            Value value = copy(ins.a);
+            if (ins.at) in_.enter(ins.at, p_.root);
+            rt::Ref<LocalVar> var = in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
+            LocalVar* raw = var.get();
+            in_.setLocal(s.name, std::move(var), s.cache.local);
+            recordIs(s, raw);
+        } while (false);
         NEXT_STEP;
     }
     onForPrep: {
@@ -1187,45 +1216,47 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onCall: {
-        const MachineInstr& ins = *next;
-        const Value f = readCallee(ins.a);
-        step(ins);
-        const std::span<const Value> args(regs_.data() + ins.args, ins.count);
-        // A function of this script is run without the runtime's general call. It runs on
-        // locals of its own and gives these back as they were, so only the operator table
-        // may have changed.
-        rt::Object* const callee = f.rawObject();
-        if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
-            auto* fn = static_cast<InterpFunction*>(callee);
-            if (!fn->madeBy(in_)) {
-                callOut();
-                regs_[ins.dst] = fn->callFrom(in_, args);
-            } else if (const MachineProgram* q = directProgram(*fn, args.size())) {
-                put(regs_[ins.dst], callDirect(*fn, *q, args));
+        do {
+            const MachineInstr& ins = *next;
+            const Value f = readCallee(ins.a);
+            step(ins);
+            const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+            // A function of this script is run without the runtime's general call. It runs on
+            // locals of its own and gives these back as they were, so only the operator table
+            // may have changed.
+            rt::Object* const callee = f.rawObject();
+            if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
+                auto* fn = static_cast<InterpFunction*>(callee);
+                if (!fn->madeBy(in_)) {
+                    callOut();
+                    regs_[ins.dst] = fn->callFrom(in_, args);
+                } else if (const MachineProgram* q = directProgram(*fn, args.size())) {
+                    put(regs_[ins.dst], callDirect(*fn, *q, args));
+                } else {
+                    // Nothing runs between here and the start of the body but the binding of
+                    // the arguments, so what was checked here holds there.
+                    struct Handed {
+                        Interp& in;
+                        ~Handed() {
+                            in.handedOperators = 0;
+                            in.handedPrograms[0] = in.handedPrograms[1] = nullptr;
+                        }
+                    } handed{in_};
+                    in_.handedOperators = std::exchange(verified_, 0);
+                    in_.handedPrograms[0] = quiet_ ? &p_ : nullptr;
+                    in_.handedPrograms[1] = calleeKnown_;
+                    in_.quietProgram = nullptr;
+                    put(regs_[ins.dst], fn->callFrom(in_, args));
+                    // A body that ran only machine steps changed no tree, and its own
+                    // program was checked when it began.
+                    if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
+                    else forgetCallees();
+                }
             } else {
-                // Nothing runs between here and the start of the body but the binding of
-                // the arguments, so what was checked here holds there.
-                struct Handed {
-                    Interp& in;
-                    ~Handed() {
-                        in.handedOperators = 0;
-                        in.handedPrograms[0] = in.handedPrograms[1] = nullptr;
-                    }
-                } handed{in_};
-                in_.handedOperators = std::exchange(verified_, 0);
-                in_.handedPrograms[0] = quiet_ ? &p_ : nullptr;
-                in_.handedPrograms[1] = calleeKnown_;
-                in_.quietProgram = nullptr;
-                put(regs_[ins.dst], fn->callFrom(in_, args));
-                // A body that ran only machine steps changed no tree, and its own
-                // program was checked when it began.
-                if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
-                else forgetCallees();
+                callOut();
+                regs_[ins.dst] = in_.call(Value(), f, args);
             }
-        } else {
-            callOut();
-            regs_[ins.dst] = in_.call(Value(), f, args);
-        }
+        } while (false);
         NEXT_STEP;
     }
     onCallMethod: {
@@ -1234,12 +1265,14 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onNewArray: {
-        const MachineInstr& ins = *next;
-        if (ins.at) in_.enter(ins.at, p_.root);
-        auto array = rt::make<rt::Array>();
-        array->items.reserve(ins.count);
-        for (uint32_t i = 0; i < ins.count; ++i) array->push(regs_[ins.args + i]);
-        regs_[ins.dst] = Value(array);
+        do {
+            const MachineInstr& ins = *next;
+            if (ins.at) in_.enter(ins.at, p_.root);
+            auto array = rt::make<rt::Array>();
+            array->items.reserve(ins.count);
+            for (uint32_t i = 0; i < ins.count; ++i) array->push(regs_[ins.args + i]);
+            regs_[ins.dst] = Value(array);
+        } while (false);
         NEXT_STEP;
     }
     onNewObject: {
@@ -1249,10 +1282,12 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onObjectSet: {
-        const MachineInstr& ins = *next;
-        Value value = copy(ins.a);
-        step(ins);
-        in_.set(regs_[ins.dst], p_.names[ins.name].name, value);
+        do {
+            const MachineInstr& ins = *next;
+            Value value = copy(ins.a);
+            step(ins);
+            in_.set(regs_[ins.dst], p_.names[ins.name].name, value);
+        } while (false);
         NEXT_STEP;
     }
     onWalk: {
