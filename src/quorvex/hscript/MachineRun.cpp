@@ -156,10 +156,13 @@ public:
         in.registerTop += n;
     }
     // The loop runs on copies of the bounds: a value's kind is a byte, whose stores the compiler
-    // must assume could change the members.
+    // must assume could change the members. It is unrolled, as are the frame's other loops over
+    // its few registers and slots: the run of a call is bound by its taken jumps more than by
+    // its instructions.
     ~Registers() {
         Value* const data = data_;
         const uint32_t n = n_;
+#pragma GCC unroll 4
         for (Value *p = data, *end = data + n; p != end; ++p) {
             p->~Value();
             std::construct_at(p);
@@ -364,13 +367,16 @@ private:
         const uint32_t n = slots_.size();
         Slot* const slots = slots_.data();
         if (&caller.p_ == &p_) {
+#pragma GCC unroll 4
             for (uint32_t j = 0; j < n; ++j) slots[j] = {other, caller.slots_[j].global};
         } else {
+#pragma GCC unroll 4
             for (uint32_t j = 0; j < n; ++j) slots[j] = {other, nullptr};
         }
         const ParamSlots& params = paramSlots(frame_->fn.params());
+        const rt::Ref<LocalVar>* const vars = in_.frameVars.data() + frame_->base;
         for (size_t i = 0; i < params.count; ++i)
-            if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]].local = frame_->var(in_, i);
+            if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]].local = vars[i].get();
     }
     // The slots of the parameters' names, found again when the names differ from the last call's.
     const ParamSlots& paramSlots(const std::vector<InterpFunction::Param>& params) {
@@ -1297,7 +1303,8 @@ Value Machine::runFrom(size_t pc) {
     }
     onReturn: {
         const MachineInstr& ins = *next;
-        Value value = copy(ins.a);
+        // The run ends here, so a register's value is moved out rather than copied.
+        Value value = ins.a.kind == MachineArg::Reg ? std::move(regs_[ins.a.index]) : copy(ins.a);
         if (ins.at) in_.enter(ins.at, p_.root);
         if (ins.flag & kReturnRestore) {
             const auto mark = static_cast<size_t>(regs_[ins.args].rawInt());
