@@ -231,10 +231,9 @@ RT_REFLECT(Spoken, "test.machine.Spoken", rt::Object) {
 
 namespace {
 
-// Field sites on what only the host can do: remove a field from a record, make a reflected object
-// (with a field `r`) or one whose string form runs script code, change the operator table from
-// within the loop.
-// What a script leaves on the machine and on the tree walk, each given the host functions above.
+// What a script leaves on the machine and on the tree walk, each given host functions: remove a
+// field from a record, make a reflected object (with a field `r`) or one whose string form runs
+// script code, change the operator table.
 std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
@@ -258,15 +257,17 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     return seen;
 }
 
-class FieldSitesAsTheTreeWalk : public SameAsTheTreeWalk {};
+// Scripts given the host functions above that must run to a value.
+class SameValueWithTheHost : public SameAsTheTreeWalk {};
 
-TEST_P(FieldSitesAsTheTreeWalk, InAllItLeaves) {
+TEST_P(SameValueWithTheHost, InAllItLeaves) {
     const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_FALSE(seen[0].starts_with("error ") || seen[0].starts_with("thrown ")) << seen[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FieldSitesAsTheTreeWalk, testing::Values(
+// Field sites on what only the host can do, from within the loop.
+INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     "var o = {a: 1, x: 0, y: 0}; var r = []; for (i in 0...6) { if (i == 2) drop(o, 'a'); if (i == 4) drop(o, 'x'); "
     "o.x = o.x + 1; o.y += 2; o.x++; r.push(o.x); r.push(o.y); } r",
     "var o = {r: 1}; var acc = []; for (i in 0...6) { if (i == 2) o = box(10); if (i == 4) o = {q: 0, r: 3}; "
@@ -298,15 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Values, OneStepLoopsWithTheHost, testing::Values(
 
 // A comparison that branches, with its operator replaced in the table before the run or while it
 // goes on, by another comparison or by a script function.
-class ComparisonsThatBranchWithTheHost : public SameAsTheTreeWalk {};
-
-TEST_P(ComparisonsThatBranchWithTheHost, LeaveWhatTheTreeWalkLeaves) {
-    const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
-    EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_FALSE(seen[0].starts_with("error ") || seen[0].starts_with("thrown ")) << seen[0];
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, ComparisonsThatBranchWithTheHost, testing::Values(
+INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueWithTheHost, testing::Values(
     "self.binops.set('<', self.binops.get('>')); var r = []; for (i in 0...4) if (i < 2) r.push(i); r",
     "var r = []; for (i in 0...5) { if (i == 2) self.binops.set('<', self.binops.get('>=')); if (i < 3) r.push(i); "
     "var k = 0; while (k < 2) { k++; r.push(k); } } r",
