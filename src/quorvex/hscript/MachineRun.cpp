@@ -118,22 +118,7 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
-// The commonest operators on two Int values, stored into `place`; false for the others.
-[[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
-    switch (op) {
-        case Op::Add: put(place, v::intResult(int64_t{x} + y)); return true;
-        case Op::Sub: put(place, v::intResult(int64_t{x} - y)); return true;
-        case Op::Eq: put(place, Value(x == y)); return true;
-        case Op::Ne: put(place, Value(x != y)); return true;
-        case Op::Ge: put(place, Value(x >= y)); return true;
-        case Op::Le: put(place, Value(x <= y)); return true;
-        case Op::Gt: put(place, Value(x > y)); return true;
-        case Op::Lt: put(place, Value(x < y)); return true;
-        default: return false;
-    }
-}
-
-// A comparison of two Int values.
+// A comparison (Eq to Lt) of two Int values.
 [[gnu::always_inline]] inline bool intComparison(Op op, int32_t x, int32_t y) {
     switch (op) {
         case Op::Eq: return x == y;
@@ -142,6 +127,21 @@ Value binary(Op op, const Value& a, const Value& b) {
         case Op::Le: return x <= y;
         case Op::Gt: return x > y;
         default: return x < y;
+    }
+}
+
+// The commonest operators on two Int values, stored into `place`; false for the others.
+[[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
+    switch (op) {
+        case Op::Add: put(place, v::intResult(int64_t{x} + y)); return true;
+        case Op::Sub: put(place, v::intResult(int64_t{x} - y)); return true;
+        case Op::Eq:
+        case Op::Ne:
+        case Op::Ge:
+        case Op::Le:
+        case Op::Gt:
+        case Op::Lt: put(place, Value(intComparison(op, x, y))); return true;
+        default: return false;
     }
 }
 
@@ -481,6 +481,14 @@ private:
         }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
         put(regs_[ins.dst], binary(ins.bop, a, b));
+    }
+    // A step of one operand: the operand read, the step's node entered, `result` of it stored.
+    template <class Result>
+    [[gnu::always_inline]] void unary(const MachineInstr& ins, Result result) {
+        Value s;
+        const Value& a = read(ins.a, s);
+        step(ins);
+        put(regs_[ins.dst], result(a));
     }
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
         if (ins.at) in_.enter(ins.at, p_.root);
@@ -961,33 +969,15 @@ Value Machine::runFrom(size_t pc) {
         NEXT_STEP;
     }
     onNot: {
-        do {
-            const MachineInstr& ins = *next;
-            Value s;
-            const Value& a = read(ins.a, s);
-            step(ins);
-            put(regs_[ins.dst], Value(!v::isTrue(a)));
-        } while (false);
+        unary(*next, [](const Value& a) { return Value(!v::isTrue(a)); });
         NEXT_STEP;
     }
     onNeg: {
-        do {
-            const MachineInstr& ins = *next;
-            Value s;
-            const Value& a = read(ins.a, s);
-            step(ins);
-            regs_[ins.dst] = v::floatResult(-v::toFloat(a));
-        } while (false);
+        unary(*next, [](const Value& a) { return v::floatResult(-v::toFloat(a)); });
         NEXT_STEP;
     }
     onBitNot: {
-        do {
-            const MachineInstr& ins = *next;
-            Value s;
-            const Value& a = read(ins.a, s);
-            step(ins);
-            regs_[ins.dst] = Value(~v::toInt(a));
-        } while (false);
+        unary(*next, [](const Value& a) { return Value(~v::toInt(a)); });
         NEXT_STEP;
     }
     onTruth: {
