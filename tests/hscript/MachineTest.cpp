@@ -169,6 +169,19 @@ INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueAsTheTreeWalk, testing:
     "var a = 1; var r = if (a < 2) 'y' else 'n'; var t = a >= 2 ? 1 : 0; [r, t]",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var r = [f(0), f(1), f(2), f(10), f(1.5), f(-1)]; r"));
 
+// A Binary whose value a return gives makes the return itself: at the body's end and inside an
+// if, with declarations the body takes back, of numbers, text and unknown names, and as the
+// value of a top level; a body's declarations are taken back to where its run began.
+INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueAsTheTreeWalk, testing::Values(
+    "function f(a, b) return a * b; function g(a) { if (a > 2) return a - 0.5; return a + 'x'; } var r = [f(3, 4), f(300, 2), g(1), g(5)]; r",
+    "function f(n) { var m = n * 2; { var k = m; m = k + 1; } return m / 4; } function g(n) { var t = n; t + 1; } var r = [f(3), g(1), g(300)]; r",
+    "function f(n) { var m = n; if (m > 1) { var q = m; return q * m; } return m - 1; } var r = [f(3), f(1)]; r",
+    "function f(s) return s + 1; function g(o) return o == null; var r = [f('a'), f(2.5), g(null), g(1)]; r",
+    "var a = 3; var b = 4; a * b",
+    "var a = 3; var b = 4; return a * b;",
+    "var a = 3; if (a > 1) { var b = a; return b * 2; } a",
+    "var s = 0; for (i in 0...3) { var k = i; s += k; } s - 1"));
+
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
     "var a = 1;\nfor (i in 0...3)\n  a += i;\nfor (i in 0...3)\n  a -= missing;",
@@ -213,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     // A comparison that branches, on an operand that is unknown or the field of a null.
     "var a = 1;\nif (a < missing)\n  a = 2;",
     "var o = null;\nwhile (o.x < 3) {}",
-    "function f(n) {\n  if (n < 1) return q < n;\n  return f(n - 1);\n}\nf(3);"));
+    "function f(n) {\n  if (n < 1) return q < n;\n  return f(n - 1);\n}\nf(3);",
+    // A Binary that returns its value, on an operand that is unknown or not a number.
+    "function f(n) {\n  var k = n;\n  return k * missing;\n}\nf(2);",
+    "function f(n) {\n  if (n < 1)\n    return n - {};\n  return f(n - 1) + 1;\n}\nf(2);",
+    "var a = 1;\na - missing;"));
 
 // An object whose string form is what a script function gives: adding it to text runs script code.
 class Spoken final : public rt::Object {
@@ -306,6 +323,14 @@ INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueWithTheHost, testing::V
     "self.binops.set('==', function(a, b) return a + b); var r = []; for (i in -1...3) { if (i == 0) r.push(i); } r",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var a = f(6); "
     "self.binops.set('<', function(x, y) return true); [a, f(6)]"));
+
+// A Binary that returns its value, with its operator replaced before the calls or by a callee
+// while the caller's Binary waits for its operands.
+INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueWithTheHost, testing::Values(
+    "function f(a, b) return a - b; var x = f(5, 2); self.binops.set('-', self.binops.get('*')); [x, f(5, 2)]",
+    "function g(n) { if (n == 0) self.binops.set('+', function(a, b) return a * 10 - b); return n; } "
+    "function f(n) { if (n < 1) return g(n); return f(n - 1) + g(n); } var r = [f(3), f(2)]; r",
+    "function f(n) { var k = n + 1; return k * 2; } var x = f(2); self.binops.set('*', function(a, b) return 'r' + a + b); [x, f(2)]"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.

@@ -33,7 +33,7 @@ enum class MachineOp : uint8_t {
     Move,          // r[dst] <- a
     Enter,         // makes `at` the current expression
     CheckOp,       // the operator table still holds `bop`'s own entry, else r[dst] <- `node` walked; jump
-    Binary,        // r[dst] <- a bop b (arithmetic, comparison); with kThenBranch, also the Branch after it
+    Binary,        // r[dst] <- a bop b (arithmetic, comparison); with kThenBranch or kThenReturn, also the step after it
     Not,           // r[dst] <- !a
     Neg,           // r[dst] <- -a
     BitNot,        // r[dst] <- ~a
@@ -77,9 +77,11 @@ constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too.
 constexpr uint8_t kUpdateAssign = 1;
 // Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
-// itself (the Branch stays for the jumps that reach it).
-constexpr uint8_t kThenBranch = 1;
-// Flags of Return: the declaration log goes back to r[args]; returnValue is emptied.
+// itself, and a result that only the Return after it reads is returned by the Binary (the Branch
+// or Return stays for the jumps that reach it).
+constexpr uint8_t kThenBranch = 1, kThenReturn = 2;
+// Flags of Return: the declaration log goes back to its length as the run began; returnValue is
+// emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
 
 // One identifier site: the name, the node it stands for, and where it was last found.

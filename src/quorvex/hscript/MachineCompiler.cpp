@@ -120,41 +120,47 @@ public:
     void body(const Expr* root) {
         p_.root = root;
         pos_ = root;
-        const uint32_t result = temp();
         watch(root);
         note(1);
         const int32_t kind = kindOf(root);
         if (kind == ExprDef::EReturn) {
-            returnOf(root, 1, 0, 0);
+            returnOf(root, 1, 0);
             return;
         }
         if (kind != ExprDef::EBlock) {
+            const uint32_t result = temp();
             expr(root, 1, static_cast<int32_t>(result));
             emit({.op = MachineOp::Return, .a = reg(result)});
             return;
         }
-        // The declaration log is marked and taken back only when the body may add to it.
-        const bool declares = mayContain(root, mayDeclare);
-        const uint32_t mark = declares ? temp() : 0;
-        if (declares) emit({.op = MachineOp::Mark, .dst = mark});
+        // The declaration log is taken back to where it was as the run began (which the run
+        // remembers) only when the body may add to it.
+        const uint8_t restore = mayContain(root, mayDeclare) ? kReturnRestore : 0;
         const rt::Array* items = argArray(*root->e, 0);
         const size_t n = items ? items->items.size() : 0;
-        if (n == 0) emit({.op = MachineOp::Move, .dst = result, .a = nullArg()});
+        if (n == 0) {
+            emit({.op = MachineOp::Return, .flag = restore, .a = nullArg()});
+            return;
+        }
         for (size_t i = 0; i < n; ++i) {
             const Expr* item = items->items[i].as<Expr>();
             // A return written as a statement of the body gives its value directly.
             if (kindOf(item) == ExprDef::EReturn) {
                 watch(item);
-                returnOf(item, 2, declares ? kReturnRestore : 0, mark);
+                returnOf(item, 2, restore);
                 return;
             }
             // Only the last statement gives the body's value.
             const uint32_t top = top_;
-            expr(item, 2, i + 1 == n ? static_cast<int32_t>(result) : kDiscard);
-            top_ = top;
+            if (i + 1 < n) {
+                expr(item, 2, kDiscard);
+                top_ = top;
+                continue;
+            }
+            const uint32_t result = temp();
+            expr(item, 2, static_cast<int32_t>(result));
+            emit({.op = MachineOp::Return, .flag = restore, .a = reg(result)});
         }
-        if (declares) emit({.op = MachineOp::Restore, .a = reg(mark)});
-        emit({.op = MachineOp::Return, .a = reg(result)});
     }
 
 private:
@@ -321,7 +327,7 @@ private:
                 return nullResult(want);
             }
             case ExprDef::EReturn:
-                returnOf(e, depth, kReturnPending, 0);
+                returnOf(e, depth, kReturnPending);
                 return nullResult(want);
             case ExprDef::EVar: return var(e, depth, want);
             case ExprDef::EBlock: return block(e, depth, want);
@@ -362,12 +368,18 @@ private:
         }
     }
 
-    void returnOf(const Expr* e, int depth, uint8_t flag, uint32_t mark) {
+    void returnOf(const Expr* e, int depth, uint8_t flag) {
         note(depth);
         pos_ = e;
         const Expr* value = argExpr(*e->e, 0);
         const MachineArg v = value ? expr(value, depth + 1, kAny) : nullArg();
-        emit({.op = MachineOp::Return, .flag = flag, .a = v, .args = mark});
+        // A Binary that makes the returned value returns it itself (the Return stays for the jumps
+        // that reach it).
+        if (v.kind == MachineArg::Reg && !p_.code.empty()) {
+            MachineInstr& last = p_.code.back();
+            if (last.op == MachineOp::Binary && last.dst == v.index && !(last.flag & kThenBranch)) last.flag |= kThenReturn;
+        }
+        emit({.op = MachineOp::Return, .flag = flag, .a = v});
         dynamic();
     }
 

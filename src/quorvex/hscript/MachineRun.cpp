@@ -293,11 +293,12 @@ struct CallFrame {
 class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots), verified_(checkedOperators), frame_(nullptr) {}
+        : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots), verified_(checkedOperators),
+          mark_(in.declared.size()), frame_(nullptr) {}
     // The run of a call's body on a frame, called by `caller`.
     Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
         : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
-          verified_(caller.verified_), frame_(&frame) {
+          verified_(caller.verified_), mark_(frame.mark), frame_(&frame) {
         knowFrameLocals(caller);
     }
 
@@ -504,6 +505,16 @@ private:
         enter(ins);
         in_.setEvalDepth(guard_.base() + ins.depth);
     }
+    // The end of the run at Return `ins`, which gives `value`.
+    [[gnu::always_inline]] Value returned(const MachineInstr& ins, Value value) {
+        enter(ins);
+        if ((ins.flag & kReturnRestore) && in_.declared.size() > mark_) {
+            observed();
+            in_.restore(mark_);
+        }
+        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        return value;
+    }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
         callOut();
@@ -590,6 +601,7 @@ private:
     bool quiet_ = true;
     const MachineProgram* calleeKnown_ = nullptr;
     size_t at_ = 0;          // the instruction running
+    size_t mark_;            // the length of the declaration log as the run began
     CallFrame* frame_;       // the call this run is the body of, when run on a frame
 };
 
@@ -966,6 +978,10 @@ Value Machine::runFrom(size_t pc) {
             }
         }
         if (ins.flag & kThenBranch) pc = branched(code[pc], pc, v::isTrue(regs_[ins.dst]));
+        if (ins.flag & kThenReturn) {
+            at_ = pc;
+            return returned(code[pc], std::move(regs_[ins.dst]));
+        }
         NEXT_STEP;
     }
     onNot: {
@@ -1294,17 +1310,7 @@ Value Machine::runFrom(size_t pc) {
     onReturn: {
         const MachineInstr& ins = *next;
         // The run ends here, so a register's value is moved out rather than copied.
-        Value value = ins.a.kind == MachineArg::Reg ? std::move(regs_[ins.a.index]) : copy(ins.a);
-        if (ins.at) in_.enter(ins.at, p_.root);
-        if (ins.flag & kReturnRestore) {
-            const auto mark = static_cast<size_t>(regs_[ins.args].rawInt());
-            if (in_.declared.size() > mark) {
-                observed();
-                in_.restore(mark);
-            }
-        }
-        if (ins.flag & kReturnPending) in_.returnValue = Value();
-        return value;
+        return returned(ins, ins.a.kind == MachineArg::Reg ? std::move(regs_[ins.a.index]) : copy(ins.a));
     }
 #undef NEXT_STEP
 }
