@@ -394,6 +394,83 @@ TEST_F(RenderTest, TintedQuadsInPartsDrawAsOneCall) {
     EXPECT_NE(parts->getPixel32(kWidth / 2, kHeight / 2), kBlack);
 }
 
+// A bitmap under a neutral colour transform (the mouse cursor) goes through the tinted-quads
+// program, joining a tinted batch of its texture, and gives the bytes of the general path. A red
+// multiplier of 1 + 10^-12 takes the general path with the same arithmetic: it reaches the
+// program as exactly 1.
+TEST_F(RenderTest, UnchangedBitmapsDrawAsTheGeneralPathDoes) {
+    auto bitmap = rt::make<BitmapData>(8, 8, true, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            bitmap->setPixel32(x, y, uint32_t(0x10 + 0x1D * ((x + 3 * y) % 9)) << 24 | uint32_t((x * 0x3B + y * 0x51) * 0x10101));
+    auto background = rt::make<BitmapData>(4, 4, true, 0xFF204060);
+    background->fillRect({2, 0, 2, 4}, 0xFFC08030);
+    Renderer::DrawState stretched;
+    stretched.transform.scale(kWidth / 4.0, kHeight / 4.0);
+    stretched.color.greenMultiplier = 0.5;
+
+    const Rectangle clip{10, 12, 30, 20};
+    struct Case {
+        const char* name;
+        Matrix transform;
+        bool smoothing;
+        BlendMode blend;
+        const Rectangle* clip;
+    };
+    Matrix turned;
+    turned.scale(3, 2.5);
+    turned.rotate(0.5);
+    turned.translate(30.25, 4.5);
+    const Case cases[] = {
+        {"moved by fractions", {1, 0, 0, 1, 3.5, 2.25}, false, BlendMode::NORMAL, nullptr},
+        {"scaled and turned", turned, false, BlendMode::NORMAL, nullptr},
+        {"scaled, turned, smoothed", turned, true, BlendMode::NORMAL, nullptr},
+        {"mirrored and added", {-4, 0, 0, 3, 60.75, 7}, true, BlendMode::ADD, nullptr},
+        {"clipped", {5, 0, 0, 5, 4, 6}, false, BlendMode::NORMAL, &clip},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer::DrawState unchanged;
+        unchanged.transform = c.transform;
+        unchanged.blend = c.blend;
+        unchanged.clip = c.clip;
+        Renderer::DrawState general = unchanged;
+        general.color.redMultiplier = 1 + 1e-12;
+        const auto drawn = [&](const Renderer::DrawState* state) {
+            frame(kBlack, [&] {
+                renderer_->drawBitmap(*background, stretched, false);
+                if (state) renderer_->drawBitmap(*bitmap, *state, c.smoothing);
+            });
+            return renderer_->readFrame();
+        };
+        const auto differences = [](const BitmapData& a, const BitmapData& b) {
+            int count = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) count += a.getPixel32(x, y) != b.getPixel32(x, y);
+            return count;
+        };
+        const auto fast = drawn(&unchanged), reference = drawn(&general), without = drawn(nullptr);
+        EXPECT_EQ(differences(*fast, *reference), 0);
+        EXPECT_GT(differences(*fast, *without), 0);
+    }
+
+    // Tinted quads of the bitmap and the unchanged bitmap after them share one draw call; the
+    // general path's bitmap is a draw of its own.
+    Graphics quads;
+    quads.beginBitmapFill(bitmap, nullptr, false, false);
+    quads.drawTintedQuads(std::vector<double>{0, 0, 8, 8}, std::vector<double>{1, 0, 0, 1, 0, 0},
+                          std::vector<uint32_t>{0xFF80FF80});
+    Renderer::DrawState general;
+    general.color.redMultiplier = 1 + 1e-12;
+    for (const auto& [state, calls] : {std::pair{Renderer::DrawState{}, 1}, std::pair{general, 2}}) {
+        frame(kBlack, [&] {
+            draw(quads);
+            renderer_->drawBitmap(*bitmap, state, false);
+        });
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), calls);
+    }
+}
+
 // A bitmap's texture is uploaded on first draw and again only after its pixels change.
 TEST_F(RenderTest, TextureUploadsOnlyAfterPixelChanges) {
     auto bitmap = rt::make<BitmapData>(4, 4, true, 0xFF00FF00);
