@@ -20,7 +20,9 @@
 #include <numbers>
 #include <vector>
 
+#include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/input/mouse/OrbMouse.h"
 #include "platform/display/BitmapData.h"
 
 namespace {
@@ -180,6 +182,14 @@ private:
     std::vector<Vertex> vertices_;
 };
 
+// The frame just presented, as RGBA bytes.
+std::vector<uint32_t> presentedFrame() {
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -203,6 +213,9 @@ void BM_SpritesVsRaw(benchmark::State& state) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const int count = int(state.range(0)), size = int(state.range(1));
     bench::HeadlessGame engine(kWidth, kHeight);
+    // The raw program draws the sprites alone, so the engine's mouse cursor is hidden: both
+    // frames are then the same picture.
+    OrbG::mouse->set_visible(false);
     const auto pattern = makePattern(size);
     for (int i = 0; i < count; ++i) {
         const Placement p = placementOf(i, size);
@@ -218,6 +231,15 @@ void BM_SpritesVsRaw(benchmark::State& state) {
         engine.frame();
         glFinish();
         raw.frame(engine.app->window());
+    }
+    // Both draw the same picture, byte for byte.
+    engine.frame();
+    glFinish();
+    const std::vector<uint32_t> enginePicture = presentedFrame();
+    raw.frame(engine.app->window());
+    if (presentedFrame() != enginePicture) {
+        state.SkipWithError("the engine's and the raw program's pictures differ");
+        return;
     }
     std::vector<double> engineMs, rawMs;
     engineMs.reserve(size_t(state.max_iterations));
