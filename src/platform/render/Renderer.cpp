@@ -72,12 +72,6 @@ struct QuadCorners {
 using DoublePair = double __attribute__((vector_size(16)));
 using FloatPair = float __attribute__((vector_size(8)));
 
-// Whether the transform leaves every colour as it is.
-bool isNeutral(const ColorTransform& t) {
-    return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 && t.alphaMultiplier == 1 &&
-           t.redOffset == 0 && t.greenOffset == 0 && t.blueOffset == 0 && t.alphaOffset == 0;
-}
-
 // The ARGB colour's bytes in vertex order (red first), its alpha faded by `alpha`.
 uint32_t vertexColor(uint32_t argb, float alpha) {
     uint32_t a = argb >> 24;
@@ -188,12 +182,8 @@ struct Renderer::Impl {
     void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
     // Draws the open batch and hands it to the driver, then opens an empty one with the same key.
     void submitPart();
-    // A bitmap under a neutral colour transform as one white quad of the tinted program: the
-    // texel times 1, the bytes the internal program writes for it (its un-premultiply and
-    // premultiply again come back within 10^-5 of a unit of the texel's own bytes), without the
-    // driver switching programs and vertex layouts between the tinted quads and such a bitmap
-    // (the mouse cursor drawn over them). False, having done nothing, without that program.
-    bool drawUnchangedBitmap(BitmapData& bitmap, const DrawState& state, bool smoothing);
+    // A bitmap as one white quad of the tinted program into the open batch.
+    void emitWhiteQuad(const BitmapData& bitmap, const Matrix& m);
 };
 
 ShaderProgram* Renderer::Impl::program(Shader& shader) {
@@ -634,25 +624,14 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
     }
 }
 
-bool Renderer::Impl::drawUnchangedBitmap(BitmapData& bitmap, const DrawState& state, bool smoothing) {
-    Key next;
-    next.program = program(*tinted);
-    if (!next.program) return false;
-    next.texture = &bitmap;
-    next.filter = smoothing ? TextureFilter::LINEAR : TextureFilter::NEAREST;
-    next.blend = state.blend;
-    next.clipped = state.clip != nullptr;
-    if (state.clip) next.clip = *state.clip;
-    use(next, bitmap, tinted.get());
+void Renderer::Impl::emitWhiteQuad(const BitmapData& bitmap, const Matrix& m) {
     // The corners and texture coordinates as emitRect computes them for the internal program.
-    const Matrix& m = state.transform;
     const double w = bitmap.width(), h = bitmap.height();
     const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
     VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
     for (int i = 0; i < 4; ++i)
         out.add(float(m.transformX(xs[i], ys[i])), float(m.transformY(xs[i], ys[i])), float(xs[i] / w),
                 float(ys[i] / h), 0xFFFFFFFFu);
-    return true;
 }
 
 void Renderer::Impl::submitPart() {
@@ -771,15 +750,23 @@ void Renderer::drawGraphics(const Graphics& graphics, const DrawState& state) {
 void Renderer::drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoothing) {
     if (bitmap.disposed() || bitmap.width() == 0) return;
     Impl& r = *impl_;
-    if (isNeutral(state.color) && r.drawUnchangedBitmap(bitmap, state, smoothing)) return;
     Impl::Key next;
-    next.program = r.program(*r.internal);
-    if (!next.program) return;
     next.texture = &bitmap;
     next.filter = smoothing ? TextureFilter::LINEAR : TextureFilter::NEAREST;
     next.blend = state.blend;
     next.clipped = state.clip != nullptr;
     if (state.clip) next.clip = *state.clip;
+    // A bitmap whose colours stay as they are is the texel times white through the tinted program,
+    // the bytes the internal program writes for it (its un-premultiply and premultiply again come
+    // back within 10^-5 of a unit of the texel's own bytes). So the driver switches neither program
+    // nor vertex layout between tinted quads and such a bitmap (the mouse cursor drawn over them).
+    if (state.color.isIdentity() && (next.program = r.program(*r.tinted))) {
+        r.use(next, bitmap, r.tinted.get());
+        r.emitWhiteQuad(bitmap, state.transform);
+        return;
+    }
+    next.program = r.program(*r.internal);
+    if (!next.program) return;
     next.hasColorTransform = true;
     r.use(next, bitmap, r.internal.get());
     const ColorTransform& ct = state.color;

@@ -130,7 +130,7 @@ public:
         if (kind != ExprDef::EBlock) {
             const uint32_t result = temp();
             expr(root, 1, static_cast<int32_t>(result));
-            emit({.op = MachineOp::Return, .a = reg(result)});
+            emitReturn(0, reg(result));
             return;
         }
         // The declaration log is taken back to where it was as the run began (which the run
@@ -139,7 +139,7 @@ public:
         const rt::Array* items = argArray(*root->e, 0);
         const size_t n = items ? items->items.size() : 0;
         if (n == 0) {
-            emit({.op = MachineOp::Return, .flag = restore, .a = nullArg()});
+            emitReturn(restore, nullArg());
             return;
         }
         for (size_t i = 0; i < n; ++i) {
@@ -159,7 +159,7 @@ public:
             }
             const uint32_t result = temp();
             expr(item, 2, static_cast<int32_t>(result));
-            emit({.op = MachineOp::Return, .flag = restore, .a = reg(result)});
+            emitReturn(restore, reg(result));
         }
     }
 
@@ -235,6 +235,15 @@ private:
         return static_cast<uint32_t>(p_.code.size());
     }
     void patch(size_t at, uint32_t target) { p_.code[at].target = target; }
+    // A Return of `v`; a Binary just before it that made `v` returns it itself (the Return stays
+    // for the jumps that reach it).
+    void emitReturn(uint8_t flag, MachineArg v) {
+        if (v.kind == MachineArg::Reg && !p_.code.empty()) {
+            MachineInstr& last = p_.code.back();
+            if (last.op == MachineOp::Binary && last.dst == v.index && !(last.flag & kThenBranch)) last.flag |= kThenReturn;
+        }
+        emit({.op = MachineOp::Return, .flag = flag, .a = v});
+    }
     // A Branch on the truth of `c`; a comparison just before it that made `c` makes the branch itself.
     size_t branch(MachineArg c, uint8_t flag) {
         const size_t at = emit({.op = MachineOp::Branch, .flag = flag, .a = c});
@@ -372,14 +381,7 @@ private:
         note(depth);
         pos_ = e;
         const Expr* value = argExpr(*e->e, 0);
-        const MachineArg v = value ? expr(value, depth + 1, kAny) : nullArg();
-        // A Binary that makes the returned value returns it itself (the Return stays for the jumps
-        // that reach it).
-        if (v.kind == MachineArg::Reg && !p_.code.empty()) {
-            MachineInstr& last = p_.code.back();
-            if (last.op == MachineOp::Binary && last.dst == v.index && !(last.flag & kThenBranch)) last.flag |= kThenReturn;
-        }
-        emit({.op = MachineOp::Return, .flag = flag, .a = v});
+        emitReturn(flag, value ? expr(value, depth + 1, kAny) : nullArg());
         dynamic();
     }
 
