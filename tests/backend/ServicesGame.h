@@ -29,7 +29,7 @@ protected:
         };
         OrbSharedObject::all = nullptr;
         resetSettings();
-        app = manualWindow(64, 48);
+        app = manualWindow(windowWidth, windowHeight);
         game = rt::make<OrbGame>(gameWidth, gameHeight, rt::Value(), 60, 60, true);
         game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
         app->root().addChild(game);
@@ -94,9 +94,12 @@ protected:
     void keyDown(int32_t code) { key(platform::KeyboardEvent::KEY_DOWN, code); }
     void keyUp(int32_t code) { key(platform::KeyboardEvent::KEY_UP, code); }
 
-    // The game's size in game pixels; a fixture may set another before SetUp.
+    // The game's size in game pixels and the window's in screen pixels; a fixture may set others
+    // before SetUp.
     int32_t gameWidth = 64;
     int32_t gameHeight = 48;
+    int32_t windowWidth = 64;
+    int32_t windowHeight = 48;
     std::unique_ptr<platform::Application> app;
     rt::Ref<OrbGame> game;
     int32_t now = 0;
