@@ -24,6 +24,8 @@ PACKAGES=(
   libluajit-5.1-dev
   # video playback (libVLC with its decoders); ffmpeg above also makes the test clips
   libvlc-dev vlc-plugin-base
+  # the plug-in cache (plugins.dat), without which every start scans all of libVLC's plug-ins
+  libvlc-bin
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # tests and benchmarks; TLS for the HTTPS test server
