@@ -30,14 +30,17 @@ void VorpaUITab::drawMenu(VorpaUIBox* box) {
     const double pageX = box->x;
     const double pageY = box->y + box->tabHeight;
     // Moving a page walks all its widgets, so it moves only when the box did.
-    if (menu->x != pageX || menu->y != pageY) menu->setPosition(pageX, pageY);
-    menu->draw();
+    const rt::Ref<OrbTypedSpriteGroup> page = menu;
+    if (page->x != pageX || page->y != pageY) page->setPosition(pageX, pageY);
+    page->draw();
 }
 
 void VorpaUITab::updateMenu(VorpaUIBox* box, double elapsed) {
     if (!box || !menu || !menu->exists || !menu->active) return;
-    VorpaUIBox::shareScrollFactor(*box, *menu);
-    menu->update(elapsed);
+    // A widget on the page may destroy the box, and with it the page, while it updates.
+    const rt::Ref<OrbTypedSpriteGroup> page = menu;
+    VorpaUIBox::shareScrollFactor(*box, *page);
+    page->update(elapsed);
 }
 
 void VorpaUITab::destroy() {
