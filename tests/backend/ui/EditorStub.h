@@ -13,6 +13,7 @@
 #include "platform/assets/Assets.h"
 #include "backend/ui/VorpaUIEvent.h"
 #include "orb/OrbState.h"
+#include "orb/OrbSubState.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 
@@ -22,6 +23,18 @@ class EditorStub : public OrbState, public VorpaUIEvent {
 
 public:
     explicit EditorStub(std::vector<std::string>* log = nullptr) : log(log) {}
+    void UIEvent(const std::string& id, const rt::Value& sender) override;
+
+    std::vector<std::string>* log;
+    rt::Value lastSender;
+};
+
+// The same as a sub-state opened over an editor; its log entries start with "inner:".
+class EditorSubStub : public OrbSubState, public VorpaUIEvent {
+    RT_CLASS(EditorSubStub);
+
+public:
+    explicit EditorSubStub(std::vector<std::string>* log = nullptr) : log(log) {}
     void UIEvent(const std::string& id, const rt::Value& sender) override;
 
     std::vector<std::string>* log;
