@@ -8,6 +8,7 @@
 #include "backend/ui/VorpaUIStyle.h"
 #include "orb/OrbG.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "runtime/Numbers.h"
 
 std::string VorpaUIBox::CLICK_EVENT = "uibox_click";
 std::string VorpaUIBox::MINIMIZE_EVENT = "uibox_minimize";
@@ -72,8 +73,9 @@ VorpaUITab* VorpaUIBox::getTab(const std::optional<std::string>& name) {
 
 void VorpaUIBox::resize(int32_t width, int32_t height) {
     _originalHeight = height;
-    bg->setGraphicSize(width, height);
-    bg->updateHitbox();
+    OrbSprite& panel = rt::deref(bg);
+    panel.setGraphicSize(width, height);
+    panel.updateHitbox();
     updateTabs();
 }
 
@@ -86,7 +88,7 @@ void VorpaUIBox::updateTabs() {
         VorpaUITab* tab = tabAt(i);
         if (!tab) continue;
         tab->set_x(x + tabWidth * i);
-        tab->resize(static_cast<int32_t>(tabWidth), tabHeight);
+        tab->resize(rt::toInt32(tabWidth), tabHeight);
         tab->set_cameras(cameras);
     }
 }

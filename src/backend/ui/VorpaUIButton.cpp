@@ -32,11 +32,13 @@ VorpaUIButton::VorpaUIButton(double x, double y, const std::optional<std::string
 }
 
 void VorpaUIButton::resize(int32_t width, int32_t height) {
-    bg->setGraphicSize(width, height);
-    bg->updateHitbox();
-    text->set_fieldWidth(width);
-    text->set_x(bg->x);
-    text->set_y(bg->y + height / 2.0 - text->get_height() / 2.0);
+    OrbSprite& background = rt::deref(bg);
+    OrbText& caption = rt::deref(text);
+    background.setGraphicSize(width, height);
+    background.updateHitbox();
+    caption.set_fieldWidth(width);
+    caption.set_x(background.x);
+    caption.set_y(background.y + height / 2.0 - caption.get_height() / 2.0);
 }
 
 std::string VorpaUIButton::set_label(const std::optional<std::string>& value) {

@@ -62,8 +62,10 @@ void VorpaUICheckBox::update(double elapsed) {
 
     const rt::Ref<OrbCamera> camera = get_camera();
     const OrbCamera& view = camera ? *camera : rt::deref(OrbG::camera);
-    const double screenX = x - view.scroll->x * scrollFactor->x;
-    const double screenY = y - view.scroll->y * scrollFactor->y;
+    const OrbBasePoint& scroll = rt::deref(view.scroll);
+    const OrbBasePoint& factor = rt::deref(scrollFactor);
+    const double screenX = x - scroll.x * factor.x;
+    const double screenY = y - scroll.y * factor.y;
     const OrbBasePoint& pointer = VorpaUIMouse::inView(camera);
     const double width = get_width();
     const double height = get_height();

@@ -36,6 +36,10 @@ void showNormal(OrbSprite* arrow) {
     if (anim && anim->name != NORMAL) arrow->animation->play(NORMAL);
 }
 
+void showPressed(OrbSprite* arrow) {
+    if (arrow && arrow->animation) arrow->animation->play(PRESS);
+}
+
 void show(OrbSprite* sprite, bool shown) {
     if (!sprite) return;
     sprite->set_visible(shown);
@@ -192,6 +196,7 @@ VorpaUIRadioItem* VorpaUIRadioGroup::_addNewRadio() {
     item->set_visible(true);
     item->set_active(true);
     if (item->text) item->text->set_fieldWidth(textWidth);
+    if (!radios) radios = rt::make<rt::Array>();
     radios->push(rt::Value(item));
     insert(0, item.get());
     return item.get();
@@ -257,11 +262,11 @@ void VorpaUIRadioGroup::update(double elapsed) {
     if (mouse.get_justPressed()) {
         if (upPlaced && maxItems > 0 && curScroll > 0 && mouse.overlaps(arrowUp.get(), camera)) {
             set_curScroll(curScroll - 1);
-            if (arrowUp) arrowUp->animation->play(PRESS);
+            showPressed(arrowUp.get());
         } else if (downPlaced && maxItems > 0 && curScroll < labelCount() - maxItems &&
                    mouse.overlaps(arrowDown.get(), camera)) {
             set_curScroll(curScroll + 1);
-            if (arrowDown) arrowDown->animation->play(PRESS);
+            showPressed(arrowDown.get());
         }
     } else if (mouse.get_released()) {
         if (upPlaced) showNormal(arrowUp.get());

@@ -71,9 +71,9 @@ void VorpaUISlider::show(OrbText& text, double number) {
 std::string VorpaUISlider::get_label() { return rt::deref(labelText).text; }
 
 std::string VorpaUISlider::set_label(const std::optional<std::string>& value) {
-    rt::deref(labelText).set_text(value.value_or(""));
+    const std::string shown = rt::deref(labelText).set_text(value.value_or(""));
     _updatePositions();
-    return labelText->text;
+    return shown;
 }
 
 double VorpaUISlider::set_min(double value) {
@@ -111,17 +111,22 @@ int32_t VorpaUISlider::set_decimals(int32_t value) {
 
 void VorpaUISlider::_updatePositions() {
     OrbSprite& b = rt::deref(bar);
+    OrbText& low = rt::deref(minText);
+    OrbText& high = rt::deref(maxText);
+    OrbText& shown = rt::deref(valueText);
+    OrbText& caption = rt::deref(labelText);
     const double barWidth = b.get_width();
-    minText->set_x(b.x - minText->get_width() * 0.5);
-    maxText->set_x(b.x + barWidth - maxText->get_width() * 0.5);
-    valueText->set_x(b.x + barWidth * 0.5 - valueText->get_width() * 0.5);
-    labelText->set_x(b.x + barWidth * 0.5 - labelText->get_width() * 0.5);
-    if (!labelText->text.empty()) b.set_y(labelText->y + 24);
-    minText->set_y(b.y + 12);
-    maxText->set_y(b.y + 12);
-    valueText->set_y(b.y + 12);
+    low.set_x(b.x - low.get_width() * 0.5);
+    high.set_x(b.x + barWidth - high.get_width() * 0.5);
+    shown.set_x(b.x + barWidth * 0.5 - shown.get_width() * 0.5);
+    caption.set_x(b.x + barWidth * 0.5 - caption.get_width() * 0.5);
+    if (!caption.text.empty()) b.set_y(caption.y + 24);
+    low.set_y(b.y + 12);
+    high.set_y(b.y + 12);
+    shown.set_y(b.y + 12);
     _updateHandleX();
-    handle->set_y(b.y + b.get_height() * 0.5 - handle->get_height() * 0.5);
+    OrbSprite& knob = rt::deref(handle);
+    knob.set_y(b.y + b.get_height() * 0.5 - knob.get_height() * 0.5);
 }
 
 // An empty range (min = max) puts the handle at the bar's start instead of dividing by zero.
@@ -144,8 +149,8 @@ void VorpaUISlider::update(double elapsed) {
             const double last = rounded(value);
             const double pointerX = VorpaUIMouse::inView(camera).x;
             // An empty range has one value to take.
-            const double raw =
-                max == min ? min : OrbMath::remapToRange(pointerX, bar->x, bar->x + bar->get_width(), min, max);
+            OrbSprite& b = rt::deref(bar);
+            const double raw = max == min ? min : OrbMath::remapToRange(pointerX, b.x, b.x + b.get_width(), min, max);
             set_value(raw);
             if (!onChange.isNull() && last != value) {
                 rt::callValue(onChange, rounded(value));
