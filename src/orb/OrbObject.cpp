@@ -133,7 +133,10 @@ rt::Ref<OrbBasePoint> OrbObject::getScreenPosition(rt::Ref<OrbBasePoint> result,
 void OrbObject::screenPositionInto(OrbBasePoint& result, const OrbCamera& camera) const {
     result.assign(x, y);
     if (pixelPerfectPosition) result.assign(std::floor(result.x), std::floor(result.y));
-    result.assign(result.x - camera.scroll->x * scrollFactor->x, result.y - camera.scroll->y * scrollFactor->y);
+    // A destroyed object has no scroll factor: asking for its place is a script error.
+    const OrbBasePoint& scroll = rt::deref(camera.scroll);
+    const OrbBasePoint& factor = rt::deref(scrollFactor);
+    result.assign(result.x - scroll.x * factor.x, result.y - scroll.y * factor.y);
 }
 
 bool OrbObject::isOnScreen(rt::Ref<OrbCamera> camera) {

@@ -227,14 +227,15 @@ void OrbSprite::resetHelpers() {
 
 void OrbSprite::resetFrame() { set_frame(frame); }
 
-void OrbSprite::resetSize() { _flashRect->setTo(0, 0, frameWidth, frameHeight); }
+// A destroyed sprite has neither rectangle nor half size: sizing it is a script error.
+void OrbSprite::resetSize() { rt::deref(_flashRect).setTo(0, 0, frameWidth, frameHeight); }
 
 void OrbSprite::resetFrameSize() {
     if (frame) {
         frameWidth = rt::toInt32(frame->sourceSize->x);
         frameHeight = rt::toInt32(frame->sourceSize->y);
     }
-    _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    rt::deref(_halfSize).set(0.5 * frameWidth, 0.5 * frameHeight);
     resetSize();
 }
 

@@ -20,10 +20,12 @@ void OrbSprite::centerOffsets(bool adjustPosition) {
     }
 }
 
+// A destroyed sprite has no scale or offset: sizing it is a script error.
 void OrbSprite::updateHitbox() {
-    set_width(std::abs(scale->x) * frameWidth);
-    set_height(std::abs(scale->y) * frameHeight);
-    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    const OrbBasePoint& factor = rt::deref(scale);
+    set_width(std::abs(factor.x) * frameWidth);
+    set_height(std::abs(factor.y) * frameHeight);
+    rt::deref(offset).set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
     centerOrigin();
 }
 
@@ -31,7 +33,7 @@ void OrbSprite::setGraphicSize(double width, double height) {
     if (width <= 0 && height <= 0) return;
     const double scaleX = width / frameWidth;
     const double scaleY = height / frameHeight;
-    scale->set(scaleX, scaleY);
+    rt::deref(scale).set(scaleX, scaleY);
     if (width <= 0) {
         scale->set_x(scaleY);
     } else if (height <= 0) {

@@ -176,7 +176,11 @@ double OrbTypedSpriteGroup::get_height() {
 }
 
 void OrbTypedSpriteGroup::update(double elapsed) {
-    rt::deref(group).update(elapsed);
+    // A member may destroy this group while it updates: the inner group lives to the end of its
+    // loop, and a destroyed group stops there.
+    const rt::Ref<OrbTypedGroup<OrbSprite>> members = group;
+    rt::deref(members).update(elapsed);
+    if (!group) return;
     if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);
 }
