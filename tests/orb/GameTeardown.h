@@ -39,6 +39,8 @@ inline void endGame() {
             camera->destroy();  // its draw stack links its items both ways
         }
     OrbG::cameras->list->items.clear();
+    // Objects without cameras of their own draw on (and test the mouse through) the defaults.
+    OrbG::cameras->defaults->items.clear();
     OrbG::keys = nullptr;
     OrbG::mouse = nullptr;
     OrbG::touches = nullptr;

@@ -1,0 +1,106 @@
+// Copy, cut and paste through the system clipboard. SDL's offscreen driver may have no clipboard
+// of the system's; these cases then skip, and tests/CMakeLists.txt runs them again on an X
+// display (Xvfb), where they go through the real X selection.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EventLog.h"
+#include "backend/ui/VorpaUIInputText.h"
+#include "platform/app/Clipboard.h"
+
+namespace {
+
+using Field = rt::Ref<VorpaUIInputText>;
+
+class VorpaUIInputTextClipboardTest : public WidgetKeys {
+protected:
+    void SetUp() override {
+        WidgetKeys::SetUp();
+        if (!platform::Clipboard::setText("probe")) GTEST_SKIP() << "SDL has no clipboard here";
+        VorpaUIInputText::focusOn = nullptr;
+        state = enterState(rt::make<EventLogState>());
+        field = rt::make<VorpaUIInputText>(100, 100, 200);
+        state->add(field.get());
+        click(int32_t(field->behindText->x + 150), int32_t(field->behindText->y + 3));
+    }
+    void TearDown() override {
+        VorpaUIInputText::focusOn = nullptr;
+        WidgetKeys::TearDown();
+    }
+
+    rt::Ref<EventLogState> state;
+    Field field;
+};
+
+TEST_F(VorpaUIInputTextClipboardTest, SelectAllCopyThenPaste) {
+    keys("abc<C-a><C-c>");
+    EXPECT_EQ(platform::Clipboard::text(), "abc");
+    EXPECT_EQ(field->selectIndex, 0);
+    keys("<end><C-v>");
+    EXPECT_EQ(field->text, "abcabc");
+    EXPECT_EQ(field->caretIndex, 6);
+}
+
+TEST_F(VorpaUIInputTextClipboardTest, CutRemovesTheSelectionWithOneReport) {
+    keys("hello<S-left><S-left>");
+    const size_t before = state->ids.size();
+    keys("<C-x>");
+    EXPECT_EQ(platform::Clipboard::text(), "lo");
+    EXPECT_EQ(field->text, "hel");
+    EXPECT_EQ(state->ids.size(), before + 1);
+    // A paste over a selection replaces it.
+    keys("<S-home><C-v>");
+    EXPECT_EQ(field->text, "lo");
+    EXPECT_EQ(field->caretIndex, 2);
+}
+
+TEST_F(VorpaUIInputTextClipboardTest, PasteGoesThroughFilterAndLimit) {
+    field->set_filterMode(VorpaUIInputText::FILTER_DIGITS);
+    ASSERT_TRUE(platform::Clipboard::setText("12a"));
+    keys("<C-v>");
+    EXPECT_EQ(field->text, "12");
+    // The caret lands after what went in.
+    EXPECT_EQ(field->caretIndex, 2);
+
+    field->set_maxLength(5);
+    ASSERT_TRUE(platform::Clipboard::setText("3456789"));
+    keys("<home><C-v>");
+    EXPECT_EQ(field->text, "34512");
+    EXPECT_EQ(field->caretIndex, 3);
+}
+
+TEST_F(VorpaUIInputTextClipboardTest, EmptyClipboardPastesNothing) {
+    keys("ab");
+    ASSERT_TRUE(platform::Clipboard::setText(""));
+    const size_t before = state->ids.size();
+    keys("<C-v>");
+    EXPECT_EQ(field->text, "ab");
+    EXPECT_EQ(state->ids.size(), before);
+}
+
+// A megabyte pasted into a field is laid out once: the paste and the frames after it stay
+// short, and the text arrives whole.
+TEST_F(VorpaUIInputTextClipboardTest, MegabytePasteArrivesWhole) {
+    std::string big(1 << 20, 'x');
+    for (size_t i = 0; i < big.size(); i += 97) big[i] = ' ';
+    ASSERT_TRUE(platform::Clipboard::setText(big));
+    keys("<C-v>");
+    EXPECT_EQ(field->text.size(), big.size());
+    EXPECT_EQ(field->caretIndex, int32_t(big.size()));
+    EXPECT_EQ(field->_boundaries.size(), big.size());
+    // The caret stays inside the field: the text scrolled to it.
+    EXPECT_LE(field->caret->x, field->behindText->x + field->behindText->get_width());
+    keys("<home>y");
+    EXPECT_EQ(field->text.size(), big.size() + 1);
+    EXPECT_EQ(field->text[0], 'y');
+
+    // With a limit, only what fits goes in.
+    field->set_text("");
+    field->set_maxLength(10);
+    keys("<C-v>");
+    EXPECT_EQ(field->text, big.substr(0, 10));
+}
+
+}  // namespace
