@@ -16,6 +16,10 @@ constexpr int32_t kBackspace = 8, kEnter = 13, kEscape = 27, kSpace = 32, kEnd =
                   kRight = 39, kInsert = 45, kDelete = 46, kA = 65, kC = 67, kE = 69, kI = 73, kN = 78, kO = 79,
                   kU = 85, kV = 86, kX = 88;
 constexpr int32_t kCedilla = 231, kCedillaUpper = 199, kTilde = 126;
+// The longest text a paste leaves in a field without a length limit of its own, as desktop line
+// edits cap theirs: every edit lays the whole line out again, which for a pasted megabyte would
+// hold up each frame that edits it.
+constexpr int32_t kPasteLimit = 32767;
 
 // text[begin..end) with both bounds clamped to the text, as substring operations do.
 std::u16string cut(const std::u16string& text, int64_t begin, int64_t end = INT64_MAX) {
@@ -117,18 +121,19 @@ bool VorpaUIInputText::controlKey(int32_t code) {
 }
 
 // The clipboard's text goes in at the caret through the text pipeline (case and filter); what
-// remains of it is cut to the room `maxLength` leaves, and the caret lands after it.
+// remains of it is cut to the room `maxLength` (or, without one, the paste limit) leaves, and the
+// caret lands after it.
 bool VorpaUIInputText::paste() {
     const std::optional<std::string> clipboard = platform::Clipboard::text();
     if (!clipboard) return false;
     if (hasSelection()) deleteSelection();
     const std::string old = text;
     std::u16string inserted = unitsOf(filter(*clipboard));
-    if (maxLength > 0) {
-        size_t room = size_t(std::max(0, maxLength - length()));
+    size_t room = size_t(std::max(0, (maxLength > 0 ? maxLength : kPasteLimit) - length()));
+    if (inserted.size() > room) {
         // A surrogate pair stays whole.
-        if (room < inserted.size() && room > 0 && inserted[room - 1] >= 0xD800 && inserted[room - 1] < 0xDC00) --room;
-        if (inserted.size() > room) inserted.resize(room);
+        if (room > 0 && inserted[room - 1] >= 0xD800 && inserted[room - 1] < 0xDC00) --room;
+        inserted.resize(room);
     }
     const int64_t at = std::clamp(caretIndex, 0, length());
     setUnits(cut(units(), 0, at) + inserted + cut(units(), at));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "EventLog.h"
+#include "runtime/ClassInfo.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/Function.h"
 
@@ -180,6 +182,25 @@ TEST_F(VorpaUIDropDownMenuTest, EmptyListOpensToAnEmptyFrame) {
     EXPECT_EQ(menu->bg->get_height(), 21);
     EXPECT_NO_THROW(menu->showDropDown(true, 1 << 30, nullptr));
     EXPECT_NO_THROW(menu->clickedOn(99, std::nullopt));
+}
+
+TEST_F(VorpaUIDropDownMenuTest, ScriptsBuildAndSetItByName) {
+    for (const char* name : {"backend.ui.VorpaUIDropDownMenu", "backend.ui.VorpaUIDropDownItem"})
+        EXPECT_NE(rt::ClassInfo::byName(name), nullptr) << name;
+    const rt::ClassInfo* info = rt::ClassInfo::byName("backend.ui.VorpaUIDropDownMenu");
+    EXPECT_NE(info->findStatic(rt::Name("CLICK_EVENT")), nullptr);
+    const rt::Value made = info->construct(std::array<rt::Value, 3>{rt::Value(0), rt::Value(0), rt::Value(labels({"a", "b"}))});
+    auto* menu = made.as<VorpaUIDropDownMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->text, "a");
+    rt::setProperty(made, rt::Name("selectedLabel"), rt::Value("b"));
+    EXPECT_EQ(menu->selectedIndex, 1);
+    EXPECT_NO_THROW(rt::setProperty(made, rt::Name("list"), rt::Value()));
+    EXPECT_EQ(menu->list->length(), 0);
+    EXPECT_NO_THROW(rt::callMethod(made, rt::Name("showDropDown"), {}));
+    EXPECT_NO_THROW(rt::callMethod(made, rt::Name("addOption"), std::array<rt::Value, 1>{rt::Value()}));
+    EXPECT_EQ(menu->list->length(), 1);
+    menu->destroy();
 }
 
 }  // namespace

@@ -80,23 +80,23 @@ TEST_F(VorpaUIInputTextClipboardTest, EmptyClipboardPastesNothing) {
     EXPECT_EQ(state->ids.size(), before);
 }
 
-// A megabyte pasted into a field is laid out once: the paste and the frames after it stay
-// short, and the text arrives whole.
-TEST_F(VorpaUIInputTextClipboardTest, MegabytePasteArrivesWhole) {
+// A megabyte pasted into a field without a limit of its own goes in up to the paste limit, so
+// that the edits after it stay short; the caret stays inside the field, the text scrolled to it.
+TEST_F(VorpaUIInputTextClipboardTest, MegabytePasteStopsAtThePasteLimit) {
     std::string big(1 << 20, 'x');
     for (size_t i = 0; i < big.size(); i += 97) big[i] = ' ';
     ASSERT_TRUE(platform::Clipboard::setText(big));
-    keys("<C-v>");
-    EXPECT_EQ(field->text.size(), big.size());
-    EXPECT_EQ(field->caretIndex, int32_t(big.size()));
-    EXPECT_EQ(field->_boundaries.size(), big.size());
-    // The caret stays inside the field: the text scrolled to it.
+    keys("ab<left><C-v>");
+    constexpr size_t limit = 32767;
+    EXPECT_EQ(field->text, "a" + big.substr(0, limit - 2) + "b");
+    EXPECT_EQ(field->caretIndex, int32_t(limit - 1));
+    EXPECT_EQ(field->_boundaries.size(), limit);
     EXPECT_LE(field->caret->x, field->behindText->x + field->behindText->get_width());
-    keys("<home>y");
-    EXPECT_EQ(field->text.size(), big.size() + 1);
-    EXPECT_EQ(field->text[0], 'y');
+    EXPECT_GE(field->caret->x, field->behindText->x);
+    keys("<home><del>y");
+    EXPECT_EQ(field->text.substr(0, 2), "y" + big.substr(0, 1));
 
-    // With a limit, only what fits goes in.
+    // With a limit of its own, only what fits goes in.
     field->set_text("");
     field->set_maxLength(10);
     keys("<C-v>");

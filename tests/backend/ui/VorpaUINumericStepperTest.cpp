@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "EventLog.h"
+#include "runtime/ClassInfo.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/Function.h"
 
@@ -168,6 +170,26 @@ TEST_F(VorpaUINumericStepperTest, SettersKeepBoundsAndCallNothing) {
     stepper->set_value(1.5);
     EXPECT_EQ(stepper->value, 1.5);
     EXPECT_EQ(valueChanges, 1);
+}
+
+TEST_F(VorpaUINumericStepperTest, ScriptsBuildAndSetItByName) {
+    const rt::ClassInfo* info = rt::ClassInfo::byName("backend.ui.VorpaUINumericStepper");
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->findStatic(rt::Name("CHANGE_EVENT")), nullptr);
+    const rt::Value made = info->construct(std::array<rt::Value, 7>{rt::Value(10), rt::Value(10), rt::Value(0.5),
+                                                                    rt::Value(2), rt::Value(0), rt::Value(10),
+                                                                    rt::Value(1)});
+    auto* stepper = made.as<VorpaUINumericStepper>();
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(stepper->text, "2");
+    rt::setProperty(made, rt::Name("value"), rt::Value(1e308));
+    EXPECT_EQ(stepper->value, 10);
+    rt::setProperty(made, rt::Name("isPercent"), rt::Value(true));
+    EXPECT_EQ(stepper->text, "1000%");
+    EXPECT_NO_THROW(rt::setProperty(made, rt::Name("min"), rt::Value(std::nan(""))));
+    EXPECT_NO_THROW(rt::setProperty(made, rt::Name("decimals"), rt::Value(-7)));
+    EXPECT_NO_THROW(rt::callMethod(made, rt::Name("_updateValue"), {}));
+    stepper->destroy();
 }
 
 }  // namespace
