@@ -1,6 +1,7 @@
 #include "backend/ui/VorpaUIDropDownMenu.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "backend/Paths.h"
 #include "backend/ui/VorpaUIEventHandler.h"
@@ -241,7 +242,8 @@ void VorpaUIDropDownMenu::update(double elapsed) {
             if (OrbG::keys->justPressed->check(OrbKey::UP)) wheel += 1;
             if (OrbG::keys->justPressed->check(OrbKey::DOWN)) wheel -= 1;
         }
-        if (wheel != 0) showDropDown(true, curScroll - wheel, _curFilter);
+        if (wheel != 0)
+            showDropDown(true, int32_t(std::clamp<int64_t>(int64_t(curScroll) - wheel, INT32_MIN, INT32_MAX)), _curFilter);
     }
 }
 

@@ -175,11 +175,11 @@ bool VorpaUIInputText::plainKey(int32_t code, int32_t charCode, int32_t prev, in
         break;
     case kLeft:
         shiftRule();
-        set_caretIndex(std::max(0, caretIndex - 1));
+        set_caretIndex(int32_t(std::max<int64_t>(0, int64_t(caretIndex) - 1)));
         break;
     case kRight:
         shiftRule();
-        set_caretIndex(std::min(length(), caretIndex + 1));
+        set_caretIndex(int32_t(std::min<int64_t>(length(), int64_t(caretIndex) + 1)));
         break;
     case kInsert: inInsertMode = !inInsertMode; break;
     case kDelete: {
@@ -235,13 +235,13 @@ bool VorpaUIInputText::otherKey(int32_t charCode, int32_t prev, int32_t cur) {
 
 void VorpaUIInputText::deleteWordBefore() {
     const std::string old = text;
-    const std::u16string before = cut(units(), 0, std::max(0, caretIndex - 1));
+    const std::u16string before = cut(units(), 0, std::max<int64_t>(0, int64_t(caretIndex) - 1));
     const size_t space = before.rfind(u' ');
     if (space != std::u16string::npos) {
         const std::u16string start = before.substr(0, space + 1);
         const std::u16string end = cut(units(), caretIndex);
         const int32_t removed = std::max(0, length() - int32_t(end.size()) - int32_t(start.size()));
-        caretIndex = std::max(0, caretIndex - removed);
+        caretIndex = int32_t(std::max<int64_t>(0, int64_t(caretIndex) - removed));
         setUnits(start + end);
     } else {
         setUnits(cut(units(), caretIndex));

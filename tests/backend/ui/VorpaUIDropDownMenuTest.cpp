@@ -72,6 +72,11 @@ TEST_F(VorpaUIDropDownMenuTest, ClickOpensAndAnItemSelects) {
     EXPECT_EQ(shown(menu), (Labels{"alpha", "beta", "gamma"}));
     auto* beta = menu->_items->get(1).as<VorpaUIDropDownItem>();
     EXPECT_EQ(beta->y, menu->behindText->y + menu->behindText->get_height() + 1 + beta->get_height());
+    // The item under the mouse takes the hover look.
+    mouseTo(int32_t(beta->x + 20), int32_t(beta->y + 3));
+    EXPECT_EQ(beta->bg->color & 0xFFFFFF, 0x0066FFu);
+    EXPECT_EQ(beta->text->color & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(menu->_items->get(0).as<VorpaUIDropDownItem>()->bg->color & 0xFFFFFF, 0xFFFFFFu);
     click(int32_t(beta->x + 20), int32_t(beta->y + 3));
     EXPECT_EQ(menu->selectedIndex, 1);
     EXPECT_EQ(menu->selectedLabel, "beta");

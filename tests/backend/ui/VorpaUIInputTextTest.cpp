@@ -282,6 +282,21 @@ TEST_F(VorpaUIInputTextTest, FilterChangesRefilterAndBadModesRaise) {
     EXPECT_NO_THROW(field->updateCaret());
 }
 
+// Carets and anchors that scripts put anywhere edit at the text's ends.
+TEST_F(VorpaUIInputTextTest, KeysAfterCaretsOutsideTheText) {
+    Field field = addField(100, 100, 200, "one two");
+    focus(field);
+    for (const int32_t caret : {INT32_MIN, -3, 99, INT32_MAX}) {
+        SCOPED_TRACE(caret);
+        for (const char* key : {"<left>", "<right>", "<bs>", "<C-bs>", "<C-del>", "<C-left>", "<C-right>", "x"}) {
+            field->caretIndex = caret;
+            field->selectIndex = caret == 99 ? INT32_MIN : -1;
+            EXPECT_NO_THROW(keys(key)) << key;
+        }
+    }
+    EXPECT_LE(field->caretIndex, int32_t(field->text.size()));
+}
+
 TEST_F(VorpaUIInputTextTest, ReachableByNameWithEveryStatic) {
     const rt::ClassInfo* info = rt::ClassInfo::byName("backend.ui.VorpaUIInputText");
     ASSERT_NE(info, nullptr);
