@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backend/GameLog.h"
 #include "backend/ui/VorpaUIInputText.h"
 #include "orb/OrbG.h"
 #include "orb/input/keyboard/OrbKey.h"
@@ -134,6 +135,9 @@ bool VorpaUIInputText::paste() {
         // A surrogate pair stays whole.
         if (room > 0 && inserted[room - 1] >= 0xD800 && inserted[room - 1] < 0xDC00) --room;
         inserted.resize(room);
+        if (maxLength <= 0)
+            GameLog::trace("Pasted text cut to fit a text field of at most " + std::to_string(kPasteLimit) +
+                           " characters");
     }
     const int64_t at = std::clamp(caretIndex, 0, length());
     setUnits(cut(units(), 0, at) + inserted + cut(units(), at));

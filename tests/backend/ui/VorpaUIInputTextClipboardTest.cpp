@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EventLog.h"
 #include "backend/ui/VorpaUIInputText.h"
@@ -91,6 +92,7 @@ TEST_F(VorpaUIInputTextClipboardTest, MegabytePasteStopsAtThePasteLimit) {
     EXPECT_EQ(field->text, "a" + big.substr(0, limit - 2) + "b");
     EXPECT_EQ(field->caretIndex, int32_t(limit - 1));
     EXPECT_EQ(field->_boundaries.size(), limit);
+    EXPECT_EQ(traces, std::vector<std::string>{"Pasted text cut to fit a text field of at most 32767 characters"});
     EXPECT_LE(field->caret->x, field->behindText->x + field->behindText->get_width());
     EXPECT_GE(field->caret->x, field->behindText->x);
     keys("<home><del>y");
