@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// The system clipboard's text, through SDL. It needs a display: where there is none (SDL's
-// offscreen driver) nothing is read and nothing can be written.
+// The system clipboard's text, through SDL. Where the video driver has no system clipboard (SDL's
+// offscreen driver), SDL keeps the text within the program.
 class Clipboard {
 public:
     Clipboard() = delete;

@@ -67,10 +67,9 @@ void TextDrawing::visit(const TextLayout& layout, const Box& box, Rect&& rect, G
         if (g.line < box.firstLine) continue;
         // Whole-pixel placement keeps glyphs as sharp as they were rasterised.
         const double x = std::round(g.x - box.scrollH);
-        // Glyphs scrolled out of the box sideways are not drawn (a long line may hold many).
-        if (x > box.width) continue;
         const GlyphAtlas::Glyph& image = g.atlas->glyph(g.index);
-        if (image.page < 0 || x + image.left + image.width < 0) continue;
+        // Glyphs scrolled out of the box sideways are not drawn (a long line may hold many).
+        if (image.page < 0 || x + image.left > box.width || x + image.left + image.width < 0) continue;
         glyph(g.atlas->pages()[size_t(image.page)], image, x + image.left, std::round(g.baseline + top) - image.top,
               g.color);
     }

@@ -1,6 +1,6 @@
-// Copy, cut and paste through the system clipboard. SDL's offscreen driver may have no clipboard
-// of the system's; these cases then skip, and tests/CMakeLists.txt runs them again on an X
-// display (Xvfb), where they go through the real X selection.
+// Copy, cut and paste through the system clipboard. SDL's offscreen driver has no system
+// clipboard (SDL then keeps the text within the program, and where it cannot these cases skip);
+// tests/CMakeLists.txt runs them again on an X display (Xvfb), through the real X selection.
 
 #include <gtest/gtest.h>
 
