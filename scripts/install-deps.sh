@@ -30,6 +30,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # tests and benchmarks; TLS for the HTTPS test server
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  # a virtual X display for the clipboard tests
+  xvfb xauth
   # the reference interpreter of the script benchmark (bench/hscript_vs_lua)
   liblua5.4-dev
   # the sanitized build and the fuzz targets: clang 16, its sanitizer and libFuzzer runtimes,

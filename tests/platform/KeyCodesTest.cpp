@@ -43,6 +43,10 @@ TEST(KeyCodes, SdlKeysGetThePlatformCodesAndLocations) {
         // A layout whose key types a character without a code: named by its US position.
         {key(0xE9, SDL_SCANCODE_2), 50, KeyLocation::STANDARD},
         {key(0xF6, SDL_SCANCODE_SEMICOLON), 186, KeyLocation::STANDARD},
+        // The dead acute and tilde keys and the c-cedilla key of a Portuguese layout keep their own codes.
+        {key(0xB4, SDL_SCANCODE_LEFTBRACKET), 180, KeyLocation::STANDARD},
+        {key('~', SDL_SCANCODE_APOSTROPHE), 126, KeyLocation::STANDARD},
+        {key(0xE7, SDL_SCANCODE_SEMICOLON), 231, KeyLocation::STANDARD},
         {key(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN), 0, KeyLocation::STANDARD},
     };
     for (const Case& c : cases) {

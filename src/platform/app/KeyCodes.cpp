@@ -33,6 +33,10 @@ constexpr KeyCodePair kKeys[] = {
     {SDLK_BACKSLASH, 220},   {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
 };
 
+// Keys of other layouts that keep their own character as their code: the dead acute and tilde
+// keys and the c-cedilla key (Portuguese and Brazilian keyboards, for example).
+constexpr KeyCodePair kOwnCharacterKeys[] = {{0xB4, 180}, {'~', 126}, {0xE7, 231}};
+
 // Punctuation keys by position, for layouts whose characters have no code of their own.
 constexpr std::pair<SDL_Scancode, int32_t> kPunctuationByPosition[] = {
     {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, 187},      {SDL_SCANCODE_COMMA, 188},
@@ -61,6 +65,8 @@ int32_t keyCodeOf(const SDL_Keysym& key) {
     if (sym >= SDLK_a && sym <= SDLK_z) return 65 + (sym - SDLK_a);
     if (sym >= SDLK_0 && sym <= SDLK_9) return 48 + (sym - SDLK_0);
     for (const auto& pair : kKeys)
+        if (pair.sdl == sym) return pair.code;
+    for (const auto& pair : kOwnCharacterKeys)
         if (pair.sdl == sym) return pair.code;
     return byPosition(key.scancode);
 }

@@ -24,6 +24,7 @@ public:
         bool background = false, border = false;
         uint32_t backgroundColor = 0xFFFFFF, borderColor = 0x000000;
         int32_t firstLine = 0;  // the top line shown (scrolling)
+        double scrollH = 0;     // pixels the text is moved left (scrolling)
     };
 
     // The pieces of a field, in drawing order and field coordinates: solid rectangles
@@ -60,14 +61,17 @@ void TextDrawing::visit(const TextLayout& layout, const Box& box, Rect&& rect, G
     const auto& lines = layout.lines();
     const double top = TextLayout::kGutter - lines[size_t(box.firstLine)].y;
     for (const auto& u : layout.underlines())
-        if (u.line >= box.firstLine) rect(Rectangle{u.x, std::round(u.y + top), u.width, std::round(u.thickness)}, u.color);
+        if (u.line >= box.firstLine)
+            rect(Rectangle{u.x - box.scrollH, std::round(u.y + top), u.width, std::round(u.thickness)}, u.color);
     for (const auto& g : layout.glyphs()) {
         if (g.line < box.firstLine) continue;
-        const GlyphAtlas::Glyph& image = g.atlas->glyph(g.index);
-        if (image.page < 0) continue;
         // Whole-pixel placement keeps glyphs as sharp as they were rasterised.
-        glyph(g.atlas->pages()[size_t(image.page)], image, std::round(g.x) + image.left,
-              std::round(g.baseline + top) - image.top, g.color);
+        const double x = std::round(g.x - box.scrollH);
+        const GlyphAtlas::Glyph& image = g.atlas->glyph(g.index);
+        // Glyphs scrolled out of the box sideways are not drawn (a long line may hold many).
+        if (image.page < 0 || x + image.left > box.width || x + image.left + image.width < 0) continue;
+        glyph(g.atlas->pages()[size_t(image.page)], image, x + image.left, std::round(g.baseline + top) - image.top,
+              g.color);
     }
 }
 

@@ -139,6 +139,7 @@ void TextField::validate() {
     layout_.layout(text_, runs_, width_, wordWrap_);
     if (autoSize_ != TextFieldAutoSize::NONE) fitBox();
     scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
+    scrollH_ = std::clamp(scrollH_, 0, maxScrollH());
 }
 
 void TextField::fitBox() {
@@ -192,6 +193,35 @@ int32_t TextField::maxScrollV() {
     return int32_t(top) + 1;
 }
 
+int32_t TextField::scrollH() { return validate(), scrollH_; }
+
+void TextField::setScrollH(int32_t value) {
+    validate();
+    const int32_t clamped = std::clamp(value, 0, maxScrollH());
+    if (clamped != scrollH_) scrollH_ = clamped, drawingDirty_ = true;
+}
+
+int32_t TextField::maxScrollH() {
+    validate();
+    return std::max(0, int32_t(std::ceil(layout_.maxCaretX() + TextLayout::kGutter - width_)));
+}
+
+double TextField::caretX(int32_t index) {
+    validate();
+    return layout_.caretX(std::clamp(index, 0, int32_t(text_.size())));
+}
+
+void TextField::setSelection(int32_t beginIndex, int32_t endIndex) {
+    const int32_t n = int32_t(text_.size());
+    selectionBegin_ = std::clamp(beginIndex, 0, n);
+    selectionEnd_ = std::clamp(endIndex, 0, n);
+    const double x = caretX(selectionEnd_);
+    int32_t scroll = scrollH_;
+    if (x - scroll < TextLayout::kGutter) scroll = int32_t(std::floor(x - TextLayout::kGutter));
+    else if (x - scroll > width_ - TextLayout::kGutter) scroll = int32_t(std::ceil(x - width_ + TextLayout::kGutter));
+    setScrollH(scroll);
+}
+
 void TextField::drawContent(Renderer& renderer, const RenderState& state) {
     validate();
     if (drawingDirty_) {
@@ -229,6 +259,7 @@ void TextField::renderToBitmap(BitmapData& target, const Matrix& matrix) {
 void TextField::syncBox() {
     box_.width = width_, box_.height = height_;
     box_.firstLine = scrollV_ - 1;
+    box_.scrollH = scrollH_;
 }
 
 rt::Value TextField::autoSizeValue() const { return rt::Convert<TextFieldAutoSize>::toValue(autoSize_); }
@@ -268,6 +299,11 @@ RT_REFLECT(TextField, "openfl.text.TextField", DisplayObject) {
     r.method("getLineMetrics", &TextField::getLineMetrics);
     r.property("scrollV", &TextField::scrollV, &TextField::setScrollV);
     r.property("maxScrollV", &TextField::maxScrollV);
+    r.property("scrollH", &TextField::scrollH, &TextField::setScrollH);
+    r.property("maxScrollH", &TextField::maxScrollH);
+    r.method("setSelection", &TextField::setSelection);
+    r.property("selectionBeginIndex", &TextField::selectionBeginIndex);
+    r.property("selectionEndIndex", &TextField::selectionEndIndex);
 }
 
 }  // namespace platform

@@ -93,6 +93,19 @@ public:
     void setScrollV(int32_t value);
     // The largest scrollV: the top line from which the remaining lines fit the box.
     int32_t maxScrollV();
+    // Horizontal scroll in pixels, within 0..maxScrollH: how far the text is moved left.
+    int32_t scrollH();
+    void setScrollH(int32_t value);
+    // How far the text can scroll: its furthest caret position beyond the box's inner width.
+    int32_t maxScrollH();
+    // The x of a caret before character `index` (clamped to the text) in the field's pixels,
+    // gutter included, before horizontal scrolling.
+    double caretX(int32_t index);
+    // Selects begin..end with the caret at `endIndex` and scrolls horizontally, as little as
+    // needed, so that the caret lies inside the box.
+    void setSelection(int32_t beginIndex, int32_t endIndex);
+    int32_t selectionBeginIndex() const { return selectionBegin_; }
+    int32_t selectionEndIndex() const { return selectionEnd_; }
 
     // Paints the field (background, border, text) onto `target` on the CPU, `matrix` mapping the
     // field's coordinates to the bitmap's; the text is clipped to the box.
@@ -126,6 +139,8 @@ private:
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::NONE;
     bool wordWrap_ = false;
     int32_t scrollV_ = 1;
+    int32_t scrollH_ = 0;
+    int32_t selectionBegin_ = 0, selectionEnd_ = 0;
 
     TextLayout layout_;
     TextDrawing drawing_;

@@ -35,6 +35,7 @@ void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& 
     glyphs_.clear();
     underlines_.clear();
     const int32_t n = int32_t(text.size());
+    carets_.assign(size_t(n) + 1, std::nan(""));
     for (int32_t begin = 0;;) {
         int32_t end = begin;
         while (end < n && !isLineBreak(text[size_t(end)])) ++end;
@@ -54,6 +55,12 @@ void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& 
     }
     textHeight_ = y - lines_.back().leading;
     for (Glyph& g : glyphs_) g.baseline += lines_[size_t(g.line)].y;
+    // Positions no glyph starts at (inside a cluster, the second unit of "\r\n") take the next one.
+    maxCaretX_ = 0;
+    for (size_t i = carets_.size(); i-- > 0;) {
+        if (std::isnan(carets_[i])) carets_[i] = carets_[i + 1];
+        maxCaretX_ = std::max(maxCaretX_, carets_[i]);
+    }
     for (Underline& u : underlines_) u.y += lines_[size_t(u.line)].y;
 }
 
@@ -161,6 +168,8 @@ void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, 
     for (size_t i = first; i < last; ++i) {
         const Item& it = items_[i];
         const TextStyle& s = *it.style;
+        double& caret = carets_[size_t(it.cluster)];
+        if (std::isnan(caret)) caret = pen;
         if (!it.space)
             glyphs_.push_back({&it.font->atlas(pixelSize(s.size), s.bold, s.italic), it.glyph, pen + it.offsetX,
                                line.ascent - it.offsetY, s.color, index});
@@ -176,6 +185,7 @@ void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, 
         }
         pen += it.advance + (it.space && i < visible ? spaceExtra : 0);
     }
+    carets_[size_t(end)] = pen;
     lines_.push_back(line);
 }
 

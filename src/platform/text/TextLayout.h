@@ -59,6 +59,11 @@ public:
     // The widest line, and the height of all lines (the last line's leading excluded).
     double textWidth() const { return textWidth_; }
     double textHeight() const { return textHeight_; }
+    // Where a caret before character `index` (0..length) stands on its line: the pen position,
+    // trailing spaces and alignment included; a position inside a cluster takes the cluster's end.
+    double caretX(int32_t index) const { return carets_[size_t(index)]; }
+    // The furthest caret position of any line.
+    double maxCaretX() const { return maxCaretX_; }
 
 private:
     // One shaped glyph in logical order.
@@ -82,7 +87,8 @@ private:
     std::vector<Line> lines_;
     std::vector<Glyph> glyphs_;
     std::vector<Underline> underlines_;
-    double textWidth_ = 0, textHeight_ = 0;
+    std::vector<double> carets_;
+    double textWidth_ = 0, textHeight_ = 0, maxCaretX_ = 0;
 };
 
 }  // namespace platform

@@ -9,7 +9,12 @@
 #include <string>
 
 #include "../ServicesGame.h"
+#include "backend/Paths.h"
+#include "main/AssetClassNames.h"
+#include "main/GameWidgetImage.h"
 #include "orb/OrbState.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
 
 class WidgetGame : public ServicesGame {
 protected:
@@ -108,6 +113,17 @@ protected:
     // key press each.
     void typeKeys(const std::string& text) {
         for (const char c : text) tap(static_cast<SDL_Keycode>(c));
+    }
+
+    // The store's default library knows the widgets' pictures built into the program, as the
+    // game's manifest lists them; the graphics an earlier game tracked are forgotten.
+    static void knowWidgetImages() {
+        Paths::currentTrackedAssets = rt::make<rt::StringMap>();
+        Paths::localTrackedAssets = rt::make<rt::Array>();
+        std::vector<platform::AssetLibrary::Asset> assets;
+        for (const char* id : GameWidgetImage::assetIds())
+            assets.push_back({id, id, "IMAGE", AssetClassNames::of("__ASSET__", id)});
+        platform::Assets::registerLibrary("default", rt::make<platform::AssetLibrary>(".", assets));
     }
 
     template <class S>

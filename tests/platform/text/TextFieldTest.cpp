@@ -181,6 +181,34 @@ TEST(TextFieldTest, ScrollStaysWithinTheLinesThatFit) {
     EXPECT_EQ(tf->maxScrollV(), 1);
 }
 
+TEST(TextFieldTest, CaretPositionsAndSideScrollFollowTheCaret) {
+    auto tf = field("abc def ghi jkl mno", 60);
+    // Each position stands right of the one before, spaces included; past the end counts as the end.
+    for (int32_t i = 1; i <= tf->length(); ++i) EXPECT_GT(tf->caretX(i), tf->caretX(i - 1)) << i;
+    EXPECT_EQ(tf->caretX(0), 2);
+    EXPECT_EQ(tf->caretX(99), tf->caretX(tf->length()));
+    EXPECT_GT(tf->maxScrollH(), 0);
+
+    // The caret at the end scrolls the text left until it shows inside the box; a caret already
+    // shown keeps the scroll, one left of the box brings it to the left edge, and back at the
+    // start the scroll returns to 0. A shorter text scrolls no further than it can.
+    tf->setSelection(tf->length(), tf->length());
+    EXPECT_EQ(tf->scrollH(), tf->maxScrollH());
+    EXPECT_LE(tf->caretX(tf->length()) - tf->scrollH(), 60 - 2);
+    tf->setSelection(tf->length() - 1, tf->length() - 1);
+    EXPECT_EQ(tf->scrollH(), tf->maxScrollH());
+    tf->setSelection(3, 3);
+    EXPECT_GE(tf->caretX(3) - tf->scrollH(), 2);
+    EXPECT_LT(tf->caretX(3) - tf->scrollH(), 3);
+    tf->setSelection(0, 0);
+    EXPECT_EQ(tf->scrollH(), 0);
+    tf->setScrollH(1000);
+    EXPECT_EQ(tf->scrollH(), tf->maxScrollH());
+    tf->setText("a");
+    EXPECT_EQ(tf->maxScrollH(), 0);
+    EXPECT_EQ(tf->scrollH(), 0);
+}
+
 TEST(TextFieldTest, ReachableByNameWithBoxSizeAndEnumNames) {
     const rt::ClassInfo* cls = rt::ClassInfo::byName("openfl.text.TextField");
     ASSERT_NE(cls, nullptr);
