@@ -43,6 +43,9 @@ public:
     virtual void saveFileDialog_onCancel();
     // Raises a script error unless `path` is what the user chose in this reference's dialog.
     void checkDialogAnswer(const std::string& path) const;
+    // The dialog filter of an array of FileFilter: each filter's extension patterns with "*."
+    // removed and ";" turned into ",", joined by ";" ("*.png;*.ogg" gives "png,ogg").
+    static std::string dialogFilter(const rt::Array& filters);
 
 protected:
     // A dialog whose select and cancel answers go to this reference's open handlers, and whose
@@ -50,9 +53,9 @@ protected:
     void openDialog(FileDialogType type, const std::optional<std::string>& filter,
                     const std::optional<std::string>& defaultPath, const std::optional<std::string>& title);
     void dispatchIOError(const std::string& text);
-    // The dialog filter of an array of FileFilter: each filter's extension patterns with "*."
-    // removed and ";" turned into ",", joined by ";" ("*.png;*.ogg" gives "png,ogg").
-    static std::string dialogFilter(const rt::Array& filters);
+
+    std::string path_;
+    rt::Value data_;
 
 private:
     // A dialog whose answers go to the save handlers when `saving`, else to the open ones.
@@ -61,10 +64,6 @@ private:
                     bool saving);
 
     std::string dialogPath_;
-
-protected:
-    std::string path_;
-    rt::Value data_;
 };
 
 }  // namespace platform
