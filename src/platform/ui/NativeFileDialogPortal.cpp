@@ -52,6 +52,7 @@ void onResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, cons
 }
 
 void onClosed(GDBusConnection*, gboolean, GError*, gpointer data) { static_cast<Response*>(data)->done = true; }
+void onVanished(GDBusConnection*, const gchar*, gpointer data) { static_cast<Response*>(data)->done = true; }
 
 GVariant* filterList(const std::string& filter) {
     GVariantBuilder filters;
@@ -133,7 +134,13 @@ std::optional<FileDialogAnswer> NativeFileDialog::showPortal(const FileDialogReq
             g_variant_new("(ss@a{sv})", "", request.title.c_str(), options(request, token)), G_VARIANT_TYPE("(o)"),
             G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr));
         if (reply) {
+            // A portal that quits without answering ends the wait too (watched once it has
+            // answered the call, so that a portal started for the call is not taken as gone).
+            const guint watch = g_bus_watch_name_on_connection(connection.get(), "org.freedesktop.portal.Desktop",
+                                                               G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr, onVanished,
+                                                               &response, nullptr);
             while (!response.done) g_main_context_iteration(context, TRUE);
+            g_bus_unwatch_name(watch);
             FileDialogAnswer result;
             if (response.code == 0 && !response.paths.empty()) {
                 result.kind = FileDialogAnswer::Kind::Selected;

@@ -49,15 +49,18 @@ std::vector<std::string> zenityArguments(const FileDialogRequest& request) {
     return args;
 }
 
-// The executable `name` in the folders of `path`; empty when there is none.
-std::string findProgram(const std::string& name, const std::string& path) {
+// The executable `name` in the folders of `path` (the system's folders when it is unset). An
+// empty or relative entry is skipped: the program is never taken from the working folder.
+std::string findProgram(const std::string& name, std::string path) {
+    if (path.empty()) path = "/usr/local/bin:/usr/bin:/bin";
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find(':', start);
         if (end == std::string::npos) end = path.size();
-        const std::string folder = end > start ? path.substr(start, end - start) : ".";
-        const std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end > start && path[start] == '/') {
+            const std::string candidate = path.substr(start, end - start) + "/" + name;
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
         start = end + 1;
     }
     return {};
@@ -119,8 +122,9 @@ std::optional<FileDialogAnswer> NativeFileDialog::showZenity(const FileDialogReq
     std::string output, errors;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&output, &errors};
-    int open = 2;
-    while (open > 0) {
+    constexpr size_t kLimit = 1u << 20;
+    int remaining = 2;
+    while (remaining > 0) {
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
             break;
@@ -130,11 +134,11 @@ std::optional<FileDialogAnswer> NativeFileDialog::showZenity(const FileDialogReq
             char chunk[4096];
             const ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
             if (n > 0) {
-                if (sinks[i]->size() < (1u << 20)) sinks[i]->append(chunk, static_cast<size_t>(n));
+                if (sinks[i]->size() <= kLimit) sinks[i]->append(chunk, static_cast<size_t>(n));
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open;
+                --remaining;
             }
         }
     }
@@ -146,7 +150,10 @@ std::optional<FileDialogAnswer> NativeFileDialog::showZenity(const FileDialogReq
 
     FileDialogAnswer answer;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == 0) {
+    if (code == 0 && output.size() > kLimit) {
+        answer.kind = FileDialogAnswer::Kind::Failed;
+        answer.error = "the file dialog chose more than it can pass on";
+    } else if (code == 0) {
         answer.paths = splitLines(output);
         if (request.type != FileDialogType::OPEN_MULTIPLE && !answer.paths.empty()) {
             // One path, which may itself hold a line feed: all but the final one.

@@ -72,7 +72,7 @@ void FileDialogHandler::open(const std::optional<std::string>& defaultPath, cons
                       rt::Value(rt::make<platform::FileFilter>("JSON", "json"))});
     removeEvents();
     listen(loadListener_);
-    rt::deref(_fileRef).browseEx(platform::FileDialogType::OPEN, defaultPath, title, offered);
+    show([&] { rt::deref(_fileRef).browseEx(platform::FileDialogType::OPEN, defaultPath, title, offered); });
 }
 
 void FileDialogHandler::openDirectory(const std::optional<std::string>& title, const rt::Value& onComplete,
@@ -81,7 +81,7 @@ void FileDialogHandler::openDirectory(const std::optional<std::string>& title, c
     _startUp(onComplete, onCancel, onError);
     removeEvents();
     listen(directoryListener_);
-    rt::deref(_fileRef).browseEx(platform::FileDialogType::OPEN_DIRECTORY, std::nullopt, title, nullptr);
+    show([&] { rt::deref(_fileRef).browseEx(platform::FileDialogType::OPEN_DIRECTORY, std::nullopt, title, nullptr); });
 }
 
 void FileDialogHandler::save(const std::string& defaultFileName, const std::string& content,
@@ -90,7 +90,19 @@ void FileDialogHandler::save(const std::string& defaultFileName, const std::stri
     _startUp(onComplete, onCancel, onError);
     removeEvents();
     listen(saveListener_);
-    rt::deref(_fileRef).save(rt::Value(content), defaultFileName);
+    show([&] { rt::deref(_fileRef).save(rt::Value(content), defaultFileName); });
+}
+
+void FileDialogHandler::show(const std::function<void()>& dialog) {
+    try {
+        dialog();
+    } catch (...) {
+        // A dialog that could not be shown (a bad filter list from a script) leaves nothing
+        // pending.
+        removeEvents();
+        completed = true;
+        throw;
+    }
 }
 
 void FileDialogHandler::destroy() {

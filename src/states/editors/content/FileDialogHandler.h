@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ public:
 private:
     // Raises the error of a request made while one is pending, or without a file reference.
     void checkIdle() const;
+    // Shows the request's dialog; when that fails, back to idle and the error goes on.
+    void show(const std::function<void()>& dialog);
     // Registers one of the completion listeners below for "select".
     void listen(const rt::Ref<platform::EventListener>& listener);
     // Back to idle, then the callback when set.

@@ -224,6 +224,12 @@ TEST_F(FileDialogHandlerTest, ScriptsReachEveryMemberByName) {
     EXPECT_THROW(rt::callMethod(h, "save", std::array<rt::Value, 0>{}), rt::Error);
     rt::callMethod(h, "onCancelFn", std::array<rt::Value, 0>{});
     EXPECT_TRUE(handler->completed);
+    // A filter list holding a null fails at once and leaves nothing pending.
+    auto badFilters = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value()});
+    EXPECT_THROW(rt::callMethod(h, "open", std::array<rt::Value, 3>{rt::Value(), rt::Value(), rt::Value(badFilters)}),
+                 rt::Error);
+    EXPECT_TRUE(handler->completed);
+    EXPECT_TRUE(handler->_currentEvent.isNull());
     rt::callMethod(h, "destroy", std::array<rt::Value, 0>{});
     EXPECT_THROW(rt::callMethod(h, "openDirectory", std::array<rt::Value, 0>{}), rt::Error);
     EXPECT_THROW(rt::callMethod(h, "onLoadComplete", std::array<rt::Value, 0>{}), rt::Error);
