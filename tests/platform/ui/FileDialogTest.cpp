@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -89,15 +90,18 @@ protected:
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
+    // The dialogs that save() starts cannot open here; their late "ioError" may reach the file
+    // reference in a later test's frame, so the listeners keep their own record alive.
     void listen(platform::FileReference& ref) {
         for (const char* type : {"select", "cancel", "ioError"})
-            ref.addEventListener(type, platform::EventListener::make([this](platform::Event& e) {
-                                     events.push_back(e.type());
+            ref.addEventListener(type, platform::EventListener::make([heard = heard](platform::Event& e) {
+                                     heard->push_back(e.type());
                                  }));
     }
 
     const std::string dir = std::filesystem::temp_directory_path() / ("grooba-fileref-" + std::to_string(getpid()));
-    std::vector<std::string> events;
+    std::shared_ptr<std::vector<std::string>> heard = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& events = *heard;
 };
 
 TEST_F(FileReferenceTest, SaveWritesThePendingBytesToTheChosenFile) {
