@@ -28,6 +28,9 @@ PACKAGES=(
   libvlc-bin
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
+  # the native file dialogs: the portal's D-Bus client (GIO) and zenity; their tests serve a
+  # portal on a bus of their own and type into zenity on a virtual display
+  libglib2.0-dev zenity dbus-daemon xvfb xauth xdotool
   # tests and benchmarks; TLS for the HTTPS test server
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   # a virtual X display for the clipboard tests

@@ -72,28 +72,30 @@ void JsonWriter::value(const Value& v, int depth) {
     }
 }
 
-void JsonWriter::string(std::string_view s) {
-    out_ += '"';
+void JsonWriter::string(std::string_view s) { appendQuoted(out_, s); }
+
+void JsonWriter::appendQuoted(std::string& out, std::string_view s, bool escapeOtherControls) {
+    out += '"';
     for (char c : s) {
         switch (c) {
-            case '"': out_ += "\\\""; break;
-            case '\\': out_ += "\\\\"; break;
-            case '\n': out_ += "\\n"; break;
-            case '\r': out_ += "\\r"; break;
-            case '\t': out_ += "\\t"; break;
-            case '\b': out_ += "\\b"; break;
-            case '\f': out_ += "\\f"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
+                if (escapeOtherControls && static_cast<unsigned char>(c) < 0x20) {
                     char code[8];
                     std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
-                    out_ += code;
+                    out += code;
                 } else {
-                    out_ += c;
+                    out += c;
                 }
         }
     }
-    out_ += '"';
+    out += '"';
 }
 
 void JsonWriter::itemStart(size_t index, int depth) {

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "platform/app/Application.h"
 #include "platform/app/Lib.h"
+#include "platform/app/MainThreadQueue.h"
 #include "platform/app/ManualClock.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/GamepadEvent.h"
@@ -112,6 +114,14 @@ TEST_F(ApplicationTest, EveryFrameSendsEnterFrameAndTheTimerFollowsTheClock) {
     const rt::Value lib(rt::ClassInfo::byName("openfl.Lib"));
     EXPECT_EQ(rt::callMethod(lib, "getTimer", {}).toInt(), 21);
     EXPECT_EQ(rt::getProperty(lib, "current").as<Sprite>(), &app->root());
+}
+
+TEST_F(ApplicationTest, TasksPostedFromAWorkerRunOnTheNextFrameBeforeEnterFrame) {
+    watch(app->stage(), {Event::ENTER_FRAME});
+    std::thread([this] { MainThreadQueue::post([this] { heard.push_back("task"); }); }).join();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(app->runFrame());
+    EXPECT_EQ(heard, (std::vector<std::string>{"task", Event::ENTER_FRAME}));
 }
 
 TEST_F(ApplicationTest, RunPacesFramesAtTheStageRateAndEndsOnQuit) {

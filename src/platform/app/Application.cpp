@@ -6,6 +6,7 @@
 #include "platform/app/FrameThrottle.h"
 #include "platform/app/KeyCodes.h"
 #include "platform/app/Lib.h"
+#include "platform/app/MainThreadQueue.h"
 #include "platform/app/SteadyClock.h"
 #include "platform/events/GamepadEvent.h"
 #include "platform/events/KeyboardEvent.h"
@@ -159,6 +160,7 @@ void Application::frame() {
     if (!running_) return;
     SoundMixer::update();
     Video::update();
+    MainThreadQueue::drain();
     stage_->broadcastEvent(enterFrame_);
     stage_->render(*renderer_);
     present();

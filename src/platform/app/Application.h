@@ -27,8 +27,9 @@ class FrameThrottle;
 // Each frame handles the pending SDL events (keyboard, mouse and touch events go to the stage, window
 // focus becomes "activate" / "deactivate", size changes "resize", game controllers
 // GamepadEvents on the stage), lets channels that reached their end repeat or dispatch
-// "soundComplete", brings the videos' pictures, sound and events up to date, sends "enterFrame" to the stage and its display objects, draws the stage and
-// shows it. Closing the window sends "close" to the stage and ends the loop; the application's
+// "soundComplete", brings the videos' pictures, sound and events up to date, runs the tasks that
+// other threads posted to the MainThreadQueue, sends "enterFrame" to the stage and its display
+// objects, draws the stage and shows it. Closing the window sends "close" to the stage and ends the loop; the application's
 // end closes the audio device.
 //
 // One application at a time: it binds Lib to its clock and root while it lives.

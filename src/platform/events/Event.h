@@ -26,12 +26,14 @@ public:
     static constexpr const char* CLOSE = "close";
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
+    static constexpr const char* CANCEL = "cancel";
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* ENTER_FRAME = "enterFrame";
     static constexpr const char* MOUSE_LEAVE = "mouseLeave";
     static constexpr const char* REMOVED = "removed";
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
     static constexpr const char* RESIZE = "resize";
+    static constexpr const char* SELECT = "select";
     static constexpr const char* SOUND_COMPLETE = "soundComplete";
     static constexpr const char* UNLOAD = "unload";
 
