@@ -29,12 +29,11 @@ PACKAGES=(
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # the native file dialogs: the portal's D-Bus client (GIO) and zenity; their tests serve a
-  # portal on a bus of their own and type into zenity on a virtual display
+  # portal on a bus of their own and type into zenity on a virtual display, which the clipboard
+  # tests use too
   libglib2.0-dev zenity dbus-daemon xvfb xauth xdotool
   # tests and benchmarks; TLS for the HTTPS test server
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
-  # a virtual X display for the clipboard tests
-  xvfb xauth
   # the reference interpreter of the script benchmark (bench/hscript_vs_lua)
   liblua5.4-dev
   # the sanitized build and the fuzz targets: clang 16, its sanitizer and libFuzzer runtimes,
