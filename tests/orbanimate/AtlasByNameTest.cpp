@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "orb/system/debug/log/LogStyle.h"
+#include "orbanimate/animate/OrbAnim.h"
+#include "orbanimate/animate/OrbElement.h"
 #include "orbanimate/animate/OrbLayer.h"
 #include "orbanimate/animate/OrbTimeline.h"
 #include "orbanimate/data/AtlasEnums.h"
@@ -81,6 +83,21 @@ TEST(AtlasByName, TimelineLayers) {
     EXPECT_EQ(rt::getField(layer, "name").toString(), "made");
     for (const char* cls : {"orbanimate.animate.OrbElement", "orbanimate.animate.OrbKeyFrame"})
         EXPECT_NE(rt::ClassInfo::byName(cls)->findStatic("fromJSON"), nullptr) << cls;
+}
+
+// The controller's loop mode and symbol type written by name go through the current instance's
+// setters.
+TEST(AtlasByName, ControllerLoopAndTypeSetters) {
+    const rt::Value anim = rt::ClassInfo::byName("orbanimate.animate.OrbAnim")->construct({});
+    rt::setProperty(anim, "loopType", rt::Value(rt::EnumInfo::byName("orbanimate.data.Loop")->value(1)));  // no instance
+    auto parameters = rt::make<SymbolParameters>("s", "", SymbolT::Graphic, Loop::Loop);
+    rt::setField(anim, "curInstance", rt::Value(rt::make<OrbElement>(std::nullopt, parameters)));
+    rt::setProperty(anim, "loopType", rt::Value(rt::EnumInfo::byName("orbanimate.data.Loop")->value(1)));
+    EXPECT_EQ(parameters->loop, Loop::PlayOnce);
+    rt::callMethod(anim, "set_symbolType", std::vector<rt::Value>{rt::EnumInfo::byName("orbanimate.data.SymbolT")->value(1)});
+    EXPECT_EQ(parameters->type, SymbolT::MovieClip);
+    EXPECT_EQ(parameters->loop, Loop::Loop);  // a movie clip loops
+    EXPECT_EQ(rt::getProperty(anim, "symbolType").toString(), "MovieClip");
 }
 
 // Colour effects given by script: values of the enumeration become runtime effects, runtime
