@@ -10,7 +10,7 @@ namespace rt {
 
 // Maps of the runtime: keyed by string, by int, or by object identity. Iteration follows
 // insertion order, so listings and saved data are deterministic.
-template <class Key>
+template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 class OrderedMap {
 public:
     bool exists(const Key& k) const { return index_.count(k) != 0; }
@@ -42,7 +42,7 @@ public:
 
 private:
     std::vector<std::pair<Key, Value>> entries_;
-    std::unordered_map<Key, size_t> index_;
+    std::unordered_map<Key, size_t, Hash, Equal> index_;
 };
 
 class StringMap final : public Object, public OrderedMap<std::string> {
@@ -53,8 +53,17 @@ class IntMap final : public Object, public OrderedMap<int32_t> {
 public:
     ValueKind valueKind() const noexcept override { return ValueKind::IntMap; }
 };
+// Object keys compare by identity, except enum values, which compare by value (constructor and
+// arguments), so a value built again finds its entry.
+struct ObjectKeyHash {
+    size_t operator()(const Ref<Object>& key) const noexcept;
+};
+struct ObjectKeyEqual {
+    bool operator()(const Ref<Object>& a, const Ref<Object>& b) const noexcept;
+};
+
 // Keys are held (an entry keeps its key object alive).
-class ObjectMap final : public Object, public OrderedMap<Ref<Object>> {
+class ObjectMap final : public Object, public OrderedMap<Ref<Object>, ObjectKeyHash, ObjectKeyEqual> {
 public:
     ValueKind valueKind() const noexcept override { return ValueKind::ObjectMap; }
 };

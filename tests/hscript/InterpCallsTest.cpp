@@ -40,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Maps, Calls, testing::Values(
     EvalCase{"[1 => 'a']", "IntMap:{1 => a}"},
     EvalCase{"['k' => 1, 'k' => 2]['k']", "Int:2"},
     EvalCase{"var a = [0]; var b = [1]; var m = [a => 'A', b => 'B']; m[b] + m[a]", "String:BA"},
-    EvalCase{"var m = ['a' => 1]; m['b'] = 2; m['a'] += 10; [m['a'], m['b']]", "Array:[11,2]"}));
+    EvalCase{"var m = ['a' => 1]; m['b'] = 2; m['a'] += 10; [m['a'], m['b']]", "Array:[11,2]"},
+    // Host enum values key by value: a value built again finds its entry.
+    EvalCase{"import quorvex.hscript.ErrorDef; var m = [ErrorDef.EInvalidOp('+') => 1, ErrorDef.EInvalidOp('-') => 2];"
+             "m[ErrorDef.EInvalidOp('-')] = 3; [m[ErrorDef.EInvalidOp('+')], m[ErrorDef.EInvalidOp('-')],"
+             " m[ErrorDef.EInvalidOp('*')], m[ErrorDef.EUnterminatedString]]",
+             "Array:[1,3,null,null]"}));
 
 TEST(Calls, Failures) {
     const EvalCase cases[] = {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "orb/system/debug/log/LogStyle.h"
+#include "orbanimate/animate/OrbAnim.h"
+#include "orbanimate/animate/OrbElement.h"
 #include "orbanimate/animate/OrbLayer.h"
+#include "orbanimate/animate/OrbTimeline.h"
 #include "orbanimate/data/AtlasEnums.h"
+#include "orbanimate/effects/OrbTint.h"
+#include "runtime/Record.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
@@ -28,6 +34,127 @@ TEST(AtlasByName, ClassesFieldsAndEnumerations) {
     EXPECT_THROW(layerType->create(layerType->indexOf("Clipped"), {}), rt::Error);
     ASSERT_TRUE(rt::EnumInfo::byName("orbanimate.data.SymbolT"));
     EXPECT_EQ(rt::EnumInfo::byName("orbanimate.data.Loop")->indexOf("SingleFrame"), 2);
+}
+
+rt::Value callStatic(const char* cls, const char* name, std::vector<rt::Value> args) {
+    const rt::ClassInfo* info = rt::ClassInfo::byName(cls);
+    if (!info) return rt::Value("no class");
+    return rt::callMethod(rt::Value(info), name, args);
+}
+
+// The error an atlas operation logs, or "" when it logs none.
+template <class F>
+std::string loggedError(F f) {
+    LogStyle::ERROR->throwException = true;
+    std::string line;
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        line = e.value().toString();
+    }
+    LogStyle::ERROR->throwException = false;
+    return line;
+}
+
+TEST(AtlasByName, TimelineLayers) {
+    const rt::Value t = rt::ClassInfo::byName("orbanimate.animate.OrbTimeline")->construct({});
+    const auto call = [&](const char* name, std::vector<rt::Value> args) { return rt::callMethod(t, name, args); };
+    call("add", {"B"});
+    call("add", {"A"});
+    call("add", {-1, "mid"});
+    call("add", {5, rt::Value()});
+    EXPECT_EQ(call("getListNames", {}).toString(), "[A,mid,B,null]");
+    EXPECT_EQ(rt::getProperty(t, "length").toInt(), 4);
+    EXPECT_EQ(rt::getField(call("get", {rt::Value()}), "name").isNull(), true);  // the first unnamed layer
+    EXPECT_EQ(rt::getField(call("get", {1}), "name").toString(), "mid");
+    EXPECT_TRUE(call("get", {-1}).isNull());
+    EXPECT_EQ(loggedError([&] { call("hide", {1}); }), "");
+    EXPECT_EQ(loggedError([&] { call("hide", {1}); }), "[ERROR] The layer called \"mid\" is already hidden!");
+    EXPECT_EQ(loggedError([&] { call("show", {"A"}); }), "[ERROR] The layer called \"A\" is not hidden!");
+    EXPECT_EQ(loggedError([&] { call("show", {9}); }), "[ERROR] There's no layer called \"9\"!");
+    EXPECT_FALSE(call("remove", {rt::Value()}).isNull());
+    EXPECT_EQ(loggedError([&] { EXPECT_TRUE(call("remove", {0}).isNull()); }), "[ERROR] There's no layer called \"0\"!");
+    EXPECT_EQ(call("getListNames", {}).toString(), "[A,mid,B]");
+    EXPECT_THROW(call("add", {0, 3.5}), rt::Error);
+    EXPECT_TRUE(rt::callMethod(rt::Value(OrbTimeline::staticClass()), "fromJSON", std::vector<rt::Value>{rt::Value()})
+                    .isNull());
+    const rt::Value layer = rt::callMethod(rt::Value(OrbLayer::staticClass()), "fromJSON",
+                                           std::vector<rt::Value>{rt::Json::parse(R"({"LN":"made"})")});
+    EXPECT_EQ(rt::getField(layer, "name").toString(), "made");
+    for (const char* cls : {"orbanimate.animate.OrbElement", "orbanimate.animate.OrbKeyFrame"})
+        EXPECT_NE(rt::ClassInfo::byName(cls)->findStatic("fromJSON"), nullptr) << cls;
+}
+
+// The controller's loop mode and symbol type written by name go through the current instance's
+// setters.
+TEST(AtlasByName, ControllerLoopAndTypeSetters) {
+    const rt::Value anim = rt::ClassInfo::byName("orbanimate.animate.OrbAnim")->construct({});
+    rt::setProperty(anim, "loopType", rt::Value(rt::EnumInfo::byName("orbanimate.data.Loop")->value(1)));  // no instance
+    auto parameters = rt::make<SymbolParameters>("s", "", SymbolT::Graphic, Loop::Loop);
+    rt::setField(anim, "curInstance", rt::Value(rt::make<OrbElement>(std::nullopt, parameters)));
+    rt::setProperty(anim, "loopType", rt::Value(rt::EnumInfo::byName("orbanimate.data.Loop")->value(1)));
+    EXPECT_EQ(parameters->loop, Loop::PlayOnce);
+    rt::callMethod(anim, "set_symbolType", std::vector<rt::Value>{rt::EnumInfo::byName("orbanimate.data.SymbolT")->value(1)});
+    EXPECT_EQ(parameters->type, SymbolT::MovieClip);
+    EXPECT_EQ(parameters->loop, Loop::Loop);  // a movie clip loops
+    EXPECT_EQ(rt::getProperty(anim, "symbolType").toString(), "MovieClip");
+}
+
+// Colour effects given by script: values of the enumeration become runtime effects, runtime
+// effects stay as they are, null is no effect.
+TEST(AtlasByName, ColorEffectValues) {
+    const rt::EnumInfo* effects = rt::EnumInfo::byName("orbanimate.data.ColorEffect");
+    ASSERT_TRUE(effects);
+    EXPECT_EQ(effects->indexOf("Advanced"), 4);
+    EXPECT_THROW(effects->create(effects->indexOf("Tint"), {rt::Value(1)}), rt::Error);
+
+    const rt::Value parameters = rt::ClassInfo::byName("orbanimate.animate.SymbolParameters")->construct({});
+    rt::setProperty(parameters, "colorEffect",
+                    rt::Value(effects->create(effects->indexOf("Tint"), {rt::Value(0xFF0000), rt::Value(0.5)})));
+    const auto* tint = rt::getField(parameters, "colorEffect").as<OrbTint>();
+    ASSERT_NE(tint, nullptr);
+    EXPECT_EQ(tint->multiplier, 0.5);
+    rt::setProperty(parameters, "colorEffect", rt::Value(effects->value(0)));
+    EXPECT_TRUE(rt::getField(parameters, "colorEffect").isNull());
+    auto own = rt::make<OrbTint>(0x00FF00u, 1.0);
+    rt::setProperty(parameters, "colorEffect", rt::Value(own));
+    EXPECT_EQ(rt::getField(parameters, "colorEffect").rawObject(), own.get());
+    rt::setProperty(parameters, "colorEffect", rt::Value("text"));
+    EXPECT_TRUE(rt::getField(parameters, "colorEffect").isNull());
+
+    const rt::Value keyframe = rt::ClassInfo::byName("orbanimate.animate.OrbKeyFrame")->construct({});
+    rt::setProperty(keyframe, "colorEffect", rt::Value(effects->create(effects->indexOf("Alpha"), {rt::Value(0.25)})));
+    EXPECT_NE(rt::getField(keyframe, "colorEffect").rawObject(), nullptr);
+}
+
+// The records' accessors, called by name with the record first; the write accessors store under
+// the short key.
+TEST(AtlasByName, RecordAccessors) {
+    const rt::Value frame = rt::Json::parse(R"({"color":{"M":"AD"},"index":2})");
+    const char* frameClass = "orbanimate.data._AnimationData.Frame_Impl_";
+    EXPECT_EQ(callStatic(frameClass, "get_I", {frame}).toInt(), 2);
+    const rt::Value color = rt::Json::parse(R"({"M":"T"})");
+    EXPECT_EQ(callStatic(frameClass, "set_C", {frame, color}).rawObject(), color.rawObject());
+    EXPECT_EQ(callStatic(frameClass, "get_C", {frame}).rawObject(), color.rawObject());
+    EXPECT_EQ(rt::getField(rt::getField(frame, "color"), "M").toString(), "AD");
+
+    const rt::Value layer = rt::Json::parse(R"({"Frames":[{"I":0}]})");
+    const char* layersClass = "orbanimate.data._AnimationData.Layers_Impl_";
+    EXPECT_EQ(callStatic(layersClass, "set_FR", {layer, rt::Value()}).asArray()->items.size(), 1u);
+    EXPECT_EQ(callStatic(layersClass, "set_FR", {layer, rt::Json::parse("[1,2]")}).asArray()->items.size(), 2u);
+    EXPECT_EQ(callStatic("orbanimate.data._AnimationData.Timeline_Impl_", "set_L", {rt::Value(), rt::Value()}).isNull(),
+              true);
+
+    const rt::Value filters = rt::Json::parse(R"({"GF":{"BLX":4},"GlowFilter_2":{},"AdjustColorFilter":{"H":1}})");
+    const char* filtersClass = "orbanimate.data._AnimationData.Filters_Impl_";
+    EXPECT_EQ(callStatic("orbanimate.data._AnimationData.BlurFilter_Impl_", "get_BLX",
+                         {callStatic(filtersClass, "get_GF", {filters})})
+                  .toFloat(),
+              4);
+    EXPECT_EQ(callStatic("orbanimate.data._AnimationData.AdjustColorFilter_Impl_", "get_H",
+                         {callStatic(filtersClass, "get_ACF", {filters})})
+                  .toFloat(),
+              1);
 }
 
 }  // namespace

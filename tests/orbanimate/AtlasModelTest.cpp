@@ -167,6 +167,19 @@ TEST(AtlasRecords, SymbolInstanceSettings) {
     }
 }
 
+// Turning an instance into a graphic drops its cached bitmap's frame and its blend mode.
+TEST(AtlasRecords, GraphicTypeDropsTheFilterFrame) {
+    auto p = rt::make<SymbolParameters>("s", "_bl9_", SymbolT::MovieClip, Loop::Loop);
+    p->set_blendMode(9);
+    p->_filterFrame = rt::make<OrbFrame>();
+    p->set_type(SymbolT::Graphic);
+    EXPECT_EQ(p->_filterFrame, nullptr);
+    EXPECT_EQ(p->blendMode, SymbolParameters::NORMAL_BLEND);
+    EXPECT_EQ(SymbolParameters::platformBlend(9), platform::BlendMode::MULTIPLY);
+    EXPECT_EQ(SymbolParameters::platformBlend(10), platform::BlendMode::NORMAL);
+    EXPECT_EQ(SymbolParameters::platformBlend(99), platform::BlendMode::NORMAL);
+}
+
 TEST(AtlasRecords, ElementMatrices) {
     struct Case {
         const char* json;

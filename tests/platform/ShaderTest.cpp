@@ -118,6 +118,21 @@ TEST(GraphicsTest, DrawsNeedAFill) {
     EXPECT_TRUE(g.empty());
 }
 
+// Atlas files and scripts give modes by number: the registered enumeration keeps these indices.
+TEST(BlendModeTest, FixedNumbering) {
+    const char* order[] = {"ADD",     "ALPHA",    "DARKEN", "DIFFERENCE", "ERASE",  "HARDLIGHT", "INVERT",  "LAYER",
+                           "LIGHTEN", "MULTIPLY", "NORMAL", "OVERLAY",    "SCREEN", "SHADER",    "SUBTRACT"};
+    const rt::EnumInfo* info = rt::EnumInfo::byName("openfl.display.BlendMode");
+    ASSERT_NE(info, nullptr);
+    for (int i = 0; i < int(std::size(order)); ++i) {
+        EXPECT_EQ(info->indexOf(order[i]), i) << order[i];
+        EXPECT_EQ(rt::Convert<BlendMode>::fromValue(rt::Value(i)), BlendMode(i)) << order[i];
+    }
+    EXPECT_EQ(int(BlendMode::NORMAL), 10);
+    for (const rt::Value odd : {rt::Value(), rt::Value(15), rt::Value(-1), rt::Value(1e308), rt::Value("add")})
+        EXPECT_EQ(rt::Convert<BlendMode>::fromValue(odd), BlendMode::NORMAL) << odd.toString();
+}
+
 TEST(BlendModeTest, NamesRoundTrip) {
     for (int i = 0; i <= int(BlendMode::SUBTRACT); ++i) {
         const auto mode = BlendMode(i);

@@ -79,6 +79,21 @@ public:
 
 RT_REFLECT(Dragon, "test.Dragon", Critter) { r.field("fire", &Dragon::fire); }
 
+// Accessors as receiver-first lambdas, the form by-name adapters take.
+class Tagged : public Object {
+    RT_CLASS(Tagged);
+
+public:
+    std::string tag;
+    Ref<Tagged> parent;
+};
+
+RT_REFLECT(Tagged, "test.Tagged", Object) {
+    r.property("tag", &Tagged::tag, [](Tagged* t) { return "<" + t->tag + ">"; },
+               [](Tagged* t, std::string v) { t->tag = v + "!"; });
+    r.property("parent", &Tagged::parent, nullptr, [](Tagged* t, Ref<Tagged> p) { t->parent = p; });
+}
+
 // No empty construction: neither NoInit nor a default constructor.
 class Egg : public Object {
     RT_CLASS(Egg);
@@ -210,6 +225,22 @@ TEST(Reflection, ReceiverFirstMethods) {
     EXPECT_EQ(callMethod(v, "nudge", std::vector<Value>{1, 4}).toFloat(), 11);
     EXPECT_EQ(getField(v, "nudge").asFunction()->arity(), 2);
     EXPECT_EQ(callMethod(Value(make<Dragon>(0, "d")), "nudge", std::vector<Value>{1, 1}).toFloat(), 1);
+}
+
+// A by-name write through a receiver-first setter hands it the value, converted to the type of
+// the parameter after the receiver.
+TEST(Reflection, ReceiverFirstAccessors) {
+    auto t = make<Tagged>();
+    auto other = make<Tagged>();
+    const Value v(t);
+    setProperty(v, "tag", 5);
+    EXPECT_EQ(t->tag, "5!");
+    EXPECT_EQ(getProperty(v, "tag").toString(), "<5!>");
+    EXPECT_EQ(getField(v, "tag").toString(), "5!");
+    setProperty(v, "parent", Value(other));
+    EXPECT_EQ(t->parent.get(), other.get());
+    callMethod(v, "set_tag", std::vector<Value>{"x"});
+    EXPECT_EQ(t->tag, "x!");
 }
 
 TEST(Reflection, ConstructionAndEmptyInstances) {

@@ -222,6 +222,15 @@ TEST_F(HScriptTest, HandedVariablesAndAFailedFirstRun) {
     s->set_varsToBring(rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"b", rt::Value(5)}})));
     EXPECT_FALSE(s->exists("a"));
     EXPECT_EQ(s->get("b").toString(), "5");
+    // Written by name, as a script writes it, the setter receives the record itself.
+    rt::setProperty(rt::Value(s), "varsToBring",
+                    rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"c", rt::Value(6)}})));
+    EXPECT_FALSE(s->exists("b"));
+    EXPECT_EQ(s->get("c").toString(), "6");
+    const rt::Value interp(rt::make<CustomInterp>());
+    const rt::Value parent(rt::make<rt::Record>());
+    rt::setProperty(interp, "parentInstance", parent);
+    EXPECT_EQ(rt::getProperty(interp, "parentInstance").rawObject(), parent.rawObject());
 
     auto manual = HScript::create(rt::Value(), "'later'", rt::Value(), true);
     EXPECT_TRUE(manual->returnValue.isNull());

@@ -185,8 +185,8 @@ RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
     r.property("finished", &OrbAnim::get_finished);
     r.property("reversed", &OrbAnim::get_reversed, &OrbAnim::set_reversed);
     r.field("timeScale", &OrbAnim::timeScale);
-    r.property("loopType", &OrbAnim::get_loopType);
-    r.property("symbolType", &OrbAnim::get_symbolType);
+    r.property("loopType", &OrbAnim::get_loopType, &OrbAnim::set_loopType);
+    r.property("symbolType", &OrbAnim::get_symbolType, &OrbAnim::set_symbolType);
     r.field("_tick", &OrbAnim::_tick);
     r.method("play", &OrbAnim::play, {"", false, false, 0});
     r.method("pause", &OrbAnim::pause);

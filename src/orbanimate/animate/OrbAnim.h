@@ -94,9 +94,13 @@ public:
     bool get_finished() const;
     double set_framerate(double value);
     Loop get_loopType() const;
+    // Through the current instance's loop setter; without an instance the value alone.
+    Loop set_loopType(Loop value);
     bool get_reversed() const;
     bool set_reversed(bool value);
     SymbolT get_symbolType() const;
+    // Through the current instance's type setter; without an instance the value alone.
+    SymbolT set_symbolType(SymbolT value);
 
     // Frame labels of the current symbol.
     rt::Ref<OrbKeyFrame> getFrameLabel(const std::string& name, const rt::Value& layer = rt::Value()) const;

@@ -53,6 +53,16 @@ Loop OrbAnim::get_loopType() const {
     return curInstance && curInstance->symbol ? curInstance->symbol->loop : Loop::Loop;
 }
 
+Loop OrbAnim::set_loopType(Loop value) {
+    if (curInstance && curInstance->symbol) curInstance->symbol->set_loop(value);
+    return value;
+}
+
+SymbolT OrbAnim::set_symbolType(SymbolT value) {
+    if (curInstance && curInstance->symbol) curInstance->symbol->set_type(value);
+    return value;
+}
+
 bool OrbAnim::get_reversed() const { return curInstance && curInstance->symbol && curInstance->symbol->reverse; }
 
 bool OrbAnim::set_reversed(bool value) {

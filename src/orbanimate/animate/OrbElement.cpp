@@ -161,6 +161,7 @@ RT_REFLECT(OrbElement, "orbanimate.animate.OrbElement", OrbObject) {
                                     rt::Ref<SymbolParameters>(a.value(1).as<SymbolParameters>()),
                                     rt::Ref<OrbMatrix>(a.value(2).as<OrbMatrix>()));
     });
+    r.staticMethod("fromJSON", &OrbElement::fromJSON);
     r.field("symbol", &OrbElement::symbol);
     r.property("bitmap", &OrbElement::bitmap, nullptr, &OrbElement::set_bitmap);
     r.property("matrix", &OrbElement::matrix, nullptr, &OrbElement::set_matrix);

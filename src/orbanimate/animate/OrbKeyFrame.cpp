@@ -150,11 +150,13 @@ RT_REFLECT(OrbKeyFrame, "orbanimate.animate.OrbKeyFrame", rt::Object) {
         return rt::make<OrbKeyFrame>(a.integer(0), a.integer(1, 1),
                                      a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt);
     });
+    r.staticMethod("fromJSON", &OrbKeyFrame::fromJSON);
     r.property("index", &OrbKeyFrame::index, nullptr, &OrbKeyFrame::set_index);
     r.property("duration", &OrbKeyFrame::duration, nullptr, &OrbKeyFrame::set_duration);
     r.property("name", &OrbKeyFrame::name, nullptr, &OrbKeyFrame::set_name);
     r.field("callbacks", &OrbKeyFrame::callbacks);
-    r.field("colorEffect", &OrbKeyFrame::colorEffect);
+    r.property("colorEffect", &OrbKeyFrame::colorEffect, nullptr,
+               [](OrbKeyFrame* k, rt::Value v) { return k->set_colorEffect(v); });
     r.field("_renderDirty", &OrbKeyFrame::_renderDirty);
     r.field("_cacheAsBitmap", &OrbKeyFrame::_cacheAsBitmap);
     r.property("filters", &OrbKeyFrame::filters, nullptr, &OrbKeyFrame::set_filters);

@@ -50,6 +50,10 @@ public:
     int32_t set_duration(int32_t value);
     std::optional<std::string> set_name(std::optional<std::string> value);
     void set_colorEffect(const ColorEffect& value) { colorEffect = AnimationData::parseColorEffect(value); }
+    // A script's value: a ColorEffect value, or a runtime effect (anything else stores null).
+    rt::Ref<OrbColorEffect> set_colorEffect(const rt::Value& value) {
+        return colorEffect = AnimationData::colorEffectOf(value);
+    }
     rt::Ref<rt::Array> set_filters(rt::Ref<rt::Array> value);
     bool set_classicTween(bool value);
 

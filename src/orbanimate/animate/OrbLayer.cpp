@@ -150,6 +150,7 @@ RT_REFLECT(OrbLayer, "orbanimate.animate.OrbLayer", OrbObject) {
     r.construct([](rt::Args a) {
         return rt::make<OrbLayer>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt);
     });
+    r.staticMethod("fromJSON", &OrbLayer::fromJSON);
     r.field("name", &OrbLayer::name);
     r.property("type", &OrbLayer::get_type);
     r.field("_correctClip", &OrbLayer::_correctClip);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orbanimate/AtlasLog.h"
+#include "runtime/Error.h"
 #include "orbanimate/data/AnimationRecords.h"
 
 using namespace orbanimate::data;
@@ -34,7 +35,7 @@ rt::Ref<OrbLayer> OrbTimeline::remove(const rt::Value& layer) {
     if (auto* object = layer.as<OrbLayer>()) {
         if (std::find(layers.begin(), layers.end(), rt::Ref<OrbLayer>(object)) != layers.end()) found = object;
     } else if (layer.isString() || layer.isNull()) {
-        found = layer.isNull() ? nullptr : get(layer.toString());
+        found = select(layer);
     }
     if (!found) {
         atlasError("There's no layer called \"" + layer.toString() + "\"!");
@@ -57,8 +58,31 @@ rt::Ref<OrbLayer> OrbTimeline::get(const std::string& name) const {
 }
 
 rt::Ref<OrbLayer> OrbTimeline::select(const rt::Value& layer) const {
-    return layer.isInt() ? get(layer.rawInt()) : get(layer.toString());
+    if (layer.isInt()) return get(layer.rawInt());
+    if (layer.isNull()) {
+        for (const rt::Ref<OrbLayer>& each : layers)
+            if (!each->name) return each;
+        return nullptr;
+    }
+    return get(layer.toString());
 }
+
+std::vector<std::optional<std::string>> OrbTimeline::getListNames() const {
+    std::vector<std::optional<std::string>> names;
+    for (const rt::Ref<OrbLayer>& layer : layers) names.push_back(layer->name);
+    return names;
+}
+
+namespace {
+
+// The name hide and show report: the argument when it is text, else the layer's own name, else
+// the argument as text.
+std::string messageName(const rt::Value& given, const OrbLayer* layer) {
+    if (given.isString() || !layer) return given.toString();
+    return layer->name.value_or("null");
+}
+
+}  // namespace
 
 int32_t OrbTimeline::get_totalFrames() const {
     int32_t total = 0;
@@ -68,15 +92,16 @@ int32_t OrbTimeline::get_totalFrames() const {
 
 void OrbTimeline::hide(const rt::Value& name) {
     const rt::Ref<OrbLayer> layer = select(name);
-    if (!layer) return atlasError("There's no layer called \"" + name.toString() + "\"!");
-    if (!layer->visible) return atlasError("The layer called \"" + name.toString() + "\" is already hidden!");
+    if (!layer) return atlasError("There's no layer called \"" + messageName(name, nullptr) + "\"!");
+    if (!layer->visible)
+        return atlasError("The layer called \"" + messageName(name, layer.get()) + "\" is already hidden!");
     layer->hide();
 }
 
 void OrbTimeline::show(const rt::Value& name) {
     const rt::Ref<OrbLayer> layer = select(name);
-    if (!layer) return atlasError("There's no layer called \"" + name.toString() + "\"!");
-    if (layer->visible) return atlasError("The layer called \"" + name.toString() + "\" is not hidden!");
+    if (!layer) return atlasError("There's no layer called \"" + messageName(name, nullptr) + "\"!");
+    if (layer->visible) return atlasError("The layer called \"" + messageName(name, layer.get()) + "\" is not hidden!");
     layer->show();
 }
 
@@ -90,8 +115,31 @@ void OrbTimeline::destroy() {
 }
 
 RT_REFLECT(OrbTimeline, "orbanimate.animate.OrbTimeline", rt::Object) {
-    r.construct([](rt::Args) { return rt::make<OrbTimeline>(); });
+    r.construct([](rt::Args a) {
+        std::vector<rt::Ref<OrbLayer>> layers;
+        if (const rt::Array* given = a.value(0).asArray())
+            for (const rt::Value& entry : given->items)
+                if (auto* layer = entry.as<OrbLayer>()) layers.emplace_back(layer);
+        return rt::make<OrbTimeline>(std::move(layers));
+    });
+    r.property("length", &OrbTimeline::get_length);
     r.property("totalFrames", &OrbTimeline::get_totalFrames);
+    r.staticMethod("fromJSON", &OrbTimeline::fromJSON);
+    // add(index, layer): the layer a name (or null) for a new layer, or a layer; given alone,
+    // the layer goes to the front.
+    r.method("add", [](OrbTimeline* t, rt::Value index, rt::Value layer) {
+        const bool layerOnly = layer.isNull() && !index.isNumber();
+        if (layerOnly) layer = index;
+        rt::Ref<OrbLayer> added(layer.as<OrbLayer>());
+        if (!added) {
+            if (!layer.isNull() && !layer.isString()) throw rt::Error(rt::Value("OrbTimeline.add: not a layer or a name"));
+            added = rt::make<OrbLayer>(layer.isNull() ? std::nullopt : std::optional<std::string>(layer.toString()));
+        }
+        return t->add(added, layerOnly ? 0 : index.toInt());
+    });
+    r.method("get", [](OrbTimeline* t, rt::Value layer) { return t->select(layer); });
+    r.method("getList", [](OrbTimeline* t) { return t->getList(); });
+    r.method("getListNames", &OrbTimeline::getListNames);
     r.method("remove", &OrbTimeline::remove);
     r.method("hide", &OrbTimeline::hide);
     r.method("show", &OrbTimeline::show);

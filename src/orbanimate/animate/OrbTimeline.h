@@ -30,8 +30,10 @@ public:
     rt::Ref<OrbLayer> get(int32_t position) const;
     // The first layer of that name.
     rt::Ref<OrbLayer> get(const std::string& name) const;
-    // A position (an integer) or a layer name.
+    // A position (an integer) or a layer name; null finds the first layer without a name.
     rt::Ref<OrbLayer> select(const rt::Value& layer) const;
+    std::vector<std::optional<std::string>> getListNames() const;
+    int32_t get_length() const { return static_cast<int32_t>(layers.size()); }
     const std::vector<rt::Ref<OrbLayer>>& getList() const { return layers; }
     // The greatest layer length.
     int32_t get_totalFrames() const;

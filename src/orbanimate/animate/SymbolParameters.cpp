@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "orb/util/OrbDestroyUtil.h"
 #include "orbanimate/data/AnimationData.h"
 #include "platform/filters/BitmapFilter.h"
 
@@ -28,7 +29,11 @@ SymbolParameters::SymbolParameters(std::optional<std::string> name, std::optiona
 SymbolT SymbolParameters::set_type(SymbolT value) {
     type = value;
     set_loop(Loop::Loop);
-    if (value == SymbolT::Graphic) set_blendMode(NORMAL_BLEND);
+    if (value == SymbolT::Graphic) {
+        set_blendMode(NORMAL_BLEND);
+        // A graphic draws without a cached bitmap.
+        _filterFrame = OrbDestroyUtil::destroy(_filterFrame);
+    }
     return value;
 }
 
@@ -52,6 +57,11 @@ int32_t SymbolParameters::set_firstFrame(int32_t value) {
 void SymbolParameters::set_colorEffect(const ColorEffect& value) {
     if (get_cacheAsBitmap()) _renderDirty = true;
     colorEffect = AnimationData::parseColorEffect(value);
+}
+
+rt::Ref<OrbColorEffect> SymbolParameters::set_colorEffect(const rt::Value& value) {
+    if (get_cacheAsBitmap()) _renderDirty = true;
+    return colorEffect = AnimationData::colorEffectOf(value);
 }
 
 rt::Ref<rt::Array> SymbolParameters::set_filters(rt::Ref<rt::Array> value) {
@@ -110,15 +120,10 @@ void SymbolParameters::updateBitmaps(const platform::Rectangle& rect) {
     _needSecondBmp = false;
 }
 
+// The file numbers the modes as the platform does; anything out of range draws normally.
 platform::BlendMode SymbolParameters::platformBlend(int32_t mode) {
-    // The file numbers the modes alphabetically from "add" at 0; normal is 10.
-    static constexpr platform::BlendMode kModes[] = {
-        platform::BlendMode::ADD,      platform::BlendMode::ALPHA,      platform::BlendMode::DARKEN,
-        platform::BlendMode::DIFFERENCE, platform::BlendMode::ERASE,  platform::BlendMode::HARDLIGHT,
-        platform::BlendMode::INVERT,   platform::BlendMode::LAYER,      platform::BlendMode::LIGHTEN,
-        platform::BlendMode::MULTIPLY, platform::BlendMode::NORMAL,     platform::BlendMode::OVERLAY,
-        platform::BlendMode::SCREEN,   platform::BlendMode::SHADER,     platform::BlendMode::SUBTRACT};
-    return mode >= 0 && mode < int32_t(std::size(kModes)) ? kModes[mode] : platform::BlendMode::NORMAL;
+    return mode >= 0 && mode <= int32_t(platform::BlendMode::SUBTRACT) ? platform::BlendMode(mode)
+                                                                       : platform::BlendMode::NORMAL;
 }
 
 void SymbolParameters::reset() {
@@ -153,7 +158,8 @@ RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) 
     r.property("firstFrame", &SymbolParameters::firstFrame, nullptr, &SymbolParameters::set_firstFrame);
     r.field("_curFrame", &SymbolParameters::_curFrame);
     r.field("name", &SymbolParameters::name);
-    r.field("colorEffect", &SymbolParameters::colorEffect);
+    r.property("colorEffect", &SymbolParameters::colorEffect, nullptr,
+               [](SymbolParameters* p, rt::Value v) { return p->set_colorEffect(v); });
     r.property("blendMode", &SymbolParameters::blendMode, nullptr, &SymbolParameters::set_blendMode);
     r.property("cacheAsBitmap", &SymbolParameters::get_cacheAsBitmap, &SymbolParameters::set_cacheAsBitmap);
     r.field("_cacheAsBitmap", &SymbolParameters::_cacheAsBitmap);

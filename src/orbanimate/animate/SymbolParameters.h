@@ -54,6 +54,8 @@ public:
     Loop set_loop(Loop value);
     int32_t set_firstFrame(int32_t value);
     void set_colorEffect(const ColorEffect& value);
+    // A script's value: a ColorEffect value, or a runtime effect (anything else stores null).
+    rt::Ref<OrbColorEffect> set_colorEffect(const rt::Value& value);
     rt::Ref<rt::Array> set_filters(rt::Ref<rt::Array> value);
     int32_t set_blendMode(int32_t value);
     bool set_cacheAsBitmap(bool value);

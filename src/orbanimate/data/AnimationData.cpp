@@ -106,6 +106,12 @@ rt::Ref<OrbColorEffect> AnimationData::parseColorEffect(const ColorEffect& effec
     return nullptr;
 }
 
+rt::Ref<OrbColorEffect> AnimationData::colorEffectOf(const rt::Value& value) {
+    if (value.isNull()) return nullptr;
+    if (const auto effect = ColorEffect::fromValue(value)) return parseColorEffect(*effect);
+    return rt::Ref<OrbColorEffect>(value.as<OrbColorEffect>());
+}
+
 namespace {
 
 // A gradient filter of a gradient record: one colour, alpha and ratio (0..1 scaled to 0..255 by

@@ -35,6 +35,9 @@ public:
     static ColorEffect fromColorJson(const rt::Value& record);
     // The runtime effect drawing applies, or null for None.
     static rt::Ref<OrbColorEffect> parseColorEffect(const ColorEffect& effect);
+    // The runtime effect of a value a script gives: a ColorEffect value converted (null counts as
+    // None), a runtime effect as it is, anything else null.
+    static rt::Ref<OrbColorEffect> colorEffectOf(const rt::Value& value);
     // The platform filters of a filter record, or null without a record.
     static rt::Ref<rt::Array> fromFilterJson(const rt::Value& record);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orbanimate/data/AnimationData.h"
+#include "runtime/Reflect.h"
 
 // One read accessor of a record type of "Animation.json": `get_<name>` reads the field under its
 // short key, then its long key, and converts the value with the named AnimationData conversion

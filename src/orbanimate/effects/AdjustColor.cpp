@@ -40,6 +40,7 @@ double AdjustColor::set_saturation(double value) {
 double AdjustColor::set_hue(double value) {
     ColorMatrix& hue = made(m_hueMatrix);
     if (value != 0) hue.setHueMatrix(value * 3.141592653589793 / 180);
+    else hue.loadIdentity();
     return value;
 }
 
@@ -62,10 +63,19 @@ std::optional<std::array<double, 20>> AdjustColor::calculateFinalFlatArray() {
 
 RT_REFLECT(AdjustColor, "orbanimate.effects.AdjustColor", rt::Object) {
     r.construct([](rt::Args) { return rt::make<AdjustColor>(); });
-    r.method("set_brightness", &AdjustColor::set_brightness);
-    r.method("set_contrast", &AdjustColor::set_contrast);
-    r.method("set_saturation", &AdjustColor::set_saturation);
-    r.method("set_hue", &AdjustColor::set_hue);
+    r.field("m_brightnessMatrix", &AdjustColor::m_brightnessMatrix);
+    r.field("m_contrastMatrix", &AdjustColor::m_contrastMatrix);
+    r.field("m_saturationMatrix", &AdjustColor::m_saturationMatrix);
+    r.field("m_hueMatrix", &AdjustColor::m_hueMatrix);
+    r.field("m_finalMatrix", &AdjustColor::m_finalMatrix);
+    r.property("brightness", &AdjustColor::brightness, nullptr, &AdjustColor::set_brightness);
+    r.property("contrast", &AdjustColor::contrast, nullptr, &AdjustColor::set_contrast);
+    r.property("saturation", &AdjustColor::saturation, nullptr, &AdjustColor::set_saturation);
+    r.property("hue", &AdjustColor::hue, nullptr, &AdjustColor::set_hue);
+    r.staticProperty("s_arrayOfDeltaIndex", [] {
+        return std::vector<double>(AdjustColor::s_arrayOfDeltaIndex.begin(), AdjustColor::s_arrayOfDeltaIndex.end());
+    });
     r.method("allValuesAreSet", &AdjustColor::allValuesAreSet);
     r.method("calculateFinalMatrix", &AdjustColor::calculateFinalMatrix);
+    r.method("calculateFinalFlatArray", [](AdjustColor* a) { return flatList(a->calculateFinalFlatArray()); });
 }

@@ -15,6 +15,9 @@ public:
     static const std::array<double, 101> s_arrayOfDeltaIndex;
 
     rt::Ref<ColorMatrix> m_brightnessMatrix, m_contrastMatrix, m_saturationMatrix, m_hueMatrix, m_finalMatrix;
+    // The settings are write-only: their setters build the matrices and keep no value, so these
+    // always read 0.
+    const double brightness = 0, contrast = 0, saturation = 0, hue = 0;
 
     double set_brightness(double value);
     double set_contrast(double value);

@@ -32,11 +32,17 @@ void ColorMatrix::setHueMatrix(double angle) {
         for (int32_t j = 0; j < 3; ++j) setValue(i, j, luminance[i][j] + cosine[i][j] * c + sine[i][j] * s);
 }
 
-std::array<double, 20> ColorMatrix::getFlatArray() const {
+std::optional<std::array<double, 20>> ColorMatrix::getFlatArray() const {
+    if (!m_matrix) return std::nullopt;
     std::array<double, 20> flat{};
     for (int32_t row = 0; row < 4; ++row)
         for (int32_t col = 0; col < 5; ++col) flat[static_cast<size_t>(row * 5 + col)] = getValue(row, col);
     return flat;
+}
+
+std::optional<std::vector<double>> flatList(const std::optional<std::array<double, 20>>& flat) {
+    if (!flat) return std::nullopt;
+    return std::vector<double>(flat->begin(), flat->end());
 }
 
 RT_REFLECT(ColorMatrix, "orbanimate.effects.ColorMatrix", DynamicMatrix) {
@@ -48,4 +54,5 @@ RT_REFLECT(ColorMatrix, "orbanimate.effects.ColorMatrix", DynamicMatrix) {
     r.method("setContrastMatrix", &ColorMatrix::setContrastMatrix);
     r.method("setSaturationMatrix", &ColorMatrix::setSaturationMatrix);
     r.method("setHueMatrix", &ColorMatrix::setHueMatrix);
+    r.method("getFlatArray", [](ColorMatrix* m) { return flatList(m->getFlatArray()); });
 }

@@ -10,5 +10,5 @@ public:
     explicit OrbAdvanced(const platform::ColorTransform& transform) { c_Transform = transform; }
 
     const platform::ColorTransform& get_colorTransform() const { return c_Transform; }
-    void set_colorTransform(const platform::ColorTransform& value) { c_Transform = value; }
+    platform::ColorTransform set_colorTransform(const platform::ColorTransform& value) { return c_Transform = value; }
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/Convert.h"
 #include "runtime/Enum.h"
 
 namespace platform {
@@ -11,8 +12,8 @@ namespace platform {
 // How a drawn pixel combines with what is already on the target. The renderer maps each mode to
 // fixed-function GL blending (see render/GlBlend.cpp for the approximations); LAYER, OVERLAY,
 // HARDLIGHT and SHADER draw as NORMAL.
+// The numbers are fixed: atlas files and scripts give modes by number, in alphabetical order.
 enum class BlendMode : uint8_t {
-    NORMAL,
     ADD,
     ALPHA,
     DARKEN,
@@ -23,6 +24,7 @@ enum class BlendMode : uint8_t {
     LAYER,
     LIGHTEN,
     MULTIPLY,
+    NORMAL,
     OVERLAY,
     SCREEN,
     SHADER,
@@ -36,3 +38,13 @@ std::string_view blendModeName(BlendMode mode);
 std::optional<BlendMode> blendModeFromName(std::string_view name);
 
 }  // namespace platform
+
+// A mode given by script: its enumeration value or its number; anything else (null, a number
+// out of range) draws normally.
+template <>
+struct rt::Convert<platform::BlendMode> {
+    static Value toValue(platform::BlendMode mode) {
+        return Value(reflectEnum(static_cast<platform::BlendMode*>(nullptr))->value(static_cast<int32_t>(mode)));
+    }
+    static platform::BlendMode fromValue(const Value& v);
+};

@@ -88,31 +88,40 @@ ShaderInput* Shader::input(const std::string& name) const {
     return nullptr;
 }
 
+void Shader::declare(std::string_view type, std::string_view nameView, bool uniform) {
+    const std::string name(nameView);
+    if (parameter(name) || input(name)) return;  // declared in both sources: one parameter
+    if (type.starts_with("sampler")) {
+        if (!uniform) return;
+        rt::Ref<ShaderInput> in;
+        for (const auto& old : oldInputs_)
+            if (old->name() == name) in = old;
+        inputs_.push_back(in ? in : rt::make<ShaderInput>(name));
+        return;
+    }
+    auto fresh = rt::make<ShaderParameter>(name, type, uniform);
+    for (const auto& old : oldParameters_)
+        if (old->name() == name && old->type() == fresh->type() && old->isUniform() == uniform) fresh = old;
+    parameters_.push_back(fresh);
+}
+
+void Shader::processGLData(const std::string& source, const std::string& storage) {
+    const bool uniform = storage == "uniform";
+    forEachDeclaration(source, storage, [&](auto t, auto n) { declare(t, n, uniform); });
+}
+
 void Shader::scan() {
-    std::vector<rt::Ref<ShaderParameter>> oldParameters = std::move(parameters_);
-    std::vector<rt::Ref<ShaderInput>> oldInputs = std::move(inputs_);
+    oldParameters_ = std::move(parameters_);
+    oldInputs_ = std::move(inputs_);
     parameters_.clear();
     inputs_.clear();
-
-    auto declare = [&](std::string_view type, std::string_view nameView, bool uniform) {
-        const std::string name(nameView);
-        if (parameter(name) || input(name)) return;  // declared in both sources: one parameter
-        if (type.starts_with("sampler")) {
-            if (!uniform) return;
-            rt::Ref<ShaderInput> in;
-            for (const auto& old : oldInputs)
-                if (old->name() == name) in = old;
-            inputs_.push_back(in ? in : rt::make<ShaderInput>(name));
-            return;
-        }
-        auto fresh = rt::make<ShaderParameter>(name, type, uniform);
-        for (const auto& old : oldParameters)
-            if (old->name() == name && old->type() == fresh->type() && old->isUniform() == uniform) fresh = old;
-        parameters_.push_back(fresh);
-    };
-    forEachDeclaration(vertex_, "attribute", [&](auto t, auto n) { declare(t, n, false); });
-    forEachDeclaration(vertex_, "uniform", [&](auto t, auto n) { declare(t, n, true); });
-    forEachDeclaration(fragment_, "uniform", [&](auto t, auto n) { declare(t, n, true); });
+    // Copies: a script's processGLData may change the texts while they are scanned.
+    const std::string vertex = vertex_, fragment = fragment_;
+    processGLData(vertex, "attribute");
+    processGLData(vertex, "uniform");
+    processGLData(fragment, "uniform");
+    oldParameters_.clear();
+    oldInputs_.clear();
 
     ++layoutVersion_;
     lastError_.clear();

@@ -54,14 +54,25 @@ protected:
     // with the compiler's or linker's message (also kept in lastError()).
     virtual void programFailed(const std::string& error);
 
+    // Turns the declarations of `storage` ("attribute" or "uniform") in one source into
+    // parameters through `declare`. This version skips comments and reads a precision word
+    // before the type.
+    virtual void processGLData(const std::string& source, const std::string& storage);
+    // One declaration found by the scan: a new parameter or input, unless the name has one; a
+    // parameter of the same name and type as before the scan keeps its object and value.
+    void declare(std::string_view type, std::string_view name, bool uniform);
+    // Rescans both sources (the constructor's scan runs this class's processGLData only).
+    void scan();
+
 private:
     friend class Renderer;
-
-    void scan();
 
     std::string fragment_, vertex_;
     std::vector<rt::Ref<ShaderParameter>> parameters_;
     std::vector<rt::Ref<ShaderInput>> inputs_;
+    // The lists of before the running scan.
+    std::vector<rt::Ref<ShaderParameter>> oldParameters_;
+    std::vector<rt::Ref<ShaderInput>> oldInputs_;
     uint32_t layoutVersion_ = 0;
     std::string lastError_;
     // Shared with every shader of the same sources on the same renderer.

@@ -47,6 +47,14 @@ ShaderParameter::ShaderParameter(std::string name, std::string_view typeWord, bo
 }
 
 rt::Ref<rt::Array> ShaderParameter::valueArray() const {
+    if (given_ && given_->items.size() == value.size()) {
+        bool same = true;
+        for (size_t i = 0; same && i < value.size(); ++i) {
+            const rt::Value& v = given_->items[i];
+            same = (kind_ == Kind::Bool ? double(v.toBool()) : v.toFloat()) == value[i];
+        }
+        if (same) return given_;
+    }
     auto out = rt::make<rt::Array>();
     for (double v : value) {
         if (kind_ == Kind::Bool) out->push(rt::Value(v != 0));
@@ -58,6 +66,7 @@ rt::Ref<rt::Array> ShaderParameter::valueArray() const {
 
 void ShaderParameter::setValueArray(const rt::Ref<rt::Array>& values) {
     value.clear();
+    given_ = values;
     if (!values) return;
     for (const rt::Value& v : values->items) value.push_back(kind_ == Kind::Bool ? double(v.toBool()) : v.toFloat());
 }

@@ -43,7 +43,8 @@ public:
     int components() const { return components_; }  // values per element (per vertex)
     bool isUniform() const { return isUniform_; }
 
-    // `value` as a script array: Bool, Int or Float elements by kind.
+    // `value` as a script array: Bool, Int or Float elements by kind. The list last given to
+    // setValueArray is handed back itself while `value` still holds what it gave.
     rt::Ref<rt::Array> valueArray() const;
     void setValueArray(const rt::Ref<rt::Array>& values);
 
@@ -55,6 +56,7 @@ private:
     Kind kind_ = Kind::Float;
     int components_ = 1;
     bool isUniform_ = true;
+    rt::Ref<rt::Array> given_;
 };
 
 }  // namespace platform

@@ -92,13 +92,21 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const Shader& shader, uint32
 }
 
 bool ShaderProgram::builtFrom(const Shader& shader) const {
-    return vertexSource_ == shader.glVertexSource() && fragmentSource_ == shader.glFragmentSource();
+    if (vertexSource_ != shader.glVertexSource() || fragmentSource_ != shader.glFragmentSource()) return false;
+    const auto& parameters = shader.parameters();
+    if (parameters.size() != layout_.size()) return false;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const ShaderParameter& p = *parameters[i];
+        if (!(layout_[i] == Declared{p.name(), p.isUniform(), p.components()})) return false;
+    }
+    return true;
 }
 
 ShaderProgram::~ShaderProgram() { Renderer::releaseProgram(owner_, id_); }
 
 void ShaderProgram::locate(const Shader& shader) {
     const auto& parameters = shader.parameters();
+    for (const auto& p : parameters) layout_.push_back({p->name(), p->isUniform(), p->components()});
     for (uint32_t i = 0; i < parameters.size(); ++i) {
         const ShaderParameter& p = *parameters[i];
         if (p.isUniform()) {

@@ -39,8 +39,7 @@ public:
     // Compiles and links the shader's sources; null with the compiler's or linker's message in
     // `error` on failure. Needs the owner's GL context current.
     static std::unique_ptr<ShaderProgram> build(const Shader& shader, uint32_t owner, std::string& error);
-    // Whether the program was built from the shader's sources (its layout then matches too: the
-    // declarations follow from the sources).
+    // Whether the program was built from the shader's sources and for the same declarations.
     bool builtFrom(const Shader& shader) const;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
@@ -67,6 +66,15 @@ private:
 
     uint32_t id_ = 0, owner_ = 0, layoutVersion_ = 0;
     std::string vertexSource_, fragmentSource_;
+    // The declarations the locations were taken for, by index: shaders of the same sources
+    // scanned another way (a subclass's own scan) do not share the program.
+    struct Declared {
+        std::string name;
+        bool uniform;
+        int components;
+        bool operator==(const Declared&) const = default;
+    };
+    std::vector<Declared> layout_;
     int stride_ = 0;
     std::vector<Attribute> attributes_;
     std::vector<Uniform> uniforms_;

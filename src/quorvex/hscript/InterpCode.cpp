@@ -675,7 +675,7 @@ public:
         Value map;
         if (intKeys) map = Value(rt::make<rt::IntMap>());
         else if (stringKeys) map = Value(rt::make<rt::StringMap>());
-        // Enum values are objects of the runtime, so they key an identity map as well.
+        // Enum values are objects of the runtime; the object map compares them by value.
         else if (enumKeys || objectKeys) map = Value(rt::make<rt::ObjectMap>());
         else throw rt::Error(Value("Inconsistent key types"));
         for (size_t i = 0; i < keys.size(); ++i) Interp::setMapValue(map, keys[i], vals[i]);

@@ -172,9 +172,13 @@ Value callGetter(const A& a, Self*... self) {
     return result(std::invoke(a.get, self...));
 }
 
+// The value is the setter's first parameter, or its second when a receiver-first callable takes
+// the receiver first.
 template <class A, class... Self>
 void callSetter(const A& a, const Value& v, Self*... self) {
-    using P = std::tuple_element_t<0, typename Signature<decltype(a.set)>::Params>;
+    using S = decltype(a.set);
+    constexpr size_t valueAt = std::is_member_function_pointer_v<S> ? 0 : sizeof...(Self);
+    using P = std::tuple_element_t<valueAt, typename Signature<S>::Params>;
     std::invoke(a.set, self..., Convert<P>::fromValue(v));
 }
 

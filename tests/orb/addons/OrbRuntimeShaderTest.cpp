@@ -119,6 +119,40 @@ TEST(OrbRuntimeShader, TypedAccessByNameWarnsForMissingOrOtherKinds) {
     EXPECT_EQ(fresh.getBool("b"), false);
 }
 
+// Declarations are read word by word as written: in comments too, a precision word in the
+// type's place, single spaces only, and "gl_" names left to the language.
+TEST(OrbRuntimeShader, DeclarationScan) {
+    const auto made = rt::make<OrbRuntimeShader>("#pragma header\n// uniform float commented;\n/* uniform int block; */\n"
+                            "uniform highp float u;\nuniform  float twoSpaces;\nuniform\tfloat tab;\n"
+                            "uniform float gl_Own;\nuniform vec2 list[2];\nvoid main(void) {}");
+    OrbRuntimeShader& shader = *made;
+    const auto declared = [&](const char* name) { return shader.parameter(name) != nullptr; };
+    EXPECT_TRUE(declared("commented"));
+    EXPECT_TRUE(declared("block"));
+    EXPECT_TRUE(declared("float"));  // "highp" read as the type word
+    EXPECT_FALSE(declared("u"));
+    EXPECT_FALSE(declared("twoSpaces"));
+    EXPECT_FALSE(declared("tab"));
+    EXPECT_FALSE(declared("gl_Own"));
+    EXPECT_TRUE(declared("list"));
+    EXPECT_EQ(shader.parameter("float")->type(), std::nullopt);
+    EXPECT_EQ(warning([&] { EXPECT_EQ(shader.getFloat("u"), std::nullopt); }),
+              "[WARNING] Shader float property \"u\" not found.");
+
+    // The array accessors store the list given and hand back that same list.
+    auto values = rt::make<rt::Array>(std::initializer_list<rt::Value>{1.0, 2.0, 3.0, 4.0});
+    shader.setFloatArray("list", values);
+    EXPECT_EQ(shader.getFloatArray("list"), values);
+    shader.setFloat("list", 9);
+    EXPECT_NE(shader.getFloatArray("list"), values);
+    EXPECT_EQ(shader.getFloatArray("list")->items.size(), 1u);
+
+    // By name, the scan adds the declarations of another text.
+    const rt::Value byName(made);
+    rt::callMethod(byName, "__processGLData", std::vector<rt::Value>{"uniform float extra;", "uniform"});
+    EXPECT_TRUE(declared("extra"));
+}
+
 TEST(OrbRuntimeShader, ByNameCreationAndAccess) {
     const rt::Value args[] = {rt::Value(kInvert)};
     const rt::Value shader = rt::ClassInfo::byName("orb.addons.display.OrbRuntimeShader")->construct(args);

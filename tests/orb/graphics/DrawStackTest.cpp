@@ -93,6 +93,23 @@ TEST_F(DrawStackTest, OnlyConsecutiveMatchingDrawsShareABatch) {
     other->clearDrawStack();
 }
 
+// A batch drawn as tinted quads still lists four alphas per quad, also by name.
+TEST_F(DrawStackTest, PlainTintedQuadsKeepTheirAlphas) {
+    const auto a = solidFrame(0xFFFF0000);
+    platform::ColorTransform faded;
+    faded.alphaMultiplier = 51 / 255.0;
+    camera->drawPixels(a.get(), nullptr, matrix);
+    camera->drawPixels(a.get(), nullptr, matrix, &faded);
+    auto* item = static_cast<OrbDrawQuadsItem*>(stack().at(0));
+    EXPECT_TRUE(item->plainTints);
+    const double f = 51 / 255.0;
+    EXPECT_EQ(item->alphas, (std::vector<double>{1, 1, 1, 1, f, f, f, f}));
+    const rt::Value byName = rt::getProperty(rt::Value(item), "alphas");
+    ASSERT_NE(byName.asArray(), nullptr);
+    EXPECT_EQ(byName.asArray()->items.size(), 8u);
+    camera->clearDrawStack();
+}
+
 TEST_F(DrawStackTest, OneDrawingCallPerNonEmptyBatch) {
     const auto a = solidFrame(0xFFFF0000), b = solidFrame(0xFF0000FF);
     matrix.scale(8, 8);

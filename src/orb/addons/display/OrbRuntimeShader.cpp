@@ -1,5 +1,7 @@
 #include "orb/addons/display/OrbRuntimeShader.h"
 
+#include <cctype>
+
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 
@@ -31,17 +33,11 @@ void warnMissing(const char* what, const std::string& name) {
     OrbG::log->warn(rt::Value(std::string("Shader ") + what + " property \"" + name + "\" not found."));
 }
 
-template <class T>
-rt::Ref<rt::Array> valuesOf(const platform::ShaderParameter& parameter) {
-    auto out = rt::make<rt::Array>();
-    for (double v : parameter.value) out->push(rt::Value(T(v)));
-    return out;
-}
-
-void storeValues(platform::ShaderParameter& parameter, const rt::Ref<rt::Array>& values) {
-    parameter.value.clear();
-    if (values)
-        for (const rt::Value& v : values->items) parameter.value.push_back(v.isBool() ? double(v.toBool()) : v.toFloat());
+// Letters and digits, and "_" where `underscore`.
+size_t wordEnd(const std::string& text, size_t at, bool underscore) {
+    while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || (underscore && text[at] == '_')))
+        ++at;
+    return at;
 }
 
 double first(const platform::ShaderParameter& parameter) { return parameter.value.empty() ? 0 : parameter.value[0]; }
@@ -188,7 +184,34 @@ std::string OrbRuntimeShader::BASE_FRAGMENT_SOURCE =
     "\t\t\tgl_FragColor = orb_texture2D(bitmap, openfl_TextureCoordv);\n"
     "\t\t}";
 OrbRuntimeShader::OrbRuntimeShader(std::optional<std::string> fragmentSource, std::optional<std::string> vertexSource)
-    : OrbGraphicsShader(fragmentText(fragmentSource), vertexText(vertexSource)) {}
+    : OrbGraphicsShader(fragmentText(fragmentSource), vertexText(vertexSource)) {
+    // The base classes scanned with their own reading of the declarations.
+    scan();
+    bindStandardInputs();
+}
+
+// "<storage> <type> <name>" with single spaces, the type of letters and digits and the name also
+// of "_", wherever it stands (comments included); a precision word stands where the type does.
+// Names starting "gl_" are the language's own.
+void OrbRuntimeShader::processGLData(const std::string& source, const std::string& storage) {
+    const bool uniform = storage == "uniform";
+    const std::string lead = (uniform ? std::string("uniform") : std::string("attribute")) + " ";
+    for (size_t at = source.find(lead); at != std::string::npos;) {
+        const size_t typeStart = at + lead.size();
+        const size_t typeEnd = wordEnd(source, typeStart, false);
+        const size_t nameStart = typeEnd + 1;
+        const size_t nameEnd =
+            typeEnd > typeStart && typeEnd < source.size() && source[typeEnd] == ' ' ? wordEnd(source, nameStart, true) : 0;
+        if (nameEnd <= nameStart) {
+            at = source.find(lead, at + 1);
+            continue;
+        }
+        const std::string_view type(source.data() + typeStart, typeEnd - typeStart);
+        const std::string_view name(source.data() + nameStart, nameEnd - nameStart);
+        if (!name.starts_with("gl_")) declare(type, name, uniform);
+        at = source.find(lead, nameEnd);
+    }
+}
 
 std::string OrbRuntimeShader::set_glFragmentSource(const std::string& source) {
     setGlFragmentSource(expanded(source, BASE_FRAGMENT_HEADER, BASE_FRAGMENT_BODY));
@@ -228,11 +251,11 @@ std::optional<double> OrbRuntimeShader::getFloat(const std::string& name) {
 }
 
 void OrbRuntimeShader::setFloatArray(const std::string& name, const rt::Ref<rt::Array>& values) {
-    if (auto* p = typed(name, Kind::Float, "float[]")) storeValues(*p, values);
+    if (auto* p = typed(name, Kind::Float, "float[]")) p->setValueArray(values);
 }
 
 rt::Ref<rt::Array> OrbRuntimeShader::getFloatArray(const std::string& name) {
-    if (auto* p = typed(name, Kind::Float, "float[]")) return valuesOf<double>(*p);
+    if (auto* p = typed(name, Kind::Float, "float[]")) return p->valueArray();
     return nullptr;
 }
 
@@ -246,11 +269,11 @@ std::optional<int32_t> OrbRuntimeShader::getInt(const std::string& name) {
 }
 
 void OrbRuntimeShader::setIntArray(const std::string& name, const rt::Ref<rt::Array>& values) {
-    if (auto* p = typed(name, Kind::Int, "int[]")) storeValues(*p, values);
+    if (auto* p = typed(name, Kind::Int, "int[]")) p->setValueArray(values);
 }
 
 rt::Ref<rt::Array> OrbRuntimeShader::getIntArray(const std::string& name) {
-    if (auto* p = typed(name, Kind::Int, "int[]")) return valuesOf<int32_t>(*p);
+    if (auto* p = typed(name, Kind::Int, "int[]")) return p->valueArray();
     return nullptr;
 }
 
@@ -264,11 +287,11 @@ std::optional<bool> OrbRuntimeShader::getBool(const std::string& name) {
 }
 
 void OrbRuntimeShader::setBoolArray(const std::string& name, const rt::Ref<rt::Array>& values) {
-    if (auto* p = typed(name, Kind::Bool, "bool[]")) storeValues(*p, values);
+    if (auto* p = typed(name, Kind::Bool, "bool[]")) p->setValueArray(values);
 }
 
 rt::Ref<rt::Array> OrbRuntimeShader::getBoolArray(const std::string& name) {
-    if (auto* p = typed(name, Kind::Bool, "bool[]")) return valuesOf<bool>(*p);
+    if (auto* p = typed(name, Kind::Bool, "bool[]")) return p->valueArray();
     return nullptr;
 }
 
@@ -302,6 +325,11 @@ RT_REFLECT(OrbRuntimeShader, "orb.addons.display.OrbRuntimeShader", OrbGraphicsS
     r.method("getBoolArray", &OrbRuntimeShader::getBoolArray);
     r.method("setSampler2D", &OrbRuntimeShader::setSampler2D);
     r.method("getSampler2D", &OrbRuntimeShader::getSampler2D);
+    r.method("__processGLData", [](OrbRuntimeShader* s, std::string source, std::string storage) {
+        s->processGLData(source, storage);
+    });
+    r.method("set_glFragmentSource", &OrbRuntimeShader::set_glFragmentSource);
+    r.method("set_glVertexSource", &OrbRuntimeShader::set_glVertexSource);
     r.staticField("BASE_VERTEX_HEADER", &OrbRuntimeShader::BASE_VERTEX_HEADER);
     r.staticField("BASE_VERTEX_BODY", &OrbRuntimeShader::BASE_VERTEX_BODY);
     r.staticField("BASE_VERTEX_SOURCE", &OrbRuntimeShader::BASE_VERTEX_SOURCE);

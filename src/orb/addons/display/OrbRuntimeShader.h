@@ -53,6 +53,8 @@ public:
     void setSampler2D(const std::string& name, const rt::Ref<platform::BitmapData>& bitmap);
     rt::Ref<platform::BitmapData> getSampler2D(const std::string& name);
 
+    void processGLData(const std::string& source, const std::string& storage) override;
+
 private:
     // The parameter of that name and kind, or null after logging the warning for `what`.
     platform::ShaderParameter* typed(const std::string& name, platform::ShaderParameter::Kind kind, const char* what);

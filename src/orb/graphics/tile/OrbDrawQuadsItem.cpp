@@ -94,6 +94,8 @@ void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& ma
     const OrbRect& rect = *frame.frame;
     append(rects, rect.x, rect.y, rect.width, rect.height);
     append(transforms, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
+    const double alpha = transform ? transform->alphaMultiplier : 1.0;
+    append(alphas, alpha, alpha, alpha, alpha);
     if (plainTints) {
         if (const auto tint = plainTint(transform, hasOffsets)) return tints.push_back(*tint);
         leavePlainTints();
@@ -102,7 +104,6 @@ void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& ma
 }
 
 void OrbDrawQuadsItem::addVertexColors(const platform::ColorTransform& t) {
-    alphas.insert(alphas.end(), VERTICES_PER_QUAD, t.alphaMultiplier);
     if (!colored && !hasColorOffsets) return;
     // The alpha multiplier reaches the shader through `alphas` only; its place holds 1.
     for (int i = 0; i < VERTICES_PER_QUAD; ++i) {
@@ -118,7 +119,6 @@ void OrbDrawQuadsItem::leavePlainTints() {
         t.redMultiplier = ((argb >> 16) & 0xFF) / 255.0;
         t.greenMultiplier = ((argb >> 8) & 0xFF) / 255.0;
         t.blueMultiplier = (argb & 0xFF) / 255.0;
-        t.alphaMultiplier = (argb >> 24) / 255.0;
         addVertexColors(t);
     }
     tints.clear();

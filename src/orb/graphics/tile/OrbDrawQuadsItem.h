@@ -14,7 +14,8 @@
 // bytes at full alpha, or a whole-byte alpha alone, without offsets) keeps one colour per quad
 // instead of the per-vertex arrays, and is drawn as tinted quads: the texel times the colour,
 // which is what the default shader computes for such a tint, through a far smaller program.
-// The per-vertex arrays are filled in only when the batch takes the shader after all.
+// The colour arrays are filled in only when the batch takes the shader after all; `alphas` is
+// always kept, four per quad.
 class OrbDrawQuadsItem final : public OrbDrawBaseItem {
     RT_CLASS(OrbDrawQuadsItem);
 
@@ -52,9 +53,9 @@ public:
     static void setParameterValue(platform::ShaderParameter& parameter, bool value);
 
 private:
-    // Adds one quad's alpha and colour to the per-vertex arrays.
+    // Adds one quad's colour to the per-vertex colour arrays of a coloured batch.
     void addVertexColors(const platform::ColorTransform& t);
-    // Moves the quads kept in `tints` into the per-vertex arrays.
+    // Moves the colours kept in `tints` into the per-vertex colour arrays.
     void leavePlainTints();
     // Whether the batch draws as tinted quads on `camera` with pixels the shader would give.
     bool drawsTinted(const OrbCamera& camera) const;

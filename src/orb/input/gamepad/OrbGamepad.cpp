@@ -50,7 +50,12 @@ std::optional<std::string> OrbGamepad::get_name() const {
 }
 
 double OrbGamepad::get_deadZone() const {
-    return manager && manager->globalDeadZone ? *manager->globalDeadZone : _deadZone;
+    const OrbGamepadManager* owner = get_manager();
+    return owner && owner->globalDeadZone ? *owner->globalDeadZone : _deadZone;
+}
+
+OrbGamepadManager* OrbGamepad::get_manager() const {
+    return OrbGamepadManager::alive(manager) ? manager : nullptr;
 }
 
 double OrbGamepad::set_deadZone(double value) { return _deadZone = value; }
@@ -323,6 +328,7 @@ RT_REFLECT(OrbGamepad, "orb.input.gamepad.OrbGamepad", rt::Object) {
     r.field("pointer", &OrbGamepad::pointer);
     r.field("axis", &OrbGamepad::axis);
     r.field("axisActive", &OrbGamepad::axisActive);
+    r.property("manager", &OrbGamepad::get_manager);
     r.field("_deadZone", &OrbGamepad::_deadZone);
     r.field("_device", &OrbGamepad::_device);
     r.field("buttons", &OrbGamepad::buttons);

@@ -55,6 +55,8 @@ public:
 
     std::optional<std::string> get_name() const;
     double get_deadZone() const;
+    // The owning manager while it exists.
+    OrbGamepadManager* get_manager() const;
     double set_deadZone(double value);
     OrbGamepadModel set_model(OrbGamepadModel value);
     OrbGamepadAttachment set_attachment(OrbGamepadAttachment value);

@@ -1,6 +1,28 @@
 #include "orb/input/gamepad/OrbGamepadManager.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+struct LiveManagers {
+    std::mutex mutex;
+    std::unordered_set<const OrbGamepadManager*> managers;
+};
+
+LiveManagers& liveManagers() {
+    static auto* const live = new LiveManagers();  // kept to the end, for managers destroyed late
+    return *live;
+}
+
+}  // namespace
+
+bool OrbGamepadManager::alive(const OrbGamepadManager* manager) {
+    LiveManagers& live = liveManagers();
+    std::lock_guard lock(live.mutex);
+    return manager && live.managers.count(manager) != 0;
+}
 
 platform::GameInput& OrbGamepadManager::_gameInput() {
     static auto* const input = new rt::Ref<platform::GameInput>(rt::make<platform::GameInput>());
@@ -9,6 +31,11 @@ platform::GameInput& OrbGamepadManager::_gameInput() {
 
 OrbGamepadManager::OrbGamepadManager() {
     const ConstructionHold hold(*this);
+    {
+        LiveManagers& live = liveManagers();
+        std::lock_guard lock(live.mutex);
+        live.managers.insert(this);
+    }
     added_ = platform::EventListener::make(
         [this](platform::Event& e) { onDeviceAdded(static_cast<platform::GameInputEvent&>(e)); });
     removed_ = platform::EventListener::make(
@@ -19,6 +46,11 @@ OrbGamepadManager::OrbGamepadManager() {
 }
 
 OrbGamepadManager::~OrbGamepadManager() {
+    {
+        LiveManagers& live = liveManagers();
+        std::lock_guard lock(live.mutex);
+        live.managers.erase(this);
+    }
     _gameInput().removeEventListener(platform::GameInputEvent::DEVICE_ADDED, added_);
     _gameInput().removeEventListener(platform::GameInputEvent::DEVICE_REMOVED, removed_);
 }
@@ -252,6 +284,9 @@ RT_REFLECT(OrbGamepadManager, "orb.input.gamepad.OrbGamepadManager", rt::Object)
     r.method("anyMovedXAxis", &OrbGamepadManager::anyMovedXAxis);
     r.method("anyMovedYAxis", &OrbGamepadManager::anyMovedYAxis);
     r.staticMethod("getModelFromDeviceName", &OrbGamepadManager::getModelFromDeviceName);
+    r.method("onDeviceAdded", [](OrbGamepadManager* m, platform::GameInputEvent* e) { m->onDeviceAdded(rt::deref(e)); });
+    r.method("onDeviceRemoved",
+             [](OrbGamepadManager* m, platform::GameInputEvent* e) { m->onDeviceRemoved(rt::deref(e)); });
     r.method("addGamepad", &OrbGamepadManager::addGamepad);
     r.method("removeGamepad", &OrbGamepadManager::removeGamepad);
     r.staticMethod("findGamepadIndex", &OrbGamepadManager::findGamepadIndex);

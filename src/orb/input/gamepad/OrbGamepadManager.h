@@ -27,6 +27,8 @@ public:
     // The platform's game-input object, made on first use and kept to the end of the process, so
     // that managers outliving static destruction can still leave it.
     static platform::GameInput& _gameInput();
+    // Whether the manager still exists: a gamepad made by a script may outlive its manager.
+    static bool alive(const OrbGamepadManager* manager);
 
     rt::Ref<OrbGamepad> firstActive;
     rt::Ref<OrbGamepad> lastActive;

@@ -10,6 +10,7 @@
 #include "orb/input/gamepad/lists/OrbGamepadButtonList.h"
 #include "platform/ui/GameInput.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
 namespace {
@@ -155,6 +156,35 @@ TEST_F(GamepadDevice, UnpluggingReportsOnceAndEmptiesTheEntry) {
     frame();
     EXPECT_EQ(disconnections, 2);
     EXPECT_EQ(platform::GameInput::numDevices(), 0);
+}
+
+// The device listeners and the gamepad's owner, reached by name as the platform's events would.
+TEST_F(GamepadDevice, DeviceListenersAndOwnerByName) {
+    VirtualPad pad("PS4 Controller");
+    frame();
+    OrbGamepad* gamepad = manager->firstActive.get();
+    ASSERT_NE(gamepad, nullptr);
+    const rt::Value byName(gamepad);
+    EXPECT_EQ(rt::getProperty(byName, "manager").rawObject(), manager.get());
+
+    const rt::Value m(manager);
+    auto removed = rt::make<platform::GameInputEvent>(platform::GameInputEvent::DEVICE_REMOVED, false, false,
+                                                      gamepad->_device);
+    rt::callMethod(m, "onDeviceRemoved", std::vector<rt::Value>{rt::Value(removed)});
+    EXPECT_EQ(manager->get_numActiveGamepads(), 0);
+    auto added = rt::make<platform::GameInputEvent>(platform::GameInputEvent::DEVICE_ADDED, false, false,
+                                                    rt::Ref<platform::GameInputDevice>(platform::GameInput::getDeviceAt(0)));
+    rt::callMethod(m, "onDeviceAdded", std::vector<rt::Value>{rt::Value(added)});
+    EXPECT_EQ(manager->get_numActiveGamepads(), 1);
+    EXPECT_THROW(rt::callMethod(m, "onDeviceAdded", std::vector<rt::Value>{rt::Value()}), rt::Error);
+
+    // A gamepad a script made for a manager that is gone has no manager.
+    auto own = rt::make<OrbGamepadManager>();
+    auto orphan = rt::make<OrbGamepad>(0, own.get());
+    own->destroy();
+    own = nullptr;
+    EXPECT_TRUE(rt::getProperty(rt::Value(orphan), "manager").isNull());
+    EXPECT_EQ(orphan->get_deadZone(), orphan->_deadZone);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "runtime/Maps.h"
+
+#include "runtime/Enum.h"
+
+namespace rt {
+
+size_t ObjectKeyHash::operator()(const Ref<Object>& key) const noexcept {
+    if (key && key->valueKind() == ValueKind::EnumValue) {
+        const auto& e = static_cast<const EnumValue&>(*key);
+        return std::hash<const void*>()(e.enumInfo) ^ (std::hash<int32_t>()(e.index) << 1);
+    }
+    return std::hash<Ref<Object>>()(key);
+}
+
+bool ObjectKeyEqual::operator()(const Ref<Object>& a, const Ref<Object>& b) const noexcept {
+    if (a == b) return true;
+    if (!a || !b || a->valueKind() != ValueKind::EnumValue || b->valueKind() != ValueKind::EnumValue) return false;
+    return Value(a).equals(Value(b));
+}
+
+}  // namespace rt
