@@ -45,6 +45,7 @@ class WidgetTest : public WidgetGame {
 protected:
     void SetUp() override {
         WidgetGame::SetUp();
+        dropStaleDefaultCameras();
         // As at start-up: the default library knows the built-in widget pictures; nothing is
         // cached from an earlier game.
         platform::Assets::registerLibrary(

@@ -6,10 +6,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "../ServicesGame.h"
+#include "orb/OrbCamera.h"
 #include "orb/OrbState.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
 
 class WidgetGame : public ServicesGame {
 protected:
@@ -115,6 +118,18 @@ protected:
         OrbG::switchState(NextState(rt::Ref<OrbState>(state)));
         frame();
         return state;
+    }
+
+    // The default cameras of this game only: an earlier game's destroyed cameras, left in the
+    // shared default list, would otherwise stand first in it.
+    static void dropStaleDefaultCameras() {
+        rt::Array& defaults = rt::deref(rt::deref(OrbG::cameras).defaults);
+        const rt::Array& live = rt::deref(OrbG::cameras->list);
+        std::erase_if(defaults.items, [&](const rt::Value& camera) {
+            return std::none_of(live.items.begin(), live.items.end(), [&](const rt::Value& other) {
+                return other.as<OrbCamera>() == camera.as<OrbCamera>();
+            });
+        });
     }
 
     int32_t mouseX = 0;

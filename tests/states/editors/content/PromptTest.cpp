@@ -36,6 +36,7 @@ class PromptTest : public WidgetGame {
 protected:
     void SetUp() override {
         WidgetGame::SetUp();
+        dropStaleDefaultCameras();
         editor = enterState(rt::make<PromptOpener>(&log));
     }
     void TearDown() override {
