@@ -7,10 +7,6 @@
 #include <vector>
 
 #include "WidgetGame.h"
-#include "backend/Paths.h"
-#include "orb/system/frontEnds/BitmapFrontEnd.h"
-#include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
 #include "backend/ui/VorpaUIEvent.h"
 #include "orb/OrbState.h"
 #include "orb/OrbSubState.h"
@@ -45,13 +41,7 @@ class WidgetTest : public WidgetGame {
 protected:
     void SetUp() override {
         WidgetGame::SetUp();
-        // As at start-up: the default library knows the built-in widget pictures; nothing is
-        // cached from an earlier game.
-        platform::Assets::registerLibrary(
-            "default", platform::AssetLibrary::fromManifest(std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
-        Paths::currentTrackedAssets = rt::make<rt::StringMap>();
-        Paths::localTrackedAssets = rt::make<rt::Array>();
-        OrbG::bitmap->reset();
+        knowWidgetImages();
         editor = enterState(rt::make<EditorStub>(&log));
     }
     void TearDown() override {

@@ -10,9 +10,8 @@
 
 #include "../ServicesGame.h"
 #include "backend/Paths.h"
-#include "main/AssetClassNames.h"
-#include "main/GameWidgetImage.h"
 #include "orb/OrbState.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 
@@ -115,15 +114,14 @@ protected:
         for (const char c : text) tap(static_cast<SDL_Keycode>(c));
     }
 
-    // The store's default library knows the widgets' pictures built into the program, as the
-    // game's manifest lists them; the graphics an earlier game tracked are forgotten.
+    // As at start-up: the default library is the build's manifest, which lists the widget
+    // pictures built into the program; nothing is cached or tracked from an earlier game.
     static void knowWidgetImages() {
+        platform::Assets::registerLibrary(
+            "default", platform::AssetLibrary::fromManifest(std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
         Paths::currentTrackedAssets = rt::make<rt::StringMap>();
         Paths::localTrackedAssets = rt::make<rt::Array>();
-        std::vector<platform::AssetLibrary::Asset> assets;
-        for (const char* id : GameWidgetImage::assetIds())
-            assets.push_back({id, id, "IMAGE", AssetClassNames::of("__ASSET__", id)});
-        platform::Assets::registerLibrary("default", rt::make<platform::AssetLibrary>(".", assets));
+        OrbG::bitmap->reset();
     }
 
     template <class S>
@@ -133,6 +131,8 @@ protected:
         return state;
     }
 
+    // The default cameras of this game only: an earlier game's destroyed cameras, left in the
+    // shared default list, would otherwise stand first in it.
     int32_t mouseX = 0;
     int32_t mouseY = 0;
 
