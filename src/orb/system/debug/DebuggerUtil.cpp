@@ -2,6 +2,7 @@
 
 #include "orb/system/OrbAssets.h"
 #include "platform/text/TextFormat.h"
+#include "runtime/Error.h"
 
 rt::Ref<platform::TextField> DebuggerUtil::createTextField(double x, double y, uint32_t color, int32_t size) {
     return initTextField(rt::make<platform::TextField>(), x, y, color, size);
@@ -9,15 +10,15 @@ rt::Ref<platform::TextField> DebuggerUtil::createTextField(double x, double y, u
 
 rt::Ref<platform::TextField> DebuggerUtil::initTextField(const rt::Ref<platform::TextField>& textField, double x,
                                                          double y, uint32_t color, int32_t size) {
-    textField->x = x;
-    textField->y = y;
-    textField->multiline = false;
-    textField->setWordWrap(false);
-    textField->embedFonts = true;
-    textField->selectable = false;
-    textField->setDefaultTextFormat(rt::make<platform::TextFormat>(OrbAssets::FONT_DEBUG, double(size), color & 0xFFFFFFu));
-    textField->setAlpha((color >> 24) / 255.0);
-    textField->setAutoSize(platform::TextFieldAutoSize::LEFT);
+    rt::deref(textField).x = x;
+    rt::deref(textField).y = y;
+    rt::deref(textField).multiline = false;
+    rt::deref(textField).setWordWrap(false);
+    rt::deref(textField).embedFonts = true;
+    rt::deref(textField).selectable = false;
+    rt::deref(textField).setDefaultTextFormat(rt::make<platform::TextFormat>(OrbAssets::FONT_DEBUG, double(size), color & 0xFFFFFFu));
+    rt::deref(textField).setAlpha((color >> 24) / 255.0);
+    rt::deref(textField).setAutoSize(platform::TextFieldAutoSize::LEFT);
     return textField;
 }
 

@@ -16,10 +16,10 @@ rt::Ref<TooltipOverlay> Tooltip::add(const rt::Ref<platform::Sprite>& owner, con
 bool Tooltip::remove(const rt::Ref<platform::Sprite>& owner) {
     for (int32_t i = 0; i < rt::deref(_tooltips).length(); ++i) {
         auto* overlay = rt::deref(_tooltips).get(i).as<TooltipOverlay>();
-        if (!overlay || overlay->owner.get() != owner.get()) continue;
+        if (!overlay || rt::deref(overlay).owner.get() != owner.get()) continue;
         const rt::Ref<TooltipOverlay> hold(overlay);
         rt::deref(_tooltips).items.erase(rt::deref(_tooltips).items.begin() + i);
-        hold->destroy();
+        rt::deref(hold).destroy();
         return true;
     }
     return false;

@@ -21,9 +21,9 @@ TooltipOverlay::TooltipOverlay(const rt::Ref<platform::Sprite>& owner, const std
     _shadow = rt::make<platform::Bitmap>(rt::make<platform::BitmapData>(1, 2, true, 0xFF000000));
     _background = rt::make<platform::Bitmap>(rt::make<platform::BitmapData>(1, 1, true, BG_COLOR));
     textField = DebuggerUtil::createTextField(2, 1);
-    textField->setAlpha(TEXT_ALPHA);
-    textField->setText(text);
-    textField->setWordWrap(true);
+    rt::deref(textField).setAlpha(TEXT_ALPHA);
+    rt::deref(textField).setText(text);
+    rt::deref(textField).setWordWrap(true);
     addChild(_shadow);
     addChild(_background);
     addChild(textField);
@@ -33,8 +33,8 @@ TooltipOverlay::TooltipOverlay(const rt::Ref<platform::Sprite>& owner, const std
         listener_ = platform::EventListener::make([self = rt::Ref<TooltipOverlay>(this)](platform::Event& e) {
             self->handleMouseEvents(rt::Value(&e));
         });
-        owner->addEventListener(platform::MouseEvent::MOUSE_OVER, listener_);
-        owner->addEventListener(platform::MouseEvent::MOUSE_OUT, listener_);
+        rt::deref(owner).addEventListener(platform::MouseEvent::MOUSE_OVER, listener_);
+        rt::deref(owner).addEventListener(platform::MouseEvent::MOUSE_OUT, listener_);
     }
 }
 
@@ -45,8 +45,8 @@ void TooltipOverlay::setText(const std::string& text) {
 }
 
 void TooltipOverlay::resize(double width, double height) {
-    maxSize->x = wholePart(std::fabs(width));
-    maxSize->y = wholePart(std::fabs(height));
+    rt::deref(maxSize).x = wholePart(std::fabs(width));
+    rt::deref(maxSize).y = wholePart(std::fabs(height));
     updateSize();
 }
 
@@ -71,8 +71,8 @@ void TooltipOverlay::putOnTop() {
 }
 
 void TooltipOverlay::updateSize() {
-    _width = wholePart(maxSize->x <= 0 ? rt::deref(textField).textWidth() : std::fabs(maxSize->x)) + 8;
-    _height = wholePart(maxSize->y <= 0 ? rt::deref(textField).textHeight() : std::fabs(maxSize->y)) + 8;
+    _width = wholePart(rt::deref(maxSize).x <= 0 ? rt::deref(textField).textWidth() : std::fabs(rt::deref(maxSize).x)) + 8;
+    _height = wholePart(rt::deref(maxSize).y <= 0 ? rt::deref(textField).textHeight() : std::fabs(rt::deref(maxSize).y)) + 8;
     rt::deref(_background).scaleX = _width;
     rt::deref(_background).scaleY = _height;
     rt::deref(_shadow).scaleX = _width;
@@ -82,13 +82,13 @@ void TooltipOverlay::updateSize() {
 
 void TooltipOverlay::ensureOnScreen() {
     platform::Sprite* root = platform::Lib::current();
-    platform::Stage* stage = root ? root->stage() : nullptr;
+    platform::Stage* stage = root ? rt::deref(root).stage() : nullptr;
     if (!stage) rt::throwNullReference();
     if (x < 0) x = 0;
     if (y < 0) y = 0;
     const double w = width(), h = height();
-    const double offsetX = x + w >= stage->stageWidth() ? stage->stageWidth() - (x + w) : 0;
-    const double offsetY = y + h >= stage->stageHeight() ? stage->stageHeight() - (y + h) : 0;
+    const double offsetX = x + w >= rt::deref(stage).stageWidth() ? rt::deref(stage).stageWidth() - (x + w) : 0;
+    const double offsetY = y + h >= rt::deref(stage).stageHeight() ? rt::deref(stage).stageHeight() - (y + h) : 0;
     x += offsetX;
     y += offsetY;
 }
@@ -96,13 +96,13 @@ void TooltipOverlay::ensureOnScreen() {
 void TooltipOverlay::handleMouseEvents(const rt::Value& event) {
     const auto* e = event.as<platform::MouseEvent>();
     if (!e) return;
-    if (e->type() == platform::MouseEvent::MOUSE_OVER && !visible) {
+    if (rt::deref(e).type() == platform::MouseEvent::MOUSE_OVER && !visible) {
         // An overlay whose container was never set has nowhere to show.
         if (!parent()) return;
-        x = e->stageX + MARGIN_X;
-        y = e->stageY + MARGIN_Y;
+        x = rt::deref(e).stageX + MARGIN_X;
+        y = rt::deref(e).stageY + MARGIN_Y;
         setVisible(true);
-    } else if (e->type() == platform::MouseEvent::MOUSE_OUT) {
+    } else if (rt::deref(e).type() == platform::MouseEvent::MOUSE_OUT) {
         setVisible(false);
     }
 }
@@ -115,8 +115,8 @@ void TooltipOverlay::destroy() {
     textField = nullptr;
     maxSize = nullptr;
     if (owner) {
-        owner->removeEventListener(platform::MouseEvent::MOUSE_OVER, listener_);
-        owner->removeEventListener(platform::MouseEvent::MOUSE_OUT, listener_);
+        rt::deref(owner).removeEventListener(platform::MouseEvent::MOUSE_OVER, listener_);
+        rt::deref(owner).removeEventListener(platform::MouseEvent::MOUSE_OUT, listener_);
     }
     owner = nullptr;
 }

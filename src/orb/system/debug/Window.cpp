@@ -31,7 +31,7 @@ rt::Ref<platform::Bitmap> filledBitmap(int width, int height, uint32_t color) {
 
 platform::Stage* rootStage() {
     platform::Sprite* root = platform::Lib::current();
-    return root ? root->stage() : nullptr;
+    return root ? rt::deref(root).stage() : nullptr;
 }
 
 }  // namespace
@@ -51,10 +51,10 @@ Window::Window(const std::string& title, const rt::Ref<platform::BitmapData>& ic
     _shadow = filledBitmap(1, 2, 0xFF000000);
     _background = filledBitmap(1, 1, BG_COLOR);
     _header = filledBitmap(1, HEADER_HEIGHT, HEADER_COLOR);
-    _background->y = _header->height();
+    rt::deref(_background).y = rt::deref(_header).height();
     _title = DebuggerUtil::createTextField(2, -1);
-    _title->setAlpha(HEADER_ALPHA);
-    _title->setText(title);
+    rt::deref(_title).setAlpha(HEADER_ALPHA);
+    rt::deref(_title).setText(title);
     addChild(_shadow);
     addChild(_background);
     addChild(_header);
@@ -62,10 +62,10 @@ Window::Window(const std::string& title, const rt::Ref<platform::BitmapData>& ic
 
     if (icon) {
         _icon = rt::make<platform::Bitmap>(DebuggerUtil::fixSize(icon));
-        _icon->x = 5;
-        _icon->y = 2;
-        _icon->setAlpha(HEADER_ALPHA);
-        _title->x = _icon->x + _icon->width() + 2;
+        rt::deref(_icon).x = 5;
+        rt::deref(_icon).y = 2;
+        rt::deref(_icon).setAlpha(HEADER_ALPHA);
+        rt::deref(_title).x = rt::deref(_icon).x + rt::deref(_icon).width() + 2;
         addChild(_icon);
     }
     if (_resizable) {
@@ -79,7 +79,7 @@ Window::Window(const std::string& title, const rt::Ref<platform::BitmapData>& ic
             return rt::Value();
         });
         _closeButton = rt::make<OrbSystemButton>(rt::make<GraphicCloseButton>(), rt::Value(closeHandler));
-        _closeButton->setAlpha(HEADER_ALPHA);
+        rt::deref(_closeButton).setAlpha(HEADER_ALPHA);
         addChild(_closeButton);
     } else {
         _id = windowAmount++;
@@ -99,15 +99,15 @@ void Window::destroy() {
     for (rt::Ref<platform::DisplayObject> part : {rt::Ref<platform::DisplayObject>(_shadow), rt::Ref<platform::DisplayObject>(_background),
                                                   rt::Ref<platform::DisplayObject>(_header), rt::Ref<platform::DisplayObject>(_title),
                                                   rt::Ref<platform::DisplayObject>(_handle)})
-        if (part && part->parent() == this) removeChild(part.get());
+        if (part && rt::deref(part).parent() == this) removeChild(part.get());
     _shadow = _background = _header = _handle = nullptr;
     _title = nullptr;
     _drag = nullptr;
     _closeButton = OrbDestroyUtil::destroy(_closeButton);
     platform::Stage* stage = rootStage();
     if (stage && mouseMove_) {
-        stage->removeEventListener("mouseMove", mouseMove_);
-        stage->removeEventListener("mouseUp", mouseUp_);
+        rt::deref(stage).removeEventListener("mouseMove", mouseMove_);
+        rt::deref(stage).removeEventListener("mouseUp", mouseUp_);
     }
     removeEventListener("mouseDown", mouseDown_);
 }
@@ -128,7 +128,7 @@ void Window::reposition(double x, double y) {
 
 void Window::updateBounds(const rt::Ref<platform::RectangleObject>& bounds) {
     _bounds = bounds;
-    maxSize = bounds ? rt::make<platform::PointObject>(bounds->width, bounds->height)
+    maxSize = bounds ? rt::make<platform::PointObject>(rt::deref(bounds).width, rt::deref(bounds).height)
                      : rt::make<platform::PointObject>(kNoLimit, kNoLimit);
 }
 
@@ -160,7 +160,7 @@ void Window::bound() {
 void Window::setVisible(bool value) {
     visible = value;
     if (!_closable && OrbG::save && OrbG::save->get_isBound()) saveWindowVisibility();
-    if (toggleButton) toggleButton->set_toggled(!value);
+    if (toggleButton) rt::deref(toggleButton).set_toggled(!value);
     if (visible && _alwaysOnTop) putOnTop();
 }
 
@@ -178,8 +178,8 @@ void Window::init(const rt::Value&) {
     rt::Ref<Window> self(this);
     mouseMove_ = platform::EventListener::make([self](platform::Event&) { self->onMouseMove(); });
     mouseUp_ = platform::EventListener::make([self](platform::Event&) { self->onMouseUp(); });
-    stage->addEventListener("mouseMove", mouseMove_);
-    stage->addEventListener("mouseUp", mouseUp_);
+    rt::deref(stage).addEventListener("mouseMove", mouseMove_);
+    rt::deref(stage).addEventListener("mouseUp", mouseUp_);
     addEventListener("mouseDown", mouseDown_);
 }
 
@@ -220,7 +220,7 @@ void Window::onMouseUp(const rt::Value&) { _dragging = _resizing = false; }
 
 void Window::initWindowsSave() {
     auto settings = rt::make<rt::Array>();
-    for (int i = 0; i < 10; ++i) settings->push(rt::Value(true));
+    for (int i = 0; i < 10; ++i) rt::deref(settings).push(rt::Value(true));
     rt::setField(OrbG::save->data, "windowSettings", rt::Value(settings));
 }
 
@@ -232,15 +232,15 @@ void Window::loadSaveData() {
     }
     const rt::Value settings = rt::getField(OrbG::save->data, "windowSettings");
     const rt::Array* list = settings.as<rt::Array>();
-    visible = list && _id < list->length() && list->get(_id).toBool();
+    visible = list && _id < rt::deref(list).length() && rt::deref(list).get(_id).toBool();
 }
 
 void Window::saveWindowVisibility() {
     if (rt::getField(OrbG::save->data, "windowSettings").isNull()) initWindowsSave();
     rt::Array* list = rt::getField(OrbG::save->data, "windowSettings").as<rt::Array>();
     if (!list) rt::throwNullReference();
-    while (list->length() <= _id) list->push(rt::Value());
-    list->items[size_t(_id)] = rt::Value(visible);
+    while (rt::deref(list).length() <= _id) rt::deref(list).push(rt::Value());
+    rt::deref(list).items[size_t(_id)] = rt::Value(visible);
     OrbG::save->flush();
 }
 

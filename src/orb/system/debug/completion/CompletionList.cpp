@@ -27,11 +27,11 @@ CompletionList::CompletionList(int32_t rows) : entries(rt::make<rt::Array>()) {
     createScrollBar();
     updateSelectedItem();
     platform::Sprite* root = platform::Lib::current();
-    if (platform::Stage* stage = root ? root->stage() : nullptr) {
+    if (platform::Stage* stage = root ? rt::deref(root).stage() : nullptr) {
         keyDown_ = platform::EventListener::make([self = rt::Ref<CompletionList>(this)](platform::Event& e) {
             self->onKeyDown(rt::Value(&e));
         });
-        stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, keyDown_);
+        rt::deref(stage).addEventListener(platform::KeyboardEvent::KEY_DOWN, keyDown_);
     }
 }
 
@@ -53,7 +53,7 @@ void CompletionList::close() {
 
 void CompletionList::setItems(const rt::Ref<rt::Array>& items) {
     if (!items) return;
-    if (items->length() == 0) close();
+    if (rt::deref(items).length() == 0) close();
     this->items = items;
     selectedIndex = 0;
     lowerVisibleIndex = 0;
@@ -79,13 +79,13 @@ rt::Ref<rt::Array> CompletionList::filterItems(const std::optional<std::string>&
     const std::string wanted = lower(filter.value_or(std::string()));
     auto found = rt::make<rt::Array>();
     for (const rt::Value& item : rt::deref(originalItems).items)
-        if (lower(item.toString()).find(wanted) != std::string::npos) found->push(item);
+        if (lower(item.toString()).find(wanted) != std::string::npos) rt::deref(found).push(item);
     return sortItems(filter.value_or(std::string()), found);
 }
 
 rt::Ref<rt::Array> CompletionList::sortItems(const std::string& filter, const rt::Ref<rt::Array>& items) {
     if (filter.empty()) return items;
-    std::stable_sort(rt::deref(items).items.begin(), items->items.end(), [&](const rt::Value& a, const rt::Value& b) {
+    std::stable_sort(rt::deref(items).items.begin(), rt::deref(items).items.end(), [&](const rt::Value& a, const rt::Value& b) {
         const std::string ta = a.toString(), tb = b.toString();
         const int32_t sa = startsWithExt(ta, filter), sb = startsWithExt(tb, filter);
         if (sa != sb) return sa > sb;
@@ -104,9 +104,9 @@ int32_t CompletionList::startsWithExt(const std::string& text, const std::string
 void CompletionList::onKeyDown(const rt::Value& event) {
     const auto* key = event.as<platform::KeyboardEvent>();
     if (!visible || !key) return;
-    switch (key->keyCode) {
+    switch (rt::deref(key).keyCode) {
         case 13:
-            if (!completed.isNull()) rt::callValue(completed, items ? items->get(selectedIndex) : rt::Value());
+            if (!completed.isNull()) rt::callValue(completed, items ? rt::deref(items).get(selectedIndex) : rt::Value());
             close();
             break;
         case 27: close(); break;
@@ -127,7 +127,7 @@ void CompletionList::updateIndices(int32_t step) {
     if (lowerVisibleIndex <= selectedIndex && selectedIndex <= upperVisibleIndex) return;
     lowerVisibleIndex = bound(lowerVisibleIndex + step);
     upperVisibleIndex = bound(upperVisibleIndex + step);
-    const int32_t count = items->length();
+    const int32_t count = rt::deref(items).length();
     if (upperVisibleIndex - lowerVisibleIndex == count) return;
     if (lowerVisibleIndex == 0) upperVisibleIndex = rows() - 1;
     else if (upperVisibleIndex == count - 1) lowerVisibleIndex = count - rows();
@@ -143,14 +143,14 @@ void CompletionList::updateLabels() {
     const rt::Array& shown = rt::deref(items);
     for (int32_t i = 0; i < rows(); ++i) {
         const rt::Value item = shown.get(lowerVisibleIndex + i);
-        rt::deref(entries->get(i).as<CompletionListEntry>()).setItem(item.isNull() ? std::string() : item.toString());
+        rt::deref(rt::deref(entries).get(i).as<CompletionListEntry>()).setItem(item.isNull() ? std::string() : item.toString());
     }
 }
 
 void CompletionList::updateSelectedItem() {
-    for (int32_t i = 0; i < rows(); ++i) rt::deref(entries->get(i).as<CompletionListEntry>()).set_selected(false);
+    for (int32_t i = 0; i < rows(); ++i) rt::deref(rt::deref(entries).get(i).as<CompletionListEntry>()).set_selected(false);
     rt::deref(rt::deref(entries).get(selectedIndex - lowerVisibleIndex).as<CompletionListEntry>()).set_selected(true);
-    if (!selectionChanged.isNull()) rt::callValue(selectionChanged, items ? items->get(selectedIndex) : rt::Value());
+    if (!selectionChanged.isNull()) rt::callValue(selectionChanged, items ? rt::deref(items).get(selectedIndex) : rt::Value());
 }
 
 int32_t CompletionList::bound(int32_t index) {
@@ -165,7 +165,7 @@ void CompletionList::createPopupEntries(int32_t rows) {
         auto entry = rt::make<CompletionListEntry>();
         rt::deref(entries).push(rt::Value(entry));
         addChild(entry);
-        entry->y = i * CompletionListEntry::HEIGHT;
+        rt::deref(entry).y = i * CompletionListEntry::HEIGHT;
     }
 }
 

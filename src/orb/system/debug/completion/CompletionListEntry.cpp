@@ -11,9 +11,9 @@ CompletionListEntry::CompletionListEntry() {
     initBitmapDatas();
     background = rt::make<platform::Bitmap>();
     addChild(background);
-    background->bitmapData = normalBitmapData;
+    rt::deref(background).bitmapData = normalBitmapData;
     label = DebuggerUtil::createTextField();
-    label->x = GUTTER;
+    rt::deref(label).x = GUTTER;
     addChild(label);
 }
 

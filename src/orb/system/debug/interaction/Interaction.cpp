@@ -33,7 +33,7 @@ namespace {
 
 platform::Stage* rootStage() {
     platform::Sprite* root = platform::Lib::current();
-    return root ? root->stage() : nullptr;
+    return root ? rt::deref(root).stage() : nullptr;
 }
 
 // The window needs its container and the tooltip container, which the tools' buttons use; both
@@ -61,8 +61,8 @@ Interaction::Interaction(const rt::Ref<platform::Sprite>& container)
 
     _container = container;
     _customCursor = rt::make<platform::Sprite>();
-    _customCursor->mouseEnabled = false;
-    _container->addChild(_customCursor);
+    rt::deref(_customCursor).mouseEnabled = false;
+    rt::deref(_container).addChild(_customCursor);
 
     addTool(rt::make<Pointer>());
     addTool(rt::make<Mover>());
@@ -87,35 +87,35 @@ Interaction::Interaction(const rt::Ref<platform::Sprite>& container)
     keyEvent_ = platform::EventListener::make([self](platform::Event& e) { self->handleKeyEvent(rt::Value(&e)); });
     mouseInDebugger_ = platform::EventListener::make([self](platform::Event& e) { self->handleMouseInDebugger(rt::Value(&e)); });
     if (platform::Stage* stage = rootStage()) {
-        stage->addEventListener("mouseMove", mouseMove_);
-        stage->addEventListener("mouseDown", mouseClick_);
-        stage->addEventListener("mouseUp", mouseClick_);
-        stage->addEventListener("keyDown", keyEvent_);
-        stage->addEventListener("keyUp", keyEvent_);
+        rt::deref(stage).addEventListener("mouseMove", mouseMove_);
+        rt::deref(stage).addEventListener("mouseDown", mouseClick_);
+        rt::deref(stage).addEventListener("mouseUp", mouseClick_);
+        rt::deref(stage).addEventListener("keyDown", keyEvent_);
+        rt::deref(stage).addEventListener("keyUp", keyEvent_);
     }
-    _container->addEventListener("mouseOver", mouseInDebugger_);
-    _container->addEventListener("mouseOut", mouseInDebugger_);
+    rt::deref(_container).addEventListener("mouseOver", mouseInDebugger_);
+    rt::deref(_container).addEventListener("mouseOut", mouseInDebugger_);
 }
 
 void Interaction::destroy() {
     if (OrbG::signals) OrbG::signals->postDraw->remove(postDraw_);
     if (OrbG::debugger) OrbG::debugger->visibilityChanged->remove(visibilityChanged_);
     if (platform::Stage* stage = rootStage()) {
-        stage->removeEventListener("mouseMove", mouseMove_);
-        stage->removeEventListener("mouseDown", mouseClick_);
-        stage->removeEventListener("mouseUp", mouseClick_);
-        stage->removeEventListener("keyDown", keyEvent_);
-        stage->removeEventListener("keyUp", keyEvent_);
+        rt::deref(stage).removeEventListener("mouseMove", mouseMove_);
+        rt::deref(stage).removeEventListener("mouseDown", mouseClick_);
+        rt::deref(stage).removeEventListener("mouseUp", mouseClick_);
+        rt::deref(stage).removeEventListener("keyDown", keyEvent_);
+        rt::deref(stage).removeEventListener("keyUp", keyEvent_);
     }
     if (_container) {
-        _container->removeEventListener("mouseOver", mouseInDebugger_);
-        _container->removeEventListener("mouseOut", mouseInDebugger_);
+        rt::deref(_container).removeEventListener("mouseOver", mouseInDebugger_);
+        rt::deref(_container).removeEventListener("mouseOut", mouseInDebugger_);
     }
     if (_customCursor) {
-        if (platform::DisplayObjectContainer* parent = _customCursor->parent()) parent->removeChild(_customCursor.get());
+        if (platform::DisplayObjectContainer* parent = rt::deref(_customCursor).parent()) rt::deref(parent).removeChild(_customCursor.get());
         _customCursor = nullptr;
     }
-    if (_tools) OrbDestroyUtil::destroyArray(&_tools->items);
+    if (_tools) OrbDestroyUtil::destroyArray(&rt::deref(_tools).items);
     _tools = nullptr;
     selectedItems = OrbDestroyUtil::destroy(selectedItems);
     orbPointer = OrbDestroyUtil::destroy(orbPointer);
@@ -126,19 +126,19 @@ void Interaction::updateMouse(const rt::Value& event) {
     const auto& e = rt::deref(event.as<platform::MouseEvent>());
     double offsetX = 0, offsetY = 0;
     const OrbBasePoint* scale = OrbG::scaleMode ? OrbG::scaleMode->scale.get() : nullptr;
-    const double scaleX = scale && scale->x != 0 ? scale->x : 1, scaleY = scale && scale->y != 0 ? scale->y : 1;
-    if (activeTool && activeTool->cursor) {
-        offsetX = activeTool->cursor->width() / scaleX / 2;
-        offsetY = activeTool->cursor->height() / scaleY / 2;
+    const double scaleX = scale && rt::deref(scale).x != 0 ? rt::deref(scale).x : 1, scaleY = scale && rt::deref(scale).y != 0 ? rt::deref(scale).y : 1;
+    if (activeTool && rt::deref(activeTool).cursor) {
+        offsetX = rt::deref(activeTool).cursor->width() / scaleX / 2;
+        offsetY = rt::deref(activeTool).cursor->height() / scaleY / 2;
     }
     rt::deref(_customCursor).x = e.stageX + offsetX;
-    _customCursor->y = e.stageY + offsetY;
+    rt::deref(_customCursor).y = e.stageY + offsetY;
     OrbPointer& pointer = rt::deref(_orbPointer);
     pointer._globalScreenX = rt::Value(std::trunc(e.stageX / scaleX)).toInt();
     pointer._globalScreenY = rt::Value(std::trunc(e.stageY / scaleY)).toInt();
     pointer.updatePositions();
     rt::deref(orbPointer).x = pointer.x + offsetX;
-    orbPointer->y = pointer.y + offsetY;
+    rt::deref(orbPointer).y = pointer.y + offsetY;
 }
 
 void Interaction::handleMouseClick(const rt::Value& event) {
@@ -202,13 +202,13 @@ bool Interaction::isInUse() { return isActive() && activeTool; }
 void Interaction::addTool(const rt::Ref<Tool>& tool) {
     rt::deref(tool).init(rt::Ref<Interaction>(this));
     rt::deref(_tools).push(rt::Value(tool));
-    if (!tool->button) return;
+    if (!rt::deref(tool).button) return;
     const int32_t n = countToolsWithUIButton();
     const int32_t line = (n + BUTTONS_PER_LINE - 1) / BUTTONS_PER_LINE;
     const int32_t column = (n - 1) % BUTTONS_PER_LINE;
-    tool->button->x = PADDING + column * SPACING;
-    tool->button->y = 20 * line;
-    addChild(tool->button);
+    rt::deref(tool).button->x = PADDING + column * SPACING;
+    rt::deref(tool).button->y = 20 * line;
+    addChild(rt::deref(tool).button);
     resizeByTotal(n);
 }
 
@@ -216,14 +216,14 @@ void Interaction::removeTool(const rt::Ref<Tool>& tool) {
     auto& items = rt::deref(_tools).items;
     const auto it = std::find_if(items.begin(), items.end(), [&](const rt::Value& v) { return v.as<Tool>() == tool.get(); });
     if (it == items.end() || !tool) return;
-    if (!tool->button) {
+    if (!rt::deref(tool).button) {
         items.erase(it);
         return;
     }
     const size_t index = size_t(it - items.begin());
-    double x = tool->button->x, y = tool->button->y;
+    double x = rt::deref(tool).button->x, y = rt::deref(tool).button->y;
     items.erase(it);
-    if (tool->button->parent() == this) removeChild(tool->button.get());
+    if (rt::deref(tool).button->parent() == this) removeChild(rt::deref(tool).button.get());
     for (size_t i = index; i < items.size(); ++i) {
         Tool& next = toolAt(int32_t(i));
         if (!next.button) continue;
@@ -237,22 +237,22 @@ rt::Ref<Tool> Interaction::getTool(const rt::Value& toolClass) {
     const rt::ClassInfo* c = toolClass.asClass();
     if (!c) return nullptr;
     for (const rt::Value& v : rt::deref(_tools).items)
-        if (Tool* t = v.as<Tool>(); t && t->classInfo()->isSubclassOf(c)) return rt::Ref<Tool>(t);
+        if (Tool* t = v.as<Tool>(); t && rt::deref(t).classInfo()->isSubclassOf(c)) return rt::Ref<Tool>(t);
     return nullptr;
 }
 
 void Interaction::setActiveTool(const rt::Ref<Tool>& tool) {
     rt::Ref<Tool> value = tool;
     if (activeTool) {
-        activeTool->deactivate();
-        rt::deref(activeTool->button).set_toggled(true);
+        rt::deref(activeTool).deactivate();
+        rt::deref(rt::deref(activeTool).button).set_toggled(true);
     }
     if (value == activeTool) value = nullptr;
     activeTool = value;
     if (activeTool) {
         setToolsCursorVisibility(true);
-        rt::deref(activeTool->button).set_toggled(false);
-        activeTool->activate();
+        rt::deref(rt::deref(activeTool).button).set_toggled(false);
+        rt::deref(activeTool).activate();
         updateCustomCursors();
     } else {
         setSystemCursorVisibility(true);
@@ -288,25 +288,25 @@ rt::Ref<platform::Graphics> Interaction::getDebugGraphics() {
 void Interaction::registerCustomCursor(const std::string& name, const rt::Ref<platform::BitmapData>& icon) {
     if (!icon) return;
     auto sprite = rt::make<platform::Sprite>();
-    sprite->visible = false;
-    sprite->name = name;
-    sprite->addChild(rt::make<platform::Bitmap>(icon));
+    rt::deref(sprite).visible = false;
+    rt::deref(sprite).name = name;
+    rt::deref(sprite).addChild(rt::make<platform::Bitmap>(icon));
     rt::deref(_customCursor).addChild(sprite);
 }
 
 void Interaction::updateCustomCursors() {
     OrbMouse* mouse = OrbG::mouse.get();
-    if (!activeTool || _debuggerInteraction || !activeTool->cursor) {
-        if (mouse) mouse->set_useSystemCursor(true);
+    if (!activeTool || _debuggerInteraction || !rt::deref(activeTool).cursor) {
+        if (mouse) rt::deref(mouse).set_useSystemCursor(true);
         return;
     }
-    const std::string wanted = activeTool->cursorInUse.empty() ? activeTool->getName() : activeTool->cursorInUse;
+    const std::string wanted = rt::deref(activeTool).cursorInUse.empty() ? rt::deref(activeTool).getName() : rt::deref(activeTool).cursorInUse;
     platform::Sprite& layer = rt::deref(_customCursor);
     for (int32_t i = 0; i < layer.numChildren(); ++i) {
         platform::DisplayObject* child = layer.getChildAt(i);
-        child->visible = child->name == wanted;
+        rt::deref(child).visible = rt::deref(child).name == wanted;
     }
-    if (mouse && mouse->visible) mouse->set_visible(false);
+    if (mouse && rt::deref(mouse).visible) rt::deref(mouse).set_visible(false);
 }
 
 void Interaction::saveSystemCursorInfo() {
@@ -350,8 +350,8 @@ void Interaction::addItemsWithinArea(const rt::Ref<rt::Array>& items, const rt::
     const rt::Array& list = rt::deref(members);
     for (int32_t i = list.length(); i-- > 0;) {
         OrbBasic* member = list.get(i).as<OrbBasic>();
-        if (!member || !member->visible || !member->exists) continue;
-        if (OrbGroup* group = OrbGroup::resolveGroup(member)) addItemsWithinArea(items, group->members, area);
+        if (!member || !rt::deref(member).visible || !rt::deref(member).exists) continue;
+        if (OrbGroup* group = OrbGroup::resolveGroup(member)) addItemsWithinArea(items, rt::deref(group).members, area);
         else if (auto* object = dynamic_cast<OrbObject*>(member); object && hits(*object, rect)) found.push(rt::Value(object));
     }
 }
@@ -359,7 +359,7 @@ void Interaction::addItemsWithinArea(const rt::Ref<rt::Array>& items, const rt::
 void Interaction::addItemsWithinState(const rt::Ref<rt::Array>& items, const rt::Ref<OrbState>& state,
                                       const rt::Ref<OrbRect>& area) {
     addItemsWithinArea(items, rt::deref(state).members, area);
-    if (state->subState) addItemsWithinState(items, state->subState, area);
+    if (rt::deref(state).subState) addItemsWithinState(items, rt::deref(state).subState, area);
 }
 
 rt::Ref<rt::Array> Interaction::getItemsWithinState(const rt::Ref<OrbState>& state, const rt::Ref<OrbRect>& area) {
@@ -373,16 +373,16 @@ rt::Ref<OrbObject> Interaction::getTopItemWithinArea(const rt::Ref<rt::Array>& m
     const rt::Array& list = rt::deref(members);
     for (int32_t i = list.length(); i-- > 0;) {
         OrbBasic* member = list.get(i).as<OrbBasic>();
-        if (!member || !member->visible || !member->exists) continue;
-        if (OrbGroup* group = OrbGroup::resolveGroup(member)) return getTopItemWithinArea(group->members, area);
+        if (!member || !rt::deref(member).visible || !rt::deref(member).exists) continue;
+        if (OrbGroup* group = OrbGroup::resolveGroup(member)) return getTopItemWithinArea(rt::deref(group).members, area);
         if (auto* object = dynamic_cast<OrbObject*>(member); object && hits(*object, rect)) return rt::Ref<OrbObject>(object);
     }
     return nullptr;
 }
 
 rt::Ref<OrbObject> Interaction::getTopItemWithinState(const rt::Ref<OrbState>& state, const rt::Ref<OrbRect>& area) {
-    if (rt::deref(state).subState) return getTopItemWithinState(state->subState, area);
-    return getTopItemWithinArea(state->members, area);
+    if (rt::deref(state).subState) return getTopItemWithinState(rt::deref(state).subState, area);
+    return getTopItemWithinArea(rt::deref(state).members, area);
 }
 
 void Interaction::drawItemsSelection() {
@@ -390,15 +390,15 @@ void Interaction::drawItemsSelection() {
     if (!gfx) return;
     const OrbCamera& camera = rt::deref(OrbG::camera);
     rt::deref(selectedItems).forEachMember([&](OrbObject* member) {
-        if (!member->scrollFactor || !member->isOnScreen()) return;
-        gfx->lineStyle(0.9, 0xFF0000);
-        gfx->drawRect(member->x - camera.scroll->x, member->y - camera.scroll->y, member->width, member->height);
+        if (!rt::deref(member).scrollFactor || !rt::deref(member).isOnScreen()) return;
+        rt::deref(gfx).lineStyle(0.9, 0xFF0000);
+        rt::deref(gfx).drawRect(rt::deref(member).x - camera.scroll->x, rt::deref(member).y - camera.scroll->y, rt::deref(member).width, rt::deref(member).height);
     });
     if (OrbG::renderBlit) rt::deref(camera.buffer).draw(*gfx);
 }
 
 bool Interaction::belongsToDebugger(platform::DisplayObject* object) {
-    for (; object; object = object->parent())
+    for (; object; object = rt::deref(object).parent())
         if (dynamic_cast<OrbDebugger*>(object)) return true;
     return false;
 }

@@ -26,7 +26,7 @@ void Eraser::doDeletion(bool remove) {
     const rt::Ref<OrbGroup> selection = brain().selectedItems;
     if (!selection) return;
     findAndDelete(selection, remove);
-    selection->clear();
+    rt::deref(selection).clear();
 }
 
 void Eraser::findAndDelete(const rt::Ref<OrbGroup>& group, bool remove) {
@@ -36,21 +36,21 @@ void Eraser::findAndDelete(const rt::Ref<OrbGroup>& group, bool remove) {
         OrbBasic* member = v.as<OrbBasic>();
         if (!member || dynamic_cast<OrbGroup*>(member)) continue;
         const rt::Ref<OrbBasic> hold(member);
-        member->kill();
+        rt::deref(member).kill();
         if (remove) removeFromMemory(hold, OrbG::get_state());
     }
 }
 
 void Eraser::removeFromMemory(const rt::Ref<OrbBasic>& item, const rt::Ref<OrbGroup>& group) {
     if (!group) return;
-    const rt::Ref<rt::Array> members = group->members;
+    const rt::Ref<rt::Array> members = rt::deref(group).members;
     for (int32_t i = 0; i < rt::deref(members).length(); ++i) {
-        OrbBasic* entry = members->get(i).as<OrbBasic>();
+        OrbBasic* entry = rt::deref(members).get(i).as<OrbBasic>();
         if (!entry) continue;
         if (auto* inner = dynamic_cast<OrbGroup*>(entry)) {
             removeFromMemory(item, rt::Ref<OrbGroup>(inner));
         } else if (entry == item.get()) {
-            group->remove(entry, true);
+            rt::deref(group).remove(entry, true);
             --i;  // the entries after it moved up
         }
     }

@@ -34,7 +34,7 @@ void Mover::startDragging() {
     _dragging = true;
     Interaction& b = brain();
     if (b.activeTool.get() != this)
-        if (auto* pointer = dynamic_cast<Pointer*>(b.activeTool.get())) pointer->cancelSelection();
+        if (auto* pointer = dynamic_cast<Pointer*>(b.activeTool.get())) rt::deref(pointer).cancelSelection();
 }
 
 void Mover::doDragging() {
@@ -44,10 +44,10 @@ void Mover::doDragging() {
     const double dx = at.x - last.x, dy = at.y - last.y;
     const rt::Ref<rt::Array> members = rt::deref(b.selectedItems).members;
     for (int32_t i = 0; i < rt::deref(members).length(); ++i) {
-        auto* object = members->get(i).as<OrbObject>();
+        auto* object = rt::deref(members).get(i).as<OrbObject>();
         if (!object) continue;
-        object->set_x(object->x + dx);
-        object->set_y(object->y + dy);
+        rt::deref(object).set_x(rt::deref(object).x + dx);
+        rt::deref(object).set_y(rt::deref(object).y + dy);
     }
 }
 

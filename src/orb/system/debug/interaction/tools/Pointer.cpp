@@ -30,7 +30,7 @@ void Pointer::update() {
         calculateSelectionArea();
     }
     if (!b.pointerJustReleased || !_selectionHappening) return;
-    const bool rectangle = _selectionArea->width != 0 || _selectionArea->height != 0;
+    const bool rectangle = rt::deref(_selectionArea).width != 0 || rt::deref(_selectionArea).height != 0;
     updateSelectedItems(stopSelectionAndFindItems(), rectangle);
 }
 
@@ -40,8 +40,8 @@ void Pointer::draw() {
     if (_selectionHappening) {
         const OrbBasePoint& scroll = rt::deref(rt::deref(OrbG::camera).scroll);
         const OrbRect& area = rt::deref(_selectionArea);
-        gfx->lineStyle(0.9, 0xBB0000);
-        gfx->drawRect(area.x - scroll.x, area.y - scroll.y, area.width, area.height);
+        rt::deref(gfx).lineStyle(0.9, 0xBB0000);
+        rt::deref(gfx).drawRect(area.x - scroll.x, area.y - scroll.y, area.width, area.height);
     }
     if (OrbG::renderBlit) rt::deref(rt::deref(OrbG::camera).buffer).draw(*gfx);
 }
@@ -79,11 +79,11 @@ rt::Ref<rt::Array> Pointer::stopSelectionAndFindItems() {
     rt::deref(_selectionEndPoint).set(at.x, at.y);
     calculateSelectionArea();
     rt::Ref<rt::Array> result;
-    if (_selectionArea->width != 0 || _selectionArea->height != 0) {
+    if (rt::deref(_selectionArea).width != 0 || rt::deref(_selectionArea).height != 0) {
         result = b.getItemsWithinState(OrbG::get_state(), _selectionArea);
     } else if (rt::Ref<OrbObject> top = b.getTopItemWithinState(OrbG::get_state(), _selectionArea)) {
         result = rt::make<rt::Array>();
-        result->push(rt::Value(top));
+        rt::deref(result).push(rt::Value(top));
     }
     updateConsoleSelection(result);
     stopSelection();
@@ -95,10 +95,10 @@ void Pointer::updateSelectedItems(const rt::Ref<rt::Array>& items, bool rectangl
     const bool adding = b.keyPressed(OrbKey::SHIFT);
     const bool removing = !adding && b.keyPressed(OrbKey::ALT);
     if (!adding && !removing) b.clearSelection();
-    if (!items || items->length() == 0) return;
+    if (!items || rt::deref(items).length() == 0) return;
     OrbTypedGroup<OrbObject>& selection = rt::deref(b.selectedItems);
-    auto objectAt = [&](int32_t i) { return items->get(i).as<OrbBasic>(); };
-    if (adding && !rectangle && items->length() == 1) {
+    auto objectAt = [&](int32_t i) { return rt::deref(items).get(i).as<OrbBasic>(); };
+    if (adding && !rectangle && rt::deref(items).length() == 1) {
         OrbBasic* object = objectAt(0);
         const bool member = std::any_of(selection.members->items.begin(), selection.members->items.end(),
                                         [&](const rt::Value& v) { return v.as<OrbBasic>() == object; });
@@ -106,7 +106,7 @@ void Pointer::updateSelectedItems(const rt::Ref<rt::Array>& items, bool rectangl
         else selection.OrbGroup::add(object);
         return;
     }
-    for (int32_t i = 0; i < items->length(); ++i) {
+    for (int32_t i = 0; i < rt::deref(items).length(); ++i) {
         if (removing) selection.OrbGroup::remove(objectAt(i), true);
         else selection.OrbGroup::add(objectAt(i));
     }

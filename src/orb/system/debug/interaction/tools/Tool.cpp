@@ -19,14 +19,14 @@ void Tool::setButton(const rt::Value& iconClass) {
     rt::Ref<platform::BitmapData> icon;
     if (const rt::ClassInfo* c = iconClass.asClass()) {
         const rt::Value args[] = {rt::Value(0), rt::Value(0)};
-        icon = rt::Ref<platform::BitmapData>(c->construct(args).as<platform::BitmapData>());
+        icon = rt::Ref<platform::BitmapData>(rt::deref(c).construct(args).as<platform::BitmapData>());
     }
     auto handler = rt::makeFunction("onButtonClicked", 0, [self = rt::Ref<Tool>(this)](std::span<const rt::Value>) {
         self->onButtonClicked();
         return rt::Value();
     });
     button = rt::make<OrbSystemButton>(icon, rt::Value(handler), true);
-    button->set_toggled(true);
+    rt::deref(button).set_toggled(true);
     Tooltip::add(button, _shortcut ? _name + " (" + *_shortcut + ")" : _name);
 }
 

@@ -37,7 +37,7 @@ rt::Ref<Tool> Transform::init(const rt::Ref<Interaction>& brain) {
     b.registerCustomCursor(CURSOR_SCALE_Y, rt::make<GraphicTransformCursorScaleY>());
     b.registerCustomCursor(CURSOR_SCALE_XY, rt::make<GraphicTransformCursorScaleXY>());
     _tooltip = Tooltip::add(nullptr, "");
-    rt::deref(_tooltip->textField).setWordWrap(false);
+    rt::deref(rt::deref(_tooltip).textField).setWordWrap(false);
     for (int i = 0; i < 4; ++i) rt::deref(_markers).push(rt::Value(rt::make<OrbBasePoint>()));
     stopAction();
     // A state switch drops the target; the listener stays for the rest of the run.
@@ -56,7 +56,7 @@ void Transform::activate() {
     if (selection.length == 0) return;
     for (const rt::Value& v : rt::deref(selection.members).items) {
         auto* member = v.as<OrbObject>();
-        if (!member || !member->scrollFactor || !member->isOnScreen()) continue;
+        if (!member || !rt::deref(member).scrollFactor || !rt::deref(member).isOnScreen()) continue;
         _target = dynamic_cast<OrbSprite*>(member);
         break;
     }
@@ -88,10 +88,10 @@ void Transform::updateTargetArea() {
         area.x = area.y = area.width = area.height = 0;
         return;
     }
-    area.x = _target->x - cameraScroll().x;
-    area.y = _target->y - cameraScroll().y;
-    area.width = _target->width;
-    area.height = _target->height;
+    area.x = rt::deref(_target).x - cameraScroll().x;
+    area.y = rt::deref(_target).y - cameraScroll().y;
+    area.width = rt::deref(_target).width;
+    area.height = rt::deref(_target).height;
 }
 
 void Transform::updateMarkersPosition() {
@@ -151,7 +151,7 @@ void Transform::startAction(int32_t marker) {
     rt::deref(_actionStartPoint).set(at.x - cameraScroll().x, at.y - cameraScroll().y);
     const rt::Ref<OrbBasePoint> corner(&this->marker(0));
     _actionTargetStartAngle = OrbAngle::angleBetweenPoint(rt::Ref<OrbSprite>(&rt::deref(_target)), corner, true);
-    const OrbBasePoint& scale = rt::deref(_target->scale);
+    const OrbBasePoint& scale = rt::deref(rt::deref(_target).scale);
     rt::deref(_actionTargetStartScale).set(scale.x, scale.y);
 }
 
@@ -199,7 +199,7 @@ void Transform::showTooltip(const std::string& text) {
     TooltipOverlay& tooltip = rt::deref(_tooltip);
     if (!tooltip.visible) tooltip.setVisible(true);
     tooltip.x = rt::deref(_target).x - cameraScroll().x;
-    tooltip.y = _target->y - cameraScroll().y;
+    tooltip.y = rt::deref(_target).y - cameraScroll().y;
     tooltip.setText(text);
 }
 
