@@ -167,3 +167,35 @@ TEST_F(WindowTest, WatchAndTrackerArePlainWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a bound save, windows that cannot be closed keep their visibility in a list of ten,
+// written when the first of them is made; a window numbered past the list starts hidden and
+// grows the list when shown.
+TEST_F(WindowTest, BoundSaveKeepsTheVisibilityOfNumberedWindows) {
+    auto& save = *OrbG::save;
+    ASSERT_TRUE(save.bind("debugger-windows"));
+    rt::setField(save.data, "windowSettings", rt::Value());
+    Window::windowAmount = 0;
+    auto first = rt::make<Window>("First");
+    const rt::Value settings = rt::getField(save.data, "windowSettings");
+    ASSERT_NE(settings.as<rt::Array>(), nullptr);
+    EXPECT_EQ(settings.as<rt::Array>()->length(), 10);
+    EXPECT_TRUE(first->visible);
+
+    Window::windowAmount = 10;
+    auto eleventh = rt::make<Window>("Eleventh");
+    EXPECT_FALSE(eleventh->visible);
+    app->root().addChild(eleventh);
+    eleventh->setVisible(true);
+    EXPECT_EQ(settings.as<rt::Array>()->length(), 11);
+    EXPECT_TRUE(rt::make<Window>("Again")->visible == false);  // number 11 lies past the list
+    first->_id = 10;
+    first->loadSaveData();
+    EXPECT_TRUE(first->visible);
+    save.erase();
+    save.destroy();
+}
+
+}  // namespace
