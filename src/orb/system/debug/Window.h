@@ -66,7 +66,7 @@ public:
     }
 
     // Releases the parts and the pointer listeners.
-    virtual void destroy() override;
+    void destroy() override;
     virtual void toggleVisible();
     // A hook for derived windows; nothing calls it.
     virtual void update() {}
