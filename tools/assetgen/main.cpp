@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "DebuggerPictures.h"
 #include "FontNamer.h"
 #include "OggWriter.h"
 #include "Pictures.h"
 #include "PngWriter.h"
 #include "ResourceSource.h"
 #include "Tones.h"
+#include "DebuggerPictures.h"
 #include "WidgetPictures.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +151,30 @@ int main(int argc, char** argv) {
                    g.png(Pictures::transitionTiles(Pictures::diamondTile)));
         g.embedded("__ASSET__:bitmap_orb_addons_transition_GraphicTransTileSquare",
                    g.png(Pictures::transitionTiles(Pictures::squareTile)));
+        // The debugger overlay's icons, cursors and window handle.
+        g.embedded("__ASSET__:bitmap_orb_system_debug__OrbDebugger_GraphicOrb", g.png(DebuggerPictures::orb()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug__OrbDebugger_GraphicDrawDebug", g.png(DebuggerPictures::drawDebug()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicLog", g.png(DebuggerPictures::log()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicStats", g.png(DebuggerPictures::stats()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicWatch", g.png(DebuggerPictures::watch()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicBitmapLog", g.png(DebuggerPictures::bitmapLog()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicConsole", g.png(DebuggerPictures::console()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicArrowLeft", g.png(DebuggerPictures::arrow(true)));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicArrowRight", g.png(DebuggerPictures::arrow(false)));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicCloseButton", g.png(DebuggerPictures::closeButton()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_GraphicInteractive", g.png(DebuggerPictures::interactive()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug__Window_GraphicWindowHandle", g.png(DebuggerPictures::windowHandle()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_stats__Stats_GraphicMinimizeButton", g.png(DebuggerPictures::minimize()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_stats__Stats_GraphicMaximizeButton", g.png(DebuggerPictures::maximize()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools_GraphicCursorCross", g.png(DebuggerPictures::cursorCross()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Mover_GraphicMoverTool", g.png(DebuggerPictures::mover()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Eraser_GraphicEraserTool", g.png(DebuggerPictures::eraser()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Transform_GraphicTransformTool", g.png(DebuggerPictures::transform()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Transform_GraphicTransformCursorDefault", g.png(DebuggerPictures::cursorCross()));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Transform_GraphicTransformCursorScaleY", g.png(DebuggerPictures::scaleArrow(0)));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Transform_GraphicTransformCursorScaleX", g.png(DebuggerPictures::scaleArrow(1)));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Transform_GraphicTransformCursorScaleXY", g.png(DebuggerPictures::scaleArrow(2)));
+        g.embedded("__ASSET__:bitmap_orb_system_debug_interaction_tools__Transform_GraphicTransformCursorRotate", g.png(DebuggerPictures::rotate(), true));
         g.embedded("__ASSET__:sound_orb_addons_text_TypeSound", g.ogg(Tones::typeClick(), 0.4f, 1));
 
         g.finish(argv[2]);

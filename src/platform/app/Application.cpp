@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/app/FrameThrottle.h"
@@ -311,10 +312,18 @@ void Application::dispatchMouse(const char* type, double windowX, double windowY
     const Point at = stage_->windowToStage(windowX * scale, windowY * scale);
     stage_->setMousePosition(at);
     const Modifiers mods = modifiers(SDL_GetModState());
-    auto event = rt::make<MouseEvent>(type, true, false, at.x, at.y, mods.ctrl, mods.alt, mods.shift, buttonDown, delta);
+    // The event goes to the object under the pointer and bubbles up to the stage.
+    DisplayObject* target = stage_->mouseTarget(at);
+    if (std::string_view(type) == MouseEvent::MOUSE_MOVE) {
+        stage_->pointerOver(target, at);
+        target = stage_->mouseTarget(at);  // an over or out listener may have changed the display list
+    }
+    const Point local = target->globalToLocal(at);
+    auto event = rt::make<MouseEvent>(type, true, false, local.x, local.y, mods.ctrl, mods.alt, mods.shift, buttonDown, delta);
     event->stageX = at.x;
     event->stageY = at.y;
-    stage_->dispatchEvent(event);
+    const rt::Ref<DisplayObject> hold(target);
+    target->dispatchEvent(event);
 }
 
 void Application::handleControllerAdded(int32_t deviceIndex) {

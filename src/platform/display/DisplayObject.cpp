@@ -98,6 +98,13 @@ void DisplayObject::leaveStage() {
     stage_ = nullptr;
 }
 
+DisplayObject::PointerHit DisplayObject::pointerHit(const Point& stagePoint, DisplayObject*&) {
+    if (!visible) return PointerHit::NONE;
+    BoundsAccumulator bounds;
+    addContentBounds(concatenatedMatrix(), bounds);
+    return !bounds.empty() && bounds.rect().contains(stagePoint.x, stagePoint.y) ? PointerHit::CONTENT : PointerHit::NONE;
+}
+
 void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
     if (!visible) return;
     RenderState state;

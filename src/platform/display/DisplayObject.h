@@ -81,6 +81,11 @@ public:
     // Draws this object and its content under the parent's state.
     void render(Renderer& renderer, const RenderState& parentState);
 
+    // What the pointer at a stage point meets in this subtree: nothing, content that takes no
+    // pointer events itself (a bitmap, a shape), or an object that does, stored in `target`.
+    enum class PointerHit : uint8_t { NONE, CONTENT, TARGET };
+    virtual PointerHit pointerHit(const Point& stagePoint, DisplayObject*& target);
+
 protected:
     EventDispatcher* eventParent() const override;
     // Draws the object's own content (graphics, bitmap, children) with its final state.

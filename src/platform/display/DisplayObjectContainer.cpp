@@ -108,6 +108,26 @@ void DisplayObjectContainer::drawContent(Renderer& renderer, const RenderState& 
     for (const auto& child : children_) child->render(renderer, state);
 }
 
+DisplayObject::PointerHit DisplayObjectContainer::pointerHit(const Point& stagePoint, DisplayObject*& target) {
+    if (!visible) return PointerHit::NONE;
+    PointerHit hit = PointerHit::NONE;
+    for (size_t i = children_.size(); i-- > 0 && hit == PointerHit::NONE;) {
+        DisplayObject* found = nullptr;
+        hit = children_[i]->pointerHit(stagePoint, found);
+        if (hit == PointerHit::TARGET) {
+            if (mouseChildren) {
+                target = found;
+                return hit;
+            }
+            hit = PointerHit::CONTENT;
+        }
+    }
+    if (hit == PointerHit::NONE && ownContentHit(stagePoint)) hit = PointerHit::CONTENT;
+    if (hit == PointerHit::NONE || !mouseEnabled) return PointerHit::NONE;
+    target = this;
+    return PointerHit::TARGET;
+}
+
 void DisplayObjectContainer::addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const {
     for (const auto& child : children_) {
         Matrix m = child->matrix();
@@ -141,6 +161,8 @@ RT_REFLECT(DisplayObjectContainer, "openfl.display.DisplayObjectContainer", Disp
     r.method("getChildIndex", &DisplayObjectContainer::getChildIndex);
     r.method("setChildIndex", &DisplayObjectContainer::setChildIndex);
     r.method("contains", &DisplayObjectContainer::contains);
+    r.field("mouseEnabled", &DisplayObjectContainer::mouseEnabled);
+    r.field("mouseChildren", &DisplayObjectContainer::mouseChildren);
 }
 
 }  // namespace platform

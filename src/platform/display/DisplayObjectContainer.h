@@ -33,7 +33,18 @@ public:
     // True for this container itself and for every descendant.
     bool contains(const DisplayObject* object) const;
 
+    // Whether the container itself can be the target of pointer events, and whether its children
+    // can (when not, a hit on a child targets the container).
+    bool mouseEnabled = true;
+    bool mouseChildren = true;
+
+    // The children are searched from the top one down; a hit on content that takes no pointer
+    // events targets this container when it is mouse-enabled, else the search goes on below.
+    PointerHit pointerHit(const Point& stagePoint, DisplayObject*& target) override;
+
 protected:
+    // Whether the container's own drawing, below its children, lies under the stage point.
+    virtual bool ownContentHit(const Point&) const { return false; }
     void drawContent(Renderer& renderer, const RenderState& state) override;
     void addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const override;
     void childrenJoinStage(Stage* stage) override;

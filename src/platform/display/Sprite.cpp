@@ -11,6 +11,13 @@ void Sprite::drawContent(Renderer& renderer, const RenderState& state) {
     DisplayObjectContainer::drawContent(renderer, state);
 }
 
+bool Sprite::ownContentHit(const Point& stagePoint) const {
+    if (graphics_->empty()) return false;
+    BoundsAccumulator bounds;
+    addGraphicsBounds(*graphics_, concatenatedMatrix(), bounds);
+    return !bounds.empty() && bounds.rect().contains(stagePoint.x, stagePoint.y);
+}
+
 void Sprite::addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const {
     addGraphicsBounds(*graphics_, toTarget, bounds);
     DisplayObjectContainer::addContentBounds(toTarget, bounds);

@@ -16,6 +16,7 @@ public:
     const rt::Ref<Graphics>& graphics() const { return graphics_; }
 
 protected:
+    bool ownContentHit(const Point& stagePoint) const override;
     void drawContent(Renderer& renderer, const RenderState& state) override;
     void addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const override;
 

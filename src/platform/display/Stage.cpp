@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
 
 namespace platform {
@@ -57,6 +58,26 @@ void Stage::collectListeners(DisplayObject& object, const std::string& type,
     if (object.hasEventListener(type)) out.emplace_back(&object);
     if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object))
         for (int32_t i = 0; i < container->numChildren(); ++i) collectListeners(*container->getChildAt(i), type, out);
+}
+
+DisplayObject* Stage::mouseTarget(const Point& stagePoint) {
+    DisplayObject* target = nullptr;
+    return pointerHit(stagePoint, target) == PointerHit::TARGET && target ? target : this;
+}
+
+void Stage::pointerOver(DisplayObject* target, const Point& stagePoint) {
+    if (over_.get() == target) return;
+    const rt::Ref<DisplayObject> left = std::move(over_);
+    over_ = target;
+    auto send = [&](DisplayObject* to, const char* type) {
+        const Point local = to->globalToLocal(stagePoint);
+        auto event = rt::make<MouseEvent>(type, true, false, local.x, local.y);
+        event->stageX = stagePoint.x;
+        event->stageY = stagePoint.y;
+        to->dispatchEvent(event);
+    };
+    if (left) send(left.get(), MouseEvent::MOUSE_OUT);
+    if (target) send(target, MouseEvent::MOUSE_OVER);
 }
 
 void Stage::broadcastEvent(const rt::Ref<Event>& event) {

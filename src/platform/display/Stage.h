@@ -52,6 +52,13 @@ public:
     Point mousePosition() const { return mouse_; }
     void setMousePosition(const Point& stagePoint) { mouse_ = stagePoint; }
 
+    // The innermost object that takes pointer events under the stage point; the stage itself
+    // when there is none.
+    DisplayObject* mouseTarget(const Point& stagePoint);
+    // Sends "mouseOut" to the object the pointer was over and "mouseOver" to `target` when the
+    // pointer moved from one onto the other (both bubble, at the pointer's stage position).
+    void pointerOver(DisplayObject* target, const Point& stagePoint);
+
     // Sends the event to the stage and then to every display object on it that listens for its
     // type, depth first in drawing order; each hears it as its target only (no capture or bubbling).
     void broadcastEvent(const rt::Ref<Event>& event);
@@ -67,6 +74,7 @@ private:
     int32_t windowWidth_, windowHeight_;
     double frameRate_ = 60;
     Point mouse_;
+    rt::Ref<DisplayObject> over_;  // what the pointer was last over
     std::vector<rt::Ref<DisplayObject>> broadcastTargets_;  // reused by broadcastEvent
 };
 

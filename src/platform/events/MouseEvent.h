@@ -18,6 +18,8 @@ public:
     static constexpr const char* MOUSE_UP = "mouseUp";
     static constexpr const char* MOUSE_MOVE = "mouseMove";
     static constexpr const char* MOUSE_WHEEL = "mouseWheel";
+    static constexpr const char* MOUSE_OVER = "mouseOver";
+    static constexpr const char* MOUSE_OUT = "mouseOut";
     static constexpr const char* MIDDLE_MOUSE_DOWN = "middleMouseDown";
     static constexpr const char* MIDDLE_MOUSE_UP = "middleMouseUp";
     static constexpr const char* RIGHT_MOUSE_DOWN = "rightMouseDown";

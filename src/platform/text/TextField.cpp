@@ -245,6 +245,13 @@ void TextField::addContentBounds(const Matrix& toTarget, BoundsAccumulator& boun
     bounds.add(Rectangle{0, 0, width_, height_}, toTarget);
 }
 
+DisplayObject::PointerHit TextField::pointerHit(const Point& stagePoint, DisplayObject*& target) {
+    const PointerHit hit = DisplayObject::pointerHit(stagePoint, target);
+    if (hit != PointerHit::CONTENT || !mouseEnabled) return hit;
+    target = this;
+    return PointerHit::TARGET;
+}
+
 void TextField::renderToBitmap(BitmapData& target, const Matrix& matrix) {
     validate();
     syncBox();

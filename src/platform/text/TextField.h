@@ -111,6 +111,9 @@ public:
     // field's coordinates to the bitmap's; the text is clipped to the box.
     void renderToBitmap(BitmapData& target, const Matrix& matrix);
 
+    // A mouse-enabled field is itself the target of the pointer over it.
+    PointerHit pointerHit(const Point& stagePoint, DisplayObject*& target) override;
+
     // By name, `autoSize` reads as a TextFieldAutoSize value and takes one or its name ("left").
     rt::Value autoSizeValue() const;
     void setAutoSizeValue(const rt::Value& value);

@@ -2,4 +2,8 @@
 
 RT_REFLECT(BitmapLogFrontEnd, "orb.system.frontEnds.BitmapLogFrontEnd", rt::Object) {
     r.construct([](rt::Args) { return rt::make<BitmapLogFrontEnd>(); });
+    r.method("add", &BitmapLogFrontEnd::add);
+    r.method("clear", &BitmapLogFrontEnd::clear);
+    r.method("clearAt", &BitmapLogFrontEnd::clearAt);
+    r.method("viewCache", &BitmapLogFrontEnd::viewCache);
 }

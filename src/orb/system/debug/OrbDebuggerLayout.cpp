@@ -1,0 +1,3 @@
+#include "orb/system/debug/OrbDebuggerLayout.h"
+
+RT_ENUM(OrbDebuggerLayout, "orb.system.debug.OrbDebuggerLayout", "STANDARD", "MICRO", "BIG", "TOP", "LEFT", "RIGHT");

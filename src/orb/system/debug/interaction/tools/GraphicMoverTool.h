@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "platform/display/BitmapData.h"
+
+// Embedded debugger bitmap, 11 × 11.
+class GraphicMoverTool : public platform::BitmapData {
+    RT_CLASS(GraphicMoverTool);
+
+public:
+    // The width and height are not used: the bitmap takes the stored picture's size.
+    GraphicMoverTool(int width = 0, int height = 0, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+
+    static std::string resourceName;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+// A running game of 320 × 240 in a window of the same size with a layer for the debugger
+// overlay above it, driven through SDL's own event queue: each mouse or key event is followed
+// by one frame of the application on the test's clock. The tooltip registry keeps its overlays
+// in the layer.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "../../GameTeardown.h"
+#include "../../ManualWindow.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/OrbSprite.h"
+#include "orb/OrbState.h"
+#include "orb/system/debug/Tooltip.h"
+#include "orb/system/debug/Window.h"
+#include "orb/system/frontEnds/DebuggerFrontEnd.h"
+#include "platform/display/Stage.h"
+#include "runtime/Function.h"
+
+class DebuggerGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Windows that cannot be closed write their visibility into the engine save.
+        const auto userData = std::filesystem::path(::testing::TempDir()) / "debugger-userdata";
+        std::filesystem::remove_all(userData);
+        setenv("XDG_DATA_HOME", userData.c_str(), 1);
+        app = manualWindow(320, 240);
+        game = rt::make<OrbGame>(320, 240, rt::Value(), 60, 60, true);
+        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
+        app->root().addChild(game);
+        frame();
+        overlay = rt::make<platform::Sprite>();
+        app->root().addChild(overlay);
+        Tooltip::init(overlay);
+    }
+    void TearDown() override {
+        for (const rt::Value& v : Tooltip::_tooltips->items)
+            if (auto* tooltip = v.as<TooltipOverlay>()) tooltip->destroy();
+        Tooltip::_tooltips->items.clear();
+        Tooltip::_container = nullptr;
+        OrbG::debugger->set_visible(false);
+        app->root().removeChild(overlay.get());
+        endGame();
+    }
+
+    // One frame: the queued events, one game step, then the hook a debugger host would run.
+    void frame() {
+        now += 17;
+        game->_accumulator = 0;
+        app->runFrame();
+        if (afterFrame) afterFrame();
+    }
+    // The pointer moves to a stage point (stage and window pixels are the same here).
+    void moveTo(int32_t x, int32_t y) {
+        lastX = x;
+        lastY = y;
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(app->window());
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = leftDown ? SDL_BUTTON_LMASK : 0;
+        SDL_PushEvent(&e);
+        frame();
+    }
+    void mouseButton(bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(app->window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = lastX;
+        e.button.y = lastY;
+        leftDown = down;
+        SDL_PushEvent(&e);
+        frame();
+    }
+    // Presses at one point, moves to the other in steps, releases there.
+    void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t steps = 4) {
+        moveTo(fromX, fromY);
+        mouseButton(true);
+        for (int32_t i = 1; i <= steps; ++i) moveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        mouseButton(false);
+    }
+    void click(int32_t x, int32_t y) {
+        moveTo(x, y);
+        mouseButton(true);
+        mouseButton(false);
+    }
+    void key(bool down, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(app->window());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+        frame();
+    }
+    void tap(SDL_Keycode k) {
+        key(true, k);
+        key(false, k);
+    }
+
+    // A sprite of the given size filled white, in the current state.
+    rt::Ref<OrbSprite> sprite(double x, double y, int32_t width, int32_t height) {
+        auto s = rt::make<OrbSprite>(x, y);
+        s->makeGraphic(width, height);
+        OrbG::get_state()->add(s.get());
+        return s;
+    }
+
+    std::unique_ptr<platform::Application> app;
+    rt::Ref<OrbGame> game;
+    rt::Ref<platform::Sprite> overlay;
+    std::function<void()> afterFrame;
+    int32_t now = 0;
+    int32_t lastX = 0, lastY = 0;
+    bool leftDown = false;
+};
