@@ -1,5 +1,6 @@
 // Character: applying a character file ("characters/<name>.json").
 #include "backend/ClientPrefs.h"
+#include "backend/DataCheck.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Paths.h"
@@ -29,6 +30,9 @@ std::vector<int32_t> toIndices(const rt::Array& list) {
     return indices;
 }
 
+// The character's file, named in reports of its values.
+std::string fileOf(const Character& character) { return "characters/" + character.curCharacter + ".json"; }
+
 }  // namespace
 
 void Character::loadCharacterFile(const rt::Value& json) {
@@ -45,7 +49,8 @@ void Character::loadCharacterFile(const rt::Value& json) {
     else loadSheets(imageText);
 
     imageFile = imageText;
-    jsonScale = rt::getField(json, "scale").toFloat();
+    // A size beyond a hundredfold (or not a number) would leave the sprite no finite size.
+    jsonScale = DataCheck::number(rt::getField(json, "scale"), 1, -100, 100, fileOf(*this), "scale");
     if (jsonScale != 1) {
         scale->set(jsonScale, jsonScale);
         updateHitbox();
@@ -55,7 +60,7 @@ void Character::loadCharacterFile(const rt::Value& json) {
     cameraPosition = pairOrZero(rt::getField(json, "camera_position"));
     const rt::Value icon = rt::getField(json, "healthicon");
     healthIcon = icon.isNull() ? std::nullopt : std::optional<std::string>(icon.toString());
-    singDuration = rt::getField(json, "sing_duration").toFloat();
+    singDuration = DataCheck::number(rt::getField(json, "sing_duration"), 4, 0, 1000, fileOf(*this), "sing_duration");
 
     const rt::Value flip = rt::getField(json, "flip_x");
     set_flipX(!flip.equals(rt::Value(isPlayer)));
@@ -102,9 +107,14 @@ void Character::loadAtlas(const std::string& image) {
 }
 
 void Character::addFileAnimation(const rt::Value& entry) {
+    if (!entry.asRecord()) {
+        DataCheck::report(fileOf(*this), "an animation is " + entry.toString() + ", not an object; skipped");
+        return;
+    }
     const std::string anim = rt::getField(entry, "anim").toString();
     const std::string name = rt::getField(entry, "name").toString();
-    const int32_t fps = rt::getField(entry, "fps").toInt();
+    // Beyond a thousand frames a second, every update would step through more frames than it shows.
+    const int32_t fps = static_cast<int32_t>(DataCheck::number(rt::getField(entry, "fps"), 24, 0, 1000, fileOf(*this), "fps"));
     const bool looped = loops(rt::getField(entry, "loop"));
     const rt::Value indices = rt::getField(entry, "indices");
     rt::Array* indexList = indices.asArray();
