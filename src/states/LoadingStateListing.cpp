@@ -105,7 +105,7 @@ void listSkinsAndPreloadFile(const rt::Value& chart, const std::string& folder) 
 // The stage's files, the instrumental, the default voices and the three characters.
 void listStageAndCharacters(const rt::Value& chart, const std::string& folder) {
     if (text(chart, "stage").empty()) rt::setField(chart, "stage", rt::Value(StageData::vanillaSongStage(folder)));
-    const rt::Value stage = StageData::readStageFile(text(chart, "stage"));
+    const rt::Value stage = StageData::getStageFile(text(chart, "stage"));
     if (!stage.isNull()) {
         Wanted wanted;
         wanted.take(rt::getField(stage, "preload"));

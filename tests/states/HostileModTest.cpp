@@ -161,6 +161,11 @@ protected:
         Mods::pushGlobalMods();
         Mods::loadTopMod();
     }
+    void TearDown() override {
+        // Free play chose the hard chart.
+        PlayState::storyDifficulty = 1;
+        GeneratedGame::TearDown();
+    }
 
     // What the save holds before the run, and a check that a fresh read of it still does.
     void keepInTheSave() {
