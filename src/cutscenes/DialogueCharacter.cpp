@@ -61,6 +61,10 @@ void DialogueCharacter::reloadAnimations() {
     const rt::Array* list = rt::getField(jsonFile, "animations").asArray();
     if (!list) return;
     for (const rt::Value& anim : list->items) {
+        if (!anim.asRecord()) {
+            DataCheck::report(path_, "an animation is " + anim.toString() + ", not an object; skipped");
+            continue;
+        }
         const std::string name = textOf(anim, "anim");
         animation->addByPrefix(name, textOf(anim, "loop_name"), 24, isGhost);
         animation->addByPrefix(name + IDLE_POSTFIX, textOf(anim, "idle_name"), 24, true);

@@ -3,6 +3,7 @@
 // the story menu and back: the game goes on, and the save keeps what it held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -26,6 +27,8 @@ struct HostileFile {
     std::vector<std::pair<std::string, std::string>> files;
     // The menus refuse the song (its chart cannot be read) instead of playing it.
     bool refused = false;
+    // A piece of the console line that reports the file, when the game reports it.
+    std::string reported;
 
     friend void PrintTo(const HostileFile& row, std::ostream* out) { *out << row.name; }
 };
@@ -94,20 +97,24 @@ std::vector<HostileFile> hostileFiles() {
         {"ChartValues",
          charts(R"({"song":{"song":"Tutorial","bpm":-128,"speed":"fast","offset":1e308,"player1":"bf","player2":"gf",)"
            R"("stage":"stage","events":[null,"x",[5]],"notes":[null,{"sectionBeats":1e308,"mustHitSection":true,)"
-           R"("changeBPM":true,"bpm":0,"sectionNotes":[[1000,"a",0],[500,0,1e308],null,[-1,-1],["x",2]]}]}})")},
+           R"("changeBPM":true,"bpm":0,"sectionNotes":[[1000,"a",0],[500,0,1e308],null,[-1,-1],["x",2]]}]}})"),
+         false, R"(tutorial-hard.json: "bpm" is -128)"},
         {"ChartTruncated", charts(R"({"song":{"song":"Tutorial","bpm":)"), true},
         {"ChartNotAnObject", charts("[1, 2, 3]"), true},
-        {"Events", {{chart + "events.json", R"({"events":[[5],null,"x",[1e308,[null,5,["Hey!",null]]]]})"}}},
+        {"Events", {{chart + "events.json", R"({"events":[[5],null,"x",[1e308,[null,5,["Hey!",null]]]]})"}}, false,
+         "events.json: event 0 is [5]"},
         {"Stage",
          {{kMod + "stages/stage.json",
            R"({"defaultZoom":"x","camera_speed":1e308,"boyfriend":[null],"girlfriend":"x","opponent":[1e308,-1e308],)"
            R"("isPixelStage":5,"stageUI":7,"objects":[null,5,{"type":"sprite","name":"a","image":5,)"
-           R"("scale":[1e308,"a"],"scroll":null,"alpha":"x","angle":1e308}]})"}}},
+           R"("scale":[1e308,"a"],"scroll":null,"alpha":"x","angle":1e308}]})"}},
+         false, R"(stages/stage.json: "defaultZoom" is x)"},
         {"Character",
          {{kMod + "characters/bf.json",
-           R"({"image":5,"scale":1e308,"sing_duration":-1e308,"healthicon":null,"healthbar_colors":["a",1e308],)"
+           R"({"image":"characters/BOYFRIEND","scale":1e308,"sing_duration":-1e308,"healthicon":null,"healthbar_colors":["a",1e308],)"
            R"("position":"x","camera_position":[null],"animations":[null,5,{"anim":"idle","name":null,"fps":"x",)"
-           R"("indices":[1e308,-5,"x"],"offsets":[1e308],"loop":"yes"}]})"}}},
+           R"("indices":[1e308,-5,"x"],"offsets":[1e308],"loop":"yes"}]})"}},
+         false, R"(characters/bf.json: "scale" is 1e+308)"},
         {"Week",
          {{kMod + "weeks/tutorial.json",
            R"({"songs":[null,["Tutorial"],[5,"gf",[1e308]]],"weekCharacters":5,"storyName":null,)"
@@ -125,7 +132,8 @@ std::vector<HostileFile> hostileFiles() {
            R"({"portrait":"bf","speed":-1e308,"text":null}]})"}}},
         {"Portrait",
          {{kMod + "images/dialogue/bf.json",
-           R"({"scale":1e308,"position":["x"],"image":5,"animations":[null,5,{"anim":"talk","idle_offsets":[1e308]}]})"}}},
+           R"({"scale":1e308,"position":["x"],"image":5,"animations":[null,5,{"anim":"talk","idle_offsets":[1e308]}]})"}},
+         false, R"(images/dialogue/bf.json: "scale" is 1e+308)"},
         {"LetterTable", {{kMod + "images/alphabet.json", R"({"allowed":5,"characters":{"a":{"offsets":["x"]}})"}}},
         {"Sparrow",
          {{kMod + "images/characters/BOYFRIEND.xml",
@@ -245,6 +253,10 @@ TEST_P(HostileMod, TheGameGoesOnAndTheSaveIsKept) {
     }
     expectTheSaveKept();
     EXPECT_EQ(songsPlayed, GetParam().refused ? 0 : 2) << "the free-play song and the week's first song";
+    if (const std::string& piece = GetParam().reported; !piece.empty())
+        EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                                [&](const std::string& line) { return line.find(piece) != std::string::npos; }))
+            << "a console line with: " << piece;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileMod, ::testing::ValuesIn(hostileFiles()),
