@@ -40,9 +40,9 @@ double Conductor::calculateCrochet(double bpm) { return (60 / bpm) * 1000; }
 
 void Conductor::mapBPMChanges(const rt::Value& song) {
     bpmChangeMap = rt::make<rt::Array>();
-    // A chart without a numeric tempo keeps the tempo in force, so that positions stay finite.
+    // A chart without a playable tempo keeps the tempo in force, so that positions stay finite.
     const rt::Value songBPM = member(song, "bpm");
-    double curBPM = songBPM.isNumber() ? songBPM.toFloat() : bpm;
+    double curBPM = songBPM.isNumber() && isTempo(songBPM.toFloat()) ? songBPM.toFloat() : bpm;
     int32_t totalSteps = 0;
     double totalPos = 0;
     const rt::Array* sections = member(song, "notes").asArray();
@@ -50,8 +50,9 @@ void Conductor::mapBPMChanges(const rt::Value& song) {
     for (int32_t i = 0; i < count; ++i) {
         const rt::Value sec = sections->get(i);
         const rt::Value secBPM = member(sec, "bpm");
-        // Only a numeric tempo can take effect: without one the section keeps the tempo in force.
-        if (member(sec, "changeBPM") == rt::Value(true) && secBPM.isNumber() && secBPM.toFloat() != curBPM) {
+        // Only a playable tempo can take effect: without one the section keeps the tempo in force.
+        if (member(sec, "changeBPM") == rt::Value(true) && secBPM.isNumber() && isTempo(secBPM.toFloat()) &&
+            secBPM.toFloat() != curBPM) {
             curBPM = secBPM.toFloat();
             bpmChangeMap->push(rt::make<TempoChange>(totalSteps, totalPos, curBPM, (60 / curBPM) * 1000 * 0.25));
         }
@@ -109,8 +110,10 @@ double Conductor::beatToSeconds(double beat) {
 }
 
 double Conductor::getSectionBeats(const rt::Value& song, int32_t section) {
+    // A length from a file is taken from 0 to 1000 beats: beyond that the step counts that
+    // add section lengths up would leave the integers.
     const rt::Value beats = member(::section(song, section), "sectionBeats");
-    return beats.isNumber() ? beats.toFloat() : 4;
+    return beats.isNumber() && beats.toFloat() >= 0 && beats.toFloat() <= 1000 ? beats.toFloat() : 4;
 }
 
 rt::Value Conductor::judgeNote(const rt::Ref<rt::Array>& ratings, double diff) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "backend/TempoChange.h"
@@ -28,6 +29,8 @@ public:
     // Sets the tempo with the lengths of a beat and a step; returns the tempo.
     static double set_bpm(double newBPM);
     static double calculateCrochet(double bpm);
+    // Whether a tempo can be played: positive and finite. Charts' other tempos take no effect.
+    static bool isTempo(double bpm) { return bpm > 0 && bpm < INFINITY; }
     // Rebuilds `bpmChangeMap` from the chart's sections (`song.notes`): one entry for each
     // section that changes the tempo to a new value.
     static void mapBPMChanges(const rt::Value& song);

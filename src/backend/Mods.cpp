@@ -48,8 +48,12 @@ bool isIgnored(const std::string& folder) {
     return std::any_of(items.begin(), items.end(), [&](const rt::Value& v) { return v.toString() == lower; });
 }
 
+// A folder directly under "mods/": a listed name that leads elsewhere ("..", "a/b") is none, so
+// the list cannot point the game's files outside the mods folder.
 bool isModFolder(const std::string& folder) {
-    return !TextUtil::trim(folder).empty() && GameFiles::isDirectory(Paths::mods(folder));
+    const std::string name = TextUtil::trim(folder);
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return false;
+    return GameFiles::isDirectory(Paths::mods(folder));
 }
 
 // True, or a number whose integer part is not zero.

@@ -6,6 +6,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
+#include "backend/DataCheck.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Paths.h"
@@ -114,6 +115,18 @@ rt::Value StageData::getStageFile(const std::string& stage) {
     return dummy();
 }
 
+rt::Value StageData::readStageFile(const std::string& stage) {
+    const std::string file = "stages/" + stage + ".json";
+    try {
+        rt::Value read = getStageFile(stage);
+        if (read.asRecord()) return read;
+        DataCheck::report(file, "not a JSON object; the default stage values are used");
+    } catch (const rt::Error& error) {
+        DataCheck::report(file, error.value().toString() + "; the default stage values are used");
+    }
+    return dummy();
+}
+
 rt::Ref<rt::Record> StageData::dummy() {
     return rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
         {"directory", ""},
@@ -182,7 +195,7 @@ void StageData::loadDirectory(const rt::Value& chart) {
     if (!named.isNull()) stage = named.toString();
     else if (Song::loadedSongName) stage = vanillaSongStage(Paths::formatToSongPath(*Song::loadedSongName));
 
-    const rt::Value file = getStageFile(stage);
+    const rt::Value file = readStageFile(stage);
     if (file.isNull()) {
         forceNextDirectory = "";
         return;

@@ -27,6 +27,9 @@ public:
 
     // The parsed stage file, or a new default record when none exists; a malformed file raises.
     static rt::Value getStageFile(const std::string& stage);
+    // getStageFile for playing: a file that cannot be parsed, or is no JSON object, is reported
+    // and the defaults (`dummy`) take its place.
+    static rt::Value readStageFile(const std::string& stage);
     // A new default stage record.
     static rt::Ref<rt::Record> dummy();
     // Builds the sprites of a stage's "objects" list and adds them, and the character layers

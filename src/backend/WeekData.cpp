@@ -41,6 +41,11 @@ rt::Ref<WeekData> readWeek(const std::string& name, const std::string& path, con
     return week;
 }
 
+// A week list names files of its own folder: a name that leads elsewhere ("..", "a/b") is none.
+bool isWeekName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 void store(const std::string& name, const rt::Ref<WeekData>& week) {
     rt::deref(WeekData::weeksLoaded).set(name, rt::Value(week));
     rt::deref(WeekData::weeksList).push(name);
@@ -104,7 +109,7 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
 
     for (const std::string& name : CoolUtil::coolTextFile(Paths::getSharedPath("weeks/weekList.txt")))
         for (size_t i = 0; i < roots.size(); ++i) {
-            if (weeksLoaded->exists(name)) continue;
+            if (!isWeekName(name) || weeksLoaded->exists(name)) continue;
             rt::Ref<WeekData> week =
                 readWeek(name, roots[i] + "weeks/" + name + ".json", roots[i], static_cast<int32_t>(i), kBaseRoots);
             if (week && visible(*week, storyMode)) store(name, week);
@@ -116,7 +121,7 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
         const auto index = static_cast<int32_t>(i);
         for (const std::string& name : CoolUtil::coolTextFile(directory + "weekList.txt")) {
             const std::string path = directory + name + ".json";
-            if (GameFiles::exists(path)) addWeek(name, path, roots[i], index, kBaseRoots, storyMode);
+            if (isWeekName(name) && GameFiles::exists(path)) addWeek(name, path, roots[i], index, kBaseRoots, storyMode);
         }
         for (const std::string& entry : GameFiles::listDirectory(directory)) {
             const std::string path = directory + entry;

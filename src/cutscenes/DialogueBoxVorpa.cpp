@@ -127,7 +127,7 @@ void DialogueBoxVorpa::spawnCharacters() {
     std::vector<std::string> names;
     if (const rt::Array* list = lines())
         for (const rt::Value& line : list->items) {
-            if (line.isNull()) continue;
+            if (!line.asRecord()) continue;
             const std::string name = rt::getField(line, "portrait").toString();
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         }
@@ -160,9 +160,10 @@ void DialogueBoxVorpa::spawnCharacters() {
 void DialogueBoxVorpa::startNextDialog() {
     const rt::Array* list = lines();
     const int32_t count = list ? list->length() : 0;
-    while (currentText < count && list->get(currentText).isNull()) ++currentText;
+    // Entries that are no lines (null, numbers, texts) are passed over.
+    while (currentText < count && !list->get(currentText).asRecord()) ++currentText;
     if (currentText >= count) {
-        // Nothing left to show (a list of null entries): close instead of reading past the end.
+        // Nothing left to show (a list of such entries): close instead of reading past the end.
         if (!dialogueEnded) beginClosing();
         return;
     }

@@ -1,6 +1,7 @@
 #include "cutscenes/DialogueCharacter.h"
 
 #include "backend/ClientPrefs.h"
+#include "backend/DataCheck.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
@@ -51,6 +52,7 @@ void DialogueCharacter::reloadCharacterJson(const std::string& character) {
     const std::optional<std::string> text = GameFiles::readText(path);
     if (!text) throw rt::Error(rt::Value("Dialogue portrait not found: " + path));
     jsonFile = rt::Json::parse(*text);
+    path_ = path;
     side_ = textOf(jsonFile, "dialogue_pos");
 }
 
@@ -59,6 +61,10 @@ void DialogueCharacter::reloadAnimations() {
     const rt::Array* list = rt::getField(jsonFile, "animations").asArray();
     if (!list) return;
     for (const rt::Value& anim : list->items) {
+        if (!anim.asRecord()) {
+            DataCheck::report(path_, "an animation is " + anim.toString() + ", not an object; skipped");
+            continue;
+        }
         const std::string name = textOf(anim, "anim");
         animation->addByPrefix(name, textOf(anim, "loop_name"), 24, isGhost);
         animation->addByPrefix(name + IDLE_POSTFIX, textOf(anim, "idle_name"), 24, true);
@@ -101,7 +107,11 @@ bool DialogueCharacter::animationIsLoop() const {
 
 double DialogueCharacter::positionX() const { return pairEntry(jsonFile, "position", 0); }
 double DialogueCharacter::positionY() const { return pairEntry(jsonFile, "position", 1); }
-double DialogueCharacter::fileScale() const { return rt::getField(jsonFile, "scale").toFloat(); }
+double DialogueCharacter::fileScale() const {
+    // No scale keeps the portrait's size; one beyond a hundredfold would overflow its pixel size.
+    const rt::Value scale = jsonFile.asRecord() ? rt::getField(jsonFile, "scale") : rt::Value();
+    return scale.isNull() ? 0 : DataCheck::number(scale, 1, 0, 100, path_, "scale");
+}
 
 RT_REFLECT(DialogueCharacter, "cutscenes.DialogueCharacter", OrbSprite) {
     using C = DialogueCharacter;

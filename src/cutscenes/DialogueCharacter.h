@@ -49,4 +49,6 @@ public:
 
 private:
     std::string side_;
+    // The file `jsonFile` was read from, named in reports of its values.
+    std::string path_;
 };

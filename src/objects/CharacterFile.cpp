@@ -1,5 +1,6 @@
 // Character: applying a character file ("characters/<name>.json").
 #include "backend/ClientPrefs.h"
+#include "backend/DataCheck.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Paths.h"
@@ -29,6 +30,14 @@ std::vector<int32_t> toIndices(const rt::Array& list) {
     return indices;
 }
 
+// A number of the character's file: 0 when not given, as written when within its range, else
+// reported and `fallback`.
+double fileNumber(const Character& character, const rt::Value& value, double fallback, double low, double high,
+                  const char* field) {
+    if (value.isNull()) return 0;
+    return DataCheck::number(value, fallback, low, high, "characters/" + character.curCharacter + ".json", field);
+}
+
 }  // namespace
 
 void Character::loadCharacterFile(const rt::Value& json) {
@@ -45,7 +54,8 @@ void Character::loadCharacterFile(const rt::Value& json) {
     else loadSheets(imageText);
 
     imageFile = imageText;
-    jsonScale = rt::getField(json, "scale").toFloat();
+    // A size beyond a hundredfold (or not a number) would leave the sprite no finite size.
+    jsonScale = fileNumber(*this, rt::getField(json, "scale"), 1, -100, 100, "scale");
     if (jsonScale != 1) {
         scale->set(jsonScale, jsonScale);
         updateHitbox();
@@ -55,7 +65,7 @@ void Character::loadCharacterFile(const rt::Value& json) {
     cameraPosition = pairOrZero(rt::getField(json, "camera_position"));
     const rt::Value icon = rt::getField(json, "healthicon");
     healthIcon = icon.isNull() ? std::nullopt : std::optional<std::string>(icon.toString());
-    singDuration = rt::getField(json, "sing_duration").toFloat();
+    singDuration = fileNumber(*this, rt::getField(json, "sing_duration"), 4, 0, 1000, "sing_duration");
 
     const rt::Value flip = rt::getField(json, "flip_x");
     set_flipX(!flip.equals(rt::Value(isPlayer)));
@@ -102,9 +112,14 @@ void Character::loadAtlas(const std::string& image) {
 }
 
 void Character::addFileAnimation(const rt::Value& entry) {
+    if (!entry.asRecord()) {
+        DataCheck::report("characters/" + curCharacter + ".json", "an animation is " + entry.toString() + ", not an object; skipped");
+        return;
+    }
     const std::string anim = rt::getField(entry, "anim").toString();
     const std::string name = rt::getField(entry, "name").toString();
-    const int32_t fps = rt::getField(entry, "fps").toInt();
+    // Beyond a thousand frames a second, every update would step through more frames than it shows.
+    const int32_t fps = static_cast<int32_t>(fileNumber(*this, rt::getField(entry, "fps"), 24, 0, 1000, "fps"));
     const bool looped = loops(rt::getField(entry, "loop"));
     const rt::Value indices = rt::getField(entry, "indices");
     rt::Array* indexList = indices.asArray();

@@ -19,7 +19,8 @@ void HealthIcon::changeIcon(const std::string& name, bool allowGPU) {
     if (!Paths::fileExists("images/" + key + ".png", "IMAGE")) key = "icons/icon-" + name;
     if (!Paths::fileExists("images/" + key + ".png", "IMAGE")) key = "icons/icon-face";
     const rt::Ref<OrbGraphic> graphic = Paths::image(key, std::nullopt, allowGPU);
-    if (!graphic) return;
+    // A picture without pixels has no square frames to cut.
+    if (!graphic || graphic->width <= 0 || graphic->height <= 0) return;
 
     // Square frames side by side; an image narrower than a square still shows as one frame.
     const double width = graphic->width;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,11 @@ inline int32_t wrapSub(int32_t a, int32_t b) noexcept {
 }
 inline int32_t wrapMul(int32_t a, int32_t b) noexcept {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+// Counts that must not wrap (a score, a number of misses) stop at the ends of the range.
+inline int32_t saturatingAdd(int32_t a, int64_t b) noexcept {
+    const int64_t sum = static_cast<int64_t>(a) + std::clamp<int64_t>(b, INT32_MIN, INT32_MAX);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 // Integer remainder with the sign of the dividend; raises "Mod by 0 Error." for a zero divisor.

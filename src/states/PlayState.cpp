@@ -136,8 +136,7 @@ double PlayState::set_playbackRate(double value) {
     }
     playbackRate = value;
     OrbG::animationTimeScale = value;
-    const rt::Value chartOffset = SONG.isHeap() ? rt::getField(SONG, "offset") : rt::Value();
-    Conductor::offset = chartOffset.isNull() ? 0 : chartOffset.toFloat() / value;
+    Conductor::offset = chartOffset() / value;
     Conductor::safeZoneOffset = ClientPrefs::data->safeFrames / 60 * 1000 * value;
     if (videoCutscene && videoCutscene->videoSprite && videoCutscene->videoSprite->bitmap)
         videoCutscene->videoSprite->bitmap->setRate(static_cast<float>(value));

@@ -416,6 +416,15 @@ private:
     void spawnDueNotes();
     void updateNotes();
     void addSustainPieces(Note* head, double stepLength, bool playerSide);
+    // The chart's tempo: a tempo that is not a number from 1 to 10000 is reported and replaced in
+    // the chart by 100, so that every later reader finds a playable one.
+    double chartTempo();
+    // The chart's "offset" of the music in milliseconds: one that is not a number within an hour
+    // either way is reported and replaced in the chart by 0.
+    double chartOffset();
+    // Queues the events of a list of chart entries [time, [[name, value1, value2], ...]] from
+    // `file`; entries of another shape are reported and skipped.
+    void makeEvents(const rt::Value& entries, const std::string& file);
     // The character of the lane's sing animation plays it (held pieces keep their hold pose).
     void singNote(Character* character, Note* note);
     // Stops the song's sounds and opens the game-over screen for the player character.

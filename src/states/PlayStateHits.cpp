@@ -9,6 +9,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Numbers.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
 
@@ -92,7 +93,7 @@ void PlayState::goodNoteHit(Note* note) {
         }
         if (vocals) vocals->set_volume(1);
         if (!isSus) {
-            combo = std::min(combo + 1, 9999);
+            combo = std::min(rt::saturatingAdd(combo, 1), 9999);
             popUpScore(note);
         }
         if (!(guitarHeroSustains && isSus)) set_health(health + note->hitHealth * healthGain);
@@ -209,9 +210,9 @@ void PlayState::noteMissCommon(int32_t direction, Note* note) {
     const int32_t lastCombo = combo;
     combo = 0;
     set_health(health - damage * healthLoss);
-    songScore -= 10;
-    if (!endingSong) ++songMisses;
-    ++totalPlayed;
+    songScore = rt::saturatingAdd(songScore, -10);
+    if (!endingSong) songMisses = rt::saturatingAdd(songMisses, 1);
+    totalPlayed = rt::saturatingAdd(totalPlayed, 1);
     RecalculateRating(true);
 
     const rt::Array* sections = rt::getField(SONG, "notes").asArray();

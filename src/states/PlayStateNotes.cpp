@@ -9,6 +9,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
+#include "backend/DataCheck.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "orb/OrbG.h"
@@ -33,6 +34,21 @@ std::string upper(std::string text) {
 }
 
 bool truthy(const rt::Value& section, const char* name) { return rt::getField(section, name).toBool(); }
+
+// The chart file named in reports, as it was found.
+std::string chartFile() {
+    std::string path = Song::chartPath.value_or("the chart");
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// Where a note or event entry lies, for reports.
+std::string entryPlace(const char* kind, int32_t index, int32_t section = -1) {
+    return kind + std::string(" ") + std::to_string(index) + (section >= 0 ? " of section " + std::to_string(section) : "");
+}
+
+// A finite number from the entry's field, for the time, the lane and the hold of a note.
+bool finiteNumber(const rt::Value& value) { return value.isNumber() && std::isfinite(value.toFloat()); }
 
 void destroyAndDrop(rt::Array& list, Note* note) {
     for (auto it = list.items.begin(); it != list.items.end(); ++it)
@@ -79,14 +95,19 @@ void PlayState::generateSong() {
     // room for them in the pools now keeps those frames from growing the pools' arrays.
     const PoolTally tally;
     const rt::Value& chart = SONG;
-    set_songSpeed(rt::getField(chart, "speed").toFloat());
+    // A speed that is not a number from 0 to 100 is reported and replaced in the chart by 1, for
+    // the events that scale it later.
+    const rt::Value givenSpeed = rt::getField(chart, "speed");
+    const double chartSpeed = DataCheck::number(givenSpeed, 1, 0, 100, chartFile(), "speed");
+    if (!givenSpeed.isNull() && rt::Value(chartSpeed) != givenSpeed) rt::setField(chart, "speed", chartSpeed);
+    set_songSpeed(chartSpeed);
     songSpeedType = ClientPrefs::getGameplaySetting("scrolltype").toString();
     if (songSpeedType == "multiplicative")
-        set_songSpeed(rt::getField(chart, "speed").toFloat() * ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
+        set_songSpeed(chartSpeed * ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
     else if (songSpeedType == "constant")
         set_songSpeed(ClientPrefs::getGameplaySetting("scrollspeed").toFloat());
 
-    Conductor::set_bpm(rt::getField(chart, "bpm").toFloat());
+    Conductor::set_bpm(chartTempo());
     const std::string song = rt::getField(chart, "song").toString();
     curSong = song;
 
@@ -121,13 +142,16 @@ void PlayState::generateSong() {
     notes = rt::make<OrbTypedGroup<Note>>();
     if (noteGroup) noteGroup->add(notes.get());
 
+    // The song's own events file; one that cannot be read is reported and left out.
+    rt::Value eventsChart;
     try {
-        const rt::Value eventsChart = Song::getChart("events", songName);
-        if (const rt::Array* entries = rt::getField(eventsChart, "events").asArray())
-            for (const rt::Value& entry : entries->items)
-                for (int32_t i = 0; i < rt::deref(entry.as<rt::Array>()).get(1).as<rt::Array>()->length(); ++i)
-                    makeEvent(entry, i);
-    } catch (const std::exception&) {
+        eventsChart = Song::getChart("events", songName);
+    } catch (const rt::Error& error) {
+        DataCheck::report(Song::_lastPath.value_or("events"), error.value().toString() + "; its events are left out");
+    }
+    if (eventsChart.isHeap()) {
+        const std::string eventsFile = Song::_lastPath.value_or("events");
+        makeEvents(rt::getField(eventsChart, "events"), eventsFile);
     }
 
     double runningBpm = Conductor::bpm;
@@ -138,18 +162,27 @@ void PlayState::generateSong() {
         const rt::Value section = sections->get(s);
         if (section.isNull()) continue;
         const rt::Value sectionBpm = rt::getField(section, "bpm");
-        if (truthy(section, "changeBPM") && sectionBpm.isNumber() && sectionBpm.toFloat() != runningBpm)
-            runningBpm = sectionBpm.toFloat();
-        // A tempo of 0 or below has no step length; such a section's holds get no pieces.
-        const double stepLength = runningBpm > 0 ? 60 / runningBpm * 1000 / 4 : 0;
+        // Only a tempo the conductor takes (a positive, finite one) changes the step length.
+        if (truthy(section, "changeBPM") && sectionBpm.isNumber() && sectionBpm.toFloat() != runningBpm) {
+            if (Conductor::isTempo(sectionBpm.toFloat())) runningBpm = sectionBpm.toFloat();
+            else DataCheck::report(chartFile(), "section " + std::to_string(s) + " changes to the tempo " +
+                                                    sectionBpm.toString() + ", which is kept out");
+        }
+        const double stepLength = 60 / runningBpm * 1000 / 4;
         const rt::Array* entries = rt::getField(section, "sectionNotes").asArray();
         for (int32_t i = 0; entries && i < entries->length(); ++i) {
             const rt::Array* entry = entries->get(i).asArray();
-            if (!entry) continue;
+            // A note needs a time and a lane: a number of 0 or more, whose remainder by the
+            // columns is its column.
+            if (!entry || !finiteNumber(entry->get(0)) || !finiteNumber(entry->get(1)) || entry->get(1).toFloat() < 0) {
+                DataCheck::report(chartFile(), entryPlace("note", i, s) + " is " + entries->get(i).toString() +
+                                                   ", not [time, lane, ...]; skipped");
+                continue;
+            }
             const double time = entry->get(0).toFloat();
             const double lane = entry->get(1).toFloat();
             const int32_t data = static_cast<int32_t>(std::fmod(lane, totalColumns));
-            const double hold = entry->get(2).isNumber() ? entry->get(2).toFloat() : 0;
+            const double hold = finiteNumber(entry->get(2)) ? entry->get(2).toFloat() : 0;
             std::optional<std::string> type;
             const rt::Value typeEntry = entry->get(3);
             if (typeEntry.isString()) type = typeEntry.toString();
@@ -189,16 +222,52 @@ void PlayState::generateSong() {
     }
     std::cout << "[\"" << upper(song) << "\" CHART INFO]: Ghost Notes Cleared: " << ghostNotesCleared << std::endl;
 
-    if (const rt::Array* events = rt::getField(chart, "events").asArray())
-        for (const rt::Value& entry : events->items)
-            if (const rt::Array* list = rt::deref(entry.as<rt::Array>()).get(1).asArray())
-                for (int32_t i = 0; i < list->length(); ++i) makeEvent(entry, i);
+    makeEvents(rt::getField(chart, "events"), chartFile());
 
     std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
                      [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
     chartNotes_ = unspawnNotes;
     tally.reserveReturns();
     generatedMusic = true;
+}
+
+double PlayState::chartTempo() {
+    constexpr double kFallback = 100;
+    if (!SONG.isHeap()) return kFallback;
+    const rt::Value given = rt::getField(SONG, "bpm");
+    const double tempo = DataCheck::number(given.isNull() ? rt::Value(kFallback) : given, kFallback, 1, 10000,
+                                           chartFile(), "bpm");
+    if (rt::Value(tempo) != given) rt::setField(SONG, "bpm", tempo);
+    return tempo;
+}
+
+double PlayState::chartOffset() {
+    constexpr double kHour = 3600000;
+    const rt::Value given = SONG.isHeap() ? rt::getField(SONG, "offset") : rt::Value();
+    const double offset = DataCheck::number(given, 0, -kHour, kHour, chartFile(), "offset");
+    if (!given.isNull() && rt::Value(offset) != given) rt::setField(SONG, "offset", offset);
+    return offset;
+}
+
+void PlayState::makeEvents(const rt::Value& entries, const std::string& file) {
+    if (entries.isNull()) return;
+    const rt::Array* list = entries.asArray();
+    if (!list) {
+        DataCheck::report(file, "\"events\" is " + entries.toString() + ", not a list; no events");
+        return;
+    }
+    // Copied: an event's scripts may change the chart's list.
+    const std::vector<rt::Value> items = list->items;
+    for (size_t e = 0; e < items.size(); ++e) {
+        const rt::Array* entry = items[e].asArray();
+        const rt::Array* events = entry ? entry->get(1).asArray() : nullptr;
+        if (!events || !finiteNumber(entry->get(0))) {
+            DataCheck::report(file, entryPlace("event", static_cast<int32_t>(e)) + " is " + items[e].toString() +
+                                        ", not [time, [[name, value 1, value 2], ...]]; skipped");
+            continue;
+        }
+        for (int32_t i = 0; i < events->length(); ++i) makeEvent(items[e], i);
+    }
 }
 
 void PlayState::addSustainPieces(Note* head, double stepLength, bool playerSide) {
@@ -263,6 +332,8 @@ void PlayState::generateStaticArrows(int32_t player) {
 int32_t PlayState::sortByTime(const rt::Value& a, const rt::Value& b) {
     const double timeA = rt::getField(a, "strumTime").toFloat();
     const double timeB = rt::getField(b, "strumTime").toFloat();
+    // Times that are not numbers come last, so that the order stays one the sorts can follow.
+    if (std::isnan(timeA) || std::isnan(timeB)) return std::isnan(timeA) == std::isnan(timeB) ? 0 : std::isnan(timeA) ? 1 : -1;
     return timeA < timeB ? -1 : timeA > timeB ? 1 : 0;
 }
 

@@ -18,6 +18,7 @@
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/OrbTweenManager.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
@@ -210,15 +211,15 @@ void PlayState::popUpScore(Note* note) {
     if (!rating) return;
     totalNotesHit += rating->ratingMod;
     note->ratingMod = rating->ratingMod;
-    if (!note->ratingDisabled) ++rating->hits;
+    if (!note->ratingDisabled) rating->hits = rt::saturatingAdd(rating->hits, 1);
     note->rating = rating->name;
     const bool splashDisabled = note->noteSplashData && note->noteSplashData->get("disabled").toBool();
     if (rating->noteSplash && !splashDisabled) spawnNoteSplashOnNote(note);
     if (!cpuControlled) {
-        songScore += rating->score;
+        songScore = rt::saturatingAdd(songScore, rating->score);
         if (!note->ratingDisabled) {
-            ++songHits;
-            ++totalPlayed;
+            songHits = rt::saturatingAdd(songHits, 1);
+            totalPlayed = rt::saturatingAdd(totalPlayed, 1);
             RecalculateRating(false);
         }
     }
@@ -331,7 +332,7 @@ void PlayState::layAsideJudgementSprites() {
     const double life = (2 * Conductor::crochet + 200) / playbackRate + 1000.0 / 60;
     size_t onScreen = 0;
     for (size_t first = 0, last = 0; last < times.size(); ++last) {
-        while (times[last] - times[first] > life) ++first;
+        while (first < last && times[last] - times[first] > life) ++first;
         onScreen = std::max(onScreen, last - first + 1);
     }
     // Each shows its rating, "combo" and at least three digits of the combo.

@@ -6,6 +6,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
+#include "backend/DataCheck.h"
 #include "backend/Difficulty.h"
 #include "backend/GameFiles.h"
 #include "backend/Language.h"
@@ -107,8 +108,9 @@ void PlayState::create() {
     persistentUpdate = true;
     persistentDraw = true;
 
+    const double tempo = chartTempo();
     Conductor::mapBPMChanges(SONG);
-    Conductor::set_bpm(rt::getField(SONG, "bpm").toFloat());
+    Conductor::set_bpm(tempo);
     storyDifficultyText = Difficulty::getString(storyDifficulty);
     const rt::Ref<WeekData> week = isStoryMode ? WeekData::getCurrentWeek(storyWeek) : nullptr;
     detailsText = isStoryMode ? "Story Mode: " + (week ? week->weekName.value_or("") : std::string()) : "Freeplay";
@@ -120,13 +122,19 @@ void PlayState::create() {
     if (rt::getField(SONG, "stage").toString().empty() || rt::getField(SONG, "stage").isNull())
         rt::setField(SONG, "stage", StageData::vanillaSongStage(Paths::formatToSongPath(Song::loadedSongName.value_or(""))));
     curStage = rt::getField(SONG, "stage").toString();
-    const rt::Value stageData = StageData::getStageFile(curStage);
+    const rt::Value stageData = StageData::readStageFile(curStage);
     const rt::Value defaults = rt::Value(StageData::dummy());
     // A stage file without one of the position lists takes the default record's.
+    const std::string stageFile = "stages/" + curStage + ".json";
+    // Places beyond a million pixels, or not numbers, are no places on any screen.
+    constexpr double kFarthest = 1e6;
     const auto positionOf = [&](const char* entry, int32_t index) {
-        return listNumber(rt::getField(stageData, entry).asArray() ? stageData : defaults, entry, index);
+        const bool given = rt::getField(stageData, entry).asArray();
+        const double place = listNumber(given ? stageData : defaults, entry, index);
+        return DataCheck::number(rt::Value(place), listNumber(defaults, entry, index), -kFarthest, kFarthest, stageFile,
+                                 std::string(entry) + "[" + std::to_string(index) + "]");
     };
-    defaultCamZoom = rt::getField(stageData, "defaultZoom").toFloat();
+    defaultCamZoom = DataCheck::number(rt::getField(stageData, "defaultZoom"), 0.9, 0.01, 100, stageFile, "defaultZoom");
     set_stageUI("normal");
     const rt::Value stageStyle = rt::getField(stageData, "stageUI");
     if (stageStyle.isString() && !TextUtil::trim(stageStyle.toString()).empty()) set_stageUI(stageStyle.toString());
@@ -137,7 +145,7 @@ void PlayState::create() {
     GF_Y = positionOf("girlfriend", 1);
     DAD_X = positionOf("opponent", 0);
     DAD_Y = positionOf("opponent", 1);
-    if (!rt::getField(stageData, "camera_speed").isNull()) cameraSpeed = rt::getField(stageData, "camera_speed").toFloat();
+    cameraSpeed = DataCheck::number(rt::getField(stageData, "camera_speed"), cameraSpeed, 0, 1000, stageFile, "camera_speed");
     boyfriendCameraOffset = offsetList(stageData, "camera_boyfriend");
     opponentCameraOffset = offsetList(stageData, "camera_opponent");
     girlfriendCameraOffset = offsetList(stageData, "camera_girlfriend");

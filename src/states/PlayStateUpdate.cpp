@@ -10,6 +10,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbStringUtil.h"
+#include "runtime/Numbers.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
 
@@ -161,7 +162,9 @@ void PlayState::spawnDueNotes() {
 }
 
 void PlayState::updateNotes() {
-    const double fakeCrochet = 60 / rt::getField(SONG, "bpm").toFloat() * 1000;
+    // A script may have left the chart a tempo that cannot be played: the conductor's serves then.
+    const double chartBpm = rt::getField(SONG, "bpm").toFloat();
+    const double fakeCrochet = Conductor::isTempo(chartBpm) ? 60 / chartBpm * 1000 : Conductor::crochet;
     for (int32_t i = 0; i < notes->length;) {
         Note* note = notes->member(i);
         if (!note) {
@@ -217,7 +220,7 @@ void PlayState::setSongTime(double time) {
 
 void PlayState::resyncVocals() {
     if (finishTimer) return;
-    std::cout << "resynced vocals at " << static_cast<int64_t>(std::floor(Conductor::songPosition)) << std::endl;
+    std::cout << "resynced vocals at " << rt::formatFloat(std::floor(Conductor::songPosition)) << std::endl;
     OrbSound* track = music();
     if (!track) return;
     track->play();

@@ -234,6 +234,7 @@ void StoryMenuState::changeWeek(int32_t change) {
     if (curWeek < 0) curWeek = count - 1;
 
     const rt::Ref<WeekData> week = chosenWeek();
+    if (!week) return;
     WeekData::setDirectoryFromWeek(week);
     const std::string fileName = fileNameOf(*week);
     txtWeekTitle->set_text(TextUtil::toUpper(Language::getPhrase("storyname_" + fileName, rt::Value(week->storyName.value_or("")))));
@@ -264,6 +265,7 @@ void StoryMenuState::changeDifficulty(int32_t change) {
     if (curDifficulty >= count) curDifficulty = 0;
 
     const rt::Ref<WeekData> week = chosenWeek();
+    if (!week) return;
     WeekData::setDirectoryFromWeek(week);
     const std::string diff = Difficulty::getString(curDifficulty, false);
     const rt::Ref<OrbGraphic> picture = Paths::image("menudifficulties/" + Paths::formatToSongPath(diff));
@@ -282,6 +284,7 @@ void StoryMenuState::changeDifficulty(int32_t change) {
 
 void StoryMenuState::updateText() {
     const rt::Ref<WeekData> week = chosenWeek();
+    if (!week) return;
     int32_t k = 0;
     grpWeekCharacters->forEachMember([&](MenuCharacter* slot) { slot->changeCharacter(entryOf(week->weekCharacters, k++)); });
 
@@ -372,6 +375,7 @@ void StoryMenuState::closeSubState() {
 
 void StoryMenuState::selectWeek() {
     const rt::Ref<WeekData> week = chosenWeek();
+    if (!week) return;
     if (weekIsLocked(fileNameOf(*week))) {
         menufx::playSound("cancelMenu");
         return;

@@ -54,10 +54,12 @@ public:
     void changeDifficulty(int32_t change = 0);
     void updateText();
     bool weekIsLocked(const std::string& name);
-    // Starts the chosen week in the play state.
+    // Starts the chosen week in the play state; nothing without a week.
     void selectWeek();
 
 private:
+    // The week at `curWeek`; null while none is loaded (the menu was not created, or a script
+    // called it before), and then the menu's operations do nothing.
     rt::Ref<WeekData> chosenWeek() const;
     MenuItem* weekItem(int32_t position) const;
     void showScore();

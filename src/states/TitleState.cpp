@@ -48,6 +48,9 @@ rt::Ref<rt::Array> TitleState::volumeUpKeys =
     rt::make<rt::Array>(std::initializer_list<rt::Value>{OrbKey::NUMPADPLUS, OrbKey::PLUS});
 
 void TitleState::create() {
+    // The screen is built once: a second call (from a script) would start a second splash.
+    if (created_) return;
+    created_ = true;
     Paths::clearStoredMemory();
     Paths::clearUnusedMemory();
     if (!initialized) {
@@ -82,11 +85,15 @@ void TitleState::startUnitySplash() {
         return;
     }
     const rt::Ref<TitleState> self(this);
-    auto fadeAway = [self] {
-        OrbTween::tween(rt::Value(self->unitySplash), menufx::fields({{"alpha", 0}}), 1.0,
-                        menufx::tweenOptions(nullptr, menufx::action("splashGone", [self] {
-                                                 self->remove(self->unitySplash.get(), true);
-                                                 self->unitySplash->destroy();
+    // Each run of the splash fades its own picture; only the run of the picture still shown
+    // goes on to the intro, so a splash started again finishes once.
+    const rt::Ref<OrbSprite> splash = unitySplash;
+    auto fadeAway = [self, splash] {
+        OrbTween::tween(rt::Value(splash), menufx::fields({{"alpha", 0}}), 1.0,
+                        menufx::tweenOptions(nullptr, menufx::action("splashGone", [self, splash] {
+                                                 self->remove(splash.get(), true);
+                                                 splash->destroy();
+                                                 if (self->unitySplash != splash) return;
                                                  self->unitySplash = nullptr;
                                                  self->finishUnitySplash();
                                              })));

@@ -43,6 +43,7 @@ public:
     void showFinalText();
 
 private:
+    bool created_ = false;
     // Fades the text in over `seconds`, then runs `then` unless the credits were skipped.
     void fadeIn(const rt::Ref<OrbText>& text, double seconds, std::function<void()> then);
     void fadeOut(const rt::Ref<OrbText>& text, std::function<void()> then);

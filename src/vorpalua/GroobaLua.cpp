@@ -209,6 +209,8 @@ void GroobaLua::addCallback(const std::string& name, LuaFunction function) {
 }
 
 void GroobaLua::addLocalCallback(const std::string& name, const rt::Value& function) {
+    // A script that failed to load or was stopped has no state to bind the name in.
+    if (!lua) return;
     callbacks->set(name, function);
     rt::deref(llua::Lua_helper::callbacks).set(name, rt::Value());
     llua::Lua_helper::bind_global_callback(lua, name);
@@ -239,11 +241,14 @@ bool GroobaLua::initLuaShader(const std::string& name) {
 }
 
 std::string GroobaLua::getErrorMessage(int32_t status) {
-    const int type = lua_type(lua, -1);
-    const char* text = type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(lua, -1) : nullptr;
-    std::string message = text ? TextUtil::trim(text) : std::string();
-    lua_pop(lua, 1);
-    if (!message.empty()) return message;
+    // Without a state there is no message on a stack: the status alone tells the error.
+    if (lua) {
+        const int type = lua_type(lua, -1);
+        const char* text = type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(lua, -1) : nullptr;
+        std::string message = text ? TextUtil::trim(text) : std::string();
+        lua_pop(lua, 1);
+        if (!message.empty()) return message;
+    }
     switch (status) {
         case LUA_ERRRUN: return "Runtime Error";
         case LUA_ERRMEM: return "Memory Allocation Error";

@@ -6,6 +6,7 @@
 #include "backend/TextUtil.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 #include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
 
@@ -26,7 +27,7 @@ rt::Value callGame(const char* method, A&&... args) {
 GroobaLua::LuaFunction counter(const char* field, bool add) {
     return [field, add](const LuaArgs& a) {
         const int32_t value = a.integer(0);
-        rt::setProperty(game(), field, add ? rt::getProperty(game(), field).toInt() + value : value);
+        rt::setProperty(game(), field, add ? rt::saturatingAdd(rt::getProperty(game(), field).toInt(), value) : value);
         callGame("RecalculateRating");
         return rt::Value();
     };

@@ -26,6 +26,14 @@ TEST_F(ModsTest, RefreshKeepsOrderDropsStaleAndAppendsNewEnabled) {
     EXPECT_EQ(texts(list->get("all")), (Names{"b", "a", "c"}));
 }
 
+TEST_F(ModsTest, ListedNamesThatLeadOutOfTheModsFolderAreDropped) {
+    folder("mods/a/inner");
+    folder("outside");
+    write("modsList.txt", "../outside|1\na/inner|1\n..|1\n.|1\na\\inner|1\na|1");
+    Mods::updateModList();
+    EXPECT_EQ(read("modsList.txt"), "a|1");
+}
+
 TEST_F(ModsTest, LinesWithoutBarAreDisabledAndIgnoredNamesStayWhenListed) {
     folder("mods/x");
     folder("mods/weeks");

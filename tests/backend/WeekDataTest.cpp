@@ -91,6 +91,16 @@ TEST_F(WeekDataTest, MalformedWeekFileIsReportedAndSkipped) {
     }));
 }
 
+TEST_F(WeekDataTest, ListedNamesOutsideTheWeeksFolderAreSkipped) {
+    write("assets/shared/weeks/weekList.txt", "../outside\nsub/inner\n");
+    write("assets/shared/outside.json", "{}");
+    write("assets/shared/weeks/sub/inner.json", "{}");
+    write("mods/weeks/weekList.txt", "../../assets/shared/outside\n..\n");
+    write("mods/weeks/plain.json", "{}");
+    WeekData::reloadWeekFiles(false);
+    EXPECT_EQ(loaded(), Names{"plain"});
+}
+
 TEST_F(WeekDataTest, TemplateIsFreshEachTime) {
     rt::Ref<rt::Record> first = WeekData::createWeekFile();
     EXPECT_EQ(first->size(), 11u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "StageContent.h"
 #include "objects/Character.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -52,6 +54,25 @@ TEST_F(CharacterFile, ValuesAreAppliedAsWritten) {
     EXPECT_EQ(numbers(dad->cameraPosition), (std::vector<double>{0, 0}));
     EXPECT_FALSE(dad->healthIcon);
     EXPECT_EQ(dad->vocalsFile, "");
+}
+
+TEST_F(CharacterFile, ValuesOutOfRangeAreReportedAndReplaced) {
+    character("wild", R"("scale":1e308,"sing_duration":"long")",
+              R"(null,5,{"anim":"idle","name":"idle","fps":"fast"},{"anim":"singLEFT","name":"left","fps":1e9})");
+    auto dad = rt::make<Character>(0, 0, "wild");
+    EXPECT_EQ(dad->jsonScale, 1);
+    EXPECT_EQ(dad->singDuration, 4);
+    ASSERT_TRUE(dad->animation->getByName("idle"));
+    EXPECT_EQ(dad->animation->getByName("idle")->frameRate, 24);
+    EXPECT_EQ(dad->animation->getByName("singLEFT")->frameRate, 24);
+    const auto reported = [&](const std::string& piece) {
+        return std::any_of(traces.begin(), traces.end(), [&](const std::string& line) {
+            return line.starts_with("characters/wild.json: ") && line.find(piece) != std::string::npos;
+        });
+    };
+    for (const char* piece : {"\"scale\" is 1e+308", "\"sing_duration\" is long", "\"fps\" is fast",
+                              "an animation is null", "an animation is 5"})
+        EXPECT_TRUE(reported(piece)) << piece;
 }
 
 TEST_F(CharacterFile, FlipFollowsTheFileAndTheSide) {

@@ -1,5 +1,6 @@
 // Both street stages under the real play state: a generated song played for ten seconds of its
-// music, and the story-mode videos whatever becomes of their files.
+// music, and the story-mode videos whatever becomes of their files. The music runs on the
+// engine's clock, a frame at a time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@ namespace {
 
 class StreetSong : public PlayStateSong {
 protected:
+    StreetSong() { soundOnTheClock = true; }
     void SetUp() override {
         PlayStateSong::SetUp();
         StreetFiles::writeAll();
@@ -54,15 +56,20 @@ protected:
         silence("mods/songs/" + song + "/Voices.ogg", sectionCount * 2000);
         Song::loadFromJson(song);
     }
-    // Frames with the mixer's work, in real time, until the predicate holds or `seconds` pass.
+    // Frames of the song's clock, with the videos' work, until the predicate holds or `seconds`
+    // of frames have run. The video player opens and fails files on threads of its own, in real
+    // time: `waitForTheVideoPlayer` gives it up to 30 seconds more once the frames are done.
     template <class F>
-    bool runFor(double seconds, F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+    bool runFor(double seconds, F done, bool waitForTheVideoPlayer = false) {
+        for (int32_t i = 0; !done() && i < seconds * 60; ++i) {
             step();
             platform::Video::update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            platform::SoundMixer::update();
+        }
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waitForTheVideoPlayer && !done() && std::chrono::steady_clock::now() < patience) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            step();
+            platform::Video::update();
         }
         return done();
     }
@@ -105,7 +112,7 @@ TEST_F(StreetSong, TheIntroVideoNeverLeavesTheSongStuck) {
         const rt::Ref<HarborStreets> stage(state->stages->get(0).as<HarborStreets>());
         ASSERT_NE(stage, nullptr);
         ASSERT_NE(stage->spraycan, nullptr) << "the cutscene's props are prepared";
-        EXPECT_TRUE(runFor(20, [&] { return state->startedCountdown; })) << static_cast<int>(kind);
+        EXPECT_TRUE(runFor(20, [&] { return state->startedCountdown; }, true)) << static_cast<int>(kind);
         EXPECT_TRUE(stage->videoEnded);
         EXPECT_FALSE(state->inCutscene);
         state = nullptr;
@@ -169,7 +176,7 @@ TEST_F(GeneratedStreetWeek, SongsPlayOnTheirStagesWithTheShippedContent) {
             EXPECT_TRUE(state->boyfriend->hasAnimation("punchHigh2"));
             EXPECT_TRUE(state->dad->hasAnimation("pissed"));
         }
-        runFor(4, [&] { return Conductor::songPosition >= 2000; });
+        runFor(10, [&] { return Conductor::songPosition >= 2000; });
         EXPECT_GE(Conductor::songPosition, 2000) << song;
         state = nullptr;
         enter(rt::make<MusicBeatState>());

@@ -1,6 +1,4 @@
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "../states/PlayStateSong.h"
 #include "orb/animation/OrbAnimation.h"
@@ -13,6 +11,7 @@ namespace {
 // The build's generated content in place of the fixture's, served as the mods root.
 class TankGeneratedSong : public PlayStateSong {
 protected:
+    TankGeneratedSong() { soundOnTheClock = true; }
     void SetUp() override {
         PlayStateSong::SetUp();
         std::filesystem::remove_all("mods");
@@ -20,14 +19,14 @@ protected:
         const std::filesystem::path generated = std::filesystem::path(BUILD_OUTPUT_DIR) / "assets";
         for (const char* part : {"images", "characters", "data", "sounds", "music", "stages"})
             std::filesystem::create_directory_symlink(generated / "shared" / part, std::string("mods/") + part);
-        // Silent tracks of the song's folder: the song clock follows them in real time.
+        // Silent tracks of the song's folder: the song clock follows them on the engine's clock.
         for (const char* track : {"Inst", "Voices-Player", "Voices-Opponent"})
             silence(std::string("mods/songs/overload/") + track + ".ogg", 14000);
     }
 };
 
 // "overload" in free play: the speaker stands in the girlfriend's place, soldiers run on her cues
-// and are shot while the song plays in real time; switching away leaves nothing behind.
+// and are shot while the song plays; switching away leaves nothing behind.
 TEST_F(TankGeneratedSong, OverloadPlaysTenSecondsWithItsSoldiersAndIsFreed) {
     // The bot plays the notes, so the song is not lost on the way.
     ClientPrefs::data->gameplaySettings->set("botplay", true);
@@ -41,12 +40,7 @@ TEST_F(TankGeneratedSong, OverloadPlaysTenSecondsWithItsSoldiersAndIsFreed) {
     const int32_t soldiers = tank->gunnerRun->length;
     EXPECT_GT(soldiers, 10);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Conductor::songPosition < 10000 && std::chrono::steady_clock::now() < deadline) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        platform::SoundMixer::update();
-    }
+    stepUntil([] { return Conductor::songPosition >= 10000; }, 30 * 60);
     ASSERT_GE(Conductor::songPosition, 10000);
     int32_t dead = 0;
     tank->gunnerRun->forEachMember([&](GunnersBG* soldier) { dead += soldier->alive ? 0 : 1; });

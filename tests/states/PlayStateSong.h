@@ -3,6 +3,12 @@
 // A running game with a small song written under "mods/": characters "bf", "dad" and "gf"
 // drawn from one sprite sheet, a chart "test" at 120 BPM whose notes the test gives, and silent
 // instrumental and vocal tracks of the song's length. `play` builds the play state on it.
+//
+// The music plays through OpenAL's wave writer, in real time; a fixture that sets
+// `soundOnTheClock` in its constructor plays it without a device instead, its channels following
+// the application's manual clock, which every step advances by the step's 17 ms: the song then
+// runs on the engine's clock alone, whatever the machine's load. The choice holds for the whole
+// process (OpenAL reads its configuration once), so a test program keeps to one of the two.
 
 #include <chrono>
 #include <cstdio>
@@ -12,11 +18,13 @@
 
 #include "../backend/BeatGame.h"
 #include "../platform/sound/WaveOutput.h"
+#include "../orb/SilentAudio.h"
 #include "SilentWav.h"
 #include "backend/Controls.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/app/ManualClock.h"
 #include "platform/display/BitmapData.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
@@ -26,8 +34,8 @@
 class PlayStateSong : public BeatGame {
 protected:
     void SetUp() override {
-        // The music plays through OpenAL's wave writer, whose clock runs in real time.
-        wave_output::file();
+        if (soundOnTheClock) useSilentAudio();
+        else wave_output::file();
         platform::AudioDevice::close();
         BeatGame::SetUp();
         clearCaches();
@@ -60,6 +68,15 @@ protected:
     static constexpr std::pair<const char*, int32_t> kLaneKeys[] = {
         {"note_left", 65}, {"note_down", 83}, {"note_up", 87}, {"note_right", 68}};
     rt::Ref<Controls> previousControls;
+    bool soundOnTheClock = false;
+
+    // One update step; with the sound on the clock, the clock moves with it and the sounds'
+    // ends are noticed.
+    void step() {
+        if (soundOnTheClock) static_cast<platform::ManualClock&>(app->clock()).advance(17);
+        BeatGame::step();
+        if (soundOnTheClock) platform::SoundMixer::update();
+    }
 
     // Graphics cached by one test are gone with its game.
     static void clearCaches() {

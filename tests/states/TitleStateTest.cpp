@@ -51,6 +51,21 @@ TEST_F(TitleStateTest, TheSplashIgnoresAcceptAndTheCreditsRunToTheFinalText) {
     EXPECT_DOUBLE_EQ(title->introText->alpha, 1);
 }
 
+// As a script calls them by name: the screen is built once, and a splash started again
+// finishes once, into one run of the credits.
+TEST_F(TitleStateTest, CreateAgainOrTheSplashAgainFinishesTheSplashOnce) {
+    picture("Unity");
+    auto title = enter(rt::make<TitleState>());
+    const int32_t members = title->members->length();
+    rt::callMethod(rt::Value(title), "create", {});
+    EXPECT_EQ(title->members->length(), members);
+    step();
+    rt::callMethod(rt::Value(title), "startUnitySplash", {});
+    ASSERT_TRUE(stepUntil([&] { return !title->splashActive; }, 6 * 60));
+    EXPECT_FALSE(title->unitySplash);
+    ASSERT_TRUE(stepUntil([&] { return title->canPressEnter; }, 28 * 60));
+}
+
 TEST_F(TitleStateTest, TheFirstEntryLoadsTheSettingsOnce) {
     TitleState::initialized = false;
     ClientPrefs::data->downScroll = true;

@@ -154,3 +154,16 @@ TEST_F(GroobaLuaTest, AScriptRemovedDuringItsOwnCallClosesWhenTheCallReturns) {
     EXPECT_EQ(script->lua, nullptr);
     EXPECT_EQ(host->luaArray->length(), 0);
 }
+
+TEST_F(GroobaLuaTest, AScriptWithoutAStateAnswersItsOperationsSafely) {
+    const auto broken = file("mods/scripts/bad.lua", "function onCreate(");
+    ASSERT_EQ(broken->lua, nullptr);
+    const auto caller = source(
+        "function go()\n"
+        "  local message = callMethod('luaArray[0].getErrorMessage', {2})\n"
+        "  callMethod('luaArray[0].addLocalCallback', {'extra', nil})\n"
+        "  return message\n"
+        "end");
+    EXPECT_EQ(caller->call("go"), rt::Value("Runtime Error"));
+    EXPECT_EQ(broken->lua, nullptr);
+}

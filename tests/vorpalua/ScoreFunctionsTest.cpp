@@ -36,3 +36,13 @@ TEST_F(ScoreFunctionsTest, CharacterGroupsAreNamedByType) {
     EXPECT_EQ(script->call("go").toString(), "[10,20,30]");
     EXPECT_EQ(host->dadGroup->x, 10);
 }
+
+TEST_F(ScoreFunctionsTest, CountersStopAtTheEndsOfTheIntegers) {
+    host->songScore = INT32_MAX;
+    host->songMisses = INT32_MIN + 1;
+    const auto script = source("function go() addScore(1) addMisses(-5) addHits(2147483647) addHits(2147483647) end");
+    script->call("go");
+    EXPECT_EQ(host->songScore, INT32_MAX);
+    EXPECT_EQ(host->songMisses, INT32_MIN);
+    EXPECT_EQ(host->songHits, INT32_MAX);
+}
