@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,13 +17,15 @@
 
 namespace {
 
+// Kept to the end of the process and never torn down: the engine's statics go in no fixed order
+// with these at exit.
 void makeGame() {
-    static std::unique_ptr<platform::Application> app;
-    static rt::Ref<OrbGame> game;
+    static platform::Application* app = nullptr;
+    static OrbGame* game = nullptr;
     if (game) return;
     rt::Log::trace() = rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) { return rt::Value(); }));
-    app = manualWindow(64, 48);
-    game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
+    app = manualWindow(64, 48).release();
+    game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true).detach();
     app->root().addChild(game);
     game->onEnterFrame();
 }

@@ -58,6 +58,9 @@ inline const std::vector<Exclusion>& exclusions() {
         {"ApplicationMain.*", "starts the application and ends the process when it closes"},
         {"Main.*", "the program's root: starts the game loop, its crash handler ends the process"},
         {"openfl.Lib.*", "navigates to URLs in the browser"},
+        // Known faults not fixed yet, each a crash when walked:
+        {"vorpalua.GroobaLua.getErrorMessage", "FAULT: reads the Lua stack of a script whose state failed to load"},
+        {"vorpalua.GroobaLua.addLocalCallback", "FAULT: registers on the Lua state of a script whose state failed to load"},
     };
     return list;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,16 @@ TEST_P(ClassWalkTest, OnlyScriptErrorsComeOut) {
     // By name, so that a shard holds the same classes whatever the registration order.
     std::sort(classes.begin(), classes.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
     walk::ClassWalk walker(kSeed + shard);
+    // CLASS_WALK_CLASS=<dotted name> walks that class alone (in the first shard), to reproduce.
+    const char* only = std::getenv("CLASS_WALK_CLASS");
     size_t walked = 0;
-    for (size_t i = shard; i < classes.size(); i += kShards) {
+    for (size_t i = only ? 0 : shard; i < classes.size(); i += only ? 1 : kShards) {
+        if (only && (shard != 0 || classes[i]->name() != only)) continue;
         walker.walk(*classes[i]);
         ++walked;
         traces.clear();
     }
-    EXPECT_GT(walked, 0u);
+    if (!only) EXPECT_GT(walked, 0u);
     for (const std::string& failure : walker.failures) ADD_FAILURE() << failure;
 }
 

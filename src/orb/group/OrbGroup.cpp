@@ -17,7 +17,8 @@
 
 namespace {
 
-int32_t absSize(int32_t size) { return size < 0 ? rt::wrapSub(0, size) : size; }
+// The size's magnitude; the integer minimum, which has none in range, gives the maximum.
+int32_t absSize(int32_t size) { return size == INT32_MIN ? INT32_MAX : size < 0 ? -size : size; }
 
 bool test(const rt::Value& predicate, OrbBasic* member) { return rt::callValue(predicate, rt::Value(member)).toBool(); }
 
