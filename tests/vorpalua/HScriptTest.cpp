@@ -134,9 +134,10 @@ TEST_F(HScriptTest, TraceAndErrorsReachTheLogAndTheGameGoesOn) {
 // the script's name and stopped; the game goes on.
 TEST_F(HScriptTest, WorkTheScriptStartedFailsAsTheScriptsOwn) {
     write("mods/cur/later.hx",
+          "import orb.tweens.OrbTween;\n"
           "function onCreate() {\n"
           "  new orb.util.OrbTimer().start(0.01, function(t) throw 'late boom');\n"
-          "  orb.tweens.OrbTween.tween(null, {x: 1}, 0.01);\n"
+          "  OrbTween.tween(null, {x: 1}, 0.01);\n"
           "}");
     const auto lines = consoleOf([&] {
         auto s = HScript::create(rt::Value(), "mods/cur/later.hx");
@@ -144,7 +145,9 @@ TEST_F(HScriptTest, WorkTheScriptStartedFailsAsTheScriptsOwn) {
         EXPECT_NO_THROW(step());
         EXPECT_NO_THROW(step());
     });
-    ASSERT_EQ(lines.size(), 2u);
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    ASSERT_EQ(lines.size(), 2u) << all;
     for (const std::string& line : lines) EXPECT_EQ(line.rfind("[ERROR:mods/cur/later.hx", 0), 0u) << line;
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("late boom") != std::string::npos; }),
               1);

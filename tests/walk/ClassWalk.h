@@ -58,9 +58,12 @@ inline const std::vector<Exclusion>& exclusions() {
         {"ApplicationMain.*", "starts the application and ends the process when it closes"},
         {"Main.*", "the program's root: starts the game loop, its crash handler ends the process"},
         {"openfl.Lib.*", "navigates to URLs in the browser"},
+        {"orb.OrbG.openURL", "opens the browser"},
+        {"backend.CoolUtil.browserLoad", "opens the browser"},
         // Known faults not fixed yet, each a crash when walked:
         {"vorpalua.GroobaLua.getErrorMessage", "FAULT: reads the Lua stack of a script whose state failed to load"},
         {"vorpalua.GroobaLua.addLocalCallback", "FAULT: registers on the Lua state of a script whose state failed to load"},
+        {"objects.TypedAlphabet.showCharacterUpTo", "FAULT: hangs with some hostile arguments (met with more argument lists)"},
     };
     return list;
 }

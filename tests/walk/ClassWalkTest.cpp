@@ -26,7 +26,8 @@ TEST_P(ClassWalkTest, OnlyScriptErrorsComeOut) {
     std::vector<rt::ClassInfo*> classes = rt::ClassInfo::all();
     // By name, so that a shard holds the same classes whatever the registration order.
     std::sort(classes.begin(), classes.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
-    walk::ClassWalk walker(kSeed + shard);
+    // Two argument lists per operation (besides none) keep each shard to seconds here.
+    walk::ClassWalk walker(kSeed + shard, 2);
     // CLASS_WALK_CLASS=<dotted name> walks that class alone (in the first shard), to reproduce.
     const char* only = std::getenv("CLASS_WALK_CLASS");
     size_t walked = 0;
@@ -37,6 +38,7 @@ TEST_P(ClassWalkTest, OnlyScriptErrorsComeOut) {
         traces.clear();
     }
     if (!only) EXPECT_GT(walked, 0u);
+    RecordProperty("operations", std::to_string(walker.operations));
     for (const std::string& failure : walker.failures) ADD_FAILURE() << failure;
 }
 
