@@ -13,6 +13,7 @@
 #include "backend/TextUtil.h"
 #include "orb/OrbG.h"
 #include "orb/util/OrbColor.h"
+#include "runtime/Error.h"
 #include "orb/util/OrbSave.h"
 #include "orb/util/OrbSharedObject.h"
 #include "runtime/HttpClient.h"
@@ -71,6 +72,9 @@ std::vector<std::string> CoolUtil::listFromString(const std::string& text) {
 }
 
 std::vector<int32_t> CoolUtil::numberArray(int32_t max, int32_t min) {
+    // A script's bounds (the integer limits) would ask for billions of numbers.
+    constexpr int64_t kMaxCount = 1 << 24;
+    if (int64_t(max) - min > kMaxCount) throw rt::Error(rt::Value("numberArray: too many numbers"));
     std::vector<int32_t> numbers;
     for (int32_t n = min; n < max; ++n) numbers.push_back(n);
     return numbers;

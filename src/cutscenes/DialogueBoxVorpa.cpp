@@ -17,6 +17,7 @@
 #include "runtime/Function.h"
 #include "runtime/Json.h"
 #include "runtime/Record.h"
+#include "runtime/Error.h"
 
 int32_t DialogueBoxVorpa::DEFAULT_TEXT_X = 175;
 int32_t DialogueBoxVorpa::DEFAULT_TEXT_Y = 460;
@@ -222,6 +223,7 @@ void DialogueBoxVorpa::startNextDialog() {
 }
 
 void DialogueBoxVorpa::updateBoxOffsets(OrbSprite* box) {
+    if (!box) rt::throwNullReference();
     box->centerOffsets();
     box->updateHitbox();
     const std::string_view name = nameOf(*box);

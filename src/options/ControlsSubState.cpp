@@ -23,6 +23,7 @@
 #include "orb/tweens/misc/ColorTween.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "states/MenuFx.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void ControlsSubState::createTexts() {
     curOptionsValid = rt::make<rt::Array>();
     for (OrbGroup* group : {static_cast<OrbGroup*>(grpDisplay.get()), static_cast<OrbGroup*>(grpBlacks.get()),
                             static_cast<OrbGroup*>(grpOptions.get()), static_cast<OrbGroup*>(grpBinds.get())}) {
-        group->eachAlive([](OrbBasic* member) { member->destroy(); });
+        rt::deref(group).eachAlive([](OrbBasic* member) { member->destroy(); });
         group->clear();
     }
     int32_t position = 0;

@@ -1,6 +1,7 @@
 #include "orb/OrbGame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -109,7 +110,14 @@ void OrbGame::onEnterFrame() {
     }
     if (OrbG::fixedTimestep) {
         _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
-        while (_accumulator >= _stepMS) {
+        // A step made tiny by a script (an update framerate of 1e308) runs a bounded number of
+        // steps in a frame; the time left over is dropped.
+        constexpr int32_t kMaxStepsPerFrame = 1000;
+        for (int32_t steps = 0; _accumulator >= _stepMS; ++steps) {
+            if (steps == kMaxStepsPerFrame || !(_stepMS > 0)) {
+                _accumulator = 0;
+                break;
+            }
             step();
             _accumulator -= _stepMS;
         }
@@ -154,6 +162,8 @@ void OrbGame::updateElapsed() {
         OrbG::elapsed = (_elapsedMS / 1000) * OrbG::timeScale;
         OrbG::elapsed = std::min(OrbG::elapsed, OrbG::maxElapsed * OrbG::timeScale);
     }
+    // A time scale of NaN or infinity (a script's) makes no time pass rather than none that ends.
+    if (!std::isfinite(OrbG::elapsed)) OrbG::elapsed = 0;
 }
 
 void OrbGame::draw() {

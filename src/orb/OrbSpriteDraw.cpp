@@ -62,8 +62,9 @@ void OrbSprite::screenBoundsInto(OrbRect& newRect, const OrbCamera& camera) {
     OrbBasePoint& scaledOrigin = rt::deref(_scaledOrigin);
     scaledOrigin.assign(scale->x < 0 ? (origin->x - frameWidth) * scale->x : origin->x * scale->x,
                         scale->y < 0 ? (origin->y - frameHeight) * scale->y : origin->y * scale->y);
-    newRect.x += -rt::toInt32(camera.scroll->x * scrollFactor->x) - offset->x + origin->x - scaledOrigin.x;
-    newRect.y += -rt::toInt32(camera.scroll->y * scrollFactor->y) - offset->y + origin->y - scaledOrigin.y;
+    // Negated as a float: the truncation of a NaN or infinite scroll is the integer minimum.
+    newRect.x += -double(rt::toInt32(camera.scroll->x * scrollFactor->x)) - offset->x + origin->x - scaledOrigin.x;
+    newRect.y += -double(rt::toInt32(camera.scroll->y * scrollFactor->y)) - offset->y + origin->y - scaledOrigin.y;
     if (pixelPerfectRender.value_or(camera.pixelPerfectRender)) newRect.floor();
     newRect.setSize(frameWidth * std::abs(scale->x), frameHeight * std::abs(scale->y));
     newRect.rotatedBoundsInto(angle, scaledOrigin, newRect, &_boundsTurn);
@@ -203,8 +204,8 @@ bool OrbSprite::drawInOnePass(OrbCamera& camera) {
     double left = floored ? rt::toInt32(flooredX) : atX, top = floored ? rt::toInt32(flooredY) : atY;
     const double scaledX = scaleX < 0 ? (originX - frameW) * scaleX : originX * scaleX;
     const double scaledY = scaleY < 0 ? (originY - frameH) * scaleY : originY * scaleY;
-    left += -rt::toInt32(scrollX) - offsetX + originX - scaledX;
-    top += -rt::toInt32(scrollY) - offsetY + originY - scaledY;
+    left += -double(rt::toInt32(scrollX)) - offsetX + originX - scaledX;
+    top += -double(rt::toInt32(scrollY)) - offsetY + originY - scaledY;
     if (snapped) left = rt::toInt32(std::floor(left)), top = rt::toInt32(std::floor(top));
     const OrbRect::Box bounds = OrbRect::turnedBox(_boundsTurn.keptFor(degrees), left, top,
                                                    frameW * std::abs(scaleX), frameH * std::abs(scaleY), scaledX,

@@ -1,5 +1,7 @@
 #include "orb/OrbState.h"
 
+#include <utility>
+
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
@@ -17,23 +19,24 @@ void OrbState::destroy() {
     _subStateClosed = nullptr;
     // A sub-state requested but not yet opened goes with the state too: it may hold the state
     // (a transition's finish callback does), which would otherwise keep both alive.
-    if (_requestedSubState && _requestedSubState != subState) _requestedSubState->destroy();
-    _requestedSubState = nullptr;
-    if (subState) {
-        subState->destroy();
-        subState = nullptr;
-    }
+    // Both are taken out first, so that a state reached again through them is not destroyed
+    // without end.
+    rt::Ref<OrbSubState> requested = std::exchange(_requestedSubState, nullptr);
+    rt::Ref<OrbSubState> open = std::exchange(subState, nullptr);
+    if (requested && requested != open) requested->destroy();
+    if (open) open->destroy();
     OrbGroup::destroy();
 }
 
 void OrbState::draw() {
     if (persistentDraw || !subState) OrbGroup::draw();
-    if (subState) subState->draw();
+    if (subState && !reachedFrom(subState.get())) subState->draw();
 }
 
 void OrbState::create() {}
 
 void OrbState::openSubState(rt::Ref<OrbSubState> sub) {
+    refuseAsSubState(sub.get());
     _requestSubStateReset = true;
     _requestedSubState = std::move(sub);
 }
@@ -55,7 +58,34 @@ void OrbState::tryUpdate(double elapsed) {
         _requestSubStateReset = false;
         resetSubState();
     }
-    if (subState) subState->tryUpdate(elapsed);
+    if (subState && !reachedFrom(subState.get())) subState->tryUpdate(elapsed);
+}
+
+rt::Ref<OrbSubState> OrbState::set_subState(rt::Ref<OrbSubState> sub) {
+    refuseAsSubState(sub.get());
+    return subState = std::move(sub);
+}
+
+bool OrbState::reachedFrom(const OrbState* from) const {
+    // Bounded, for a loop further down that does not pass here: the state in it that the walk
+    // reaches finds itself.
+    constexpr int kMaxChain = 64;
+    for (int i = 0; from && i < kMaxChain; ++i, from = from->subState.get())
+        if (from == this) return true;
+    return false;
+}
+
+void OrbState::refuseAsSubState(const OrbSubState* sub) const {
+    if (!sub) return;
+    bool cycle = reachedFrom(sub);
+    // This state's own parents, when it is a sub-state itself.
+    const OrbState* up = this;
+    for (int i = 0; up && !cycle && i < 64; ++i) {
+        cycle = up == sub;
+        const auto* opened = dynamic_cast<const OrbSubState*>(up);
+        up = opened ? opened->_parentState.get() : nullptr;
+    }
+    if (cycle) throw rt::Error(rt::Value("A state cannot become its own sub-state."));
 }
 
 void OrbState::resetSubState() {
@@ -102,7 +132,7 @@ RT_REFLECT(OrbState, "orb.OrbState", OrbGroup) {
     r.field("destroySubStates", &OrbState::destroySubStates);
     r.property("bgColor", &OrbState::get_bgColor, &OrbState::set_bgColor);
     r.field("_constructor", &OrbState::_constructor);
-    r.field("subState", &OrbState::subState);
+    r.property("subState", &OrbState::subState, nullptr, &OrbState::set_subState);
     r.field("_requestedSubState", &OrbState::_requestedSubState);
     r.field("_requestSubStateReset", &OrbState::_requestSubStateReset);
     r.property("subStateOpened", &OrbState::get_subStateOpened);

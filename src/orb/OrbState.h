@@ -29,7 +29,10 @@ public:
     void destroy() override;
     void draw() override;
     virtual void create();
+    // Opening (or setting `subState` to) this state or one it is opened over raises a script
+    // error: a state cannot be its own sub-state.
     virtual void openSubState(rt::Ref<OrbSubState> subState);
+    rt::Ref<OrbSubState> set_subState(rt::Ref<OrbSubState> subState);
     virtual void closeSubState();
     // Calls `onOutroComplete` at once; states with a leaving animation call it when done.
     virtual void startOutro(const rt::Value& onOutroComplete);
@@ -47,4 +50,9 @@ public:
     bool switchTo(const NextState& nextState);
     rt::Ref<OrbSignal1> get_subStateOpened();
     rt::Ref<OrbSignal1> get_subStateClosed();
+
+private:
+    // Whether the chain of sub-states from `from` down reaches this state.
+    bool reachedFrom(const OrbState* from) const;
+    void refuseAsSubState(const OrbSubState* sub) const;
 };

@@ -4,8 +4,12 @@
 //
 //   C++ type              to Value                  from Value
 //   bool                  Bool                      toBool (missing or null: false)
-//   integers (32-bit)     Int (unsigned: same bits) toInt (missing or null: 0; floats by toInt32)
-//   integers (64-bit)     Int, or Float when wider  the integer, or the float truncated
+//   integers (32-bit)     Int (unsigned: same bits) the Int's bits (missing or null: 0); a float
+//                                                   truncated, its low 32 bits within the 32-bit
+//                                                   range, else saturated; NaN 0
+//   integers (64-bit)     Int, or Float when wider  floats truncated and saturated, NaN 0; a
+//                                                   negative Int gives 0 when unsigned
+//   integers (8, 16-bit)  Int                       saturated to the range
 //   float, double         Float                     toFloat (missing or null: 0)
 //   std::string           String                    "" for null, else the string form
 //   Value                 as is                     as is
@@ -31,6 +35,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
+#include "runtime/Numbers.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -66,17 +71,23 @@ struct Convert<T> {
             return fits ? Value(static_cast<int32_t>(i)) : Value(static_cast<double>(i));
         }
     }
+    // Never undefined: a 32-bit type takes the low 32 bits of a float within the 32-bit range,
+    // signed or unsigned (colours such as 0xFFFF0000 arrive as floats from Lua), an Int keeps its
+    // bits; any other float saturates to the type's range, NaN giving 0. A negative Int gives 0
+    // in a wider unsigned type (a size).
     static T fromValue(const Value& v) noexcept {
-        if constexpr (sizeof(T) <= 4) {
-            return static_cast<T>(v.toInt());
-        } else {
-            if (!v.isFloat()) return static_cast<T>(v.toInt());
+        if (v.isFloat()) {
             const double f = v.rawFloat();
-            if (std::isnan(f)) return 0;
-            if (f <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-            if (f >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-            return static_cast<T>(f);
+            if constexpr (sizeof(T) == 4) {
+                if (f > -2147483649.0 && f < 4294967296.0)
+                    return static_cast<T>(static_cast<uint32_t>(static_cast<int64_t>(f)));
+            }
+            return saturate<T>(f);
         }
+        const int32_t i = v.toInt();
+        if constexpr (sizeof(T) == 4) return static_cast<T>(i);
+        else if constexpr (std::is_unsigned_v<T>) return i < 0 ? 0 : static_cast<T>(i);
+        else return saturate<T>(i);
     }
 };
 
@@ -159,7 +170,10 @@ public:
     bool has(size_t i) const noexcept { return !value(i).isNull(); }
 
     double num(size_t i, double def = 0) const noexcept { return has(i) ? value(i).toFloat() : def; }
-    int32_t integer(size_t i, int32_t def = 0) const noexcept { return has(i) ? value(i).toInt() : def; }
+    // Saturating, as a converted integer parameter (NaN 0).
+    int32_t integer(size_t i, int32_t def = 0) const noexcept {
+        return has(i) ? Convert<int32_t>::fromValue(value(i)) : def;
+    }
     bool flag(size_t i, bool def = false) const noexcept { return has(i) ? value(i).toBool() : def; }
     std::string str(size_t i, std::string def = {}) const { return has(i) ? value(i).toString() : def; }
     // The argument when it is a U, else null.

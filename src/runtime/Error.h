@@ -50,7 +50,6 @@ inline constexpr const char* kNullFunctionPointer = "Null Function Pointer";
 inline constexpr const char* kInvalidCast = "Invalid Cast";
 inline constexpr const char* kInvalidField = "Invalid field:";
 
-[[noreturn]] void throwNullReference(std::source_location where = std::source_location::current());
 [[noreturn]] void throwNullFunction(std::source_location where = std::source_location::current());
 [[noreturn]] void throwInvalidCast(std::source_location where = std::source_location::current());
 // "Invalid field:" followed directly by the name: a by-name write that the target does not accept.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,19 @@ inline int32_t toInt32(double f) noexcept {
     if (f >= -9223372036854775808.0 && f < 9223372036854775808.0)
         return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(f))));
     return 0;
+}
+
+// A number from outside (a script, a data file) as an integer of type T: truncation toward zero,
+// clamped to T's range, NaN giving 0. Never undefined, whatever the number.
+template <std::integral T>
+T saturate(double f) noexcept {
+    if (std::isnan(f)) return 0;
+    constexpr double low = static_cast<double>(std::numeric_limits<T>::min());
+    // For 64-bit types the maximum rounds up to 2^63 or 2^64, out of range: hence `>=` below.
+    constexpr double high = static_cast<double>(std::numeric_limits<T>::max());
+    if (f <= low) return std::numeric_limits<T>::min();
+    if (f >= high) return std::numeric_limits<T>::max();
+    return static_cast<T>(f);
 }
 
 // The integer parse of text: leading white space skipped, an optional sign, then hexadecimal

@@ -2,12 +2,16 @@
 
 #include <cstddef>
 #include <functional>
+#include <source_location>
 #include <type_traits>
 #include <utility>
 
 #include "runtime/Object.h"
 
 namespace rt {
+
+// Raises "Null Object Reference" (rt::Error, Error.h).
+[[noreturn]] void throwNullReference(std::source_location where = std::source_location::current());
 
 // Owning pointer to an Object (intrusive count). Null by default.
 template <class T>
@@ -35,9 +39,18 @@ public:
         return *this;
     }
 
+    // Unchecked: null when empty.
     T* get() const noexcept { return p_; }
-    T* operator->() const noexcept { return p_; }
-    T& operator*() const noexcept { return *p_; }
+    // Checked: reaching through an empty reference raises "Null Object Reference", so a null
+    // that a script stored in a field gives a script error wherever the object later uses it.
+    T* operator->() const {
+        if (!p_) [[unlikely]] throwNullReference();
+        return p_;
+    }
+    T& operator*() const {
+        if (!p_) [[unlikely]] throwNullReference();
+        return *p_;
+    }
     explicit operator bool() const noexcept { return p_ != nullptr; }
 
     // Gives up ownership without releasing.

@@ -4,6 +4,7 @@
 
 #include "runtime/Reflect.h"
 #include "shaders/RGBPalette.h"
+#include "runtime/Link.h"
 
 class OrbSprite;
 
@@ -25,7 +26,7 @@ public:
     // The palette in use: the shared one until a copy is made, then the copy.
     rt::Ref<RGBPalette> parent;
     // The sprite whose shader this sets; it owns the reference.
-    OrbSprite* _owner = nullptr;
+    rt::Link<OrbSprite> _owner;
     // The shared palette; never replaced.
     rt::Ref<RGBPalette> _original;
     // Whether a differing change may still make a private copy.

@@ -19,6 +19,7 @@
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
 #include "states/SongStart.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void MainMenu2State::update(double elapsed) {
 void MainMenu2State::slide(double dy) {
     for (OrbSprite* sprite :
          {btnFreeplay.get(), btnSettings.get(), btnQuit.get(), txtSelect.get(), btnMP.get(), btnBack.get(), photoMP.get()})
-        OrbTween::tween(rt::Value(rt::Ref<OrbSprite>(sprite)), menufx::fields({{"y", sprite->y + dy}}), 0.6,
+        OrbTween::tween(rt::Value(rt::Ref<OrbSprite>(sprite)), menufx::fields({{"y", rt::deref(sprite).y + dy}}), 0.6,
                         menufx::tweenOptions(OrbEase::expoOut));
 }
 

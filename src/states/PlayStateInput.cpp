@@ -15,6 +15,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void PlayState::onKeyRelease(int32_t keyCode) {
 }
 
 int32_t PlayState::sortHitNotes(Note* a, Note* b) {
+    if (!a || !b) rt::throwNullReference();
     if (a->lowPriority && !b->lowPriority) return 1;
     if (b->lowPriority && !a->lowPriority) return -1;
     return a->strumTime < b->strumTime ? -1 : a->strumTime > b->strumTime ? 1 : 0;

@@ -94,7 +94,12 @@ void GroobaLua::start(bool isSource) {
         } else {
             status = luaL_loadfilex(lua, origin_.c_str(), "t");
         }
-        if (status == 0) status = lua_pcall(lua, 0, LUA_MULTRET, 0);
+        if (status == 0) {
+            // Also while the constructor runs, when no reference holds the script yet.
+            const Object::ConstructionHold hold(*this);
+            const rt::RunningScript running{rt::Ref<rt::Object>(this)};
+            status = lua_pcall(lua, 0, LUA_MULTRET, 0);
+        }
         if (status != 0) {
             const char* text = lua_tostring(lua, -1);
             message = text ? text : "";
@@ -133,6 +138,7 @@ rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& arg
         } else {
             const int32_t count = args ? args->length() : 0;
             for (int32_t i = 0; i < count; ++i) llua::Convert::toLua(lua, args->get(i));
+            const rt::RunningScript running{rt::Ref<rt::Object>(this)};
             const int status = lua_pcall(lua, count, 1, 0);
             if (status != 0) {
                 const std::string message = getErrorMessage(status);
@@ -150,6 +156,10 @@ rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& arg
     }
     if (--callDepth_ == 0 && closed) closeState();
     return result;
+}
+
+void GroobaLua::reportLaterFailure(const rt::Error& failure) {
+    luaTrace("ERROR (" + scriptName + "): " + failure.value().toString(), true, false, kRed);
 }
 
 void GroobaLua::set(const std::string& variable, const rt::Value& data) {

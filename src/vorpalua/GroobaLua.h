@@ -7,6 +7,7 @@
 
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
+#include "runtime/RunningScript.h"
 #include "vorpalua/LuaArgs.h"
 
 struct lua_State;
@@ -14,7 +15,7 @@ struct lua_State;
 // One Lua script: its own Lua state with the song's globals and the game's Lua functions, the
 // script file run in it, and the hooks the game calls in it. The play state keeps the scripts
 // in its `luaArray` and stops them with itself.
-class GroobaLua final : public rt::Object {
+class GroobaLua final : public rt::Object, public rt::ScriptHost {
     RT_CLASS(GroobaLua);
 
 public:
@@ -47,6 +48,9 @@ public:
     // marker when nothing was called, the call failed or it returned nothing.
     rt::Value call(const std::string& func, const rt::Ref<rt::Array>& args = nullptr);
     void set(const std::string& variable, const rt::Value& data);
+    // A failure of a tween, timer or callback the script made: on the script log, in red, with
+    // the script's name.
+    void reportLaterFailure(const rt::Error& failure) override;
     // Closes the script. While one of its own calls runs, the state stays until the outermost
     // call returns.
     void stop();

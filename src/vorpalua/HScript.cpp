@@ -145,6 +145,7 @@ rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const
         const rt::Value fn = interp->variables->get(funName);
         const rt::Array* list = args.asArray();
         const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
+        const rt::RunningScript running{rt::Ref<rt::Object>(this)};
         return rt::make<quorvex::rune::RuneCall>(funName, fn, rt::callValue(fn, argv));
     } catch (const rt::Error& e) {
         reportCallFailure(e.value(), callPosition(funName));

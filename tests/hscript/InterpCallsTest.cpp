@@ -60,6 +60,10 @@ TEST(Calls, Failures) {
         {"['x' => 1, 2 => 3]", "thrown:Inconsistent key types"},
         {"[1 => 2, 3]", "thrown:=> expected"},
         {"[null => 1]", "thrown:Inconsistent key types"},
+        {"var o = new orb.OrbObject(); o.velocity = null; o.updateMotion(0.1)", "thrown:Null Object Reference"},
+        {"var g = new orb.group.OrbTypedGroup(); g.add(g)", "thrown:A group cannot become its own member."},
+        {"var a = new orb.group.OrbTypedGroup(); var b = new orb.group.OrbTypedGroup(); a.add(b); b.insert(0, a)",
+         "thrown:A group cannot become its own member."},
     };
     for (const EvalCase& c : cases) EXPECT_EQ(failure(c.text), c.expected) << c.text;
 }

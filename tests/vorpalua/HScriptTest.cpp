@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../backend/BeatGame.h"
 #include "backend/Mods.h"
 #include "quorvex/hscript/Printer.h"
@@ -126,6 +128,29 @@ TEST_F(HScriptTest, TraceAndErrorsReachTheLogAndTheGameGoesOn) {
                          "[ERROR:mods/cur/hooks.hx:5]: No function named: "}));
     step();
     EXPECT_EQ(shown(s->call("onStep")).toString(), "stepped");
+}
+
+// A timer and a tween the script made that fail later, outside any call into it, are reported at
+// the script's name and stopped; the game goes on.
+TEST_F(HScriptTest, WorkTheScriptStartedFailsAsTheScriptsOwn) {
+    write("mods/cur/later.hx",
+          "import orb.tweens.OrbTween;\n"
+          "function onCreate() {\n"
+          "  new orb.util.OrbTimer().start(0.01, function(t) throw 'late boom');\n"
+          "  OrbTween.tween(null, {x: 1}, 0.01);\n"
+          "}");
+    const auto lines = consoleOf([&] {
+        auto s = HScript::create(rt::Value(), "mods/cur/later.hx");
+        s->call("onCreate");
+        EXPECT_NO_THROW(step());
+        EXPECT_NO_THROW(step());
+    });
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    ASSERT_EQ(lines.size(), 2u) << all;
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("[ERROR:mods/cur/later.hx", 0), 0u) << line;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("late boom") != std::string::npos; }),
+              1);
 }
 
 TEST_F(HScriptTest, ErrorReportsNameTheHook) {

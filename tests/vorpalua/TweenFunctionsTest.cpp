@@ -4,6 +4,8 @@
 #include "orb/OrbSprite.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "runtime/Record.h"
 
 class TweenFunctionsTest : public LuaGame {
 protected:
@@ -75,4 +77,24 @@ TEST_F(TweenFunctionsTest, ReceptorTweensNeedReceptors) {
     script->call("go");
     ASSERT_EQ(logged().size(), 1u);
     EXPECT_NE(logged()[0].find("CALLBACK ERROR! Exception: Mod by 0 Error."), std::string::npos) << logged()[0];
+}
+
+// A tween a script made that fails later (a property that is no number) is reported on the
+// script log with the script's name and stopped; the same tween made outside any script fails
+// as before.
+TEST_F(TweenFunctionsTest, ATweenThatFailsLaterIsTheFailureOfItsScript) {
+    const auto script = recorder("function go() startTween('z', 'hero', {zoom = 2}, 1) end");
+    script->call("go");
+    EXPECT_NO_THROW(advance(0.5));
+    ASSERT_EQ(logged().size(), 1u);
+    EXPECT_NE(logged()[0].find("ERROR (" + script->scriptName + ")"), std::string::npos) << logged()[0];
+    EXPECT_NE(logged()[0].find("zoom"), std::string::npos) << logged()[0];
+    EXPECT_NO_THROW(advance(1));
+    EXPECT_EQ(logged().size(), 1u);
+
+    auto values = rt::make<rt::Record>();
+    values->set("zoom", rt::Value(2));
+    const rt::Ref<OrbTween> outside = OrbTween::tween(rt::Value(hero), rt::Value(values), 1);
+    EXPECT_THROW(advance(0.5), rt::Error);
+    outside->cancel();
 }

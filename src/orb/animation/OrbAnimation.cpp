@@ -69,7 +69,14 @@ void OrbAnimation::update(double elapsed) {
     // Without a positive duration (a rate of 0, or a negative `delay`) the timer would never run out.
     if (!(duration > 0) || finished || paused) return;
     _frameTimer += elapsed * timeScale;
-    while (_frameTimer > duration && !finished) {
+    // A huge step (a time scale or frame rate of 1e308 from a script) advances a bounded number
+    // of frames and drops the rest of the time, instead of stepping without end.
+    constexpr int32_t kMaxFramesPerUpdate = 1024;
+    for (int32_t steps = 0; _frameTimer > duration && !finished; ++steps) {
+        if (steps == kMaxFramesPerUpdate) {
+            _frameTimer = 0;
+            break;
+        }
         _frameTimer -= duration;
         const int32_t last = get_numFrames() - 1;
         int32_t next;

@@ -11,6 +11,7 @@
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbFramesCollection;
 class OrbSprite;
@@ -32,7 +33,7 @@ public:
     // This controller's factor on elapsed time.
     double timeScale = 1.0;
     // The sprite the controller belongs to; not owned.
-    OrbSprite* _sprite;
+    rt::Link<OrbSprite> _sprite;
     rt::Ref<OrbAnimation> _curAnim;
     // Name → OrbAnimation; owned. Null only after `destroy`, or while the sprite keeps its
     // animations across a change of frames.

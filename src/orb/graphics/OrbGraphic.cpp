@@ -214,6 +214,7 @@ rt::Ref<platform::BitmapData> OrbGraphic::getBitmap(const rt::Ref<platform::Bitm
 
 rt::Ref<OrbGraphic> OrbGraphic::createGraphic(rt::Ref<platform::BitmapData> bitmap, std::optional<std::string> key,
                                               bool unique, bool cache) {
+    if (!bitmap) rt::throwNullReference();
     bitmap = getBitmap(bitmap, unique);
     if (!cache) return rt::make<OrbGraphic>(std::nullopt, bitmap);
     auto graphic = rt::make<OrbGraphic>(key, bitmap);

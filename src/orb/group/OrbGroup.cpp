@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-int32_t absSize(int32_t size) { return size < 0 ? rt::wrapSub(0, size) : size; }
+// The size's magnitude; the integer minimum, which has none in range, gives the maximum.
+int32_t absSize(int32_t size) { return size == INT32_MIN ? INT32_MAX : size < 0 ? -size : size; }
 
 bool test(const rt::Value& predicate, OrbBasic* member) { return rt::callValue(predicate, rt::Value(member)).toBool(); }
 
@@ -84,6 +86,7 @@ OrbBasic* OrbGroup::add(OrbBasic* object) {
         OrbG::log->warn("Cannot add a `null` object to a OrbGroup.");
         return nullptr;
     }
+    refuseCycle(object);
     rt::Array& array = memberArray();
     if (membership_.contains(array, object)) return object;
     const int32_t free = membership_.hasNullSlot(array) ? getFirstNull() : -1;
@@ -113,6 +116,7 @@ OrbBasic* OrbGroup::insert(int32_t position, OrbBasic* object) {
         OrbG::log->warn("Cannot insert a `null` object into a OrbGroup.");
         return nullptr;
     }
+    refuseCycle(object);
     rt::Array& array = memberArray();
     if (membership_.contains(array, object)) return object;
     auto& items = array.items;
@@ -154,6 +158,7 @@ OrbBasic* OrbGroup::remove(OrbBasic* object, bool splice) {
 OrbBasic* OrbGroup::replace(OrbBasic* oldObject, OrbBasic* newObject) {
     const int32_t i = oldObject ? indexOf(oldObject) : -1;
     if (i < 0) return nullptr;
+    refuseCycle(newObject);
     rt::Ref<OrbBasic> keep(oldObject);
     rt::Array& array = *members;
     membership_.sync(array);
@@ -334,12 +339,16 @@ void OrbGroup::clear() {
 }
 
 void OrbGroup::killMembers() {
+    Walk walk(*this, WalkKind::Kill);
+    if (!walk) return;
     rt::Ref<rt::Array> walked(&memberArray());
     for (int32_t i = 0; i < walked->length(); ++i)
         if (auto* m = walked->get(i).as<OrbBasic>(); m && m->exists) m->kill();
 }
 
 void OrbGroup::reviveMembers() {
+    Walk walk(*this, WalkKind::Revive);
+    if (!walk) return;
     rt::Ref<rt::Array> walked(&memberArray());
     for (int32_t i = 0; i < walked->length(); ++i)
         if (auto* m = walked->get(i).as<OrbBasic>(); m && !m->exists) m->revive();
@@ -356,6 +365,8 @@ void OrbGroup::revive() {
 }
 
 void OrbGroup::update(double elapsed) {
+    Walk walk(*this, WalkKind::Update);
+    if (!walk) return;
     rt::Ref<rt::Array> walked(&memberArray());
     const std::type_info* known = nullptr;
     for (int32_t i = 0; i < length; ++i) {
@@ -365,6 +376,8 @@ void OrbGroup::update(double elapsed) {
 }
 
 void OrbGroup::draw() {
+    Walk walk(*this, WalkKind::Draw);
+    if (!walk) return;
     rt::Ref<rt::Array> previous = OrbCamera::_defaultCameras;
     if (rt::Ref<rt::Array> own = get_cameras()) OrbCamera::_defaultCameras = own;
     struct Restore {
@@ -381,6 +394,8 @@ void OrbGroup::draw() {
 }
 
 void OrbGroup::destroy() {
+    Walk walk(*this, WalkKind::Destroy);
+    if (!walk) return;
     OrbBasic::destroy();
     _memberAdded = OrbDestroyUtil::destroy(_memberAdded);
     _memberRemoved = OrbDestroyUtil::destroy(_memberRemoved);
@@ -428,6 +443,24 @@ OrbGroup* OrbGroup::resolveGroup(OrbBasic* object) {
     static const rt::Name innerGroup("group");
     if (object->orbType == TYPE_SPRITEGROUP) return rt::getField(rt::Value(object), innerGroup).as<OrbGroup>();
     return nullptr;
+}
+
+void OrbGroup::refuseCycle(OrbBasic* object) const {
+    std::vector<const OrbGroup*> pending;
+    std::unordered_set<const OrbGroup*> seen;
+    const auto reach = [&](OrbBasic* basic) {
+        const OrbGroup* group = dynamic_cast<OrbGroup*>(basic);
+        if (!group) group = resolveGroup(basic);
+        if (group && seen.insert(group).second) pending.push_back(group);
+    };
+    reach(object);
+    while (!pending.empty()) {
+        const OrbGroup* group = pending.back();
+        pending.pop_back();
+        if (group == this) throw rt::Error(rt::Value("A group cannot become its own member."));
+        if (!group->members) continue;
+        for (const rt::Value& member : group->members->items) reach(member.as<OrbBasic>());
+    }
 }
 
 OrbGroup* OrbGroup::resolveSelectionGroup(const rt::Value& value) { return resolveGroup(value.as<OrbBasic>()); }

@@ -8,6 +8,7 @@
 #include "orb/group/OrbGroupMembership.h"
 #include "orb/util/OrbSignal1.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/NestingGuard.h"
 
 class OrbTypedGroupIterator;
 namespace rt {
@@ -41,6 +42,8 @@ public:
     rt::Ref<OrbSignal1> get_memberRemoved();
 
     // The object, added to the first null slot or the end; a full group returns it unadded.
+    // Adding, inserting or replacing with the group itself or a group that holds it raises a
+    // script error.
     OrbBasic* add(OrbBasic* object);
     OrbBasic* insert(int32_t position, OrbBasic* object);
     // The object, its slot made null (or cut out with `splice`); null when not a member.
@@ -110,6 +113,9 @@ public:
 
     // The group behind a game object: itself for a group, the inner group of a sprite group.
     static OrbGroup* resolveGroup(OrbBasic* object);
+    // Raises a script error when the object is this group or holds it at any depth, which would
+    // make the group its own member.
+    void refuseCycle(OrbBasic* object) const;
     static OrbGroup* resolveSelectionGroup(const rt::Value& value);
 
     // The member in slot `index` when it is a game object, else null.
@@ -124,14 +130,41 @@ protected:
     // emptied slot in rotation), false when a new member is to be made.
     bool takeForReuse(const rt::ClassInfo* objectClass, bool force, bool revive, rt::Value& out);
 
+    // What walks a group's members; each may run inside another (a member's update may
+    // destroy the group).
+    enum class WalkKind : uint8_t { Update = 1, Draw = 2, Kill = 4, Revive = 8, Destroy = 16 };
+    // Marks the group as being walked by one kind of walk for its lifetime; false when it
+    // already was: a group that reaches itself through its members (a script can push onto
+    // `members` directly) is then walked once instead of without end.
+    class Walk {
+    public:
+        Walk(OrbGroup& group, WalkKind kind) noexcept
+            : group_(group), bit_(static_cast<uint8_t>(kind)), entered_(!(group.walking_ & bit_)) {
+            group_.walking_ |= bit_;
+        }
+        ~Walk() {
+            if (entered_) group_.walking_ &= static_cast<uint8_t>(~bit_);
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        explicit operator bool() const noexcept { return entered_; }
+
+    private:
+        OrbGroup& group_;
+        uint8_t bit_;
+        bool entered_;
+    };
+
 private:
     // Answers `add` and `insert` without walking the member array.
     OrbGroupMembership membership_;
+    uint8_t walking_ = 0;  // WalkKind bits
 
     int32_t indexOf(const OrbBasic* object) const;
     rt::Value create(const rt::ClassInfo* objectClass, const rt::Value& factory);
     void dispatchAdded(OrbBasic* object);
     void dispatchRemoved(OrbBasic* object);
+    static constexpr int kMaxWalkDepth = 256;
     // Walks the members: `descend(m)` says whether a member group is entered (with `recurse`),
     // `calls(m)` whether `fn` gets the member.
     template <class Descend, class Calls, class F>
@@ -140,6 +173,9 @@ private:
 
 template <class Descend, class Calls, class F>
 void OrbGroup::traverse(const Descend& descend, const Calls& calls, F& fn, bool recurse) {
+    // A group reaching itself through members pushed by a script ends the walk with a script error.
+    static thread_local int depth = 0;
+    rt::NestingGuard nesting(depth, kMaxWalkDepth);
     rt::Ref<rt::Array> walked(&memberArray());
     for (int32_t i = 0; i < walked->length(); ++i) {
         OrbBasic* m = walked->get(i).as<OrbBasic>();

@@ -67,11 +67,13 @@ void OrbTypedSpriteGroup::preAdd(OrbSprite* sprite) {
 }
 
 OrbSprite* OrbTypedSpriteGroup::add(OrbSprite* sprite) {
+    rt::deref(group).refuseCycle(sprite);
     preAdd(sprite);
     return rt::deref(group).add(sprite);
 }
 
 OrbSprite* OrbTypedSpriteGroup::insert(int32_t position, OrbSprite* sprite) {
+    rt::deref(group).refuseCycle(sprite);
     preAdd(sprite);
     return rt::deref(group).insert(position, sprite);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbKeyManager;
 
@@ -17,7 +18,7 @@ public:
 
     int32_t status;
     // The manager that owns this list; it clears the link when it goes.
-    OrbKeyManager* keyManager;
+    rt::Link<OrbKeyManager> keyManager;
 
     // The key manager's unchecked test of the code; a code without an input raises the
     // null-reference error, as does a list without a manager.

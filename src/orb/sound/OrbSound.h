@@ -6,6 +6,7 @@
 #include "orb/OrbBasic.h"
 #include "platform/events/EventListener.h"
 #include "platform/media/Sound.h"
+#include "runtime/Link.h"
 
 class OrbObject;
 class OrbSoundGroup;
@@ -124,7 +125,7 @@ public:
     void volumeTween(double value) { set_volume(value); }
 
     // A back-link: the group lists, and holds, its sounds; it clears this when it goes.
-    OrbSoundGroup* group = nullptr;
+    rt::Link<OrbSoundGroup> group;
 
 private:
     void dropChannel();

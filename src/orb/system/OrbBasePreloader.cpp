@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
+#include "runtime/Error.h"
 
 OrbBasePreloader::OrbBasePreloader(double minTime)
     : minDisplayTime(minTime),
@@ -14,7 +15,7 @@ OrbBasePreloader::OrbBasePreloader(double minTime)
 
 void OrbBasePreloader::onInit() {
     DefaultPreloader::onInit();
-    stage()->scaleMode = platform::StageScaleMode::NO_SCALE;
+    rt::deref(stage()).scaleMode = platform::StageScaleMode::NO_SCALE;
     stage()->align = platform::StageAlign::TOP_LEFT;
     create();
     addEventListener(platform::Event::ENTER_FRAME, enterFrame_);

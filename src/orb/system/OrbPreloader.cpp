@@ -11,6 +11,7 @@
 #include "platform/display/Stage.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/Function.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void OrbPreloader::create() {
     _buffer = rt::make<platform::Sprite>();
     _buffer->scaleX = _buffer->scaleY = 2;
     addChild(_buffer);
-    _width = int32_t(stage()->stageWidth() / _buffer->scaleX);
+    _width = int32_t(rt::deref(stage()).stageWidth() / _buffer->scaleX);
     _height = int32_t(stage()->stageHeight() / _buffer->scaleY);
 
     _buffer->addChild(rt::make<platform::Bitmap>(rt::make<platform::BitmapData>(_width, _height, false, 0x00345E)));

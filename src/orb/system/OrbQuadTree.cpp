@@ -7,6 +7,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
+#include "runtime/Error.h"
 
 int32_t OrbQuadTree::divisions = 0;
 int32_t OrbQuadTree::_min = 0;
@@ -200,7 +201,7 @@ bool OrbQuadTree::overlapNode() {
         hh = o.get_height() + std::abs(o.y - last.y);
     };
     OrbObject* object = _object.get();
-    hull(*object, _objectHullX, _objectHullY, _objectHullWidth, _objectHullHeight);
+    hull(rt::deref(object), _objectHullX, _objectHullY, _objectHullWidth, _objectHullHeight);
 
     bool overlapProcessed = false;
     while (_iterator) {

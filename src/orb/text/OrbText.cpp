@@ -414,8 +414,10 @@ void OrbText::copyTextWithOffset(double x, double y) {
 }
 
 void OrbText::applyBorderStyle() {
-    int32_t iterations = int32_t(borderSize * borderQuality);
-    if (iterations <= 0) iterations = 1;
+    // Each iteration draws the text again: a border of script-given size and quality (NaN,
+    // 1e308) stays within a bounded number of copies.
+    constexpr int32_t kMaxIterations = 64;
+    const int32_t iterations = std::clamp(rt::saturate<int32_t>(borderSize * borderQuality), 1, kMaxIterations);
     const double delta = borderSize / iterations;
     switch (borderStyle) {
         case OrbTextBorderStyle::NONE: return;

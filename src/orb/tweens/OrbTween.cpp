@@ -40,6 +40,7 @@ OrbTween::OrbTween(rt::Value options, rt::Ref<OrbTweenManager> manager) {
 }
 
 void OrbTween::renew(rt::Value options, rt::Ref<OrbTweenManager> manager) {
+    _script = rt::RunningScript::current();
     active = finished = backward = _running = _waitingForRestart = false;
     duration = scale = startDelay = loopDelay = _secondsSinceStart = _delayToUse = 0;
     executions = 0;

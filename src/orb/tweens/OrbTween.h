@@ -6,6 +6,7 @@
 #include "orb/util/OrbAxes.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
+#include "runtime/RunningScript.h"
 
 class OrbTweenManager;
 class VarTween;
@@ -126,6 +127,8 @@ public:
     static void completeTweensOf(const rt::Value& object, const rt::Ref<rt::Array>& fieldPaths = nullptr);
 
     rt::Ref<OrbTweenManager> manager;
+    // The script that made the tween, whose log takes its later failures (rt::RunningScript).
+    rt::Ref<rt::Object> _script = rt::RunningScript::current();
     bool active = false;
     double duration = 0;
     rt::Value ease;

@@ -203,12 +203,24 @@ void OrbTweenManager::update(double elapsed) {
     for (size_t i = 0; i < list->items.size(); ++i) {
         const rt::Ref<OrbTween> tween = at(*list, i);
         if (!tween->active) continue;
-        tween->update(elapsed);
+        // A tween that fails (a property that is not a number, a function that raises) is the
+        // failure of the script that made it: reported on its log, the tween stopped.
+        if (!rt::RunningScript::guarded(tween->_script, [&] { tween->update(elapsed); })) {
+            stopFailed(tween);
+            continue;
+        }
         if (tween->finished) finished.push_back(tween);
     }
-    for (const rt::Ref<OrbTween>& tween : finished) tween->finish();
+    for (const rt::Ref<OrbTween>& tween : finished)
+        if (!rt::RunningScript::guarded(tween->_script, [&] { tween->finish(); })) stopFailed(tween);
     finished.clear();
     finishedScratch_ = std::move(finished);
+}
+
+void OrbTweenManager::stopFailed(const rt::Ref<OrbTween>& tween) {
+    // Without its chain or callbacks, which would run the failed work on.
+    tween->setVarsOnEnd();
+    remove(tween);
 }
 
 template <class T, class... Setup>

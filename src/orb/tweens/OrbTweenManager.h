@@ -32,6 +32,8 @@ public:
     // Deactivates the tween, destroys it unless told not to, and takes its first copy out of the
     // list. Returns the tween.
     rt::Ref<OrbTween> remove(rt::Ref<OrbTween> tween, bool destroy = true);
+    // Ends and takes out a tween whose work failed.
+    void stopFailed(const rt::Ref<OrbTween>& tween);
     // Deactivates and destroys every tween without callbacks, then empties the list.
     void clear();
     // Jumps every active tween that neither loops nor ping-pongs to its end.

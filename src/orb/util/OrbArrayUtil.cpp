@@ -56,7 +56,9 @@ rt::Ref<rt::Array> OrbArrayUtil::swap(rt::Array* array, const rt::Value& item1, 
 }
 
 rt::Ref<rt::Array> OrbArrayUtil::safeSwap(rt::Array* array, const rt::Value& item1, const rt::Value& item2) {
-    return safeSwapByIndex(array, indexOf(need(array), item1), indexOf(*array, item2));
+    // Checked before the indices are looked up, whose order of evaluation is not fixed.
+    const rt::Array& checked = need(array);
+    return safeSwapByIndex(array, indexOf(checked, item1), indexOf(checked, item2));
 }
 
 rt::Ref<rt::Array> OrbArrayUtil::clearArray(rt::Array* array, bool recursive) {

@@ -11,6 +11,7 @@ rt::Ref<OrbTimerManager> OrbTimer::globalManager;
 OrbTimer::OrbTimer(rt::Ref<OrbTimerManager> manager) : manager(manager ? std::move(manager) : globalManager) {}
 
 OrbTimer* OrbTimer::start(double time, const rt::Value& onComplete, int32_t loops) {
+    _script = rt::RunningScript::current();
     if (manager && !_inManager) {
         manager->add(this);
         _inManager = true;
@@ -42,7 +43,14 @@ void OrbTimer::cancel() {
 
 void OrbTimer::update(double elapsed) {
     _timeCounter += elapsed;
-    while (_timeCounter >= time && active && !finished) {
+    // A huge step or a tiny loop time completes a bounded number of loops per update and drops
+    // the rest of the time, instead of looping without end.
+    constexpr int32_t kMaxLoopsPerUpdate = 1024;
+    for (int32_t steps = 0; _timeCounter >= time && active && !finished; ++steps) {
+        if (steps == kMaxLoopsPerUpdate) {
+            _timeCounter = 0;
+            break;
+        }
         _timeCounter -= time;
         ++_loopsCounter;
         if (loops > 0 && _loopsCounter >= loops) finished = true;

@@ -4,6 +4,7 @@
 
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Reflect.h"
+#include "runtime/RunningScript.h"
 
 class OrbTimerManager;
 
@@ -28,6 +29,9 @@ public:
     double _timeCounter = 0;
     int32_t _loopsCounter = 0;
     bool _inManager = false;
+    // The script that started the timer, whose log takes the failures of its function
+    // (rt::RunningScript).
+    rt::Ref<rt::Object> _script = rt::RunningScript::current();
 
     double get_timeLeft() const { return time - _timeCounter; }
     double get_elapsedTime() const { return _timeCounter; }

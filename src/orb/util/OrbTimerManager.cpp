@@ -43,7 +43,10 @@ void OrbTimerManager::update(double elapsed) {
         timer->update(elapsed);
         if (timer->_loopsCounter != before) looped.emplace_back(timer);
     }
-    for (const auto& timer : looped) timer->onLoopFinished();
+    // A timer whose function fails is the failure of the script that started it: reported on
+    // its log, the timer stopped, the other timers go on.
+    for (const auto& timer : looped)
+        if (!rt::RunningScript::guarded(timer->_script, [&] { timer->onLoopFinished(); })) timer->cancel();
     looped.clear();
     looped_ = std::move(looped);
 }

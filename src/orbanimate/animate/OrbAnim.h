@@ -12,6 +12,7 @@
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/Link.h"
 
 class OrbAnimate;
 
@@ -47,7 +48,7 @@ public:
     double frameDelay = 0;
     std::map<std::string, AnimationEntry> animsMap;
     double timeScale = 1.0;
-    OrbAnimate* _parent = nullptr;
+    rt::Link<OrbAnimate> _parent;
     // Seconds accumulated toward the next frame.
     double _tick = 0;
 

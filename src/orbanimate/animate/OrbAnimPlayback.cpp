@@ -127,7 +127,14 @@ void OrbAnim::step(double elapsed) {
     // A delay that is not positive (an infinite or negative frame rate) never steps.
     if (!(frameDelay > 0) || !isPlaying || get_finished()) return;
     _tick += elapsed;
-    while (_tick > frameDelay) {
+    // A huge step (a time scale or frame rate of 1e308 from a script) advances a bounded number
+    // of frames and drops the rest of the time, instead of stepping without end.
+    constexpr int32_t kMaxFramesPerStep = 1024;
+    for (int32_t steps = 0; _tick > frameDelay; ++steps) {
+        if (steps == kMaxFramesPerStep) {
+            _tick = 0;
+            break;
+        }
         set_curFrame(get_reversed() ? get_curFrame() - 1 : get_curFrame() + 1);
         if (OrbSymbol* symbol = get_curSymbol()) symbol->fireCallbacks(symbol->_curFrame);
         onFrame->dispatch1(rt::Value(get_curFrame()));

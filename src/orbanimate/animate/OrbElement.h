@@ -8,6 +8,7 @@
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/animate/SymbolParameters.h"
 #include "platform/geom/ColorTransform.h"
+#include "runtime/Link.h"
 
 class OrbKeyFrame;
 
@@ -23,7 +24,7 @@ public:
     // An element record of "Animation.json" (or a stage-instance record read as one).
     static rt::Ref<OrbElement> fromJSON(const rt::Value& element);
 
-    OrbKeyFrame* _parent = nullptr;
+    rt::Link<OrbKeyFrame> _parent;
     rt::Ref<SymbolParameters> symbol;
     std::optional<std::string> bitmap;
     rt::Ref<OrbMatrix> matrix;

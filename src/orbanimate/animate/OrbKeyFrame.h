@@ -10,6 +10,7 @@
 #include "orbanimate/effects/OrbColorEffect.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbLayer;
 
@@ -28,7 +29,7 @@ public:
     // A frame record of "Animation.json".
     static rt::Ref<OrbKeyFrame> fromJSON(const rt::Value& record);
 
-    OrbLayer* _parent = nullptr;
+    rt::Link<OrbLayer> _parent;
     int32_t index = 0;
     int32_t duration = 1;
     std::optional<std::string> name;

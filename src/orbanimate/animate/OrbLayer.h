@@ -10,6 +10,7 @@
 #include "orbanimate/animate/OrbKeyFrame.h"
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/data/AtlasEnums.h"
+#include "runtime/Link.h"
 
 class OrbTimeline;
 
@@ -24,7 +25,7 @@ public:
     // A layer record of "Animation.json".
     static rt::Ref<OrbLayer> fromJSON(const rt::Value& record);
 
-    OrbTimeline* _parent = nullptr;
+    rt::Link<OrbTimeline> _parent;
     std::optional<std::string> name;
     // Named keyframes: the frame labels of the layer.
     std::map<std::string, rt::Ref<OrbKeyFrame>> _labels;
@@ -33,7 +34,7 @@ public:
     // A clipped layer has linked this clipper.
     bool _correctClip = false;
     // The layer that clips this one, found by name on update.
-    OrbLayer* _clipper = nullptr;
+    rt::Link<OrbLayer> _clipper;
     rt::Ref<OrbKeyFrame> _currFrame;
 
     int32_t get_length() const;

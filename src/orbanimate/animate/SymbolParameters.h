@@ -11,6 +11,7 @@
 #include "orbanimate/effects/OrbColorEffect.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbElement;
 
@@ -26,7 +27,7 @@ public:
     explicit SymbolParameters(std::optional<std::string> name = std::nullopt, std::optional<std::string> instance = {},
                               SymbolT type = SymbolT::Graphic, Loop loop = Loop::Loop);
 
-    OrbElement* _parent = nullptr;
+    rt::Link<OrbElement> _parent;
     std::string instance;
     SymbolT type = SymbolT::Graphic;
     Loop loop = Loop::Loop;

@@ -33,10 +33,10 @@ GradientGlowFilter::GradientGlowFilter(double distance, double angle, rt::Ref<rt
 }
 
 void GradientGlowFilter::updateExtensions() {
-    topExtension = int(std::ceil(std::max(-offsetY_, 0.0) + blurY_));
-    bottomExtension = int(std::ceil(std::max(offsetY_, 0.0) + blurY_));
-    leftExtension = int(std::ceil(std::max(-offsetX_, 0.0) + blurX_));
-    rightExtension = int(std::ceil(std::max(offsetX_, 0.0) + blurX_));
+    topExtension = rt::saturate<int>(std::ceil(std::max(-offsetY_, 0.0) + blurY_));
+    bottomExtension = rt::saturate<int>(std::ceil(std::max(offsetY_, 0.0) + blurY_));
+    leftExtension = rt::saturate<int>(std::ceil(std::max(-offsetX_, 0.0) + blurX_));
+    rightExtension = rt::saturate<int>(std::ceil(std::max(offsetX_, 0.0) + blurX_));
 }
 
 platform::Shader* GradientGlowFilter::initShader(int pass, platform::BitmapData* preserved) {

@@ -31,6 +31,8 @@ class BitmapData : public rt::Object {
     RT_CLASS(BitmapData);
 
 public:
+    // The longest side a bitmap may have; a longer one raises "Invalid BitmapData.".
+    static constexpr int kMaxSide = 16384;
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
 

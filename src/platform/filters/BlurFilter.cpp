@@ -1,5 +1,6 @@
 #include "platform/filters/BlurFilter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/filters/BitmapFilterShader.h"
@@ -48,12 +49,14 @@ int BlurFilter::set_quality(int value) {
 }
 
 int BlurFilter::passesFor(double blur, int quality) {
-    return blur > 0 ? int(std::floor(quality * 0.25 * blur + 0.5)) + 1 : 0;
+    if (!(blur > 0)) return 0;
+    return int(std::floor(std::clamp(quality, 0, kMaxQuality) * 0.25 * std::min(blur, kMaxBlur) + 0.5)) + 1;
 }
 
 double BlurFilter::radiusOf(double blur, int pass) { return blur * 0.5 * std::pow(0.5, pass / 2); }
 
 int BlurFilter::reachOf(double blur, int passes) {
+    blur = blur > 0 ? std::min(blur, kMaxBlur) : 0;
     double reach = 0;
     for (int pass = 0; pass < passes; ++pass) reach += radiusOf(blur, pass);
     return int(std::ceil(reach));

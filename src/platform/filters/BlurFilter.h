@@ -25,6 +25,10 @@ public:
     // The blur passes along one axis, shared with the glow and shadow filters: how many a blur
     // size needs at a quality (none for a blur of 0 or less), the radius of pass `pass` and the
     // whole pixels that `passes` passes reach.
+    // Blur sizes and qualities beyond the largest the platform draws (NaN and 1e308 from a
+    // script among them) count as those, so that the passes stay few.
+    static constexpr double kMaxBlur = 255;
+    static constexpr int kMaxQuality = 15;
     static int passesFor(double blur, int quality);
     static double radiusOf(double blur, int pass);
     static int reachOf(double blur, int passes);

@@ -5,6 +5,7 @@
 
 #include "platform/filters/BitmapFilterShader.h"
 #include "platform/filters/BlurFilter.h"
+#include "runtime/Numbers.h"
 
 namespace platform {
 
@@ -162,7 +163,8 @@ void GlowFilter::updateSize() {
         leftExtension = rightExtension = topExtension = bottomExtension = 0;
         return;
     }
-    const int offsetX = int(std::ceil(std::abs(offsetX_))), offsetY = int(std::ceil(std::abs(offsetY_)));
+    const int offsetX = rt::saturate<int>(std::ceil(std::abs(offsetX_)));
+    const int offsetY = rt::saturate<int>(std::ceil(std::abs(offsetY_)));
     leftExtension = rightExtension = BlurFilter::reachOf(blurX_, horizontalPasses_) + offsetX;
     topExtension = bottomExtension = BlurFilter::reachOf(blurY_, vertical) + offsetY;
 }

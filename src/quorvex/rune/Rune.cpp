@@ -51,6 +51,9 @@ rt::Value Rune::execute() {
     // Held for the run: the script may destroy itself while it runs.
     const rt::Ref<hscript::Interp> running = interp;
     const hscript::ExprRef tree = expr;
+    // Also while the constructor runs, when no reference holds the script yet.
+    const Object::ConstructionHold hold(*this);
+    const rt::RunningScript script{rt::Ref<rt::Object>(this)};
     return running->execute(tree.get());
 }
 
@@ -113,12 +116,15 @@ rt::Ref<RuneCall> Rune::call(const std::string& funName, const rt::Value& args) 
         if (!callable) throw rt::Error(rt::Value("Tried to call a non-function, for \"" + funName + "\""));
         const rt::Array* list = args.asArray();
         const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
+        const rt::RunningScript running{rt::Ref<rt::Object>(this)};
         return rt::make<RuneCall>(funName, fn, rt::callValue(fn, argv));
     } catch (const rt::Error& e) {
         reportCallFailure(e.value(), callable ? interp->posInfos() : getDefaultPos(config->name));
     }
     return nullptr;
 }
+
+void Rune::reportLaterFailure(const rt::Error& failure) { reportCallFailure(failure.value(), getDefaultPos(config->name)); }
 
 void Rune::reportCallFailure(const rt::Value& thrown, const rt::Value& pos) {
     if (const hscript::Error* err = thrown.as<hscript::Error>())

@@ -4,6 +4,7 @@
 
 #include "quorvex/hscript/Expr.h"
 #include "quorvex/hscript/Interp.h"
+#include "runtime/RunningScript.h"
 #include "quorvex/hscript/Parser.h"
 #include "quorvex/rune/RuneCall.h"
 #include "quorvex/rune/RuneConfig.h"
@@ -17,7 +18,7 @@ namespace quorvex::rune {
 // interpreter; the host then reads, writes and tests its top-level variables and calls its
 // functions by name. Scripts that have run are registered by name. The class also holds the
 // process-wide log channels and the import and using controls. Main thread only.
-class Rune : public rt::Object {
+class Rune : public rt::Object, public rt::ScriptHost {
     RT_CLASS(Rune);
 
 public:
@@ -34,6 +35,9 @@ public:
     void set(const std::string& name, const rt::Value& value, bool allowOverride = true);
     bool exists(const std::string& name);
     virtual rt::Ref<RuneCall> call(const std::string& funName, const rt::Value& args = {});
+    // A failure of a tween, timer or callback the script made, reported as a failed call is,
+    // at the script's name.
+    void reportLaterFailure(const rt::Error& failure) override;
     void destroy() override;
     std::string get_name() const { return config->name; }
 

@@ -116,4 +116,25 @@ TEST_F(OrbStateTest, DestroyTakesTheOpenSubStateWithoutClosingIt) {
     }
 }
 
+// A state cannot become its own sub-state, nor one of the states it is opened over; a loop made
+// behind the setter's back is not followed.
+TEST_F(OrbStateTest, AStateCannotBeItsOwnSubState) {
+    parent->openSubState(sub);
+    parent->tryUpdate(0.1);
+    const rt::Value asValue(sub);
+    for (const rt::Value& refused : {rt::Value(sub), rt::Value(parent)}) {
+        EXPECT_THROW(sub->openSubState(rt::Ref<OrbSubState>(refused.as<OrbSubState>())), rt::Error);
+        EXPECT_THROW(rt::setProperty(asValue, "subState", refused), rt::Error);
+    }
+    EXPECT_EQ(sub->subState, nullptr);
+    EXPECT_EQ(sub->_requestedSubState, nullptr);
+    rt::setField(asValue, "subState", asValue);
+    journal.clear();
+    parent->tryUpdate(0.1);
+    parent->draw();
+    // The sub-state, now with one open (itself), no longer updates; nothing runs twice.
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent.draw", "sub.draw"}));
+    sub->subState = nullptr;
+}
+
 }  // namespace

@@ -471,4 +471,33 @@ TEST(OrbGroupByName, ScriptsReachTheGroup) {
     EXPECT_TRUE(rt::getProperty(g, "memberAdded").as<OrbSignal1>());
 }
 
+// A group cannot hold itself, at any depth: adding, inserting or replacing with it is refused
+// with a script error; one made to hold itself through its member array is walked once.
+TEST(OrbGroupCycles, AGroupCannotBecomeItsOwnMember) {
+    auto outer = rt::make<OrbGroup>();
+    auto inner = rt::make<OrbGroup>();
+    auto thing = rt::make<Thing>("a");
+    outer->add(inner.get());
+    inner->add(thing.get());
+    EXPECT_THROW(outer->add(outer.get()), rt::Error);
+    EXPECT_THROW(inner->add(outer.get()), rt::Error);
+    EXPECT_THROW(inner->insert(0, outer.get()), rt::Error);
+    EXPECT_THROW(inner->replace(thing.get(), outer.get()), rt::Error);
+    EXPECT_EQ(inner->length, 1);
+    EXPECT_EQ(outer->length, 1);
+
+    inner->members->push(rt::Value(outer));
+    ++inner->length;
+    outer->update(0.1);
+    outer->draw();
+    EXPECT_EQ(thing->updates, 1);
+    EXPECT_EQ(thing->draws, 1);
+    outer->kill();
+    outer->revive();
+    EXPECT_THROW(outer->forEach(rt::Value(rt::makeFunction("f", 1, [](std::span<const rt::Value>) { return rt::Value(); })), true),
+                 rt::Error);
+    outer->destroy();
+    EXPECT_EQ(thing->destroys, 1);
+}
+
 }  // namespace grouptest

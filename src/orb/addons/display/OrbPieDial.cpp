@@ -10,6 +10,8 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbSpriteUtil.h"
 #include "runtime/Record.h"
+#include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -19,9 +21,16 @@ struct Grid {
     int32_t side, rows, cols;
 };
 
+// Sizes from a script (negative, huge) give a grid without overflow; `fits` says whether its
+// sheet can be made.
 Grid gridOf(int32_t radius, int32_t frames) {
+    frames = std::max(frames, 1);
     const int32_t rows = int32_t(std::ceil(std::sqrt(double(frames))));
-    return {2 * radius, rows, int32_t(std::ceil(double(frames) / rows))};
+    return {rt::saturate<int32_t>(2.0 * radius), rows, int32_t(std::ceil(double(frames) / rows))};
+}
+
+bool fits(const Grid& grid, int32_t maxSide) {
+    return grid.side > 0 && double(grid.cols) * grid.side <= maxSide && double(grid.rows) * grid.side <= maxSide;
 }
 
 const char* nameOf(OrbPieDialShape shape) { return shape == OrbPieDialShape::SQUARE ? "SQUARE" : "CIRCLE"; }
@@ -51,7 +60,7 @@ void OrbPieDial::makePieDialGraphic(int32_t radius, uint32_t color, int32_t fram
                                     bool clockwise, int32_t innerRadius) {
     pieFrames = frames;
     const Grid grid = gridOf(radius, frames);
-    if (double(grid.cols) * grid.side > MAX_SHEET_SIDE || double(grid.rows) * grid.side > MAX_SHEET_SIDE) return;
+    if (!fits(grid, MAX_SHEET_SIDE)) return;
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", color);
     const std::string key = std::string("pie_dial_") + hex + "_" + std::to_string(radius) + "_" + std::to_string(frames) +
@@ -63,7 +72,7 @@ void OrbPieDial::makePieDialGraphic(int32_t radius, uint32_t color, int32_t fram
 
 rt::Ref<OrbSprite> OrbPieDial::makeFullFrame(int32_t radius, uint32_t color, int32_t, OrbPieDialShape shape, bool,
                                              int32_t innerRadius) {
-    const int32_t side = 2 * radius;
+    const int32_t side = rt::saturate<int32_t>(2.0 * radius);
     const int32_t inner = innerRadius > radius ? 0 : innerRadius;
     auto full = rt::make<OrbSprite>();
     full->makeGraphic(side, side, 0, true);
@@ -92,6 +101,8 @@ rt::Ref<platform::BitmapData> OrbPieDial::makePieDialGraphicSub(int32_t radius, 
                                                                  OrbPieDialShape shape, bool clockwise,
                                                                  int32_t innerRadius) {
     const Grid grid = gridOf(radius, frames);
+    if (!fits(grid, MAX_SHEET_SIDE)) throw rt::Error(rt::Value("Invalid BitmapData."));
+    frames = std::max(frames, 1);
     const int32_t W = grid.side;
     const uint32_t base = clockwise ? kBlack : kWhite, sweepColor = clockwise ? kWhite : kBlack;
     rt::Ref<OrbSprite> full = makeFullFrame(radius, color, frames, shape, clockwise, innerRadius);

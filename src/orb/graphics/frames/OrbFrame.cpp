@@ -10,6 +10,7 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Array.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 rt::Ref<platform::PointObject> OrbFrame::_point = rt::make<platform::PointObject>();
 rt::Ref<platform::RectangleObject> OrbFrame::_rect = rt::make<platform::RectangleObject>();
@@ -74,8 +75,8 @@ void OrbFrame::cacheFrameMatrix() {
     if (OrbG::renderTile) store(tileMatrix.emplace(), *prepareBlitMatrix(_matrix.get(), false));
 }
 
-OrbMatrix* OrbFrame::prepareBlitMatrix(OrbMatrix* matrix, bool blit) const {
-    matrix->identity();
+OrbMatrix* OrbFrame::prepareBlitMatrix(rt::Link<OrbMatrix> matrix, bool blit) const {
+    rt::deref(matrix).identity();
     if (blit) matrix->translate(-frame->x, -frame->y);
     if (angle == 90) {
         matrix->rotateByPositive90();
@@ -88,9 +89,9 @@ OrbMatrix* OrbFrame::prepareBlitMatrix(OrbMatrix* matrix, bool blit) const {
     return matrix;
 }
 
-OrbMatrix* OrbFrame::rotateAndFlip(OrbMatrix* matrix, int32_t rotation, bool flipX, bool flipY) const {
+OrbMatrix* OrbFrame::rotateAndFlip(rt::Link<OrbMatrix> matrix, int32_t rotation, bool flipX, bool flipY) const {
     const double W = sourceSize->x, H = sourceSize->y;
-    double w = static_cast<int32_t>(W), h = static_cast<int32_t>(H);
+    double w = rt::saturate<int32_t>(W), h = rt::saturate<int32_t>(H);
     if (rotation != 0) {
         std::swap(w, h);
         if (rotation == 90) {
@@ -112,7 +113,7 @@ OrbMatrix* OrbFrame::rotateAndFlip(OrbMatrix* matrix, int32_t rotation, bool fli
     return matrix;
 }
 
-OrbMatrix* OrbFrame::prepareMatrix(OrbMatrix* matrix, int32_t rotation, bool flipX, bool flipY) const {
+OrbMatrix* OrbFrame::prepareMatrix(rt::Link<OrbMatrix> matrix, int32_t rotation, bool flipX, bool flipY) const {
     if (OrbG::renderBlit) {
         matrix->identity();
         return matrix;
@@ -124,11 +125,11 @@ OrbMatrix* OrbFrame::prepareMatrix(OrbMatrix* matrix, int32_t rotation, bool fli
     return rotateAndFlip(matrix, rotation, dx, dy);
 }
 
-OrbMatrix* OrbFrame::prepareTransformedBlitMatrix(OrbMatrix* matrix, int32_t rotation, bool flipX, bool flipY) const {
+OrbMatrix* OrbFrame::prepareTransformedBlitMatrix(rt::Link<OrbMatrix> matrix, int32_t rotation, bool flipX, bool flipY) const {
     return rotateAndFlip(fillBlitMatrix(matrix), rotation, flipX, flipY);
 }
 
-OrbMatrix* OrbFrame::fillBlitMatrix(OrbMatrix* matrix) const {
+OrbMatrix* OrbFrame::fillBlitMatrix(rt::Link<OrbMatrix> matrix) const {
     const auto& m = *blitMatrix;
     matrix->setTo(m[0], m[1], m[2], m[3], m[4], m[5]);
     return matrix;
@@ -137,7 +138,7 @@ OrbMatrix* OrbFrame::fillBlitMatrix(OrbMatrix* matrix) const {
 rt::Ref<platform::BitmapData> OrbFrame::checkInputBitmap(rt::Ref<platform::BitmapData> bmd,
                                                          const platform::Point* point, int32_t rotation,
                                                          bool mergeAlpha, bool disposeIfBigger) const {
-    int32_t w = static_cast<int32_t>(sourceSize->x), h = static_cast<int32_t>(sourceSize->y);
+    int32_t w = rt::saturate<int32_t>(sourceSize->x), h = rt::saturate<int32_t>(sourceSize->y);
     if (rotation != 0) std::swap(w, h);
     if (bmd && disposeIfBigger) bmd = OrbDestroyUtil::disposeIfNotEqual(bmd.get(), w, h);
     if (!bmd) return rt::make<platform::BitmapData>(w, h, true, 0);

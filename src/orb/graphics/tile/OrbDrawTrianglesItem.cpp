@@ -16,6 +16,7 @@ rt::Ref<OrbBasePoint> OrbDrawTrianglesItem::point = OrbBasePoint::get();
 rt::Ref<OrbRect> OrbDrawTrianglesItem::rect = OrbRect::get();
 
 OrbRect* OrbDrawTrianglesItem::inflateBounds(OrbRect* bounds, double x, double y) {
+    if (!bounds) rt::throwNullReference();
     if (x < bounds->x) {
         bounds->width += bounds->x - x;
         bounds->x = x;

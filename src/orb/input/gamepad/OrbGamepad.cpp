@@ -21,6 +21,7 @@
 #include "orb/input/gamepad/mappings/XInputMapping.h"
 #include "orb/math/OrbPoint.h"
 #include "orb/util/OrbStringUtil.h"
+#include "runtime/Error.h"
 
 using ID = OrbGamepadInputID;
 
@@ -140,6 +141,7 @@ void OrbGamepad::handleAxisMove(int32_t axisID, double newValue, double oldValue
 
 void OrbGamepad::handleAxisMoveSub(OrbGamepadAnalogStick* stick, int32_t axisID, double newValue, double oldValue,
                                    double sign) {
+    if (!stick) rt::throwNullReference();
     int32_t direction = -1;
     if (axisID == stick->x)
         direction = sign < 0 ? stick->rawLeft : stick->rawRight;

@@ -14,6 +14,7 @@
 #include "platform/ui/GameInputDevice.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbGamepadManager;
 class OrbGamepadButtonList;
@@ -48,7 +49,7 @@ public:
     rt::Ref<OrbGamepadPointerValueList> pointer;
     rt::Ref<rt::Array> axis;
     bool axisActive = false;
-    OrbGamepadManager* manager;  // the owner
+    rt::Link<OrbGamepadManager> manager;  // the owner
     double _deadZone = 0.15;
     rt::Ref<platform::GameInputDevice> _device;
     rt::Ref<rt::Array> buttons;

@@ -10,6 +10,7 @@
 #include "orb/util/OrbSave.h"
 #include "platform/assets/Assets.h"
 #include "runtime/Function.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ rt::Ref<OrbSound> SoundFrontEnd::stream(const std::string& url, double soundVolu
 }
 
 OrbSound* SoundFrontEnd::loadHelper(OrbSound* sound, double soundVolume, OrbSoundGroup* group, bool autoPlay) {
+    if (!sound) rt::throwNullReference();
     sound->set_volume(soundVolume);
     if (autoPlay) sound->play();
     sound->set_group(group ? group : defaultSoundGroup.get());

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbGamepad;
 
@@ -15,7 +16,7 @@ public:
     OrbBaseGamepadList(int32_t status, OrbGamepad* gamepad) : status(status), gamepad(gamepad) {}
 
     int32_t status;
-    OrbGamepad* gamepad;  // the owner
+    rt::Link<OrbGamepad> gamepad;  // the owner
 
     OrbGamepad* get_gamepad() const { return gamepad; }
     void set_gamepad(OrbGamepad* value) { gamepad = value; }

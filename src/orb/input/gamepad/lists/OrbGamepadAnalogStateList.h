@@ -4,6 +4,7 @@
 
 #include "orb/input/gamepad/OrbGamepadInputID.h"
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbGamepad;
 
@@ -15,7 +16,7 @@ class OrbGamepadAnalogStateList : public rt::Object {
 public:
     OrbGamepadAnalogStateList(int32_t status, OrbGamepad* gamepad) : gamepad(gamepad), status(status) {}
 
-    OrbGamepad* gamepad;  // the owner
+    rt::Link<OrbGamepad> gamepad;  // the owner
     int32_t status;
 
     OrbGamepad* get_gamepad() const { return gamepad; }

@@ -4,6 +4,7 @@
 
 #include "orb/input/gamepad/OrbGamepadInputID.h"
 #include "runtime/Reflect.h"
+#include "runtime/Link.h"
 
 class OrbGamepad;
 
@@ -14,7 +15,7 @@ class OrbGamepadPointerValueList : public rt::Object {
 public:
     explicit OrbGamepadPointerValueList(OrbGamepad* gamepad) : gamepad(gamepad) {}
 
-    OrbGamepad* gamepad;  // the owner
+    rt::Link<OrbGamepad> gamepad;  // the owner
 
     OrbGamepad* get_gamepad() const { return gamepad; }
     void set_gamepad(OrbGamepad* value) { gamepad = value; }

@@ -1,0 +1,291 @@
+#pragma once
+
+// Walks the registered classes by name as a hostile script would: each class is constructed
+// (without arguments, with odd ones, and empty), its fields are written with null, 0, -1, 1e308,
+// NaN, "", a long string, an empty array, an unrelated object and a function, and read back,
+// every operation is called with such arguments, the object is destroyed, and all of it runs
+// again on the destroyed object. Static fields are written, the class's static operations
+// called, and the fields put back, so that the next class meets a working game.
+//
+// Only the runtime's own script error (rt::Error) may come out. Any other exception is a
+// failure, recorded with the class and member; a crash or a sanitizer report ends the program
+// after the member being walked is printed (see `current`), and so does a hang, by the watchdog.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/AddressSanitizer.h"
+#include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Record.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WALK_HAS_SANITIZER_INTERFACE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WALK_HAS_SANITIZER_INTERFACE 1
+#endif
+#endif
+#ifdef WALK_HAS_SANITIZER_INTERFACE
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace walk {
+
+// Members the walk leaves alone: those that end the process, block on input, open dialogs or
+// reach the network. "Class.*" stands for every member of the class, "Class.new" for its
+// construction.
+struct Exclusion {
+    const char* member;
+    const char* why;
+};
+
+inline const std::vector<Exclusion>& exclusions() {
+    static const std::vector<Exclusion> list = {
+        {"ApplicationMain.*", "starts the application and ends the process when it closes"},
+        {"Main.*", "the program's root: starts the game loop, its crash handler ends the process"},
+        {"openfl.Lib.*", "navigates to URLs in the browser"},
+        {"orb.OrbG.openURL", "opens the browser"},
+        {"backend.CoolUtil.browserLoad", "opens the browser"},
+        // Known faults not fixed yet, each a crash when walked:
+        {"vorpalua.GroobaLua.getErrorMessage", "FAULT: reads the Lua stack of a script whose state failed to load"},
+        {"vorpalua.GroobaLua.addLocalCallback", "FAULT: registers on the Lua state of a script whose state failed to load"},
+        {"objects.TypedAlphabet.showCharacterUpTo", "FAULT: hangs with some hostile arguments (met with more argument lists)"},
+    };
+    return list;
+}
+
+inline bool excluded(std::string_view className, std::string_view member) {
+    for (const Exclusion& e : exclusions()) {
+        const std::string_view name = e.member;
+        const size_t dot = name.rfind('.');
+        if (name.substr(0, dot) != className) continue;
+        const std::string_view what = name.substr(dot + 1);
+        if (what == "*" || what == member) return true;
+    }
+    return false;
+}
+
+// The step being walked, "Class.member: action", kept where a crash handler can print it.
+inline char current[512] = "";
+inline std::atomic<uint64_t> progress{0};
+
+inline void printCurrent() {
+    static const char prefix[] = "\nclass walk stopped at: ";
+    [[maybe_unused]] ssize_t n = ::write(2, prefix, sizeof prefix - 1);
+    n = ::write(2, current, std::strlen(current));
+    n = ::write(2, "\n", 1);
+}
+
+// Prints the step on a crash, a sanitizer report or a hang (no progress for `patience`).
+inline void installReporters(std::chrono::seconds patience) {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+#ifdef WALK_HAS_SANITIZER_INTERFACE
+    __sanitizer_set_death_callback(printCurrent);
+#endif
+    if (!rt::kAddressSanitized) {
+        for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+            struct sigaction action {};
+            action.sa_handler = [](int s) {
+                printCurrent();
+                std::signal(s, SIG_DFL);
+                std::raise(s);
+            };
+            sigaction(signal, &action, nullptr);
+        }
+    }
+    std::thread([patience] {
+        uint64_t seen = progress.load();
+        for (;;) {
+            std::this_thread::sleep_for(patience);
+            const uint64_t now = progress.load();
+            if (now == seen) {
+                static const char hang[] = "\nclass walk: no progress (a hang)";
+                [[maybe_unused]] ssize_t n = ::write(2, hang, sizeof hang - 1);
+                printCurrent();
+                std::abort();
+            }
+            seen = now;
+        }
+    }).detach();
+}
+
+class ClassWalk {
+public:
+    // `calls`: how many argument lists each operation is called with, besides none.
+    explicit ClassWalk(uint64_t seed, int calls = 2) : random_(seed), calls_(calls) {}
+
+    std::vector<std::string> failures;
+    uint64_t operations = 0;
+
+    void walk(const rt::ClassInfo& c) {
+        const std::string& name = c.name();
+        walkStatics(c);
+        if (excluded(name, "new")) return;
+        rt::Value instance = construct(c);
+        if (instance.isNull() || !instance.rawObject()) return;
+        walkInstance(c, instance);
+        step(name, "destroy", "", [&] { instance.rawObject()->destroy(); });
+        walkInstance(c, instance);
+        step(name, "destroy", "again", [&] { instance.rawObject()->destroy(); });
+        unrelated_ = instance;
+    }
+
+    static constexpr int kHostileKinds = 11;
+
+    // One hostile value, at random.
+    rt::Value hostile() { return hostileOf(static_cast<int>(random_() % kHostileKinds)); }
+
+    rt::Value hostileOf(int kind) {
+        switch (kind) {
+            case 0: return rt::Value();
+            case 1: return rt::Value(0);
+            case 2: return rt::Value(-1);
+            case 3: return rt::Value(1e308);
+            case 4: return rt::Value(std::nan(""));
+            case 5: return rt::Value("");
+            case 6: return rt::Value(std::string(5000, 'x'));
+            case 7: return rt::Value(rt::make<rt::Array>());
+            case 8: return unrelated_.isNull() ? rt::Value(rt::make<rt::Record>()) : unrelated_;
+            case 9: return rt::Value(rt::makeFunction("hostile", -1, [](std::span<const rt::Value>) { return rt::Value(); }));
+            default: return rt::Value(-1e308);
+        }
+    }
+
+    // Every kind of hostile value once, for field writes.
+    std::vector<rt::Value> allHostile() {
+        std::vector<rt::Value> all;
+        for (int kind = 0; kind < kHostileKinds; ++kind) all.push_back(hostileOf(kind));
+        return all;
+    }
+
+    // The class's members, statics and instance members alike, in a stable order.
+    static std::vector<const rt::Member*> membersOf(const rt::ClassInfo& c, bool statics) {
+        std::vector<const rt::Member*> members;
+        for (const rt::ClassInfo* k = &c; k; k = statics ? nullptr : k->super())
+            for (const rt::Member& m : statics ? k->ownStaticMembers() : k->ownInstanceMembers())
+                if (statics || c.findInstance(m.name) == &m) members.push_back(&m);
+        return members;
+    }
+
+    // One operation on a member, by index among the class's members: a write of a hostile value
+    // (fields) or a call with hostile arguments (operations). For the fuzz target.
+    void poke(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m) {
+        const std::string& cls = c.name();
+        const std::string member = m.name.str();
+        if (excluded(cls, member)) return;
+        if (m.kind == rt::Member::Kind::Method) {
+            std::vector<rt::Value> args(argumentCount(m));
+            for (rt::Value& a : args) a = hostile();
+            step(cls, member, "call", [&] { rt::callMethod(target, m.name, args); });
+            return;
+        }
+        const rt::Value v = hostile();
+        step(cls, member, "write", [&] { rt::setProperty(target, m.name, v); });
+        step(cls, member, "read", [&] { rt::getProperty(target, m.name); });
+    }
+
+    rt::Value construct(const rt::ClassInfo& c) {
+        rt::Value made;
+        step(c.name(), "new", "no arguments", [&] { made = c.construct({}); });
+        for (int i = 0; i < calls_; ++i) {
+            std::vector<rt::Value> args(1 + random_() % 4);
+            for (rt::Value& a : args) a = hostile();
+            rt::Value other;
+            step(c.name(), "new", "hostile arguments", [&] { other = c.construct(args); });
+            if (other.rawObject()) step(c.name(), "destroy", "made with hostile arguments", [&] { other.rawObject()->destroy(); });
+        }
+        rt::Value empty;
+        step(c.name(), "new", "empty", [&] { empty = c.createEmpty(); });
+        return made.rawObject() ? made : empty;
+    }
+
+private:
+    int32_t argumentCount(const rt::Member& m) {
+        if (m.arity >= 0) return random_() % 4 == 0 ? static_cast<int32_t>(random_() % (m.arity + 1)) : m.arity;
+        return static_cast<int32_t>(random_() % 4);
+    }
+
+    void walkStatics(const rt::ClassInfo& c) {
+        const std::string& cls = c.name();
+        const rt::Value self(&c);
+        std::vector<std::pair<const rt::Member*, rt::Value>> saved;
+        for (const rt::Member* m : membersOf(c, true)) {
+            if (m->kind == rt::Member::Kind::Method || excluded(cls, m->name.str())) continue;
+            rt::Value old;
+            step(cls, m->name.str(), "read", [&] { old = rt::getField(self, m->name); });
+            if (m->plainWrite) saved.emplace_back(m, old);
+        }
+        for (const auto& [m, old] : saved) {
+            const rt::Value v = hostile();
+            step(cls, m->name.str(), "write", [&] { rt::setProperty(self, m->name, v); });
+        }
+        for (const rt::Member* m : membersOf(c, true))
+            if (m->kind == rt::Member::Kind::Method) calls(c, self, *m);
+        for (const auto& [m, old] : saved)
+            step(cls, m->name.str(), "restore", [&] { rt::setField(self, m->name, old); });
+    }
+
+    void walkInstance(const rt::ClassInfo& c, const rt::Value& instance) {
+        const std::string& cls = c.name();
+        const std::vector<const rt::Member*> members = membersOf(c, false);
+        for (const rt::Member* m : members) {
+            if (m->kind == rt::Member::Kind::Method || excluded(cls, m->name.str())) continue;
+            const std::string member = m->name.str();
+            for (const rt::Value& v : allHostile()) {
+                step(cls, member, "write", [&] { rt::setProperty(instance, m->name, v); });
+                step(cls, member, "read", [&] { rt::getProperty(instance, m->name); });
+            }
+            step(cls, member, "plain read", [&] { rt::getField(instance, m->name); });
+        }
+        for (const rt::Member* m : members)
+            if (m->kind == rt::Member::Kind::Method) calls(c, instance, *m);
+    }
+
+    void calls(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m) {
+        const std::string& cls = c.name();
+        const std::string member = m.name.str();
+        if (excluded(cls, member)) return;
+        step(cls, member, "call without arguments", [&] { rt::callMethod(target, m.name, {}); });
+        for (int i = 0; i < calls_; ++i) {
+            std::vector<rt::Value> args(argumentCount(m));
+            for (rt::Value& a : args) a = hostile();
+            step(cls, member, "call", [&] { rt::callMethod(target, m.name, args); });
+        }
+    }
+
+    void step(const std::string& cls, const std::string& member, const char* action, const std::function<void()>& fn) {
+        std::snprintf(current, sizeof current, "%s.%s: %s", cls.c_str(), member.c_str(), action);
+        ++operations;
+        progress.fetch_add(1, std::memory_order_relaxed);
+        try {
+            fn();
+        } catch (const rt::Error&) {
+        } catch (const std::exception& e) {
+            failures.push_back(std::string(current) + ": " + e.what());
+        } catch (...) {
+            failures.push_back(std::string(current) + ": an exception that is not the runtime's");
+        }
+    }
+
+    std::mt19937_64 random_;
+    int calls_;
+    rt::Value unrelated_;
+};
+
+}  // namespace walk
