@@ -5,7 +5,6 @@
 // by one frame of the application on the test's clock. The tooltip registry keeps its overlays
 // in the layer.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "../../GameTeardown.h"
 #include "../../ManualWindow.h"
+#include "../../SdlInput.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
@@ -24,7 +24,9 @@
 #include "platform/display/Stage.h"
 #include "runtime/Function.h"
 
-class DebuggerGame : public ::testing::Test {
+class DebuggerGame : public ::testing::Test, public SdlInput<DebuggerGame> {
+    friend class SdlInput<DebuggerGame>;
+
 protected:
     void SetUp() override {
         // Windows that cannot be closed write their visibility into the engine save.
@@ -57,59 +59,6 @@ protected:
         app->runFrame();
         if (afterFrame) afterFrame();
     }
-    // The pointer moves to a stage point (stage and window pixels are the same here).
-    void moveTo(int32_t x, int32_t y) {
-        lastX = x;
-        lastY = y;
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(app->window());
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = leftDown ? SDL_BUTTON_LMASK : 0;
-        SDL_PushEvent(&e);
-        frame();
-    }
-    void mouseButton(bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(app->window());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = lastX;
-        e.button.y = lastY;
-        leftDown = down;
-        SDL_PushEvent(&e);
-        frame();
-    }
-    // Presses at one point, moves to the other in steps, releases there.
-    void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t steps = 4) {
-        moveTo(fromX, fromY);
-        mouseButton(true);
-        for (int32_t i = 1; i <= steps; ++i) moveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
-        mouseButton(false);
-    }
-    void click(int32_t x, int32_t y) {
-        moveTo(x, y);
-        mouseButton(true);
-        mouseButton(false);
-    }
-    void key(bool down, SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(app->window());
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        SDL_PushEvent(&e);
-        frame();
-    }
-    void tap(SDL_Keycode k) {
-        key(true, k);
-        key(false, k);
-    }
-
     // A sprite of the given size filled white, in the current state.
     rt::Ref<OrbSprite> sprite(double x, double y, int32_t width, int32_t height) {
         auto s = rt::make<OrbSprite>(x, y);
@@ -123,6 +72,4 @@ protected:
     rt::Ref<platform::Sprite> overlay;
     std::function<void()> afterFrame;
     int32_t now = 0;
-    int32_t lastX = 0, lastY = 0;
-    bool leftDown = false;
 };

@@ -89,12 +89,12 @@ TEST_F(InteractionTest, PointerSelectsByClickAndByBox) {
     EXPECT_NE(std::find(picked.begin(), picked.end(), b.get()), picked.end());
 
     // The pointer's world position is the cursor's centre, half the 11-pixel cursor further on.
-    key(true, SDLK_LSHIFT);
+    sdlKey(true, SDLK_LSHIFT);
     click(200, 150);
     EXPECT_EQ(selection().size(), 3u);
     click(200, 150);  // SHIFT-click on a selected object removes it
     EXPECT_EQ(selection().size(), 2u);
-    key(false, SDLK_LSHIFT);
+    sdlKey(false, SDLK_LSHIFT);
 
     // The pointer's own button again: no tool, the system cursor back.
     choose(tool(0));
@@ -108,9 +108,9 @@ TEST_F(InteractionTest, MoverDragsWithControlAndEraserKills) {
     drag(95, 45, 175, 75);
     ASSERT_EQ(selection().size(), 2u);
 
-    key(true, SDLK_LCTRL);
+    sdlKey(true, SDLK_LCTRL);
     drag(110, 60, 130, 70);
-    key(false, SDLK_LCTRL);
+    sdlKey(false, SDLK_LCTRL);
     EXPECT_EQ(a->x, 120);
     EXPECT_EQ(a->y, 60);
     EXPECT_EQ(b->x, 170);
@@ -127,10 +127,10 @@ TEST_F(InteractionTest, MoverDragsWithControlAndEraserKills) {
     // SHIFT+DELETE also takes the object out of its groups.
     a->revive();
     window->selectedItems->add(a.get());
-    key(true, SDLK_LSHIFT);
+    sdlKey(true, SDLK_LSHIFT);
     tap(SDLK_DELETE);
     frame();
-    key(false, SDLK_LSHIFT);
+    sdlKey(false, SDLK_LSHIFT);
     const auto& members = OrbG::get_state()->members->items;
     EXPECT_EQ(std::find_if(members.begin(), members.end(), [&](const rt::Value& v) { return v.as<OrbBasic>() == a.get(); }),
               members.end());
@@ -179,9 +179,9 @@ TEST_F(InteractionTest, HiddenDebuggerStopsEveryTool) {
 
 TEST_F(InteractionTest, KeysAreReportedTheTurnAfterTheirRelease) {
     afterFrame = nullptr;
-    key(true, SDLK_a);
+    sdlKey(true, SDLK_a);
     EXPECT_TRUE(window->keyPressed(65));
-    key(false, SDLK_a);
+    sdlKey(false, SDLK_a);
     EXPECT_FALSE(window->keyJustPressed(65));
     window->update();
     EXPECT_TRUE(window->keyJustPressed(65));

@@ -67,10 +67,10 @@ TEST_F(WindowTest, DragsByTheHeaderAndResizesByTheHandle) {
     auto window = openWindow(*app, 50, 50, 100, 60, false);
     frame();
     // A press over the header without a move over it first starts nothing.
-    lastX = 60, lastY = 55;
-    mouseButton(true);
+    mouseX = 60, mouseY = 55;
+    mouseDown();
     EXPECT_FALSE(window->_dragging);
-    mouseButton(false);
+    mouseUp();
 
     drag(60, 55, 90, 75);
     EXPECT_EQ(window->x, 80);
@@ -108,23 +108,23 @@ TEST_F(WindowTest, ButtonTooltipFollowsThePointerInAndOut) {
     button->y = 100;
     app->root().addChild(button);
     auto tooltip = Tooltip::add(button, "Close");
-    moveTo(50, 50);
+    mouseTo(50, 50);
     EXPECT_FALSE(tooltip->visible);
-    moveTo(103, 104);
+    mouseTo(103, 104);
     EXPECT_TRUE(tooltip->visible);
     EXPECT_EQ(tooltip->x, 113);
     EXPECT_EQ(tooltip->y, 114);
     EXPECT_DOUBLE_EQ(button->alpha(), 0.8);
-    moveTo(105, 106);  // moving inside the button does not move the panel
+    mouseTo(105, 106);  // moving inside the button does not move the panel
     EXPECT_EQ(tooltip->x, 113);
-    moveTo(150, 150);
+    mouseTo(150, 150);
     EXPECT_FALSE(tooltip->visible);
     EXPECT_DOUBLE_EQ(button->alpha(), 1);
 
     // Near the stage's corner the panel stays inside the stage.
     button->x = 312;
     button->y = 232;
-    moveTo(315, 235);
+    mouseTo(315, 235);
     EXPECT_TRUE(tooltip->visible);
     EXPECT_LE(tooltip->x + tooltip->width(), 320);
     EXPECT_LE(tooltip->y + tooltip->height(), 240);
@@ -142,7 +142,7 @@ TEST_F(WindowTest, ButtonTogglesOnEveryAcceptedRelease) {
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(button->toggled);
     EXPECT_NEAR(button->alpha(), 0.3, 1e-9);
-    moveTo(100, 100);
+    mouseTo(100, 100);
     EXPECT_NEAR(button->alpha(), 0.5, 1e-9);
     button->enabled = false;
     click(42, 42);
