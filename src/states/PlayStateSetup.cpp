@@ -110,7 +110,7 @@ void PlayState::create() {
     Conductor::mapBPMChanges(SONG);
     Conductor::set_bpm(rt::getField(SONG, "bpm").toFloat());
     storyDifficultyText = Difficulty::getString(storyDifficulty);
-    const rt::Ref<WeekData> week = isStoryMode ? WeekData::getCurrentWeek(storyWeek) : nullptr;
+    const rt::Ref<WeekData> week = isStoryMode ? WeekData::getCurrentWeek() : nullptr;
     detailsText = isStoryMode ? "Story Mode: " + (week ? week->weekName.value_or("") : std::string()) : "Freeplay";
     detailsPausedText = "Paused - " + detailsText;
     GameOverSubstate::resetVariables();
