@@ -22,3 +22,5 @@ void ALSoftConfig::apply() {
     const std::string plugins = config.substr(0, config.size() - std::string("/alsoft.ini").size());
     ::setenv("VLC_PLUGIN_PATH", plugins.c_str(), 1);
 }
+
+RT_REFLECT(ALSoftConfig, "backend.ALSoftConfig", rt::Object) {}

@@ -19,6 +19,8 @@
 #include "runtime/Error.h"
 #include "runtime/Record.h"
 #include "runtime/TolerantJson.h"
+#include "vorpalua/AchievementFunctions.h"
+#include "vorpalua/llua/State.h"
 
 namespace {
 
@@ -235,6 +237,8 @@ void Achievements::reloadList() {
     Mods::currentModDirectory = previousMod;
 }
 
+void Achievements::addLuaCallbacks(lua_State* lua) { AchievementFunctions::implement(lua); }
+
 RT_REFLECT(Achievements, "backend.Achievements", rt::Object) {
     r.staticField("achievements", &Achievements::achievements);
     r.staticField("variables", &Achievements::variables);
@@ -261,4 +265,5 @@ RT_REFLECT(Achievements, "backend.Achievements", rt::Object) {
     r.staticMethod("save", &Achievements::save);
     r.staticMethod("loadAchievementJson", &Achievements::loadAchievementJson, {true});
     r.staticMethod("reloadList", &Achievements::reloadList);
+    r.staticMethod("addLuaCallbacks", [](rt::Value lua) { Achievements::addLuaCallbacks(llua::State::from(lua)); });
 }

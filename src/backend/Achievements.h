@@ -11,6 +11,8 @@
 // "data/achievements.json" when a script asks), the unlocked ids, score progress towards a
 // record's "maxScore", the unlock pop-ups on screen, and their place in the engine save
 // ("achievementsUnlocked", "achievementsVariables"). Records are plain records read by name.
+struct lua_State;
+
 class Achievements final : public rt::Object {
     RT_CLASS(Achievements);
 
@@ -44,6 +46,8 @@ public:
                              bool saveIfNotUnlocked = true);
 
     static void load();
+    // Registers the Lua functions of the achievements on a Lua state.
+    static void addLuaCallbacks(lua_State* lua);
     static void save();
     // The file's list (every element, valid or not), or null; registers the valid elements
     // under the current mod folder when asked.

@@ -71,21 +71,35 @@ rt::Ref<TempoChange> Conductor::defaultChange() {
     return change;
 }
 
-rt::Ref<TempoChange> Conductor::getBPMFromSeconds(double time) {
-    rt::Ref<TempoChange> found = defaultChange();
-    for (int32_t i = 0; i < bpmChangeMap->length(); ++i)
-        if (auto* change = bpmChangeMap->get(i).as<TempoChange>(); change && change->songTime <= time)
-            found = rt::Ref<TempoChange>(change);
-    return found;
+rt::Ref<TempoChange> Conductor::lastChange(double limit, bool bySteps) {
+    // A script may replace the map with plain records of the same four fields: those are read by
+    // name, into one reused change so that the lookup still allocates nothing.
+    static const rt::Ref<TempoChange> fromRecord = rt::make<TempoChange>();
+    const auto number = [](const rt::Value& entry, const char* name) {
+        const rt::Value value = rt::getProperty(entry, name);
+        return value.isNumber() ? value.toFloat() : std::nan("");
+    };
+    const rt::Array& entries = rt::deref(bpmChangeMap);
+    const rt::Value* found = nullptr;
+    for (const rt::Value& entry : entries.items) {
+        if (const auto* change = entry.as<TempoChange>()) {
+            if ((bySteps ? change->stepTime : change->songTime) <= limit) found = &entry;
+        } else if (entry.isHeap() && number(entry, bySteps ? "stepTime" : "songTime") <= limit) {
+            found = &entry;
+        }
+    }
+    if (!found) return defaultChange();
+    if (auto* change = found->as<TempoChange>()) return rt::Ref<TempoChange>(change);
+    fromRecord->stepTime = rt::toInt32(number(*found, "stepTime"));
+    fromRecord->songTime = number(*found, "songTime");
+    fromRecord->bpm = number(*found, "bpm");
+    fromRecord->stepCrochet = number(*found, "stepCrochet");
+    return fromRecord;
 }
 
-rt::Ref<TempoChange> Conductor::getBPMFromStep(double step) {
-    rt::Ref<TempoChange> found = defaultChange();
-    for (int32_t i = 0; i < bpmChangeMap->length(); ++i)
-        if (auto* change = bpmChangeMap->get(i).as<TempoChange>(); change && change->stepTime <= step)
-            found = rt::Ref<TempoChange>(change);
-    return found;
-}
+rt::Ref<TempoChange> Conductor::getBPMFromSeconds(double time) { return lastChange(time, false); }
+
+rt::Ref<TempoChange> Conductor::getBPMFromStep(double step) { return lastChange(step, true); }
 
 double Conductor::getCrotchetAtTime(double time) { return getBPMFromSeconds(time)->stepCrochet * 4; }
 

@@ -34,7 +34,8 @@ public:
     // Rebuilds `bpmChangeMap` from the chart's sections (`song.notes`): one entry for each
     // section that changes the tempo to a new value.
     static void mapBPMChanges(const rt::Value& song);
-    // The last change at or before a time (or step); else the current tempo from step 0.
+    // The last change at or before a time (or step); else the current tempo from step 0. Entries
+    // that are no TempoChange are read by their field names.
     static rt::Ref<TempoChange> getBPMFromSeconds(double time);
     static rt::Ref<TempoChange> getBPMFromStep(double step);
     static double getCrotchetAtTime(double time);
@@ -53,4 +54,5 @@ private:
     // The lookups' answer where no change applies, refreshed from the current tempo at each
     // lookup so that a per-frame lookup allocates nothing.
     static rt::Ref<TempoChange> defaultChange();
+    static rt::Ref<TempoChange> lastChange(double limit, bool bySteps);
 };

@@ -136,9 +136,9 @@ void CoolUtil::openFolder(const std::string& folder, bool absolute) {
 }
 
 void CoolUtil::browserLoad(const std::string& site) {
-    // Web pages only: any other scheme could start a program or open a local file.
+    // Web pages and mail links only: any other scheme could start a program or open a local file.
     const std::string url = TextUtil::toLower(OrbG::normalizeURL(site));
-    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+    if (!url.starts_with("http://") && !url.starts_with("https://") && !url.starts_with("mailto:")) {
         GameLog::trace("Not a web address: " + site);
         return;
     }
@@ -172,11 +172,6 @@ std::string CoolUtil::checkForUpdates(const std::optional<std::string>& url) {
         return running;
     }
     const std::string newest = TextUtil::trim(response.body.substr(0, response.body.find('\n')));
-    // An empty answer names no version, so it is no update.
-    if (newest.empty()) {
-        GameLog::trace("error: the version file is empty");
-        return running;
-    }
     GameLog::trace("version online: " + newest + ", your version: " + running);
     if (newest == running) return running;
     GameLog::trace("versions arent matching! please update");

@@ -36,7 +36,8 @@ public:
     static std::string getSavePath();
     // Shows the folder (under the current folder unless absolute) in the system's file browser.
     static void openFolder(const std::string& folder, bool absolute = false);
-    // Opens the address in a new browser window, with a secure web scheme when it has none.
+    // Opens a web or mail address in a new browser window, with a secure web scheme when it has
+    // none; other schemes (a local file, a script) are refused.
     static void browserLoad(const std::string& site);
 
     // The border style named (shadow, outline, outline_fast or outlinefast, any case); none else.

@@ -51,7 +51,7 @@ void Difficulty::copyFrom(const rt::Ref<rt::Array>& difficulties) {
 }
 
 void Difficulty::loadFromWeek(const rt::Ref<WeekData>& week) {
-    const rt::Ref<WeekData> source = week ? week : WeekData::getCurrentWeek(PlayState::storyWeek);
+    const rt::Ref<WeekData> source = week ? week : WeekData::getCurrentWeek();
     const std::optional<std::string> text = source ? source->difficulties : std::nullopt;
     if (!text || text->empty()) {
         resetList();

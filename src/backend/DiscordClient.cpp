@@ -16,6 +16,8 @@
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/MainMenuState.h"
+#include "vorpalua/DiscordFunctions.h"
+#include "vorpalua/llua/State.h"
 
 namespace {
 
@@ -165,6 +167,8 @@ void DiscordClient::loadModRPC() {
     if (!id.isNull() && id.toString() != clientID) set_clientID(id.toString());
 }
 
+void DiscordClient::addLuaCallbacks(lua_State* lua) { DiscordFunctions::implement(lua); }
+
 RT_REFLECT(DiscordClient, "backend.DiscordClient", rt::Object) {
     r.staticField("isInitialized", &DiscordClient::isInitialized);
     r.staticProperty("clientID", &DiscordClient::clientID, nullptr, &DiscordClient::set_clientID);
@@ -179,4 +183,5 @@ RT_REFLECT(DiscordClient, "backend.DiscordClient", rt::Object) {
     r.staticMethod("resetClientID", &DiscordClient::resetClientID);
     r.staticMethod("set_clientID", &DiscordClient::set_clientID);
     r.staticMethod("loadModRPC", &DiscordClient::loadModRPC);
+    r.staticMethod("addLuaCallbacks", [](rt::Value lua) { DiscordClient::addLuaCallbacks(llua::State::from(lua)); });
 }

@@ -12,6 +12,8 @@
 // first `initialize` and kept for the whole run, drives the connection and its event handlers
 // once a second while the client is running. The record and the flag are shared with that
 // thread and guarded by `lock()`.
+struct lua_State;
+
 class DiscordClient final : public rt::Object {
     RT_CLASS(DiscordClient);
 
@@ -28,6 +30,8 @@ public:
 
     // Start-up: starts the client when the setting allows it.
     static void prepare();
+    // Registers the Lua functions of the presence record on a Lua state.
+    static void addLuaCallbacks(lua_State* lua);
     // After the saved settings are loaded: (re)starts the client, or shuts it down.
     static void check();
     static void initialize();

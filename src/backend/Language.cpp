@@ -10,6 +10,8 @@
 #include "backend/TextUtil.h"
 #include "objects/AlphaCharacter.h"
 #include "runtime/Error.h"
+#include "vorpalua/TranslationFunctions.h"
+#include "vorpalua/llua/State.h"
 
 std::string Language::defaultLangName = "English (US)";
 rt::Ref<rt::StringMap> Language::phrases = rt::make<rt::StringMap>();
@@ -97,6 +99,8 @@ std::string Language::formatKey(const std::string& key) {
     return TextUtil::trim(TextUtil::toLower(out));
 }
 
+void Language::addLuaCallbacks(lua_State* lua) { TranslationFunctions::implement(lua); }
+
 RT_REFLECT(Language, "backend.Language", rt::Object) {
     r.staticField("defaultLangName", &Language::defaultLangName);
     r.staticField("phrases", &Language::phrases);
@@ -104,4 +108,5 @@ RT_REFLECT(Language, "backend.Language", rt::Object) {
     r.staticMethod("getPhrase", &Language::getPhrase, {rt::Value(), rt::Value()});
     r.staticMethod("getFileTranslation", &Language::getFileTranslation);
     r.staticMethod("formatKey", &Language::formatKey);
+    r.staticMethod("addLuaCallbacks", [](rt::Value lua) { Language::addLuaCallbacks(llua::State::from(lua)); });
 }

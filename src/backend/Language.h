@@ -10,6 +10,8 @@
 // default text and numbered placeholders "{1}", "{2}"..., and language variants of asset
 // files by asset path. Filled from "data/<language>.lang" merged across the shared assets and
 // the mod folders; empty until then, so every lookup answers with its fallback.
+struct lua_State;
+
 class Language final : public rt::Object {
     RT_CLASS(Language);
 
@@ -25,4 +27,6 @@ public:
     static std::string getFileTranslation(const std::string& key);
     // Spaces to "_", the punctuation ~&\/;:<>#.,'"%?! removed, lower case, trimmed.
     static std::string formatKey(const std::string& key);
+    // Registers the Lua functions of the phrase table on a Lua state.
+    static void addLuaCallbacks(lua_State* lua);
 };

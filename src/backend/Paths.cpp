@@ -1,6 +1,7 @@
 #include "backend/Paths.h"
 
 #include "backend/GameFiles.h"
+#include "backend/Language.h"
 #include "backend/Mods.h"
 #include "backend/TextUtil.h"
 #include "orbanimate/VorpaOrbAnimate.h"
@@ -94,7 +95,7 @@ std::string Paths::video(const std::string& key) {
 }
 
 std::string Paths::font(const std::string& key) {
-    const std::string fontKey = "fonts/" + key;
+    const std::string fontKey = Language::getFileTranslation("fonts/" + key);
     const std::string modded = modFolders(fontKey);
     if (GameFiles::exists(modded)) return modded;
     return "assets/" + fontKey;

@@ -5,6 +5,7 @@
 
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
+#include "backend/Language.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
 #include "orb/OrbState.h"
@@ -71,7 +72,10 @@ rt::Ref<OrbGraphic> Paths::image(const std::string& key, const std::optional<std
                                  bool allowGPU) {
     // Reused, so that a cache hit allocates nothing (main thread only).
     static std::string graphicKey;
-    graphicKey.assign("images/").append(key).append(".png");
+    graphicKey.assign("images/").append(key);
+    // The active language may name another image for the key; no lookup while the table is empty.
+    if (rt::deref(Language::phrases).size() != 0) graphicKey = Language::getFileTranslation(graphicKey);
+    graphicKey.append(".png");
     if (rt::deref(currentTrackedAssets).exists(graphicKey)) {
         localTrackedAssets->push(keyValue(graphicKey));
         return rt::Ref<OrbGraphic>(currentTrackedAssets->get(graphicKey).as<OrbGraphic>());
@@ -102,7 +106,7 @@ rt::Ref<OrbGraphic> Paths::cacheBitmap(const std::string& key, const std::option
 
 rt::Ref<platform::Sound> Paths::returnSound(const std::string& key, const std::optional<std::string>& folder,
                                             bool modsAllowed, bool beepOnNull) {
-    const std::string file = getPath(key + "." + SOUND_EXT, "SOUND", folder, modsAllowed);
+    const std::string file = getPath(Language::getFileTranslation(key) + "." + SOUND_EXT, "SOUND", folder, modsAllowed);
     rt::StringMap& sounds = rt::deref(currentTrackedSounds);
     if (!sounds.exists(file)) {
         if (GameFiles::exists(file)) {

@@ -19,23 +19,33 @@ rt::Ref<rt::Array> palette(std::initializer_list<std::initializer_list<int32_t>>
     return out;
 }
 
-// Bools take true when the value's integer part is not zero.
-bool toFlag(const rt::Value& v) {
-    if (v.isBool()) return v.rawBool();
+// The conversions of by-name writes. Bools take true when the value's integer part is not zero.
+rt::Value toFlag(const rt::Value& v) {
+    if (v.isBool()) return v;
     const double number = v.toFloat();
-    return !std::isnan(number) && std::trunc(number) != 0;
+    return rt::Value(!std::isnan(number) && std::trunc(number) != 0);
 }
 
-// The list itself when it holds only integers, else a new list of its items as integers.
-rt::Ref<rt::Array> toIntList(const rt::Value& v) {
+// The list itself when it holds only integers, else a new list of its items as integers; null
+// for anything but a list.
+rt::Value toIntList(const rt::Value& v) {
     rt::Array* list = v.asArray();
-    if (!list) return nullptr;
+    if (!list) return {};
     if (std::all_of(list->items.begin(), list->items.end(), [](const rt::Value& item) { return item.isInt(); }))
-        return rt::Ref<rt::Array>(list);
+        return v;
     auto copy = rt::make<rt::Array>();
     for (const rt::Value& item : list->items) copy->push(item.toInt());
-    return copy;
+    return rt::Value(copy);
 }
+
+// A palette: a new list with the list's items; null for anything but a list.
+rt::Value toListCopy(const rt::Value& v) {
+    const rt::Array* list = v.asArray();
+    return list ? rt::Value(rt::make<rt::Array>(list->items)) : rt::Value();
+}
+
+// The modifiers: a map, null for anything else.
+rt::Value toMap(const rt::Value& v) { return v.asStringMap() ? v : rt::Value(); }
 
 }  // namespace
 
@@ -74,9 +84,7 @@ rt::Value SaveVariables::setField(const std::string& name, const rt::Value& valu
     if (!isField(name)) throw rt::Error(rt::Value("Invalid field:" + name));
     const rt::Value self(this);
     const rt::Name key(name);
-    if (name == "comboOffset") comboOffset = toIntList(value);
-    else if (rt::getField(self, key).isBool()) rt::setField(self, key, toFlag(value));
-    else rt::setField(self, key, value);
+    rt::setField(self, key, value);  // through the field's own conversion
     return rt::getField(self, key);
 }
 
@@ -94,44 +102,44 @@ RT_REFLECT(SaveVariables, "backend.SaveVariables", rt::Object) {
             if (a.has(i)) record->setField(names[i], a.value(i));
         return record;
     });
-    r.field("downScroll", &SaveVariables::downScroll);
-    r.field("middleScroll", &SaveVariables::middleScroll);
-    r.field("opponentStrums", &SaveVariables::opponentStrums);
-    r.field("showFPS", &SaveVariables::showFPS);
-    r.field("flashing", &SaveVariables::flashing);
-    r.field("autoPause", &SaveVariables::autoPause);
-    r.field("antialiasing", &SaveVariables::antialiasing);
+    r.field("downScroll", &SaveVariables::downScroll, toFlag);
+    r.field("middleScroll", &SaveVariables::middleScroll, toFlag);
+    r.field("opponentStrums", &SaveVariables::opponentStrums, toFlag);
+    r.field("showFPS", &SaveVariables::showFPS, toFlag);
+    r.field("flashing", &SaveVariables::flashing, toFlag);
+    r.field("autoPause", &SaveVariables::autoPause, toFlag);
+    r.field("antialiasing", &SaveVariables::antialiasing, toFlag);
     r.field("noteSkin", &SaveVariables::noteSkin);
     r.field("splashSkin", &SaveVariables::splashSkin);
     r.field("splashAlpha", &SaveVariables::splashAlpha);
-    r.field("lowQuality", &SaveVariables::lowQuality);
-    r.field("shaders", &SaveVariables::shaders);
-    r.field("cacheOnGPU", &SaveVariables::cacheOnGPU);
+    r.field("lowQuality", &SaveVariables::lowQuality, toFlag);
+    r.field("shaders", &SaveVariables::shaders, toFlag);
+    r.field("cacheOnGPU", &SaveVariables::cacheOnGPU, toFlag);
     r.field("framerate", &SaveVariables::framerate);
-    r.field("camZooms", &SaveVariables::camZooms);
-    r.field("hideHud", &SaveVariables::hideHud);
+    r.field("camZooms", &SaveVariables::camZooms, toFlag);
+    r.field("hideHud", &SaveVariables::hideHud, toFlag);
     r.field("noteOffset", &SaveVariables::noteOffset);
-    r.field("arrowRGB", &SaveVariables::arrowRGB);
-    r.field("arrowRGBPixel", &SaveVariables::arrowRGBPixel);
-    r.field("ghostTapping", &SaveVariables::ghostTapping);
+    r.field("arrowRGB", &SaveVariables::arrowRGB, toListCopy);
+    r.field("arrowRGBPixel", &SaveVariables::arrowRGBPixel, toListCopy);
+    r.field("ghostTapping", &SaveVariables::ghostTapping, toFlag);
     r.field("timeBarType", &SaveVariables::timeBarType);
-    r.field("scoreZoom", &SaveVariables::scoreZoom);
-    r.field("noReset", &SaveVariables::noReset);
+    r.field("scoreZoom", &SaveVariables::scoreZoom, toFlag);
+    r.field("noReset", &SaveVariables::noReset, toFlag);
     r.field("healthBarAlpha", &SaveVariables::healthBarAlpha);
     r.field("hitsoundVolume", &SaveVariables::hitsoundVolume);
     r.field("pauseMusic", &SaveVariables::pauseMusic);
-    r.field("checkForUpdates", &SaveVariables::checkForUpdates);
-    r.field("comboStacking", &SaveVariables::comboStacking);
-    r.field("gameplaySettings", &SaveVariables::gameplaySettings);
-    r.field("comboOffset", &SaveVariables::comboOffset);
+    r.field("checkForUpdates", &SaveVariables::checkForUpdates, toFlag);
+    r.field("comboStacking", &SaveVariables::comboStacking, toFlag);
+    r.field("gameplaySettings", &SaveVariables::gameplaySettings, toMap);
+    r.field("comboOffset", &SaveVariables::comboOffset, toIntList);
     r.field("ratingOffset", &SaveVariables::ratingOffset);
     r.field("sickWindow", &SaveVariables::sickWindow);
     r.field("goodWindow", &SaveVariables::goodWindow);
     r.field("badWindow", &SaveVariables::badWindow);
     r.field("safeFrames", &SaveVariables::safeFrames);
-    r.field("guitarHeroSustains", &SaveVariables::guitarHeroSustains);
-    r.field("discordRPC", &SaveVariables::discordRPC);
-    r.field("loadingScreen", &SaveVariables::loadingScreen);
+    r.field("guitarHeroSustains", &SaveVariables::guitarHeroSustains, toFlag);
+    r.field("discordRPC", &SaveVariables::discordRPC, toFlag);
+    r.field("loadingScreen", &SaveVariables::loadingScreen, toFlag);
     r.field("language", &SaveVariables::language);
     r.method("getField", &SaveVariables::getField);
     r.method("setField", &SaveVariables::setField);

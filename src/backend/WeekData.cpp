@@ -6,6 +6,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "runtime/Error.h"
+#include "states/PlayState.h"
 #include "runtime/TolerantJson.h"
 
 rt::Ref<rt::StringMap> WeekData::weeksLoaded = rt::make<rt::StringMap>();
@@ -121,30 +122,30 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
         const auto index = static_cast<int32_t>(i);
         for (const std::string& name : CoolUtil::coolTextFile(directory + "weekList.txt")) {
             const std::string path = directory + name + ".json";
-            if (isWeekName(name) && GameFiles::exists(path)) addWeek(name, path, roots[i], index, kBaseRoots, storyMode);
+            if (isWeekName(name) && GameFiles::exists(path)) addWeek(name, path, roots[i], index, kBaseRoots);
         }
         for (const std::string& entry : GameFiles::listDirectory(directory)) {
             const std::string path = directory + entry;
             if (!GameFiles::isDirectory(path) && entry.ends_with(".json"))
-                addWeek(entry.substr(0, entry.size() - 5), path, roots[i], index, kBaseRoots, storyMode);
+                addWeek(entry.substr(0, entry.size() - 5), path, roots[i], index, kBaseRoots);
         }
     }
 }
 
 void WeekData::addWeek(const std::string& weekToCheck, const std::string& path, const std::string& directory,
-                       int32_t i, int32_t originalLength, bool isStoryMode) {
+                       int32_t i, int32_t originalLength) {
     if (rt::deref(weeksLoaded).exists(weekToCheck)) return;
     rt::Ref<WeekData> week = readWeek(weekToCheck, path, directory, i, originalLength);
-    if (week && visible(*week, isStoryMode)) store(weekToCheck, week);
+    if (week && visible(*week, PlayState::isStoryMode)) store(weekToCheck, week);
 }
 
-rt::Ref<WeekData> WeekData::getCurrentWeek(int32_t storyWeek) {
-    const std::optional<std::string> name = getWeekFileName(storyWeek);
-    return name ? rt::Ref<WeekData>(weeksLoaded->get(*name).as<WeekData>()) : nullptr;
+rt::Ref<WeekData> WeekData::getCurrentWeek() {
+    const std::optional<std::string> name = getWeekFileName();
+    return name ? rt::Ref<WeekData>(rt::deref(weeksLoaded).get(*name).as<WeekData>()) : nullptr;
 }
 
-std::optional<std::string> WeekData::getWeekFileName(int32_t storyWeek) {
-    const rt::Value name = rt::deref(weeksList).get(storyWeek);
+std::optional<std::string> WeekData::getWeekFileName() {
+    const rt::Value name = rt::deref(weeksList).get(PlayState::storyWeek);
     return name.isNull() ? std::nullopt : std::optional<std::string>(name.toString());
 }
 
@@ -172,7 +173,7 @@ RT_REFLECT(WeekData, "backend.WeekData", rt::Object) {
     r.staticMethod("createWeekFile", &WeekData::createWeekFile);
     r.staticMethod("getWeekFile", &WeekData::getWeekFile);
     r.staticMethod("reloadWeekFiles", &WeekData::reloadWeekFiles, {rt::Value()});
-    r.staticMethod("addWeek", &WeekData::addWeek, {false});
+    r.staticMethod("addWeek", &WeekData::addWeek);
     r.staticMethod("getCurrentWeek", &WeekData::getCurrentWeek);
     r.staticMethod("getWeekFileName", &WeekData::getWeekFileName);
     r.staticMethod("setDirectoryFromWeek", &WeekData::setDirectoryFromWeek, {rt::Value()});

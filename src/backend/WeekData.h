@@ -48,11 +48,13 @@ public:
     // Loads the weeks visible in story mode or in song selection: the shared week order first,
     // then each root's own order, then each root's remaining files.
     static void reloadWeekFiles(std::optional<bool> isStoryMode = std::nullopt);
+    // Adds the week of the file unless its name is loaded; visible or not by the play state's
+    // story-mode flag.
     static void addWeek(const std::string& weekToCheck, const std::string& path, const std::string& directory,
-                        int32_t i, int32_t originalLength, bool isStoryMode = false);
-    // The week at the story position, or null outside the list.
-    static rt::Ref<WeekData> getCurrentWeek(int32_t storyWeek);
-    static std::optional<std::string> getWeekFileName(int32_t storyWeek);
+                        int32_t i, int32_t originalLength);
+    // The week at the play state's story position, or null outside the list.
+    static rt::Ref<WeekData> getCurrentWeek();
+    static std::optional<std::string> getWeekFileName();
     // Makes the week's mod the current one (none for a week of the shared assets).
     static void setDirectoryFromWeek(const rt::Ref<WeekData>& data = nullptr);
 };

@@ -1,5 +1,7 @@
 #include "main/ApplicationMain.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "main/Main.h"
@@ -8,7 +10,9 @@
 #include "orb/util/OrbSharedObject.h"
 #include "platform/app/CommandLine.h"
 #include "platform/assets/Preloader.h"
+#include "platform/app/Lib.h"
 #include "platform/events/Event.h"
+#include "platform/events/FullScreenEvent.h"
 #include "runtime/Record.h"
 
 namespace {
@@ -114,6 +118,10 @@ void ApplicationMain::start(platform::Stage* stage) {
     const auto steps = [stage] {
         Main::main();
         stage->dispatchEvent(rt::make<platform::Event>(platform::Event::RESIZE));
+        SDL_Window* window = platform::Lib::window();
+        if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)
+            stage->dispatchEvent(
+                rt::make<platform::FullScreenEvent>(platform::FullScreenEvent::FULL_SCREEN, false, false, true, true));
     };
     if (!stage->uncaughtErrorEvents->hasEventListener(platform::UncaughtErrorEvent::UNCAUGHT_ERROR)) return steps();
     try {

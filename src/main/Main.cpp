@@ -22,7 +22,11 @@
 #include "backend/DiscordClient.h"
 #include "backend/Mods.h"
 #include "backend/Native.h"
+#include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/util/OrbSignal2.h"
 #include "orb/OrbGame.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "platform/app/Alert.h"
@@ -164,7 +168,23 @@ Main::Main() {
             [this](platform::Event& e) { onCrash(static_cast<platform::UncaughtErrorEvent&>(e)); }));
     installFatalSignalHandlers();
     DiscordClient::prepare();
+    OrbG::signals->gameResized->add(rt::Value(rt::makeFunction("onGameResized", 2, [](std::span<const rt::Value>) {
+        onGameResized();
+        return rt::Value();
+    })));
 }
+
+void Main::onGameResized() {
+    if (OrbG::cameras)
+        for (const rt::Value& entry : rt::deref(OrbG::cameras->list).items)
+            if (OrbCamera* camera = entry.as<OrbCamera>(); camera && !camera->filters.isNull())
+                resetSpriteCache(camera->flashSprite);
+    if (OrbG::game) resetSpriteCache(OrbG::game);
+}
+
+// The display layer draws a filtered object afresh every frame at its current size and keeps no
+// render cache, so after a resize nothing is left to drop.
+void Main::resetSpriteCache(const rt::Ref<platform::Sprite>&) {}
 
 void Main::main() { platform::Lib::current()->addChild(rt::make<Main>()); }
 
@@ -200,5 +220,6 @@ RT_REFLECT(Main, "Main", platform::Sprite) {
     r.staticField("game", &Main::game);
     r.staticField("fpsVar", &Main::fpsVar);
     r.staticMethod("main", &Main::main);
+    r.staticMethod("resetSpriteCache", &Main::resetSpriteCache);
     r.method("onCrash", [](Main* self, platform::UncaughtErrorEvent* event) { self->onCrash(rt::deref(event)); });
 }

@@ -26,10 +26,16 @@ public:
 
     // Builds the root object and puts it on the display root, which starts the game.
     static void main();
+    // Drops a sprite's render cache so the next frame rebuilds it at the new size.
+    static void resetSpriteCache(const rt::Ref<platform::Sprite>& sprite);
     [[noreturn]] void onCrash(platform::UncaughtErrorEvent& event);
 
     // The dump file of a crash at this local time: "crash/VorpaEngine_<date>_<time>.txt".
     static std::string crashDumpPath();
     // The dump's text: the error's file positions, the error line and the credit line.
     static std::string crashReport(const rt::Value& error, const std::vector<rt::StackFrame>& stack);
+
+private:
+    // After every resize of the game: the filtered cameras' sprites and the game object.
+    static void onGameResized();
 };

@@ -77,9 +77,9 @@ void BaseOptionsMenu::build() {
             box->ID = i;
             checkboxGroup->add(box.get());
         } else {
-            name->x -= 80;
+            name->set_x(name->x - 80);
             name->startPosition->x -= 80;
-            auto valueText = rt::make<AttachedText>(option.value().toString(), name->width + 60);
+            auto valueText = rt::make<AttachedText>(option.value().toString(), name->get_width() + 60);
             valueText->sprTracker = name;
             valueText->copyAlpha = true;
             valueText->ID = i;
@@ -275,9 +275,9 @@ void BaseOptionsMenu::updateBind(const std::optional<std::string>& text, rt::Ref
     bind->copyAlpha = true;
     bind->ID = old->ID;
     playstationCheck(*bind);
-    bind->set_scaleX(std::min(1.0, MAX_KEYBIND_WIDTH / bind->width));
-    bind->x = old->x;
-    bind->y = old->y;
+    bind->set_scaleX(std::min(1.0, MAX_KEYBIND_WIDTH / bind->get_width()));
+    bind->set_x(old->x);
+    bind->set_y(old->y);
     option->child = bind;
     const auto& slots = grpTexts->members->items;
     const auto at = std::find_if(slots.begin(), slots.end(), [old](const rt::Value& slot) { return slot.as<AttachedText>() == old; });

@@ -169,7 +169,7 @@ void ControlsSubState::createTexts() {
             if (centered) addCenteredText(text, row, position);
             else addKeyText(text, row, position);
             text->snapToPosition();
-            text->y += OrbG::height * 2;
+            text->set_y(text->y + OrbG::height * 2);
         }
         ++position;
     }
@@ -178,8 +178,9 @@ void ControlsSubState::createTexts() {
 
 void ControlsSubState::addCenteredText(const rt::Ref<Alphabet>& text, const rt::Ref<rt::Array>&, int32_t) {
     text->set_alignment(Alignment::LEFT);
-    text->x = (OrbG::width - text->width) / 2;
-    text->y -= 55;
+    // Through the setters, so the letters move with the text.
+    text->set_x((OrbG::width - text->get_width()) / 2);
+    text->set_y(text->y - 55);
     text->startPosition->y -= 55;
 }
 
@@ -194,10 +195,10 @@ void ControlsSubState::addKeyText(const rt::Ref<Alphabet>& text, const rt::Ref<r
         bind->targetY = text->targetY;
         bind->ID = grpBinds->length / 2;
         bind->snapToPosition();
-        bind->y += OrbG::height * 2;
+        bind->set_y(bind->y + OrbG::height * 2);
         grpBinds->add(bind.get());
         playstationCheck(*bind);
-        bind->set_scaleX(std::min(1.0, 230 / bind->width));
+        bind->set_scaleX(std::min(1.0, 230 / bind->get_width()));
 
         auto black = rt::make<AttachedSprite>();
         black->makeGraphic(250, 78, 0xFF000000);
@@ -369,10 +370,10 @@ void ControlsSubState::updateBind(int32_t slot, const std::string& text) {
     auto bind = keyText(old->x, 248, text);
     bind->targetY = old->targetY;
     bind->ID = old->ID;
-    bind->x = old->x;
-    bind->y = old->y;
+    bind->set_x(old->x);
+    bind->set_y(old->y);
     playstationCheck(*bind);
-    bind->set_scaleX(std::min(1.0, 230 / bind->width));
+    bind->set_scaleX(std::min(1.0, 230 / bind->get_width()));
     old->kill();
     grpBinds->remove(old.get());
     grpBinds->insert(slot, bind.get());

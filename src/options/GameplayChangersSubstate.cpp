@@ -46,7 +46,7 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
         name->targetY = i;
         grpOptions->add(name.get());
         if (option.type == OptionType::BOOL) {
-            name->x += 60;
+            name->set_x(name->x + 60);
             name->startPosition->x += 60;
             name->snapToPosition();
             auto box = rt::make<CheckboxThingie>(name->x - 105, name->y, option.getValue() == rt::Value(true));
@@ -57,7 +57,7 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
             checkboxGroup->add(box.get());
         } else {
             name->snapToPosition();
-            auto valueText = rt::make<AttachedText>(option.getValue().toString(), name->width + 40, 0, true, 0.8);
+            auto valueText = rt::make<AttachedText>(option.getValue().toString(), name->get_width() + 40, 0, true, 0.8);
             valueText->sprTracker = name;
             valueText->copyAlpha = true;
             valueText->ID = i;

@@ -4,34 +4,53 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "runtime/Reflect.h"
+
 namespace rt {
 
 // A fixed number of worker threads taking tasks in queue order. The owner queues; tasks must
-// not queue, stop or destroy the pool they run on. Destruction lets the queued tasks finish.
-class FixedThreadPool {
+// not queue, stop or destroy the pool they run on. `shutdown` (also on destruction) returns at
+// once: the queued tasks still run to their end, then the workers stop. A forked child, which has
+// none of the workers, starts its own at its first task. Scripts reach the pool and its
+// `shutdown` by name, never `run`: a script function must run on the game thread.
+class FixedThreadPool final : public Object {
+    RT_CLASS(FixedThreadPool);
+
 public:
     explicit FixedThreadPool(int32_t workers);
-    ~FixedThreadPool();
+    ~FixedThreadPool() override;
     FixedThreadPool(const FixedThreadPool&) = delete;
     FixedThreadPool& operator=(const FixedThreadPool&) = delete;
 
     void run(std::function<void()> task);
-    int32_t size() const { return static_cast<int32_t>(workers_.size()); }
+    void shutdown();
+    int32_t size() const { return workers_; }
     // The number of logical processors; 0 when the system cannot tell.
     static int32_t hardwareThreads();
 
 private:
-    void work();
+    // What the workers share with the pool; they keep it alive until they end.
+    struct Queue {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> tasks;
+        bool stopping = false;
+    };
+    static void work(const std::shared_ptr<Queue>& queue);
+    void start();
+    // Lets go of the threads and the queue without touching them (in a forked child).
+    void abandon();
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
-    bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+    std::vector<std::thread> threads_;
+    int32_t workers_ = 0;
+    // The process that started the threads: a forked child has none of them.
+    int64_t owner_ = 0;
 };
 
 }  // namespace rt

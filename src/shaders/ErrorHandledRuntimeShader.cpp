@@ -15,4 +15,7 @@ RT_REFLECT(ErrorHandledRuntimeShader, "shaders.ErrorHandledRuntimeShader", OrbRu
     });
     r.field("shaderName", &C::shaderName);
     r.functionField("onError", &C::onError);
+    r.method("__createGLProgram", [](C* self, rt::Value vertex, rt::Value fragment) -> rt::Value {
+        return IErrorHandler::createGLProgram(*self, vertex, fragment);
+    });
 }

@@ -67,5 +67,8 @@ RT_REFLECT(ErrorHandledShader, "shaders.ErrorHandledShader", OrbGraphicsShader) 
     r.construct([](rt::Args a) { return rt::make<C>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt); });
     r.field("shaderName", &C::shaderName);
     r.functionField("onError", &C::onError);
+    r.method("__createGLProgram", [](C* self, rt::Value vertex, rt::Value fragment) -> rt::Value {
+        return IErrorHandler::createGLProgram(*self, vertex, fragment);
+    });
     r.staticMethod("crashSave", &C::crashSave);
 }

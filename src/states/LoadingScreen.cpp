@@ -2,12 +2,17 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "backend/Achievements.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
 #include "backend/Language.h"
+#include "backend/GameFiles.h"
+#include "backend/GameLog.h"
+#include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "backend/TextUtil.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
@@ -19,6 +24,8 @@
 #include "orb/tweens/misc/VarTween.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
+#include "quorvex/hscript/Error.h"
+#include "quorvex/hscript/Printer.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/LoadingState.h"
@@ -65,6 +72,45 @@ void LoadingState::loadAndSwitchState(const rt::Ref<OrbState>& target, bool stop
     MusicBeatState::switchState(NextState(getNextState(target, stopMusic, intrusive)));
 }
 
+// The current mod's loading-screen script, given the progress and the bar; true when it runs the
+// screen (it has "onCreate"), else it is gone and the default screen is built.
+bool LoadingState::startModScript(const rt::Ref<OrbSprite>& barBack) {
+    const std::string mod = TextUtil::trim(Mods::currentModDirectory);
+    if (mod.empty()) return false;
+    const std::string path = "mods/" + Mods::currentModDirectory + "/data/LoadingScreen.hx";
+    if (!GameFiles::exists(path)) return false;
+    try {
+        hscript = HScript::create(rt::Value(), path);
+        hscript->set("getLoaded", rt::Value(rt::makeFunction("getLoaded", 0, [](std::span<const rt::Value>) {
+                         return rt::Value(get_loaded());
+                     })));
+        hscript->set("getLoadMax", rt::Value(rt::makeFunction("getLoadMax", 0, [](std::span<const rt::Value>) {
+                         return rt::Value(loadMax);
+                     })));
+        hscript->set("barBack", rt::Value(barBack));
+        hscript->set("bar", rt::Value(bar));
+        if (hscript->exists("onCreate")) {
+            hscript->call("onCreate");
+            GameLog::trace("initialized hscript interp successfully: " + path);
+            return true;
+        }
+        GameLog::trace("\"" + path + "\" contains no \"onCreate\" function, stopping script.");
+    } catch (const rt::Error& e) {
+        const auto* error = e.value().as<quorvex::hscript::Error>();
+        if (!error) throw;
+        auto pos = rt::make<rt::Record>();
+        pos->set("fileName", path);
+        pos->set("showLine", false);
+        rt::callValue(quorvex::rune::Rune::error(), quorvex::hscript::Printer::errorToString(error, false),
+                      rt::Value(pos));
+        const rt::Ref<rt::StringMap>& instances = quorvex::rune::Rune::instances();
+        if (instances->exists(path)) hscript = rt::Ref<HScript>(instances->get(path).as<HScript>());
+    }
+    if (hscript) hscript->destroy();
+    hscript = nullptr;
+    return false;
+}
+
 void LoadingState::create() {
     barGroup = rt::make<OrbTypedSpriteGroup>();
     add(barGroup.get());
@@ -82,6 +128,10 @@ void LoadingState::create() {
     bar->antialiasing = smooth();
     barGroup->add(bar.get());
     barWidth = static_cast<int32_t>(barBack->width - 10);
+    if (startModScript(barBack)) {
+        MusicBeatState::create();
+        return;
+    }
 
     auto background = rt::make<OrbSprite>(0, 0, rt::Value(Paths::image("menuDesat")));
     background->setGraphicSize(OrbG::width);
@@ -133,6 +183,10 @@ void LoadingState::update(double elapsed) {
                          : intendedPercent + (curPercent - intendedPercent) * std::exp(-15 * elapsed);
         bar->scale->x = barWidth * curPercent;
         bar->updateHitbox();
+    }
+    if (hscript) {
+        if (hscript->exists("onUpdate")) hscript->call("onUpdate", rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{elapsed})));
+        return;
     }
 
     timePassed += elapsed;
@@ -214,6 +268,14 @@ void LoadingState::onLoad() {
     MusicBeatState::switchState(NextState(target));
     transitioning = true;
     finishedLoading = true;
+}
+
+void LoadingState::destroy() {
+    if (const rt::Ref<HScript> script = std::exchange(hscript, nullptr)) {
+        if (script->exists("onDestroy")) script->call("onDestroy");
+        script->destroy();
+    }
+    MusicBeatState::destroy();
 }
 
 void LoadingState::addBehindBar(const rt::Ref<OrbBasic>& object) { insert(positionOf(*this, barGroup.get()), object.get()); }

@@ -18,7 +18,8 @@
 #include "orb/system/OrbAssets.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "platform/assets/Assets.h"
-#include "runtime/FixedThreadPool.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct Job {
     bool onDisk = false;
     rt::Ref<platform::BitmapData> bitmap;
     rt::Ref<platform::Sound> sound;
+    // A job given to `initThread`, called by the main thread instead of a file's decoding.
+    rt::Value call;
 };
 
 // The jobs of one preparation: the count of ended jobs and the jobs waiting for the main thread.
@@ -44,11 +47,10 @@ struct Run {
     std::vector<Job> finished;
 };
 
-// Guards every run's `finished` list; one lock for the program's life.
+// Guards every run's `finished` list; one lock for the program's life, so that the workers
+// never depend on what scripts do with `LoadingState.mutex`.
 std::mutex finishedLock;
 std::shared_ptr<Run> currentRun = std::make_shared<Run>();
-// Kept for the program's life; its workers never stop it.
-rt::FixedThreadPool* pool = nullptr;
 
 Job imageJob(const std::string& key) {
     Job job;
@@ -126,13 +128,22 @@ rt::Ref<platform::Sound> storeSound(Job& job) {
 
 // Main thread: the job's result into the caches, and its report.
 void store(Job& job) {
+    if (!job.call.isNull()) {
+        try {
+            if (rt::callValue(job.call, std::span<const rt::Value>()).isNull())
+                GameLog::trace("ERROR! fail on preloading " + job.description + " ");
+        } catch (const rt::Error& error) {
+            GameLog::trace("ERROR! fail on preloading " + job.description + ": " + error.value().toString());
+        }
+        return;
+    }
     const bool found = job.image ? static_cast<bool>(storeImage(job)) : static_cast<bool>(storeSound(job));
     if (!found) GameLog::trace("ERROR! fail on preloading " + job.description + " ");
 }
 
 void queue(Job job) {
     std::shared_ptr<Run> run = currentRun;
-    pool->run([run = std::move(run), job = std::move(job)]() mutable {
+    rt::deref(LoadingState::threadPool).run([run = std::move(run), job = std::move(job)]() mutable {
         decode(job);
         {
             std::lock_guard lock(finishedLock);
@@ -147,6 +158,8 @@ int32_t entryCount(const rt::Ref<rt::Array>& list) { return list ? list->length(
 }  // namespace
 
 int32_t LoadingState::loadMax = 0;
+rt::Ref<rt::FixedThreadPool> LoadingState::threadPool;
+rt::Ref<rt::Mutex> LoadingState::mutex;
 bool LoadingState::isIntrusive = false;
 rt::Ref<rt::Array> LoadingState::imagesToPrepare = rt::make<rt::Array>();
 rt::Ref<rt::Array> LoadingState::soundsToPrepare = rt::make<rt::Array>();
@@ -176,10 +189,12 @@ int32_t LoadingState::getCPUThreadsCount() { return rt::FixedThreadPool::hardwar
 int32_t LoadingState::poolSizeFor(int32_t cpuThreads) { return std::max(1, cpuThreads - 2); }
 
 void LoadingState::_startPool() {
-    if (!pool) pool = new rt::FixedThreadPool(poolSizeFor(getCPUThreadsCount()));
+    if (threadPool) threadPool->shutdown();
+    threadPool = rt::make<rt::FixedThreadPool>(poolSizeFor(getCPUThreadsCount()));
 }
 
 void LoadingState::startThreads() {
+    mutex = rt::make<rt::Mutex>();
     currentRun = std::make_shared<Run>();
     loadMax = entryCount(imagesToPrepare) + entryCount(soundsToPrepare) + entryCount(musicToPrepare) +
               entryCount(songsToPrepare);
@@ -196,6 +211,13 @@ void LoadingState::_threadFunc() {
     each(musicToPrepare, [](const std::string& e) { queue(soundJob("music/" + e, std::nullopt, true, true, "music " + e)); });
     each(songsToPrepare, [](const std::string& e) { queue(soundJob(e, "songs", true, false, "song " + e)); });
     each(imagesToPrepare, [](const std::string& e) { queue(imageJob(e)); });
+}
+
+void LoadingState::initThread(const rt::Value& job, const std::string& description) {
+    Job queued;
+    queued.call = job;
+    queued.description = description;
+    queue(std::move(queued));
 }
 
 bool LoadingState::checkLoaded() {
@@ -225,6 +247,9 @@ void LoadingState::_loaded() {
     initialThreadCompleted = true;
     isIntrusive = false;
     OrbTransitionableState::skipNextTransIn = true;  // the next state opens without its fade-in
+    if (threadPool) threadPool->shutdown();
+    threadPool = nullptr;
+    mutex = nullptr;
 }
 
 rt::Ref<platform::BitmapData> LoadingState::preloadGraphic(const std::string& key) {
@@ -260,10 +285,12 @@ RT_REFLECT(LoadingState, "states.LoadingState", MusicBeatState) {
     r.field("isSpinning", &LoadingState::isSpinning);
     r.field("spawnedQuibb", &LoadingState::spawnedQuibb);
     r.field("pressedTimes", &LoadingState::pressedTimes);
+    r.field("hscript", &LoadingState::hscript);
     r.field("transitioning", &LoadingState::transitioning);
     r.field("finishedLoading", &LoadingState::finishedLoading);
     r.method("create", &LoadingState::create);
     r.method("update", &LoadingState::update);
+    r.method("destroy", &LoadingState::destroy);
     r.method("onLoad", &LoadingState::onLoad);
     r.method("addBehindBar", &LoadingState::addBehindBar);
     r.staticMethod("getNextState", &LoadingState::getNextState, {false, true});
@@ -271,6 +298,8 @@ RT_REFLECT(LoadingState, "states.LoadingState", MusicBeatState) {
     r.staticMethod("loadNextDirectory", &LoadingState::loadNextDirectory);
     r.staticProperty("loaded", &LoadingState::get_loaded, &LoadingState::set_loaded);
     r.staticField("loadMax", &LoadingState::loadMax);
+    r.staticField("threadPool", &LoadingState::threadPool);
+    r.staticField("mutex", &LoadingState::mutex);
     r.staticField("isIntrusive", &LoadingState::isIntrusive);
     r.staticField("imagesToPrepare", &LoadingState::imagesToPrepare);
     r.staticField("soundsToPrepare", &LoadingState::soundsToPrepare);
@@ -283,6 +312,7 @@ RT_REFLECT(LoadingState, "states.LoadingState", MusicBeatState) {
     r.staticMethod("startThreads", &LoadingState::startThreads);
     r.staticMethod("_startPool", &LoadingState::_startPool);
     r.staticMethod("_threadFunc", &LoadingState::_threadFunc);
+    r.staticMethod("initThread", &LoadingState::initThread);
     r.staticMethod("preloadGraphic", &LoadingState::preloadGraphic);
     r.staticMethod("preloadSound", &LoadingState::preloadSound, {rt::Value(), true, true});
     r.staticMethod("checkLoaded", &LoadingState::checkLoaded);

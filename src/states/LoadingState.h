@@ -11,11 +11,14 @@
 #include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "runtime/Array.h"
+#include "runtime/FixedThreadPool.h"
+#include "runtime/Mutex.h"
 #include "runtime/Maps.h"
+#include "vorpalua/HScript.h"
 
-// The song preloader: the files a song needs, listed into four lists, are decoded on one fixed
-// pool of worker threads kept for the whole run, so the play state finds them in the caches of
-// Paths. The main thread resolves each entry and queues its job; a worker only decodes the file
+// The song preloader: the files a song needs, listed into four lists, are decoded on a fixed
+// pool of worker threads made anew for each preparation, so the play state finds them in the
+// caches of Paths. The main thread resolves each entry and queues its job; a worker only decodes the file
 // and signals that the job ended; the main thread takes the results into the caches in
 // `checkLoaded`. Every job ends counted, whatever happens to it.
 class LoadingState : public MusicBeatState {
@@ -44,11 +47,14 @@ public:
     bool isSpinning = false;
     bool spawnedQuibb = false;
     int32_t pressedTimes = 0;
+    // The current mod's "data/LoadingScreen.hx" while it runs the screen in place of the default one.
+    rt::Ref<HScript> hscript;
     bool transitioning = false;
     bool finishedLoading = false;
 
     void create() override;
     void update(double elapsed) override;
+    void destroy() override;
     // Ends the preparation and switches to the target.
     void onLoad();
     // Draws the object just behind the bar.
@@ -63,6 +69,9 @@ public:
     static void loadNextDirectory();
 
     static int32_t loadMax;
+    // The worker pool and the preloader's lock while a preparation runs; null while idle.
+    static rt::Ref<rt::FixedThreadPool> threadPool;
+    static rt::Ref<rt::Mutex> mutex;
     static bool isIntrusive;
     static rt::Ref<rt::Array> imagesToPrepare;
     static rt::Ref<rt::Array> soundsToPrepare;
@@ -81,14 +90,18 @@ public:
     static int32_t getCPUThreadsCount();
     // Workers for a machine with that many logical processors: two left to the rest, at least one.
     static int32_t poolSizeFor(int32_t cpuThreads);
-    // The run's worker pool, made at the first call.
+    // A new worker pool; the one before is shut down, its queued jobs still running to their end.
     static void _startPool();
     // Sets the totals and queues one job per entry.
     static void startThreads();
     static void _threadFunc();
+    // Queues a job of the run: it runs on the game thread once a worker has reached it (a job
+    // may be a script function), and ends counted; a job that gives nothing or fails is reported.
+    static void initThread(const rt::Value& job, const std::string& description);
     // Caches what the workers decoded; whether the preparation is complete.
     static bool checkLoaded();
-    // Ends a preparation; jobs still queued finish without counting towards the next one.
+    // Ends a preparation and shuts the pool down; jobs still queued finish without counting
+    // towards the next one.
     static void _loaded();
 
     // Decodes now, on the calling (main) thread, and caches as a job would.
@@ -112,6 +125,7 @@ public:
                                  const std::string& type, const std::optional<std::string>& parentFolder = std::nullopt);
 
 private:
+    bool startModScript(const rt::Ref<OrbSprite>& barBack);
     // The dots the text shows (0 to 2); -1 before the first update.
     int32_t shownDots = -1;
     void updateEasterEgg(double elapsed);

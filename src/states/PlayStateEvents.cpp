@@ -1,6 +1,7 @@
 // Chart events: queuing and preparing them while the chart loads, firing them as the song
 // clock reaches them, and the built-in events.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "states/PlayState.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "states/PlayStateTweening.h"
+#include "vorpalua/LuaUtils.h"
 
 namespace {
 
@@ -64,10 +66,11 @@ void PlayState::makeEvent(const rt::Value& event, int32_t i) {
     const rt::Array* sub = list ? list->get(i).asArray() : nullptr;
     if (!sub) return;
     auto queued = rt::make<QueuedEvent>(entry->get(0).toFloat() + ClientPrefs::data->noteOffset, textOf(sub->get(0)),
-                                        textOf(sub->get(1)), textOf(sub->get(2)));
+                                        sub->get(1), sub->get(2));
     eventNotes->push(rt::Value(queued));
     eventPushed(queued);
-    callOnScripts("onEventPushed", {queued->event, queued->value1, queued->value2, queued->strumTime});
+    callOnScripts("onEventPushed",
+                  {queued->event, textOf(queued->value1), textOf(queued->value2), queued->strumTime});
 }
 
 void PlayState::eventPushed(const rt::Ref<QueuedEvent>& event) {
@@ -82,8 +85,9 @@ void PlayState::eventPushed(const rt::Ref<QueuedEvent>& event) {
 }
 
 void PlayState::eventPushedUnique(const rt::Ref<QueuedEvent>& event) {
-    if (event->event == "Change Character") addCharacterToList(event->value2, characterType(lower(event->value1)));
-    else if (event->event == "Play Sound") Paths::sound(event->value1);
+    if (event->event == "Change Character")
+        addCharacterToList(textOf(event->value2), characterType(lower(textOf(event->value1))));
+    else if (event->event == "Play Sound") Paths::sound(textOf(event->value1));
     stagesFunc([&event](BaseStage* stage) { stage->eventPushedUnique(event); });
 }
 
@@ -101,8 +105,12 @@ void PlayState::checkEventNote() {
     while (eventNotes->length() > 0) {
         const rt::Ref<QueuedEvent> event(eventNotes->get(0).as<QueuedEvent>());
         if (event && Conductor::songPosition < event->strumTime) return;
-        eventNotes->items.erase(eventNotes->items.begin());
-        if (event) triggerEvent(event->event, event->value1, event->value2, event->strumTime);
+        if (event) triggerEvent(event->event, textOf(event->value1), textOf(event->value2), event->strumTime);
+        // Fired, then removed: the event itself, wherever a script's answer to it left it in the queue.
+        auto& items = eventNotes->items;
+        const auto fired = std::find_if(items.begin(), items.end(),
+                                        [&](const rt::Value& v) { return v.as<QueuedEvent>() == event.get(); });
+        if (fired != items.end()) items.erase(fired);
     }
 }
 
@@ -251,7 +259,10 @@ void PlayState::triggerEvent(const std::string& eventName, const std::string& va
             if (trimmed == "true" || trimmed == "false") value = trimmed == "true";
             else if (flValue2) value = *flValue2;
             else value = value2;
-            rt::setPath(rt::Value(this), rt::Path(value1), value, rt::Access::Property);
+            // The first part names an object the way scripts name them (script variables first).
+            const std::vector<std::string> split = LuaUtils::split(value1, '.');
+            if (split.size() > 1) LuaUtils::setVarInArray(LuaUtils::getPropertyLoop(split), split.back(), value);
+            else LuaUtils::setVarInArray(rt::Value(this), value1, value);
         } catch (const rt::Error& error) {
             std::string message = error.what();
             if (const size_t line = message.find('\n'); line != std::string::npos) message = message.substr(0, line + 1);

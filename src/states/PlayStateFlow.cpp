@@ -19,6 +19,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "states/PlayState.h"
 #include "substates/PauseSubState.h"
+#include "vorpalua/CustomSubstate.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/HScript.h"
 
@@ -102,6 +103,11 @@ void PlayState::resetRPC(bool showTime) {
 }
 
 void PlayState::destroy() {
+    // A script-made sub-state closes first, so its destroy hook still reaches the scripts.
+    if (CustomSubstate::instance) {
+        closeSubState();
+        resetSubState();
+    }
     // A copy of each list: a script may start or stop scripts from its "onDestroy".
     for (const rt::Value& entry : std::vector<rt::Value>(luaArray->items))
         if (GroobaLua* lua = entry.as<GroobaLua>()) {

@@ -112,7 +112,7 @@ void PlayState::create() {
     Conductor::mapBPMChanges(SONG);
     Conductor::set_bpm(tempo);
     storyDifficultyText = Difficulty::getString(storyDifficulty);
-    const rt::Ref<WeekData> week = isStoryMode ? WeekData::getCurrentWeek(storyWeek) : nullptr;
+    const rt::Ref<WeekData> week = isStoryMode ? WeekData::getCurrentWeek() : nullptr;
     detailsText = isStoryMode ? "Story Mode: " + (week ? week->weekName.value_or("") : std::string()) : "Freeplay";
     detailsPausedText = "Paused - " + detailsText;
     GameOverSubstate::resetVariables();

@@ -81,7 +81,7 @@ bool PlayState::endSong() {
     deathCounter = 0;
     seenCutscene = false;
 
-    const std::string weekNoMiss = WeekData::getWeekFileName(storyWeek).value_or("") + "_nomiss";
+    const std::string weekNoMiss = WeekData::getWeekFileName().value_or("") + "_nomiss";
     checkForAchievement(rt::make<rt::Array>(std::initializer_list<rt::Value>{
         weekNoMiss, "ur_bad", "ur_good", "hype", "two_keys", "toastie"}));
     if (LuaUtils::isMarker(callOnScripts("onEndSong", {}, true), LuaUtils::Function_Stop) || transitioning) return true;
@@ -101,7 +101,7 @@ bool PlayState::endSong() {
             const bool practiceUsed = ClientPrefs::getGameplaySetting("practice").toBool() ||
                                       ClientPrefs::getGameplaySetting("botplay").toBool();
             if (!practiceUsed) {
-                const std::string week = WeekData::getWeekFileName(storyWeek).value_or("");
+                const std::string week = WeekData::getWeekFileName().value_or("");
                 StoryMenuState::weekCompleted->set(week, true);
                 Highscore::saveWeekScore(week, campaignScore, storyDifficulty);
                 if (OrbG::save && OrbG::save->data.isHeap()) {
@@ -185,7 +185,7 @@ void PlayState::checkForAchievement(const rt::Ref<rt::Array>& names) {
     const bool practiceUsed =
         ClientPrefs::getGameplaySetting("practice").toBool() || ClientPrefs::getGameplaySetting("botplay").toBool();
     if (cpuControlled) return;
-    const std::string weekNoMiss = WeekData::getWeekFileName(storyWeek).value_or("") + "_nomiss";
+    const std::string weekNoMiss = WeekData::getWeekFileName().value_or("") + "_nomiss";
     for (const rt::Value& entry : names->items) {
         const std::string name = entry.toString();
         if (!Achievements::exists(name)) continue;

@@ -18,21 +18,21 @@ GroobaLua::LuaFunction forKnownId(const char* name, rt::Value unknownAnswer,
 
 }  // namespace
 
-void AchievementFunctions::implement(GroobaLua& script) {
-    script.addCallback("getAchievementScore", forKnownId("getAchievementScore", rt::Value(-1), [](const std::string& id, const LuaArgs&) {
+void AchievementFunctions::implement(lua_State* lua) {
+    GroobaLua::addGlobalCallback(lua, "getAchievementScore", forKnownId("getAchievementScore", rt::Value(-1), [](const std::string& id, const LuaArgs&) {
         return rt::Value(Achievements::getScore(id));
     }));
-    script.addCallback("setAchievementScore", forKnownId("setAchievementScore", rt::Value(-1), [](const std::string& id, const LuaArgs& a) {
+    GroobaLua::addGlobalCallback(lua, "setAchievementScore", forKnownId("setAchievementScore", rt::Value(-1), [](const std::string& id, const LuaArgs& a) {
         return rt::Value(Achievements::setScore(id, a.number(1, 0), a.boolean(2, true)));
     }));
-    script.addCallback("addAchievementScore", forKnownId("addAchievementScore", rt::Value(-1), [](const std::string& id, const LuaArgs& a) {
+    GroobaLua::addGlobalCallback(lua, "addAchievementScore", forKnownId("addAchievementScore", rt::Value(-1), [](const std::string& id, const LuaArgs& a) {
         return rt::Value(Achievements::addScore(id, a.number(1, 1), a.boolean(2, true)));
     }));
-    script.addCallback("unlockAchievement", forKnownId("unlockAchievement", rt::Value(), [](const std::string& id, const LuaArgs&) {
+    GroobaLua::addGlobalCallback(lua, "unlockAchievement", forKnownId("unlockAchievement", rt::Value(), [](const std::string& id, const LuaArgs&) {
         return Achievements::unlock(id);
     }));
-    script.addCallback("isAchievementUnlocked", forKnownId("isAchievementUnlocked", rt::Value(), [](const std::string& id, const LuaArgs&) {
+    GroobaLua::addGlobalCallback(lua, "isAchievementUnlocked", forKnownId("isAchievementUnlocked", rt::Value(), [](const std::string& id, const LuaArgs&) {
         return rt::Value(Achievements::isUnlocked(id));
     }));
-    script.addCallback("achievementExists", [](const LuaArgs& a) { return rt::Value(Achievements::exists(a.text(0, "null"))); });
+    GroobaLua::addGlobalCallback(lua, "achievementExists", [](const LuaArgs& a) { return rt::Value(Achievements::exists(a.text(0, "null"))); });
 }

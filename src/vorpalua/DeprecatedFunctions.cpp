@@ -73,7 +73,9 @@ void DeprecatedFunctions::implement(GroobaLua& script) {
         const std::string who = TextUtil::toLower(a.text(0, "null"));
         const char* field = who == "dad" ? "dad" : who == "gf" || who == "girlfriend" ? "gf" : "boyfriend";
         const rt::Value character = rt::getProperty(rt::Value(static_cast<const rt::Object*>(PlayState::instance)), field);
-        if (!character.isNull()) call(character, "playAnim", std::array{rt::Value(a.text(1, "null")), rt::Value(a.boolean(2))});
+        const std::string name = a.text(1, "null");
+        if (!character.isNull() && call(character, "hasAnimation", std::array{rt::Value(name)}).toBool())
+            call(character, "playAnim", std::array{rt::Value(name), rt::Value(a.boolean(2))});
         return rt::Value();
     });
     script.addCallback("luaSpriteMakeGraphic", [](const LuaArgs& a) {
@@ -95,10 +97,13 @@ void DeprecatedFunctions::implement(GroobaLua& script) {
     });
     script.addCallback("luaSpriteAddAnimationByIndices", [](const LuaArgs& a) {
         deprecated("luaSpriteAddAnimationByIndices", "addAnimationByIndices");
-        if (rt::Value value; tagged(a.text(0, "null"), value))
+        if (rt::Value value; tagged(a.text(0, "null"), value)) {
+            const std::string name = a.text(1, "null");
             call(rt::getProperty(scriptSprite(value), "animation"), "addByIndices",
-                 std::array{rt::Value(a.text(1, "null")), rt::Value(a.text(2, "null")), rt::Value(indices(a.text(3, ""))),
+                 std::array{rt::Value(name), rt::Value(a.text(2, "null")), rt::Value(indices(a.text(3, ""))),
                             rt::Value(""), rt::Value(a.integer(4, 24)), rt::Value(false)});
+            LuaUtils::playIfIdle(value, name);
+        }
         return rt::Value();
     });
     script.addCallback("luaSpritePlayAnimation", [](const LuaArgs& a) {

@@ -1,6 +1,6 @@
 #pragma once
 
-class GroobaLua;
+struct lua_State;
 
 // The Lua functions that change the chat client's presence record and the application id it
 // is shown under.
@@ -8,5 +8,5 @@ class DiscordFunctions {
 public:
     DiscordFunctions() = delete;
 
-    static void implement(GroobaLua& script);
+    static void implement(lua_State* lua);
 };

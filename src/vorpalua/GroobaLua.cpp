@@ -5,9 +5,12 @@
 #include <array>
 #include <exception>
 
+#include "backend/Achievements.h"
 #include "backend/ClientPrefs.h"
+#include "backend/DiscordClient.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
+#include "backend/Language.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
@@ -16,13 +19,11 @@
 #include "runtime/Function.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
-#include "vorpalua/AchievementFunctions.h"
 #include "vorpalua/AnimationFunctions.h"
 #include "vorpalua/CameraFunctions.h"
 #include "vorpalua/ColorFunctions.h"
 #include "vorpalua/CustomSubstate.h"
 #include "vorpalua/DeprecatedFunctions.h"
-#include "vorpalua/DiscordFunctions.h"
 #include "vorpalua/DrawOrderFunctions.h"
 #include "vorpalua/ExtraFunctions.h"
 #include "vorpalua/HScript.h"
@@ -32,7 +33,6 @@
 #include "vorpalua/ScriptFunctions.h"
 #include "vorpalua/TextFunctions.h"
 #include "vorpalua/TimerFunctions.h"
-#include "vorpalua/TranslationFunctions.h"
 #include "vorpalua/TweenFunctions.h"
 #include "vorpalua/ScriptRequire.h"
 #include "vorpalua/ShaderFunctions.h"
@@ -42,6 +42,7 @@
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
 #include "vorpalua/llua/Lua_helper.h"
+#include "vorpalua/llua/State.h"
 
 rt::Ref<rt::StringMap> GroobaLua::customFunctions = rt::make<rt::StringMap>();
 rt::Ref<GroobaLua> GroobaLua::lastCalledScript;
@@ -195,9 +196,9 @@ void GroobaLua::registerFunctions() {
     CameraFunctions::implement(*this);
     SoundFunctions::implement(*this);
     ColorFunctions::implement(*this);
-    DiscordFunctions::implement(*this);
-    AchievementFunctions::implement(*this);
-    TranslationFunctions::implement(*this);
+    DiscordClient::addLuaCallbacks(lua);
+    Achievements::addLuaCallbacks(lua);
+    Language::addLuaCallbacks(lua);
     HScript::implement(*this);
     OrbAnimateFunctions::implement(*this);
     ReflectionFunctions::implement(*this);
@@ -211,7 +212,11 @@ void GroobaLua::registerFunctions() {
 }
 
 void GroobaLua::addCallback(const std::string& name, LuaFunction function) {
-    llua::Lua_helper::add_callback(lua, name,
+    addGlobalCallback(lua, name, std::move(function));
+}
+
+void GroobaLua::addGlobalCallback(lua_State* l, const std::string& name, LuaFunction function) {
+    llua::Lua_helper::add_callback(l, name,
                                    rt::Value(rt::makeFunction(name, -1, [function = std::move(function)](
                                                                             std::span<const rt::Value> args) {
                                        return function(LuaArgs(args));
@@ -293,9 +298,13 @@ std::optional<std::string> GroobaLua::findScript(const std::string& scriptFile, 
     return std::nullopt;
 }
 
+rt::Ref<rt::Object> GroobaLua::get_lua() const { return llua::State::of(lua); }
+
 RT_REFLECT(GroobaLua, "vorpalua.GroobaLua", rt::Object) {
     using C = GroobaLua;
     r.construct([](rt::Args a) { return rt::make<GroobaLua>(a.str(0), a.flag(1)); });
+    // Read only: a script cannot hand a script another state.
+    r.property("lua", &C::get_lua);
     r.field("camTarget", &C::camTarget);
     r.field("scriptName", &C::scriptName);
     r.field("modFolder", &C::modFolder);
@@ -312,6 +321,17 @@ RT_REFLECT(GroobaLua, "vorpalua.GroobaLua", rt::Object) {
     r.method("addLocalCallback", &C::addLocalCallback);
     r.method("getErrorMessage", &C::getErrorMessage);
     r.method("initLuaShader", &C::initLuaShader);
+    r.method("oldTweenFunction", [](C*, rt::Value tag, std::string vars, rt::Value values, double duration, std::string ease,
+                                    std::string funcName) {
+        const auto key = TweenFunctions::oldTweenFunction(
+            tag.isNull() ? std::nullopt : std::optional<std::string>(tag.toString()), vars, values, duration, ease, funcName);
+        return key ? rt::Value(*key) : rt::Value();
+    });
+    r.method("noteTweenFunction", [](C*, rt::Value tag, int32_t note, rt::Value values, double duration, std::string ease) {
+        const auto key = TweenFunctions::noteTweenFunction(
+            tag.isNull() ? std::nullopt : std::optional<std::string>(tag.toString()), note, values, duration, ease);
+        return key ? rt::Value(*key) : rt::Value();
+    });
     r.staticMethod("luaTrace", &C::luaTrace, {false, false, static_cast<int32_t>(0xFFFFFFFF)});
     r.staticMethod("getBool", &C::getBool);
     r.staticMethod("findScript", &C::findScript, {".lua"});

@@ -57,6 +57,7 @@ public:
     void destroy() override { stop(); }
     // A global Lua function served from the shared registry, and one served for this script.
     void addCallback(const std::string& name, LuaFunction function);
+    static void addGlobalCallback(lua_State* l, const std::string& name, LuaFunction function);
     void addLocalCallback(const std::string& name, const rt::Value& function);
     // Keeps the ".frag" and ".vert" sources of a shader name, from the first shader folder holding
     // either (global mods last to first, the current mod, the shared assets, the mods root);
@@ -64,6 +65,8 @@ public:
     bool initLuaShader(const std::string& name);
     // Takes the error value off the stack: its text, or the status's name.
     std::string getErrorMessage(int32_t status);
+    // The state as scripts hold it by name; null when there is none.
+    rt::Ref<rt::Object> get_lua() const;
     // The text the constructor was given (the script's name in exclusion lists).
     const std::string& origin() const noexcept { return origin_; }
 

@@ -18,6 +18,7 @@
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
+#include "vorpalua/ModSettings.h"
 
 std::string LuaUtils::Function_Stop = "##VORPALUA_FUNCTIONSTOP";
 std::string LuaUtils::Function_Continue = "##VORPALUA_FUNCTIONCONTINUE";
@@ -437,7 +438,10 @@ RT_REFLECT(LuaUtils, "vorpalua.LuaUtils", rt::Object) {
     r.staticMethod("cancelTween", &C::cancelTween);
     r.staticMethod("cancelTimer", &C::cancelTimer);
     r.staticMethod("destroyObject", &C::destroyObject);
+    r.staticMethod("loadFrames", &C::loadFrames);
+    r.staticMethod("addAnimByIndices", &C::addAnimByIndices, {rt::Value(), rt::Value(), 24.0, false});
     r.staticMethod("typeToString", &C::typeToString);
     r.staticMethod("isLuaSupported", &C::isLuaSupported);
     r.staticMethod("getBuildTarget", &C::getBuildTarget);
+    r.staticMethod("getModSetting", &ModSettings::getModSetting);
 }

@@ -7,6 +7,7 @@
 #include "backend/TextUtil.h"
 #include "runtime/Array.h"
 #include "runtime/Function.h"
+#include "orb/OrbSprite.h"
 #include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/LuaUtils.h"
@@ -238,6 +239,57 @@ void ReflectionFunctions::implement(GroobaLua& script) {
         if (isList && field.isNumber()) rt::deref(element.asArray()).set(LuaArgs::integerOf(field), value);
         else LuaUtils::setGroupStuff(element, field.toString(), value, a.boolean(4));
         return a.any(3);
+    });
+    script.addCallback("addToGroup", [](const LuaArgs& a) {
+        const std::string group = a.text(0, "null");
+        const std::string tag = a.text(1, "null");
+        const int32_t index = a.integer(2, -1);
+        const rt::Value sprite = LuaUtils::getObjectDirectly(tag);
+        if (!sprite.as<OrbSprite>()) {
+            GroobaLua::luaTrace("addToGroup: Object " + tag + " is not valid!", false, false, GroobaLua::kRed);
+            return rt::Value();
+        }
+        const rt::Value container = rt::getProperty(LuaUtils::getTargetInstance(), group);
+        if (container.isNull()) {
+            GroobaLua::luaTrace("addToGroup: Group/Array " + group + " is not valid!", false, false, GroobaLua::kRed);
+            return rt::Value();
+        }
+        if (index < 0) rt::callMethod(container, container.asArray() ? "push" : "add", std::array{sprite});
+        else rt::callMethod(container, "insert", std::array{rt::Value(index), sprite});
+        return rt::Value();
+    });
+    script.addCallback("removeFromGroup", [](const LuaArgs& a) {
+        const std::string group = a.text(0, "null");
+        const int32_t index = a.integer(1, -1);
+        const bool destroyAfter = a.boolean(3, true);
+        rt::Value sprite;
+        if (a.has(2)) {
+            const std::string tag = a.text(2, "null");
+            sprite = LuaUtils::getObjectDirectly(tag);
+            if (!sprite.as<OrbSprite>()) {
+                GroobaLua::luaTrace("removeFromGroup: Object " + tag + " is not valid!", false, false, GroobaLua::kRed);
+                return rt::Value();
+            }
+        }
+        const rt::Value container = rt::getProperty(LuaUtils::getTargetInstance(), group);
+        if (container.isNull()) {
+            GroobaLua::luaTrace("removeFromGroup: Group/Array " + group + " is not valid!", false, false,
+                                GroobaLua::kRed);
+            return rt::Value();
+        }
+        if (const rt::Array* list = container.asArray()) {
+            // An element removed by its index is the list's own and is never destroyed.
+            if (sprite.isNull()) {
+                rt::callMethod(container, "remove", std::array{list->get(index)});
+                return rt::Value();
+            }
+            rt::callMethod(container, "remove", std::array{sprite});
+        } else {
+            if (sprite.isNull()) sprite = rt::deref(rt::getProperty(container, "members").asArray()).get(index);
+            rt::callMethod(container, "remove", std::array{sprite, rt::Value(true)});
+        }
+        if (destroyAfter) rt::callMethod(sprite, "destroy", std::span<const rt::Value>());
+        return rt::Value();
     });
     implementCalls(script);
 }

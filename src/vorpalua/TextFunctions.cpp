@@ -113,3 +113,7 @@ void TextFunctions::implement(GroobaLua& script) {
         return rt::Value();
     });
 }
+
+RT_REFLECT(TextFunctions, "vorpalua.TextFunctions", rt::Object) {
+    r.staticMethod("implement", [](rt::Value lua) { TextFunctions::implement(rt::deref(lua.as<GroobaLua>())); });
+}

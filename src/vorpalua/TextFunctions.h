@@ -1,10 +1,14 @@
 #pragma once
 
+#include "runtime/Reflect.h"
+
 class GroobaLua;
 
 // The Lua functions of script texts: made under a tag with the game's text style, changed and
 // read by tag or path, and added to or taken out of the scene.
-class TextFunctions {
+class TextFunctions final : public rt::Object {
+    RT_CLASS(TextFunctions);
+
 public:
     TextFunctions() = delete;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-class GroobaLua;
+struct lua_State;
 
 // The Lua functions that read the phrase table of the chosen language: a phrase by key (with
 // its placeholders filled) and the translated path of an asset.
@@ -8,5 +8,5 @@ class TranslationFunctions {
 public:
     TranslationFunctions() = delete;
 
-    static void implement(GroobaLua& script);
+    static void implement(lua_State* lua);
 };

@@ -15,3 +15,9 @@ TEST(ALSoftConfig, ConfigBesideTheExecutable) {
     EXPECT_TRUE(config.ends_with("/tests/plugins/alsoft.ini")) << config;
     EXPECT_EQ(std::string(std::getenv("VLC_PLUGIN_PATH")) + "/alsoft.ini", config);
 }
+
+TEST(ALSoftConfig, IsFoundByNameWithNothingToOffer) {
+    const rt::ClassInfo* info = rt::ClassInfo::byName("backend.ALSoftConfig");
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(rt::fieldNames(rt::Value(info)).empty());
+}

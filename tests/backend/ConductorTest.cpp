@@ -103,6 +103,18 @@ TEST_F(ConductorTest, TheLaterOfTwoChangesAtOneTimeWins) {
     EXPECT_EQ(Conductor::getBPMFromSeconds(0), second);
 }
 
+// A map a script replaced by name with plain records is read by field name; the last match wins.
+TEST_F(ConductorTest, ChangesGivenAsPlainRecordsAreReadByName) {
+    rt::setProperty(rt::Value(Conductor::staticClass()), "bpmChangeMap",
+                    rt::Json::parse(R"([{"stepTime": 0, "songTime": 0, "bpm": 120, "stepCrochet": 125},
+                                        {"stepTime": 16, "songTime": 2000, "bpm": 60, "stepCrochet": 250},
+                                        {"stepTime": 16, "songTime": 2000, "bpm": 240, "stepCrochet": 62.5}])"));
+    EXPECT_EQ(Conductor::getBPMFromSeconds(1000)->bpm, 120);
+    EXPECT_EQ(Conductor::getBPMFromSeconds(2500)->bpm, 240);
+    EXPECT_DOUBLE_EQ(Conductor::getStep(2125), 18);
+    EXPECT_DOUBLE_EQ(Conductor::beatToSeconds(5), 2250);
+}
+
 TEST_F(ConductorTest, JudgesAHitByTheFirstWindowThatReachesIt) {
     const struct {
         double diff;

@@ -112,15 +112,15 @@ TEST(CoolUtilBorderTest, BorderStylesByName) {
 
 namespace {
 
-TEST_F(CoolUtilTest, OnlyWebPagesAndExistingFoldersAreOpened) {
+TEST_F(CoolUtilTest, OnlyWebPagesMailLinksAndExistingFoldersAreOpened) {
     std::vector<std::string> opened;
     const auto previous = OrbG::urlOpener;
     OrbG::urlOpener = [&](const std::string& url, const std::string&) { opened.push_back(url); };
     for (const char* site : {"example.com/page", "http://a.b", "HTTPS://c.d", "file:///etc/passwd", "javascript:alert(1)",
-                             "smb://host/share"})
+                             "smb://host/share", "mailto:team@example.com"})
         CoolUtil::browserLoad(site);
     OrbG::urlOpener = previous;
-    EXPECT_EQ(opened, (Lines{"https://example.com/page", "http://a.b", "HTTPS://c.d"}));
+    EXPECT_EQ(opened, (Lines{"https://example.com/page", "http://a.b", "HTTPS://c.d", "mailto:team@example.com"}));
     EXPECT_NE(std::find(traces.begin(), traces.end(), "Not a web address: file:///etc/passwd"), traces.end());
 
     CoolUtil::openFolder("no/such/folder");

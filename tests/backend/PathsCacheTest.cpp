@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "ContentTree.h"
+#include "backend/Language.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
 #include "orb/system/OrbAssets.h"
@@ -187,3 +188,25 @@ TEST_F(PathsCacheTest, FreeingGraphicsKeepsWhatTheStateShows) {
 }
 
 }  // namespace
+
+// A language file's asset entries redirect images, sounds and fonts; the translated key is the
+// one tracked, so a preloaded translated image is found again.
+TEST_F(PathsCacheTest, LanguageEntriesRedirectImagesSoundsAndFonts) {
+    png("assets/shared/images/sign-de.png", 0xFF0000FF);
+    wav("assets/shared/sounds/hello-de.ogg");
+    write("assets/fonts/vcr-de.ttf");
+    Language::phrases = rt::make<rt::StringMap>();
+    Language::phrases->set("images/sign", "images/sign-de");
+    Language::phrases->set("sounds/hello", "sounds/hello-de");
+    Language::phrases->set("fonts/vcr.ttf", "fonts/vcr-de.ttf");
+
+    rt::Ref<OrbGraphic> sign = Paths::image("sign");
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->bitmap->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_TRUE(Paths::currentTrackedAssets->exists("images/sign-de.png"));
+    EXPECT_EQ(Paths::image("sign"), sign) << "found again under the translated key";
+    EXPECT_TRUE(Paths::sound("hello"));
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("assets/shared/sounds/hello-de.ogg"));
+    EXPECT_EQ(Paths::font("vcr.ttf"), "assets/fonts/vcr-de.ttf");
+    Language::phrases = rt::make<rt::StringMap>();
+}

@@ -47,6 +47,34 @@ TEST(SaveVariablesTest, WritesByNameConvertToTheFieldType) {
     EXPECT_TRUE(record->getField("hello").isNull());
 }
 
+// Every by-name door converts the same way: property and plain writes as scripts make them.
+TEST(SaveVariablesTest, ScriptWritesTakeTheFieldsConversions) {
+    auto record = rt::make<SaveVariables>();
+    const rt::Value self(record);
+    for (rt::Access access : {rt::Access::Property, rt::Access::Plain}) {
+        const auto write = [&](const char* name, const rt::Value& value) {
+            if (access == rt::Access::Property) rt::setProperty(self, name, value);
+            else rt::setField(self, name, value);
+        };
+        write("downScroll", 0.5);
+        EXPECT_FALSE(record->downScroll);
+        write("downScroll", 2.5);
+        EXPECT_TRUE(record->downScroll);
+        write("comboOffset", rt::make<rt::Array>(std::initializer_list<rt::Value>{1.5, 2}));
+        EXPECT_EQ(rt::Value(record->comboOffset).toString(), "[1,2]");
+        auto palette = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
+        write("arrowRGB", palette);
+        EXPECT_NE(record->arrowRGB.get(), palette.get()) << "a palette is copied";
+        EXPECT_EQ(rt::Value(record->arrowRGB).toString(), "[1,2]");
+        write("arrowRGB", "red");
+        EXPECT_FALSE(record->arrowRGB);
+        write("gameplaySettings", rt::make<rt::Array>());
+        EXPECT_FALSE(record->gameplaySettings);
+        write("gameplaySettings", rt::make<rt::StringMap>());
+        EXPECT_TRUE(record->gameplaySettings);
+    }
+}
+
 TEST(SaveVariablesTest, DefaultsAndJudgementWindowsByName) {
     auto record = rt::make<SaveVariables>();
     EXPECT_EQ(record->getField(std::string("sick") + "Window").toFloat(), 45);

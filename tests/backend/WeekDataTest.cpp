@@ -1,6 +1,7 @@
 #include "ContentTree.h"
 #include "backend/Mods.h"
 #include "backend/WeekData.h"
+#include "states/PlayState.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -48,7 +49,10 @@ TEST_F(WeekDataTest, HiddenWeeksDoNotBlockLaterRoots) {
     WeekData::reloadWeekFiles(false);
     EXPECT_EQ(loaded(), (Names{"s", "w"}));
     EXPECT_EQ(*week("w").storyName, "mod");
+    // The story menu sets the play state's flag too, which the per-root pass reads.
+    PlayState::isStoryMode = true;
     WeekData::reloadWeekFiles(true);
+    PlayState::isStoryMode = false;
     EXPECT_EQ(loaded(), (Names{"w"}));
     EXPECT_EQ(*week("w").storyName, "root");
 }
@@ -75,10 +79,16 @@ TEST_F(WeekDataTest, CurrentWeekByPosition) {
     write("assets/shared/weeks/empty.json", "");
     WeekData::reloadWeekFiles();
     EXPECT_EQ(loaded(), (Names{"a"}));
-    EXPECT_EQ(WeekData::getWeekFileName(0), "a");
-    EXPECT_EQ(WeekData::getCurrentWeek(0)->fileName, "a");
-    EXPECT_FALSE(WeekData::getCurrentWeek(1));
-    EXPECT_FALSE(WeekData::getWeekFileName(-1));
+    const rt::Value weeks(WeekData::staticClass());
+    PlayState::storyWeek = 0;
+    EXPECT_EQ(WeekData::getWeekFileName(), "a");
+    EXPECT_EQ(rt::getProperty(rt::callMethod(weeks, "getCurrentWeek", {}), "fileName"), rt::Value("a"));
+    PlayState::storyWeek = 1;
+    EXPECT_FALSE(WeekData::getCurrentWeek());
+    EXPECT_TRUE(rt::callMethod(weeks, "getWeekFileName", {}).isNull());
+    PlayState::storyWeek = -1;
+    EXPECT_FALSE(WeekData::getWeekFileName());
+    PlayState::storyWeek = 0;
 }
 
 TEST_F(WeekDataTest, MalformedWeekFileIsReportedAndSkipped) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,7 +12,11 @@
 #include "backend/Controls.h"
 #include "backend/DiscordClient.h"
 #include "main/Main.h"
+#include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/util/OrbSignal2.h"
+#include "runtime/Error.h"
 #include "orb/util/OrbSave.h"
 #include "orb/util/OrbSharedObject.h"
 #include "platform/app/Lib.h"
@@ -92,6 +97,23 @@ TEST_F(Startup, RootObjectStartsTheTitleWithOverlayAndBoundSave) {
     start(*restarted);
     EXPECT_EQ(OrbG::save->data.asRecord()->get("volume").toInt(), 7);
     stop(*restarted);
+}
+
+// The root listens to the game's resizes; scripts reach its cache reset, and a second root made by
+// name while the game runs is refused rather than starting a second game.
+TEST_F(Startup, TheRootListensToResizesAndIsNotMadeTwice) {
+    auto app = manualWindow(1280, 720);
+    start(*app);
+    ASSERT_TRUE(OrbG::signals->gameResized->handlers);
+    EXPECT_GE(OrbG::signals->gameResized->handlers->length(), 1);
+    OrbG::signals->gameResized->dispatch2(rt::Value(640), rt::Value(360));
+    rt::callMethod(rt::Value(Main::staticClass()), "resetSpriteCache", std::array{rt::Value()});
+    const rt::ClassInfo* document = rt::ClassInfo::byName("DocumentClass");
+    ASSERT_TRUE(document);
+    EXPECT_THROW(document->construct(std::array{rt::Value(rt::Ref<platform::Sprite>(platform::Lib::current()))}),
+                 rt::Error);
+    EXPECT_EQ(platform::Lib::current()->numChildren(), 1);
+    stop(*app);
 }
 
 TEST_F(Startup, ThePresenceClientStartsWithTheSettingAndStopsWhenTheWindowCloses) {

@@ -1,5 +1,9 @@
+#include <algorithm>
+
 #include "../states/MenuGame.h"
 #include "backend/InputFormatter.h"
+#include "objects/Alphabet.h"
+#include "orb/OrbG.h"
 #include "options/ControlsSubState.h"
 #include "options/GameplaySettingsSubState.h"
 #include "options/OptionsState.h"
@@ -140,6 +144,55 @@ TEST_F(OptionsStateTest, AKeyBindingShowsItsNameAndPersistsAcrossARestart) {
     const rt::Array& restored = *ClientPrefs::keyBinds->get("note_left").asArray();
     EXPECT_EQ(restored.get(0).toInt(), OrbKey::J);
     EXPECT_EQ(restored.get(1).toInt(), OrbKey::ESCAPE);
+}
+
+}  // namespace
+
+namespace {
+
+// The key binding page opens on its first action near the top of the list; the rows' targets
+// follow the scroll offset, which keeps the first row's target at -3 or below and the last's
+// at 4 or above, and the key texts follow their labels.
+TEST_F(OptionsStateTest, TheKeyBindingPageScrollsByItsOffset) {
+    OptionsState* list = open();
+    ASSERT_NE(list, nullptr);
+    choose(*list, "Controls");
+    auto* controls = page<ControlsSubState>(*list);
+    ASSERT_NE(controls, nullptr);
+    const auto check = [&](int32_t offset, const char* when) {
+        controls->grpOptions->forEachMember([&](Alphabet* label) { EXPECT_EQ(label->targetY, label->ID - offset) << when; });
+        controls->grpDisplay->forEachMember([&](Alphabet* header) { EXPECT_EQ(header->targetY, header->ID - offset) << when; });
+        controls->grpBinds->forEachMember([&](Alphabet* key) {
+            EXPECT_EQ(key->targetY, controls->grpOptions->members->get(key->ID).as<Alphabet>()->targetY) << when;
+        });
+    };
+    EXPECT_EQ(controls->curSelected, 0);
+    check(3, "opened");
+    for (int32_t i = 0; i < 120; ++i) step();
+    const Alphabet* first = controls->grpOptions->members->get(0).as<Alphabet>();
+    EXPECT_NEAR(first->y, 300 + 78 * (first->ID - 3), 1) << "the first action's label";
+    // The letters are where their texts are: within one row of the text's own place.
+    const auto lettersFollow = [](Alphabet* text) {
+        const rt::Ref<rt::Array> letters = text->letters;
+        if (letters->length() == 0) return;  // a blank text
+        EXPECT_NEAR(letters->get(0).as<OrbSprite>()->y, text->y, 78) << text->text;
+        EXPECT_NEAR(letters->get(0).as<OrbSprite>()->x, text->x, text->get_width() + 1) << text->text;
+    };
+    controls->grpDisplay->forEachMember([](Alphabet* header) {
+        EXPECT_NEAR(header->x, (OrbG::width - header->get_width()) / 2, 1) << header->text << " is centred";
+    });
+    controls->grpOptions->forEachMember(lettersFollow);
+    controls->grpDisplay->forEachMember(lettersFollow);
+    controls->grpBinds->forEachMember(lettersFollow);
+
+    press(OrbKey::UP);  // to the reset row, the last
+    check(controls->lastID - 4, "at the end");
+    for (int32_t i = 0; i < 120; ++i) step();
+    const Alphabet* reset = controls->grpOptions->members->get(controls->grpOptions->length - 1).as<Alphabet>();
+    EXPECT_NEAR(reset->y, 300 - 55 + 78 * 4, 1) << "the reset row stands four rows below the middle";
+    for (int32_t i = 0; i < 8; ++i) press(OrbKey::DOWN);
+    const int32_t num = controls->curOptionsValid->get(controls->curSelected).toInt();
+    check(std::clamp(num, 3, controls->lastID - 4), "in the middle");
 }
 
 }  // namespace

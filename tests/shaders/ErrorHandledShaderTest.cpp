@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -186,6 +187,26 @@ TEST_F(ErrorHandledDraw, ScriptsCreateTheShadersAndReplaceTheCallbackByName) {
     ASSERT_NE(plain.as<ErrorHandledShader>(), nullptr);
     EXPECT_TRUE(rt::callMethod(plain, "onError", std::span<const rt::Value>(args, 1)).isNull());
     EXPECT_TRUE(rt::hasField(rt::Value(ErrorHandledShader::staticClass()), "crashSave"));
+}
+
+// Scripts build a shader's program from texts of their own; a broken text is reported like a
+// failed draw, a good one builds.
+TEST_F(ErrorHandledDraw, ScriptsBuildTheProgramByName) {
+    auto shader = rt::make<ErrorHandledRuntimeShader>("asked");
+    shader->onError = recorder();
+    const rt::Value self(shader);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(rt::callMethod(self, "__createGLProgram", std::array{rt::Value(), rt::Value(kBroken)}).isNull());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("undeclaredColour"), std::string::npos);
+    const char* const good = "#pragma header\nvoid main(void) { gl_FragColor = orb_texture2D(bitmap, openfl_TextureCoordv); }";
+    EXPECT_EQ(rt::callMethod(self, "__createGLProgram", std::array{rt::Value(), rt::Value(good)}), rt::Value(true));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(rt::callMethod(rt::Value(rt::make<ErrorHandledShader>("plain")), "__createGLProgram",
+                             std::array{rt::Value(), rt::Value()}),
+              rt::Value(true))
+        << "without texts the default program";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
 
 #include "../backend/ServicesGame.h"
 #include "orb/OrbState.h"
 #include "orb/input/keyboard/OrbKey.h"
+#include "backend/GameFiles.h"
+#include "backend/Mods.h"
 #include "states/LoadingState.h"
 
 namespace {
@@ -105,6 +108,41 @@ TEST_F(LoadingScreenTest, FiveAcceptPressesReleaseTheMascot) {
     EXPECT_FALSE(loading->transitioning);
     EXPECT_EQ(loading->stateChangeDelay, 4);
     Controls::instance = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The current mod's loading-screen script runs the screen: it sees the progress and the bar,
+// hears its hooks, and one without "onCreate" is stopped for the default screen.
+TEST_F(LoadingScreenTest, TheModsScriptRunsTheScreen) {
+    Mods::currentModDirectory = "m";
+    write("mods/m/data/LoadingScreen.hx",
+          "var seen = [];\n"
+          "function onCreate() { seen.push(getLoadMax()); seen.push(bar != null && barBack != null); }\n"
+          "function onUpdate(e) { seen.push(getLoaded()); }\n"
+          "function onDestroy() { File.saveContent('mods/m/destroyed', seen.join(',')); }\n");
+    LoadingState::initialThreadCompleted = false;
+    LoadingState::loadMax = 4;
+    LoadingState::set_loaded(1);
+    rt::Ref<LoadingState> loading = screen();
+    ASSERT_TRUE(loading->hscript);
+    EXPECT_FALSE(loading->logo) << "the default picture is not built";
+    loading->update(0.1);
+    loading->destroy();
+    EXPECT_FALSE(loading->hscript);
+    EXPECT_EQ(GameFiles::readText("mods/m/destroyed").value_or(""), "4,true,1");
+
+    write("mods/m/data/LoadingScreen.hx", "var idle = true;\n");
+    traces.clear();
+    loading = screen();
+    EXPECT_FALSE(loading->hscript);
+    EXPECT_TRUE(loading->logo);
+    EXPECT_NE(std::find(traces.begin(), traces.end(),
+                        "\"mods/m/data/LoadingScreen.hx\" contains no \"onCreate\" function, stopping script."),
+              traces.end());
+    Mods::currentModDirectory.clear();
 }
 
 }  // namespace

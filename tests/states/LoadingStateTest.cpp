@@ -1,6 +1,11 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "../backend/ContentTree.h"
 #include "orb/OrbG.h"
@@ -9,6 +14,8 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/display/BitmapData.h"
 #include "backend/Song.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
 #include "runtime/Json.h"
 #include "states/LoadingState.h"
 #include "states/PlayState.h"
@@ -242,3 +249,68 @@ TEST_F(LoadingStateTest, AFailedListingStillCompletes) {
 }
 
 }  // namespace
+
+// Each preparation runs on a pool of its own, reachable by name with its lock while it runs.
+TEST_F(LoadingStateTest, EachPreparationHasItsOwnPoolAndLock) {
+    const rt::Value loading(LoadingState::staticClass());
+    EXPECT_TRUE(rt::getProperty(loading, "threadPool").isNull()) << "idle";
+    EXPECT_TRUE(rt::getProperty(loading, "mutex").isNull());
+    LoadingState::soundsToPrepare = list({"gone"});
+    LoadingState::startThreads();
+    const rt::Value first = rt::getProperty(loading, "threadPool");
+    ASSERT_TRUE(first.as<rt::FixedThreadPool>());
+    EXPECT_EQ(first.as<rt::FixedThreadPool>()->size(), LoadingState::poolSizeFor(LoadingState::getCPUThreadsCount()));
+    EXPECT_TRUE(rt::getProperty(loading, "mutex").as<rt::Mutex>());
+    LoadingState::_startPool();
+    EXPECT_NE(rt::getProperty(loading, "threadPool"), first) << "a new pool; the old one finishes its jobs";
+    ASSERT_TRUE(waitUntilLoaded());
+    LoadingState::_loaded();
+    EXPECT_TRUE(rt::getProperty(loading, "threadPool").isNull());
+    EXPECT_TRUE(rt::getProperty(loading, "mutex").isNull());
+    rt::setProperty(loading, "mutex", rt::Value(rt::make<rt::Mutex>()));
+    EXPECT_TRUE(LoadingState::mutex);
+}
+
+// A job queued by name runs on the game thread once a worker reaches it, and ends counted.
+TEST_F(LoadingStateTest, JobsQueuedByNameEndCountedAndReportFailures) {
+    LoadingState::startThreads();
+    int32_t calls = 0;
+    const auto job = [&](rt::Value answer, bool fail) {
+        return rt::Value(rt::makeFunction("job", 0, [&calls, answer, fail](std::span<const rt::Value>) {
+            ++calls;
+            if (fail) throw rt::Error(rt::Value("broke"));
+            return answer;
+        }));
+    };
+    LoadingState::loadMax = 3;
+    const rt::Value loading(LoadingState::staticClass());
+    for (const auto& [answer, fail, name] : {std::tuple{rt::Value(1), false, "fine"}, std::tuple{rt::Value(), false, "empty"},
+                                            std::tuple{rt::Value(), true, "failing"}})
+        rt::callMethod(loading, "initThread", std::array{job(answer, fail), rt::Value(name)});
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(traced("ERROR! fail on preloading fine "));
+    EXPECT_TRUE(traced("ERROR! fail on preloading empty "));
+    EXPECT_TRUE(traced("ERROR! fail on preloading failing: broke"));
+}
+
+// A process forked after a preparation makes pools of its own and does not wait for the
+// parent's workers.
+TEST_F(LoadingStateTest, AForkedProcessPreparesOnItsOwnWorkers) {
+    wav("assets/shared/sounds/scroll.ogg");
+    LoadingState::soundsToPrepare = list({"scroll"});
+    LoadingState::startThreads();
+    ASSERT_TRUE(waitUntilLoaded());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        LoadingState::startThreads();
+        for (int i = 0; i < 500; ++i) {
+            if (LoadingState::checkLoaded()) ::_exit(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::_exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}

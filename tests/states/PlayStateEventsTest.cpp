@@ -3,6 +3,7 @@
 #include "PlayStateSong.h"
 #include "backend/ClientPrefs.h"
 #include "orb/OrbG.h"
+#include "states/QueuedEvent.h"
 
 namespace {
 
@@ -60,6 +61,41 @@ TEST_F(PlayStateEvents, EventsFireInOrderOnceTheClockReachesThem) {
     state->checkEventNote();
     EXPECT_EQ(state->gfSpeed, 3) << "both events at the position fired, in queue order";
     EXPECT_EQ(state->eventNotes->length(), 1);
+}
+
+// "Set Property" finds its object the way scripts name objects: a sprite a script made, a
+// variable a script set.
+TEST_F(PlayStateEvents, SetPropertyReachesWhatScriptsMade) {
+    write("mods/scripts/made.lua", "function onCreate() makeLuaSprite('mySpr', '', 0, 0); addLuaSprite('mySpr');"
+                                   " setVar('myVar', 1) end\n");
+    chart({""});
+    const auto state = play();
+    state->triggerEvent("Set Property", "mySpr.alpha", "0.25", 0);
+    state->triggerEvent("Set Property", "myVar", "7", 0);
+    const rt::Ref<rt::StringMap> variables = MusicBeatState::getVariables();
+    EXPECT_EQ(rt::getProperty(variables->get("mySpr"), "alpha").toFloat(), 0.25);
+    EXPECT_EQ(variables->get("myVar").toFloat(), 7);
+    for (const rt::Value& line : state->luaDebugGroup->members->items)
+        ADD_FAILURE() << rt::getProperty(line, "text").toString();
+}
+
+// The queue keeps the chart's values as they are; firing hands them on as text, then removes.
+TEST_F(PlayStateEvents, QueuedValuesStayAsTheChartGivesThem) {
+    write("mods/scripts/count.lua", "function onEvent(n, v1, v2) setVar('left', getProperty('eventNotes.length')) end\n");
+    chart({""});
+    const auto state = play();
+    auto sub = rt::make<rt::Array>(std::initializer_list<rt::Value>{"Set GF Speed", 2, rt::Value()});
+    auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(sub)});
+    state->makeEvent(rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{100, rt::Value(list)})), 0);
+    const QueuedEvent* queued = state->eventNotes->get(state->eventNotes->length() - 1).as<QueuedEvent>();
+    ASSERT_TRUE(queued);
+    EXPECT_TRUE(queued->value1.isInt());
+    EXPECT_TRUE(queued->value2.isNull());
+    Conductor::songPosition = 100;
+    state->checkEventNote();
+    EXPECT_EQ(state->gfSpeed, 2);
+    EXPECT_EQ(MusicBeatState::getVariables()->get("left").toInt(), 1) << "still queued while it fires";
+    EXPECT_EQ(state->eventNotes->length(), 0);
 }
 
 TEST_F(PlayStateEvents, ADanceIntervalOfZeroDancesOnEveryBeat) {

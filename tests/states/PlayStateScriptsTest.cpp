@@ -10,6 +10,7 @@
 #include "quorvex/rune/Rune.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "vorpalua/CustomSubstate.h"
 #include "vorpalua/DebugLuaText.h"
 
 namespace {
@@ -53,6 +54,20 @@ TEST_F(PlayStateScripts, SongScriptsHearTheirHooksFromSetUpToDestruction) {
             EXPECT_TRUE(heard(std::string(language) + "-" + hook)) << language << " " << hook;
     EXPECT_EQ(state->luaArray->length(), 0);
     EXPECT_EQ(state->hscriptArray->length(), 0);
+}
+
+// Leaving the song with a script-made sub-state open closes it first, so its destroy hook is heard.
+TEST_F(PlayStateScripts, AnOpenCustomSubstateClosesBeforeTheScriptsStop) {
+    folder("mods/heard");
+    write("mods/scripts/over.lua", "function onCreatePost() openCustomSubstate('menu', true) end\n"
+                                   "function onCustomSubstateDestroy(n) saveFile('heard/closed-' .. n, '1') end\n");
+    chart({""}, 6000);
+    const auto state = play();
+    step();
+    ASSERT_TRUE(CustomSubstate::instance);
+    enter(rt::make<OrbState>());
+    EXPECT_TRUE(heard("closed-menu"));
+    EXPECT_FALSE(CustomSubstate::instance);
 }
 
 TEST_F(PlayStateScripts, AScriptStopsTheCountdown) {

@@ -31,3 +31,17 @@ TEST_F(DeprecatedFunctionsTest, OldNamesWorkOnTagsAndWarnOnlyWhenWarningsAreOn) 
     ASSERT_EQ(logged().size(), 1u);
     EXPECT_NE(logged()[0].find("CALLBACK ERROR! Exception: Null Object Reference"), std::string::npos);
 }
+
+// The old indices function starts the animation it adds when the sprite shows none.
+TEST_F(DeprecatedFunctionsTest, AnimationByIndicesStartsWhenNoneIsPlaying) {
+    if (!rt::ClassInfo::byName("vorpalua.ModchartSprite")) GTEST_SKIP() << "no script sprite class in this build";
+    png("mods/images/pickSheet.png", 0xFF0000FF, 2);
+    write("mods/images/pickSheet.xml",
+          "<TextureAtlas imagePath=\"pickSheet.png\"><SubTexture name=\"idle0000\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"
+          "<SubTexture name=\"idle0001\" x=\"1\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>");
+    const auto script = source(
+        "function go() makeLuaSprite('s', nil, 0, 0) loadFrames('s', 'pickSheet')\n"
+        "  luaSpriteAddAnimationByIndices('s', 'pick', 'idle', '1, 0,x')\n"
+        "  return {getProperty('s.animation.name'), getProperty('s.animation.curAnim.frames')} end");
+    EXPECT_EQ(script->call("go").toString(), "[pick,[1,0,0]]");
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <lua.hpp>
 
 #include "LuaHost.h"
@@ -30,6 +31,22 @@ TEST_F(DispatchTest, AHostErrorBecomesACallbackErrorAtTheCallingLine) {
     EXPECT_EQ(line.rfind("ERROR (onUpdate): [string \"luaDebugMode = true...\"]:3: CALLBACK ERROR! Exception: it broke", 0),
               0u)
         << line;
+}
+
+// An error raised while handling another one: the cause first, then a blank line and "Next ".
+TEST_F(DispatchTest, AChainedHostErrorListsItsCauseFirst) {
+    const auto script = source("luaDebugMode = true\nfunction onUpdate() failing() end");
+    Lua_helper::add_callback(script->lua, "failing", hostFunction([](std::span<const rt::Value>) -> rt::Value {
+                                 try {
+                                     throw rt::Error(rt::Value("cause"));
+                                 } catch (const rt::Error&) {
+                                     std::throw_with_nested(rt::Error(rt::Value("outcome")));
+                                 }
+                             }));
+    script->call("onUpdate");
+    ASSERT_EQ(host->debugLines.size(), 1u);
+    const std::string& line = host->debugLines[0].first;
+    EXPECT_NE(line.find("CALLBACK ERROR! Exception: cause\n\nNext Exception: outcome"), std::string::npos) << line;
 }
 
 TEST_F(DispatchTest, ArgumentsAndResultsCrossInBothDirections) {

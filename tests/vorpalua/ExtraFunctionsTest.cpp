@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "LuaHost.h"
+#include "orb/util/OrbSharedObject.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 
@@ -49,6 +50,23 @@ TEST_F(ExtraFunctionsTest, FilesAreWrittenAndDeletedInsideTheModsFolderOnly) {
     EXPECT_TRUE(std::filesystem::exists("assets/shared/data/keep.txt"));
     EXPECT_EQ(logged()[0], "saveFile: Error trying to save ../escaped.txt: path outside the mods folder");
     std::filesystem::remove("../secret");
+}
+
+// Without company and file names the slot's folder begins with "/", which stays under the data
+// root: the slot binds and keeps its values.
+TEST_F(ExtraFunctionsTest, SaveSlotsBindWithoutCompanyOrFileNames) {
+    OrbSharedObject::metaEntry = [](const std::string&) { return std::string(); };
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function go() initSaveData('plain') setDataFromSave('plain', 'level', 4) flushSaveData('plain')\n"
+        "  return getDataFromSave('plain', 'level', 0) end");
+    EXPECT_EQ(script->call("go"), rt::Value(4));
+    EXPECT_EQ(logged(), std::vector<std::string>{});
+    const auto save = state->variables->get("save_plain");
+    ASSERT_TRUE(rt::getField(save, "data").isHeap());
+    const std::string path = OrbSharedObject::getPath("//vorpaenginemods", "plain");
+    EXPECT_EQ(path.find(".."), std::string::npos);
+    EXPECT_EQ(path.rfind(OrbSharedObject::dataRoot(), 0), 0u) << path;
 }
 
 TEST_F(ExtraFunctionsTest, SaveSlotsKeepValuesAndRefuseNamesThatLeaveTheirFolder) {

@@ -2,12 +2,19 @@
 
 #include <lua.hpp>
 
+#include <array>
+
+#include "../orb/ErrorText.h"
 #include "LuaHost.h"
+#include "orb/OrbSprite.h"
+#include "runtime/Function.h"
+#include "vorpalua/llua/Lua_helper.h"
 #include "runtime/Record.h"
 #include "vorpalua/LuaUtils.h"
 #include "vorpalua/llua/Convert.h"
 
 using GroobaLuaTest = LuaGame;
+using llua::Lua_helper;
 
 namespace {
 
@@ -166,4 +173,67 @@ TEST_F(GroobaLuaTest, AScriptWithoutAStateAnswersItsOperationsSafely) {
         "end");
     EXPECT_EQ(caller->call("go"), rt::Value("Runtime Error"));
     EXPECT_EQ(broken->lua, nullptr);
+}
+
+// What scripts reach by name of the Lua bridge: a script's state as a handle (none once the
+// script is stopped), the registry's functions on that handle, and the families' registrations.
+TEST_F(GroobaLuaTest, TheStateAndTheRegistryAreReachedByName) {
+    const auto script = source("function go() return shout('hi') end\nfunction say() print('a', 1, nil) end");
+    const rt::Value self(script);
+    const rt::Value handle = rt::getProperty(self, "lua");
+    ASSERT_TRUE(handle.isHeap());
+    EXPECT_NE(errorOf([&] { rt::setProperty(self, "lua", rt::Value()); }), "") << "the handle is read only";
+
+    const rt::Value helper(rt::ClassInfo::byName("llua.Lua_helper"));
+    rt::callMethod(helper, "add_callback",
+                   std::array{handle, rt::Value("shout"), rt::Value(rt::makeFunction("shout", 1, [](std::span<const rt::Value> a) {
+                                  return rt::Value((a.empty() ? std::string() : a[0].toString()) + "!");
+                              }))});
+    EXPECT_EQ(script->call("go"), rt::Value("hi!"));
+    const int top = lua_gettop(script->lua);
+    rt::callMethod(helper, "callback_handler", std::array{handle, rt::Value("shout")});
+    EXPECT_EQ(lua_gettop(script->lua), top) << "a call by name leaves the stack as it was";
+    rt::callMethod(helper, "remove_callback", std::array{handle, rt::Value("shout")});
+    EXPECT_FALSE(Lua_helper::callbacks->exists("shout"));
+
+    std::vector<std::string> printed;
+    const rt::Value previousTrace = Lua_helper::trace;
+    Lua_helper::trace = rt::Value(rt::makeFunction("capture", 2, [&](std::span<const rt::Value> a) {
+        printed.push_back(a[0].toString());
+        return rt::Value();
+    }));
+    rt::callMethod(helper, "register_hxtrace", std::array{handle});
+    script->call("say");
+    Lua_helper::trace = previousTrace;
+    EXPECT_EQ(printed, std::vector<std::string>{"a\t1\tnil"});
+
+    for (const char* owner : {"backend.Language", "backend.Achievements", "backend.DiscordClient"})
+        EXPECT_NO_THROW(rt::callMethod(rt::Value(rt::ClassInfo::byName(owner)), "addLuaCallbacks", std::array{handle})) << owner;
+    EXPECT_TRUE(rt::ClassInfo::byName("vorpalua.TextFunctions"));
+    for (const char* name : {"getModSetting", "loadFrames", "addAnimByIndices"})
+        EXPECT_TRUE(rt::getProperty(rt::Value(LuaUtils::staticClass()), name).isHeap()) << name;
+
+    script->stop();
+    EXPECT_TRUE(rt::getProperty(self, "lua").isNull());
+    EXPECT_NE(errorOf([&] { rt::callMethod(helper, "register_hxtrace", std::array{handle}); }), "")
+        << "a handle of a closed state names none";
+}
+
+TEST_F(GroobaLuaTest, OneFieldTweensAreReachedOnTheScript) {
+    auto box = rt::make<OrbSprite>(0, 0);
+    state->variables->set("box", rt::Value(box));
+    const auto script = source("");
+    const rt::Value key = rt::callMethod(
+        rt::Value(script), "oldTweenFunction",
+        std::array{rt::Value("move"), rt::Value("box"),
+                   rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"x", 100}})),
+                   rt::Value(1.0), rt::Value("linear"), rt::Value("doTweenX")});
+    EXPECT_EQ(key, rt::Value(LuaUtils::formatVariable("tween_move")));
+    EXPECT_EQ(errorOf([&] {
+                  rt::callMethod(rt::Value(script), "noteTweenFunction",
+                                 std::array{rt::Value("n"), rt::Value(0), rt::Value(rt::make<rt::Record>()),
+                                            rt::Value(1.0), rt::Value("linear")});
+              }),
+              "Mod by 0 Error.")
+        << "no receptors";
 }

@@ -115,3 +115,34 @@ TEST_F(ReflectionFunctionsTest, CreatedInstancesGoBehindTheCharactersOrOnTop) {
     EXPECT_EQ(index("top"), 5);
     EXPECT_EQ(logged(), (std::vector<std::string>{"addInstance: Can't add what doesn't exist~ (ghost)"}));
 }
+
+// Sprites go into and out of a group or list field of the play state, by tag or by index.
+TEST_F(ReflectionFunctionsTest, SpritesJoinAndLeaveGroupsAndLists) {
+    auto a = rt::make<OrbSprite>(1, 1);
+    auto b = rt::make<OrbSprite>(2, 2);
+    state->variables->set("a", rt::Value(a));
+    state->variables->set("b", rt::Value(b));
+    host->boyfriendGroup = rt::make<OrbTypedSpriteGroup>();
+    host->unspawnNotes = rt::make<rt::Array>();
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function add() addToGroup('boyfriendGroup', 'a') addToGroup('boyfriendGroup', 'b', 0)\n"
+        "  addToGroup('unspawnNotes', 'a') addToGroup('unspawnNotes', 'b', 0)\n"
+        "  addToGroup('nothing', 'a') addToGroup('boyfriendGroup', 'nobody') end\n"
+        "function take() removeFromGroup('unspawnNotes', 0, nil, false) removeFromGroup('boyfriendGroup', 0, nil, false)\n"
+        "  removeFromGroup('boyfriendGroup', -1, 'a') removeFromGroup('nothing', 0) end");
+    script->call("add");
+    ASSERT_EQ(host->boyfriendGroup->get_members()->length(), 2);
+    EXPECT_EQ(host->boyfriendGroup->get_members()->get(0).as<OrbSprite>(), b.get());
+    EXPECT_EQ(host->unspawnNotes->get(0).as<OrbSprite>(), b.get());
+    EXPECT_EQ(host->unspawnNotes->get(1).as<OrbSprite>(), a.get());
+    EXPECT_EQ(logged(), (std::vector<std::string>{"addToGroup: Group/Array nothing is not valid!",
+                                                  "addToGroup: Object nobody is not valid!"}));
+    host->debugLines.clear();
+    script->call("take");
+    EXPECT_EQ(host->unspawnNotes->length(), 1);
+    EXPECT_EQ(host->boyfriendGroup->get_members()->length(), 0) << "a group's slot is cut out";
+    EXPECT_TRUE(b->exists) << "not destroyed when asked not to";
+    EXPECT_FALSE(a->exists) << "destroyed by default";
+    EXPECT_EQ(logged(), (std::vector<std::string>{"removeFromGroup: Group/Array nothing is not valid!"}));
+}

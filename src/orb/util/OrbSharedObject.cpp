@@ -34,7 +34,8 @@ void checkLocalPath(const std::string& localPath) {
     std::string p = localPath;
     for (char& c : p)
         if (c == '\\') c = '/';
-    if (!p.empty() && (p[0] == '/' || (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':')))
+    // A leading "/" stays under the data root (the path is normalised there); a drive stays refused.
+    if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':')
         throw rt::Error(rt::Value("Absolute path not allowed in localPath"));
     size_t start = 0;
     while (start <= p.size()) {

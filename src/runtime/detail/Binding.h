@@ -155,6 +155,20 @@ void writeField(const Member& m, Object* self, const Value& v) {
     field = Convert<std::remove_cvref_t<decltype(field)>>::fromValue(v);
 }
 
+// A stored field whose by-name writes pass the value through its own conversion first.
+template <class F>
+struct ConvertedField {
+    F field;
+    Value (*convert)(const Value&);
+};
+
+template <class T, class B>
+void writeConverted(const Member& m, Object* self, const Value& v) {
+    const B& b = *static_cast<const B*>(m.binding.get());
+    auto& field = static_cast<T*>(self)->*b.field;
+    field = Convert<std::remove_cvref_t<decltype(field)>>::fromValue(b.convert(v));
+}
+
 template <class B>
 Value readStatic(const Member& m, Object*) {
     return result(*fieldOf<B>(m));
@@ -219,6 +233,17 @@ public:
     void field(Name name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         info_.addMember(storedMember<M C::*, M, false>(name, std::make_shared<M C::* const>(member)));
+    }
+
+    // A field whose by-name writes, plain and property access alike, first pass the value
+    // through `convert`: for fields that take what they are given their own way.
+    template <class C, class M>
+    void field(Name name, M C::*member, Value (*convert)(const Value&)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using B = detail::ConvertedField<M C::*>;
+        Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, convert}));
+        m.plainWrite = &detail::writeConverted<T, B>;
+        info_.addMember(std::move(m));
     }
 
     // A function-valued field (a callback): read and written by name like any field, but left

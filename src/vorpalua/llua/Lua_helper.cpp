@@ -10,6 +10,7 @@
 #include "runtime/Log.h"
 #include "runtime/Record.h"
 #include "vorpalua/llua/Convert.h"
+#include "vorpalua/llua/State.h"
 
 namespace llua {
 
@@ -35,14 +36,26 @@ rt::Value position(int32_t line, const char* method) {
         {"fileName", "llua/Lua"}, {"lineNumber", line}, {"className", "llua.Lua_helper"}, {"methodName", method}}));
 }
 
-// The details of a host error: "Exception: " and its message.
-std::string errorDetails(const std::exception& error) {
+// One error's part of the details: "Exception: " and its message.
+std::string errorPart(const std::exception& error) {
     if (const auto* hostError = dynamic_cast<const rt::Error*>(&error)) {
         const rt::Value message = rt::getField(hostError->value(), "message");
         return "Exception: " + (message.isNull() || !hostError->value().isHeap() ? hostError->value().toString()
                                                                                   : message.toString());
     }
     return std::string("Exception: ") + error.what();
+}
+
+// The details of a host error: the errors it was raised from come first (the innermost
+// cause first), each followed by a blank line and "Next " before the error raised after it.
+std::string errorDetails(const std::exception& error) {
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& cause) {
+        return errorDetails(cause) + "\n\nNext " + errorPart(error);
+    } catch (...) {
+    }
+    return errorPart(error);
 }
 
 int printEntry(lua_State* l) {
@@ -159,6 +172,24 @@ RT_REFLECT(Lua_helper, "llua.Lua_helper", rt::Object) {
     r.staticField("sendErrorsToLua", &C::sendErrorsToLua);
     r.staticMethod("print_function", &C::print_function);
     r.staticMethod("__default_trace", &C::__default_trace);
+    // By name the state is a handle (a script's `lua`), never a raw pointer.
+    r.staticMethod("add_callback", [](rt::Value l, std::string fname, rt::Value f) -> bool {
+        return C::add_callback(State::from(l), fname, f);
+    });
+    r.staticMethod("remove_callback", [](rt::Value l, std::string fname) -> bool {
+        return C::remove_callback(State::from(l), fname);
+    });
+    // Serves the name with the state's current stack as its arguments; whatever it pushes is
+    // taken off again, so a call made outside a Lua call leaves the stack as it was.
+    r.staticMethod("callback_handler", [](rt::Value l, std::string fname) -> int32_t {
+        lua_State* state = State::from(l);
+        if (!lua_checkstack(state, 2)) throw rt::Error(rt::Value("stack overflow"));
+        const int top = lua_gettop(state);
+        const int results = C::callback_handler(state, fname);
+        lua_settop(state, top);
+        return static_cast<int32_t>(results);
+    });
+    r.staticMethod("register_hxtrace", [](rt::Value l) { C::register_hxtrace(State::from(l)); });
 }
 
 }  // namespace llua
