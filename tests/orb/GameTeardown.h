@@ -39,6 +39,8 @@ inline void endGame() {
             camera->destroy();  // its draw stack links its items both ways
         }
     OrbG::cameras->list->items.clear();
+    // The next game's default cameras must not start with this game's destroyed ones.
+    if (OrbG::cameras->defaults) OrbG::cameras->defaults->items.clear();
     OrbG::keys = nullptr;
     OrbG::mouse = nullptr;
     OrbG::touches = nullptr;

@@ -59,9 +59,9 @@ rt::Ref<BitmapData> fromImage(PngCodec::Image& image) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-    // Larger than any texture the renderer can hold (a script's size of 1e308 saturates to the
-    // integer maximum): refused with a script error rather than an allocation that fails.
-    if (width_ > kMaxSide || height_ > kMaxSide) throw rt::Error(rt::Value("Invalid BitmapData."));
+    // A script's size of 1e308 saturates to the integer maximum: refused with a script error
+    // rather than an allocation that fails.
+    if (int64_t(width_) * height_ > kMaxPixels) throw rt::Error(rt::Value("Invalid BitmapData."));
     pixels_.assign(size_t(width_) * height_, premultiplied(fillColor));
 }
 

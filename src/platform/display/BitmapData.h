@@ -31,8 +31,9 @@ class BitmapData : public rt::Object {
     RT_CLASS(BitmapData);
 
 public:
-    // The longest side a bitmap may have; a longer one raises "Invalid BitmapData.".
-    static constexpr int kMaxSide = 16384;
+    // The most pixels a bitmap may hold (a square of 16384 a side, 1 GiB); more raise
+    // "Invalid BitmapData.". A long thin strip (a gradient, a fade's cover) may be taller.
+    static constexpr int64_t kMaxPixels = int64_t(16384) * 16384;
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
 

@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 
 int32_t Window::windowAmount = 0;
 
@@ -82,7 +83,8 @@ Window::Window(const std::string& title, const rt::Ref<platform::BitmapData>& ic
         rt::deref(_closeButton).setAlpha(HEADER_ALPHA);
         addChild(_closeButton);
     } else {
-        _id = windowAmount++;
+        _id = windowAmount;
+        windowAmount = rt::saturatingAdd(windowAmount, 1);
         loadSaveData();
     }
     if (_width != 0 || _height != 0) updateSize();
@@ -236,6 +238,8 @@ void Window::loadSaveData() {
 }
 
 void Window::saveWindowVisibility() {
+    // Ids come from a counter scripts may set: only those a list of settings can hold are kept.
+    if (_id < 0 || _id >= kMaxSavedWindows) return;
     if (rt::getField(OrbG::save->data, "windowSettings").isNull()) initWindowsSave();
     rt::Array* list = rt::getField(OrbG::save->data, "windowSettings").as<rt::Array>();
     if (!list) rt::throwNullReference();

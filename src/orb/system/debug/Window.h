@@ -26,6 +26,8 @@ public:
     static constexpr int32_t HEADER_HEIGHT = 15;
     // Non-closable windows made so far: the number the next one receives.
     static int32_t windowAmount;
+    // Windows whose visibility the engine save keeps, by id.
+    static constexpr int32_t kMaxSavedWindows = 1024;
 
     Window(const std::string& title, const rt::Ref<platform::BitmapData>& icon = nullptr, double width = 0,
            double height = 0, bool resizable = true, const rt::Ref<platform::RectangleObject>& bounds = nullptr,
