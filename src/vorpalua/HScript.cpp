@@ -101,8 +101,9 @@ rt::Ref<HScript> HScript::create(const rt::Value& parent, const std::string& fil
     if (manualRun) return script;
     try {
         script->returnValue = script->execute();
-    } catch (const rt::Error& e) {
-        if (!e.value().as<quorvex::hscript::Error>()) throw;
+    } catch (const rt::Error&) {
+        // The caller never gets the script: its environment (which may hold what the script
+        // made) is cleared whatever the error was, a script's own or one the host raised.
         script->returnValue = rt::Value();
         script->destroy();
         throw;

@@ -70,8 +70,10 @@ TEST_F(DebuggerScriptsTest, HScriptCreatesTheWindowsByClassName) {
                                 "var tools = new Interaction(layer);\n"
                                 "var result = [tracker._width, tools._tools.length, tools._width];\n"
                                 "tools.destroy();\n"
+                                "tracker.destroy();\n"
                                 "result");
     EXPECT_EQ(made->returnValue.toString(), "[100,4,60]");
+    made->destroy();
     EXPECT_THROW(HScript::create(rt::Value(), "import orb.system.debug.interaction.Interaction; new Interaction(null)"),
                  rt::Error);
 }

@@ -360,9 +360,10 @@ void OrbText::regenGraphic() {
     const int32_t oldWidth = old ? old->width() : 0, oldHeight = old ? old->height() : VERTICAL_GUTTER;
     // The text height lays the field out first, which fits an auto-sized field to its text.
     const double textHeight = textField->textHeight();
-    const int32_t newWidth = int32_t(std::ceil(textField->fieldWidth()));
-    int32_t newHeight = _autoHeight ? int32_t(std::ceil(textHeight)) + VERTICAL_GUTTER
-                                    : int32_t(std::ceil(fixedHeight()));
+    // Sizes a script set to ±1e308 saturate rather than overflow the conversion.
+    const int32_t newWidth = rt::saturate<int32_t>(std::ceil(textField->fieldWidth()));
+    int32_t newHeight = _autoHeight ? rt::saturatingAdd(rt::saturate<int32_t>(std::ceil(textHeight)), VERTICAL_GUTTER)
+                                    : rt::saturate<int32_t>(std::ceil(fixedHeight()));
     if (textHeight == 0) newHeight = oldHeight;
 
     if (newWidth != oldWidth || newHeight != oldHeight) {

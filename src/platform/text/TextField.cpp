@@ -5,6 +5,7 @@
 
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextPainter.h"
+#include "runtime/Numbers.h"
 #include "runtime/String.h"
 
 namespace platform {
@@ -203,7 +204,8 @@ void TextField::setScrollH(int32_t value) {
 
 int32_t TextField::maxScrollH() {
     validate();
-    return std::max(0, int32_t(std::ceil(layout_.maxCaretX() + TextLayout::kGutter - width_)));
+    // A script's width of ±1e308 must not overflow the conversion.
+    return std::max(0, rt::saturate<int32_t>(std::ceil(layout_.maxCaretX() + TextLayout::kGutter - width_)));
 }
 
 double TextField::caretX(int32_t index) {
