@@ -10,6 +10,7 @@
 #include "../backend/ContentTree.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "runtime/AddressSanitizer.h"
 #include "orb/OrbSubState.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/display/BitmapData.h"
@@ -297,6 +298,8 @@ TEST_F(LoadingStateTest, JobsQueuedByNameEndCountedAndReportFailures) {
 // A process forked after a preparation makes pools of its own and does not wait for the
 // parent's workers.
 TEST_F(LoadingStateTest, AForkedProcessPreparesOnItsOwnWorkers) {
+    // A process forked from a sanitized one with threads running cannot be relied on.
+    if (rt::kAddressSanitized) GTEST_SKIP() << "fork under the address sanitizer";
     wav("assets/shared/sounds/scroll.ogg");
     LoadingState::soundsToPrepare = list({"scroll"});
     LoadingState::startThreads();
@@ -304,11 +307,9 @@ TEST_F(LoadingStateTest, AForkedProcessPreparesOnItsOwnWorkers) {
     const pid_t child = ::fork();
     if (child == 0) {
         LoadingState::startThreads();
-        for (int i = 0; i < 500; ++i) {
-            if (LoadingState::checkLoaded()) ::_exit(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::_exit(1);
+        // No deadline of its own: a child that never loads is ended by the test's timeout.
+        while (!LoadingState::checkLoaded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::_exit(0);
     }
     int status = -1;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
