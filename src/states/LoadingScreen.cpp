@@ -96,15 +96,7 @@ bool LoadingState::startModScript(const rt::Ref<OrbSprite>& barBack) {
         }
         GameLog::trace("\"" + path + "\" contains no \"onCreate\" function, stopping script.");
     } catch (const rt::Error& e) {
-        const auto* error = e.value().as<quorvex::hscript::Error>();
-        if (!error) throw;
-        auto pos = rt::make<rt::Record>();
-        pos->set("fileName", path);
-        pos->set("showLine", false);
-        rt::callValue(quorvex::rune::Rune::error(), quorvex::hscript::Printer::errorToString(error, false),
-                      rt::Value(pos));
-        const rt::Ref<rt::StringMap>& instances = quorvex::rune::Rune::instances();
-        if (instances->exists(path)) hscript = rt::Ref<HScript>(instances->get(path).as<HScript>());
+        if (auto* left = HScript::reportLoadError(e, path).as<HScript>()) hscript = rt::Ref<HScript>(left);
     }
     if (hscript) hscript->destroy();
     hscript = nullptr;

@@ -264,15 +264,8 @@ void PlayState::initHScript(const std::string& path) {
         GameLog::trace("initialized hscript interp successfully: " + path);
         hscriptArray->push(rt::Value(script));
     } catch (const rt::Error& e) {
-        const auto* error = e.value().as<quorvex::hscript::Error>();
-        if (!error) throw;
-        auto pos = rt::make<rt::Record>();
-        pos->set("fileName", path);
-        pos->set("showLine", false);
-        rt::callValue(quorvex::rune::Rune::error(), quorvex::hscript::Printer::errorToString(error, false),
-                      rt::Value(pos));
-        const rt::Ref<rt::StringMap>& instances = quorvex::rune::Rune::instances();
-        if (instances->exists(path)) rt::callMethod(instances->get(path), "destroy", {});
+        const rt::Value left = HScript::reportLoadError(e, path);
+        if (!left.isNull()) rt::callMethod(left, "destroy", {});
     }
 }
 

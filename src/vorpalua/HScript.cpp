@@ -111,6 +111,17 @@ rt::Ref<HScript> HScript::create(const rt::Value& parent, const std::string& fil
     return script;
 }
 
+rt::Value HScript::reportLoadError(const rt::Error& e, const std::string& path) {
+    const auto* error = e.value().as<quorvex::hscript::Error>();
+    if (!error) throw e;
+    auto pos = rt::make<rt::Record>();
+    pos->set("fileName", path);
+    pos->set("showLine", false);
+    rt::callValue(quorvex::rune::Rune::error(), quorvex::hscript::Printer::errorToString(error, false), rt::Value(pos));
+    const rt::Ref<rt::StringMap>& instances = quorvex::rune::Rune::instances();
+    return instances->exists(path) ? instances->get(path) : rt::Value();
+}
+
 const rt::Value& HScript::set_varsToBring(const rt::Value& v) {
     if (!varsToBring.isNull())
         for (const std::string& field : rt::fieldNames(varsToBring)) {

@@ -24,6 +24,10 @@ public:
     // raised to the caller.
     static rt::Ref<HScript> create(const rt::Value& parent = {}, const std::string& file = {},
                                    const rt::Value& varsToBring = {}, bool manualRun = false);
+    // Reports a script error raised while the file at `path` was loaded through the scripts'
+    // error handler (its position by the file alone), and gives the script of that file that is
+    // still registered, if any, for the caller to destroy. Any other error is raised on.
+    static rt::Value reportLoadError(const rt::Error& error, const std::string& path);
 
     void preset() override;
     rt::Ref<quorvex::rune::RuneCall> call(const std::string& funName, const rt::Value& args = {}) override;

@@ -10,6 +10,7 @@
 
 #include "WidgetGame.h"
 #include "backend/ui/VorpaUIEvent.h"
+#include "backend/ui/VorpaUIInputText.h"
 #include "orb/OrbState.h"
 
 class EventLogState : public OrbState, public VorpaUIEvent {
@@ -67,4 +68,21 @@ private:
             if (name == key) return code;
         return static_cast<SDL_Keycode>(name[0]);
     }
+};
+
+// A recording state entered with the widget pictures known and no field holding the keyboard.
+class WidgetInStateTest : public WidgetKeys {
+protected:
+    void SetUp() override {
+        WidgetKeys::SetUp();
+        knowWidgetImages();
+        VorpaUIInputText::focusOn = nullptr;
+        state = enterState(rt::make<EventLogState>());
+    }
+    void TearDown() override {
+        VorpaUIInputText::focusOn = nullptr;
+        WidgetKeys::TearDown();
+    }
+
+    rt::Ref<EventLogState> state;
 };

@@ -21,19 +21,8 @@ rt::Ref<rt::Array> labels(std::initializer_list<const char*> names) {
     return array;
 }
 
-class VorpaUIDropDownMenuTest : public WidgetKeys {
+class VorpaUIDropDownMenuTest : public WidgetInStateTest {
 protected:
-    void SetUp() override {
-        WidgetKeys::SetUp();
-        knowWidgetImages();
-        VorpaUIInputText::focusOn = nullptr;
-        state = enterState(rt::make<EventLogState>());
-    }
-    void TearDown() override {
-        VorpaUIInputText::focusOn = nullptr;
-        WidgetKeys::TearDown();
-    }
-
     Menu addMenu(std::initializer_list<const char*> names, double width = 100) {
         const rt::Value onSelect(rt::makeFunction("onSelect", 2, [this](std::span<const rt::Value> a) {
             selected.push_back(std::to_string(a[0].toInt()) + ":" + a[1].toString());
@@ -55,7 +44,6 @@ protected:
         return out;
     }
 
-    rt::Ref<EventLogState> state;
     std::vector<std::string> selected;
 };
 

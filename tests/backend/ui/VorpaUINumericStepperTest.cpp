@@ -16,19 +16,8 @@ namespace {
 
 using Stepper = rt::Ref<VorpaUINumericStepper>;
 
-class VorpaUINumericStepperTest : public WidgetKeys {
+class VorpaUINumericStepperTest : public WidgetInStateTest {
 protected:
-    void SetUp() override {
-        WidgetKeys::SetUp();
-        knowWidgetImages();
-        VorpaUIInputText::focusOn = nullptr;
-        state = enterState(rt::make<EventLogState>());
-    }
-    void TearDown() override {
-        VorpaUIInputText::focusOn = nullptr;
-        WidgetKeys::TearDown();
-    }
-
     Stepper addStepper(double step = 1, double value = 0, double min = -999, double max = 999, int32_t decimals = 0,
                        bool percent = false) {
         auto stepper = rt::make<VorpaUINumericStepper>(100, 100, step, value, min, max, decimals, 60, percent);
@@ -49,7 +38,6 @@ protected:
         click(int32_t(button->x + 8), int32_t(button->y + 8));
     }
 
-    rt::Ref<EventLogState> state;
     int32_t valueChanges = 0;
 };
 
