@@ -141,7 +141,8 @@ rt::Value NoteSplash::set_config(rt::Value value) {
 }
 
 int32_t NoteSplash::set_maxAnims(int32_t value) {
-    noteData = value > 0 ? OrbMath::wrap(noteData, 0, value * laneCount() - 1) : 0;
+    // A huge count stops at the largest index rather than wrapping.
+    noteData = value > 0 ? OrbMath::wrap(noteData, 0, rt::saturatingAdd(rt::saturate<int32_t>(double(value) * laneCount()), -1)) : 0;
     return maxAnims = value;
 }
 

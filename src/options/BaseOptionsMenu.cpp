@@ -15,6 +15,7 @@
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/math/OrbMath.h"
 #include "states/MenuFx.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void BaseOptionsMenu::build() {
 }
 
 void BaseOptionsMenu::changeSelection(int32_t change) {
-    curSelected = OrbMath::wrap(curSelected + change, 0, optionsArray->length() - 1);
+    curSelected = OrbMath::wrap(rt::saturatingAdd(curSelected, change), 0, optionsArray->length() - 1);
     descText->set_text(row(curSelected).description);
     descText->screenCenter(0x10);
     descText->y += 270;

@@ -8,6 +8,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
 #include "states/MenuFx.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ rt::Ref<GameplayOption> GameplayChangersSubstate::getOptionByName(const std::str
 rt::Ref<GameplayOption> GameplayChangersSubstate::get_curOption() const { return rt::Ref<GameplayOption>(&row(curSelected)); }
 
 void GameplayChangersSubstate::changeSelection(int32_t change) {
-    curSelected = OrbMath::wrap(curSelected + change, 0, optionsArray->length() - 1);
+    curSelected = OrbMath::wrap(rt::saturatingAdd(curSelected, change), 0, optionsArray->length() - 1);
     int32_t index = 0;
     grpOptions->forEachMember([&](Alphabet* name) {
         name->targetY = index++ - curSelected;

@@ -30,6 +30,7 @@
 #include "runtime/Record.h"
 #include "states/MenuFx.h"
 #include "states/stages/StageWeek1.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ rt::Ref<rt::Array> onCamera(const rt::Ref<OrbCamera>& camera) {
     return rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camera)});
 }
 
-int32_t nearest(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
+int32_t nearest(double value) { return rt::saturate<int32_t>(std::floor(value + 0.5)); }
 
 bool inBox(double x, double y, const OrbObject& box) {
     return x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height;
@@ -239,7 +240,7 @@ void NoteOffsetState::repositionCombo() {
 void NoteOffsetState::updateNoteDelay() {
     ClientPrefs::data->noteOffset = nearest(barPercent);
     timeTxt->set_text(Language::getPhrase("delay_current_offset", rt::Value("Current offset: {1} ms"),
-                                          oneValue(static_cast<int32_t>(std::floor(barPercent)))));
+                                          oneValue(rt::saturate<int32_t>(std::floor(barPercent)))));
 }
 
 void NoteOffsetState::updateMode() {

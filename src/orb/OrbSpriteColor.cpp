@@ -14,8 +14,9 @@
 
 namespace {
 
-// A multiplier as a colour byte: nearest integer, halves up, within 0..255.
+// A multiplier as a colour byte: nearest integer, halves up, within 0..255; NaN is 0.
 uint32_t channelByte(double multiplier) {
+    if (std::isnan(multiplier)) return 0;
     return static_cast<uint32_t>(std::clamp(std::floor(multiplier * 255 + 0.5), 0.0, 255.0));
 }
 

@@ -10,9 +10,13 @@
 namespace rt {
 
 // Shared, growable list of values. Reads out of range give null; a write past the end grows the
-// list, filling the gap with nulls; a write at a negative position is ignored.
+// list, filling the gap with nulls; a write at a negative position is ignored. A write that would
+// grow the list past `kMaxGrowth` entries (1 GiB of values) raises an error instead of taking
+// the memory.
 class Array final : public Object, public PoolAllocated {
 public:
+    static constexpr int32_t kMaxGrowth = 1 << 26;
+
     Array() = default;
     Array(std::initializer_list<Value> items) : items(items) {}
     explicit Array(std::vector<Value> items) : items(std::move(items)) {}

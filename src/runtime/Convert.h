@@ -175,6 +175,10 @@ public:
         return has(i) ? Convert<int32_t>::fromValue(value(i)) : def;
     }
     bool flag(size_t i, bool def = false) const noexcept { return has(i) ? value(i).toBool() : def; }
+    // A 32-bit colour, by the integer conversion above (an Int keeps its bits).
+    uint32_t color(size_t i, uint32_t def) const noexcept {
+        return has(i) ? Convert<uint32_t>::fromValue(value(i)) : def;
+    }
     std::string str(size_t i, std::string def = {}) const { return has(i) ? value(i).toString() : def; }
     // The argument when it is a U, else null.
     template <class U>

@@ -17,6 +17,7 @@
 #include "states/GalleryManager.h"
 #include "states/MainMenuState.h"
 #include "states/MenuFx.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ void GalleryMenuState::updateDescriptionDisplay() {
 void GalleryMenuState::changeItem(int32_t step) {
     if (!galleryItems || galleryItems->length() == 0) return;
     menufx::playSound("scrollMenu");
-    currentIndex += step;
+    currentIndex = rt::saturatingAdd(currentIndex, step);
     if (currentIndex < 0) currentIndex = galleryItems->length() - 1;
     else if (currentIndex >= galleryItems->length()) currentIndex = 0;
     loadMediaContent();

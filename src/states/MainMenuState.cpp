@@ -21,6 +21,7 @@
 #include "states/GalleryMenuState.h"
 #include "states/MenuFx.h"
 #include "states/TitleState.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void MainMenuState::create() {
 }
 
 void MainMenuState::changeItem(int32_t huh) {
-    curSelected += huh;
+    curSelected = rt::saturatingAdd(curSelected, huh);
     if (curSelected >= menuItems->length) curSelected = 0;
     else if (curSelected < 0) curSelected = menuItems->length - 1;
     menuItems->forEachMember([this](OrbSprite* item) {

@@ -36,6 +36,7 @@
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
 #include "substates/ResetScoreSubState.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void StoryMenuState::showScore() {
 }
 
 void StoryMenuState::changeWeek(int32_t change) {
-    curWeek += change;
+    curWeek = rt::saturatingAdd(curWeek, change);
     const int32_t count = loadedWeeks->length();
     if (curWeek >= count) curWeek = 0;
     if (curWeek < 0) curWeek = count - 1;
@@ -259,7 +260,7 @@ void StoryMenuState::changeWeek(int32_t change) {
 }
 
 void StoryMenuState::changeDifficulty(int32_t change) {
-    curDifficulty += change;
+    curDifficulty = rt::saturatingAdd(curDifficulty, change);
     const int32_t count = Difficulty::list->length();
     if (curDifficulty < 0) curDifficulty = count - 1;
     if (curDifficulty >= count) curDifficulty = 0;

@@ -33,6 +33,7 @@
 #include "runtime/String.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
+#include "runtime/Numbers.h"
 
 std::optional<std::string> PauseSubState::songName;
 
@@ -213,7 +214,7 @@ void PauseSubState::regenMenu() {
 }
 
 void PauseSubState::changeSelection(int32_t change) {
-    curSelected = OrbMath::wrap(curSelected + change, 0, menuItems->length() - 1);
+    curSelected = OrbMath::wrap(rt::saturatingAdd(curSelected, change), 0, menuItems->length() - 1);
     for (int32_t i = 0; i < grpMenuShit->length; ++i) {
         auto* item = dynamic_cast<OrbText*>(grpMenuShit->memberAt(i));
         if (!item) continue;

@@ -11,8 +11,11 @@
 
 #include "../states/GeneratedGame.h"
 #include "ClassWalk.h"
-#include "runtime/AddressSanitizer.h"
 #include "runtime/ClassInfo.h"
+
+#ifdef WALK_HAS_SANITIZER_INTERFACE
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -22,10 +25,11 @@ constexpr uint64_t kSeed = 0x5eed'0f'c1a55;
 class ClassWalkTest : public GeneratedGame, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ClassWalkTest, OnlyScriptErrorsComeOut) {
-    // Under the sanitizers the walk still meets faults that the normal build does not show (the
-    // first: a NaN colour channel converted to an integer in OrbSprite::setColorTransform); it
-    // runs in the normal suite until those are fixed.
-    if (rt::kAddressSanitized) GTEST_SKIP() << "the walk is not yet clean under the sanitizers";
+#ifdef WALK_HAS_SANITIZER_INTERFACE
+    // The walk writes unrelated objects into every field, so it makes reference cycles that no
+    // reference-counted program frees: what it allocates is not checked for leaks.
+    const __lsan::ScopedDisabler cyclesUnchecked;
+#endif
     walk::installReporters(std::chrono::seconds(120));
     const int shard = GetParam();
     std::vector<rt::ClassInfo*> classes = rt::ClassInfo::all();

@@ -11,6 +11,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/String.h"
+#include "runtime/Numbers.h"
 
 std::string VorpaUIInputText::CHANGE_EVENT = "inputtext_change";
 rt::Ref<VorpaUIInputText> VorpaUIInputText::focusOn;
@@ -63,7 +64,7 @@ void VorpaUIInputText::construct(int32_t width, const std::string& value, int32_
     bg = box(0, 0, 0xFF000000);
     behindText = box(1, 1, 0xFFFFFFFF);
     selection = box(0, 0, 0xFFFFFFFF);
-    textObj = rt::make<OrbText>(1, 1, std::max(1, width - 2), std::string(), size);
+    textObj = rt::make<OrbText>(1, 1, std::max(1, rt::saturatingAdd(width, -2)), std::string(), size);
     caret = box(0, 0, 0xFFFFFFFF);
     for (OrbSprite* part : {bg.get(), behindText.get(), selection.get(), static_cast<OrbSprite*>(textObj.get()),
                             caret.get()})

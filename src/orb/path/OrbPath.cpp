@@ -8,6 +8,7 @@
 #include "orb/util/OrbAxes.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 
 rt::Ref<OrbBasePoint> OrbPath::_point = OrbBasePoint::get(0, 0);
 
@@ -137,7 +138,7 @@ rt::Ref<OrbBasePoint> OrbPath::advancePath(bool snap) {
             if (axes == OrbAxes::Y || axes == OrbAxes::XY) o.set_y(autoCenter ? node->y - o.get_height() * 0.5 : node->y);
         }
     }
-    nodeIndex += _inc;
+    nodeIndex = rt::saturatingAdd(nodeIndex, _inc);
     const int32_t count = _nodes ? _nodes->length() : 0;
     bool callComplete = false;
     switch (_mode) {

@@ -10,7 +10,7 @@ GraphicLogo::GraphicLogo(int, int, bool transparent, uint32_t fillColor) : Bitma
 
 RT_REFLECT(GraphicLogo, "orb.system.GraphicLogo", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicLogo>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicLogo>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicLogo::resourceName);
 }

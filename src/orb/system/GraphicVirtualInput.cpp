@@ -10,7 +10,7 @@ GraphicVirtualInput::GraphicVirtualInput(int, int, bool transparent, uint32_t fi
 
 RT_REFLECT(GraphicVirtualInput, "orb.system.GraphicVirtualInput", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicVirtualInput>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicVirtualInput>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicVirtualInput::resourceName);
 }

@@ -12,6 +12,7 @@
 #include "platform/text/TextFormat.h"
 #include "runtime/Function.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ void OrbPreloader::destroy() {
 }
 
 void OrbPreloader::update(double percent) {
-    _bmpBar->scaleX = percent * (_width - 8);
-    _text->setText(OrbG::VERSION->toString() + " " + std::to_string(int32_t(percent * 100)) + "%");
+    _bmpBar->scaleX = percent * (double(_width) - 8);
+    _text->setText(OrbG::VERSION->toString() + " " + std::to_string(rt::saturate<int32_t>(percent * 100)) + "%");
     if (percent < 0.1) {
         _logoGlow->setAlpha(0);
         _logo->setAlpha(0);

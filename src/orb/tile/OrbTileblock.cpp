@@ -68,7 +68,7 @@ OrbTileblock* OrbTileblock::loadFrames(rt::Ref<OrbTileFrames> tileFrames, int32_
 void OrbTileblock::setTile(int32_t x, int32_t y, int32_t tileIndex) {
     if (!tileSprite) return;
     tileSprite->animation->set_frameIndex(tileIndex);
-    stamp(tileSprite, x * rt::toInt32(tileSprite->get_width()), y * rt::toInt32(tileSprite->get_height()));
+    stamp(tileSprite, rt::wrapMul(x, rt::toInt32(tileSprite->get_width())), rt::wrapMul(y, rt::toInt32(tileSprite->get_height())));
     dirty = true;
 }
 

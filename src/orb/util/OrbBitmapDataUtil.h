@@ -9,6 +9,7 @@
 #include "orb/math/OrbRect.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Reflect.h"
+#include "runtime/Numbers.h"
 
 // Pixel operations on bitmaps: per-channel merging, comparison, colour replacement, re-laying a
 // grid of frames with spacing and repeated edge pixels, and a sheet of pre-rotated copies of a
@@ -40,7 +41,7 @@ public:
     static rt::Value compare(const platform::BitmapData& bitmap1, const platform::BitmapData& bitmap2);
     // a − b, plus 256 when negative.
     static int32_t getDiff(int32_t value1, int32_t value2) {
-        const int32_t diff = value1 - value2;
+        const int32_t diff = rt::wrapSub(value1, value2);
         return diff < 0 ? diff + 256 : diff;
     }
     // Bytes of 32-bit pixels.

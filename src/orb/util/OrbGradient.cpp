@@ -8,6 +8,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Record.h"
+#include "runtime/Numbers.h"
 
 OrbGradient::GradientMatrix OrbGradient::createGradientMatrix(int32_t width, int32_t height, const Colors& colors,
                                                               uint32_t chunkSize, int32_t rotation) {
@@ -41,7 +42,7 @@ OrbGradient::BitmapRef OrbGradient::createGradientBitmapData(uint32_t width, uin
         return result;
     }
     // Render the short gradient, then stretch each row into a band.
-    platform::BitmapData rows(int(width), int(drawnHeight), true, 0);
+    platform::BitmapData rows(int(width), rt::saturate<int>(drawnHeight), true, 0);
     rows.draw(shape);
     platform::Matrix stretch;
     stretch.scale(1, chunkSize);

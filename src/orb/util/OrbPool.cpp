@@ -14,7 +14,8 @@ rt::Value OrbPool::make() const { return rt::callValue(rt::Value(_constructor), 
 
 rt::Value OrbPool::get() {
     ++_handedOut;
-    if (_count == 0) return make();
+    // A count a script set below zero counts as an empty pool.
+    if (_count <= 0) return make();
     --_count;
     return storage().get(_count);
 }

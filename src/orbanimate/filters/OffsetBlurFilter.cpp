@@ -4,6 +4,7 @@
 
 #include "orbanimate/filters/BlurPasses.h"
 #include "platform/filters/BlurFilter.h"
+#include "runtime/Numbers.h"
 
 OffsetBlurFilter::OffsetBlurFilter(double distance, double angle, double blurX, double blurY, double strength,
                                    int32_t quality, std::optional<std::string> type, bool knockout, int closingPasses)
@@ -65,8 +66,8 @@ void OffsetBlurFilter::calculateNumShaderPasses() {
 
 void OffsetBlurFilter::setBevelExtensions() {
     const bool inner = type_ == "inner";
-    topExtension = bottomExtension = inner ? 0 : int(std::ceil(std::abs(offsetY_) + blurY_));
-    leftExtension = rightExtension = inner ? 0 : int(std::ceil(std::abs(offsetX_) + blurX_));
+    topExtension = bottomExtension = inner ? 0 : rt::saturate<int>(std::ceil(std::abs(offsetY_) + blurY_));
+    leftExtension = rightExtension = inner ? 0 : rt::saturate<int>(std::ceil(std::abs(offsetX_) + blurX_));
 }
 
 platform::Shader& OffsetBlurFilter::blurShader(int pass, double strength) const {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/display/Graphics.h"
+#include "runtime/Numbers.h"
 
 namespace platform {
 
@@ -13,7 +14,7 @@ namespace {
 int arcSegments(double radius, double angle) {
     if (!(radius > 0.1)) return 1;
     const double step = 2 * std::acos(1 - 0.1 / radius);
-    return std::clamp(int(std::ceil(std::abs(angle) / step)), 1, 256);
+    return std::clamp(rt::saturate<int>(std::ceil(std::abs(angle) / step)), 1, 256);
 }
 
 double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
@@ -76,7 +77,8 @@ void Graphics::curveTo(double cx, double cy, double x, double y) {
     if (path_.empty()) path_.insert(path_.end(), {0.0, 0.0});
     const double sx = path_[path_.size() - 2], sy = path_.back();
     const double length = std::hypot(cx - sx, cy - sy) + std::hypot(x - cx, y - cy);
-    const int segments = std::clamp(int(std::ceil(length / 4)), 1, 64);
+    // A NaN or endless length still draws one to 64 segments.
+    const int segments = std::clamp(rt::saturate<int>(std::ceil(length / 4)), 1, 64);
     for (int i = 1; i <= segments; ++i) {
         const double t = double(i) / segments, u = 1 - t;
         lineTo(u * u * sx + 2 * u * t * cx + t * t * x, u * u * sy + 2 * u * t * cy + t * t * y);

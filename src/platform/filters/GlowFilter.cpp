@@ -165,8 +165,8 @@ void GlowFilter::updateSize() {
     }
     const int offsetX = rt::saturate<int>(std::ceil(std::abs(offsetX_)));
     const int offsetY = rt::saturate<int>(std::ceil(std::abs(offsetY_)));
-    leftExtension = rightExtension = BlurFilter::reachOf(blurX_, horizontalPasses_) + offsetX;
-    topExtension = bottomExtension = BlurFilter::reachOf(blurY_, vertical) + offsetY;
+    leftExtension = rightExtension = rt::saturatingAdd(BlurFilter::reachOf(blurX_, horizontalPasses_), offsetX);
+    topExtension = bottomExtension = rt::saturatingAdd(BlurFilter::reachOf(blurY_, vertical), offsetY);
 }
 
 Shader& GlowFilter::combineFor() const {

@@ -3,6 +3,7 @@
 #include "quorvex/hscript/Error.h"
 #include "quorvex/hscript/TokenPos.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 namespace quorvex::hscript {
 
@@ -93,7 +94,7 @@ EnumRef Parser::token() {
         tokenMax = numberMax_;
         numberMax_ = -1;
     } else {
-        tokenMax = char_ < 0 ? readPos - 1 : readPos - 2;
+        tokenMax = rt::wrapSub(readPos, char_ < 0 ? 1 : 2);
     }
     return t;
 }

@@ -13,6 +13,7 @@
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/stages/HarborStreets.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ double dressCar(OrbSprite& car, bool stopPath) {
 }  // namespace
 
 void HarborStreets::traffic() {
-    const int32_t due = lastChange + changeInterval;
+    const int32_t due = rt::wrapAdd(lastChange, changeInterval);
     const bool changing = curBeat == due;
     if (OrbG::random->float_(0, 100) < 10 && !changing && carInterruptable) {
         if (lightsStop) driveCarLights(harborCars);

@@ -45,7 +45,7 @@ OrbPieDial::OrbPieDial(double x, double y, int32_t radius, uint32_t color, int32
 }
 
 double OrbPieDial::set_amount(double value) {
-    amount = std::clamp(value, 0.0, 1.0);
+    amount = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
     animation->set_frameIndex(int32_t(amount * pieFrames));
     if (amount == 1) animation->set_frameIndex(0);
     return amount;

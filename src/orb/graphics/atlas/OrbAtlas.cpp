@@ -375,7 +375,7 @@ rt::Ref<OrbNode> OrbAtlas::findNodeToInsert(int32_t width, int32_t height) const
 
 bool OrbAtlas::needToDivideHorizontally(const rt::Ref<OrbNode>& node, int32_t width, int32_t height) {
     const OrbNode& n = rt::deref(node);
-    return n.get_width() - width > n.get_height() - height;
+    return int64_t(n.get_width()) - width > int64_t(n.get_height()) - height;
 }
 
 rt::Ref<OrbNode> OrbAtlas::divideNode(const rt::Ref<OrbNode>& node, int32_t width, int32_t height,
@@ -387,15 +387,18 @@ rt::Ref<OrbNode> OrbAtlas::divideNode(const rt::Ref<OrbNode>& node, int32_t widt
     const auto make = [&](int32_t nx, int32_t ny, int32_t nw, int32_t nh) {
         return rt::make<OrbNode>(OrbRect::get(nx, ny, nw, nh), self);
     };
+    // Sizes and places a script gave may lie at the ends of the integer range: they wrap, as the
+    // runtime's integers do, and only a room of positive size makes a node.
+    const auto room = [](int32_t whole, int32_t part) { return int64_t(whole) - part > 0; };
     rt::Ref<OrbNode> firstChild, secondChild, secondGrandChild;
     if (divideHorizontally) {
         firstChild = make(x, y, width, H);
-        if (W - width > 0) secondChild = make(x + width, y, W - width, H);
-        if (H - height > 0) secondGrandChild = make(x, y + height, width, H - height);
+        if (room(W, width)) secondChild = make(rt::wrapAdd(x, width), y, rt::wrapSub(W, width), H);
+        if (room(H, height)) secondGrandChild = make(x, rt::wrapAdd(y, height), width, rt::wrapSub(H, height));
     } else {
         firstChild = make(x, y, W, height);
-        if (H - height > 0) secondChild = make(x, y + height, W, H - height);
-        if (W - width > 0) secondGrandChild = make(x + width, y, W - width, height);
+        if (room(H, height)) secondChild = make(x, rt::wrapAdd(y, height), W, rt::wrapSub(H, height));
+        if (room(W, width)) secondGrandChild = make(rt::wrapAdd(x, width), y, rt::wrapSub(W, width), height);
     }
     auto firstGrandChild = rt::make<OrbNode>(OrbRect::get(x, y, width, height), self, key.has_value(), key, rotated);
     firstChild->left = firstGrandChild;

@@ -8,6 +8,7 @@
 #include "orb/util/OrbBitmapDataUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ bool OrbTileFrames::equals(const rt::Ref<OrbBasePoint>& tileSize, const rt::Ref<
 }
 
 rt::Ref<OrbFrame> OrbTileFrames::getByTilePosition(int32_t column, int32_t row) const {
-    return getByIndex(row * numCols + column);
+    return getByIndex(rt::wrapAdd(rt::wrapMul(row, numCols), column));
 }
 
 rt::Ref<OrbTileFrames> OrbTileFrames::withBorder(const rt::Ref<OrbBasePoint>& border) {

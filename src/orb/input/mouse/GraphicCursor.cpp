@@ -10,7 +10,7 @@ GraphicCursor::GraphicCursor(int, int, bool transparent, uint32_t fillColor) : B
 
 RT_REFLECT(GraphicCursor, "orb.input.mouse._OrbMouse.GraphicCursor", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicCursor>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicCursor>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicCursor::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicArrowLeft::GraphicArrowLeft(int, int, bool transparent, uint32_t fillColo
 
 RT_REFLECT(GraphicArrowLeft, "orb.system.debug.GraphicArrowLeft", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicArrowLeft>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicArrowLeft>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicArrowLeft::resourceName);
 }

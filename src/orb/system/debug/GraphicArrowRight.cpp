@@ -10,7 +10,7 @@ GraphicArrowRight::GraphicArrowRight(int, int, bool transparent, uint32_t fillCo
 
 RT_REFLECT(GraphicArrowRight, "orb.system.debug.GraphicArrowRight", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicArrowRight>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicArrowRight>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicArrowRight::resourceName);
 }

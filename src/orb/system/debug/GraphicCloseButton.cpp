@@ -10,7 +10,7 @@ GraphicCloseButton::GraphicCloseButton(int, int, bool transparent, uint32_t fill
 
 RT_REFLECT(GraphicCloseButton, "orb.system.debug.GraphicCloseButton", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicCloseButton>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicCloseButton>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicCloseButton::resourceName);
 }

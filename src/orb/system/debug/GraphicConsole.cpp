@@ -10,7 +10,7 @@ GraphicConsole::GraphicConsole(int, int, bool transparent, uint32_t fillColor) :
 
 RT_REFLECT(GraphicConsole, "orb.system.debug.GraphicConsole", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicConsole>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicConsole>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicConsole::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicDrawDebug::GraphicDrawDebug(int, int, bool transparent, uint32_t fillColo
 
 RT_REFLECT(GraphicDrawDebug, "orb.system.debug._OrbDebugger.GraphicDrawDebug", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicDrawDebug>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicDrawDebug>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicDrawDebug::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicInteractive::GraphicInteractive(int, int, bool transparent, uint32_t fill
 
 RT_REFLECT(GraphicInteractive, "orb.system.debug.GraphicInteractive", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicInteractive>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicInteractive>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicInteractive::resourceName);
 }

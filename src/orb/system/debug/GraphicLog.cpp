@@ -10,7 +10,7 @@ GraphicLog::GraphicLog(int, int, bool transparent, uint32_t fillColor) : BitmapD
 
 RT_REFLECT(GraphicLog, "orb.system.debug.GraphicLog", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicLog>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicLog>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicLog::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicOrb::GraphicOrb(int, int, bool transparent, uint32_t fillColor) : BitmapD
 
 RT_REFLECT(GraphicOrb, "orb.system.debug._OrbDebugger.GraphicOrb", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicOrb>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicOrb>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicOrb::resourceName);
 }

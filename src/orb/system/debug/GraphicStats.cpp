@@ -10,7 +10,7 @@ GraphicStats::GraphicStats(int, int, bool transparent, uint32_t fillColor) : Bit
 
 RT_REFLECT(GraphicStats, "orb.system.debug.GraphicStats", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicStats>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicStats>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicStats::resourceName);
 }

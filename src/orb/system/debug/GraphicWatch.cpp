@@ -10,7 +10,7 @@ GraphicWatch::GraphicWatch(int, int, bool transparent, uint32_t fillColor) : Bit
 
 RT_REFLECT(GraphicWatch, "orb.system.debug.GraphicWatch", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicWatch>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicWatch>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicWatch::resourceName);
 }

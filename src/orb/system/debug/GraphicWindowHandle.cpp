@@ -10,7 +10,7 @@ GraphicWindowHandle::GraphicWindowHandle(int, int, bool transparent, uint32_t fi
 
 RT_REFLECT(GraphicWindowHandle, "orb.system.debug._Window.GraphicWindowHandle", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicWindowHandle>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicWindowHandle>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicWindowHandle::resourceName);
 }

@@ -51,6 +51,8 @@ rt::Ref<OrbGraphic> BitmapFrontEnd::add(const rt::Value& graphic, bool unique, s
 }
 
 rt::Ref<OrbGraphic> BitmapFrontEnd::addGraphic(const rt::Ref<OrbGraphic>& graphic) {
+    // Only a graphic with a key can be found again in the cache.
+    if (!rt::deref(graphic).key) rt::throwNullReference();
     _cache->set(*graphic->key, rt::Value(graphic));
     return graphic;
 }

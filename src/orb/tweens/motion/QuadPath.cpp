@@ -6,6 +6,7 @@
 #include "orb/tweens/motion/QuadMotion.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 namespace {
 constexpr double kNudge = 1e-7;
@@ -88,7 +89,7 @@ void QuadPath::updatePath() {
 }
 
 QuadPath* QuadPath::start() {
-    _index = backward ? _numSegs - 1 : 0;
+    _index = backward ? rt::wrapSub(_numSegs, 1) : 0;
     OrbTween::start();
     return this;
 }

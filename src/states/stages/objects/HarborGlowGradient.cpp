@@ -4,6 +4,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void HarborGlowGradient::bop() {
 }
 
 void HarborGlowGradient::update(double elapsed) {
-    const auto newHeight = static_cast<int32_t>(std::floor(height - 1000 * elapsed + 0.5));
+    const auto newHeight = rt::saturate<int32_t>(std::floor(height - 1000 * elapsed + 0.5));
     if (newHeight > 0) {
         set_alpha(intendedAlpha);
         setGraphicSize(kWidth, newHeight);

@@ -6,10 +6,11 @@
 #include "platform/display/BlendMode.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Record.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
-int32_t side(double size) { return std::clamp(int32_t(std::isfinite(size) ? std::trunc(size) : 1), 1, OrbShape::MAX_SIDE); }
+int32_t side(double size) { return std::clamp(std::isfinite(size) ? rt::saturate<int32_t>(size) : 1, 1, OrbShape::MAX_SIDE); }
 
 }  // namespace
 
@@ -87,7 +88,7 @@ void OrbShape::destroy() {
 
 void OrbShape::redrawShape() {
     rt::Ref<platform::BitmapData> pixels = get_pixels();
-    if (!pixels || int32_t(shapeWidth) != pixels->width() || int32_t(shapeHeight) != pixels->height()) {
+    if (!pixels || rt::saturate<int32_t>(shapeWidth) != pixels->width() || rt::saturate<int32_t>(shapeHeight) != pixels->height()) {
         const double trueWidth = shapeWidth, trueHeight = shapeHeight;
         makeGraphic(side(trueWidth + get_strokeBuffer()), side(trueHeight + get_strokeBuffer()), 0, true);
         fixBoundaries(trueWidth, trueHeight);

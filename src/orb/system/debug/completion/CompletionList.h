@@ -17,6 +17,9 @@ class CompletionList : public platform::Sprite {
     RT_CLASS(CompletionList);
 
 public:
+    // The most rows a list shows at once.
+    static constexpr int32_t MAX_ROWS = 256;
+
     explicit CompletionList(int32_t rows);
 
     // Called with the chosen item on Enter.

@@ -10,7 +10,7 @@ GraphicMaximizeButton::GraphicMaximizeButton(int, int, bool transparent, uint32_
 
 RT_REFLECT(GraphicMaximizeButton, "orb.system.debug.stats._Stats.GraphicMaximizeButton", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicMaximizeButton>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicMaximizeButton>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicMaximizeButton::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicMinimizeButton::GraphicMinimizeButton(int, int, bool transparent, uint32_
 
 RT_REFLECT(GraphicMinimizeButton, "orb.system.debug.stats._Stats.GraphicMinimizeButton", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicMinimizeButton>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicMinimizeButton>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicMinimizeButton::resourceName);
 }

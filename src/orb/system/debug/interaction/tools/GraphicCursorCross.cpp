@@ -10,7 +10,7 @@ GraphicCursorCross::GraphicCursorCross(int, int, bool transparent, uint32_t fill
 
 RT_REFLECT(GraphicCursorCross, "orb.system.debug.interaction.tools.GraphicCursorCross", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicCursorCross>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicCursorCross>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicCursorCross::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicEraserTool::GraphicEraserTool(int, int, bool transparent, uint32_t fillCo
 
 RT_REFLECT(GraphicEraserTool, "orb.system.debug.interaction.tools._Eraser.GraphicEraserTool", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicEraserTool>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicEraserTool>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicEraserTool::resourceName);
 }

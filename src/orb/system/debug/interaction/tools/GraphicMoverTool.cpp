@@ -10,7 +10,7 @@ GraphicMoverTool::GraphicMoverTool(int, int, bool transparent, uint32_t fillColo
 
 RT_REFLECT(GraphicMoverTool, "orb.system.debug.interaction.tools._Mover.GraphicMoverTool", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicMoverTool>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicMoverTool>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicMoverTool::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicTransformCursorDefault::GraphicTransformCursorDefault(int, int, bool tran
 
 RT_REFLECT(GraphicTransformCursorDefault, "orb.system.debug.interaction.tools._Transform.GraphicTransformCursorDefault", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransformCursorDefault>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransformCursorDefault>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransformCursorDefault::resourceName);
 }

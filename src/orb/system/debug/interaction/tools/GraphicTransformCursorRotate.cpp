@@ -10,7 +10,7 @@ GraphicTransformCursorRotate::GraphicTransformCursorRotate(int, int, bool transp
 
 RT_REFLECT(GraphicTransformCursorRotate, "orb.system.debug.interaction.tools._Transform.GraphicTransformCursorRotate", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransformCursorRotate>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransformCursorRotate>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransformCursorRotate::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicTransformCursorScaleX::GraphicTransformCursorScaleX(int, int, bool transp
 
 RT_REFLECT(GraphicTransformCursorScaleX, "orb.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleX", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransformCursorScaleX>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransformCursorScaleX>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransformCursorScaleX::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicTransformCursorScaleXY::GraphicTransformCursorScaleXY(int, int, bool tran
 
 RT_REFLECT(GraphicTransformCursorScaleXY, "orb.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleXY", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransformCursorScaleXY>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransformCursorScaleXY>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransformCursorScaleXY::resourceName);
 }

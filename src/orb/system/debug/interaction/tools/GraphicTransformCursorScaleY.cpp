@@ -10,7 +10,7 @@ GraphicTransformCursorScaleY::GraphicTransformCursorScaleY(int, int, bool transp
 
 RT_REFLECT(GraphicTransformCursorScaleY, "orb.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleY", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransformCursorScaleY>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransformCursorScaleY>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransformCursorScaleY::resourceName);
 }

@@ -10,7 +10,7 @@ GraphicTransformTool::GraphicTransformTool(int, int, bool transparent, uint32_t 
 
 RT_REFLECT(GraphicTransformTool, "orb.system.debug.interaction.tools._Transform.GraphicTransformTool", platform::BitmapData) {
     r.construct([](rt::Args a) {
-        return rt::make<GraphicTransformTool>(a.integer(0), a.integer(1), a.flag(2, true), uint32_t(a.num(3, 0xFFFFFFFF)));
+        return rt::make<GraphicTransformTool>(a.integer(0), a.integer(1), a.flag(2, true), a.color(3, 0xFFFFFFFF));
     });
     r.staticField("resourceName", &GraphicTransformTool::resourceName);
 }
