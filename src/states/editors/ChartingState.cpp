@@ -269,4 +269,12 @@ RT_REFLECT(ChartingState, "states.editors.ChartingState", MusicBeatState) {
     // Files, music, waveform and lists
 
     // Menus and pages
+    r.method("addChartingTab", &C::addChartingTab);
+    r.method("addDataTab", &C::addDataTab);
+    r.method("addEventsTab", &C::addEventsTab);
+    r.method("addNoteTab", &C::addNoteTab);
+    r.method("addSectionTab", &C::addSectionTab);
+    r.method("addSongTab", &C::addSongTab);
+    r.method("addEditTab", &C::addEditTab);
+    r.method("addViewTab", &C::addViewTab);
 }

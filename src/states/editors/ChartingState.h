@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "backend/MusicBeatState.h"
 #include "backend/ui/VorpaUIBox.h"
@@ -28,6 +31,7 @@
 #include "states/editors/content/FileDialogHandler.h"
 #include "states/editors/content/MetaNote.h"
 
+class BasePrompt;
 class OrbSubState;
 
 // The chart editor: edits `PlayState.SONG` on a scrolling grid of note lanes while the song plays.
@@ -274,6 +278,88 @@ public:
     // Files, music, waveform and lists
 
     // Menus and pages
+    void addChartingTab();
+    void addDataTab();
+    void addEventsTab();
+    void addNoteTab();
+    void addSectionTab();
+    void addSongTab();
+    void addEditTab();
+    void addViewTab();
+
+private:
+    using MenuFn = std::function<void(ChartingState&, std::span<const rt::Value>)>;
+    using MenuPopupFn = std::function<void(ChartingState&, BasePrompt&)>;
+    // What the widget callbacks of the menus and pages reach the editor through; cut when the
+    // editor goes, so that a callback a script kept then does nothing.
+    struct MenuLink : rt::Object {
+        ChartingState* state = nullptr;
+    };
+    struct MenuLinkOwner {
+        rt::Ref<MenuLink> link = rt::make<MenuLink>();
+        ~MenuLinkOwner();
+    };
+    // The Section page's two kind switches and its section offset, which are no fields.
+    struct SectionBlock {
+        rt::Ref<VorpaUICheckBox> notes;
+        rt::Ref<VorpaUICheckBox> events;
+        rt::Ref<VorpaUINumericStepper> offset;
+    };
+    MenuLinkOwner menuLink_;
+    SectionBlock sectionBlock_;
+    rt::Ref<VorpaUIButton> lockEventsItem_;
+
+    // What the builders share (ChartingStateMenus.cpp): a callback that runs `fn` with the
+    // editor; a caption 15 pixels above a widget; a full-width menu item with its label at the
+    // left; closing the upper box; a pop-up's builder and its widgets; the pop-up's "X".
+    rt::Value menuAction(const char* name, int32_t arity, MenuFn fn);
+    static rt::Ref<OrbText> caption(double x, double y, double width, const std::string& text);
+    rt::Ref<VorpaUIButton> menuItem(VorpaUIBox& box, const char* page, double y, const std::optional<std::string>& label,
+                                    MenuFn fn);
+    void closeMenu();
+    rt::Value popup(const char* name, MenuPopupFn fn);
+    static void addToPopup(BasePrompt& prompt, OrbBasic* widget);
+    // Whether the pop-up is the open one and holds the widget (when one is given).
+    bool popupShows(const BasePrompt* prompt, const OrbBasic* widget = nullptr) const;
+    void addCloseButton(BasePrompt& prompt);
+    // The cached start of a section, 0 outside the cache; the number of the chart's sections.
+    double sectionStart(int32_t index) const;
+    int32_t sectionCount() const;
+    static void sortSpritesByTime(rt::Array& sprites);
+    // View menu.
+    void toggleVortexEditor();
+    void openWaveformSettings();
+    void openGoTo();
+    void openThemes();
+    // Edit menu.
+    void selectAllInSection();
+    void toggleLockedEvents();
+    void openAutosaveSettings();
+    void setAutoSaveCap(int32_t minutes);
+    // Runs the action at once when progress warnings are ignored, else after the user's OK.
+    void askUnlessIgnored(const std::string& question, std::function<void(ChartingState&)> action);
+    void clearAll(bool ofEvents);
+    // Section page.
+    bool sectionKindChecked(bool events) const;
+    void copySectionAt(int32_t offset, bool showMessage);
+    void pasteIntoSection();
+    void clearSection();
+    // The note sprites (not the event markers) of the shown section.
+    std::vector<rt::Ref<MetaNote>> shownNotes() const;
+    void swapSection();
+    void duetSection();
+    void mirrorSection();
+    // Data page.
+    void applyNoteTexture(const std::string& typed);
+    // Events page.
+    void chooseEvent(int32_t index);
+    void setSelectedEventValue(const std::string& text, int32_t index);
+    void applyToSelectedEventMarker(const std::function<void(ChartingState&, EventMetaNote&)>& action);
+    void removeSelectedEvent(EventMetaNote& marker);
+    // Note page.
+    void changeSustainLength();
+    void changeStrumTime();
+    void changeNoteType(int32_t index);
 
 private:
     // Calls an operation of the editor by name when the class has it; the file and list
