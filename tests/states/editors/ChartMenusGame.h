@@ -90,10 +90,8 @@ protected:
     // The button of the shown page or menu with that label.
     VorpaUIButton* button(VorpaUIBox& box, const char* page, const std::string& label) {
         VorpaUIButton* found = nullptr;
-        box.getTab(page)->menu->forEachMember([&](OrbSprite* member) {
-            auto* b = dynamic_cast<VorpaUIButton*>(member);
-            if (b && b->label == label) found = b;
-        });
+        for (const rt::Value& member : box.getTab(page)->menu->get_members()->items)
+            if (auto* b = member.as<VorpaUIButton>(); b && b->label == label) found = b;
         return found;
     }
     void pressMenuItem(const char* menu, const std::string& label) {
