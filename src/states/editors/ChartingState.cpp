@@ -265,6 +265,18 @@ RT_REFLECT(ChartingState, "states.editors.ChartingState", MusicBeatState) {
     r.method("updateSelectedEventText", &C::updateSelectedEventText);
 
     // Editing: undo, clipboard, re-timing, mouse and keys
+    r.method("addUndoAction", &C::addUndoAction);
+    r.method("actionPushNotes", &C::actionPushNotes);
+    r.method("actionRemoveNotes", &C::actionRemoveNotes);
+    r.method("actionReplaceNotes", &C::actionReplaceNotes);
+    r.method("undo", &C::undo);
+    r.method("redo", &C::redo);
+    r.method("makeNoteDataCopy", &C::makeNoteDataCopy);
+    r.method("pasteCopiedNotesToSection", &C::pasteCopiedNotesToSection, {true, true, true});
+    r.method("adaptNotesToNewTimes", &C::adaptNotesToNewTimes);
+    r.method("moveSelectedNotes", &C::moveSelectedNotes);
+    r.method("stopMovingNotes", &C::stopMovingNotes);
+    r.method("updateSelectionBox", &C::updateSelectionBox);
 
     // Files, music, waveform and lists
 

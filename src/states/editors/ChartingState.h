@@ -271,6 +271,25 @@ public:
     void updateSelectedEventText();
 
     // Editing: undo, clipboard, re-timing, mouse and keys
+    // The history: `data` is a record of sprite lists whose fields depend on the action ("Add
+    // Note", "Delete Note", "Move Note", "Select Note").
+    void addUndoAction(const std::string& action, const rt::Value& data);
+    void actionPushNotes(const rt::Ref<rt::Array>& pushedNotes, const rt::Ref<rt::Array>& pushedEvents);
+    void actionRemoveNotes(const rt::Ref<rt::Array>& removedNotes, const rt::Ref<rt::Array>& removedEvents);
+    void actionReplaceNotes(const rt::Value& old, const rt::Value& replacement);
+    void undo();
+    void redo();
+    // The clipboard.
+    rt::Ref<rt::Array> makeNoteDataCopy(const rt::Ref<rt::Array>& entry, bool isEvent);
+    rt::Ref<rt::Array> pasteCopiedNotesToSection(bool pasteNotes = true, bool pasteEvents = true,
+                                                 bool showMessage = true);
+    // Re-times every note after a tempo or section-length change; `oldTimes` is the section time
+    // list from before the change.
+    void adaptNotesToNewTimes(const rt::Ref<rt::Array>& oldTimes);
+    // Moving the selection with the cursor, from its lane and row position.
+    void moveSelectedNotes(const std::optional<int32_t>& lane, double y);
+    void stopMovingNotes();
+    void updateSelectionBox();
     // Steps of the frame: the editing keys (true when they ended the frame), then the mouse.
     bool updateEditingKeys();
     void updateMouseEditing();

@@ -1,0 +1,126 @@
+#pragma once
+
+// The chart editor on a small chart of its own: sections of 4 beats at 100 BPM (2400 ms each, 150
+// ms a step) with the notes and events a test gives, in a 1280 × 720 window of the generated
+// content, driven by real SDL mouse and keyboard events (one application frame per event).
+// `chartEntries` reads the edited chart back from the editor's sprites, as saving writes it.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "../../orb/SdlInput.h"
+#include "../GeneratedGame.h"
+#include "platform/media/SoundMixer.h"
+#include "runtime/Record.h"
+#include "states/PlayState.h"
+#include "states/editors/ChartingState.h"
+
+class ChartEditingGame : public GeneratedGame, public SdlInput<ChartEditingGame> {
+    friend class SdlInput<ChartEditingGame>;
+
+protected:
+    void SetUp() override {
+        windowWidth = 1280;
+        windowHeight = 720;
+        GeneratedGame::SetUp();
+    }
+    void TearDown() override {
+        if (editor) editor->destroy();
+        editor = nullptr;
+        GeneratedGame::TearDown();
+    }
+
+    // One frame of the application: the queued SDL events, then one game step.
+    void frame() {
+        now += 17;
+        game->_accumulator = 0;
+        app->runFrame();
+        platform::SoundMixer::update();
+    }
+    void frames(int32_t count) {
+        for (int32_t i = 0; i < count; ++i) frame();
+    }
+
+    static rt::Ref<rt::Array> list(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
+    static rt::Value note(double time, int32_t lane, double sustain = 0) {
+        return rt::Value(list({time, lane, sustain}));
+    }
+    static rt::Value event(double time, const std::string& name, const std::string& v1 = "", const std::string& v2 = "") {
+        return rt::Value(list({time, rt::Value(list({rt::Value(list({name, v1, v2}))}))}));
+    }
+
+    // A chart of `sections` sections of 4 beats at 100 BPM; each note goes into the section that
+    // holds its time.
+    static rt::Value chart(int32_t sections, const std::vector<rt::Value>& notes,
+                           const std::vector<rt::Value>& events = {}) {
+        auto list = rt::make<rt::Array>();
+        for (int32_t i = 0; i < sections; ++i) {
+            auto section = rt::make<rt::Record>();
+            section->set("sectionNotes", rt::Value(rt::make<rt::Array>()));
+            section->set("sectionBeats", 4);
+            section->set("mustHitSection", true);
+            section->set("gfSection", false);
+            section->set("altAnim", false);
+            section->set("changeBPM", false);
+            section->set("bpm", 100);
+            list->push(rt::Value(section));
+        }
+        for (const rt::Value& n : notes) {
+            const int32_t s = std::clamp(static_cast<int32_t>(n.asArray()->get(0).toFloat() / 2400), 0, sections - 1);
+            rt::getField(list->get(s), "sectionNotes").asArray()->push(n);
+        }
+        auto song = rt::make<rt::Record>();
+        song->set("song", "Test");
+        song->set("bpm", 100);
+        song->set("speed", 1);
+        song->set("notes", rt::Value(list));
+        song->set("events", rt::Value(rt::make<rt::Array>(events)));
+        song->set("format", "vorpa_v1");
+        return rt::Value(song);
+    }
+
+    // An editor on the chart, built as its set-up builds the grid and the sprites, not entered.
+    ChartingState& editorOn(const rt::Value& song) {
+        PlayState::SONG = song;
+        editor = rt::make<ChartingState>();
+        editor->_cacheSections();
+        editor->createGrids();
+        editor->reloadNotes();
+        return *editor;
+    }
+
+    // Every note and event entry the editor's sprites hold, as text, in the sprites' order; the
+    // sprites' own times and lanes must agree with their entries.
+    std::vector<std::string> chartEntries() const {
+        std::vector<std::string> out;
+        for (const rt::Ref<rt::Array>& sprites : {editor->notes, editor->events})
+            for (const rt::Value& v : sprites->items) {
+                const MetaNote* n = v.as<MetaNote>();
+                EXPECT_EQ(rt::Value(n->strumTime), n->songData->get(0));
+                if (!n->isEvent) EXPECT_EQ(n->chartNoteData, n->songData->get(1).toInt());
+                out.push_back(rt::Value(n->songData).toString());
+            }
+        return out;
+    }
+
+    // The sprite holding the note entry at this time in this lane, or null.
+    MetaNote* noteAt(double time, int32_t lane) const {
+        for (const rt::Value& v : editor->notes->items) {
+            MetaNote* n = v.as<MetaNote>();
+            if (n->strumTime == time && n->chartNoteData == lane) return n;
+        }
+        return nullptr;
+    }
+
+    static rt::Value data(std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+        auto record = rt::make<rt::Record>();
+        for (const auto& [name, value] : fields) record->set(name, value);
+        return rt::Value(record);
+    }
+
+    rt::Ref<ChartingState> editor;
+};
