@@ -14,8 +14,8 @@ rt::Ref<rt::Array> copyOf(const rt::Array& list) { return rt::make<rt::Array>(li
 
 void ChartingState::addEditTab() {
     VorpaUIBox& box = rt::deref(upperBox);
-    menuItem(box, "Edit", 1, "  Undo", [](ChartingState& s, auto) { s.callOwn("undo"); });
-    menuItem(box, "Edit", 21, "  Redo", [](ChartingState& s, auto) { s.callOwn("redo"); });
+    menuItem(box, "Edit", 1, "  Undo", [](ChartingState& s, auto) { s.undo(); });
+    menuItem(box, "Edit", 21, "  Redo", [](ChartingState& s, auto) { s.redo(); });
     menuItem(box, "Edit", 42, "  Select All", [](ChartingState& s, auto) { s.selectAllInSection(); });
     double m = 42;
     if (SHOW_EVENT_COLUMN) {
@@ -49,7 +49,7 @@ void ChartingState::selectAllInSection() {
     auto data = rt::make<rt::Record>();
     data->set("old", rt::Value(old));
     data->set("current", rt::Value(copyOf(*selection)));
-    callOwn("addUndoAction", {rt::Value("Select Note"), rt::Value(data)});
+    addUndoAction("Select Note", rt::Value(data));
     onSelectNote();
     GameLog::trace("Notes selected: " + std::to_string(selection->length()));
 }
@@ -70,7 +70,7 @@ void ChartingState::toggleLockedEvents() {
         auto data = rt::make<rt::Record>();
         data->set("old", rt::Value(old));
         data->set("current", rt::Value(copyOf(*kept)));
-        callOwn("addUndoAction", {rt::Value("Select Note"), rt::Value(data)});
+        addUndoAction("Select Note", rt::Value(data));
         if (kept->length() == 1) onSelectNote();
     }
     softReloadNotes(false);
@@ -136,7 +136,7 @@ void ChartingState::clearAll(bool ofEvents) {
     rt::Ref<rt::Array>& list = ofEvents ? events : notes;
     auto data = rt::make<rt::Record>();
     data->set(ofEvents ? "events" : "notes", rt::Value(copyOf(rt::deref(list))));
-    callOwn("addUndoAction", {rt::Value("Delete Note"), rt::Value(data)});
+    addUndoAction("Delete Note", rt::Value(data));
     list = rt::make<rt::Array>();
     loadSection();
 }

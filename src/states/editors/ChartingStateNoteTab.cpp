@@ -92,7 +92,7 @@ void ChartingState::changeNoteType(int32_t index) {
         if (slot == all.end()) continue;
         const rt::Ref<MetaNote> remade = createNote(note->songData, curSec);
         *slot = rt::Value(remade);
-        callOwn("actionReplaceNotes", {value, rt::Value(remade)});
+        actionReplaceNotes(value, rt::Value(remade));
         selection->push(rt::Value(remade));
         note->destroy();
     }

@@ -44,7 +44,7 @@ void ChartingState::addSectionTab() {
         const rt::Record* record = section.asRecord();
         if (record ? !record->has("bpm") : rt::getField(section, "bpm").isNull())
             rt::setField(section, "bpm", rt::Value(rt::deref(s.changeBpmStepper).value));
-        s.callOwn("adaptNotesToNewTimes", {rt::Value(oldTimes)});
+        s.adaptNotesToNewTimes(oldTimes);
     }));
     changeBpmStepper = rt::make<VorpaUINumericStepper>(10, 75, 1, 0, 1, 400, 3);
     changeBpmStepper->onValueChange = menuAction("sectionBpm", 0, [](ChartingState& s, auto) {
@@ -54,7 +54,7 @@ void ChartingState::addSectionTab() {
         rt::setField(section, "bpm", rt::Value(rt::deref(s.changeBpmStepper).value));
         rt::setField(section, "changeBPM", rt::Value(true));
         rt::deref(s.changeBpmCheckBox).set_checked(true);
-        s.callOwn("adaptNotesToNewTimes", {rt::Value(oldTimes)});
+        s.adaptNotesToNewTimes(oldTimes);
     });
     beatsPerSecStepper = rt::make<VorpaUINumericStepper>(160, 75, 1, 4, 1, 16, 2);
     beatsPerSecStepper->onValueChange = menuAction("sectionBeats", 0, [](ChartingState& s, auto) {
@@ -64,7 +64,7 @@ void ChartingState::addSectionTab() {
         if (section.isNull()) return;
         const rt::Ref<rt::Array> oldTimes = timesCopy(s.cachedSectionTimes);
         rt::setField(section, "sectionBeats", rt::Value(stepper.value));
-        s.callOwn("adaptNotesToNewTimes", {rt::Value(oldTimes)});
+        s.adaptNotesToNewTimes(oldTimes);
     });
 
     // Which kinds the block actions work on, and how far back "Copy Last Section" reaches.
@@ -135,10 +135,9 @@ void ChartingState::copySectionAt(int32_t offset, bool showMessage) {
         for (const rt::Value& entry : rt::deref(sprites).items) {
             const MetaNote* sprite = entry.as<MetaNote>();
             if (!sprite || sprite->strumTime < start || sprite->strumTime >= end) continue;
-            const rt::Value copied = callOwn("makeNoteDataCopy", {rt::Value(sprite->songData), rt::Value(ofEvents)});
-            if (rt::Array* row = copied.asArray()) {
+            if (const rt::Ref<rt::Array> row = makeNoteDataCopy(sprite->songData, ofEvents)) {
                 row->set(0, rt::Value(sprite->strumTime - start));
-                copies->push(copied);
+                copies->push(rt::Value(row));
                 ++counted;
             }
         }
@@ -162,7 +161,7 @@ void ChartingState::copySectionAt(int32_t offset, bool showMessage) {
 }
 
 void ChartingState::pasteIntoSection() {
-    callOwn("pasteCopiedNotesToSection", {rt::Value(sectionKindChecked(false)), rt::Value(sectionKindChecked(true)), rt::Value(true)});
+    pasteCopiedNotesToSection(sectionKindChecked(false), sectionKindChecked(true), true);
 }
 
 void ChartingState::clearSection() {
@@ -227,7 +226,7 @@ void ChartingState::duetSection() {
     softReloadNotes(true);
     auto data = rt::make<rt::Record>();
     data->set("notes", rt::Value(added));
-    callOwn("addUndoAction", {rt::Value("Add Note"), rt::Value(data)});
+    addUndoAction("Add Note", rt::Value(data));
 }
 
 void ChartingState::mirrorSection() {

@@ -33,7 +33,7 @@ void ChartingState::addSongTab() {
     bpmStepper->onValueChange = menuAction("bpm", 0, [](ChartingState& s, auto) {
         const rt::Ref<rt::Array> oldTimes = s.cachedSectionTimes ? rt::make<rt::Array>(s.cachedSectionTimes->items) : rt::make<rt::Array>();
         rt::setField(PlayState::SONG, "bpm", rt::Value(rt::deref(s.bpmStepper).value));
-        s.callOwn("adaptNotesToNewTimes", {rt::Value(oldTimes)});
+        s.adaptNotesToNewTimes(oldTimes);
     });
     scrollSpeedStepper = rt::make<VorpaUINumericStepper>(100, 90, 0.1, 1, 0.1, 10, 2, 60);
     scrollSpeedStepper->onValueChange = menuAction("speed", 0, [](ChartingState& s, auto) {
