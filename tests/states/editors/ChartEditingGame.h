@@ -134,6 +134,21 @@ protected:
         tap(key, mod);
         sdlKey(false, modifier);
     }
+    // Keys that go down together, in one frame, and come up in the next.
+    void keysInOneFrame(std::initializer_list<SDL_Keycode> keys) {
+        for (const bool down : {true, false}) {
+            for (const SDL_Keycode key : keys) {
+                SDL_Event e{};
+                e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.windowID = SDL_GetWindowID(app->window());
+                e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+                e.key.keysym.sym = key;
+                e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+                SDL_PushEvent(&e);
+            }
+            frame();
+        }
+    }
     // A box drawn with the right button from one point to another.
     void boxSelect(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
         mouseTo(fromX - 1, fromY - 1);
