@@ -295,6 +295,8 @@ public:
     void updateMouseEditing();
 
     // Files, music, waveform and lists
+    // Step of the frame: the autosave timer.
+    void updateAutoSave(double elapsed);
 
     // Menus and pages
     void addChartingTab();
@@ -384,5 +386,10 @@ private:
     // Calls an operation of the editor by name when the class has it; the file and list
     // operations that `create` and the frame need are reached this way.
     rt::Value callOwn(const char* name, std::initializer_list<rt::Value> args = {});
-    // Steps of `update`.
+    // Steps of `update`: vortex note entry, the playhead keys, the refresh of the shown values
+    // and the selection pulse.
+    void vortexNoteEntry();
+    void navigate(double elapsed);
+    void refreshShown(double p0);
+    void pulseSelection(double elapsed);
 };

@@ -34,12 +34,16 @@ protected:
         GeneratedGame::TearDown();
     }
 
-    // One frame of the application: the queued SDL events, then one game step.
+    // One frame of the application: the queued SDL events, then one game step; then the
+    // editor's editing keys and mouse editing on that frame's input, as its frame runs them.
     void frame() {
         now += 17;
         game->_accumulator = 0;
         app->runFrame();
         platform::SoundMixer::update();
+        if (!editor || !editor->selectionBox) return;
+        if (!editor->updateEditingKeys()) editor->updateMouseEditing();
+        editor->ignoreClickForThisFrame = false;
     }
     void frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) frame();
@@ -91,6 +95,67 @@ protected:
         editor->createGrids();
         editor->reloadNotes();
         return *editor;
+    }
+
+    // The editor, with the cursor and the selection box its set-up makes, editing on the input
+    // of every frame.
+    ChartingState& editingOn(const rt::Value& song) {
+        ChartingState& e = editorOn(song);
+        e.dummyArrow = rt::make<OrbSprite>();
+        e.dummyArrow->makeGraphic(1, 1, 0xFFFFFFFF);
+        e.dummyArrow->setGraphicSize(ChartingState::GRID_SIZE, ChartingState::GRID_SIZE);
+        e.dummyArrow->updateHitbox();
+        e.selectionBox = rt::make<OrbSprite>();
+        e.selectionBox->makeGraphic(1, 1, 0xFF00FFFF);
+        e.selectionBox->scrollFactor->set(0, 0);
+        e.selectionBox->set_visible(false);
+        frame();
+        return e;
+    }
+
+    // Window points of the current section's grid at zoom 1: the centre of a lane's cell in a row
+    // (lane -1 is the event column).
+    int32_t laneX(int32_t lane) const {
+        return static_cast<int32_t>(editor->gridBg->x) + ChartingState::GRID_SIZE * (lane + 1) + ChartingState::GRID_SIZE / 2;
+    }
+    int32_t rowY(int32_t row) const {
+        return static_cast<int32_t>(editor->gridBg->y) + ChartingState::GRID_SIZE * row + ChartingState::GRID_SIZE / 2;
+    }
+    // A click with a modifier key held (SDLK_LSHIFT, SDLK_LCTRL, SDLK_LALT).
+    void clickWith(SDL_Keycode modifier, int32_t x, int32_t y) {
+        const uint16_t mod = modifier == SDLK_LSHIFT ? KMOD_LSHIFT : modifier == SDLK_LCTRL ? KMOD_LCTRL : KMOD_LALT;
+        sdlKey(true, modifier, mod);
+        click(x, y);
+        sdlKey(false, modifier);
+    }
+    void keyWith(SDL_Keycode modifier, SDL_Keycode key) {
+        const uint16_t mod = modifier == SDLK_LSHIFT ? KMOD_LSHIFT : modifier == SDLK_LCTRL ? KMOD_LCTRL : KMOD_LALT;
+        sdlKey(true, modifier, mod);
+        tap(key, mod);
+        sdlKey(false, modifier);
+    }
+    // Keys that go down together, in one frame, and come up in the next.
+    void keysInOneFrame(std::initializer_list<SDL_Keycode> keys) {
+        for (const bool down : {true, false}) {
+            for (const SDL_Keycode key : keys) {
+                SDL_Event e{};
+                e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.windowID = SDL_GetWindowID(app->window());
+                e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+                e.key.keysym.sym = key;
+                e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+                SDL_PushEvent(&e);
+            }
+            frame();
+        }
+    }
+    // A box drawn with the right button from one point to another.
+    void boxSelect(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+        mouseTo(fromX - 1, fromY - 1);
+        mouseButton(true, SDL_BUTTON_RIGHT);
+        for (int32_t i = 0; i <= 4; ++i) mouseTo(fromX + (toX - fromX) * i / 4, fromY + (toY - fromY) * i / 4);
+        mouseButton(false, SDL_BUTTON_RIGHT);
+        frame();
     }
 
     // Every note and event entry the editor's sprites hold, as text, in the sprites' order; the
