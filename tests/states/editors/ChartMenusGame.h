@@ -91,7 +91,7 @@ protected:
     VorpaUIButton* button(VorpaUIBox& box, const char* page, const std::string& label) {
         VorpaUIButton* found = nullptr;
         for (const rt::Value& member : box.getTab(page)->menu->get_members()->items)
-            if (auto* b = member.as<VorpaUIButton>(); b && b->label == label) found = b;
+            if (auto* b = member.as<VorpaUIButton>(); b && b->text && b->text->text == label) found = b;
         return found;
     }
     void pressMenuItem(const char* menu, const std::string& label) {

@@ -90,7 +90,11 @@ protected:
             if (b->label == label) return b;
         return nullptr;
     }
-    void leaveFields() { click(1270, 700); }
+    void pressPopupButton(const std::string& label) {
+        VorpaUIButton* b = popupButton(label);
+        ASSERT_NE(b, nullptr) << label;
+        clickOn(*b);
+    }
 };
 
 // ---------------------------------------------------------------- Charting page
@@ -588,7 +592,7 @@ TEST_F(ChartingStateMenusTest, AutosaveSettingsPopUp) {
     EXPECT_EQ(state.backupLimit, 9);
     EXPECT_EQ(saved("backupLimit"), rt::Value(9));
 
-    clickOn(*popupButton("X"));
+    pressPopupButton("X");
     EXPECT_EQ(state.subState, nullptr);
 }
 
@@ -657,9 +661,7 @@ TEST_F(ChartingStateMenusTest, WaveformPopUp) {
     retype(colour, "ff8000zz");
     EXPECT_EQ(saved("waveformColor"), rt::Value("FF8000"));
     EXPECT_EQ(state.waveformSprite->color & 0xFFFFFF, 0xFF8000u);
-    keys("<esc>");
-    frames(2);
-    clickOn(*popupButton("X"));
+    pressPopupButton("X");
     EXPECT_EQ(state.subState, nullptr);
 }
 
@@ -682,7 +684,7 @@ TEST_F(ChartingStateMenusTest, GoToPopUpMovesThePlayheadOnlyOnGoTo) {
     retype(*steppers[0], "10");
     EXPECT_EQ(status.text.substr(0, 7), "0:10.00");
     EXPECT_EQ(steppers[1]->value, 3) << "the section stepper keeps its number";
-    clickOn(*popupButton("Go To"));
+    pressPopupButton("Go To");
     EXPECT_EQ(state.subState, nullptr);
     // 10 s at 1875 ms a section lies in section 5.
     EXPECT_EQ(state.curSec, 5);
@@ -694,7 +696,7 @@ TEST_F(ChartingStateMenusTest, ThemePopUpAppliesAndStoresThemes) {
     pressMenuItem("View", "  Theme...");
     ASSERT_NE(popup(), nullptr);
     for (const char* label : {"Light", "Dark", "Q-Weave", "Default"}) {
-        clickOn(*popupButton(label));
+        pressPopupButton(label);
         std::string id = label;
         for (char& c : id) c = static_cast<char>(std::tolower(c));
         if (id == "q-weave") id = "qweave";
