@@ -1,0 +1,3 @@
+#include "states/editors/ChartingState.h"
+
+void ChartingState::update(double elapsed) { MusicBeatState::update(elapsed); }
