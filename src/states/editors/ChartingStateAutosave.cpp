@@ -10,6 +10,7 @@
 #include "backend/Song.h"
 #include "orb/OrbSprite.h"
 #include "orb/tweens/OrbTween.h"
+#include "orb/tweens/misc/VarTween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
