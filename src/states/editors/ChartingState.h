@@ -312,14 +312,6 @@ public:
     void reloadNotesDropdowns();
     // The File menu.
     void addFileTab();
-
-    // Menus and pages
-
-private:
-    // Calls an operation of the editor by name when the class has it; the file and list
-    // operations that `create` and the frame need are reached this way.
-    rt::Value callOwn(const char* name, std::initializer_list<rt::Value> args = {});
-
     // The File menu's items and their steps.
     // False while a dialog is pending; otherwise closes the menu first.
     bool fileMenuReady(bool hideBackground = true);
@@ -345,5 +337,13 @@ private:
                             const rt::Value& metadata);
     void convertFromQWeave();
     void importQWeave(const rt::Value& chart);
+
+    // Menus and pages
+
+private:
+    // Calls an operation of the editor by name when the class has it; the file and list
+    // operations that `create` and the frame need are reached this way.
+    rt::Value callOwn(const char* name, std::initializer_list<rt::Value> args = {});
+
     // Steps of `update`.
 };
