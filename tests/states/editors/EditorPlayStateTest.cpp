@@ -263,4 +263,103 @@ TEST_F(EditorPlayStateTest, TheEndOfTheInstrumentalClosesAfterTheNoteOffset) {
     }
 }
 
+// A player note of lane 0 at the time, on the play test's field.
+Note* fieldNote(EditorPlayState& state, double time, bool sustain = false, Note* parent = nullptr) {
+    auto note = rt::make<Note>(time, 0, rt::Ref<Note>(parent), sustain);
+    note->mustPress = true;
+    note->parent = rt::Ref<Note>(parent);
+    if (parent) parent->tail->push(rt::Value(note));
+    state.notes->add(note.get());
+    return note.get();
+}
+
+TEST_F(EditorPlayStateTest, EachHitIsRatedByItsTimingDifference) {
+    chart({""});
+    EditorPlayState& state = open(0);
+    ClientPrefs::data->comboStacking = false;
+    const struct {
+        double early;  // ms before the note
+        double rate;
+        int32_t ratingOffset;
+        const char* rating;
+    } cases[] = {{45, 1, 0, "sick"}, {45.5, 1, 0, "good"}, {-90, 1, 0, "good"}, {135, 1, 0, "bad"},
+                 {136, 1, 0, "shit"}, {80, 2, 0, "sick"}, {0, 1, 20, "sick"}, {0, 1, 50, "good"}};
+    int32_t hits = 0;
+    for (const auto& c : cases) {
+        state.playbackRate = c.rate;
+        ClientPrefs::data->ratingOffset = c.ratingOffset;
+        Note* note = fieldNote(state, 1000);
+        Conductor::songPosition = 1000 - c.early;
+        state.popUpScore(note);
+        EXPECT_EQ(note->rating, c.rating) << c.early << " ms early at rate " << c.rate;
+        EXPECT_EQ(state.songHits, ++hits);
+    }
+    ClientPrefs::data->ratingOffset = 0;
+    Note* unrated = fieldNote(state, 1000);
+    unrated->ratingDisabled = true;
+    state.popUpScore(unrated);
+    EXPECT_EQ(unrated->rating, "sick") << "judged all the same";
+    EXPECT_EQ(state.songHits, hits) << "but not counted";
+    EXPECT_EQ(hitsRated("sick"), 3);
+    EXPECT_EQ(state.scoreTxt->text, "Hits: 8 | Misses: 0");
+}
+
+TEST_F(EditorPlayStateTest, TheComboShowsAsAtLeastThreeDigitsUpTo9999) {
+    chart({""});
+    EditorPlayState& state = open(0);
+    ClientPrefs::data->comboStacking = false;
+    const struct {
+        int32_t before;
+        int32_t after;
+        size_t digits;
+    } cases[] = {{4, 5, 3}, {1233, 1234, 4}, {9999, 9999, 4}};
+    for (const auto& c : cases) {
+        state.combo = c.before;
+        Conductor::songPosition = 1000;
+        state.goodNoteHit(fieldNote(state, 1000));
+        EXPECT_EQ(state.combo, c.after);
+        // The rating and the digits; "combo" itself is not shown.
+        EXPECT_EQ(state.comboGroup->group->length, int32_t(1 + c.digits)) << c.after;
+    }
+    // A hurt note costs a miss and shows nothing.
+    Note* hurt = fieldNote(state, 1000);
+    hurt->hitCausesMiss = true;
+    const rt::Ref<Note> keep(hurt);
+    state.goodNoteHit(hurt);
+    EXPECT_EQ(state.songMisses, 1);
+    EXPECT_EQ(state.combo, 0);
+    EXPECT_FALSE(hurt->exists) << "removed";
+    EXPECT_EQ(state.songHits, 3);
+}
+
+TEST_F(EditorPlayStateTest, ALongNoteCostsAtMostOneMiss) {
+    chart({""});
+    EditorPlayState& state = open(0);
+    for (const bool guitarHero : {true, false}) {
+        state.guitarHeroSustains = guitarHero;
+        state.songMisses = 0;
+        Note* head = fieldNote(state, 1000);
+        std::vector<Note*> pieces;
+        for (int32_t k = 0; k < 3; ++k) pieces.push_back(fieldNote(state, 1000 + 125.0 * k, true, head));
+        state.noteMiss(head);
+        if (guitarHero) {
+            EXPECT_EQ(state.songMisses, 0) << "a missed head of a long note counts nothing";
+            EXPECT_DOUBLE_EQ(head->alpha, 0.35);
+            for (Note* piece : pieces) EXPECT_TRUE(piece->ignoreNote && piece->missed && piece->tooLate);
+        } else {
+            EXPECT_EQ(state.songMisses, 1);
+        }
+
+        // Letting go of a held note: the first piece missed costs one, the rest nothing.
+        Note* held = fieldNote(state, 2000);
+        held->wasGoodHit = true;
+        std::vector<Note*> tail;
+        for (int32_t k = 0; k < 3; ++k) tail.push_back(fieldNote(state, 2000 + 125.0 * k, true, held));
+        const int32_t before = state.songMisses;
+        for (Note* piece : tail) state.noteMiss(piece);
+        EXPECT_EQ(state.songMisses - before, guitarHero ? 1 : 3) << "guitar hero sustains " << guitarHero;
+        EXPECT_DOUBLE_EQ(playerTrack->get_volume(), 0);
+    }
+}
+
 }  // namespace

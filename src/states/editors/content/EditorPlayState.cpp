@@ -233,7 +233,8 @@ void EditorPlayState::generateSong() {
     const std::vector<rt::Value> markers = _noteList ? _noteList->items : std::vector<rt::Value>();
     for (size_t index = 0; index < markers.size(); ++index) {
         const Note* marker = markers[index].as<Note>();
-        if (!marker || !(marker->strumTime >= startPos)) continue;
+        // A marker needs a time from the playhead on and a lane of its side.
+        if (!marker || !(marker->strumTime >= startPos) || marker->noteData < 0 || marker->noteData > 3) continue;
         while (current + 1 < sectionStarts.size() && marker->strumTime >= sectionStarts[current + 1]) {
             ++current;
             sectionChangesTempo(current, noteTempo);

@@ -155,7 +155,7 @@ void EditorPlayState::goodNoteHit(Note* note) {
 
     const double volume = note->get_hitsoundVolume();
     if (volume > 0 && !note->hitsoundDisabled && OrbG::sound)
-        OrbG::sound->play(rt::Value(Paths::sound(note->hitsound)), volume);
+        if (const rt::Ref<platform::Sound> sound = Paths::sound(note->hitsound)) OrbG::sound->play(rt::Value(sound), volume);
 
     if (note->hitCausesMiss) {
         noteMiss(note);
