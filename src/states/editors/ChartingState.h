@@ -345,5 +345,10 @@ private:
     // operations that `create` and the frame need are reached this way.
     rt::Value callOwn(const char* name, std::initializer_list<rt::Value> args = {});
 
-    // Steps of `update`.
+    // Steps of `update`: vortex note entry, the playhead keys, the refresh of the shown values
+    // and the selection pulse.
+    void vortexNoteEntry();
+    void navigate(double elapsed);
+    void refreshShown(double p0);
+    void pulseSelection(double elapsed);
 };

@@ -1,6 +1,6 @@
 #include "states/editors/ChartingState.h"
 
-// The frame's editing steps; the editing keys and the mouse editing fill them in.
+// Steps of the frame that the editing operations fill in.
 bool ChartingState::updateEditingKeys() { return false; }
 
 void ChartingState::updateMouseEditing() {}
