@@ -279,6 +279,24 @@ RT_REFLECT(ChartingState, "states.editors.ChartingState", MusicBeatState) {
     r.method("updateSelectionBox", &C::updateSelectionBox);
 
     // Files, music, waveform and lists
+    r.method("loadChart", &C::loadChart);
+    r.method("onChartLoaded", &C::onChartLoaded);
+    r.method("openNewChart", &C::openNewChart);
+    r.method("prepareReload", &C::prepareReload);
+    r.method("updateChartData", &C::updateChartData);
+    r.method("saveChart", &C::saveChart, {true});
+    r.method("overwriteCheck", &C::overwriteCheck, {rt::Value(), false});
+    r.method("updateAutoSave", &C::updateAutoSave);
+    r.method("loadMusic", &C::loadMusic, {false});
+    r.method("setSongPlaying", &C::setSongPlaying);
+    r.method("setPitch", &C::setPitch, {rt::Value()});
+    r.method("updateAudioVolume", &C::updateAudioVolume);
+    r.method("onSongComplete", &C::onSongComplete);
+    r.method("updateWaveform", &C::updateWaveform);
+    r.method("waveformData", &C::waveformData, {1.0, rt::Value(), rt::Value()});
+    r.method("loadFileList", &C::loadFileList, {rt::Value(), rt::Value()});
+    r.method("reloadNotesDropdowns", &C::reloadNotesDropdowns);
+    r.method("addFileTab", &C::addFileTab);
 
     // Menus and pages
     r.method("addChartingTab", &C::addChartingTab);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <span>
@@ -295,8 +296,68 @@ public:
     void updateMouseEditing();
 
     // Files, music, waveform and lists
-    // Step of the frame: the autosave timer.
+    // Chart records and files.
+    void loadChart(const rt::Value& song);
+    void onChartLoaded();
+    void openNewChart();
+    void prepareReload();
+    void updateChartData();
+    void saveChart(bool canQuickSave = true);
+    void overwriteCheck(const std::string& savePath, const std::string& overwriteName, const std::string& saveData,
+                        const rt::Value& postSave = {}, bool continueOnCancel = false);
+    // Replaces the file through a temporary one beside it; raises with the reason on failure.
+    static void writeEditorFile(const std::string& path, const std::string& text);
+    // Autosave: the frame's timer step, one backup, and the pruning of the dated ones.
     void updateAutoSave(double elapsed);
+    void autoSaveChart();
+    void pruneBackups();
+    // The backup's name before "." and `BACKUP_EXT`: the chart file's name (or "unknown") and
+    // "_%Y-%m-%d_%H-%M-%S" of `now` in local time.
+    static std::string backupName(const std::optional<std::string>& chartPath, std::time_t now);
+    // Playback of the instrumental and the two vocal tracks.
+    void loadMusic(bool clearCache = false);
+    void setSongPlaying(bool play);
+    void setPitch(std::optional<double> rate = std::nullopt);
+    void updateAudioVolume();
+    void onSongComplete();
+    // The waveform of the shown section; `buffer` is the sound whose decoded samples are read
+    // (an engine or a platform sound), `bytes` is not needed for them.
+    void updateWaveform();
+    rt::Value waveformData(const rt::Value& buffer, const rt::Value& bytes, double startTime, double endTime,
+                                  double multiply = 1, const rt::Value& array = {},
+                                  const std::optional<double>& steps = std::nullopt);
+    static rt::Ref<rt::Array> newPeakTable();
+    // Name lists that mods extend with files.
+    rt::Ref<rt::Array> loadFileList(const std::string& path, const std::optional<std::string>& optionalList = std::nullopt,
+                                    const rt::Ref<rt::Array>& fileTypes = nullptr);
+    void reloadNotesDropdowns();
+    // The File menu.
+    void addFileTab();
+    // The File menu's items and their steps.
+    // False while a dialog is pending; otherwise closes the menu first.
+    bool fileMenuReady(bool hideBackground = true);
+    // Runs `body`; an error it raises goes to the output line after `prefix`, its stack to the console.
+    void fileMenuTrap(const std::function<void()>& body, const std::string& prefix = "Error: ");
+    // Runs `body` at once with "Ignore Progress Warnings" checked, else after the user's OK.
+    void confirmProgress(const std::string& message, const std::function<void()>& body);
+    // `install` makes another chart current, then the editor is rebuilt for it; when that fails
+    // the chart open before comes back and the error goes on.
+    void replaceChart(const std::function<void()>& install, const std::string& message);
+    void openChartFile();
+    void openEventsFile();
+    void offerEvents(const rt::Ref<rt::Array>& loaded);
+    void saveEventsFile();
+    void reloadChartFile();
+    void openAutosave();
+    void loadAutosave(const std::string& name);
+    void updateLegacyChart();
+    void openMetadataPrompt(const rt::Value& metadata, bool withDifficulties, const std::function<void(BasePrompt*)>& onSave);
+    void saveQWeave();
+    void convertToQWeave();
+    void gatherDifficulties(const std::string& song, const std::string& folder, const rt::Value& qchart,
+                            const rt::Value& metadata);
+    void convertFromQWeave();
+    void importQWeave(const rt::Value& chart);
 
     // Menus and pages
     void addChartingTab();
@@ -386,6 +447,7 @@ private:
     // Calls an operation of the editor by name when the class has it; the file and list
     // operations that `create` and the frame need are reached this way.
     rt::Value callOwn(const char* name, std::initializer_list<rt::Value> args = {});
+
     // Steps of `update`: vortex note entry, the playhead keys, the refresh of the shown values
     // and the selection pulse.
     void vortexNoteEntry();

@@ -18,7 +18,7 @@ void ChartingState::addChartingTab() {
 
     playbackSlider = rt::make<VorpaUISlider>(50, 35, menuAction("playbackRate", 1, [](ChartingState& s, std::span<const rt::Value> args) {
         s.playbackRate = args.empty() ? 1 : args[0].toFloat();
-        s.callOwn("setPitch", {rt::Value(s.playbackRate)});
+        s.setPitch(s.playbackRate);
     }), 1, 0.1, 5, 200);
     playbackSlider->set_label("Playback Rate");
 
@@ -36,7 +36,7 @@ void ChartingState::addChartingTab() {
     hitsoundOpponentStepper = rt::make<VorpaUINumericStepper>(110, 145, 0.2, 0, 0, 1, 1);
     metronomeStepper = rt::make<VorpaUINumericStepper>(210, 145, 0.2, 0, 0, 1, 1);
 
-    const rt::Value volume = menuAction("updateAudioVolume", 0, [](ChartingState& s, auto) { s.callOwn("updateAudioVolume"); });
+    const rt::Value volume = menuAction("updateAudioVolume", 0, [](ChartingState& s, auto) { s.updateAudioVolume(); });
     instVolumeStepper = rt::make<VorpaUINumericStepper>(10, 195, 0.1, 0.6, 0, 1, 1);
     playerVolumeStepper = rt::make<VorpaUINumericStepper>(110, 195, 0.1, 1, 0, 1, 1);
     opponentVolumeStepper = rt::make<VorpaUINumericStepper>(210, 195, 0.1, 1, 0, 1, 1);

@@ -21,6 +21,7 @@
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartingState.h"
+#include "states/editors/content/EditorPlayState.h"
 
 namespace {
 
@@ -431,14 +432,7 @@ void ChartingState::openEditorPlayState() {
     }
     callOwn("setSongPlaying", {false});
     if (chartEditorSave) chartEditorSave->flush();
-    const rt::ClassInfo* playTest = rt::ClassInfo::byName("states.editors.content.EditorPlayState");
-    if (!playTest) {
-        showOutput("The play test is not available.", true);
-        return;
-    }
-    const rt::Value tracks = rt::make<rt::Array>(std::initializer_list<rt::Value>{vocals, opponentVocals});
-    const rt::Value args[] = {notes, tracks};
-    openSubState(rt::Ref<OrbSubState>(playTest->construct(args).as<OrbSubState>()));
+    openSubState(rt::make<EditorPlayState>(notes, rt::make<rt::Array>(std::initializer_list<rt::Value>{vocals, opponentVocals})));
     upperBox->set_isMinimized(true);
     upperBox->set_visible(false);
     mainBox->set_visible(false);

@@ -23,10 +23,10 @@ void ChartingState::addSongTab() {
     });
     allowVocalsCheckBox = rt::make<VorpaUICheckBox>(10, 45, "Allow Vocals", 80, menuAction("needsVoices", 0, [](ChartingState& s, auto) {
         rt::setField(PlayState::SONG, "needsVoices", rt::Value(rt::deref(s.allowVocalsCheckBox).checked));
-        s.callOwn("loadMusic", {rt::Value(false)});
+        s.loadMusic(false);
     }));
     auto reload = rt::make<VorpaUIButton>(130, 25, "Reload Audio", menuAction("reloadAudio", 0, [](ChartingState& s, auto) {
-        s.callOwn("loadMusic", {rt::Value(true)});
+        s.loadMusic(true);
     }), 80);
 
     bpmStepper = rt::make<VorpaUINumericStepper>(10, 90, 1, 1, 1, 400, 3, 60);
@@ -44,7 +44,7 @@ void ChartingState::addSongTab() {
         const double offset = rt::deref(s.audioOffsetStepper).value;
         rt::setField(PlayState::SONG, "offset", rt::Value(offset));
         Conductor::offset = offset;
-        s.callOwn("updateWaveform");
+        s.updateWaveform();
     });
 
     // A new player or opponent changes the icons and the vocal files.
@@ -53,7 +53,7 @@ void ChartingState::addSongTab() {
             rt::setField(PlayState::SONG, field, rt::Value(labelOf(args)));
             s.updateJsonData();
             s.updateHeads(true);
-            s.callOwn("loadMusic", {rt::Value(false)});
+            s.loadMusic(false);
             GameLog::trace("selected " + labelOf(args));
         });
     };

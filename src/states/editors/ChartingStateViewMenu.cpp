@@ -121,7 +121,7 @@ void ChartingState::openWaveformSettings() {
             if (!s.popupShows(shown, box)) return;
             s.waveformEnabled = box->checked;
             rt::setField(rt::deref(s.chartEditorSave).data, "waveformEnabled", rt::Value(box->checked));
-            s.callOwn("updateWaveform");
+            s.updateWaveform();
         });
         s.addToPopup(prompt, enabled.get());
 
@@ -138,7 +138,7 @@ void ChartingState::openWaveformSettings() {
             if (!s.popupShows(shown, group) || group->checked < 0 || group->checked > 2) return;
             s.waveformTarget = WAVEFORM_TARGETS[group->checked];
             rt::setField(rt::deref(s.chartEditorSave).data, "waveformTarget", rt::Value(s.waveformTarget));
-            s.callOwn("updateWaveform");
+            s.updateWaveform();
         });
         s.addToPopup(prompt, targets.get());
 
