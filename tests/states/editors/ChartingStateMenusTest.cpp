@@ -51,7 +51,9 @@ protected:
         frames(3);
         return *editor;
     }
+    // The playhead at the start of the section, which the editor then shows.
     void showSection(int32_t index) {
+        if (OrbSound* music = OrbG::sound->music.get()) music->set_time(editor->cachedSectionTimes->get(index).toFloat() + 1);
         editor->loadSection(index);
         frame();
     }
