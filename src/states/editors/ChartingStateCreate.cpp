@@ -476,8 +476,8 @@ void ChartingState::updateUpperBoxBg() {
     if (!upperBox || !upperBox->selectedTab || !upperBox->bg) return;
     const rt::Ref<OrbTypedSpriteGroup> menu = upperBox->selectedTab->menu;
     const int32_t tabs = upperBox->tabs ? upperBox->tabs->length() : 1;
-    upperBox->bg->x = upperBox->x + upperBox->width / std::max(1, tabs) * upperBox->selectedIndex;
-    if (menu) upperBox->bg->setGraphicSize(menu->width, menu->height + 21);
+    upperBox->bg->x = upperBox->x + upperBox->get_width() / std::max(1, tabs) * upperBox->selectedIndex;
+    if (menu) upperBox->bg->setGraphicSize(menu->get_width(), menu->get_height() + 21);
     upperBox->bg->updateHitbox();
 }
 
