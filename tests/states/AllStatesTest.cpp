@@ -233,7 +233,15 @@ std::vector<Scenario> scenarios() {
         {"FreePlayMorningPatrol", [](GeneratedGame& game) { freePlay<MainMenu2State>(game, "morning-patrol"); }},
         {"PauseMenu", [](GeneratedGame& game) { overASong<PauseSubState>(game, [](PlayState& play) { play.openPauseMenu(); }); }},
         {"GameOver", [](GeneratedGame& game) { overASong<GameOverSubstate>(game, [](PlayState& play) { play.set_health(0); }); }},
-        {"ChartEditor", chartEditorScreens},
+        {"ChartEditor",
+         [](GeneratedGame& game) {
+             freePlay<FreeplayState>(game, "nocturnal-protocol");
+             game.press(OrbKey::SEVEN);
+             EXPECT_NE(game.reach<ChartingState>(), nullptr);
+             game.frames(kMenuFrames);
+             PlayState::chartingMode = false;
+         }},
+        {"ChartEditorPages", chartEditorScreens},
     };
     std::set<std::string> stagesOfWeeks;
     const std::vector<std::string> weeks = weekNames();
