@@ -15,7 +15,8 @@ ChartingState::MenuLinkOwner::~MenuLinkOwner() { link->state = nullptr; }
 rt::Value ChartingState::menuAction(const char* name, int32_t arity, MenuFn fn) {
     menuLink_.link->state = this;
     return rt::Value(rt::makeFunction(name, arity, [link = menuLink_.link, fn = std::move(fn)](std::span<const rt::Value> args) {
-        if (!link->state) return rt::Value();
+        // Nothing once the editor is gone, or destroyed while something still holds it.
+        if (!link->state || !link->state->members) return rt::Value();
         const rt::Ref<ChartingState> keep(link->state);
         fn(*keep, args);
         return rt::Value();

@@ -729,4 +729,71 @@ TEST_F(ChartingStateMenusTest, ResetUiBoxesStoresTheHomePositions) {
     EXPECT_EQ(saved("infoBoxPosition").asArray()->get(1).toFloat(), 360);
 }
 
+TEST_F(ChartingStateMenusTest, SectionBlockActionsFollowTheKindSwitches) {
+    ChartingState& state = openWithEvents();
+    openPage("Section");
+    std::vector<VorpaUICheckBox*> kinds;
+    for (const rt::Value& v : state.mainBox->getTab("Section")->menu->get_members()->items)
+        if (auto* box = v.as<VorpaUICheckBox>(); box && (box->text->text == "Notes" || box->text->text == "Events"))
+            kinds.push_back(box);
+    ASSERT_EQ(kinds.size(), 2u);
+    VorpaUICheckBox& notesBox = *kinds[0];
+    VorpaUICheckBox& eventsBox = *kinds[1];
+    EXPECT_TRUE(notesBox.checked);
+    EXPECT_FALSE(eventsBox.checked);
+
+    pressPageButton("Section", "Copy Section");
+    ASSERT_EQ(state.copiedNotes->length(), 6);
+    // With only "Events" ticked a copy leaves the copied notes in the clipboard.
+    tick(notesBox);
+    tick(eventsBox);
+    pressPageButton("Section", "Copy Section");
+    EXPECT_EQ(output(), "Events Copied: 3");
+    EXPECT_EQ(state.copiedEvents->length(), 3);
+    EXPECT_EQ(state.copiedNotes->length(), 6);
+    EXPECT_EQ(state.copiedEvents->get(1).asArray()->get(0).toFloat(), 2000 - 1875);
+
+    const int32_t notes = state.notes->length();
+    pressPageButton("Section", "Clear");
+    EXPECT_TRUE(shown(true).empty());
+    EXPECT_EQ(state.notes->length(), notes);
+    tick(notesBox);
+    showSection(2);
+    pressPageButton("Section", "Paste Section");
+    EXPECT_EQ(output(), "Notes Added: 6\nEvents Added: 3");
+    EXPECT_EQ(shown(true).size(), 3u);
+}
+
+TEST_F(ChartingStateMenusTest, SongPageReloadsTheTracks) {
+    ChartingState& state = openEditor();
+    openPage("Song");
+    const auto inst = [] {
+        for (const auto& [key, value] : Paths::currentTrackedSounds->entries())
+            if (key.find("/songs/nocturnal-protocol/Inst") != std::string::npos) return value;
+        return rt::Value();
+    };
+    const rt::Value before = inst();
+    ASSERT_FALSE(before.isNull());
+    pressPageButton("Song", "Reload Audio");
+    EXPECT_FALSE(inst().isNull());
+    EXPECT_NE(inst().rawObject(), before.rawObject()) << "the track was read again";
+
+    EXPECT_TRUE(state.vocals->_sound);
+    tick(*state.allowVocalsCheckBox);
+    EXPECT_FALSE(state.vocals->_sound);
+    tick(*state.allowVocalsCheckBox);
+    EXPECT_TRUE(state.vocals->_sound);
+}
+
+TEST_F(ChartingStateMenusTest, ACallbackKeptPastTheEditorDoesNothing) {
+    openEditor();
+    const rt::Value clear = button(*editor->mainBox, "Section", "Clear")->onClick;
+    const rt::Value sustain = editor->susLengthStepper->onValueChange;
+    editor = nullptr;
+    enterState(rt::make<OrbState>());
+    frames(2);
+    EXPECT_NO_THROW(rt::callValue(clear));
+    EXPECT_NO_THROW(rt::callValue(sustain));
+}
+
 }  // namespace
