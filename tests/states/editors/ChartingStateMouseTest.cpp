@@ -174,3 +174,37 @@ TEST_F(ChartingStateMouseTest, TheCursorSnapsToTheBeatSnapAtAnyZoomAndFollowsThe
     click(laneX(3), gridTop() + 85);
     EXPECT_NE(noteAt(150, 3), nullptr) << "two rows of 40 pixels make one step at zoom 2";
 }
+
+TEST_F(ChartingStateMouseTest, OnAGeneratedSongEveryEditIsUndoneToTheIdenticalChartAndRedone) {
+    editor = openEditor();
+    ASSERT_TRUE(editor);
+    ChartingState& e = *editor;
+    ASSERT_GT(e.notes->length(), 0);
+    const std::vector<std::string> before = chartEntries();
+
+    click(laneX(0), rowY(1));
+    boxSelect(laneX(0), rowY(0), laneX(7), rowY(6));
+    const int32_t boxed = e.selectedNotes->length();
+    ASSERT_GT(boxed, 0);
+    sdlKey(true, SDLK_LCTRL, KMOD_LCTRL);
+    mouseTo(laneX(3), rowY(2));
+    mouseDown();
+    sdlKey(false, SDLK_LCTRL);
+    mouseTo(laneX(3), rowY(9));
+    mouseUp();
+    keyWith(SDLK_LCTRL, SDLK_c);
+    e.loadSection(2);
+    keyWith(SDLK_LCTRL, SDLK_v);
+    click(laneX(0), rowY(0));
+    EXPECT_EQ(e.selectedNotes->length(), boxed);
+    tap(SDLK_DELETE);
+    const std::vector<std::string> after = chartEntries();
+    ASSERT_NE(after, before);
+
+    const int32_t steps = e.undoActions->length();
+    EXPECT_EQ(steps, 6);
+    for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_z);
+    EXPECT_EQ(chartEntries(), before);
+    for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_y);
+    EXPECT_EQ(chartEntries(), after);
+}
