@@ -20,7 +20,9 @@
 #include "states/LoadingState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
+#include "runtime/Error.h"
 #include "states/editors/ChartingState.h"
+#include "states/editors/content/EditorPlayState.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ void ChartingState::create() {
     if (!Difficulty::list || Difficulty::list->length() == 0)
         Difficulty::list = rt::make<rt::Array>(Difficulty::defaultList ? Difficulty::defaultList->items
                                                                        : std::vector<rt::Value>{});
-    _keysPressedBuffer->items.resize(static_cast<size_t>(keysArray ? keysArray->length() : 0), false);
+    rt::deref(_keysPressedBuffer).items.resize(static_cast<size_t>(keysArray ? keysArray->length() : 0), false);
     if (_shouldReset) Conductor::songPosition = 0;
     persistentUpdate = false;
     OrbG::mouse->set_visible(true);
@@ -178,10 +180,13 @@ void ChartingState::create() {
     add(timeLine.get());
 
     vortexIndicator->set_visible(vortexEnabled);
-    strumLineNotes->set_visible(vortexEnabled);
-    strumLineNotes->active = vortexEnabled;
-    for (int32_t i = 0; i < GRID_PLAYERS * GRID_COLUMNS_PER_PLAYER; ++i) {
-        const auto strum = rt::make<StrumNote>(laneX + GRID_SIZE * i, OrbG::height / 2.0, i % GRID_COLUMNS_PER_PLAYER, 0);
+    rt::deref(strumLineNotes).set_visible(vortexEnabled);
+    rt::deref(strumLineNotes).active = vortexEnabled;
+    // Statics a script wrote out of all reason make a grid of at most 16 sides of 16 lanes.
+    const int32_t players = std::clamp(GRID_PLAYERS, 0, 16);
+    const int32_t perPlayer = std::clamp(GRID_COLUMNS_PER_PLAYER, 1, 16);
+    for (int32_t i = 0; i < players * perPlayer; ++i) {
+        const auto strum = rt::make<StrumNote>(laneX + GRID_SIZE * i, OrbG::height / 2.0, i % perPlayer, 0);
         fixed(*strum);
         strum->playAnim("static");
         strum->set_alpha(0.4);
@@ -191,7 +196,7 @@ void ChartingState::create() {
         strum->updateHitbox();
         strum->x += GRID_SIZE / 2.0 - strum->width / 2;
         strum->y += GRID_SIZE / 2.0 - strum->height / 2;
-        strumLineNotes->add(strum.get());
+        rt::deref(strumLineNotes).add(strum.get());
     }
 
     double columnX = gridBg->x;
@@ -219,7 +224,7 @@ void ChartingState::create() {
     add(mustHitIndicator.get());
 
     const auto stripes = rt::make<rt::Array>();
-    for (int32_t i = 0; i < GRID_PLAYERS; ++i) {
+    for (int32_t i = 0; i < players; ++i) {
         if (column >= 1) stripes->push(column);
         const auto icon = rt::make<HealthIcon>();
         icon->autoAdjustOffset = false;
@@ -230,10 +235,10 @@ void ChartingState::create() {
         icon->updateHitbox();
         icon->ID = i + 1;
         add(icon.get());
-        icons->push(icon);
-        icon->x = columnX + GRID_COLUMNS_PER_PLAYER * GRID_SIZE / 2.0 - icon->width / 2;
-        columnX += GRID_COLUMNS_PER_PLAYER * GRID_SIZE;
-        column += GRID_COLUMNS_PER_PLAYER;
+        rt::deref(icons).push(icon);
+        icon->x = columnX + perPlayer * GRID_SIZE / 2.0 - icon->width / 2;
+        columnX += perPlayer * GRID_SIZE;
+        column += perPlayer;
     }
     gridBg->stripes = nextGridBg->stripes = prevGridBg->stripes = stripes;
 
@@ -431,14 +436,7 @@ void ChartingState::openEditorPlayState() {
     }
     callOwn("setSongPlaying", {false});
     if (chartEditorSave) chartEditorSave->flush();
-    const rt::ClassInfo* playTest = rt::ClassInfo::byName("states.editors.content.EditorPlayState");
-    if (!playTest) {
-        showOutput("The play test is not available.", true);
-        return;
-    }
-    const rt::Value tracks = rt::make<rt::Array>(std::initializer_list<rt::Value>{vocals, opponentVocals});
-    const rt::Value args[] = {notes, tracks};
-    openSubState(rt::Ref<OrbSubState>(playTest->construct(args).as<OrbSubState>()));
+    openSubState(rt::make<EditorPlayState>(notes, rt::make<rt::Array>(std::initializer_list<rt::Value>{vocals, opponentVocals})));
     upperBox->set_isMinimized(true);
     upperBox->set_visible(false);
     mainBox->set_visible(false);
@@ -478,8 +476,8 @@ void ChartingState::updateUpperBoxBg() {
     if (!upperBox || !upperBox->selectedTab || !upperBox->bg) return;
     const rt::Ref<OrbTypedSpriteGroup> menu = upperBox->selectedTab->menu;
     const int32_t tabs = upperBox->tabs ? upperBox->tabs->length() : 1;
-    upperBox->bg->x = upperBox->x + upperBox->width / std::max(1, tabs) * upperBox->selectedIndex;
-    if (menu) upperBox->bg->setGraphicSize(menu->width, menu->height + 21);
+    upperBox->bg->x = upperBox->x + upperBox->get_width() / std::max(1, tabs) * upperBox->selectedIndex;
+    if (menu) upperBox->bg->setGraphicSize(menu->get_width(), menu->get_height() + 21);
     upperBox->bg->updateHitbox();
 }
 

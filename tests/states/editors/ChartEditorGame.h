@@ -35,3 +35,14 @@ public:
         return open(rt::make<ChartingState>());
     }
 };
+
+// A chart of four sections at 100 BPM, the third changing to 200 BPM (sections of 2400, 2400,
+// 1200 and 1200 ms): notes before the start, in lanes of both sides, one at a section's start, one
+// with a sustain and one of a type; an event at 1200 ms and one at the chart's end (7200 ms).
+inline constexpr const char* kFourSections = R"({"song":"Grid","bpm":100,"player1":"bf","player2":"dad",
+    "needsVoices":false,"notes":[
+    {"sectionBeats":4,"mustHitSection":true,"sectionNotes":[[-1000,0,0],[600,5,0],[2399,6,300]]},
+    {"sectionBeats":4,"mustHitSection":false,"gfSection":true,"sectionNotes":[[2400,1,0],[3000,4,0,"Hurt Note"]]},
+    {"sectionBeats":4,"changeBPM":true,"bpm":200,"sectionNotes":[[5100,2,0]]},
+    {"sectionBeats":4,"sectionNotes":[]}],
+    "events":[[1200,[["Hey!","BF",""],["Set GF Speed","2",""]]],[7200,[["Hey!","",""]]]]})";

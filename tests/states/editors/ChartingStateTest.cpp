@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "ChartEditorGame.h"
 #include "backend/ui/VorpaUIBox.h"
 #include "backend/ui/VorpaUITab.h"
@@ -117,6 +119,28 @@ TEST_F(ChartingStateEditor, TheDebugKeyOpensItFromThePlayState) {
     EXPECT_GT(editor->curRenderedNotes->length + editor->behindRenderedNotes->length, -1);
     frames(30);
     for (const std::string& line : missingAssetReports()) ADD_FAILURE() << line;
+    PlayState::chartingMode = false;
+}
+
+TEST_F(ChartingStateEditor, TheDebugKeyWaitsOutCutscenesAndTheSongsEnd) {
+    Song::loadFromJson("nocturnal-protocol", "nocturnal-protocol");
+    LoadingState::prepareToSong();
+    enter(LoadingState::getNextState(rt::make<PlayState>(), false, false));
+    PlayState* play = reach<PlayState>(1800);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return play->startedCountdown; }, 600));
+    for (const auto& block : {std::function<void(bool)>([play](bool on) { play->inCutscene = on; }),
+                              std::function<void(bool)>([play](bool on) { play->allowDebugKeys = !on; })}) {
+        block(true);
+        tap(SDLK_7);
+        frames(3);
+        EXPECT_EQ(current<ChartingState>(), nullptr);
+        block(false);
+    }
+    // A song that ends in charting mode goes back to the editor.
+    PlayState::chartingMode = true;
+    EXPECT_FALSE(play->endSong());
+    EXPECT_NE(reach<ChartingState>(), nullptr);
     PlayState::chartingMode = false;
 }
 

@@ -16,6 +16,8 @@ constexpr double kGridSize = 40;
 
 // A grid longer than this many rows is drawn as this many (far more than any view holds).
 constexpr double kMostRows = 1e6;
+// As many vortex lines at most, however close their spacing.
+constexpr int32_t kMostVortexLines = 100000;
 
 rt::Ref<rt::Array> frameList(int32_t frame) { return rt::make<rt::Array>(std::initializer_list<rt::Value>{frame}); }
 
@@ -92,7 +94,10 @@ void ChartingGridSprite::_drawStripes() {
 }
 
 void ChartingGridSprite::drawRow(double index) {
-    scale->y = std::min(rows - index, 1.0) * kGridSize;
+    const double part = std::min(rows - index, 1.0);
+    // An empty or unmeasurable row has nothing to show.
+    if (!(part > 0)) return;
+    scale->y = part * kGridSize;
     offset->y = (scale->y - 1) * -0.5;
     OrbSprite::draw();
 }
@@ -120,9 +125,11 @@ void ChartingGridSprite::draw() {
     vortexLine->set_cameras(get_cameras());
     vortexLine->x = x;
     vortexLine->y = y - 1;
-    while (true) {
+    for (int32_t drawn = 0; drawn < kMostVortexLines; ++drawn) {
+        const double previous = vortexLine->y;
         vortexLine->y += vortexLineSpace;
-        if (vortexLine->y >= y + height) break;
+        // A spacing too small to move the line ends the walk as well.
+        if (vortexLine->y >= y + height || vortexLine->y == previous) break;
         vortexLine->draw();
     }
 }

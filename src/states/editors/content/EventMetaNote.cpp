@@ -31,6 +31,8 @@ EventMetaNote::EventMetaNote(double time, rt::Ref<rt::Array> songData) : MetaNot
     isEvent = true;
     events = songData ? rt::Ref<rt::Array>(songData->get(1).as<rt::Array>()) : nullptr;
     loadGraphic(rt::Value(Paths::image("editors/eventIcon")));
+    // A missing icon shows the placeholder, sized like the icon.
+    checkEmptyFrame();
     setGraphicSize(kGridSize);
     updateHitbox();
 
@@ -61,7 +63,7 @@ void EventMetaNote::setSustainLength(double, double, double) {}
 
 void EventMetaNote::draw() {
     if (eventText && eventText->exists && eventText->visible) {
-        eventText->y = y + height * 0.5 - eventText->height * 0.5;
+        eventText->y = y + height * 0.5 - eventText->get_height() * 0.5;
         eventText->set_alpha(alpha);
         eventText->set_cameras(get_cameras());
         eventText->draw();

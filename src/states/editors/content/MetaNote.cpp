@@ -137,8 +137,8 @@ void MetaNote::draw() {
     }
     Note::draw();
     if (_noteTypeText && _noteTypeText->exists && _noteTypeText->visible) {
-        _noteTypeText->x = x + width / 2 - _noteTypeText->width / 2;
-        _noteTypeText->y = y + height / 2 - _noteTypeText->height / 2;
+        _noteTypeText->x = x + width / 2 - _noteTypeText->get_width() / 2;
+        _noteTypeText->y = y + height / 2 - _noteTypeText->get_height() / 2;
         _noteTypeText->set_alpha(alpha);
         _noteTypeText->set_cameras(get_cameras());
         _noteTypeText->draw();
