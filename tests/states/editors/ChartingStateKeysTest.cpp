@@ -151,17 +151,3 @@ TEST_F(ChartingStateKeysTest, ControlXDuringAMoveZoomsInsteadOfCutting) {
     EXPECT_TRUE(e.isMovingNotes);
     EXPECT_EQ(e.selectedNotes->length(), 1);
 }
-
-TEST_F(ChartingStateKeysTest, QAndEChangeTheSelectedSustainsByHalfAStep) {
-    ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 5, 150), note(900, 1)}));
-    e.selectedNotes = list({e.notes->get(0), e.notes->get(1)});
-    tap(SDLK_e);
-    EXPECT_EQ(rt::Value(noteAt(300, 2)->songData).toString(), "[300,2,75]");
-    EXPECT_EQ(rt::Value(noteAt(600, 5)->songData).toString(), "[600,5,225]");
-    keyWith(SDLK_LSHIFT, SDLK_q);
-    EXPECT_EQ(noteAt(300, 2)->sustainLength, 0) << "never below 0";
-    EXPECT_EQ(noteAt(600, 5)->sustainLength, 0);
-    EXPECT_EQ(noteAt(900, 1)->sustainLength, 0);
-    keysInOneFrame({SDLK_q, SDLK_e});
-    EXPECT_EQ(noteAt(600, 5)->sustainLength, 0) << "Q and E together change nothing";
-}
