@@ -208,3 +208,20 @@ TEST_F(ChartingStateMouseTest, OnAGeneratedSongEveryEditIsUndoneToTheIdenticalCh
     for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_y);
     EXPECT_EQ(chartEntries(), after);
 }
+
+TEST_F(ChartingStateMouseTest, ClicksOnAPanelOrOnANeighbourSectionAddNothing) {
+    ChartingState& e = editorOn(chart(4, {note(2700, 2)}));
+    e.loadSection(1);
+    clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
+    ASSERT_EQ(e.selectedNotes->length(), 1);
+
+    click(laneX(4), rowY(-3));
+    EXPECT_EQ(e.notes->length(), 1) << "the previous section's rows take no notes";
+
+    e.mainBox->set_x(e.gridBg->x);
+    e.mainBox->set_y(e.gridBg->y - e.scrollY + ChartingState::GRID_SIZE * 6);
+    frame();
+    click(laneX(5), rowY(8));
+    EXPECT_EQ(e.notes->length(), 1) << "a click on the panel is no click on the grid";
+    EXPECT_EQ(e.selectedNotes->length(), 1);
+}
