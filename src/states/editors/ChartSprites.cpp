@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -24,6 +25,23 @@ bool removeFirst(rt::Array& list, const rt::Value& v) {
     if (at < 0) return false;
     list.items.erase(list.items.begin() + at);
     return true;
+}
+
+int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values) {
+    std::unordered_map<const rt::Object*, int32_t> pending;
+    for (const rt::Value& v : values)
+        if (v.isHeap()) ++pending[v.rawObject()];
+    if (pending.empty()) return 0;
+    int32_t removed = 0;
+    std::erase_if(list.items, [&](const rt::Value& v) {
+        if (!v.isHeap()) return false;
+        const auto found = pending.find(v.rawObject());
+        if (found == pending.end() || found->second == 0) return false;
+        --found->second;
+        ++removed;
+        return true;
+    });
+    return removed;
 }
 
 void sortByTime(rt::Array& list) {

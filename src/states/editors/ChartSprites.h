@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Value.h"
@@ -18,6 +19,9 @@ MetaNote* sprite(const rt::Value& v);
 int32_t indexOf(const rt::Array& list, const rt::Value& v);
 // Removes the first element that is `v`; false when there was none.
 bool removeFirst(rt::Array& list, const rt::Value& v);
+// Removes, for each of the values, the first element that is it, in one pass over the list (a
+// selection of thousands of sprites leaves a chart of thousands at once); the count removed.
+int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values);
 // Orders the list by `strumTime`, earliest first, keeping the order of equal times.
 void sortByTime(rt::Array& list);
 // Takes the selection tint off a sprite: colour multipliers back to 1, animation at frame 0.

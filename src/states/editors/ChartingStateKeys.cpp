@@ -96,22 +96,15 @@ void deleteSelection(ChartingState& e) {
     if (e.selectedNotes->length() == 0) return;
     auto removedNotes = rt::make<rt::Array>();
     auto removedEvents = rt::make<rt::Array>();
-    const rt::Ref<rt::Array> taken = e.selectedNotes;
-    while (taken->length() > 0) {
-        const rt::Value v = taken->items.front();
-        taken->items.erase(taken->items.begin());
+    for (const rt::Value& v : std::vector<rt::Value>(e.selectedNotes->items)) {
         const MetaNote* note = chartsprites::sprite(v);
         if (!note) continue;
         GameLog::trace(std::string("Removed ") + (note->isEvent ? "event" : "note") +
                        " at time: " + rt::Value(note->strumTime).toString());
-        if (note->isEvent) {
-            chartsprites::removeFirst(*e.events, v);
-            removedEvents->push(v);
-        } else {
-            chartsprites::removeFirst(*e.notes, v);
-            removedNotes->push(v);
-        }
+        (note->isEvent ? removedEvents : removedNotes)->push(v);
     }
+    chartsprites::removeEach(*e.events, removedEvents->items);
+    chartsprites::removeEach(*e.notes, removedNotes->items);
     e.movingNotes->clear();
     e.isMovingNotes = false;
     e.selectedNotes = rt::make<rt::Array>();
@@ -211,13 +204,11 @@ void ChartingState::moveSelectedNotes(const std::optional<int32_t>& lane, double
         if (!note || !note->songData) continue;
         // The dragged sprite is a new one on the same chart entry, so dragging it edits the entry.
         if (note->isEvent) {
-            chartsprites::removeFirst(*events, v);
             originalEvents->push(v);
             rt::Ref<EventMetaNote> marker = createEvent(note->songData);
             movingNotes->add(marker.get());
             movedEvents->push(rt::Value(marker));
         } else {
-            chartsprites::removeFirst(*notes, v);
             originalNotes->push(v);
             const int32_t section = std::min(chartsprites::sectionOfTime(cachedSectionTimes, note->strumTime), lastSection);
             rt::Ref<MetaNote> moved = createNote(note->songData, section);
@@ -225,6 +216,8 @@ void ChartingState::moveSelectedNotes(const std::optional<int32_t>& lane, double
             movedNotes->push(rt::Value(moved));
         }
     }
+    chartsprites::removeEach(*events, originalEvents->items);
+    chartsprites::removeEach(*notes, originalNotes->items);
     // The drag carries its section from one member to the next, so the members go by time.
     chartsprites::sortByTime(*movingNotes->members);
     selectedNotes = rt::make<rt::Array>();

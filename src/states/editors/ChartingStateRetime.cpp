@@ -29,14 +29,11 @@ double mapTime(double time, double oldStart, double oldNext, double newStart, do
 // from `from` on lie in sections that no longer exist and are deleted for good.
 void dropNotesFrom(ChartingState& editor, int32_t from) {
     GameLog::trace("failsafe, cancel early and delete notes after this");
-    bool selectionChanged = false;
-    const int32_t count = editor.notes->length() - from;
-    for (int32_t n = 0; n < count; ++n) {
-        const rt::Value v = editor.notes->get(from);
-        editor.notes->items.erase(editor.notes->items.begin() + from);
-        if (chartsprites::removeFirst(*editor.selectedNotes, v)) selectionChanged = true;
+    const std::vector<rt::Value> lost(editor.notes->items.begin() + from, editor.notes->items.end());
+    editor.notes->items.resize(static_cast<size_t>(from));
+    const bool selectionChanged = chartsprites::removeEach(*editor.selectedNotes, lost) > 0;
+    for (const rt::Value& v : lost)
         if (MetaNote* note = chartsprites::sprite(v)) note->destroy();
-    }
     if (selectionChanged) editor.onSelectNote();
     editor.loadSection();
 }

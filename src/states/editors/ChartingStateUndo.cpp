@@ -112,13 +112,12 @@ void ChartingState::actionPushNotes(const rt::Ref<rt::Array>& notesToPush, const
 void ChartingState::actionRemoveNotes(const rt::Ref<rt::Array>& notesToRemove, const rt::Ref<rt::Array>& eventsToRemove) {
     const auto takeOut = [this](const rt::Ref<rt::Array>& list, rt::Array& from) {
         if (!list) return;
-        for (const rt::Value& v : std::vector<rt::Value>(list->items)) {
-            MetaNote* note = chartsprites::sprite(v);
-            if (!note) continue;
-            chartsprites::removeFirst(from, v);
-            chartsprites::removeFirst(*selectedNotes, v);
-            chartsprites::clearSelectionLook(note);
-        }
+        std::vector<rt::Value> sprites;
+        for (const rt::Value& v : list->items)
+            if (chartsprites::sprite(v)) sprites.push_back(v);
+        chartsprites::removeEach(from, sprites);
+        chartsprites::removeEach(*selectedNotes, sprites);
+        for (const rt::Value& v : sprites) chartsprites::clearSelectionLook(chartsprites::sprite(v));
     };
     takeOut(notesToRemove, *notes);
     takeOut(eventsToRemove, *events);

@@ -1,8 +1,7 @@
 #pragma once
 
 // The chart editor on a small chart of its own: sections of 4 beats at 100 BPM (2400 ms each, 150
-// ms a step) with the notes and events a test gives, in a 1280 × 720 window of the generated
-// content, driven by real SDL mouse and keyboard events (one application frame per event).
+// ms a step) with the notes and events a test gives, driven by real SDL mouse and keyboard events.
 // `chartEntries` reads the edited chart back from the editor's sprites, as saving writes it.
 
 #include <SDL.h>
@@ -12,41 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "../../orb/SdlInput.h"
-#include "../GeneratedGame.h"
-#include "platform/media/SoundMixer.h"
+#include "ChartEditorGame.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartingState.h"
 
-class ChartEditingGame : public GeneratedGame, public SdlInput<ChartEditingGame> {
-    friend class SdlInput<ChartEditingGame>;
-
+class ChartEditingGame : public ChartEditorGame {
 protected:
-    void SetUp() override {
-        windowWidth = 1280;
-        windowHeight = 720;
-        GeneratedGame::SetUp();
-    }
     void TearDown() override {
-        if (editor) editor->destroy();
         editor = nullptr;
-        GeneratedGame::TearDown();
-    }
-
-    // One frame of the application: the queued SDL events, then one game step; then the
-    // editor's editing keys and mouse editing on that frame's input, as its frame runs them.
-    void frame() {
-        now += 17;
-        game->_accumulator = 0;
-        app->runFrame();
-        platform::SoundMixer::update();
-        if (!editor || !editor->selectionBox) return;
-        if (!editor->updateEditingKeys()) editor->updateMouseEditing();
-        editor->ignoreClickForThisFrame = false;
-    }
-    void frames(int32_t count) {
-        for (int32_t i = 0; i < count; ++i) frame();
+        ChartEditorGame::TearDown();
     }
 
     static rt::Ref<rt::Array> list(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
@@ -87,30 +61,12 @@ protected:
         return rt::Value(song);
     }
 
-    // An editor on the chart, built as its set-up builds the grid and the sprites, not entered.
+    // The editor open on the chart, as the play state's chart-editor key opens it.
     ChartingState& editorOn(const rt::Value& song) {
         PlayState::SONG = song;
         editor = rt::make<ChartingState>();
-        editor->_cacheSections();
-        editor->createGrids();
-        editor->reloadNotes();
+        EXPECT_EQ(open(editor), editor.get());
         return *editor;
-    }
-
-    // The editor, with the cursor and the selection box its set-up makes, editing on the input
-    // of every frame.
-    ChartingState& editingOn(const rt::Value& song) {
-        ChartingState& e = editorOn(song);
-        e.dummyArrow = rt::make<OrbSprite>();
-        e.dummyArrow->makeGraphic(1, 1, 0xFFFFFFFF);
-        e.dummyArrow->setGraphicSize(ChartingState::GRID_SIZE, ChartingState::GRID_SIZE);
-        e.dummyArrow->updateHitbox();
-        e.selectionBox = rt::make<OrbSprite>();
-        e.selectionBox->makeGraphic(1, 1, 0xFF00FFFF);
-        e.selectionBox->scrollFactor->set(0, 0);
-        e.selectionBox->set_visible(false);
-        frame();
-        return e;
     }
 
     // Window points of the current section's grid at zoom 1: the centre of a lane's cell in a row
@@ -119,7 +75,8 @@ protected:
         return static_cast<int32_t>(editor->gridBg->x) + ChartingState::GRID_SIZE * (lane + 1) + ChartingState::GRID_SIZE / 2;
     }
     int32_t rowY(int32_t row) const {
-        return static_cast<int32_t>(editor->gridBg->y) + ChartingState::GRID_SIZE * row + ChartingState::GRID_SIZE / 2;
+        return static_cast<int32_t>(editor->gridBg->y - editor->scrollY) + ChartingState::GRID_SIZE * row +
+               ChartingState::GRID_SIZE / 2;
     }
     // A click with a modifier key held (SDLK_LSHIFT, SDLK_LCTRL, SDLK_LALT).
     void clickWith(SDL_Keycode modifier, int32_t x, int32_t y) {

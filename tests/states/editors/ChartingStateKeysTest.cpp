@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(ChartingStateKeysTest, DeleteAndBackspaceDeleteTheSelectionAsOneStep) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2), note(600, 5), note(900, 1)}, {event(450, "Hey!")}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 5), note(900, 1)}, {event(450, "Hey!")}));
     const std::vector<std::string> before = chartEntries();
     selectByShiftClick(2, 2);
     selectByShiftClick(-1, 3);
@@ -40,7 +40,7 @@ TEST_F(ChartingStateKeysTest, DeleteAndBackspaceDeleteTheSelectionAsOneStep) {
 }
 
 TEST_F(ChartingStateKeysTest, CopyTimesTheClipboardFromTheEarliestEntryAndPasteDragsIt) {
-    ChartingState& e = editingOn(chart(4, {note(1000, 5), note(1200, 7), note(1500, 6)}));
+    ChartingState& e = editorOn(chart(4, {note(1000, 5), note(1200, 7), note(1500, 6)}));
     const std::vector<std::string> before = chartEntries();
     e.selectedNotes = list({e.notes->get(2), e.notes->get(0), e.notes->get(1)});
     keyWith(SDLK_LCTRL, SDLK_c);
@@ -72,7 +72,7 @@ TEST_F(ChartingStateKeysTest, CopyTimesTheClipboardFromTheEarliestEntryAndPasteD
 }
 
 TEST_F(ChartingStateKeysTest, CutCopiesThenDeletes) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2), note(600, 5)}, {event(450, "Hey!", "BF")}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 5)}, {event(450, "Hey!", "BF")}));
     const std::vector<std::string> before = chartEntries();
     keyWith(SDLK_LCTRL, SDLK_a);
     EXPECT_EQ(e.selectedNotes->length(), 3) << "select all takes the section's notes and markers";
@@ -88,7 +88,7 @@ TEST_F(ChartingStateKeysTest, CutCopiesThenDeletes) {
 }
 
 TEST_F(ChartingStateKeysTest, EscapeOrTheRightButtonDuringAMoveDeletesTheDraggedNotes) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2), note(600, 3)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 3)}));
     const std::vector<std::string> before = chartEntries();
     selectByShiftClick(2, 2);
     pickUp(2, 2);
@@ -114,7 +114,7 @@ TEST_F(ChartingStateKeysTest, EscapeOrTheRightButtonDuringAMoveDeletesTheDragged
 }
 
 TEST_F(ChartingStateKeysTest, LeftAndRightStepTheSnapZAndXTheZoomStayingAtTheEnds) {
-    ChartingState& e = editingOn(chart(4, {note(600, 1)}));
+    ChartingState& e = editorOn(chart(4, {note(600, 1)}));
     tap(SDLK_RIGHT);
     EXPECT_EQ(e.curQuant, 20);
     for (int32_t i = 0; i < 12; ++i) tap(SDLK_RIGHT);
@@ -140,7 +140,7 @@ TEST_F(ChartingStateKeysTest, LeftAndRightStepTheSnapZAndXTheZoomStayingAtTheEnd
 }
 
 TEST_F(ChartingStateKeysTest, ControlXDuringAMoveZoomsInsteadOfCutting) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2)}));
     selectByShiftClick(2, 2);
     pickUp(2, 2);
     ASSERT_TRUE(e.isMovingNotes);

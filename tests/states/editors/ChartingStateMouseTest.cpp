@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(ChartingStateMouseTest, ALeftClickPlacesANoteAtTheSnappedRowOfItsLane) {
-    ChartingState& e = editingOn(chart(4, {}));
+    ChartingState& e = editorOn(chart(4, {}));
     const std::vector<std::string> before = chartEntries();
     for (int32_t lane = 0; lane < 8; ++lane) click(laneX(lane), rowY(lane) + 13);
     ASSERT_EQ(e.notes->length(), 8);
@@ -37,7 +37,7 @@ TEST_F(ChartingStateMouseTest, ALeftClickPlacesANoteAtTheSnappedRowOfItsLane) {
 }
 
 TEST_F(ChartingStateMouseTest, ClickingANoteDeletesItAndClickingAgainPlacesANewOne) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2), note(600, 5)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 5)}));
     const std::vector<std::string> before = chartEntries();
     click(laneX(2), rowY(2));
     EXPECT_EQ(noteAt(300, 2), nullptr);
@@ -54,7 +54,7 @@ TEST_F(ChartingStateMouseTest, ClickingANoteDeletesItAndClickingAgainPlacesANewO
 }
 
 TEST_F(ChartingStateMouseTest, AClickInTheEventColumnPlacesAnEventUnlessEventsAreLocked) {
-    ChartingState& e = editingOn(chart(4, {}));
+    ChartingState& e = editorOn(chart(4, {}));
     click(laneX(-1), rowY(4));
     ASSERT_EQ(e.events->length(), 1);
     EXPECT_EQ(rt::Value(e.events->get(0).as<MetaNote>()->songData).toString(), "[600,[[,,]]]");
@@ -65,7 +65,7 @@ TEST_F(ChartingStateMouseTest, AClickInTheEventColumnPlacesAnEventUnlessEventsAr
 }
 
 TEST_F(ChartingStateMouseTest, ShiftAndAltClicksSelectWithoutDeleting) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2), note(600, 5)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 5)}));
     clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
     clickWith(SDLK_LSHIFT, laneX(5), rowY(4));
     EXPECT_EQ(e.selectedNotes->length(), 2);
@@ -81,7 +81,7 @@ TEST_F(ChartingStateMouseTest, ShiftAndAltClicksSelectWithoutDeleting) {
 }
 
 TEST_F(ChartingStateMouseTest, ARightButtonBoxSelectsTheNotesItTouches) {
-    ChartingState& e = editingOn(chart(4, {note(300, 1), note(450, 2), note(1500, 6)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 1), note(450, 2), note(1500, 6)}));
     boxSelect(laneX(0), rowY(1), laneX(3), rowY(4));
     EXPECT_FALSE(e.selectionBox->visible);
     ASSERT_EQ(e.selectedNotes->length(), 2);
@@ -104,7 +104,7 @@ TEST_F(ChartingStateMouseTest, ARightButtonBoxSelectsTheNotesItTouches) {
 }
 
 TEST_F(ChartingStateMouseTest, ControlDragMovesTheSelectionByRowsAndLanes) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2), note(600, 3), note(900, 0)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 3), note(900, 0)}));
     const std::vector<std::string> before = chartEntries();
     clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
     clickWith(SDLK_LSHIFT, laneX(3), rowY(4));
@@ -129,7 +129,7 @@ TEST_F(ChartingStateMouseTest, ControlDragMovesTheSelectionByRowsAndLanes) {
 }
 
 TEST_F(ChartingStateMouseTest, ADraggedGroupKeepsItsShapeWithinTheLanes) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2), note(450, 6)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2), note(450, 6)}));
     clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
     clickWith(SDLK_LSHIFT, laneX(6), rowY(3));
     sdlKey(true, SDLK_LCTRL, KMOD_LCTRL);
@@ -145,9 +145,83 @@ TEST_F(ChartingStateMouseTest, ADraggedGroupKeepsItsShapeWithinTheLanes) {
 }
 
 TEST_F(ChartingStateMouseTest, ControlClickWithoutASelectionMovesNothing) {
-    ChartingState& e = editingOn(chart(4, {note(300, 2)}));
+    ChartingState& e = editorOn(chart(4, {note(300, 2)}));
     clickWith(SDLK_LCTRL, laneX(2), rowY(2));
     EXPECT_FALSE(e.isMovingNotes);
     EXPECT_EQ(e.notes->length(), 1);
     EXPECT_EQ(e.undoActions->length(), 0);
+}
+
+TEST_F(ChartingStateMouseTest, TheCursorSnapsToTheBeatSnapAtAnyZoomAndFollowsThePointerWithShift) {
+    ChartingState& e = editorOn(chart(4, {}));
+    const auto gridTop = [&] { return static_cast<int32_t>(e.gridBg->y - e.scrollY); };
+    mouseTo(laneX(1), gridTop() + 93);
+    EXPECT_EQ(e.dummyArrow->y, e.gridBg->y + 80) << "rows of 40 pixels at snap 16";
+    e.set_curQuant(4);
+    mouseTo(laneX(1), gridTop() + 203);
+    EXPECT_EQ(e.dummyArrow->y, e.gridBg->y + 160) << "rows of 160 pixels at snap 4";
+    sdlKey(true, SDLK_LSHIFT, KMOD_LSHIFT);
+    mouseTo(laneX(1), gridTop() + 201);
+    EXPECT_EQ(e.dummyArrow->y, e.gridBg->y + 201);
+    mouseDown();
+    mouseUp();
+    sdlKey(false, SDLK_LSHIFT);
+    EXPECT_NE(noteAt(201.0 / 40 * 150, 1), nullptr) << "an unsnapped time";
+
+    e.set_curQuant(16);
+    tap(SDLK_x);
+    ASSERT_EQ(e.curZoom, 2);
+    click(laneX(3), gridTop() + 85);
+    EXPECT_NE(noteAt(150, 3), nullptr) << "two rows of 40 pixels make one step at zoom 2";
+}
+
+TEST_F(ChartingStateMouseTest, OnAGeneratedSongEveryEditIsUndoneToTheIdenticalChartAndRedone) {
+    editor = openEditor();
+    ASSERT_TRUE(editor);
+    ChartingState& e = *editor;
+    ASSERT_GT(e.notes->length(), 0);
+    const std::vector<std::string> before = chartEntries();
+
+    click(laneX(0), rowY(1));
+    boxSelect(laneX(0), rowY(0), laneX(7), rowY(6));
+    const int32_t boxed = e.selectedNotes->length();
+    ASSERT_GT(boxed, 0);
+    sdlKey(true, SDLK_LCTRL, KMOD_LCTRL);
+    mouseTo(laneX(3), rowY(2));
+    mouseDown();
+    sdlKey(false, SDLK_LCTRL);
+    mouseTo(laneX(3), rowY(9));
+    mouseUp();
+    keyWith(SDLK_LCTRL, SDLK_c);
+    e.loadSection(2);
+    keyWith(SDLK_LCTRL, SDLK_v);
+    click(laneX(0), rowY(0));
+    EXPECT_EQ(e.selectedNotes->length(), boxed);
+    tap(SDLK_DELETE);
+    const std::vector<std::string> after = chartEntries();
+    ASSERT_NE(after, before);
+
+    const int32_t steps = e.undoActions->length();
+    EXPECT_EQ(steps, 6);
+    for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_z);
+    EXPECT_EQ(chartEntries(), before);
+    for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_y);
+    EXPECT_EQ(chartEntries(), after);
+}
+
+TEST_F(ChartingStateMouseTest, ClicksOnAPanelOrOnANeighbourSectionAddNothing) {
+    ChartingState& e = editorOn(chart(4, {note(2700, 2)}));
+    e.loadSection(1);
+    clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
+    ASSERT_EQ(e.selectedNotes->length(), 1);
+
+    click(laneX(4), rowY(-3));
+    EXPECT_EQ(e.notes->length(), 1) << "the previous section's rows take no notes";
+
+    e.mainBox->set_x(e.gridBg->x);
+    e.mainBox->set_y(e.gridBg->y - e.scrollY + ChartingState::GRID_SIZE * 6);
+    frame();
+    click(laneX(5), rowY(8));
+    EXPECT_EQ(e.notes->length(), 1) << "a click on the panel is no click on the grid";
+    EXPECT_EQ(e.selectedNotes->length(), 1);
 }

@@ -67,3 +67,15 @@ TEST_F(ChartingStateRetimeTest, EveryNoteKeepsAValidTimeWhateverTheOldTimesAre) 
     e.adaptNotesToNewTimes(nullptr);
     EXPECT_EQ(e.notes->length(), 3);
 }
+
+TEST_F(ChartingStateRetimeTest, ATempoChangeMidSongRetimesOnlyTheLaterNotes) {
+    ChartingState& e = editorOn(chart(4, {note(3000, 0), note(4800, 1), note(5000, 2), note(8000, 3)}));
+    const rt::Ref<rt::Array> old = timesBefore();
+    const double rowOfLast = noteAt(8000, 3)->chartY;
+    rt::setField(section(2), "changeBPM", true);
+    rt::setField(section(2), "bpm", 200);
+    e.adaptNotesToNewTimes(old);
+    EXPECT_EQ(rt::Value(e.cachedSectionTimes).toString(), "[0,2400,4800,6000,7200]");
+    EXPECT_EQ(noteTimes(), (std::vector<double>{3000, 4800, 4900, 6400}));
+    EXPECT_EQ(noteAt(6400, 3)->chartY, rowOfLast) << "the note keeps its row: the music stays where it was on the grid";
+}

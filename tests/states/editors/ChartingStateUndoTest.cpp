@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ChartEditingGame.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
@@ -202,4 +204,15 @@ TEST_F(ChartingStateUndoTest, StepsAScriptBrokeAreSkippedWithoutHarm) {
         EXPECT_NO_THROW(call("addUndoAction", {rt::Value("Delete Note"), data({{"notes", 5}})}));
     EXPECT_NO_THROW(call("actionPushNotes", {rt::Value(list({rt::Value(), 3})), rt::Value()}));
     EXPECT_NO_THROW(call("actionReplaceNotes", {rt::Value(), rt::Value()}));
+
+    // The other editing operations, called by name with odd values.
+    e.selectedNotes = list({e.notes->get(0), rt::Value(), 4});
+    EXPECT_NO_THROW(call("moveSelectedNotes", {rt::Value(), NAN}));
+    EXPECT_NO_THROW(call("stopMovingNotes", {}));
+    EXPECT_NO_THROW(call("adaptNotesToNewTimes", {rt::Value(list({NAN, -1e308, rt::Value()}))}));
+    e.copiedNotes = list({rt::Value(list({1e308, 99, NAN, 5})), rt::Value(list({}))});
+    EXPECT_NO_THROW(call("pasteCopiedNotesToSection", {}));
+    EXPECT_NO_THROW(call("makeNoteDataCopy", {rt::Value(list({1, "x"})), true}));
+    EXPECT_NO_THROW(call("updateSelectionBox", {}));
+    frames(2);
 }
