@@ -1,14 +1,290 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "backend/MusicBeatState.h"
+#include "backend/ui/VorpaUIBox.h"
+#include "backend/ui/VorpaUIButton.h"
+#include "backend/ui/VorpaUICheckBox.h"
+#include "backend/ui/VorpaUIDropDownMenu.h"
 #include "backend/ui/VorpaUIEvent.h"
+#include "backend/ui/VorpaUIInputText.h"
+#include "backend/ui/VorpaUINumericStepper.h"
+#include "backend/ui/VorpaUISlider.h"
+#include "objects/StrumNote.h"
+#include "orb/OrbCamera.h"
+#include "orb/OrbSprite.h"
+#include "orb/group/OrbTypedGroup.h"
+#include "orb/math/OrbPoint.h"
+#include "orb/sound/OrbSound.h"
+#include "orb/text/OrbText.h"
+#include "orb/util/OrbSave.h"
+#include "runtime/Array.h"
+#include "runtime/Record.h"
+#include "states/editors/content/ChartingGridSprite.h"
+#include "states/editors/content/EventMetaNote.h"
+#include "states/editors/content/FileDialogHandler.h"
+#include "states/editors/content/MetaNote.h"
+
+class OrbSubState;
 
 // The chart editor: edits `PlayState.SONG` on a scrolling grid of note lanes while the song plays.
+// Time runs down the grid, one row per step at zoom 1; the event column comes first, then the
+// player's four lanes and the opponent's four. Every note and event of the chart has one sprite
+// (`notes`, `events`) holding its chart entry by reference, so editing a sprite edits the chart.
+//
+// The implementation is split by role: ChartingState.cpp (record, statics, by-name access),
+// ChartingStateCreate (screen, settings slot, sub-states, exits, status line),
+// ChartingStateUpdate (frame), ChartingStateGrid (grids, sections, note sprites),
+// ChartingStateSelection (selection and inspector), ChartingStateCharacters (icons, note
+// colours), ChartingStateSections (section time cache), ChartingStateThemes (grid colours);
+// the editing, file and menu operations live in files of their own.
 class ChartingState : public MusicBeatState, public VorpaUIEvent {
     RT_CLASS(ChartingState);
 
 public:
-    ChartingState();
+    explicit ChartingState(bool reset = true);
 
+    static int32_t GRID_SIZE;
+    static int32_t GRID_COLUMNS_PER_PLAYER;
+    static int32_t GRID_PLAYERS;
+    static bool SHOW_EVENT_COLUMN;
+    // The built-in chart events as [name, description] pairs; the first is the empty event.
+    static rt::Ref<rt::Array> defaultEvents;
+    // Key codes of ONE to EIGHT, one per chart lane (vortex editing).
+    static rt::Ref<rt::Array> keysArray;
+
+    // The record, in the order scripts list it.
+    std::string BACKUP_EXT = ".bkp";
+    rt::Ref<rt::Array> quantizations;
+    rt::Ref<rt::Array> quantColors;
+    // The beat snap, a value of `quantizations` (property: recolours the vortex cursor).
+    int32_t curQuant = 16;
+    // Indices in `notes` and `events` of the first sprite of the shown section.
+    int32_t sectionFirstNoteID = 0;
+    int32_t sectionFirstEventID = 0;
+    int32_t curSec = 0;
+    rt::Ref<OrbSave> chartEditorSave;
+    rt::Ref<VorpaUIBox> mainBox;
+    OrbPoint::Ref mainBoxPosition;
+    rt::Ref<VorpaUIBox> infoBox;
+    OrbPoint::Ref infoBoxPosition;
+    rt::Ref<VorpaUIBox> upperBox;
+    rt::Ref<OrbCamera> camUI;
+    rt::Ref<ChartingGridSprite> prevGridBg;
+    rt::Ref<ChartingGridSprite> gridBg;
+    rt::Ref<ChartingGridSprite> nextGridBg;
+    rt::Ref<OrbSprite> waveformSprite;
+    // Vertical scroll of the game camera (pixels); the frame copies it to the camera.
+    double scrollY = 0;
+    rt::Ref<rt::Array> zoomList;
+    double curZoom = 1;
+    rt::Ref<OrbSprite> mustHitIndicator;
+    rt::Ref<OrbSprite> eventIcon;
+    // One HealthIcon per player, index = player.
+    rt::Ref<rt::Array> icons = rt::make<rt::Array>();
+    // Every event marker (EventMetaNote) and every note sprite (MetaNote), by ascending time.
+    rt::Ref<rt::Array> events = rt::make<rt::Array>();
+    rt::Ref<rt::Array> notes = rt::make<rt::Array>();
+    rt::Ref<OrbTypedGroup<MetaNote>> behindRenderedNotes = rt::make<OrbTypedGroup<MetaNote>>();
+    rt::Ref<OrbTypedGroup<MetaNote>> curRenderedNotes = rt::make<OrbTypedGroup<MetaNote>>();
+    rt::Ref<OrbTypedGroup<MetaNote>> movingNotes = rt::make<OrbTypedGroup<MetaNote>>();
+    rt::Ref<OrbSprite> eventLockOverlay;
+    rt::Ref<OrbSprite> vortexIndicator;
+    rt::Ref<OrbTypedGroup<StrumNote>> strumLineNotes = rt::make<OrbTypedGroup<StrumNote>>();
+    rt::Ref<OrbSprite> dummyArrow;
+    bool isMovingNotes = false;
+    int32_t movingNotesLastData = 0;
+    double movingNotesLastY = 0;
+    rt::Ref<OrbSound> vocals = rt::make<OrbSound>();
+    rt::Ref<OrbSound> opponentVocals = rt::make<OrbSound>();
+    rt::Ref<OrbSprite> timeLine;
+    rt::Ref<OrbText> infoText;
+    rt::Ref<OrbSprite> autoSaveIcon;
+    rt::Ref<OrbText> outputTxt;
+    OrbPoint::Ref selectionStart;
+    rt::Ref<OrbSprite> selectionBox;
+    // Start from the song's beginning (else keep `Conductor.songPosition`).
+    bool _shouldReset = true;
+    rt::Ref<OrbSprite> bg;
+    std::string theme = "default";
+    // The clipboard: chart entries timed from the start of the section they came from.
+    rt::Ref<rt::Array> copiedNotes = rt::make<rt::Array>();
+    rt::Ref<rt::Array> copiedEvents = rt::make<rt::Array>();
+    // Whether each key of `keysArray` went down this frame.
+    rt::Ref<rt::Array> _keysPressedBuffer = rt::make<rt::Array>();
+    rt::Ref<OrbSprite> tipBg;
+    rt::Ref<OrbText> fullTipText;
+    bool vortexEnabled = false;
+    bool waveformEnabled = false;
+    // "inst", "voc" or "opp".
+    std::string waveformTarget = "inst";
+    // The two cell colours of the shown grid and of its neighbours, set by the theme.
+    rt::Ref<rt::Array> gridColors;
+    rt::Ref<rt::Array> gridColorsOther;
+    double noteSelectionSine = 0;
+    rt::Ref<rt::Array> selectedNotes = rt::make<rt::Array>();
+    bool ignoreClickForThisFrame = false;
+    // Seconds the status line has left; doubles as its alpha.
+    double outputAlpha = 0;
+    bool songFinished = false;
+    rt::Ref<FileDialogHandler> fileDialog = rt::make<FileDialogHandler>();
+    rt::Ref<VorpaUIInputText> lastFocus;
+    // Minutes since the last autosave, minutes between autosaves, most backups kept.
+    double autoSaveTime = 0;
+    int32_t autoSaveCap = 2;
+    int32_t backupLimit = 10;
+    int32_t lastBeatHit = 0;
+    // The section time cache: per section its first row, start time (ms), beat length (ms) and
+    // tempo; the row and time lists end with the chart's row count and end time.
+    rt::Ref<rt::Array> cachedSectionRow;
+    rt::Ref<rt::Array> cachedSectionTimes;
+    rt::Ref<rt::Array> cachedSectionCrochets;
+    rt::Ref<rt::Array> cachedSectionBPMs;
+    double playbackRate = 1;
+    bool showPreviousSection = true;
+    bool showNextSection = true;
+    bool showNoteTypeLabels = true;
+    // Asks the next frame to refresh the information text and the note shading.
+    bool forceDataUpdate = true;
+    // "iconP1", "iconP2", "vocalsP1", "vocalsP2" of the two players.
+    rt::Ref<rt::Record> characterData = rt::make<rt::Record>();
+    // Section and girlfriend flag for which the icons were last set.
+    int32_t _lastSec = -1;
+    std::optional<bool> _lastGfSection;
+    // Charting page.
+    rt::Ref<VorpaUISlider> playbackSlider;
+    rt::Ref<VorpaUICheckBox> mouseSnapCheckBox;
+    rt::Ref<VorpaUICheckBox> ignoreProgressCheckBox;
+    rt::Ref<VorpaUINumericStepper> hitsoundPlayerStepper;
+    rt::Ref<VorpaUINumericStepper> hitsoundOpponentStepper;
+    rt::Ref<VorpaUINumericStepper> metronomeStepper;
+    rt::Ref<VorpaUINumericStepper> instVolumeStepper;
+    rt::Ref<VorpaUICheckBox> instMuteCheckBox;
+    rt::Ref<VorpaUINumericStepper> playerVolumeStepper;
+    rt::Ref<VorpaUICheckBox> playerMuteCheckBox;
+    rt::Ref<VorpaUINumericStepper> opponentVolumeStepper;
+    rt::Ref<VorpaUICheckBox> opponentMuteCheckBox;
+    // Data page.
+    rt::Ref<VorpaUIDropDownMenu> gameOverCharDropDown;
+    rt::Ref<VorpaUIInputText> gameOverSndInputText;
+    rt::Ref<VorpaUIInputText> gameOverLoopInputText;
+    rt::Ref<VorpaUIInputText> gameOverRetryInputText;
+    rt::Ref<VorpaUICheckBox> noRGBCheckBox;
+    rt::Ref<VorpaUIInputText> noteTextureInputText;
+    rt::Ref<VorpaUIInputText> noteSplashesInputText;
+    // Events page; `curEventSelected` is the edited event of a marker with several.
+    rt::Ref<VorpaUIDropDownMenu> eventDropDown;
+    rt::Ref<VorpaUIInputText> value1InputText;
+    rt::Ref<VorpaUIInputText> value2InputText;
+    rt::Ref<OrbText> selectedEventText;
+    rt::Ref<OrbText> eventDescriptionText;
+    rt::Ref<rt::Array> eventsList;
+    int32_t curEventSelected = 0;
+    // Note page; `susLengthLastVal` is the sustain stepper's previous value.
+    double susLengthLastVal = 0;
+    rt::Ref<VorpaUINumericStepper> susLengthStepper;
+    rt::Ref<VorpaUINumericStepper> strumTimeStepper;
+    rt::Ref<VorpaUIDropDownMenu> noteTypeDropDown;
+    rt::Ref<rt::Array> noteTypes;
+    // Section page.
+    rt::Ref<VorpaUICheckBox> mustHitCheckBox;
+    rt::Ref<VorpaUICheckBox> gfSectionCheckBox;
+    rt::Ref<VorpaUICheckBox> altAnimSectionCheckBox;
+    rt::Ref<VorpaUICheckBox> changeBpmCheckBox;
+    rt::Ref<VorpaUINumericStepper> changeBpmStepper;
+    rt::Ref<VorpaUINumericStepper> beatsPerSecStepper;
+    // Song page.
+    rt::Ref<VorpaUIInputText> songNameInputText;
+    rt::Ref<VorpaUICheckBox> allowVocalsCheckBox;
+    rt::Ref<VorpaUINumericStepper> bpmStepper;
+    rt::Ref<VorpaUINumericStepper> scrollSpeedStepper;
+    rt::Ref<VorpaUINumericStepper> audioOffsetStepper;
+    rt::Ref<VorpaUIDropDownMenu> stageDropDown;
+    rt::Ref<VorpaUIDropDownMenu> playerDropDown;
+    rt::Ref<VorpaUIDropDownMenu> opponentDropDown;
+    rt::Ref<VorpaUIDropDownMenu> girlfriendDropDown;
+    // The event column can be neither clicked nor selected.
+    bool lockedEvents = false;
+    // View menu.
+    rt::Ref<VorpaUIButton> showLastGridButton;
+    rt::Ref<VorpaUIButton> showNextGridButton;
+    rt::Ref<VorpaUIButton> noteTypeLabelsButton;
+    rt::Ref<VorpaUIButton> vortexEditorButton;
+    bool overwriteSavedSomething = false;
+    // Undo steps, newest first, and the number of undone steps at its head.
+    rt::Ref<rt::Array> undoActions = rt::make<rt::Array>();
+    int32_t currentUndo = 0;
+    // Sampled waveform buffers.
+    rt::Ref<rt::Array> wavData;
+
+    // Life cycle and widget events.
+    void create() override;
+    void update(double elapsed) override;
+    void destroy() override;
+    void openSubState(rt::Ref<OrbSubState> subState) override;
+    void closeSubState() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
+
+    // Status line, exits, snap colour, menu-bar background and neighbour grids.
+    void showOutput(const std::string& message, bool isError = false);
+    void openEditorPlayState();
+    void goToPlayState();
+    int32_t set_curQuant(int32_t value);
+    void updateVortexColor();
+    void updateUpperBoxBg();
+    void updateGridVisibility();
+
+    // Section time cache and colour themes.
+    void _cacheSections();
+    void changeTheme(const std::string& theme, bool doSave = true);
+
+    // Players' characters, icons and note colours.
+    rt::Value loadCharacterFile(const std::optional<std::string>& name);
+    void updateJsonData();
+    void updateHeads(bool ignoreCheck = false);
+    void updateNotesRGB();
+
+    // Scroll, grids, sections and note sprites.
+    void updateScrollY();
+    void createGrids();
+    void loadSection(const std::optional<int32_t>& sec = std::nullopt);
+    void reloadNotes();
+    void softReloadNotes(bool onlyCurrent = false);
+    rt::Ref<MetaNote> createNote(const rt::Ref<rt::Array>& entry, const std::optional<int32_t>& section = std::nullopt);
+    rt::Ref<EventMetaNote> createEvent(const rt::Ref<rt::Array>& entry);
+    void positionNoteXByData(MetaNote* note, const std::optional<int32_t>& data = std::nullopt);
+    void positionNoteYOnTime(MetaNote* note, int32_t section);
+    double getMinNoteTime(int32_t sec) const;
+    double getMaxNoteTime(int32_t sec) const;
+    rt::Value getCurChartSection() const;
+
+    // Selection and inspector.
+    void resetSelectedNotes();
+    void onSelectNote();
+    void updateSelectedEventText();
+
+    // Editing: undo, clipboard, re-timing, mouse and keys
+    // Steps of the frame: the editing keys (true when they ended the frame), then the mouse.
+    bool updateEditingKeys();
+    void updateMouseEditing();
+
+    // Files, music, waveform and lists
+    // Step of the frame: the autosave timer.
+    void updateAutoSave(double elapsed);
+
+    // Menus and pages
+
+private:
+    // Calls an operation of the editor by name when the class has it; the file and list
+    // operations that `create` and the frame need are reached this way.
+    rt::Value callOwn(const char* name, std::initializer_list<rt::Value> args = {});
+    // Steps of `update`: vortex note entry, the playhead keys, the refresh of the shown values
+    // and the selection pulse.
+    void vortexNoteEntry();
+    void navigate(double elapsed);
+    void refreshShown(double p0);
+    void pulseSelection(double elapsed);
 };
