@@ -362,4 +362,32 @@ TEST_F(EditorPlayStateTest, ALongNoteCostsAtMostOneMiss) {
     }
 }
 
+TEST_F(EditorPlayStateTest, AHeldKeyHitsTheSustainPiecesItReaches) {
+    const struct {
+        double releaseAt;
+        int32_t misses;
+    } cases[] = {{1450, 0}, {1030, 1}};
+    for (const auto& c : cases) {
+        // Two steps of sustain at 120 BPM: the head and pieces at 1000 and 1125.
+        chart({"[1000, 0, 250]"});
+        EditorPlayState& state = open(0);
+        const rt::Ref<EditorPlayState> keep(&state);
+        ASSERT_TRUE(state.guitarHeroSustains);
+        frameUntil(1000);
+        sdlKey(true, SDLK_a);
+        EXPECT_EQ(state.songHits, 1);
+        frameUntil(c.releaseAt);
+        sdlKey(false, SDLK_a);
+        frameUntil(1125 + state.noteKillOffset + 40);
+        EXPECT_EQ(state.songHits, 1) << "pieces count no hits";
+        EXPECT_EQ(state.combo, c.misses == 0 ? 1 : 0);
+        EXPECT_EQ(state.songMisses, c.misses) << "released at " << c.releaseAt;
+        EXPECT_EQ(state.notes->length, 0);
+        editor->closeSubState();
+        frame();
+        play = nullptr;
+        markers = nullptr;
+    }
+}
+
 }  // namespace

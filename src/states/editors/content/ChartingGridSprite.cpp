@@ -9,10 +9,12 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/math/OrbBasePoint.h"
 #include "runtime/ClassInfo.h"
+#include "states/editors/ChartingState.h"
 
 namespace {
 
-constexpr double kGridSize = 40;
+// The editor's cell size.
+double gridSize() { return ChartingState::GRID_SIZE; }
 
 // A grid longer than this many rows is drawn as this many (far more than any view holds).
 constexpr double kMostRows = 1e6;
@@ -31,7 +33,7 @@ ChartingGridSprite::ChartingGridSprite(int32_t columns, uint32_t color1, uint32_
     this->columns = columns;
     scrollFactor->x = 0;
     active = false;
-    scale->set(kGridSize, kGridSize);
+    scale->set(gridSize(), gridSize());
     loadGrid(color1, color2);
 
     vortexLine = rt::make<OrbSprite>();
@@ -60,7 +62,7 @@ void ChartingGridSprite::loadGrid(uint32_t color1, uint32_t color2) {
 }
 
 void ChartingGridSprite::recalcHeight() {
-    height = rows * (kGridSize + spacing) - spacing;
+    height = rows * (gridSize() + spacing) - spacing;
     updateStripes();
 }
 
@@ -88,7 +90,7 @@ void ChartingGridSprite::_drawStripes() {
     stripe->set_cameras(get_cameras());
     for (const rt::Value& entry : std::vector<rt::Value>(stripes->items)) {
         const int32_t column = entry.toInt();
-        stripe->x = column == 0 ? x : x + column * kGridSize - stripe->width * 0.5;
+        stripe->x = column == 0 ? x : x + column * gridSize() - stripe->width * 0.5;
         stripe->draw();
     }
 }
@@ -97,7 +99,7 @@ void ChartingGridSprite::drawRow(double index) {
     const double part = std::min(rows - index, 1.0);
     // An empty or unmeasurable row has nothing to show.
     if (!(part > 0)) return;
-    scale->y = part * kGridSize;
+    scale->y = part * gridSize();
     offset->y = (scale->y - 1) * -0.5;
     OrbSprite::draw();
 }
@@ -112,7 +114,7 @@ void ChartingGridSprite::draw() {
         const double startY = y;
         const double count = std::ceil(std::min(rows, kMostRows));
         for (double i = 1; i < count; ++i) {
-            y += kGridSize + spacing;
+            y += gridSize() + spacing;
             if (y - scrollY >= OrbG::height) break;
             animation->play(std::fmod(i, 2) == 1 ? "odd" : "even", true);
             drawRow(i);

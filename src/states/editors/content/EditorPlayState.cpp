@@ -384,7 +384,8 @@ void EditorPlayState::updateNotes() {
             continue;
         }
         const rt::Ref<Note> keep(note);
-        StrumNote* strum = (note->mustPress ? playerStrums : opponentStrums)->member(note->noteData);
+        const OrbTypedGroup<StrumNote>* side = (note->mustPress ? playerStrums : opponentStrums).get();
+        StrumNote* strum = side ? side->member(note->noteData) : nullptr;
         if (strum) note->followStrumNote(strum, fakeCrochet, songSpeed / playbackRate);
         if (!note->mustPress && note->wasGoodHit && !note->hitByOpponent && !note->ignoreNote) opponentNoteHit(note);
         if (note->exists && note->isSustainNote && strum && strum->sustainReduce) note->clipToStrumNote(strum);

@@ -7,10 +7,12 @@
 #include "orb/math/OrbBasePoint.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "states/editors/ChartingState.h"
 
 namespace {
 
-constexpr double kGridSize = 40;
+// The editor's cell size.
+double gridSize() { return ChartingState::GRID_SIZE; }
 
 // A whole number of milliseconds, floored, as text without a fraction.
 std::string wholeMilliseconds(double time) { return rt::Value(std::floor(time)).toString(); }
@@ -33,7 +35,7 @@ EventMetaNote::EventMetaNote(double time, rt::Ref<rt::Array> songData) : MetaNot
     loadGraphic(rt::Value(Paths::image("editors/eventIcon")));
     // A missing icon shows the placeholder, sized like the icon.
     checkEmptyFrame();
-    setGraphicSize(kGridSize);
+    setGraphicSize(gridSize());
     updateHitbox();
 
     eventText = rt::make<OrbText>(0, 0, 400, std::string(), 12);

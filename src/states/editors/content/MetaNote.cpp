@@ -10,18 +10,22 @@
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/ClassInfo.h"
 #include "states/PlayState.h"
+#include "states/editors/ChartingState.h"
 
 namespace {
 
-// The editor's cell size and columns of one side.
-constexpr double kGridSize = 40;
-constexpr int32_t kColumnsPerPlayer = 4;
+// The editor's cell size and the columns of one side (at least one).
+double gridSize() { return ChartingState::GRID_SIZE; }
+int32_t columnsPerPlayer() { return std::max(1, ChartingState::GRID_COLUMNS_PER_PLAYER); }
 
 // floor(x + 0.5): halves go up.
 double roundHalfUp(double x) { return std::floor(x + 0.5); }
 
 // A lane modulo the columns of a side, never negative.
-int32_t colourLane(int32_t lane) { return ((lane % kColumnsPerPlayer) + kColumnsPerPlayer) % kColumnsPerPlayer; }
+int32_t colourLane(int32_t lane) {
+    const int32_t columns = columnsPerPlayer();
+    return ((lane % columns) + columns) % columns;
+}
 
 }  // namespace
 
@@ -47,7 +51,7 @@ void MetaNote::changeNoteData(int32_t v) {
     chartNoteData = v;
     if (songData) songData->set(1, v);
     noteData = colourLane(v);
-    mustPress = v < kColumnsPerPlayer;
+    mustPress = v < columnsPerPlayer();
 
     if (PlayState::get_isPixelStage()) loadPixelNoteAnims();
     else loadNoteAnims();
@@ -63,8 +67,8 @@ void MetaNote::changeNoteData(int32_t v) {
     if (colours > 0) animation->play(colArray->get(noteData % colours).toString() + "Scroll");
 
     updateHitbox();
-    if (width > height) setGraphicSize(kGridSize);
-    else setGraphicSize(0, kGridSize);
+    if (width > height) setGraphicSize(gridSize());
+    else setGraphicSize(0, gridSize());
     updateHitbox();
 }
 
@@ -89,10 +93,10 @@ void MetaNote::setSustainLength(double length, double crochet, double zoom) {
         sustainSprite->makeGraphic(1, 1, 0xFFFFFFFF);
         sustainSprite->scrollFactor->x = 0;
     }
-    double tailHeight = zoom * roundHalfUp((kGridSize * snapped + kGridSize) / crochet) - kGridSize / 2;
+    double tailHeight = zoom * roundHalfUp((gridSize() * snapped + gridSize()) / crochet) - gridSize() / 2;
     // Out of range zooms still leave a drawable bar.
-    if (!std::isfinite(tailHeight) || tailHeight > 1e7) tailHeight = kGridSize / 4;
-    sustainSprite->setGraphicSize(8, std::max(kGridSize / 4, tailHeight));
+    if (!std::isfinite(tailHeight) || tailHeight > 1e7) tailHeight = gridSize() / 4;
+    sustainSprite->setGraphicSize(8, std::max(gridSize() / 4, tailHeight));
     sustainSprite->updateHitbox();
 }
 
@@ -114,7 +118,7 @@ rt::Ref<OrbText> MetaNote::findNoteTypeText(int32_t num) {
     if (!noteTypeTexts) noteTypeTexts = rt::make<rt::IntMap>();
     rt::Ref<OrbText> label(noteTypeTexts->get(num).as<OrbText>());
     if (!label) {
-        label = rt::make<OrbText>(0, 0, kGridSize, num > 0 ? std::to_string(num) : std::string("?"), 16);
+        label = rt::make<OrbText>(0, 0, gridSize(), num > 0 ? std::to_string(num) : std::string("?"), 16);
         label->set_autoSize(false);
         label->set_alignment("center");
         label->set_borderStyle(OrbTextBorderStyle::SHADOW);
