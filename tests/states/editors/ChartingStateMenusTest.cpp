@@ -796,4 +796,29 @@ TEST_F(ChartingStateMenusTest, ACallbackKeptPastTheEditorDoesNothing) {
     EXPECT_NO_THROW(rt::callValue(sustain));
 }
 
+TEST_F(ChartingStateMenusTest, SavedWaveformSettingsApplyAtTheNextOpening) {
+    struct Saved {
+        const char* colour;
+        uint32_t tint;
+    };
+    for (const Saved& row : {Saved{"0x0000FF", 0xFF0000FF}, Saved{"#0000FF", 0xFF0000FF}, Saved{"0000FF", 0xFF0000FF},
+                             Saved{"0xFF00FF00", 0xFF00FF00}, Saved{"no colour", 0xFFFFFFFF}}) {
+        openEditor();
+        rt::setField(editor->chartEditorSave->data, "waveformColor", rt::Value(row.colour));
+        rt::setField(editor->chartEditorSave->data, "waveformTarget", rt::Value("bogus"));
+        rt::setField(editor->chartEditorSave->data, "waveformEnabled", rt::Value(true));
+        editor->chartEditorSave->flush();
+        ChartingState& state = openEditorOnLoadedChart();
+        EXPECT_EQ(state.waveformSprite->color | 0xFF000000, row.tint) << row.colour;
+        EXPECT_TRUE(state.waveformEnabled) << row.colour;
+        EXPECT_EQ(state.waveformTarget, "bogus") << row.colour;
+    }
+    pressMenuItem("View", "  Waveform...");
+    ASSERT_EQ(popupWidgets<VorpaUIRadioGroup>().size(), 1u);
+    EXPECT_EQ(popupWidgets<VorpaUIRadioGroup>()[0]->checked, -1) << "a target of none of the three checks nothing";
+    EXPECT_TRUE(popupWidgets<VorpaUICheckBox>()[0]->checked);
+    // Building the pop-up stores the saved text cut to six characters.
+    EXPECT_EQ(saved("waveformColor"), rt::Value("no col"));
+}
+
 }  // namespace
