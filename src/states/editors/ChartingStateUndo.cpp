@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kHistoryLimit = 15;
+constexpr size_t kHistoryLimit = 15;
 
 // A list field of a step's data; null when the data has no such list.
 rt::Ref<rt::Array> listOf(const rt::Value& data, const char* name) {

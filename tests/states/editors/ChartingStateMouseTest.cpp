@@ -225,3 +225,26 @@ TEST_F(ChartingStateMouseTest, ClicksOnAPanelOrOnANeighbourSectionAddNothing) {
     EXPECT_EQ(e.notes->length(), 1) << "a click on the panel is no click on the grid";
     EXPECT_EQ(e.selectedNotes->length(), 1);
 }
+
+TEST_F(ChartingStateMouseTest, EventMarkersMoveWithTheDraggedNotesButKeepTheirColumn) {
+    ChartingState& e = editorOn(chart(4, {note(300, 2)}, {event(300, "Hey!", "BF")}));
+    const std::vector<std::string> before = chartEntries();
+    clickWith(SDLK_LSHIFT, laneX(-1), rowY(2));
+    clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
+    sdlKey(true, SDLK_LCTRL, KMOD_LCTRL);
+    mouseTo(laneX(2), rowY(2));
+    mouseDown();
+    sdlKey(false, SDLK_LCTRL);
+    mouseTo(laneX(4), rowY(4));
+    mouseUp();
+    EXPECT_NE(noteAt(600, 4), nullptr);
+    ASSERT_EQ(e.events->length(), 1);
+    const MetaNote* marker = e.events->get(0).as<MetaNote>();
+    EXPECT_EQ(rt::Value(marker->songData).toString(), "[600,[[Hey!,BF,]]]");
+    EXPECT_EQ(marker->x, e.gridBg->x) << "a marker stays in the event column";
+    const std::vector<std::string> after = chartEntries();
+    keyWith(SDLK_LCTRL, SDLK_z);
+    EXPECT_EQ(chartEntries(), before);
+    keyWith(SDLK_LCTRL, SDLK_y);
+    EXPECT_EQ(chartEntries(), after);
+}
