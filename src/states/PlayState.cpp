@@ -390,6 +390,7 @@ RT_REFLECT(PlayState, "states.PlayState", MusicBeatState) {
     r.method("closeSubState", &C::closeSubState);
     r.method("onFocus", &C::onFocus);
     r.method("onFocusLost", &C::onFocusLost);
+    r.method("openChartEditor", &C::openChartEditor);
     r.method("resetRPC", &C::resetRPC, {false});
     r.method("doDeathCheck", &C::doDeathCheck, {false});
     r.method("checkForAchievement", &C::checkForAchievement);

@@ -88,6 +88,10 @@ bool PlayState::endSong() {
 
     Highscore::saveScore(Song::loadedSongName, songScore, storyDifficulty, std::isnan(ratingPercent) ? 0 : ratingPercent);
     set_playbackRate(1);
+    if (chartingMode) {
+        openChartEditor();
+        return false;
+    }
     if (isStoryMode) {
         campaignScore += songScore;
         campaignMisses += songMisses;

@@ -18,6 +18,7 @@
 #include "states/GalleryMenuState.h"
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
+#include "states/editors/ChartingState.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/PauseSubState.h"
 
@@ -137,6 +138,40 @@ void overASong(GeneratedGame& game, const std::function<void(PlayState&)>& open)
     game.frames(kMenuFrames);
 }
 
+// The chart editor on a generated song: every page of its panel and of its menu bar, and every
+// pop-up its menus open, each shown for a moment.
+void chartEditorScreens(GeneratedGame& game) {
+    Song::loadFromJson("nocturnal-protocol", "nocturnal-protocol");
+    ChartingState* editor = game.open(rt::make<ChartingState>());
+    ASSERT_NE(editor, nullptr);
+    for (const char* page : {"Charting", "Data", "Events", "Note", "Section", "Song"}) {
+        editor->mainBox->set_selectedName(page);
+        game.frames(10);
+    }
+    VorpaUIBox& menus = *editor->upperBox;
+    for (const char* page : {"File", "Edit", "View"}) {
+        menus.set_isMinimized(false);
+        menus.set_selectedName(page);
+        game.frames(10);
+    }
+    const auto item = [&](const char* page, const std::string& label) {
+        for (const rt::Value& member : menus.getTab(page)->menu->get_members()->items)
+            if (auto* button = member.as<VorpaUIButton>(); button && button->label == label) return button;
+        return static_cast<VorpaUIButton*>(nullptr);
+    };
+    for (const auto& [page, label] : std::vector<std::pair<const char*, std::string>>{
+             {"View", "  Waveform..."}, {"View", "  Go to..."}, {"View", "  Theme..."}, {"Edit", "  Autosave Settings..."}}) {
+        VorpaUIButton* button = item(page, label);
+        ASSERT_NE(button, nullptr) << label;
+        rt::callValue(button->onClick);
+        game.frames(2);
+        ASSERT_TRUE(editor->subState) << label;
+        game.frames(20);
+        editor->subState->close();
+        game.frames(2);
+    }
+}
+
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> rows = {
         {"TitleScreen",
@@ -198,6 +233,15 @@ std::vector<Scenario> scenarios() {
         {"FreePlayMorningPatrol", [](GeneratedGame& game) { freePlay<MainMenu2State>(game, "morning-patrol"); }},
         {"PauseMenu", [](GeneratedGame& game) { overASong<PauseSubState>(game, [](PlayState& play) { play.openPauseMenu(); }); }},
         {"GameOver", [](GeneratedGame& game) { overASong<GameOverSubstate>(game, [](PlayState& play) { play.set_health(0); }); }},
+        {"ChartEditor",
+         [](GeneratedGame& game) {
+             freePlay<FreeplayState>(game, "nocturnal-protocol");
+             game.press(OrbKey::SEVEN);
+             EXPECT_NE(game.reach<ChartingState>(), nullptr);
+             game.frames(kMenuFrames);
+             PlayState::chartingMode = false;
+         }},
+        {"ChartEditorPages", chartEditorScreens},
     };
     std::set<std::string> stagesOfWeeks;
     const std::vector<std::string> weeks = weekNames();

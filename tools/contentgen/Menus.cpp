@@ -342,10 +342,46 @@ void writeControllerType(const Context& context) {
     });
 }
 
+// The chart editor's small pictures: the vortex cursor (a white arrow pointing at the grid, tinted
+// by the beat snap), the event column's icon and the autosave notice (a floppy disk).
+void writeChartEditorIcons(const Context& context) {
+    writePicture(context.out, "shared/images/editors/vortex_indicator.png", 40, 40, [](cairo_t* cr) {
+        cairo_move_to(cr, 4, 8);
+        cairo_line_to(cr, 36, 20);
+        cairo_line_to(cr, 4, 32);
+        cairo_line_to(cr, 12, 20);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+    });
+    writePicture(context.out, "shared/images/editors/eventIcon.png", 60, 60, [](cairo_t* cr) {
+        cairo_arc(cr, 30, 30, 26, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, kGold.r, kGold.g, kGold.b);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.15, 0.12, 0.1);
+        cairo_rectangle(cr, 26, 12, 8, 24);
+        cairo_rectangle(cr, 26, 41, 8, 8);
+        cairo_fill(cr);
+    });
+    writePicture(context.out, "shared/images/editors/autosave.png", 120, 120, [](cairo_t* cr) {
+        cairo_rectangle(cr, 10, 10, 100, 100);
+        cairo_set_source_rgb(cr, 0.25, 0.35, 0.6);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.92);
+        cairo_rectangle(cr, 30, 10, 60, 36);
+        cairo_rectangle(cr, 24, 64, 72, 46);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.25, 0.35, 0.6);
+        cairo_rectangle(cr, 70, 16, 12, 24);
+        cairo_fill(cr);
+    });
+}
+
 }  // namespace
 
 std::vector<Step> menuSteps() {
     return {{"title splash", writeTitleSplash}, {"main menu", writeMainMenu}, {"story menu", writeStoryMenu},
             {"song selection", writeFreeplay}, {"second main menu", writeSecondMenu}, {"check box", writeCheckBox},
-            {"loading screen", writeLoadingScreen}, {"controller type", writeControllerType}};
+            {"loading screen", writeLoadingScreen}, {"controller type", writeControllerType},
+            {"chart editor icons", writeChartEditorIcons}};
 }

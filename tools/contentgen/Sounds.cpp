@@ -79,6 +79,7 @@ std::vector<Effect> effects() {
         {"intro1-pixel", {{0, 0.25, 554, 554, W::square, 0.35}}},
         {"introGo-pixel", {{0, 0.5, 880, 880, W::square, 0.3}, {0, 0.5, 1319, 1319, W::square, 0.2}}},
         {"hitsound", {{0, 0.05, 2000, 1500, W::sine, 0.6}, {0, 0.02, 0, 0, W::noise, 0.3}}},
+        {"Metronome_Tick", {{0, 0.03, 1760, 1760, W::sine, 0.5}, {0, 0.01, 0, 0, W::noise, 0.2}}},
         {"train_passes", {{0, 4.5, 0, 0, W::noise, 0.35}, {0, 4.5, 55, 50, W::square, 0.25}, {0.3, 0.6, 660, 640, W::sine, 0.3},
                           {0.9, 0.6, 660, 640, W::sine, 0.3}}},
         {"carPass0", {{0, 1.6, 0, 0, W::noise, 0.3}, {0, 1.6, 220, 140, W::square, 0.25}}},

@@ -53,6 +53,9 @@ public:
 
     // Whole milliseconds.
     double length() const;
+    // The decoded samples, shared with the channels playing them; null while the sound has no
+    // data.
+    std::shared_ptr<const AudioBuffer> audioBuffer() const { return buffer_; }
 
     // Plays from `startTime` (milliseconds, kept within the sound), then `loops` times more
     // from the same start, with the transform's volume and pan (full volume, centre without

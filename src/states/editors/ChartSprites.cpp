@@ -1,0 +1,86 @@
+#include "states/editors/ChartSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "orb/animation/OrbAnimation.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "platform/geom/ColorTransformObject.h"
+#include "states/editors/content/MetaNote.h"
+
+namespace chartsprites {
+
+MetaNote* sprite(const rt::Value& v) { return v.as<MetaNote>(); }
+
+int32_t indexOf(const rt::Array& list, const rt::Value& v) {
+    if (!v.isHeap()) return -1;
+    for (int32_t i = 0; i < list.length(); ++i)
+        if (list.items[static_cast<size_t>(i)].rawObject() == v.rawObject()) return i;
+    return -1;
+}
+
+bool removeFirst(rt::Array& list, const rt::Value& v) {
+    const int32_t at = indexOf(list, v);
+    if (at < 0) return false;
+    list.items.erase(list.items.begin() + at);
+    return true;
+}
+
+int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values) {
+    std::unordered_map<const rt::Object*, int32_t> pending;
+    for (const rt::Value& v : values)
+        if (v.isHeap()) ++pending[v.rawObject()];
+    if (pending.empty()) return 0;
+    int32_t removed = 0;
+    std::erase_if(list.items, [&](const rt::Value& v) {
+        if (!v.isHeap()) return false;
+        const auto found = pending.find(v.rawObject());
+        if (found == pending.end() || found->second == 0) return false;
+        --found->second;
+        ++removed;
+        return true;
+    });
+    return removed;
+}
+
+void sortByTime(rt::Array& list) {
+    // Elements without a time (no sprite, or a time that is not a number) go last, as the play
+    // state's time order puts them.
+    const auto timeOf = [](const rt::Value& v) {
+        const MetaNote* note = sprite(v);
+        return note ? note->strumTime : NAN;
+    };
+    std::stable_sort(list.items.begin(), list.items.end(), [&](const rt::Value& a, const rt::Value& b) {
+        const double ta = timeOf(a), tb = timeOf(b);
+        if (std::isnan(ta) || std::isnan(tb)) return !std::isnan(ta) && std::isnan(tb);
+        return ta < tb;
+    });
+}
+
+void clearSelectionLook(MetaNote* note) {
+    if (!note || !note->exists) return;
+    if (note->colorTransform) {
+        note->colorTransform->redMultiplier = 1;
+        note->colorTransform->greenMultiplier = 1;
+        note->colorTransform->blueMultiplier = 1;
+        note->useColorTransform = note->alpha != 1 || note->color != 0xFFFFFF;
+        note->dirty = true;
+    }
+    if (note->animation && note->animation->get_curAnim()) note->animation->get_curAnim()->set_curFrame(0);
+}
+
+double tableAt(const rt::Ref<rt::Array>& table, int32_t i) {
+    if (!table) return 0;
+    const rt::Value v = table->get(i);
+    return v.isNumber() ? v.toFloat() : 0;
+}
+
+int32_t sectionOfTime(const rt::Ref<rt::Array>& times, double time) {
+    int32_t k = 0;
+    if (!times) return k;
+    for (int32_t i = 1; i < times->length() && tableAt(times, i) <= time; ++i) ++k;
+    return k;
+}
+
+}  // namespace chartsprites
