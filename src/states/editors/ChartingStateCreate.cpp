@@ -108,6 +108,8 @@ void ChartingState::create() {
     }
     initVorpaCamera();
     camUI = rt::make<OrbCamera>();
+    // A list of its own for every object on the interface camera.
+    const auto onUI = [this] { return rt::make<rt::Array>(std::initializer_list<rt::Value>{camUI}); };
     camUI->bgColor = camUI->bgColor & 0x00FFFFFF;
     OrbG::cameras->add(camUI, false);
 
@@ -253,7 +255,7 @@ void ChartingState::create() {
     infoBox = rt::make<VorpaUIBox>(OrbPoint::get_x(infoBoxPosition), OrbPoint::get_y(infoBoxPosition), 220, 220,
                                    names({"Information"}));
     fixed(*infoBox);
-    infoBox->set_camera(camUI);
+    infoBox->set_cameras(onUI());
     infoText = rt::make<OrbText>(15, 15, 230, "", 16);
     fixed(*infoText);
     infoBox->getTab("Information")->menu->add(infoText.get());
@@ -263,7 +265,7 @@ void ChartingState::create() {
                                    names({"Charting", "Data", "Events", "Note", "Section", "Song"}));
     mainBox->set_selectedName("Song");
     fixed(*mainBox);
-    mainBox->set_camera(camUI);
+    mainBox->set_cameras(onUI());
     add(mainBox.get());
 
     autoSaveIcon = rt::make<OrbSprite>(50);
@@ -284,14 +286,14 @@ void ChartingState::create() {
     upperBox->set_isMinimized(true);
     upperBox->minimizeOnFocusLost = true;
     upperBox->canMove = false;
-    upperBox->set_camera(camUI);
+    upperBox->set_cameras(onUI());
     if (upperBox->bg) upperBox->bg->set_visible(false);
     add(upperBox.get());
 
     outputTxt = rt::make<OrbText>(25, OrbG::height - 50, OrbG::width - 50, "", 20);
     outputTxt->setBorderStyle(OrbTextBorderStyle::OUTLINE_FAST, outputTxt->borderColor, 2);
     fixed(*outputTxt);
-    outputTxt->set_camera(camUI);
+    outputTxt->set_cameras(onUI());
     outputTxt->set_alpha(0);
     add(outputTxt.get());
 
@@ -335,7 +337,7 @@ void ChartingState::create() {
     callOwn("onChartLoaded");
 
     const auto hint = rt::make<OrbText>(OrbG::width - 210, OrbG::height - 30, 200, "Press F1 for Help");
-    hint->set_camera(camUI);
+    hint->set_cameras(onUI());
     hint->setFormat(std::nullopt, 16, 0xFFFFFFFF, "right");
     fixed(*hint);
     hint->active = false;
@@ -343,7 +345,7 @@ void ChartingState::create() {
 
     tipBg = rt::make<OrbSprite>();
     tipBg->makeGraphic(1, 1, 0xFF000000);
-    tipBg->set_camera(camUI);
+    tipBg->set_cameras(onUI());
     tipBg->scale->set(OrbG::width, OrbG::height);
     tipBg->updateHitbox();
     fixed(*tipBg);
@@ -356,7 +358,7 @@ void ChartingState::create() {
     for (const char* line : kHelpLines) help += (line == kHelpLines[0] ? "" : "\n") + std::string(line);
     fullTipText = rt::make<OrbText>(0, 0, OrbG::width - 200);
     fullTipText->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, "center");
-    fullTipText->set_camera(camUI);
+    fullTipText->set_cameras(onUI());
     fixed(*fullTipText);
     fullTipText->set_visible(false);
     fullTipText->active = false;

@@ -10,6 +10,7 @@
 #include "backend/ui/VorpaUIBox.h"
 #include "backend/ui/VorpaUITab.h"
 #include "orb/OrbSprite.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "runtime/ClassInfo.h"
 #include "states/LoadingState.h"
@@ -162,6 +163,12 @@ TEST_F(ChartingStateEditor, BuildsTheScreenOnAGeneratedSong) {
     EXPECT_EQ(editor->_keysPressedBuffer->length(), 8);
     EXPECT_FALSE(editor->prevGridBg->visible);
     EXPECT_TRUE(editor->nextGridBg->visible);
+    // The grid draws on the scrolling game camera, the panels on the interface camera.
+    EXPECT_EQ(OrbG::cameras->defaults->length(), 1);
+    EXPECT_EQ(OrbG::cameras->defaults->get(0).as<OrbCamera>(), OrbG::camera.get());
+    EXPECT_EQ(editor->gridBg->get_camera(), OrbG::camera);
+    EXPECT_EQ(editor->mainBox->get_camera(), editor->camUI);
+    EXPECT_EQ(editor->outputTxt->get_camera(), editor->camUI);
     frames(30);
     for (const std::string& line : missingAssetReports()) ADD_FAILURE() << line;
 }
