@@ -369,6 +369,9 @@ public:
     // Pause, focus, sub-states and destruction.
     // Freezes the song (camera, music, vocals, the player's receptors) and opens the pause menu.
     void openPauseMenu();
+    // Stops the song and switches to the character editor for the chart's opponent, which
+    // returns here when left.
+    void openCharacterEditor();
     // The menu a song is left for: a new story menu in story mode, else a new song selection.
     static NextState songMenu();
     void openSubState(rt::Ref<OrbSubState> subState) override;

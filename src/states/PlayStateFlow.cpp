@@ -18,6 +18,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "states/PlayState.h"
+#include "states/editors/CharacterEditorState.h"
 #include "substates/PauseSubState.h"
 #include "vorpalua/CustomSubstate.h"
 #include "vorpalua/GroobaLua.h"
@@ -61,6 +62,20 @@ void PlayState::openPauseMenu() {
         });
     openSubState(rt::make<PauseSubState>());
     if (autoUpdateRPC) DiscordClient::changePresence(detailsPausedText, presenceState(), presenceIcon());
+}
+
+void PlayState::openCharacterEditor() {
+    canResync = false;
+    OrbG::camera->followLerp = 0;
+    persistentUpdate = false;
+    paused = true;
+    if (OrbG::sound->music) OrbG::sound->music->stop();
+    if (vocals) vocals->pause();
+    if (opponentVocals) opponentVocals->pause();
+    DiscordClient::resetClientID();
+    const rt::Value opponent = rt::getField(SONG, "player2");
+    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(
+        rt::make<CharacterEditorState>(opponent.isNull() ? Character::DEFAULT_CHARACTER : opponent.toString()))));
 }
 
 void PlayState::openSubState(rt::Ref<OrbSubState> subState) {

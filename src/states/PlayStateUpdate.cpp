@@ -50,6 +50,8 @@ void PlayState::update(double elapsed) {
     if (get_controls() && get_controls()->get_PAUSE() && startedCountdown && canPause &&
         !LuaUtils::isMarker(callOnScripts("onPause", {}, true), LuaUtils::Function_Stop))
         openPauseMenu();
+    if (!endingSong && !inCutscene && allowDebugKeys && get_controls() && get_controls()->justPressed("debug_2"))
+        openCharacterEditor();
     const rt::Value maxHealth = healthBar ? healthBar->bounds->get("max") : rt::Value();
     if (!maxHealth.isNull() && health > maxHealth.toFloat()) set_health(maxHealth.toFloat());
     rt::callValue(updateIconsScale, elapsed);
