@@ -6,6 +6,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
+#include "backend/GameLog.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
@@ -31,6 +32,7 @@ constexpr double kArrowRepeatDelay = 0.6;
 constexpr double kArrowRepeatStep = 1.0 / 60;
 constexpr double kFrameRepeatDelay = 0.5;
 constexpr double kFrameRepeatStep = 0.1;
+constexpr double kErrorSeconds = 4;
 
 bool down(int32_t key) { return OrbG::keys->justPressed->check(key); }
 bool held(int32_t key) { return OrbG::keys->pressed->check(key); }
@@ -119,6 +121,7 @@ void CharacterEditorState::loadBG() {
 
 void CharacterEditorState::update(double elapsed) {
     MusicBeatState::update(elapsed);
+    if (errorTime_ > 0 && (errorTime_ -= elapsed) <= 0) errorText_->set_visible(false);
     if (VorpaUIInputText::focusOn) {
         ClientPrefs::toggleVolumeKeys(false);
         return;
@@ -268,6 +271,15 @@ void CharacterEditorState::updateFrames(double elapsed, double speed) {
     }
     if (frameAdvanceText->text != text) frameAdvanceText->set_text(text);
     frameAdvanceText->set_color(color);
+}
+
+void CharacterEditorState::showError(const std::string& message) {
+    GameLog::trace(message);
+    if (!errorText_) return;
+    errorText_->set_text(message);
+    errorText_->set_visible(true);
+    errorTime_ = kErrorSeconds;
+    if (OrbG::sound) OrbG::sound->play(rt::Value(Paths::sound("cancelMenu")));
 }
 
 void CharacterEditorState::leave() {

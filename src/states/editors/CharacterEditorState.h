@@ -169,6 +169,19 @@ private:
     std::vector<std::pair<const char*, rt::Ref<platform::EventListener>>> saveListeners_;
     // Takes the listeners off the pending dialog and frees it.
     void closeDialog();
+    // A failed load or save, shown in red under the character for a few seconds.
+    rt::Ref<OrbText> errorText_;
+    double errorTime_ = 0;
+    // Set by `reloadCharacterImage` when the image could not be loaded: the character keeps its
+    // graphics and the image they came from, `loadedImage_`.
+    bool imageFailed_ = false;
+    std::string loadedImage_;
+    void showError(const std::string& message);
+    // Why the character file of that name cannot be used, or nothing when it can (or is missing,
+    // which the character's own fallback handles).
+    std::optional<std::string> characterFileError(const std::string& name) const;
+    // Whether the character's sheets or atlas have frames for the prefix or symbol.
+    bool hasFramesFor(const std::string& name) const;
     // A widget action (with its arguments) that runs `fn` on the editor while it lives.
     template <class F>
     rt::Value action(const char* name, int32_t arity, F fn);

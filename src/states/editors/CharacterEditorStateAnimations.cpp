@@ -5,6 +5,7 @@
 #include "backend/GameLog.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/graphics/frames/OrbFramesCollection.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Numbers.h"
 #include "states/editors/CharacterEditorState.h"
@@ -117,9 +118,24 @@ void CharacterEditorState::selectAnimation(int32_t index) {
     animationIndicesInputText->set_text(indices);
 }
 
+bool CharacterEditorState::hasFramesFor(const std::string& name) const {
+    if (!character->isAnimateAtlas) {
+        const rt::Ref<OrbFramesCollection> frames = character->get_frames();
+        return frames && !frames->getAllByPrefix(name).empty();
+    }
+    if (!character->atlas || !character->atlas->anim->symbolDictionary) return false;
+    for (const auto& entry : *character->atlas->anim->symbolDictionary)
+        if (OrbAnim::startsWith(entry.first, name)) return true;
+    return false;
+}
+
 void CharacterEditorState::addOrUpdateAnimation() {
     const std::vector<int32_t> indices = parseIndices(animationIndicesInputText->text);
-    const std::string& anim = animationInputText->text;
+    const std::string anim = animationInputText->text;
+    if (!hasFramesFor(animationNameInputText->text)) {
+        showError("No frames named \"" + animationNameInputText->text + "\" in the image");
+        return;
+    }
     rt::Value keptOffsets(rt::make<rt::Array>(std::initializer_list<rt::Value>{0, 0}));
     std::vector<rt::Value>& list = character->animationsArray->items;
     for (size_t i = 0; i < list.size();) {

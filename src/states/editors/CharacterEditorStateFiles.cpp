@@ -14,6 +14,7 @@
 #include "platform/events/IOErrorEvent.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
+#include "runtime/Json.h"
 #include "states/editors/CharacterEditorState.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
@@ -24,6 +25,17 @@ constexpr const char* kCancel = "cancel";
 constexpr const char* kIOError = "ioError";
 
 double element(const rt::Ref<rt::Array>& list, int32_t index) { return list ? list->get(index).toFloat() : 0; }
+
+// The sheet keys of an image value: several keys are joined by ",".
+std::vector<std::string> splitImage(const std::string& image) {
+    std::vector<std::string> keys;
+    for (size_t start = 0;;) {
+        const size_t comma = image.find(',', start);
+        keys.push_back(image.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return keys;
+        start = comma + 1;
+    }
+}
 
 }  // namespace
 
@@ -45,6 +57,7 @@ void CharacterEditorState::addCharacter(bool reload) {
     }
     character->debugMode = true;
     character->missingCharacter = false;
+    loadedImage_ = character->imageFile;
     if (index > -1) insert(index, character.get());
     else add(character.get());
     updateCharacterPositions();
@@ -61,35 +74,46 @@ bool CharacterEditorState::predictCharacterIsNotPlayer(const std::string& name) 
 
 void CharacterEditorState::reloadCharacterImage() {
     if (!character) return;
+    imageFailed_ = false;
+    const std::string image = character->imageFile;
+    // The new graphics are loaded first: an image that cannot be loaded leaves the character as
+    // it was, with the error shown.
+    rt::Ref<VorpaOrbAnimate> atlas;
+    rt::Ref<OrbAtlasFrames> frames;
+    if (Paths::fileExists("images/" + image + "/Animation.json", "TEXT")) {
+        atlas = rt::make<VorpaOrbAnimate>();
+        atlas->set_showPivot(false);
+        try {
+            Paths::loadAnimateAtlas(atlas, rt::Value(image));
+        } catch (const rt::Error& error) {
+            atlas->destroy();
+            imageFailed_ = true;
+            character->imageFile = loadedImage_;
+            showError("Could not load atlas " + image + ": " + error.what());
+            return;
+        }
+    } else {
+        frames = Paths::getMultiAtlas(splitImage(image));
+        if (!frames) {
+            imageFailed_ = true;
+            character->imageFile = loadedImage_;
+            showError("Could not load the image \"" + image + "\"");
+            return;
+        }
+    }
+
+    loadedImage_ = image;
     const std::optional<std::string> last = character->getAnimationName();
     const std::vector<rt::Value> records = character->animationsArray->items;
     character->atlas = OrbDestroyUtil::destroy(character->atlas);
     character->isAnimateAtlas = false;
     character->set_color(0xFFFFFFFF);
     character->set_alpha(1);
-
-    const std::string& image = character->imageFile;
-    if (Paths::fileExists("images/" + image + "/Animation.json", "TEXT")) {
-        character->atlas = rt::make<VorpaOrbAnimate>();
-        character->atlas->set_showPivot(false);
-        try {
-            Paths::loadAnimateAtlas(character->atlas, rt::Value(image));
-        } catch (const rt::Error& error) {
-            OrbG::log->warn(rt::Value("Could not load atlas " + image + ": " + error.what()));
-        }
+    if (atlas) {
+        character->atlas = atlas;
         character->isAnimateAtlas = true;
     } else {
-        std::vector<std::string> keys;
-        for (size_t start = 0;;) {
-            const size_t comma = image.find(',', start);
-            keys.push_back(image.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
-        const rt::Ref<OrbAtlasFrames> frames = Paths::getMultiAtlas(keys);
-        // A sheet that cannot be read keeps the frames shown so far, so that nothing is lost.
-        if (frames) character->set_frames(frames);
-        else OrbG::log->error(rt::Value("Could not load the image " + image));
+        character->set_frames(frames);
     }
 
     for (const rt::Value& record : records) {
@@ -104,6 +128,21 @@ void CharacterEditorState::reloadCharacterImage() {
     if (last && !last->empty()) character->playAnim(*last, true);
     else character->dance();
     if (character->isAnimateAtlas) character->copyAtlasValues();
+}
+
+std::optional<std::string> CharacterEditorState::characterFileError(const std::string& name) const {
+    const std::string path = Paths::getPath("characters/" + name + ".json", "TEXT", std::nullopt, true);
+    if (!GameFiles::exists(path)) return std::nullopt;
+    const std::optional<std::string> text = GameFiles::readText(path);
+    if (!text) return "Could not read " + path;
+    try {
+        const rt::Value json = rt::Json::parse(*text);
+        if (!json.asRecord()) return path + " holds no character";
+        if (!rt::getField(json, "image").isString()) return path + " names no \"image\"";
+    } catch (const std::exception& error) {
+        return "Could not load " + path + ": " + error.what();
+    }
+    return std::nullopt;
 }
 
 void CharacterEditorState::reloadCharacterOptions() {
@@ -205,5 +244,5 @@ void CharacterEditorState::onSaveCancel(const rt::Value&) {
 void CharacterEditorState::onSaveError(const rt::Value&) {
     if (!_file) return;
     closeDialog();
-    OrbG::log->error(rt::Value("Problem saving file"));
+    showError("Problem saving file");
 }

@@ -159,6 +159,10 @@ void CharacterEditorState::addSettingsUI() {
         e.updatePointerPos(false);
     });
     auto reload = rt::make<VorpaUIButton>(140, 20, "Reload Char", action("reloadChar", 0, [](CharacterEditorState& e, auto) {
+        if (const std::optional<std::string> error = e.characterFileError(e._char)) {
+            e.showError(*error);
+            return;
+        }
         e.addCharacter(true);
         e.updatePointerPos();
         e.reloadCharacterOptions();
@@ -180,6 +184,7 @@ void CharacterEditorState::addSettingsUI() {
 
 void CharacterEditorState::loadTemplate() {
     character->loadCharacterFile(templateCharacter());
+    loadedImage_ = character->imageFile;
     character->missingCharacter = false;
     character->set_color(0xFFFFFFFF);
     character->set_alpha(1);
@@ -197,6 +202,11 @@ void CharacterEditorState::chooseCharacter(const std::string& label) {
     if (!GameFiles::exists(path)) {
         reloadCharacterDropDown();
         OrbG::sound->play(rt::Value(Paths::sound("cancelMenu")));
+        return;
+    }
+    if (const std::optional<std::string> error = characterFileError(label)) {
+        reloadCharacterDropDown();
+        showError(*error);
         return;
     }
     _char = label;
@@ -265,6 +275,7 @@ void CharacterEditorState::reloadImage() {
     const std::optional<std::string> last = character->getAnimationName();
     character->imageFile = imageInputText->text;
     reloadCharacterImage();
+    if (imageFailed_) return;
     if (!character->isAnimationNull() && last) character->playAnim(*last, true);
 }
 

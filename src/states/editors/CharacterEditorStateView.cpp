@@ -67,6 +67,12 @@ void CharacterEditorState::addStatusTexts() {
     styleText(*frameAdvanceText, "center");
     frameAdvanceText->screenCenter(0x01);
     add(frameAdvanceText.get());
+
+    errorText_ = rt::make<OrbText>(0, OrbG::height - 110, OrbG::width - 400, "");
+    styleText(*errorText_, "center");
+    errorText_->set_color(0xFFFF0000);
+    errorText_->set_visible(false);
+    add(errorText_.get());
 }
 
 void CharacterEditorState::makeUIMenu() {
@@ -85,6 +91,12 @@ void CharacterEditorState::makeUIMenu() {
     addSettingsUI();
     addAnimationsUI();
     addCharacterUI();
+    // The pages' widgets exist now: they take the panels' camera and fixed place on screen.
+    for (VorpaUIBox* box : {UI_box.get(), UI_characterbox.get()}) {
+        box->set_cameras(onCamHUD());
+        for (const rt::Value& tab : box->tabs->items)
+            if (VorpaUITab* page = tab.as<VorpaUITab>(); page && page->menu) page->menu->scrollFactor->set(0, 0);
+    }
     UI_box->set_selectedName("Settings");
     UI_characterbox->set_selectedName("Character");
 }
