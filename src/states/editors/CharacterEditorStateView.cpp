@@ -81,7 +81,7 @@ void CharacterEditorState::makeUIMenu() {
     UI_box->scrollFactor->set(0, 0);
     UI_box->set_cameras(onCamHUD());
     UI_characterbox =
-        rt::make<VorpaUIBox>(UI_box->x - 100, UI_box->y + UI_box->height + 10, 350, 280, tabs({"Animations", "Character"}));
+        rt::make<VorpaUIBox>(UI_box->x - 100, UI_box->y + UI_box->get_height() + 10, 350, 280, tabs({"Animations", "Character"}));
     UI_characterbox->scrollFactor->set(0, 0);
     UI_characterbox->set_cameras(onCamHUD());
     add(UI_characterbox.get());

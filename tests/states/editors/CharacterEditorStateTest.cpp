@@ -459,3 +459,82 @@ TEST(CharacterEditorNames, ParsesFrameIndices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character drawn from the content's texture atlas "spraycanAtlas", and a copy of that atlas
+// whose "Animation.json" is broken.
+class CharacterEditorAtlasTest : public CharacterEditorTest {
+protected:
+    void SetUp() override {
+        CharacterEditorTest::SetUp();
+        std::filesystem::create_directories("mods/characters");
+        std::ofstream("mods/characters/canman.json") << R"({"image": "spraycanAtlas", "scale": 1, "position": [0, 0],
+            "camera_position": [0, 0], "healthicon": "face", "flip_x": false, "healthbar_colors": [10, 20, 30],
+            "animations": [{"anim": "idle", "name": "Can with Labels", "fps": 24, "loop": true, "indices": [],
+            "offsets": [0, 0]}]})";
+        const std::filesystem::path atlas = std::filesystem::path(BUILD_OUTPUT_DIR) / "assets/shared/images/spraycanAtlas";
+        std::filesystem::create_directories("mods/images/brokenAtlas");
+        std::filesystem::copy(atlas / "spritemap1.json", "mods/images/brokenAtlas/spritemap1.json");
+        std::filesystem::copy(atlas / "spritemap1.png", "mods/images/brokenAtlas/spritemap1.png");
+        std::ofstream("mods/images/brokenAtlas/Animation.json") << "{\"AN\": ";
+    }
+};
+
+TEST_F(CharacterEditorAtlasTest, AnAtlasCharacterSteppedGhostedAndSaved) {
+    CharacterEditorState* e = editor("canman");
+    ASSERT_NE(e, nullptr);
+    Character& c = *e->character;
+    ASSERT_TRUE(c.isAnimateAtlas);
+    ASSERT_FALSE(c.isAnimationNull());
+    OrbAnim& player = *c.atlas->anim;
+    const int32_t length = player.get_length();
+    ASSERT_GT(length, 1);
+
+    tap(SDLK_d);
+    EXPECT_FALSE(player.isPlaying);
+    const int32_t paused = player.get_curFrame();
+    tap(SDLK_d);
+    const int32_t stepped = (paused + 1) % length;
+    EXPECT_EQ(player.get_curFrame(), stepped);
+    EXPECT_EQ(e->frameAdvanceText->text, "Frames: ( " + std::to_string(stepped) + " / " + std::to_string(length - 1) + " )");
+    tap(SDLK_LEFT);
+    EXPECT_EQ(pairOf(rt::getField(e->anims->get(0), "offsets")), std::pair(1.0, 0.0));
+
+    // The ghost of an atlas character is a second atlas sprite on the same frame.
+    selectTab(*e->UI_box, "Ghost");
+    clickOn(button(*e->UI_box, "Ghost", "Make Ghost"));
+    ASSERT_TRUE(e->animateGhost);
+    EXPECT_TRUE(e->animateGhost->visible);
+    EXPECT_FALSE(e->ghost->visible);
+    EXPECT_EQ(e->animateGhost->anim->get_curFrame(), stepped);
+    EXPECT_EQ(e->animateGhostImage, "spraycanAtlas");
+
+    // A symbol by indices from the panel.
+    selectTab(*e->UI_characterbox, "Animations");
+    fill(*e->animationInputText, "part");
+    fill(*e->animationNameInputText, "Can with Labels");
+    fill(*e->animationIndicesInputText, "0,1");
+    clickOn(button(*e->UI_characterbox, "Animations", "Add/Update"));
+    EXPECT_TRUE(player.animsMap.count("part"));
+    EXPECT_EQ(player.get_length(), 2);
+
+    // A broken atlas changes nothing.
+    selectTab(*e->UI_characterbox, "Character");
+    fill(*e->imageInputText, "brokenAtlas");
+    clickOn(button(*e->UI_characterbox, "Character", "Reload Image"));
+    EXPECT_TRUE(traced("brokenAtlas"));
+    EXPECT_EQ(e->character->atlas->anim.get(), &player);
+    EXPECT_EQ(e->character->imageFile, "spraycanAtlas");
+
+    save(*e, "mods/characters/canman2.json");
+    auto loaded = rt::make<Character>(0, 0, "canman2", false);
+    ASSERT_TRUE(loaded->isAnimateAtlas);
+    EXPECT_TRUE(loaded->atlas->anim->animsMap.count("idle"));
+    EXPECT_TRUE(loaded->atlas->anim->animsMap.count("part"));
+    EXPECT_EQ(pairOf(loaded->animOffsets->get("idle")), std::pair(1.0, 0.0));
+    EXPECT_EQ(loaded->healthColorArray->get(2).toInt(), 30);
+    loaded->destroy();
+}
+
+}  // namespace
