@@ -21,6 +21,7 @@
 #include "orb/system/debug/interaction/tools/GraphicCursorCross.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -113,7 +114,7 @@ void CharacterEditorState::create() {
 void CharacterEditorState::loadBG() {
     const std::optional<std::string> level = Paths::currentLevel;
     Paths::currentLevel = assetFolder;
-    camEditor->bgColor = 0xFF666666;
+    rt::deref(camEditor).bgColor = 0xFF666666;
     dadPosition->set(100, 100);
     bfPosition->set(770, 100);
     Paths::currentLevel = level;
@@ -121,6 +122,8 @@ void CharacterEditorState::loadBG() {
 
 void CharacterEditorState::update(double elapsed) {
     MusicBeatState::update(elapsed);
+    // Before `create` (a script's call) there is nothing to drive.
+    if (!character || !helpBg) return;
     if (errorTime_ > 0 && (errorTime_ -= elapsed) <= 0) errorText_->set_visible(false);
     if (VorpaUIInputText::focusOn) {
         ClientPrefs::toggleVolumeKeys(false);
@@ -318,22 +321,23 @@ void CharacterEditorState::updatePointerPos(bool snap) {
 }
 
 void CharacterEditorState::updateHealthBar() {
-    const rt::Ref<rt::Array>& colors = character->healthColorArray;
-    healthColorStepperR->set_value(element(colors, 0));
-    healthColorStepperG->set_value(element(colors, 1));
-    healthColorStepperB->set_value(element(colors, 2));
+    const rt::Ref<rt::Array>& colors = rt::deref(character).healthColorArray;
+    for (const auto& [stepper, index] : {std::pair{healthColorStepperR.get(), 0}, std::pair{healthColorStepperG.get(), 1},
+                                         std::pair{healthColorStepperB.get(), 2}})
+        if (stepper) stepper->set_value(element(colors, index));
     const auto channel = [&colors](int32_t index) {
         return static_cast<uint32_t>(std::clamp(colors ? colors->get(index).toInt() : 0, 0, 255));
     };
     const uint32_t color = 0xFF000000 | channel(0) << 16 | channel(1) << 8 | channel(2);
-    healthBar->leftBar->set_color(color);
-    healthBar->rightBar->set_color(color);
-    healthIcon->changeIcon(character->healthIcon.value_or("face"), false);
+    rt::deref(rt::deref(healthBar).leftBar).set_color(color);
+    rt::deref(healthBar->rightBar).set_color(color);
+    rt::deref(healthIcon).changeIcon(character->healthIcon.value_or("face"), false);
     updatePresence();
 }
 
 void CharacterEditorState::updatePresence() {
-    DiscordClient::changePresence("Character Editor", "Character: " + _char, healthIcon->getCharacter());
+    DiscordClient::changePresence("Character Editor", "Character: " + _char,
+                                  healthIcon ? healthIcon->getCharacter() : std::string());
 }
 
 rt::Ref<rt::Array> CharacterEditorState::onCamHUD() const {

@@ -7,6 +7,7 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbFramesCollection.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "states/editors/CharacterEditorState.h"
 
@@ -67,7 +68,7 @@ rt::Value CharacterEditorState::newAnim(const std::string& anim, const std::stri
 }
 
 void CharacterEditorState::addAnimationsUI() {
-    OrbTypedSpriteGroup& menu = *rt::deref(UI_characterbox->getTab("Animations")).menu;
+    OrbTypedSpriteGroup& menu = rt::deref(rt::deref(rt::deref(UI_characterbox).getTab("Animations")).menu);
     animationInputText = rt::make<VorpaUIInputText>(15, 85, 80, "", 8);
     animationNameInputText = rt::make<VorpaUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "");
     animationIndicesInputText = rt::make<VorpaUIInputText>(animationNameInputText->x, animationNameInputText->y + 40, 250, "");

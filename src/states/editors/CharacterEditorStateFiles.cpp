@@ -147,7 +147,9 @@ std::optional<std::string> CharacterEditorState::characterFileError(const std::s
 
 void CharacterEditorState::reloadCharacterOptions() {
     if (!UI_characterbox || !character) return;
-    check_player->set_checked(character->isPlayer);
+    if (check_player) check_player->set_checked(character->isPlayer);
+    // The Character page's widgets exist together.
+    if (!imageInputText) return;
     imageInputText->set_text(character->imageFile);
     healthIconInputText->set_text(character->healthIcon.value_or(""));
     vocalsInputText->set_text(character->vocalsFile);

@@ -14,6 +14,7 @@
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "states/editors/CharacterEditorState.h"
 
 namespace {
@@ -61,7 +62,7 @@ rt::Value templateCharacter() {
 }  // namespace
 
 void CharacterEditorState::addGhostUI() {
-    OrbTypedSpriteGroup& menu = *rt::deref(UI_box->getTab("Ghost")).menu;
+    OrbTypedSpriteGroup& menu = rt::deref(rt::deref(rt::deref(UI_box).getTab("Ghost")).menu);
     auto makeButton = rt::make<VorpaUIButton>(25, 15, "Make Ghost",
                                               action("makeGhost", 0, [](CharacterEditorState& e, auto) { e.makeGhost(); }));
     auto highlight = rt::make<VorpaUICheckBox>(makeButton->x + makeButton->width + 20, makeButton->y, "Highlight Ghost", 100);
@@ -144,7 +145,8 @@ void CharacterEditorState::highlightGhost(bool on) {
 }
 
 void CharacterEditorState::addSettingsUI() {
-    OrbTypedSpriteGroup& menu = *rt::deref(UI_box->getTab("Settings")).menu;
+    OrbTypedSpriteGroup& menu = rt::deref(rt::deref(rt::deref(UI_box).getTab("Settings")).menu);
+    rt::deref(character);
     charDropDown = rt::make<VorpaUIDropDownMenu>(
         10, 30, rt::make<rt::Array>(std::initializer_list<rt::Value>{""}),
         action("chooseCharacter", 2, [](CharacterEditorState& e, std::span<const rt::Value> args) {
@@ -217,7 +219,9 @@ void CharacterEditorState::chooseCharacter(const std::string& label) {
 }
 
 void CharacterEditorState::addCharacterUI() {
-    OrbTypedSpriteGroup& menu = *rt::deref(UI_characterbox->getTab("Character")).menu;
+    OrbTypedSpriteGroup& menu = rt::deref(rt::deref(rt::deref(UI_characterbox).getTab("Character")).menu);
+    rt::deref(character);
+    rt::deref(healthIcon);
     const auto stepper = [](double x, double y, double step, double value, double min, double max, int32_t decimals) {
         return rt::make<VorpaUINumericStepper>(x, y, step, value, min, max, decimals);
     };

@@ -4,6 +4,7 @@
 
 #include "orb/OrbG.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "states/editors/CharacterEditorState.h"
 
 namespace {
@@ -76,6 +77,7 @@ void CharacterEditorState::addStatusTexts() {
 }
 
 void CharacterEditorState::makeUIMenu() {
+    rt::deref(character);
     const auto tabs = [](std::initializer_list<rt::Value> names) { return rt::make<rt::Array>(names); };
     UI_box = rt::make<VorpaUIBox>(OrbG::width - 275, 25, 250, 120, tabs({"Ghost", "Settings"}));
     UI_box->scrollFactor->set(0, 0);

@@ -538,3 +538,24 @@ TEST_F(CharacterEditorAtlasTest, AnAtlasCharacterSteppedGhostedAndSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a script reaches by name on an editor that was never created: errors, not crashes.
+TEST_F(CharacterEditorTest, ItsOperationsBeforeCreateRaiseScriptErrors) {
+    const rt::Value editor(rt::make<CharacterEditorState>(rt::Value().toString(), false));
+    for (const char* name : {"loadBG", "makeUIMenu", "addGhostUI", "addSettingsUI", "addAnimationsUI", "addCharacterUI",
+                             "updateHealthBar"}) {
+        EXPECT_THROW(rt::callMethod(editor, name, {}), rt::Error) << name;
+    }
+    for (const char* name : {"updateText", "updatePresence", "updatePointerPos", "updateCharacterPositions",
+                             "reloadAnimList", "reloadCharacterImage", "reloadCharacterOptions",
+                             "reloadCharacterDropDown", "reloadAnimationDropDown", "saveCharacter", "onSaveComplete"})
+        EXPECT_NO_THROW(rt::callMethod(editor, name, {})) << name;
+    const rt::Value nan(std::nan(""));
+    EXPECT_NO_THROW(rt::callMethod(editor, "update", std::vector<rt::Value>{nan}));
+    EXPECT_NO_THROW(rt::callMethod(editor, "addAnimation", std::vector<rt::Value>{"a", "b", nan, true, rt::Value()}));
+    EXPECT_TRUE(rt::callMethod(editor, "predictCharacterIsNotPlayer", std::vector<rt::Value>{"dad"}).toBool());
+}
+
+}  // namespace
