@@ -211,7 +211,7 @@ private:
     void chooseCharacter(const std::string& label);
     void healthIconChanged();
 
-    // A panel's widget: takes the sending widget from its event value.
+    // Whether the event came from that widget (compared by identity).
     bool isSender(const rt::Value& sender, const OrbBasic* widget) const;
     rt::Ref<rt::Array> onCamHUD() const;
     // The object's slot in the state's member list, or −1.
