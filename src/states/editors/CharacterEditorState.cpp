@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "backend/ClientPrefs.h"
@@ -234,7 +235,8 @@ void CharacterEditorState::storeOffset() {
 }
 
 void CharacterEditorState::updateFrames(double elapsed, double speed) {
-    std::string text = "ERROR: No Animation Found";
+    // The display's text is built in a fixed buffer, so that a steady frame allocates nothing.
+    char text[64] = "ERROR: No Animation Found";
     uint32_t color = 0xFFFF0000;
     if (!character->isAnimationNull()) {
         if (held(OrbKey::A) || held(OrbKey::D)) {
@@ -247,7 +249,7 @@ void CharacterEditorState::updateFrames(double elapsed, double speed) {
 
         int32_t frame = -1;
         int32_t length = -1;
-        const rt::Ref<OrbAnimation> current = character->animation->get_curAnim();
+        const rt::Ref<OrbAnimation>& current = character->animation->get_curAnim();
         if (!character->isAnimateAtlas && current) {
             frame = current->curFrame;
             length = current->get_numFrames();
@@ -268,7 +270,7 @@ void CharacterEditorState::updateFrames(double elapsed, double speed) {
                     holdingFrameElapsed -= kFrameRepeatStep;
                 }
             }
-            text = "Frames: ( " + std::to_string(frame) + " / " + std::to_string(length - 1) + " )";
+            std::snprintf(text, sizeof text, "Frames: ( %d / %d )", frame, length - 1);
             color = 0xFFFFFFFF;
         }
     }
