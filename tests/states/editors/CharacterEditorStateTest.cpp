@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CharacterEditorGame.h"
+#include "backend/CoolUtil.h"
 #include "backend/ui/VorpaUIDropDownItem.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -200,6 +201,11 @@ TEST_F(CharacterEditorTest, TheCharacterPanelEditsTheCharacter) {
     fill(*e->healthIconInputText, "dad");
     EXPECT_EQ(c.healthIcon, "dad");
     EXPECT_EQ(e->healthIcon->getCharacter(), "dad");
+    const int32_t iconColor = CoolUtil::dominantColor(e->healthIcon);
+    clickOn(button(*e->UI_characterbox, "Character", "Get Icon Color"));
+    EXPECT_EQ(c.healthColorArray->get(0).toInt(), (iconColor >> 16) & 0xFF);
+    EXPECT_EQ(c.healthColorArray->get(2).toInt(), iconColor & 0xFF);
+    EXPECT_EQ(e->healthColorStepperG->value, (iconColor >> 8) & 0xFF);
 
     const bool flipped = c.flipX;
     const bool fileFlip = c.originalFlipX;
