@@ -392,6 +392,7 @@ RT_REFLECT(PlayState, "states.PlayState", MusicBeatState) {
     r.method("onFocusLost", &C::onFocusLost);
     r.method("openChartEditor", &C::openChartEditor);
     r.method("resetRPC", &C::resetRPC, {false});
+    r.method("openCharacterEditor", &C::openCharacterEditor);
     r.method("doDeathCheck", &C::doDeathCheck, {false});
     r.method("checkForAchievement", &C::checkForAchievement);
 }

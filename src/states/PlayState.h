@@ -371,6 +371,9 @@ public:
     void openPauseMenu();
     // Stops the song and switches to a new chart editor on the chart.
     void openChartEditor();
+    // Stops the song and switches to the character editor for the chart's opponent, which
+    // returns here when left.
+    void openCharacterEditor();
     // The menu a song is left for: a new story menu in story mode, else a new song selection.
     static NextState songMenu();
     void openSubState(rt::Ref<OrbSubState> subState) override;
@@ -411,6 +414,8 @@ private:
     int32_t shownSeconds_ = -1;
 
     void installReplaceableSteps();
+    // Freezes the song on the way out to an editor: music stopped, vocals paused, no resync.
+    void stopForEditor();
     void buildTimeDisplay();
     void buildHealthDisplay();
     void countdownTick(OrbTimer* timer);

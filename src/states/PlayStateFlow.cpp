@@ -19,6 +19,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartingState.h"
+#include "states/editors/CharacterEditorState.h"
 #include "substates/PauseSubState.h"
 #include "vorpalua/CustomSubstate.h"
 #include "vorpalua/GroobaLua.h"
@@ -64,18 +65,30 @@ void PlayState::openPauseMenu() {
     if (autoUpdateRPC) DiscordClient::changePresence(detailsPausedText, presenceState(), presenceIcon());
 }
 
-void PlayState::openChartEditor() {
+void PlayState::stopForEditor() {
     canResync = false;
     OrbG::camera->followLerp = 0;
     persistentUpdate = false;
-    chartingMode = true;
     paused = true;
     if (OrbG::sound->music) OrbG::sound->music->stop();
     if (vocals) vocals->pause();
     if (opponentVocals) opponentVocals->pause();
+}
+
+void PlayState::openChartEditor() {
+    chartingMode = true;
+    stopForEditor();
     DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
     DiscordClient::resetClientID();
     MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<ChartingState>())));
+}
+
+void PlayState::openCharacterEditor() {
+    stopForEditor();
+    DiscordClient::resetClientID();
+    const rt::Value opponent = rt::getField(SONG, "player2");
+    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(
+        rt::make<CharacterEditorState>(opponent.isNull() ? Character::DEFAULT_CHARACTER : opponent.toString()))));
 }
 
 void PlayState::openSubState(rt::Ref<OrbSubState> subState) {

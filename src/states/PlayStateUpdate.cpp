@@ -52,6 +52,8 @@ void PlayState::update(double elapsed) {
         openPauseMenu();
     if (!endingSong && !inCutscene && allowDebugKeys && get_controls() && get_controls()->justPressed("debug_1"))
         openChartEditor();
+    else if (!endingSong && !inCutscene && allowDebugKeys && get_controls() && get_controls()->justPressed("debug_2"))
+        openCharacterEditor();
     const rt::Value maxHealth = healthBar ? healthBar->bounds->get("max") : rt::Value();
     if (!maxHealth.isNull() && health > maxHealth.toFloat()) set_health(maxHealth.toFloat());
     rt::callValue(updateIconsScale, elapsed);

@@ -19,6 +19,7 @@
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
 #include "states/editors/ChartingState.h"
+#include "states/editors/CharacterEditorState.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/PauseSubState.h"
 
@@ -242,6 +243,26 @@ std::vector<Scenario> scenarios() {
              PlayState::chartingMode = false;
          }},
         {"ChartEditorPages", chartEditorScreens},
+        {"CharacterEditor",
+         [](GeneratedGame& game) {
+             CharacterEditorState* editor = game.open(rt::make<CharacterEditorState>("bf", false));
+             ASSERT_NE(editor, nullptr);
+             // Every page of both panels, the help screen, and the opponent from the list.
+             for (const char* tab : {"Ghost", "Settings"}) {
+                 editor->UI_box->set_selectedName(tab);
+                 game.frames(10);
+             }
+             for (const char* tab : {"Animations", "Character"}) {
+                 editor->UI_characterbox->set_selectedName(tab);
+                 game.frames(10);
+             }
+             game.press(OrbKey::F1);
+             game.frames(10);
+             game.press(OrbKey::F1);
+             rt::callValue(editor->charDropDown->onSelect, rt::Value(0), rt::Value("dad"));
+             EXPECT_EQ(editor->_char, "dad");
+             game.frames(kMenuFrames);
+         }},
     };
     std::set<std::string> stagesOfWeeks;
     const std::vector<std::string> weeks = weekNames();

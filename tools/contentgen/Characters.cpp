@@ -656,6 +656,20 @@ std::vector<Step> characterSteps() {
                                characterStep([] { return viraDeath("vira-dead", "Vira_Dead", 2.5); }),
                                characterStep([] { return viraDeath("vira-explosion-dead", "Vira_Explosion", 3); }),
                                characterStep([] { return viraDeath("vira-darevu", "Vira_Gutpunch", 1.5); })};
+    // The character editor's reference outlines of an opponent and of the boyfriend, in black.
+    steps.push_back({"editor silhouettes", [](const Context& context) {
+                         using Make = CharacterDef (*)();
+                         for (const auto& [file, make] : {std::pair<const char*, Make>{"silhouetteDad", dad},
+                                                          std::pair<const char*, Make>{"silhouetteBF", boyfriend}}) {
+                             CharacterDef c = make();
+                             c.look.skin = c.look.hair = c.look.top = c.look.bottom = c.look.shoes = c.look.accent = {0, 0, 0};
+                             c.look.cap = false;
+                             int width, height;
+                             frameSize(c, width, height);
+                             writePicture(context.out, std::string("shared/images/editors/") + file + ".png", width, height,
+                                          [&c, width, height](cairo_t* cr) { drawPosed(cr, c, Pose{}, width, height); });
+                         }
+                     }});
     steps.push_back({"icon face", [](const Context& context) {
                          Look face = boyfriend().look;
                          face.cap = false;
