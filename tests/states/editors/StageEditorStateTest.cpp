@@ -12,6 +12,7 @@
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
 #include "states/editors/content/BasePrompt.h"
+#include "states/editors/content/PreloadListSubState.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "backend/Song.h"
@@ -422,6 +423,150 @@ TEST_F(StageEditorBadFileTest, AFailedSaveSaysSoAndKeepsTheEdits) {
     EXPECT_EQ(editor->outputTxt->text, "Problem saving file");
     EXPECT_TRUE(rt::getField(editor->stageJson, "hide_girlfriend").toBool());
     EXPECT_TRUE(editor->unsavedProgress);
+}
+
+}  // namespace
+
+namespace {
+
+class StageEditorPagesTest : public StageEditorTest {
+protected:
+    void SetUp() override {
+        StageEditorTest::SetUp();
+        open();
+    }
+    void addSquare() {
+        press("New", page(*editor->spriteList_box, "Sprite List"));
+        press("Solid Color", *editor->createPopup);
+    }
+};
+
+TEST_F(StageEditorPagesTest, RenamingKeepsNamesUniqueAndClearOfTheCharacterLayers) {
+    addSquare();
+    addSquare();
+    selectTab(*editor->UI_box, "Object");
+    EXPECT_EQ(editor->nameInputText->filter("tree 1!"), "tree1");
+    StageEditorMetaSprite* square = selected();
+    ASSERT_NE(square, nullptr);
+    const std::string other = square->name == "sprite1" ? "sprite2" : "sprite1";
+    struct Case {
+        std::string typed;
+        std::optional<std::string> message;
+        std::string name;
+    };
+    // Every keystroke renames: the last name that was allowed on the way stays.
+    for (const Case& c : {Case{"tree 1!", std::nullopt, "tree1"},
+                          Case{"dad", "To avoid conflicts, this name cannot be used!", "da"},
+                          Case{other, "Name \"" + other + "\" is already in use!", other.substr(0, other.size() - 1)},
+                          Case{"Dad", std::nullopt, "Dad"}}) {
+        typeInto(*editor->nameInputText, c.typed);
+        EXPECT_EQ(square->name, c.name) << c.typed;
+        if (c.message) EXPECT_EQ(editor->outputTxt->text, *c.message) << c.typed;
+    }
+    EXPECT_EQ(editor->spriteListRadioGroup->checkedRadio->get_label(), "Dad");
+}
+
+TEST_F(StageEditorPagesTest, ASquareNeitherFlipsNorSmoothsAndQualityBoxesSetItsFilters) {
+    addSquare();
+    selectTab(*editor->UI_box, "Object");
+    clickOn(*editor->flipXCheckBox->box);
+    clickOn(*editor->antialiasingCheckbox->box);
+    EXPECT_FALSE(selected()->get_flipX());
+    EXPECT_FALSE(editor->flipXCheckBox->checked);
+    EXPECT_FALSE(selected()->antialiasing);
+    EXPECT_EQ(editor->scaleStepperX->step, 50);
+    ASSERT_TRUE(editor->lowQualityCheckbox->checked);
+    clickOn(*editor->highQualityCheckbox->box);
+    EXPECT_EQ(selected()->filters, 1);
+    clickOn(*editor->lowQualityCheckbox->box);
+    EXPECT_EQ(selected()->filters, 0);
+    clickOn(*editor->lowQualityCheckbox->box);
+    const rt::Ref<rt::Record> entry = selected()->formatToJson();
+    EXPECT_FALSE(entry->has("flipX"));
+    EXPECT_FALSE(entry->has("image"));
+    EXPECT_EQ(entry->get("filters"), rt::Value(1));
+}
+
+TEST_F(StageEditorPagesTest, TheListReordersCopiesAndDeletes) {
+    addSquare();
+    selectTab(*editor->UI_box, "Object");
+    typeInto(*editor->nameInputText, "tree");
+    OrbTypedSpriteGroup& list = page(*editor->spriteList_box, "Sprite List");
+    press("Duplicate", list);
+    EXPECT_EQ(rows().front(), "tree_copy1");
+    selectRow("tree");
+    press("Duplicate", list);
+    EXPECT_EQ(rows().at(1), "tree_copy2");
+    // Character layers are neither copied nor deleted; they move like any row.
+    selectRow("- Boyfriend -");
+    press("Delete", list);
+    press("Duplicate", list);
+    EXPECT_EQ(rows().size(), 6u);
+    press("Move Up", list);
+    EXPECT_EQ(editor->spriteListRadioGroup->checkedRadio->get_label(), "- Boyfriend -");
+    selectRow("tree_copy2");
+    press("Delete", list);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"tree_copy1", "- Boyfriend -", "tree", "- Opponent -", "- Girlfriend -"}));
+    // W and S wrap around the rows.
+    editor->spriteListRadioGroup->set_checked(0);
+    tap(SDLK_w);
+    EXPECT_EQ(editor->spriteListRadioGroup->checked, 4);
+    tap(SDLK_s);
+    EXPECT_EQ(editor->spriteListRadioGroup->checked, 0);
+}
+
+TEST_F(StageEditorPagesTest, TheObjectPageLeavesForDataWithoutAnObject) {
+    selectTab(*editor->UI_box, "Object");
+    EXPECT_EQ(editor->UI_box->selectedName, "Data");
+    selectRow("- Opponent -");
+    selectTab(*editor->UI_box, "Object");
+    EXPECT_EQ(editor->UI_box->selectedName, "Data");
+    EXPECT_TRUE(editor->posTxt->visible);
+}
+
+TEST_F(StageEditorPagesTest, MovingACharacterLayerRewritesItsStagePlace) {
+    selectRow("- Opponent -");
+    const double before = rt::getField(editor->stageJson, "opponent").asArray()->get(0).toFloat();
+    tap(SDLK_LEFT);
+    EXPECT_DOUBLE_EQ(rt::getField(editor->stageJson, "opponent").asArray()->get(0).toFloat(), before - 5);
+    EXPECT_EQ(editor->posTxt->text.rfind("X: " + rt::Value(before - 5).toString() + "\n", 0), 0u) << editor->posTxt->text;
+}
+
+TEST_F(StageEditorPagesTest, MetaCharactersAndThePreloadList) {
+    selectTab(*editor->UI_box, "Meta");
+    choose(*editor->oppDropdown, "captain");
+    EXPECT_EQ(editor->dad->curCharacter, "captain");
+    EXPECT_EQ(rt::getField(rt::getField(editor->stageJson, "_editorMeta"), "dad").toString(), "captain");
+
+    png("mods/images/stages/sky.png");
+    press("Preload List", page(*editor->UI_box, "Meta"));
+    frame();
+    auto* dialog = dynamic_cast<PreloadListSubState*>(editor->subState.get());
+    ASSERT_NE(dialog, nullptr);
+    frames(2);
+    answerDialog(cwd() + "mods/images/stages/sky.png");
+    press("Load File", *dialog);
+    ASSERT_TRUE(dialogAnswered([&] { return dialog->fileDialog->completed; }));
+    EXPECT_EQ(dialog->outputTxt->text, "File added to preload: images/stages/sky");
+    dialogtest::TempDir outside;
+    png(outside.file("images/x.png"));
+    answerDialog(outside.file("images/x.png"));
+    press("Load File", *dialog);
+    ASSERT_TRUE(dialogAnswered([&] { return dialog->fileDialog->completed; }));
+    EXPECT_EQ(dialog->outputTxt->text, "File is not inside Vorpa Engine's folder!");
+    answerDialog(cwd() + "mods/images/../../x.png");
+    press("Load File", *dialog);
+    ASSERT_TRUE(dialogAnswered([&] { return dialog->fileDialog->completed; }));
+    EXPECT_EQ(dialog->preloadList->entries().size(), 1u);
+    // The row's flags, then Save hands the list to the stage.
+    clickOn(*dialog->radioGrp->radios->get(0).as<VorpaUIRadioItem>()->box);
+    ASSERT_TRUE(dialog->smCheckBox->visible);
+    clickOn(*dialog->smCheckBox->box);
+    press("Save", *dialog);
+    frame();
+    EXPECT_EQ(editor->subState, nullptr);
+    EXPECT_EQ(rt::Json::stringify(rt::getField(editor->stageJson, "preload")), R"({"images/stages/sky":7})");
+    EXPECT_EQ(editor->outputTxt->text, "Saved new Preload List with 1 files/folders!");
 }
 
 }  // namespace
