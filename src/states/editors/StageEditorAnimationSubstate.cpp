@@ -1,4 +1,5 @@
 #include "states/editors/StageEditorAnimationSubstate.h"
+#include "runtime/Error.h"
 
 #include <cctype>
 #include <cmath>
@@ -72,12 +73,12 @@ StageEditorAnimationSubstate::StageEditorAnimationSubstate(rt::Ref<OrbCamera> hu
     auto grid = rt::make<OrbBackdrop>(rt::Value(OrbGridOverlay::createGrid(50, 50, 100, 100, true, 0xFFAAAAAA, 0xFF666666)));
     add(grid.get());
     animsTxtGroup = rt::make<OrbTypedGroup<OrbText>>();
-    if (camHUD) animsTxtGroup->set_cameras(hud);
+    if (camHUD) rt::deref(animsTxtGroup).set_cameras(hud);
     add(animsTxtGroup.get());
 
     UI_animationbox = rt::make<VorpaUIBox>(OrbG::width - 320, 20, 300, 250, texts({"Animations"}));
-    if (camHUD) UI_animationbox->set_cameras(hud);
-    UI_animationbox->scrollFactor->set(0, 0);
+    if (camHUD) rt::deref(UI_animationbox).set_cameras(hud);
+    rt::deref(UI_animationbox).scrollFactor->set(0, 0);
     add(UI_animationbox.get());
     addAnimationsUI();
 
@@ -107,7 +108,7 @@ rt::Value StageEditorAnimationSubstate::callback(const std::string& name,
 }
 
 void StageEditorAnimationSubstate::addAnimationsUI() {
-    OrbTypedSpriteGroup& page = rt::deref(rt::deref(UI_animationbox->getTab("Animations")).menu);
+    OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(UI_animationbox).getTab("Animations")).menu);
     animationDropDown = rt::make<VorpaUIDropDownMenu>(15, 30, texts({""}), callback("choose", &StageEditorAnimationSubstate::chooseAnimation));
     mainAnimTxt = rt::make<OrbText>(160, 12, 0, "Main Anim.: ");
     page.add(mainAnimTxt.get());
@@ -184,15 +185,15 @@ void StageEditorAnimationSubstate::reloadAnimList() {
     rt::Array& list = records();
     if (list.length() > 0) playAnim(text(field(list.get(0), "anim")), true);
     curAnim = 0;
-    animsTxtGroup->forEachMember([](OrbText* line) { line->kill(); });
+    rt::deref(animsTxtGroup).forEachMember([](OrbText* line) { line->kill(); });
     auto* sprite = dynamic_cast<ModchartSprite*>(target->sprite.get());
     if (list.length() == 0) {
         target->firstAnimation = std::nullopt;
-        mainAnimTxt->set_text("(No Main Animation)");
+        rt::deref(mainAnimTxt).set_text("(No Main Animation)");
     } else {
         if (!target->firstAnimation || !sprite || !sprite->animation->exists(*target->firstAnimation))
             target->firstAnimation = text(field(list.get(0), "anim"));
-        mainAnimTxt->set_text("Main Anim.: " + *target->firstAnimation);
+        rt::deref(mainAnimTxt).set_text("Main Anim.: " + *target->firstAnimation);
     }
     for (int32_t i = 0; i < list.length(); ++i) {
         const rt::Value record = list.get(i);
@@ -204,7 +205,7 @@ void StageEditorAnimationSubstate::reloadAnimList() {
 
 void StageEditorAnimationSubstate::showLine(int32_t index, const std::string& anim, bool withOffsets) {
     const rt::Ref<rt::Array> hud = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camHUD)});
-    OrbText* line = animsTxtGroup->recycle([] { return rt::make<OrbText>(); });
+    OrbText* line = rt::deref(animsTxtGroup).recycle([] { return rt::make<OrbText>(); });
     line->setPosition(10, 32 + 20 * index);
     line->set_fieldWidth(400);
     line->set_fieldHeight(20);
@@ -218,7 +219,7 @@ void StageEditorAnimationSubstate::showLine(int32_t index, const std::string& an
 
 void StageEditorAnimationSubstate::updateTextColors() {
     int32_t index = 0;
-    animsTxtGroup->forEachMember([&](OrbText* line) {
+    rt::deref(animsTxtGroup).forEachMember([&](OrbText* line) {
         line->set_color(index == curAnim ? 0xFF00FF00 : 0xFFFFFFFF);
         ++index;
     });
@@ -229,21 +230,21 @@ void StageEditorAnimationSubstate::reloadAnimationDropDown() {
     if (target)
         for (const rt::Value& record : records().items) names.push_back(text(field(record, "anim")));
     if (names.empty()) names.emplace_back("NO ANIMATIONS");
-    animationDropDown->set_list(texts(names));
+    rt::deref(animationDropDown).set_list(texts(names));
 }
 
 void StageEditorAnimationSubstate::chooseAnimation(std::span<const rt::Value> args) {
     if (!target || args.empty()) return;
     const rt::Value record = records().get(args[0].toInt());
     if (!record.asRecord()) return;
-    animationInputText->set_text(text(field(record, "anim")));
-    animationNameInputText->set_text(text(field(record, "name")));
-    animationLoopCheckBox->set_checked(field(record, "loop").toBool());
-    animationFramerate->set_value(number(field(record, "fps")));
+    rt::deref(animationInputText).set_text(text(field(record, "anim")));
+    rt::deref(animationNameInputText).set_text(text(field(record, "name")));
+    rt::deref(animationLoopCheckBox).set_checked(field(record, "loop").toBool());
+    rt::deref(animationFramerate).set_value(number(field(record, "fps")));
     std::string indices;
     if (const rt::Array* list = field(record, "indices").asArray())
         for (int32_t i = 0; i < list->length(); ++i) indices += (i ? "," : "") + rt::Value(list->get(i)).toString();
-    animationIndicesInputText->set_text(indices);
+    rt::deref(animationIndicesInputText).set_text(indices);
 }
 
 void StageEditorAnimationSubstate::setMainAnimation(std::span<const rt::Value>) {
@@ -251,16 +252,16 @@ void StageEditorAnimationSubstate::setMainAnimation(std::span<const rt::Value>) 
     const rt::Value record = records().get(curAnim);
     if (!record.asRecord()) return;
     const std::string anim = text(field(record, "anim"));
-    mainAnimTxt->set_text("Main Anim.: " + anim);
+    rt::deref(mainAnimTxt).set_text("Main Anim.: " + anim);
     target->firstAnimation = anim;
 }
 
 void StageEditorAnimationSubstate::addOrUpdate(std::span<const rt::Value>) {
     auto* sprite = target ? dynamic_cast<ModchartSprite*>(target->sprite.get()) : nullptr;
-    const std::string anim = animationInputText->text;
+    const std::string anim = rt::deref(animationInputText).text;
     if (!sprite || anim.empty()) return;
     auto indices = rt::make<rt::Array>();
-    const std::string indicesText = TextUtil::trim(animationIndicesInputText->text);
+    const std::string indicesText = TextUtil::trim(rt::deref(animationIndicesInputText).text);
     if (indicesText.find(',') != std::string::npos) {
         size_t from = 0;
         while (from <= indicesText.size()) {
@@ -284,9 +285,9 @@ void StageEditorAnimationSubstate::addOrUpdate(std::span<const rt::Value>) {
     // record and what is drawn agree.
     if (hasPair(offsets)) sprite->addOffset(anim, element(offsets, 0), element(offsets, 1));
 
-    const auto fps = static_cast<int32_t>(roundHalfUp(animationFramerate->value));
-    const bool loop = animationLoopCheckBox->checked;
-    const std::string prefix = animationNameInputText->text;
+    const auto fps = static_cast<int32_t>(roundHalfUp(rt::deref(animationFramerate).value));
+    const bool loop = rt::deref(animationLoopCheckBox).checked;
+    const std::string prefix = rt::deref(animationNameInputText).text;
     auto record = rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
         {"offsets", offsets}, {"indices", rt::Value(indices)}, {"fps", fps}, {"anim", anim}, {"loop", loop}, {"name", prefix}});
     if (indices->length() > 0) sprite->animation->addByIndices(anim, prefix, indices, "", fps, loop);
@@ -302,7 +303,7 @@ void StageEditorAnimationSubstate::addOrUpdate(std::span<const rt::Value>) {
 void StageEditorAnimationSubstate::removeAnimation(std::span<const rt::Value>) {
     auto* sprite = target ? dynamic_cast<ModchartSprite*>(target->sprite.get()) : nullptr;
     if (!sprite) return;
-    const std::string anim = animationInputText->text;
+    const std::string anim = rt::deref(animationInputText).text;
     rt::Array& list = records();
     for (size_t i = 0; i < list.items.size(); ++i) {
         if (text(field(list.items[i], "anim")) != anim) continue;
@@ -383,7 +384,7 @@ void StageEditorAnimationSubstate::moveOffset(double elapsed) {
         changed = true;
     }
     rt::Record* record = records().get(curAnim).asRecord();
-    auto* line = animsTxtGroup->member(curAnim);
+    auto* line = rt::deref(animsTxtGroup).member(curAnim);
     if (just.check(OrbKey::R) && held.check(OrbKey::CONTROL)) {
         if (record) record->set("offsets", rt::Value());
         if (sprite->animOffsets->exists(name)) sprite->animOffsets->remove(name);

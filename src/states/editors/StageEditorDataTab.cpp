@@ -19,6 +19,7 @@
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "states/editors/StageEditorParts.h"
 #include "states/editors/StageEditorState.h"
+#include "runtime/Error.h"
 
 using namespace stage_editor;
 
@@ -43,7 +44,7 @@ void showPair(const rt::Value& list, VorpaUINumericStepper& x, VorpaUINumericSte
 }  // namespace
 
 void StageEditorState::addDataTab() {
-    OrbTypedSpriteGroup& page = rt::deref(rt::deref(UI_box->getTab("Data")).menu);
+    OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(UI_box).getTab("Data")).menu);
     page.add(label(10, 2, 150, "Compiled Assets:").get());
 
     directoryDropDown = rt::make<VorpaUIDropDownMenu>(
@@ -55,9 +56,9 @@ void StageEditorState::addDataTab() {
             MusicBeatState::switchState(
                 NextState(rt::Ref<OrbState>(rt::make<StageEditorState>(self.lastLoadedStage, self.stageJson))));
         }));
-    directoryDropDown->set_selectedLabel(text(field(stageJson, "directory")));
+    rt::deref(directoryDropDown).set_selectedLabel(text(field(stageJson, "directory")));
 
-    page.add(rt::make<VorpaUIButton>(UI_box->get_width() - 90, UI_box->get_height() - 50, "Save",
+    page.add(rt::make<VorpaUIButton>(rt::deref(UI_box).get_width() - 90, rt::deref(UI_box).get_height() - 50, "Save",
                                      callback("save", [](StageEditorState& self, std::span<const rt::Value>) { self.saveData(); }))
                  .get());
     const std::pair<double, const char*> labels[] = {{52, "UI Style:"},        {132, "Camera Offsets:"}, {152, "Opponent:"},
@@ -67,16 +68,16 @@ void StageEditorState::addDataTab() {
     page.add(label(90, 302, 100, "Speed:").get());
 
     uiInputText = rt::make<VorpaUIInputText>(10, 70, 100, text(field(stageJson, "stageUI")), 8);
-    uiInputText->onChange = callback("stageUI", [](StageEditorState& self, std::span<const rt::Value>) {
-        if (rt::Record* record = self.stageJson.asRecord()) record->set("stageUI", self.uiInputText->text);
+    rt::deref(uiInputText).onChange = callback("stageUI", [](StageEditorState& self, std::span<const rt::Value>) {
+        if (rt::Record* record = self.stageJson.asRecord()) record->set("stageUI", rt::deref(self.uiInputText).text);
     });
 
     hideGirlfriendCheckbox = rt::make<VorpaUICheckBox>(10, 100, "Hide Girlfriend?", 100);
-    hideGirlfriendCheckbox->set_checked(!gf->visible);
-    hideGirlfriendCheckbox->onClick = callback("hideGirlfriend", [](StageEditorState& self, std::span<const rt::Value>) {
-        const bool hidden = self.hideGirlfriendCheckbox->checked;
+    rt::deref(hideGirlfriendCheckbox).set_checked(!rt::deref(gf).visible);
+    rt::deref(hideGirlfriendCheckbox).onClick = callback("hideGirlfriend", [](StageEditorState& self, std::span<const rt::Value>) {
+        const bool hidden = rt::deref(self.hideGirlfriendCheckbox).checked;
         if (rt::Record* record = self.stageJson.asRecord()) record->set("hide_girlfriend", hidden);
-        self.gf->set_visible(!hidden);
+        rt::deref(self.gf).set_visible(!hidden);
         self._updateCamera();
     });
 
@@ -108,15 +109,15 @@ void StageEditorState::addDataTab() {
     offsetPair(250, "camera_boyfriend", camBfStepperX, camBfStepperY);
 
     zoomStepper = rt::make<VorpaUINumericStepper>(10, 320, 0.05, number(field(stageJson, "defaultZoom")), minZoom, maxZoom, 2);
-    zoomStepper->onValueChange = callback("zoom", [](StageEditorState& self, std::span<const rt::Value>) {
-        if (rt::Record* record = self.stageJson.asRecord()) record->set("defaultZoom", self.zoomStepper->value);
-        OrbG::camera->set_zoom(self.zoomStepper->value);
+    rt::deref(zoomStepper).onValueChange = callback("zoom", [](StageEditorState& self, std::span<const rt::Value>) {
+        if (rt::Record* record = self.stageJson.asRecord()) record->set("defaultZoom", rt::deref(self.zoomStepper).value);
+        OrbG::camera->set_zoom(rt::deref(self.zoomStepper).value);
     });
     const rt::Value speed = field(stageJson, "camera_speed");
     cameraSpeedStepper = rt::make<VorpaUINumericStepper>(90, 320, 0.1, speed.isNull() ? 1 : number(speed), 0, 10, 2);
-    cameraSpeedStepper->onValueChange = callback("speed", [](StageEditorState& self, std::span<const rt::Value>) {
-        if (rt::Record* record = self.stageJson.asRecord()) record->set("camera_speed", self.cameraSpeedStepper->value);
-        OrbG::camera->set_followLerp(0.04 * self.cameraSpeedStepper->value);
+    rt::deref(cameraSpeedStepper).onValueChange = callback("speed", [](StageEditorState& self, std::span<const rt::Value>) {
+        if (rt::Record* record = self.stageJson.asRecord()) record->set("camera_speed", rt::deref(self.cameraSpeedStepper).value);
+        OrbG::camera->set_followLerp(0.04 * rt::deref(self.cameraSpeedStepper).value);
     });
 
     for (OrbSprite* widget : std::initializer_list<OrbSprite*>{
@@ -124,18 +125,18 @@ void StageEditorState::addDataTab() {
              camGfStepperY.get(), camBfStepperX.get(), camBfStepperY.get(), zoomStepper.get(), cameraSpeedStepper.get(),
              uiInputText.get(), directoryDropDown.get()})
         page.add(widget);
-    OrbG::camera->set_followLerp(0.04 * cameraSpeedStepper->value);
+    OrbG::camera->set_followLerp(0.04 * rt::deref(cameraSpeedStepper).value);
 }
 
 void StageEditorState::updateStageDataUI() {
-    uiInputText->set_text(text(field(stageJson, "stageUI")));
-    hideGirlfriendCheckbox->set_checked(field(stageJson, "hide_girlfriend").toBool());
-    gf->set_visible(!hideGirlfriendCheckbox->checked);
+    rt::deref(uiInputText).set_text(text(field(stageJson, "stageUI")));
+    rt::deref(hideGirlfriendCheckbox).set_checked(field(stageJson, "hide_girlfriend").toBool());
+    rt::deref(gf).set_visible(!rt::deref(hideGirlfriendCheckbox).checked);
     OrbG::camera->set_zoom(number(field(stageJson, "defaultZoom")));
-    zoomStepper->set_value(OrbG::camera->zoom);
+    rt::deref(zoomStepper).set_value(OrbG::camera->zoom);
     const rt::Value speed = field(stageJson, "camera_speed");
-    cameraSpeedStepper->set_value(speed.isNull() ? 1 : number(speed));
-    OrbG::camera->set_followLerp(0.04 * cameraSpeedStepper->value);
+    rt::deref(cameraSpeedStepper).set_value(speed.isNull() ? 1 : number(speed));
+    OrbG::camera->set_followLerp(0.04 * rt::deref(cameraSpeedStepper).value);
     showPair(field(stageJson, "camera_opponent"), *camDadStepperX, *camDadStepperY);
     showPair(field(stageJson, "camera_girlfriend"), *camGfStepperX, *camGfStepperY);
     showPair(field(stageJson, "camera_boyfriend"), *camBfStepperX, *camBfStepperY);

@@ -18,6 +18,7 @@
 #include "platform/net/FileFilter.h"
 #include "runtime/Function.h"
 #include "states/editors/StageEditorMetaSprite.h"
+#include "runtime/Error.h"
 #include "states/editors/StageEditorParts.h"
 #include "states/editors/StageEditorState.h"
 #include "states/editors/content/BasePrompt.h"
@@ -99,8 +100,8 @@ void StageEditorState::onLoadComplete(const rt::Value&) {
             return;
         }
     }
-    createPopup->set_visible(false);
-    createPopup->set_active(false);
+    rt::deref(createPopup).set_visible(false);
+    rt::deref(createPopup).set_active(false);
     openCopyPrompt(path);
 }
 
@@ -190,8 +191,8 @@ void StageEditorState::loadChosenImage(const std::string& imageKey) {
         OrbSprite& sprite = *selected->sprite;
         sprite.set_x(std::floor(OrbG::camera->scroll->x + OrbG::width / 2.0 - sprite.get_width() / 2 + 0.5));
         sprite.set_y(std::floor(OrbG::camera->scroll->y + OrbG::height / 2.0 - sprite.get_height() / 2 + 0.5));
-        posTxt->set_visible(true);
-        posTxt->set_text("X: " + rt::Value(sprite.x).toString() + "\nY: " + rt::Value(sprite.y).toString());
+        rt::deref(posTxt).set_visible(true);
+        rt::deref(posTxt).set_text("X: " + rt::Value(sprite.x).toString() + "\nY: " + rt::Value(sprite.y).toString());
     }
     _makeNewSprite = std::nullopt;
 }
@@ -213,8 +214,8 @@ void StageEditorState::onLoadCancel(const rt::Value&) {
     removeListeners(_loadSelect, _loadCancel, _loadError);
     _file = nullptr;
     if (_makeNewSprite) {
-        createPopup->set_visible(false);
-        createPopup->set_active(false);
+        rt::deref(createPopup).set_visible(false);
+        rt::deref(createPopup).set_active(false);
         _makeNewSprite = std::nullopt;
     }
     GameLog::trace("Cancelled file loading.");
@@ -225,8 +226,8 @@ void StageEditorState::onLoadError(const rt::Value&) {
     removeListeners(_loadSelect, _loadCancel, _loadError);
     _file = nullptr;
     if (_makeNewSprite) {
-        createPopup->set_visible(false);
-        createPopup->set_active(false);
+        rt::deref(createPopup).set_visible(false);
+        rt::deref(createPopup).set_active(false);
         _makeNewSprite = std::nullopt;
     }
     GameLog::trace("Problem loading file");

@@ -1,4 +1,5 @@
 #include "states/editors/StageEditorMetaSprite.h"
+#include "runtime/Error.h"
 
 #include <regex>
 
@@ -86,15 +87,15 @@ bool StageEditorMetaSprite::set_antialiasing(bool value) {
 }
 
 void StageEditorMetaSprite::setScale(std::optional<double> x, std::optional<double> y) {
-    scale = pair(x ? *x : scale->get(0).toFloat(), y ? *y : scale->get(1).toFloat());
+    scale = pair(x ? *x : rt::deref(scale).get(0).toFloat(), y ? *y : rt::deref(scale).get(1).toFloat());
     OrbSprite& shown = rt::deref(sprite);
-    shown.scale->set(scale->get(0).toFloat(), scale->get(1).toFloat());
+    shown.scale->set(rt::deref(scale).get(0).toFloat(), rt::deref(scale).get(1).toFloat());
     shown.updateHitbox();
 }
 
 void StageEditorMetaSprite::setScrollFactor(std::optional<double> x, std::optional<double> y) {
-    scroll = pair(x ? *x : scroll->get(0).toFloat(), y ? *y : scroll->get(1).toFloat());
-    rt::deref(sprite).scrollFactor->set(scroll->get(0).toFloat(), scroll->get(1).toFloat());
+    scroll = pair(x ? *x : rt::deref(scroll).get(0).toFloat(), y ? *y : rt::deref(scroll).get(1).toFloat());
+    rt::deref(sprite).scrollFactor->set(rt::deref(scroll).get(0).toFloat(), rt::deref(scroll).get(1).toFloat());
 }
 
 bool StageEditorMetaSprite::isReservedName(const std::string& value) {
@@ -122,8 +123,8 @@ rt::Ref<rt::Record> StageEditorMetaSprite::formatToJson() const {
     entry->set("name", name ? rt::Value(*name) : rt::Value());
     entry->set("x", get_x());
     entry->set("y", get_y());
-    entry->set("scale", rt::Value(pair(scale->get(0).toFloat(), scale->get(1).toFloat())));
-    entry->set("scroll", rt::Value(pair(scroll->get(0).toFloat(), scroll->get(1).toFloat())));
+    entry->set("scale", rt::Value(pair(rt::deref(scale).get(0).toFloat(), rt::deref(scale).get(1).toFloat())));
+    entry->set("scroll", rt::Value(pair(rt::deref(scroll).get(0).toFloat(), rt::deref(scroll).get(1).toFloat())));
     entry->set("alpha", get_alpha());
     entry->set("angle", get_angle());
     entry->set("color", color);

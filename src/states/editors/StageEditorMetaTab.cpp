@@ -12,6 +12,7 @@
 #include "backend/ui/VorpaUITab.h"
 #include "objects/Character.h"
 #include "states/editors/StageEditorMetaSprite.h"
+#include "runtime/Error.h"
 #include "states/editors/StageEditorParts.h"
 #include "states/editors/StageEditorState.h"
 #include "states/editors/content/PreloadListSubState.h"
@@ -42,10 +43,10 @@ void setEditorMetaCharacter(const rt::Value& stage, const char* key, const std::
 }  // namespace
 
 void StageEditorState::addMetaTab() {
-    OrbTypedSpriteGroup& page = rt::deref(rt::deref(UI_box->getTab("Meta")).menu);
+    OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(UI_box).getTab("Meta")).menu);
     page.add(rt::make<VorpaUIButton>(10, 20, "Preload List", callback("preload", [](StageEditorState& self, std::span<const rt::Value>) {
         auto locked = rt::make<rt::Array>();
-        for (const rt::Value& entry : self.stageSprites->items) {
+        for (const rt::Value& entry : rt::deref(self.stageSprites).items) {
             const auto* meta = entry.as<StageEditorMetaSprite>();
             if (!meta || meta->isReserved()) continue;
             if ((meta->type == "animatedSprite" || meta->type == "sprite") && !meta->image.empty()) {

@@ -15,6 +15,7 @@
 #include "objects/Character.h"
 #include "runtime/EReg.h"
 #include "states/editors/StageEditorAnimationSubstate.h"
+#include "runtime/Error.h"
 #include "states/editors/StageEditorMetaSprite.h"
 #include "states/editors/StageEditorParts.h"
 #include "states/editors/StageEditorState.h"
@@ -32,7 +33,7 @@ void stepperRange(VorpaUINumericStepper& stepper, bool square) {
 }  // namespace
 
 void StageEditorState::addObjectTab() {
-    OrbTypedSpriteGroup& page = rt::deref(rt::deref(UI_box->getTab("Object")).menu);
+    OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(UI_box).getTab("Object")).menu);
     // Runs `edit` on the selected ordinary object.
     const auto onSelected = [this](const std::string& name, std::function<void(StageEditorState&, StageEditorMetaSprite&)> edit) {
         return callback(name, [edit](StageEditorState& self, std::span<const rt::Value>) {
@@ -42,21 +43,21 @@ void StageEditorState::addObjectTab() {
 
     page.add(label(10, 12, 150, "Name (for Lua/HScript):").get());
     nameInputText = rt::make<VorpaUIInputText>(10, 30, 120, "", 8);
-    nameInputText->set_customFilterPattern(rt::make<rt::EReg>("[^a-zA-Z0-9_\\-]*", "g"));
-    nameInputText->onChange = onSelected("rename", [](StageEditorState& self, StageEditorMetaSprite& selected) {
-        const std::string name = self.nameInputText->text;
+    rt::deref(nameInputText).set_customFilterPattern(rt::make<rt::EReg>("[^a-zA-Z0-9_\\-]*", "g"));
+    rt::deref(nameInputText).onChange = onSelected("rename", [](StageEditorState& self, StageEditorMetaSprite& selected) {
+        const std::string name = rt::deref(self.nameInputText).text;
         if (name.empty()) return self.showOutput("Sprite name cannot be empty!", true);
         if (StageEditorMetaSprite::isReservedName(name))
             return self.showOutput("To avoid conflicts, this name cannot be used!", true);
-        for (const rt::Value& entry : self.stageSprites->items) {
+        for (const rt::Value& entry : rt::deref(self.stageSprites).items) {
             const auto* other = entry.as<StageEditorMetaSprite>();
             if (other && other != &selected && other->name == name)
                 return self.showOutput("Name \"" + name + "\" is already in use!", true);
         }
         selected.name = name;
-        if (self.spriteListRadioGroup->checkedRadio) self.spriteListRadioGroup->checkedRadio->set_label(name);
+        if (rt::deref(self.spriteListRadioGroup).checkedRadio) rt::deref(self.spriteListRadioGroup).checkedRadio->set_label(name);
         self.outputTime = 0;
-        self.outputTxt->set_alpha(0);
+        rt::deref(self.outputTxt).set_alpha(0);
     });
     page.add(nameInputText.get());
 
@@ -77,9 +78,9 @@ void StageEditorState::addObjectTab() {
 
     page.add(label(10, 92, 80, "Color:").get());
     colorInputText = rt::make<VorpaUIInputText>(10, 110, 80, "FFFFFF", 8);
-    colorInputText->set_filterMode(VorpaUIInputText::FILTER_LETTERS_DIGITS);
-    colorInputText->onChange = onSelected("color", [](StageEditorState& self, StageEditorMetaSprite& selected) {
-        selected.set_color(self.colorInputText->text);
+    rt::deref(colorInputText).set_filterMode(VorpaUIInputText::FILTER_LETTERS_DIGITS);
+    rt::deref(colorInputText).onChange = onSelected("color", [](StageEditorState& self, StageEditorMetaSprite& selected) {
+        selected.set_color(rt::deref(self.colorInputText).text);
     });
     page.add(colorInputText.get());
 
@@ -87,10 +88,10 @@ void StageEditorState::addObjectTab() {
     scaleStepperX = rt::make<VorpaUINumericStepper>(10, 155, 0.05, 1, 0.05, 10, 2);
     scaleStepperY = rt::make<VorpaUINumericStepper>(80, 155, 0.05, 1, 0.05, 10, 2);
     const rt::Value scaled = onSelected("scale", [](StageEditorState& self, StageEditorMetaSprite& selected) {
-        selected.setScale(self.scaleStepperX->value, self.scaleStepperY->value);
+        selected.setScale(rt::deref(self.scaleStepperX).value, rt::deref(self.scaleStepperY).value);
     });
-    scaleStepperX->onValueChange = scaled;
-    scaleStepperY->onValueChange = scaled;
+    rt::deref(scaleStepperX).onValueChange = scaled;
+    rt::deref(scaleStepperY).onValueChange = scaled;
     page.add(scaleStepperX.get());
     page.add(scaleStepperY.get());
 
@@ -98,34 +99,34 @@ void StageEditorState::addObjectTab() {
     scrollStepperX = rt::make<VorpaUINumericStepper>(10, 195, 0.05, 1, 0, 10, 2);
     scrollStepperY = rt::make<VorpaUINumericStepper>(80, 195, 0.05, 1, 0, 10, 2);
     const rt::Value scrolled = onSelected("scroll", [](StageEditorState& self, StageEditorMetaSprite& selected) {
-        selected.setScrollFactor(self.scrollStepperX->value, self.scrollStepperY->value);
+        selected.setScrollFactor(rt::deref(self.scrollStepperX).value, rt::deref(self.scrollStepperY).value);
     });
-    scrollStepperX->onValueChange = scrolled;
-    scrollStepperY->onValueChange = scrolled;
+    rt::deref(scrollStepperX).onValueChange = scrolled;
+    rt::deref(scrollStepperY).onValueChange = scrolled;
     page.add(scrollStepperX.get());
     page.add(scrollStepperY.get());
 
     page.add(label(10, 217, 80, "Opacity:").get());
     alphaStepper = rt::make<VorpaUINumericStepper>(10, 235, 0.1, 1, 0, 1, 2, 60, true);
-    alphaStepper->onValueChange = onSelected("alpha", [](StageEditorState& self, StageEditorMetaSprite& selected) {
-        selected.set_alpha(self.alphaStepper->value);
+    rt::deref(alphaStepper).onValueChange = onSelected("alpha", [](StageEditorState& self, StageEditorMetaSprite& selected) {
+        selected.set_alpha(rt::deref(self.alphaStepper).value);
     });
     page.add(alphaStepper.get());
     antialiasingCheckbox = rt::make<VorpaUICheckBox>(100, 235, "Anti-Aliasing", 80);
-    antialiasingCheckbox->onClick = onSelected("antialiasing", [](StageEditorState& self, StageEditorMetaSprite& selected) {
+    rt::deref(antialiasingCheckbox).onClick = onSelected("antialiasing", [](StageEditorState& self, StageEditorMetaSprite& selected) {
         if (selected.type == "square") {
-            self.antialiasingCheckbox->set_checked(false);
+            rt::deref(self.antialiasingCheckbox).set_checked(false);
             selected.set_antialiasing(false);
         } else {
-            selected.set_antialiasing(self.antialiasingCheckbox->checked);
+            selected.set_antialiasing(rt::deref(self.antialiasingCheckbox).checked);
         }
     });
     page.add(antialiasingCheckbox.get());
 
     page.add(label(10, 257, 80, "Angle:").get());
     angleStepper = rt::make<VorpaUINumericStepper>(10, 275, 10, 0, 0, 360, 0);
-    angleStepper->onValueChange = onSelected("angle", [](StageEditorState& self, StageEditorMetaSprite& selected) {
-        selected.set_angle(self.angleStepper->value);
+    rt::deref(angleStepper).onValueChange = onSelected("angle", [](StageEditorState& self, StageEditorMetaSprite& selected) {
+        selected.set_angle(rt::deref(self.angleStepper).value);
     });
     page.add(angleStepper.get());
 
@@ -133,17 +134,17 @@ void StageEditorState::addObjectTab() {
     flipYCheckBox = rt::make<VorpaUICheckBox>(100, 300, "Flip Y", 60);
     const rt::Value flipped = onSelected("flip", [](StageEditorState& self, StageEditorMetaSprite& selected) {
         if (selected.type == "square") {
-            self.flipXCheckBox->set_checked(false);
-            self.flipYCheckBox->set_checked(false);
+            rt::deref(self.flipXCheckBox).set_checked(false);
+            rt::deref(self.flipYCheckBox).set_checked(false);
             selected.set_flipX(false);
             selected.set_flipY(false);
         } else {
-            selected.set_flipX(self.flipXCheckBox->checked);
-            selected.set_flipY(self.flipYCheckBox->checked);
+            selected.set_flipX(rt::deref(self.flipXCheckBox).checked);
+            selected.set_flipY(rt::deref(self.flipYCheckBox).checked);
         }
     });
-    flipXCheckBox->onClick = flipped;
-    flipYCheckBox->onClick = flipped;
+    rt::deref(flipXCheckBox).onClick = flipped;
+    rt::deref(flipYCheckBox).onClick = flipped;
     page.add(flipXCheckBox.get());
     page.add(flipYCheckBox.get());
 
@@ -151,16 +152,16 @@ void StageEditorState::addObjectTab() {
     lowQualityCheckbox = rt::make<VorpaUICheckBox>(10, 345, "Low Quality", 70);
     highQualityCheckbox = rt::make<VorpaUICheckBox>(100, 345, "High Quality", 70);
     const rt::Value quality = onSelected("quality", [](StageEditorState& self, StageEditorMetaSprite& selected) {
-        selected.filters = (self.lowQualityCheckbox->checked ? 1 : 0) + (self.highQualityCheckbox->checked ? 2 : 0);
+        selected.filters = (rt::deref(self.lowQualityCheckbox).checked ? 1 : 0) + (rt::deref(self.highQualityCheckbox).checked ? 2 : 0);
     });
-    lowQualityCheckbox->onClick = quality;
-    highQualityCheckbox->onClick = quality;
+    rt::deref(lowQualityCheckbox).onClick = quality;
+    rt::deref(highQualityCheckbox).onClick = quality;
     page.add(lowQualityCheckbox.get());
     page.add(highQualityCheckbox.get());
 }
 
 void StageEditorState::updateSelectedUI() {
-    posTxt->set_visible(false);
+    rt::deref(posTxt).set_visible(false);
     StageEditorMetaSprite* shown = getSelected(false);
     if (!shown) return;
     double x = std::floor(shown->get_x() + 0.5);
@@ -169,26 +170,26 @@ void StageEditorState::updateSelectedUI() {
         x -= element(rt::Value(character->positionArray), 0);
         y -= element(rt::Value(character->positionArray), 1);
     }
-    posTxt->set_text("X: " + rt::Value(x).toString() + "\nY: " + rt::Value(y).toString());
-    posTxt->set_visible(true);
+    rt::deref(posTxt).set_text("X: " + rt::Value(x).toString() + "\nY: " + rt::Value(y).toString());
+    rt::deref(posTxt).set_visible(true);
 
     StageEditorMetaSprite* selected = getSelected();
     if (!selected) return;
-    colorInputText->set_text(selected->color);
-    nameInputText->set_text(selected->name.value_or(""));
-    imgTxt->set_text("Image: " + selected->image);
+    rt::deref(colorInputText).set_text(selected->color);
+    rt::deref(nameInputText).set_text(selected->name.value_or(""));
+    rt::deref(imgTxt).set_text("Image: " + selected->image);
     const bool square = selected->type == "square";
     stepperRange(*scaleStepperX, square);
     stepperRange(*scaleStepperY, square);
-    scaleStepperX->set_value(element(rt::Value(selected->scale), 0));
-    scaleStepperY->set_value(element(rt::Value(selected->scale), 1));
-    scrollStepperX->set_value(element(rt::Value(selected->scroll), 0));
-    scrollStepperY->set_value(element(rt::Value(selected->scroll), 1));
-    angleStepper->set_value(selected->get_angle());
-    alphaStepper->set_value(selected->get_alpha());
-    antialiasingCheckbox->set_checked(selected->antialiasing);
-    flipXCheckBox->set_checked(selected->get_flipX());
-    flipYCheckBox->set_checked(selected->get_flipY());
-    lowQualityCheckbox->set_checked((selected->filters & 1) != 0);
-    highQualityCheckbox->set_checked((selected->filters & 2) != 0);
+    rt::deref(scaleStepperX).set_value(element(rt::Value(selected->scale), 0));
+    rt::deref(scaleStepperY).set_value(element(rt::Value(selected->scale), 1));
+    rt::deref(scrollStepperX).set_value(element(rt::Value(selected->scroll), 0));
+    rt::deref(scrollStepperY).set_value(element(rt::Value(selected->scroll), 1));
+    rt::deref(angleStepper).set_value(selected->get_angle());
+    rt::deref(alphaStepper).set_value(selected->get_alpha());
+    rt::deref(antialiasingCheckbox).set_checked(selected->antialiasing);
+    rt::deref(flipXCheckBox).set_checked(selected->get_flipX());
+    rt::deref(flipYCheckBox).set_checked(selected->get_flipY());
+    rt::deref(lowQualityCheckbox).set_checked((selected->filters & 1) != 0);
+    rt::deref(highQualityCheckbox).set_checked((selected->filters & 2) != 0);
 }

@@ -5,13 +5,14 @@
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Json.h"
 #include "states/editors/StageEditorMetaSprite.h"
+#include "runtime/Error.h"
 #include "states/editors/StageEditorState.h"
 
 void StageEditorState::saveObjectsToJson() {
     rt::Record* record = stageJson.asRecord();
     if (!record) return;
     auto objects = rt::make<rt::Array>();
-    for (const rt::Value& entry : stageSprites->items)
+    for (const rt::Value& entry : rt::deref(stageSprites).items)
         if (const auto* meta = entry.as<StageEditorMetaSprite>()) objects->push(rt::Value(meta->formatToJson()));
     record->set("objects", rt::Value(objects));
 }

@@ -47,12 +47,12 @@ rt::Value copyAnimation(const rt::Value& source) {
 }  // namespace
 
 void StageEditorState::addSpriteListBox() {
-    OrbTypedSpriteGroup& page = rt::deref(rt::deref(spriteList_box->getTab("Sprite List")).menu);
+    OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(spriteList_box).getTab("Sprite List")).menu);
     const rt::Ref<rt::Array> hud = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camHUD)});
     spriteListRadioGroup = rt::make<VorpaUIRadioGroup>(10, 10, rt::make<rt::Array>(), 25, 18, false, 200);
-    spriteListRadioGroup->set_cameras(hud);
-    spriteListRadioGroup->onClick = callback("selectSprite", [](StageEditorState& self, std::span<const rt::Value>) {
-        const rt::Ref<VorpaUIRadioItem> row = self.spriteListRadioGroup->checkedRadio;
+    rt::deref(spriteListRadioGroup).set_cameras(hud);
+    rt::deref(spriteListRadioGroup).onClick = callback("selectSprite", [](StageEditorState& self, std::span<const rt::Value>) {
+        const rt::Ref<VorpaUIRadioItem> row = rt::deref(self.spriteListRadioGroup).checkedRadio;
         GameLog::trace("Selected sprite: " + (row ? row->get_label() : std::string()));
         self.updateSelectedUI();
     });
@@ -70,8 +70,8 @@ void StageEditorState::addSpriteListBox() {
         {"Duplicate", 0xFF0000FF, &StageEditorState::duplicateSelected},
         {"Delete", 0xFFFF0000, &StageEditorState::deleteSelected},
     };
-    const double x = spriteList_box->x + spriteList_box->get_width() - 10;
-    double y = spriteListRadioGroup->y - 30;
+    const double x = rt::deref(spriteList_box).x + rt::deref(spriteList_box).get_width() - 10;
+    double y = rt::deref(spriteListRadioGroup).y - 30;
     for (const Row& row : rows) {
         const auto action = row.action;
         auto button = rt::make<VorpaUIButton>(x, y, row.label,
@@ -79,8 +79,8 @@ void StageEditorState::addSpriteListBox() {
                                                   if (action) {
                                                       (self.*action)();
                                                   } else {
-                                                      self.createPopup->set_visible(true);
-                                                      self.createPopup->set_active(true);
+                                                      rt::deref(self.createPopup).set_visible(true);
+                                                      rt::deref(self.createPopup).set_active(true);
                                                   }
                                               }));
         if (row.background) colourButton(*button, row.background, 0xFFFFFFFF);
@@ -92,9 +92,9 @@ void StageEditorState::addSpriteListBox() {
 
 void StageEditorState::moveUp() {
     const int32_t slot = selectedSlot();
-    const rt::Value meta = slot >= 0 ? stageSprites->get(slot) : rt::Value();
+    const rt::Value meta = slot >= 0 ? rt::deref(stageSprites).get(slot) : rt::Value();
     if (meta.isNull()) return;
-    auto& items = stageSprites->items;
+    auto& items = rt::deref(stageSprites).items;
     items.erase(items.begin() + slot);
     const int32_t target = std::min<int32_t>(static_cast<int32_t>(items.size()), slot + 1);
     items.insert(items.begin() + target, meta);
@@ -103,9 +103,9 @@ void StageEditorState::moveUp() {
 
 void StageEditorState::moveDown() {
     const int32_t slot = selectedSlot();
-    const rt::Value meta = slot >= 0 ? stageSprites->get(slot) : rt::Value();
+    const rt::Value meta = slot >= 0 ? rt::deref(stageSprites).get(slot) : rt::Value();
     if (meta.isNull()) return;
-    auto& items = stageSprites->items;
+    auto& items = rt::deref(stageSprites).items;
     items.erase(items.begin() + slot);
     const int32_t target = std::max<int32_t>(0, slot - 1);
     items.insert(items.begin() + target, meta);
@@ -117,7 +117,7 @@ void StageEditorState::deleteSelected() {
     StageEditorMetaSprite* meta = spriteAt(slot);
     if (!meta || meta->isReserved()) return;
     const rt::Ref<StageEditorMetaSprite> keep(meta);
-    stageSprites->items.erase(stageSprites->items.begin() + slot);
+    rt::deref(stageSprites).items.erase(rt::deref(stageSprites).items.begin() + slot);
     if (meta->sprite) meta->sprite->destroy();
     meta->sprite = nullptr;
     updateSpriteListRadio();
@@ -175,25 +175,25 @@ void StageEditorState::duplicateSelected() {
 }
 
 void StageEditorState::updateSpriteListRadio() {
-    const rt::Ref<VorpaUIRadioItem> checkedRow = spriteListRadioGroup->checkedRadio;
+    const rt::Ref<VorpaUIRadioItem> checkedRow = rt::deref(spriteListRadioGroup).checkedRadio;
     const std::optional<std::string> remembered =
         checkedRow ? std::optional<std::string>(checkedRow->get_label()) : std::nullopt;
     std::vector<std::string> labels;
-    for (const rt::Value& entry : stageSprites->items)
+    for (const rt::Value& entry : rt::deref(stageSprites).items)
         if (const auto* meta = entry.as<StageEditorMetaSprite>()) labels.push_back(rowLabel(*meta));
     std::reverse(labels.begin(), labels.end());
-    spriteListRadioGroup->set_labels(texts(labels));
+    rt::deref(spriteListRadioGroup).set_labels(texts(labels));
     if (remembered)
         for (size_t row = 0; row < labels.size(); ++row)
             if (labels[row] == *remembered) {
-                spriteListRadioGroup->set_checked(static_cast<int32_t>(row));
+                rt::deref(spriteListRadioGroup).set_checked(static_cast<int32_t>(row));
                 break;
             }
-    spriteList_box->resize(250, std::min<int32_t>(19, static_cast<int32_t>(labels.size())) * 25 + 35);
+    rt::deref(spriteList_box).resize(250, std::min<int32_t>(19, static_cast<int32_t>(labels.size())) * 25 + 35);
 }
 
 void StageEditorState::updateSpriteList() {
-    for (const rt::Value& entry : stageSprites->items)
+    for (const rt::Value& entry : rt::deref(stageSprites).items)
         if (auto* meta = entry.as<StageEditorMetaSprite>(); meta && !meta->isReserved() && meta->sprite)
             meta->sprite->destroy();
     stageSprites = rt::make<rt::Array>();
@@ -212,12 +212,12 @@ void StageEditorState::updateSpriteList() {
         }
         // Entries the loader made nothing of leave no row: rows and slots pair one to one.
         for (rt::Value& slot : slots)
-            if (!slot.isNull()) stageSprites->push(std::move(slot));
+            if (!slot.isNull()) rt::deref(stageSprites).push(std::move(slot));
     }
     for (const char* layer : {"gf", "dad", "boyfriend"})
         if (!built->exists(layer)) {
             const rt::Value record(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{{"type", layer}}));
-            stageSprites->push(rt::Value(rt::make<StageEditorMetaSprite>(record, rt::Ref<OrbSprite>(layerOf(layer)))));
+            rt::deref(stageSprites).push(rt::Value(rt::make<StageEditorMetaSprite>(record, rt::Ref<OrbSprite>(layerOf(layer)))));
         }
     updateSpriteListRadio();
 }
@@ -231,26 +231,26 @@ void StageEditorState::spriteCreatePopup() {
     background->scale->set(300, 240);
     background->updateHitbox();
     background->screenCenter();
-    createPopup->add(background.get());
+    rt::deref(createPopup).add(background.get());
 
     auto title = rt::make<OrbText>(0, background->y + 10, 180, "New Sprite", 24);
     title->screenCenter(OrbAxes::X);
     title->set_alignment("center");
-    createPopup->add(title.get());
+    rt::deref(createPopup).add(title.get());
 
     const auto kind = [this](const char* label, double y, std::function<void(StageEditorState&)> action) {
         auto button = rt::make<VorpaUIButton>(0, y, label,
                                               callback(label, [action](StageEditorState& self, std::span<const rt::Value>) { action(self); }));
         button->screenCenter(OrbAxes::X);
-        createPopup->add(button.get());
+        rt::deref(createPopup).add(button.get());
     };
     kind("No Animation", 320, [](StageEditorState& self) { self.loadImage("sprite"); });
     kind("Animated", 370, [](StageEditorState& self) { self.loadImage("animatedSprite"); });
     kind("Solid Color", 420, [](StageEditorState& self) { self.addSolidColor(); });
-    createPopup->set_cameras(hud);
+    rt::deref(createPopup).set_cameras(hud);
     add(createPopup.get());
-    createPopup->set_visible(false);
-    createPopup->set_active(false);
+    rt::deref(createPopup).set_visible(false);
+    rt::deref(createPopup).set_active(false);
 }
 
 void StageEditorState::addSolidColor() {
@@ -269,7 +269,7 @@ std::string StageEditorState::findUnoccupiedName(const std::string& prefix) {
     for (int32_t n = 1;; ++n) {
         const std::string candidate = prefix + std::to_string(n);
         bool taken = false;
-        for (const rt::Value& entry : stageSprites->items)
+        for (const rt::Value& entry : rt::deref(stageSprites).items)
             if (const auto* meta = entry.as<StageEditorMetaSprite>(); meta && meta->name == candidate) {
                 taken = true;
                 break;
@@ -281,13 +281,13 @@ std::string StageEditorState::findUnoccupiedName(const std::string& prefix) {
 void StageEditorState::insertMeta(const rt::Ref<StageEditorMetaSprite>& meta, int32_t insertOffset) {
     if (!meta) rt::throwNullReference();
     const int32_t rows = rowCount();
-    const int32_t index = std::max(0, std::min(rows, rows - spriteListRadioGroup->checked - 1 + insertOffset));
-    auto& items = stageSprites->items;
+    const int32_t index = std::max(0, std::min(rows, rows - rt::deref(spriteListRadioGroup).checked - 1 + insertOffset));
+    auto& items = rt::deref(stageSprites).items;
     items.insert(items.begin() + std::min<int32_t>(index, static_cast<int32_t>(items.size())), rt::Value(meta));
     updateSpriteListRadio();
-    createPopup->set_visible(false);
-    createPopup->set_active(false);
-    spriteListRadioGroup->set_checked(rowCount() - index - 1);
+    rt::deref(createPopup).set_visible(false);
+    rt::deref(createPopup).set_active(false);
+    rt::deref(spriteListRadioGroup).set_checked(rowCount() - index - 1);
     updateSelectedUI();
     unsavedProgress = true;
 }

@@ -16,6 +16,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "states/editors/StageEditorParts.h"
 #include "states/editors/StageEditorState.h"
+#include "runtime/Error.h"
 
 using namespace stage_editor;
 
@@ -26,7 +27,7 @@ bool endsWithJson(const std::string& name) {
 }  // namespace
 
 void StageEditorState::addStageTab() {
-    OrbTypedSpriteGroup& page = rt::deref(rt::deref(UI_stagebox->getTab("Stage")).menu);
+    OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(UI_stagebox).getTab("Stage")).menu);
     page.add(label(10, 12, 60, "Stage:").get());
     page.add(rt::make<VorpaUIButton>(140, 10, "Reload", callback("reload", [](StageEditorState& self, std::span<const rt::Value>) {
         DiscordClient::changePresence("Stage Editor", "Stage: " + self.lastLoadedStage);
@@ -80,7 +81,7 @@ void StageEditorState::reloadStageDropDown() {
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         }
     if (names.empty()) names.emplace_back();
-    stageDropDown->set_list(texts(names));
-    stageDropDown->set_selectedLabel(lastLoadedStage);
-    directoryDropDown->set_selectedLabel(text(field(stageJson, "directory")));
+    rt::deref(stageDropDown).set_list(texts(names));
+    rt::deref(stageDropDown).set_selectedLabel(lastLoadedStage);
+    rt::deref(directoryDropDown).set_selectedLabel(text(field(stageJson, "directory")));
 }

@@ -109,8 +109,8 @@ void StageEditorState::create() {
         return meta.asRecord() && !name.isNull() ? name.toString() : std::string(fallback);
     };
     gf = rt::make<Character>(0, 0, metaName("gf", "gf"));
-    gf->set_visible(!field(stageJson, "hide_girlfriend").toBool());
-    gf->scrollFactor->set(0.95, 0.95);
+    rt::deref(gf).set_visible(!field(stageJson, "hide_girlfriend").toBool());
+    rt::deref(gf).scrollFactor->set(0.95, 0.95);
     dad = rt::make<Character>(0, 0, metaName("dad", "dad"));
     boyfriend = rt::make<Character>(0, 0, metaName("boyfriend", "bf"), true);
 
@@ -118,7 +118,7 @@ void StageEditorState::create() {
         auto bar = rt::make<OrbSprite>();
         bar->makeGraphic(1, 1, 0xFF00FF00);
         bar->set_alpha(0.8);
-        selectionSprites->add(bar.get());
+        rt::deref(selectionSprites).add(bar.get());
     }
     OrbG::camera->set_zoom(number(field(stageJson, "defaultZoom")));
     repositionGirlfriend();
@@ -147,18 +147,18 @@ void StageEditorState::centreOnPlayer() {
 }
 
 void StageEditorState::update(double elapsed) {
-    if (createPopup->visible &&
+    if (rt::deref(createPopup).visible &&
         (OrbG::mouse->get_justPressedRight() ||
          (OrbG::mouse->get_justPressed() && !OrbG::mouse->overlaps(createPopup.get(), camHUD)))) {
-        createPopup->set_visible(false);
-        createPopup->set_active(false);
+        rt::deref(createPopup).set_visible(false);
+        rt::deref(createPopup).set_active(false);
     }
-    const std::vector<rt::Value> objects = stageSprites->items;
+    const std::vector<rt::Value> objects = rt::deref(stageSprites).items;
     for (const rt::Value& entry : objects)
         if (auto* meta = entry.as<StageEditorMetaSprite>()) meta->update(curFilters, elapsed);
     MusicBeatState::update(elapsed);
     outputTime = std::max(0.0, outputTime - elapsed);
-    outputTxt->set_alpha(outputTime);
+    rt::deref(outputTxt).set_alpha(outputTime);
 
     if (VorpaUIInputText::focusOn) return;
     const OrbBaseKeyList& pressed = *OrbG::keys->justPressed;
@@ -183,18 +183,18 @@ void StageEditorState::leave() {
 void StageEditorState::changeSelection(int32_t by) {
     const int32_t rows = rowCount();
     if (rows <= 0) return;
-    spriteListRadioGroup->set_checked(OrbMath::wrap(spriteListRadioGroup->checked + by, 0, rows - 1));
-    GameLog::trace("Selected sprite row: " + std::to_string(spriteListRadioGroup->checked));
+    rt::deref(spriteListRadioGroup).set_checked(OrbMath::wrap(rt::deref(spriteListRadioGroup).checked + by, 0, rows - 1));
+    GameLog::trace("Selected sprite row: " + std::to_string(rt::deref(spriteListRadioGroup).checked));
     checkUIOnObject();
     updateSelectedUI();
 }
 
 void StageEditorState::draw() {
     if (persistentDraw || !subState) {
-        const std::vector<rt::Value> objects = stageSprites->items;
+        const std::vector<rt::Value> objects = rt::deref(stageSprites).items;
         for (const rt::Value& entry : objects)
             if (auto* meta = entry.as<StageEditorMetaSprite>(); meta && meta->get_visible()) meta->draw(curFilters);
-        if (showSelectionQuad && spriteListRadioGroup && spriteListRadioGroup->checkedRadio) {
+        if (showSelectionQuad && spriteListRadioGroup && rt::deref(spriteListRadioGroup).checkedRadio) {
             StageEditorMetaSprite* selected = getSelected(false);
             drawDebugOnCamera(selected ? selected->sprite.get() : nullptr);
         }
@@ -211,13 +211,13 @@ void StageEditorState::destroy() {
         _file = nullptr;
     }
     if (animationEditor) animationEditor->destroy();
-    for (const rt::Value& entry : stageSprites->items)
+    for (const rt::Value& entry : rt::deref(stageSprites).items)
         if (auto* meta = entry.as<StageEditorMetaSprite>(); meta && meta->sprite && !meta->isReserved())
             meta->sprite->destroy();
     stageSprites = rt::make<rt::Array>();
     for (Character* character : {gf.get(), dad.get(), boyfriend.get()})
         if (character) character->destroy();
-    if (selectionSprites) selectionSprites->destroy();
+    if (selectionSprites) rt::deref(selectionSprites).destroy();
     _link->state = nullptr;
     MusicBeatState::destroy();
 }
@@ -233,16 +233,16 @@ void StageEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
 }
 
 int32_t StageEditorState::rowCount() const {
-    return spriteListRadioGroup && spriteListRadioGroup->labels ? spriteListRadioGroup->labels->length() : 0;
+    return spriteListRadioGroup && rt::deref(spriteListRadioGroup).labels ? rt::deref(spriteListRadioGroup).labels->length() : 0;
 }
 
 int32_t StageEditorState::selectedSlot() const {
-    if (!spriteListRadioGroup || spriteListRadioGroup->checked < 0) return -1;
-    return rowCount() - 1 - spriteListRadioGroup->checked;
+    if (!spriteListRadioGroup || rt::deref(spriteListRadioGroup).checked < 0) return -1;
+    return rowCount() - 1 - rt::deref(spriteListRadioGroup).checked;
 }
 
 StageEditorMetaSprite* StageEditorState::spriteAt(int32_t slot) const {
-    return slot >= 0 ? stageSprites->get(slot).as<StageEditorMetaSprite>() : nullptr;
+    return slot >= 0 ? rt::deref(stageSprites).get(slot).as<StageEditorMetaSprite>() : nullptr;
 }
 
 StageEditorMetaSprite* StageEditorState::getSelected(bool blockReserved) const {
@@ -252,10 +252,10 @@ StageEditorMetaSprite* StageEditorState::getSelected(bool blockReserved) const {
 }
 
 void StageEditorState::checkUIOnObject() {
-    if (UI_box->selectedName != "Object") return;
+    if (rt::deref(UI_box).selectedName != "Object") return;
     const int32_t slot = selectedSlot();
     StageEditorMetaSprite* selected = spriteAt(slot);
-    if (slot < 0 || (selected && selected->isReserved())) UI_box->set_selectedName("Data");
+    if (slot < 0 || (selected && selected->isReserved())) rt::deref(UI_box).set_selectedName("Data");
 }
 
 Character* StageEditorState::layerOf(const std::string& type) const {
@@ -280,20 +280,20 @@ void StageEditorState::repositionBoyfriend() { placeCharacter(rt::deref(boyfrien
 
 void StageEditorState::reloadCharacters() {
     if (const rt::Value meta = field(stageJson, "_editorMeta"); meta.asRecord()) {
-        gf->changeCharacter(text(field(meta, "gf")));
-        dad->changeCharacter(text(field(meta, "dad")));
-        boyfriend->changeCharacter(text(field(meta, "boyfriend")));
+        rt::deref(gf).changeCharacter(text(field(meta, "gf")));
+        rt::deref(dad).changeCharacter(text(field(meta, "dad")));
+        rt::deref(boyfriend).changeCharacter(text(field(meta, "boyfriend")));
     }
     repositionGirlfriend();
     repositionDad();
     repositionBoyfriend();
-    focusRadioGroup->set_checked(-1);
+    rt::deref(focusRadioGroup).set_checked(-1);
     OrbG::camera->target = nullptr;
     centreOnPlayer();
     OrbG::camera->set_zoom(number(field(stageJson, "defaultZoom")));
-    oppDropdown->set_selectedLabel(dad->curCharacter);
-    gfDropdown->set_selectedLabel(gf->curCharacter);
-    plDropdown->set_selectedLabel(boyfriend->curCharacter);
+    rt::deref(oppDropdown).set_selectedLabel(rt::deref(dad).curCharacter);
+    rt::deref(gfDropdown).set_selectedLabel(rt::deref(gf).curCharacter);
+    rt::deref(plDropdown).set_selectedLabel(rt::deref(boyfriend).curCharacter);
 }
 
 void StageEditorState::showStage() {
@@ -303,8 +303,8 @@ void StageEditorState::showStage() {
 }
 
 void StageEditorState::showOutput(const std::string& txt, bool isError) {
-    outputTxt->set_color(isError ? 0xFFFF0000 : 0xFFFFFFFF);
-    outputTxt->set_text(txt);
+    rt::deref(outputTxt).set_color(isError ? 0xFFFF0000 : 0xFFFFFFFF);
+    rt::deref(outputTxt).set_text(txt);
     outputTime = 3;
     OrbG::sound->play(rt::Value(Paths::sound(isError ? "cancelMenu" : "scrollMenu")), 0.4);
 }
@@ -312,9 +312,9 @@ void StageEditorState::showOutput(const std::string& txt, bool isError) {
 void StageEditorState::editorUI() {
     const rt::Ref<rt::Array> hud = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camHUD)});
     UI_box = rt::make<VorpaUIBox>(OrbG::width - 225, 10, 200, 400, texts({"Meta", "Data", "Object"}));
-    UI_box->set_selectedName("Data");
+    rt::deref(UI_box).set_selectedName("Data");
     UI_stagebox = rt::make<VorpaUIBox>(OrbG::width - 275, 25, 250, 100, texts({"Stage"}));
-    UI_box->set_y(UI_box->y + UI_stagebox->y + UI_stagebox->get_height());
+    rt::deref(UI_box).set_y(rt::deref(UI_box).y + rt::deref(UI_stagebox).y + rt::deref(UI_stagebox).get_height());
     for (VorpaUIBox* box : {UI_box.get(), UI_stagebox.get()}) {
         box->scrollFactor->set(0, 0);
         box->set_cameras(hud);
@@ -329,8 +329,8 @@ void StageEditorState::editorUI() {
 void StageEditorState::screenUI() {
     const rt::Ref<rt::Array> hud = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camHUD)});
     spriteList_box = rt::make<VorpaUIBox>(25, 40, 250, 200, texts({"Sprite List"}));
-    spriteList_box->scrollFactor->set(0, 0);
-    spriteList_box->set_cameras(hud);
+    rt::deref(spriteList_box).scrollFactor->set(0, 0);
+    rt::deref(spriteList_box).set_cameras(hud);
     add(spriteList_box.get());
     addSpriteListBox();
 
@@ -359,26 +359,26 @@ void StageEditorState::screenUI() {
 
     focusRadioGroup = rt::make<VorpaUIRadioGroup>(targetLabel->x, OrbG::height - 24, texts({"dad", "boyfriend", "gf"}),
                                                   10, 0, true);
-    focusRadioGroup->onClick = callback("cameraTarget", [](StageEditorState& self, std::span<const rt::Value>) {
-        const std::string target = text(self.focusRadioGroup->labels->get(self.focusRadioGroup->checked));
+    rt::deref(focusRadioGroup).onClick = callback("cameraTarget", [](StageEditorState& self, std::span<const rt::Value>) {
+        const std::string target = text(rt::deref(self.focusRadioGroup).labels->get(rt::deref(self.focusRadioGroup).checked));
         const rt::Ref<OrbBasePoint> point = self.focusOnTarget(target);
-        self.camFollow->setPosition(point->x, point->y);
+        rt::deref(self.camFollow).setPosition(point->x, point->y);
         point->putWeak();
         OrbG::camera->target = self.camFollow;
     });
     const char* captions[] = {"Opponent", "Boyfriend", "Girlfriend"};
-    for (int32_t i = 0; i < focusRadioGroup->radios->length(); ++i)
-        if (auto* radio = focusRadioGroup->radios->get(i).as<VorpaUIRadioItem>()) {
+    for (int32_t i = 0; i < rt::deref(focusRadioGroup).radios->length(); ++i)
+        if (auto* radio = rt::deref(focusRadioGroup).radios->get(i).as<VorpaUIRadioItem>()) {
             radio->set_label(captions[i]);
             radio->text->set_size(11);
         }
-    focusRadioGroup->set_cameras(hud);
+    rt::deref(focusRadioGroup).set_cameras(hud);
     add(focusRadioGroup.get());
 
     const rt::Value refresh = callback("filters", [](StageEditorState& self, std::span<const rt::Value>) { self.refreshFilters(); });
     lowFilter_ = rt::make<VorpaUICheckBox>(OrbG::width - 240, OrbG::height - 36, "Can see Low Quality Sprites?", 90, refresh);
     highFilter_ = rt::make<VorpaUICheckBox>(OrbG::width - 120, OrbG::height - 36, "Can see High Quality Sprites?", 90, refresh);
-    highFilter_->set_checked(true);
+    rt::deref(highFilter_).set_checked(true);
     for (VorpaUICheckBox* box : {lowFilter_.get(), highFilter_.get()}) {
         box->set_cameras(hud);
         add(box);
@@ -386,25 +386,25 @@ void StageEditorState::screenUI() {
     refreshFilters();
 
     posTxt = rt::make<OrbText>(0, 50, 500, "X: 0\nY: 0", 24);
-    posTxt->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, "center", OrbTextBorderStyle::OUTLINE, 0xFF000000);
-    posTxt->set_borderSize(2);
-    posTxt->set_cameras(hud);
-    posTxt->screenCenter(OrbAxes::X);
-    posTxt->set_visible(false);
+    rt::deref(posTxt).setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, "center", OrbTextBorderStyle::OUTLINE, 0xFF000000);
+    rt::deref(posTxt).set_borderSize(2);
+    rt::deref(posTxt).set_cameras(hud);
+    rt::deref(posTxt).screenCenter(OrbAxes::X);
+    rt::deref(posTxt).set_visible(false);
     add(posTxt.get());
 
     outputTxt = rt::make<OrbText>(0, 0, 800, "", 24);
-    outputTxt->set_alignment("center");
-    outputTxt->set_borderStyle(OrbTextBorderStyle::OUTLINE_FAST);
-    outputTxt->set_borderSize(1);
-    outputTxt->set_cameras(hud);
-    outputTxt->screenCenter();
-    outputTxt->set_alpha(0);
+    rt::deref(outputTxt).set_alignment("center");
+    rt::deref(outputTxt).set_borderStyle(OrbTextBorderStyle::OUTLINE_FAST);
+    rt::deref(outputTxt).set_borderSize(1);
+    rt::deref(outputTxt).set_cameras(hud);
+    rt::deref(outputTxt).screenCenter();
+    rt::deref(outputTxt).set_alpha(0);
     add(outputTxt.get());
 }
 
 void StageEditorState::refreshFilters() {
-    curFilters = (lowFilter_->checked ? 1 : 0) + (highFilter_->checked ? 2 : 0);
+    curFilters = (rt::deref(lowFilter_).checked ? 1 : 0) + (rt::deref(highFilter_).checked ? 2 : 0);
 }
 
 RT_REFLECT(StageEditorState, "states.editors.StageEditorState", MusicBeatState) {

@@ -13,6 +13,7 @@
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/util/OrbAxes.h"
 #include "states/editors/StageEditorMetaSprite.h"
+#include "runtime/Error.h"
 #include "states/editors/StageEditorParts.h"
 #include "states/editors/StageEditorState.h"
 
@@ -46,19 +47,19 @@ rt::Ref<OrbBasePoint> StageEditorState::focusOnTarget(const std::string& target)
     };
     if (target == "boyfriend" && boyfriend) {
         midpoint(*boyfriend, x, y);
-        x += -element(rt::Value(boyfriend->cameraPosition), 0) - 100;
-        y += element(rt::Value(boyfriend->cameraPosition), 1) - 100;
+        x += -element(rt::Value(rt::deref(boyfriend).cameraPosition), 0) - 100;
+        y += element(rt::Value(rt::deref(boyfriend).cameraPosition), 1) - 100;
         offset = field(stageJson, "camera_boyfriend");
     } else if (target == "dad" && dad) {
         midpoint(*dad, x, y);
-        x += element(rt::Value(dad->cameraPosition), 0) + 150;
-        y += element(rt::Value(dad->cameraPosition), 1) - 100;
+        x += element(rt::Value(rt::deref(dad).cameraPosition), 0) + 150;
+        y += element(rt::Value(rt::deref(dad).cameraPosition), 1) - 100;
         offset = field(stageJson, "camera_opponent");
     } else if (target == "gf" && gf) {
-        if (gf->visible) {
+        if (rt::deref(gf).visible) {
             midpoint(*gf, x, y);
-            x += element(rt::Value(gf->cameraPosition), 0);
-            y += element(rt::Value(gf->cameraPosition), 1);
+            x += element(rt::Value(rt::deref(gf).cameraPosition), 0);
+            y += element(rt::Value(rt::deref(gf).cameraPosition), 1);
         }
         offset = field(stageJson, "camera_girlfriend");
     }
@@ -70,9 +71,9 @@ rt::Ref<OrbBasePoint> StageEditorState::focusOnTarget(const std::string& target)
 }
 
 void StageEditorState::_updateCamera() {
-    if (!focusRadioGroup || focusRadioGroup->checked < 0) return;
-    const rt::Ref<OrbBasePoint> point = focusOnTarget(text(focusRadioGroup->labels->get(focusRadioGroup->checked)));
-    camFollow->setPosition(point->x, point->y);
+    if (!focusRadioGroup || rt::deref(focusRadioGroup).checked < 0) return;
+    const rt::Ref<OrbBasePoint> point = focusOnTarget(text(rt::deref(focusRadioGroup).labels->get(rt::deref(focusRadioGroup).checked)));
+    rt::deref(camFollow).setPosition(point->x, point->y);
     point->putWeak();
 }
 
@@ -83,7 +84,7 @@ void StageEditorState::drawDebugOnCamera(OrbSprite* spr) {
     const double top = spr->y - spr->offset->y;
     const auto w = static_cast<int32_t>(spr->frameWidth * spr->scale->x);
     const auto h = static_cast<int32_t>(spr->frameHeight * spr->scale->y);
-    const auto& bars = selectionSprites->get_members()->items;
+    const auto& bars = rt::deref(selectionSprites).get_members()->items;
     for (size_t i = 0; i < bars.size() && i < 4; ++i) {
         auto* bar = bars[i].as<OrbSprite>();
         if (!bar) continue;
@@ -95,23 +96,23 @@ void StageEditorState::drawDebugOnCamera(OrbSprite* spr) {
         bar->updateHitbox();
         bar->scrollFactor->set(spr->scrollFactor->x, spr->scrollFactor->y);
     }
-    selectionSprites->draw();
+    rt::deref(selectionSprites).draw();
 }
 
 void StageEditorState::addHelpScreen() {
     const rt::Ref<rt::Array> hud = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camHUD)});
     helpBg = rt::make<OrbSprite>();
-    helpBg->makeGraphic(1, 1, 0xFF000000);
-    helpBg->setGraphicSize(OrbG::width, OrbG::height);
-    helpBg->updateHitbox();
-    helpBg->set_alpha(0.6);
-    helpBg->set_cameras(hud);
-    helpBg->set_visible(false);
-    helpBg->set_active(false);
+    rt::deref(helpBg).makeGraphic(1, 1, 0xFF000000);
+    rt::deref(helpBg).setGraphicSize(OrbG::width, OrbG::height);
+    rt::deref(helpBg).updateHitbox();
+    rt::deref(helpBg).set_alpha(0.6);
+    rt::deref(helpBg).set_cameras(hud);
+    rt::deref(helpBg).set_visible(false);
+    rt::deref(helpBg).set_active(false);
     add(helpBg.get());
 
     helpTexts = rt::make<OrbTypedSpriteGroup>();
-    helpTexts->set_cameras(hud);
+    rt::deref(helpTexts).set_cameras(hud);
     for (int32_t i = 0; i < 9; ++i) {
         if (!*kHelpLines[i]) continue;
         auto line = rt::make<OrbText>(0, 0, 680, kHelpLines[i], 16);
@@ -121,10 +122,10 @@ void StageEditorState::addHelpScreen() {
         line->screenCenter();
         line->set_y(line->y + (i - 9 / 2.0) * 32 + 16);
         line->set_active(false);
-        helpTexts->add(line.get());
+        rt::deref(helpTexts).add(line.get());
     }
-    helpTexts->set_visible(false);
-    helpTexts->set_active(false);
+    rt::deref(helpTexts).set_visible(false);
+    rt::deref(helpTexts).set_active(false);
     add(helpTexts.get());
 }
 
@@ -132,17 +133,17 @@ void StageEditorState::viewKeys(double elapsed) {
     const OrbBaseKeyList& just = *OrbG::keys->justPressed;
     const OrbBaseKeyList& held = *OrbG::keys->pressed;
     if (just.check(OrbKey::F1)) {
-        helpBg->set_visible(!helpBg->visible);
-        helpTexts->set_visible(helpBg->visible);
+        rt::deref(helpBg).set_visible(!rt::deref(helpBg).visible);
+        rt::deref(helpTexts).set_visible(rt::deref(helpBg).visible);
     }
     if (just.check(OrbKey::F2)) {
-        UI_box->set_visible(!UI_box->visible);
-        UI_box->set_active(!UI_box->active);
+        rt::deref(UI_box).set_visible(!rt::deref(UI_box).visible);
+        rt::deref(UI_box).set_active(!rt::deref(UI_box).active);
         for (OrbBasic* part : std::initializer_list<OrbBasic*>{UI_stagebox.get(), spriteListRadioGroup.get(), spriteList_box.get()}) {
-            part->set_visible(UI_box->visible);
-            part->set_active(UI_box->active);
+            part->set_visible(rt::deref(UI_box).visible);
+            part->set_active(rt::deref(UI_box).active);
         }
-        spriteListRadioGroup->updateRadioItems();
+        rt::deref(spriteListRadioGroup).updateRadioItems();
     }
     if (just.check(OrbKey::F12)) showSelectionQuad = !showSelectionQuad;
 
@@ -159,7 +160,7 @@ void StageEditorState::viewKeys(double elapsed) {
     if (dx != 0 || dy != 0) {
         OrbG::camera->scroll->set(OrbG::camera->scroll->x + dx, OrbG::camera->scroll->y + dy);
         OrbG::camera->target = nullptr;
-        if (focusRadioGroup->checked >= 0) focusRadioGroup->set_checked(-1);
+        if (rt::deref(focusRadioGroup).checked >= 0) rt::deref(focusRadioGroup).set_checked(-1);
     }
 
     const double zoom = OrbG::camera->zoom;
@@ -204,5 +205,5 @@ void StageEditorState::moveSelected(double) {
         shownY = selected->get_y() - element(rt::Value(character->positionArray), 1);
         if (rt::Record* record = stageJson.asRecord()) record->set(key, rt::Value(pair(shownX, shownY)));
     }
-    posTxt->set_text("X: " + rt::Value(shownX).toString() + "\nY: " + rt::Value(shownY).toString());
+    rt::deref(posTxt).set_text("X: " + rt::Value(shownX).toString() + "\nY: " + rt::Value(shownY).toString());
 }

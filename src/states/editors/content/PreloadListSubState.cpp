@@ -1,4 +1,5 @@
 #include "states/editors/content/PreloadListSubState.h"
+#include "runtime/Error.h"
 
 #include <filesystem>
 
@@ -69,7 +70,7 @@ PreloadListSubState::PreloadListSubState(const rt::Value& saveCallback, rt::Ref<
       saveCallback(saveCallback),
       fileDialog(rt::make<FileDialogHandler>()) {
     _link->dialog = this;
-    for (const auto& [key, value] : this->preloadList->entries()) preloadListKeys->push(rt::Value(key));
+    for (const auto& [key, value] : this->preloadList->entries()) rt::deref(preloadListKeys).push(rt::Value(key));
 }
 
 PreloadListSubState::~PreloadListSubState() { _link->dialog = nullptr; }
@@ -113,9 +114,9 @@ void PreloadListSubState::create() {
     place(rt::make<VorpaUIButton>(left + width - 40, top, "X", callback("close", &PreloadListSubState::close), 40).get());
 
     outputTxt = rt::make<OrbText>(24, 640, 800, "", 24);
-    outputTxt->set_borderStyle(OrbTextBorderStyle::OUTLINE_FAST);
-    outputTxt->set_borderSize(1);
-    outputTxt->set_alpha(0);
+    rt::deref(outputTxt).set_borderStyle(OrbTextBorderStyle::OUTLINE_FAST);
+    rt::deref(outputTxt).set_borderSize(1);
+    rt::deref(outputTxt).set_alpha(0);
     place(outputTxt.get());
 
     removeButton = rt::make<VorpaUIButton>(0, 0, "X", callback("remove", &PreloadListSubState::removeEntry), 20);
@@ -124,13 +125,13 @@ void PreloadListSubState::create() {
 
     const rt::Value flags = callback("flags", &PreloadListSubState::updateFlags);
     lqCheckBox = rt::make<VorpaUICheckBox>(left + width - 100, top + height - 130, "Low Qual.", 0, flags);
-    hqCheckBox = rt::make<VorpaUICheckBox>(lqCheckBox->x, lqCheckBox->y + 22, "High Qual.", 0, flags);
-    smCheckBox = rt::make<VorpaUICheckBox>(hqCheckBox->x, hqCheckBox->y + 22, "Story Mode", 0, flags);
+    hqCheckBox = rt::make<VorpaUICheckBox>(rt::deref(lqCheckBox).x, rt::deref(lqCheckBox).y + 22, "High Qual.", 0, flags);
+    smCheckBox = rt::make<VorpaUICheckBox>(rt::deref(hqCheckBox).x, rt::deref(hqCheckBox).y + 22, "Story Mode", 0, flags);
     for (VorpaUICheckBox* check : {lqCheckBox.get(), hqCheckBox.get(), smCheckBox.get()}) place(check);
 
     radioGrp = rt::make<VorpaUIRadioGroup>(left + 60, top + 80, preloadListKeys, 25, 15, false, 280);
     place(radioGrp.get());
-    removeButton->set_x(radioGrp->x - 30);
+    rt::deref(removeButton).set_x(rt::deref(radioGrp).x - 30);
 
     const double buttonsY = top + height - 40;
     const std::tuple<const char*, double, void (PreloadListSubState::*)()> buttons[] = {
@@ -149,25 +150,25 @@ void PreloadListSubState::create() {
 }
 
 void PreloadListSubState::loadFile() {
-    if (!fileDialog->completed) return;
+    if (!rt::deref(fileDialog).completed) return;
     auto filters = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(rt::make<platform::FileFilter>("Image/Audio", "*.png;*.ogg"))});
-    fileDialog->open(std::nullopt, "Load a .PNG/.OGG File...", filters, callback("fileChosen", &PreloadListSubState::fileChosen));
+    rt::deref(fileDialog).open(std::nullopt, "Load a .PNG/.OGG File...", filters, callback("fileChosen", &PreloadListSubState::fileChosen));
 }
 
 void PreloadListSubState::loadFolder() {
-    if (!fileDialog->completed) return;
-    fileDialog->openDirectory("Load a folder...", callback("folderChosen", &PreloadListSubState::folderChosen));
+    if (!rt::deref(fileDialog).completed) return;
+    rt::deref(fileDialog).openDirectory("Load a folder...", callback("folderChosen", &PreloadListSubState::folderChosen));
 }
 
 void PreloadListSubState::fileChosen() {
-    const PathParts parts = splitPath(fileDialog->path.toString());
+    const PathParts parts = splitPath(rt::deref(fileDialog).path.toString());
     const std::string extension = TextUtil::toLower(parts.extension.value_or(""));
     if (extension == "ogg" || extension == "png") addPreloadEntry(parts.folder, parts.name, false);
     else showOutput("Unsupported Extension: " + extension, true);
 }
 
 void PreloadListSubState::folderChosen() {
-    const PathParts parts = splitPath(fileDialog->path.toString());
+    const PathParts parts = splitPath(rt::deref(fileDialog).path.toString());
     addPreloadEntry(parts.folder, parts.name, true);
 }
 
@@ -192,51 +193,51 @@ void PreloadListSubState::addPreloadEntry(const std::string& folder, const std::
     for (const std::string& part : parts) key += part + "/";
     key += name;
     if (isFolder && !key.ends_with('/')) key += "/";
-    for (const rt::Value& locked : lockedList->items)
+    for (const rt::Value& locked : rt::deref(lockedList).items)
         if (locked.toString() == key) return showOutput("File is already preloaded automatically!", true);
     // A key already listed gets its flags back to both qualities without a second row.
-    const bool known = preloadList->exists(key);
-    preloadList->set(key, rt::Value(3));
-    if (!known) preloadListKeys->push(rt::Value(key));
-    radioGrp->set_labels(preloadListKeys);
+    const bool known = rt::deref(preloadList).exists(key);
+    rt::deref(preloadList).set(key, rt::Value(3));
+    if (!known) rt::deref(preloadListKeys).push(rt::Value(key));
+    rt::deref(radioGrp).set_labels(preloadListKeys);
     updateButtons();
     showOutput("File added to preload: " + key);
 }
 
 void PreloadListSubState::removeEntry() {
-    if (radioGrp->checked < 0) return;
+    if (rt::deref(radioGrp).checked < 0) return;
     const std::string name = getCurCheckedName();
-    if (!preloadList->exists(name)) return;
-    preloadList->remove(name);
-    auto& keys = preloadListKeys->items;
+    if (!rt::deref(preloadList).exists(name)) return;
+    rt::deref(preloadList).remove(name);
+    auto& keys = rt::deref(preloadListKeys).items;
     for (auto it = keys.begin(); it != keys.end(); ++it)
         if (it->toString() == name) {
             keys.erase(it);
             break;
         }
-    radioGrp->set_labels(preloadListKeys);
+    rt::deref(radioGrp).set_labels(preloadListKeys);
     updateButtons();
 }
 
 void PreloadListSubState::updateFlags() {
     const std::string name = getCurCheckedName();
-    if (!preloadList->exists(name)) return;
-    preloadList->set(name, rt::Value((lqCheckBox->checked ? 1 : 0) + (hqCheckBox->checked ? 2 : 0) + (smCheckBox->checked ? 4 : 0)));
+    if (!rt::deref(preloadList).exists(name)) return;
+    rt::deref(preloadList).set(name, rt::Value((rt::deref(lqCheckBox).checked ? 1 : 0) + (rt::deref(hqCheckBox).checked ? 2 : 0) + (rt::deref(smCheckBox).checked ? 4 : 0)));
 }
 
 void PreloadListSubState::save() {
-    if (!fileDialog->completed) return;
+    if (!rt::deref(fileDialog).completed) return;
     if (!saveCallback.isNull()) rt::callValue(saveCallback, rt::Value(preloadList));
     close();
 }
 
 void PreloadListSubState::updateButtons() {
-    const rt::Ref<VorpaUIRadioItem> cur = radioGrp->checkedRadio;
+    const rt::Ref<VorpaUIRadioItem> cur = rt::deref(radioGrp).checkedRadio;
     if (cur) {
         const int32_t flags = getCurLoadFilters();
-        lqCheckBox->set_checked((flags & 1) != 0);
-        hqCheckBox->set_checked((flags & 2) != 0);
-        smCheckBox->set_checked((flags & 4) != 0);
+        rt::deref(lqCheckBox).set_checked((flags & 1) != 0);
+        rt::deref(hqCheckBox).set_checked((flags & 2) != 0);
+        rt::deref(smCheckBox).set_checked((flags & 4) != 0);
     }
     for (OrbBasic* widget : std::initializer_list<OrbBasic*>{removeButton.get(), lqCheckBox.get(), hqCheckBox.get(), smCheckBox.get()}) {
         widget->set_visible(cur != nullptr);
@@ -245,12 +246,12 @@ void PreloadListSubState::updateButtons() {
 }
 
 std::string PreloadListSubState::getCurCheckedName() const {
-    return radioGrp && radioGrp->checkedRadio ? radioGrp->checkedRadio->get_label() : std::string();
+    return radioGrp && rt::deref(radioGrp).checkedRadio ? rt::deref(radioGrp).checkedRadio->get_label() : std::string();
 }
 
 int32_t PreloadListSubState::getCurLoadFilters() const {
     const std::string name = getCurCheckedName();
-    return !name.empty() && preloadList->exists(name) ? preloadList->get(name).toInt() : 0;
+    return !name.empty() && rt::deref(preloadList).exists(name) ? rt::deref(preloadList).get(name).toInt() : 0;
 }
 
 void PreloadListSubState::UIEvent(const std::string& id, const rt::Value&) {
@@ -258,8 +259,8 @@ void PreloadListSubState::UIEvent(const std::string& id, const rt::Value&) {
 }
 
 void PreloadListSubState::showOutput(const std::string& text, bool isError) {
-    outputTxt->set_color(isError ? 0xFFFF0000 : 0xFFFFFFFF);
-    outputTxt->set_text(text);
+    rt::deref(outputTxt).set_color(isError ? 0xFFFF0000 : 0xFFFFFFFF);
+    rt::deref(outputTxt).set_text(text);
     outputTime = 3;
     OrbG::sound->play(rt::Value(Paths::sound(isError ? "cancelMenu" : "scrollMenu")), 0.4);
 }
@@ -267,13 +268,13 @@ void PreloadListSubState::showOutput(const std::string& text, bool isError) {
 void PreloadListSubState::update(double elapsed) {
     MusicBeatSubstate::update(elapsed);
     outputTime = std::max(0.0, outputTime - elapsed);
-    if (outputTxt) outputTxt->set_alpha(outputTime);
-    if (!fileDialog || !fileDialog->completed) return;
+    if (outputTxt) rt::deref(outputTxt).set_alpha(outputTime);
+    if (!fileDialog || !rt::deref(fileDialog).completed) return;
     if (Controls::instance && Controls::instance->get_BACK()) {
         close();
         return;
     }
-    if (radioGrp && radioGrp->checkedRadio) removeButton->set_y(radioGrp->checkedRadio->y - 1);
+    if (radioGrp && rt::deref(radioGrp).checkedRadio) rt::deref(removeButton).set_y(rt::deref(radioGrp).checkedRadio->y - 1);
 }
 
 void PreloadListSubState::destroy() {
@@ -282,7 +283,7 @@ void PreloadListSubState::destroy() {
     const std::vector<rt::Value> items = members->items;
     for (const rt::Value& member : items)
         if (auto* basic = member.as<OrbBasic>()) basic->destroy();
-    if (fileDialog) fileDialog->destroy();
+    if (fileDialog) rt::deref(fileDialog).destroy();
     fileDialog = nullptr;
     MusicBeatSubstate::destroy();
 }
