@@ -570,3 +570,43 @@ TEST_F(StageEditorPagesTest, MetaCharactersAndThePreloadList) {
 }
 
 }  // namespace
+
+namespace {
+
+class StageEditorStageTabTest : public StageEditorTest {};
+
+TEST_F(StageEditorStageTabTest, TemplateAndReloadReplaceTheRecordWithoutAsking) {
+    open();
+    clickOn(*editor->hideGirlfriendCheckbox->box);
+    press("Load Template", page(*editor->UI_stagebox, "Stage"));
+    EXPECT_FALSE(rt::getField(editor->stageJson, "hide_girlfriend").toBool());
+    EXPECT_TRUE(editor->gf->visible);
+    EXPECT_EQ(editor->lastLoadedStage, "stage");
+    EXPECT_TRUE(editor->unsavedProgress) << "a flag set before stays set";
+    EXPECT_EQ(rows().size(), 3u);
+
+    write("mods/stages/stage.json", R"({"defaultZoom": 1.5, "camera_speed": 2, "hide_girlfriend": true, "custom": 1})");
+    press("Reload", page(*editor->UI_stagebox, "Stage"));
+    EXPECT_DOUBLE_EQ(editor->zoomStepper->value, 1.5);
+    EXPECT_DOUBLE_EQ(editor->cameraSpeedStepper->value, 2);
+    EXPECT_FALSE(editor->gf->visible);
+    EXPECT_EQ(rt::getField(editor->stageJson, "custom"), rt::Value(1));
+}
+
+TEST_F(StageEditorStageTabTest, ChoosingAnAssetFolderRebuildsTheEditorWithTheRecord) {
+    open();
+    clickOn(*editor->hideGirlfriendCheckbox->box);
+    const rt::Value record = editor->stageJson;
+    choose(*editor->directoryDropDown, "");
+    for (int i = 0; i < 10 && OrbG::get_state().get() == editor.get(); ++i) frame();
+    auto* rebuilt = dynamic_cast<StageEditorState*>(OrbG::get_state().get());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, editor.get());
+    EXPECT_EQ(rebuilt->stageJson.rawObject(), record.rawObject());
+    EXPECT_FALSE(rebuilt->gf->visible);
+    EXPECT_FALSE(rebuilt->unsavedProgress);
+    EXPECT_EQ(rt::getField(record, "directory").toString(), "");
+    EXPECT_TRUE(rt::getField(record, "objects").asArray());
+}
+
+}  // namespace
