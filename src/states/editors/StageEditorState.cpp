@@ -153,9 +153,10 @@ void StageEditorState::update(double elapsed) {
         rt::deref(createPopup).set_visible(false);
         rt::deref(createPopup).set_active(false);
     }
-    const std::vector<rt::Value> objects = rt::deref(stageSprites).items;
-    for (const rt::Value& entry : objects)
-        if (auto* meta = entry.as<StageEditorMetaSprite>()) meta->update(curFilters, elapsed);
+    // By index, so that an object's update may change the list; a frame allocates nothing.
+    for (int32_t i = 0; i < rt::deref(stageSprites).length(); ++i)
+        if (const rt::Ref<StageEditorMetaSprite> meta(stageSprites->get(i).as<StageEditorMetaSprite>()); meta)
+            meta->update(curFilters, elapsed);
     MusicBeatState::update(elapsed);
     outputTime = std::max(0.0, outputTime - elapsed);
     rt::deref(outputTxt).set_alpha(outputTime);
@@ -191,9 +192,10 @@ void StageEditorState::changeSelection(int32_t by) {
 
 void StageEditorState::draw() {
     if (persistentDraw || !subState) {
-        const std::vector<rt::Value> objects = rt::deref(stageSprites).items;
-        for (const rt::Value& entry : objects)
-            if (auto* meta = entry.as<StageEditorMetaSprite>(); meta && meta->get_visible()) meta->draw(curFilters);
+        for (int32_t i = 0; i < rt::deref(stageSprites).length(); ++i)
+            if (const rt::Ref<StageEditorMetaSprite> meta(stageSprites->get(i).as<StageEditorMetaSprite>());
+                meta && meta->get_visible())
+                meta->draw(curFilters);
         if (showSelectionQuad && spriteListRadioGroup && rt::deref(spriteListRadioGroup).checkedRadio) {
             StageEditorMetaSprite* selected = getSelected(false);
             drawDebugOnCamera(selected ? selected->sprite.get() : nullptr);
