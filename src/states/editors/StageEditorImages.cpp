@@ -11,7 +11,6 @@
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
-#include "backend/StageData.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "orb/OrbG.h"
 #include "orb/util/OrbAxes.h"

@@ -25,7 +25,6 @@
 #include "orb/util/OrbAxes.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
-#include "runtime/TolerantJson.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/StageEditorAnimationSubstate.h"
 #include "states/editors/StageEditorMetaSprite.h"
