@@ -46,6 +46,13 @@ bool GameFiles::writeText(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+bool GameFiles::createDirectories(const std::string& path) {
+    std::error_code error;
+    if (!isContained(path)) return false;
+    fs::create_directories(path, error);
+    return fs::is_directory(path, error);
+}
+
 std::vector<std::string> GameFiles::listDirectory(const std::string& path) {
     std::vector<std::string> names;
     std::error_code error;

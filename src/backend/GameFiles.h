@@ -20,6 +20,8 @@ public:
     static std::optional<std::string> readText(const std::string& path);
     // Replaces the file; false when refused or not written.
     static bool writeText(const std::string& path, const std::string& text);
+    // Creates the folder with its missing parents; false when refused or not made.
+    static bool createDirectories(const std::string& path);
     // Entry names of the folder in the platform's listing order; empty when missing or refused.
     static std::vector<std::string> listDirectory(const std::string& path);
 };

@@ -20,6 +20,10 @@
 #include "states/MainMenuState.h"
 #include "states/editors/ChartingState.h"
 #include "states/editors/CharacterEditorState.h"
+#include "backend/ui/VorpaUIBox.h"
+#include "states/editors/StageEditorMetaSprite.h"
+#include "states/editors/StageEditorState.h"
+#include "vorpalua/ModchartSprite.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/PauseSubState.h"
 
@@ -227,6 +231,26 @@ std::vector<Scenario> scenarios() {
              for (int32_t i = 0; i < GalleryMenuState::galleryItems->length(); ++i) {
                  gallery->changeItem(1);
                  game.frames(10);
+             }
+         }},
+        {"StageEditor",
+         [](GeneratedGame& game) {
+             // Every page, the popup, the help screen and an object of each kind on screen.
+             StageEditorState* editor = game.open(rt::make<StageEditorState>());
+             ASSERT_NE(editor, nullptr);
+             for (const auto& [type, image] : {std::pair{"sprite", "stageback"}, std::pair{"animatedSprite", "limo/limoDancer"}}) {
+                 const rt::Value entry(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+                     {"type", type}, {"name", editor->findUnoccupiedName()}}));
+                 editor->insertMeta(rt::make<StageEditorMetaSprite>(entry, rt::make<ModchartSprite>()));
+                 editor->tryLoadImage(editor->getSelected(), std::string(image));
+             }
+             editor->createPopup->set_visible(true);
+             editor->createPopup->set_active(true);
+             game.frames(20);
+             game.press(OrbKey::F1);
+             for (const char* page : {"Meta", "Object", "Data"}) {
+                 editor->UI_box->set_selectedName(page);
+                 game.frames(20);
              }
          }},
         {"FreePlayNocturnalProtocol", [](GeneratedGame& game) { freePlay<FreeplayState>(game, "nocturnal-protocol"); }},

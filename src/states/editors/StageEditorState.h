@@ -1,20 +1,212 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "backend/MusicBeatState.h"
 #include "backend/ui/VorpaUIEvent.h"
+#include "orb/OrbCamera.h"
+#include "orb/OrbObject.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
+#include "orb/math/OrbBasePoint.h"
+#include "orb/text/OrbText.h"
+#include "platform/events/EventListener.h"
+#include "platform/net/FileReference.h"
 
-// The stage editor: a stage file's objects, characters' places and camera, laid out on screen.
+class Character;
+class StageEditorAnimationSubstate;
+class StageEditorMetaSprite;
+class VorpaUIBox;
+class VorpaUICheckBox;
+class VorpaUIDropDownMenu;
+class VorpaUIInputText;
+class VorpaUINumericStepper;
+class VorpaUIRadioGroup;
+
+// The stage editor: a stage file's objects in drawing order with the three characters of a song
+// in their layers, selected through the sprite list, moved with the keys or the mouse, edited in
+// the panels' pages and written back as a stage file that the play state builds the same way.
 class StageEditorState : public MusicBeatState, public VorpaUIEvent {
     RT_CLASS(StageEditorState);
 
 public:
+    // The hub opens the stage "stage" from its file; the Data page rebuilds the editor with the
+    // record it holds.
     explicit StageEditorState(std::optional<std::string> stageName = std::nullopt, rt::Value cachedJson = rt::Value());
+    ~StageEditorState() override;
 
+    double minZoom = 0.1;
+    int32_t maxZoom = 2;
+    rt::Ref<Character> gf;
+    rt::Ref<Character> dad;
+    rt::Ref<Character> boyfriend;
     rt::Value stageJson;
+    rt::Ref<OrbCamera> camGame;
+    rt::Ref<OrbCamera> camHUD;
+    rt::Ref<VorpaUIBox> UI_stagebox;
+    rt::Ref<VorpaUIBox> UI_box;
+    rt::Ref<VorpaUIBox> spriteList_box;
+    // StageEditorMetaSprite entries in drawing order, first drawn first; may hold empty slots.
+    rt::Ref<rt::Array> stageSprites = rt::make<rt::Array>();
     std::string lastLoadedStage;
+    rt::Ref<OrbObject> camFollow;
+    rt::Ref<OrbSprite> helpBg;
+    rt::Ref<OrbTypedSpriteGroup> helpTexts;
+    rt::Ref<OrbText> posTxt;
+    rt::Ref<OrbText> outputTxt;
+    rt::Ref<StageEditorAnimationSubstate> animationEditor;
+    bool unsavedProgress = false;
+    rt::Ref<OrbTypedSpriteGroup> selectionSprites;
+    bool showSelectionQuad = true;
+    rt::Ref<VorpaUIRadioGroup> spriteListRadioGroup;
+    rt::Ref<VorpaUIRadioGroup> focusRadioGroup;
+    rt::Ref<OrbTypedSpriteGroup> createPopup;
+    rt::Ref<VorpaUIDropDownMenu> directoryDropDown;
+    rt::Ref<VorpaUIInputText> uiInputText;
+    rt::Ref<VorpaUICheckBox> hideGirlfriendCheckbox;
+    rt::Ref<VorpaUINumericStepper> zoomStepper;
+    rt::Ref<VorpaUINumericStepper> cameraSpeedStepper;
+    rt::Ref<VorpaUINumericStepper> camDadStepperX;
+    rt::Ref<VorpaUINumericStepper> camDadStepperY;
+    rt::Ref<VorpaUINumericStepper> camGfStepperX;
+    rt::Ref<VorpaUINumericStepper> camGfStepperY;
+    rt::Ref<VorpaUINumericStepper> camBfStepperX;
+    rt::Ref<VorpaUINumericStepper> camBfStepperY;
+    rt::Ref<VorpaUIInputText> colorInputText;
+    rt::Ref<VorpaUIInputText> nameInputText;
+    rt::Ref<OrbText> imgTxt;
+    rt::Ref<VorpaUINumericStepper> scaleStepperX;
+    rt::Ref<VorpaUINumericStepper> scaleStepperY;
+    rt::Ref<VorpaUINumericStepper> scrollStepperX;
+    rt::Ref<VorpaUINumericStepper> scrollStepperY;
+    rt::Ref<VorpaUINumericStepper> angleStepper;
+    rt::Ref<VorpaUINumericStepper> alphaStepper;
+    rt::Ref<VorpaUICheckBox> antialiasingCheckbox;
+    rt::Ref<VorpaUICheckBox> flipXCheckBox;
+    rt::Ref<VorpaUICheckBox> flipYCheckBox;
+    rt::Ref<VorpaUICheckBox> lowQualityCheckbox;
+    rt::Ref<VorpaUICheckBox> highQualityCheckbox;
+    rt::Ref<VorpaUIDropDownMenu> oppDropdown;
+    rt::Ref<VorpaUIDropDownMenu> gfDropdown;
+    rt::Ref<VorpaUIDropDownMenu> plDropdown;
+    rt::Ref<VorpaUIDropDownMenu> stageDropDown;
+    double outputTime = 0;
+    // Quality view: 1 shows low-quality objects, 2 high-quality ones.
+    int32_t curFilters = 3;
+    // The open or save dialog in progress, or null; one at a time.
+    rt::Ref<platform::FileReference> _file;
+    // What a chosen image is for: "sprite" or "animatedSprite" makes a new object, null changes
+    // the selected one's image.
+    std::optional<std::string> _makeNewSprite;
 
+    // The spine (StageEditorState.cpp).
+    void create() override;
+    void update(double elapsed) override;
+    void draw() override;
+    void destroy() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
+    // The selected object, or null; with blockReserved a character layer gives null.
+    StageEditorMetaSprite* getSelected(bool blockReserved = true) const;
+    void checkUIOnObject();
+    void reloadCharacters();
+    void repositionGirlfriend();
+    void repositionDad();
+    void repositionBoyfriend();
+    // A message on the output line, red for an error, for three seconds.
+    void showOutput(const std::string& txt, bool isError = false);
+    void editorUI();
+    void screenUI();
+
+    // The view (StageEditorView.cpp).
+    rt::Ref<OrbBasePoint> focusOnTarget(const std::string& target);
+    void _updateCamera();
+    void drawDebugOnCamera(OrbSprite* spr);
+    void addHelpScreen();
+
+    // The sprite list and the new-object popup (StageEditorSpriteList.cpp).
+    void addSpriteListBox();
+    void updateSpriteList();
+    void updateSpriteListRadio();
+    void spriteCreatePopup();
+    std::string findUnoccupiedName(const std::string& prefix = "sprite");
+    void insertMeta(const rt::Ref<StageEditorMetaSprite>& meta, int32_t insertOffset = 0);
+
+    // The pages (StageEditorStageTab.cpp, StageEditorDataTab.cpp, StageEditorMetaTab.cpp,
+    // StageEditorObjectTab.cpp).
+    void addStageTab();
+    void reloadStageDropDown();
+    void addDataTab();
+    void updateStageDataUI();
+    void addMetaTab();
+    void addObjectTab();
+    void updateSelectedUI();
+
+    // The stage file writer (StageEditorSave.cpp).
+    void saveObjectsToJson();
+    void saveData();
+    void onSaveComplete(const rt::Value& event = {});
+    void onSaveCancel(const rt::Value& event = {});
+    void onSaveError(const rt::Value& event = {});
+
+    // Image choice and import (StageEditorImages.cpp).
+    void loadImage(const std::optional<std::string>& makeNewSprite = std::nullopt);
+    void onLoadComplete(const rt::Value& event = {});
+    void onLoadCancel(const rt::Value& event = {});
+    void onLoadError(const rt::Value& event = {});
+    void tryLoadImage(StageEditorMetaSprite* spr, const std::optional<std::string>& imgToLoad);
+    void loadJsonAssetDirectory();
+
+private:
+    // What the widgets' and dialogs' callbacks reach the editor through, so that they hold no
+    // reference to it; cut when the editor goes.
+    struct Link : rt::Object {
+        StageEditorState* state = nullptr;
+    };
+    rt::Ref<Link> _link = rt::make<Link>();
+    // The screen's two quality filter boxes.
+    rt::Ref<VorpaUICheckBox> lowFilter_;
+    rt::Ref<VorpaUICheckBox> highFilter_;
+    rt::Ref<platform::EventListener> _saveSelect;
+    rt::Ref<platform::EventListener> _saveCancel;
+    rt::Ref<platform::EventListener> _saveError;
+    rt::Ref<platform::EventListener> _loadSelect;
+    rt::Ref<platform::EventListener> _loadCancel;
+    rt::Ref<platform::EventListener> _loadError;
+
+    // A widget callback that runs `action` on the editor while it lives.
+    rt::Value callback(const std::string& name, std::function<void(StageEditorState&, std::span<const rt::Value>)> action);
+    // A dialog listener that runs `method` on the editor while it lives.
+    rt::Ref<platform::EventListener> listener(void (StageEditorState::*method)(const rt::Value&));
+    void removeListeners(const rt::Ref<platform::EventListener>& select, const rt::Ref<platform::EventListener>& cancel,
+                         const rt::Ref<platform::EventListener>& error);
+
+    // Index of the selected row's slot in stageSprites, -1 without a selection.
+    int32_t selectedSlot() const;
+    StageEditorMetaSprite* spriteAt(int32_t slot) const;
+    int32_t rowCount() const;
+    Character* layerOf(const std::string& type) const;
+    void placeCharacter(Character& character, const char* positionKey);
+    void centreOnPlayer();
+    void leave();
+    void changeSelection(int32_t by);
+    void viewKeys(double elapsed);
+    void moveSelected(double elapsed);
+    void moveUp();
+    void moveDown();
+    void duplicateSelected();
+    void deleteSelected();
+    void addSolidColor();
+    void refreshFilters();
+    // The stage file of that name (the default record when it has none); the error message of a
+    // file that is no readable stage record, which leaves `out` alone.
+    static std::optional<std::string> readStage(const std::string& name, rt::Value& out);
+    // Shows a newly read record: objects, Data page, characters.
+    void showStage();
+    void copyChosenFile(const std::string& pathNoExt, const std::string& folder, const std::string& fileName,
+                        const std::string& extension);
+    void loadChosenImage(const std::string& imageKey);
+    void openCopyPrompt(const std::string& path);
 };
