@@ -70,13 +70,25 @@ protected:
     void clickOn(OrbObject& object) {
         click(static_cast<int32_t>(object.x + object.get_width() / 2), static_cast<int32_t>(object.y + object.get_height() / 2));
     }
-    // The field's whole text replaced by typing `text` (its change events go out key by key);
-    // then the field lets go of the keyboard with a click on the empty top-left corner.
-    void retype(VorpaUIInputText& field, const std::string& text) {
+    // Keys typed into the field with the caret at the end of its text (see WidgetKeys::keys;
+    // each edit sends its change event); then the field lets go of the keyboard with a click on
+    // the empty top-left corner.
+    void typeInto(VorpaUIInputText& field, const std::string& script) {
         click(static_cast<int32_t>(field.behindText->x + field.behindText->get_width() - 3),
               static_cast<int32_t>(field.behindText->y + 3));
-        keys("<C-a><bs>" + text);
+        keys(script);
         click(4, 4);
+    }
+    // The field's whole text replaced by typing `text`.
+    void retype(VorpaUIInputText& field, const std::string& text) { typeInto(field, "<C-a><bs>" + text); }
+
+    // Presses the left button on a point and, before the next frame can bring the dialog's own
+    // failure (there is no dialog to show), answers the dialog that the press opened.
+    void pressAndAnswer(int32_t x, int32_t y, const std::function<void()>& answer) {
+        mouseTo(x, y);
+        mouseDown();
+        answer();
+        mouseUp();
     }
 
     dialogtest::ScopedEnv env;
