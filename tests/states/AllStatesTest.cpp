@@ -18,6 +18,9 @@
 #include "states/GalleryMenuState.h"
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
+#include "states/editors/MasterEditorMenu.h"
+#include "states/editors/WeekEditorFreeplayState.h"
+#include "states/editors/WeekEditorState.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/PauseSubState.h"
 
@@ -198,6 +201,24 @@ std::vector<Scenario> scenarios() {
         {"FreePlayMorningPatrol", [](GeneratedGame& game) { freePlay<MainMenu2State>(game, "morning-patrol"); }},
         {"PauseMenu", [](GeneratedGame& game) { overASong<PauseSubState>(game, [](PlayState& play) { play.openPauseMenu(); }); }},
         {"GameOver", [](GeneratedGame& game) { overASong<GameOverSubstate>(game, [](PlayState& play) { play.set_health(0); }); }},
+        {"EditorsHub",
+         [](GeneratedGame& game) {
+             ASSERT_NE(game.open(rt::make<MasterEditorMenu>()), nullptr);
+             for (int i = 0; i < 8; ++i) game.press(OrbKey::DOWN);
+             game.frames(kMenuFrames);
+         }},
+        {"WeekEditor",
+         [](GeneratedGame& game) {
+             WeekEditorState::weekFileName = "week1";
+             ASSERT_NE(game.open(rt::make<WeekEditorState>()), nullptr);
+             game.frames(kMenuFrames);
+         }},
+        {"WeekEditorFreeplay",
+         [](GeneratedGame& game) {
+             ASSERT_NE(game.open(rt::make<WeekEditorFreeplayState>(WeekData::createWeekFile())), nullptr);
+             game.press(OrbKey::DOWN);
+             game.frames(kMenuFrames);
+         }},
     };
     std::set<std::string> stagesOfWeeks;
     const std::vector<std::string> weeks = weekNames();
