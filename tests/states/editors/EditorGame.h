@@ -13,6 +13,7 @@
 #include "backend/Controls.h"
 #include "backend/Mods.h"
 #include "backend/ui/VorpaUIInputText.h"
+#include "objects/AlphaCharacter.h"
 #include "content/DialogTestSupport.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "states/editors/WeekEditorState.h"
@@ -26,6 +27,8 @@ protected:
         env.set("WAYLAND_DISPLAY", std::nullopt);
         std::filesystem::create_directory_symlink(std::filesystem::path(BUILD_OUTPUT_DIR) / "assets", "assets");
         knowWidgetImages();
+        // As the start-up's translations do: the letters of the bold menu text.
+        AlphaCharacter::loadAlphabetData();
         LogStyle::WARNING->throwException = false;
         previousControls = Controls::instance;
         Controls::instance = rt::make<Controls>();
