@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
@@ -24,7 +22,6 @@
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
-#include "platform/events/EventListener.h"
 #include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
@@ -34,6 +31,8 @@
 
 namespace {
 
+using C = MenuCharacterEditorState;
+
 const rt::Name IMAGE("image");
 const rt::Name IDLE("idle_anim");
 const rt::Name CONFIRM("confirm_anim");
@@ -41,8 +40,6 @@ const rt::Name POSITION("position");
 const rt::Name SCALE("scale");
 const rt::Name FLIP_X("flipX");
 const rt::Name ANTIALIASING("antialiasing");
-
-const char* const EVENTS[] = {"select", "cancel", "ioError"};
 
 constexpr const char* HELP = "Arrow Keys - Change Offset (Hold shift for 10x speed)\n\t\t\t\n"
                              "Space - Play \"Start Press\" animation (Boyfriend Character Type)";
@@ -63,15 +60,6 @@ rt::Array& positionOf(rt::Record& record) {
         list = fresh.get();
     }
     return *list;
-}
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
 }
 
 bool justPressed(int32_t key) { return rt::deref(rt::deref(OrbG::keys).justPressed).check(key); }
@@ -287,28 +275,20 @@ void MenuCharacterEditorState::UIEvent(const std::string& id, const rt::Value& s
 
 void MenuCharacterEditorState::listen(bool loading) {
     using Handler = void (MenuCharacterEditorState::*)(const rt::Value&);
-    const Handler handlers[] = {loading ? &MenuCharacterEditorState::onLoadComplete : &MenuCharacterEditorState::onSaveComplete,
-                                loading ? &MenuCharacterEditorState::onLoadCancel : &MenuCharacterEditorState::onSaveCancel,
-                                loading ? &MenuCharacterEditorState::onLoadError : &MenuCharacterEditorState::onSaveError};
-    _listeners = rt::make<rt::Array>();
-    for (int32_t i = 0; i < 3; ++i) {
-        const rt::Ref<EditorLink<MenuCharacterEditorState>> link = _link;
-        const Handler handler = handlers[i];
-        auto listener = platform::EventListener::make([link, handler](platform::Event&) {
+    const rt::Ref<EditorLink<MenuCharacterEditorState>> link = _link;
+    auto call = [link](Handler handler) {
+        return [link, handler] {
             if (link->target) (link->target->*handler)(rt::Value());
-        });
-        _file->addEventListener(EVENTS[i], listener);
-        _listeners->push(rt::Value(listener));
-    }
+        };
+    };
+    _listeners.attach(*_file, call(loading ? &C::onLoadComplete : &C::onSaveComplete),
+                      call(loading ? &C::onLoadCancel : &C::onSaveCancel), call(loading ? &C::onLoadError : &C::onSaveError));
 }
 
 rt::Ref<platform::FileReference> MenuCharacterEditorState::endDialog() {
     rt::Ref<platform::FileReference> file = std::move(_file);
     _file = nullptr;
-    if (file && _listeners)
-        for (int32_t i = 0; i < 3; ++i)
-            file->removeEventListener(EVENTS[i], rt::Ref<rt::Function>(_listeners->get(i).asFunction()));
-    _listeners = nullptr;
+    _listeners.detach(file.get());
     return file;
 }
 
@@ -323,7 +303,7 @@ void MenuCharacterEditorState::loadCharacter() {
 void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     if (!file || file->get_path().empty()) return;
-    const std::optional<std::string> text = readWholeFile(file->get_path());
+    const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
     if (!text) return;
     rt::Value parsed;
     try {

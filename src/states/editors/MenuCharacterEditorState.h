@@ -16,6 +16,7 @@
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorLink.h"
+#include "states/editors/content/FileDialogListeners.h"
 
 // The story-menu character editor: one menu character file (sheet, idle and confirm prefixes,
 // scale, offset, flip, antialiasing) shown in one of the story menu's three slots, the two
@@ -80,5 +81,5 @@ private:
     void moveOffset(int32_t dx, int32_t dy);
 
     rt::Ref<EditorLink<MenuCharacterEditorState>> _link = rt::make<EditorLink<MenuCharacterEditorState>>(this);
-    rt::Ref<rt::Array> _listeners;
+    FileDialogListeners _listeners;
 };

@@ -1,8 +1,5 @@
 // The week editor's files: a week read through the open dialog into `loadedWeek`, the record
 // written as tab-indented JSON through the save dialog. Both sides of the editor share them.
-#include <fstream>
-#include <sstream>
-
 #include "backend/GameLog.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
@@ -12,6 +9,7 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/WeekEditorState.h"
+#include "states/editors/content/FileDialogListeners.h"
 
 namespace {
 
@@ -66,15 +64,6 @@ rt::Ref<platform::FileReference> endDialog() {
     return file;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
-}
-
 bool present(const rt::Record& record, const char* key) { return !record.get(rt::Name(key)).isNull(); }
 
 }  // namespace
@@ -93,7 +82,7 @@ void WeekEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     loadedWeek = nullptr;
     if (!file || file->get_path().empty()) return;
-    const std::optional<std::string> text = readWholeFile(file->get_path());
+    const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
     if (!text) return;
 
     rt::Value parsed;
