@@ -18,6 +18,7 @@
 #include "states/GalleryMenuState.h"
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
+#include "states/editors/DialogueEditorState.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/WeekEditorFreeplayState.h"
 #include "states/editors/WeekEditorState.h"
@@ -211,6 +212,12 @@ std::vector<Scenario> scenarios() {
          [](GeneratedGame& game) {
              WeekEditorState::weekFileName = "week1";
              ASSERT_NE(game.open(rt::make<WeekEditorState>()), nullptr);
+             game.frames(kMenuFrames);
+         }},
+        {"DialogueEditor",
+         [](GeneratedGame& game) {
+             ASSERT_NE(game.open(rt::make<DialogueEditorState>()), nullptr);
+             for (const int32_t key : {OrbKey::P, OrbKey::S, OrbKey::SPACE}) game.press(key);
              game.frames(kMenuFrames);
          }},
         {"WeekEditorFreeplay",
