@@ -18,6 +18,7 @@
 #include "states/GalleryMenuState.h"
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
+#include "states/editors/DialogueCharacterEditorState.h"
 #include "states/editors/DialogueEditorState.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/WeekEditorFreeplayState.h"
@@ -219,6 +220,14 @@ std::vector<Scenario> scenarios() {
              ASSERT_NE(game.open(rt::make<DialogueEditorState>()), nullptr);
              for (const int32_t key : {OrbKey::P, OrbKey::S, OrbKey::SPACE}) game.press(key);
              game.frames(kMenuFrames);
+         }},
+        {"DialoguePortraitEditor",
+         [](GeneratedGame& game) {
+             auto* editor = game.open(rt::make<DialogueCharacterEditorState>());
+             ASSERT_NE(editor, nullptr);
+             game.frames(kMenuFrames / 2);
+             editor->UI_mainbox->set_selectedName(std::string("Animations"));
+             game.frames(kMenuFrames / 2);
          }},
         {"WeekEditorFreeplay",
          [](GeneratedGame& game) {
