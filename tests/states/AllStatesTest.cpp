@@ -21,6 +21,7 @@
 #include "states/editors/DialogueCharacterEditorState.h"
 #include "states/editors/DialogueEditorState.h"
 #include "states/editors/MasterEditorMenu.h"
+#include "states/editors/NoteSplashEditorState.h"
 #include "states/editors/WeekEditorFreeplayState.h"
 #include "states/editors/WeekEditorState.h"
 #include "substates/GameOverSubstate.h"
@@ -228,6 +229,14 @@ std::vector<Scenario> scenarios() {
              game.frames(kMenuFrames / 2);
              editor->UI_mainbox->set_selectedName(std::string("Animations"));
              game.frames(kMenuFrames / 2);
+         }},
+        {"NoteSplashEditor",
+         [](GeneratedGame& game) {
+             auto* editor = game.open(rt::make<NoteSplashEditorState>());
+             ASSERT_NE(editor, nullptr);
+             game.press(OrbKey::SPACE);
+             editor->playStrumAnim(std::string("purple"), 0);
+             game.frames(kMenuFrames);
          }},
         {"WeekEditorFreeplay",
          [](GeneratedGame& game) {
