@@ -99,7 +99,7 @@ void DialogueCharacterEditorState::showOffsets(const rt::Record& animation) {
 void DialogueCharacterEditorState::showAnimationLine() {
     const rt::Array* list = animations();
     const rt::Record* entry = animationAt(curAnim);
-    animText->set_text("Animation: " + (entry ? textOf(*entry, "anim") : std::string()) + " (" + std::to_string(curAnim + 1) +
+    animText->set_text("Animation: " + (entry ? textOf(*entry, "anim") : std::string()) + " (" + std::to_string(int64_t{curAnim} + 1) +
                        " / " + std::to_string(list ? list->length() : 0) + ") - Press W or S to scroll");
 }
 
@@ -229,6 +229,7 @@ void DialogueCharacterEditorState::update(double elapsed) {
         const rt::Array* list = animations();
         for (const auto& [key, change] : {std::pair{OrbKey::W, -1}, std::pair{OrbKey::S, 1}}) {
             if (!justPressed(key) || !list || list->length() == 0) continue;
+            if (curAnim < 0 || curAnim >= list->length()) curAnim = 0;
             curAnim += change;
             if (curAnim < 0) curAnim = list->length() - 1;
             else if (curAnim >= list->length()) curAnim = 0;

@@ -20,6 +20,7 @@
 #include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "runtime/Numbers.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
 
@@ -168,8 +169,9 @@ rt::Array& DialogueEditorState::lines() const {
     return *list;
 }
 
-rt::Record& DialogueEditorState::selectedLine() const {
+rt::Record& DialogueEditorState::selectedLine() {
     rt::Array& list = lines();
+    curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
     rt::Record* line = list.get(curSelected).asRecord();
     if (!line) {
         // An entry that is not a line object becomes a default line, so it can be edited.
@@ -192,13 +194,13 @@ std::string DialogueEditorState::animationName(int32_t index) const {
 
 void DialogueEditorState::showAnimationLabel(bool spaced) {
     const rt::Array* list = animations();
-    animText->set_text("Animation: " + animationName(curAnim) + " (" + std::to_string(curAnim + 1) + " / " +
+    animText->set_text("Animation: " + animationName(curAnim) + " (" + std::to_string(int64_t{curAnim} + 1) + " / " +
                        std::to_string(list ? list->length() : 0) + (spaced ? " )" : ")") + " - Press W or S to scroll");
 }
 
 void DialogueEditorState::changeText(int32_t add) {
     const int32_t count = lines().length();
-    curSelected = OrbMath::wrap(curSelected + add, 0, count - 1);
+    curSelected = OrbMath::wrap(rt::wrapAdd(curSelected, add), 0, count - 1);
     rt::Record& line = selectedLine();
 
     characterInputText->set_text(textOf(line, PORTRAIT));
@@ -309,6 +311,7 @@ void DialogueEditorState::update(double elapsed) {
 void DialogueEditorState::scrollExpression(int32_t change) {
     const rt::Array* list = animations();
     if (!list || list->length() == 0) return;
+    if (curAnim < 0 || curAnim >= list->length()) curAnim = 0;
     curAnim += change;
     if (curAnim < 0) curAnim = list->length() - 1;
     else if (curAnim >= list->length()) curAnim = 0;
@@ -322,6 +325,7 @@ void DialogueEditorState::scrollExpression(int32_t change) {
 
 void DialogueEditorState::removeLine() {
     rt::Array& list = lines();
+    curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
     list.items.erase(list.items.begin() + curSelected);
     lines();
     changeText(0);
@@ -329,6 +333,7 @@ void DialogueEditorState::removeLine() {
 
 void DialogueEditorState::addLine() {
     rt::Array& list = lines();
+    curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
     list.items.insert(list.items.begin() + curSelected + 1, rt::Value(copyDefaultLine()));
     changeText(1);
 }

@@ -83,7 +83,8 @@ private:
     void portraitUpkeep();
     // The lines of the file (never empty while the editor runs).
     rt::Array& lines() const;
-    rt::Record& selectedLine() const;
+    // The selected line, `curSelected` first brought into the list.
+    rt::Record& selectedLine();
     // The portrait file's expression list; null when it has none.
     rt::Array* animations() const;
     std::string animationName(int32_t index) const;

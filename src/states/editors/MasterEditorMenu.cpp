@@ -17,6 +17,7 @@
 #include "orb/math/OrbMath.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Numbers.h"
 #include "states/FreeplayState.h"
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
@@ -136,12 +137,12 @@ void MasterEditorMenu::openSelected() {
 
 void MasterEditorMenu::changeSelection(int32_t change) {
     menufx::playSound("scrollMenu", SCROLL_VOLUME);
-    curSelected = OrbMath::wrap(curSelected + change, 0, options->length() - 1);
+    curSelected = OrbMath::wrap(rt::wrapAdd(curSelected, change), 0, options->length() - 1);
 }
 
 void MasterEditorMenu::changeDirectory(int32_t change) {
     menufx::playSound("scrollMenu", SCROLL_VOLUME);
-    curDirectory += change;
+    curDirectory = rt::wrapAdd(curDirectory, change);
     if (curDirectory < 0) curDirectory = directories->length() - 1;
     if (curDirectory >= directories->length()) curDirectory = 0;
 

@@ -162,7 +162,7 @@ void MenuCharacterEditorState::addCharacterUI() {
         s.characterFile->set(FLIP_X, rt::Value(s.flipXCheckbox->checked));
     });
     antialiasingCheckbox = rt::make<VorpaUICheckBox>(10, flipXCheckbox->y + 30, std::string("Antialiasing"), 100);
-    antialiasingCheckbox->set_checked(grpWeekCharacters->members->get(characterTypeRadio->checked).as<MenuCharacter>()->antialiasing);
+    antialiasingCheckbox->set_checked(editedSlot().antialiasing);
     antialiasingCheckbox->onClick = linkedAction(_link, "antialiasing", [](MenuCharacterEditorState& s) {
         s.editedSlot().set_antialiasing(s.antialiasingCheckbox->checked);
         s.characterFile->set(ANTIALIASING, rt::Value(s.antialiasingCheckbox->checked));
@@ -246,12 +246,12 @@ void MenuCharacterEditorState::update(double elapsed) {
         if (justPressed(OrbKey::UP)) moveOffset(0, step);
         if (justPressed(OrbKey::DOWN)) moveOffset(0, -step);
         if (justPressed(OrbKey::SPACE) && characterTypeRadio->checked == 1)
-            grpWeekCharacters->members->get(1).as<MenuCharacter>()->animation->play(std::string("confirm"), true);
+            rt::deref(grpWeekCharacters->members->get(1).as<MenuCharacter>()).animation->play(std::string("confirm"), true);
     } else {
         ClientPrefs::toggleVolumeKeys(false);
     }
 
-    OrbAnimationController& boyfriend = *grpWeekCharacters->members->get(1).as<MenuCharacter>()->animation;
+    OrbAnimationController& boyfriend = *rt::deref(grpWeekCharacters->members->get(1).as<MenuCharacter>()).animation;
     if (boyfriend.get_name() == std::optional<std::string>("confirm") && boyfriend.get_finished())
         boyfriend.play(std::string("idle"), true);
     MusicBeatState::update(elapsed);

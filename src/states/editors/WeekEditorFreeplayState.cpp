@@ -146,7 +146,7 @@ rt::Array* WeekEditorFreeplayState::selectedSong() const {
 void WeekEditorFreeplayState::changeSelection(int32_t change) {
     menufx::playSound("scrollMenu", 0.4);
     const int32_t count = iconArray->length();
-    curSelected = count > 0 ? OrbMath::wrap(curSelected + change, 0, count - 1) : 0;
+    curSelected = count > 0 ? OrbMath::wrap(rt::wrapAdd(curSelected, change), 0, count - 1) : 0;
 
     int32_t n = 0;
     grpSongs->forEachMember([&](Alphabet* text) {
