@@ -35,6 +35,7 @@
 #include "states/MainMenuState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
+#include "states/editors/WeekEditorState.h"
 #include "substates/ResetScoreSubState.h"
 #include "runtime/Numbers.h"
 
@@ -108,7 +109,10 @@ void StoryMenuState::create() {
         persistentUpdate = false;
         GameLog::trace("No week to show in story mode");
         MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<ErrorState>(
-            kNoWeeks, rt::Value(), menufx::action("toMainMenu", [] {
+            kNoWeeks, menufx::action("toWeekEditor", [] {
+                MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<WeekEditorState>())));
+            }),
+            menufx::action("toMainMenu", [] {
                 MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MainMenuState>())));
             })))));
         return;

@@ -9,6 +9,7 @@
 
 #include "GeneratedGame.h"
 #include "backend/Song.h"
+#include "backend/ui/VorpaUIBox.h"
 #include "options/NoteOffsetState.h"
 #include "options/OptionsState.h"
 #include "orb/OrbSubState.h"
@@ -18,14 +19,19 @@
 #include "states/GalleryMenuState.h"
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
-#include "states/editors/ChartingState.h"
 #include "states/editors/CharacterEditorState.h"
-#include "backend/ui/VorpaUIBox.h"
+#include "states/editors/ChartingState.h"
+#include "states/editors/DialogueCharacterEditorState.h"
+#include "states/editors/DialogueEditorState.h"
+#include "states/editors/MasterEditorMenu.h"
+#include "states/editors/NoteSplashEditorState.h"
 #include "states/editors/StageEditorMetaSprite.h"
 #include "states/editors/StageEditorState.h"
-#include "vorpalua/ModchartSprite.h"
+#include "states/editors/WeekEditorFreeplayState.h"
+#include "states/editors/WeekEditorState.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/PauseSubState.h"
+#include "vorpalua/ModchartSprite.h"
 
 namespace {
 
@@ -285,6 +291,44 @@ std::vector<Scenario> scenarios() {
              game.press(OrbKey::F1);
              rt::callValue(editor->charDropDown->onSelect, rt::Value(0), rt::Value("dad"));
              EXPECT_EQ(editor->_char, "dad");
+        {"EditorsHub",
+         [](GeneratedGame& game) {
+             ASSERT_NE(game.open(rt::make<MasterEditorMenu>()), nullptr);
+             for (int i = 0; i < 8; ++i) game.press(OrbKey::DOWN);
+             game.frames(kMenuFrames);
+         }},
+        {"WeekEditor",
+         [](GeneratedGame& game) {
+             WeekEditorState::weekFileName = "week1";
+             ASSERT_NE(game.open(rt::make<WeekEditorState>()), nullptr);
+             game.frames(kMenuFrames);
+         }},
+        {"DialogueEditor",
+         [](GeneratedGame& game) {
+             ASSERT_NE(game.open(rt::make<DialogueEditorState>()), nullptr);
+             for (const int32_t key : {OrbKey::P, OrbKey::S, OrbKey::SPACE}) game.press(key);
+             game.frames(kMenuFrames);
+         }},
+        {"DialoguePortraitEditor",
+         [](GeneratedGame& game) {
+             auto* editor = game.open(rt::make<DialogueCharacterEditorState>());
+             ASSERT_NE(editor, nullptr);
+             game.frames(kMenuFrames / 2);
+             editor->UI_mainbox->set_selectedName(std::string("Animations"));
+             game.frames(kMenuFrames / 2);
+         }},
+        {"NoteSplashEditor",
+         [](GeneratedGame& game) {
+             auto* editor = game.open(rt::make<NoteSplashEditorState>());
+             ASSERT_NE(editor, nullptr);
+             game.press(OrbKey::SPACE);
+             editor->playStrumAnim(std::string("purple"), 0);
+             game.frames(kMenuFrames);
+         }},
+        {"WeekEditorFreeplay",
+         [](GeneratedGame& game) {
+             ASSERT_NE(game.open(rt::make<WeekEditorFreeplayState>(WeekData::createWeekFile())), nullptr);
+             game.press(OrbKey::DOWN);
              game.frames(kMenuFrames);
          }},
     };

@@ -2,6 +2,7 @@
 #include "states/ErrorState.h"
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
+#include "states/editors/WeekEditorState.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(StoryMenuStateTest, AWeekWhoseChartIsMissingLeavesTheMenuUsable) {
     EXPECT_NE(reach<MainMenuState>(), nullptr);
 }
 
-TEST_F(StoryMenuStateTest, WithoutWeeksTheErrorScreenSaysSoAndBackReturnsToTheMainMenu) {
+TEST_F(StoryMenuStateTest, WithoutWeeksTheErrorScreenLeadsToTheWeekEditorOrBackToTheMainMenu) {
     // The week list names a week whose file is missing: it is skipped.
     write("mods/weeks/weekList.txt", "ghost\n");
     enter(rt::make<StoryMenuState>());
@@ -95,10 +96,18 @@ TEST_F(StoryMenuStateTest, WithoutWeeksTheErrorScreenSaysSoAndBackReturnsToTheMa
     EXPECT_EQ(error->errorMsg,
               "NO WEEKS ADDED FOR STORY MODE\n\nPress ACCEPT to go to the Week Editor Menu.\nPress BACK to return to Main "
               "Menu.");
-    press(OrbKey::ENTER);
-    EXPECT_EQ(current<ErrorState>(), error);
     press(OrbKey::ESCAPE);
     EXPECT_NE(reach<MainMenuState>(), nullptr);
+
+    // Accept opens a new week, named "week1" whatever was edited before.
+    WeekEditorState::weekFileName = "older";
+    enter(rt::make<StoryMenuState>());
+    ASSERT_NE(reach<ErrorState>(), nullptr);
+    press(OrbKey::ENTER);
+    auto* editor = reach<WeekEditorState>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(WeekEditorState::weekFileName, "week1");
+    EXPECT_EQ(editor->weekFile->get("storyName").toString(), "Your New Week");
 }
 
 TEST_F(StoryMenuStateTest, HiddenLockedWeeksAreLeftOutAndEveryOtherWeekKeepsItsListPosition) {

@@ -1,14 +1,102 @@
 #pragma once
 
-#include "backend/MusicBeatState.h"
-#include "backend/ui/VorpaUIEvent.h"
+#include <cstdint>
+#include <string>
 
-// The dialogue editor: a song's dialogue lines, their speakers and their look, with a live box.
+#include "backend/MusicBeatState.h"
+#include "backend/ui/VorpaUIBox.h"
+#include "backend/ui/VorpaUICheckBox.h"
+#include "backend/ui/VorpaUIEvent.h"
+#include "backend/ui/VorpaUIInputText.h"
+#include "backend/ui/VorpaUINumericStepper.h"
+#include "cutscenes/DialogueCharacter.h"
+#include "objects/TypedAlphabet.h"
+#include "orb/OrbSprite.h"
+#include "orb/text/OrbText.h"
+#include "platform/net/FileReference.h"
+#include "runtime/Record.h"
+#include "states/editors/content/EditorLink.h"
+#include "states/editors/content/FileDialogListeners.h"
+
+// The dialogue editor: a song's dialogue file, one line at a time (portrait, expression, text,
+// bubble, typing speed and sound), with the line shown live as the dialogue box shows it. A and
+// D move between lines, O removes and P adds one, W and S scroll the portrait's expressions.
 class DialogueEditorState : public MusicBeatState, public VorpaUIEvent {
     RT_CLASS(DialogueEditorState);
 
 public:
-    DialogueEditorState();
+    static std::string DEFAULT_TEXT;
+    static double DEFAULT_SPEED;
+    static std::string DEFAULT_BUBBLETYPE;
 
+    DialogueEditorState();
+    ~DialogueEditorState() override;
+
+    rt::Ref<DialogueCharacter> character;
+    rt::Ref<OrbSprite> box;
+    rt::Ref<TypedAlphabet> daText;
+    rt::Ref<OrbText> selectedText;
+    rt::Ref<OrbText> animText;
+    rt::Ref<rt::Record> defaultLine;
+    rt::Ref<rt::Record> dialogueFile;
+    bool unsavedProgress = false;
+    rt::Ref<VorpaUIBox> UI_box;
+    rt::Ref<VorpaUIInputText> characterInputText;
+    rt::Ref<VorpaUIInputText> lineInputText;
+    rt::Ref<VorpaUICheckBox> angryCheckbox;
+    rt::Ref<VorpaUINumericStepper> speedStepper;
+    rt::Ref<VorpaUIInputText> soundInputText;
+    int32_t curSelected = 0;
+    int32_t curAnim = 0;
+    bool transitioning = false;
+    rt::Ref<platform::FileReference> _file;
+
+    void create() override;
+    void update(double elapsed) override;
+    void destroy() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
+    void addEditorBox();
+    void addDialogueLineUI();
+    void changeText(int32_t add = 0);
+    rt::Ref<rt::Record> copyDefaultLine() const;
+
+    void loadDialogue();
+    void saveDialogue();
+    void onLoadComplete(const rt::Value& event = {});
+    void onLoadCancel(const rt::Value& event = {});
+    void onLoadError(const rt::Value& event = {});
+    void onSaveComplete(const rt::Value& event = {});
+    void onSaveCancel(const rt::Value& event = {});
+    void onSaveError(const rt::Value& event = {});
+
+    // The preview: portrait, speech bubble and typed text.
+    void reloadCharacter();
+    void reloadText(bool skipDialogue);
+    void updateTextBox();
+    void characterAnimSpeed();
+
+private:
+    // The preview's objects, made inside `create`.
+    void buildPreview();
+    void buildText();
+    // The portrait talks while letters are typed and rests afterwards.
+    void portraitUpkeep();
+    // The lines of the file (never empty while the editor runs).
+    rt::Array& lines() const;
+    // The selected line, `curSelected` first brought into the list.
+    rt::Record& selectedLine();
+    // The portrait file's expression list; null when it has none.
+    rt::Array* animations() const;
+    std::string animationName(int32_t index) const;
+    // "Animation: <name> (<n> / <count>) - Press W or S to scroll", with a space before ")" when
+    // a line selection writes it.
+    void showAnimationLabel(bool spaced);
+    void scrollExpression(int32_t change);
+    void removeLine();
+    void addLine();
+    void leave();
+    rt::Ref<platform::FileReference> endDialog();
+
+    rt::Ref<EditorLink<DialogueEditorState>> _link = rt::make<EditorLink<DialogueEditorState>>(this);
+    FileDialogListeners _listeners;
 };

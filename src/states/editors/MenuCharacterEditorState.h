@@ -1,14 +1,85 @@
 #pragma once
 
-#include "backend/MusicBeatState.h"
-#include "backend/ui/VorpaUIEvent.h"
+#include <string>
 
-// The story-menu character editor: one menu character file on the story menu's three slots.
+#include "backend/MusicBeatState.h"
+#include "backend/ui/VorpaUIBox.h"
+#include "backend/ui/VorpaUICheckBox.h"
+#include "backend/ui/VorpaUIEvent.h"
+#include "backend/ui/VorpaUIInputText.h"
+#include "backend/ui/VorpaUINumericStepper.h"
+#include "backend/ui/VorpaUIRadioGroup.h"
+#include "objects/MenuCharacter.h"
+#include "orb/group/OrbTypedGroup.h"
+#include "orb/text/OrbText.h"
+#include "platform/net/FileReference.h"
+#include "runtime/Array.h"
+#include "runtime/Record.h"
+#include "states/editors/content/EditorLink.h"
+#include "states/editors/content/FileDialogListeners.h"
+
+// The story-menu character editor: one menu character file (sheet, idle and confirm prefixes,
+// scale, offset, flip, antialiasing) shown in one of the story menu's three slots, the two
+// others dimmed with their default characters. Arrow keys move the offset; Space plays the
+// confirm animation in the boyfriend slot.
 class MenuCharacterEditorState : public MusicBeatState, public VorpaUIEvent {
     RT_CLASS(MenuCharacterEditorState);
 
 public:
     MenuCharacterEditorState();
+    ~MenuCharacterEditorState() override;
 
+    rt::Ref<OrbTypedGroup<MenuCharacter>> grpWeekCharacters;
+    rt::Ref<rt::Record> characterFile;
+    rt::Ref<OrbText> txtOffsets;
+    rt::Ref<rt::Array> defaultCharacters;
+    bool unsavedProgress = false;
+    rt::Ref<VorpaUIBox> UI_typebox;
+    rt::Ref<VorpaUIBox> UI_mainbox;
+    rt::Ref<VorpaUIRadioGroup> characterTypeRadio;
+    rt::Ref<VorpaUIInputText> imageInputText;
+    rt::Ref<VorpaUIInputText> idleInputText;
+    rt::Ref<VorpaUIInputText> confirmInputText;
+    rt::Ref<VorpaUINumericStepper> scaleStepper;
+    rt::Ref<VorpaUICheckBox> flipXCheckbox;
+    rt::Ref<VorpaUICheckBox> antialiasingCheckbox;
+    rt::Ref<platform::FileReference> _file;
+
+    void create() override;
+    void update(double elapsed) override;
+    void destroy() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
+
+    void addEditorBox();
+    void addTypeUI();
+    void addCharacterUI();
+    void updateCharacters();
+    void reloadSelectedCharacter();
+    void updateOffset();
+
+    void loadCharacter();
+    void saveCharacter();
+    void onLoadComplete(const rt::Value& event = {});
+    void onLoadCancel(const rt::Value& event = {});
+    void onLoadError(const rt::Value& event = {});
+    void onSaveComplete(const rt::Value& event = {});
+    void onSaveCancel(const rt::Value& event = {});
+    void onSaveError(const rt::Value& event = {});
+
+    // The save's proposed name from the image field's text: the part after the last "_", in
+    // lower case without spaces, + ".json" ("Menu_Dad" gives "dad.json").
+    static std::string proposedName(const std::string& image);
+
+private:
+    // The sprite of the slot being edited.
+    MenuCharacter& editedSlot() const;
+    // Subscribes the three dialog events of a load (or a save) to this editor's handlers.
+    void listen(bool loading);
+    // Unsubscribes every handler and forgets the dialog; the reference of the dialog that ended.
+    rt::Ref<platform::FileReference> endDialog();
+    // Moves `position` by (dx, dy).
+    void moveOffset(int32_t dx, int32_t dy);
+
+    rt::Ref<EditorLink<MenuCharacterEditorState>> _link = rt::make<EditorLink<MenuCharacterEditorState>>(this);
+    FileDialogListeners _listeners;
 };

@@ -1,14 +1,124 @@
 #pragma once
 
-#include "backend/MusicBeatState.h"
-#include "backend/ui/VorpaUIEvent.h"
+#include <optional>
+#include <string>
 
-// The note-splash editor: a splash sheet's animations, offsets and colours per lane.
-class NoteSplashEditorState : public MusicBeatState, public VorpaUIEvent {
+#include "backend/MusicBeatState.h"
+#include "backend/ui/VorpaUIBox.h"
+#include "backend/ui/VorpaUIButton.h"
+#include "backend/ui/VorpaUICheckBox.h"
+#include "backend/ui/VorpaUIDropDownMenu.h"
+#include "backend/ui/VorpaUIInputText.h"
+#include "backend/ui/VorpaUINumericStepper.h"
+#include "objects/NoteSplash.h"
+#include "objects/StrumNote.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
+#include "orb/text/OrbText.h"
+#include "platform/net/FileReference.h"
+#include "runtime/Array.h"
+#include "states/editors/content/EditorLink.h"
+#include "states/editors/content/FileDialogListeners.h"
+
+// The note-splash editor: one splash skin (its image, its animations per note direction with
+// frame rates, indices and offsets, its scale and the colours that replace the image's red,
+// green and blue), previewed on four receptors. Arrow keys move the current animation's
+// offsets; a click on a receptor or Space spawns a splash; F1 shows the help. Its widgets act
+// through their own callbacks only.
+class NoteSplashEditorState : public MusicBeatState {
     RT_CLASS(NoteSplashEditorState);
 
 public:
-    NoteSplashEditorState();
+    // The image of the skin being edited; kept between visits.
+    static std::optional<std::string> imageSkin;
 
-    void UIEvent(const std::string& id, const rt::Value& sender) override;
+    NoteSplashEditorState();
+    ~NoteSplashEditorState() override;
+
+    rt::Ref<OrbTypedSpriteGroup> strums = rt::make<OrbTypedSpriteGroup>();
+    rt::Ref<OrbTypedSpriteGroup> splashes = rt::make<OrbTypedSpriteGroup>();
+    rt::Value config;
+    rt::Ref<OrbText> tipText;
+    rt::Ref<OrbText> errorText;
+    rt::Ref<OrbText> curText;
+    rt::Ref<NoteSplash> splash;
+    rt::Ref<VorpaUIBox> UI;
+    rt::Ref<VorpaUIBox> properUI;
+    rt::Ref<VorpaUIBox> shaderUI;
+    rt::Ref<VorpaUIDropDownMenu> animDropDown;
+    std::optional<std::string> curAnim;
+    rt::Ref<VorpaUIButton> addButton;
+    rt::Ref<VorpaUIInputText> curAnimText;
+    rt::Ref<VorpaUINumericStepper> numericStepperData;
+    rt::Ref<VorpaUIButton> templateButton;
+    rt::Ref<VorpaUIInputText> imageInputText;
+    rt::Ref<VorpaUINumericStepper> scaleNumericStepper;
+    bool redEnabled = true;
+    bool blueEnabled = true;
+    bool greenEnabled = true;
+    rt::Ref<rt::Array> redShader;
+    rt::Ref<rt::Array> greenShader;
+    rt::Ref<rt::Array> blueShader;
+    rt::Ref<VorpaUIDropDownMenu> changeShader;
+    rt::Ref<VorpaUICheckBox> defaultButton;
+    // () -> nothing: the image reload, put in place by the "Animation" panel.
+    rt::Value reloadImage;
+    double holdingArrowsTime = 0;
+    double holdingArrowsElapsed = 0;
+    rt::Ref<rt::Array> copiedOffset;
+    rt::Ref<platform::FileReference> _file;
+
+    void create() override;
+    void update(double elapsed) override;
+    void destroy() override;
+    void addPropertiesTab();
+    void addAnimTab();
+    void addShadersTab();
+    void parseRGB();
+    void resetRGB();
+    void setConfigRGB();
+    void playStrumAnim(const std::optional<std::string>& name, int32_t noteData);
+
+    void loadTxt();
+    void onLoadComplete(const rt::Value& event = {});
+    void onLoadCancel(const rt::Value& event = {});
+    void onLoadError(const rt::Value& event = {});
+    void saveSplash();
+    void onSaveComplete(const rt::Value& event = {});
+    void onSaveCancel(const rt::Value& event = {});
+    void onSaveError(const rt::Value& event = {});
+
+    // The skin record of a legacy text skin.
+    static rt::Value parseTxt(const std::optional<std::string>& content);
+    // The skin record as its JSON file: the known members first, in the file's order.
+    static std::string skinText(const rt::Value& config);
+
+private:
+    // The working colour list of the channel chosen in `changeShader`.
+    rt::Array& chosenChannel() const;
+    bool* chosenEnabled();
+    void chooseChannel();
+    void applyDoNotReplace(bool apply = true);
+    // The "Animation" panel's operations.
+    void refreshAnimationList();
+    void selectAnimation(const std::string& label);
+    void addOrUpdate();
+    void removeAnimation();
+    void takeTemplate();
+    void reloadSkinImage();
+    // Empties the animation fields: name, prefix, indices, note data and frame rates.
+    void clearAnimationFields();
+    rt::Record* animationRecord(const std::optional<std::string>& name) const;
+    void moveOffsets(double elapsed);
+    void playCurAnim();
+    void updateStrumMouse(StrumNote& strum);
+    void showError(const std::string& text);
+    rt::Ref<platform::FileReference> endDialog();
+
+    rt::Ref<VorpaUIInputText> prefixField_;
+    rt::Ref<VorpaUIInputText> indicesField_;
+    rt::Ref<VorpaUINumericStepper> fpsLow_;
+    rt::Ref<VorpaUINumericStepper> fpsHigh_;
+    rt::Ref<VorpaUINumericStepper> colourSteppers_[3];
+    rt::Ref<EditorLink<NoteSplashEditorState>> _link = rt::make<EditorLink<NoteSplashEditorState>>(this);
+    FileDialogListeners _listeners;
 };

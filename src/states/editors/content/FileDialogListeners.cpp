@@ -1,0 +1,34 @@
+#include "states/editors/content/FileDialogListeners.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+const char* const EVENTS[] = {"select", "cancel", "ioError"};
+}  // namespace
+
+void FileDialogListeners::attach(platform::FileReference& file, std::function<void()> select,
+                                 std::function<void()> cancel, std::function<void()> error) {
+    detach(&file);
+    std::function<void()> handlers[] = {std::move(select), std::move(cancel), std::move(error)};
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        listeners_[i] = platform::EventListener::make([handler = std::move(handlers[i])](platform::Event&) { handler(); });
+        file.addEventListener(EVENTS[i], listeners_[i]);
+    }
+}
+
+void FileDialogListeners::detach(platform::FileReference* file) {
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (file && listeners_[i]) file->removeEventListener(EVENTS[i], listeners_[i]);
+        listeners_[i] = nullptr;
+    }
+}
+
+std::optional<std::string> FileDialogListeners::readChosenFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
