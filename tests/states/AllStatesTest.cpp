@@ -291,6 +291,8 @@ std::vector<Scenario> scenarios() {
              game.press(OrbKey::F1);
              rt::callValue(editor->charDropDown->onSelect, rt::Value(0), rt::Value("dad"));
              EXPECT_EQ(editor->_char, "dad");
+             game.frames(kMenuFrames);
+         }},
         {"EditorsHub",
          [](GeneratedGame& game) {
              ASSERT_NE(game.open(rt::make<MasterEditorMenu>()), nullptr);
