@@ -40,7 +40,10 @@ rt::Ref<OrbCamera> OrbBasic::get_camera() {
 }
 
 rt::Ref<OrbCamera> OrbBasic::set_camera(rt::Ref<OrbCamera> camera) {
-    if (!_cameras) _cameras = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camera)});
+    // A list shared with the default cameras (an object given `get_cameras` of another) is not
+    // written into: that would make the camera every object's default.
+    if (!_cameras || _cameras == OrbCamera::_defaultCameras)
+        _cameras = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camera)});
     else _cameras->set(0, rt::Value(camera));
     return camera;
 }

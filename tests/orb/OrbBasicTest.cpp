@@ -80,6 +80,19 @@ TEST_F(DefaultCameras, CameraFollowsOwnListOrTheDefaults) {
     EXPECT_EQ(b->get_cameras(), OrbCamera::_defaultCameras);
 }
 
+TEST_F(DefaultCameras, ACameraGivenToAnObjectSharingTheDefaultListStaysItsOwn) {
+    auto d = rt::make<OrbCamera>(), ui = rt::make<OrbCamera>();
+    OrbCamera::_defaultCameras = cameraList({d});
+    auto holder = rt::make<OrbBasic>(), other = rt::make<OrbBasic>();
+    // Given another object's cameras while that one has none of its own: the very default list.
+    holder->set_cameras(other->get_cameras());
+    holder->set_camera(ui);
+    EXPECT_EQ(holder->get_camera(), ui);
+    EXPECT_EQ(other->get_camera(), d);
+    EXPECT_EQ(OrbCamera::_defaultCameras->length(), 1);
+    EXPECT_EQ(OrbCamera::_defaultCameras->get(0).as<OrbCamera>(), d.get());
+}
+
 TEST_F(DefaultCameras, CameraWithoutDefaultListIsANullReference) {
     OrbCamera::_defaultCameras = nullptr;
     EXPECT_THROW(rt::make<OrbBasic>()->get_camera(), rt::Error);

@@ -18,6 +18,7 @@
 #include "states/GalleryMenuState.h"
 #include "states/MainMenu2State.h"
 #include "states/MainMenuState.h"
+#include "states/editors/ChartingState.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/PauseSubState.h"
 
@@ -198,6 +199,14 @@ std::vector<Scenario> scenarios() {
         {"FreePlayMorningPatrol", [](GeneratedGame& game) { freePlay<MainMenu2State>(game, "morning-patrol"); }},
         {"PauseMenu", [](GeneratedGame& game) { overASong<PauseSubState>(game, [](PlayState& play) { play.openPauseMenu(); }); }},
         {"GameOver", [](GeneratedGame& game) { overASong<GameOverSubstate>(game, [](PlayState& play) { play.set_health(0); }); }},
+        {"ChartEditor",
+         [](GeneratedGame& game) {
+             freePlay<FreeplayState>(game, "nocturnal-protocol");
+             game.press(OrbKey::SEVEN);
+             EXPECT_NE(game.reach<ChartingState>(), nullptr);
+             game.frames(kMenuFrames);
+             PlayState::chartingMode = false;
+         }},
     };
     std::set<std::string> stagesOfWeeks;
     const std::vector<std::string> weeks = weekNames();

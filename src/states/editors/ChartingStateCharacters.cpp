@@ -10,6 +10,7 @@
 #include "runtime/Json.h"
 #include "shaders/RGBShaderReference.h"
 #include "states/PlayState.h"
+#include "runtime/Error.h"
 #include "states/editors/ChartingState.h"
 
 namespace {
@@ -57,8 +58,8 @@ void ChartingState::updateJsonData() {
             const rt::Value v = !data.isNull() && rt::hasField(data, field) ? rt::getField(data, field) : rt::Value();
             return v.isNull() ? rt::Value(fallback) : rt::Value(v.toString());
         };
-        characterData->set("iconP" + n, key("healthicon", "face"));
-        characterData->set("vocalsP" + n, key("vocals_file", ""));
+        rt::deref(characterData).set("iconP" + n, key("healthicon", "face"));
+        rt::deref(characterData).set("vocalsP" + n, key("vocals_file", ""));
     }
 }
 
@@ -68,12 +69,12 @@ void ChartingState::updateHeads(bool ignoreCheck) {
     const bool gf = !sec.isNull() && rt::getField(sec, "gfSection").toBool();
     if (!ignoreCheck && _lastGfSection == gf && _lastSec == curSec) return;
 
-    for (int32_t p = 0; p < GRID_PLAYERS && p < icons->length(); ++p)
-        if (HealthIcon* icon = icons->get(p).as<HealthIcon>())
-            icon->changeIcon(characterData->get("iconP" + std::to_string(icon->ID)).toString());
-    if (icons->length() >= 2) {
-        HealthIcon* a = icons->get(0).as<HealthIcon>();
-        HealthIcon* b = icons->get(1).as<HealthIcon>();
+    for (int32_t p = 0; p < GRID_PLAYERS && p < rt::deref(icons).length(); ++p)
+        if (HealthIcon* icon = rt::deref(icons).get(p).as<HealthIcon>())
+            icon->changeIcon(rt::deref(characterData).get("iconP" + std::to_string(icon->ID)).toString());
+    if (rt::deref(icons).length() >= 2) {
+        HealthIcon* a = rt::deref(icons).get(0).as<HealthIcon>();
+        HealthIcon* b = rt::deref(icons).get(1).as<HealthIcon>();
         const bool mustHit = !sec.isNull() && rt::getField(sec, "mustHitSection").toBool();
         HealthIcon* side = mustHit ? a : b;
         if (gf && side) side->changeIcon("gf");
@@ -86,7 +87,7 @@ void ChartingState::updateHeads(bool ignoreCheck) {
 void ChartingState::updateNotesRGB() {
     const bool off = noRGBCheckBox && noRGBCheckBox->checked;
     if (!PlayState::SONG.isNull()) rt::setField(PlayState::SONG, "disableNoteRGB", off);
-    for (const rt::Value& item : notes->items) {
+    for (const rt::Value& item : rt::deref(notes).items) {
         MetaNote* note = item.as<MetaNote>();
         if (!note || !note->rgbShader) continue;
         note->rgbShader->set_enabled(!off);
@@ -97,7 +98,7 @@ void ChartingState::updateNotesRGB() {
             if (joinedPath(rt::getField(line, "property")) == "rgbShader.enabled")
                 note->rgbShader->set_enabled(wholeNumber(rt::getField(line, "value")) != 0);
     }
-    strumLineNotes->forEachMember([off](StrumNote* strum) {
+    rt::deref(strumLineNotes).forEachMember([off](StrumNote* strum) {
         if (strum->rgbShader) strum->rgbShader->set_enabled(!off);
     });
 }

@@ -20,6 +20,7 @@
 #include "states/LoadingState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
+#include "runtime/Error.h"
 #include "states/editors/ChartingState.h"
 #include "states/editors/content/EditorPlayState.h"
 
@@ -95,7 +96,7 @@ void ChartingState::create() {
     if (!Difficulty::list || Difficulty::list->length() == 0)
         Difficulty::list = rt::make<rt::Array>(Difficulty::defaultList ? Difficulty::defaultList->items
                                                                        : std::vector<rt::Value>{});
-    _keysPressedBuffer->items.resize(static_cast<size_t>(keysArray ? keysArray->length() : 0), false);
+    rt::deref(_keysPressedBuffer).items.resize(static_cast<size_t>(keysArray ? keysArray->length() : 0), false);
     if (_shouldReset) Conductor::songPosition = 0;
     persistentUpdate = false;
     OrbG::mouse->set_visible(true);
@@ -107,6 +108,8 @@ void ChartingState::create() {
     }
     initVorpaCamera();
     camUI = rt::make<OrbCamera>();
+    // A list of its own for every object on the interface camera.
+    const auto onUI = [this] { return rt::make<rt::Array>(std::initializer_list<rt::Value>{camUI}); };
     camUI->bgColor = camUI->bgColor & 0x00FFFFFF;
     OrbG::cameras->add(camUI, false);
 
@@ -179,10 +182,13 @@ void ChartingState::create() {
     add(timeLine.get());
 
     vortexIndicator->set_visible(vortexEnabled);
-    strumLineNotes->set_visible(vortexEnabled);
-    strumLineNotes->active = vortexEnabled;
-    for (int32_t i = 0; i < GRID_PLAYERS * GRID_COLUMNS_PER_PLAYER; ++i) {
-        const auto strum = rt::make<StrumNote>(laneX + GRID_SIZE * i, OrbG::height / 2.0, i % GRID_COLUMNS_PER_PLAYER, 0);
+    rt::deref(strumLineNotes).set_visible(vortexEnabled);
+    rt::deref(strumLineNotes).active = vortexEnabled;
+    // Statics a script wrote out of all reason make a grid of at most 16 sides of 16 lanes.
+    const int32_t players = std::clamp(GRID_PLAYERS, 0, 16);
+    const int32_t perPlayer = std::clamp(GRID_COLUMNS_PER_PLAYER, 1, 16);
+    for (int32_t i = 0; i < players * perPlayer; ++i) {
+        const auto strum = rt::make<StrumNote>(laneX + GRID_SIZE * i, OrbG::height / 2.0, i % perPlayer, 0);
         fixed(*strum);
         strum->playAnim("static");
         strum->set_alpha(0.4);
@@ -192,7 +198,7 @@ void ChartingState::create() {
         strum->updateHitbox();
         strum->x += GRID_SIZE / 2.0 - strum->width / 2;
         strum->y += GRID_SIZE / 2.0 - strum->height / 2;
-        strumLineNotes->add(strum.get());
+        rt::deref(strumLineNotes).add(strum.get());
     }
 
     double columnX = gridBg->x;
@@ -220,7 +226,7 @@ void ChartingState::create() {
     add(mustHitIndicator.get());
 
     const auto stripes = rt::make<rt::Array>();
-    for (int32_t i = 0; i < GRID_PLAYERS; ++i) {
+    for (int32_t i = 0; i < players; ++i) {
         if (column >= 1) stripes->push(column);
         const auto icon = rt::make<HealthIcon>();
         icon->autoAdjustOffset = false;
@@ -231,10 +237,10 @@ void ChartingState::create() {
         icon->updateHitbox();
         icon->ID = i + 1;
         add(icon.get());
-        icons->push(icon);
-        icon->x = columnX + GRID_COLUMNS_PER_PLAYER * GRID_SIZE / 2.0 - icon->width / 2;
-        columnX += GRID_COLUMNS_PER_PLAYER * GRID_SIZE;
-        column += GRID_COLUMNS_PER_PLAYER;
+        rt::deref(icons).push(icon);
+        icon->x = columnX + perPlayer * GRID_SIZE / 2.0 - icon->width / 2;
+        columnX += perPlayer * GRID_SIZE;
+        column += perPlayer;
     }
     gridBg->stripes = nextGridBg->stripes = prevGridBg->stripes = stripes;
 
@@ -249,7 +255,7 @@ void ChartingState::create() {
     infoBox = rt::make<VorpaUIBox>(OrbPoint::get_x(infoBoxPosition), OrbPoint::get_y(infoBoxPosition), 220, 220,
                                    names({"Information"}));
     fixed(*infoBox);
-    infoBox->set_camera(camUI);
+    infoBox->set_cameras(onUI());
     infoText = rt::make<OrbText>(15, 15, 230, "", 16);
     fixed(*infoText);
     infoBox->getTab("Information")->menu->add(infoText.get());
@@ -259,7 +265,7 @@ void ChartingState::create() {
                                    names({"Charting", "Data", "Events", "Note", "Section", "Song"}));
     mainBox->set_selectedName("Song");
     fixed(*mainBox);
-    mainBox->set_camera(camUI);
+    mainBox->set_cameras(onUI());
     add(mainBox.get());
 
     autoSaveIcon = rt::make<OrbSprite>(50);
@@ -280,14 +286,14 @@ void ChartingState::create() {
     upperBox->set_isMinimized(true);
     upperBox->minimizeOnFocusLost = true;
     upperBox->canMove = false;
-    upperBox->set_camera(camUI);
+    upperBox->set_cameras(onUI());
     if (upperBox->bg) upperBox->bg->set_visible(false);
     add(upperBox.get());
 
     outputTxt = rt::make<OrbText>(25, OrbG::height - 50, OrbG::width - 50, "", 20);
     outputTxt->setBorderStyle(OrbTextBorderStyle::OUTLINE_FAST, outputTxt->borderColor, 2);
     fixed(*outputTxt);
-    outputTxt->set_camera(camUI);
+    outputTxt->set_cameras(onUI());
     outputTxt->set_alpha(0);
     add(outputTxt.get());
 
@@ -331,7 +337,7 @@ void ChartingState::create() {
     callOwn("onChartLoaded");
 
     const auto hint = rt::make<OrbText>(OrbG::width - 210, OrbG::height - 30, 200, "Press F1 for Help");
-    hint->set_camera(camUI);
+    hint->set_cameras(onUI());
     hint->setFormat(std::nullopt, 16, 0xFFFFFFFF, "right");
     fixed(*hint);
     hint->active = false;
@@ -339,7 +345,7 @@ void ChartingState::create() {
 
     tipBg = rt::make<OrbSprite>();
     tipBg->makeGraphic(1, 1, 0xFF000000);
-    tipBg->set_camera(camUI);
+    tipBg->set_cameras(onUI());
     tipBg->scale->set(OrbG::width, OrbG::height);
     tipBg->updateHitbox();
     fixed(*tipBg);
@@ -352,7 +358,7 @@ void ChartingState::create() {
     for (const char* line : kHelpLines) help += (line == kHelpLines[0] ? "" : "\n") + std::string(line);
     fullTipText = rt::make<OrbText>(0, 0, OrbG::width - 200);
     fullTipText->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, "center");
-    fullTipText->set_camera(camUI);
+    fullTipText->set_cameras(onUI());
     fixed(*fullTipText);
     fullTipText->set_visible(false);
     fullTipText->active = false;
@@ -472,8 +478,8 @@ void ChartingState::updateUpperBoxBg() {
     if (!upperBox || !upperBox->selectedTab || !upperBox->bg) return;
     const rt::Ref<OrbTypedSpriteGroup> menu = upperBox->selectedTab->menu;
     const int32_t tabs = upperBox->tabs ? upperBox->tabs->length() : 1;
-    upperBox->bg->x = upperBox->x + upperBox->width / std::max(1, tabs) * upperBox->selectedIndex;
-    if (menu) upperBox->bg->setGraphicSize(menu->width, menu->height + 21);
+    upperBox->bg->x = upperBox->x + upperBox->get_width() / std::max(1, tabs) * upperBox->selectedIndex;
+    if (menu) upperBox->bg->setGraphicSize(menu->get_width(), menu->get_height() + 21);
     upperBox->bg->updateHitbox();
 }
 

@@ -81,10 +81,11 @@ rt::Ref<MetaNote> ChartingState::createNote(const rt::Ref<rt::Array>& entry, con
     const rt::Array* sections = chartSections();
     const rt::Value section = sections ? sections->get(s) : rt::Value();
     const double time = entry->get(0).toFloat();
-    const double lane = entry->get(1).toFloat();
-    const double wrapped = std::fmod(lane, GRID_COLUMNS_PER_PLAYER);
-    const int32_t colour = static_cast<int32_t>(std::trunc(wrapped < 0 ? wrapped + GRID_COLUMNS_PER_PLAYER : wrapped));
-    const bool isPlayer = lane < GRID_COLUMNS_PER_PLAYER;
+    // The colour lane counts 0 to 3 whatever the entry holds (negative, fractional, not a number).
+    const int32_t perPlayer = std::max(1, GRID_COLUMNS_PER_PLAYER);
+    const int32_t lane = entry->get(1).toInt();
+    const int32_t colour = (lane % perPlayer + perPlayer) % perPlayer;
+    const bool isPlayer = entry->get(1).toFloat() < GRID_COLUMNS_PER_PLAYER;
     const auto note = rt::make<MetaNote>(time, colour, entry);
     note->chartNoteData = entry->get(1).toInt();
     note->mustPress = isPlayer;
@@ -94,8 +95,9 @@ rt::Ref<MetaNote> ChartingState::createNote(const rt::Ref<rt::Array>& entry, con
     const rt::Value type = entry->get(3);
     note->set_noteType(type.isNull() ? std::optional<std::string>() : type.toString());
     note->scrollFactor->x = 0;
+    // The plain note's name is the empty one; any other is found in the list, or shows "?".
     int32_t typeNumber = 0;
-    if (note->noteType) {
+    if (note->noteType && !note->noteType->empty()) {
         typeNumber = -1;
         if (noteTypes)
             for (int32_t i = 0; i < noteTypes->length(); ++i)
@@ -130,7 +132,8 @@ rt::Ref<EventMetaNote> ChartingState::createEvent(const rt::Ref<rt::Array>& entr
 }
 
 void ChartingState::createGrids() {
-    const int32_t columns = GRID_COLUMNS_PER_PLAYER * GRID_PLAYERS + (SHOW_EVENT_COLUMN ? 1 : 0);
+    const int32_t columns =
+        std::clamp(GRID_COLUMNS_PER_PLAYER, 1, 16) * std::clamp(GRID_PLAYERS, 0, 16) + (SHOW_EVENT_COLUMN ? 1 : 0);
     const bool existed = gridBg || prevGridBg || nextGridBg;
     rt::Ref<rt::Array> stripes;
     if (existed) {
@@ -218,7 +221,7 @@ void ChartingState::loadSection(const std::optional<int32_t>& sec) {
         if (susLengthStepper) {
             susLengthStepper->step = cached(cachedSectionCrochets, curSec) / 8;
             susLengthStepper->set_max(susLengthStepper->step * 128);
-            susLengthStepper->set_min(selectedNotes->length() < 2 ? 0 : -susLengthStepper->max);
+            susLengthStepper->set_min(rt::deref(selectedNotes).length() < 2 ? 0 : -susLengthStepper->max);
         }
     }
     for (const rt::Ref<ChartingGridSprite>& grid : {prevGridBg, gridBg, nextGridBg}) {
@@ -237,15 +240,15 @@ void ChartingState::reloadNotes() {
     notes = rt::make<rt::Array>();
     events = rt::make<rt::Array>();
     undoActions = rt::make<rt::Array>();
-    curRenderedNotes->clear();
-    behindRenderedNotes->clear();
+    rt::deref(curRenderedNotes).clear();
+    rt::deref(behindRenderedNotes).clear();
 
     if (const rt::Array* sections = chartSections()) {
         for (int32_t s = 0; s < sections->length(); ++s) {
             const rt::Array* entries = rt::getField(sections->get(s), "sectionNotes").asArray();
             if (!entries) continue;
             for (const rt::Value& entry : entries->items)
-                if (const rt::Ref<rt::Array> note{entry.asArray()}) notes->push(createNote(note, s));
+                if (const rt::Ref<rt::Array> note{entry.asArray()}) rt::deref(notes).push(createNote(note, s));
         }
     }
     if (const rt::Array* chartEvents = rt::getField(PlayState::SONG, "events").asArray()) {
@@ -256,19 +259,23 @@ void ChartingState::reloadNotes() {
             if (!event) continue;
             // The chart's end has no section to hold a marker.
             if (length > 0 && !(event->get(0).toFloat() < end)) continue;
-            events->push(createEvent(event));
+            rt::deref(events).push(createEvent(event));
         }
     }
     sortByTime(notes);
     sortByTime(events);
-    std::cout << "Note count: " << notes->length() << std::endl;
-    std::cout << "Events count: " << events->length() << std::endl;
+    std::cout << "Note count: " << rt::deref(notes).length() << std::endl;
+    std::cout << "Events count: " << rt::deref(events).length() << std::endl;
     loadSection();
 }
 
 void ChartingState::softReloadNotes(bool onlyCurrent) {
-    if (!onlyCurrent) behindRenderedNotes->clear();
-    curRenderedNotes->clear();
+    const rt::Array& allNotes = rt::deref(notes);
+    const rt::Array& allEvents = rt::deref(events);
+    OrbTypedGroup<MetaNote>& current = rt::deref(curRenderedNotes);
+    OrbTypedGroup<MetaNote>& behindGroup = rt::deref(behindRenderedNotes);
+    if (!onlyCurrent) behindGroup.clear();
+    current.clear();
     const double minTime = getMinNoteTime(curSec);
     const double maxTime = getMaxNoteTime(curSec);
     const auto inWindow = [](double t, double from, double to) { return from <= t && t < to; };
@@ -276,23 +283,23 @@ void ChartingState::softReloadNotes(bool onlyCurrent) {
     sectionFirstEventID = 0;
 
     bool first = true;
-    for (int32_t i = 0; i < notes->length(); ++i) {
-        MetaNote* note = notes->get(i).as<MetaNote>();
+    for (int32_t i = 0; i < allNotes.length(); ++i) {
+        MetaNote* note = allNotes.get(i).as<MetaNote>();
         if (!note || !inWindow(note->strumTime, minTime, maxTime)) continue;
         if (first) sectionFirstNoteID = i;
         first = false;
-        curRenderedNotes->add(note);
+        current.add(note);
         note->set_alpha(note->strumTime >= Conductor::songPosition ? 1 : 0.6);
         if (note->get_hasSustain()) note->updateSustainToZoom(cached(cachedSectionCrochets, curSec) / 4, curZoom);
     }
     if (SHOW_EVENT_COLUMN) {
         first = true;
-        for (int32_t j = 0; j < events->length(); ++j) {
-            EventMetaNote* marker = events->get(j).as<EventMetaNote>();
+        for (int32_t j = 0; j < allEvents.length(); ++j) {
+            EventMetaNote* marker = allEvents.get(j).as<EventMetaNote>();
             if (!marker || !inWindow(marker->strumTime, minTime, maxTime)) continue;
             if (first) sectionFirstEventID = j;
             first = false;
-            curRenderedNotes->add(marker);
+            current.add(marker);
             marker->set_alpha(marker->strumTime >= Conductor::songPosition ? 1 : 0.6);
             if (marker->eventText) marker->eventText->set_visible(true);
         }
@@ -306,10 +313,10 @@ void ChartingState::softReloadNotes(bool onlyCurrent) {
     const auto behind = [&](double t) {
         return (prevShown && inWindow(t, prevMin, prevMax)) || (nextShown && inWindow(t, nextMin, nextMax));
     };
-    for (const rt::Value& item : notes->items) {
+    for (const rt::Value& item : allNotes.items) {
         MetaNote* note = item.as<MetaNote>();
         if (!note || !behind(note->strumTime)) continue;
-        behindRenderedNotes->add(note);
+        behindGroup.add(note);
         note->set_alpha(0.4);
         if (!note->get_hasSustain()) continue;
         // The step of the section that holds the note.
@@ -317,10 +324,10 @@ void ChartingState::softReloadNotes(bool onlyCurrent) {
         note->updateSustainToZoom(cached(cachedSectionCrochets, holder) / 4, curZoom);
     }
     if (!SHOW_EVENT_COLUMN) return;
-    for (const rt::Value& item : events->items) {
+    for (const rt::Value& item : allEvents.items) {
         EventMetaNote* marker = item.as<EventMetaNote>();
         if (!marker || !behind(marker->strumTime)) continue;
-        behindRenderedNotes->add(marker);
+        behindGroup.add(marker);
         marker->set_alpha(0.4);
         if (marker->eventText) marker->eventText->set_visible(false);
     }

@@ -4,6 +4,7 @@
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "platform/geom/ColorTransformObject.h"
+#include "runtime/Error.h"
 #include "states/editors/ChartingState.h"
 
 namespace {
@@ -28,7 +29,7 @@ int32_t indexOfText(const rt::Ref<rt::Array>& list, const std::optional<std::str
 }  // namespace
 
 void ChartingState::resetSelectedNotes() {
-    for (const rt::Value& item : selectedNotes->items) {
+    for (const rt::Value& item : rt::deref(selectedNotes).items) {
         MetaNote* note = item.as<MetaNote>();
         if (!note || !note->exists) continue;
         shade(*note, 1);
@@ -41,9 +42,9 @@ void ChartingState::resetSelectedNotes() {
 }
 
 void ChartingState::onSelectNote() {
-    const int32_t count = selectedNotes ? selectedNotes->length() : 0;
+    const int32_t count = selectedNotes ? rt::deref(selectedNotes).length() : 0;
     if (count == 1) {
-        if (MetaNote* note = selectedNotes->get(0).as<MetaNote>()) {
+        if (MetaNote* note = rt::deref(selectedNotes).get(0).as<MetaNote>()) {
             if (strumTimeStepper) strumTimeStepper->set_value(note->strumTime);
             if (note->isEvent) {
                 updateSelectedEventText();
@@ -60,7 +61,7 @@ void ChartingState::onSelectNote() {
             susLengthStepper->set_value(0);
         }
         susLengthLastVal = 0;
-        if (MetaNote* first = selectedNotes->get(0).as<MetaNote>(); first && strumTimeStepper)
+        if (MetaNote* first = rt::deref(selectedNotes).get(0).as<MetaNote>(); first && strumTimeStepper)
             strumTimeStepper->set_value(first->strumTime);
         if (noteTypeDropDown) noteTypeDropDown->set_selectedLabel("");
         if (eventDropDown) eventDropDown->set_selectedLabel("");
@@ -72,7 +73,7 @@ void ChartingState::onSelectNote() {
 
 void ChartingState::updateSelectedEventText() {
     EventMetaNote* marker =
-        selectedNotes && selectedNotes->length() == 1 ? selectedNotes->get(0).as<EventMetaNote>() : nullptr;
+        selectedNotes && rt::deref(selectedNotes).length() == 1 ? rt::deref(selectedNotes).get(0).as<EventMetaNote>() : nullptr;
     if (!marker || !marker->isEvent) {
         if (selectedEventText) selectedEventText->set_visible(false);
         return;

@@ -16,6 +16,7 @@
 #include "runtime/ClassInfo.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
+#include "runtime/Error.h"
 #include "states/editors/ChartingState.h"
 
 namespace {
@@ -48,10 +49,8 @@ void ChartingState::update(double elapsed) {
         lastFocus = VorpaUIInputText::focusOn;
         return;
     }
-    for (int32_t i = 0; keysArray && i < keysArray->length(); ++i) {
-        if (i >= _keysPressedBuffer->length()) _keysPressedBuffer->push(false);
-        _keysPressedBuffer->set(i, justPressed(keysArray->get(i).toInt()));
-    }
+    rt::Array& keysPressed = rt::deref(_keysPressedBuffer);
+    for (int32_t i = 0; keysArray && i < keysArray->length(); ++i) keysPressed.set(i, justPressed(keysArray->get(i).toInt()));
     updateAutoSave(elapsed);
     const bool focused = VorpaUIInputText::focusOn != nullptr;
     ClientPrefs::toggleVolumeKeys(!focused);
@@ -89,9 +88,8 @@ void ChartingState::update(double elapsed) {
                 }
                 if (playbackSlider) playbackSlider->set_value(playbackRate);
             }
-            if (vortexEnabled &&
-                std::any_of(_keysPressedBuffer->items.begin(), _keysPressedBuffer->items.end(),
-                            [](const rt::Value& v) { return v.toBool(); }))
+            if (vortexEnabled && std::any_of(keysPressed.items.begin(), keysPressed.items.end(),
+                                             [](const rt::Value& v) { return v.toBool(); }))
                 vortexNoteEntry();
             navigate(elapsed);
         }
@@ -156,12 +154,14 @@ void ChartingState::vortexNoteEntry() {
     const double t = s + (d - std::fmod(d, q));
     std::cout << "Vortex editor press at time: " << t << std::endl;
 
+    rt::Array& all = rt::deref(notes);
+    const rt::Array& keysPressed = rt::deref(_keysPressedBuffer);
     const auto removed = rt::make<rt::Array>();
     const auto added = rt::make<rt::Array>();
-    for (int32_t lane = 0; lane < _keysPressedBuffer->length(); ++lane) {
-        if (!_keysPressedBuffer->get(lane).toBool()) continue;
+    for (int32_t lane = 0; lane < keysPressed.length(); ++lane) {
+        if (!keysPressed.get(lane).toBool()) continue;
         MetaNote* found = nullptr;
-        curRenderedNotes->forEachMember([&](MetaNote* note) {
+        rt::deref(curRenderedNotes).forEachMember([&](MetaNote* note) {
             if (found || note->isEvent || !note->songData) return;
             if (note->songData->get(1).toInt() == lane && std::abs(t - note->strumTime) < 1) found = note;
         });
@@ -173,22 +173,19 @@ void ChartingState::vortexNoteEntry() {
         if (type) entry->push(*type);
         const rt::Ref<MetaNote> note = createNote(entry);
         int32_t at = std::max(0, sectionFirstNoteID);
-        while (at < notes->length() && notes->get(at).as<MetaNote>() &&
-               notes->get(at).as<MetaNote>()->strumTime < t)
-            ++at;
-        notes->items.insert(notes->items.begin() + std::min(at, notes->length()), note);
+        while (at < all.length() && all.get(at).as<MetaNote>() && all.get(at).as<MetaNote>()->strumTime < t) ++at;
+        all.items.insert(all.items.begin() + std::min(at, all.length()), note);
         added->push(note);
     }
     if (removed->length() > 0) {
         bool selectionChanged = false;
         for (const rt::Value& note : removed->items) {
-            auto& selected = selectedNotes->items;
+            auto& selected = rt::deref(selectedNotes).items;
             if (auto it = std::find(selected.begin(), selected.end(), note); it != selected.end()) {
                 selected.erase(it);
                 selectionChanged = true;
             }
-            auto& all = notes->items;
-            all.erase(std::remove(all.begin(), all.end(), note), all.end());
+            all.items.erase(std::remove(all.items.begin(), all.items.end(), note), all.items.end());
         }
         if (selectionChanged) onSelectNote();
         const auto data = rt::make<rt::Record>();
@@ -265,8 +262,9 @@ void ChartingState::navigate(double elapsed) {
         return;
     }
     pause();
-    if (mouseSnapCheckBox && mouseSnapCheckBox->checked && w != 0) {
-        const double q = Conductor::stepCrochet / (curQuant * 0.0625) / curZoom;
+    const double q = Conductor::stepCrochet / (curQuant * 0.0625) / curZoom;
+    // A snap or zoom that gives no row length (set by a script to 0) scrolls freely.
+    if (mouseSnapCheckBox && mouseSnapCheckBox->checked && w != 0 && std::isfinite(q) && q > 0) {
         const double k = (shift ? 4.0 : 1.0) / (alt ? 4.0 : 1.0);
         double t = q * std::floor((q * k * -w + music->get_time()) / q + 0.5);
         if (t > 0) t += 0.000001;
@@ -288,7 +286,7 @@ void ChartingState::refreshShown(double p0) {
     const std::string text = pos + " / " + len + "\n\nSection: " + std::to_string(curSec) +
                              "\nBeat: " + std::to_string(curBeat) + "\nStep: " + std::to_string(curStep) +
                              "\n\nBeat Snap: " + std::to_string(curQuant) + " / 16" +
-                             "\nSelected: " + std::to_string(selectedNotes->length());
+                             "\nSelected: " + std::to_string(rt::deref(selectedNotes).length());
     if (infoText && infoText->text != text) {
         infoText->set_text(text);
         if (infoText->get_autoSize()) infoText->set_autoSize(false);
@@ -299,7 +297,7 @@ void ChartingState::refreshShown(double p0) {
     const double pv = hitsoundPlayerStepper ? hitsoundPlayerStepper->value : 0;
     const double ov = hitsoundOpponentStepper ? hitsoundOpponentStepper->value : 0;
     bool playerReady = pv > 0, opponentReady = ov > 0;
-    curRenderedNotes->forEachMember([&](MetaNote* note) {
+    rt::deref(curRenderedNotes).forEachMember([&](MetaNote* note) {
         if (note->isEvent) return;
         note->set_alpha(note->strumTime >= Conductor::songPosition ? 1 : 0.6);
         if (!(p0 <= note->strumTime && note->strumTime < Conductor::songPosition)) return;
@@ -313,7 +311,7 @@ void ChartingState::refreshShown(double p0) {
             }
         }
         if (vortexPlaying && note->songData) {
-            if (StrumNote* strum = strumLineNotes->member(note->songData->get(1).toInt())) {
+            if (StrumNote* strum = rt::deref(strumLineNotes).member(note->songData->get(1).toInt())) {
                 strum->playAnim("confirm", true);
                 strum->resetAnim = std::max(note->sustainLength, 1.25 * Conductor::stepCrochet) / 1000 / playbackRate;
             }
@@ -327,7 +325,7 @@ void ChartingState::refreshShown(double p0) {
 
 // Selected sprites pulse in brightness; Q and E shorten and lengthen the selected sustains.
 void ChartingState::pulseSelection(double elapsed) {
-    if (selectedNotes->length() == 0) {
+    if (rt::deref(selectedNotes).length() == 0) {
         noteSelectionSine = 0;
         return;
     }
@@ -336,7 +334,7 @@ void ChartingState::pulseSelection(double elapsed) {
     const bool q = justPressed(OrbKey::Q);
     const bool e = justPressed(OrbKey::E);
     const double delta = Conductor::stepCrochet * 0.5 * (held(OrbKey::SHIFT) ? 4 : 1) * (q ? -1 : 1);
-    const bool single = selectedNotes->length() == 1;
+    const bool single = rt::deref(selectedNotes).length() == 1;
     if (q != e && !single && susLengthStepper) susLengthStepper->set_value(susLengthStepper->value + delta);
     int32_t j = 0;
     const rt::Ref<rt::Array> selection = selectedNotes;

@@ -194,6 +194,20 @@ TEST_F(ChartingStateGrid, ScriptsGetErrorsNotCrashes) {
     EXPECT_EQ(editor->curSec, 3);
     const rt::Value nan[] = {NAN};
     EXPECT_NO_THROW(rt::callMethod(self, "getMaxNoteTime", nan));
+    // Lanes that are no lane still give a note of a colour lane 0 to 3.
+    for (const rt::Value& lane : {rt::Value(NAN), rt::Value(1e308), rt::Value(-3), rt::Value("x")}) {
+        const rt::Value entry[] = {rt::make<rt::Array>(std::initializer_list<rt::Value>{100.0, lane, NAN})};
+        const rt::Value made = rt::callMethod(self, "createNote", entry);
+        ASSERT_NE(made.as<MetaNote>(), nullptr);
+        EXPECT_GE(made.as<MetaNote>()->noteData, 0);
+        EXPECT_LT(made.as<MetaNote>()->noteData, 4);
+        made.as<MetaNote>()->destroy();
+    }
+    // A list a script emptied out is a script error.
+    rt::setField(self, "notes", rt::Value());
+    EXPECT_THROW(rt::callMethod(self, "softReloadNotes", {}), rt::Error);
+    rt::setField(self, "notes", rt::make<rt::Array>());
+    EXPECT_NO_THROW(rt::callMethod(self, "softReloadNotes", {}));
 }
 
 }  // namespace

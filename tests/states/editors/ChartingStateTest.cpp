@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "ChartEditorGame.h"
 #include "backend/ui/VorpaUIBox.h"
 #include "backend/ui/VorpaUITab.h"
 #include "orb/OrbSprite.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "runtime/ClassInfo.h"
 #include "states/LoadingState.h"
@@ -120,6 +123,28 @@ TEST_F(ChartingStateEditor, TheDebugKeyOpensItFromThePlayState) {
     PlayState::chartingMode = false;
 }
 
+TEST_F(ChartingStateEditor, TheDebugKeyWaitsOutCutscenesAndTheSongsEnd) {
+    Song::loadFromJson("nocturnal-protocol", "nocturnal-protocol");
+    LoadingState::prepareToSong();
+    enter(LoadingState::getNextState(rt::make<PlayState>(), false, false));
+    PlayState* play = reach<PlayState>(1800);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return play->startedCountdown; }, 600));
+    for (const auto& block : {std::function<void(bool)>([play](bool on) { play->inCutscene = on; }),
+                              std::function<void(bool)>([play](bool on) { play->allowDebugKeys = !on; })}) {
+        block(true);
+        tap(SDLK_7);
+        frames(3);
+        EXPECT_EQ(current<ChartingState>(), nullptr);
+        block(false);
+    }
+    // A song that ends in charting mode goes back to the editor.
+    PlayState::chartingMode = true;
+    EXPECT_FALSE(play->endSong());
+    EXPECT_NE(reach<ChartingState>(), nullptr);
+    PlayState::chartingMode = false;
+}
+
 TEST_F(ChartingStateEditor, BuildsTheScreenOnAGeneratedSong) {
     ChartingState* editor = openEditor();
     ASSERT_NE(editor, nullptr);
@@ -138,6 +163,12 @@ TEST_F(ChartingStateEditor, BuildsTheScreenOnAGeneratedSong) {
     EXPECT_EQ(editor->_keysPressedBuffer->length(), 8);
     EXPECT_FALSE(editor->prevGridBg->visible);
     EXPECT_TRUE(editor->nextGridBg->visible);
+    // The grid draws on the scrolling game camera, the panels on the interface camera.
+    EXPECT_EQ(OrbG::cameras->defaults->length(), 1);
+    EXPECT_EQ(OrbG::cameras->defaults->get(0).as<OrbCamera>(), OrbG::camera.get());
+    EXPECT_EQ(editor->gridBg->get_camera(), OrbG::camera);
+    EXPECT_EQ(editor->mainBox->get_camera(), editor->camUI);
+    EXPECT_EQ(editor->outputTxt->get_camera(), editor->camUI);
     frames(30);
     for (const std::string& line : missingAssetReports()) ADD_FAILURE() << line;
 }

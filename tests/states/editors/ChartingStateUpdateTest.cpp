@@ -11,6 +11,7 @@
 #include "backend/ui/VorpaUINumericStepper.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "runtime/Json.h"
 #include "states/editors/content/EditorPlayState.h"
@@ -153,6 +154,21 @@ TEST_F(ChartingStateFrame, QAndEChangeTheSelectedSustains) {
     editor->selectedNotes = rt::make<rt::Array>(std::initializer_list<rt::Value>{noteAt(2399, 6)});
     key(SDLK_e);
     EXPECT_EQ(editor->susLengthStepper->value, 150);
+}
+
+TEST_F(ChartingStateFrame, TheViewScrollsThePlayheadToTheMiddleOfTheScreen) {
+    // 2700 ms: step 18, in section 1, whose grid has the lighter colours; the playhead row is at
+    // the middle of the screen, so section 1's first row (step 16) shows 80 pixels above it.
+    music->set_time(2700);
+    frame();
+    frame();
+    EXPECT_DOUBLE_EQ(OrbG::camera->scroll->y, 18 * 40 - 360);
+    const rt::Ref<platform::BitmapData> shown = app->readFrame();
+    const int32_t column = static_cast<int32_t>(editor->gridBg->x) + 10;
+    const uint32_t inCurrent = shown->getPixel32(column, 360 - 60);
+    const uint32_t inPrevious = shown->getPixel32(column, 360 - 100);
+    EXPECT_TRUE(inCurrent == 0xFFDFDFDF || inCurrent == 0xFFBFBFBF) << std::hex << inCurrent;
+    EXPECT_TRUE(inPrevious == 0xFF5F5F5F || inPrevious == 0xFF4A4A4A) << std::hex << inPrevious;
 }
 
 TEST_F(ChartingStateFrame, F1ShowsAndHidesTheTips) {
