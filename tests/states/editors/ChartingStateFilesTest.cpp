@@ -85,13 +85,44 @@ TEST_F(ChartingStateFilesTest, UnwritableSaveKeepsTheEdits) {
     openEditor();
     const int32_t count = editor->notes->length();
     editor->notes->get(0).as<MetaNote>()->setStrumTime(12.5);
-    Song::chartPath = "/nonexistent-folder/chart.json";
+    Song::chartPath = "missing-folder/chart.json";
     editor->saveChart();
     EXPECT_EQ(output().rfind("Error: ", 0), 0u) << output();
     EXPECT_EQ(editor->notes->length(), count);
     EXPECT_EQ(editor->notes->get(0).as<MetaNote>()->strumTime, 12.5);
-    EXPECT_EQ(Song::chartPath, "/nonexistent-folder/chart.json");
-    EXPECT_FALSE(fs::exists("/nonexistent-folder/chart.json.tmp"));
+    EXPECT_EQ(Song::chartPath, "missing-folder/chart.json");
+    EXPECT_FALSE(fs::exists("missing-folder/chart.json.tmp"));
+}
+
+TEST_F(ChartingStateFilesTest, WritesStayWhereTheUserChose) {
+    openEditor();
+    const std::string outside = (fs::current_path() / "outside.json").string();
+    // A chart path that the user never chose (a script may set one) is saved through the dialog.
+    Song::chartPath = outside;
+    rt::callMethod(rt::Value(editor), "saveChart", std::vector<rt::Value>{true});
+    EXPECT_FALSE(editor->fileDialog->completed);
+    EXPECT_FALSE(fs::exists(outside));
+    editor->fileDialog->_fileRef->saveFileDialog_onCancel();
+    // A file outside the last chosen folder and outside "mods/" is not written.
+    rt::callMethod(rt::Value(editor), "overwriteCheck", std::vector<rt::Value>{outside, "outside.json", "{}"});
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(output().rfind("Error: Writing outside the chosen folder refused: ", 0), 0u) << output();
+    fs::create_directories("mods");
+    rt::callMethod(rt::Value(editor), "overwriteCheck", std::vector<rt::Value>{"mods/inside.json", "inside.json", "{}"});
+    EXPECT_EQ(dialogtest::readFile("mods/inside.json"), "{}");
+
+    // A Q-Weave difficulty whose name leads out of the chosen folder writes nothing there.
+    dialogtest::writeFile("c.json", R"({"version": "2.0.0", "scrollSpeed": {}, "notes": {"x/../../../escape": [{"t": 1, "d": 0}]}, "events": []})");
+    dialogtest::writeFile("m.json", R"({"version": "2.2.3", "songName": "s", "timeChanges": [{"t": 0, "bpm": 100}],
+        "playData": {"difficulties": ["x/../../../escape"], "characters": {}}})");
+    fs::create_directories("a/b/out");
+    editor->convertFromQWeave();
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((fs::current_path() / "c.json").string());
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((fs::current_path() / "m.json").string());
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((fs::current_path() / "a/b/out").string());
+    EXPECT_FALSE(fs::exists("a/escape.json"));
+    EXPECT_FALSE(fs::exists("escape.json"));
+    EXPECT_EQ(output().rfind("Error: Writing outside the chosen folder refused: ", 0), 0u) << output();
 }
 
 TEST_F(ChartingStateFilesTest, SaveDialogsProposeTheChartsName) {
