@@ -160,10 +160,11 @@ TEST_F(ChartingStateFilesTest, AutosaveAfterTwoMinutesOfUpdatesAtAnyFrameRate) {
         SCOPED_TRACE(fps);
         fs::remove_all("backups");
         editor->autoSaveTime = 0;
+        // The editor's own frame update, at this frame rate.
         const int due = 120 * fps;
-        for (int i = 0; i < due - 1; ++i) editor->updateAutoSave(1.0 / fps);
+        for (int i = 0; i < due - 1; ++i) editor->update(1.0 / fps);
         EXPECT_FALSE(fs::exists("backups"));
-        for (int i = 0; i < 2; ++i) editor->updateAutoSave(1.0 / fps);
+        for (int i = 0; i < 2; ++i) editor->update(1.0 / fps);
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator("backups")) names.push_back(entry.path().filename().string());
         ASSERT_EQ(names.size(), 1u);
