@@ -69,7 +69,9 @@ TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
             EXPECT_LE(last, t);
             // Times are written with 15 significant digits.
             EXPECT_GE(t, start - 1e-9);
-            if (s + 1 < all->length()) EXPECT_LT(t, end - 1e-9);
+            if (s + 1 < all->length()) {
+                EXPECT_LT(t, end - 1e-9);
+            }
             last = t;
             seen.push_back(t);
         }
