@@ -235,13 +235,18 @@ void ChartingState::saveChart(bool canQuickSave) {
         name = trim(path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1));
     }
     rt::Ref<ChartingState> self(this);
-    fileDialog->save(name, text, callback("onSaveComplete", [self] {
-        const std::string chosen = textOf(self->fileDialog->path);
-        Song::chartPath = withSlashes(chosen);
-        self->_userChartPath = Song::chartPath;
-        self->reloadNotesDropdowns();
-        self->showOutput("Chart saved successfully to: " + chosen);
-    }), rt::Value(), callback("onSaveError", [self] { self->showOutput("Error on saving chart!", true); }));
+    // A pending dialog refuses the save with its message.
+    try {
+        fileDialog->save(name, text, callback("onSaveComplete", [self] {
+            const std::string chosen = textOf(self->fileDialog->path);
+            Song::chartPath = withSlashes(chosen);
+            self->_userChartPath = Song::chartPath;
+            self->reloadNotesDropdowns();
+            self->showOutput("Chart saved successfully to: " + chosen);
+        }), rt::Value(), callback("onSaveError", [self] { self->showOutput("Error on saving chart!", true); }));
+    } catch (const rt::Error& e) {
+        showOutput(std::string("Error: ") + e.what(), true);
+    }
 }
 
 void ChartingState::overwriteCheck(const std::string& savePath, const std::string& overwriteName,
