@@ -358,6 +358,15 @@ public:
                             const rt::Value& metadata);
     void convertFromQWeave();
     void importQWeave(const rt::Value& chart);
+    // Whether "Save" may replace the file at `path` without asking.
+    bool mayQuickSave(const std::string& path) const;
+
+private:
+    // The chart file the user chose in a dialog, or the one a backup came from; out of
+    // scripts' reach, unlike `Song.chartPath`.
+    std::optional<std::string> _userChartPath;
+
+public:
 
     // Menus and pages
     void addChartingTab();

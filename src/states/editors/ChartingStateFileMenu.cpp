@@ -187,6 +187,7 @@ void ChartingState::openChartFile() {
                         self->replaceChart([&] {
                             self->loadChart(song);
                             Song::chartPath = chosen;
+                            self->_userChartPath = chosen;
                         }, "Opened chart \"" + chosen + "\" successfully!");
                     });
                 });
@@ -361,6 +362,7 @@ void ChartingState::loadAutosave(const std::string& name) {
                 const bool exists = source && !source->empty() && fs::is_regular_file(withSlashes(*source));
                 self->replaceChart([&] {
                     Song::chartPath = exists ? source : std::nullopt;
+                    self->_userChartPath = Song::chartPath;
                     self->loadChart(song);
                 }, "Opened autosave \"" + name + "\" successfully!");
             }, "Error on loading autosave: ");

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "backend/Conductor.h"
+#include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "backend/StageData.h"
@@ -29,6 +30,7 @@
 #include "states/editors/content/MetaNote.h"
 #include "states/editors/content/Prompt.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
+#include "vorpalua/FileSystem.h"
 
 namespace {
 
@@ -57,7 +59,29 @@ rt::Value callback(const char* name, std::function<void()> body) {
     }));
 }
 
+// Whether `path` lies in `folder`, once both are written out without "." and ".." segments.
+bool inside(const std::string& path, const std::string& folder) {
+    if (folder.empty()) return false;
+    const std::filesystem::path file = std::filesystem::path(withSlashes(path)).lexically_normal();
+    const std::filesystem::path base = std::filesystem::path(withSlashes(folder)).lexically_normal();
+    auto [end, at] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    return (end == base.end() || end->empty()) && at != file.end();
+}
+
+bool scriptsMayWrite(const std::string& path) {
+    try {
+        FileSystem::checkWritable(path);
+        return true;
+    } catch (const rt::Error&) {
+        return false;
+    }
+}
+
 }  // namespace
+
+bool ChartingState::mayQuickSave(const std::string& path) const {
+    return path == _userChartPath || GameFiles::isContained(withSlashes(path));
+}
 
 void ChartingState::writeEditorFile(const std::string& path, const std::string& text) {
     // A temporary file beside the target, renamed over it: a failed write leaves the old file.
@@ -192,7 +216,9 @@ void ChartingState::updateChartData() {
 void ChartingState::saveChart(bool canQuickSave) {
     updateChartData();
     const std::string text = VorpaJsonPrinter::print(PlayState::SONG, std::vector<std::string>{"sectionNotes", "events"});
-    if (canQuickSave && Song::chartPath) {
+    // The quick save replaces the chart's file without asking: only one the user chose, or one
+    // of the game's folder. Any other path (a script may set it) goes through the dialog.
+    if (canQuickSave && Song::chartPath && mayQuickSave(*Song::chartPath)) {
         // A chart loaded by the game keeps its path with backslashes; the file is the same.
         const std::string path = *Song::chartPath;
         try {
@@ -209,16 +235,29 @@ void ChartingState::saveChart(bool canQuickSave) {
         name = trim(path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1));
     }
     rt::Ref<ChartingState> self(this);
-    fileDialog->save(name, text, callback("onSaveComplete", [self] {
-        const std::string chosen = textOf(self->fileDialog->path);
-        Song::chartPath = withSlashes(chosen);
-        self->reloadNotesDropdowns();
-        self->showOutput("Chart saved successfully to: " + chosen);
-    }), rt::Value(), callback("onSaveError", [self] { self->showOutput("Error on saving chart!", true); }));
+    // A pending dialog refuses the save with its message.
+    try {
+        fileDialog->save(name, text, callback("onSaveComplete", [self] {
+            const std::string chosen = textOf(self->fileDialog->path);
+            Song::chartPath = withSlashes(chosen);
+            self->_userChartPath = Song::chartPath;
+            self->reloadNotesDropdowns();
+            self->showOutput("Chart saved successfully to: " + chosen);
+        }), rt::Value(), callback("onSaveError", [self] { self->showOutput("Error on saving chart!", true); }));
+    } catch (const rt::Error& e) {
+        showOutput(std::string("Error: ") + e.what(), true);
+    }
 }
 
 void ChartingState::overwriteCheck(const std::string& savePath, const std::string& overwriteName,
                                    const std::string& saveData, const rt::Value& postSave, bool continueOnCancel) {
+    // Files go where the user's last dialog chose (the folder of an export or conversion), or
+    // where scripts may write; a name from a file read that leads elsewhere is refused.
+    const std::string chosen = fileDialog->_fileRef ? fileDialog->_fileRef->get_path() : std::string();
+    if (!inside(savePath, chosen) && !scriptsMayWrite(savePath)) {
+        showOutput("Error: Writing outside the chosen folder refused: " + savePath, true);
+        return;
+    }
     rt::Ref<ChartingState> self(this);
     // A file that cannot be written ends the chain with its error.
     auto write = [self, savePath, saveData, postSave] {

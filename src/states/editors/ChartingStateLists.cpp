@@ -73,8 +73,9 @@ rt::Ref<rt::Array> ChartingState::loadFileList(const std::string& path, const st
 void ChartingState::reloadNotesDropdowns() {
     if (eventDropDown) {
         eventsList = rt::make<rt::Array>();
-        auto txt = rt::make<rt::Array>(std::initializer_list<rt::Value>{".txt"});
-        for (const rt::Value& name : loadFileList("custom_events/", std::nullopt, txt)->items) {
+        const rt::Ref<rt::Array> names =
+            loadFileList("custom_events/", std::nullopt, rt::make<rt::Array>(std::initializer_list<rt::Value>{".txt"}));
+        for (const rt::Value& name : names->items) {
             const std::string file = Paths::getPath("custom_events/" + name.toString() + ".txt", "TEXT", std::nullopt, true);
             const std::optional<std::string> description = GameFiles::readText(file);
             eventsList->push(rt::make<rt::Array>(std::initializer_list<rt::Value>{
@@ -83,12 +84,12 @@ void ChartingState::reloadNotesDropdowns() {
         if (defaultEvents)
             for (size_t k = 0; k < defaultEvents->items.size(); ++k)
                 eventsList->items.insert(eventsList->items.begin() + static_cast<std::ptrdiff_t>(k), defaultEvents->items[k]);
-        std::vector<std::string> names;
+        std::vector<std::string> labels;
         for (const rt::Value& pair : eventsList->items) {
             const rt::Array* entry = pair.asArray();
-            names.push_back(entry && entry->get(0).isString() ? entry->get(0).toString() : std::string());
+            labels.push_back(entry && entry->get(0).isString() ? entry->get(0).toString() : std::string());
         }
-        relist(*eventDropDown, numbered(names, true));
+        relist(*eventDropDown, numbered(labels, true));
     }
 
     if (noteTypeDropDown) {

@@ -23,6 +23,7 @@
 #include "runtime/Function.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartingState.h"
+#include "states/editors/content/QWeave.h"
 
 namespace {
 
@@ -60,7 +61,18 @@ void ChartingState::loadMusic(bool clearCache) {
     const double time = Conductor::songPosition;
     try {
         if (clearCache) forgetSongSounds();
-        OrbG::sound->playMusic(rt::Value(Paths::inst(songName())), 0);
+        // Without its instrumental the song has no music: a stand-in sound (the beep) would be
+        // taken for the song's length, and the section cache would cut the chart to it.
+        const rt::Ref<platform::Sound> inst =
+            Paths::returnSound(Paths::formatToSongPath(songName()) + "/Inst", std::string("songs"), true, false);
+        if (!inst) {
+            if (rt::Ref<OrbSound> old = OrbG::sound->music) {
+                OrbG::sound->music = nullptr;
+                old->destroy();
+            }
+            throw rt::Error(rt::Value("The song has no instrumental."));
+        }
+        OrbG::sound->playMusic(rt::Value(inst), 0);
         OrbSound* music = OrbG::sound->music.get();
         music->pause();
         music->set_time(time);
@@ -71,6 +83,12 @@ void ChartingState::loadMusic(bool clearCache) {
         }));
     } catch (const std::exception& e) {
         if (OrbG::log) OrbG::log->error(rt::Value(std::string("Error loading song: ") + e.what()));
+        // Without music the grid still needs its sections, and an empty chart one to edit.
+        if (!OrbG::sound->music) {
+            rt::Array* sections = rt::getField(PlayState::SONG, "notes").asArray();
+            if (sections && sections->items.empty()) sections->push(QWeave::emptySection());
+            _cacheSections();
+        }
         return;
     }
 

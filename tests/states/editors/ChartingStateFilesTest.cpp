@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../GeneratedGame.h"
+#include "ChartingFilesGame.h"
 #include "backend/Song.h"
 #include "content/DialogTestSupport.h"
 #include "runtime/ClassInfo.h"
@@ -17,80 +17,9 @@
 #include "states/editors/ChartingState.h"
 #include "states/editors/content/MetaNote.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string text(const rt::Value& v) { return rt::Json::stringify(v); }
-
-// The desktop's file dialog stood in for by a program named zenity on the dialog's PATH: it
-// notes the arguments it was given and answers with the path the test put in its answer file.
-class StandInDialog {
-public:
-    explicit StandInDialog(dialogtest::ScopedEnv& env) {
-        fs::create_directories(dir_);
-        const std::string program = dir_ + "/zenity";
-        std::ofstream(program) << "#!/bin/sh\n"
-                                  "printf '%s\\n' \"$@\" > \"" << dir_ << "/args\"\n"
-                                  "read -r answer < \"" << dir_ << "/answer\"\n"
-                                  "printf '%s\\n' \"$answer\"\n";
-        fs::permissions(program, fs::perms::owner_all);
-        env.set("PATH", dir_);
-        env.set("DISPLAY", ":stand-in");
-        env.set("GROOBA_NO_FILE_PORTAL", "1");
-    }
-    ~StandInDialog() { fs::remove_all(dir_); }
-
-    void answer(const std::string& path) { std::ofstream(dir_ + "/answer") << path << "\n"; }
-    // The arguments of the last dialog, one a line.
-    std::string arguments() const { return dialogtest::readFile(dir_ + "/args"); }
-
-private:
-    std::string dir_ = (fs::current_path() / "dialog").string();
-};
-
-class ChartingStateFilesTest : public GeneratedGame {
-protected:
-    void SetUp() override {
-        GeneratedGame::SetUp();
-        env.set("DISPLAY", std::nullopt);
-        env.set("WAYLAND_DISPLAY", std::nullopt);
-        env.set("GROOBA_NO_FILE_PORTAL", "1");
-        previousPath = Song::chartPath;
-    }
-    void TearDown() override {
-        editor = nullptr;
-        Song::chartPath = previousPath;
-        GeneratedGame::TearDown();
-    }
-
-    // The chart editor on a generated song's chart, as the play state opens it.
-    void openEditor(const std::string& song = "blasted") {
-        Song::loadFromJson(song, song);
-        editor = open(rt::make<ChartingState>());
-        ASSERT_NE(editor, nullptr);
-        if (!editor->cachedSectionTimes) editor->_cacheSections();
-        if (editor->notes->items.empty()) editor->reloadNotes();
-    }
-
-    // Each section's notes as the chart holds them, as text.
-    static std::vector<std::string> sectionsOf(const rt::Value& chart) {
-        std::vector<std::string> out;
-        for (const rt::Value& section : rt::getField(chart, "notes").asArray()->items)
-            out.push_back(text(rt::getField(section, "sectionNotes")));
-        return out;
-    }
-
-    std::string output() const { return editor->outputTxt ? editor->outputTxt->text : std::string(); }
-
-    bool answered(const std::function<bool()>& done) {
-        return dialogtest::drainUntil(done, std::chrono::seconds(60), [this] { frames(1); });
-    }
-
-    dialogtest::ScopedEnv env;
-    std::optional<std::string> previousPath;
-    ChartingState* editor = nullptr;
-};
+using ChartingStateFilesTest = ChartingFilesGame;
 
 TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
     openEditor();
@@ -140,7 +69,9 @@ TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
             EXPECT_LE(last, t);
             // Times are written with 15 significant digits.
             EXPECT_GE(t, start - 1e-9);
-            if (s + 1 < all->length()) EXPECT_LT(t, end - 1e-9);
+            if (s + 1 < all->length()) {
+                EXPECT_LT(t, end - 1e-9);
+            }
             last = t;
             seen.push_back(t);
         }
@@ -156,13 +87,44 @@ TEST_F(ChartingStateFilesTest, UnwritableSaveKeepsTheEdits) {
     openEditor();
     const int32_t count = editor->notes->length();
     editor->notes->get(0).as<MetaNote>()->setStrumTime(12.5);
-    Song::chartPath = "/nonexistent-folder/chart.json";
+    Song::chartPath = "missing-folder/chart.json";
     editor->saveChart();
     EXPECT_EQ(output().rfind("Error: ", 0), 0u) << output();
     EXPECT_EQ(editor->notes->length(), count);
     EXPECT_EQ(editor->notes->get(0).as<MetaNote>()->strumTime, 12.5);
-    EXPECT_EQ(Song::chartPath, "/nonexistent-folder/chart.json");
-    EXPECT_FALSE(fs::exists("/nonexistent-folder/chart.json.tmp"));
+    EXPECT_EQ(Song::chartPath, "missing-folder/chart.json");
+    EXPECT_FALSE(fs::exists("missing-folder/chart.json.tmp"));
+}
+
+TEST_F(ChartingStateFilesTest, WritesStayWhereTheUserChose) {
+    openEditor();
+    const std::string outside = (fs::current_path() / "outside.json").string();
+    // A chart path that the user never chose (a script may set one) is saved through the dialog.
+    Song::chartPath = outside;
+    rt::callMethod(rt::Value(editor), "saveChart", std::vector<rt::Value>{true});
+    EXPECT_FALSE(editor->fileDialog->completed);
+    EXPECT_FALSE(fs::exists(outside));
+    editor->fileDialog->_fileRef->saveFileDialog_onCancel();
+    // A file outside the last chosen folder and outside "mods/" is not written.
+    rt::callMethod(rt::Value(editor), "overwriteCheck", std::vector<rt::Value>{outside, "outside.json", "{}"});
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(output().rfind("Error: Writing outside the chosen folder refused: ", 0), 0u) << output();
+    fs::create_directories("mods");
+    rt::callMethod(rt::Value(editor), "overwriteCheck", std::vector<rt::Value>{"mods/inside.json", "inside.json", "{}"});
+    EXPECT_EQ(dialogtest::readFile("mods/inside.json"), "{}");
+
+    // A Q-Weave difficulty whose name leads out of the chosen folder writes nothing there.
+    dialogtest::writeFile("c.json", R"({"version": "2.0.0", "scrollSpeed": {}, "notes": {"x/../../../escape": [{"t": 1, "d": 0}]}, "events": []})");
+    dialogtest::writeFile("m.json", R"({"version": "2.2.3", "songName": "s", "timeChanges": [{"t": 0, "bpm": 100}],
+        "playData": {"difficulties": ["x/../../../escape"], "characters": {}}})");
+    fs::create_directories("a/b/out");
+    editor->convertFromQWeave();
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((fs::current_path() / "c.json").string());
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((fs::current_path() / "m.json").string());
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((fs::current_path() / "a/b/out").string());
+    EXPECT_FALSE(fs::exists("a/escape.json"));
+    EXPECT_FALSE(fs::exists("escape.json"));
+    EXPECT_EQ(output().rfind("Error: Writing outside the chosen folder refused: ", 0), 0u) << output();
 }
 
 TEST_F(ChartingStateFilesTest, SaveDialogsProposeTheChartsName) {
@@ -200,10 +162,11 @@ TEST_F(ChartingStateFilesTest, AutosaveAfterTwoMinutesOfUpdatesAtAnyFrameRate) {
         SCOPED_TRACE(fps);
         fs::remove_all("backups");
         editor->autoSaveTime = 0;
+        // The editor's own frame update, at this frame rate.
         const int due = 120 * fps;
-        for (int i = 0; i < due - 1; ++i) editor->updateAutoSave(1.0 / fps);
+        for (int i = 0; i < due - 1; ++i) editor->update(1.0 / fps);
         EXPECT_FALSE(fs::exists("backups"));
-        for (int i = 0; i < 2; ++i) editor->updateAutoSave(1.0 / fps);
+        for (int i = 0; i < 2; ++i) editor->update(1.0 / fps);
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator("backups")) names.push_back(entry.path().filename().string());
         ASSERT_EQ(names.size(), 1u);

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChartingFilesGame.h"
+#include "backend/Difficulty.h"
+#include "backend/Song.h"
+#include "runtime/Json.h"
+#include "states/PlayState.h"
+#include "states/editors/MasterEditorMenu.h"
+#include "states/editors/content/BasePrompt.h"
+
+namespace {
+
+class ChartingStateFileMenuTest : public ChartingFilesGame {
+protected:
+    // The Charting page's "Ignore Progress Warnings", made here when the page is not built.
+    void ignoreProgressWarnings() {
+        if (!editor->ignoreProgressCheckBox)
+            editor->ignoreProgressCheckBox = rt::make<VorpaUICheckBox>(0, 0, "Ignore Progress Warnings");
+        editor->ignoreProgressCheckBox->set_checked(true);
+    }
+};
+
+TEST_F(ChartingStateFileMenuTest, ItemsStandInTheirColumn) {
+    openEditor();
+    const std::vector<std::pair<const char*, double>> items = {
+        {"  New", 1},           {"  Open Chart...", 22},        {"  Open Autosave...", 42},   {"  Open Events...", 62},
+        {"  Save", 83},         {"  Save as...", 103},          {"  Save Events...", 123},    {"  Reload Chart", 144},
+        {"  Save (Q-Weave)...", 165}, {"  Vorpa to Q-Weave...", 185}, {"  Q-Weave to Vorpa...", 205},
+        {"  Update (Legacy)...", 225}, {"  Preview (F12)", 246},     {"  Playtest (Enter)", 266}, {"  Exit", 287},
+    };
+    VorpaUITab* tab = editor->upperBox->getTab("File");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->menu->get_members()->length(), static_cast<int32_t>(items.size()));
+    for (const auto& [label, y] : items) {
+        SCOPED_TRACE(label);
+        VorpaUIButton* button = menuItem(label);
+        ASSERT_NE(button, nullptr);
+        EXPECT_DOUBLE_EQ(button->y - tab->menu->y, y);
+        EXPECT_EQ(button->get_width(), static_cast<int32_t>(tab->width));
+        EXPECT_EQ(button->text->get_alignment(), "left");
+    }
+}
+
+TEST_F(ChartingStateFileMenuTest, ExitGoesToTheEditorsHub) {
+    openEditor();
+    PlayState::chartingMode = true;
+    press(menuItem("  Exit"));
+    EXPECT_FALSE(PlayState::chartingMode);
+    EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+}
+
+TEST_F(ChartingStateFileMenuTest, NewChartAfterTheWarningAndReloadNeedsAFile) {
+    openEditor();
+    press(menuItem("  New"));
+    ASSERT_NE(promptButton("OK"), nullptr);
+    press(promptButton("OK"));
+    EXPECT_EQ(rt::getField(PlayState::SONG, "song").toString(), "Test");
+    EXPECT_FALSE(Song::chartPath);
+    EXPECT_EQ(editor->notes->length(), 0);
+
+    ignoreProgressWarnings();
+    press(menuItem("  Reload Chart"));
+    EXPECT_EQ(output(), "You must save/load a Chart first to Reload it!");
+}
+
+TEST_F(ChartingStateFileMenuTest, OpenAutosaveRestoresTheChartAndItsPath) {
+    openEditor();
+    const std::string chartText = text(PlayState::SONG);
+    ignoreProgressWarnings();
+    fs::create_directories("mods/data/blasted");
+    Song::chartPath = "mods/data/blasted/blasted.json";
+    editor->saveChart();
+    editor->autoSaveChart();
+    // Another chart is edited; the backup brings the first one back with its file.
+    press(menuItem("  New"));
+    ASSERT_EQ(rt::getField(PlayState::SONG, "song").toString(), "Test");
+    dialogtest::writeFile("backups/single-dot.bkp", "{}");
+    press(menuItem("  Open Autosave..."));
+    ASSERT_NE(promptButton("Load"), nullptr);
+    press(promptButton("Load"));
+    EXPECT_EQ(output().rfind("Opened autosave \"blasted_", 0), 0u) << output();
+    EXPECT_EQ(Song::chartPath, "mods/data/blasted/blasted.json");
+    EXPECT_FALSE(rt::hasField(PlayState::SONG, "__original_path"));
+    EXPECT_EQ(text(rt::getField(PlayState::SONG, "notes")), text(rt::getField(rt::Json::parse(chartText), "notes")));
+    EXPECT_GT(editor->notes->length(), 0);
+}
+
+TEST_F(ChartingStateFileMenuTest, QWeaveExportOfTheOpenChartImportsBack) {
+    openEditor();
+    editor->updateChartData();
+    const rt::Value before = rt::Json::parse(text(PlayState::SONG));
+    Difficulty::list = rt::make<rt::Array>(std::initializer_list<rt::Value>{"Easy", "Hard"});
+    fs::create_directories("qweave");
+    const std::string folder = (fs::current_path() / "qweave").string();
+
+    press(menuItem("  Save (Q-Weave)..."));
+    ASSERT_FALSE(editor->fileDialog->completed);
+    editor->fileDialog->_fileRef->openFileDialog_onSelect(folder);
+    frames(1);
+    ASSERT_NE(dynamic_cast<BasePrompt*>(editor->subState.get()), nullptr);
+    press(promptButton("Save"));
+    EXPECT_EQ(output(), "Files saved successfully to: " + folder + "!");
+    const std::string chartFile = folder + "/blasted-chart.json", metadataFile = folder + "/blasted-metadata.json";
+    ASSERT_TRUE(fs::exists(chartFile));
+    ASSERT_TRUE(fs::exists(metadataFile));
+    EXPECT_EQ(text(rt::getField(rt::getField(rt::Json::parse(dialogtest::readFile(metadataFile)), "playData"), "difficulties")),
+              R"(["easy","hard"])");
+
+    // And back: one chart per difficulty, the events file, with the notes and tempo of the chart.
+    fs::create_directories("back");
+    press(menuItem("  Q-Weave to Vorpa..."));
+    editor->fileDialog->_fileRef->openFileDialog_onSelect(chartFile);
+    editor->fileDialog->_fileRef->openFileDialog_onSelect(metadataFile);
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((fs::current_path() / "back").string());
+    for (const char* name : {"back/blasted-easy.json", "back/blasted-hard.json"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(name));
+        const rt::Value song = Song::parseJSON(dialogtest::readFile(name));
+        EXPECT_EQ(rt::getField(song, "bpm").toFloat(), rt::getField(before, "bpm").toFloat());
+        std::vector<std::string> got, want;
+        for (const rt::Value& section : rt::getField(song, "notes").asArray()->items)
+            for (const rt::Value& note : rt::getField(section, "sectionNotes").asArray()->items)
+                got.push_back(text(rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{
+                    note.asArray()->get(0).toFloat(), note.asArray()->get(1), note.asArray()->get(2).toFloat()}))));
+        for (const rt::Value& section : rt::getField(before, "notes").asArray()->items)
+            for (const rt::Value& note : rt::getField(section, "sectionNotes").asArray()->items)
+                want.push_back(text(rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{
+                    note.asArray()->get(0).toFloat(), note.asArray()->get(1), note.asArray()->get(2).toFloat()}))));
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want);
+    }
+    const rt::Array* events = rt::getField(before, "events").asArray();
+    if (events && !events->items.empty()) EXPECT_TRUE(fs::exists("back/events.json"));
+}
+
+}  // namespace
