@@ -95,6 +95,7 @@ void DialogueEditorState::create() {
     add(animText.get());
 
     buildText();
+    statusLine.create(*this);
     changeText(0);
     MusicBeatState::create();
 }
@@ -310,7 +311,7 @@ void DialogueEditorState::update(double elapsed) {
 
 void DialogueEditorState::scrollExpression(int32_t change) {
     const rt::Array* list = animations();
-    if (!list || list->length() == 0) return;
+    if (!list || list->length() == 0) return statusLine.show("Not a dialogue file: it needs a non-empty \"dialogue\" list");
     if (curAnim < 0 || curAnim >= list->length()) curAnim = 0;
     curAnim += change;
     if (curAnim < 0) curAnim = list->length() - 1;
@@ -371,7 +372,7 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     if (!file || file->get_path().empty()) return;
     const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return;
+    if (!text) return statusLine.show("Could not read " + file->get_path());
     rt::Value parsed;
     try {
         parsed = rt::Json::parse(*text);
@@ -379,7 +380,7 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
         // Not JSON: said so, and the open file stays as it is.
         GameLog::trace(std::string("Problem loading file: ") + error.what());
         OrbG::log->error(rt::Value(std::string("Could not read the dialogue file: ") + error.what()));
-        return;
+        return statusLine.show(std::string("Could not read the dialogue file: ") + error.what());
     }
     rt::Record* loaded = parsed.asRecord();
     const rt::Array* list = loaded ? loaded->get(DIALOGUE).asArray() : nullptr;
@@ -399,6 +400,7 @@ void DialogueEditorState::onLoadCancel(const rt::Value&) {
 void DialogueEditorState::onLoadError(const rt::Value&) {
     endDialog();
     GameLog::trace("Problem loading file");
+    statusLine.show("Problem loading file");
 }
 
 void DialogueEditorState::saveDialogue() {
@@ -423,6 +425,7 @@ void DialogueEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
 void DialogueEditorState::onSaveError(const rt::Value&) {
     endDialog();
     OrbG::log->error(rt::Value("Problem saving file"));
+    statusLine.show("Problem saving file");
 }
 
 RT_REFLECT(DialogueEditorState, "states.editors.DialogueEditorState", MusicBeatState) {
