@@ -311,7 +311,7 @@ void DialogueEditorState::update(double elapsed) {
 
 void DialogueEditorState::scrollExpression(int32_t change) {
     const rt::Array* list = animations();
-    if (!list || list->length() == 0) return statusLine.show("Not a dialogue file: it needs a non-empty \"dialogue\" list");
+    if (!list || list->length() == 0) return;
     if (curAnim < 0 || curAnim >= list->length()) curAnim = 0;
     curAnim += change;
     if (curAnim < 0) curAnim = list->length() - 1;
@@ -384,7 +384,7 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
     }
     rt::Record* loaded = parsed.asRecord();
     const rt::Array* list = loaded ? loaded->get(DIALOGUE).asArray() : nullptr;
-    if (!list || list->length() == 0) return;
+    if (!list || list->length() == 0) return statusLine.show("Not a dialogue file: it needs a non-empty \"dialogue\" list");
 
     const std::string name = file->get_name();
     GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));

@@ -316,7 +316,8 @@ void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
         return statusLine.show(std::string("Could not read the menu character file: ") + error.what());
     }
     rt::Record* loaded = parsed.asRecord();
-    if (!loaded || loaded->get(IDLE).isNull() || loaded->get(CONFIRM).isNull()) return statusLine.show("Not a menu character file: it needs \"idle_anim\" and \"confirm_anim\"");
+    if (!loaded || loaded->get(IDLE).isNull() || loaded->get(CONFIRM).isNull())
+        return statusLine.show("Not a menu character file: it needs \"idle_anim\" and \"confirm_anim\"");
 
     const std::string name = file->get_name();
     GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));

@@ -96,8 +96,9 @@ TEST_F(MenuCharacterEditorStateTest, TheSlotChoiceMovesTheRecordAndSpacePlaysCon
     retype(*editor->confirmInputText, "M Bf Confirm");
     editor->unsavedProgress = false;
     // The preview follows the fields on a reload.
-    EXPECT_EQ(slot(1).animation->getByName("confirm"), nullptr);
+    EXPECT_NE(slot(1).graphic->key.value_or("").find("Menu_Dad"), std::string::npos);
     clickOn(*reloadButton());
+    EXPECT_NE(slot(1).graphic->key.value_or("").find("Menu_Bf"), std::string::npos);
     ASSERT_NE(slot(1).animation->getByName("confirm"), nullptr);
     tap(SDLK_SPACE);
     EXPECT_EQ(slot(1).animation->get_name(), std::optional<std::string>("confirm"));
