@@ -128,8 +128,8 @@ private:
     // What the status text was built from: the copied offsets, the current animation, and that
     // animation's offsets when it has a record.
     bool statusBuilt_ = false;
-    std::vector<rt::Value> shownCopied_;
+    std::vector<double> shownCopied_;
     std::optional<std::string> shownAnim_;
     bool shownHasRecord_ = false;
-    std::vector<rt::Value> shownOffsets_;
+    std::vector<double> shownOffsets_;
 };

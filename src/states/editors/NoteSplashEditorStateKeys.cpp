@@ -43,18 +43,20 @@ std::string listText(const rt::Value& list) {
     return spaced;
 }
 
-// Whether `shown` holds the items of `list` (no items when it is not a list).
-bool sameItems(const std::vector<rt::Value>& shown, const rt::Array* list) {
+// Whether `shown` holds the numbers of `list` (none when it is not a list); a list holding
+// anything but numbers never matches, so its text is built anew.
+bool sameItems(const std::vector<double>& shown, const rt::Array* list) {
     const size_t count = list ? static_cast<size_t>(list->length()) : 0;
     if (shown.size() != count) return false;
     for (size_t i = 0; i < count; ++i)
-        if (!(shown[i] == list->items[i])) return false;
+        if (!list->items[i].isNumber() || list->items[i].toFloat() != shown[i]) return false;
     return true;
 }
 
-void keepItems(std::vector<rt::Value>& shown, const rt::Array* list) {
+void keepItems(std::vector<double>& shown, const rt::Array* list) {
     shown.clear();
-    if (list) shown.assign(list->items.begin(), list->items.end());
+    if (list)
+        for (const rt::Value& item : list->items) shown.push_back(item.isNumber() ? item.toFloat() : 0);
 }
 
 }  // namespace
