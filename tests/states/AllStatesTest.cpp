@@ -24,6 +24,7 @@
 #include "states/editors/DialogueCharacterEditorState.h"
 #include "states/editors/DialogueEditorState.h"
 #include "states/editors/MasterEditorMenu.h"
+#include "states/editors/MenuCharacterEditorState.h"
 #include "states/editors/NoteSplashEditorState.h"
 #include "states/editors/StageEditorMetaSprite.h"
 #include "states/editors/StageEditorState.h"
@@ -325,6 +326,12 @@ std::vector<Scenario> scenarios() {
              ASSERT_NE(editor, nullptr);
              game.press(OrbKey::SPACE);
              editor->playStrumAnim(std::string("purple"), 0);
+             game.frames(kMenuFrames);
+         }},
+        {"MenuCharacterEditor",
+         [](GeneratedGame& game) {
+             ASSERT_NE(game.open(rt::make<MenuCharacterEditorState>()), nullptr);
+             game.press(OrbKey::LEFT);
              game.frames(kMenuFrames);
          }},
         {"WeekEditorFreeplay",

@@ -1,5 +1,6 @@
 #include "Characters.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -576,14 +577,18 @@ void writeIcon(const Context& context, const std::string& name, const Look& look
     cairo_surface_destroy(faces);
 }
 
-// The story-menu figure: a smaller copy of the character bobbing, and a confirm cheer.
+// The story-menu figure: a smaller copy of the character bobbing, and a confirm cheer. Its sheet
+// and frame names carry the name with a capital first letter ("Menu_Dad", "M Dad Idle"), the
+// names the menu character editor starts from.
 void writeMenuCharacter(const Context& context, const CharacterDef& c) {
     CharacterDef small = c;
     small.look.height = 260;
     small.pixel = false;
     int width, height;
     frameSize(small, width, height);
-    const std::string tag = "M " + c.name;
+    std::string title = c.name;
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    const std::string tag = "M " + title;
     Sheet sheet;
     sheet.animation(tag + " Idle", 6, width, height, [&small, width, height](cairo_t* cr, int f) {
         Pose p;
@@ -594,7 +599,7 @@ void writeMenuCharacter(const Context& context, const CharacterDef& c) {
     sheet.animation(confirm.prefix, confirm.frames, width, height, [&small, &confirm, width, height](cairo_t* cr, int f) {
         drawPosed(cr, small, confirm.pose(f), width, height);
     });
-    const std::string image = "Menu_" + c.name;
+    const std::string image = "Menu_" + title;
     sheet.write(context.out, "shared/images/menucharacters/" + image);
     context.out.json("shared/images/menucharacters/" + c.menuName + ".json",
                      {{"image", image},

@@ -155,6 +155,7 @@ void DialogueCharacterEditorState::create() {
     hudGroup->add(daText.get());
 
     addEditorBox();
+    statusLine.create(*this, cameraList(camHUD));
     OrbG::mouse->set_visible(true);
     updateCharTypeBox();
     MusicBeatState::create();

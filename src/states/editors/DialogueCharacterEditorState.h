@@ -19,6 +19,7 @@
 #include "platform/net/FileReference.h"
 #include "runtime/Array.h"
 #include "states/editors/content/EditorLink.h"
+#include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
 
 // The dialogue portrait editor: one portrait file (sheet, side, scale, offset, smoothing and its
@@ -96,6 +97,9 @@ public:
     // The save's proposed name from the image field's text: the part before the first "_", in
     // lower case without spaces, + ".json" ("Bf_Happy Face" gives "bf.json").
     static std::string proposedName(const std::string& image);
+
+    // The line along the bottom of the screen that reports unreadable files and failed saves.
+    EditorStatusLine statusLine;
 
 private:
     // The portrait record, made a record when it is not one.

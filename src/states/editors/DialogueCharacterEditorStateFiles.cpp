@@ -33,7 +33,7 @@ void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     if (!file || file->get_path().empty()) return;
     const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return;
+    if (!text) return statusLine.show("Could not read " + file->get_path());
     rt::Value parsed;
     try {
         parsed = rt::Json::parse(*text);
@@ -41,10 +41,10 @@ void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
         // Not JSON: said so, and the open portrait stays as it is.
         GameLog::trace(std::string("Problem loading file: ") + error.what());
         OrbG::log->error(rt::Value(std::string("Could not read the portrait file: ") + error.what()));
-        return;
+        return statusLine.show(std::string("Could not read the portrait file: ") + error.what());
     }
     const rt::Record* loaded = parsed.asRecord();
-    if (!loaded || loaded->get("dialogue_pos").isNull()) return;
+    if (!loaded || loaded->get("dialogue_pos").isNull()) return statusLine.show("Not a portrait file: it needs \"dialogue_pos\"");
 
     const std::string name = file->get_name();
     GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
@@ -70,6 +70,7 @@ void DialogueCharacterEditorState::onLoadCancel(const rt::Value&) {
 void DialogueCharacterEditorState::onLoadError(const rt::Value&) {
     endDialog();
     GameLog::trace("Problem loading file");
+    statusLine.show("Problem loading file");
 }
 
 std::string DialogueCharacterEditorState::proposedName(const std::string& image) {
@@ -101,4 +102,5 @@ void DialogueCharacterEditorState::onSaveCancel(const rt::Value&) { endDialog();
 void DialogueCharacterEditorState::onSaveError(const rt::Value&) {
     endDialog();
     OrbG::log->error(rt::Value("Problem saving file"));
+    statusLine.show("Problem saving file");
 }

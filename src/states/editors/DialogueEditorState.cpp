@@ -95,6 +95,7 @@ void DialogueEditorState::create() {
     add(animText.get());
 
     buildText();
+    statusLine.create(*this);
     changeText(0);
     MusicBeatState::create();
 }
@@ -371,7 +372,7 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     if (!file || file->get_path().empty()) return;
     const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return;
+    if (!text) return statusLine.show("Could not read " + file->get_path());
     rt::Value parsed;
     try {
         parsed = rt::Json::parse(*text);
@@ -379,11 +380,11 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
         // Not JSON: said so, and the open file stays as it is.
         GameLog::trace(std::string("Problem loading file: ") + error.what());
         OrbG::log->error(rt::Value(std::string("Could not read the dialogue file: ") + error.what()));
-        return;
+        return statusLine.show(std::string("Could not read the dialogue file: ") + error.what());
     }
     rt::Record* loaded = parsed.asRecord();
     const rt::Array* list = loaded ? loaded->get(DIALOGUE).asArray() : nullptr;
-    if (!list || list->length() == 0) return;
+    if (!list || list->length() == 0) return statusLine.show("Not a dialogue file: it needs a non-empty \"dialogue\" list");
 
     const std::string name = file->get_name();
     GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
@@ -399,6 +400,7 @@ void DialogueEditorState::onLoadCancel(const rt::Value&) {
 void DialogueEditorState::onLoadError(const rt::Value&) {
     endDialog();
     GameLog::trace("Problem loading file");
+    statusLine.show("Problem loading file");
 }
 
 void DialogueEditorState::saveDialogue() {
@@ -423,6 +425,7 @@ void DialogueEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
 void DialogueEditorState::onSaveError(const rt::Value&) {
     endDialog();
     OrbG::log->error(rt::Value("Problem saving file"));
+    statusLine.show("Problem saving file");
 }
 
 RT_REFLECT(DialogueEditorState, "states.editors.DialogueEditorState", MusicBeatState) {

@@ -16,6 +16,7 @@
 #include "platform/net/FileReference.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorLink.h"
+#include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
 
 // The dialogue editor: a song's dialogue file, one line at a time (portrait, expression, text,
@@ -74,6 +75,9 @@ public:
     void reloadText(bool skipDialogue);
     void updateTextBox();
     void characterAnimSpeed();
+
+    // The line along the bottom of the screen that reports unreadable files and failed saves.
+    EditorStatusLine statusLine;
 
 private:
     // The preview's objects, made inside `create`.

@@ -111,6 +111,7 @@ void MenuCharacterEditorState::create() {
     add(help.get());
 
     addEditorBox();
+    statusLine.create(*this);
     OrbG::mouse->set_visible(true);
     updateCharacters();
     MusicBeatState::create();
@@ -304,7 +305,7 @@ void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     if (!file || file->get_path().empty()) return;
     const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return;
+    if (!text) return statusLine.show("Could not read " + file->get_path());
     rt::Value parsed;
     try {
         parsed = rt::Json::parse(*text);
@@ -312,10 +313,11 @@ void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
         // Not JSON: said so, and the open record stays as it is.
         GameLog::trace(std::string("Problem loading file: ") + error.what());
         OrbG::log->error(rt::Value(std::string("Could not read the menu character file: ") + error.what()));
-        return;
+        return statusLine.show(std::string("Could not read the menu character file: ") + error.what());
     }
     rt::Record* loaded = parsed.asRecord();
-    if (!loaded || loaded->get(IDLE).isNull() || loaded->get(CONFIRM).isNull()) return;
+    if (!loaded || loaded->get(IDLE).isNull() || loaded->get(CONFIRM).isNull())
+        return statusLine.show("Not a menu character file: it needs \"idle_anim\" and \"confirm_anim\"");
 
     const std::string name = file->get_name();
     GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
@@ -337,6 +339,7 @@ void MenuCharacterEditorState::onLoadCancel(const rt::Value&) {
 void MenuCharacterEditorState::onLoadError(const rt::Value&) {
     endDialog();
     GameLog::trace("Problem loading file");
+    statusLine.show("Problem loading file");
 }
 
 std::string MenuCharacterEditorState::proposedName(const std::string& image) {
@@ -366,6 +369,7 @@ void MenuCharacterEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
 void MenuCharacterEditorState::onSaveError(const rt::Value&) {
     endDialog();
     OrbG::log->error(rt::Value("Problem saving file"));
+    statusLine.show("Problem saving file");
 }
 
 RT_REFLECT(MenuCharacterEditorState, "states.editors.MenuCharacterEditorState", MusicBeatState) {

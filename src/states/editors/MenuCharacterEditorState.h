@@ -16,6 +16,7 @@
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorLink.h"
+#include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
 
 // The story-menu character editor: one menu character file (sheet, idle and confirm prefixes,
@@ -69,6 +70,9 @@ public:
     // The save's proposed name from the image field's text: the part after the last "_", in
     // lower case without spaces, + ".json" ("Menu_Dad" gives "dad.json").
     static std::string proposedName(const std::string& image);
+
+    // The line along the bottom of the screen that reports unreadable files and failed saves.
+    EditorStatusLine statusLine;
 
 private:
     // The sprite of the slot being edited.

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/MusicBeatState.h"
 #include "backend/ui/VorpaUIBox.h"
@@ -112,6 +113,9 @@ private:
     void playCurAnim();
     void updateStrumMouse(StrumNote& strum);
     void showError(const std::string& text);
+    // Rewrites the status text only when what it shows changed: building the text every frame
+    // would allocate every frame.
+    void updateStatus();
     rt::Ref<platform::FileReference> endDialog();
 
     rt::Ref<VorpaUIInputText> prefixField_;
@@ -121,4 +125,11 @@ private:
     rt::Ref<VorpaUINumericStepper> colourSteppers_[3];
     rt::Ref<EditorLink<NoteSplashEditorState>> _link = rt::make<EditorLink<NoteSplashEditorState>>(this);
     FileDialogListeners _listeners;
+    // What the status text was built from: the copied offsets, the current animation, and that
+    // animation's offsets when it has a record.
+    bool statusBuilt_ = false;
+    std::vector<double> shownCopied_;
+    std::optional<std::string> shownAnim_;
+    bool shownHasRecord_ = false;
+    std::vector<double> shownOffsets_;
 };

@@ -157,9 +157,14 @@ void NoteSplashEditorState::takeTemplate() {
 }
 
 void NoteSplashEditorState::reloadSkinImage() {
-    imageSkin = imageInputText->text;
     errorText->set_color(0xFFFF0000);
     OrbTween::cancelTweensOf(rt::Value(errorText));
+    // A skin whose file is not JSON is refused before anything changes, so the open record stays.
+    const std::string file = "images/" + imageInputText->text + ".json";
+    if (Paths::fileExists(file, "TEXT") &&
+        NoteSplashConfig::readJson(Paths::getTextFromFile(file).value_or("null"), file).isNull())
+        return showError("ERROR! " + imageInputText->text + ".json is not a valid splash file");
+    imageSkin = imageInputText->text;
     if (!Paths::image(*imageSkin)) {
         errorText->set_text("ERROR! Couldn't find " + *imageSkin + ".png");
         errorText->set_alpha(1);

@@ -163,6 +163,7 @@ void NoteSplashEditorState::onLoadComplete(const rt::Value&) {
         _file->save(rt::Value(skinText(record)), outName);
     } catch (const rt::Error& error) {
         GameLog::trace(std::string("Could not convert the text skin: ") + error.what());
+        showError(std::string("Could not convert the text skin: ") + error.what());
     }
 }
 
@@ -174,6 +175,7 @@ void NoteSplashEditorState::onLoadCancel(const rt::Value&) {
 void NoteSplashEditorState::onLoadError(const rt::Value&) {
     endDialog();
     GameLog::trace("Problem loading file");
+    showError("Problem loading file");
 }
 
 void NoteSplashEditorState::saveSplash() {
@@ -199,4 +201,5 @@ void NoteSplashEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
 void NoteSplashEditorState::onSaveError(const rt::Value&) {
     endDialog();
     OrbG::log->error(rt::Value("Problem saving file"));
+    showError("Problem saving file");
 }

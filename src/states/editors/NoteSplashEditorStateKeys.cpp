@@ -43,19 +43,50 @@ std::string listText(const rt::Value& list) {
     return spaced;
 }
 
+// Whether `shown` holds the numbers of `list` (none when it is not a list); a list holding
+// anything but numbers never matches, so its text is built anew.
+bool sameItems(const std::vector<double>& shown, const rt::Array* list) {
+    const size_t count = list ? static_cast<size_t>(list->length()) : 0;
+    if (shown.size() != count) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!list->items[i].isNumber() || list->items[i].toFloat() != shown[i]) return false;
+    return true;
+}
+
+void keepItems(std::vector<double>& shown, const rt::Array* list) {
+    shown.clear();
+    if (list)
+        for (const rt::Value& item : list->items) shown.push_back(item.isNumber() ? item.toFloat() : 0);
+}
+
 }  // namespace
+
+void NoteSplashEditorState::updateStatus() {
+    const rt::Array* copied = copiedOffset.get();
+    const bool named = curAnim && !curAnim->empty();
+    const rt::Record* animation = !config.isNull() && named ? animationRecord(curAnim) : nullptr;
+    const rt::Array* offsets = animation ? animation->get("offsets").asArray() : nullptr;
+    if (statusBuilt_ && sameItems(shownCopied_, copied) && shownAnim_ == curAnim && shownHasRecord_ == (animation != nullptr) &&
+        sameItems(shownOffsets_, offsets))
+        return;
+    statusBuilt_ = true;
+    keepItems(shownCopied_, copied);
+    shownAnim_ = curAnim;
+    shownHasRecord_ = animation != nullptr;
+    keepItems(shownOffsets_, offsets);
+
+    std::string status = "Copied Offsets: " + listText(rt::Value(copiedOffset)) + "\nCurrent Animation: " +
+                         (named ? *curAnim : std::string("NONE"));
+    if (!config.isNull() && status.find("NONE") == std::string::npos)
+        status += " (" + listText(animation ? animation->get("offsets") : rt::Value()) + ")";
+    curText->set_text(status);
+}
 
 void NoteSplashEditorState::update(double elapsed) {
     MusicBeatState::update(elapsed);
     errorText->set_x(OrbG::width - errorText->get_width() - 5);
 
-    std::string status = "Copied Offsets: " + listText(rt::Value(copiedOffset)) + "\nCurrent Animation: " +
-                         (curAnim && !curAnim->empty() ? *curAnim : std::string("NONE"));
-    if (!config.isNull() && status.find("NONE") == std::string::npos) {
-        const rt::Record* animation = animationRecord(curAnim);
-        status += " (" + listText(animation ? animation->get("offsets") : rt::Value()) + ")";
-    }
-    curText->set_text(status);
+    updateStatus();
 
     if (!config.isNull()) {
         addButton->set_label(animationRecord(curAnimText->text) ? "Update" : "Add");

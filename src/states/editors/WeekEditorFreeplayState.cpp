@@ -81,6 +81,7 @@ void WeekEditorFreeplayState::create() {
     }
 
     addEditorBox();
+    statusLine.create(*this);
     changeSelection(0);
     MusicBeatState::create();
 }

@@ -16,6 +16,7 @@
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorLink.h"
+#include "states/editors/content/EditorStatusLine.h"
 
 // The week editor's song-selection side: per song of the week its health icon and the colour
 // the song menu shows behind it, and whether the week is hidden from song selection. It edits
@@ -51,6 +52,9 @@ public:
 
     // The three colour values of a pasted text ("r,g,b"), or none with fewer than three.
     static std::optional<std::array<int32_t, 3>> parseColor(const std::string& text);
+
+    // The line along the bottom of the screen that reports unreadable files and failed saves.
+    EditorStatusLine statusLine;
 
 private:
     // The selected song's entry, or null when the week has none there.

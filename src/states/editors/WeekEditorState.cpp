@@ -73,6 +73,7 @@ void WeekEditorState::create() {
     buildPreview();
     addEditorBox();
     reloadAllShit();
+    statusLine.create(*this);
     OrbG::mouse->set_visible(true);
     MusicBeatState::create();
 }

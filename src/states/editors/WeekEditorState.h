@@ -15,6 +15,7 @@
 #include "platform/net/FileReference.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorLink.h"
+#include "states/editors/content/EditorStatusLine.h"
 
 // The week editor's story side: a week file's songs, menu characters, background, names, locks
 // and difficulties, edited in a panel over a copy of the story menu's screen for that week. The
@@ -95,6 +96,9 @@ public:
     static std::string weekText(const rt::Ref<rt::Record>& weekFile);
     // The new song entry [name, "face", [146, 113, 253]].
     static rt::Value newSong(const std::string& name);
+
+    // The line along the bottom of the screen that reports unreadable files and failed saves.
+    EditorStatusLine statusLine;
 
 private:
     // The preview's objects, made and added in drawing order (the first part of `create`).

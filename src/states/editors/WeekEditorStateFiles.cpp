@@ -8,6 +8,7 @@
 #include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "states/editors/WeekEditorFreeplayState.h"
 #include "states/editors/WeekEditorState.h"
 #include "states/editors/content/FileDialogListeners.h"
 
@@ -66,6 +67,13 @@ rt::Ref<platform::FileReference> endDialog() {
 
 bool present(const rt::Record& record, const char* key) { return !record.get(rt::Name(key)).isNull(); }
 
+// Shows an error on the status line of whichever side of the editor is open.
+void showError(const std::string& message) {
+    OrbState* state = OrbG::get_state().get();
+    if (auto* story = dynamic_cast<WeekEditorState*>(state)) story->statusLine.show(message);
+    if (auto* freeplay = dynamic_cast<WeekEditorFreeplayState*>(state)) freeplay->statusLine.show(message);
+}
+
 }  // namespace
 
 void WeekEditorState::loadWeek() {
@@ -83,7 +91,7 @@ void WeekEditorState::onLoadComplete(const rt::Value&) {
     loadedWeek = nullptr;
     if (!file || file->get_path().empty()) return;
     const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return;
+    if (!text) return showError("Could not read " + file->get_path());
 
     rt::Value parsed;
     try {
@@ -92,10 +100,11 @@ void WeekEditorState::onLoadComplete(const rt::Value&) {
         // Not JSON: said so, and the open week stays as it is.
         GameLog::trace(std::string("Problem loading file: ") + error.what());
         OrbG::log->error(rt::Value(std::string("Could not read the week file: ") + error.what()));
-        return;
+        return showError(std::string("Could not read the week file: ") + error.what());
     }
     rt::Record* week = parsed.asRecord();
-    if (!week || !present(*week, "weekCharacters") || !present(*week, "weekName")) return;
+    if (!week || !present(*week, "weekCharacters") || !present(*week, "weekName"))
+        return showError("Not a week file: it needs \"weekCharacters\" and \"weekName\"");
 
     loadedWeek = rt::Ref<rt::Record>(week);
     const std::string name = file->get_name();
@@ -112,6 +121,7 @@ void WeekEditorState::onLoadCancel(const rt::Value&) {
 void WeekEditorState::onLoadError(const rt::Value&) {
     endDialog();
     GameLog::trace("Problem loading file");
+    showError("Problem loading file");
 }
 
 std::string WeekEditorState::weekText(const rt::Ref<rt::Record>& weekFile) {
@@ -150,4 +160,5 @@ void WeekEditorState::onSaveCancel(const rt::Value&) {
 void WeekEditorState::onSaveError(const rt::Value&) {
     endDialog();
     OrbG::log->error(rt::Value("Problem saving file"));
+    showError("Problem saving file");
 }

@@ -140,9 +140,11 @@ TEST_F(DialogueCharacterEditorStateTest, ALoadedFileReplacesThePortraitAndOneWit
     dialogtest::writeFile(dir.file("bad.json"), R"({"image": "dadPortrait"})");
     load(dir.file("bad.json"));
     EXPECT_EQ(editor->character->jsonFile, original);
+    EXPECT_EQ(shownError(editor->statusLine).rfind("Not a portrait file", 0), 0u) << shownError(editor->statusLine);
     dialogtest::writeFile(dir.file("broken.json"), "{nope");
     load(dir.file("broken.json"));
     EXPECT_EQ(editor->character->jsonFile, original);
+    EXPECT_EQ(shownError(editor->statusLine).rfind("Could not read the portrait file: ", 0), 0u) << shownError(editor->statusLine);
 
     dialogtest::writeFile(dir.file("dad.json"), R"({"image": "dadPortrait", "dialogue_pos": "left", "scale": 2,
         "position": [4, 5], "animations": [{"anim": "talk", "loop_name": "dad talk", "idle_name": "dad idle"}]})");
@@ -153,6 +155,17 @@ TEST_F(DialogueCharacterEditorStateTest, ALoadedFileReplacesThePortraitAndOneWit
     EXPECT_EQ(editor->characterTypeRadio->checked, 0);
     EXPECT_TRUE(editor->box->flipX);
     EXPECT_FALSE(editor->unsavedProgress);
+}
+
+TEST_F(DialogueCharacterEditorStateTest, ASaveThatCannotBeWrittenShowsTheErrorAndKeepsThePortrait) {
+    ASSERT_NE(openEditor(), nullptr);
+    const rt::Value original = editor->character->jsonFile;
+    const std::string before = rt::Json::stringify(original);
+    saveTo(dir.file("missing-folder/out.json"));
+    EXPECT_EQ(shownError(editor->statusLine), "Problem saving file");
+    EXPECT_EQ(editor->character->jsonFile, original);
+    EXPECT_EQ(rt::Json::stringify(editor->character->jsonFile), before);
+    EXPECT_EQ(editor->_file, nullptr);
 }
 
 }  // namespace

@@ -152,9 +152,14 @@ TEST_F(DialogueEditorStateTest, LoadingKeepsThePositionAndUnknownKeysAndRefusesE
     tap(SDLK_a);
     ASSERT_EQ(counter(), "Line: (5 / 6) - Press A or D to scroll");
 
-    for (const char* bad : {R"({"dialogue": []})", "{oops", R"({"dialogue": 3})"}) {
+    const std::pair<const char*, const char*> bads[] = {{R"({"dialogue": []})", "Not a dialogue file"},
+                                                        {"{oops", "Could not read the dialogue file: "},
+                                                        {R"({"dialogue": 3})", "Not a dialogue file"}};
+    for (const auto& [bad, message] : bads) {
         dialogtest::writeFile(dir.file("bad.json"), bad);
+        editor->statusLine.text()->set_text("");
         loadFrom(dir.file("bad.json"));
+        EXPECT_EQ(shownError(editor->statusLine).rfind(message, 0), 0u) << shownError(editor->statusLine) << bad;
         EXPECT_EQ(counter(), "Line: (5 / 6) - Press A or D to scroll") << bad;
     }
 
@@ -196,6 +201,15 @@ TEST_F(DialogueEditorStateTest, ASavedFilePlaysInTheGamesDialogueBox) {
     ASSERT_GT(dialogueBox->arrayCharacters->length(), 0);
     EXPECT_EQ(dialogueBox->arrayCharacters->get(0).as<DialogueCharacter>()->curCharacter, "dad");
     EXPECT_EQ(dialogueBox->dialogueList.asRecord()->get("dialogue").asArray()->length(), 2);
+}
+
+TEST_F(DialogueEditorStateTest, ASaveThatCannotBeWrittenShowsTheErrorAndKeepsTheLines) {
+    ASSERT_NE(openEditor(), nullptr);
+    tap(SDLK_p);
+    saveTo(dir.file("missing-folder/out.json"));
+    EXPECT_EQ(shownError(editor->statusLine), "Problem saving file");
+    EXPECT_EQ(editor->dialogueFile->get("dialogue").asArray()->length(), 2);
+    EXPECT_EQ(editor->_file, nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "content/DialogTestSupport.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "states/editors/WeekEditorState.h"
+#include "states/editors/content/EditorStatusLine.h"
 
 class EditorGame : public WidgetKeys {
 protected:
@@ -84,6 +85,12 @@ protected:
     }
     // The field's whole text replaced by typing `text`.
     void retype(VorpaUIInputText& field, const std::string& text) { typeInto(field, "<C-a><bs>" + text); }
+
+    // The message of an editor's status line while it shows one in red; empty otherwise.
+    static std::string shownError(const EditorStatusLine& line) {
+        const OrbText& text = *line.text();
+        return text.alpha > 0 && (text.color & 0xFFFFFF) == 0xFF0000 ? text.text : std::string();
+    }
 
     // Presses the left button on a point and, before the next frame can bring the dialog's own
     // failure (there is no dialog to show), answers the dialog that the press opened.

@@ -91,13 +91,14 @@ TEST_F(MenuCharacterEditorStateTest, TheSlotChoiceMovesTheRecordAndSpacePlaysCon
     EXPECT_EQ(slot(1).animation->get_name(), std::optional<std::string>("idle"));
 
     chooseSlot(1);
-    retype(*editor->imageInputText, "Menu_bf");
-    retype(*editor->idleInputText, "M bf Idle");
-    retype(*editor->confirmInputText, "M bf Confirm");
+    retype(*editor->imageInputText, "Menu_Bf");
+    retype(*editor->idleInputText, "M Bf Idle");
+    retype(*editor->confirmInputText, "M Bf Confirm");
     editor->unsavedProgress = false;
     // The preview follows the fields on a reload.
-    EXPECT_EQ(slot(1).animation->getByName("confirm"), nullptr);
+    EXPECT_NE(slot(1).graphic->key.value_or("").find("Menu_Dad"), std::string::npos);
     clickOn(*reloadButton());
+    EXPECT_NE(slot(1).graphic->key.value_or("").find("Menu_Bf"), std::string::npos);
     ASSERT_NE(slot(1).animation->getByName("confirm"), nullptr);
     tap(SDLK_SPACE);
     EXPECT_EQ(slot(1).animation->get_name(), std::optional<std::string>("confirm"));
@@ -129,8 +130,8 @@ TEST_F(MenuCharacterEditorStateTest, ASavedFileLoadsInTheStoryMenusCharacter) {
     Mods::currentModDirectory = "mymod";
     std::filesystem::create_directories("mods/mymod/images/menucharacters");
     ASSERT_NE(openEditor(), nullptr);
-    retype(*editor->imageInputText, "Menu_bf");
-    retype(*editor->idleInputText, "M bf Idle");
+    retype(*editor->imageInputText, "Menu_Bf");
+    retype(*editor->idleInputText, "M Bf Idle");
     clickOn(*editor->flipXCheckbox->box);
     keys("<S-left><up>");
     saveTo((std::filesystem::current_path() / "mods/mymod/images/menucharacters/edited.json").string());
@@ -145,10 +146,15 @@ TEST_F(MenuCharacterEditorStateTest, ASavedFileLoadsInTheStoryMenusCharacter) {
 TEST_F(MenuCharacterEditorStateTest, ALoadedFileFillsThePanelAndABadOneChangesNothing) {
     ASSERT_NE(openEditor(), nullptr);
     const rt::Ref<rt::Record> original = editor->characterFile;
-    for (const char* bad : {"{broken", R"({"idle_anim": "a"})", "3"}) {
+    const std::pair<const char*, const char*> bads[] = {{"{broken", "Could not read the menu character file: "},
+                                                        {R"({"idle_anim": "a"})", "Not a menu character file"},
+                                                        {"3", "Not a menu character file"}};
+    for (const auto& [bad, message] : bads) {
         SCOPED_TRACE(bad);
         dialogtest::writeFile(dir.file("bad.json"), bad);
+        editor->statusLine.text()->set_text("");
         loadFrom(dir.file("bad.json"));
+        EXPECT_EQ(shownError(editor->statusLine).rfind(message, 0), 0u) << shownError(editor->statusLine);
         EXPECT_EQ(editor->characterFile, original);
         EXPECT_EQ(editor->imageInputText->text, "Menu_Dad");
     }
@@ -164,6 +170,15 @@ TEST_F(MenuCharacterEditorStateTest, ALoadedFileFillsThePanelAndABadOneChangesNo
     EXPECT_EQ(dialogtest::readFile(dir.file("again.json")),
               "{\n\t\"image\": \"Menu_mom\",\n\t\"idle_anim\": \"M Mom Idle\",\n\t\"confirm_anim\": \"M Mom Idle\",\n"
               "\t\"scale\": 0.5,\n\t\"position\": [-10, 5],\n\t\"extra\": 1\n}");
+}
+
+TEST_F(MenuCharacterEditorStateTest, ASaveThatCannotBeWrittenShowsTheErrorAndKeepsTheEdits) {
+    ASSERT_NE(openEditor(), nullptr);
+    retype(*editor->imageInputText, "Menu_kept");
+    saveTo(dir.file("missing-folder/out.json"));
+    EXPECT_EQ(shownError(editor->statusLine), "Problem saving file");
+    EXPECT_EQ(editor->characterFile->get("image").toString(), "Menu_kept");
+    EXPECT_EQ(editor->_file, nullptr);
 }
 
 }  // namespace

@@ -152,4 +152,25 @@ TEST_F(NoteSplashEditorStateTest, F1ShowsTheHelpAndBackLeavesForTheHub) {
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }
 
+TEST_F(NoteSplashEditorStateTest, ABrokenSkinFileAndAFailedSaveAreShownAndChangeNothing) {
+    ASSERT_NE(openEditor(), nullptr);
+    const rt::Value original = editor->config;
+    const std::string before = rt::Json::stringify(original);
+    std::filesystem::create_directories("mods/images");
+    dialogtest::writeFile("mods/images/brokenSplash.json", "{oops");
+    retype(*editor->imageInputText, "brokenSplash");
+    clickOn(propertiesButton("Reload Image"));
+    EXPECT_EQ(editor->errorText->text, "ERROR! brokenSplash.json is not a valid splash file");
+    EXPECT_EQ(editor->errorText->alpha, 1);
+    EXPECT_EQ(editor->config, original);
+    EXPECT_EQ(rt::Json::stringify(editor->config), before);
+
+    VorpaUIButton& save = propertiesButton("Save");
+    pressAndAnswer(static_cast<int32_t>(save.x + 40), static_cast<int32_t>(save.y + 10),
+                   [&] { rt::deref(editor->_file).saveFileDialog_onSelect(dir.file("missing-folder/out.json")); });
+    EXPECT_EQ(editor->errorText->text, "Problem saving file");
+    EXPECT_EQ(editor->errorText->alpha, 1);
+    EXPECT_EQ(editor->_file, nullptr);
+}
+
 }  // namespace

@@ -226,11 +226,17 @@ TEST_F(WeekEditorStateTest, ALoadedWeekReplacesTheRecordAndABadFileChangesNothin
     retype(*editor->weekNameInputText, "edited");
     const rt::Ref<rt::Record> edited = editor->weekFile;
 
-    for (const char* bad : {"{not json", R"({"weekCharacters": ["a","b","c"]})", "[1, 2]"}) {
+    const std::pair<const char*, const char*> bads[] = {
+        {"{not json", "Could not read the week file: "},
+        {R"({"weekCharacters": ["a","b","c"]})", "Not a week file"},
+        {"[1, 2]", "Not a week file"}};
+    for (const auto& [bad, message] : bads) {
         SCOPED_TRACE(bad);
         dialogtest::writeFile(dir.file("bad.json"), bad);
         ASSERT_EQ(current<WeekEditorState>(), editor);
+        editor->statusLine.text()->set_text("");
         loadFrom(dir.file("bad.json"));
+        EXPECT_EQ(shownError(editor->statusLine).rfind(message, 0), 0u) << shownError(editor->statusLine);
         EXPECT_EQ(editor->weekFile, edited);
         EXPECT_EQ(editor->weekFile->get("weekName").toString(), "edited");
         EXPECT_EQ(WeekEditorState::weekFileName, "week1");
@@ -259,6 +265,7 @@ TEST_F(WeekEditorStateTest, ASaveThatCannotBeWrittenKeepsTheEditsAndTheUnsavedFl
     ASSERT_NE(openEditor(), nullptr);
     retype(*editor->weekNameInputText, "kept");
     saveTo(dir.file("missing-folder/out.json"));
+    EXPECT_EQ(shownError(editor->statusLine), "Problem saving file");
     EXPECT_TRUE(WeekEditorState::unsavedProgress);
     EXPECT_EQ(editor->weekFile->get("weekName").toString(), "kept");
     EXPECT_EQ(WeekEditorState::_file, nullptr);
