@@ -22,7 +22,6 @@ namespace {
 
 class StreetSong : public PlayStateSong {
 protected:
-    StreetSong() { soundOnTheClock = true; }
     void SetUp() override {
         PlayStateSong::SetUp();
         StreetFiles::writeAll();

@@ -84,7 +84,7 @@ void playsFor(GeneratedGame& game, int32_t frames) {
     PlayState* play = game.reach<PlayState>(1800);
     const auto& state = *game.game->_state;
     ASSERT_NE(play, nullptr) << "in " << typeid(state).name();
-    // A story song's opening may wait on its sounds, which play in real time, or on a dialogue,
+    // A story song's opening may wait on its sounds, which play on the clock, or on a dialogue,
     // which the player reads through with accept (space, which does not pause).
     int32_t waited = 0;
     const bool started = game.framesUntil([&] {
