@@ -50,8 +50,6 @@ public:
     }
     void TearDown() override {
         LoadingState::_loaded();
-        PlayState::SONG = rt::Value();
-        PlayState::isStoryMode = false;
         TitleState::initialized = false;
         resetGameProgress();
         BeatGame::TearDown();
