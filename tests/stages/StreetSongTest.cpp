@@ -3,7 +3,6 @@
 // engine's clock, a frame at a time.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <iostream>
 #include <thread>
 
@@ -22,7 +21,6 @@ namespace {
 
 class StreetSong : public PlayStateSong {
 protected:
-    StreetSong() { soundOnTheClock = true; }
     void SetUp() override {
         PlayStateSong::SetUp();
         StreetFiles::writeAll();
@@ -57,19 +55,16 @@ protected:
         Song::loadFromJson(song);
     }
     // Frames of the song's clock, with the videos' work, until the predicate holds or `seconds`
-    // of frames have run. The video player opens and fails files on threads of its own, in real
-    // time: `waitForTheVideoPlayer` gives it up to 30 seconds more once the frames are done.
+    // of frames have run. The video player opens and fails files on threads of its own, at the
+    // machine's pace: the frames shown while the play state waits on a cutscene video are not
+    // counted (a video that never ends is ended by the test's timeout).
     template <class F>
-    bool runFor(double seconds, F done, bool waitForTheVideoPlayer = false) {
-        for (int32_t i = 0; !done() && i < seconds * 60; ++i) {
+    bool runFor(double seconds, F done) {
+        for (int32_t i = 0; !done() && i < seconds * 60;) {
             step();
             platform::Video::update();
-        }
-        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waitForTheVideoPlayer && !done() && std::chrono::steady_clock::now() < patience) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            step();
-            platform::Video::update();
+            if (PlayState::instance && PlayState::instance->videoCutscene) std::this_thread::yield();
+            else ++i;
         }
         return done();
     }
@@ -112,7 +107,7 @@ TEST_F(StreetSong, TheIntroVideoNeverLeavesTheSongStuck) {
         const rt::Ref<HarborStreets> stage(state->stages->get(0).as<HarborStreets>());
         ASSERT_NE(stage, nullptr);
         ASSERT_NE(stage->spraycan, nullptr) << "the cutscene's props are prepared";
-        EXPECT_TRUE(runFor(20, [&] { return state->startedCountdown; }, true)) << static_cast<int>(kind);
+        EXPECT_TRUE(runFor(20, [&] { return state->startedCountdown; })) << static_cast<int>(kind);
         EXPECT_TRUE(stage->videoEnded);
         EXPECT_FALSE(state->inCutscene);
         state = nullptr;

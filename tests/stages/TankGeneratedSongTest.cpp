@@ -11,7 +11,6 @@ namespace {
 // The build's generated content in place of the fixture's, served as the mods root.
 class TankGeneratedSong : public PlayStateSong {
 protected:
-    TankGeneratedSong() { soundOnTheClock = true; }
     void SetUp() override {
         PlayStateSong::SetUp();
         std::filesystem::remove_all("mods");

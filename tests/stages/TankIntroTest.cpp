@@ -20,7 +20,6 @@ constexpr int32_t kAccept = 13;
 // symbol lasts three frames.
 class TankIntroTest : public PlayStateSong {
 protected:
-    TankIntroTest() { soundOnTheClock = true; }
     void SetUp() override {
         PlayStateSong::SetUp();
         Controls::instance->keyboardBinds->set("accept", rt::make<rt::Array>(std::initializer_list<rt::Value>{kAccept}));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,8 @@
 namespace {
 
 constexpr int32_t kSongFrames = 180;
+// A minute on the clock for a story song's opening to reach the countdown.
+constexpr int32_t kOpeningFrames = 3600;
 constexpr int32_t kMenuFrames = 120;
 
 struct Scenario {
@@ -97,14 +100,18 @@ void playsFor(GeneratedGame& game, int32_t frames) {
     PlayState* play = game.reach<PlayState>(1800);
     const auto& state = *game.game->_state;
     ASSERT_NE(play, nullptr) << "in " << typeid(state).name();
-    // A story song's opening may wait on its sounds, which play in real time, or on a dialogue,
-    // which the player reads through with accept (space, which does not pause).
+    // A story song's opening may wait on its sounds, which play on the clock, on a dialogue,
+    // which the player reads through with accept (space, which does not pause), or on a cutscene
+    // video, which plays at the video player's own pace on threads of its own: the frames it
+    // shows are not counted (a video that never ends is ended by the test's timeout).
     int32_t waited = 0;
-    const bool started = game.framesUntil([&] {
-        if (!play->startedCountdown && ++waited % 20 == 0) game.press(OrbKey::SPACE);
-        return play->startedCountdown;
-    }, frames);
-    EXPECT_TRUE(started) << "the countdown started";
+    for (int32_t counted = 0; !play->startedCountdown && counted < kOpeningFrames;) {
+        if (++waited % 20 == 0) game.press(OrbKey::SPACE);
+        game.frames(1);
+        if (play->videoCutscene) std::this_thread::yield();
+        else ++counted;
+    }
+    EXPECT_TRUE(play->startedCountdown) << "the countdown started";
     game.frames(frames);
 }
 

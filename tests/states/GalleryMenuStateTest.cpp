@@ -1,3 +1,7 @@
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "../platform/media/VideoClip.h"
 #include "MenuGame.h"
 #include "states/GalleryManager.h"
@@ -75,14 +79,28 @@ TEST_F(GalleryMenuStateTest, AVideoLoopsInItsBoxUntilTheNextItem) {
     gallery->changeItem(2);
     const rt::Ref<OrbVideoSprite> video = gallery->currentVideoSprite;
     ASSERT_TRUE(video);
-    // Past the clip's end: it started again rather than ending, and its first pictures were sized.
-    const auto frame = [&] {
+    // Past the clip's end: a picture it showed comes back after another, so it started again
+    // rather than ending, and its pictures were sized. The pictures come from the video player's
+    // threads at the clip's own pace, so frames run until then, with no deadline of their own (a
+    // clip that never comes back is ended by the test's timeout).
+    const auto picture = [&] {
+        const platform::BitmapData& pixels = *video->bitmap->bitmapData;
+        std::vector<uint32_t> words;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) words.push_back(pixels.getPixel32(x, y));
+        return words;
+    };
+    std::set<std::vector<uint32_t>> shown;
+    std::vector<uint32_t> last;
+    for (bool cameBack = false; !cameBack; std::this_thread::yield()) {
         platform::Video::update();
         step();
-    };
-    ASSERT_TRUE(runUntil(frame, [&] { return video->frameWidth > 0; }, 10));
-    const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-    runUntil(frame, [&] { return std::chrono::steady_clock::now() > later; }, 5);
+        if (video->frameWidth <= 0) continue;
+        std::vector<uint32_t> now = picture();
+        if (now == last) continue;
+        cameBack = !shown.insert(now).second;
+        last = std::move(now);
+    }
     EXPECT_TRUE(video->bitmap->isPlaying()) << "the clip loops";
     EXPECT_DOUBLE_EQ(video->width, 413);
     EXPECT_DOUBLE_EQ(video->height, 294);

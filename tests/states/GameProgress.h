@@ -1,10 +1,15 @@
 #pragma once
 
 // The player's progress as a new game has it: no week completed, no score, the week list unread,
-// the story menu on its first week.
+// the story menu on its first week, the play state's story, difficulty and campaign at their
+// start-up values, no chart loaded and no mod or asset folder chosen.
 
 #include "backend/Difficulty.h"
 #include "backend/Highscore.h"
+#include "backend/Mods.h"
+#include "backend/Paths.h"
+#include "backend/Song.h"
+#include "backend/StageData.h"
 #include "backend/WeekData.h"
 #include "states/PlayState.h"
 #include "states/StoryMenuState.h"
@@ -14,6 +19,23 @@ inline void resetGameProgress() {
     StoryMenuState::lastDifficultyName.clear();
     StoryMenuState::curWeek = 0;
     PlayState::storyPlaylist = rt::make<rt::Array>();
+    PlayState::SONG = rt::Value();
+    PlayState::isStoryMode = false;
+    PlayState::storyWeek = 0;
+    PlayState::storyDifficulty = 1;
+    PlayState::changedDifficulty = false;
+    PlayState::chartingMode = false;
+    PlayState::campaignScore = 0;
+    PlayState::campaignMisses = 0;
+    PlayState::seenCutscene = false;
+    PlayState::deathCounter = 0;
+    PlayState::startOnTime = 0;
+    PlayState::prevCamFollow = nullptr;
+    Song::chartPath.reset();
+    Song::loadedSongName.reset();
+    Mods::currentModDirectory.clear();
+    Paths::currentLevel.reset();
+    StageData::forceNextDirectory.reset();
     Difficulty::resetList();
     Highscore::songScores = rt::make<rt::StringMap>();
     Highscore::weekScores = rt::make<rt::StringMap>();

@@ -2,10 +2,10 @@
 
 // A running game of 1280 × 720 game pixels on the content the build generated: the working folder
 // holds only a link "assets" to it (no mods), the asset store knows it from the build's manifest,
-// the music plays through OpenAL's wave writer, and
-// every line the game traces is kept, so that a test can pick out the reports of missing files.
+// the music plays without a device on the application's manual clock, which every frame advances
+// by its 17 ms, and every line the game traces is kept, so that a test can pick out the reports of
+// missing files.
 
-#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <functional>
@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "../backend/BeatGame.h"
-#include "../platform/sound/WaveOutput.h"
+#include "../orb/SilentAudio.h"
 #include "GameProgress.h"
 #include "backend/Controls.h"
 #include "backend/Paths.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "platform/app/ManualClock.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/media/Video.h"
 #include "states/LoadingState.h"
@@ -30,7 +31,7 @@
 class GeneratedGame : public BeatGame {
 public:
     void SetUp() override {
-        wave_output::file();
+        useSilentAudio();
         platform::AudioDevice::close();
         gameWidth = 1280;
         gameHeight = 720;
@@ -49,8 +50,6 @@ public:
     }
     void TearDown() override {
         LoadingState::_loaded();
-        PlayState::SONG = rt::Value();
-        PlayState::isStoryMode = false;
         TitleState::initialized = false;
         resetGameProgress();
         BeatGame::TearDown();
@@ -65,28 +64,33 @@ public:
         if (OrbG::bitmap) OrbG::bitmap->reset();
     }
 
-    // Frames of 1/60 s, with the application's per-frame work of the mixer and the videos (whose
-    // pictures and ends reach the game there).
+    // Frames of 1/60 s on the clock, with the application's per-frame work of the mixer and the
+    // videos (whose pictures and ends reach the game there).
     void frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
+            static_cast<platform::ManualClock&>(app->clock()).advance(17);
             step();
             platform::SoundMixer::update();
             platform::Video::update();
         }
     }
-    // Steps until `done` holds; false when it did not within `limit` frames, nor (for work on
-    // the preloader's threads, which runs in real time) within the 30 seconds after them.
+    // Steps until `done` holds; false when it did not within `limit` frames. The preloader's
+    // threads work at the machine's pace, not the clock's: once the frames are spent while they
+    // still prepare files, the game waits for those and then has `limit` frames again; it gives
+    // up when the frames are spent with nothing left to prepare.
     bool framesUntil(const std::function<bool()>& done, int32_t limit = 1200) {
-        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (int32_t i = 0; !done(); ++i) {
             if (i >= limit) {
-                if (std::chrono::steady_clock::now() > patience) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (!preloading()) return false;
+                while (preloading()) std::this_thread::yield();
+                i = 0;
             }
             frames(1);
         }
         return true;
     }
+    // Files queued on the preloader's threads that they have not finished.
+    static bool preloading() { return LoadingState::threadPool && LoadingState::get_loaded() < LoadingState::loadMax; }
     template <class S>
     S* current() {
         return dynamic_cast<S*>(game->_state.get());

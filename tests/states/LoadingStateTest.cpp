@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <thread>
 #include <tuple>
 
@@ -58,13 +57,12 @@ protected:
     }
     static std::string listed(const rt::Ref<rt::Array>& entries) { return rt::Value(entries).toString(); }
     static rt::Ref<rt::Array> list(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
-    // Runs the frame-side check until the preparation is complete, as the loading screen does.
+    // Waits for the threads to end every queued job, with no deadline of its own (a job that
+    // never ends is ended by the test's timeout), then runs the frame-side check as the loading
+    // screen does: whether the preparation is complete.
     static bool waitUntilLoaded() {
-        for (int i = 0; i < 500; ++i) {
-            if (LoadingState::checkLoaded()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        while (LoadingState::get_loaded() < LoadingState::loadMax) std::this_thread::yield();
+        return LoadingState::checkLoaded();
     }
     bool traced(const std::string& line) const { return std::find(traces.begin(), traces.end(), line) != traces.end(); }
 };
@@ -308,7 +306,7 @@ TEST_F(LoadingStateTest, AForkedProcessPreparesOnItsOwnWorkers) {
     if (child == 0) {
         LoadingState::startThreads();
         // No deadline of its own: a child that never loads is ended by the test's timeout.
-        while (!LoadingState::checkLoaded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!LoadingState::checkLoaded()) std::this_thread::yield();
         ::_exit(0);
     }
     int status = -1;

@@ -69,7 +69,7 @@ TEST_F(LongPlaySong, ASongPlayedTwentyTimesKeepsNothing) {
     for (int32_t round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         {
-            // The bot hits every note; the music runs on the real device, so the song takes its length.
+            // The bot hits every note.
             const rt::Ref<PlayState> state = play();
             state->cpuControlled = true;
             ASSERT_TRUE(playUntilSongSelection(10)) << "the song ended";

@@ -135,12 +135,7 @@ TEST_F(PlayStateNotes, SpawnHooksThatChangeTheWaitingListLoseNoNote) {
             heard.emplace_back(note);
         };
         state->hscriptArray->push(rt::Value(hook));
-        // The frames run faster than real time: the music is let go once it starts, so that the
-        // clock follows frame time alone.
-        stepUntil([] {
-            if (OrbG::sound->music) OrbG::sound->music = nullptr;
-            return Conductor::songPosition > 3500;
-        });
+        stepUntil([] { return Conductor::songPosition > 3500; });
         ASSERT_GT(Conductor::songPosition, 3500);
 
         EXPECT_EQ(heard.size(), c.spawned);

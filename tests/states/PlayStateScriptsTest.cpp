@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "PlayStateSong.h"
 #include "orb/OrbState.h"
@@ -41,13 +39,8 @@ TEST_F(PlayStateScripts, SongScriptsHearTheirHooksFromSetUpToDestruction) {
     const auto state = play();
     ASSERT_EQ(state->luaArray->length(), 1);
     ASSERT_EQ(state->hscriptArray->length(), 1);
-    // The song clock follows the music, which plays in real time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (state->lastBeatHit < 1 && std::chrono::steady_clock::now() < deadline) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        platform::SoundMixer::update();
-    }
+    // Until the first beat after the countdown, on the song's clock.
+    stepUntil([&] { return state->lastBeatHit >= 1; }, 600);
     enter(rt::make<OrbState>());
     for (const char* language : {"lua", "hx"})
         for (const char* hook : {"onCreate", "onCreatePost", "onUpdate", "onBeatHit", "onDestroy"})

@@ -4,21 +4,17 @@
 // drawn from one sprite sheet, a chart "test" at 120 BPM whose notes the test gives, and silent
 // instrumental and vocal tracks of the song's length. `play` builds the play state on it.
 //
-// The music plays through OpenAL's wave writer, in real time; a fixture that sets
-// `soundOnTheClock` in its constructor plays it without a device instead, its channels following
-// the application's manual clock, which every step advances by the step's 17 ms: the song then
-// runs on the engine's clock alone, whatever the machine's load. The choice holds for the whole
-// process (OpenAL reads its configuration once), so a test program keeps to one of the two.
+// The music plays without a device, its channels following the application's manual clock, which
+// every step advances by the step's 17 ms: the song runs on the engine's clock alone, whatever the
+// machine's load. Each test starts from a new game's progress and leaves none behind.
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <string>
 #include <vector>
 
 #include "../backend/BeatGame.h"
-#include "../platform/sound/WaveOutput.h"
 #include "../orb/SilentAudio.h"
+#include "GameProgress.h"
 #include "SilentWav.h"
 #include "backend/Controls.h"
 #include "backend/Paths.h"
@@ -34,8 +30,7 @@
 class PlayStateSong : public BeatGame {
 protected:
     void SetUp() override {
-        if (soundOnTheClock) useSilentAudio();
-        else wave_output::file();
+        useSilentAudio();
         platform::AudioDevice::close();
         BeatGame::SetUp();
         clearCaches();
@@ -47,9 +42,7 @@ protected:
         LogStyle::WARNING->throwException = false;
         folder("mods/images/icons");
         PlayState::set_stageUI("normal");
-        PlayState::startOnTime = 0;
-        PlayState::isStoryMode = false;
-        PlayState::deathCounter = 0;
+        resetGameProgress();
         characterSheet();
         for (const char* name : {"bf", "dad", "gf"}) {
             character(name);
@@ -58,7 +51,8 @@ protected:
         }
     }
     void TearDown() override {
-        PlayState::SONG = rt::Value();
+        resetGameProgress();
+        PlayState::set_stageUI("normal");
         BeatGame::TearDown();
         clearCaches();
         Controls::instance = previousControls;
@@ -68,14 +62,12 @@ protected:
     static constexpr std::pair<const char*, int32_t> kLaneKeys[] = {
         {"note_left", 65}, {"note_down", 83}, {"note_up", 87}, {"note_right", 68}};
     rt::Ref<Controls> previousControls;
-    bool soundOnTheClock = false;
 
-    // One update step; with the sound on the clock, the clock moves with it and the sounds'
-    // ends are noticed.
+    // One update step: the clock moves with it and the sounds' ends are noticed.
     void step() {
-        if (soundOnTheClock) static_cast<platform::ManualClock&>(app->clock()).advance(17);
+        static_cast<platform::ManualClock&>(app->clock()).advance(17);
         BeatGame::step();
-        if (soundOnTheClock) platform::SoundMixer::update();
+        platform::SoundMixer::update();
     }
 
     // Graphics cached by one test are gone with its game.
@@ -135,16 +127,12 @@ protected:
     }
     // The play state on the loaded chart, made current.
     rt::Ref<PlayState> play() { return enter(rt::make<PlayState>()); }
-    // Steps frames, with the mixer's work, until the play state has left for song selection or
-    // `seconds` of real time have passed (the music plays on the real device); whether it left.
+    // Steps frames until the play state has left for song selection or `seconds` of the song's
+    // clock have run; whether it left.
     bool playUntilSongSelection(int32_t seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!dynamic_cast<FreeplayState*>(OrbG::get_state().get()) && std::chrono::steady_clock::now() < deadline) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            platform::SoundMixer::update();
-        }
-        return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr;
+        const auto left = [] { return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr; };
+        stepUntil(left, seconds * 60);
+        return left();
     }
     // Frames of 1/60 s until the predicate holds or the limit passes; the frames run.
     template <class F>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "../platform/media/VideoClip.h"
 #include "PlayStateSong.h"
@@ -15,6 +16,14 @@ protected:
     void frame() {
         step();
         platform::Video::update();
+    }
+    // Frames until the video is gone. The video player works on threads of its own at the clip's
+    // pace, so there is no deadline here: a video that never ends is ended by the test's timeout.
+    void framesUntilDestroyed(const VideoSprite& shown) {
+        while (!shown.alreadyDestroyed) {
+            frame();
+            std::this_thread::yield();
+        }
     }
     // A clip under "mods/videos/" by that name.
     void video(const std::string& name, double seconds) {
@@ -70,7 +79,7 @@ TEST_F(PlayStateVideo, AVideoAtTheSongsEdgeHandsOverWhenItStops) {
                 shown->holdingTime = shown->_timeToSkip;
                 shown->update(0);
             }
-            EXPECT_TRUE(runUntil([&] { frame(); }, [&] { return shown->alreadyDestroyed; }, 15)) << what;
+            framesUntilDestroyed(*shown);
         }
         EXPECT_FALSE(state->videoCutscene) << what;
         EXPECT_FALSE(state->inCutscene) << what;

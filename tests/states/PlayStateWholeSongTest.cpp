@@ -7,8 +7,7 @@ namespace {
 
 class PlayStateWholeSong : public PlayStateSong {};
 
-// The music plays on the real audio device, so the song runs in real time: frames are stepped,
-// with the mixer's per-frame work, until the play state has left for free play.
+// Frames are stepped on the song's clock until the play state has left for free play.
 TEST_F(PlayStateWholeSong, ASongPlaysFromSetUpToFreePlay) {
     chart({"[600, 4], [900, 5]", "[700, 0], [1100, 2]"}, 2000);
     const auto state = play();

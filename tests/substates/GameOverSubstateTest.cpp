@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "OverlaySong.h"
 #include "orb/OrbCamera.h"
@@ -190,12 +188,8 @@ TEST_F(GameOver, TheTankLoopWaitsForAVoiceLine) {
               40);
     ASSERT_TRUE(OrbG::sound->music->get_playing());
     EXPECT_DOUBLE_EQ(OrbG::sound->music->get_volume(), 0.2);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (OrbG::sound->music->get_volume() < 1 && std::chrono::steady_clock::now() < deadline) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        platform::SoundMixer::update();
-    }
+    // The 50 ms line ends on the song's clock.
+    stepUntil([] { return OrbG::sound->music->get_volume() >= 1; }, 180);
     EXPECT_DOUBLE_EQ(OrbG::sound->music->get_volume(), 1) << "the line ended";
 }
 
