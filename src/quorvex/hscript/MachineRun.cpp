@@ -261,8 +261,12 @@ struct CallFrame {
     CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args)
         : fn(fn), count(args.size()), base(in.frameVarsTop) {
         if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
+        // The records are reached from one pointer: a store of a value could, as far as the
+        // compiler knows, change the vector's own pointers, which would then be loaded again. No
+        // store here frees a value (the records are empty), so nothing can move the vector.
+        rt::Ref<LocalVar>* const vars = in.frameVars.data() + base;
         for (size_t i = 0; i < count; ++i) {
-            rt::Ref<LocalVar>& var = in.frameVars[base + i];
+            rt::Ref<LocalVar>& var = vars[i];
             if (!var) var = rt::make<LocalVar>();
             put(var->r, args[i]);
             var->isConst = false;
