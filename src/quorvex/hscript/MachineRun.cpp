@@ -93,6 +93,23 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// place <- a op b, out of the run loop: numbers combined by the arithmetic operators are made in
+// `place` directly, the rest as `binary` makes them. `place` may be one of the operands.
+[[gnu::noinline]] void binaryInto(Op op, const Value& a, const Value& b, Value& place) {
+    if (a.isNumber() && b.isNumber() && !(a.isInt() && b.isInt())) {
+        const double x = v::numberOf(a), y = v::numberOf(b);
+        switch (op) {
+            case Op::Add: put(place, v::floatResult(x + y)); return;
+            case Op::Sub: put(place, v::floatResult(x - y)); return;
+            case Op::Mul: put(place, v::floatResult(x * y)); return;
+            case Op::Div: put(place, v::floatResult(x / y)); return;
+            default: break;
+        }
+    }
+    Value result = binary(op, a, b);
+    put(place, std::move(result));
+}
+
 // The result of v::add for two numbers made in `place`, which holds one of them: with no value in
 // between, a sum kept in a local goes from the register it is computed in to its place in one store.
 [[gnu::always_inline]] inline void addInPlace(Value& place, const Value& b) noexcept {
@@ -485,7 +502,7 @@ private:
             enter(ins);
         }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
-        put(regs_[ins.dst], binary(ins.bop, a, b));
+        binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
     // A step of one operand: the operand read, the step's node entered, `result` of it stored.
     template <class Result>
