@@ -1,9 +1,12 @@
-// The script interpreter against PUC Lua 5.4 (Debian's liblua5.4) on the same five small
-// programs: a sum loop, recursive calls, field reads and writes, an array built and summed, and
-// many small calls. Each program is parsed (or loaded) once and run once per iteration; both
-// must give the same result. The engine links LuaJIT, whose symbols carry the same names as Lua
-// 5.4's, so Lua 5.4 is opened on its own (dlopen with deep binding) and called through the
-// functions it exports, never through names the linker could bind to LuaJIT. The HScript benchmarks report, besides their own time:
+// The script interpreter against PUC Lua 5.4 (Debian's liblua5.4) on the same small programs, each
+// written as a programmer of its language writes it (in Lua, functions and variables are locals):
+// a sum loop, recursive calls (a body returning a conditional expression, and one with an if and
+// two returns), field reads and writes of an anonymous object at the top level, an array built and
+// summed, and calls of a two-argument function from a top-level loop. Each program is parsed (or
+// loaded) once and run once per iteration; both must give the same result. The engine links
+// LuaJIT, whose symbols carry the same names as Lua 5.4's, so Lua 5.4 is opened on its own (dlopen
+// with deep binding) and called through the functions it exports, never through names the linker
+// could bind to LuaJIT. The HScript benchmarks report, besides their own time:
 //   lua_ms      the best time of one Lua run, run between the timed HScript runs
 //   hscript_ms  the best time of one HScript run
 //   ratio       hscript_ms / lua_ms (the target is at most 2)
@@ -44,9 +47,15 @@ const Program kPrograms[] = {
      "return s",
      50000005000000.0},
     {"Fib27",
+     "function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }\n"
+     "fib(27);",
+     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+     "return fib(27)",
+     196418.0},
+    {"Fib27If",
      "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
      "fib(27);",
-     "function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
      "return fib(27)",
      196418.0},
     {"Fields1M",
@@ -70,13 +79,13 @@ const Program kPrograms[] = {
      "return s",
      4999950000.0},
     {"Calls1M",
-     "function inc(x) { return x + 1; }\n"
+     "function add(a, b) { return a + b; }\n"
      "var s = 0;\n"
-     "for (i in 0...1000000) s = inc(s);\n"
+     "for (i in 0...1000000) s = add(s, 1);\n"
      "s;",
-     "function inc(x) return x + 1 end\n"
+     "local function add(a, b) return a + b end\n"
      "local s = 0\n"
-     "for i = 0, 999999 do s = inc(s) end\n"
+     "for i = 0, 999999 do s = add(s, 1) end\n"
      "return s",
      1000000.0},
 };

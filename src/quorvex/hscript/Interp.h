@@ -229,10 +229,12 @@ public:
         else storeNonLocal(l, n, v, warnOnFinal, cache);
     }
     // Makes `e`, a node of the tree below `root`, the current expression (no nesting level).
-    void enter(const Expr* e, const Expr* root) {
+    // The tree's hold changes only where a run passes between bodies, so it stays out of line.
+    [[gnu::always_inline]] void enter(const Expr* e, const Expr* root) {
         curExpr.node = e;
-        if (curExpr.holder.get() != root) curExpr.holder = ExprRef(const_cast<Expr*>(root));
+        if (curExpr.holder.get() != root) [[unlikely]] holdTree(root);
     }
+    [[gnu::noinline]] void holdTree(const Expr* root);
     // Whether this is a plain interpreter, not a subclass that replaces resolve or fcall.
     bool plain() {
         if (plain_ < 0) plain_ = typeid(*this) == typeid(Interp) ? 1 : 0;

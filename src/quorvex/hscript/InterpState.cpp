@@ -75,6 +75,8 @@ rt::Value Interp::execute(const Expr* e) {
     return exprReturn(e);
 }
 
+void Interp::holdTree(const Expr* root) { curExpr.holder = ExprRef(const_cast<Expr*>(root)); }
+
 void Interp::restore(size_t old) {
     while (declared.size() > old) {
         Declared d = std::move(declared.back());

@@ -93,6 +93,23 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// place <- a op b, out of the run loop: numbers combined by the arithmetic operators are made in
+// `place` directly, the rest as `binary` makes them. `place` may be one of the operands.
+[[gnu::noinline]] void binaryInto(Op op, const Value& a, const Value& b, Value& place) {
+    if (a.isNumber() && b.isNumber() && !(a.isInt() && b.isInt())) {
+        const double x = v::numberOf(a), y = v::numberOf(b);
+        switch (op) {
+            case Op::Add: put(place, v::floatResult(x + y)); return;
+            case Op::Sub: put(place, v::floatResult(x - y)); return;
+            case Op::Mul: put(place, v::floatResult(x * y)); return;
+            case Op::Div: put(place, v::floatResult(x / y)); return;
+            default: break;
+        }
+    }
+    Value result = binary(op, a, b);
+    put(place, std::move(result));
+}
+
 // The result of v::add for two numbers made in `place`, which holds one of them: with no value in
 // between, a sum kept in a local goes from the register it is computed in to its place in one store.
 [[gnu::always_inline]] inline void addInPlace(Value& place, const Value& b) noexcept {
@@ -261,8 +278,12 @@ struct CallFrame {
     CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args)
         : fn(fn), count(args.size()), base(in.frameVarsTop) {
         if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
+        // The records are reached from one pointer: a store of a value could, as far as the
+        // compiler knows, change the vector's own pointers, which would then be loaded again. No
+        // store here frees a value (the records are empty), so nothing can move the vector.
+        rt::Ref<LocalVar>* const vars = in.frameVars.data() + base;
         for (size_t i = 0; i < count; ++i) {
-            rt::Ref<LocalVar>& var = in.frameVars[base + i];
+            rt::Ref<LocalVar>& var = vars[i];
             if (!var) var = rt::make<LocalVar>();
             put(var->r, args[i]);
             var->isConst = false;
@@ -481,7 +502,7 @@ private:
             enter(ins);
         }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
-        put(regs_[ins.dst], binary(ins.bop, a, b));
+        binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
     // A step of one operand: the operand read, the step's node entered, `result` of it stored.
     template <class Result>
