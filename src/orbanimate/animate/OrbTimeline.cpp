@@ -9,7 +9,7 @@
 using namespace orbanimate::data;
 
 OrbTimeline::OrbTimeline(std::vector<rt::Ref<OrbLayer>> list) : layers(std::move(list)) {
-    for (const rt::Ref<OrbLayer>& layer : layers) layer->_parent = this;
+    for (const rt::Ref<OrbLayer>& layer : layers) layer->set__parent(this);
 }
 
 rt::Ref<OrbTimeline> OrbTimeline::fromJSON(const rt::Value& record) {
@@ -23,7 +23,7 @@ rt::Ref<OrbTimeline> OrbTimeline::fromJSON(const rt::Value& record) {
 
 rt::Ref<OrbLayer> OrbTimeline::add(rt::Ref<OrbLayer> layer, int32_t index) {
     if (!layer) layer = rt::make<OrbLayer>();
-    layer->_parent = this;
+    layer->set__parent(this);
     const int32_t count = static_cast<int32_t>(layers.size());
     const int32_t position = std::clamp(index < 0 ? count + index : index, 0, count);
     layers.insert(layers.begin() + position, layer);
@@ -41,7 +41,7 @@ rt::Ref<OrbLayer> OrbTimeline::remove(const rt::Value& layer) {
         atlasError("There's no layer called \"" + layer.toString() + "\"!");
         return nullptr;
     }
-    found->_parent = nullptr;
+    found->set__parent(nullptr);
     layers.erase(std::find(layers.begin(), layers.end(), found));
     return found;
 }
