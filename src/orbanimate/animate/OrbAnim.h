@@ -85,7 +85,7 @@ public:
     void resume() { isPlaying = true; }
     void stop();
     void finish();
-    // Steps the frame, then runs the current instance's render update.
+    // Runs the current instance's render update, then steps the frame.
     void update(double elapsed);
     OrbSymbol* get_curSymbol() const;
     int32_t get_curFrame() const;
