@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orbanimate/AtlasLog.h"
+#include "orbanimate/animate/OrbSymbol.h"
 #include "runtime/Error.h"
 #include "orbanimate/data/AnimationRecords.h"
 
@@ -122,6 +123,8 @@ RT_REFLECT(OrbTimeline, "orbanimate.animate.OrbTimeline", rt::Object) {
                 if (auto* layer = entry.as<OrbLayer>()) layers.emplace_back(layer);
         return rt::make<OrbTimeline>(std::move(layers));
     });
+    r.field("_parent", &OrbTimeline::_parent);
+    r.field("_layers", &OrbTimeline::layers);
     r.property("length", &OrbTimeline::get_length);
     r.property("totalFrames", &OrbTimeline::get_totalFrames);
     r.staticMethod("fromJSON", &OrbTimeline::fromJSON);
@@ -143,5 +146,8 @@ RT_REFLECT(OrbTimeline, "orbanimate.animate.OrbTimeline", rt::Object) {
     r.method("remove", &OrbTimeline::remove);
     r.method("hide", &OrbTimeline::hide);
     r.method("show", &OrbTimeline::show);
+    r.method("updateRender", [](OrbTimeline* t, double elapsed, int32_t frame, rt::Value dictionary) {
+        t->updateRender(elapsed, frame, symbolMapOf(dictionary));
+    });
     r.method("destroy", &OrbTimeline::destroy);
 }

@@ -180,5 +180,6 @@ RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) 
         p->updateBitmaps(rt::deref(rect.as<platform::RectangleObject>()));
     });
     r.method("reset", &SymbolParameters::reset);
+    r.method("update", &SymbolParameters::update);
     r.method("destroy", &SymbolParameters::destroy);
 }
