@@ -98,25 +98,73 @@ void OrbAnimate::destroy() {
     OrbSprite::destroy();
 }
 
+// The filter pass a script hands to the drawing operations: none for null, else one whose
+// cached instance is the record's "instance" (if it is an element).
+static std::optional<OrbAnimate::FilterPass> passOf(const rt::Value& record) {
+    if (record.isNull()) return std::nullopt;
+    return OrbAnimate::FilterPass{rt::getField(record, "instance").as<OrbElement>()};
+}
+
 RT_REFLECT(OrbAnimate, "orbanimate.OrbAnimate", OrbSprite) {
     r.construct([](rt::Args a) {
         return rt::make<OrbAnimate>(a.num(0), a.num(1),
                                     a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt, a.value(3));
     });
     r.field("anim", &OrbAnimate::anim);
-    r.field("relativeX", &OrbAnimate::relativeX);
-    r.field("relativeY", &OrbAnimate::relativeY);
-    r.field("pressed", &OrbAnimate::pressed);
+    r.field("rect", &OrbAnimate::rect);
+    r.field("_symbols", &OrbAnimate::_symbols);
     r.field("filters", &OrbAnimate::filters);
     r.property("showPivot", &OrbAnimate::showPivot, nullptr, &OrbAnimate::set_showPivot);
     r.field("_pivot", &OrbAnimate::_pivot);
     r.field("_indicator", &OrbAnimate::_indicator);
     r.field("renderer", &OrbAnimate::renderer);
-    r.method("setButtonFrames", &OrbAnimate::setButtonFrames);
-    r.method("setButtonPack", &OrbAnimate::setButtonPack, {rt::Value(), rt::Value(), rt::Value()});
-    r.method("loadAtlas", &OrbAnimate::loadAtlas);
-    r.method("setTheSettings", &OrbAnimate::setTheSettings);
+    r.field("filterCamera", &OrbAnimate::filterCamera);
+    r.field("relativeX", &OrbAnimate::relativeX);
+    r.field("relativeY", &OrbAnimate::relativeY);
+    r.field("st", &OrbAnimate::st);
+    r.field("pressed", &OrbAnimate::pressed);
+    r.field("_mat", &OrbAnimate::_mat);
+    r.staticMethod("fromSettings", [] {});
     r.method("draw", &OrbAnimate::draw);
     r.method("destroy", &OrbAnimate::destroy);
+    r.method("drawLimb", [](OrbAnimate* s, const OrbFrame* frame, platform::Matrix matrix, const platform::ColorTransform* color,
+                            bool filterPass, rt::Value blend, rt::Ref<rt::Array> cameras) {
+        const auto mode = blend.isNull() ? platform::BlendMode::NORMAL : rt::Convert<platform::BlendMode>::fromValue(blend);
+        s->drawLimb(frame, matrix, color, filterPass, mode, cameras ? cameras : s->get_cameras());
+    });
+    r.method("loadAtlas", &OrbAnimate::loadAtlas);
+    r.method("renderLayer", [](OrbAnimate* s, const OrbKeyFrame* keyframe, platform::Matrix matrix,
+                               platform::ColorTransform color, rt::Value pass, rt::Ref<rt::Array> cameras) {
+        const std::optional<OrbAnimate::FilterPass> filterPass = passOf(pass);
+        if (keyframe)
+            s->renderLayer(*keyframe, matrix, color, filterPass ? &*filterPass : nullptr,
+                                    cameras ? cameras : s->get_cameras());
+    });
+    r.method("parseElement", [](OrbAnimate* s, OrbElement* element, platform::Matrix matrix,
+                                platform::ColorTransform color, rt::Value pass, rt::Ref<rt::Array> cameras) {
+        const std::optional<OrbAnimate::FilterPass> filterPass = passOf(pass);
+        s->parseElement(element, matrix, color, filterPass ? &*filterPass : nullptr,
+                                 cameras ? cameras : s->get_cameras());
+    });
+    r.method("renderFilter", [](OrbAnimate* s, rt::Value owner, const rt::Array* filters, OrbCamera* mask) {
+        IFilterable* filterable = nullptr;
+        if (auto* layer = owner.as<OrbLayer>()) filterable = layer;
+        else if (auto* parameters = owner.as<SymbolParameters>()) filterable = parameters;
+        if (!filterable || !filterable->_filterCamera) return false;
+        return s->renderFilter(*filterable, filters, mask);
+    });
+    r.method("limbOnScreen", [](OrbAnimate* s, const OrbFrame* frame, platform::Matrix matrix, const OrbCamera* camera) {
+        if (!frame || !frame->frame || !camera) throw rt::Error(rt::Value("OrbAnimate.limbOnScreen: needs a frame and a camera"));
+        return s->limbOnScreen(*frame, matrix, *camera);
+    });
+    r.method("atlasSetting", &OrbAnimate::atlasSetting);
+    r.method("setButtonPack", &OrbAnimate::setButtonPack, {rt::Value(), rt::Value(), rt::Value()});
+    r.method("set_showPivot", &OrbAnimate::set_showPivot);
+    r.method("setTheSettings", &OrbAnimate::setTheSettings);
+    r.method("setButtonFrames", &OrbAnimate::setButtonFrames);
     r.method("updateAnimation", &OrbAnimate::updateAnimation);
+    r.method("loadSeparateAtlas", [](OrbAnimate* s, rt::Value animation, rt::Value frames) {
+        s->loadSeparateAtlas(animation.isNull() ? std::nullopt : std::optional<std::string>(animation.toString()),
+                                      rt::Ref<OrbFramesCollection>(frames.as<OrbFramesCollection>()));
+    });
 }

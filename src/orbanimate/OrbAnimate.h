@@ -21,6 +21,15 @@ public:
                         const rt::Value& settings = rt::Value());
 
     rt::Ref<OrbAnim> anim;
+    // Scratch: the bounds of the limb being drawn.
+    rt::Ref<platform::RectangleObject> rect = rt::make<platform::RectangleObject>();
+    // Kept for scripts; the sprite does not read it.
+    rt::Value _symbols;
+    // Kept for scripts; the drawing does not read it.
+    rt::Ref<OrbCamera> filterCamera;
+    int32_t st = 0;
+    // Scratch of one limb draw.
+    rt::Ref<OrbMatrix> _mat = rt::make<OrbMatrix>();
     // Offset of the last drawn bounds from the sprite's position.
     double relativeX = 0;
     double relativeY = 0;
@@ -63,6 +72,9 @@ public:
     // cached bitmaps, rendered again while marked dirty.
     void parseElement(OrbElement* element, const platform::Matrix& matrix, const platform::ColorTransform& color,
                       const FilterPass* pass, const rt::Ref<rt::Array>& cameras);
+    // Draws every element of the keyframe, in list order, as parseElement does.
+    void renderLayer(const OrbKeyFrame& keyframe, const platform::Matrix& matrix, const platform::ColorTransform& color,
+                     const FilterPass* pass, const rt::Ref<rt::Array>& cameras);
     // Draws one frame on each camera.
     void drawLimb(const OrbFrame* frame, const platform::Matrix& matrix, const platform::ColorTransform* color,
                   bool filterPass, platform::BlendMode blend, const rt::Ref<rt::Array>& cameras);
@@ -100,8 +112,6 @@ private:
     };
     // Fires the "OnClick" or "OnRelease" of the button's entry, then plays its sound.
     void fireButton(const rt::Value& entry, const char* callback);
-    // Scratch of one limb draw.
-    rt::Ref<OrbMatrix> _mat = rt::make<OrbMatrix>();
     // The union of the limbs' screen rectangles in the current draw.
     platform::Rectangle _bounds;
     // The screen rectangle of the last limb measured.

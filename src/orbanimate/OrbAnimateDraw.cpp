@@ -275,6 +275,14 @@ void OrbAnimate::setButtonPack(const std::string& button, const rt::Value& callb
                                              {"Callbacks", callbacks}, {"Sound", sound}})));
 }
 
+void OrbAnimate::renderLayer(const OrbKeyFrame& keyframe, const platform::Matrix& matrix,
+                             const platform::ColorTransform& color, const FilterPass* pass,
+                             const rt::Ref<rt::Array>& cameras) {
+    // A copy: drawing an element may run script callbacks that edit the keyframe.
+    const std::vector<rt::Ref<OrbElement>> elements = keyframe.getList();
+    for (const rt::Ref<OrbElement>& element : elements) parseElement(element.get(), matrix, color, pass, cameras);
+}
+
 void OrbAnimate::drawLimb(const OrbFrame* frame, const platform::Matrix& matrix, const platform::ColorTransform* color,
                           bool filterPass, platform::BlendMode blend, const rt::Ref<rt::Array>& cameras) {
     if (color && (color->alphaMultiplier == 0 || color->alphaOffset == -255)) return;

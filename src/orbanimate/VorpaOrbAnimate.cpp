@@ -63,7 +63,7 @@ void VorpaOrbAnimate::loadAtlasEx(const rt::Value& image, const std::optional<st
         }
     }
     anim->_loadAtlas(record);
-    set_frames(xml ? rt::Ref<OrbFramesCollection>(OrbAtlasFrames::fromSparrow(image, rt::Value(xml)))
+    set_frames(xml ? rt::Ref<OrbFramesCollection>(OrbAnimateFrames::fromSparrow(rt::Value(xml), image))
                    : rt::Ref<OrbFramesCollection>(OrbAnimateFrames::fromSpriteMap(json, image)));
     useInstanceOrigin();
 }

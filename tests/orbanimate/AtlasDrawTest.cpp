@@ -58,10 +58,11 @@ TEST_F(AtlasDraw, TimelinePlaysWithLabelsLoopsAndTint) {
         uint32_t inside;
     };
     // 0.07 s steps at 10 frames a second: ticks 0.07, 0.14 (a frame, 0.04 left), 0.11 (a frame),
-    // 0.08, 0.15 (a frame), 0.12 (a frame, back to 0).
+    // 0.08, 0.15 (a frame), 0.12 (a frame, back to 0). The render update runs before the step,
+    // so the picture shows the frame from before each update's step.
     const Step steps4[] = {
-        {0, 0, RED}, {0.07, 0, RED}, {0.07, 1, BLUE}, {0.07, 2, RED_TINTED},
-        {0.07, 2, RED_TINTED}, {0.07, 3, BLUE_TINTED}, {0.07, 0, RED},
+        {0, 0, RED}, {0.07, 0, RED}, {0.07, 1, RED}, {0.07, 2, BLUE},
+        {0.07, 2, RED_TINTED}, {0.07, 3, RED_TINTED}, {0.07, 0, BLUE_TINTED},
     };
     for (const Step& step : steps4) {
         sprite->update(step.elapsed);

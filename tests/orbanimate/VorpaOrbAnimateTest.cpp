@@ -17,6 +17,9 @@ TEST_F(VorpaAtlas, LoadsFromTextsAndFiles) {
     const std::string sparrow = R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="red" x="0" y="0" )"
                                 R"(width="2" height="2"/><SubTexture name="blue" x="2" y="0" width="2" height="2"/>)"
                                 R"(</TextureAtlas>)";
+    // The atlas sheet reader's short size attributes.
+    const std::string shortSparrow = R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="red" x="0" y="0" )"
+                                     R"(w="2" h="2"/><SubTexture name="blue" x="2" y="0" w="2" h="2"/></TextureAtlas>)";
     struct Case {
         const char* name;
         std::string spriteMap;
@@ -27,6 +30,7 @@ TEST_F(VorpaAtlas, LoadsFromTextsAndFiles) {
         {"file paths, extension in any case", (folder / "upper/SPRITEMAP.JSON").string(),
          (folder / "upper/Animation.json").string()},
         {"Sparrow XML text", sparrow, animationJson(false)},
+        {"Sparrow XML text with short sizes", shortSparrow, animationJson(false)},
     };
     for (const Case& c : cases) {
         OrbG::bitmap->reset();
@@ -34,7 +38,8 @@ TEST_F(VorpaAtlas, LoadsFromTextsAndFiles) {
         sprite->loadAtlasEx(rt::Value(image), c.spriteMap, rt::Value(c.animation));
         ASSERT_TRUE(sprite->frames) << c.name;
         EXPECT_EQ(sprite->frames->frames.size(), 2u) << c.name;
-        EXPECT_TRUE(sprite->frames->getByName("blue")) << c.name;
+        ASSERT_TRUE(sprite->frames->getByName("blue")) << c.name;
+        EXPECT_EQ(sprite->frames->getByName("blue")->frame->width, 2) << c.name;
         EXPECT_EQ(sprite->anim->get_length(), 4) << c.name;
         EXPECT_EQ(sprite->origin, sprite->anim->curInstance->symbol->transformationPoint) << c.name;
     }

@@ -16,7 +16,7 @@ RT_REFLECT(ButtonEvent, "orbanimate.animate.ButtonEvent", rt::Object) {
     r.construct([](rt::Args a) {
         return rt::make<ButtonEvent>(a.value(0), rt::Ref<OrbSound>(a.value(1).as<OrbSound>()));
     });
-    r.field("callback", &ButtonEvent::callback);
+    r.functionField("callback", &ButtonEvent::callback);
     r.field("sound", &ButtonEvent::sound);
     r.method("fire", &ButtonEvent::fire);
     r.method("destroy", &ButtonEvent::destroy);

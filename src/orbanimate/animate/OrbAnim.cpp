@@ -169,39 +169,97 @@ void OrbAnim::destroy() {
     symbolDictionary.reset();
 }
 
+rt::Value OrbAnim::get_symbolDictionary() const {
+    return symbolDictionary ? symbolMapToValue(*symbolDictionary) : rt::Value();
+}
+
+// An animation entry as a script's record.
+static rt::Value entryValue(const AnimationEntry& entry) {
+    return rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"instance", rt::Value(entry.instance)}, {"frameRate", rt::Value(entry.frameRate)}}));
+}
+
+rt::Value OrbAnim::get_animsMap() const {
+    auto map = rt::make<rt::StringMap>();
+    for (const auto& [name, entry] : animsMap) map->set(name, entryValue(entry));
+    return rt::Value(map);
+}
+
+// A list of frame indices a script gives (anything but an array is no frame).
+static std::vector<int32_t> indicesOf(const rt::Value& value) {
+    std::vector<int32_t> indices;
+    if (const rt::Array* list = value.asArray())
+        for (const rt::Value& index : list->items) indices.push_back(index.toInt());
+    return indices;
+}
+
 RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
     r.construct([](rt::Args a) { return rt::make<OrbAnim>(a.value(0).as<OrbAnimate>(), a.value(1)); });
+    r.property("length", &OrbAnim::get_length);
     r.field("stageInstance", &OrbAnim::stageInstance);
     r.field("curInstance", &OrbAnim::curInstance);
     r.field("metadata", &OrbAnim::metadata);
+    r.property("curSymbol", &OrbAnim::get_curSymbol);
+    r.property("finished", &OrbAnim::get_finished);
+    r.property("reversed", &OrbAnim::get_reversed, &OrbAnim::set_reversed);
+    r.property("symbolDictionary", &OrbAnim::get_symbolDictionary, [](OrbAnim* a, rt::Value v) {
+        a->symbolDictionary = v.isNull() ? std::nullopt : std::optional<OrbSymbolMap>(symbolMapOf(v));
+    });
     r.field("swfRender", &OrbAnim::swfRender);
+    r.field("buttonMap", &OrbAnim::buttonMap);
     r.field("isPlaying", &OrbAnim::isPlaying);
     r.field("onComplete", &OrbAnim::onComplete);
     r.field("onFrame", &OrbAnim::onFrame);
     r.property("framerate", &OrbAnim::framerate, nullptr, &OrbAnim::set_framerate);
     r.field("frameDelay", &OrbAnim::frameDelay);
     r.property("curFrame", &OrbAnim::get_curFrame, &OrbAnim::set_curFrame);
-    r.property("length", &OrbAnim::get_length);
-    r.property("finished", &OrbAnim::get_finished);
-    r.property("reversed", &OrbAnim::get_reversed, &OrbAnim::set_reversed);
-    r.field("timeScale", &OrbAnim::timeScale);
+    r.property("animsMap", &OrbAnim::get_animsMap, [](OrbAnim* a, rt::Value v) {
+        a->animsMap.clear();
+        if (const rt::StringMap* map = v.asStringMap())
+            for (const auto& [name, entry] : map->entries())
+                a->animsMap[name] = {rt::Ref<OrbElement>(rt::getField(entry, "instance").as<OrbElement>()),
+                                     rt::getField(entry, "frameRate").toFloat()};
+    });
     r.property("loopType", &OrbAnim::get_loopType, &OrbAnim::set_loopType);
+    r.field("timeScale", &OrbAnim::timeScale);
     r.property("symbolType", &OrbAnim::get_symbolType, &OrbAnim::set_symbolType);
+    r.field("_parent", &OrbAnim::_parent);
     r.field("_tick", &OrbAnim::_tick);
+    r.method("_loadAtlas", &OrbAnim::_loadAtlas);
+    r.method("setSymbols", &OrbAnim::setSymbols);
     r.method("play", &OrbAnim::play, {"", false, false, 0});
+    r.method("playElement", &OrbAnim::playElement, {rt::Value(), false, false, 0});
     r.method("pause", &OrbAnim::pause);
     r.method("resume", &OrbAnim::resume);
     r.method("stop", &OrbAnim::stop);
     r.method("finish", &OrbAnim::finish);
     r.method("update", &OrbAnim::update);
     r.method("addBySymbol", &OrbAnim::addBySymbol, {rt::Value(), rt::Value(), 0.0, true, 0.0, 0.0});
+    r.method("addBySymbolIndices",
+             [](OrbAnim* a, std::string name, std::string symbol, rt::Value indices, double frameRate, bool looped,
+                double x, double y) { a->addBySymbolIndices(name, symbol, indicesOf(indices), frameRate, looped, x, y); },
+             {rt::Value(), rt::Value(), rt::Value(), 0.0, true, 0.0, 0.0});
+    r.method("addByFrameLabel", &OrbAnim::addByFrameLabel, {rt::Value(), rt::Value(), 0.0, true, 0.0, 0.0});
+    r.method("addByAnimIndices",
+             [](OrbAnim* a, std::string name, rt::Value indices, double frameRate) {
+                 a->addByAnimIndices(name, indicesOf(indices), frameRate);
+             },
+             {rt::Value(), rt::Value(), 0.0});
+    r.method("addByCustomTimeline", &OrbAnim::addByCustomTimeline, {rt::Value(), rt::Value(), 0.0, true});
+    r.method("getByName", [](OrbAnim* a, std::string name) {
+        const AnimationEntry* entry = a->getByName(name);
+        return entry ? entryValue(*entry) : rt::Value();
+    });
+    r.method("getByInstance", &OrbAnim::getByInstance, {rt::Value(), -1, rt::Value()});
+    r.staticMethod("startsWith", &OrbAnim::startsWith);
+    r.method("getFrameLabel", &OrbAnim::getFrameLabel, {rt::Value(), rt::Value()});
+    r.method("getFrameLabels", &OrbAnim::getFrameLabels, {rt::Value()});
     r.method("goToFrameLabel", &OrbAnim::goToFrameLabel, {rt::Value(), rt::Value()});
+    r.method("getNextToFrameLabel", &OrbAnim::getNextToFrameLabel);
     r.method("addCallbackTo", &OrbAnim::addCallbackTo);
     r.method("removeCallbackFrom", &OrbAnim::removeCallbackFrom);
-    r.method("getCallbackFrom", &OrbAnim::getCallbackFrom);
-    r.method("getByInstance", &OrbAnim::getByInstance, {rt::Value(), -1, rt::Value()});
-    r.method("getNextToFrameLabel", &OrbAnim::getNextToFrameLabel);
     r.method("removeAllCallbacksFrom", &OrbAnim::removeAllCallbacksFrom);
+    r.method("getCallbackFrom", &OrbAnim::getCallbackFrom);
     r.method("toString", &OrbAnim::toString);
     r.method("destroy", &OrbAnim::destroy);
 }

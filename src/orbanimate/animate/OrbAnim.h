@@ -72,6 +72,10 @@ public:
     void addByCustomTimeline(const std::string& name, const rt::Ref<OrbTimeline>& timeline, double frameRate = 0,
                              bool looped = true);
     const AnimationEntry* getByName(const std::string& name) const;
+    // The dictionary and the named animations as scripts see them: a string map of symbols
+    // (null before a load), and a string map of {instance, frameRate} records.
+    rt::Value get_symbolDictionary() const;
+    rt::Value get_animsMap() const;
     // The symbol placed under the instance name on a frame of the current symbol (the current
     // frame when negative), on every layer or the given one.
     OrbSymbol* getByInstance(const std::string& instance, int32_t frame = -1, const rt::Value& layer = rt::Value());
@@ -85,7 +89,7 @@ public:
     void resume() { isPlaying = true; }
     void stop();
     void finish();
-    // Steps the frame, then runs the current instance's render update.
+    // Runs the current instance's render update, then steps the frame.
     void update(double elapsed);
     OrbSymbol* get_curSymbol() const;
     int32_t get_curFrame() const;

@@ -116,11 +116,11 @@ void OrbAnim::finish() {
 }
 
 void OrbAnim::update(double elapsed) {
-    step(elapsed);
-    // The instance's render update runs after the step, also while paused, so that nested
-    // symbols show the frame just reached and movie clips keep moving.
+    // The instance's render update runs first, also while paused, so that movie clips keep
+    // moving; nested symbols follow the frame shown before this step (one frame behind).
     if (curInstance && symbolDictionary)
         curInstance->updateRender(elapsed * timeScale * OrbG::animationTimeScale, get_curFrame(), *symbolDictionary);
+    step(elapsed);
 }
 
 void OrbAnim::step(double elapsed) {

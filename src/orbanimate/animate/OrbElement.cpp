@@ -155,6 +155,10 @@ void OrbElement::destroy() {
     set_matrix(nullptr);
 }
 
+std::string OrbElement::toString() const {
+    return "{matrix: " + rt::Value(matrix).toString() + ", bitmap: " + (bitmap ? *bitmap : std::string("null")) + "}";
+}
+
 RT_REFLECT(OrbElement, "orbanimate.animate.OrbElement", OrbObject) {
     r.construct([](rt::Args a) {
         return rt::make<OrbElement>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt,
@@ -162,8 +166,16 @@ RT_REFLECT(OrbElement, "orbanimate.animate.OrbElement", OrbObject) {
                                     rt::Ref<OrbMatrix>(a.value(2).as<OrbMatrix>()));
     });
     r.staticMethod("fromJSON", &OrbElement::fromJSON);
+    r.field("_parent", &OrbElement::_parent);
     r.field("symbol", &OrbElement::symbol);
     r.property("bitmap", &OrbElement::bitmap, nullptr, &OrbElement::set_bitmap);
     r.property("matrix", &OrbElement::matrix, nullptr, &OrbElement::set_matrix);
+    r.field("_matrix", &OrbElement::_matrix);
+    r.field("_color", &OrbElement::_color);
+    r.field("_scrollF", &OrbElement::_scrollF);
     r.method("destroy", &OrbElement::destroy);
+    r.method("toString", &OrbElement::toString);
+    r.method("updateRender", [](OrbElement* e, double elapsed, int32_t frame, rt::Value dictionary) {
+        e->updateRender(elapsed, frame, symbolMapOf(dictionary));
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "orb/OrbObject.h"
 #include "orb/math/OrbMatrix.h"
+#include "orb/math/OrbPoint.h"
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/animate/SymbolParameters.h"
 #include "platform/geom/ColorTransform.h"
@@ -31,11 +32,15 @@ public:
     // Scratch matrix and colour transform of the drawing.
     platform::Matrix _matrix;
     platform::ColorTransform _color;
+    // A point slot kept for scripts; the player does not read it.
+    rt::Ref<OrbPoint> _scrollF;
 
     std::optional<std::string> set_bitmap(std::optional<std::string> value);
     rt::Ref<OrbMatrix> set_matrix(rt::Ref<OrbMatrix> value);
     // Works out the frame of the instanced symbol from the frame within the keyframe and hands
     // it down.
     void updateRender(double elapsed, int32_t curFrame, const OrbSymbolMap& dictionary);
+    // "{matrix: <matrix>, bitmap: <name>}".
+    std::string toString() const;
     void destroy() override;
 };

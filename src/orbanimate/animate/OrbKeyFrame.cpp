@@ -4,6 +4,7 @@
 
 #include "orbanimate/AtlasLog.h"
 #include "orbanimate/animate/OrbLayer.h"
+#include "orbanimate/animate/OrbSymbol.h"
 #include "orbanimate/data/AnimationRecords.h"
 #include "platform/filters/BitmapFilter.h"
 #include "runtime/Function.h"
@@ -122,11 +123,18 @@ void OrbKeyFrame::fireCallbacks() {
     for (size_t i = 0; list && i < list->items.size(); ++i) rt::callValue(list->items[i]);
 }
 
-void OrbKeyFrame::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary) {
+void OrbKeyFrame::update(int32_t) {
     if (filters && !_renderDirty)
         for (const rt::Value& filter : filters->items)
-            if (auto* f = filter.as<platform::BitmapFilter>(); f && f->renderDirty) _renderDirty = true;
+            if (auto* f = filter.as<platform::BitmapFilter>(); f && f->renderDirty) {
+                _renderDirty = true;
+                break;
+            }
+}
+
+void OrbKeyFrame::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary) {
     const int32_t within = frame - index;
+    update(within);
     for (const rt::Ref<OrbElement>& element : _elements) element->updateRender(elapsed, within, dictionary);
 }
 
@@ -147,24 +155,64 @@ void OrbKeyFrame::destroy() {
 
 RT_REFLECT(OrbKeyFrame, "orbanimate.animate.OrbKeyFrame", rt::Object) {
     r.construct([](rt::Args a) {
-        return rt::make<OrbKeyFrame>(a.integer(0), a.integer(1, 1),
-                                     a.has(2) ? std::optional<std::string>(a.str(2)) : std::nullopt);
+        auto keyframe = rt::make<OrbKeyFrame>(a.integer(0), a.integer(1, 1),
+                                              a.has(4) ? std::optional<std::string>(a.str(4)) : std::nullopt);
+        if (const rt::Array* elements = a.value(2).asArray())
+            for (const rt::Value& entry : elements->items)
+                if (auto* element = entry.as<OrbElement>()) keyframe->_elements.emplace_back(element);
+        keyframe->set_colorEffect(a.value(3));
+        return keyframe;
     });
     r.staticMethod("fromJSON", &OrbKeyFrame::fromJSON);
-    r.property("index", &OrbKeyFrame::index, nullptr, &OrbKeyFrame::set_index);
-    r.property("duration", &OrbKeyFrame::duration, nullptr, &OrbKeyFrame::set_duration);
     r.property("name", &OrbKeyFrame::name, nullptr, &OrbKeyFrame::set_name);
-    r.field("callbacks", &OrbKeyFrame::callbacks);
-    r.property("colorEffect", &OrbKeyFrame::colorEffect, nullptr,
-               [](OrbKeyFrame* k, rt::Value v) { return k->set_colorEffect(v); });
-    r.field("_renderDirty", &OrbKeyFrame::_renderDirty);
-    r.field("_cacheAsBitmap", &OrbKeyFrame::_cacheAsBitmap);
-    r.property("filters", &OrbKeyFrame::filters, nullptr, &OrbKeyFrame::set_filters);
+    r.field("_filterFrame", &OrbKeyFrame::_filterFrame);
     r.property("classicTween", &OrbKeyFrame::classicTween, nullptr, &OrbKeyFrame::set_classicTween);
     r.field("_tFrame", &OrbKeyFrame::_tFrame);
+    r.field("_bitmapMatrix", &OrbKeyFrame::_bitmapMatrix);
+    r.field("callbacks", &OrbKeyFrame::callbacks);
+    r.field("_parent", &OrbKeyFrame::_parent);
+    r.property("index", &OrbKeyFrame::index, nullptr, &OrbKeyFrame::set_index);
+    r.property("duration", &OrbKeyFrame::duration, nullptr, &OrbKeyFrame::set_duration);
+    r.property("colorEffect", &OrbKeyFrame::colorEffect, nullptr,
+               [](OrbKeyFrame* k, rt::Value v) { return k->set_colorEffect(v); });
+    r.field("_elements", &OrbKeyFrame::_elements);
+    r.field("_renderDirty", &OrbKeyFrame::_renderDirty);
+    r.field("_cacheAsBitmap", &OrbKeyFrame::_cacheAsBitmap);
+    r.field("_ff", &OrbKeyFrame::_ff);
+    r.field("clTMat", &OrbKeyFrame::clTMat);
+    r.property("filters", &OrbKeyFrame::filters, nullptr, &OrbKeyFrame::set_filters);
+    r.field("_curFrame", &OrbKeyFrame::_curFrame);
+    // add(item): an element joins the keyframe; anything else is a callback.
+    r.method("add", [](OrbKeyFrame* k, rt::Value item) {
+        if (auto* element = item.as<OrbElement>()) k->add(rt::Ref<OrbElement>(element));
+        else if (!k->addCallback(item)) return rt::Value();
+        return item;
+    });
+    r.method("get", [](OrbKeyFrame* k, rt::Value at) {
+        const double i = at.toFloat();
+        return i >= 0 && i < static_cast<double>(k->_elements.size()) ? k->_elements[static_cast<size_t>(i)] : nullptr;
+    });
     r.method("clone", &OrbKeyFrame::clone);
-    r.method("fireCallbacks", &OrbKeyFrame::fireCallbacks);
-    r.method("removeCallbacks", &OrbKeyFrame::removeCallbacks);
-    r.method("toString", &OrbKeyFrame::toString);
+    r.method("update", &OrbKeyFrame::update);
+    r.method("remove", [](OrbKeyFrame* k, rt::Value item) {
+        if (item.isNull()) return rt::Value();
+        if (auto* element = item.as<OrbElement>()) return rt::Value(k->remove(rt::Ref<OrbElement>(element)));
+        std::vector<rt::Value>& list = k->callbacks->items;
+        const auto found = std::find(list.begin(), list.end(), item);
+        if (found == list.end()) {
+            atlasError("this callback doesn't exist!");
+            return rt::Value();
+        }
+        list.erase(found);
+        return item;
+    });
     r.method("destroy", &OrbKeyFrame::destroy);
+    r.method("getList", [](OrbKeyFrame* k) { return k->getList(); });
+    r.method("toString", &OrbKeyFrame::toString);
+    r.method("updateRender", [](OrbKeyFrame* k, double elapsed, int32_t frame, rt::Value dictionary) {
+        k->updateRender(elapsed, frame, symbolMapOf(dictionary));
+    });
+    r.method("fireCallbacks", &OrbKeyFrame::fireCallbacks);
+    r.method("getFrameIndices", &OrbKeyFrame::getFrameIndices);
+    r.method("removeCallbacks", &OrbKeyFrame::removeCallbacks);
 }

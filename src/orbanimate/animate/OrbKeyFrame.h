@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/math/OrbMatrix.h"
 #include "orbanimate/animate/OrbElement.h"
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/data/AnimationData.h"
@@ -29,6 +31,12 @@ public:
     // A frame record of "Animation.json".
     static rt::Ref<OrbKeyFrame> fromJSON(const rt::Value& record);
 
+    // Kept for scripts; the player does not read them.
+    rt::Ref<OrbFrame> _filterFrame;
+    rt::Ref<OrbMatrix> _bitmapMatrix = rt::make<OrbMatrix>();
+    int32_t _ff = -1;
+    rt::Ref<OrbMatrix> clTMat = rt::make<OrbMatrix>();
+    int32_t _curFrame = 0;
     rt::Link<OrbLayer> _parent;
     int32_t index = 0;
     int32_t duration = 1;
@@ -69,6 +77,8 @@ public:
     std::vector<int32_t> getFrameIndices() const;
     void fireCallbacks();
     void removeCallbacks() { callbacks = rt::make<rt::Array>(); }
+    // Marks the keyframe dirty when one of its filters changed (the frame is not used).
+    void update(int32_t frame);
     void updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary);
     std::string toString() const;
     void destroy() override;

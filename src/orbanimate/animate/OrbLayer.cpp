@@ -3,22 +3,58 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "orbanimate/animate/OrbSymbol.h"
 #include "orbanimate/animate/OrbTimeline.h"
 #include "orbanimate/data/AnimationRecords.h"
+#include "runtime/Function.h"
 
 using namespace orbanimate::data;
 
-OrbLayer::OrbLayer(std::optional<std::string> layerName) : OrbObject(0, 0, 0, 0), name(std::move(layerName)) {
+OrbLayer::OrbLayer(std::optional<std::string> layerName, std::vector<rt::Ref<OrbKeyFrame>> keyframes)
+    : OrbObject(0, 0, 0, 0), name(std::move(layerName)), _keyframes(std::move(keyframes)) {
     set_visible(true);
+}
+
+// The layer right before this one in its timeline's list: the clipper of a clipped layer.
+static OrbLayer* layerBefore(const OrbLayer& layer) {
+    if (!layer._parent) return nullptr;
+    const std::vector<rt::Ref<OrbLayer>>& list = layer._parent->getList();
+    const auto at = std::find(list.begin(), list.end(), rt::Ref<OrbLayer>(const_cast<OrbLayer*>(&layer)));
+    return at == list.end() || at == list.begin() ? nullptr : (at - 1)->get();
+}
+
+void OrbLayer::set_type(const LayerType& value) {
+    if (type.kind == LayerType::Clipped)
+        if (OrbLayer* clipper = layerBefore(*this); clipper && clipper->type.kind == LayerType::Clipper)
+            clipper->_renderable = true;
+    type = value;
+}
+
+void OrbLayer::set__parent(OrbTimeline* timeline) {
+    _parent = timeline;
+    rename();
+}
+
+void OrbLayer::rename(const std::string& newName) {
+    _correctClip = false;
+    std::string taken = newName;
+    if (_parent && _parent->get(taken)) taken += " copy";
+    if (!taken.empty()) name = taken;
+}
+
+rt::Ref<rt::StringMap> OrbLayer::get__labels() const {
+    auto labels = rt::make<rt::StringMap>();
+    for (const auto& [label, keyframe] : _labels) labels->set(label, rt::Value(keyframe));
+    return labels;
 }
 
 rt::Ref<OrbLayer> OrbLayer::fromJSON(const rt::Value& record) {
     if (record.isNull()) return nullptr;
     auto layer = rt::make<OrbLayer>(Layers::get_LN(record));
     if (Layers::get_LT(record)) {
-        layer->type = {LayerType::Clipper, {}};
+        layer->set_type({LayerType::Clipper, {}});
     } else if (const std::optional<std::string> clipper = Layers::get_Clpb(record)) {
-        layer->type = {LayerType::Clipped, *clipper};
+        layer->set_type({LayerType::Clipped, *clipper});
     }
     if (rt::Ref<rt::Array> frames = Layers::get_FR(record))
         for (const rt::Value& frame : frames->items) layer->add(OrbKeyFrame::fromJSON(frame));
@@ -40,6 +76,14 @@ rt::Ref<OrbKeyFrame> OrbLayer::get(int32_t frame) const {
 rt::Ref<OrbKeyFrame> OrbLayer::getLabel(const std::string& label) const {
     const auto found = _labels.find(label);
     return found == _labels.end() ? nullptr : found->second;
+}
+
+rt::Ref<OrbKeyFrame> OrbLayer::_get(const rt::Value& frame, bool flag) {
+    if (flag && type.kind == LayerType::Clipped)
+        if (OrbLayer* clipper = layerBefore(*this); clipper && clipper->type.kind == LayerType::Clipper)
+            clipper->_renderable = false;
+    if (frame.isString()) return getLabel(frame.toString());
+    return get(frame.toInt());
 }
 
 rt::Ref<OrbKeyFrame> OrbLayer::add(rt::Ref<OrbKeyFrame> keyframe) {
@@ -73,6 +117,17 @@ rt::Ref<OrbKeyFrame> OrbLayer::remove(const rt::Ref<OrbKeyFrame>& keyframe) {
     if (found == _keyframes.end()) return nullptr;
     _keyframes.erase(found);
     return keyframe;
+}
+
+rt::Ref<OrbKeyFrame> OrbLayer::removeFrame(int32_t frame) {
+    if (frame >= get_length()) return nullptr;
+    rt::Ref<OrbKeyFrame> covering = get(frame);
+    if (!covering) return nullptr;
+    if (covering->duration > 1)
+        covering->set_duration(covering->duration - 1);
+    else
+        _keyframes.erase(std::find(_keyframes.begin(), _keyframes.end(), covering));
+    return covering;
 }
 
 void OrbLayer::relabel(OrbKeyFrame* keyframe, const std::optional<std::string>& from,
@@ -112,7 +167,9 @@ void OrbLayer::_setCurFrame(int32_t frame) {
                 }
         }
     }
+    const rt::Ref<OrbKeyFrame> previous = _currFrame;
     _currFrame = found;
+    if (!onFrameUpdate.isNull()) rt::callValue(onFrameUpdate, rt::Value(previous), rt::Value(found));
 }
 
 void OrbLayer::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary) {
@@ -148,17 +205,48 @@ void OrbLayer::destroy() {
 
 RT_REFLECT(OrbLayer, "orbanimate.animate.OrbLayer", OrbObject) {
     r.construct([](rt::Args a) {
-        return rt::make<OrbLayer>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt);
+        std::vector<rt::Ref<OrbKeyFrame>> keyframes;
+        if (const rt::Array* given = a.value(1).asArray())
+            for (const rt::Value& entry : given->items)
+                if (auto* keyframe = entry.as<OrbKeyFrame>()) keyframes.emplace_back(keyframe);
+        return rt::make<OrbLayer>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt, std::move(keyframes));
     });
     r.staticMethod("fromJSON", &OrbLayer::fromJSON);
+    r.field("_filterCamera", &OrbLayer::_filterCamera);
+    r.functionField("onFrameUpdate", &OrbLayer::onFrameUpdate);
+    r.field("_mcMap", &OrbLayer::_mcMap);
+    r.field("_filterFrame", &OrbLayer::_filterFrame);
+    r.field("_bmp1", &OrbLayer::_bmp1);
+    r.field("_bmp2", &OrbLayer::_bmp2);
+    r.field("_filterMatrix", &OrbLayer::_filterMatrix);
+    r.field("_renderable", &OrbLayer::_renderable);
+    r.property("_parent", &OrbLayer::_parent, nullptr,
+               [](OrbLayer* l, rt::Value v) { l->set__parent(v.as<OrbTimeline>()); return v; });
     r.field("name", &OrbLayer::name);
-    r.property("type", &OrbLayer::get_type);
+    r.property("_labels", &OrbLayer::get__labels);
+    r.property("type", &OrbLayer::get_type,
+               [](OrbLayer* l, rt::Value v) { l->set_type(LayerType::fromValue(v)); return v; });
+    r.field("_keyframes", &OrbLayer::_keyframes);
     r.field("_correctClip", &OrbLayer::_correctClip);
-    r.field("_currFrame", &OrbLayer::_currFrame);
+    r.field("_clipper", &OrbLayer::_clipper);
     r.property("length", &OrbLayer::get_length);
+    r.field("_currFrame", &OrbLayer::_currFrame);
+    r.method("get", [](OrbLayer* l, rt::Value frame) { return l->_get(frame, false); });
+    r.method("_get", [](OrbLayer* l, rt::Value frame, rt::Value flag) { return l->_get(frame, flag.isNull() || flag.toBool()); });
+    r.method("add", &OrbLayer::add);
+    r.method("remove", [](OrbLayer* l, rt::Value target) {
+        if (auto* keyframe = target.as<OrbKeyFrame>()) return l->remove(rt::Ref<OrbKeyFrame>(keyframe));
+        return l->removeFrame(target.toInt());
+    });
+    r.method("rename", [](OrbLayer* l, rt::Value to) { l->rename(to.isNull() ? std::string() : to.toString()); });
     r.method("hide", &OrbLayer::hide);
     r.method("show", &OrbLayer::show);
     r.method("_setCurFrame", &OrbLayer::_setCurFrame);
+    r.method("updateRender", [](OrbLayer* l, double elapsed, int32_t frame, rt::Value dictionary) {
+        l->updateRender(elapsed, frame, symbolMapOf(dictionary));
+    });
+    r.method("updateBitmaps", [](OrbLayer* l, const rt::Value& rect) {
+        l->updateBitmaps(rt::deref(rect.as<platform::RectangleObject>()));
+    });
     r.method("destroy", &OrbLayer::destroy);
-    IFilterable::reflect<OrbLayer>(r);
 }

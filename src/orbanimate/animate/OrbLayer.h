@@ -11,6 +11,7 @@
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/data/AtlasEnums.h"
 #include "runtime/Link.h"
+#include "runtime/Maps.h"
 
 class OrbTimeline;
 
@@ -20,11 +21,17 @@ class OrbLayer : public OrbObject, public IFilterable {
     RT_CLASS(OrbLayer);
 
 public:
-    explicit OrbLayer(std::optional<std::string> name = std::nullopt);
+    // The keyframe list is taken as it is given (its keyframes' parents are not set).
+    explicit OrbLayer(std::optional<std::string> name = std::nullopt, std::vector<rt::Ref<OrbKeyFrame>> keyframes = {});
 
     // A layer record of "Animation.json".
     static rt::Ref<OrbLayer> fromJSON(const rt::Value& record);
 
+    // Called with (previous keyframe, new keyframe) when playback moves to another keyframe.
+    rt::Value onFrameUpdate;
+    rt::Ref<rt::StringMap> _mcMap = rt::make<rt::StringMap>();
+    // Cleared on a clipper by a flagged lookup of the clipped layer right after it.
+    bool _renderable = true;
     rt::Link<OrbTimeline> _parent;
     std::optional<std::string> name;
     // Named keyframes: the frame labels of the layer.
@@ -40,12 +47,26 @@ public:
     int32_t get_length() const;
     // `type` as a value of the registered enumeration.
     rt::Value get_type() const { return type.toValue(); }
+    // Leaving the clipped type gives the clipper right before this layer its rendering back.
+    void set_type(const LayerType& value);
+    // Attaches to a timeline, then renames with the empty name (which clears `_correctClip`).
+    void set__parent(OrbTimeline* timeline);
+    // Takes the name, with " copy" appended when the timeline already holds a layer of that
+    // name; an empty name keeps the current one.
+    void rename(const std::string& newName = "");
+    // The labels as a map from label to keyframe.
+    rt::Ref<rt::StringMap> get__labels() const;
     // The keyframe covering the frame (null past the end); a negative frame counts as 0.
     rt::Ref<OrbKeyFrame> get(int32_t frame) const;
     rt::Ref<OrbKeyFrame> getLabel(const std::string& label) const;
+    // A label (text) or a frame (anything else, cut to an integer). With the flag, a clipped
+    // layer first takes the rendering from the clipper right before it.
+    rt::Ref<OrbKeyFrame> _get(const rt::Value& frame, bool flag = true);
     // Inserts at the keyframe's index, splitting or replacing the keyframe that covered it.
     rt::Ref<OrbKeyFrame> add(rt::Ref<OrbKeyFrame> keyframe);
     rt::Ref<OrbKeyFrame> remove(const rt::Ref<OrbKeyFrame>& keyframe);
+    // Shortens the keyframe covering the frame by one, or takes it out when one frame long.
+    rt::Ref<OrbKeyFrame> removeFrame(int32_t frame);
     // Moves a keyframe's label from its old name to the new one.
     void relabel(OrbKeyFrame* keyframe, const std::optional<std::string>& from, const std::optional<std::string>& to);
     void hide() { set_visible(false); }

@@ -4,6 +4,7 @@
 
 #include "orbanimate/AtlasLog.h"
 #include "runtime/Function.h"
+#include "runtime/Maps.h"
 
 OrbSymbol::OrbSymbol(std::string symbolName, rt::Ref<OrbTimeline> symbolTimeline)
     : timeline(symbolTimeline ? symbolTimeline : rt::make<OrbTimeline>()), name(std::move(symbolName)) {
@@ -158,6 +159,20 @@ void OrbSymbol::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& 
 void OrbSymbol::destroy() {
     name.clear();
     timeline->destroy();
+}
+
+rt::Value symbolMapToValue(const OrbSymbolMap& dictionary) {
+    auto map = rt::make<rt::StringMap>();
+    for (const auto& [name, symbol] : dictionary) map->set(name, rt::Value(symbol));
+    return rt::Value(map);
+}
+
+OrbSymbolMap symbolMapOf(const rt::Value& value) {
+    OrbSymbolMap dictionary;
+    if (const rt::StringMap* map = value.asStringMap())
+        for (const auto& [name, entry] : map->entries())
+            if (auto* symbol = entry.as<OrbSymbol>()) dictionary[name] = rt::Ref<OrbSymbol>(symbol);
+    return dictionary;
 }
 
 RT_REFLECT(OrbSymbol, "orbanimate.animate.OrbSymbol", rt::Object) {

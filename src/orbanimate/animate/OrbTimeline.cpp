@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "orbanimate/AtlasLog.h"
+#include "orbanimate/animate/OrbSymbol.h"
 #include "runtime/Error.h"
 #include "orbanimate/data/AnimationRecords.h"
 
 using namespace orbanimate::data;
 
 OrbTimeline::OrbTimeline(std::vector<rt::Ref<OrbLayer>> list) : layers(std::move(list)) {
-    for (const rt::Ref<OrbLayer>& layer : layers) layer->_parent = this;
+    for (const rt::Ref<OrbLayer>& layer : layers) layer->set__parent(this);
 }
 
 rt::Ref<OrbTimeline> OrbTimeline::fromJSON(const rt::Value& record) {
@@ -23,7 +24,7 @@ rt::Ref<OrbTimeline> OrbTimeline::fromJSON(const rt::Value& record) {
 
 rt::Ref<OrbLayer> OrbTimeline::add(rt::Ref<OrbLayer> layer, int32_t index) {
     if (!layer) layer = rt::make<OrbLayer>();
-    layer->_parent = this;
+    layer->set__parent(this);
     const int32_t count = static_cast<int32_t>(layers.size());
     const int32_t position = std::clamp(index < 0 ? count + index : index, 0, count);
     layers.insert(layers.begin() + position, layer);
@@ -41,7 +42,7 @@ rt::Ref<OrbLayer> OrbTimeline::remove(const rt::Value& layer) {
         atlasError("There's no layer called \"" + layer.toString() + "\"!");
         return nullptr;
     }
-    found->_parent = nullptr;
+    found->set__parent(nullptr);
     layers.erase(std::find(layers.begin(), layers.end(), found));
     return found;
 }
@@ -122,6 +123,8 @@ RT_REFLECT(OrbTimeline, "orbanimate.animate.OrbTimeline", rt::Object) {
                 if (auto* layer = entry.as<OrbLayer>()) layers.emplace_back(layer);
         return rt::make<OrbTimeline>(std::move(layers));
     });
+    r.field("_parent", &OrbTimeline::_parent);
+    r.field("_layers", &OrbTimeline::layers);
     r.property("length", &OrbTimeline::get_length);
     r.property("totalFrames", &OrbTimeline::get_totalFrames);
     r.staticMethod("fromJSON", &OrbTimeline::fromJSON);
@@ -143,5 +146,8 @@ RT_REFLECT(OrbTimeline, "orbanimate.animate.OrbTimeline", rt::Object) {
     r.method("remove", &OrbTimeline::remove);
     r.method("hide", &OrbTimeline::hide);
     r.method("show", &OrbTimeline::show);
+    r.method("updateRender", [](OrbTimeline* t, double elapsed, int32_t frame, rt::Value dictionary) {
+        t->updateRender(elapsed, frame, symbolMapOf(dictionary));
+    });
     r.method("destroy", &OrbTimeline::destroy);
 }

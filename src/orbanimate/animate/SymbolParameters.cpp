@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "orb/util/OrbDestroyUtil.h"
+#include "orbanimate/animate/OrbElement.h"
 #include "orbanimate/data/AnimationData.h"
 #include "platform/filters/BitmapFilter.h"
 
@@ -151,6 +152,12 @@ RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) 
         return rt::make<SymbolParameters>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt,
                                           a.has(1) ? std::optional<std::string>(a.str(1)) : std::nullopt);
     });
+    r.field("_filterCamera", &SymbolParameters::_filterCamera);
+    r.field("_parent", &SymbolParameters::_parent);
+    r.field("_filterFrame", &SymbolParameters::_filterFrame);
+    r.field("_bmp1", &SymbolParameters::_bmp1);
+    r.field("_bmp2", &SymbolParameters::_bmp2);
+    r.field("_filterMatrix", &SymbolParameters::_filterMatrix);
     r.field("instance", &SymbolParameters::instance);
     r.property("type", &SymbolParameters::type, nullptr, &SymbolParameters::set_type);
     r.property("loop", &SymbolParameters::loop, nullptr, &SymbolParameters::set_loop);
@@ -164,11 +171,15 @@ RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) 
     r.property("cacheAsBitmap", &SymbolParameters::get_cacheAsBitmap, &SymbolParameters::set_cacheAsBitmap);
     r.field("_cacheAsBitmap", &SymbolParameters::_cacheAsBitmap);
     r.field("_renderDirty", &SymbolParameters::_renderDirty);
+    r.property("_colorEffect", &SymbolParameters::_colorEffect, &SymbolParameters::get__colorEffect, nullptr);
     r.field("transformationPoint", &SymbolParameters::transformationPoint);
     r.property("filters", &SymbolParameters::filters, nullptr, &SymbolParameters::set_filters);
     r.field("cacheAsBitmapMatrix", &SymbolParameters::cacheAsBitmapMatrix);
-    IFilterable::reflect<SymbolParameters>(r);
     r.field("_needSecondBmp", &SymbolParameters::_needSecondBmp);
+    r.method("updateBitmaps", [](SymbolParameters* p, const rt::Value& rect) {
+        p->updateBitmaps(rt::deref(rect.as<platform::RectangleObject>()));
+    });
     r.method("reset", &SymbolParameters::reset);
+    r.method("update", &SymbolParameters::update);
     r.method("destroy", &SymbolParameters::destroy);
 }

@@ -8,6 +8,7 @@
 #include "orbanimate/data/AtlasEnums.h"
 #include "orbanimate/IFilterable.h"
 #include "orbanimate/data/ColorEffect.h"
+#include "platform/geom/ColorTransformObject.h"
 #include "orbanimate/effects/OrbColorEffect.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
@@ -61,6 +62,9 @@ public:
     int32_t set_blendMode(int32_t value);
     bool set_cacheAsBitmap(bool value);
     bool get_cacheAsBitmap() const;
+    // A colour-transform slot kept for scripts; its reader always gives null.
+    rt::Ref<platform::ColorTransformObject> _colorEffect;
+    rt::Ref<platform::ColorTransformObject> get__colorEffect() const { return nullptr; }
     // Marks the instance dirty when the frame it shows changed; refreshes a changed colour effect.
     void update(int32_t frame);
     void updateBitmaps(const platform::Rectangle& rect) override;

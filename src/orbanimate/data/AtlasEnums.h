@@ -25,4 +25,6 @@ struct LayerType {
     static const rt::EnumInfo* reflected();
     // This value as a value of the registered enumeration.
     rt::Value toValue() const;
+    // A value of the registered enumeration; raises a script error for anything else.
+    static LayerType fromValue(const rt::Value& value);
 };
