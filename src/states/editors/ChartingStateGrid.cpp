@@ -229,7 +229,7 @@ void ChartingState::loadSection(const std::optional<int32_t>& sec) {
         grid->vortexLineEnabled = vortexEnabled;
         grid->vortexLineSpace = curZoom * GRID_SIZE * 4;
     }
-    callOwn("updateWaveform");
+    updateWaveform();
 }
 
 void ChartingState::reloadNotes() {
