@@ -4,9 +4,14 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "../SilentWav.h"
 #include "ChartEditingGame.h"
 #include "backend/Conductor.h"
+#include "backend/ui/VorpaUIBox.h"
+#include "backend/ui/VorpaUIButton.h"
+#include "backend/ui/VorpaUITab.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/app/ManualClock.h"
 #include "platform/media/Sound.h"
@@ -40,6 +45,20 @@ protected:
     void playFrame() {
         static_cast<platform::ManualClock&>(app->clock()).advance(17);
         frame();
+    }
+    void clickOn(OrbObject& object) {
+        click(static_cast<int32_t>(object.x + object.get_width() / 2), static_cast<int32_t>(object.y + object.get_height() / 2));
+    }
+    // Opens the File menu and clicks its item with that label.
+    void pressFileItem(const std::string& label) {
+        VorpaUIBox& box = *editor->upperBox;
+        if (box.selectedName != "File" || box.isMinimized) clickOn(*box.getTab("File"));
+        if (box.isMinimized) clickOn(*box.getTab("File"));
+        VorpaUIButton* item = nullptr;
+        for (const rt::Value& member : box.getTab("File")->menu->get_members()->items)
+            if (auto* b = member.as<VorpaUIButton>(); b && b->text && b->text->text == label) item = b;
+        ASSERT_NE(item, nullptr) << label;
+        clickOn(*item);
     }
     EditorPlayState* playTest() const { return dynamic_cast<EditorPlayState*>(editor->subState.get()); }
 
@@ -82,11 +101,31 @@ TEST_F(ChartingStatePreviewTest, F12PlaysTheEditedNotesFromThePlayheadAndEscapeB
     EXPECT_EQ(rt::Json::stringify(PlayState::SONG), chartBefore);
 }
 
-TEST_F(ChartingStatePreviewTest, EnterPlaysTheEditedChartInThePlayState) {
-    tap(SDLK_RETURN);
-    ASSERT_NE(reach<PlayState>(1800), nullptr);
-    const rt::Value first = rt::getField(PlayState::SONG, "notes").asArray()->get(0);
-    EXPECT_EQ(rt::getField(first, "sectionNotes").toString(), "[[900,0,0]]");
+TEST_F(ChartingStatePreviewTest, TheFileMenusPreviewOpensThePlayTest) {
+    const std::string chartBefore = rt::Json::stringify(PlayState::SONG);
+    pressFileItem("  Preview (F12)");
+    ASSERT_NE(playTest(), nullptr);
+    EXPECT_EQ(playTest()->unspawnNotes->length(), 1);
+    tap(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(editor->subState, nullptr);
+    EXPECT_EQ(rt::Json::stringify(PlayState::SONG), chartBefore);
+}
+
+TEST_F(ChartingStatePreviewTest, EnterOrPlaytestPlaysTheEditedChartInThePlayState) {
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "  Playtest (Enter)" : "Enter");
+        if (byMenu) {
+            editorOn(chart(2, {note(2700, 5)}));
+            click(laneX(0), rowY(6));
+            pressFileItem("  Playtest (Enter)");
+        } else {
+            tap(SDLK_RETURN);
+        }
+        ASSERT_NE(reach<PlayState>(1800), nullptr);
+        const rt::Value first = rt::getField(PlayState::SONG, "notes").asArray()->get(0);
+        EXPECT_EQ(rt::getField(first, "sectionNotes").toString(), "[[900,0,0]]");
+    }
 }
 
 }  // namespace
