@@ -64,7 +64,8 @@ TEST_F(ChartingStateHostileChartsTest, OpenWithoutACrashOrAHang) {
         for (int32_t i = 0; i < 3; ++i) frame();
         // Scripts walk every section, and beyond.
         const rt::Value self(editor);
-        for (const int32_t sec : {0, 1, -1, 9999, 2147483647}) {
+        for (const rt::Value& sec : {rt::Value(0), rt::Value(1), rt::Value(-1), rt::Value(9999), rt::Value(2147483647),
+                                     rt::Value(), rt::Value(nan), rt::Value(1e308), rt::Value("x")}) {
             try {
                 rt::callMethod(self, "loadSection", std::vector<rt::Value>{sec});
             } catch (const rt::Error&) {
