@@ -77,12 +77,6 @@ ChartingState::ChartingState(bool reset) : _shouldReset(reset) {
     wavData = numbers({zeros(), zeros()});
 }
 
-rt::Value ChartingState::callOwn(const char* name, std::initializer_list<rt::Value> args) {
-    const rt::Value self(this);
-    if (!rt::hasField(self, name)) return {};
-    return rt::callMethod(self, name, std::span<const rt::Value>(args.begin(), args.size()));
-}
-
 RT_REFLECT(ChartingState, "states.editors.ChartingState", MusicBeatState) {
     using C = ChartingState;
     r.construct([](rt::Args a) { return rt::make<ChartingState>(!a.has(0) || a.value(0).toBool()); });

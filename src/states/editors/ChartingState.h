@@ -453,10 +453,6 @@ private:
     void changeNoteType(int32_t index);
 
 private:
-    // Calls an operation of the editor by name when the class has it; the file and list
-    // operations that `create` and the frame need are reached this way.
-    rt::Value callOwn(const char* name, std::initializer_list<rt::Value> args = {});
-
     // Steps of `update`: vortex note entry, the playhead keys, the refresh of the shown values
     // and the selection pulse.
     void vortexNoteEntry();

@@ -297,15 +297,20 @@ void ChartingState::create() {
     outputTxt->set_alpha(0);
     add(outputTxt.get());
 
-    if (PlayState::SONG.isNull()) callOwn("openNewChart");
+    if (PlayState::SONG.isNull()) openNewChart();
     updateJsonData();
-    for (const char* builder : {"addChartingTab", "addDataTab", "addEventsTab", "addNoteTab", "addSectionTab",
-                                "addSongTab", "addFileTab", "addEditTab", "addViewTab"})
-        callOwn(builder);
+    addChartingTab();
+    addDataTab();
+    addEventsTab();
+    addNoteTab();
+    addSectionTab();
+    addSongTab();
+    addFileTab();
+    addEditTab();
+    addViewTab();
 
-    if (rt::hasField(rt::Value(this), "loadMusic")) callOwn("loadMusic");
-    else _cacheSections();
-    callOwn("reloadNotesDropdowns");
+    loadMusic();
+    reloadNotesDropdowns();
     if (!_shouldReset) {
         const double time = Conductor::songPosition - Conductor::offset;
         if (OrbG::sound->music) OrbG::sound->music->set_time(time);
@@ -318,8 +323,8 @@ void ChartingState::create() {
     reloadNotes();
     updateGridVisibility();
 
-    const rt::Value characters = callOwn("loadFileList", {std::string("characters/"), std::string("data/characterList.txt")});
-    if (const rt::Array* all = characters.asArray()) {
+    const rt::Ref<rt::Array> characters = loadFileList("characters/", std::string("data/characterList.txt"));
+    if (const rt::Array* all = characters.get()) {
         const auto playable = rt::make<rt::Array>();
         for (const rt::Value& name : all->items)
             if (!isDeathVariant(name.toString())) playable->push(name);
@@ -332,9 +337,9 @@ void ChartingState::create() {
         });
         if (gameOverCharDropDown) gameOverCharDropDown->set_list(gameOver);
     }
-    const rt::Value stages = callOwn("loadFileList", {std::string("stages/"), std::string("data/stageList.txt")});
-    if (stageDropDown && stages.asArray()) stageDropDown->set_list(rt::Ref<rt::Array>(stages.asArray()));
-    callOwn("onChartLoaded");
+    const rt::Ref<rt::Array> stages = loadFileList("stages/", std::string("data/stageList.txt"));
+    if (stageDropDown && stages) stageDropDown->set_list(stages);
+    onChartLoaded();
 
     const auto hint = rt::make<OrbText>(OrbG::width - 210, OrbG::height - 30, 200, "Press F1 for Help");
     hint->set_cameras(onUI());
@@ -382,7 +387,7 @@ void ChartingState::destroy() {
 }
 
 void ChartingState::openSubState(rt::Ref<OrbSubState> subState) {
-    if (!persistentUpdate) callOwn("setSongPlaying", {false});
+    if (!persistentUpdate) setSongPlaying(false);
     MusicBeatState::openSubState(subState);
 }
 
@@ -396,7 +401,7 @@ void ChartingState::closeSubState() {
     }
     if (mainBox) mainBox->set_visible(true);
     if (infoBox) infoBox->set_visible(true);
-    callOwn("updateAudioVolume");
+    updateAudioVolume();
 }
 
 void ChartingState::UIEvent(const std::string& id, const rt::Value& sender) {
@@ -436,7 +441,7 @@ void ChartingState::openEditorPlayState() {
         showOutput("Load a valid song to preview!", true);
         return;
     }
-    callOwn("setSongPlaying", {false});
+    setSongPlaying(false);
     if (chartEditorSave) chartEditorSave->flush();
     openSubState(rt::make<EditorPlayState>(notes, rt::make<rt::Array>(std::initializer_list<rt::Value>{vocals, opponentVocals})));
     upperBox->set_isMinimized(true);
@@ -449,8 +454,8 @@ void ChartingState::goToPlayState() {
     persistentUpdate = false;
     OrbG::mouse->set_visible(false);
     if (chartEditorSave) chartEditorSave->flush();
-    callOwn("setSongPlaying", {false});
-    callOwn("updateChartData");
+    setSongPlaying(false);
+    updateChartData();
     StageData::loadDirectory(PlayState::SONG);
     MusicBeatState::switchState(NextState(LoadingState::getNextState(rt::make<PlayState>(), false, true)));
     ClientPrefs::toggleVolumeKeys(true);

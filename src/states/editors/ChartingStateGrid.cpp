@@ -34,6 +34,13 @@ void sortByTime(const rt::Ref<rt::Array>& list) {
                      [](const rt::Value& a, const rt::Value& b) { return PlayState::sortByTime(a, b) < 0; });
 }
 
+// Whether the note has a lane of the grid to be drawn in; the others keep their sprite, so that
+// they are saved as they were, but are not drawn.
+bool inGridLanes(const MetaNote& note) {
+    return note.chartNoteData >= 0 &&
+           note.chartNoteData < ChartingState::GRID_COLUMNS_PER_PLAYER * ChartingState::GRID_PLAYERS;
+}
+
 // Scales the sprite to one cell along its longer side, keeping its proportions.
 void fitToCell(OrbSprite& sprite, int32_t size) {
     sprite.updateHitbox();
@@ -229,7 +236,7 @@ void ChartingState::loadSection(const std::optional<int32_t>& sec) {
         grid->vortexLineEnabled = vortexEnabled;
         grid->vortexLineSpace = curZoom * GRID_SIZE * 4;
     }
-    callOwn("updateWaveform");
+    updateWaveform();
 }
 
 void ChartingState::reloadNotes() {
@@ -243,12 +250,17 @@ void ChartingState::reloadNotes() {
     rt::deref(curRenderedNotes).clear();
     rt::deref(behindRenderedNotes).clear();
 
+    int32_t unshown = 0;
     if (const rt::Array* sections = chartSections()) {
         for (int32_t s = 0; s < sections->length(); ++s) {
             const rt::Array* entries = rt::getField(sections->get(s), "sectionNotes").asArray();
             if (!entries) continue;
             for (const rt::Value& entry : entries->items)
-                if (const rt::Ref<rt::Array> note{entry.asArray()}) rt::deref(notes).push(createNote(note, s));
+                if (const rt::Ref<rt::Array> note{entry.asArray()}) {
+                    const rt::Ref<MetaNote> sprite = createNote(note, s);
+                    if (!inGridLanes(*sprite) || !std::isfinite(sprite->strumTime)) ++unshown;
+                    rt::deref(notes).push(sprite);
+                }
         }
     }
     if (const rt::Array* chartEvents = rt::getField(PlayState::SONG, "events").asArray()) {
@@ -266,6 +278,10 @@ void ChartingState::reloadNotes() {
     sortByTime(events);
     std::cout << "Note count: " << rt::deref(notes).length() << std::endl;
     std::cout << "Events count: " << rt::deref(events).length() << std::endl;
+    if (unshown > 0)
+        showOutput("Notes not shown (no lane or time on the grid): " + std::to_string(unshown) +
+                       "; they stay in the chart.",
+                   true);
     loadSection();
 }
 
@@ -288,6 +304,7 @@ void ChartingState::softReloadNotes(bool onlyCurrent) {
         if (!note || !inWindow(note->strumTime, minTime, maxTime)) continue;
         if (first) sectionFirstNoteID = i;
         first = false;
+        if (!inGridLanes(*note)) continue;
         current.add(note);
         note->set_alpha(note->strumTime >= Conductor::songPosition ? 1 : 0.6);
         if (note->get_hasSustain()) note->updateSustainToZoom(cached(cachedSectionCrochets, curSec) / 4, curZoom);
@@ -315,7 +332,7 @@ void ChartingState::softReloadNotes(bool onlyCurrent) {
     };
     for (const rt::Value& item : allNotes.items) {
         MetaNote* note = item.as<MetaNote>();
-        if (!note || !behind(note->strumTime)) continue;
+        if (!note || !behind(note->strumTime) || !inGridLanes(*note)) continue;
         behindGroup.add(note);
         note->set_alpha(0.4);
         if (!note->get_hasSustain()) continue;

@@ -168,7 +168,7 @@ bool ChartingState::updateEditingKeys() {
             onSelectNote();
             GameLog::trace("Notes selected: " + std::to_string(selectedNotes->length()));
         } else {
-            callOwn("saveChart");
+            saveChart();
         }
     }
 

@@ -42,7 +42,7 @@ void dropNotesFrom(ChartingState& editor, int32_t from) {
 
 void ChartingState::adaptNotesToNewTimes(const rt::Ref<rt::Array>& oldTimes) {
     undoActions = rt::make<rt::Array>();
-    callOwn("setSongPlaying", {rt::Value(false)});
+    setSongPlaying(false);
 
     // The fraction of the shown section at the screen's vertical centre, before anything moves.
     double ratio = NAN;

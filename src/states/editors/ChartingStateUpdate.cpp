@@ -78,13 +78,13 @@ void ChartingState::update(double elapsed) {
                 if (alt) {
                     if (playbackRate != 1) {
                         playbackRate = 1;
-                        callOwn("setPitch");
+                        setPitch();
                     }
                 } else {
                     playbackRate += held(OrbKey::RBRACKET) ? elapsed : -elapsed;
                     if (playbackSlider)
                         playbackRate = std::max(playbackSlider->min, std::min(playbackRate, playbackSlider->max));
-                    callOwn("setPitch");
+                    setPitch();
                 }
                 if (playbackSlider) playbackSlider->set_value(playbackRate);
             }
@@ -103,7 +103,7 @@ void ChartingState::update(double elapsed) {
     MusicBeatState::update(elapsed);
 
     if (songFinished) {
-        callOwn("onSongComplete");
+        onSongComplete();
         p0 = music ? music->get_time() : p0;
         songFinished = false;
     } else if (music) {
@@ -190,12 +190,12 @@ void ChartingState::vortexNoteEntry() {
         if (selectionChanged) onSelectNote();
         const auto data = rt::make<rt::Record>();
         data->set("notes", removed);
-        callOwn("addUndoAction", {std::string("Delete Note"), data});
+        addUndoAction("Delete Note", data);
     }
     if (added->length() > 0) {
         const auto data = rt::make<rt::Record>();
         data->set("notes", added);
-        callOwn("addUndoAction", {std::string("Add Note"), data});
+        addUndoAction("Add Note", data);
     }
     softReloadNotes(true);
 }
@@ -203,7 +203,7 @@ void ChartingState::vortexNoteEntry() {
 void ChartingState::navigate(double elapsed) {
     const rt::Ref<OrbSound> music = OrbG::sound->music;
     const auto pause = [&music, this] {
-        if (music->get_playing()) callOwn("setSongPlaying", {false});
+        if (music->get_playing()) setSongPlaying(false);
     };
     const bool shift = held(OrbKey::SHIFT);
     const bool alt = held(OrbKey::ALT);
@@ -227,14 +227,14 @@ void ChartingState::navigate(double elapsed) {
         return;
     }
     if (justPressed(OrbKey::HOME)) {
-        callOwn("setSongPlaying", {false});
+        setSongPlaying(false);
         music->set_time(0);
         Conductor::songPosition = music->get_time();
         loadSection(0);
         return;
     }
     if (justPressed(OrbKey::END)) {
-        callOwn("setSongPlaying", {false});
+        setSongPlaying(false);
         music->set_time(music->get_length() - 1);
         Conductor::songPosition = music->get_time();
         loadSection(sectionCount() - 1);
@@ -258,7 +258,7 @@ void ChartingState::navigate(double elapsed) {
     const bool up = held(OrbKey::W);
     const bool down = held(OrbKey::S);
     if (up == down && w == 0) {
-        if (justPressed(OrbKey::SPACE)) callOwn("setSongPlaying", {!music->get_playing()});
+        if (justPressed(OrbKey::SPACE)) setSongPlaying(!music->get_playing());
         return;
     }
     pause();
