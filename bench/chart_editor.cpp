@@ -195,8 +195,14 @@ struct EditorBench {
     rt::Ref<ChartingState> editor;
 };
 
+// One game for the whole program: each benchmark opens the editor anew on it.
+EditorBench& shared() {
+    static EditorBench bench;
+    return bench;
+}
+
 void BM_OpenChart(benchmark::State& state) {
-    EditorBench bench;
+    EditorBench& bench = shared();
     for (auto _ : state) {
         bench.open();
         state.PauseTiming();
@@ -211,7 +217,7 @@ void BM_OpenChart(benchmark::State& state) {
 }
 
 void BM_PlayingFrame(benchmark::State& state) {
-    EditorBench bench;
+    EditorBench& bench = shared();
     bench.open();
     if (!bench.ready(10000)) {
         state.SkipWithError("the chart did not open with its 10,000 notes and music");
@@ -228,7 +234,7 @@ void BM_PlayingFrame(benchmark::State& state) {
 }
 
 void BM_SelectAllAndMoveOneRow(benchmark::State& state) {
-    EditorBench bench;
+    EditorBench& bench = shared();
     bench.open();
     if (!bench.ready(10000)) {
         state.SkipWithError("the chart did not open with its 10,000 notes and music");
@@ -245,7 +251,7 @@ void BM_SelectAllAndMoveOneRow(benchmark::State& state) {
 }
 
 void BM_UndoRedoMove(benchmark::State& state) {
-    EditorBench bench;
+    EditorBench& bench = shared();
     bench.open();
     if (!bench.ready(10000)) {
         state.SkipWithError("the chart did not open with its 10,000 notes and music");
@@ -262,7 +268,7 @@ void BM_UndoRedoMove(benchmark::State& state) {
 }
 
 void BM_SaveChart(benchmark::State& state) {
-    EditorBench bench;
+    EditorBench& bench = shared();
     bench.open();
     if (!bench.ready(10000)) {
         state.SkipWithError("the chart did not open with its 10,000 notes and music");
@@ -274,7 +280,7 @@ void BM_SaveChart(benchmark::State& state) {
 }
 
 void BM_WaveformOfASection(benchmark::State& state) {
-    EditorBench bench;
+    EditorBench& bench = shared();
     bench.open("bench3");
     if (!bench.ready(2000)) {
         state.SkipWithError("the 3-minute chart did not open with its music");
@@ -286,9 +292,9 @@ void BM_WaveformOfASection(benchmark::State& state) {
     for (auto _ : state) bench.editor->updateWaveform();
 }
 
-// Not timed: the resident memory with the main menu shown, then with the editor open on the chart.
+// Not timed: the resident memory, first of the program's runs, with the main menu shown, then with the editor open on the chart.
 void BM_ResidentMemory(benchmark::State& state) {
-    EditorBench bench;
+    EditorBench& bench = shared();
     bench.show(rt::make<MainMenuState>());
     for (int32_t i = 0; i < 120; ++i) bench.frame();
     const size_t menus = residentBytes();
@@ -304,12 +310,13 @@ void BM_ResidentMemory(benchmark::State& state) {
     state.counters["openAndSettleMs"] = openMs;
 }
 
+// The memory is read first, before the other runs have grown the heap.
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChart)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_SelectAllAndMoveOneRow)->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoMove)->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveChart)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaveformOfASection)->Iterations(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
