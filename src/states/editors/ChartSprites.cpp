@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -46,16 +48,24 @@ int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values) {
 
 void sortByTime(rt::Array& list) {
     // Elements without a time (no sprite, or a time that is not a number) go last, as the play
-    // state's time order puts them.
-    const auto timeOf = [](const rt::Value& v) {
-        const MetaNote* note = sprite(v);
-        return note ? note->strumTime : NAN;
+    // state's time order puts them. Each time is read once and the positions are sorted, which
+    // spares the sort a class check per comparison; a list already in order is left as it is.
+    const size_t count = list.items.size();
+    std::vector<std::pair<double, size_t>> keys(count);
+    for (size_t i = 0; i < count; ++i) {
+        const MetaNote* note = sprite(list.items[i]);
+        keys[i] = {note ? note->strumTime : NAN, i};
+    }
+    const auto before = [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
+        if (std::isnan(a.first) || std::isnan(b.first)) return !std::isnan(a.first) && std::isnan(b.first);
+        return a.first < b.first;
     };
-    std::stable_sort(list.items.begin(), list.items.end(), [&](const rt::Value& a, const rt::Value& b) {
-        const double ta = timeOf(a), tb = timeOf(b);
-        if (std::isnan(ta) || std::isnan(tb)) return !std::isnan(ta) && std::isnan(tb);
-        return ta < tb;
-    });
+    if (std::is_sorted(keys.begin(), keys.end(), before)) return;
+    std::stable_sort(keys.begin(), keys.end(), before);
+    std::vector<rt::Value> sorted;
+    sorted.reserve(count);
+    for (const auto& key : keys) sorted.push_back(std::move(list.items[key.second]));
+    list.items = std::move(sorted);
 }
 
 void clearSelectionLook(MetaNote* note) {
