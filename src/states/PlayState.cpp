@@ -78,6 +78,8 @@ PlayState::PlayState()
     installReplaceableSteps();
 }
 
+PlayState::~PlayState() { _link->target = nullptr; }
+
 std::string PlayState::set_stageUI(const std::string& value) {
     uiPrefix.clear();
     uiPostfix.clear();

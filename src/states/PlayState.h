@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/MusicBeatState.h"
+#include "backend/OwnerLink.h"
 #include "cutscenes/DialogueBoxVorpa.h"
 #include "objects/Bar.h"
 #include "objects/Character.h"
@@ -48,6 +49,7 @@ class PlayState : public MusicBeatState {
 
 public:
     PlayState();
+    ~PlayState() override;
 
     // x origin of the receptor lines, and the same in middle-scroll mode.
     static int32_t STRUM_X;
@@ -406,6 +408,9 @@ public:
     void checkForAchievement(const rt::Ref<rt::Array>& names);
 
 private:
+    // What the callbacks the state hands to sounds, timers, tweens, cutscenes and scripts reach it
+    // through; cut when the state is destroyed, so a late call does nothing.
+    rt::Ref<OwnerLink<PlayState>> _link = rt::make<OwnerLink<PlayState>>(this);
     rt::Ref<platform::EventListener> keyDownListener_;
     rt::Ref<platform::EventListener> keyUpListener_;
     // The countdown tick counter, belonging to the running countdown timer.

@@ -146,11 +146,13 @@ void PlayState::moveCamera(bool isDad) {
     camFollow->x -= boyfriend->cameraPosition->get(0).toFloat() - offset(boyfriendCameraOffset, 0);
     camFollow->y += boyfriend->cameraPosition->get(1).toFloat() + offset(boyfriendCameraOffset, 1);
     if (songName == "tutorial" && !cameraTwn && OrbG::camera->zoom != 1) {
-        PlayState* self = this;
+        const rt::Ref<OwnerLink<PlayState>> link = _link;
         cameraTwn = OrbTween::tween(rt::Value(OrbG::camera), PlayStateTweening::record({{"zoom", 1}}),
                                     Conductor::stepCrochet * 4 / 1000,
                                     PlayStateTweening::options(PlayStateTweening::ease("elasticInOut"), 0,
-                                                               PlayStateTweening::onDone("cameraTwnDone", [self] {
+                                                               PlayStateTweening::onDone("cameraTwnDone", [link] {
+                                                                   PlayState* self = link->target;
+                                                                   if (!self) return;
                                                                    self->cameraTwn = nullptr;
                                                                })));
     }
@@ -168,11 +170,13 @@ void PlayState::moveCameraToGirlfriend() {
 
 void PlayState::tweenCamIn() {
     if (songName != "tutorial" || cameraTwn || OrbG::camera->zoom == 1.3) return;
-    PlayState* self = this;
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
     cameraTwn = OrbTween::tween(rt::Value(OrbG::camera), PlayStateTweening::record({{"zoom", 1.3}}),
                                 Conductor::stepCrochet * 4 / 1000,
                                 PlayStateTweening::options(PlayStateTweening::ease("elasticInOut"), 0,
-                                                           PlayStateTweening::onDone("cameraTwnDone", [self] {
+                                                           PlayStateTweening::onDone("cameraTwnDone", [link] {
+                                                               PlayState* self = link->target;
+                                                               if (!self) return;
                                                                self->cameraTwn = nullptr;
                                                            })));
 }

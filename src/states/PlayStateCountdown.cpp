@@ -70,10 +70,12 @@ bool PlayState::startCountdown() {
     }
     moveCameraSection();
     countdownTick_ = 0;
-    PlayState* self = this;
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
     startTimer = rt::make<OrbTimer>();
     startTimer->start(Conductor::crochet / 1000 / playbackRate,
-                      rt::makeFunction("countdownTick", 1, [self](std::span<const rt::Value> args) {
+                      rt::makeFunction("countdownTick", 1, [link](std::span<const rt::Value> args) {
+                          PlayState* self = link->target;
+                          if (!self) return rt::Value();
                           self->countdownTick(args.empty() ? nullptr : args[0].as<OrbTimer>());
                           return rt::Value();
                       }),
@@ -120,11 +122,11 @@ rt::Ref<OrbSprite> PlayState::createCountdownSprite(const std::string& image, bo
     for (int32_t i = 0; i < members->length(); ++i)
         if (members->get(i).as<OrbBasic>() == noteGroup.get()) below = i;
     insert(below, sprite.get());
-    PlayState* self = this;
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
     OrbTween::tween(rt::Value(sprite), PlayStateTweening::record({{"alpha", 0}}), Conductor::crochet / 1000,
                     PlayStateTweening::options(PlayStateTweening::ease("cubeInOut"), 0,
-                                               PlayStateTweening::onDone("countdownFaded", [self, sprite] {
-                                                   self->remove(sprite.get());
+                                               PlayStateTweening::onDone("countdownFaded", [link, sprite] {
+                                                   if (PlayState* self = link->target) self->remove(sprite.get());
                                                    sprite->destroy();
                                                })));
     return sprite;
@@ -139,10 +141,12 @@ void PlayState::startSong() {
     startingSong = false;
     OrbG::sound->playMusic(rt::Value(inst ? inst->_sound : nullptr), 1, false);
     OrbSound* music = OrbG::sound->music.get();
-    PlayState* self = this;
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
     if (music) {
         music->set_pitch(playbackRate);
-        music->onComplete = rt::makeFunction("finishSong", 0, [self](std::span<const rt::Value>) {
+        music->onComplete = rt::makeFunction("finishSong", 0, [link](std::span<const rt::Value>) {
+            PlayState* self = link->target;
+            if (!self) return rt::Value();
             self->finishSong();
             return rt::Value();
         });

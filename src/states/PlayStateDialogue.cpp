@@ -17,19 +17,25 @@ void PlayState::startDialogue(const rt::Value& dialogueData, const std::string& 
     inCutscene = true;
     vorpaDialogue = rt::make<DialogueBoxVorpa>(dialogueData, musicName);
     vorpaDialogue->scrollFactor->set(0, 0);
-    PlayState* self = this;
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
     const bool ending = endingSong;
-    vorpaDialogue->finishThing = rt::makeFunction("dialogueDone", 0, [self, ending](std::span<const rt::Value>) {
+    vorpaDialogue->finishThing = rt::makeFunction("dialogueDone", 0, [link, ending](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         self->vorpaDialogue = nullptr;
         if (ending) self->endSong();
         else self->startCountdown();
         return rt::Value();
     });
-    vorpaDialogue->nextDialogueThing = rt::makeFunction("startNextDialogue", 0, [self](std::span<const rt::Value>) {
+    vorpaDialogue->nextDialogueThing = rt::makeFunction("startNextDialogue", 0, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         self->startNextDialogue();
         return rt::Value();
     });
-    vorpaDialogue->skipDialogueThing = rt::makeFunction("skipDialogue", 0, [self](std::span<const rt::Value>) {
+    vorpaDialogue->skipDialogueThing = rt::makeFunction("skipDialogue", 0, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         self->skipDialogue();
         return rt::Value();
     });

@@ -243,11 +243,13 @@ void PlayState::triggerEvent(const std::string& eventName, const std::string& va
             if (*flValue2 <= 0) {
                 set_songSpeed(newValue);
             } else {
-                PlayState* self = this;
+                const rt::Ref<OwnerLink<PlayState>> link = _link;
                 songSpeedTween = OrbTween::tween(
                     rt::Value(this), PlayStateTweening::record({{"songSpeed", newValue}}), *flValue2 / playbackRate,
                     PlayStateTweening::options(PlayStateTweening::ease("linear"), 0,
-                                               PlayStateTweening::onDone("songSpeedTweenDone", [self] {
+                                               PlayStateTweening::onDone("songSpeedTweenDone", [link] {
+                                                   PlayState* self = link->target;
+                                                   if (!self) return;
                                                    self->songSpeedTween = nullptr;
                                                })));
             }

@@ -183,5 +183,6 @@ void PlayState::destroy() {
     startCallback = rt::Value();
     endCallback = rt::Value();
     if (instance == this) instance = nullptr;
+    _link->target = nullptr;
     MusicBeatState::destroy();
 }

@@ -38,8 +38,10 @@ double comboOffset(int32_t index) { return ClientPrefs::data->comboOffset ? Clie
 }  // namespace
 
 void PlayState::installReplaceableSteps() {
-    PlayState* self = this;
-    fullComboFunction = rt::makeFunction("fullComboFunction", 0, [self](std::span<const rt::Value>) {
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
+    fullComboFunction = rt::makeFunction("fullComboFunction", 0, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         const auto hitsOf = [self](int32_t index) {
             const Rating* rating = self->ratingsData->get(index).as<Rating>();
             return rating ? rating->hits : 0;
@@ -51,7 +53,9 @@ void PlayState::installReplaceableSteps() {
         else if (hitsOf(0) > 0) self->ratingFC = "SFC";
         return rt::Value();
     });
-    updateScore = rt::makeFunction("updateScore", 2, [self](std::span<const rt::Value> args) {
+    updateScore = rt::makeFunction("updateScore", 2, [link](std::span<const rt::Value> args) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         const bool miss = !args.empty() && args[0].toBool();
         const bool bop = args.size() < 2 || args[1].isNull() || args[1].toBool();
         if (LuaUtils::isMarker(self->callOnScripts("preUpdateScore", {miss}, true), LuaUtils::Function_Stop)) return rt::Value();
@@ -60,7 +64,9 @@ void PlayState::installReplaceableSteps() {
         self->callOnScripts("onUpdateScore", {miss});
         return rt::Value();
     });
-    updateScoreText = rt::makeFunction("updateScoreText", 0, [self](std::span<const rt::Value>) {
+    updateScoreText = rt::makeFunction("updateScoreText", 0, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         std::string rating = Language::getPhrase("rating_" + self->ratingName, self->ratingName);
         if (self->totalPlayed != 0) {
             const double percent = CoolUtil::floorDecimal(self->ratingPercent * 100, 2);
@@ -77,14 +83,18 @@ void PlayState::installReplaceableSteps() {
         if (self->scoreTxt) self->scoreTxt->set_text(text);
         return rt::Value();
     });
-    updateIconsPosition = rt::makeFunction("updateIconsPosition", 0, [self](std::span<const rt::Value>) {
+    updateIconsPosition = rt::makeFunction("updateIconsPosition", 0, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         if (!self->healthBar || !self->iconP1 || !self->iconP2) return rt::Value();
         const double center = self->healthBar->barCenter;
         self->iconP1->x = center + (150 * self->iconP1->scale->x - 150) / 2 - 26;
         self->iconP2->x = center - (150 * self->iconP2->scale->x) / 2 - 52;
         return rt::Value();
     });
-    updateIconsScale = rt::makeFunction("updateIconsScale", 1, [self](std::span<const rt::Value> args) {
+    updateIconsScale = rt::makeFunction("updateIconsScale", 1, [link](std::span<const rt::Value> args) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         const double elapsed = args.empty() ? 0 : args[0].toFloat();
         const double k = std::exp(-elapsed * 9 * self->playbackRate);
         for (HealthIcon* icon : {self->iconP1.get(), self->iconP2.get()}) {
@@ -132,9 +142,11 @@ void PlayState::doScoreBop() {
     if (!ClientPrefs::data->scoreZoom || !scoreTxt) return;
     if (scoreTxtTween) scoreTxtTween->cancel();
     scoreTxt->scale->set(1.075, 1.075);
-    PlayState* self = this;
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
     scoreTxtTween = OrbTween::tween(rt::Value(scoreTxt->scale), record({{"x", 1}, {"y", 1}}), 0.2,
-                                    options({}, 0, PlayStateTweening::onDone("scoreBopDone", [self] { self->scoreTxtTween = nullptr; })));
+                                    options({}, 0, PlayStateTweening::onDone("scoreBopDone", [link] {
+        if (PlayState* self = link->target) self->scoreTxtTween = nullptr;
+    })));
 }
 
 rt::Ref<OrbSprite> PlayState::judgementSprite(const rt::Ref<OrbGraphic>& image, bool smooth) {

@@ -81,11 +81,16 @@ void PlayState::create() {
     }
     nextReloadAll = false;
 
-    PlayState* self = this;
-    startCallback = rt::makeFunction("startCountdown", 0, [self](std::span<const rt::Value>) {
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
+    startCallback = rt::makeFunction("startCountdown", 0, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         return rt::Value(self->startCountdown());
     });
-    endCallback = rt::makeFunction("endSong", 0, [self](std::span<const rt::Value>) { return rt::Value(self->endSong()); });
+    endCallback = rt::makeFunction("endSong", 0, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        return self ? rt::Value(self->endSong()) : rt::Value();
+    });
     instance = this;
     PauseSubState::songName = std::nullopt;
     set_playbackRate(ClientPrefs::getGameplaySetting("songspeed").toFloat());
@@ -262,11 +267,11 @@ void PlayState::create() {
     rt::callValue(startCallback);
     RecalculateRating(false, false);
 
-    keyDownListener_ = platform::EventListener::make([self](platform::Event& event) {
-        self->onKeyPress(static_cast<platform::KeyboardEvent&>(event).keyCode);
+    keyDownListener_ = platform::EventListener::make([link](platform::Event& event) {
+        if (PlayState* self = link->target) self->onKeyPress(static_cast<platform::KeyboardEvent&>(event).keyCode);
     });
-    keyUpListener_ = platform::EventListener::make([self](platform::Event& event) {
-        self->onKeyRelease(static_cast<platform::KeyboardEvent&>(event).keyCode);
+    keyUpListener_ = platform::EventListener::make([link](platform::Event& event) {
+        if (PlayState* self = link->target) self->onKeyRelease(static_cast<platform::KeyboardEvent&>(event).keyCode);
     });
     if (platform::Stage* stage = OrbG::get_stage()) {
         stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, keyDownListener_);

@@ -51,9 +51,11 @@ void PlayState::finishSong(bool ignoreNoteOffset) {
         rt::callValue(endCallback);
         return;
     }
-    PlayState* self = this;
+    const rt::Ref<OwnerLink<PlayState>> link = _link;
     finishTimer = rt::make<OrbTimer>();
-    finishTimer->start(noteOffset / 1000.0, rt::makeFunction("finishSong", 1, [self](std::span<const rt::Value>) {
+    finishTimer->start(noteOffset / 1000.0, rt::makeFunction("finishSong", 1, [link](std::span<const rt::Value>) {
+        PlayState* self = link->target;
+        if (!self) return rt::Value();
         rt::callValue(self->endCallback);
         return rt::Value();
     }));
@@ -160,9 +162,12 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
     OrbG::camera->filters = rt::Value();
     if (GameOverSubstate::deathDelay > 0) {
         gameOverTimer = rt::make<OrbTimer>();
-        gameOverTimer->start(GameOverSubstate::deathDelay, rt::Value(rt::makeFunction("gameOver", 1, [this](std::span<const rt::Value>) {
-            openGameOver();
-            gameOverTimer = nullptr;
+        const rt::Ref<OwnerLink<PlayState>> link = _link;
+        gameOverTimer->start(GameOverSubstate::deathDelay, rt::Value(rt::makeFunction("gameOver", 1, [link](std::span<const rt::Value>) {
+            PlayState* self = link->target;
+            if (!self) return rt::Value();
+            self->openGameOver();
+            self->gameOverTimer = nullptr;
             return rt::Value();
         })));
     } else {

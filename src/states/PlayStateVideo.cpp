@@ -35,8 +35,10 @@ rt::Ref<VideoSprite> PlayState::startVideo(const std::string& videoName, bool mi
         if (videoCutscene->videoSprite && videoCutscene->videoSprite->bitmap)
             videoCutscene->videoSprite->bitmap->setRate(static_cast<float>(playbackRate));
     } else {
-        PlayState* self = this;
-        const rt::Value done = rt::makeFunction("videoDone", 0, [self](std::span<const rt::Value>) {
+        const rt::Ref<OwnerLink<PlayState>> link = _link;
+        const rt::Value done = rt::makeFunction("videoDone", 0, [link](std::span<const rt::Value>) {
+            PlayState* self = link->target;
+            if (!self) return rt::Value();
             const rt::Ref<rt::Array> sections(rt::getField(SONG, "notes").as<rt::Array>());
             if (!self->isDead && self->generatedMusic && sections && !sections->get(static_cast<int32_t>(std::floor(self->curStep / 16.0))).isNull() &&
                 !self->endingSong && !self->isCameraOnForcedPos) {

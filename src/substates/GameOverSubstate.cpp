@@ -47,6 +47,8 @@ GameOverSubstate::GameOverSubstate(const rt::Ref<Character>& character) : overla
     if (character && character->curCharacter == characterName) boyfriend = character;
 }
 
+GameOverSubstate::~GameOverSubstate() { _link->target = nullptr; }
+
 void GameOverSubstate::resetVariables() {
     characterName = "bf-dead";
     deathSoundName = "zrk_loss_sfx";
@@ -120,12 +122,15 @@ void GameOverSubstate::setUpRetryOverlay() {
 
     // The overlay appears from frame 35 of the fall; any other animation ends the watch.
     OrbAnimationController* controller = boyfriend->animation.get();
-    controller->callback = callback("showRetryText", [this, controller](std::span<const rt::Value> args) {
+    const rt::Ref<OwnerLink<GameOverSubstate>> link = _link;
+    controller->callback = callback("showRetryText", [link, controller](std::span<const rt::Value> args) {
+        GameOverSubstate* self = link->target;
+        if (!self) return;
         const rt::Value name = args.empty() ? rt::Value() : args[0];
         if (name.isString() && name.toString() == "firstDeath") {
             if (args.size() < 2 || args[1].toInt() < 35) return;
-            overlay->visible = true;
-            overlay->animation->play(std::string("deathLoop"));
+            self->overlay->visible = true;
+            self->overlay->animation->play(std::string("deathLoop"));
         }
         controller->callback = rt::Value();
     });
@@ -140,9 +145,10 @@ void GameOverSubstate::tossKnife() {
     knife->animation->addByPrefix("anim", "knife toss", 24, false);
     knife->set_antialiasing(ClientPrefs::data->antialiasing);
     OrbSprite* sprite = knife.get();
-    knife->animation->finishCallback = callback("knifeTossed", [this, sprite](std::span<const rt::Value>) {
+    const rt::Ref<OwnerLink<GameOverSubstate>> link = _link;
+    knife->animation->finishCallback = callback("knifeTossed", [link, sprite](std::span<const rt::Value>) {
         const rt::Ref<OrbSprite> keep(sprite);
-        remove(sprite);
+        if (GameOverSubstate* self = link->target) self->remove(sprite);
         sprite->destroy();
     });
     insert(0, knife.get());
@@ -234,6 +240,7 @@ void GameOverSubstate::exitToMenu() {
 
 void GameOverSubstate::destroy() {
     if (instance == this) instance = nullptr;
+    _link->target = nullptr;
     if (overlayConfirmOffsets) overlayConfirmOffsets->put();
     overlayConfirmOffsets = nullptr;
     boyfriend = nullptr;

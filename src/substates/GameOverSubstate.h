@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backend/MusicBeatSubstate.h"
+#include "backend/OwnerLink.h"
 #include "objects/Character.h"
 #include "orb/OrbObject.h"
 #include "orb/OrbSprite.h"
@@ -19,6 +20,7 @@ class GameOverSubstate : public MusicBeatSubstate {
 public:
     // An adopted character is kept when it is the one named by `characterName`.
     explicit GameOverSubstate(const rt::Ref<Character>& character = nullptr);
+    ~GameOverSubstate() override;
 
     // The death character and the sounds of the next screen, chosen per song.
     static std::string characterName;
@@ -56,6 +58,10 @@ public:
     void endBullshit();
 
 private:
+    // What the animation callbacks reach the screen through; cut when it is destroyed, since a
+    // script may keep the character or its animation after the screen is gone.
+    rt::Ref<OwnerLink<GameOverSubstate>> _link = rt::make<OwnerLink<GameOverSubstate>>(this);
+
     void spawnCharacter();
     void setUpRetryOverlay();
     void tossKnife();

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "PlayStateSong.h"
+#include "orb/OrbG.h"
 #include "orb/OrbState.h"
+#include "orb/sound/OrbSound.h"
 #include "quorvex/rune/Rune.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -122,6 +124,31 @@ TEST_F(PlayStateScripts, ChartNamesWithFolderStepsLoadNoScript) {
     for (const auto& [name, plain] : std::initializer_list<std::pair<const char*, bool>>{
              {"stage", true}, {"my stage", true}, {"../x", false}, {"..", false}, {"a/b", false}, {"a\\b", false}})
         EXPECT_EQ(PlayState::isPlainScriptName(name), plain) << name;
+}
+
+// A script may take the song's music out of `OrbG.sound.music` and keep it playing: when it ends
+// after the song is left, its end callback finds the state gone and does nothing.
+TEST_F(PlayStateScripts, MusicKeptByAScriptEndsHarmlesslyAfterTheSongIsLeft) {
+    write("mods/scripts/keep.hx", "function onSongStart() {\n"
+                                  "    var music = OrbG.sound.music;\n"
+                                  "    OrbG.sound.music = null;\n"
+                                  "    OrbG.sound.list.add(music);\n"
+                                  "}\n");
+    chart({""}, 2000);
+    rt::Ref<OrbSound> kept;
+    {
+        const auto state = play();
+        stepUntil([&] { return !state->startingSong; }, 600);
+        ASSERT_FALSE(state->startingSong);
+        ASSERT_FALSE(OrbG::sound->music);
+        kept = OrbG::sound->list->members->items.back().as<OrbSound>();
+        ASSERT_TRUE(kept && kept->get_playing());
+    }
+    const auto other = rt::make<OrbState>();
+    enter(other);
+    stepUntil([&] { return !kept->get_playing(); }, 300);
+    EXPECT_FALSE(kept->get_playing()) << "the music ran to its end";
+    EXPECT_EQ(OrbG::get_state().get(), other.get());
 }
 
 }  // namespace

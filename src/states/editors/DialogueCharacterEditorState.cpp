@@ -194,7 +194,7 @@ void DialogueCharacterEditorState::addTypeUI() {
 
 void DialogueCharacterEditorState::addAnimationsUI() {
     VorpaUITab& tab = rt::deref(UI_mainbox->getTab(std::string("Animations")));
-    const rt::Ref<EditorLink<C>> link = _link;
+    const rt::Ref<OwnerLink<C>> link = _link;
     animationDropDown = rt::make<VorpaUIDropDownMenu>(
         10, 30, rt::make<rt::Array>(std::initializer_list<rt::Value>{""}),
         rt::Value(rt::makeFunction("select", 2, [link](std::span<const rt::Value> args) {

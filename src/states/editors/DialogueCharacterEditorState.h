@@ -119,6 +119,6 @@ private:
     void leave();
     rt::Ref<platform::FileReference> endDialog();
 
-    rt::Ref<EditorLink<DialogueCharacterEditorState>> _link = rt::make<EditorLink<DialogueCharacterEditorState>>(this);
+    rt::Ref<OwnerLink<DialogueCharacterEditorState>> _link = rt::make<OwnerLink<DialogueCharacterEditorState>>(this);
     FileDialogListeners _listeners;
 };

@@ -21,7 +21,7 @@ rt::Ref<platform::FileReference> DialogueCharacterEditorState::endDialog() {
 void DialogueCharacterEditorState::loadCharacter() {
     endDialog();
     _file = rt::make<platform::FileReference>();
-    const rt::Ref<EditorLink<DialogueCharacterEditorState>> link = _link;
+    const rt::Ref<OwnerLink<DialogueCharacterEditorState>> link = _link;
     _listeners.attach(
         *_file, [link] { link->get().onLoadComplete(); }, [link] { link->get().onLoadCancel(); },
         [link] { link->get().onLoadError(); });
@@ -85,7 +85,7 @@ void DialogueCharacterEditorState::saveCharacter() {
     if (text.empty()) return;
     endDialog();
     _file = rt::make<platform::FileReference>();
-    const rt::Ref<EditorLink<DialogueCharacterEditorState>> link = _link;
+    const rt::Ref<OwnerLink<DialogueCharacterEditorState>> link = _link;
     _listeners.attach(
         *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
         [link] { link->get().onSaveError(); });

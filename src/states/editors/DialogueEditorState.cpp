@@ -130,7 +130,7 @@ void DialogueEditorState::addDialogueLineUI() {
     });
     soundInputText = rt::make<VorpaUIInputText>(10, speedStepper->y + 40, 150, std::string(), 8);
     lineInputText = rt::make<VorpaUIInputText>(10, soundInputText->y + 35, 200, DEFAULT_TEXT, 8);
-    const rt::Ref<EditorLink<DialogueEditorState>> link = _link;
+    const rt::Ref<OwnerLink<DialogueEditorState>> link = _link;
     lineInputText->onPressEnter = rt::Value(rt::makeFunction("onPressEnter", 1, [link](std::span<const rt::Value> args) {
         DialogueEditorState& s = link->get();
         const auto* event = args.empty() ? nullptr : args[0].as<platform::KeyboardEvent>();
@@ -360,7 +360,7 @@ rt::Ref<platform::FileReference> DialogueEditorState::endDialog() {
 void DialogueEditorState::loadDialogue() {
     endDialog();
     _file = rt::make<platform::FileReference>();
-    const rt::Ref<EditorLink<DialogueEditorState>> link = _link;
+    const rt::Ref<OwnerLink<DialogueEditorState>> link = _link;
     _listeners.attach(
         *_file, [link] { link->get().onLoadComplete(); }, [link] { link->get().onLoadCancel(); },
         [link] { link->get().onLoadError(); });
@@ -408,7 +408,7 @@ void DialogueEditorState::saveDialogue() {
     if (text.empty()) return;
     endDialog();
     _file = rt::make<platform::FileReference>();
-    const rt::Ref<EditorLink<DialogueEditorState>> link = _link;
+    const rt::Ref<OwnerLink<DialogueEditorState>> link = _link;
     _listeners.attach(
         *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
         [link] { link->get().onSaveError(); });

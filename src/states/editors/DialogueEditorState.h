@@ -101,6 +101,6 @@ private:
     void leave();
     rt::Ref<platform::FileReference> endDialog();
 
-    rt::Ref<EditorLink<DialogueEditorState>> _link = rt::make<EditorLink<DialogueEditorState>>(this);
+    rt::Ref<OwnerLink<DialogueEditorState>> _link = rt::make<OwnerLink<DialogueEditorState>>(this);
     FileDialogListeners _listeners;
 };

@@ -276,7 +276,7 @@ void MenuCharacterEditorState::UIEvent(const std::string& id, const rt::Value& s
 
 void MenuCharacterEditorState::listen(bool loading) {
     using Handler = void (MenuCharacterEditorState::*)(const rt::Value&);
-    const rt::Ref<EditorLink<MenuCharacterEditorState>> link = _link;
+    const rt::Ref<OwnerLink<MenuCharacterEditorState>> link = _link;
     auto call = [link](Handler handler) {
         return [link, handler] {
             if (link->target) (link->target->*handler)(rt::Value());

@@ -84,6 +84,6 @@ private:
     // Moves `position` by (dx, dy).
     void moveOffset(int32_t dx, int32_t dy);
 
-    rt::Ref<EditorLink<MenuCharacterEditorState>> _link = rt::make<EditorLink<MenuCharacterEditorState>>(this);
+    rt::Ref<OwnerLink<MenuCharacterEditorState>> _link = rt::make<OwnerLink<MenuCharacterEditorState>>(this);
     FileDialogListeners _listeners;
 };

@@ -123,7 +123,7 @@ private:
     rt::Ref<VorpaUINumericStepper> fpsLow_;
     rt::Ref<VorpaUINumericStepper> fpsHigh_;
     rt::Ref<VorpaUINumericStepper> colourSteppers_[3];
-    rt::Ref<EditorLink<NoteSplashEditorState>> _link = rt::make<EditorLink<NoteSplashEditorState>>(this);
+    rt::Ref<OwnerLink<NoteSplashEditorState>> _link = rt::make<OwnerLink<NoteSplashEditorState>>(this);
     FileDialogListeners _listeners;
     // What the status text was built from: the copied offsets, the current animation, and that
     // animation's offsets when it has a record.

@@ -37,7 +37,7 @@ void NoteSplashEditorState::addAnimTab() {
     fpsHigh_ = rt::make<VorpaUINumericStepper>(150, 127.5, 1, 26, 1, 120);
     addButton = rt::make<VorpaUIButton>(20, 185, std::string("Add/Update"), linkedAction(_link, "add", [](C& s) { s.addOrUpdate(); }));
     auto remove = rt::make<VorpaUIButton>(185, 185, std::string("Remove"), linkedAction(_link, "remove", [](C& s) { s.removeAnimation(); }));
-    const rt::Ref<EditorLink<C>> link = _link;
+    const rt::Ref<OwnerLink<C>> link = _link;
     animDropDown = rt::make<VorpaUIDropDownMenu>(
         -155, 57, rt::make<rt::Array>(std::initializer_list<rt::Value>{""}),
         rt::Value(rt::makeFunction("select", 2, [link](std::span<const rt::Value> args) {

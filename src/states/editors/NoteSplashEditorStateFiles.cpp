@@ -135,7 +135,7 @@ rt::Ref<platform::FileReference> NoteSplashEditorState::endDialog() {
 void NoteSplashEditorState::loadTxt() {
     endDialog();
     _file = rt::make<platform::FileReference>();
-    const rt::Ref<EditorLink<NoteSplashEditorState>> link = _link;
+    const rt::Ref<OwnerLink<NoteSplashEditorState>> link = _link;
     _listeners.attach(
         *_file, [link] { link->get().onLoadComplete(); }, [link] { link->get().onLoadCancel(); },
         [link] { link->get().onLoadError(); });
@@ -156,7 +156,7 @@ void NoteSplashEditorState::onLoadComplete(const rt::Value&) {
         }
         const rt::Value record = parseTxt(content);
         _file = rt::make<platform::FileReference>();
-        const rt::Ref<EditorLink<NoteSplashEditorState>> link = _link;
+        const rt::Ref<OwnerLink<NoteSplashEditorState>> link = _link;
         _listeners.attach(
             *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
             [link] { link->get().onSaveError(); });
@@ -184,7 +184,7 @@ void NoteSplashEditorState::saveSplash() {
     if (data.empty()) return;
     endDialog();
     _file = rt::make<platform::FileReference>();
-    const rt::Ref<EditorLink<NoteSplashEditorState>> link = _link;
+    const rt::Ref<OwnerLink<NoteSplashEditorState>> link = _link;
     _listeners.attach(
         *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
         [link] { link->get().onSaveError(); });

@@ -98,7 +98,7 @@ void WeekEditorFreeplayState::addEditorBox() {
     bar->set_alpha(0.6);
     add(bar.get());
 
-    const rt::Ref<EditorLink<WeekEditorFreeplayState>> link = _link;
+    const rt::Ref<OwnerLink<WeekEditorFreeplayState>> link = _link;
     auto button = [this](double shift, const std::string& label, std::function<void()> action) {
         auto made = rt::make<VorpaUIButton>(0, BUTTON_Y, label, menufx::action(label, std::move(action)));
         made->set_x((OrbG::width - made->get_width()) / 2 + shift);
@@ -111,7 +111,7 @@ void WeekEditorFreeplayState::addEditorBox() {
 
 void WeekEditorFreeplayState::addFreeplayUI() {
     VorpaUITab& tab = rt::deref(UI_box->getTab(std::string("Freeplay")));
-    const rt::Ref<EditorLink<WeekEditorFreeplayState>> link = _link;
+    const rt::Ref<OwnerLink<WeekEditorFreeplayState>> link = _link;
 
     auto colorText = rt::make<OrbText>(10, 22, 0, std::string("Selected background Color R/G/B:"));
     bgColorStepperR = rt::make<VorpaUINumericStepper>(10, 40, 20, 255, 0, 255, 0);

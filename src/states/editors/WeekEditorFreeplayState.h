@@ -63,5 +63,5 @@ private:
     void pasteColor();
     void copyColor() const;
 
-    rt::Ref<EditorLink<WeekEditorFreeplayState>> _link = rt::make<EditorLink<WeekEditorFreeplayState>>(this);
+    rt::Ref<OwnerLink<WeekEditorFreeplayState>> _link = rt::make<OwnerLink<WeekEditorFreeplayState>>(this);
 };

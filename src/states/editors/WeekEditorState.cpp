@@ -96,7 +96,7 @@ void WeekEditorState::addEditorBox() {
         add(made.get());
     };
     button(-BUTTON_SPREAD, "Load Week", [] { loadWeek(); });
-    const rt::Ref<EditorLink<WeekEditorState>> link = _link;
+    const rt::Ref<OwnerLink<WeekEditorState>> link = _link;
     button(0, "Freeplay", [link] {
         MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<WeekEditorFreeplayState>(link->get().weekFile))));
     });

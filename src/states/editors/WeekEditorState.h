@@ -108,5 +108,5 @@ private:
     // Escape: to the hub, through the exit prompt when something is unsaved.
     void leave();
 
-    rt::Ref<EditorLink<WeekEditorState>> _link = rt::make<EditorLink<WeekEditorState>>(this);
+    rt::Ref<OwnerLink<WeekEditorState>> _link = rt::make<OwnerLink<WeekEditorState>>(this);
 };

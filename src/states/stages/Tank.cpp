@@ -17,6 +17,8 @@ rt::Ref<BGSprite> animated(const char* image, double x, double y, double scrollX
 
 }  // namespace
 
+Tank::~Tank() { _link->target = nullptr; }
+
 void Tank::create() {
     const bool full = !ClientPrefs::data->lowQuality;
     add(rt::make<BGSprite>(std::string("tankSky"), -400, -400, 0, 0));

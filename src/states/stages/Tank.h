@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/BaseStage.h"
+#include "backend/OwnerLink.h"
 #include "cutscenes/CutsceneHandler.h"
 #include "objects/BGSprite.h"
 #include "orb/group/OrbTypedGroup.h"
@@ -17,6 +18,8 @@ class Tank : public BaseStage {
     RT_CLASS(Tank);
 
 public:
+    ~Tank() override;
+
     // Null with low quality.
     rt::Ref<BGSprite> tankWatchtower;
     rt::Ref<BackgroundTank> tankGround;
@@ -54,4 +57,7 @@ private:
 
     // The listener of `viraAnimationEnded` on the atlas of `vira`, until the last animation ends.
     rt::Value viraEnded_;
+    // What that listener reaches the stage through: a script may keep `vira` after the stage is
+    // gone.
+    rt::Ref<OwnerLink<Tank>> _link = rt::make<OwnerLink<Tank>>(this);
 };

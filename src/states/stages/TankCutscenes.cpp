@@ -209,9 +209,9 @@ void Tank::overloadIntro() {
     vira->anim->play("dance", true);
     addBehindGF(vira);
     cutsceneHandler->push(vira);
-    Tank* stage = this;
-    viraEnded_ = rt::Value(rt::makeFunction("viraEnded", 0, [stage](std::span<const rt::Value>) {
-        stage->viraAnimationEnded();
+    const rt::Ref<OwnerLink<Tank>> link = _link;
+    viraEnded_ = rt::Value(rt::makeFunction("viraEnded", 0, [link](std::span<const rt::Value>) {
+        if (Tank* stage = link->target) stage->viraAnimationEnded();
         return rt::Value();
     }));
     vira->anim->onComplete->add(viraEnded_);

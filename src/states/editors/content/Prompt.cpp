@@ -22,19 +22,18 @@ Prompt::Prompt(const std::optional<std::string>& title, const rt::Value& yesFunc
       noFunction(noFunction) {
     if (acceptName) _yesTxt = *acceptName;
     if (cancelName) _noTxt = *cancelName;
-    _link->prompt = this;
 }
 
-Prompt::~Prompt() { _link->prompt = nullptr; }
+Prompt::~Prompt() { _link->target = nullptr; }
 
 void Prompt::promptCreate(BasePrompt* base) {
     auto* prompt = dynamic_cast<Prompt*>(base);
     if (!prompt) rt::throwNullReference();
-    const rt::Ref<Link> link = prompt->_link;
+    const rt::Ref<OwnerLink<Prompt>> link = prompt->_link;
 
     auto yes = rt::make<VorpaUIButton>(0, BUTTON_Y, prompt->_yesTxt,
                                        rt::Value(rt::makeFunction("accept", 0, [link](std::span<const rt::Value>) {
-                                           if (link->prompt) link->prompt->accept();
+                                           if (link->target) link->target->accept();
                                            return rt::Value();
                                        })));
     rt::deref(yes->normalStyle).set(BG_COLOR, rt::Value(static_cast<int32_t>(0xFFFF0000)));
@@ -45,7 +44,7 @@ void Prompt::promptCreate(BasePrompt* base) {
 
     auto no = rt::make<VorpaUIButton>(0, BUTTON_Y, prompt->_noTxt,
                                       rt::Value(rt::makeFunction("cancel", 0, [link](std::span<const rt::Value>) {
-                                          if (link->prompt) link->prompt->close();
+                                          if (link->target) link->target->close();
                                           return rt::Value();
                                       })));
     no->set_x((OrbG::width - no->get_width()) / 2 + BUTTON_SPREAD);
@@ -66,7 +65,7 @@ void Prompt::close() {
 }
 
 void Prompt::destroy() {
-    _link->prompt = nullptr;
+    _link->target = nullptr;
     BasePrompt::destroy();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/OwnerLink.h"
 #include "states/editors/content/BasePrompt.h"
 
 // A question with two buttons: accept runs `yesFunction` and closes, cancel closes. Every way
@@ -34,10 +35,7 @@ public:
 private:
     // What the buttons' callbacks reach the prompt through, so that the prompt and its buttons
     // form no reference cycle; cut when the prompt goes.
-    struct Link : rt::Object {
-        Prompt* prompt = nullptr;
-    };
-    rt::Ref<Link> _link = rt::make<Link>();
+    rt::Ref<OwnerLink<Prompt>> _link = rt::make<OwnerLink<Prompt>>(this);
 
     void accept();
 };

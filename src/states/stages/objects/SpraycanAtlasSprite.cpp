@@ -9,16 +9,15 @@
 
 SpraycanAtlasSprite::SpraycanAtlasSprite(double x, double y) : OrbTypedSpriteGroup() {
     const bool antialias = ClientPrefs::data->antialiasing;
-    // The listeners hold the prop weakly: a member's callback must not keep its group alive.
-    SpraycanAtlasSprite* self = this;
+    const rt::Ref<OwnerLink<SpraycanAtlasSprite>> link = _link;
 
     canAtlas = rt::make<VorpaOrbAnimate>(x, y);
     Paths::loadAnimateAtlas(canAtlas, rt::Value("spraycanAtlas"));
     canAtlas->anim->addBySymbolIndices("Can Start", "Can with Labels", StreetKit::frameRange(0, 18), 24, false);
     canAtlas->anim->addBySymbolIndices("Hit Vira", "Can with Labels", StreetKit::frameRange(19, 25), 0, false);
     canAtlas->anim->addBySymbolIndices("Can Shot", "Can with Labels", StreetKit::frameRange(26, 42), 24, false);
-    canAtlas->anim->onComplete->add(rt::Value(rt::makeFunction("finishCanAnimation", 0, [self](std::span<const rt::Value>) {
-        self->finishCanAnimation();
+    canAtlas->anim->onComplete->add(rt::Value(rt::makeFunction("finishCanAnimation", 0, [link](std::span<const rt::Value>) {
+        if (SpraycanAtlasSprite* self = link->target) self->finishCanAnimation();
         return rt::Value();
     })));
     canAtlas->set_active(false);
@@ -30,9 +29,12 @@ SpraycanAtlasSprite::SpraycanAtlasSprite(double x, double y) : OrbTypedSpriteGro
     explosion->set_frames(Paths::getSparrowAtlas("spraypaintExplosionEZ"));
     explosion->animation->addByPrefix("idle", "explosion round 1 short0", 24, false);
     explosion->animation->finishCallback =
-        rt::Value(rt::makeFunction("hideExplosion", 1, [self](std::span<const rt::Value>) {
-            self->explosion->set_active(false);
-            self->explosion->set_visible(false);
+        rt::Value(rt::makeFunction("hideExplosion", 1, [link](std::span<const rt::Value>) {
+            SpraycanAtlasSprite* self = link->target;
+            if (self && self->explosion) {
+                self->explosion->set_active(false);
+                self->explosion->set_visible(false);
+            }
             return rt::Value();
         }));
     explosion->set_active(false);
@@ -40,6 +42,8 @@ SpraycanAtlasSprite::SpraycanAtlasSprite(double x, double y) : OrbTypedSpriteGro
     explosion->set_antialiasing(antialias);
     add(explosion.get());
 }
+
+SpraycanAtlasSprite::~SpraycanAtlasSprite() { _link->target = nullptr; }
 
 void SpraycanAtlasSprite::playCanStart() {
     playAnimation("Can Start");

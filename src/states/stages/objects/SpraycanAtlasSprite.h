@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/OwnerLink.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orbanimate/VorpaOrbAnimate.h"
 #include "states/stages/objects/SpraycanState.h"
@@ -15,6 +16,7 @@ class SpraycanAtlasSprite : public OrbTypedSpriteGroup {
 
 public:
     explicit SpraycanAtlasSprite(double x = 0, double y = 0);
+    ~SpraycanAtlasSprite() override;
 
     SpraycanState currentState = SpraycanState::WAITING;
     rt::Ref<VorpaOrbAnimate> canAtlas;
@@ -33,5 +35,9 @@ public:
     void finishCanAnimation();
 
 private:
+    // What the members' animation callbacks reach the prop through: a script may keep a member
+    // after the prop is gone, and holding the prop itself would keep the group alive.
+    rt::Ref<OwnerLink<SpraycanAtlasSprite>> _link = rt::make<OwnerLink<SpraycanAtlasSprite>>(this);
+
     void hideCan();
 };
