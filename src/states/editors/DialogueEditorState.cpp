@@ -371,17 +371,11 @@ void DialogueEditorState::loadDialogue() {
 void DialogueEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     if (!file || file->get_path().empty()) return;
-    const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return statusLine.show("Could not read " + file->get_path());
-    rt::Value parsed;
-    try {
-        parsed = rt::Json::parse(*text);
-    } catch (const rt::Error& error) {
-        // Not JSON: said so, and the open file stays as it is.
-        GameLog::trace(std::string("Problem loading file: ") + error.what());
-        OrbG::log->error(rt::Value(std::string("Could not read the dialogue file: ") + error.what()));
-        return statusLine.show(std::string("Could not read the dialogue file: ") + error.what());
-    }
+    // Unreadable or no JSON: said so, and the open file stays as it is.
+    const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
+        file->get_path(), "dialogue", [this](const std::string& message) { statusLine.show(message); });
+    if (!json) return;
+    const rt::Value parsed = *json;
     rt::Record* loaded = parsed.asRecord();
     const rt::Array* list = loaded ? loaded->get(DIALOGUE).asArray() : nullptr;
     if (!list || list->length() == 0) return statusLine.show("Not a dialogue file: it needs a non-empty \"dialogue\" list");

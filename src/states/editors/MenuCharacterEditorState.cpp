@@ -304,17 +304,11 @@ void MenuCharacterEditorState::loadCharacter() {
 void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     if (!file || file->get_path().empty()) return;
-    const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return statusLine.show("Could not read " + file->get_path());
-    rt::Value parsed;
-    try {
-        parsed = rt::Json::parse(*text);
-    } catch (const rt::Error& error) {
-        // Not JSON: said so, and the open record stays as it is.
-        GameLog::trace(std::string("Problem loading file: ") + error.what());
-        OrbG::log->error(rt::Value(std::string("Could not read the menu character file: ") + error.what()));
-        return statusLine.show(std::string("Could not read the menu character file: ") + error.what());
-    }
+    // Unreadable or no JSON: said so, and the open record stays as it is.
+    const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
+        file->get_path(), "menu character", [this](const std::string& message) { statusLine.show(message); });
+    if (!json) return;
+    const rt::Value parsed = *json;
     rt::Record* loaded = parsed.asRecord();
     if (!loaded || loaded->get(IDLE).isNull() || loaded->get(CONFIRM).isNull())
         return statusLine.show("Not a menu character file: it needs \"idle_anim\" and \"confirm_anim\"");

@@ -90,18 +90,11 @@ void WeekEditorState::onLoadComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     loadedWeek = nullptr;
     if (!file || file->get_path().empty()) return;
-    const std::optional<std::string> text = FileDialogListeners::readChosenFile(file->get_path());
-    if (!text) return showError("Could not read " + file->get_path());
-
-    rt::Value parsed;
-    try {
-        parsed = rt::Json::parse(*text);
-    } catch (const rt::Error& error) {
-        // Not JSON: said so, and the open week stays as it is.
-        GameLog::trace(std::string("Problem loading file: ") + error.what());
-        OrbG::log->error(rt::Value(std::string("Could not read the week file: ") + error.what()));
-        return showError(std::string("Could not read the week file: ") + error.what());
-    }
+    // Unreadable or no JSON: said so, and the open week stays as it is.
+    const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
+        file->get_path(), "week", showError);
+    if (!json) return;
+    const rt::Value parsed = *json;
     rt::Record* week = parsed.asRecord();
     if (!week || !present(*week, "weekCharacters") || !present(*week, "weekName"))
         return showError("Not a week file: it needs \"weekCharacters\" and \"weekName\"");

@@ -3,6 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "backend/GameLog.h"
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+
 namespace {
 const char* const EVENTS[] = {"select", "cancel", "ioError"};
 }  // namespace
@@ -31,4 +37,22 @@ std::optional<std::string> FileDialogListeners::readChosenFile(const std::string
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(text).str();
+}
+
+std::optional<rt::Value> FileDialogListeners::readChosenJson(const std::string& path, const std::string& what,
+                                                             const std::function<void(const std::string&)>& report) {
+    const std::optional<std::string> text = readChosenFile(path);
+    if (!text) {
+        report("Could not read " + path);
+        return std::nullopt;
+    }
+    try {
+        return rt::Json::parse(*text);
+    } catch (const rt::Error& error) {
+        const std::string message = "Could not read the " + what + " file: " + error.what();
+        GameLog::trace(std::string("Problem loading file: ") + error.what());
+        if (OrbG::log) OrbG::log->error(rt::Value(message));
+        report(message);
+        return std::nullopt;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/events/EventListener.h"
 #include "platform/net/FileReference.h"
+#include "runtime/Value.h"
 
 // An editor's handlers of one native file dialog's answers ("select", "cancel", "ioError"),
 // subscribed to the dialog's file reference and taken off again when the dialog has ended, so
@@ -20,6 +21,11 @@ public:
 
     // The whole text of the file the user chose; none when it cannot be read.
     static std::optional<std::string> readChosenFile(const std::string& path);
+    // The JSON value in the file the user chose; none when the file cannot be read or holds no
+    // JSON, after `report` was given the message ("Could not read the <what> file: ..."), which
+    // also goes to the trace and the engine's log.
+    static std::optional<rt::Value> readChosenJson(const std::string& path, const std::string& what,
+                                                   const std::function<void(const std::string&)>& report);
 
 private:
     std::array<rt::Ref<platform::EventListener>, 3> listeners_;
