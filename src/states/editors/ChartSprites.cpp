@@ -93,4 +93,11 @@ int32_t sectionOfTime(const rt::Ref<rt::Array>& times, double time) {
     return k;
 }
 
+void destroyAll(const rt::Ref<rt::Array>& list) {
+    if (!list) return;
+    const std::vector<rt::Value> sprites = list->items;
+    for (const rt::Value& v : sprites)
+        if (MetaNote* note = sprite(v)) note->destroy();
+}
+
 }  // namespace chartsprites

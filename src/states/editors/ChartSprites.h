@@ -24,6 +24,8 @@ bool removeFirst(rt::Array& list, const rt::Value& v);
 int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values);
 // Orders the list by `strumTime`, earliest first, keeping the order of equal times.
 void sortByTime(rt::Array& list);
+// Destroys every sprite of the list that is still there (null: nothing).
+void destroyAll(const rt::Ref<rt::Array>& list);
 // Takes the selection tint off a sprite: colour multipliers back to 1, animation at frame 0.
 void clearSelectionLook(MetaNote* note);
 // Element i of a section-table list as a number; past either end, or without a list, 0.

@@ -21,6 +21,7 @@
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
 #include "runtime/Error.h"
+#include "states/editors/ChartSprites.h"
 #include "states/editors/ChartingState.h"
 #include "states/editors/content/EditorPlayState.h"
 
@@ -383,6 +384,19 @@ void ChartingState::destroy() {
     }
     MetaNote::noteTypeTexts = rt::make<rt::IntMap>();
     if (fileDialog) fileDialog->destroy();
+    // A note sprite names itself as its own previous note, so it is freed only once destroyed:
+    // those of the chart, of a drag under way and of every step of the history go here.
+    chartsprites::destroyAll(notes);
+    chartsprites::destroyAll(events);
+    chartsprites::destroyAll(selectedNotes);
+    for (const rt::Value& step : undoActions->items) {
+        const rt::Record* record = step.asRecord();
+        const rt::Record* data = record ? record->get("data").asRecord() : nullptr;
+        if (!data) continue;
+        for (const auto& [name, list] : data->fields()) chartsprites::destroyAll(rt::Ref<rt::Array>(list.asArray()));
+    }
+    undoActions = rt::make<rt::Array>();
+    if (movingNotes) movingNotes->forEachMember([](MetaNote* note) { note->destroy(); });
     MusicBeatState::destroy();
 }
 

@@ -20,12 +20,6 @@ rt::Ref<rt::Array> listOf(const rt::Value& data, const char* name) {
     return record ? rt::Ref<rt::Array>(record->get(name).asArray()) : nullptr;
 }
 
-void destroySprites(const rt::Ref<rt::Array>& list) {
-    if (!list) return;
-    const std::vector<rt::Value> sprites = list->items;
-    for (const rt::Value& v : sprites)
-        if (MetaNote* note = chartsprites::sprite(v)) note->destroy();
-}
 
 std::string actionOf(const rt::Value& step) {
     const rt::Record* record = step.asRecord();
@@ -42,11 +36,11 @@ void releaseForgotten(const rt::Value& step) {
     const std::string action = actionOf(step);
     const rt::Value data = dataOf(step);
     if (action == "Delete Note") {
-        destroySprites(listOf(data, "notes"));
-        destroySprites(listOf(data, "events"));
+        chartsprites::destroyAll(listOf(data, "notes"));
+        chartsprites::destroyAll(listOf(data, "events"));
     } else if (action == "Move Note") {
-        destroySprites(listOf(data, "originalNotes"));
-        destroySprites(listOf(data, "originalEvents"));
+        chartsprites::destroyAll(listOf(data, "originalNotes"));
+        chartsprites::destroyAll(listOf(data, "originalEvents"));
     }
 }
 
