@@ -75,7 +75,7 @@ DialogueCharacterEditorState::~DialogueCharacterEditorState() { _link->target = 
 
 void DialogueCharacterEditorState::destroy() {
     _link->target = nullptr;
-    endDialog();
+    _listeners.end(_file);
     MusicBeatState::destroy();
 }
 

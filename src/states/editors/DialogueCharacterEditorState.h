@@ -117,7 +117,6 @@ private:
     void moveOffsets();
     void changeTab();
     void leave();
-    rt::Ref<platform::FileReference> endDialog();
 
     rt::Ref<OwnerLink<DialogueCharacterEditorState>> _link = rt::make<OwnerLink<DialogueCharacterEditorState>>(this);
     FileDialogListeners _listeners;

@@ -5,32 +5,17 @@
 #include "backend/GameLog.h"
 #include "backend/TextUtil.h"
 #include "orb/OrbG.h"
-#include "orb/system/frontEnds/LogFrontEnd.h"
-#include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/DialogueCharacterEditorState.h"
 
-rt::Ref<platform::FileReference> DialogueCharacterEditorState::endDialog() {
-    rt::Ref<platform::FileReference> file = std::move(_file);
-    _file = nullptr;
-    _listeners.detach(file.get());
-    return file;
-}
-
 void DialogueCharacterEditorState::loadCharacter() {
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    const rt::Ref<OwnerLink<DialogueCharacterEditorState>> link = _link;
-    _listeners.attach(
-        *_file, [link] { link->get().onLoadComplete(); }, [link] { link->get().onLoadCancel(); },
-        [link] { link->get().onLoadError(); });
-    _file->browse(rt::make<rt::Array>(
-        std::initializer_list<rt::Value>{rt::Value(rt::make<platform::FileFilter>("JSON", "json"))}));
+    _listeners.begin(_file, _link, &DialogueCharacterEditorState::onLoadComplete, &DialogueCharacterEditorState::onLoadCancel, &DialogueCharacterEditorState::onLoadError);
+    _file->browse(FileDialogListeners::filters("JSON", "json"));
 }
 
 void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
-    const rt::Ref<platform::FileReference> file = endDialog();
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     if (!file || file->get_path().empty()) return;
     // Unreadable or no JSON: said so, and the open portrait stays as it is.
     const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
@@ -57,14 +42,13 @@ void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
 }
 
 void DialogueCharacterEditorState::onLoadCancel(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Cancelled file loading.");
+    _listeners.end(_file);
+    FileDialogListeners::loadCancelled();
 }
 
 void DialogueCharacterEditorState::onLoadError(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Problem loading file");
-    statusLine.show("Problem loading file");
+    _listeners.end(_file);
+    FileDialogListeners::loadFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
 std::string DialogueCharacterEditorState::proposedName(const std::string& image) {
@@ -77,24 +61,18 @@ std::string DialogueCharacterEditorState::proposedName(const std::string& image)
 void DialogueCharacterEditorState::saveCharacter() {
     const std::string text = rt::Json::stringify(rt::Value(character->jsonFile), "\t");
     if (text.empty()) return;
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    const rt::Ref<OwnerLink<DialogueCharacterEditorState>> link = _link;
-    _listeners.attach(
-        *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
-        [link] { link->get().onSaveError(); });
+    _listeners.begin(_file, _link, &DialogueCharacterEditorState::onSaveComplete, &DialogueCharacterEditorState::onSaveCancel, &DialogueCharacterEditorState::onSaveError);
     _file->save(rt::Value(text), proposedName(imageInputText->text));
 }
 
 void DialogueCharacterEditorState::onSaveComplete(const rt::Value&) {
-    endDialog();
-    OrbG::log->notice(rt::Value("Successfully saved file."));
+    _listeners.end(_file);
+    FileDialogListeners::saved();
 }
 
-void DialogueCharacterEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
+void DialogueCharacterEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
 
 void DialogueCharacterEditorState::onSaveError(const rt::Value&) {
-    endDialog();
-    OrbG::log->error(rt::Value("Problem saving file"));
-    statusLine.show("Problem saving file");
+    _listeners.end(_file);
+    FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }

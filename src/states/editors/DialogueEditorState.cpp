@@ -14,10 +14,8 @@
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/math/OrbMath.h"
-#include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/events/KeyboardEvent.h"
-#include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Numbers.h"
@@ -63,7 +61,7 @@ DialogueEditorState::~DialogueEditorState() { _link->target = nullptr; }
 
 void DialogueEditorState::destroy() {
     _link->target = nullptr;
-    endDialog();
+    _listeners.end(_file);
     MusicBeatState::destroy();
 }
 
@@ -350,26 +348,13 @@ void DialogueEditorState::leave() {
     transitioning = true;
 }
 
-rt::Ref<platform::FileReference> DialogueEditorState::endDialog() {
-    rt::Ref<platform::FileReference> file = std::move(_file);
-    _file = nullptr;
-    _listeners.detach(file.get());
-    return file;
-}
-
 void DialogueEditorState::loadDialogue() {
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    const rt::Ref<OwnerLink<DialogueEditorState>> link = _link;
-    _listeners.attach(
-        *_file, [link] { link->get().onLoadComplete(); }, [link] { link->get().onLoadCancel(); },
-        [link] { link->get().onLoadError(); });
-    _file->browse(rt::make<rt::Array>(
-        std::initializer_list<rt::Value>{rt::Value(rt::make<platform::FileFilter>("JSON", "json"))}));
+    _listeners.begin(_file, _link, &DialogueEditorState::onLoadComplete, &DialogueEditorState::onLoadCancel, &DialogueEditorState::onLoadError);
+    _file->browse(FileDialogListeners::filters("JSON", "json"));
 }
 
 void DialogueEditorState::onLoadComplete(const rt::Value&) {
-    const rt::Ref<platform::FileReference> file = endDialog();
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     if (!file || file->get_path().empty()) return;
     // Unreadable or no JSON: said so, and the open file stays as it is.
     const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
@@ -387,39 +372,32 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
 }
 
 void DialogueEditorState::onLoadCancel(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Cancelled file loading.");
+    _listeners.end(_file);
+    FileDialogListeners::loadCancelled();
 }
 
 void DialogueEditorState::onLoadError(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Problem loading file");
-    statusLine.show("Problem loading file");
+    _listeners.end(_file);
+    FileDialogListeners::loadFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
 void DialogueEditorState::saveDialogue() {
     const std::string text = rt::Json::stringify(rt::Value(dialogueFile), "\t");
     if (text.empty()) return;
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    const rt::Ref<OwnerLink<DialogueEditorState>> link = _link;
-    _listeners.attach(
-        *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
-        [link] { link->get().onSaveError(); });
+    _listeners.begin(_file, _link, &DialogueEditorState::onSaveComplete, &DialogueEditorState::onSaveCancel, &DialogueEditorState::onSaveError);
     _file->save(rt::Value(text), "dialogue.json");
 }
 
 void DialogueEditorState::onSaveComplete(const rt::Value&) {
-    endDialog();
-    OrbG::log->notice(rt::Value("Successfully saved file."));
+    _listeners.end(_file);
+    FileDialogListeners::saved();
 }
 
-void DialogueEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
+void DialogueEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
 
 void DialogueEditorState::onSaveError(const rt::Value&) {
-    endDialog();
-    OrbG::log->error(rt::Value("Problem saving file"));
-    statusLine.show("Problem saving file");
+    _listeners.end(_file);
+    FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
 RT_REFLECT(DialogueEditorState, "states.editors.DialogueEditorState", MusicBeatState) {

@@ -99,7 +99,6 @@ private:
     void removeLine();
     void addLine();
     void leave();
-    rt::Ref<platform::FileReference> endDialog();
 
     rt::Ref<OwnerLink<DialogueEditorState>> _link = rt::make<OwnerLink<DialogueEditorState>>(this);
     FileDialogListeners _listeners;

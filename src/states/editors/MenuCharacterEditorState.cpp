@@ -20,9 +20,7 @@
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
-#include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
-#include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -73,7 +71,7 @@ MenuCharacterEditorState::~MenuCharacterEditorState() { _link->target = nullptr;
 
 void MenuCharacterEditorState::destroy() {
     _link->target = nullptr;
-    endDialog();
+    _listeners.end(_file);
     MusicBeatState::destroy();
 }
 
@@ -274,35 +272,13 @@ void MenuCharacterEditorState::UIEvent(const std::string& id, const rt::Value& s
     }
 }
 
-void MenuCharacterEditorState::listen(bool loading) {
-    using Handler = void (MenuCharacterEditorState::*)(const rt::Value&);
-    const rt::Ref<OwnerLink<MenuCharacterEditorState>> link = _link;
-    auto call = [link](Handler handler) {
-        return [link, handler] {
-            if (link->target) (link->target->*handler)(rt::Value());
-        };
-    };
-    _listeners.attach(*_file, call(loading ? &C::onLoadComplete : &C::onSaveComplete),
-                      call(loading ? &C::onLoadCancel : &C::onSaveCancel), call(loading ? &C::onLoadError : &C::onSaveError));
-}
-
-rt::Ref<platform::FileReference> MenuCharacterEditorState::endDialog() {
-    rt::Ref<platform::FileReference> file = std::move(_file);
-    _file = nullptr;
-    _listeners.detach(file.get());
-    return file;
-}
-
 void MenuCharacterEditorState::loadCharacter() {
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    listen(true);
-    _file->browse(rt::make<rt::Array>(
-        std::initializer_list<rt::Value>{rt::Value(rt::make<platform::FileFilter>("JSON", "json"))}));
+    _listeners.begin(_file, _link, &C::onLoadComplete, &C::onLoadCancel, &C::onLoadError);
+    _file->browse(FileDialogListeners::filters("JSON", "json"));
 }
 
 void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
-    const rt::Ref<platform::FileReference> file = endDialog();
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     if (!file || file->get_path().empty()) return;
     // Unreadable or no JSON: said so, and the open record stays as it is.
     const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
@@ -326,14 +302,13 @@ void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
 }
 
 void MenuCharacterEditorState::onLoadCancel(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Cancelled file loading.");
+    _listeners.end(_file);
+    FileDialogListeners::loadCancelled();
 }
 
 void MenuCharacterEditorState::onLoadError(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Problem loading file");
-    statusLine.show("Problem loading file");
+    _listeners.end(_file);
+    FileDialogListeners::loadFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
 std::string MenuCharacterEditorState::proposedName(const std::string& image) {
@@ -347,23 +322,20 @@ void MenuCharacterEditorState::saveCharacter() {
     const std::string text =
         VorpaJsonPrinter::print(rt::Value(characterFile), std::vector<std::string>{"position"});
     if (text.empty()) return;
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    listen(false);
+    _listeners.begin(_file, _link, &C::onSaveComplete, &C::onSaveCancel, &C::onSaveError);
     _file->save(rt::Value(text), proposedName(imageInputText->text));
 }
 
 void MenuCharacterEditorState::onSaveComplete(const rt::Value&) {
-    endDialog();
-    OrbG::log->notice(rt::Value("Successfully saved file."));
+    _listeners.end(_file);
+    FileDialogListeners::saved();
 }
 
-void MenuCharacterEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
+void MenuCharacterEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
 
 void MenuCharacterEditorState::onSaveError(const rt::Value&) {
-    endDialog();
-    OrbG::log->error(rt::Value("Problem saving file"));
-    statusLine.show("Problem saving file");
+    _listeners.end(_file);
+    FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
 RT_REFLECT(MenuCharacterEditorState, "states.editors.MenuCharacterEditorState", MusicBeatState) {

@@ -78,9 +78,7 @@ private:
     // The sprite of the slot being edited.
     MenuCharacter& editedSlot() const;
     // Subscribes the three dialog events of a load (or a save) to this editor's handlers.
-    void listen(bool loading);
     // Unsubscribes every handler and forgets the dialog; the reference of the dialog that ended.
-    rt::Ref<platform::FileReference> endDialog();
     // Moves `position` by (dx, dy).
     void moveOffset(int32_t dx, int32_t dy);
 

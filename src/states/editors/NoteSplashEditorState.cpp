@@ -123,7 +123,7 @@ void NoteSplashEditorState::create() {
 
 void NoteSplashEditorState::destroy() {
     _link->target = nullptr;
-    endDialog();
+    _listeners.end(_file);
     NoteSplash::configs->clear();
     MusicBeatState::destroy();
     if (OrbG::sound->music) OrbG::sound->music->set_volume(1);

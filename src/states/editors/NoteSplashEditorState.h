@@ -116,7 +116,6 @@ private:
     // Rewrites the status text only when what it shows changed: building the text every frame
     // would allocate every frame.
     void updateStatus();
-    rt::Ref<platform::FileReference> endDialog();
 
     rt::Ref<VorpaUIInputText> prefixField_;
     rt::Ref<VorpaUIInputText> indicesField_;

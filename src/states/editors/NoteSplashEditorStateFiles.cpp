@@ -8,8 +8,6 @@
 #include "objects/NoteSplashConfig.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
-#include "orb/system/frontEnds/LogFrontEnd.h"
-#include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Numbers.h"
@@ -125,26 +123,13 @@ rt::Value NoteSplashEditorState::parseTxt(const std::optional<std::string>& cont
     return record;
 }
 
-rt::Ref<platform::FileReference> NoteSplashEditorState::endDialog() {
-    rt::Ref<platform::FileReference> file = std::move(_file);
-    _file = nullptr;
-    _listeners.detach(file.get());
-    return file;
-}
-
 void NoteSplashEditorState::loadTxt() {
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    const rt::Ref<OwnerLink<NoteSplashEditorState>> link = _link;
-    _listeners.attach(
-        *_file, [link] { link->get().onLoadComplete(); }, [link] { link->get().onLoadCancel(); },
-        [link] { link->get().onLoadError(); });
-    _file->browse(rt::make<rt::Array>(std::initializer_list<rt::Value>{
-        rt::Value(rt::make<platform::FileFilter>("Select a note splash TXT", "*.txt"))}));
+    _listeners.begin(_file, _link, &NoteSplashEditorState::onLoadComplete, &NoteSplashEditorState::onLoadCancel, &NoteSplashEditorState::onLoadError);
+    _file->browse(FileDialogListeners::filters("Select a note splash TXT", "*.txt"));
 }
 
 void NoteSplashEditorState::onLoadComplete(const rt::Value&) {
-    const rt::Ref<platform::FileReference> file = endDialog();
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     try {
         std::optional<std::string> content;
         std::string outName = "config.json";
@@ -155,11 +140,7 @@ void NoteSplashEditorState::onLoadComplete(const rt::Value&) {
             outName = (path.size() > 4 ? path.substr(0, path.size() - 4) : std::string()) + ".json";
         }
         const rt::Value record = parseTxt(content);
-        _file = rt::make<platform::FileReference>();
-        const rt::Ref<OwnerLink<NoteSplashEditorState>> link = _link;
-        _listeners.attach(
-            *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
-            [link] { link->get().onSaveError(); });
+        _listeners.begin(_file, _link, &NoteSplashEditorState::onSaveComplete, &NoteSplashEditorState::onSaveCancel, &NoteSplashEditorState::onSaveError);
         _file->save(rt::Value(skinText(record)), outName);
     } catch (const rt::Error& error) {
         GameLog::trace(std::string("Could not convert the text skin: ") + error.what());
@@ -168,38 +149,31 @@ void NoteSplashEditorState::onLoadComplete(const rt::Value&) {
 }
 
 void NoteSplashEditorState::onLoadCancel(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Cancelled file loading.");
+    _listeners.end(_file);
+    FileDialogListeners::loadCancelled();
 }
 
 void NoteSplashEditorState::onLoadError(const rt::Value&) {
-    endDialog();
-    GameLog::trace("Problem loading file");
-    showError("Problem loading file");
+    _listeners.end(_file);
+    FileDialogListeners::loadFailed([this](const std::string& message) { showError(message); });
 }
 
 void NoteSplashEditorState::saveSplash() {
     imageSkin = imageInputText->text;
     const std::string data = skinText(config);
     if (data.empty()) return;
-    endDialog();
-    _file = rt::make<platform::FileReference>();
-    const rt::Ref<OwnerLink<NoteSplashEditorState>> link = _link;
-    _listeners.attach(
-        *_file, [link] { link->get().onSaveComplete(); }, [link] { link->get().onSaveCancel(); },
-        [link] { link->get().onSaveError(); });
+    _listeners.begin(_file, _link, &NoteSplashEditorState::onSaveComplete, &NoteSplashEditorState::onSaveCancel, &NoteSplashEditorState::onSaveError);
     _file->save(rt::Value(data), *imageSkin + ".json");
 }
 
 void NoteSplashEditorState::onSaveComplete(const rt::Value&) {
-    endDialog();
-    OrbG::log->notice(rt::Value("Successfully saved file."));
+    _listeners.end(_file);
+    FileDialogListeners::saved();
 }
 
-void NoteSplashEditorState::onSaveCancel(const rt::Value&) { endDialog(); }
+void NoteSplashEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
 
 void NoteSplashEditorState::onSaveError(const rt::Value&) {
-    endDialog();
-    OrbG::log->error(rt::Value("Problem saving file"));
-    showError("Problem saving file");
+    _listeners.end(_file);
+    FileDialogListeners::saveFailed([this](const std::string& message) { showError(message); });
 }

@@ -2,10 +2,8 @@
 // written as tab-indented JSON through the save dialog. Both sides of the editor share them.
 #include "backend/GameLog.h"
 #include "orb/OrbG.h"
-#include "orb/system/frontEnds/LogFrontEnd.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/IOErrorEvent.h"
-#include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/WeekEditorFreeplayState.h"
@@ -77,13 +75,11 @@ void showError(const std::string& message) {
 }  // namespace
 
 void WeekEditorState::loadWeek() {
-    auto filters = rt::make<rt::Array>(
-        std::initializer_list<rt::Value>{rt::Value(rt::make<platform::FileFilter>("JSON", "json"))});
     // One dialog at a time: a new one replaces the one in progress, whose answer is dropped.
     endDialog();
     _file = rt::make<platform::FileReference>();
     attach(*_file, true);
-    _file->browse(filters);
+    _file->browse(FileDialogListeners::filters("JSON", "json"));
 }
 
 void WeekEditorState::onLoadComplete(const rt::Value&) {
@@ -108,13 +104,12 @@ void WeekEditorState::onLoadComplete(const rt::Value&) {
 
 void WeekEditorState::onLoadCancel(const rt::Value&) {
     endDialog();
-    GameLog::trace("Cancelled file loading.");
+    FileDialogListeners::loadCancelled();
 }
 
 void WeekEditorState::onLoadError(const rt::Value&) {
     endDialog();
-    GameLog::trace("Problem loading file");
-    showError("Problem loading file");
+    FileDialogListeners::loadFailed(showError);
 }
 
 std::string WeekEditorState::weekText(const rt::Ref<rt::Record>& weekFile) {
@@ -141,7 +136,7 @@ void WeekEditorState::saveWeek(const rt::Ref<rt::Record>& weekFile) {
 
 void WeekEditorState::onSaveComplete(const rt::Value&) {
     endDialog();
-    OrbG::log->notice(rt::Value("Successfully saved file."));
+    FileDialogListeners::saved();
     unsavedProgress = false;
 }
 
@@ -152,6 +147,5 @@ void WeekEditorState::onSaveCancel(const rt::Value&) {
 
 void WeekEditorState::onSaveError(const rt::Value&) {
     endDialog();
-    OrbG::log->error(rt::Value("Problem saving file"));
-    showError("Problem saving file");
+    FileDialogListeners::saveFailed(showError);
 }

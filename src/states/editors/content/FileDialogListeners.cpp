@@ -6,6 +6,7 @@
 #include "backend/GameLog.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "platform/net/FileFilter.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 
@@ -28,6 +29,32 @@ void FileDialogListeners::detach(platform::FileReference* file) {
         if (file && listeners_[i]) file->removeEventListener(EVENTS[i], listeners_[i]);
         listeners_[i] = nullptr;
     }
+}
+
+rt::Ref<platform::FileReference> FileDialogListeners::end(rt::Ref<platform::FileReference>& file) {
+    rt::Ref<platform::FileReference> ended = std::move(file);
+    file = nullptr;
+    detach(ended.get());
+    return ended;
+}
+
+rt::Ref<rt::Array> FileDialogListeners::filters(const std::string& description, const std::string& extension) {
+    return rt::make<rt::Array>(
+        std::initializer_list<rt::Value>{rt::Value(rt::make<platform::FileFilter>(description, extension))});
+}
+
+void FileDialogListeners::loadCancelled() { GameLog::trace("Cancelled file loading."); }
+
+void FileDialogListeners::loadFailed(const std::function<void(const std::string&)>& show) {
+    GameLog::trace("Problem loading file");
+    show("Problem loading file");
+}
+
+void FileDialogListeners::saved() { OrbG::log->notice(rt::Value("Successfully saved file.")); }
+
+void FileDialogListeners::saveFailed(const std::function<void(const std::string&)>& show) {
+    OrbG::log->error(rt::Value("Problem saving file"));
+    show("Problem saving file");
 }
 
 std::optional<std::string> FileDialogListeners::readChosenFile(const std::string& path) {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "backend/OwnerLink.h"
 #include "platform/events/EventListener.h"
 #include "platform/net/FileReference.h"
+#include "runtime/Array.h"
 #include "runtime/Value.h"
 
 // An editor's handlers of one native file dialog's answers ("select", "cancel", "ioError"),
@@ -18,6 +20,37 @@ public:
                 std::function<void()> error);
     // Takes the handlers off `file` (null: nothing to take off) and forgets them.
     void detach(platform::FileReference* file);
+
+    // Ends the dialog whose reference `file` holds: takes its handlers off, empties `file` and
+    // hands the reference back (null when none was open).
+    rt::Ref<platform::FileReference> end(rt::Ref<platform::FileReference>& file);
+
+    // Ends any dialog `file` holds and puts a new reference there, whose answers reach the
+    // owner's handlers through `link` (nobody once the owner is gone); the caller then opens the
+    // dialog on it.
+    template <class T>
+    platform::FileReference& begin(rt::Ref<platform::FileReference>& file, const rt::Ref<OwnerLink<T>>& link,
+                                   void (T::*select)(const rt::Value&), void (T::*cancel)(const rt::Value&),
+                                   void (T::*error)(const rt::Value&)) {
+        end(file);
+        file = rt::make<platform::FileReference>();
+        auto call = [&link](void (T::*handler)(const rt::Value&)) {
+            return [link, handler] {
+                if (link->target) (link->target->*handler)(rt::Value());
+            };
+        };
+        attach(*file, call(select), call(cancel), call(error));
+        return *file;
+    }
+
+    // The filter list of an open dialog that shows one kind of file.
+    static rt::Ref<rt::Array> filters(const std::string& description, const std::string& extension);
+
+    // The answers the editors give alike; `show` puts a message on the editor's screen.
+    static void loadCancelled();
+    static void loadFailed(const std::function<void(const std::string&)>& show);
+    static void saved();
+    static void saveFailed(const std::function<void(const std::string&)>& show);
 
     // The whole text of the file the user chose; none when it cannot be read.
     static std::optional<std::string> readChosenFile(const std::string& path);
