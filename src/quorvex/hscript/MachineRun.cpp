@@ -936,6 +936,7 @@ Value Machine::runFrom(size_t pc) {
         &&onForPrep,
         &&onForNext,
         &&onCall,
+        &&onCallOperands,
         &&onCallMethod,
         &&onNewArray,
         &&onNewObject,
@@ -1291,6 +1292,16 @@ Value Machine::runFrom(size_t pc) {
             }
         } while (false);
         NEXT_STEP;
+    }
+    onCallOperands: {
+        // The arguments are read into their registers in order, as moves would read them, and
+        // the call made by Call's code.
+        do {
+            const MachineInstr& ins = *next;
+            if (ins.count > 0) put(regs_[ins.args], copy(ins.b));
+            if (ins.count > 1) put(regs_[ins.args + 1], copy(ins.c));
+        } while (false);
+        goto onCall;
     }
     onCallMethod: {
         const MachineInstr& ins = *next;
