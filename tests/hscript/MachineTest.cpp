@@ -483,6 +483,7 @@ TEST(Machine, CompilesTheCommonFormsAndLeavesTheRest) {
     EXPECT_TRUE(runnable("function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }"));
     EXPECT_TRUE(runnable("var a = []; for (i in 0...9) a.push(i); var s = 0; for (v in a) s += v; s;"));
     EXPECT_TRUE(runnable("var n = 0; try { n = 1; } catch (e:Dynamic) {} switch (n) { case 1: n++; } n;"));
+    EXPECT_TRUE(runnable("function add(a, b) return a + b; var s = 0; for (i in 0...9) s = add(s, 1); return s < 5 ? s : add(s, 2);"));
     EXPECT_FALSE(runnable("for (i in 0...3) { try { break; } catch (e:Dynamic) {} }"));
     EXPECT_FALSE(runnable("var n = 0; while (true) { n = n + (if (n >= 4) break else 1); }"));
     EXPECT_FALSE(runnable("break;"));
