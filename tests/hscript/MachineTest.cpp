@@ -182,6 +182,21 @@ INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueAsTheTreeWalk, testing::Val
     "var a = 3; if (a > 1) { var b = a; return b * 2; } a",
     "var s = 0; for (i in 0...3) { var k = i; s += k; } s - 1"));
 
+// A return of a conditional expression returns from each arm, and a call of a name on names and
+// constants reads them in its own step: arms of names, constants, calls and nested conditionals,
+// in a loop; arguments that are locals, globals, text, unknown to the callee's parameters (too
+// few, optional), a callee that changes them or is changed by a call, host functions.
+INSTANTIATE_TEST_SUITE_P(ConditionalReturnsAndCallsOnNames, SameValueAsTheTreeWalk, testing::Values(
+    "function f(n) return n < 2 ? n : f(n - 1) + f(n - 2); function g(n) { return n > 0 ? 'p' : n == 0 ? 0 : -n; } "
+    "var r = [f(10), g(1), g(0), g(-2.5)]; r",
+    "function f(n) { for (i in 0...n) if (i == 2) return i > 1 ? i : null; return n < 0 ? n : 'none'; } var r = [f(5), f(1), f(-1)]; r",
+    "function f(a) { var k = a * 2; return a ? k : a; } var r = [f(3), f(0), f(null)]; r",
+    "function add(a, b) return a + b; var s = 0; var k = 'x'; for (i in 0...3) s = add(s, i); var r = [s, add(k, 1), add(k, s), add(1, 2)]; r",
+    "function f(a, ?b) return b == null ? a : b; function g() return 7; var r = [f(1), f(1, 2), f(g()), g()]; r",
+    "var x = 1; function set(v) { x = v; return v; } function pair(a, b) return [a, b]; var r = [pair(x, set(5)), pair(x, x), set(x)]; r",
+    "function f(a, b) return a; function h(a, b) { f = function(a, b) return b; return 0; } var r = [f(1, 2), h(1, 2), f(1, 2)]; r",
+    "var k = 3; trace(k); trace(k, 'a'); function f() { var q = 2; trace(q, k); return q; } f() + k"));
+
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
     "var a = 1;\nfor (i in 0...3)\n  a += i;\nfor (i in 0...3)\n  a -= missing;",
@@ -230,7 +245,14 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     // A Binary that returns its value, on an operand that is unknown or not a number.
     "function f(n) {\n  var k = n;\n  return k * missing;\n}\nf(2);",
     "function f(n) {\n  if (n < 1)\n    return n - {};\n  return f(n - 1) + 1;\n}\nf(2);",
-    "var a = 1;\na - missing;"));
+    "var a = 1;\na - missing;",
+    // A conditional return, and a call on names, whose arm, argument or callee is unknown.
+    "function f(n) {\n  return n < 1 ? missing : f(n - 1);\n}\nf(2);",
+    "function f(n) return n > 0 ? n : q.x; f(0);",
+    "function f(a, b) return a; var k = 1;\nf(k, missing);",
+    "function f(a, b) return a;\nf(missing, other);",
+    "var k = 1;\nnothing(k, 2);",
+    "function f(a, b) return a; f(1, 2, 3);"));
 
 // An object whose string form is what a script function gives: adding it to text runs script code.
 class Spoken final : public rt::Object {
@@ -461,6 +483,7 @@ TEST(Machine, CompilesTheCommonFormsAndLeavesTheRest) {
     EXPECT_TRUE(runnable("function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }"));
     EXPECT_TRUE(runnable("var a = []; for (i in 0...9) a.push(i); var s = 0; for (v in a) s += v; s;"));
     EXPECT_TRUE(runnable("var n = 0; try { n = 1; } catch (e:Dynamic) {} switch (n) { case 1: n++; } n;"));
+    EXPECT_TRUE(runnable("function add(a, b) return a + b; var s = 0; for (i in 0...9) s = add(s, 1); return s < 5 ? s : add(s, 2);"));
     EXPECT_FALSE(runnable("for (i in 0...3) { try { break; } catch (e:Dynamic) {} }"));
     EXPECT_FALSE(runnable("var n = 0; while (true) { n = n + (if (n >= 4) break else 1); }"));
     EXPECT_FALSE(runnable("break;"));

@@ -57,6 +57,7 @@ enum class MachineOp : uint8_t {
     ForPrep,       // the iteration state in r[dst..dst+2] over a; jump to the ForNext
     ForNext,       // binds name to the next value and jumps to the body, else falls through (see kForOneCompound)
     Call,          // r[dst] <- a(r[args..args+count])
+    CallOperands,  // r[dst] <- a(b, c), the first `count` of them (names or constants)
     CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a when `flag`)
     NewArray,      // r[dst] <- [r[args..args+count]]
     NewObject,     // r[dst] <- {}

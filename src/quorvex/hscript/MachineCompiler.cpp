@@ -381,8 +381,28 @@ private:
         note(depth);
         pos_ = e;
         const Expr* value = argExpr(*e->e, 0);
+        if (kindOf(value) == ExprDef::ETernary && argExpr(*value->e, 2)) return returnEither(value, depth + 1, flag);
         emitReturn(flag, value ? expr(value, depth + 1, kAny) : nullArg());
         dynamic();
+    }
+    // `return c ? a : b`: each arm returns its own value, without a register and jump to one
+    // Return; the steps run on the same nodes.
+    void returnEither(const Expr* e, int depth, uint8_t flag) {
+        note(depth);
+        watch(e);
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        const uint32_t mark = top_;
+        const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
+        top_ = mark;
+        const size_t toElse = branch(c, 0);
+        emitReturn(flag, expr(argExpr(d, 1), depth + 1, kAny));
+        dynamic();
+        top_ = mark;
+        patch(toElse, label());
+        emitReturn(flag, expr(argExpr(d, 2), depth + 1, kAny));
+        dynamic();
+        top_ = mark;
     }
 
     MachineArg var(const Expr* e, int depth, int32_t want) {
@@ -517,10 +537,24 @@ private:
         const uint32_t mark = top_;
         const rt::Array* list = argArray(d, 1);
         const uint32_t n = list ? static_cast<uint32_t>(list->items.size()) : 0;
+        const Expr* callee = argExpr(d, 0);
+        if (kindOf(callee) == ExprDef::EIdent && n <= 2 &&
+            (!list || std::all_of(list->items.begin(), list->items.end(), [](const Value& a) { return isLeaf(a.as<Expr>()); }))) {
+            // A call of a name on names and constants reads them all in its own step, in the order
+            // the moves into registers would: nothing between them can change what they read.
+            MachineInstr ins{.op = MachineOp::CallOperands, .depth = static_cast<uint16_t>(depth), .dst = dst, .args = top_, .count = n};
+            for (uint32_t i = 0; i < n; ++i) temp();
+            if (n > 0) ins.b = expr(list->items[0].as<Expr>(), depth + 1, kAny);
+            if (n > 1) ins.c = expr(list->items[1].as<Expr>(), depth + 1, kAny);
+            ins.a = expr(callee, depth + 1, kAny);
+            emit(ins);
+            dynamic();
+            top_ = mark;
+            return reg(dst);
+        }
         const uint32_t base = top_;
         for (uint32_t i = 0; i < n; ++i) temp();
         for (uint32_t i = 0; i < n; ++i) expr(list->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(base + i));
-        const Expr* callee = argExpr(d, 0);
         MachineInstr ins{.depth = static_cast<uint16_t>(depth), .dst = dst, .args = base, .count = n};
         if (kindOf(callee) == ExprDef::EField) {
             // A method: the field node itself is not entered.

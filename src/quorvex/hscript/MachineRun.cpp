@@ -936,6 +936,7 @@ Value Machine::runFrom(size_t pc) {
         &&onForPrep,
         &&onForNext,
         &&onCall,
+        &&onCallOperands,
         &&onCallMethod,
         &&onNewArray,
         &&onNewObject,
@@ -1332,6 +1333,16 @@ Value Machine::runFrom(size_t pc) {
         const MachineInstr& ins = *next;
         // The run ends here, so a register's value is moved out rather than copied.
         return returned(ins, ins.a.kind == MachineArg::Reg ? std::move(regs_[ins.a.index]) : copy(ins.a));
+    }
+    onCallOperands: {
+        // The arguments are read into their registers in order, as moves would read them, and
+        // the call made by Call's code.
+        do {
+            const MachineInstr& ins = *next;
+            if (ins.count > 0) put(regs_[ins.args], copy(ins.b));
+            if (ins.count > 1) put(regs_[ins.args + 1], copy(ins.c));
+        } while (false);
+        goto onCall;
     }
 #undef NEXT_STEP
 }
