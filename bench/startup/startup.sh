@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Start-up time and resident memory of the game against the least SDL2 + OpenGL program
 # (startup_reference), on a virtual X screen with Mesa's software GL.
-#   bench/startup/startup.sh [-b BUILD_DIR] [-k RUNS] [-m MEMORY_RUNS] [-s SECONDS] [-c]
+#   bench/startup/startup.sh [-b BUILD_DIR] [-k RUNS] [-m MEMORY_RUNS] [-s SECONDS] [-c] [-n]
 # Each run starts the program with the first-frame timer preloaded (startup_first_frame): the
 # time from launch to the first frame shown (the return of the first SDL_GL_SwapWindow), and the
 # resident memory SECONDS (default 5) after it in the memory runs. The game and the reference run
 # alternately, RUNS times for the first frame (default 10) and MEMORY_RUNS times for the memory
 # (default 3); the medians and their ratios are printed. -c also counts, under callgrind, the
 # instructions each executes to its first frame, which machine load does not change; the
-# profiles are kept for callgrind_annotate.
+# profiles are kept for callgrind_annotate. The programs are built first, unless -n.
 set -euo pipefail
-build=build runs=10 memoryRuns=3 seconds=5 count=0
-while getopts "b:k:m:s:c" o; do
-  case $o in b) build=$OPTARG;; k) runs=$OPTARG;; m) memoryRuns=$OPTARG;; s) seconds=$OPTARG;; c) count=1;; *) exit 2;; esac
+build=build runs=10 memoryRuns=3 seconds=5 count=0 make=1
+while getopts "b:k:m:s:cn" o; do
+  case $o in
+    b) build=$OPTARG;; k) runs=$OPTARG;; m) memoryRuns=$OPTARG;; s) seconds=$OPTARG;; c) count=1;; n) make=0;; *) exit 2;;
+  esac
 done
 build=$(cd "$build" && pwd)
-cmake --build "$build" -j6 --target grooba startup_reference startup_first_frame >/dev/null
+[ "$make" = 1 ] && cmake --build "$build" -j6 --target grooba startup_reference startup_first_frame >/dev/null
 game=$build/grooba
 reference=$build/bench/startup_reference
 timer=$build/bench/libstartup_first_frame.so
@@ -50,21 +52,28 @@ for _ in $(seq "$memoryRuns"); do
   launch "$out/reference.memory" "$seconds" "$reference"
 done
 
-gameMs=$(column "$out/game.time" 1 | median) referenceMs=$(column "$out/reference.time" 1 | median)
-gameKiB=$(column "$out/game.memory" 2 | median) referenceKiB=$(column "$out/reference.memory" 2 | median)
-echo "first frame (median of $(wc -l < "$out/game.time") runs): game $gameMs ms, reference $referenceMs ms," \
-  "ratio $(awk -v a="$gameMs" -v b="$referenceMs" 'BEGIN { printf "%.2f", a / b }')"
-echo "  game runs: $(column "$out/game.time" 1 | sort -n | tr '\n' ' ')"
-echo "  reference runs: $(column "$out/reference.time" 1 | sort -n | tr '\n' ' ')"
-echo "resident after ${seconds} s (median of $(wc -l < "$out/game.memory") runs): game $((gameKiB / 1024)) MiB," \
-  "reference $((referenceKiB / 1024)) MiB, ratio $(awk -v a="$gameKiB" -v b="$referenceKiB" 'BEGIN { printf "%.2f", a / b }')"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+if [ "$runs" -gt 0 ]; then
+  gameMs=$(column "$out/game.time" 1 | median) referenceMs=$(column "$out/reference.time" 1 | median)
+  echo "first frame (median of $runs runs): game $gameMs ms, reference $referenceMs ms," \
+    "ratio $(ratio "$gameMs" "$referenceMs")"
+  echo "  game runs: $(column "$out/game.time" 1 | sort -n | tr '\n' ' ')"
+  echo "  reference runs: $(column "$out/reference.time" 1 | sort -n | tr '\n' ' ')"
+fi
+if [ "$memoryRuns" -gt 0 ]; then
+  gameKiB=$(column "$out/game.memory" 2 | median) referenceKiB=$(column "$out/reference.memory" 2 | median)
+  echo "resident after ${seconds} s (median of $memoryRuns runs): game $((gameKiB / 1024)) MiB," \
+    "reference $((referenceKiB / 1024)) MiB, ratio $(ratio "$gameKiB" "$referenceKiB")"
+fi
 
 if [ "$count" = 1 ]; then
-  # Valgrind cannot read the game's compressed debug information: it runs a copy without it,
-  # beside the game, where the game finds its content. The symbol table stays, for the profiles.
+  # Valgrind cannot read compressed debug information: it runs copies without it, the game's
+  # beside the game, where the game finds its content. The symbol tables stay, for the profiles.
   profiles=$build/bench/startup-profiles
   mkdir -p "$profiles"
+  rm -f "$profiles"/*
   objcopy --strip-debug "$game" "$build/grooba-nodebug"
+  objcopy --strip-debug "$reference" "$profiles/startup_reference"
   instructions() {
     local name=$1 program=$2
     STARTUP_RSS_AFTER=0 STARTUP_OUT=/dev/null LD_PRELOAD=$timer valgrind --tool=callgrind \
@@ -72,12 +81,11 @@ if [ "$count" = 1 ]; then
     # The process itself, not the helpers it forks: the first pid of the log.
     local pid
     pid=$(grep -m1 -o '^==[0-9]*==' "$profiles/$name.log" | tr -d =)
-    grep "^==$pid== Collected" "$profiles/$name.log" | awk '{ print $4 }'
+    grep "^==$pid== Collected" "$profiles/$name.log" | awk '{ print $4 }' || true
   }
-  rm -f "$profiles"/*
   gameIr=$(instructions game "$build/grooba-nodebug")
-  referenceIr=$(instructions reference "$reference")
+  referenceIr=$(instructions reference "$profiles/startup_reference")
   rm -f "$build/grooba-nodebug"
-  echo "instructions to the first frame: game $gameIr, reference $referenceIr," \
-    "ratio $(awk -v a="$gameIr" -v b="$referenceIr" 'BEGIN { printf "%.2f", a / b }') (profiles in $profiles)"
+  echo "instructions to the first frame: game $gameIr, reference $referenceIr, ratio $(ratio "$gameIr" "$referenceIr")" \
+    "(profiles in $profiles)"
 fi
