@@ -25,8 +25,37 @@ ClassRegistry& registry() {
 
 }  // namespace
 
-ClassInfo::ClassInfo(std::string fullName, const ClassInfo* super) : name_(std::move(fullName)), super_(super) {
-    if (super_) instanceIndex_ = super_->instanceIndex_;
+ClassInfo::ClassInfo(std::string fullName, const ClassInfo* super, Reflect reflect)
+    : name_(std::move(fullName)), super_(super), reflect_(reflect), membersReady_(reflect == nullptr) {
+    if (super_ && !reflect_) {
+        super_->ensureMembers();
+        instanceIndex_ = super_->instanceIndex_;
+    }
+}
+
+// Builds under one lock for all classes: a class's base is built first, from inside its build.
+void ClassInfo::buildMembers() const {
+    static std::recursive_mutex building;
+    std::lock_guard lock(building);
+    if (membersReady_.load(std::memory_order_relaxed)) return;
+    auto& self = const_cast<ClassInfo&>(*this);  // every ClassInfo is made mutable (make<ClassInfo>)
+    try {
+        if (super_) {
+            super_->ensureMembers();
+            self.instanceIndex_ = super_->instanceIndex_;
+        }
+        reflect_(self);
+    } catch (...) {
+        // Left unbuilt, as it was: the next use tries again and raises the same error.
+        self.instance_.clear();
+        self.statics_.clear();
+        self.instanceIndex_.clear();
+        self.staticIndex_.clear();
+        self.construct_ = nullptr;
+        self.constructBinding_.reset();
+        throw;
+    }
+    membersReady_.store(true, std::memory_order_release);
 }
 
 bool ClassInfo::isSubclassOf(const ClassInfo* other) const noexcept {
@@ -36,22 +65,26 @@ bool ClassInfo::isSubclassOf(const ClassInfo* other) const noexcept {
 }
 
 Value ClassInfo::construct(std::span<const Value> args) const {
+    ensureMembers();
     return construct_ ? construct_(*this, args) : Value();
 }
 
 Value ClassInfo::createEmpty() const { return createEmpty_ ? createEmpty_(*this) : Value(); }
 
-const Member* ClassInfo::findInstance(Name name) const noexcept {
+const Member* ClassInfo::findInstance(Name name) const {
+    ensureMembers();
     auto it = instanceIndex_.find(name);
     return it == instanceIndex_.end() ? nullptr : &it->second.owner->instance_[it->second.index];
 }
 
-const Member* ClassInfo::findStatic(Name name) const noexcept {
+const Member* ClassInfo::findStatic(Name name) const {
+    ensureMembers();
     auto it = staticIndex_.find(name);
     return it == staticIndex_.end() ? nullptr : &statics_[it->second];
 }
 
 std::vector<const Member*> ClassInfo::instanceFields() const {
+    ensureMembers();
     std::vector<const Member*> out;
     for (const Member& m : instance_)
         if (m.kind != Member::Kind::Method && m.listed) out.push_back(&m);
@@ -62,6 +95,7 @@ std::vector<const Member*> ClassInfo::instanceFields() const {
 }
 
 std::vector<const Member*> ClassInfo::staticFields() const {
+    ensureMembers();
     std::vector<const Member*> out;
     for (const Member& m : statics_)
         if (m.kind != Member::Kind::Method) out.push_back(&m);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -43,13 +44,16 @@ struct Member {
 enum class Access : uint8_t { Plain, Property };
 
 // A registered class: full dotted name, base, construction, and members in declaration order.
-// Registered once per class by RT_REFLECT (see Reflect.h) and found by name.
+// Registered once per class by RT_REFLECT (see Reflect.h) and found by name. A class registered
+// with a reflect function gets its members from it when they are first asked for (a lookup,
+// a field list, construction), so that starting the program registers only names and bases.
 class ClassInfo final : public Object {
 public:
     using Construct = Value (*)(const ClassInfo&, std::span<const Value> args);
     using CreateEmpty = Value (*)(const ClassInfo&);
+    using Reflect = void (*)(ClassInfo&);
 
-    ClassInfo(std::string fullName, const ClassInfo* super);
+    ClassInfo(std::string fullName, const ClassInfo* super, Reflect reflect = nullptr);
 
     const std::string& name() const noexcept { return name_; }
     const ClassInfo* super() const noexcept { return super_; }
@@ -63,15 +67,21 @@ public:
 
     // Lookup by name, searching the base classes for instance members (a member registered again
     // in a subclass hides the base's).
-    const Member* findInstance(Name name) const noexcept;
-    const Member* findStatic(Name name) const noexcept;
+    const Member* findInstance(Name name) const;
+    const Member* findStatic(Name name) const;
     // The declared fields and properties (storage-less ones included): the class's own in
     // declaration order, then its bases' (a redeclared name once, as the class's own); static
     // fields and properties of this class only.
     std::vector<const Member*> instanceFields() const;
     std::vector<const Member*> staticFields() const;
-    const std::vector<Member>& ownInstanceMembers() const noexcept { return instance_; }
-    const std::vector<Member>& ownStaticMembers() const noexcept { return statics_; }
+    const std::vector<Member>& ownInstanceMembers() const {
+        ensureMembers();
+        return instance_;
+    }
+    const std::vector<Member>& ownStaticMembers() const {
+        ensureMembers();
+        return statics_;
+    }
 
     // Registry by dotted name; null when unknown. all() lists in registration order.
     static ClassInfo* byName(std::string_view fullName);
@@ -88,8 +98,15 @@ public:
     ValueKind valueKind() const noexcept override { return ValueKind::Class; }
 
 private:
+    void ensureMembers() const {
+        if (!membersReady_.load(std::memory_order_acquire)) buildMembers();
+    }
+    void buildMembers() const;
+
     std::string name_;
     const ClassInfo* super_;
+    Reflect reflect_;
+    mutable std::atomic<bool> membersReady_;
     std::vector<Member> instance_;
     std::vector<Member> statics_;
     // Instance lookup is flattened: it starts as a copy of the base's, so a lookup is one hash.

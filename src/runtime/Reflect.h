@@ -40,7 +40,7 @@ private:
     static void rtReflect_##Cls([[maybe_unused]] ::rt::ClassBuilder<Cls>& r);                    \
     const ::rt::ClassInfo* Cls::staticClass() {                                                   \
         static const ::rt::ClassInfo* info =                                                      \
-            ::rt::ClassBuilder<Cls>::registerClass<Base>(fullName, &rtReflect_##Cls);             \
+            ::rt::ClassBuilder<Cls>::registerClass<Base, &rtReflect_##Cls>(fullName);             \
         return info;                                                                              \
     }                                                                                             \
     const ::rt::ClassInfo* Cls::classInfo() const { return staticClass(); }                       \

@@ -3,6 +3,8 @@
 #include "ErrorOf.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Function.h"
@@ -103,6 +105,42 @@ public:
 };
 
 RT_REFLECT(Egg, "test.Egg", Object) {}
+
+// Used by no other test, so that their first lookups happen in the member tests below.
+class Larva : public Object {
+    RT_CLASS(Larva);
+
+public:
+    double size = 1;
+    double grow(double by) { return size += by; }
+};
+
+RT_REFLECT(Larva, "test.Larva", Object) {
+    r.field("size", &Larva::size);
+    r.method("grow", &Larva::grow);
+}
+
+class Moth : public Larva {
+    RT_CLASS(Moth);
+
+public:
+    double wings = 2;
+};
+
+RT_REFLECT(Moth, "test.Moth", Larva) {
+    r.field("wings", &Moth::wings);
+    r.field("size", &Moth::size);  // redeclared: listed as the moth's own
+}
+
+// A member list that cannot be made: more defaults than the method has parameters.
+class Husk : public Object {
+    RT_CLASS(Husk);
+
+public:
+    double shed(double) { return 0; }
+};
+
+RT_REFLECT(Husk, "test.Husk", Object) { r.method("shed", &Husk::shed, {1.0, 2.0}); }
 
 namespace {
 
@@ -305,6 +343,42 @@ TEST(Reflection, NullAndOtherTargets) {
     const Value mood(EnumInfo::byName("test.Mood"));
     EXPECT_EQ(getField(mood, "Angry").toString(), "Angry");
     EXPECT_TRUE(hasField(mood, "Calm"));
+}
+
+// Members are listed on first use: threads asking at once for a subclass's members, before
+// anything asked for its base's, all find the same whole set.
+TEST(Reflection, MembersOnFirstUseFromManyThreads) {
+    std::vector<std::thread> threads;
+    std::vector<std::vector<const Member*>> seen(8);
+    for (auto& found : seen)
+        threads.emplace_back([&found] {
+            const ClassInfo* moth = ClassInfo::byName("test.Moth");
+            found = {moth->findInstance("wings"), moth->findInstance("size"), moth->findInstance("grow")};
+        });
+    for (std::thread& t : threads) t.join();
+    for (const auto& found : seen) {
+        EXPECT_EQ(found, seen[0]);
+        for (const Member* m : found) EXPECT_NE(m, nullptr);
+    }
+    const ClassInfo* moth = Moth::staticClass();
+    std::vector<std::string> fields;
+    for (const Member* m : moth->instanceFields()) fields.push_back(m->name.str());
+    EXPECT_EQ(fields, (std::vector<std::string>{"wings", "size"}));
+    EXPECT_EQ(moth->findInstance("size")->name, Name("size"));
+    EXPECT_NE(moth->findInstance("size"), Larva::staticClass()->findInstance("size"));
+    auto m = make<Moth>();
+    EXPECT_EQ(callMethod(Value(m), "grow", std::vector<Value>{Value(2.0)}).toFloat(), 3.0);
+}
+
+// A class whose members cannot be listed stays registered by name; each use raises the error.
+TEST(Reflection, BrokenMemberListRaisesOnEachUse) {
+    const ClassInfo* husk = ClassInfo::byName("test.Husk");
+    ASSERT_NE(husk, nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(errorOf([&] { husk->findInstance("shed"); }), "test.Husk.shed: more defaults than parameters");
+        EXPECT_EQ(errorOf([&] { getField(Value(make<Husk>()), "shed"); }),
+                  "test.Husk.shed: more defaults than parameters");
+    }
 }
 
 }  // namespace

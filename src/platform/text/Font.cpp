@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/text/GlyphAtlas.h"
 #include "runtime/String.h"
@@ -78,10 +78,16 @@ rt::Ref<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
     return font->loadBytes(std::move(bytes)) ? font : nullptr;
 }
 
+// Read in one piece: a font file is megabytes, which a character-wise read takes long over.
 bool Font::loadFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    return loadBytes(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return false;
+    return loadBytes(std::move(bytes));
 }
 
 bool Font::loadBytes(std::vector<uint8_t> bytes) {

@@ -202,18 +202,17 @@ void callSetter(const A& a, const Value& v, Self*... self) {
 template <class T>
 class ClassBuilder {
 public:
-    template <class Base>
-    static const ClassInfo* registerClass(const char* fullName, void (*reflect)(ClassBuilder&)) {
+    // Registers the name and base now; `reflect` lists the members when they are first used.
+    template <class Base, void (*reflect)(ClassBuilder&)>
+    static const ClassInfo* registerClass(const char* fullName) {
         static_assert(std::is_base_of_v<Base, T>, "the registered base must be a base of the class");
         const ClassInfo* super = nullptr;
         if constexpr (!std::is_same_v<Base, Object>) super = Base::staticClass();
-        auto info = make<ClassInfo>(fullName, super);
+        auto info = make<ClassInfo>(fullName, super, &reflectMembers<reflect>);
         if constexpr (std::is_constructible_v<T, NoInit>)
             info->setCreateEmpty([](const ClassInfo&) { return Value(make<T>(NoInit{})); });
         else if constexpr (std::is_default_constructible_v<T>)
             info->setCreateEmpty([](const ClassInfo&) { return Value(make<T>()); });
-        ClassBuilder builder(*info);
-        reflect(builder);
         ClassInfo::add(info);
         return info.get();
     }
@@ -328,6 +327,12 @@ public:
 
 private:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <void (*reflect)(ClassBuilder&)>
+    static void reflectMembers(ClassInfo& info) {
+        ClassBuilder builder(info);
+        reflect(builder);
+    }
 
     // A member with storage; B is the type of its binding, which holds the field pointer.
     template <class B, class M, bool isStatic>

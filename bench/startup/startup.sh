@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Start-up time and resident memory of the game against the least SDL2 + OpenGL program
+# (startup_reference), on a virtual X screen with Mesa's software GL.
+#   bench/startup/startup.sh [-b BUILD_DIR] [-k RUNS] [-m MEMORY_RUNS] [-s SECONDS] [-c] [-n]
+# Each run starts the program with the first-frame timer preloaded (startup_first_frame): the
+# time from launch to the first frame shown (the return of the first SDL_GL_SwapWindow), and the
+# resident memory SECONDS (default 5) after it in the memory runs. The game and the reference run
+# alternately, RUNS times for the first frame (default 10) and MEMORY_RUNS times for the memory
+# (default 3); the medians and their ratios are printed. -c also counts, under callgrind, the
+# instructions each executes to its first frame, which machine load does not change; the
+# profiles are kept for callgrind_annotate. The programs are built first, unless -n.
+set -euo pipefail
+build=build runs=10 memoryRuns=3 seconds=5 count=0 make=1
+while getopts "b:k:m:s:cn" o; do
+  case $o in
+    b) build=$OPTARG;; k) runs=$OPTARG;; m) memoryRuns=$OPTARG;; s) seconds=$OPTARG;; c) count=1;; n) make=0;; *) exit 2;;
+  esac
+done
+build=$(cd "$build" && pwd)
+[ "$make" = 1 ] && cmake --build "$build" -j6 --target grooba startup_reference startup_first_frame >/dev/null
+game=$build/grooba
+reference=$build/bench/startup_reference
+timer=$build/bench/libstartup_first_frame.so
+out=$(mktemp -d)
+
+# A virtual screen of the game's window size, on a display number of its own.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb <&3
+read -r display <&3
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$out"' EXIT
+export DISPLAY=:$display SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=wave SDL_AUDIODRIVER=dummy
+
+# Runs a program once with the timer, appending "ms kib" to the given file.
+launch() {
+  local file=$1 after=$2 program=$3
+  (
+    export STARTUP_OUT=$file STARTUP_RSS_AFTER=$after LD_PRELOAD=$timer
+    export STARTUP_T0=$EPOCHREALTIME
+    exec "$program" >/dev/null 2>&1
+  ) || true
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column() { awk -v c="$2" '{ print $c }' "$1"; }
+
+for _ in $(seq "$runs"); do
+  launch "$out/game.time" 0 "$game"
+  launch "$out/reference.time" 0 "$reference"
+done
+for _ in $(seq "$memoryRuns"); do
+  launch "$out/game.memory" "$seconds" "$game"
+  launch "$out/reference.memory" "$seconds" "$reference"
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+if [ "$runs" -gt 0 ]; then
+  gameMs=$(column "$out/game.time" 1 | median) referenceMs=$(column "$out/reference.time" 1 | median)
+  echo "first frame (median of $runs runs): game $gameMs ms, reference $referenceMs ms," \
+    "ratio $(ratio "$gameMs" "$referenceMs")"
+  echo "  game runs: $(column "$out/game.time" 1 | sort -n | tr '\n' ' ')"
+  echo "  reference runs: $(column "$out/reference.time" 1 | sort -n | tr '\n' ' ')"
+fi
+if [ "$memoryRuns" -gt 0 ]; then
+  gameKiB=$(column "$out/game.memory" 2 | median) referenceKiB=$(column "$out/reference.memory" 2 | median)
+  echo "resident after ${seconds} s (median of $memoryRuns runs): game $((gameKiB / 1024)) MiB," \
+    "reference $((referenceKiB / 1024)) MiB, ratio $(ratio "$gameKiB" "$referenceKiB")"
+fi
+
+if [ "$count" = 1 ]; then
+  # Valgrind cannot read compressed debug information: it runs copies without it, the game's
+  # beside the game, where the game finds its content. The symbol tables stay, for the profiles.
+  profiles=$build/bench/startup-profiles
+  mkdir -p "$profiles"
+  rm -f "$profiles"/*
+  objcopy --strip-debug "$game" "$build/grooba-nodebug"
+  objcopy --strip-debug "$reference" "$profiles/startup_reference"
+  instructions() {
+    local name=$1 program=$2
+    STARTUP_RSS_AFTER=0 STARTUP_OUT=/dev/null LD_PRELOAD=$timer valgrind --tool=callgrind \
+      --callgrind-out-file="$profiles/$name.%p" --log-file="$profiles/$name.log" "$program" >/dev/null 2>&1 || true
+    # The process itself, not the helpers it forks: the first pid of the log.
+    local pid
+    pid=$(grep -m1 -o '^==[0-9]*==' "$profiles/$name.log" | tr -d =)
+    grep "^==$pid== Collected" "$profiles/$name.log" | awk '{ print $4 }' || true
+  }
+  gameIr=$(instructions game "$build/grooba-nodebug")
+  referenceIr=$(instructions reference "$profiles/startup_reference")
+  rm -f "$build/grooba-nodebug"
+  echo "instructions to the first frame: game $gameIr, reference $referenceIr, ratio $(ratio "$gameIr" "$referenceIr")" \
+    "(profiles in $profiles)"
+fi
