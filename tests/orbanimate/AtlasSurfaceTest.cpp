@@ -78,6 +78,15 @@ const std::vector<Surface>& surfaces() {
         {"orbanimate.animate.OrbMetaData", {"name", "frameRate", "showHiddenLayers", "skipFilters"}, {"destroy"}, {}},
         {"orbanimate.animate.ButtonEvent", {"sound"}, {"callback", "fire", "destroy"}, {}},
         {"orbanimate.animate.OrbLabel", {"frame", "name", "callbacks"}, {"fireCallbacks", "removeCallbacks", "toString"}, {}},
+        {"orbanimate.data.AnimationData", {}, {}, {"setFieldBool", "colorFromString", "fromColorJson", "parseColorEffect", "fromFilterJson"}},
+        {"orbanimate.data._SpriteMapData.Meta_Impl_", {}, {}, {"get_resolution"}},
+        {"orbanimate.frames.OrbAnimateFrames",
+         {"parents"},
+         {},
+         {"zip", "data", "fromTextureAtlas", "fromSpriteMap", "findImage", "sliceFrame", "fromSparrow", "fromSparrowDirect",
+          "fromJson", "fromCocos2D", "fromEaselJS", "fromStarling", "fromEdgeAnimate", "fromSequence"}},
+        {"orbanimate.format.PropertyList", {}, {}, {"_dateRegex", "parse", "parseDict", "parseValue", "parseDate"}},
+        {"orbanimate.zip.Zip", {"i", "reader"}, {"read", "readEntryHeader", "readExtraFields", "readZipDate"}, {"readZip", "unzip"}},
         {"orbanimate.VorpaOrbAnimate", {}, {"draw", "destroy", "loadAtlasEx", "pauseAnimation", "resumeAnimation"}, {"_removeBOM"}},
     };
     return list;
