@@ -87,6 +87,8 @@ const std::vector<Surface>& surfaces() {
           "fromJson", "fromCocos2D", "fromEaselJS", "fromStarling", "fromEdgeAnimate", "fromSequence"}},
         {"orbanimate.format.PropertyList", {}, {}, {"_dateRegex", "parse", "parseDict", "parseValue", "parseDate"}},
         {"orbanimate.zip.Zip", {"i", "reader"}, {"read", "readEntryHeader", "readExtraFields", "readZipDate"}, {"readZip", "unzip"}},
+        {"orbanimate.display.OrbAnimateFilterRenderer", {"context", "maskShader", "maskFilter"},
+         {"applyFilter", "graphicstoBitmapData", "applyBlend", "setRenderer"}, {}},
         {"orbanimate.VorpaOrbAnimate", {}, {"draw", "destroy", "loadAtlasEx", "pauseAnimation", "resumeAnimation"}, {"_removeBOM"}},
     };
     return list;
