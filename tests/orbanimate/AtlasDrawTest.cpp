@@ -213,6 +213,19 @@ TEST_F(AtlasDraw, ZipPackageLoadsTheSameFramesAsTheFolder) {
     }
 }
 
+// Every member named like the animation file leaves the package's list; the last one is the text.
+TEST_F(AtlasDraw, PackageAnimationFileIsTheLastOfItsName) {
+    const std::vector<uint8_t> package =
+        zipPackage({{"anim/Animation.json", "first"}, {"Animation.json", "second"}, {"notes.txt", "kept"}});
+    write("two.zip", std::string(package.begin(), package.end()));
+    serve();
+    auto sprite = rt::make<OrbAnimate>();
+    EXPECT_EQ(sprite->atlasSetting("atlas:two.zip"), "second");
+    ASSERT_EQ(OrbAnimateFrames::zip.size(), 1u);
+    EXPECT_EQ(OrbAnimateFrames::zip[0].fileName, "notes.txt");
+    EXPECT_EQ(OrbAnimateFrames::zip[0].data->toString(), "kept");
+}
+
 TEST_F(AtlasDraw, BadPackagesAreRefused) {
     const std::vector<uint8_t> good = zipPackage({{"Animation.json", "{}"}});
     struct Case {
