@@ -63,7 +63,7 @@ rt::Ref<rt::Array> ZipReader::readExtraFields(int32_t length) {
         length -= 4 + size;
         auto field = rt::make<rt::Record>();
         const std::span<const uint8_t> data = i_->rest().first(std::min<size_t>(size_t(size), i_->rest().size()));
-        if (tag == UNICODE_PATH && size >= 5 && data[0] == 1) {
+        if (tag == UNICODE_PATH && size >= 5 && !data.empty() && data[0] == 1) {
             i_->readByte();
             field->set("crc", rt::Value(i_->readInt32()));
             field->set("name", rt::Value(i_->readString(size - 5)));

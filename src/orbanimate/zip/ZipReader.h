@@ -27,7 +27,7 @@ public:
 
 private:
     rt::Ref<rt::BytesInput> i_;
-    // Bytes inflated from data descriptors members so far.
+    // Bytes inflated so far from members with a data descriptor.
     int64_t inflated_ = 0;
     // The flags of the header read last.
     int32_t flags_ = 0;
