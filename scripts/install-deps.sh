@@ -18,8 +18,8 @@ PACKAGES=(
   libcairo2-dev ffmpeg
   # the reference of the JSON reader benchmark (bench/json)
   rapidjson-dev
-  # zip packages (texture atlases)
-  libzip-dev
+  # zip packages: inflating texture-atlas packages, and writing the test packages
+  zlib1g-dev libzip-dev
   # the Lua engine of mod scripts
   libluajit-5.1-dev
   # video playback (libVLC with its decoders); ffmpeg above also makes the test clips

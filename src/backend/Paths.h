@@ -79,11 +79,13 @@ public:
     static rt::Ref<rt::Array> dumpExclusions;
 
     // The graphic of "images/" + key + ".png", tracked; null when there is no such image.
-    // `allowGPU` is taken for callers: bitmaps of this platform keep their pixels in memory.
+    // With `allowGPU` and the setting `cacheOnGPU`, a newly loaded image is kept on the graphics
+    // card alone (see cacheBitmap).
     static rt::Ref<OrbGraphic> image(const std::string& key, const std::optional<std::string>& parentFolder = std::nullopt,
                                      bool allowGPU = true);
     // Loads (or wraps the given bitmap) and tracks under the key, without looking at the
-    // tracked graphics first.
+    // tracked graphics first. With `allowGPU` and the setting `cacheOnGPU` the bitmap's pixels
+    // move to its texture and leave main memory; whatever reads them later reads them back.
     static rt::Ref<OrbGraphic> cacheBitmap(const std::string& key,
                                            const std::optional<std::string>& parentFolder = std::nullopt,
                                            const rt::Ref<platform::BitmapData>& bitmap = nullptr, bool allowGPU = true);

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Language.h"
@@ -84,7 +85,7 @@ rt::Ref<OrbGraphic> Paths::image(const std::string& key, const std::optional<std
 }
 
 rt::Ref<OrbGraphic> Paths::cacheBitmap(const std::string& key, const std::optional<std::string>& parentFolder,
-                                       const rt::Ref<platform::BitmapData>& bitmap, bool) {
+                                       const rt::Ref<platform::BitmapData>& bitmap, bool allowGPU) {
     rt::Ref<platform::BitmapData> pixels = bitmap;
     std::string file;
     if (!pixels) {
@@ -96,6 +97,9 @@ rt::Ref<OrbGraphic> Paths::cacheBitmap(const std::string& key, const std::option
         GameLog::trace("Bitmap not found: " + file + " | key: " + key);
         return nullptr;
     }
+    // With the setting on, the image is kept on the graphics card alone; reading its pixels
+    // later brings them back.
+    if (allowGPU && ClientPrefs::data && ClientPrefs::data->cacheOnGPU) pixels->moveToGpu();
     rt::Ref<OrbGraphic> graphic = OrbGraphic::fromBitmapData(pixels, false, key, true);
     graphic->persist = true;
     graphic->set_destroyOnNoUse(false);

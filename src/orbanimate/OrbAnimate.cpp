@@ -67,6 +67,7 @@ std::optional<std::string> OrbAnimate::atlasSetting(const std::string& path) {
     const rt::Ref<rt::Bytes> bytes = platform::Assets::getBytes(path);
     if (!bytes) throw rt::Error(rt::Value("Atlas package not found: \"" + path + "\""));
     std::vector<ZipEntry> entries = Zip::readZip(bytes->data);
+    Zip::unzip(entries);
     std::optional<std::string> animation;
     std::erase_if(entries, [&animation](const ZipEntry& entry) {
         if (entry.fileName.find("Animation.json") == std::string::npos) return false;

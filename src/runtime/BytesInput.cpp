@@ -18,6 +18,15 @@ void BytesInput::require(int32_t count) const {
                           std::to_string(get_position()) + " of " + std::to_string(get_length())));
 }
 
+std::span<const uint8_t> BytesInput::rest() const {
+    return std::span<const uint8_t>(bytes_->data).subspan(size_t(position_), size_t(bytesLeft()));
+}
+
+void BytesInput::skip(int32_t count) {
+    require(count);
+    position_ += count;
+}
+
 int32_t BytesInput::readByte() {
     require(1);
     return bytes_->data[size_t(position_++)];

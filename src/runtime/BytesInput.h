@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "runtime/Bytes.h"
@@ -32,6 +33,9 @@ public:
     std::string readUntil(int32_t end);
     // Raises the end-of-data error unless `count` more bytes are there.
     void require(int32_t count) const;
+    // The bytes not read yet, for readers that consume a stream of unknown length (then `skip`).
+    std::span<const uint8_t> rest() const;
+    void skip(int32_t count);
 
 private:
     Ref<Bytes> bytes_;

@@ -27,6 +27,8 @@ Ref<Xml> Xml::parse(const std::string& text) {
     return xml;
 }
 
+pugi::xml_node Xml::node() const { return node_->node; }
+
 Ref<Xml> Xml::wrap(const Node& node) const {
     return node.node ? make<Xml>(document_, node) : nullptr;
 }

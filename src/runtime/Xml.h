@@ -10,6 +10,7 @@
 
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 namespace rt {
@@ -55,6 +56,8 @@ public:
     std::string toString() const;
 
     const pugi::xml_document& document() const { return *document_; }
+    // This node itself, for readers that walk the pugixml tree.
+    pugi::xml_node node() const;
 
 private:
     Ref<Xml> wrap(const Node& node) const;

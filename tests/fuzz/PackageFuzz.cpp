@@ -10,7 +10,8 @@
 
 FUZZ_TARGET(zip) {
     try {
-        Zip::readZip(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
+        std::vector<ZipEntry> entries = Zip::readZip(std::span(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
+        Zip::unzip(entries);
     } catch (const rt::Error&) {
     }
 }

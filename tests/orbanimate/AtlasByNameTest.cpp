@@ -157,4 +157,29 @@ TEST(AtlasByName, RecordAccessors) {
               1);
 }
 
+// The functions of AnimationData, called by name: the field rule with a script's key list, the
+// colour text, and colour effects and filters from their records.
+TEST(AtlasByName, AnimationDataFunctions) {
+    const char* data = "orbanimate.data.AnimationData";
+    const rt::Value record = rt::Json::parse(R"({"SYMBOL_name":"long","M":"T","TC":"#FF0000","TM":0.5})");
+    const rt::Value keys = rt::Json::parse(R"(["SN","SYMBOL_name"])");
+    EXPECT_EQ(callStatic(data, "setFieldBool", {record, keys}).toString(), "long");
+    EXPECT_EQ(callStatic(data, "setFieldBool", {record, keys, "short"}).toString(), "short");
+    EXPECT_EQ(rt::getField(record, "SN").toString(), "short");
+    EXPECT_EQ(rt::getField(record, "SYMBOL_name").toString(), "long");
+    EXPECT_TRUE(callStatic(data, "setFieldBool", {rt::Value(), keys, "x"}).isNull());
+    EXPECT_EQ(callStatic(data, "colorFromString", {"#00FF10"}).toInt(), 0x00FF10);
+    EXPECT_EQ(callStatic(data, "colorFromString", {rt::Value()}).toInt(), 0);
+
+    const rt::Value tint = callStatic(data, "fromColorJson", {record});
+    EXPECT_EQ(tint.toString(), "Tint(16711680,0.5)");
+    EXPECT_NE(callStatic(data, "parseColorEffect", {tint}).as<OrbTint>(), nullptr);
+    for (const rt::Value& none : {rt::Value(), rt::Value("text"), rt::Value(3)})
+        EXPECT_TRUE(callStatic(data, "parseColorEffect", {none}).isNull()) << none.toString();
+    const rt::Value filters = callStatic(data, "fromFilterJson", {rt::Json::parse(R"({"BLF":{"BLX":4,"BLY":4}})")});
+    ASSERT_NE(filters.asArray(), nullptr);
+    EXPECT_EQ(filters.asArray()->items.size(), 1u);
+    EXPECT_TRUE(callStatic(data, "fromFilterJson", {rt::Value()}).isNull());
+}
+
 }  // namespace

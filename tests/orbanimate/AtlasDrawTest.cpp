@@ -213,6 +213,19 @@ TEST_F(AtlasDraw, ZipPackageLoadsTheSameFramesAsTheFolder) {
     }
 }
 
+// Every member named like the animation file leaves the package's list; the last one is the text.
+TEST_F(AtlasDraw, PackageAnimationFileIsTheLastOfItsName) {
+    const std::vector<uint8_t> package =
+        zipPackage({{"anim/Animation.json", "first"}, {"Animation.json", "second"}, {"notes.txt", "kept"}});
+    write("two.zip", std::string(package.begin(), package.end()));
+    serve();
+    auto sprite = rt::make<OrbAnimate>();
+    EXPECT_EQ(sprite->atlasSetting("atlas:two.zip"), "second");
+    ASSERT_EQ(OrbAnimateFrames::zip.size(), 1u);
+    EXPECT_EQ(OrbAnimateFrames::zip[0].fileName, "notes.txt");
+    EXPECT_EQ(OrbAnimateFrames::zip[0].data->toString(), "kept");
+}
+
 TEST_F(AtlasDraw, BadPackagesAreRefused) {
     const std::vector<uint8_t> good = zipPackage({{"Animation.json", "{}"}});
     struct Case {
@@ -220,7 +233,8 @@ TEST_F(AtlasDraw, BadPackagesAreRefused) {
         std::vector<uint8_t> bytes;
         const char* reason;
     };
-    std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    // Cut inside the first member's name.
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + 40);
     std::vector<uint8_t> corrupt = zipPackage({{"Animation.json", std::string(64, 'a')}});
     corrupt[30 + 14 + 5] ^= 0xFF;  // a byte of the stored data: the check sum no longer matches
     // A member that claims to inflate to 200 MB, in its local header and the central directory.
@@ -232,11 +246,16 @@ TEST_F(AtlasDraw, BadPackagesAreRefused) {
         const uint32_t claimed = 200u << 20;
         for (int i = 0; i < 4; ++i) inflated[at + sizeField + i] = uint8_t(claimed >> (8 * i));
     }
+    std::vector<uint8_t> encrypted = good, imploded = good;
+    encrypted[6] |= 1;  // general-purpose flag bit 0: encryption
+    imploded[8] = 6;    // compression method 6: implode
     const Case cases[] = {
-        {"empty", {}, "not a valid package"},
+        {"empty", {}, "Unexpected end of data"},
         {"declared size lies", inflated, "package"},
-        {"truncated", truncated, "not a valid package"},
-        {"not a zip", std::vector<uint8_t>(100, 7), "not a valid package"},
+        {"truncated", truncated, "Unexpected end of data"},
+        {"not a zip", std::vector<uint8_t>(100, 7), "Invalid Zip Data"},
+        {"encrypted", encrypted, "Unsupported flags 1"},
+        {"imploded", imploded, "Unsupported compression 6"},
         {"parent folder", zipPackage({{"../x", "escape"}}), "leaves the package"},
         {"nested parent folder", zipPackage({{"a/../../x", "escape"}}), "leaves the package"},
         {"absolute", zipPackage({{"/etc/x", "escape"}}), "leaves the package"},
@@ -244,7 +263,8 @@ TEST_F(AtlasDraw, BadPackagesAreRefused) {
     };
     for (const Case& c : cases) {
         try {
-            Zip::readZip(c.bytes);
+            std::vector<ZipEntry> entries = Zip::readZip(c.bytes);
+            Zip::unzip(entries);
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const rt::Error& error) {
             EXPECT_NE(error.value().toString().find(c.reason), std::string::npos) << c.name << ": " << error.value().toString();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "../hscript/InterpFixture.h"
 #include "../platform/GlFixture.h"
 #include "orbanimate/display/OrbAnimateFilterRenderer.h"
 #include "orbanimate/filters/BevelFilter.h"
@@ -14,6 +15,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/geom/RectangleObject.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -279,4 +281,35 @@ TEST_F(AtlasFilterTest, DrawingBecomesABitmapOfItsBounds) {
     EXPECT_EQ(bitmap->height(), 3);
     EXPECT_TRUE(colorNear(bitmap->getPixel32(0, 0), 0xFF3366CC));
     EXPECT_TRUE(colorNear(bitmap->getPixel32(9, 2), 0xFF3366CC));
+}
+
+// A script readies a renderer state of its own to draw into a bitmap at a rectangle's corner,
+// rounded away from zero.
+TEST(AtlasFilterRenderer, SetRendererFromAScript) {
+    struct Case {
+        double x, y;
+        const char* shown;  // tx ty alpha smoothing blend
+    };
+    const Case cases[] = {{-2.5, 2.5, "3 -3 1 true 10"}, {0, 0.1, "0 -1 1 true 10"}, {4, -0.5, "-4 1 1 true 10"}};
+    for (const Case& c : cases) {
+        auto in = rt::make<hscript_test::Interp>();
+        in->setVar("renderer", rt::Value(rt::make<OrbAnimateFilterRenderer>()));
+        in->setVar("rect", rt::Value(rt::make<platform::RectangleObject>(c.x, c.y, 1, 1)));
+        hscript_test::run(R"(
+            var state = {};
+            renderer.setRenderer(state, rect);
+            var first = state.__worldTransform;
+            renderer.setRenderer(state, rect);
+            result = (first == state.__worldTransform) + " " + state.__worldTransform.tx + " " + state.__worldTransform.ty +
+                " " + state.__worldAlpha + " " + state.__allowSmoothing + " " + state.__blendMode;
+        )", in.get());
+        EXPECT_EQ(in->variables->get("result").toString(), std::string("true ") + c.shown) << c.x;
+    }
+    auto renderer = rt::make<OrbAnimateFilterRenderer>();
+    const rt::Value rect(rt::make<platform::RectangleObject>());
+    for (const rt::Value& bad : {rt::Value(), rt::Value("x"), rt::Value(1e308)})
+        EXPECT_THROW(rt::callMethod(rt::Value(renderer), "setRenderer", std::vector<rt::Value>{bad, rect}), rt::Error);
+    EXPECT_THROW(rt::callMethod(rt::Value(renderer), "setRenderer",
+                                std::vector<rt::Value>{rt::Value(rt::make<rt::Record>()), rt::Value()}),
+                 rt::Error);
 }

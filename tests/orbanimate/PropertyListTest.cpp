@@ -4,9 +4,11 @@
 
 #include "orbanimate/format/PropertyList.h"
 #include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Date.h"
 #include "runtime/Error.h"
 #include "runtime/Record.h"
+#include "runtime/Xml.h"
 
 namespace {
 
@@ -58,6 +60,34 @@ TEST(PropertyList, Dates) {
     EXPECT_DOUBLE_EQ(value("<date>x2020-01-02y</date>").as<rt::Date>()->getTime(), localMillis(2020, 1, 2));
     EXPECT_THROW(value("<date>02/01/2020</date>"), rt::Error);
     EXPECT_THROW(PropertyList::parse("<plist><dict><key><a/></key></dict></plist>"), rt::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts call the reader by name, the node readers with elements of a parsed document, and may
+// give it a date pattern of their own.
+TEST(PropertyList, ByName) {
+    const rt::Value reader(rt::ClassInfo::byName("orbanimate.format.PropertyList"));
+    const auto call = [&](const char* name, std::vector<rt::Value> args) { return rt::callMethod(reader, name, args); };
+    EXPECT_EQ(rt::getField(call("parse", {"<plist><dict><key>a</key><true/></dict></plist>"}), "a").toBool(), true);
+    const rt::Ref<rt::Xml> document = rt::Xml::parse("<dict><key>n</key><integer>7</integer></dict>");
+    const rt::Value dict(document->firstElement());
+    EXPECT_EQ(rt::getField(call("parseDict", {dict}), "n").toInt(), 7);
+    EXPECT_EQ(call("parseValue", {rt::Value(document->firstElement()->elementsNamed("integer")[0])}).toInt(), 7);
+    for (const rt::Value& bad : {rt::Value(), rt::Value("x"), rt::Value(1e308)})
+        EXPECT_THROW(call("parseDict", {bad}), rt::Error);
+
+    const rt::Value saved = rt::getField(reader, "_dateRegex");
+    ASSERT_TRUE(saved.as<rt::EReg>());
+    rt::setField(reader, "_dateRegex", rt::Value(rt::make<rt::EReg>(R"(on (\d+-\d+-\d+)()?)", "")));
+    EXPECT_EQ(call("parseDate", {"on 2020-01-02"}).as<rt::Date>()->getTime(), localMillis(2020, 1, 2));
+    EXPECT_THROW(call("parseDate", {"2020-01-02"}), rt::Error);
+    rt::setField(reader, "_dateRegex", rt::Value());
+    EXPECT_THROW(call("parseDate", {"2020-01-02"}), rt::Error);
+    rt::setField(reader, "_dateRegex", saved);
+    EXPECT_EQ(call("parseDate", {"x2020-01-02T03:04:05Zy"}).as<rt::Date>()->getTime(), localMillis(2020, 1, 2, 3, 4, 5));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "AtlasFixture.h"
 #include "orbanimate/frames/OrbAnimateFrames.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Json.h"
 #include "runtime/Xml.h"
 
 #include <pugixml.hpp>
@@ -80,4 +81,45 @@ TEST_F(SheetReaders, SequencesStopAtTheFirstMissingNumber) {
     EXPECT_TRUE(walk->getByName("walk0002"));
     EXPECT_EQ(walk->getByName("walk0002")->frame->width, 4);
     EXPECT_TRUE(OrbAnimateFrames::fromSequence("atlas:gap/run")->frames.empty());
+}
+
+namespace {
+
+rt::Value callStatic(const char* cls, const char* name, std::vector<rt::Value> args) {
+    return rt::callMethod(rt::Value(rt::ClassInfo::byName(cls)), name, args);
+}
+
+}  // namespace
+
+// The image lookup and the frame cutting that every reader shares, called by name.
+TEST_F(SheetReaders, ImageLookupAndSlicingByName) {
+    write("short/sheet.png", png());
+    serve();
+    const char* frames = "orbanimate.frames.OrbAnimateFrames";
+    EXPECT_TRUE(rt::getField(callStatic(frames, "findImage", {}), "crash").toBool());
+    const rt::Value found = callStatic(frames, "findImage", {rt::Value(), rt::Value("atlas:short/sheet.png")});
+    ASSERT_FALSE(rt::getField(found, "crash").toBool());
+    const rt::Value graphic = rt::getField(found, "graphic");
+    ASSERT_TRUE(graphic.as<OrbGraphic>());
+    EXPECT_TRUE(rt::getField(found, "frames").isNull());  // nothing cut from it yet
+
+    const rt::Value collection(rt::make<OrbAtlasFrames>(rt::Ref<OrbGraphic>(graphic.as<OrbGraphic>())));
+    const rt::Value region(OrbRect::get(1, 0, 2, 1));
+    callStatic(frames, "sliceFrame", {"cut", true, region, rt::Value(), rt::Value(OrbBasePoint::get(3, 4)), collection});
+    const rt::Ref<OrbFrame> cut = collection.as<OrbAtlasFrames>()->getByName("cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(box(*cut), (std::vector<double>{1, 0, 1, 2, -90, -3, -4, 1, 0}));
+    EXPECT_EQ(rt::getField(callStatic(frames, "findImage", {graphic}), "frames").rawObject(), collection.rawObject());
+    for (const rt::Value& bad : {rt::Value(), rt::Value("x"), rt::Value(1e308)})
+        EXPECT_THROW(callStatic(frames, "sliceFrame", {"n", false, bad, rt::Value(), rt::Value(), bad}), rt::Error);
+
+    const rt::Value made = rt::ClassInfo::byName(frames)->construct({});
+    EXPECT_EQ(rt::getField(made, "parents").asArray()->items.size(), 0u);
+    const rt::Value zip = rt::getProperty(rt::Value(rt::ClassInfo::byName(frames)), "zip");
+    ASSERT_NE(zip.asArray(), nullptr);
+    EXPECT_EQ(zip.asArray()->items.size(), OrbAnimateFrames::zip.size());
+    EXPECT_EQ(callStatic("orbanimate.data._SpriteMapData.Meta_Impl_", "get_resolution",
+                         {rt::Json::parse(R"({"scale":"0.5","resolution":2})")})
+                  .toString(),
+              "2");
 }

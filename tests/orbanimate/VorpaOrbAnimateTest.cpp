@@ -17,20 +17,21 @@ TEST_F(VorpaAtlas, LoadsFromTextsAndFiles) {
     const std::string sparrow = R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="red" x="0" y="0" )"
                                 R"(width="2" height="2"/><SubTexture name="blue" x="2" y="0" width="2" height="2"/>)"
                                 R"(</TextureAtlas>)";
-    // The atlas sheet reader's short size attributes.
+    // The atlas sheet reader's short size attributes and pivots.
     const std::string shortSparrow = R"(<TextureAtlas imagePath="sheet.png"><SubTexture name="red" x="0" y="0" )"
-                                     R"(w="2" h="2"/><SubTexture name="blue" x="2" y="0" w="2" h="2"/></TextureAtlas>)";
+                                     R"(w="2" h="2" pivotX="1" pivotY="1.5"/><SubTexture name="blue" x="2" y="0" w="2" h="2"/></TextureAtlas>)";
     struct Case {
         const char* name;
         std::string spriteMap;
         std::string animation;
+        std::vector<double> redOffset = {0, 0};
     };
     const Case cases[] = {
         {"texts with byte-order marks", BOM + spriteMapJson(), BOM + animationJson(false)},
         {"file paths, extension in any case", (folder / "upper/SPRITEMAP.JSON").string(),
          (folder / "upper/Animation.json").string()},
         {"Sparrow XML text", sparrow, animationJson(false)},
-        {"Sparrow XML text with short sizes", shortSparrow, animationJson(false)},
+        {"Sparrow XML text with short sizes and a pivot", shortSparrow, animationJson(false), {-1, -1.5}},
     };
     for (const Case& c : cases) {
         OrbG::bitmap->reset();
@@ -40,6 +41,8 @@ TEST_F(VorpaAtlas, LoadsFromTextsAndFiles) {
         EXPECT_EQ(sprite->frames->frames.size(), 2u) << c.name;
         ASSERT_TRUE(sprite->frames->getByName("blue")) << c.name;
         EXPECT_EQ(sprite->frames->getByName("blue")->frame->width, 2) << c.name;
+        const rt::Ref<OrbFrame> red = sprite->frames->getByName("red");
+        EXPECT_EQ((std::vector<double>{red->offset->x, red->offset->y}), c.redOffset) << c.name;
         EXPECT_EQ(sprite->anim->get_length(), 4) << c.name;
         EXPECT_EQ(sprite->origin, sprite->anim->curInstance->symbol->transformationPoint) << c.name;
     }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "GlFixture.h"
@@ -499,6 +500,67 @@ TEST_F(RenderTest, TextureUploadsOnlyAfterPixelChanges) {
     bitmap->dispose();
     drawFrame();
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
+}
+
+// A bitmap kept on the GPU alone draws from its texture; each kind of reader gets its pixels back.
+TEST_F(RenderTest, BitmapsOnTheGpuOnlyReadTheirPixelsBack) {
+    const auto source = [] {
+        auto bitmap = rt::make<BitmapData>(4, 2, true, 0xFF00FF00);
+        bitmap->setPixel32(3, 1, 0x80FF0000);
+        return bitmap;
+    };
+    struct Reader {
+        const char* name;
+        std::function<uint32_t(BitmapData&)> pixelAt31;
+    };
+    const Reader readers[] = {
+        {"getPixel32", [](BitmapData& b) { return b.getPixel32(3, 1); }},
+        {"copyPixels from it",
+         [](BitmapData& b) {
+             auto copy = rt::make<BitmapData>(4, 2, true, 0);
+             copy->copyPixels(b, b.rect(), {0, 0});
+             return copy->getPixel32(3, 1);
+         }},
+        {"drawn onto another",
+         [](BitmapData& b) {
+             auto onto = rt::make<BitmapData>(4, 2, true, 0);
+             onto->draw(b, Matrix{});
+             return onto->getPixel32(3, 1);
+         }},
+        {"clone", [](BitmapData& b) { return b.clone()->getPixel32(3, 1); }},
+        {"changed, then read",
+         [](BitmapData& b) {
+             b.setPixel32(0, 0, 0xFF0000FF);
+             return b.getPixel32(0, 0) == 0xFF0000FF ? b.getPixel32(3, 1) : 0;
+         }},
+        {"pixel bytes",
+         [](BitmapData& b) {
+             std::vector<uint8_t> bytes;
+             b.getPixels({3, 1, 1, 1}, bytes);
+             return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+         }},
+    };
+    for (const Reader& reader : readers) {
+        const rt::Ref<BitmapData> bitmap = source();
+        ASSERT_TRUE(bitmap->moveToGpu()) << reader.name;
+        EXPECT_TRUE(bitmap->onGpuOnly()) << reader.name;
+        EXPECT_TRUE(colorNear(reader.pixelAt31(*bitmap), 0x80FF0000)) << reader.name;
+        EXPECT_FALSE(bitmap->onGpuOnly()) << reader.name;
+    }
+
+    // Drawn from the texture without reading it back.
+    const rt::Ref<BitmapData> drawn = source();
+    ASSERT_TRUE(drawn->moveToGpu());
+    frame(kBlack, [&] { renderer_->drawBitmap(*drawn, {}, false); });
+    EXPECT_TRUE(colorNear(pixel(1, 1), 0xFF00FF00));
+    EXPECT_TRUE(drawn->onGpuOnly());
+    // The renderer going away gives the pixels back first.
+    renderer_.reset();
+    EXPECT_FALSE(drawn->onGpuOnly());
+    EXPECT_TRUE(colorNear(drawn->getPixel32(3, 1), 0x80FF0000));
+    // Without a GL renderer the pixels stay in memory.
+    EXPECT_FALSE(drawn->moveToGpu());
+    EXPECT_FALSE(drawn->onGpuOnly());
 }
 
 TEST_F(RenderTest, ShaderBuildErrorComesBackAsText) {

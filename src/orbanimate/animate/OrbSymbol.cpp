@@ -175,22 +175,57 @@ OrbSymbolMap symbolMapOf(const rt::Value& value) {
     return dictionary;
 }
 
+namespace {
+
+// The frame a query names, or the symbol's current frame when it names none.
+int32_t frameOr(const OrbSymbol* symbol, const rt::Value& frame) {
+    return frame.isNull() ? symbol->_curFrame : frame.toInt();
+}
+
+}  // namespace
+
 RT_REFLECT(OrbSymbol, "orbanimate.animate.OrbSymbol", rt::Object) {
     r.construct([](rt::Args a) {
         return rt::make<OrbSymbol>(a.str(0), rt::Ref<OrbTimeline>(a.value(1).as<OrbTimeline>()));
     });
+    r.field("filterPool", &OrbSymbol::filterPool);
+    r.field("_sprite", &OrbSymbol::_sprite);
+    r.field("_checking", &OrbSymbol::_checking);
+    r.field("activeCount", &OrbSymbol::activeCount);
+    r.field("_sprites", &OrbSymbol::_sprites);
     r.field("timeline", &OrbSymbol::timeline);
-    r.field("name", &OrbSymbol::name);
     r.property("length", &OrbSymbol::get_length);
+    r.field("name", &OrbSymbol::name);
+    r.field("labels", &OrbSymbol::labels);
+    r.functionField("onCallback", &OrbSymbol::onCallback);
+    r.property("layers", &OrbSymbol::get_layers);
+    r.property("curFrame", &OrbSymbol::get_curFrame, &OrbSymbol::set_curFrame);
     r.field("_curFrame", &OrbSymbol::_curFrame);
-    r.field("onCallback", &OrbSymbol::onCallback);
-    r.method("addCallbackTo", &OrbSymbol::addCallbackTo);
-    r.method("removeCallbackFrom", &OrbSymbol::removeCallbackFrom);
-    r.method("fireCallbacks", &OrbSymbol::fireCallbacks);
+    r.field("_tick", &OrbSymbol::_tick);
+    r.method("getFrameLabel", &OrbSymbol::getFrameLabel, {rt::Value()});
+    r.method("getFrameLabels", &OrbSymbol::getFrameLabels, {rt::Value()});
+    r.method("getFrameLabelNames", &OrbSymbol::getFrameLabelNames, {rt::Value()});
+    r.method("getNextToFrameLabel", &OrbSymbol::getNextToFrameLabel, {rt::Value(0)});
+    r.method("addCallbackTo", &OrbSymbol::addCallbackTo, {rt::Value()});
+    r.method("removeCallbackFrom", &OrbSymbol::removeCallbackFrom, {rt::Value()});
     r.method("removeAllCallbacksFrom", &OrbSymbol::removeAllCallbacksFrom, {rt::Value(), rt::Value()});
     r.method("getCallbackFrom", &OrbSymbol::getCallbackFrom, {rt::Value(), rt::Value(), rt::Value()});
-    r.method("getElement", &OrbSymbol::getElement);
-    r.method("getElementIndex", &OrbSymbol::getElementIndex);
+    r.method("fireCallbacks", [](OrbSymbol* s, rt::Value frame) { s->fireCallbacks(frameOr(s, frame)); }, {rt::Value()});
+    r.method(
+        "getElement", [](OrbSymbol* s, int32_t index, rt::Value frame) { return s->getElement(index, frameOr(s, frame)); },
+        {rt::Value()});
+    r.method(
+        "getElementIndex",
+        [](OrbSymbol* s, rt::Value element, rt::Value frame) {
+            return s->getElementIndex(rt::Ref<OrbElement>(element.as<OrbElement>()), frameOr(s, frame));
+        },
+        {rt::Value()});
+    r.method(
+        "getElementByName",
+        [](OrbSymbol* s, std::string name, rt::Value frame, rt::Value layer) {
+            return s->getElementByName(name, frameOr(s, frame), layer);
+        },
+        {rt::Value(), rt::Value()});
     r.method(
         "swapElements",
         [](OrbSymbol* self, const rt::Value& oldElement, const rt::Value& newElement, const rt::Value&) {
@@ -198,8 +233,13 @@ RT_REFLECT(OrbSymbol, "orbanimate.animate.OrbSymbol", rt::Object) {
                                rt::Ref<OrbElement>(newElement.as<OrbElement>()));
         },
         {rt::Value(), rt::Value(), rt::Value()});
-    r.method("getElementByName", &OrbSymbol::getElementByName, {rt::Value(), rt::Value(), rt::Value()});
     r.method("hideLayer", &OrbSymbol::hideLayer);
     r.method("showLayer", &OrbSymbol::showLayer);
+    r.method(
+        "updateRender",
+        [](OrbSymbol* s, double elapsed, int32_t frame, rt::Value dictionary, rt::Value) {
+            s->updateRender(elapsed, frame, symbolMapOf(dictionary));
+        },
+        {rt::Value(false)});
     r.method("destroy", &OrbSymbol::destroy);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "orbanimate/animate/OrbTimeline.h"
+#include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 
 // One named timeline of the atlas, with its current frame and the queries on its frame labels
@@ -14,13 +15,29 @@ class OrbSymbol : public rt::Object {
 public:
     OrbSymbol(std::string name, rt::Ref<OrbTimeline> timeline);
 
+    // Storage kept for scripts; the player does not read these.
+    rt::Ref<rt::ObjectMap> filterPool = rt::make<rt::ObjectMap>();
+    rt::Value _sprite;
+    bool _checking = false;
+    int32_t activeCount = 0;
+    rt::Ref<rt::Array> _sprites = rt::make<rt::Array>();
+
     rt::Ref<OrbTimeline> timeline;
     std::string name;
-    int32_t _curFrame = 0;
+    // Kept for scripts; labels live in the layers.
+    rt::Ref<rt::StringMap> labels;
     // Called after every `fireCallbacks`.
     rt::Value onCallback;
+    int32_t _curFrame = 0;
+    // Kept for scripts.
+    double _tick = 0;
 
     int32_t get_length() const { return timeline ? timeline->get_totalFrames() : 0; }
+    // The layers' names, front first.
+    std::vector<std::optional<std::string>> get_layers() const { return timeline->getListNames(); }
+    // The current frame as stored: bounding it is the controller's work.
+    int32_t get_curFrame() const { return _curFrame; }
+    int32_t set_curFrame(int32_t value) { return _curFrame = value; }
     // The labelled keyframe on the given layer (position or name), or on any layer from the
     // front when the layer is null; a missing label is reported.
     rt::Ref<OrbKeyFrame> getFrameLabel(const std::string& label, const rt::Value& layer = rt::Value()) const;

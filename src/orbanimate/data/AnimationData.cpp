@@ -22,17 +22,31 @@
 #include "runtime/Record.h"
 #include "runtime/String.h"
 
-rt::Value AnimationData::setFieldBool(const rt::Value& record, std::initializer_list<std::string_view> keys,
-                                      const rt::Value& set) {
+namespace {
+
+template <class Keys>
+rt::Value fieldUnder(const rt::Value& record, const Keys& keys, const rt::Value& set) {
     rt::Record* object = record.asRecord();
     if (!object) return rt::Value();
     if (!set.isNull() && keys.size() > 0) {
         object->set(rt::Name(*keys.begin()), set);
         return set;
     }
-    for (std::string_view key : keys)
+    for (const auto& key : keys)
         if (object->has(rt::Name(key))) return object->get(rt::Name(key));
     return object->get(rt::Name(""));
+}
+
+}  // namespace
+
+rt::Value AnimationData::setFieldBool(const rt::Value& record, std::initializer_list<std::string_view> keys,
+                                      const rt::Value& set) {
+    return fieldUnder(record, keys, set);
+}
+
+rt::Value AnimationData::setFieldBool(const rt::Value& record, const std::vector<std::string>& keys,
+                                      const rt::Value& set) {
+    return fieldUnder(record, keys, set);
 }
 
 double AnimationData::number(const rt::Value& value) {
@@ -189,4 +203,24 @@ rt::Ref<rt::Array> AnimationData::fromFilterJson(const rt::Value& record) {
         }
     }
     return list;
+}
+
+RT_REFLECT(AnimationData, "orbanimate.data.AnimationData", rt::Object) {
+    r.staticMethod(
+        "setFieldBool",
+        [](rt::Value record, rt::Value keys, rt::Value set) {
+            std::vector<std::string> names;
+            if (const rt::Array* list = keys.asArray())
+                for (const rt::Value& key : list->items) names.push_back(key.toString());
+            return AnimationData::setFieldBool(record, names, set);
+        },
+        {rt::Value(), rt::Value()});
+    r.staticMethod("colorFromString", &AnimationData::colorFromString);
+    r.staticMethod("fromColorJson", [](rt::Value record) { return AnimationData::fromColorJson(record).toValue(); });
+    // Null is None; a value that is no colour effect gives none.
+    r.staticMethod("parseColorEffect", [](rt::Value effect) {
+        const std::optional<ColorEffect> given = effect.isNull() ? ColorEffect() : ColorEffect::fromValue(effect);
+        return given ? AnimationData::parseColorEffect(*given) : nullptr;
+    });
+    r.staticMethod("fromFilterJson", &AnimationData::fromFilterJson);
 }

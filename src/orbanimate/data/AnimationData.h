@@ -5,20 +5,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orbanimate/data/ColorEffect.h"
 #include "runtime/Array.h"
-#include "runtime/Value.h"
+#include "runtime/Reflect.h"
 
 class OrbColorEffect;
 
 // The reading rules of "Animation.json": a field under its short or long key, the conversion of
 // values to numbers, integers, texts and arrays, colour texts, colour effects and filters.
-class AnimationData {
+// Scripts reach its functions as statics of the class.
+class AnimationData : public rt::Object {
+    RT_CLASS(AnimationData);
+
 public:
     // The value of the first key the record holds (even a null one), else the value under "".
     // With `set` not null, stores it under the first key and returns it.
     static rt::Value setFieldBool(const rt::Value& record, std::initializer_list<std::string_view> keys,
+                                  const rt::Value& set = rt::Value());
+    static rt::Value setFieldBool(const rt::Value& record, const std::vector<std::string>& keys,
                                   const rt::Value& set = rt::Value());
 
     // The value conversions of the file: booleans count 1 or 0, texts give the number they

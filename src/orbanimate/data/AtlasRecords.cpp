@@ -1,5 +1,6 @@
 #include "orbanimate/data/AnimationRecords.h"
 #include "orbanimate/data/FilterRecords.h"
+#include "orbanimate/data/SpriteMapRecords.h"
 
 // The record types reach scripts as classes of static accessors, each taking the record first.
 
@@ -155,6 +156,10 @@ RT_REFLECT(DropShadowFilter, "orbanimate.data._AnimationData.DropShadowFilter_Im
     r.staticMethod("get_HO", &DropShadowFilter::get_HO);
     r.staticMethod("get_AL", &DropShadowFilter::get_AL);
     r.staticMethod("get_DST", &DropShadowFilter::get_DST);
+}
+
+RT_REFLECT(Meta, "orbanimate.data._SpriteMapData.Meta_Impl_", rt::Object) {
+    r.staticMethod("get_resolution", &Meta::get_resolution);
 }
 
 }  // namespace orbanimate::data

@@ -5,8 +5,11 @@
 #include "platform/display/BoundsAccumulator.h"
 #include "platform/display/GraphicsBounds.h"
 #include "platform/filters/BitmapFilterShader.h"
+#include "platform/geom/ColorTransformObject.h"
+#include "platform/geom/MatrixObject.h"
 #include "platform/geom/RectangleObject.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -94,8 +97,28 @@ rt::Ref<platform::BitmapData> OrbAnimateFilterRenderer::applyBlend(platform::Ble
     return result;
 }
 
+void OrbAnimateFilterRenderer::setRenderer(const rt::Value& state, const platform::Rectangle& rect) const {
+    if (!state.isHeap() || state.isString()) throw rt::Error(rt::Value("setRenderer: the renderer is not an object"));
+    const auto awayFromZero = [](double v) { return v > 0 ? std::ceil(v) : std::floor(v); };
+    const double ix = awayFromZero(rect.x), iy = awayFromZero(rect.y);
+    if (rt::getField(state, "__worldTransform").isNull()) {
+        rt::setField(state, "__worldTransform", rt::Value(rt::make<platform::MatrixObject>()));
+        rt::setField(state, "__worldColorTransform", rt::Value(rt::make<platform::ColorTransformObject>()));
+    }
+    rt::setField(state, "__allowSmoothing", rt::Value(true));
+    rt::setField(state, "__blendMode", rt::Value(int32_t(platform::BlendMode::NORMAL)));
+    // The game draws at full opacity, in the stage's own pixels.
+    rt::setField(state, "__worldAlpha", rt::Value(1.0));
+    if (auto* transform = rt::getField(state, "__worldTransform").as<platform::MatrixObject>())
+        transform->setTo(1, 0, 0, 1, 0.0 - ix, 0.0 - iy);
+    else
+        rt::setField(state, "__worldTransform", rt::Value(rt::make<platform::MatrixObject>(1, 0, 0, 1, 0.0 - ix, 0.0 - iy)));
+    rt::setField(state, "__pixelRatio", rt::Value(1.0));
+}
+
 RT_REFLECT(OrbAnimateFilterRenderer, "orbanimate.display.OrbAnimateFilterRenderer", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbAnimateFilterRenderer>(); });
+    r.field("context", &OrbAnimateFilterRenderer::context);
     r.field("maskShader", &OrbAnimateFilterRenderer::maskShader);
     r.field("maskFilter", &OrbAnimateFilterRenderer::maskFilter);
     r.method(
@@ -115,6 +138,9 @@ RT_REFLECT(OrbAnimateFilterRenderer, "orbanimate.display.OrbAnimateFilterRendere
     r.method("graphicstoBitmapData", [](OrbAnimateFilterRenderer* self, const rt::Value& gfx, const rt::Value& target) {
         return self->graphicstoBitmapData(rt::deref(gfx.as<platform::Graphics>()),
                                           rt::Ref<platform::BitmapData>(target.as<platform::BitmapData>()));
+    });
+    r.method("setRenderer", [](OrbAnimateFilterRenderer* self, const rt::Value& state, const rt::Value& rect) {
+        self->setRenderer(state, rt::deref(rect.as<platform::RectangleObject>()));
     });
     r.method("applyBlend", [](OrbAnimateFilterRenderer* self, int32_t blend, const rt::Value& source) {
         return self->applyBlend(platform::BlendMode(blend), rt::deref(source.as<platform::BitmapData>()));

@@ -19,6 +19,8 @@ class OrbAnimateFilterRenderer : public rt::Object {
 public:
     OrbAnimateFilterRenderer();
 
+    // Kept for scripts; the renderer does not read it.
+    rt::Value context;
     rt::Ref<MaskShader> maskShader;
     rt::Ref<platform::ShaderFilter> maskFilter;
 
@@ -37,6 +39,11 @@ public:
     // `target`, or into a new transparent bitmap of their bounds' size; null when nothing was drawn.
     rt::Ref<platform::BitmapData> graphicstoBitmapData(const platform::Graphics& gfx,
                                                        rt::Ref<platform::BitmapData> target = nullptr);
+    // Readies a script's renderer state (an object with the fields below) to draw into a bitmap
+    // whose origin is the rectangle's corner, rounded away from zero: "__worldTransform" becomes
+    // that translation, "__worldAlpha" and "__pixelRatio" 1, "__allowSmoothing" true and
+    // "__blendMode" normal; a missing transform comes with a "__worldColorTransform".
+    void setRenderer(const rt::Value& state, const platform::Rectangle& rect) const;
     // A new bitmap of the source's size holding the source drawn with the blend mode.
     rt::Ref<platform::BitmapData> applyBlend(platform::BlendMode blend, const platform::BitmapData& source) const;
 

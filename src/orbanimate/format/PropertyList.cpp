@@ -3,9 +3,9 @@
 #include <pugixml.hpp>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 
 #include "runtime/Array.h"
 #include "runtime/Date.h"
@@ -43,6 +43,9 @@ rt::Value integerOf(const std::string& text) {
 }
 
 }  // namespace
+
+rt::Ref<rt::EReg> PropertyList::_dateRegex =
+    rt::make<rt::EReg>(R"((\d{4}-\d{2}-\d{2})(?:T(\d{2}:\d{2}:\d{2})Z)?)", "");
 
 rt::Value PropertyList::parse(const std::string& text) {
     const rt::Ref<rt::Xml> xml = rt::Xml::parse(text);
@@ -101,19 +104,30 @@ rt::Value PropertyList::parseValue(const pugi::xml_node& node) {
 }
 
 rt::Value PropertyList::parseDate(const std::string& text) {
-    static const std::regex date(R"((\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2}):(\d{2})Z)?)");
-    std::smatch match;
-    if (!std::regex_search(text, match, date))
+    rt::EReg& date = rt::deref(_dateRegex);
+    if (!date.match(text))
         throw rt::Error(rt::Value("Invalid date \"" + text + "\" (only yyyy-mm-dd and yyyy-mm-ddThh:mm:ssZ supported)"));
     std::tm local{};
-    local.tm_year = std::stoi(match[1]) - 1900;
-    local.tm_mon = std::stoi(match[2]) - 1;
-    local.tm_mday = std::stoi(match[3]);
-    if (match[4].matched) {
-        local.tm_hour = std::stoi(match[4]);
-        local.tm_min = std::stoi(match[5]);
-        local.tm_sec = std::stoi(match[6]);
-    }
+    std::sscanf(date.matched(1).toString().c_str(), "%d-%d-%d", &local.tm_year, &local.tm_mon, &local.tm_mday);
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    if (const rt::Value time = date.matched(2); !time.isNull())
+        std::sscanf(time.toString().c_str(), "%d:%d:%d", &local.tm_hour, &local.tm_min, &local.tm_sec);
     local.tm_isdst = -1;
     return rt::Value(rt::make<rt::Date>(static_cast<double>(std::mktime(&local)) * 1000.0));
+}
+
+namespace {
+
+// The pugixml node of an element a script passes.
+pugi::xml_node nodeOf(const rt::Value& element) { return rt::deref(element.as<rt::Xml>()).node(); }
+
+}  // namespace
+
+RT_REFLECT(PropertyList, "orbanimate.format.PropertyList", rt::Object) {
+    r.staticField("_dateRegex", &PropertyList::_dateRegex);
+    r.staticMethod("parse", &PropertyList::parse);
+    r.staticMethod("parseDict", [](rt::Value node) { return PropertyList::parseDict(nodeOf(node)); });
+    r.staticMethod("parseValue", [](rt::Value node) { return PropertyList::parseValue(nodeOf(node)); });
+    r.staticMethod("parseDate", &PropertyList::parseDate);
 }

@@ -17,6 +17,7 @@
 #include "runtime/Record.h"
 
 std::vector<ZipEntry> OrbAnimateFrames::zip;
+rt::Value OrbAnimateFrames::data;
 
 namespace {
 
@@ -210,6 +211,11 @@ void OrbAnimateFrames::sliceFrame(const std::optional<std::string>& name, bool r
 
 RT_REFLECT(OrbAnimateFrames, "orbanimate.frames.OrbAnimateFrames", OrbAtlasFrames) {
     r.construct([](rt::Args) { return rt::make<OrbAnimateFrames>(); });
+    r.field("parents", &OrbAnimateFrames::parents);
+    r.staticProperty(
+        "zip", [] { return Zip::toRecords(OrbAnimateFrames::zip); },
+        [](rt::Value entries) { return Zip::toRecords(OrbAnimateFrames::zip = Zip::fromRecords(entries)); });
+    r.staticField("data", &OrbAnimateFrames::data);
     r.staticMethod("fromTextureAtlas", &OrbAnimateFrames::fromTextureAtlas);
     r.staticMethod("fromSpriteMap", &OrbAnimateFrames::fromSpriteMap, {rt::Value(), rt::Value()});
     r.staticMethod("fromJson", &OrbAnimateFrames::fromJson, {rt::Value(), rt::Value()});
@@ -220,4 +226,28 @@ RT_REFLECT(OrbAnimateFrames, "orbanimate.frames.OrbAnimateFrames", OrbAtlasFrame
     r.staticMethod("fromSparrowDirect", &OrbAnimateFrames::fromSparrowDirect);
     r.staticMethod("fromEaselJS", &OrbAnimateFrames::fromEaselJS, {rt::Value(), rt::Value()});
     r.staticMethod("fromSequence", &OrbAnimateFrames::fromSequence, {rt::Value(), rt::Value()});
+    // findImage(image, path): the image, else the one at the path; a record of "crash" and, when
+    // an image was had, its "graphic" and the "frames" already cut from it.
+    r.staticMethod(
+        "findImage",
+        [](rt::Value image, rt::Value path) {
+            std::optional<OrbAnimateFrames::FoundImage> found;
+            if (!image.isNull() || !path.isNull()) found = OrbAnimateFrames::findImage(image, "", path.toString());
+            auto result = rt::make<rt::Record>();
+            result->set("crash", rt::Value(!found));
+            if (found) {
+                result->set("graphic", rt::Value(found->graphic));
+                result->set("frames", rt::Value(found->frames));
+            }
+            return result;
+        },
+        {rt::Value(), rt::Value()});
+    r.staticMethod(
+        "sliceFrame",
+        [](rt::Value name, bool rotated, rt::Value size, rt::Value sourceSize, rt::Value offset, rt::Value frames) {
+            OrbAnimateFrames::sliceFrame(AnimationData::text(name), rotated, rt::Ref<OrbRect>(&rt::deref(size.as<OrbRect>())),
+                       rt::Ref<OrbBasePoint>(sourceSize.as<OrbBasePoint>()), rt::Ref<OrbBasePoint>(offset.as<OrbBasePoint>()),
+                       rt::Ref<OrbAtlasFrames>(&rt::deref(frames.as<OrbAtlasFrames>())));
+        },
+        {rt::Value(), rt::Value(), rt::Value()});
 }

@@ -15,8 +15,13 @@ class OrbAnimateFrames : public OrbAtlasFrames {
 public:
     OrbAnimateFrames();
 
+    // Kept for scripts; no reader adds to it.
+    rt::Ref<rt::Array> parents = rt::make<rt::Array>();
+
     // The members of the last zip package loaded, without its animation file.
     static std::vector<ZipEntry> zip;
+    // Kept for scripts; nothing reads it.
+    static rt::Value data;
 
     // The frames of "<path>/spritemap.json", or else of the numbered sprite maps from 1 on; for
     // a package (a ".zip" path) those members of `zip`. Never null.

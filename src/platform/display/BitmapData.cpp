@@ -65,7 +65,50 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     pixels_.assign(size_t(width_) * height_, premultiplied(fillColor));
 }
 
-BitmapData::~BitmapData() { Renderer::releaseTexture(texture_.owner, texture_.id); }
+namespace {
+
+// The bitmaps on the GPU only, for their renderer to give back their pixels before it goes.
+std::vector<const BitmapData*>& gpuOnlyBitmaps() {
+    static std::vector<const BitmapData*> list;
+    return list;
+}
+
+}  // namespace
+
+BitmapData::~BitmapData() {
+    if (gpuOnly_) std::erase(gpuOnlyBitmaps(), this);
+    Renderer::releaseTexture(texture_.owner, texture_.id);
+}
+
+bool BitmapData::moveToGpu() {
+    if (gpuOnly_) return true;
+    Renderer* renderer = Renderer::active();
+    if (disposed_ || width_ == 0 || !renderer || !renderer->uploadTexture(*this)) return false;
+    std::vector<uint32_t>().swap(pixels_);
+    gpuOnly_ = true;
+    gpuOnlyBitmaps().push_back(this);
+    return true;
+}
+
+void BitmapData::restorePixels() const {
+    if (!gpuOnly_) return;
+    BitmapData& self = const_cast<BitmapData&>(*this);
+    gpuOnly_ = false;
+    std::erase(gpuOnlyBitmaps(), this);
+    pixels_.assign(size_t(width_) * height_, 0);
+    // A texture that is gone took the pixels along: the bitmap stays, transparent.
+    if (!Renderer::readTexture(self)) {
+        Renderer::releaseTexture(texture_.owner, texture_.id);
+        self.texture_ = {};
+        ++self.version_;
+    }
+}
+
+void BitmapData::restoreFromRenderer(uint32_t owner) {
+    const std::vector<const BitmapData*> list = gpuOnlyBitmaps();
+    for (const BitmapData* bitmap : list)
+        if (bitmap->texture_.owner == owner) bitmap->restorePixels();
+}
 
 rt::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     PngCodec::Image image;
@@ -78,6 +121,7 @@ rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
 }
 
 bool BitmapData::savePng(const std::string& path) const {
+    restorePixels();
     if (disposed_) return false;
     PngCodec::Image image{width_, height_, {}};
     image.pixels.resize(pixels_.size());
@@ -86,6 +130,7 @@ bool BitmapData::savePng(const std::string& path) const {
 }
 
 void BitmapData::takeImage(const Image& image) {
+    restorePixels();
     if (disposed_) return;
     width_ = image.width();
     height_ = image.height();
@@ -105,17 +150,20 @@ void BitmapData::changed() {
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
+    restorePixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return unpremultiply(pixels_[size_t(y) * width_ + x]);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+    restorePixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[size_t(y) * width_ + x] = premultiplied(argb);
     changed();
 }
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+    restorePixels();
     int x0, x1, y0, y1;
     span(rect.x, rect.width, width_, x0, x1);
     span(rect.y, rect.height, height_, y0, y1);
@@ -126,6 +174,7 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
 }
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) {
+    restorePixels();
     int x0, x1, y0, y1;
     span(rect.x, rect.width, width_, x0, x1);
     span(rect.y, rect.height, height_, y0, y1);
@@ -141,6 +190,9 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, const Point& alphaPoint, bool mergeAlpha) {
+    restorePixels();
+    source.restorePixels();
+    if (alphaBitmap) alphaBitmap->restorePixels();
     const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
     if (area.w <= 0 || area.h <= 0) return;
     const int w = area.w, h = area.h, srcX = area.srcX, srcY = area.srcY;
@@ -183,6 +235,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
                       BlendMode blend, const Rectangle* clipRect, bool smoothing) {
+    restorePixels();
+    source.restorePixels();
     Matrix inverse = matrix;
     const double parts[] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
     const bool finite = std::all_of(std::begin(parts), std::end(parts), [](double v) { return std::isfinite(v); });
@@ -233,6 +287,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
 
 void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransform* colorTransform,
                       const Rectangle* clipRect, bool smoothing, BlendMode blend) {
+    restorePixels();
     if (source.empty() || disposed_) return;
     source.finishPath();
     GraphicsRasterizer::draw({pixels_.data(), width_, height_, transparent_}, source, matrix, colorTransform,
@@ -241,6 +296,7 @@ void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransfo
 }
 
 void BitmapData::getPixels(const Rectangle& rect, std::vector<uint8_t>& out) const {
+    restorePixels();
     int x0, x1, y0, y1;
     span(rect.x, rect.width, width_, x0, x1);
     span(rect.y, rect.height, height_, y0, y1);
@@ -256,6 +312,8 @@ void BitmapData::getPixels(const Rectangle& rect, std::vector<uint8_t>& out) con
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              uint32_t sourceChannel, uint32_t destChannel) {
+    restorePixels();
+    source.restorePixels();
     auto shiftOf = [](uint32_t channel) {
         return channel == RED ? 16 : channel == GREEN ? 8 : channel == BLUE ? 0 : channel == ALPHA ? 24 : -1;
     };
@@ -277,6 +335,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
 }
 
 void BitmapData::setOpaquePixels(std::span<const uint32_t> xrgb) {
+    restorePixels();
     if (disposed_ || xrgb.size() != pixels_.size()) return;
     std::transform(xrgb.begin(), xrgb.end(), pixels_.begin(), [](uint32_t pixel) { return pixel | 0xFF000000u; });
     changed();
@@ -293,6 +352,8 @@ void BitmapData::unlock() {
 void BitmapData::dispose() {
     if (disposed_) return;
     disposed_ = true;
+    if (gpuOnly_) std::erase(gpuOnlyBitmaps(), this);
+    gpuOnly_ = false;
     width_ = height_ = 0;
     std::vector<uint32_t>().swap(pixels_);
     Renderer::releaseTexture(texture_.owner, texture_.id);
@@ -300,6 +361,7 @@ void BitmapData::dispose() {
 }
 
 rt::Ref<BitmapData> BitmapData::clone() const {
+    restorePixels();
     auto copy = rt::make<BitmapData>(width_, height_, transparent_, 0);
     copy->pixels_ = pixels_;
     copy->disposed_ = disposed_;

@@ -27,6 +27,10 @@ class Image;
 // Every pixel change advances `version()`; the renderer uploads the texture on first draw and
 // again only when the version moved. Between lock() and unlock() changes are gathered and count
 // as one change at unlock().
+//
+// `moveToGpu` keeps the pixels only in the texture. Any later read or change of them (pixel
+// reads, copies, drawing onto or from it, `data()`) first reads them back from the texture, on
+// the game's thread; a bitmap whose renderer goes away gets its pixels back before it does.
 class BitmapData : public rt::Object {
     RT_CLASS(BitmapData);
 
@@ -114,8 +118,17 @@ public:
     void destroy() override { dispose(); }
     rt::Ref<BitmapData> clone() const;
 
+    // Uploads the texture on the running GL renderer and frees the pixels in memory; false, with
+    // nothing changed, without such a renderer.
+    bool moveToGpu();
+    // The pixels are held by the texture alone.
+    bool onGpuOnly() const { return gpuOnly_; }
+
     // Premultiplied pixels, width × height, row by row.
-    const uint32_t* data() const { return pixels_.data(); }
+    const uint32_t* data() const {
+        restorePixels();
+        return pixels_.data();
+    }
     uint64_t version() const { return version_; }
 
 private:
@@ -133,6 +146,10 @@ private:
 
     void changed();
     uint32_t premultiplied(uint32_t argb) const;
+    // Reads the pixels of a bitmap on the GPU only back into memory.
+    void restorePixels() const;
+    // Before a renderer goes: the pixels of the bitmaps whose textures it holds come back.
+    static void restoreFromRenderer(uint32_t owner);
 
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
@@ -140,7 +157,9 @@ private:
     int lockDepth_ = 0;
     bool changedWhileLocked_ = false;
     uint64_t version_ = 1;
-    std::vector<uint32_t> pixels_;
+    // Empty while the pixels are on the GPU only; filled again by the first reader.
+    mutable std::vector<uint32_t> pixels_;
+    mutable bool gpuOnly_ = false;
     Texture texture_;
 };
 

@@ -219,6 +219,8 @@ std::shared_ptr<ShaderProgram> Renderer::Impl::sharedProgram(const Shader& shade
 
 void Renderer::Impl::bindTexture(BitmapData& bitmap, int unit, TextureFilter filter, TextureWrap wrap) {
     BitmapData::Texture& t = bitmap.texture_;
+    // Pixels held by another renderer's texture come back before this one makes its own.
+    if (bitmap.gpuOnly_ && (t.owner != serial || t.id == 0)) bitmap.restorePixels();
     if (t.owner != serial || t.id == 0) {
         Renderer::releaseTexture(t.owner, t.id);
         t = {};
@@ -706,6 +708,7 @@ Renderer::Renderer(CpuOnly) {}
 
 Renderer::~Renderer() {
     if (!impl_) return;
+    BitmapData::restoreFromRenderer(impl_->serial);
     impl_->textureRef = nullptr;
     impl_->shaderRef = nullptr;
     impl_->internal = nullptr;  // queues its program
@@ -856,6 +859,7 @@ void Renderer::returnTargets(int count) {
 void Renderer::readTarget(BitmapData& target) {
     Impl& r = *impl_;
     if (target.disposed() || target.width() == 0) return;
+    target.restorePixels();
     r.flush();
     const uint32_t framebuffer = r.framebufferFor(target);
     if (!framebuffer) return;
@@ -866,6 +870,27 @@ void Renderer::readTarget(BitmapData& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, r.surface.framebuffer);
     ++target.version_;
     target.texture_.version = target.version_;
+}
+
+bool Renderer::uploadTexture(BitmapData& bitmap) {
+    Impl& r = *impl_;
+    if (bitmap.disposed() || bitmap.width() == 0) return false;
+    r.flush();
+    r.bindTexture(bitmap, 0, TextureFilter::NEAREST, TextureWrap::CLAMP);
+    return bitmap.texture_.id != 0 && glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::readTexture(BitmapData& bitmap) {
+    Impl* r = Impl::find(bitmap.texture_.owner);
+    if (!r || bitmap.texture_.id == 0) return false;
+    r->flush();
+    const uint32_t framebuffer = r->framebufferFor(bitmap);
+    if (!framebuffer) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, bitmap.width(), bitmap.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bitmap.pixels_.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, r->surface.framebuffer);
+    return true;
 }
 
 Renderer* Renderer::active() { return Impl::live().empty() ? nullptr : Impl::live().back()->owner; }

@@ -90,6 +90,12 @@ public:
     // Copies what was drawn into `target` back into its pixels (premultiplied, top row first), so
     // that CPU reads and the software paths see it; the texture is not uploaded again for it.
     void readTarget(BitmapData& target);
+    // Makes the bitmap's texture on this context now (uploading its pixels when they changed);
+    // false when it cannot be made.
+    bool uploadTexture(BitmapData& bitmap);
+    // Reads the bitmap's texture back into its pixels, through the renderer that made it; false
+    // when that renderer is gone.
+    static bool readTexture(BitmapData& bitmap);
     // Largest width or height of a target on this context.
     int maxTargetSize() const;
     // What the current frame or target covers, in stage pixels.
