@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend/MusicBeatState.h"
-#include "backend/OwnerLink.h"
+#include "orb/util/OwnerLink.h"
 #include "cutscenes/DialogueBoxVorpa.h"
 #include "objects/Bar.h"
 #include "objects/Character.h"

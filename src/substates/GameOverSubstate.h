@@ -3,7 +3,7 @@
 #include <string>
 
 #include "backend/MusicBeatSubstate.h"
-#include "backend/OwnerLink.h"
+#include "orb/util/OwnerLink.h"
 #include "objects/Character.h"
 #include "orb/OrbObject.h"
 #include "orb/OrbSprite.h"

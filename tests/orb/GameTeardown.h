@@ -41,6 +41,9 @@ inline void endGame() {
     OrbG::cameras->list->items.clear();
     // The next game's default cameras must not start with this game's destroyed ones.
     if (OrbG::cameras->defaults) OrbG::cameras->defaults->items.clear();
+    // A new camera takes its background colour from the default camera: the next game's first
+    // one starts from black, not from whatever this game's last state painted its camera.
+    OrbG::camera = nullptr;
     OrbG::keys = nullptr;
     OrbG::mouse = nullptr;
     OrbG::touches = nullptr;

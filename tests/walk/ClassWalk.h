@@ -9,7 +9,8 @@
 //
 // Only the runtime's own script error (rt::Error) may come out. Any other exception is a
 // failure, recorded with the class and member; a crash or a sanitizer report ends the program
-// after the member being walked is printed (see `current`), and so does a hang, by the watchdog.
+// after the member being walked is printed (see `current`); a watchdog prints it too when a step
+// takes long.
 
 #include <atomic>
 #include <chrono>
@@ -90,7 +91,9 @@ inline void printCurrent() {
     n = ::write(2, "\n", 1);
 }
 
-// Prints the step on a crash, a sanitizer report or a hang (no progress for `patience`).
+// Prints the step on a crash or a sanitizer report, and the step that has made no progress for
+// `patience`: only a note, since a busy machine may take that long over one slow step (decoding
+// every sound, say). A real hang is ended by the test runner's time limit, after the note.
 inline void installReporters(std::chrono::seconds patience) {
     static bool installed = false;
     if (installed) return;
@@ -115,10 +118,9 @@ inline void installReporters(std::chrono::seconds patience) {
             std::this_thread::sleep_for(patience);
             const uint64_t now = progress.load();
             if (now == seen) {
-                static const char hang[] = "\nclass walk: no progress (a hang)";
-                [[maybe_unused]] ssize_t n = ::write(2, hang, sizeof hang - 1);
+                static const char slow[] = "\nclass walk: no progress for a while (slow or hung)";
+                [[maybe_unused]] ssize_t n = ::write(2, slow, sizeof slow - 1);
                 printCurrent();
-                std::abort();
             }
             seen = now;
         }

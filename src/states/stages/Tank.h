@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/BaseStage.h"
-#include "backend/OwnerLink.h"
+#include "orb/util/OwnerLink.h"
 #include "cutscenes/CutsceneHandler.h"
 #include "objects/BGSprite.h"
 #include "orb/group/OrbTypedGroup.h"

@@ -355,9 +355,10 @@ TEST_F(CharacterEditorTest, LeavingWithUnsavedEditsGoesThroughThePrompt) {
     auto* prompt = dynamic_cast<ExitConfirmationPrompt*>(e->subState.get());
     ASSERT_NE(prompt, nullptr);
 
-    // "Cancel" keeps the editor, "Exit" switches to the hub.
+    // "Cancel" keeps the editor, "Exit" switches to the hub. The buttons are looked up on the
+    // prompt open at the time: the second Escape opens a new one.
     sdlFrames(10);
-    const auto promptButton = [prompt](const std::string& label) -> VorpaUIButton& {
+    const auto promptButton = [&prompt](const std::string& label) -> VorpaUIButton& {
         for (const rt::Value& member : prompt->members->items)
             if (auto* found = member.as<VorpaUIButton>(); found && found->label == label) return *found;
         throw std::runtime_error("no button " + label);

@@ -30,8 +30,8 @@ TooltipOverlay::TooltipOverlay(const rt::Ref<platform::Sprite>& owner, const std
     updateSize();
     visible = false;  // hidden; not yet in a container, so nothing to bring to the top
     if (owner) {
-        listener_ = platform::EventListener::make([self = rt::Ref<TooltipOverlay>(this)](platform::Event& e) {
-            self->handleMouseEvents(rt::Value(&e));
+        listener_ = platform::EventListener::make([link = link_](platform::Event& e) {
+            if (const rt::Ref<TooltipOverlay> self = link->hold()) self->handleMouseEvents(rt::Value(&e));
         });
         rt::deref(owner).addEventListener(platform::MouseEvent::MOUSE_OVER, listener_);
         rt::deref(owner).addEventListener(platform::MouseEvent::MOUSE_OUT, listener_);
@@ -106,6 +106,8 @@ void TooltipOverlay::handleMouseEvents(const rt::Value& event) {
         setVisible(false);
     }
 }
+
+TooltipOverlay::~TooltipOverlay() { link_->target = nullptr; }
 
 void TooltipOverlay::destroy() {
     OrbDestroyUtil::removeChild(this, _shadow.get());

@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/events/EventListener.h"
 #include "platform/geom/PointObject.h"
+#include "orb/util/OwnerLink.h"
 #include "platform/text/TextField.h"
 
 // A small text panel tied to an owner: shown 10 pixels right of and below the pointer when the
@@ -41,9 +42,12 @@ public:
     void updateSize();
     void ensureOnScreen();
     void handleMouseEvents(const rt::Value& event);
+    ~TooltipOverlay() override;
     void destroy() override;
 
 private:
-    // Held by the owner's dispatcher until `destroy`.
+    // Held by the owner's dispatcher until `destroy`; reaches the overlay through `link_`, cut
+    // when it is freed.
     rt::Ref<platform::EventListener> listener_;
+    rt::Ref<OwnerLink<TooltipOverlay>> link_ = rt::make<OwnerLink<TooltipOverlay>>(this);
 };

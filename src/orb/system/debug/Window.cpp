@@ -74,9 +74,8 @@ Window::Window(const std::string& title, const rt::Ref<platform::BitmapData>& ic
         addChild(_handle);
     }
     if (_closable) {
-        // Held by the button until `destroy` drops the handler.
-        auto closeHandler = rt::makeFunction("close", 0, [self = rt::Ref<Window>(this)](std::span<const rt::Value>) {
-            self->close();
+        auto closeHandler = rt::makeFunction("close", 0, [link = windowLink_](std::span<const rt::Value>) {
+            if (const rt::Ref<Window> self = link->hold()) self->close();
             return rt::Value();
         });
         _closeButton = rt::make<OrbSystemButton>(rt::make<GraphicCloseButton>(), rt::Value(closeHandler));
@@ -94,6 +93,8 @@ Window::Window(const std::string& title, const rt::Ref<platform::BitmapData>& ic
     mouseDown_ = platform::EventListener::make([this](platform::Event&) { onMouseDown(); });
     addEventListener(platform::Event::ENTER_FRAME, enterFrame_);
 }
+
+Window::~Window() { windowLink_->target = nullptr; }
 
 void Window::destroy() {
     minSize = maxSize = nullptr;
@@ -177,9 +178,12 @@ void Window::init(const rt::Value&) {
     platform::Stage* stage = this->stage();
     if (!stage) return;
     removeEventListener(platform::Event::ENTER_FRAME, enterFrame_);
-    rt::Ref<Window> self(this);
-    mouseMove_ = platform::EventListener::make([self](platform::Event&) { self->onMouseMove(); });
-    mouseUp_ = platform::EventListener::make([self](platform::Event&) { self->onMouseUp(); });
+    mouseMove_ = platform::EventListener::make([link = windowLink_](platform::Event&) {
+        if (const rt::Ref<Window> self = link->hold()) self->onMouseMove();
+    });
+    mouseUp_ = platform::EventListener::make([link = windowLink_](platform::Event&) {
+        if (const rt::Ref<Window> self = link->hold()) self->onMouseUp();
+    });
     rt::deref(stage).addEventListener("mouseMove", mouseMove_);
     rt::deref(stage).addEventListener("mouseUp", mouseUp_);
     addEventListener("mouseDown", mouseDown_);

@@ -9,6 +9,7 @@
 #include "platform/events/EventListener.h"
 #include "platform/geom/PointObject.h"
 #include "platform/geom/RectangleObject.h"
+#include "orb/util/OwnerLink.h"
 #include "platform/text/TextField.h"
 
 // A debugger window on the display list: a dark header with a title and an optional icon, a
@@ -68,6 +69,7 @@ public:
     }
 
     // Releases the parts and the pointer listeners.
+    ~Window() override;
     void destroy() override;
     virtual void toggleVisible();
     // A hook for derived windows; nothing calls it.
@@ -97,6 +99,8 @@ public:
 
 private:
     // `init` and the press are heard on the window itself; the moves and releases on the stage,
-    // whose listeners hold the window until `destroy` removes them.
+    // whose listeners (and the close button's handler) reach the window through `windowLink_`,
+    // cut when it is freed: they do not keep it alive.
     rt::Ref<platform::EventListener> enterFrame_, mouseDown_, mouseMove_, mouseUp_;
+    rt::Ref<OwnerLink<Window>> windowLink_ = rt::make<OwnerLink<Window>>(this);
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "backend/OwnerLink.h"
+#include "orb/util/OwnerLink.h"
 #include "states/MenuFx.h"
 
 // An editor's widget callbacks reach the editor through an OwnerLink: a script may keep a widget

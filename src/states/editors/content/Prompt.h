@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/OwnerLink.h"
+#include "orb/util/OwnerLink.h"
 #include "states/editors/content/BasePrompt.h"
 
 // A question with two buttons: accept runs `yesFunction` and closes, cancel closes. Every way

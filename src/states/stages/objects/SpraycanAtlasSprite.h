@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/OwnerLink.h"
+#include "orb/util/OwnerLink.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orbanimate/VorpaOrbAnimate.h"
 #include "states/stages/objects/SpraycanState.h"

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "../../GameTeardown.h"
 #include "../../ManualWindow.h"
@@ -29,8 +32,9 @@ class DebuggerGame : public ::testing::Test, public SdlInput<DebuggerGame> {
 
 protected:
     void SetUp() override {
-        // Windows that cannot be closed write their visibility into the engine save.
-        const auto userData = std::filesystem::path(::testing::TempDir()) / "debugger-userdata";
+        // Windows that cannot be closed write their visibility into the engine save, in a folder
+        // of this process's own: the test runner runs other debugger tests at the same time.
+        userData = std::filesystem::path(::testing::TempDir()) / ("debugger-userdata-" + std::to_string(::getpid()));
         std::filesystem::remove_all(userData);
         setenv("XDG_DATA_HOME", userData.c_str(), 1);
         app = manualWindow(320, 240);
@@ -50,6 +54,7 @@ protected:
         OrbG::debugger->set_visible(false);
         app->root().removeChild(overlay.get());
         endGame();
+        std::filesystem::remove_all(userData);
     }
 
     // One frame: the queued events, one game step, then the hook a debugger host would run.
@@ -70,6 +75,7 @@ protected:
     std::unique_ptr<platform::Application> app;
     rt::Ref<OrbGame> game;
     rt::Ref<platform::Sprite> overlay;
+    std::filesystem::path userData;
     std::function<void()> afterFrame;
     int32_t now = 0;
 };

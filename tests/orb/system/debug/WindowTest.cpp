@@ -85,6 +85,21 @@ TEST_F(WindowTest, DragsByTheHeaderAndResizesByTheHandle) {
     window->destroy();
 }
 
+// The stage's listeners do not keep a window alive: one taken off the stage and let go without
+// `destroy` is freed, and the pointer's later moves and releases on the stage reach nothing.
+TEST_F(WindowTest, ALetGoWindowIsFreedThoughTheStageStillHearsForIt) {
+    for (const bool closable : {false, true}) {
+        auto window = openWindow(*app, 50, 50, 100, 60, closable);
+        frame();  // the window now listens on the stage
+        const int64_t live = rt::Object::liveCount();
+        app->root().removeChild(window.get());
+        window = nullptr;
+        frame();  // the stage lets go of what was last under the pointer
+        EXPECT_LT(rt::Object::liveCount(), live) << closable;
+        drag(60, 55, 90, 75);
+    }
+}
+
 TEST_F(WindowTest, CloseButtonDestroysTheWindowAndLaterCallsRaise) {
     auto window = openWindow(*app, 20, 20, 100, 60, true);
     frame();

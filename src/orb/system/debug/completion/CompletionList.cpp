@@ -30,8 +30,8 @@ CompletionList::CompletionList(int32_t rows) : entries(rt::make<rt::Array>()) {
     updateSelectedItem();
     platform::Sprite* root = platform::Lib::current();
     if (platform::Stage* stage = root ? rt::deref(root).stage() : nullptr) {
-        keyDown_ = platform::EventListener::make([self = rt::Ref<CompletionList>(this)](platform::Event& e) {
-            self->onKeyDown(rt::Value(&e));
+        keyDown_ = platform::EventListener::make([link = link_](platform::Event& e) {
+            if (const rt::Ref<CompletionList> self = link->hold()) self->onKeyDown(rt::Value(&e));
         });
         rt::deref(stage).addEventListener(platform::KeyboardEvent::KEY_DOWN, keyDown_);
     }

@@ -6,6 +6,7 @@
 
 #include "orb/system/debug/completion/CompletionListEntry.h"
 #include "orb/system/debug/completion/CompletionListScrollBar.h"
+#include "orb/util/OwnerLink.h"
 #include "platform/events/EventListener.h"
 #include "runtime/Array.h"
 
@@ -21,6 +22,7 @@ public:
     static constexpr int32_t MAX_ROWS = 256;
 
     explicit CompletionList(int32_t rows);
+    ~CompletionList() override { link_->target = nullptr; }
 
     // Called with the chosen item on Enter.
     rt::Value completed;
@@ -61,7 +63,9 @@ public:
 
 private:
     int32_t rows() const { return entries ? entries->length() : 0; }
+    // Heard on the stage; reaches the list through `link_`, cut when it is freed.
     rt::Ref<platform::EventListener> keyDown_;
+    rt::Ref<OwnerLink<CompletionList>> link_ = rt::make<OwnerLink<CompletionList>>(this);
     // Set while `set_filter` refilters: a close inside it (no candidates left) leaves the filter
     // to the outer call instead of filtering again without end.
     bool filtering_ = false;

@@ -69,23 +69,28 @@ Interaction::Interaction(const rt::Ref<platform::Sprite>& container)
     addTool(rt::make<Eraser>());
     addTool(rt::make<Transform>());
 
-    // The listeners hold the window until `destroy` removes them.
-    const rt::Ref<Interaction> self(this);
-    postDraw_ = rt::Value(rt::makeFunction("postDraw", 0, [self](std::span<const rt::Value>) {
-        self->postDraw();
+    // The listeners stay until `destroy` removes them, without keeping the window alive.
+    const rt::Ref<OwnerLink<Interaction>> link = interactionLink_;
+    postDraw_ = rt::Value(rt::makeFunction("postDraw", 0, [link](std::span<const rt::Value>) {
+        if (const rt::Ref<Interaction> self = link->hold()) self->postDraw();
         return rt::Value();
     }));
-    visibilityChanged_ = rt::Value(rt::makeFunction("handleDebuggerVisibilityChanged", 0, [self](std::span<const rt::Value>) {
-        self->handleDebuggerVisibilityChanged();
+    visibilityChanged_ = rt::Value(rt::makeFunction("handleDebuggerVisibilityChanged", 0, [link](std::span<const rt::Value>) {
+        if (const rt::Ref<Interaction> self = link->hold()) self->handleDebuggerVisibilityChanged();
         return rt::Value();
     }));
     rt::deref(OrbG::signals).postDraw->add(postDraw_);
     rt::deref(OrbG::debugger).visibilityChanged->add(visibilityChanged_);
 
-    mouseMove_ = platform::EventListener::make([self](platform::Event& e) { self->updateMouse(rt::Value(&e)); });
-    mouseClick_ = platform::EventListener::make([self](platform::Event& e) { self->handleMouseClick(rt::Value(&e)); });
-    keyEvent_ = platform::EventListener::make([self](platform::Event& e) { self->handleKeyEvent(rt::Value(&e)); });
-    mouseInDebugger_ = platform::EventListener::make([self](platform::Event& e) { self->handleMouseInDebugger(rt::Value(&e)); });
+    const auto listener = [link](void (Interaction::*handler)(const rt::Value&)) {
+        return platform::EventListener::make([link, handler](platform::Event& e) {
+            if (const rt::Ref<Interaction> self = link->hold()) (self.get()->*handler)(rt::Value(&e));
+        });
+    };
+    mouseMove_ = listener(&Interaction::updateMouse);
+    mouseClick_ = listener(&Interaction::handleMouseClick);
+    keyEvent_ = listener(&Interaction::handleKeyEvent);
+    mouseInDebugger_ = listener(&Interaction::handleMouseInDebugger);
     if (platform::Stage* stage = rootStage()) {
         rt::deref(stage).addEventListener("mouseMove", mouseMove_);
         rt::deref(stage).addEventListener("mouseDown", mouseClick_);
@@ -96,6 +101,8 @@ Interaction::Interaction(const rt::Ref<platform::Sprite>& container)
     rt::deref(_container).addEventListener("mouseOver", mouseInDebugger_);
     rt::deref(_container).addEventListener("mouseOut", mouseInDebugger_);
 }
+
+Interaction::~Interaction() { interactionLink_->target = nullptr; }
 
 void Interaction::destroy() {
     if (OrbG::signals) OrbG::signals->postDraw->remove(postDraw_);
@@ -111,12 +118,14 @@ void Interaction::destroy() {
         rt::deref(_container).removeEventListener("mouseOver", mouseInDebugger_);
         rt::deref(_container).removeEventListener("mouseOut", mouseInDebugger_);
     }
+    _container = nullptr;  // it holds the debugger that holds this window
     if (_customCursor) {
         if (platform::DisplayObjectContainer* parent = rt::deref(_customCursor).parent()) rt::deref(parent).removeChild(_customCursor.get());
         _customCursor = nullptr;
     }
     if (_tools) OrbDestroyUtil::destroyArray(&rt::deref(_tools).items);
     _tools = nullptr;
+    activeTool = nullptr;
     selectedItems = OrbDestroyUtil::destroy(selectedItems);
     orbPointer = OrbDestroyUtil::destroy(orbPointer);
     _keysDown = _keysUp = nullptr;

@@ -52,6 +52,7 @@ public:
     bool _debuggerInteraction = false;
     rt::Ref<OrbPointer> _orbPointer;
 
+    ~Interaction() override;
     void destroy() override;
     void updateMouse(const rt::Value& event);
     void handleMouseClick(const rt::Value& event);
@@ -95,7 +96,10 @@ private:
     // Whether the hitbox of the member (not a group) overlaps the area.
     bool hits(OrbObject& object, const OrbRect& area);
 
+    // Heard on the stage, the debugger's container and the game's signals; they reach the window
+    // through `interactionLink_`, cut when it is freed.
     rt::Ref<platform::EventListener> mouseMove_, mouseClick_, keyEvent_, mouseInDebugger_;
     rt::Value postDraw_, visibilityChanged_;
+    rt::Ref<OwnerLink<Interaction>> interactionLink_ = rt::make<OwnerLink<Interaction>>(this);
     rt::Ref<OrbRect> hitbox_ = rt::make<OrbRect>();  // scratch of the hit search
 };

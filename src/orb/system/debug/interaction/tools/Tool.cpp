@@ -21,8 +21,8 @@ void Tool::setButton(const rt::Value& iconClass) {
         const rt::Value args[] = {rt::Value(0), rt::Value(0)};
         icon = rt::Ref<platform::BitmapData>(rt::deref(c).construct(args).as<platform::BitmapData>());
     }
-    auto handler = rt::makeFunction("onButtonClicked", 0, [self = rt::Ref<Tool>(this)](std::span<const rt::Value>) {
-        self->onButtonClicked();
+    auto handler = rt::makeFunction("onButtonClicked", 0, [link = toolLink_](std::span<const rt::Value>) {
+        if (const rt::Ref<Tool> self = link->hold()) self->onButtonClicked();
         return rt::Value();
     });
     button = rt::make<OrbSystemButton>(icon, rt::Value(handler), true);

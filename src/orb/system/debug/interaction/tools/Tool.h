@@ -5,6 +5,7 @@
 
 #include "orb/system/ui/OrbSystemButton.h"
 #include "orb/util/IOrbDestroyable.h"
+#include "orb/util/OwnerLink.h"
 #include "platform/display/Sprite.h"
 
 class Interaction;
@@ -18,6 +19,7 @@ class Tool : public platform::Sprite, public IOrbDestroyable {
 
 public:
     Tool() = default;
+    ~Tool() override { toolLink_->target = nullptr; }
 
     rt::Ref<OrbSystemButton> button;
     rt::Ref<platform::BitmapData> cursor;
@@ -32,7 +34,8 @@ public:
     virtual void draw() {}
     virtual void activate() {}
     virtual void deactivate() {}
-    void destroy() override {}
+    // Lets go of the brain, which holds its tools: a destroyed tool is no longer part of one.
+    void destroy() override { _brain = nullptr; }
 
     // The brain's active tool is this one and the brain is visible.
     bool isActive();
@@ -48,4 +51,8 @@ public:
 protected:
     // The brain the tool was initialised with; raises the null-reference error before `init`.
     Interaction& brain() const;
+
+    // What the button's handler and the tools' listeners reach the tool through, cut when it is
+    // freed: they do not keep it alive.
+    rt::Ref<OwnerLink<Tool>> toolLink_ = rt::make<OwnerLink<Tool>>(this);
 };

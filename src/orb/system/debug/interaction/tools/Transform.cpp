@@ -41,8 +41,8 @@ rt::Ref<Tool> Transform::init(const rt::Ref<Interaction>& brain) {
     for (int i = 0; i < 4; ++i) rt::deref(_markers).push(rt::Value(rt::make<OrbBasePoint>()));
     stopAction();
     // A state switch drops the target; the listener stays for the rest of the run.
-    stateSwitched_ = rt::Value(rt::makeFunction("dropTarget", 0, [self = rt::Ref<Transform>(this)](std::span<const rt::Value>) {
-        self->_target = nullptr;
+    stateSwitched_ = rt::Value(rt::makeFunction("dropTarget", 0, [link = toolLink_](std::span<const rt::Value>) {
+        if (link->target) static_cast<Transform&>(*link->target)._target = nullptr;
         return rt::Value();
     }));
     rt::deref(OrbG::signals).preStateSwitch->add(stateSwitched_);
