@@ -85,6 +85,16 @@ TEST(AtlasQueries, AnimationsFromLabelsAndElements) {
     EXPECT_EQ(anim->get_curFrame(), 13);
     EXPECT_FALSE(anim->get_reversed()) << "reverse only picks the start frame";
     EXPECT_TRUE(anim->isPlaying);
+
+    // A script's start frame at the ends of the integer range counts from the end without
+    // overflowing, and lands on a frame the symbol has.
+    for (const int32_t frame : {INT32_MIN, INT32_MAX}) {
+        anim->playElement(nullptr, true, true, frame);
+        EXPECT_GE(anim->get_curFrame(), 0) << frame;
+        EXPECT_LT(anim->get_curFrame(), 16) << frame;
+        anim->play("", true, true, frame);
+        EXPECT_GE(anim->get_curFrame(), 0) << frame;
+    }
 }
 
 TEST(AtlasQueries, TimelineLayerListEdits) {

@@ -5,6 +5,15 @@
 #include "orb/OrbG.h"
 #include "orbanimate/AtlasLog.h"
 #include "orbanimate/animate/OrbAnim.h"
+#include "runtime/Numbers.h"
+
+namespace {
+// The frame `frame` steps from the end of `length` frames, as a reversed play starts it; a
+// script's frame at the ends of the integer range stops there instead of overflowing.
+int32_t fromTheEnd(int32_t length, int32_t frame) {
+    return rt::saturatingAdd(rt::wrapSub(length, 1), -static_cast<int64_t>(frame));
+}
+}  // namespace
 
 OrbSymbol* OrbAnim::get_curSymbol() const {
     if (!symbolDictionary || !curInstance || !curInstance->symbol || !curInstance->symbol->name) return nullptr;
@@ -91,7 +100,7 @@ void OrbAnim::play(const std::string& name, bool force, bool reverse, int32_t fr
             atlasError("There's no animation called " + name + "!");
         }
     }
-    if (force) set_curFrame(reverse ? get_length() - 1 - frame : frame);
+    if (force) set_curFrame(reverse ? fromTheEnd(get_length(), frame) : frame);
     set_reversed(reverse);
     resume();
 }
@@ -101,7 +110,7 @@ void OrbAnim::playElement(const rt::Ref<OrbElement>& element, bool force, bool r
     if (element == curInstance && !force) return;
     pause();
     curInstance = element ? element : stageInstance;
-    if (force) set_curFrame(reverse ? get_length() - frame - 1 : frame);
+    if (force) set_curFrame(reverse ? fromTheEnd(get_length(), frame) : frame);
     resume();
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/OwnerLink.h"
+#include "orb/util/OwnerLink.h"
 #include "platform/events/EventListener.h"
 #include "platform/net/FileReference.h"
 #include "runtime/Array.h"
