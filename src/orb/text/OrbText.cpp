@@ -53,7 +53,7 @@ void OrbText::constructText(double x, double y, double fieldWidth, const std::op
 
 std::string OrbText::set_text(const std::string& value) {
     text = value;
-    if (textField && textField->text() != value) {
+    if (textField && !textField->hasText(value)) {
         textField->setText(value);
         _regen = true;
     }
