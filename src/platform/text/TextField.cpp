@@ -30,8 +30,12 @@ bool TextField::hasText(std::string_view value) const {
 }
 
 void TextField::setText(const std::string& value) {
-    if (isAscii(value)) text_.assign(value.begin(), value.end());
-    else text_ = rt::String::make(value)->toUtf16();
+    if (isAscii(value)) {
+        text_.resize(value.size());
+        std::copy(value.begin(), value.end(), text_.begin());
+    } else {
+        text_ = rt::String::make(value)->toUtf16();
+    }
     // One run of the default style; the first run takes it over in place, so that its strings
     // keep their room.
     runs_.resize(1);
