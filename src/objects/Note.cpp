@@ -13,6 +13,7 @@
 #include "backend/TextUtil.h"
 #include "backend/animation/VorpaAnimationController.h"
 #include "orb/animation/OrbAnimation.h"
+#include "orb/graphics/frames/OrbAtlasFrames.h"
 #include "orb/math/OrbRect.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
@@ -36,6 +37,14 @@ constexpr int32_t kPixelNoteCell = 17;
 constexpr int32_t kPixelSustainCellWidth = 7, kPixelSustainCellHeight = 6;
 
 const rt::Name kSongSpeed("songSpeed");
+
+// The frames of a skin's sheet: those already read for its image, as the sheet reader would give
+// them, without looking for the description on disk again; else the sheet as read by the reader.
+rt::Ref<OrbAtlasFrames> skinFrames(const std::string& skin) {
+    if (const rt::Ref<OrbGraphic> image = Paths::image(skin))
+        if (rt::Ref<OrbAtlasFrames> read = OrbAtlasFrames::findFrame(image)) return read;
+    return Paths::getSparrowAtlas(skin);
+}
 
 }  // namespace
 
@@ -324,7 +333,7 @@ void Note::reloadNote(std::optional<std::string> textureName, std::optional<std:
             offsetX -= _lastNoteOffX;
         }
     } else {
-        set_frames(Paths::getSparrowAtlas(skin));
+        set_frames(skinFrames(skin));
         loadNoteAnims();
         if (!isSustainNote) {
             centerOffsets();

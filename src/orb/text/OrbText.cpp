@@ -51,13 +51,13 @@ void OrbText::constructText(double x, double y, double fieldWidth, const std::op
 
 // ---- Properties ----
 
-std::string OrbText::set_text(const std::string& value) {
+const std::string& OrbText::set_text(const std::string& value) {
     text = value;
-    if (textField && textField->text() != value) {
+    if (textField && !textField->hasText(value)) {
         textField->setText(value);
         _regen = true;
     }
-    return value;
+    return text;
 }
 
 int32_t OrbText::get_size() const { return defaults().size ? rt::toInt32(*defaults().size) : 0; }

@@ -55,7 +55,8 @@ public:
 
     // Properties.
     const std::string& get_text() const { return text; }
-    std::string set_text(const std::string& value);
+    // Returns the text now held; a text equal to the field's own leaves the field as it is.
+    const std::string& set_text(const std::string& value);
     int32_t get_size() const;
     int32_t set_size(int32_t value);
     std::optional<std::string> get_font() const { return _font; }

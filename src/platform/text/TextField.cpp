@@ -12,10 +12,30 @@ namespace platform {
 
 TextField::TextField() { runs_.push_back({0, 0, default_}); }
 
+namespace {
+
+// ASCII text is its own UTF-16 code units.
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::string TextField::text() const { return rt::String::fromUtf16(text_)->utf8(); }
 
+bool TextField::hasText(std::string_view value) const {
+    if (!isAscii(value)) return text() == value;
+    return std::equal(value.begin(), value.end(), text_.begin(), text_.end(),
+                      [](char c, char16_t unit) { return char16_t(c) == unit; });
+}
+
 void TextField::setText(const std::string& value) {
-    text_ = rt::String::make(value)->toUtf16();
+    if (isAscii(value)) {
+        text_.resize(value.size());
+        std::copy(value.begin(), value.end(), text_.begin());
+    } else {
+        text_ = rt::String::make(value)->toUtf16();
+    }
     // One run of the default style; the first run takes it over in place, so that its strings
     // keep their room.
     runs_.resize(1);

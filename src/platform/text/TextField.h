@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -42,6 +43,9 @@ public:
     TextField();
 
     std::string text() const;
+    // Whether the text is `value`; an ASCII value is compared without converting the text.
+    bool hasText(std::string_view value) const;
+    // An ASCII text is stored as it is, in the room the field already has.
     void setText(const std::string& value);
     std::string htmlText() const;
     void setHtmlText(const std::string& value);

@@ -459,4 +459,12 @@ private:
     void navigate(double elapsed);
     void refreshShown(double p0);
     void pulseSelection(double elapsed);
+    // The information text as last built, kept for its room.
+    std::string infoTextBuffer_;
+
+    // Every note and event sprite the editor made, destroyed when it goes: a sprite names itself
+    // as its own previous note, so one that left every list without being destroyed is freed
+    // only then. Destroyed ones are dropped as the list grows.
+    std::vector<rt::Ref<MetaNote>> madeSprites_;
+    void keepMade(const rt::Ref<MetaNote>& sprite);
 };

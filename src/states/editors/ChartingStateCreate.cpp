@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
@@ -397,6 +398,8 @@ void ChartingState::destroy() {
     }
     undoActions = rt::make<rt::Array>();
     if (movingNotes) movingNotes->forEachMember([](MetaNote* note) { note->destroy(); });
+    for (const rt::Ref<MetaNote>& made : std::exchange(madeSprites_, {}))
+        if (made->exists) made->destroy();
     MusicBeatState::destroy();
 }
 

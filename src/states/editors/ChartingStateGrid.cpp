@@ -69,7 +69,7 @@ void ChartingState::positionNoteXByData(MetaNote* note, const std::optional<int3
     if (!note) return;
     const int32_t lane = data ? *data : (note->songData ? note->songData->get(1).toInt() : 0);
     note->x = (gridBg ? gridBg->x : 0) + (GRID_SIZE - note->width) / 2 + (SHOW_EVENT_COLUMN ? GRID_SIZE : 0) +
-              GRID_SIZE * lane;
+              GRID_SIZE * double(lane);
 }
 
 void ChartingState::positionNoteYOnTime(MetaNote* note, int32_t section) {
@@ -80,6 +80,12 @@ void ChartingState::positionNoteYOnTime(MetaNote* note, int32_t section) {
     y = std::max(y, -150.0);
     note->y = y + GRID_SIZE / 2.0 - note->height / 2;
     note->chartY = y;
+}
+
+void ChartingState::keepMade(const rt::Ref<MetaNote>& sprite) {
+    if (madeSprites_.size() == madeSprites_.capacity())
+        std::erase_if(madeSprites_, [](const rt::Ref<MetaNote>& made) { return !made->exists; });
+    madeSprites_.push_back(sprite);
 }
 
 rt::Ref<MetaNote> ChartingState::createNote(const rt::Ref<rt::Array>& entry, const std::optional<int32_t>& sectionIndex) {
@@ -94,6 +100,7 @@ rt::Ref<MetaNote> ChartingState::createNote(const rt::Ref<rt::Array>& entry, con
     const int32_t colour = (lane % perPlayer + perPlayer) % perPlayer;
     const bool isPlayer = entry->get(1).toFloat() < GRID_COLUMNS_PER_PLAYER;
     const auto note = rt::make<MetaNote>(time, colour, entry);
+    keepMade(note);
     note->chartNoteData = entry->get(1).toInt();
     note->mustPress = isPlayer;
     note->setSustainLength(entry->get(2).toFloat(), cached(cachedSectionCrochets, s) / 4, curZoom);
@@ -125,6 +132,7 @@ rt::Ref<EventMetaNote> ChartingState::createEvent(const rt::Ref<rt::Array>& entr
     if (!entry) throw rt::Error("createEvent: the event entry is null");
     const double time = entry->get(0).toFloat();
     const auto marker = rt::make<EventMetaNote>(time, entry);
+    keepMade(marker);
     marker->x = gridBg ? gridBg->x : 0;
     if (marker->eventText) marker->eventText->x = marker->x - marker->eventText->width - 10;
     marker->scrollFactor->x = 0;

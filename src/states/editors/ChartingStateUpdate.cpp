@@ -283,10 +283,14 @@ void ChartingState::refreshShown(double p0) {
     const rt::Ref<OrbSound> music = OrbG::sound->music;
     const std::string pos = OrbStringUtil::formatTime(Conductor::songPosition / 1000, true);
     const std::string len = music ? OrbStringUtil::formatTime(music->get_length() / 1000, true) : "???";
-    const std::string text = pos + " / " + len + "\n\nSection: " + std::to_string(curSec) +
-                             "\nBeat: " + std::to_string(curBeat) + "\nStep: " + std::to_string(curStep) +
-                             "\n\nBeat Snap: " + std::to_string(curQuant) + " / 16" +
-                             "\nSelected: " + std::to_string(rt::deref(selectedNotes).length());
+    // Built in the kept buffer, as the time changes every frame while the song plays.
+    std::string& text = infoTextBuffer_;
+    text.assign(pos).append(" / ").append(len);
+    text.append("\n\nSection: ").append(std::to_string(curSec));
+    text.append("\nBeat: ").append(std::to_string(curBeat));
+    text.append("\nStep: ").append(std::to_string(curStep));
+    text.append("\n\nBeat Snap: ").append(std::to_string(curQuant)).append(" / 16");
+    text.append("\nSelected: ").append(std::to_string(rt::deref(selectedNotes).length()));
     if (infoText && infoText->text != text) {
         infoText->set_text(text);
         if (infoText->get_autoSize()) infoText->set_autoSize(false);

@@ -186,3 +186,19 @@ TEST_F(DrawStackTest, ScriptsDrawPixelsByName) {
     EXPECT_EQ(rt::getField(rt::Value(items[1]), "colorMultipliers").asArray()->get(0).toFloat(), 0.5);
     EXPECT_EQ(rt::getField(rt::Value(items[2]), "transforms").toString(), "[1,0,0,1,40,0]");
 }
+
+TEST(DrawItemChainTest, ChainsOfAnyLengthAreFreedWithoutDeepRecursion) {
+    // Half a million items in one chain through `next`, each also linked through `nextTyped` to
+    // the one before, as a frame of that many batches leaves them; a shared item survives.
+    auto kept = rt::make<OrbDrawBaseItem>();
+    {
+        rt::Ref<OrbDrawBaseItem> head;
+        for (int32_t i = 0; i < 500000; ++i) {
+            auto item = rt::make<OrbDrawBaseItem>();
+            item->nextTyped = i % 1000 == 0 ? kept : head;
+            item->next = std::move(head);
+            head = std::move(item);
+        }
+    }
+    EXPECT_EQ(kept->refCount(), 1) << "every item that linked to it is gone";
+}

@@ -32,6 +32,21 @@ TEST(TextFieldTest, TextWidthGrowsWithTheText) {
     EXPECT_GT(field("")->textHeight(), 0);  // an empty line still has the font's height
 }
 
+TEST(TextFieldTest, TextComparesAndRoundTripsWhateverItsCharacters) {
+    // ASCII takes the direct path, the rest the conversion; a longer text after a shorter one and
+    // back reuses the room.
+    const char* texts[] = {"", "0:12.34 / 5:00.00\nSection: 7", "caf\xc3\xa9 \xe2\x99\xaa", "\xf0\x9f\x8e\xb5 two", "a"};
+    auto tf = field("");
+    for (const char* text : texts) {
+        tf->setText(text);
+        EXPECT_EQ(tf->text(), text);
+        EXPECT_TRUE(tf->hasText(text)) << text;
+        EXPECT_FALSE(tf->hasText(std::string(text) + "x")) << text;
+        EXPECT_EQ(tf->hasText(""), std::string(text).empty()) << text;
+    }
+    EXPECT_EQ(tf->length(), 1);
+}
+
 TEST(TextFieldTest, WordWrapBreaksAtSpacesWithinTheWidth) {
     auto tf = field("one two three four five six", 90);
     tf->setWordWrap(true);

@@ -4,6 +4,8 @@
 // opened on a generated song's chart.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../orb/SdlInput.h"
 #include "../GeneratedGame.h"
@@ -21,6 +23,21 @@ public:
         GeneratedGame::SetUp();
     }
 
+    void TearDown() override {
+        for (const rt::Ref<OrbBasic>& widget : standIns_) widget->destroy();
+        standIns_.clear();
+        GeneratedGame::TearDown();
+    }
+
+    // A widget a test makes in place of one of the editor's pages' own; destroyed at the end, as
+    // the page destroys its widgets.
+    template <class W, class... Args>
+    rt::Ref<W> standIn(Args&&... args) {
+        rt::Ref<W> widget = rt::make<W>(std::forward<Args>(args)...);
+        standIns_.push_back(widget);
+        return widget;
+    }
+
     // One frame of the application: the queued events, then one game step.
     void frame() {
         now += 17;
@@ -34,6 +51,9 @@ public:
         Song::loadFromJson(song, song);
         return open(rt::make<ChartingState>());
     }
+
+private:
+    std::vector<rt::Ref<OrbBasic>> standIns_;
 };
 
 // A chart of four sections at 100 BPM, the third changing to 200 BPM (sections of 2400, 2400,

@@ -77,7 +77,7 @@ TEST_F(ChartingStateCharacters, TheNoteColourSwitchTurnsTheShadersOffAndOn) {
     line->set("property", rt::make<rt::Array>(std::initializer_list<rt::Value>{"rgbShader", "enabled"}));
     line->set("value", false);
     NoteTypesConfig::noteTypesData->set("Hurt Note", rt::make<rt::Array>(std::initializer_list<rt::Value>{line}));
-    editor->noRGBCheckBox = rt::make<VorpaUICheckBox>();
+    editor->noRGBCheckBox = standIn<VorpaUICheckBox>();
     const auto shaded = [&](double time) {
         for (const rt::Value& item : editor->notes->items)
             if (const MetaNote* note = item.as<MetaNote>(); note->strumTime == time) return note->rgbShader->enabled;

@@ -141,13 +141,13 @@ TEST_F(ChartingStateGrid, DimsWhatThePlayheadPassed) {
 }
 
 TEST_F(ChartingStateGrid, FillsTheSectionAndNotePagesOfTheShownSection) {
-    editor->mustHitCheckBox = rt::make<VorpaUICheckBox>();
-    editor->gfSectionCheckBox = rt::make<VorpaUICheckBox>();
-    editor->changeBpmCheckBox = rt::make<VorpaUICheckBox>();
-    editor->changeBpmStepper = rt::make<VorpaUINumericStepper>(0, 0, 1, 0, 0, 999, 3);
-    editor->beatsPerSecStepper = rt::make<VorpaUINumericStepper>();
-    editor->strumTimeStepper = rt::make<VorpaUINumericStepper>(0, 0, 1, 0, -99999, 99999, 3);
-    editor->susLengthStepper = rt::make<VorpaUINumericStepper>(0, 0, 1, 0, 0, 9999, 3);
+    editor->mustHitCheckBox = standIn<VorpaUICheckBox>();
+    editor->gfSectionCheckBox = standIn<VorpaUICheckBox>();
+    editor->changeBpmCheckBox = standIn<VorpaUICheckBox>();
+    editor->changeBpmStepper = standIn<VorpaUINumericStepper>(0, 0, 1, 0, 0, 999, 3);
+    editor->beatsPerSecStepper = standIn<VorpaUINumericStepper>();
+    editor->strumTimeStepper = standIn<VorpaUINumericStepper>(0, 0, 1, 0, -99999, 99999, 3);
+    editor->susLengthStepper = standIn<VorpaUINumericStepper>(0, 0, 1, 0, 0, 9999, 3);
     editor->loadSection(2);
     EXPECT_TRUE(editor->changeBpmCheckBox->checked);
     EXPECT_FALSE(editor->mustHitCheckBox->checked);

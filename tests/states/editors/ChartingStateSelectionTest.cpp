@@ -20,17 +20,17 @@ protected:
         editor = open(rt::make<ChartingState>());
         ASSERT_NE(editor, nullptr);
         // The inspector's widgets, as the Note and Events pages make them.
-        editor->strumTimeStepper = rt::make<VorpaUINumericStepper>(0, 0, 1, 0, -99999, 99999, 3);
-        editor->susLengthStepper = rt::make<VorpaUINumericStepper>(0, 0, 1, 0, 0, 4800, 3);
+        editor->strumTimeStepper = standIn<VorpaUINumericStepper>(0, 0, 1, 0, -99999, 99999, 3);
+        editor->susLengthStepper = standIn<VorpaUINumericStepper>(0, 0, 1, 0, 0, 4800, 3);
         editor->noteTypes = list({"", "Alt Animation", "Hurt Note"});
-        editor->noteTypeDropDown = rt::make<VorpaUIDropDownMenu>(0, 0, editor->noteTypes);
+        editor->noteTypeDropDown = standIn<VorpaUIDropDownMenu>(0, 0, editor->noteTypes);
         editor->eventsList = ChartingState::defaultEvents;
         auto eventNames = rt::make<rt::Array>();
         for (const rt::Value& pair : editor->eventsList->items) eventNames->push(pair.asArray()->get(0));
-        editor->eventDropDown = rt::make<VorpaUIDropDownMenu>(0, 0, eventNames);
-        editor->value1InputText = rt::make<VorpaUIInputText>();
-        editor->value2InputText = rt::make<VorpaUIInputText>();
-        editor->selectedEventText = rt::make<OrbText>();
+        editor->eventDropDown = standIn<VorpaUIDropDownMenu>(0, 0, eventNames);
+        editor->value1InputText = standIn<VorpaUIInputText>();
+        editor->value2InputText = standIn<VorpaUIInputText>();
+        editor->selectedEventText = standIn<OrbText>();
     }
     MetaNote* noteAt(double time) const {
         for (const rt::Value& item : editor->notes->items)

@@ -102,7 +102,7 @@ TEST_F(ChartingStateFrame, WAndSScrollTheMusicWithinItsLength) {
 }
 
 TEST_F(ChartingStateFrame, TheSnappedWheelMovesByWholeRows) {
-    editor->mouseSnapCheckBox = rt::make<VorpaUICheckBox>();
+    editor->mouseSnapCheckBox = standIn<VorpaUICheckBox>();
     editor->mouseSnapCheckBox->set_checked(true);
     music->set_time(1000);
     mouseTo(100, 100);
@@ -141,7 +141,7 @@ TEST_F(ChartingStateFrame, VortexKeysAddAndRemoveNotesAtTheSnappedPlayhead) {
 }
 
 TEST_F(ChartingStateFrame, QAndEChangeTheSelectedSustains) {
-    editor->susLengthStepper = rt::make<VorpaUINumericStepper>(0, 0, 1, 0, -4800, 4800, 3);
+    editor->susLengthStepper = standIn<VorpaUINumericStepper>(0, 0, 1, 0, -4800, 4800, 3);
     for (MetaNote* note : {noteAt(600, 5), noteAt(2399, 6), noteAt(3000, 4)}) editor->selectedNotes->push(note);
     key(SDLK_e);
     EXPECT_EQ(editor->susLengthStepper->value, 75);

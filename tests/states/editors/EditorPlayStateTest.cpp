@@ -45,12 +45,19 @@ protected:
     void TearDown() override {
         play = nullptr;
         editor = nullptr;
-        if (markers)
-            for (const rt::Value& marker : markers->items) marker.as<MetaNote>()->destroy();
+        dropMarkers();
         for (const rt::Ref<OrbSound>& track : {playerTrack, opponentTrack})
             if (track) track->destroy();
         Conductor::offset = 0;
         PlayStateSong::TearDown();
+    }
+
+    // Destroys the note sprites the test made, as the editor destroys its own: each names
+    // itself as its own previous note.
+    void dropMarkers() {
+        if (markers)
+            for (const rt::Value& marker : markers->items) marker.as<MetaNote>()->destroy();
+        markers = nullptr;
     }
 
     // The chart's note entries as the editor's sprites, in section order.
@@ -234,8 +241,7 @@ TEST_F(EditorPlayStateTest, EscapeOrF12PutTheTracksBackAtThePlayhead) {
         EXPECT_FALSE(playerTrack->get_playing());
         EXPECT_FALSE(state.inst) << "the copy of the instrumental went with the play test";
         play = nullptr;
-        for (const rt::Value& marker : markers->items) marker.as<MetaNote>()->destroy();
-        markers = nullptr;
+        dropMarkers();
     }
 }
 
@@ -259,7 +265,7 @@ TEST_F(EditorPlayStateTest, TheEndOfTheInstrumentalClosesAfterTheNoteOffset) {
         // is 250 ms, 15 frames.
         EXPECT_EQ(frames, noteOffset == 0 ? 1 : 16) << "closed " << frames << " frames after the end";
         play = nullptr;
-        markers = nullptr;
+        dropMarkers();
     }
 }
 
@@ -386,7 +392,7 @@ TEST_F(EditorPlayStateTest, AHeldKeyHitsTheSustainPiecesItReaches) {
         editor->closeSubState();
         frame();
         play = nullptr;
-        markers = nullptr;
+        dropMarkers();
     }
 }
 

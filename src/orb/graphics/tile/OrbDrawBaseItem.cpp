@@ -1,11 +1,35 @@
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
 
+#include <utility>
+#include <vector>
+
 #include "orb/OrbCamera.h"
 #include "orb/graphics/OrbGraphic.h"
 
 int32_t OrbDrawBaseItem::drawCalls = 0;
 
-OrbDrawBaseItem::~OrbDrawBaseItem() = default;
+namespace {
+
+// Frees the items of a chain whose last reference is `head`, one after the other: each item's
+// links are taken before it goes, so a chain of any length never frees its items recursively.
+void releaseChain(rt::Ref<OrbDrawBaseItem> head) {
+    std::vector<rt::Ref<OrbDrawBaseItem>> pending;
+    pending.push_back(std::move(head));
+    while (!pending.empty()) {
+        rt::Ref<OrbDrawBaseItem> item = std::move(pending.back());
+        pending.pop_back();
+        if (!item || item->refCount() > 1) continue;
+        pending.push_back(std::move(item->next));
+        pending.push_back(std::move(item->nextTyped));
+    }
+}
+
+}  // namespace
+
+OrbDrawBaseItem::~OrbDrawBaseItem() {
+    if (next) releaseChain(std::move(next));
+    if (nextTyped) releaseChain(std::move(nextTyped));
+}
 
 void OrbDrawBaseItem::reset() {
     graphics = nullptr;

@@ -476,6 +476,19 @@ void EditorPlayState::destroy() {
         inst->destroy();
         inst = nullptr;
     }
+    // A note names itself as its own previous note, so it is freed only once destroyed: those
+    // still waiting to spawn and those on screen go here.
+    if (unspawnNotes) {
+        const std::vector<rt::Value> queued = unspawnNotes->items;
+        unspawnNotes->items.clear();
+        for (const rt::Value& entry : queued)
+            if (Note* note = entry.as<Note>()) note->destroy();
+    }
+    if (notes) {
+        const std::vector<rt::Value> living = notes->members->items;
+        for (const rt::Value& entry : living)
+            if (Note* note = entry.as<Note>()) note->destroy();
+    }
     MusicBeatSubstate::destroy();
 }
 
