@@ -15,6 +15,7 @@ namespace rt {
 // the memory.
 class Array final : public Object, public PoolAllocated {
 public:
+    using CycleCollected = void;
     static constexpr int32_t kMaxGrowth = 1 << 26;
 
     Array() = default;

@@ -47,10 +47,12 @@ private:
 
 class StringMap final : public Object, public OrderedMap<std::string> {
 public:
+    using CycleCollected = void;
     ValueKind valueKind() const noexcept override { return ValueKind::StringMap; }
 };
 class IntMap final : public Object, public OrderedMap<int32_t> {
 public:
+    using CycleCollected = void;
     ValueKind valueKind() const noexcept override { return ValueKind::IntMap; }
 };
 // Object keys compare by identity, except enum values, which compare by value (constructor and
@@ -65,6 +67,7 @@ struct ObjectKeyEqual {
 // Keys are held (an entry keeps its key object alive).
 class ObjectMap final : public Object, public OrderedMap<Ref<Object>, ObjectKeyHash, ObjectKeyEqual> {
 public:
+    using CycleCollected = void;
     ValueKind valueKind() const noexcept override { return ValueKind::ObjectMap; }
 };
 

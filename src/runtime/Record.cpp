@@ -58,6 +58,11 @@ bool Record::remove(Name name) {
     return true;
 }
 
+void Record::clear() noexcept {
+    fields_.clear();
+    index_.reset();
+}
+
 void Record::reindex() {
     if (fields_.size() < kIndexedFrom) {
         index_.reset();

@@ -15,6 +15,7 @@ namespace rt {
 // Small records are searched linearly; past kIndexedFrom fields a hash index by Name is kept.
 class Record final : public Object, public PoolAllocated {
 public:
+    using CycleCollected = void;
     Record() = default;
     Record(std::initializer_list<std::pair<Name, Value>> fields);
     // Takes fields whose names are all distinct, in order.
@@ -33,6 +34,7 @@ public:
     // set(), with the field's position remembered in `at` as field() does.
     void set(Name name, Value v, uint32_t& at);
     bool remove(Name name);
+    void clear() noexcept;
     size_t size() const noexcept { return fields_.size(); }
     // Fields in insertion order.
     const std::vector<std::pair<Name, Value>>& fields() const noexcept { return fields_; }

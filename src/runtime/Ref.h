@@ -65,9 +65,21 @@ private:
     T* p_ = nullptr;
 };
 
+class CycleCollector;
+namespace detail {
+// The collector that containers made now on this thread go to (CycleCollector.h), or null.
+extern constinit thread_local CycleCollector* currentCollector;
+void trackContainer(Object* container);
+}  // namespace detail
+
+// A container class (one that can hold itself) declares `using CycleCollected = void;`: while a
+// cycle collector is current, what make() builds of it goes to that collector.
 template <class T, class... Args>
 Ref<T> make(Args&&... args) {
-    return Ref<T>(new T(std::forward<Args>(args)...));
+    Ref<T> made(new T(std::forward<Args>(args)...));
+    if constexpr (requires { typename T::CycleCollected; })
+        if (detail::currentCollector) detail::trackContainer(made.get());
+    return made;
 }
 
 // Checked downcast; null when the object is not a T.

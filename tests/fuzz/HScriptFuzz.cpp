@@ -77,22 +77,16 @@ FUZZ_TARGET(hscript_parser) {
 FUZZ_TARGET(hscript_interp) {
     const ExprRef e = parse(input);
     if (!e || !isBounded(e.get())) return;
-    // The top-level statements run one by one, so that their variables are still in reach
-    // afterwards and values that hold themselves can be emptied.
-    std::vector<const Expr*> statements{e.get()};
-    if (kindOf(e.get()) == ExprDef::EBlock) {
-        statements.clear();
-        for (const rt::Value& s : rt::deref(argArray(*e->e, 0)).items) statements.push_back(s.as<Expr>());
+    // What the script made is freed with its interpreter, cycles included; the value it gave
+    // back is the caller's, which lets go of it.
+    rt::Value result;
+    {
+        auto interp = rt::make<Interp>();
+        try {
+            result = interp->execute(e.get());
+        } catch (const rt::Error& error) {
+            result = error.value();
+        }
     }
-    auto interp = rt::make<Interp>();
-    std::vector<rt::Value> results;
-    try {
-        for (const Expr* s : statements) results.push_back(interp->exprReturn(s));
-    } catch (const rt::Error& error) {
-        results.push_back(error.value());
-    }
-    for (const rt::Value& r : results) fuzz::release(r);
-    for (const LocalSlot& slot : interp->locals)
-        if (slot.var) fuzz::release(slot.var->r);
-    fuzz::release(rt::Value(interp->variables));
+    fuzz::release(result);
 }

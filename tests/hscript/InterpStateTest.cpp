@@ -97,6 +97,68 @@ TEST(InterpState, LocalFunctionsAreFreedWithTheirInterpreter) {
     EXPECT_TRUE(freed);
 }
 
+// Containers that hold themselves, directly or through each other, are freed with the
+// interpreter that made them, wherever the script left them.
+TEST(InterpState, CyclesOfTheScriptsContainersAreFreedWithItsInterpreter) {
+    const char* scripts[] = {
+        "var a = []; a.push(a);",
+        "var m = ['me' => null]; m['me'] = m;",
+        "var m = [1 => null]; m[1] = m;",
+        "var k = {}; var m = [k => null]; m[k] = m; k.m = m;",
+        "var o = {}; var l = [o]; o.list = l;",
+        "{ var a = [0]; a[0] = a; } var b = 1;",
+        "function f() { var a = [[], {}]; a[0].push(a); a[1].up = a; } f(); f();",
+        "var a = []; a.push(function() return a);",
+        "g = {}; g.self = g;",
+        "var a = []; a.push(a); throw 'gone';",
+    };
+    for (const char* text : scripts) {
+        const int64_t before = rt::Object::liveCount();
+        {
+            auto in = rt::make<Interp>();
+            try {
+                run(text, in.get());
+            } catch (const rt::Error&) {
+            }
+        }
+        EXPECT_EQ(rt::Object::liveCount(), before) << text;
+    }
+}
+
+// Cycles are freed as a running script keeps making them, not only at its end.
+TEST(InterpState, CyclesAreFreedWhileTheScriptRuns) {
+    auto in = rt::make<Interp>();
+    const int64_t before = rt::Object::liveCount();
+    run("for (i in 0...50000) { var a = [{}]; a[0].back = a; }", in.get());
+    EXPECT_LT(rt::Object::liveCount() - before, 20000);
+}
+
+// A container held outside the script (by the game, another interpreter, or as the value the
+// script gave back) outlives the script with all it holds, cycles included.
+TEST(InterpState, ContainersHeldOutsideOutliveTheScript) {
+    auto given = rt::make<rt::Array>();
+    auto other = rt::make<Interp>();
+    rt::Value result;
+    {
+        auto in = rt::make<Interp>();
+        in->setVar("given", rt::Value(given));
+        in->setVar("other", rt::Value(other->variables));
+        result = run("var a = [{}]; a[0].back = a; given.push(a);\n"
+                     "var m = ['x' => null]; m['x'] = m; other['kept'] = m;\n"
+                     "var r = []; r.push(r); r",
+                     in.get());
+    }
+    const rt::Array* a = given->get(0).asArray();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(rt::getField(a->get(0), "back").asArray(), a);
+    EXPECT_EQ(shown(run("var m = kept; m['x'] == m", other.get())), "Bool:true");
+    EXPECT_EQ(result.asArray()->get(0).asArray(), result.asArray());
+    // Held outside, the cycles are the holder's to break.
+    given->items[0].asArray()->items.clear();
+    other->variables->get("kept").asStringMap()->clear();
+    result.asArray()->items.clear();
+}
+
 TEST(InterpState, ReachableByName) {
     auto in = rt::make<Interp>();
     const rt::Value v(in);

@@ -13,6 +13,7 @@
 #include "quorvex/hscript/Error.h"
 #include "quorvex/hscript/Expr.h"
 #include "runtime/Array.h"
+#include "runtime/CycleCollector.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 
@@ -335,6 +336,10 @@ public:
     void addFunction(class InterpFunction* f) { functions_.insert(f); }
     void removeFunction(class InterpFunction* f) { functions_.erase(f); }
 
+    // The containers the script made while it ran: cycles among them are freed as they pile up
+    // and when the interpreter goes (CycleCollector). Runs from outside enter it with a Scope.
+    rt::CycleCollector& madeContainers() noexcept { return made_; }
+
 private:
     [[noreturn]] void nestingTooDeep();
     // storeIdent to a global or a final local.
@@ -344,6 +349,7 @@ private:
     int evalDepth_ = 0;
     std::vector<Locals> spareLocals_;
     std::unordered_set<class InterpFunction*> functions_;
+    rt::CycleCollector made_;
     std::vector<rt::Ref<LocalVar>> spareVars_;
     rt::Ref<rt::Object> ownOps_[kOperatorCount];
     int8_t plain_ = -1;

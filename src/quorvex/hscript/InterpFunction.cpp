@@ -38,6 +38,7 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
     Interp& in = liveInterp(interp_);
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
+    const rt::CycleCollector::Scope collecting(in.madeContainers());
     Interp::Nest nest(in);
     if (args.size() == params_.size()) return run(in, args);
     return runWithOptional(in, args);

@@ -56,6 +56,19 @@ Interp::~Interp() {
     // Held while they drop their captures, since dropping one may free another.
     const std::vector<rt::Ref<InterpFunction>> made(functions_.begin(), functions_.end());
     for (const rt::Ref<InterpFunction>& f : made) f->dropCaptured();
+    // What the script's own variables hold goes first, so that when the containers it made are
+    // collected (as made_ goes), only holders outside the script keep any of them.
+    locals.clear();
+    declared.clear();
+    returnValue = rt::Value();
+    curExpr = {};
+    variables = nullptr;
+    imports = nullptr;
+    usings = nullptr;
+    spareLocals_.clear();
+    spareVars_.clear();
+    frameVars.clear();
+    registerBlocks.clear();
 }
 
 void Interp::resetVariables() {
@@ -68,6 +81,7 @@ void Interp::resetVariables() {
 }
 
 rt::Value Interp::execute(const Expr* e) {
+    const rt::CycleCollector::Scope collecting(made_);
     depth = 0;
     signal = 0;
     locals.clear();

@@ -25,7 +25,9 @@ namespace {
 constexpr double kListSpread = 2;
 constexpr double kListFloor = 256;
 // Tables and containers nested deeper than this convert as null, so that neither the native
-// stack nor the Lua stack can overflow.
+// stack nor the Lua stack can overflow. What a conversion makes is never nested deeper: a shared
+// table converted once is used again only where its own levels still fit, so that a value that
+// converted once converts back unchanged whichever way round each side walks it.
 constexpr int kMaxDepth = 200;
 
 void pushText(lua_State* l, const rt::Value& value) {
@@ -50,6 +52,7 @@ public:
     explicit FromLua(lua_State* l) : l_(l) {}
 
     rt::Value value(int index) {
+        height_ = 0;
         switch (lua_type(l_, index)) {
             case LUA_TNIL:
             case LUA_TNONE: return rt::Value();
@@ -77,16 +80,25 @@ public:
     rt::Value table(int index) {
         const int table = index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(l_) + index + 1 : index;
         const void* identity = lua_topointer(l_, table);
-        if (const auto done = converted_.find(identity); done != converted_.end()) return done->second;
+        const int depth = static_cast<int>(path_.size());
+        height_ = 0;
+        if (const auto done = converted_.find(identity); done != converted_.end()) {
+            if (depth + done->second.height > kMaxDepth) {
+                traceTooDeep();
+                return rt::Value();
+            }
+            height_ = done->second.height;
+            return done->second.value;
+        }
         if (std::find(path_.begin(), path_.end(), identity) != path_.end()) return rt::Value();
-        if (path_.size() >= kMaxDepth || !lua_checkstack(l_, 4)) {
+        if (depth >= kMaxDepth || !lua_checkstack(l_, 4)) {
             traceTooDeep();
             return rt::Value();
         }
         path_.push_back(identity);
         rt::Value result = contents(table);
         path_.pop_back();
-        converted_.emplace(identity, result);
+        converted_.emplace(identity, Converted{result, height_});
         return result;
     }
 
@@ -105,34 +117,52 @@ private:
             }
             lua_pop(l_, 1);
         }
+        height_ = 1;
         if (count == 0) return rt::Value(rt::make<rt::Record>());
         listLike = listLike && largest <= std::max(kListSpread * count, kListFloor);
 
+        int deepest = 0;
+        auto item = [&] {
+            rt::Value v = value(-1);
+            deepest = std::max(deepest, height_);
+            return v;
+        };
+        rt::Value result;
         if (listLike) {
             auto list = rt::make<rt::Array>();
             list->items.resize(static_cast<size_t>(largest));
             lua_pushnil(l_);
             while (lua_next(l_, table) != 0) {
                 const auto key = static_cast<size_t>(lua_tonumber(l_, -2));
-                if (key > 0) list->items[key - 1] = value(-1);
+                if (key > 0) list->items[key - 1] = item();
                 lua_pop(l_, 1);
             }
-            return rt::Value(list);
+            result = rt::Value(list);
+        } else {
+            auto record = rt::make<rt::Record>();
+            lua_pushnil(l_);
+            while (lua_next(l_, table) != 0) {
+                const int keyType = lua_type(l_, -2);
+                if (keyType == LUA_TSTRING) record->set(rt::Name(lua_tostring(l_, -2)), item());
+                else if (keyType == LUA_TNUMBER) record->set(rt::Name(rt::formatFloat(lua_tonumber(l_, -2))), item());
+                lua_pop(l_, 1);
+            }
+            result = rt::Value(record);
         }
-        auto record = rt::make<rt::Record>();
-        lua_pushnil(l_);
-        while (lua_next(l_, table) != 0) {
-            const int keyType = lua_type(l_, -2);
-            if (keyType == LUA_TSTRING) record->set(rt::Name(lua_tostring(l_, -2)), value(-1));
-            else if (keyType == LUA_TNUMBER) record->set(rt::Name(rt::formatFloat(lua_tonumber(l_, -2))), value(-1));
-            lua_pop(l_, 1);
-        }
-        return rt::Value(record);
+        height_ = 1 + deepest;
+        return result;
     }
+
+    // A converted table and the levels it spans.
+    struct Converted {
+        rt::Value value;
+        int height;
+    };
 
     lua_State* l_;
     std::vector<const void*> path_;
-    std::unordered_map<const void*, rt::Value> converted_;
+    std::unordered_map<const void*, Converted> converted_;
+    int height_ = 0;  // the levels of the value converted last
 };
 
 // One conversion onto a Lua stack. A container met again pushes the same table (kept in the
@@ -141,12 +171,13 @@ class ToLua {
 public:
     explicit ToLua(lua_State* l) : l_(l) {}
     ~ToLua() {
-        for (const auto& [container, ref] : tables_) luaL_unref(l_, LUA_REGISTRYINDEX, ref);
+        for (const auto& [container, pushed] : tables_) luaL_unref(l_, LUA_REGISTRYINDEX, pushed.ref);
     }
     ToLua(const ToLua&) = delete;
     ToLua& operator=(const ToLua&) = delete;
 
     bool value(const rt::Value& value) {
+        height_ = 0;
         switch (value.kind()) {
             case rt::ValueKind::Null: lua_pushnil(l_); return true;
             case rt::ValueKind::Bool: lua_pushboolean(l_, value.rawBool()); return true;
@@ -169,26 +200,36 @@ public:
     // Pushes the table of a list, map or record.
     void container(const rt::Value& value) {
         const rt::Object* identity = value.rawObject();
+        const int depth = static_cast<int>(path_.size());
+        height_ = 0;
         if (const auto done = tables_.find(identity); done != tables_.end()) {
-            lua_rawgeti(l_, LUA_REGISTRYINDEX, done->second);
+            if (depth + done->second.height > kMaxDepth) {
+                traceTooDeep();
+                lua_pushnil(l_);
+                return;
+            }
+            lua_rawgeti(l_, LUA_REGISTRYINDEX, done->second.ref);
+            height_ = done->second.height;
             return;
         }
         if (std::find(path_.begin(), path_.end(), identity) != path_.end()) {
             lua_pushnil(l_);
             return;
         }
-        if (path_.size() >= kMaxDepth || !lua_checkstack(l_, 4)) {
+        if (depth >= kMaxDepth || !lua_checkstack(l_, 4)) {
             traceTooDeep();
             lua_pushnil(l_);
             return;
         }
         path_.push_back(identity);
+        deepest_ = 0;
         if (const rt::Array* list = value.asArray()) array(*list);
         else if (const rt::Record* record = value.asRecord()) object(*record);
         else map(value);
         path_.pop_back();
+        height_ = 1 + deepest_;
         lua_pushvalue(l_, -1);
-        tables_.emplace(identity, luaL_ref(l_, LUA_REGISTRYINDEX));
+        tables_.emplace(identity, Pushed{luaL_ref(l_, LUA_REGISTRYINDEX), height_});
     }
 
     void array(const rt::Array& list) {
@@ -196,7 +237,7 @@ public:
         for (int32_t i = 0; i < list.length(); ++i) {
             const rt::Value& item = list.items[static_cast<size_t>(i)];
             if (item.isNull()) continue;
-            value(item);
+            child(item);
             lua_rawseti(l_, -2, i + 1);
         }
     }
@@ -206,7 +247,7 @@ public:
             lua_createtable(l_, 0, static_cast<int>(strings->size()));
             for (const auto& [key, item] : strings->entries()) {
                 lua_pushlstring(l_, key.data(), key.size());
-                value(item);
+                child(item);
                 lua_rawset(l_, -3);
             }
             return;
@@ -215,7 +256,7 @@ public:
         lua_createtable(l_, 0, static_cast<int>(objects.size()));
         for (const auto& [key, item] : objects.entries()) {
             pushText(l_, rt::Value(key));
-            value(item);
+            child(item);
             lua_rawset(l_, -3);
         }
     }
@@ -224,15 +265,30 @@ public:
         lua_createtable(l_, 0, static_cast<int>(record.size()));
         for (const auto& [name, item] : record.fields()) {
             lua_pushlstring(l_, name.str().data(), name.str().size());
-            value(item);
+            child(item);
             lua_rawset(l_, -3);
         }
     }
 
 private:
+    // Pushes an item of the container being filled, keeping the levels of its deepest item.
+    void child(const rt::Value& item) {
+        const int deepest = deepest_;
+        value(item);
+        deepest_ = std::max(deepest, height_);
+    }
+
+    // A pushed table, kept in the registry, and the levels it spans.
+    struct Pushed {
+        int ref;
+        int height;
+    };
+
     lua_State* l_;
     std::vector<const rt::Object*> path_;
-    std::unordered_map<const rt::Object*, int> tables_;
+    std::unordered_map<const rt::Object*, Pushed> tables_;
+    int height_ = 0;   // the levels of the value pushed last
+    int deepest_ = 0;  // the levels of the deepest item of the container being filled
 };
 
 }  // namespace

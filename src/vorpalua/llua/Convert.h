@@ -11,7 +11,8 @@ namespace llua {
 // else null. Host to Lua: null nil, booleans, numbers, text, lists, maps with text or object keys
 // and records as new tables; every other value nil (the answer false). Within one conversion a
 // table or container met twice converts once and is shared; met again inside itself, or nested
-// deeper than 200, it converts as null.
+// deeper than 200, it converts as null. What a conversion makes is never nested deeper than 200,
+// so a value that came from one converts back unchanged.
 class Convert final : public rt::Object {
     RT_CLASS(Convert);
 

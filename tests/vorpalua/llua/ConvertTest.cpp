@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
@@ -35,8 +37,33 @@ protected:
         return text;
     }
 
+    // The value pushed to Lua and read back.
+    rt::Value roundTrip(const rt::Value& value) {
+        Convert::toLua(l, value);
+        rt::Value back = Convert::fromLua(l, -1);
+        lua_settop(l, 0);
+        return back;
+    }
+
     lua_State* l = nullptr;
 };
+
+// The levels of lists and records a value spans.
+int levels(const rt::Value& v) {
+    int below = 0;
+    if (const rt::Array* list = v.asArray())
+        for (const rt::Value& item : list->items) below = std::max(below, levels(item));
+    else if (const rt::Record* record = v.asRecord())
+        for (const auto& field : record->fields()) below = std::max(below, levels(field.second));
+    else return 0;
+    return 1 + below;
+}
+
+// `count` lists, each holding the next, around `inner`.
+rt::Value nested(int count, rt::Value inner) {
+    for (int i = 0; i < count; ++i) inner = rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{inner}));
+    return inner;
+}
 
 }  // namespace
 
@@ -123,4 +150,39 @@ TEST_F(ConvertTest, SharedSelfHoldingAndDeepValuesConvertSafely) {
     EXPECT_EQ(inLua(rt::Value(list), "tostring(v[2]) .. ' ' .. tostring(v[3] == v[4]) .. ' ' .. tostring(v[3].list)"),
               "nil true nil");
     list->items.clear();
+}
+
+// Nesting up to the limit converts whole both ways; past it the deepest levels end as null, and
+// what came back converts back unchanged. A shared value converted once is used again only where
+// all its levels fit, so a value reached first shallow and then deep stays within the limit too.
+TEST_F(ConvertTest, DepthLimitIsTheSameBothWaysAndStable) {
+    constexpr int kLimit = 200;
+    struct Case {
+        int lists;
+        int kept;
+    };
+    for (const Case c : {Case{kLimit - 1, kLimit - 1}, Case{kLimit, kLimit}, Case{kLimit + 1, kLimit}}) {
+        const rt::Value host = nested(c.lists, rt::Value(1));
+        const rt::Value once = roundTrip(host);
+        EXPECT_EQ(levels(once), c.kept) << c.lists;
+        EXPECT_EQ(roundTrip(once).toString(), once.toString()) << c.lists;
+        const std::string chunk = "(function() local t = 1 for i = 1, " + std::to_string(c.lists) + " do t = {t} end return t end)()";
+        const rt::Value fromLua = eval(chunk);
+        EXPECT_EQ(levels(fromLua), c.kept) << c.lists;
+        EXPECT_EQ(roundTrip(fromLua).toString(), fromLua.toString()) << c.lists;
+    }
+
+    // One value under the fields "a" (shallow) and "b" (deep), in either order.
+    const rt::Value shared = nested(kLimit - 5, rt::Value(1));
+    for (const bool deepFirst : {false, true}) {
+        auto record = rt::make<rt::Record>();
+        record->set(deepFirst ? "b" : "a", deepFirst ? nested(10, shared) : shared);
+        record->set(deepFirst ? "a" : "b", deepFirst ? shared : nested(10, shared));
+        const rt::Value once = roundTrip(rt::Value(record));
+        EXPECT_LE(levels(once), kLimit) << deepFirst;
+        const rt::Value twice = roundTrip(once);
+        EXPECT_EQ(levels(twice), levels(once)) << deepFirst;
+        for (const char* field : {"a", "b"})
+            EXPECT_EQ(rt::getField(twice, field).toString(), rt::getField(once, field).toString()) << deepFirst << field;
+    }
 }

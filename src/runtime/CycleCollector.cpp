@@ -1,0 +1,159 @@
+#include "runtime/CycleCollector.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "runtime/Array.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
+
+namespace rt {
+
+namespace detail {
+constinit thread_local CycleCollector* currentCollector = nullptr;
+
+void trackContainer(Object* container) { currentCollector->track(container); }
+}  // namespace detail
+
+namespace {
+
+// Calls `visit` with each object the container holds.
+template <class F>
+void forEachHeld(Object& container, F&& visit) {
+    auto value = [&](const Value& v) {
+        if (Object* o = v.rawObject()) visit(o);
+    };
+    switch (container.valueKind()) {
+        case ValueKind::Array:
+            for (const Value& v : static_cast<Array&>(container).items) value(v);
+            break;
+        case ValueKind::Record:
+            for (const auto& field : static_cast<Record&>(container).fields()) value(field.second);
+            break;
+        case ValueKind::StringMap:
+            for (const auto& entry : static_cast<StringMap&>(container).entries()) value(entry.second);
+            break;
+        case ValueKind::IntMap:
+            for (const auto& entry : static_cast<IntMap&>(container).entries()) value(entry.second);
+            break;
+        case ValueKind::ObjectMap:
+            // Each key is held twice: by its entry and by the map's index.
+            for (const auto& [key, v] : static_cast<ObjectMap&>(container).entries()) {
+                if (key) {
+                    visit(key.get());
+                    visit(key.get());
+                }
+                value(v);
+            }
+            break;
+        default: break;
+    }
+}
+
+// Empties a container; what it held goes into `dropped`, to be let go of once every container
+// of the cycles is empty.
+void empty(Object& container, std::vector<Value>& dropped) {
+    switch (container.valueKind()) {
+        case ValueKind::Array: {
+            auto& items = static_cast<Array&>(container).items;
+            for (Value& v : items) dropped.push_back(std::move(v));
+            items.clear();
+            break;
+        }
+        case ValueKind::Record: {
+            auto& record = static_cast<Record&>(container);
+            for (const auto& field : record.fields()) dropped.push_back(field.second);
+            record.clear();
+            break;
+        }
+        case ValueKind::StringMap:
+        case ValueKind::IntMap: {
+            auto take = [&](auto& map) {
+                for (const auto& entry : map.entries()) dropped.push_back(entry.second);
+                map.clear();
+            };
+            if (container.valueKind() == ValueKind::StringMap) take(static_cast<StringMap&>(container));
+            else take(static_cast<IntMap&>(container));
+            break;
+        }
+        case ValueKind::ObjectMap: {
+            auto& map = static_cast<ObjectMap&>(container);
+            for (const auto& [key, v] : map.entries()) {
+                dropped.push_back(Value(key));
+                dropped.push_back(v);
+            }
+            map.clear();
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+CycleCollector::~CycleCollector() {
+    collect();
+    // Containers freed now may free others that were made while this collector was current.
+    while (!tracked_.empty()) std::exchange(tracked_, {}).clear();
+}
+
+void CycleCollector::track(Object* container) {
+    tracked_.emplace_back(container);
+    if (!collecting_ && tracked_.size() >= nextCollection_) collect();
+}
+
+void CycleCollector::collect() {
+    if (collecting_) return;
+    collecting_ = true;
+    // Containers made while this runs (by what freeing runs) join the next collection.
+    std::vector<Ref<Object>> all = std::exchange(tracked_, {});
+    std::unordered_map<const Object*, size_t> at;
+    at.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) at.emplace(all[i].get(), i);
+
+    // What outside holders keep of each: its count less this collector's hold and the holds of
+    // tracked containers.
+    std::vector<int64_t> outside(all.size());
+    for (size_t i = 0; i < all.size(); ++i) outside[i] = all[i]->refCount() - 1;
+    for (const Ref<Object>& c : all)
+        forEachHeld(*c, [&](const Object* held) {
+            if (auto it = at.find(held); it != at.end()) --outside[it->second];
+        });
+
+    // Held from outside, or reached through such a container: kept.
+    std::vector<bool> kept(all.size(), false);
+    std::vector<size_t> pending;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (outside[i] > 0) {
+            kept[i] = true;
+            pending.push_back(i);
+        }
+    while (!pending.empty()) {
+        const size_t i = pending.back();
+        pending.pop_back();
+        forEachHeld(*all[i], [&](const Object* held) {
+            if (auto it = at.find(held); it != at.end() && !kept[it->second]) {
+                kept[it->second] = true;
+                pending.push_back(it->second);
+            }
+        });
+    }
+
+    // The rest is held only by itself: emptied, all of it before anything it held is let go of.
+    std::vector<Value> dropped;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!kept[i]) empty(*all[i], dropped);
+    dropped.clear();
+
+    std::vector<Ref<Object>> survivors;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (kept[i] && all[i]->refCount() > 1) survivors.push_back(std::move(all[i]));
+    all.clear();
+    for (Ref<Object>& made : tracked_) survivors.push_back(std::move(made));
+    tracked_ = std::move(survivors);
+    nextCollection_ = std::max(kFirstCollection, 2 * tracked_.size());
+    collecting_ = false;
+}
+
+}  // namespace rt

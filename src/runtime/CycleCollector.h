@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "runtime/Ref.h"
+
+namespace rt {
+
+// Frees the cycles among the containers (arrays, records and maps) made while it is the thread's
+// current collector, which reference counts alone never free: an array that holds itself, a map
+// and a record holding each other. It holds every such container it was given; a collection
+// subtracts from each container's count the references that other tracked containers hold, so
+// what is left is held from outside (a variable, the game, another script, Lua), keeps whatever
+// those containers reach, empties the rest, which frees their cycles, and lets go of every
+// container that nothing else holds any more. A container held from outside, or reached through
+// one, is never touched.
+class CycleCollector {
+public:
+    CycleCollector() = default;
+    // Collects once more and lets go of every container.
+    ~CycleCollector();
+    CycleCollector(const CycleCollector&) = delete;
+    CycleCollector& operator=(const CycleCollector&) = delete;
+
+    // Holds a container just made; collects when the held ones doubled since the last time.
+    void track(Object* container);
+    void collect();
+    size_t tracked() const noexcept { return tracked_.size(); }
+
+    // Makes a collector the thread's current one for as long as this lives.
+    class Scope {
+    public:
+        explicit Scope(CycleCollector& c) noexcept : previous_(detail::currentCollector) {
+            detail::currentCollector = &c;
+        }
+        ~Scope() { detail::currentCollector = previous_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        CycleCollector* previous_;
+    };
+
+private:
+    static constexpr size_t kFirstCollection = 4096;
+
+    std::vector<Ref<Object>> tracked_;
+    size_t nextCollection_ = kFirstCollection;
+    bool collecting_ = false;
+};
+
+}  // namespace rt
