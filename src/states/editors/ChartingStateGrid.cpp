@@ -19,11 +19,6 @@ double cached(const rt::Ref<rt::Array>& list, int32_t index) {
 
 rt::Array* chartSections() { return rt::getField(PlayState::SONG, "notes").asArray(); }
 
-int32_t sectionCount() {
-    const rt::Array* sections = chartSections();
-    return sections ? sections->length() : 0;
-}
-
 double sectionBeats(int32_t index) {
     const rt::Array* sections = chartSections();
     return sections ? rt::getField(sections->get(index), "sectionBeats").toFloat() : 0;

@@ -28,11 +28,6 @@ double cached(const rt::Ref<rt::Array>& list, int32_t index) {
     return list && index >= 0 ? list->get(index).toFloat() : 0;
 }
 
-int32_t sectionCount() {
-    const rt::Array* sections = rt::getField(PlayState::SONG, "notes").asArray();
-    return sections ? sections->length() : 0;
-}
-
 void shade(OrbSprite& sprite, double m) {
     if (!sprite.colorTransform) return;
     sprite.colorTransform->redMultiplier = m;
