@@ -26,7 +26,7 @@ case "${1:-}" in
       -DGROOBA_SANITIZE=ON -DGROOBA_BENCH=OFF >/dev/null
     cmake --build build-sanitize
     # The tests listed in tests/sanitizer-known-failures.txt stay out of this run until fixed.
-    known="$(grep -v '^#' tests/sanitizer-known-failures.txt | sed 's/.*/^&$/' | paste -sd'|')"
+    known="$(grep -v '^#' tests/sanitizer-known-failures.txt | sed 's/.*/^&$/' | paste -sd'|' || true)"
     LD_PRELOAD="$GL_DRIVER_PRELOAD" ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" \
       ${known:+-E "$known"}
     ;;
