@@ -62,7 +62,8 @@ TEST_F(LongPlayTest, AThousandStateSwitchesComeBackToTheFirstLevel) {
     const int64_t objects = rt::Object::liveCount();
     const size_t resident = residentBytes();
     for (int i = 10; i < 1000; ++i) switchOnce(i);
-    EXPECT_EQ(rt::Object::liveCount(), objects);
+    // What an earlier test left behind may be freed on the way, so the count can only fall.
+    EXPECT_LE(rt::Object::liveCount(), objects);
     if (!kAddressSanitized) {
         EXPECT_LT(residentBytes(), resident + 16 * 1024 * 1024);
     }

@@ -5,6 +5,8 @@
 #include "orb/effects/OrbFlicker.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/OrbTweenManager.h"
+#include "orb/util/OrbTimer.h"
+#include "orb/util/OrbTimerManager.h"
 #include "orb/util/OrbSpriteUtil.h"
 #include "runtime/Function.h"
 
@@ -12,7 +14,8 @@ namespace {
 
 using S = OrbSpriteUtil;
 
-// Sprites on a 1280 × 720 game, with a tween manager of their own stepped by the test.
+// Sprites on a 1280 × 720 game, with tween and timer managers of their own stepped by the test
+// (an earlier test's game may have destroyed the global ones).
 class SpriteUtilEffectsTest : public SpriteFixture {
 protected:
     void SetUp() override {
@@ -20,12 +23,16 @@ protected:
         savedWidth = OrbG::width, savedHeight = OrbG::height;
         OrbG::width = 1280, OrbG::height = 720;
         OrbTween::globalManager = tweens = rt::make<OrbTweenManager>();
+        savedTimers = OrbTimer::globalManager;
+        OrbTimer::globalManager = timers = rt::make<OrbTimerManager>();
     }
     void TearDown() override {
         // Unfinished tweens and the manager hold each other; destroying the manager keeps its list.
         tweens->clear();
         tweens->destroy();
         OrbTween::globalManager = nullptr;
+        timers->destroy();
+        OrbTimer::globalManager = savedTimers;
         OrbG::width = savedWidth, OrbG::height = savedHeight;
         SpriteFixture::TearDown();
     }
@@ -43,6 +50,7 @@ protected:
 
     int32_t savedWidth = 0, savedHeight = 0;
     rt::Ref<OrbTweenManager> tweens;
+    rt::Ref<OrbTimerManager> timers, savedTimers;
 };
 
 }  // namespace
