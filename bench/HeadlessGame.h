@@ -28,6 +28,13 @@ struct HeadlessGame {
         now += 1000.0 / 60;
         app->runFrame();
     }
+    // One game step and draw on the clock, without the window's presenting: what an editor's
+    // own work costs in a frame.
+    void stepAndDraw() {
+        now += 1000.0 / 60;
+        game->step();
+        game->draw();
+    }
     OrbState& state() { return *game->_state; }
 
     std::unique_ptr<platform::Application> app;

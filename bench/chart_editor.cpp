@@ -201,6 +201,18 @@ EditorBench& shared() {
     return bench;
 }
 
+// The shared game with the editor opened on the 5-minute chart and one frame shown; false
+// (the benchmark skipped) when it did not open with its notes and music.
+bool openTheLongChart(benchmark::State& state, EditorBench& bench) {
+    bench.open();
+    if (!bench.ready(10000)) {
+        state.SkipWithError("the chart did not open with its 10,000 notes and music");
+        return false;
+    }
+    bench.frame();
+    return true;
+}
+
 void BM_OpenChart(benchmark::State& state) {
     EditorBench& bench = shared();
     for (auto _ : state) {
@@ -218,11 +230,7 @@ void BM_OpenChart(benchmark::State& state) {
 
 void BM_PlayingFrame(benchmark::State& state) {
     EditorBench& bench = shared();
-    bench.open();
-    if (!bench.ready(10000)) {
-        state.SkipWithError("the chart did not open with its 10,000 notes and music");
-        return;
-    }
+    if (!openTheLongChart(state, bench)) return;
     for (int32_t i = 0; i < 120; ++i) bench.frame();
     bench.editor->setSongPlaying(true);
     // Textures, glyphs and draw batches reach their size over the first seconds.
@@ -235,12 +243,7 @@ void BM_PlayingFrame(benchmark::State& state) {
 
 void BM_SelectAllAndMoveOneRow(benchmark::State& state) {
     EditorBench& bench = shared();
-    bench.open();
-    if (!bench.ready(10000)) {
-        state.SkipWithError("the chart did not open with its 10,000 notes and music");
-        return;
-    }
-    bench.frame();
+    if (!openTheLongChart(state, bench)) return;
     int32_t direction = 1;
     for (auto _ : state) {
         bench.selectAll();
@@ -252,12 +255,7 @@ void BM_SelectAllAndMoveOneRow(benchmark::State& state) {
 
 void BM_UndoRedoMove(benchmark::State& state) {
     EditorBench& bench = shared();
-    bench.open();
-    if (!bench.ready(10000)) {
-        state.SkipWithError("the chart did not open with its 10,000 notes and music");
-        return;
-    }
-    bench.frame();
+    if (!openTheLongChart(state, bench)) return;
     bench.selectAll();
     bench.moveSelection(1);
     for (auto _ : state) {
@@ -269,12 +267,7 @@ void BM_UndoRedoMove(benchmark::State& state) {
 
 void BM_SaveChart(benchmark::State& state) {
     EditorBench& bench = shared();
-    bench.open();
-    if (!bench.ready(10000)) {
-        state.SkipWithError("the chart did not open with its 10,000 notes and music");
-        return;
-    }
-    bench.frame();
+    if (!openTheLongChart(state, bench)) return;
     for (auto _ : state) bench.editor->saveChart();
     state.counters["bytes"] = double(std::filesystem::file_size("mods/data/bench/bench.json"));
 }

@@ -50,12 +50,7 @@ struct WidgetBench {
         }
         headless.state().add(box.get());
     }
-    void step() {
-        headless.now += 1000.0 / 60;
-        OrbGame& game = *headless.game;
-        game.step();
-        game.draw();
-    }
+    void step() { headless.stepAndDraw(); }
 
     bench::HeadlessGame headless;
     rt::Ref<VorpaUIBox> box;

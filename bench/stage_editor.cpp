@@ -49,12 +49,7 @@ struct EditorBench {
             }
         }
     }
-    void step() {
-        headless.now += 1000.0 / 60;
-        OrbGame& game = *headless.game;
-        game.step();
-        game.draw();
-    }
+    void step() { headless.stepAndDraw(); }
 
     bench::HeadlessGame headless;
     rt::Ref<StageEditorState> editor;

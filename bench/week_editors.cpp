@@ -41,12 +41,7 @@ struct EditorBench {
         headless.frame();
         platform::Assets::unloadLibrary("default");
     }
-    void step() {
-        headless.now += 1000.0 / 60;
-        OrbGame& game = *headless.game;
-        game.step();
-        game.draw();
-    }
+    void step() { headless.stepAndDraw(); }
 
     bench::HeadlessGame headless;
 };
