@@ -99,7 +99,8 @@ std::vector<std::pair<std::string, std::string>> stagesWithASong() {
 void playsFor(GeneratedGame& game, int32_t frames) {
     PlayState* play = game.reach<PlayState>(1800);
     const auto& state = *game.game->_state;
-    ASSERT_NE(play, nullptr) << "in " << typeid(state).name();
+    ASSERT_NE(play, nullptr) << "in " << typeid(state).name()
+                             << (state.subState ? std::string(" under ") + typeid(*state.subState).name() : "");
     // A story song's opening may wait on its sounds, which play on the clock, on a dialogue,
     // which the player reads through with accept (space, which does not pause), or on a cutscene
     // video, which plays at the video player's own pace on threads of its own: the frames it

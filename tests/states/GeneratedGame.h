@@ -75,14 +75,18 @@ public:
         }
     }
     // Steps until `done` holds; false when it did not within `limit` frames. The preloader's
-    // threads work at the machine's pace, not the clock's: once the frames are spent while they
-    // still prepare files, the game waits for those and then has `limit` frames again; it gives
-    // up when the frames are spent with nothing left to prepare.
+    // threads work at the machine's pace, not the clock's: when the frames are spent while they
+    // still prepare files, or after they were busy in those frames (they may have finished just
+    // before the last one, too late for the game to see it), the game waits for them and then
+    // has `limit` frames again; it gives up when the frames are spent with nothing prepared.
     bool framesUntil(const std::function<bool()>& done, int32_t limit = 1200) {
+        bool preloaderWasBusy = false;
         for (int32_t i = 0; !done(); ++i) {
+            preloaderWasBusy = preloaderWasBusy || preloading();
             if (i >= limit) {
-                if (!preloading()) return false;
+                if (!preloaderWasBusy) return false;
                 while (preloading()) std::this_thread::yield();
+                preloaderWasBusy = false;
                 i = 0;
             }
             frames(1);
