@@ -1,6 +1,7 @@
 // The native dialogs for real: zenity on a virtual display, answered by typing into its window
-// with xdotool as a user would. Runs as its own test under xvfb-run (tests/CMakeLists.txt), which
-// sets GROOBA_DIALOG_DISPLAY_TEST so that it never types into a developer's own desktop.
+// with xdotool as a user would. Runs as its own test on a virtual display of its own
+// (tests/CMakeLists.txt), which sets GROOBA_DIALOG_DISPLAY_TEST so that it never types into a
+// developer's own desktop.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -51,7 +52,7 @@ bool onPath(const std::string& program) { return run({"sh", "-c", "command -v \"
 class FileDialogZenity : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("GROOBA_DIALOG_DISPLAY_TEST")) GTEST_SKIP() << "runs under xvfb-run only";
+        if (!std::getenv("GROOBA_DIALOG_DISPLAY_TEST")) GTEST_SKIP() << "runs on the virtual display only";
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display";
         if (!onPath("zenity") || !onPath("xdotool")) GTEST_SKIP() << "zenity or xdotool missing";
