@@ -45,15 +45,6 @@ CopyArea copyArea(int sourceWidth, int sourceHeight, const Rectangle& sourceRect
     return {int(right - left), int(bottom - top), int(sx0 + (left - dx)), int(sy0 + (top - dy)), int(left), int(top)};
 }
 
-rt::Ref<BitmapData> fromImage(PngCodec::Image& image) {
-    auto bitmap = rt::make<BitmapData>(image.width, image.height, true, 0);
-    bitmap->lock();
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) bitmap->setPixel32(x, y, image.pixels[size_t(y) * image.width + x]);
-    bitmap->unlock();
-    return bitmap;
-}
-
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
@@ -112,12 +103,25 @@ void BitmapData::restoreFromRenderer(uint32_t owner) {
 
 rt::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     PngCodec::Image image;
-    return PngCodec::readFile(path, image) ? fromImage(image) : nullptr;
+    return PngCodec::readFile(path, image) ? fromStraightPixels(image.width, image.height, std::move(image.pixels))
+                                           : nullptr;
 }
 
 rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
     PngCodec::Image image;
-    return PngCodec::readBytes(bytes, image) ? fromImage(image) : nullptr;
+    return PngCodec::readBytes(bytes, image) ? fromStraightPixels(image.width, image.height, std::move(image.pixels))
+                                             : nullptr;
+}
+
+rt::Ref<BitmapData> BitmapData::fromStraightPixels(int width, int height, std::vector<uint32_t>&& argb) {
+    if (width < 0 || height < 0 || argb.size() != size_t(width) * size_t(height)) return nullptr;
+    // Sized as any bitmap is, so that one too large is refused the same way.
+    auto bitmap = rt::make<BitmapData>(width, height, true, 0);
+    if (bitmap->pixels_.size() != argb.size()) return nullptr;
+    std::transform(argb.begin(), argb.end(), argb.begin(), premultiply);
+    bitmap->pixels_ = std::move(argb);
+    bitmap->changed();
+    return bitmap;
 }
 
 bool BitmapData::savePng(const std::string& path) const {
