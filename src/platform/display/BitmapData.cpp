@@ -21,6 +21,12 @@ using PremultipliedPixel::unpremultiply;
 
 namespace {
 
+// A script's size of 1e308 saturates to the integer maximum: refused with a script error rather
+// than an allocation that fails.
+void refuseOversize(int width, int height) {
+    if (int64_t(width) * height > BitmapData::kMaxPixels) throw rt::Error(rt::Value("Invalid BitmapData."));
+}
+
 // Pixel span [begin, end) covered by a coordinate range, clipped to [0, limit).
 void span(double start, double length, int limit, int& begin, int& end) {
     begin = std::clamp<long>(std::lround(start), 0, limit);
@@ -50,9 +56,7 @@ CopyArea copyArea(int sourceWidth, int sourceHeight, const Rectangle& sourceRect
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-    // A script's size of 1e308 saturates to the integer maximum: refused with a script error
-    // rather than an allocation that fails.
-    if (int64_t(width_) * height_ > kMaxPixels) throw rt::Error(rt::Value("Invalid BitmapData."));
+    refuseOversize(width_, height_);
     pixels_.assign(size_t(width_) * height_, premultiplied(fillColor));
 }
 
@@ -114,11 +118,13 @@ rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
 }
 
 rt::Ref<BitmapData> BitmapData::fromStraightPixels(int width, int height, std::vector<uint32_t>&& argb) {
-    if (width < 0 || height < 0 || argb.size() != size_t(width) * size_t(height)) return nullptr;
-    // Sized as any bitmap is, so that one too large is refused the same way.
-    auto bitmap = rt::make<BitmapData>(width, height, true, 0);
-    if (bitmap->pixels_.size() != argb.size()) return nullptr;
+    if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height)) return nullptr;
+    refuseOversize(width, height);
+    // Made empty and given the pixels, rather than filled first.
+    auto bitmap = rt::make<BitmapData>(0, 0, true, 0);
     std::transform(argb.begin(), argb.end(), argb.begin(), premultiply);
+    bitmap->width_ = width;
+    bitmap->height_ = height;
     bitmap->pixels_ = std::move(argb);
     bitmap->changed();
     return bitmap;
