@@ -26,6 +26,9 @@ PACKAGES=(
   libvlc-dev vlc-plugin-base
   # the plug-in cache (plugins.dat), without which every start scans all of libVLC's plug-ins
   libvlc-bin
+  # libcurl, libVLC and GIO are opened by name on first use rather than linked: their run-time
+  # packages, which the program needs whatever headers are installed
+  libcurl4 libvlc5 libglib2.0-0
   # fonts and text layout; free fonts for the default assets and the text tests
   libfreetype-dev libharfbuzz-dev fonts-proggy fonts-dejavu-core fonts-liberation fonts-tomsontalks
   # the native file dialogs: the portal's D-Bus client (GIO) and zenity; their tests serve a

@@ -12,7 +12,7 @@ HttpResponse HttpClient::get(const std::string& url) const {
         response.body.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return true;
     });
-    transfer.finish(curl_easy_perform(transfer.handle()), response);
+    transfer.finish(CurlApi::get().easy_perform(transfer.handle()), response);
     return response;
 }
 

@@ -14,25 +14,25 @@ constexpr int kPollMs = 1000;
 
 HttpStream::HttpStream(std::string url, ChunkHandler onChunk, EndHandler onEnd, HttpLimits limits)
     : url_(std::move(url)), onChunk_(std::move(onChunk)), onEnd_(std::move(onEnd)), limits_(limits) {
-    HttpTransfer::initLibrary();
-    multi_ = curl_multi_init();
+    if (const CurlApi& curl = CurlApi::get(); curl.error.empty()) multi_ = curl.multi_init();
     worker_ = std::thread([this] { run(); });
 }
 
 HttpStream::~HttpStream() {
     cancel();
     worker_.join();
-    curl_multi_cleanup(multi_);
+    if (multi_) CurlApi::get().multi_cleanup(multi_);
 }
 
 void HttpStream::cancel() {
     cancelled_ = true;
-    curl_multi_wakeup(multi_);
+    if (multi_) CurlApi::get().multi_wakeup(multi_);
 }
 
 void HttpStream::run() {
     HttpResponse result;
     result.error = HttpTransfer::refusal(url_);
+    if (result.ok() && !multi_) result.error = "the transfer could not be set up";
     if (!result.ok()) {
         onEnd_(result);
         return;
@@ -42,17 +42,18 @@ void HttpStream::run() {
         onChunk_(bytes, expected);
         return true;
     });
-    curl_multi_add_handle(multi_, transfer.handle());
+    const CurlApi& curl = CurlApi::get();
+    curl.multi_add_handle(multi_, transfer.handle());
     int running = 1;
     while (running > 0 && !cancelled_) {
-        curl_multi_perform(multi_, &running);
-        if (running > 0) curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+        curl.multi_perform(multi_, &running);
+        if (running > 0) curl.multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
     }
     CURLcode code = CURLE_ABORTED_BY_CALLBACK;
     int left = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi_, &left))
+    while (const CURLMsg* message = curl.multi_info_read(multi_, &left))
         if (message->msg == CURLMSG_DONE) code = message->data.result;
-    curl_multi_remove_handle(multi_, transfer.handle());
+    curl.multi_remove_handle(multi_, transfer.handle());
     transfer.finish(code, result);
     if (code == CURLE_ABORTED_BY_CALLBACK || (code == CURLE_WRITE_ERROR && cancelled_)) result.error = "cancelled";
     onEnd_(result);

@@ -40,7 +40,7 @@ private:
     ChunkHandler onChunk_;
     EndHandler onEnd_;
     HttpLimits limits_;
-    CURLM* multi_;  // woken up by a cancel
+    CURLM* multi_ = nullptr;  // woken up by a cancel; null without libcurl
     std::atomic<bool> cancelled_ = false;
     std::thread worker_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 namespace rt {
 
@@ -17,34 +16,31 @@ bool startsWithNoCase(const std::string& text, std::string_view prefix) {
 }  // namespace
 
 HttpTransfer::HttpTransfer(const std::string& url, const HttpLimits& limits, Sink sink)
-    : curl_((initLibrary(), curl_easy_init())), limits_(limits), sink_(std::move(sink)) {
-    curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxBytes));
-    curl_easy_setopt(curl_, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &HttpTransfer::receive);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorText_);
+    : curl_(CurlApi::get().easy_init()), limits_(limits), sink_(std::move(sink)) {
+    const CurlApi& curl = CurlApi::get();
+    curl.easy_setopt(curl_, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(curl_, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl.easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    curl.easy_setopt(curl_, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl.easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxBytes));
+    curl.easy_setopt(curl_, CURLOPT_FAILONERROR, 1L);
+    curl.easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
+    curl.easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &HttpTransfer::receive);
+    curl.easy_setopt(curl_, CURLOPT_WRITEDATA, this);
+    curl.easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorText_);
 }
 
-HttpTransfer::~HttpTransfer() { curl_easy_cleanup(curl_); }
-
-void HttpTransfer::initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+HttpTransfer::~HttpTransfer() { CurlApi::get().easy_cleanup(curl_); }
 
 std::string HttpTransfer::refusal(const std::string& url) {
-    if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) return {};
-    return "only http and https URLs can be requested: " + url;
+    if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
+        return "only http and https URLs can be requested: " + url;
+    return CurlApi::get().error;
 }
 
 size_t HttpTransfer::receive(char* data, size_t size, size_t count, void* self) {
@@ -57,13 +53,14 @@ size_t HttpTransfer::receive(char* data, size_t size, size_t count, void* self) 
     }
     transfer.received_ += bytes;
     curl_off_t expected = -1;
-    curl_easy_getinfo(transfer.curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    CurlApi::get().easy_getinfo(transfer.curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     const bool goOn = transfer.sink_({reinterpret_cast<const uint8_t*>(data), bytes}, expected > 0 ? uint64_t(expected) : 0);
     return goOn ? bytes : 0;
 }
 
 void HttpTransfer::finish(CURLcode code, HttpResponse& response) const {
-    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &response.status);
+    const CurlApi& curl = CurlApi::get();
+    curl.easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &response.status);
     if (code == CURLE_OK) return;
     response.body.clear();
     if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED)
@@ -71,7 +68,7 @@ void HttpTransfer::finish(CURLcode code, HttpResponse& response) const {
     else if (code == CURLE_HTTP_RETURNED_ERROR)
         response.error = "HTTP status " + std::to_string(response.status);
     else
-        response.error = errorText_[0] != 0 ? errorText_ : curl_easy_strerror(code);
+        response.error = errorText_[0] != 0 ? errorText_ : curl.easy_strerror(code);
 }
 
 }  // namespace rt

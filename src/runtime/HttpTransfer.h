@@ -1,12 +1,11 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 
+#include "runtime/CurlApi.h"
 #include "runtime/HttpLimits.h"
 #include "runtime/HttpResponse.h"
 
@@ -14,7 +13,8 @@ namespace rt {
 
 // One libcurl transfer of a URL, set up with the client's safety rules: http and https only
 // (redirects included), peers and host names verified, the limits' connect timeout, redirect
-// count and body size. The body goes to a sink as it arrives. Used by HttpClient and HttpStream.
+// count and body size. The body goes to a sink as it arrives. Used by HttpClient and HttpStream,
+// only once `refusal` has found nothing against the request.
 class HttpTransfer {
 public:
     // Takes each piece of the body and the announced body size (0 when unknown); false stops the
@@ -26,9 +26,8 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // Initialises libcurl once per process; constructing a transfer does it too.
-    static void initLibrary();
-    // Why `url` may not be requested (a scheme other than http or https); empty when it may.
+    // Why `url` cannot be requested (a scheme other than http or https, or no libcurl to
+    // request it with); empty when it can.
     static std::string refusal(const std::string& url);
 
     CURL* handle() const noexcept { return curl_; }

@@ -90,8 +90,7 @@ void OrbPreloader::create() {
 
     auto lines = rt::make<platform::BitmapData>(_width, _height, false, 0xFFFFFF);
     lines->lock();
-    for (int y = 0; y < _height; y += 2)
-        for (int x = 0; x < _width; ++x) lines->setPixel32(x, y, 0xFF000000);
+    for (int y = 0; y < _height; y += 2) lines->fillRect({0, double(y), double(_width), 1}, 0xFF000000);
     lines->unlock();
     auto scanLines = rt::make<platform::Bitmap>(lines);
     scanLines->blendMode = platform::BlendMode::OVERLAY;

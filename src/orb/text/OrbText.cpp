@@ -366,7 +366,10 @@ void OrbText::regenGraphic() {
                                     : rt::saturate<int32_t>(std::ceil(fixedHeight()));
     if (textHeight == 0) newHeight = oldHeight;
 
+    // Whether the border layer holds nothing but transparent pixels once cleared.
+    bool layerBlank = true;
     if (newWidth != oldWidth || newHeight != oldHeight) {
+        // A bitmap of a new key, made transparent.
         makeGraphic(newWidth, newHeight, 0x00000000, false, OrbG::bitmap->getUniqueKey("text"));
         if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
         if (_autoHeight) textField->setHeight(newHeight);
@@ -375,14 +378,20 @@ void OrbText::regenGraphic() {
         graphic->bitmap->fillRect(*_flashRect, 0);
         if (_hasBorderAlpha) {
             if (!_borderPixels) _borderPixels = rt::make<platform::BitmapData>(frameWidth, frameHeight, true, 0);
-            else _borderPixels->fillRect(*_flashRect, 0);
+            else {
+                _borderPixels->fillRect(*_flashRect, 0);
+                const platform::Rectangle& cleared = *_flashRect;
+                layerBlank = cleared.x <= 0 && cleared.y <= 0 && cleared.right() >= _borderPixels->width() &&
+                             cleared.bottom() >= _borderPixels->height();
+            }
         }
     }
 
     copyTextFormat(defaults(), *_formatAdjusted, true);
     _matrix->identity();
     applyBorderStyle();
-    if (_hasBorderAlpha) applyBorderTransparency();
+    // Only a border style draws into the layer.
+    if (_hasBorderAlpha) fadeBorderLayer(layerBlank && borderStyle == OrbTextBorderStyle::NONE);
     applyFormats(_formatAdjusted, false);
     drawTextFieldTo(*graphic->bitmap);
 
@@ -458,10 +467,14 @@ void OrbText::applyBorderStyle() {
     }
 }
 
-void OrbText::applyBorderTransparency() {
+void OrbText::applyBorderTransparency() { fadeBorderLayer(false); }
+
+void OrbText::fadeBorderLayer(bool layerBlank) {
     if (!_hasBorderAlpha || !_borderPixels || !graphic) return;
     if (!_borderColorTransform) _borderColorTransform = rt::make<platform::ColorTransformObject>();
     _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
+    // An alpha factor keeps transparent pixels transparent: a blank layer needs neither pass.
+    if (layerBlank && _borderColorTransform->isAlphaOnly()) return;
     _borderPixels->colorTransform(_borderPixels->rect(), *_borderColorTransform);
     graphic->bitmap->draw(*_borderPixels, platform::Matrix());
 }

@@ -145,6 +145,9 @@ private:
     double fixedHeight() const { return heldHeight_ > 0 ? heldHeight_ : textField->fieldHeight(); }
     // Where border copies go: the layer while the border is translucent, else the bitmap.
     platform::BitmapData& borderTarget();
+    // The fading of the border layer; `layerBlank` when the layer is known to hold only
+    // transparent pixels, which the fade leaves as they are and whose drawing changes nothing.
+    void fadeBorderLayer(bool layerBlank);
     platform::TextField& field() const { return rt::deref(textField); }
     platform::TextFormat& defaults() const { return rt::deref(_defaultFormat); }
 };

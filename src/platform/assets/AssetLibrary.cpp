@@ -1,11 +1,10 @@
 #include "platform/assets/AssetLibrary.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/Array.h"
 #include "runtime/Error.h"
+#include "runtime/FileBytes.h"
 #include "runtime/Json.h"
 #include "runtime/Record.h"
 
@@ -14,12 +13,11 @@ namespace platform {
 namespace {
 
 rt::Ref<rt::Bytes> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    return rt::make<rt::Bytes>(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    std::optional<std::vector<uint8_t>> bytes = rt::readFileBytes(path);
+    return bytes ? rt::make<rt::Bytes>(std::move(*bytes)) : nullptr;
 }
 
-std::string text(const rt::Value& record, const char* field) {
+std::string text(const rt::Value& record, rt::Name field) {
     const rt::Value v = rt::getField(record, field);
     return v.isString() ? v.toString() : std::string();
 }
@@ -41,8 +39,10 @@ rt::Ref<AssetLibrary> AssetLibrary::fromManifest(const std::string& manifestPath
     auto* list = rt::getField(manifest, "assets").asArray();
     if (!list) return nullptr;
     std::vector<Asset> assets;
+    // Each field name made once, not once per entry.
+    const rt::Name id("id"), path("path"), type("type"), className("className");
     for (const rt::Value& a : list->items) {
-        Asset asset{text(a, "id"), text(a, "path"), text(a, "type"), text(a, "className")};
+        Asset asset{text(a, id), text(a, path), text(a, type), text(a, className)};
         if (!asset.id.empty()) assets.push_back(std::move(asset));
     }
     const std::filesystem::path root =

@@ -21,6 +21,12 @@ using PremultipliedPixel::unpremultiply;
 
 namespace {
 
+// A script's size of 1e308 saturates to the integer maximum: refused with a script error rather
+// than an allocation that fails.
+void refuseOversize(int width, int height) {
+    if (int64_t(width) * height > BitmapData::kMaxPixels) throw rt::Error(rt::Value("Invalid BitmapData."));
+}
+
 // Pixel span [begin, end) covered by a coordinate range, clipped to [0, limit).
 void span(double start, double length, int limit, int& begin, int& end) {
     begin = std::clamp<long>(std::lround(start), 0, limit);
@@ -45,23 +51,12 @@ CopyArea copyArea(int sourceWidth, int sourceHeight, const Rectangle& sourceRect
     return {int(right - left), int(bottom - top), int(sx0 + (left - dx)), int(sy0 + (top - dy)), int(left), int(top)};
 }
 
-rt::Ref<BitmapData> fromImage(PngCodec::Image& image) {
-    auto bitmap = rt::make<BitmapData>(image.width, image.height, true, 0);
-    bitmap->lock();
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) bitmap->setPixel32(x, y, image.pixels[size_t(y) * image.width + x]);
-    bitmap->unlock();
-    return bitmap;
-}
-
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-    // A script's size of 1e308 saturates to the integer maximum: refused with a script error
-    // rather than an allocation that fails.
-    if (int64_t(width_) * height_ > kMaxPixels) throw rt::Error(rt::Value("Invalid BitmapData."));
+    refuseOversize(width_, height_);
     pixels_.assign(size_t(width_) * height_, premultiplied(fillColor));
 }
 
@@ -112,12 +107,27 @@ void BitmapData::restoreFromRenderer(uint32_t owner) {
 
 rt::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     PngCodec::Image image;
-    return PngCodec::readFile(path, image) ? fromImage(image) : nullptr;
+    return PngCodec::readFile(path, image) ? fromStraightPixels(image.width, image.height, std::move(image.pixels))
+                                           : nullptr;
 }
 
 rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
     PngCodec::Image image;
-    return PngCodec::readBytes(bytes, image) ? fromImage(image) : nullptr;
+    return PngCodec::readBytes(bytes, image) ? fromStraightPixels(image.width, image.height, std::move(image.pixels))
+                                             : nullptr;
+}
+
+rt::Ref<BitmapData> BitmapData::fromStraightPixels(int width, int height, std::vector<uint32_t>&& argb) {
+    if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height)) return nullptr;
+    refuseOversize(width, height);
+    // Made empty and given the pixels, rather than filled first.
+    auto bitmap = rt::make<BitmapData>(0, 0, true, 0);
+    std::transform(argb.begin(), argb.end(), argb.begin(), premultiply);
+    bitmap->width_ = width;
+    bitmap->height_ = height;
+    bitmap->pixels_ = std::move(argb);
+    bitmap->changed();
+    return bitmap;
 }
 
 bool BitmapData::savePng(const std::string& path) const {

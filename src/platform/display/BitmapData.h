@@ -44,6 +44,9 @@ public:
     // Decodes a PNG file or PNG bytes; null when it cannot be read or decoded.
     static rt::Ref<BitmapData> fromFile(const std::string& path);
     static rt::Ref<BitmapData> fromPngBytes(std::span<const uint8_t> bytes);
+    // A transparent bitmap that takes over `argb`, width × height straight ARGB pixels row by row,
+    // premultiplying them in place; none unless both sizes are above 0 and `argb` holds that many.
+    static rt::Ref<BitmapData> fromStraightPixels(int width, int height, std::vector<uint32_t>&& argb);
     // Writes the pixels as an RGBA PNG; false when the file cannot be written or the bitmap is
     // disposed.
     bool savePng(const std::string& path) const;

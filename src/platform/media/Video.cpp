@@ -1,7 +1,5 @@
 #include "platform/media/Video.h"
 
-#include <vlc/vlc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "platform/media/VideoLibrary.h"
 #include "platform/media/VideoSound.h"
+#include "platform/media/VlcApi.h"
 
 namespace platform {
 
@@ -50,7 +49,7 @@ unsigned setupFormat(void** opaque, char* chroma, unsigned* width, unsigned* hei
     auto* playback = static_cast<Video::Playback*>(*opaque);
     // libVLC offers its padded decoding size; the picture's own size keeps it unstretched.
     unsigned w = 0, h = 0;
-    if (libvlc_video_get_size(playback->player, 0, &w, &h) == 0 && w > 0 && h > 0) {
+    if (VlcApi::get().video_get_size(playback->player, 0, &w, &h) == 0 && w > 0 && h > 0) {
         *width = w;
         *height = h;
     }
@@ -102,22 +101,23 @@ bool Video::load(const std::string& location, const std::vector<std::string>& op
     const bool url = location.find("://") != std::string::npos;
     std::error_code error;
     if (!library || (!url && !std::filesystem::is_regular_file(location, error))) return false;
+    const VlcApi& vlc = VlcApi::get();
     libvlc_media_t* media =
-        url ? libvlc_media_new_location(library, location.c_str()) : libvlc_media_new_path(library, location.c_str());
+        url ? vlc.media_new_location(library, location.c_str()) : vlc.media_new_path(library, location.c_str());
     if (!media) return false;
-    for (const std::string& option : options) libvlc_media_add_option(media, option.c_str());
+    for (const std::string& option : options) vlc.media_add_option(media, option.c_str());
     auto playback = std::make_unique<Playback>();
-    playback->player = libvlc_media_player_new_from_media(media);
-    libvlc_media_release(media);
+    playback->player = vlc.media_player_new_from_media(media);
+    vlc.media_release(media);
     if (!playback->player) return false;
     libvlc_media_player_t* player = playback->player;
-    libvlc_video_set_format_callbacks(player, setupFormat, nullptr);
-    libvlc_video_set_callbacks(player, lockPicture, nullptr, showPicture, playback.get());
+    vlc.video_set_format_callbacks(player, setupFormat, nullptr);
+    vlc.video_set_callbacks(player, lockPicture, nullptr, showPicture, playback.get());
     playback->sound.attach(player);
     playback->sound.setVolume(volume_);
-    libvlc_event_manager_t* events = libvlc_media_player_event_manager(player);
-    for (libvlc_event_e type : kEndEvents) libvlc_event_attach(events, type, onEnd, playback.get());
-    libvlc_media_player_set_rate(player, float(rate_));
+    libvlc_event_manager_t* events = vlc.media_player_event_manager(player);
+    for (libvlc_event_e type : kEndEvents) vlc.event_attach(events, type, onEnd, playback.get());
+    vlc.media_player_set_rate(player, float(rate_));
     playback_ = std::move(playback);
     return true;
 }
@@ -128,11 +128,11 @@ bool Video::play() {
         return false;
     }
     libvlc_media_player_t* player = playback_->player;
-    const libvlc_state_t state = libvlc_media_player_get_state(player);
+    const libvlc_state_t state = VlcApi::get().media_player_get_state(player);
     if (state == libvlc_Ended || state == libvlc_Error) stop();
     playback_->ended = false;
     playback_->sound.attach(player);
-    if (libvlc_media_player_play(player) == 0) return true;
+    if (VlcApi::get().media_player_play(player) == 0) return true;
     failedPlay_ = true;
     return false;
 }
@@ -140,22 +140,22 @@ bool Video::play() {
 void Video::stop() {
     if (!playback_) return;
     playback_->sound.interrupt();
-    libvlc_media_player_stop(playback_->player);
+    VlcApi::get().media_player_stop(playback_->player);
 }
 
 void Video::pause() {
-    if (playback_) libvlc_media_player_set_pause(playback_->player, 1);
+    if (playback_) VlcApi::get().media_player_set_pause(playback_->player, 1);
 }
 
 void Video::resume() {
-    if (playback_) libvlc_media_player_set_pause(playback_->player, 0);
+    if (playback_) VlcApi::get().media_player_set_pause(playback_->player, 0);
 }
 
-bool Video::isPlaying() const { return playback_ && libvlc_media_player_is_playing(playback_->player) != 0; }
+bool Video::isPlaying() const { return playback_ && VlcApi::get().media_player_is_playing(playback_->player) != 0; }
 
 double Video::setRate(double rate) {
     rate_ = rate;
-    if (playback_) libvlc_media_player_set_rate(playback_->player, float(rate));
+    if (playback_) VlcApi::get().media_player_set_rate(playback_->player, float(rate));
     return rate_;
 }
 
@@ -174,9 +174,10 @@ void Video::dispose() {
 void Video::release() {
     if (!playback_) return;
     stop();
-    libvlc_event_manager_t* events = libvlc_media_player_event_manager(playback_->player);
-    for (libvlc_event_e type : kEndEvents) libvlc_event_detach(events, type, onEnd, playback_.get());
-    libvlc_media_player_release(playback_->player);
+    const VlcApi& vlc = VlcApi::get();
+    libvlc_event_manager_t* events = vlc.media_player_event_manager(playback_->player);
+    for (libvlc_event_e type : kEndEvents) vlc.event_detach(events, type, onEnd, playback_.get());
+    vlc.media_player_release(playback_->player);
     playback_.reset();
 }
 

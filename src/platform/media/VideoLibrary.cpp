@@ -1,9 +1,9 @@
 #include "platform/media/VideoLibrary.h"
 
-#include <vlc/vlc.h>
-
 #include <cstdio>
 #include <mutex>
+
+#include "platform/media/VlcApi.h"
 
 namespace platform {
 
@@ -18,6 +18,7 @@ constexpr const char* kFixedOptions[] = {"--intf=dummy", "--no-video-title-show"
 
 struct LibraryState {
     std::mutex lock;
+    std::vector<std::string> extraOptions;
     libvlc_instance_t* instance = nullptr;
 };
 
@@ -31,24 +32,28 @@ LibraryState& state() {
 
 }  // namespace
 
-bool VideoLibrary::init(const std::vector<std::string>& extraOptions) {
+void VideoLibrary::init(const std::vector<std::string>& extraOptions) {
     LibraryState& s = state();
     const std::lock_guard guard(s.lock);
-    if (s.instance) return true;
-    std::vector<const char*> arguments(std::begin(kFixedOptions), std::end(kFixedOptions));
-    for (const std::string& option : extraOptions) arguments.push_back(option.c_str());
-    s.instance = libvlc_new(int(arguments.size()), arguments.data());
-    if (!s.instance) {
-        const char* reason = libvlc_errmsg();
-        std::printf("Video: libVLC could not start: %s\n", reason ? reason : "unknown error");
-        std::fflush(stdout);
-    }
-    return s.instance != nullptr;
+    if (!s.instance) s.extraOptions = extraOptions;
 }
 
 libvlc_instance_t* VideoLibrary::instance() {
-    init();
-    return state().instance;
+    LibraryState& s = state();
+    const std::lock_guard guard(s.lock);
+    if (s.instance) return s.instance;
+    const VlcApi& vlc = VlcApi::get();
+    const char* reason = vlc.error.c_str();
+    if (vlc.error.empty()) {
+        std::vector<const char*> arguments(std::begin(kFixedOptions), std::end(kFixedOptions));
+        for (const std::string& option : s.extraOptions) arguments.push_back(option.c_str());
+        s.instance = vlc.new_instance(int(arguments.size()), arguments.data());
+        if (s.instance) return s.instance;
+        reason = vlc.errmsg();
+    }
+    std::printf("Video: libVLC could not start: %s\n", reason ? reason : "unknown error");
+    std::fflush(stdout);
+    return nullptr;
 }
 
 }  // namespace platform

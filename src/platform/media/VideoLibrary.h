@@ -10,17 +10,16 @@ namespace platform {
 // The process's one libVLC instance, set up to run without any window or sound device of its
 // own: videos render their frames and hand their sound to the program through callbacks.
 //
-// Any thread may ask for the instance; it is made once, under a lock.
+// libVLC is opened and the instance made when a video first asks for it, not at start. Any
+// thread may ask; it is made once, under a lock.
 class VideoLibrary {
 public:
     VideoLibrary() = delete;
 
-    // Makes the instance with the fixed options followed by `extraOptions`, unless it exists;
-    // true when it exists afterwards. A failure is reported on the console, and a later call
-    // tries again.
-    static bool init(const std::vector<std::string>& extraOptions = {});
-    // The instance, made without extra options when `init` has not run; null when libVLC cannot
-    // start.
+    // Sets the options the instance is made with after the fixed ones, unless it exists.
+    static void init(const std::vector<std::string>& extraOptions = {});
+    // The instance, made on the first call; null when libVLC cannot start. A failure is
+    // reported on the console, and a later call tries again.
     static libvlc_instance_t* instance();
 };
 

@@ -1,12 +1,12 @@
 #include "platform/media/VideoSound.h"
 
 #include <AL/al.h>
-#include <vlc/vlc.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "platform/media/AudioDevice.h"
+#include "platform/media/VlcApi.h"
 
 namespace platform {
 
@@ -37,9 +37,9 @@ void VideoSound::attach(libvlc_media_player_t* player) {
         const std::lock_guard lock(mutex_);
         interrupted_ = false;
     }
-    libvlc_audio_set_callbacks(player, &VideoSound::play, &VideoSound::pause, &VideoSound::resume,
+    VlcApi::get().audio_set_callbacks(player, &VideoSound::play, &VideoSound::pause, &VideoSound::resume,
                                &VideoSound::flush, nullptr, this);
-    libvlc_audio_set_format(player, "S16N", kRate, kChannels);
+    VlcApi::get().audio_set_format(player, "S16N", kRate, kChannels);
 }
 
 void VideoSound::interrupt() {
@@ -84,7 +84,7 @@ void VideoSound::clear() {
 void VideoSound::push(const int16_t* samples, unsigned count, int64_t pts) {
     std::unique_lock lock(mutex_);
     // Held back until the block is nearly due, or there is room for it.
-    const auto due = std::chrono::microseconds(std::max<int64_t>(pts - libvlc_clock() - kLeadMicroseconds, 0));
+    const auto due = std::chrono::microseconds(std::max<int64_t>(pts - VlcApi::get().clock() - kLeadMicroseconds, 0));
     changed_.wait_for(lock, due, [this] { return interrupted_; });
     while (count > 0 && !interrupted_) {
         changed_.wait(lock, [this] { return interrupted_ || count_ < kBlocks; });
@@ -159,7 +159,7 @@ void VideoSound::update() {
     while (count_ > 0 && !freeBuffers_.empty()) {
         const Block& block = ring_[head_];
         // The first block starts the source at its date; later ones follow it without a gap.
-        if (!started_ && block.due > libvlc_clock()) break;
+        if (!started_ && block.due > VlcApi::get().clock()) break;
         const ALuint buffer = freeBuffers_.back();
         freeBuffers_.pop_back();
         alBufferData(buffer, AL_FORMAT_STEREO16, block.samples.data(), ALsizei(block.frames * kChannels * 2), kRate);

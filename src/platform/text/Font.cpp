@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/text/GlyphAtlas.h"
+#include "runtime/FileBytes.h"
 #include "runtime/String.h"
 
 namespace platform {
@@ -82,12 +82,8 @@ rt::Ref<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
 bool Font::loadFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return false;
-    return loadBytes(std::move(bytes));
+    std::optional<std::vector<uint8_t>> bytes = rt::readFileBytes(path);
+    return bytes && loadBytes(std::move(*bytes));
 }
 
 bool Font::loadBytes(std::vector<uint8_t> bytes) {

@@ -9,11 +9,27 @@
 namespace platform {
 
 namespace {
+
 constexpr int kPad = 1;  // empty pixels between glyphs, so smoothed sampling never bleeds
+
+// A shared page about sixteen glyphs a side, from 128 pixels up: room for the characters a text
+// of that size usually shows, without a page (and texture) far larger than what it holds.
+int sharedPageSize(int pixelSize) {
+    int side = 128;
+    while (side < GlyphAtlas::kMaxPageSize && side < pixelSize * 16) side *= 2;
+    return side;
 }
 
+}  // namespace
+
 GlyphAtlas::GlyphAtlas(FT_FaceRec_* face, int pixelSize, bool bold, bool italic)
-    : face_(face), pixelSize_(pixelSize), bold_(bold), italic_(italic), penX_(kPageSize), penY_(kPageSize) {}
+    : face_(face),
+      pixelSize_(pixelSize),
+      pageSize_(sharedPageSize(pixelSize)),
+      bold_(bold),
+      italic_(italic),
+      penX_(pageSize_),
+      penY_(pageSize_) {}
 
 double GlyphAtlas::emboldening(double pixelSize) { return pixelSize / 24; }
 
@@ -59,20 +75,20 @@ GlyphAtlas::Glyph GlyphAtlas::rasterise(uint32_t index) {
 }
 
 void GlyphAtlas::place(int width, int height, Glyph& out) {
-    if (width + 2 * kPad > kPageSize || height + 2 * kPad > kPageSize) {
+    if (width + 2 * kPad > pageSize_ || height + 2 * kPad > pageSize_) {
         // Too large for a shared page: a page of its own, after which a new shared page starts.
         pages_.push_back(rt::make<BitmapData>(width + 2 * kPad, height + 2 * kPad, true, 0));
         out.page = int(pages_.size()) - 1, out.x = kPad, out.y = kPad;
-        penX_ = penY_ = kPageSize;
+        penX_ = penY_ = pageSize_;
         return;
     }
-    if (penX_ + width + kPad > kPageSize) {
+    if (penX_ + width + kPad > pageSize_) {
         penX_ = kPad;
         penY_ += rowHeight_ + kPad;
         rowHeight_ = 0;
     }
-    if (penY_ + height + kPad > kPageSize) {
-        pages_.push_back(rt::make<BitmapData>(kPageSize, kPageSize, true, 0));
+    if (penY_ + height + kPad > pageSize_) {
+        pages_.push_back(rt::make<BitmapData>(pageSize_, pageSize_, true, 0));
         penX_ = penY_ = kPad;
         rowHeight_ = 0;
     }

@@ -17,7 +17,8 @@ namespace platform {
 // when asked for; faces that are bold or italic themselves are drawn as they are.
 class GlyphAtlas {
 public:
-    static constexpr int kPageSize = 512;
+    // The side of a shared page for the largest sizes; smaller sizes take smaller pages.
+    static constexpr int kMaxPageSize = 512;
 
     struct Glyph {
         int page = -1;     // -1: nothing to draw (a space, or a glyph that failed to load)
@@ -42,6 +43,7 @@ private:
 
     FT_FaceRec_* face_;
     int pixelSize_;
+    int pageSize_;
     bool bold_, italic_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::vector<rt::Ref<BitmapData>> pages_;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/NativeFileDialog.h"
+#include "runtime/SharedLibrary.h"
 
 namespace platform {
 
@@ -15,13 +16,49 @@ namespace {
 // stays open for as long as the user wants.
 constexpr int kCallTimeoutMs = 3000;
 
+// The GIO and GObject functions the portal calls, from GIO opened when the first dialog asks for
+// the portal: a program that shows no dialog never loads GIO, nor GObject and the mount and
+// SELinux libraries it pulls in. (GLib itself is in the process anyway, for the text shaper.)
+struct GioApi {
+    decltype(&g_dbus_connection_new_for_address_sync) connectionForAddress = nullptr;
+    decltype(&g_dbus_connection_call_sync) callSync = nullptr;
+    decltype(&g_dbus_connection_signal_subscribe) signalSubscribe = nullptr;
+    decltype(&g_dbus_connection_signal_unsubscribe) signalUnsubscribe = nullptr;
+    decltype(&g_bus_watch_name_on_connection) watchName = nullptr;
+    decltype(&g_bus_unwatch_name) unwatchName = nullptr;
+    decltype(&g_signal_connect_data) signalConnect = nullptr;
+    decltype(&g_signal_handler_disconnect) signalDisconnect = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    bool loaded = false;
+
+    // The process's one table, loaded on the first call (any thread).
+    static const GioApi& get() {
+        static const GioApi api = [] {
+            static rt::SharedLibrary library("libgio-2.0.so.0");
+            GioApi a;
+            library.bind(a.connectionForAddress, "g_dbus_connection_new_for_address_sync");
+            library.bind(a.callSync, "g_dbus_connection_call_sync");
+            library.bind(a.signalSubscribe, "g_dbus_connection_signal_subscribe");
+            library.bind(a.signalUnsubscribe, "g_dbus_connection_signal_unsubscribe");
+            library.bind(a.watchName, "g_bus_watch_name_on_connection");
+            library.bind(a.unwatchName, "g_bus_unwatch_name");
+            library.bind(a.signalConnect, "g_signal_connect_data");
+            library.bind(a.signalDisconnect, "g_signal_handler_disconnect");
+            library.bind(a.objectUnref, "g_object_unref");
+            a.loaded = library.error().empty();
+            return a;
+        }();
+        return api;
+    }
+};
+
 template <class T, void (*Free)(T*)>
 struct GFree {
     void operator()(T* p) const { Free(p); }
 };
 template <class T>
 void unrefObject(T* p) {
-    g_object_unref(p);
+    GioApi::get().objectUnref(p);
 }
 using Connection = std::unique_ptr<GDBusConnection, GFree<GDBusConnection, unrefObject<GDBusConnection>>>;
 using Variant = std::unique_ptr<GVariant, GFree<GVariant, g_variant_unref>>;
@@ -103,13 +140,15 @@ GVariant* options(const FileDialogRequest& request, const std::string& token) {
 std::optional<FileDialogAnswer> NativeFileDialog::showPortal(const FileDialogRequest& request) {
     // Without a session bus there is no portal; GDBus would otherwise try to start a bus.
     const std::string bus = request.env("DBUS_SESSION_BUS_ADDRESS");
-    if (bus.empty()) return std::nullopt;
+    // Without GIO there is no way to the portal either.
+    const GioApi& gio = GioApi::get();
+    if (bus.empty() || !gio.loaded) return std::nullopt;
 
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     std::optional<FileDialogAnswer> answer;
     [&] {
-        Connection connection(g_dbus_connection_new_for_address_sync(
+        Connection connection(gio.connectionForAddress(
             bus.c_str(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
@@ -121,14 +160,15 @@ std::optional<FileDialogAnswer> NativeFileDialog::showPortal(const FileDialogReq
         static std::atomic<unsigned> counter{0};
         const std::string token = "grooba" + std::to_string(++counter);
         Response response;
-        const guint subscription = g_dbus_connection_signal_subscribe(
+        const guint subscription = gio.signalSubscribe(
             connection.get(), "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response", nullptr,
             nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onResponse, &response, nullptr);
         // A portal that goes away ends the wait.
-        const gulong closed = g_signal_connect(connection.get(), "closed", G_CALLBACK(onClosed), &response);
+        const gulong closed =
+            gio.signalConnect(connection.get(), "closed", G_CALLBACK(onClosed), &response, nullptr, GConnectFlags(0));
 
         const bool save = request.type == FileDialogType::SAVE;
-        Variant reply(g_dbus_connection_call_sync(
+        Variant reply(gio.callSync(
             connection.get(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
             "org.freedesktop.portal.FileChooser", save ? "SaveFile" : "OpenFile",
             g_variant_new("(ss@a{sv})", "", request.title.c_str(), options(request, token)), G_VARIANT_TYPE("(o)"),
@@ -136,11 +176,10 @@ std::optional<FileDialogAnswer> NativeFileDialog::showPortal(const FileDialogReq
         if (reply) {
             // A portal that quits without answering ends the wait too (watched once it has
             // answered the call, so that a portal started for the call is not taken as gone).
-            const guint watch = g_bus_watch_name_on_connection(connection.get(), "org.freedesktop.portal.Desktop",
-                                                               G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr, onVanished,
-                                                               &response, nullptr);
+            const guint watch = gio.watchName(connection.get(), "org.freedesktop.portal.Desktop",
+                                              G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr, onVanished, &response, nullptr);
             while (!response.done) g_main_context_iteration(context, TRUE);
-            g_bus_unwatch_name(watch);
+            gio.unwatchName(watch);
             FileDialogAnswer result;
             if (response.code == 0 && !response.paths.empty()) {
                 result.kind = FileDialogAnswer::Kind::Selected;
@@ -148,8 +187,8 @@ std::optional<FileDialogAnswer> NativeFileDialog::showPortal(const FileDialogReq
             }
             answer = std::move(result);
         }
-        g_signal_handler_disconnect(connection.get(), closed);
-        g_dbus_connection_signal_unsubscribe(connection.get(), subscription);
+        gio.signalDisconnect(connection.get(), closed);
+        gio.signalUnsubscribe(connection.get(), subscription);
     }();
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);

@@ -83,4 +83,24 @@ TEST_F(TextBorder, TranslucentBorderIsFadedOnceAsAWhole) {
     }
 }
 
+// Without a style nothing is drawn into the border layer, whatever its colour: a translucent one
+// leaves the text as an opaque one does, on a new bitmap and on a rebuild at the same size.
+TEST_F(TextBorder, TranslucentColourWithoutStyleLeavesTheText) {
+    auto plain = block();
+    plain->set_borderColor(0xFF000000 | kRed);
+    auto faded = block();
+    faded->set_borderColor(0x80000000 | kRed);
+    for (const char* rebuild : {"new bitmap", "same size"}) {
+        const platform::BitmapData& want = bitmapOf(*plain);
+        const platform::BitmapData& got = bitmapOf(*faded);
+        ASSERT_TRUE(faded->_borderPixels) << rebuild;
+        ASSERT_EQ(got.width(), want.width()) << rebuild;
+        ASSERT_EQ(got.height(), want.height()) << rebuild;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                ASSERT_EQ(got.getPixel32(x, y), want.getPixel32(x, y)) << rebuild << " at " << x << "," << y;
+        plain->_regen = faded->_regen = true;
+    }
+}
+
 }  // namespace
