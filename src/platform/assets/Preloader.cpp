@@ -1,6 +1,7 @@
 #include "platform/assets/Preloader.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/app/Lib.h"
 #include "platform/assets/Assets.h"
@@ -14,31 +15,37 @@ Preloader::Preloader(rt::Ref<Sprite> display)
           if (loaded_) finish();
       })) {}
 
-Preloader::~Preloader() { display_->removeEventListener(Event::UNLOAD, unloaded_); }
+Preloader::~Preloader() {
+    if (display_) display_->removeEventListener(Event::UNLOAD, unloaded_);
+}
 
 void Preloader::addLibraryName(const std::string& name, const std::string& manifestPath) {
     libraries_.emplace_back(name, manifestPath);
 }
 
 void Preloader::load() {
-    display_->addEventListener(Event::UNLOAD, unloaded_);
-    if (Sprite* root = Lib::current()) root->addChild(display_);
+    // Held here, since a listener can finish the preloading (and let the display go) mid-event.
+    const rt::Ref<Sprite> display = display_;
+    display->addEventListener(Event::UNLOAD, unloaded_);
+    if (Sprite* root = Lib::current()) root->addChild(display);
     const double total = double(libraries_.size());
     double done = 0;
     for (const auto& [name, manifestPath] : libraries_) {
         if (!Assets::loadLibrary(name, manifestPath))
             std::fprintf(stderr, "Could not load the asset library \"%s\" from %s\n", name.c_str(), manifestPath.c_str());
-        display_->dispatchEvent(rt::make<ProgressEvent>(ProgressEvent::PROGRESS, false, false, ++done, total));
+        display->dispatchEvent(rt::make<ProgressEvent>(ProgressEvent::PROGRESS, false, false, ++done, total));
     }
     loaded_ = true;
-    if (display_->dispatchEvent(rt::make<Event>(Event::COMPLETE, false, true)) || unloadReceived_) finish();
+    if (display->dispatchEvent(rt::make<Event>(Event::COMPLETE, false, true)) || unloadReceived_) finish();
 }
 
 void Preloader::finish() {
     if (complete_) return;
     complete_ = true;
-    display_->removeEventListener(Event::UNLOAD, unloaded_);
-    if (DisplayObjectContainer* parent = display_->parent()) parent->removeChild(display_.get());
+    // The display is let go here: the preloader itself lives as long as the application runs.
+    const rt::Ref<Sprite> display = std::exchange(display_, nullptr);
+    display->removeEventListener(Event::UNLOAD, unloaded_);
+    if (DisplayObjectContainer* parent = display->parent()) parent->removeChild(display.get());
     if (onComplete) onComplete();
 }
 

@@ -32,7 +32,8 @@ protected:
 }  // namespace
 
 // The display hears one progress report per library and a cancelable "complete"; cancelled, the
-// program goes on only at the display's "unload", and the display leaves the display list.
+// program goes on only at the display's "unload", and the display leaves the display list and
+// the preloader, which lives on with the program.
 TEST_F(PreloaderTest, LoadsLibrariesAndWaitsForACancellingDisplay) {
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel);
@@ -61,6 +62,7 @@ TEST_F(PreloaderTest, LoadsLibrariesAndWaitsForACancellingDisplay) {
         EXPECT_EQ(display->parent(), nullptr);
         display->dispatchEvent(rt::make<Event>(Event::UNLOAD));
         EXPECT_EQ(goneOn, 1);
+        EXPECT_EQ(display->refCount(), 1) << "only the test holds the display";
         Assets::unloadLibrary("default");
     }
 }
