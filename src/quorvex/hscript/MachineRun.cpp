@@ -162,6 +162,22 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// Calls f(i) for each i below n. Up to four items the calls are laid out one after another
+// behind a single jump, with no loop: a call's frame has a few registers and slots, and the
+// loops' counting and remainder handling cost more than their items.
+template <class F>
+[[gnu::always_inline]] inline void forEachSmall(uint32_t n, F&& f) {
+    switch (n) {
+        case 4: f(3); [[fallthrough]];
+        case 3: f(2); [[fallthrough]];
+        case 2: f(1); [[fallthrough]];
+        case 1: f(0); [[fallthrough]];
+        case 0: return;
+        default:
+            for (uint32_t i = 0; i < n; ++i) f(i);
+    }
+}
+
 // The registers of one run, taken from the interpreter's stack of them: they are null when
 // taken, so a call clears none, and are given back null.
 class Registers {
@@ -172,18 +188,14 @@ public:
         data_ = in.registerTop;
         in.registerTop += n;
     }
-    // The loop runs on copies of the bounds: a value's kind is a byte, whose stores the compiler
-    // must assume could change the members. It is unrolled, as are the frame's other loops over
-    // its few registers and slots: the run of a call is bound by its taken jumps more than by
-    // its instructions.
+    // The items are reached through a copy of the pointer: a value's kind is a byte, whose stores
+    // the compiler must assume could change the members.
     ~Registers() {
         Value* const data = data_;
-        const uint32_t n = n_;
-#pragma GCC unroll 4
-        for (Value *p = data, *end = data + n; p != end; ++p) {
-            p->~Value();
-            std::construct_at(p);
-        }
+        forEachSmall(n_, [data](uint32_t i) {
+            data[i].~Value();
+            std::construct_at(data + i);
+        });
         in_.registerBlocksUsed = blocksUsed_;
         in_.registerTop = top_;
         in_.registerEnd = end_;
@@ -240,6 +252,7 @@ public:
     T& operator[](uint32_t i) noexcept { return data_[i]; }
     const T& operator[](uint32_t i) const noexcept { return data_[i]; }
     T* data() noexcept { return data_; }
+    const T* data() const noexcept { return data_; }
     uint32_t size() const noexcept { return n_; }
 
 private:
@@ -389,11 +402,10 @@ private:
         const uint32_t n = slots_.size();
         Slot* const slots = slots_.data();
         if (&caller.p_ == &p_) {
-#pragma GCC unroll 4
-            for (uint32_t j = 0; j < n; ++j) slots[j] = {other, caller.slots_[j].global};
+            const Slot* const from = caller.slots_.data();
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {other, from[j].global}; });
         } else {
-#pragma GCC unroll 4
-            for (uint32_t j = 0; j < n; ++j) slots[j] = {other, nullptr};
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {other, nullptr}; });
         }
         const ParamSlots& params = paramSlots(frame_->fn.params());
         const rt::Ref<LocalVar>* const vars = in_.frameVars.data() + frame_->base;
