@@ -279,17 +279,21 @@ private:
 
 // A slot that knows its name is no local now.
 LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
+// A slot of a parameter of a call's frame that has no record yet: its value is the argument.
+LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
 
 // A call of a script function that the machine runs without putting its locals in place: the
-// frame holds the parameters' records, and the locals become what the call binds (the captured
-// records and the parameters) only once something could see them, so that nothing observes a
-// difference from InterpFunction::run.
+// parameters are the arguments, read and written in the caller's registers (which nothing else
+// touches while the call runs), and the locals become what the call binds (the captured records
+// and the parameters' records, made then from the arguments) only once something could see them,
+// so that nothing observes a difference from InterpFunction::run.
 struct CallFrame {
     static constexpr size_t kMaxParams = ParamSlots::kMax;
 
-    // Takes the records for the parameters and binds them to `args`.
     CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args)
-        : fn(fn), count(args.size()), base(in.frameVarsTop) {
+        : fn(fn), args(const_cast<Value*>(args.data())), count(args.size()), base(in.frameVarsTop) {}
+    // Takes the records for the parameters and binds them to the arguments as they are now.
+    void bind(Interp& in) const {
         if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
         // The records are reached from one pointer: a store of a value could, as far as the
         // compiler knows, change the vector's own pointers, which would then be loaded again. No
@@ -315,12 +319,13 @@ struct CallFrame {
     }
 
     const InterpFunction& fn;
+    Value* args;                  // in the caller's registers
     size_t count;
-    size_t base;                  // the first of the records in Interp::frameVars
+    size_t base;                  // the first of the records in Interp::frameVars, once bound
     int32_t savedDepth = 0;
     size_t mark = 0;              // the declaration log as the body began
     uint32_t installedBefore = 0; // Interp::installedFrames as the call began
-    bool installed = false;
+    bool installed = false;       // the records are bound (and were put in place)
     Locals saved;                 // the locals that were in place, once the frame's are
 };
 
@@ -371,21 +376,38 @@ private:
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i].global = nullptr;
     }
     // The record a name stands for now, or null when it is no local.
+    // A parameter still held as its argument gets its record: the frame's locals are put in place.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
         LocalVar* slot = slots_[s.slot].local;
-        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot;
+        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kArgument)) return slot;
+        if (slot == kArgument) return argumentRecord(s);
         return slot ? nullptr : findLocal(s);
+    }
+    // The value a name stands for when it is a local (a record's or a parameter's), or null.
+    [[gnu::always_inline]] Value* localValue(const MachineName& s) {
+        if (Value* v = slots_[s.slot].value) return v;
+        LocalVar* l = local(s);
+        return l ? &l->r : nullptr;
+    }
+    LocalVar* argumentRecord(const MachineName& s) {
+        install();
+        return slots_[s.slot].local;
     }
     LocalVar* findLocal(const MachineName& s) {
         LocalVar* l = frame_ && !frame_->installed ? frameLocal(s) : in_.findLocal(s.name, s.cache.local);
-        slots_[s.slot].local = l ? l : kNotLocal;
+        Slot& slot = slots_[s.slot];
+        slot.local = l ? l : kNotLocal;
+        slot.value = l ? &l->r : nullptr;
         return l;
     }
     // A name among the locals the call binds while they are not in place.
     LocalVar* frameLocal(const MachineName& s) {
         const auto& params = frame_->fn.params();
         for (size_t i = 0; i < params.size(); ++i)
-            if (params[i].name == s.name) return frame_->var(in_, i);
+            if (params[i].name == s.name) {
+                install();
+                return frame_->var(in_, i);
+            }
         return Interp::findLocalIn(frame_->fn.captured(), s.name, s.cache.local);
     }
     // Before a step that could see the locals: a call's frame puts its own in place.
@@ -403,14 +425,27 @@ private:
         Slot* const slots = slots_.data();
         if (&caller.p_ == &p_) {
             const Slot* const from = caller.slots_.data();
-            forEachSmall(n, [=](uint32_t j) { slots[j] = {other, from[j].global}; });
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, from[j].global}; });
         } else {
-            forEachSmall(n, [=](uint32_t j) { slots[j] = {other, nullptr}; });
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, nullptr}; });
         }
         const ParamSlots& params = paramSlots(frame_->fn.params());
-        const rt::Ref<LocalVar>* const vars = in_.frameVars.data() + frame_->base;
+        Value* const args = frame_->args;
         for (size_t i = 0; i < params.count; ++i)
-            if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]].local = vars[i].get();
+            if (params.slots[i] != ParamSlots::kNoSlot) {
+                Slot& slot = slots[params.slots[i]];
+                slot.value = args + i;
+                slot.local = kArgument;
+            }
+    }
+    // Once the frame's records are bound, the slots of the parameters' names hold them.
+    void knowParamRecords() {
+        const ParamSlots& params = paramSlots(frame_->fn.params());
+        for (size_t i = 0; i < params.count; ++i)
+            if (params.slots[i] != ParamSlots::kNoSlot) {
+                LocalVar* var = frame_->var(in_, i);
+                slots_[params.slots[i]] = {&var->r, var, nullptr};
+            }
     }
     // The slots of the parameters' names, found again when the names differ from the last call's.
     const ParamSlots& paramSlots(const std::vector<InterpFunction::Param>& params) {
@@ -437,22 +472,23 @@ private:
     const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount) const;
     Value callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args);
     // After a record was stored under a name.
-    void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot].local = var; }
+    void recordIs(const MachineName& s, LocalVar* var) {
+        slots_[s.slot].local = var;
+        slots_[s.slot].value = &var->r;
+    }
 
     [[gnu::always_inline]] const Value& read(const MachineArg& a, Value& scratch) {
         switch (a.kind) {
             case MachineArg::Reg: return regs_[a.index];
             case MachineArg::Const: return p_.constants[a.index];
             default: {
-                LocalVar* slot = slots_[a.slot].local;
-                if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+                if (const Value* v = slots_[a.slot].value) return *v;
                 return readNonLocal(p_.names[a.index], scratch);
             }
         }
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
-        LocalVar* slot = slots_[s.slot].local;
-        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+        if (const Value* v = slots_[s.slot].value) return *v;
         return readNonLocal(s, scratch);
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
@@ -469,14 +505,13 @@ private:
             case MachineArg::Reg: return &regs_[a.index];
             case MachineArg::Const: return &p_.constants[a.index];
             default: {
-                LocalVar* slot = slots_[a.slot].local;
-                if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return &slot->r;
+                if (const Value* v = slots_[a.slot].value) return v;
                 return knownNonLocal(p_.names[a.index]);
             }
         }
     }
     const Value* knownNonLocal(const MachineName& s) {
-        if (const LocalVar* l = local(s)) return &l->r;
+        if (const Value* v = localValue(s)) return v;
         if (const Value* g = slots_[s.slot].global) return g;
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return slots_[s.slot].global = g;
         return nullptr;
@@ -565,6 +600,10 @@ private:
     }
     [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
     [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
+        if (slots_[s.slot].local == kArgument) {
+            put(*slots_[s.slot].value, v);
+            return;
+        }
         if (LocalVar* l = local(s); l && !l->isConst) {
             put(l->r, v);
             return;
@@ -595,19 +634,24 @@ private:
     [[gnu::always_inline]] const Value* peek(const MachineArg& a) {
         if (a.kind == MachineArg::Const) return &p_.constants[a.index];
         if (a.kind != MachineArg::Name) return nullptr;
-        const LocalVar* l = local(p_.names[a.index]);
-        return l ? &l->r : nullptr;
+        return localValue(p_.names[a.index]);
     }
     // CompoundName's path for a local number combined with a number, stored in place (which runs
     // no code); false when the step must run in full.
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
-        LocalVar* l = local(p_.names[ins.name]);
-        if (!l || l->isConst || !l->r.isNumber()) return false;
+        const MachineName& s = p_.names[ins.name];
+        Value* place = slots_[s.slot].local == kArgument ? slots_[s.slot].value : nullptr;
+        if (!place) {
+            LocalVar* l = local(s);
+            if (!l || l->isConst) return false;
+            place = &l->r;
+        }
+        if (!place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
         if (ins.at) in_.enter(ins.at, p_.root);
-        combineNumbers(ins.bop, l->r, *b);
-        if (!ins.unused) put(regs_[ins.dst], l->r);
+        combineNumbers(ins.bop, *place, *b);
+        if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
     }
     bool compoundPasses(const MachineInstr& ins, InterpIterator& range);
@@ -622,8 +666,10 @@ private:
     DepthGuard guard_;
     Registers regs_;
     // What each name stands for, remembered until code runs that could change it: the local
-    // record (or kNotLocal), and the global variable it was found as.
+    // record (or kNotLocal) and its value, and the global variable it was found as.
+    // A parameter still held as its argument has no record (kArgument) but its value.
     struct Slot {
+        Value* value = nullptr;  // the local's value, when it is one
         LocalVar* local = nullptr;
         const Value* global = nullptr;
     };
@@ -640,11 +686,13 @@ private:
 
 void Machine::install() {
     CallFrame& f = *frame_;
+    f.bind(in_);
     f.saved = in_.takeSpareLocals();
     f.saved.swap(in_.locals);
     f.fn.installLocals(in_, in_.frameVars.data() + f.base);
     ++in_.installedFrames;
     f.installed = true;
+    knowParamRecords();
 }
 
 void Machine::uninstall() {
@@ -660,8 +708,10 @@ void Machine::leave() {
         observed();
         in_.restore(f.mark);
     }
-    if (f.installed) uninstall();
-    f.release(in_);
+    if (f.installed) {
+        uninstall();
+        f.release(in_);
+    }
     in_.depth = f.savedDepth;
 }
 
@@ -675,7 +725,7 @@ void Machine::leaveOnFailure() {
     } else if (!f.installed && in_.installedFrames == f.installedBefore) {
         install();
     }
-    f.release(in_);
+    if (f.installed) f.release(in_);
 }
 
 const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
@@ -809,9 +859,9 @@ void Machine::increment(const MachineInstr& ins) {
     switch (ins.flag & kIncrementKind) {
         case kIncrementName: {
             step(ins);
-            const LocalVar* l = local(s);
-            if (!l) observed();
-            old = l ? l->r : in_.resolve(s.name);
+            const Value* v = localValue(s);
+            if (!v) observed();
+            old = v ? *v : in_.resolve(s.name);
             next = stepped(old, ins.delta);
             storeName(s, next, false);
             break;
