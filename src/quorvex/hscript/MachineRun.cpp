@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "quorvex/hscript/InterpCode.h"
 #include "quorvex/hscript/InterpFunction.h"
@@ -326,7 +327,7 @@ struct CallFrame {
     size_t mark = 0;              // the declaration log as the body began
     uint32_t installedBefore = 0; // Interp::installedFrames as the call began
     bool installed = false;       // the records are bound (and were put in place)
-    Locals saved;                 // the locals that were in place, once the frame's are
+    std::optional<Locals> saved;  // the locals that were in place, once the frame's are
 };
 
 class Machine {
@@ -687,8 +688,8 @@ private:
 void Machine::install() {
     CallFrame& f = *frame_;
     f.bind(in_);
-    f.saved = in_.takeSpareLocals();
-    f.saved.swap(in_.locals);
+    f.saved.emplace(in_.takeSpareLocals());
+    f.saved->swap(in_.locals);
     f.fn.installLocals(in_, in_.frameVars.data() + f.base);
     ++in_.installedFrames;
     f.installed = true;
@@ -697,8 +698,8 @@ void Machine::install() {
 
 void Machine::uninstall() {
     CallFrame& f = *frame_;
-    in_.locals.swap(f.saved);
-    in_.giveSpareLocals(std::move(f.saved));
+    in_.locals.swap(*f.saved);
+    in_.giveSpareLocals(std::move(*f.saved));
     --in_.installedFrames;
 }
 
@@ -740,7 +741,9 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
 }
 
 Value Machine::callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args) {
-    Interp::Nest nest(in_);
+    // One level deeper, which directProgram found below the limit.
+    const DepthGuard nest(in_);
+    in_.setEvalDepth(nest.base() + 1);
     CallFrame frame(in_, fn, args);
     frame.savedDepth = in_.depth++;
     frame.mark = in_.declared.size();
