@@ -37,6 +37,11 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
     if (!place.isHeap()) std::construct_at(&place, std::move(v));
     else place = std::move(v);
 }
+// An Int made where it is stored, with no value in between.
+[[gnu::always_inline]] inline void put(Value& place, int32_t i) noexcept {
+    if (!place.isHeap()) std::construct_at(&place, i);
+    else place = Value(i);
+}
 
 // Whether the operator table holds the entry initOps made for `op`, under its text.
 inline bool ownEntry(Interp& in, Op op, uint32_t& hint) {
@@ -390,7 +395,7 @@ private:
         LocalVar* l = local(s);
         return l ? &l->r : nullptr;
     }
-    LocalVar* argumentRecord(const MachineName& s) {
+    [[gnu::noinline]] LocalVar* argumentRecord(const MachineName& s) {
         install();
         return slots_[s.slot].local;
     }
@@ -619,7 +624,7 @@ private:
         // Each pass has a new record for the variable; the last one is reused when nothing kept it.
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
-            put(current->r, Value(std::forward<V>(value)));
+            put(current->r, std::forward<V>(value));
             current->isConst = false;
         } else {
             bindNewRecord(s, Value(std::forward<V>(value)));
@@ -641,9 +646,14 @@ private:
     // no code); false when the step must run in full.
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
         const MachineName& s = p_.names[ins.name];
-        Value* place = slots_[s.slot].local == kArgument ? slots_[s.slot].value : nullptr;
-        if (!place) {
-            LocalVar* l = local(s);
+        Value* place;
+        if (LocalVar* l = slots_[s.slot].local; reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument)) {
+            if (l->isConst) return false;
+            place = &l->r;
+        } else if (l == kArgument) {
+            place = slots_[s.slot].value;
+        } else {
+            l = local(s);
             if (!l || l->isConst) return false;
             place = &l->r;
         }
@@ -669,7 +679,8 @@ private:
     // What each name stands for, remembered until code runs that could change it: the local
     // record (or kNotLocal) and its value, and the global variable it was found as.
     // A parameter still held as its argument has no record (kArgument) but its value.
-    struct Slot {
+    // (A slot is 32 bytes, so that it is found from its number by a shift.)
+    struct alignas(32) Slot {
         Value* value = nullptr;  // the local's value, when it is one
         LocalVar* local = nullptr;
         const Value* global = nullptr;
