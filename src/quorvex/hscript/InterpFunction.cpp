@@ -1,5 +1,6 @@
 #include "quorvex/hscript/InterpFunction.h"
 
+#include <cstdint>
 #include <iterator>
 #include <memory>
 
@@ -13,6 +14,7 @@ InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Par
         for (size_t j = 0; j < i; ++j)
             if (params_[j].name == params_[i].name) distinctParams_ = false;
     }
+    directArgs_ = distinctParams_ ? params_.size() : SIZE_MAX;
     interp.addFunction(this);
 }
 

@@ -39,7 +39,7 @@ public:
     const Locals& captured() const noexcept { return captured_; }
     // Whether arguments bind to the parameters one to one: as many as there are parameters, all
     // parameters of distinct names.
-    bool bindsDirectly(size_t argCount) const noexcept { return distinctParams_ && argCount == params_.size(); }
+    bool bindsDirectly(size_t argCount) const noexcept { return argCount == directArgs_; }
     // Makes the locals what a run binds: the captured records, then the parameters' records
     // `vars` (one per parameter) stored under their names.
     void installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const;
@@ -61,6 +61,7 @@ private:
     std::vector<Param> params_;
     int32_t required_ = 0;
     bool distinctParams_ = true;
+    size_t directArgs_ = 0;  // the parameters' count when their names are distinct, else none
     ExprRef body_;
     Locals captured_;
 };

@@ -747,7 +747,8 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
     if (!q || (!(q == &p_ && quiet_) && q != calleeKnown_ && !q->current())) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
     const int depth = in_.evalDepth();
-    if (!q->runnable || depth >= Interp::kMaxEvalDepth || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
+    // (maxDepth is never negative, so this also keeps the call itself below the limit.)
+    if (!q->runnable || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return q;
 }
 
