@@ -194,14 +194,13 @@ public:
         data_ = in.registerTop;
         in.registerTop += n;
     }
-    // The items are reached through a copy of the pointer: a value's kind is a byte, whose stores
-    // the compiler must assume could change the members.
+    // The loop's bounds are read once: a value's kind is a byte, whose stores the compiler must
+    // assume could change the members.
     ~Registers() {
-        Value* const data = data_;
-        forEachSmall(n_, [data](uint32_t i) {
-            data[i].~Value();
-            std::construct_at(data + i);
-        });
+        for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
+            p->~Value();
+            std::construct_at(p);
+        }
         in_.registerBlocksUsed = blocksUsed_;
         in_.registerTop = top_;
         in_.registerEnd = end_;
@@ -423,7 +422,7 @@ private:
     void install();
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
-    // The slots of the parameters' names hold their records; with nothing captured, no other
+    // The slots of the parameters' names hold their arguments; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
     void knowFrameLocals(const Machine& caller) {
         LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
