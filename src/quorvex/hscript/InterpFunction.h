@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
         return runWithOptional(in, args);
     }
     std::string name() const override { return name_.empty() ? "<function>" : name_; }
+    // A number no other function value of the process has had (never 0).
+    uint64_t id() const noexcept { return id_; }
     // Whether `in` made this function (and so runs it).
     bool madeBy(const Interp& in) const noexcept { return *interp_ == &in; }
 
@@ -57,6 +60,7 @@ private:
     void bindLocals(Interp& in, std::span<const rt::Value> args) const;
 
     InterpHandle interp_;
+    uint64_t id_;
     std::string name_;
     std::vector<Param> params_;
     int32_t required_ = 0;

@@ -123,6 +123,7 @@ struct MachineLoop {
 // kept while the next function's parameters have the same names.
 struct ParamSlots {
     static constexpr size_t kMax = 4;
+    uint64_t function = 0;    // the id of the function they were last found for (none: 0)
     size_t count = kMax + 1;  // none yet
     rt::Name names[kMax];
     uint32_t slots[kMax];  // kNoSlot: the body never names the parameter

@@ -434,7 +434,7 @@ private:
         } else {
             forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, nullptr}; });
         }
-        const ParamSlots& params = paramSlots(frame_->fn.params());
+        const ParamSlots& params = paramSlots(frame_->fn);
         Value* const args = frame_->args;
         for (size_t i = 0; i < params.count; ++i)
             if (params.slots[i] != ParamSlots::kNoSlot) {
@@ -445,16 +445,20 @@ private:
     }
     // Once the frame's records are bound, the slots of the parameters' names hold them.
     void knowParamRecords() {
-        const ParamSlots& params = paramSlots(frame_->fn.params());
+        const ParamSlots& params = paramSlots(frame_->fn);
         for (size_t i = 0; i < params.count; ++i)
             if (params.slots[i] != ParamSlots::kNoSlot) {
                 LocalVar* var = frame_->var(in_, i);
                 slots_[params.slots[i]] = {&var->r, var, nullptr};
             }
     }
-    // The slots of the parameters' names, found again when the names differ from the last call's.
-    const ParamSlots& paramSlots(const std::vector<InterpFunction::Param>& params) {
+    // The slots of the parameters' names: those of the function the program last ran for, or of
+    // another with the same names, else found again.
+    const ParamSlots& paramSlots(const InterpFunction& fn) {
         ParamSlots& known = p_.paramSlots;
+        if (known.function == fn.id()) return known;
+        const auto& params = fn.params();
+        known.function = fn.id();
         if (known.count == params.size()) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
