@@ -1134,6 +1134,13 @@ Value Machine::runFrom(size_t pc) {
                 walk(ins);
                 break;
             }
+            // A register's value is stored from where it is (nothing else writes the registers).
+            if (ins.a.kind == MachineArg::Reg && ins.unused) {
+                enter(ins);
+                in_.setEvalDepth(guard_.base() + ins.depth);
+                storeName(p_.names[ins.name], regs_[ins.a.index], ins.flag != 0);
+                break;
+            }
             Value value = copy(ins.a);
             enter(ins);
             in_.setEvalDepth(guard_.base() + ins.depth);
