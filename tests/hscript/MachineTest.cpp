@@ -117,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var n = 5; function f(n) return n * 2; function g(x) return f(x) + n; var r = [g(1), n]; r",
     "function mk(v) { var w = v + 1; return function() return v + w; } function g(x) return mk(x)() + mk(x + 1)(); [g(1), g(5)]",
     "function inc(x) { return x + 1; } var s = 0; for (i in 0...300) s = inc(s); s",
+    // Parameters written before anything sees them by name: by a closure made after, in calls
+    // from themselves, and by steps on them.
+    "function mk(v) { v = v * 3; v += 1; v++; return function() return v; } function g(x) return mk(x)() + x; [g(1), g(2)]",
+    "function f(n, k) { n -= 1; k = k + n; return n <= 0 ? k : f(n, k) + n; } function g(n) return f(n, n) + n; [g(4), g(1)]",
+    "function f(a, b) { for (i in 0...3) a += i; b++; return [a, b]; } function g(x) return f(x, x); g(2)",
     "function f(n) { var s = 0; for (i in 0...n) { if (i == 3) continue; s += i; } return s; } function g() return f(5) + f(2); g()",
     // A failure inside a try, raised some calls deep, gives back the locals of the body around it.
     "function f(n) { if (n == 0) throw 'x'; return f(n - 1); } var r = 0; try { r = f(3); } catch (e:String) { r = -1; } r",
@@ -211,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var s = 0; for (i in 0...'x') s++;",
     "function f() return missing + 1; 1 + f();",
     "function f(a) { a + 1;\n  missing;\n  return a; }\nf(1);",
+    "function f(a, b) { a = a + 5; b++;\n  missing;\n  return a; }\nfunction g(a) return f(a, a);\ng(1);",
     "function f() { var a = 1; return null; } f().x;",
     "var o = {}; o.g();",
     "var x = unknown;",
@@ -427,6 +433,9 @@ TEST(Machine, LocalsStayReadableByName) {
               "String:c=4 a=1 ");
     EXPECT_EQ(shown(run("function g(a) { self.locals['a'].r = a * 10; return a; } function f(a) return g(a) + a; f(2)", in.get())),
               "Int:22");
+    // Parameters written before they are read by name.
+    EXPECT_EQ(shown(run("function g(a, b) { a += 5; b = a * 2; return names(); } function f(a) return g(a, a); f(1)", in.get())),
+              "String:a=6 b=12 ");
     in->resetVariables();
 }
 

@@ -1,18 +1,29 @@
 #include "quorvex/hscript/InterpFunction.h"
 
+#include <atomic>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 
 namespace quorvex::hscript {
+namespace {
+
+uint64_t nextId() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
 
 InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured)
-    : interp_(interp.handle()), name_(std::move(name)), params_(std::move(params)), body_(std::move(body)),
+    : interp_(interp.handle()), id_(nextId()), name_(std::move(name)), params_(std::move(params)), body_(std::move(body)),
       captured_(std::move(captured)) {
     for (size_t i = 0; i < params_.size(); ++i) {
         if (!params_[i].opt) ++required_;
         for (size_t j = 0; j < i; ++j)
             if (params_[j].name == params_[i].name) distinctParams_ = false;
     }
+    directArgs_ = distinctParams_ ? params_.size() : SIZE_MAX;
     interp.addFunction(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
         return runWithOptional(in, args);
     }
     std::string name() const override { return name_.empty() ? "<function>" : name_; }
+    // A number no other function value of the process has had (never 0).
+    uint64_t id() const noexcept { return id_; }
     // Whether `in` made this function (and so runs it).
     bool madeBy(const Interp& in) const noexcept { return *interp_ == &in; }
 
@@ -39,7 +42,7 @@ public:
     const Locals& captured() const noexcept { return captured_; }
     // Whether arguments bind to the parameters one to one: as many as there are parameters, all
     // parameters of distinct names.
-    bool bindsDirectly(size_t argCount) const noexcept { return distinctParams_ && argCount == params_.size(); }
+    bool bindsDirectly(size_t argCount) const noexcept { return argCount == directArgs_; }
     // Makes the locals what a run binds: the captured records, then the parameters' records
     // `vars` (one per parameter) stored under their names.
     void installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const;
@@ -57,10 +60,12 @@ private:
     void bindLocals(Interp& in, std::span<const rt::Value> args) const;
 
     InterpHandle interp_;
+    uint64_t id_;
     std::string name_;
     std::vector<Param> params_;
     int32_t required_ = 0;
     bool distinctParams_ = true;
+    size_t directArgs_ = 0;  // the parameters' count when their names are distinct, else none
     ExprRef body_;
     Locals captured_;
 };

@@ -17,8 +17,9 @@ namespace quorvex::hscript {
 // and run by MachineRun. Locals stay the interpreter's records, found by name as the resolved
 // form finds them, so everything that reads them by name sees them; registers only hold
 // intermediate values. A run remembers the record each name was found as in a slot of its frame
-// until the locals may have changed. A call between programs runs on a frame that holds the
-// parameters' records and puts the locals in place only once something could see them.
+// until the locals may have changed. A call between programs runs on a frame whose parameters
+// are its arguments in the caller's registers; it makes their records and puts the locals in place
+// only once something could see them.
 
 // Where an instruction reads a value from.
 struct MachineArg {
@@ -122,6 +123,7 @@ struct MachineLoop {
 // kept while the next function's parameters have the same names.
 struct ParamSlots {
     static constexpr size_t kMax = 4;
+    uint64_t function = 0;    // the id of the function they were last found for (none: 0)
     size_t count = kMax + 1;  // none yet
     rt::Name names[kMax];
     uint32_t slots[kMax];  // kNoSlot: the body never names the parameter

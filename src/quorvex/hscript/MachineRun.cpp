@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "quorvex/hscript/InterpCode.h"
 #include "quorvex/hscript/InterpFunction.h"
@@ -35,6 +36,11 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
 [[gnu::always_inline]] inline void put(Value& place, Value&& v) noexcept {
     if (!place.isHeap()) std::construct_at(&place, std::move(v));
     else place = std::move(v);
+}
+// An Int made where it is stored, with no value in between.
+[[gnu::always_inline]] inline void put(Value& place, int32_t i) noexcept {
+    if (!place.isHeap()) std::construct_at(&place, i);
+    else place = Value(i);
 }
 
 // Whether the operator table holds the entry initOps made for `op`, under its text.
@@ -162,6 +168,22 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// Calls f(i) for each i below n. Up to four items the calls are laid out one after another
+// behind a single jump, with no loop: a call's frame has a few registers and slots, and the
+// loops' counting and remainder handling cost more than their items.
+template <class F>
+[[gnu::always_inline]] inline void forEachSmall(uint32_t n, F&& f) {
+    switch (n) {
+        case 4: f(3); [[fallthrough]];
+        case 3: f(2); [[fallthrough]];
+        case 2: f(1); [[fallthrough]];
+        case 1: f(0); [[fallthrough]];
+        case 0: return;
+        default:
+            for (uint32_t i = 0; i < n; ++i) f(i);
+    }
+}
+
 // The registers of one run, taken from the interpreter's stack of them: they are null when
 // taken, so a call clears none, and are given back null.
 class Registers {
@@ -172,15 +194,10 @@ public:
         data_ = in.registerTop;
         in.registerTop += n;
     }
-    // The loop runs on copies of the bounds: a value's kind is a byte, whose stores the compiler
-    // must assume could change the members. It is unrolled, as are the frame's other loops over
-    // its few registers and slots: the run of a call is bound by its taken jumps more than by
-    // its instructions.
+    // The loop's bounds are read once: a value's kind is a byte, whose stores the compiler must
+    // assume could change the members.
     ~Registers() {
-        Value* const data = data_;
-        const uint32_t n = n_;
-#pragma GCC unroll 4
-        for (Value *p = data, *end = data + n; p != end; ++p) {
+        for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
             p->~Value();
             std::construct_at(p);
         }
@@ -240,6 +257,7 @@ public:
     T& operator[](uint32_t i) noexcept { return data_[i]; }
     const T& operator[](uint32_t i) const noexcept { return data_[i]; }
     T* data() noexcept { return data_; }
+    const T* data() const noexcept { return data_; }
     uint32_t size() const noexcept { return n_; }
 
 private:
@@ -266,17 +284,21 @@ private:
 
 // A slot that knows its name is no local now.
 LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
+// A slot of a parameter of a call's frame that has no record yet: its value is the argument.
+LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
 
 // A call of a script function that the machine runs without putting its locals in place: the
-// frame holds the parameters' records, and the locals become what the call binds (the captured
-// records and the parameters) only once something could see them, so that nothing observes a
-// difference from InterpFunction::run.
+// parameters are the arguments, read and written in the caller's registers (which nothing else
+// touches while the call runs), and the locals become what the call binds (the captured records
+// and the parameters' records, made then from the arguments) only once something could see them,
+// so that nothing observes a difference from InterpFunction::run.
 struct CallFrame {
     static constexpr size_t kMaxParams = ParamSlots::kMax;
 
-    // Takes the records for the parameters and binds them to `args`.
     CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args)
-        : fn(fn), count(args.size()), base(in.frameVarsTop) {
+        : fn(fn), args(const_cast<Value*>(args.data())), count(args.size()), base(in.frameVarsTop) {}
+    // Takes the records for the parameters and binds them to the arguments as they are now.
+    void bind(Interp& in) const {
         if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
         // The records are reached from one pointer: a store of a value could, as far as the
         // compiler knows, change the vector's own pointers, which would then be loaded again. No
@@ -302,13 +324,14 @@ struct CallFrame {
     }
 
     const InterpFunction& fn;
+    Value* args;                  // in the caller's registers
     size_t count;
-    size_t base;                  // the first of the records in Interp::frameVars
+    size_t base;                  // the first of the records in Interp::frameVars, once bound
     int32_t savedDepth = 0;
     size_t mark = 0;              // the declaration log as the body began
     uint32_t installedBefore = 0; // Interp::installedFrames as the call began
-    bool installed = false;
-    Locals saved;                 // the locals that were in place, once the frame's are
+    bool installed = false;       // the records are bound (and were put in place)
+    std::optional<Locals> saved;  // the locals that were in place, once the frame's are
 };
 
 class Machine {
@@ -358,21 +381,38 @@ private:
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i].global = nullptr;
     }
     // The record a name stands for now, or null when it is no local.
+    // A parameter still held as its argument gets its record: the frame's locals are put in place.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
         LocalVar* slot = slots_[s.slot].local;
-        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot;
+        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kArgument)) return slot;
+        if (slot == kArgument) return argumentRecord(s);
         return slot ? nullptr : findLocal(s);
+    }
+    // The value a name stands for when it is a local (a record's or a parameter's), or null.
+    [[gnu::always_inline]] Value* localValue(const MachineName& s) {
+        if (Value* v = slots_[s.slot].value) return v;
+        LocalVar* l = local(s);
+        return l ? &l->r : nullptr;
+    }
+    [[gnu::noinline]] LocalVar* argumentRecord(const MachineName& s) {
+        install();
+        return slots_[s.slot].local;
     }
     LocalVar* findLocal(const MachineName& s) {
         LocalVar* l = frame_ && !frame_->installed ? frameLocal(s) : in_.findLocal(s.name, s.cache.local);
-        slots_[s.slot].local = l ? l : kNotLocal;
+        Slot& slot = slots_[s.slot];
+        slot.local = l ? l : kNotLocal;
+        slot.value = l ? &l->r : nullptr;
         return l;
     }
     // A name among the locals the call binds while they are not in place.
     LocalVar* frameLocal(const MachineName& s) {
         const auto& params = frame_->fn.params();
         for (size_t i = 0; i < params.size(); ++i)
-            if (params[i].name == s.name) return frame_->var(in_, i);
+            if (params[i].name == s.name) {
+                install();
+                return frame_->var(in_, i);
+            }
         return Interp::findLocalIn(frame_->fn.captured(), s.name, s.cache.local);
     }
     // Before a step that could see the locals: a call's frame puts its own in place.
@@ -382,27 +422,43 @@ private:
     void install();
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
-    // The slots of the parameters' names hold their records; with nothing captured, no other
+    // The slots of the parameters' names hold their arguments; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
     void knowFrameLocals(const Machine& caller) {
         LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
         const uint32_t n = slots_.size();
         Slot* const slots = slots_.data();
         if (&caller.p_ == &p_) {
-#pragma GCC unroll 4
-            for (uint32_t j = 0; j < n; ++j) slots[j] = {other, caller.slots_[j].global};
+            const Slot* const from = caller.slots_.data();
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, from[j].global}; });
         } else {
-#pragma GCC unroll 4
-            for (uint32_t j = 0; j < n; ++j) slots[j] = {other, nullptr};
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, nullptr}; });
         }
-        const ParamSlots& params = paramSlots(frame_->fn.params());
-        const rt::Ref<LocalVar>* const vars = in_.frameVars.data() + frame_->base;
+        const ParamSlots& params = paramSlots(frame_->fn);
+        Value* const args = frame_->args;
         for (size_t i = 0; i < params.count; ++i)
-            if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]].local = vars[i].get();
+            if (params.slots[i] != ParamSlots::kNoSlot) {
+                Slot& slot = slots[params.slots[i]];
+                slot.value = args + i;
+                slot.local = kArgument;
+            }
     }
-    // The slots of the parameters' names, found again when the names differ from the last call's.
-    const ParamSlots& paramSlots(const std::vector<InterpFunction::Param>& params) {
+    // Once the frame's records are bound, the slots of the parameters' names hold them.
+    void knowParamRecords() {
+        const ParamSlots& params = paramSlots(frame_->fn);
+        for (size_t i = 0; i < params.count; ++i)
+            if (params.slots[i] != ParamSlots::kNoSlot) {
+                LocalVar* var = frame_->var(in_, i);
+                slots_[params.slots[i]] = {&var->r, var, nullptr};
+            }
+    }
+    // The slots of the parameters' names: those of the function the program last ran for, or of
+    // another with the same names, else found again.
+    const ParamSlots& paramSlots(const InterpFunction& fn) {
         ParamSlots& known = p_.paramSlots;
+        if (known.function == fn.id()) return known;
+        const auto& params = fn.params();
+        known.function = fn.id();
         if (known.count == params.size()) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
@@ -425,22 +481,23 @@ private:
     const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount) const;
     Value callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args);
     // After a record was stored under a name.
-    void recordIs(const MachineName& s, LocalVar* var) { slots_[s.slot].local = var; }
+    void recordIs(const MachineName& s, LocalVar* var) {
+        slots_[s.slot].local = var;
+        slots_[s.slot].value = &var->r;
+    }
 
     [[gnu::always_inline]] const Value& read(const MachineArg& a, Value& scratch) {
         switch (a.kind) {
             case MachineArg::Reg: return regs_[a.index];
             case MachineArg::Const: return p_.constants[a.index];
             default: {
-                LocalVar* slot = slots_[a.slot].local;
-                if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+                if (const Value* v = slots_[a.slot].value) return *v;
                 return readNonLocal(p_.names[a.index], scratch);
             }
         }
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
-        LocalVar* slot = slots_[s.slot].local;
-        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return slot->r;
+        if (const Value* v = slots_[s.slot].value) return *v;
         return readNonLocal(s, scratch);
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
@@ -457,14 +514,13 @@ private:
             case MachineArg::Reg: return &regs_[a.index];
             case MachineArg::Const: return &p_.constants[a.index];
             default: {
-                LocalVar* slot = slots_[a.slot].local;
-                if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kNotLocal)) return &slot->r;
+                if (const Value* v = slots_[a.slot].value) return v;
                 return knownNonLocal(p_.names[a.index]);
             }
         }
     }
     const Value* knownNonLocal(const MachineName& s) {
-        if (const LocalVar* l = local(s)) return &l->r;
+        if (const Value* v = localValue(s)) return v;
         if (const Value* g = slots_[s.slot].global) return g;
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return slots_[s.slot].global = g;
         return nullptr;
@@ -553,6 +609,10 @@ private:
     }
     [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
     [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
+        if (slots_[s.slot].local == kArgument) {
+            put(*slots_[s.slot].value, v);
+            return;
+        }
         if (LocalVar* l = local(s); l && !l->isConst) {
             put(l->r, v);
             return;
@@ -567,7 +627,7 @@ private:
         // Each pass has a new record for the variable; the last one is reused when nothing kept it.
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
-            put(current->r, Value(std::forward<V>(value)));
+            put(current->r, std::forward<V>(value));
             current->isConst = false;
         } else {
             bindNewRecord(s, Value(std::forward<V>(value)));
@@ -583,19 +643,29 @@ private:
     [[gnu::always_inline]] const Value* peek(const MachineArg& a) {
         if (a.kind == MachineArg::Const) return &p_.constants[a.index];
         if (a.kind != MachineArg::Name) return nullptr;
-        const LocalVar* l = local(p_.names[a.index]);
-        return l ? &l->r : nullptr;
+        return localValue(p_.names[a.index]);
     }
     // CompoundName's path for a local number combined with a number, stored in place (which runs
     // no code); false when the step must run in full.
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
-        LocalVar* l = local(p_.names[ins.name]);
-        if (!l || l->isConst || !l->r.isNumber()) return false;
+        const MachineName& s = p_.names[ins.name];
+        Value* place;
+        if (LocalVar* l = slots_[s.slot].local; reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument)) {
+            if (l->isConst) return false;
+            place = &l->r;
+        } else if (l == kArgument) {
+            place = slots_[s.slot].value;
+        } else {
+            l = local(s);
+            if (!l || l->isConst) return false;
+            place = &l->r;
+        }
+        if (!place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
         if (ins.at) in_.enter(ins.at, p_.root);
-        combineNumbers(ins.bop, l->r, *b);
-        if (!ins.unused) put(regs_[ins.dst], l->r);
+        combineNumbers(ins.bop, *place, *b);
+        if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
     }
     bool compoundPasses(const MachineInstr& ins, InterpIterator& range);
@@ -610,8 +680,11 @@ private:
     DepthGuard guard_;
     Registers regs_;
     // What each name stands for, remembered until code runs that could change it: the local
-    // record (or kNotLocal), and the global variable it was found as.
-    struct Slot {
+    // record (or kNotLocal) and its value, and the global variable it was found as.
+    // A parameter still held as its argument has no record (kArgument) but its value.
+    // (A slot is 32 bytes, so that it is found from its number by a shift.)
+    struct alignas(32) Slot {
+        Value* value = nullptr;  // the local's value, when it is one
         LocalVar* local = nullptr;
         const Value* global = nullptr;
     };
@@ -628,17 +701,19 @@ private:
 
 void Machine::install() {
     CallFrame& f = *frame_;
-    f.saved = in_.takeSpareLocals();
-    f.saved.swap(in_.locals);
+    f.bind(in_);
+    f.saved.emplace(in_.takeSpareLocals());
+    f.saved->swap(in_.locals);
     f.fn.installLocals(in_, in_.frameVars.data() + f.base);
     ++in_.installedFrames;
     f.installed = true;
+    knowParamRecords();
 }
 
 void Machine::uninstall() {
     CallFrame& f = *frame_;
-    in_.locals.swap(f.saved);
-    in_.giveSpareLocals(std::move(f.saved));
+    in_.locals.swap(*f.saved);
+    in_.giveSpareLocals(std::move(*f.saved));
     --in_.installedFrames;
 }
 
@@ -648,8 +723,10 @@ void Machine::leave() {
         observed();
         in_.restore(f.mark);
     }
-    if (f.installed) uninstall();
-    f.release(in_);
+    if (f.installed) {
+        uninstall();
+        f.release(in_);
+    }
     in_.depth = f.savedDepth;
 }
 
@@ -663,7 +740,7 @@ void Machine::leaveOnFailure() {
     } else if (!f.installed && in_.installedFrames == f.installedBefore) {
         install();
     }
-    f.release(in_);
+    if (f.installed) f.release(in_);
 }
 
 const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
@@ -673,12 +750,15 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
     if (!q || (!(q == &p_ && quiet_) && q != calleeKnown_ && !q->current())) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
     const int depth = in_.evalDepth();
-    if (!q->runnable || depth >= Interp::kMaxEvalDepth || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
+    // (maxDepth is never negative, so this also keeps the call itself below the limit.)
+    if (!q->runnable || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return q;
 }
 
 Value Machine::callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args) {
-    Interp::Nest nest(in_);
+    // One level deeper, which directProgram found below the limit.
+    const DepthGuard nest(in_);
+    in_.setEvalDepth(nest.base() + 1);
     CallFrame frame(in_, fn, args);
     frame.savedDepth = in_.depth++;
     frame.mark = in_.declared.size();
@@ -797,9 +877,9 @@ void Machine::increment(const MachineInstr& ins) {
     switch (ins.flag & kIncrementKind) {
         case kIncrementName: {
             step(ins);
-            const LocalVar* l = local(s);
-            if (!l) observed();
-            old = l ? l->r : in_.resolve(s.name);
+            const Value* v = localValue(s);
+            if (!v) observed();
+            old = v ? *v : in_.resolve(s.name);
             next = stepped(old, ins.delta);
             storeName(s, next, false);
             break;
@@ -1052,6 +1132,13 @@ Value Machine::runFrom(size_t pc) {
             const MachineInstr& ins = *next;
             if (replaced(ins)) {
                 walk(ins);
+                break;
+            }
+            // A register's value is stored from where it is (nothing else writes the registers).
+            if (ins.a.kind == MachineArg::Reg && ins.unused) {
+                enter(ins);
+                in_.setEvalDepth(guard_.base() + ins.depth);
+                storeName(p_.names[ins.name], regs_[ins.a.index], ins.flag != 0);
                 break;
             }
             Value value = copy(ins.a);
