@@ -42,9 +42,6 @@ EventMetaNote::EventMetaNote(double time, rt::Ref<rt::Array> songData) : MetaNot
     eventText->setFormat(Paths::font("vcr.ttf"), 12, 0xFFFFFFFF, "right");
     eventText->scrollFactor->x = 0;
     updateEventText();
-    // The label's picture is made now rather than on its first draw, so that scrolling onto a
-    // section with events makes no new images mid-frame.
-    eventText->regenGraphic();
 }
 
 void EventMetaNote::updateEventText() {
