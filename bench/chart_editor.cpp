@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,10 +196,13 @@ struct EditorBench {
     rt::Ref<ChartingState> editor;
 };
 
-// One game for the whole program: each benchmark opens the editor anew on it.
+// One game for the whole program: each benchmark opens the editor anew on it. It goes at the
+// end of `main`, while the engine's own statics (the sound mixer's list among them) still live.
+std::unique_ptr<EditorBench> sharedBench;
+
 EditorBench& shared() {
-    static EditorBench bench;
-    return bench;
+    if (!sharedBench) sharedBench = std::make_unique<EditorBench>();
+    return *sharedBench;
 }
 
 // The shared game with the editor opened on the 5-minute chart and one frame shown; false
@@ -313,3 +317,12 @@ BENCHMARK(BM_SaveChart)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaveformOfASection)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sharedBench.reset();
+    return 0;
+}

@@ -37,6 +37,10 @@ constexpr int32_t kPixelNoteCell = 17;
 constexpr int32_t kPixelSustainCellWidth = 7, kPixelSustainCellHeight = 6;
 
 const rt::Name kSongSpeed("songSpeed");
+const rt::Name kDisableNoteRGB("disableNoteRGB");
+const rt::Name kArrowSkin("arrowSkin");
+const rt::Name kSplashSkin("splashSkin");
+const rt::Name kSplashTexture("texture");
 
 // The frames of a skin's sheet: those already read for its image, as the sheet reader would give
 // them, without looking for the description on disk again; else the sheet as read by the reader.
@@ -79,7 +83,7 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
 
     if (noteData > -1) {
         rgbShader = rt::make<RGBShaderReference>(this, initializeGlobalRGBShader(noteData));
-        if (chartField("disableNoteRGB").toBool()) rgbShader->set_enabled(false);
+        if (chartField(kDisableNoteRGB).toBool()) rgbShader->set_enabled(false);
         set_texture("");
         x += swagWidth * noteData;
         if (!isSustainNote && noteData < colArray->length()) animation->play(wrappedLaneColor(noteData) + "Scroll");
@@ -127,17 +131,21 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
 }
 
 rt::Ref<rt::Record> Note::newSplashData() {
-    return rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
-        {"useGlobalShader", false},
-        {"useRGBShader", !chartField("disableNoteRGB").toBool()},
-        {"antialiasing", !PlayState::get_isPixelStage()},
-        {"disabled", false},
-        {"texture", rt::Value()},
-        {"r", -1},
-        {"g", -1},
-        {"b", -1},
-        {"a", ClientPrefs::data->splashAlpha},
-    });
+    // Every note makes one, so the names are looked up once and the fields go in as one list.
+    static const rt::Name useGlobalShader("useGlobalShader"), useRGBShader("useRGBShader"),
+        antialiasing("antialiasing"), disabled("disabled"), texture("texture"), r("r"), g("g"), b("b"), a("a");
+    std::vector<std::pair<rt::Name, rt::Value>> fields;
+    fields.reserve(9);
+    fields.emplace_back(useGlobalShader, false);
+    fields.emplace_back(useRGBShader, !chartField(kDisableNoteRGB).toBool());
+    fields.emplace_back(antialiasing, !PlayState::get_isPixelStage());
+    fields.emplace_back(disabled, false);
+    fields.emplace_back(texture, rt::Value());
+    fields.emplace_back(r, -1);
+    fields.emplace_back(g, -1);
+    fields.emplace_back(b, -1);
+    fields.emplace_back(a, ClientPrefs::data->splashAlpha);
+    return rt::make<rt::Record>(std::move(fields));
 }
 
 std::optional<std::string> Note::laneColor(int32_t lane) {
@@ -239,8 +247,8 @@ double Note::set_multSpeed(double value) {
 }
 
 std::optional<std::string> Note::set_noteType(std::optional<std::string> value) {
-    noteSplashData->set("texture", PlayState::SONG.isNull() ? rt::Value("noteSplashes/noteSplashes")
-                                                            : rt::getField(PlayState::SONG, "splashSkin"));
+    noteSplashData->set(kSplashTexture, PlayState::SONG.isNull() ? rt::Value("noteSplashes/noteSplashes")
+                                                                 : rt::getField(PlayState::SONG, kSplashSkin));
     if (rgbShader) defaultRGB();
     if (noteData <= -1 || value == noteType) return value;
 
@@ -287,7 +295,7 @@ void Note::reloadNote(std::optional<std::string> textureName, std::optional<std:
     const std::string given = textureName.value_or(""), postfix = postfixName.value_or("");
     std::string skin = given + postfix;
     if (given.empty()) {
-        const rt::Value arrowSkin = chartField("arrowSkin");
+        const rt::Value arrowSkin = chartField(kArrowSkin);
         skin = arrowSkin.isString() && !arrowSkin.toString().empty() ? arrowSkin.toString() : defaultNoteSkin + postfix;
     } else if (rgbShader) {
         rgbShader->set_enabled(false);

@@ -49,22 +49,22 @@ EReg::EReg(const std::string& pattern, const std::string& options) : code_(std::
 
 EReg::~EReg() = default;
 
-std::vector<size_t> EReg::find(const std::string& subject, size_t from) const {
+bool EReg::find(const std::string& subject, size_t from, std::vector<size_t>& groups) const {
+    groups.clear();
     const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0,
                                code_->data, nullptr);
-    if (rc < 0) return {};
+    if (rc < 0) return false;
     const uint32_t count = pcre2_get_ovector_count(code_->data);
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(code_->data);
-    std::vector<size_t> groups(ovector, ovector + 2 * count);
+    groups.assign(ovector, ovector + 2 * count);
     for (size_t& g : groups)
         if (g == PCRE2_UNSET) g = SIZE_MAX;
-    return groups;
+    return true;
 }
 
 bool EReg::match(const std::string& subject) {
     subject_ = subject;
-    groups_ = find(subject_, 0);
-    return !groups_.empty();
+    return find(subject_, 0, groups_);
 }
 
 Value EReg::matched(int32_t n) const {
@@ -94,8 +94,8 @@ std::vector<std::string> EReg::split(const std::string& subject) const {
     std::vector<std::string> pieces;
     size_t from = 0, pieceStart = 0;
     while (from <= subject.size()) {
-        const std::vector<size_t> g = find(subject, from);
-        if (g.empty()) break;
+        std::vector<size_t>& g = found_;
+        if (!find(subject, from, g)) break;
         pieces.push_back(subject.substr(pieceStart, g[0] - pieceStart));
         pieceStart = g[1];
         from = g[1] > g[0] ? g[1] : g[1] + 1;
@@ -109,8 +109,8 @@ std::string EReg::replace(const std::string& subject, const std::string& by) con
     std::string out;
     size_t from = 0, copied = 0;
     while (from <= subject.size()) {
-        const std::vector<size_t> g = find(subject, from);
-        if (g.empty()) break;
+        const std::vector<size_t>& g = found_;
+        if (!find(subject, from, found_)) break;
         out.append(subject, copied, g[0] - copied);
         for (size_t i = 0; i < by.size(); ++i) {
             const char c = by[i];

@@ -37,13 +37,16 @@ public:
 
 private:
     struct Code;
-    // Byte offsets of the groups of the match at or after `from`, or empty when none.
-    std::vector<size_t> find(const std::string& subject, size_t from) const;
+    // Byte offsets of the groups of the match at or after `from` into `groups`; false, leaving
+    // it empty, when there is none.
+    bool find(const std::string& subject, size_t from, std::vector<size_t>& groups) const;
 
     std::shared_ptr<Code> code_;
     bool global_ = false;
     std::string subject_;
     std::vector<size_t> groups_;  // start, end byte offsets per group; SIZE_MAX when unset
+    // The groups of split's and replace's matches, kept so that repeated calls do not allocate.
+    mutable std::vector<size_t> found_;
 };
 
 }  // namespace rt

@@ -41,7 +41,7 @@ public:
     ValueKind valueKind() const noexcept override { return ValueKind::Record; }
 
 private:
-    static constexpr size_t kIndexedFrom = 9;
+    static constexpr size_t kIndexedFrom = 16;
     int find(Name name) const noexcept;
     Value* search(Name name, uint32_t& at) noexcept;
     void reindex();

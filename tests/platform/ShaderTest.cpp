@@ -73,6 +73,16 @@ TEST(ShaderTest, RescanKeepsUnchangedParameters) {
     EXPECT_EQ(shader.parameter("alpha"), nullptr);
 }
 
+TEST(ShaderTest, ShadersOfOneSourceHaveTheirOwnParameters) {
+    Shader first(kFragment, kVertex), second(kFragment, kVertex);
+    ASSERT_EQ(second.parameters().size(), first.parameters().size());
+    ASSERT_EQ(second.inputs().size(), first.inputs().size());
+    first.parameter("size")->value = {2, 3};
+    EXPECT_NE(second.parameter("size"), first.parameter("size"));
+    EXPECT_TRUE(second.parameter("size")->value.empty());
+    EXPECT_NE(second.input("mask"), first.input("mask"));
+}
+
 TEST(ShaderTest, GraphicsShaderDeclaresThePlatformNames) {
     GraphicsShader shader;
     for (const char* name : {"openfl_Alpha", "openfl_ColorMultiplier", "openfl_ColorOffset", "openfl_Position",

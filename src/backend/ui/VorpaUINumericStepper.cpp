@@ -86,7 +86,12 @@ void VorpaUINumericStepper::_updateFilter() {
     if (decimals > 0) pattern += ".";
     if (isPercent) pattern += "%";
     if (min < 0) pattern += "\\-";
-    set_customFilterPattern(rt::make<rt::EReg>(pattern + "]*", "g"));
+    pattern += "]*";
+    if (!filter_ || pattern != filterPattern_) {
+        filter_ = rt::make<rt::EReg>(pattern, "g");
+        filterPattern_ = pattern;
+    }
+    set_customFilterPattern(filter_);
 }
 
 void VorpaUINumericStepper::_updateValue() {

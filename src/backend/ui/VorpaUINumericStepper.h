@@ -54,6 +54,9 @@ private:
         VorpaUINumericStepper* stepper = nullptr;
     };
     rt::Ref<Link> link_;
+    // The filter `_updateFilter` last made and its pattern: the same settings keep the same filter.
+    rt::Ref<rt::EReg> filter_;
+    std::string filterPattern_;
 
     // The value as the field shows it: a percentage (without "%") or the number.
     std::string shown(double v) const;

@@ -1,6 +1,11 @@
 #include "platform/display/Shader.h"
 
 #include <cctype>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/render/ShaderProgram.h"
 
@@ -51,6 +56,44 @@ void forEachDeclaration(const std::string& source, std::string_view storage, F&&
         const std::string_view name = nextWord(view, pos);
         if (!type.empty() && !name.empty()) f(type, name);
     }
+}
+
+using Declarations = std::vector<std::pair<std::string, std::string>>;
+
+// The (type, name) declarations of a source under "attribute" and "uniform", read once per
+// distinct source: the engine makes a shader for every image and palette from a few sources.
+// Sources scripts make up are as many as they like, so the table starts over when it fills.
+class DeclarationCache {
+public:
+    // Those under "attribute", then those under "uniform".
+    using Both = std::pair<Declarations, Declarations>;
+
+    // Shared and never changed, so the table may start over while a shader still reads them.
+    std::shared_ptr<const Both> of(const std::string& source) {
+        const std::lock_guard lock(mutex_);
+        auto found = table_.find(source);
+        if (found == table_.end()) {
+            if (table_.size() >= kLimit) table_.clear();
+            auto read = std::make_shared<Both>();
+            const auto into = [](Declarations& list) {
+                return [&list](std::string_view t, std::string_view n) { list.emplace_back(t, n); };
+            };
+            forEachDeclaration(source, "attribute", into(read->first));
+            forEachDeclaration(source, "uniform", into(read->second));
+            found = table_.emplace(source, std::move(read)).first;
+        }
+        return found->second;
+    }
+
+private:
+    static constexpr size_t kLimit = 64;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::shared_ptr<const Both>> table_;
+};
+
+DeclarationCache& declarationCache() {
+    static DeclarationCache cache;
+    return cache;
 }
 
 }  // namespace
@@ -107,6 +150,11 @@ void Shader::declare(std::string_view type, std::string_view nameView, bool unif
 
 void Shader::processGLData(const std::string& source, const std::string& storage) {
     const bool uniform = storage == "uniform";
+    if (uniform || storage == "attribute") {
+        const auto declarations = declarationCache().of(source);
+        for (const auto& [type, name] : uniform ? declarations->second : declarations->first) declare(type, name, uniform);
+        return;
+    }
     forEachDeclaration(source, storage, [&](auto t, auto n) { declare(t, n, uniform); });
 }
 

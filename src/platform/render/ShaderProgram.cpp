@@ -97,7 +97,8 @@ bool ShaderProgram::builtFrom(const Shader& shader) const {
     if (parameters.size() != layout_.size()) return false;
     for (size_t i = 0; i < parameters.size(); ++i) {
         const ShaderParameter& p = *parameters[i];
-        if (!(layout_[i] == Declared{p.name(), p.isUniform(), p.components()})) return false;
+        const Declared& d = layout_[i];
+        if (d.name != p.name() || d.uniform != p.isUniform() || d.components != p.components()) return false;
     }
     return true;
 }

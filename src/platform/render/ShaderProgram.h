@@ -72,7 +72,6 @@ private:
         std::string name;
         bool uniform;
         int components;
-        bool operator==(const Declared&) const = default;
     };
     std::vector<Declared> layout_;
     int stride_ = 0;

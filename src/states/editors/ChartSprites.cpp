@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -30,15 +30,27 @@ bool removeFirst(rt::Array& list, const rt::Value& v) {
 }
 
 int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values) {
-    std::unordered_map<const rt::Object*, int32_t> pending;
+    // How many more of each object to remove, ordered by object for lookups: one block, where a
+    // hash table would take a node per value.
+    using Pending = std::pair<const rt::Object*, int32_t>;
+    const auto byObject = [](const Pending& a, const Pending& b) { return std::less<>()(a.first, b.first); };
+    std::vector<Pending> pending;
+    pending.reserve(values.size());
     for (const rt::Value& v : values)
-        if (v.isHeap()) ++pending[v.rawObject()];
+        if (v.isHeap()) pending.emplace_back(v.rawObject(), 1);
     if (pending.empty()) return 0;
+    std::sort(pending.begin(), pending.end(), byObject);
+    size_t kept = 0;
+    for (const Pending& p : pending) {
+        if (kept > 0 && pending[kept - 1].first == p.first) ++pending[kept - 1].second;
+        else pending[kept++] = p;
+    }
+    pending.resize(kept);
     int32_t removed = 0;
     std::erase_if(list.items, [&](const rt::Value& v) {
         if (!v.isHeap()) return false;
-        const auto found = pending.find(v.rawObject());
-        if (found == pending.end() || found->second == 0) return false;
+        const auto found = std::lower_bound(pending.begin(), pending.end(), Pending{v.rawObject(), 0}, byObject);
+        if (found == pending.end() || found->first != v.rawObject() || found->second == 0) return false;
         --found->second;
         ++removed;
         return true;

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/Array.h"
+#include "states/editors/ChartSprites.h"
+
+namespace {
+
+// Removing a selection from an editor list takes out the first occurrence of each value, as
+// many times as the value is given, keeps the order of what stays and ignores plain values.
+TEST(ChartSpritesTest, RemoveEachTakesOutTheFirstOccurrencesOfEachValue) {
+    const rt::Value a(rt::make<rt::Array>()), b(rt::make<rt::Array>()), c(rt::make<rt::Array>());
+    const struct {
+        std::vector<rt::Value> list, values, left;
+        int32_t removed;
+    } cases[] = {
+        {{a, b, c}, {c, a}, {b}, 2},
+        {{a, b, a, c, a}, {a, a}, {b, c, a}, 2},
+        {{a, b}, {c, rt::Value(3), rt::Value()}, {a, b}, 0},
+        {{rt::Value(1), a, rt::Value(1)}, {rt::Value(1), a, a}, {rt::Value(1), rt::Value(1)}, 1},
+        {{}, {a}, {}, 0},
+    };
+    for (const auto& t : cases) {
+        rt::Array list(t.list);
+        EXPECT_EQ(chartsprites::removeEach(list, t.values), t.removed);
+        ASSERT_EQ(list.items.size(), t.left.size());
+        for (size_t i = 0; i < t.left.size(); ++i) EXPECT_TRUE(list.items[i] == t.left[i]) << i;
+    }
+}
+
+}  // namespace
