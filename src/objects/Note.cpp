@@ -131,21 +131,20 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
 }
 
 rt::Ref<rt::Record> Note::newSplashData() {
-    // Every note makes one, so the names are looked up once and the fields go in as one list.
+    // Every note makes one, so the names are looked up once.
     static const rt::Name useGlobalShader("useGlobalShader"), useRGBShader("useRGBShader"),
-        antialiasing("antialiasing"), disabled("disabled"), texture("texture"), r("r"), g("g"), b("b"), a("a");
-    std::vector<std::pair<rt::Name, rt::Value>> fields;
-    fields.reserve(9);
-    fields.emplace_back(useGlobalShader, false);
-    fields.emplace_back(useRGBShader, !chartField(kDisableNoteRGB).toBool());
-    fields.emplace_back(antialiasing, !PlayState::get_isPixelStage());
-    fields.emplace_back(disabled, false);
-    fields.emplace_back(texture, rt::Value());
-    fields.emplace_back(r, -1);
-    fields.emplace_back(g, -1);
-    fields.emplace_back(b, -1);
-    fields.emplace_back(a, ClientPrefs::data->splashAlpha);
-    return rt::make<rt::Record>(std::move(fields));
+        antialiasing("antialiasing"), disabled("disabled"), r("r"), g("g"), b("b"), a("a");
+    return rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {useGlobalShader, false},
+        {useRGBShader, !chartField(kDisableNoteRGB).toBool()},
+        {antialiasing, !PlayState::get_isPixelStage()},
+        {disabled, false},
+        {kSplashTexture, rt::Value()},
+        {r, -1},
+        {g, -1},
+        {b, -1},
+        {a, ClientPrefs::data->splashAlpha},
+    });
 }
 
 std::optional<std::string> Note::laneColor(int32_t lane) {

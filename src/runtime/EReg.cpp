@@ -94,8 +94,8 @@ std::vector<std::string> EReg::split(const std::string& subject) const {
     std::vector<std::string> pieces;
     size_t from = 0, pieceStart = 0;
     while (from <= subject.size()) {
-        std::vector<size_t>& g = found_;
-        if (!find(subject, from, g)) break;
+        if (!find(subject, from, found_)) break;
+        const std::vector<size_t>& g = found_;
         pieces.push_back(subject.substr(pieceStart, g[0] - pieceStart));
         pieceStart = g[1];
         from = g[1] > g[0] ? g[1] : g[1] + 1;
@@ -109,8 +109,8 @@ std::string EReg::replace(const std::string& subject, const std::string& by) con
     std::string out;
     size_t from = 0, copied = 0;
     while (from <= subject.size()) {
-        const std::vector<size_t>& g = found_;
         if (!find(subject, from, found_)) break;
+        const std::vector<size_t>& g = found_;
         out.append(subject, copied, g[0] - copied);
         for (size_t i = 0; i < by.size(); ++i) {
             const char c = by[i];
