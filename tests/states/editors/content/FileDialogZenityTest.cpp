@@ -49,6 +49,20 @@ std::optional<std::string> run(const std::vector<std::string>& args) {
 
 bool onPath(const std::string& program) { return run({"sh", "-c", "command -v \"$0\"", program}).has_value(); }
 
+// Makes `folder` the working directory while it lives, so that zenity, started from here, shows
+// it and a name typed into its location bar needs no folder: a typed "/tmp/..." path would meet
+// the location bar's completion of every like-named folder in /tmp.
+class ScopedWorkingDirectory {
+public:
+    explicit ScopedWorkingDirectory(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedWorkingDirectory() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
 class FileDialogZenity : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +112,7 @@ protected:
 
     dialogtest::ScopedEnv env;
     dialogtest::TempDir dir;
+    ScopedWorkingDirectory inDir{dir.path()};
     std::vector<std::string> calls;
     rt::Value complete = counter(calls, "complete");
     rt::Value cancel = counter(calls, "cancel");
@@ -106,23 +121,25 @@ protected:
 };
 
 TEST_F(FileDialogZenity, OpenSaveAndCancelThroughTheRealDialog) {
-    // Open: the path typed into the dialog's location bar.
+    // Open: the name typed into the dialog's location bar.
     const std::string chart = dir.file("chart.json");
     dialogtest::writeFile(chart, "{\"notes\": []}");
-    handler->open(std::nullopt, "Open a chart", nullptr, complete, cancel, error);
+    handler->open(dir.path() + "/", "Open a chart", nullptr, complete, cancel, error);
     std::string window = zenityWindow();
     ASSERT_FALSE(window.empty());
     const auto openArgs = zenityArguments(window);
     EXPECT_TRUE(has(openArgs, "--file-filter=json | *.json"));
     EXPECT_TRUE(has(openArgs, "--title=Open a chart"));
-    ASSERT_TRUE(answer(window, {{"xdotool", "key", "ctrl+a"},
-                                {"xdotool", "type", "--delay", "10", chart},
+    EXPECT_TRUE(has(openArgs, "--filename=" + dir.path() + "/"));
+    ASSERT_TRUE(answer(window, {{"xdotool", "key", "ctrl+l"},
+                                {"xdotool", "key", "ctrl+a"},
+                                {"xdotool", "type", "--delay", "10", "chart.json"},
                                 {"xdotool", "key", "Return"}}));
     EXPECT_EQ(calls, std::vector<std::string>{"complete"});
     EXPECT_EQ(handler->path.toString(), chart);
     EXPECT_EQ(handler->data.toString(), "{\"notes\": []}");
 
-    // Save: the proposed name replaced by the chosen path, and the text read back.
+    // Save: the proposed name replaced by the chosen one, and the text read back.
     calls.clear();
     const std::string target = dir.file("saved.txt");
     handler->save("notes.txt", "line one\nline two", complete, cancel, error);
@@ -134,7 +151,7 @@ TEST_F(FileDialogZenity, OpenSaveAndCancelThroughTheRealDialog) {
     EXPECT_TRUE(has(saveArgs, "--filename=notes.txt"));
     EXPECT_TRUE(has(saveArgs, "--file-filter=txt | *.txt"));
     ASSERT_TRUE(answer(window, {{"xdotool", "key", "ctrl+a"},
-                                {"xdotool", "type", "--delay", "10", target},
+                                {"xdotool", "type", "--delay", "10", "saved.txt"},
                                 {"xdotool", "key", "Return"}}));
     EXPECT_EQ(calls, std::vector<std::string>{"complete"});
     EXPECT_EQ(handler->path.toString(), target);
