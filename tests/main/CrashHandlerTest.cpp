@@ -18,8 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs `crash` in a child process inside a fresh folder, after the root object is up; gives the
-// child's exit status and the folder.
+// child's exit status and the folder, which goes with the outcome.
 struct Outcome {
+    ~Outcome() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
     int status = 0;
     fs::path folder;
     std::vector<std::string> dumps() const {
