@@ -202,6 +202,15 @@ INSTANTIATE_TEST_SUITE_P(ConditionalReturnsAndCallsOnNames, SameValueAsTheTreeWa
     "function f(a, b) return a; function h(a, b) { f = function(a, b) return b; return 0; } var r = [f(1, 2), h(1, 2), f(1, 2)]; r",
     "var k = 3; trace(k); trace(k, 'a'); function f() { var q = 2; trace(q, k); return q; } f() + k"));
 
+// Failures raised some calls deep and caught by a try around an outer call, or thrown on past it.
+INSTANTIATE_TEST_SUITE_P(FailuresCaughtAboveTheirFrames, SameValueAsTheTreeWalk, testing::Values(
+    "function f(n) { if (n == 0) throw 'x'; return f(n - 1) + 1; } function g(n) { try { return f(n); } catch (e:Dynamic) { return e + n; } } "
+    "var r = [g(3), g(0)]; r",
+    "function f(n) { if (n == 0) return missing; var k = n; return f(k - 1) + k; } var r = []; for (i in 0...3) { "
+    "try { r.push(f(i)); } catch (e:Dynamic) { r.push(i); } } r",
+    "function f(n) { if (n == 0) { var o = null; return o.x; } return f(n - 1); } function g(n) return f(n) + 1; "
+    "var c = 0; try { g(2); } catch (e:Dynamic) { c = g == null ? 1 : 2; } c"));
+
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
     "var a = 1;\nfor (i in 0...3)\n  a += i;\nfor (i in 0...3)\n  a -= missing;",
@@ -390,22 +399,33 @@ TEST(Machine, KeepsTheNestingLimit) {
     }
 }
 
-// A break or continue thrown through a call by name ends or continues the loop around the call.
+// A break or continue thrown through a call by name ends or continues the loop around the call,
+// at the top level and in a body some calls deep.
 TEST(Machine, SignalsThroughCallsReachTheLoopAroundThem) {
-    auto machine = rt::make<Interp>();
-    auto walk = rt::make<TreeWalkOnly>();
-    const std::string text =
-        "var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; if (n == 4) self.expr(brk); }; [n, m]";
-    std::vector<std::string> seen;
-    for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
-        in->setVar("self", rt::Value(in));
-        in->setVar("brk", rt::Value(parse("break")));
-        in->setVar("cnt", rt::Value(parse("continue")));
-        seen.push_back(outcome(*in, text));
-        in->resetVariables();
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; if (n == 4) self.expr(brk); }; [n, m]",
+         "Array:[4,8] | c"},
+        {"function f(k) { var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; "
+         "if (n == k) self.expr(brk); } return k > 3 ? f(k - 1) + m : m; } var r = [f(5), f(3)]; r",
+         "Array:[25,4] | "},
+    };
+    for (const auto& c : cases) {
+        auto machine = rt::make<Interp>();
+        auto walk = rt::make<TreeWalkOnly>();
+        std::vector<std::string> seen;
+        for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
+            in->setVar("self", rt::Value(in));
+            in->setVar("brk", rt::Value(parse("break")));
+            in->setVar("cnt", rt::Value(parse("continue")));
+            seen.push_back(outcome(*in, c.text));
+            in->resetVariables();
+        }
+        EXPECT_EQ(seen[0], seen[1]) << c.text;
+        EXPECT_EQ(seen[0].substr(0, 15), c.value) << seen[0];
     }
-    EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(seen[0].substr(0, 15), "Array:[4,8] | c") << seen[0];
 }
 
 // A host function called from a body reads the body's locals by name.
