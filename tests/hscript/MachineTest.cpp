@@ -174,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueAsTheTreeWalk, testing:
     "var a = 1; var r = if (a < 2) 'y' else 'n'; var t = a >= 2 ? 1 : 0; [r, t]",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var r = [f(0), f(1), f(2), f(10), f(1.5), f(-1)]; r"));
 
+// A sum, difference or comparison of a name and an Int constant: of locals, parameters and
+// globals holding Ints (past the small ones, negative), Floats, text and null, branching or not.
+INSTANTIATE_TEST_SUITE_P(NamesAndIntConstants, SameValueAsTheTreeWalk, testing::Values(
+    "function f(n) { var r = [n + 1, n - 1, n + 300, n - -5, n < 2, n <= 2, n > 2, n >= 2, n == 2, n != 2]; return r; } "
+    "var r = [f(2), f(255), f(-2147483647), f(2.5), f('2'), f(null)]; r",
+    "var g = 7; function f(n) { var k = n; if (k < 3) return g - 1; return k > 8 ? k + 2 : g + 1; } var r = [f(1), f(5), f(9), f(0.5)]; r"));
+
 // A Binary whose value a return gives makes the return itself: at the body's end and inside an
 // if, with declarations the body takes back, of numbers, text and unknown names, and as the
 // value of a top level; a body's declarations are taken back to where its run began.
@@ -367,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueWithTheHost, testing::Value
     "function f(a, b) return a - b; var x = f(5, 2); self.binops.set('-', self.binops.get('*')); [x, f(5, 2)]",
     "function g(n) { if (n == 0) self.binops.set('+', function(a, b) return a * 10 - b); return n; } "
     "function f(n) { if (n < 1) return g(n); return f(n - 1) + g(n); } var r = [f(3), f(2)]; r",
-    "function f(n) { var k = n + 1; return k * 2; } var x = f(2); self.binops.set('*', function(a, b) return 'r' + a + b); [x, f(2)]"));
+    "function f(n) { var k = n + 1; return k * 2; } var x = f(2); self.binops.set('*', function(a, b) return 'r' + a + b); [x, f(2)]",
+    "function f(n) return n - 1; var x = f(5); self.binops.set('-', function(a, b) return 'r' + a + b); [x, f(5)]"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.

@@ -1136,6 +1136,7 @@ Value Machine::runFrom(size_t pc) {
         &&onForNext,
         &&onCall,
         &&onCallOperands,
+        &&onBinaryConst,
         &&onCallMethod,
         &&onNewArray,
         &&onNewObject,
@@ -1566,6 +1567,28 @@ Value Machine::runFrom(size_t pc) {
             if (ins.count > 1) put(m->regs_[ins.args + 1], m->copy(ins.c));
         } while (false);
         goto onCall;
+    }
+    onBinaryConst: {
+        // A local or a parameter holding an Int, with the operator's own entry: the step runs as
+        // Binary's would on two Int operands; anything else is left to Binary's code.
+        const MachineInstr& ins = *next;
+        const Value* a = m->slots_[ins.a.slot].value;
+        if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
+        m->enter(ins);
+        if (ins.flag & kThenBranch) {
+            pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), ins.delta));
+            NEXT_STEP;
+        }
+        Value& place = m->regs_[ins.dst];
+        if (ins.bop == Op::Add) putIntResult(place, int64_t{a->rawInt()} + ins.delta);
+        else if (ins.bop == Op::Sub) putIntResult(place, int64_t{a->rawInt()} - ins.delta);
+        else put(place, Value(intComparison(ins.bop, a->rawInt(), ins.delta)));
+        if (ins.flag & kThenReturn) {
+            m->at_ = pc;
+            if (m == this) return m->returned(code[pc], std::move(place));
+            END_CALL(m->returned(code[pc], std::move(place)));
+        }
+        NEXT_STEP;
     }
 #undef END_CALL
 #undef NEXT_STEP
