@@ -326,7 +326,7 @@ public:
     rt::Value* registerTop = nullptr;  // in the last block in use
     rt::Value* registerEnd = nullptr;
     // The frames of the script calls that register-machine runs make within their run loop, one
-    // stack for all of them in blocks that stay in place (laid out by MachineRun.cpp).
+    // stack for all of them, each in a place of its own that stays (laid out by MachineRun.cpp).
     std::vector<std::shared_ptr<void>> machineFrames;
     size_t machineFramesUsed = 0;
 

@@ -631,6 +631,12 @@ private:
         if (ins.flag & kReturnPending) in_.returnValue = Value();
         return value;
     }
+    // The same for the body of a call, whose end (leave) takes the declaration log back.
+    [[gnu::always_inline]] Value returnedFromCall(const MachineInstr& ins, Value value) {
+        enter(ins);
+        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        return value;
+    }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
         callOut();
@@ -748,18 +754,15 @@ struct CallRun : CallFrame {
     Machine machine;
 };
 
-constexpr size_t kCallRunsPerBlock = 16;
-
-[[gnu::noinline]] void addCallRunBlock(Interp& in) {
+[[gnu::noinline]] void addCallRunPlace(Interp& in) {
     constexpr std::align_val_t align{alignof(CallRun)};
-    in.machineFrames.emplace_back(::operator new(kCallRunsPerBlock * sizeof(CallRun), align),
-                                  [](void* p) { ::operator delete(p, align); });
+    in.machineFrames.emplace_back(::operator new(sizeof(CallRun), align), [](void* p) { ::operator delete(p, align); });
 }
 
 // The place of call frame `i` in the interpreter's stack of them, which is made as far as that.
 [[gnu::always_inline]] inline CallRun* callRunAt(Interp& in, size_t i) {
-    if (i / kCallRunsPerBlock == in.machineFrames.size()) [[unlikely]] addCallRunBlock(in);
-    return static_cast<CallRun*>(in.machineFrames[i / kCallRunsPerBlock].get()) + i % kCallRunsPerBlock;
+    if (i == in.machineFrames.size()) [[unlikely]] addCallRunPlace(in);
+    return static_cast<CallRun*>(in.machineFrames[i].get());
 }
 
 void Machine::install() {
@@ -1213,7 +1216,7 @@ Value Machine::runFrom(size_t pc) {
         if (ins.flag & kThenReturn) {
             m->at_ = pc;
             if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
-            END_CALL(m->returned(code[pc], std::move(m->regs_[ins.dst])));
+            END_CALL(m->returnedFromCall(code[pc], std::move(m->regs_[ins.dst])));
         }
         NEXT_STEP;
     }
@@ -1555,7 +1558,7 @@ Value Machine::runFrom(size_t pc) {
         // The body ends here, so a register's value is moved out rather than copied.
         if (m == this)
             return m->returned(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a));
-        END_CALL(m->returned(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a)));
+        END_CALL(m->returnedFromCall(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a)));
         NEXT_STEP;
     }
     onCallOperands: {
@@ -1586,7 +1589,7 @@ Value Machine::runFrom(size_t pc) {
         if (ins.flag & kThenReturn) {
             m->at_ = pc;
             if (m == this) return m->returned(code[pc], std::move(place));
-            END_CALL(m->returned(code[pc], std::move(place)));
+            END_CALL(m->returnedFromCall(code[pc], std::move(place)));
         }
         NEXT_STEP;
     }
