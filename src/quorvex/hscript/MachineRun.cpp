@@ -361,7 +361,7 @@ public:
         : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots), verified_(checkedOperators),
           mark_(in.declared.size()), frame_(nullptr), framesBase_(in.machineFramesUsed) {}
     // The run of a call's body on a frame, called by `caller`.
-    Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
+    [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
         : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
           verified_(caller.verified_), mark_(frame.mark), frame_(&frame), framesBase_(0) {
         knowFrameLocals(caller);
@@ -464,7 +464,7 @@ private:
     void uninstall();
     // The slots of the parameters' names hold their arguments; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
-    [[gnu::always_inline]] void knowFrameLocals(const Machine& caller) {
+    [[gnu::noinline]] void knowFrameLocals(const Machine& caller) {
         LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
         const uint32_t n = slots_.size();
         Slot* const slots = slots_.data();
