@@ -384,9 +384,11 @@ private:
     // the result in register `dst` when the call ends.
     [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args, Value&& callee,
                       size_t returnPc, uint32_t dst);
-    // The end of the call run by `m` with `result`: the caller takes the result and goes on from
-    // the returned step.
-    [[gnu::always_inline]] size_t endCall(Machine*& m, Value&& result);
+    // The caller's register for the result of the call run by `m`.
+    static Value& resultPlace(const Machine& m) noexcept { return m.frame_->caller.regs_[m.frame_->dst]; }
+    // The end of the call run by `m`, whose result is in its place: the caller goes on from the
+    // returned step.
+    [[gnu::always_inline]] size_t endCall(Machine*& m);
     // Takes away the frame of the call run by `m` after a failure left it.
     void dropCall(Machine*& m);
     // After a failure left the run loop: each frame it passes through handles it as a run and a
@@ -848,7 +850,7 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
     return run->machine;
 }
 
-inline size_t Machine::endCall(Machine*& m, Value&& result) {
+inline size_t Machine::endCall(Machine*& m) {
     m->leave();
     CallFrame& f = *m->frame_;
     Machine& caller = f.caller;
@@ -861,12 +863,10 @@ inline size_t Machine::endCall(Machine*& m, Value&& result) {
         caller.forgetCallees();
     }
     const size_t pc = f.returnPc;
-    Value& place = caller.regs_[f.dst];
     const int nestBase = f.nestBase;
     --in_.machineFramesUsed;
     std::destroy_at(static_cast<CallRun*>(&f));
     in_.setEvalDepth(nestBase);
-    put(place, std::move(result));
     m = &caller;
     return pc;
 }
@@ -920,7 +920,8 @@ size_t Machine::resume() {
             dropCall(m);
             continue;
         }
-        return endCall(m, std::move(result));
+        put(resultPlace(*m), std::move(result));
+        return endCall(m);
     }
 }
 
@@ -1158,14 +1159,16 @@ Value Machine::runFrom(size_t pc) {
         next = &code[pc++];                          \
         goto* kSteps[static_cast<size_t>(next->op)]; \
     } while (false)
-    // The end of a call's body, which gives `value`: the run goes on in the caller. (A signal
-    // still pending is taken as the call's boundary takes it.)
+    // The end of a call's body, which gives `value`: the run goes on in the caller, whose register
+    // takes the value at once (the arguments are not read any more). A signal still pending is
+    // taken as the call's boundary takes it.
 #define END_CALL(value)                                                                      \
     do {                                                                                     \
-        Value result = (value);                                                              \
+        Value& place = resultPlace(*m);                                                      \
+        put(place, value);                                                                   \
         if (in_.signal) [[unlikely]]                                                         \
-            result = bodyValue(in_, [&] { return std::move(result); });                      \
-        pc = endCall(m, std::move(result));                                                  \
+            place = bodyValue(in_, [&] { return std::move(place); });                        \
+        pc = endCall(m);                                                                     \
         code = m->p_.code.data();                                                            \
     } while (false)
     NEXT_STEP;
@@ -1582,14 +1585,14 @@ Value Machine::runFrom(size_t pc) {
             pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), ins.delta));
             NEXT_STEP;
         }
-        Value& place = m->regs_[ins.dst];
-        if (ins.bop == Op::Add) putIntResult(place, int64_t{a->rawInt()} + ins.delta);
-        else if (ins.bop == Op::Sub) putIntResult(place, int64_t{a->rawInt()} - ins.delta);
-        else put(place, Value(intComparison(ins.bop, a->rawInt(), ins.delta)));
+        Value& out = m->regs_[ins.dst];
+        if (ins.bop == Op::Add) putIntResult(out, int64_t{a->rawInt()} + ins.delta);
+        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{a->rawInt()} - ins.delta);
+        else put(out, Value(intComparison(ins.bop, a->rawInt(), ins.delta)));
         if (ins.flag & kThenReturn) {
             m->at_ = pc;
-            if (m == this) return m->returned(code[pc], std::move(place));
-            END_CALL(m->returnedFromCall(code[pc], std::move(place)));
+            if (m == this) return m->returned(code[pc], std::move(out));
+            END_CALL(m->returnedFromCall(code[pc], std::move(out)));
         }
         NEXT_STEP;
     }
