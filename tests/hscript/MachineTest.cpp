@@ -181,6 +181,13 @@ INSTANTIATE_TEST_SUITE_P(NamesAndIntConstants, SameValueAsTheTreeWalk, testing::
     "var r = [f(2), f(255), f(-2147483647), f(2.5), f('2'), f(null)]; r",
     "var g = 7; function f(n) { var k = n; if (k < 3) return g - 1; return k > 8 ? k + 2 : g + 1; } var r = [f(1), f(5), f(9), f(0.5)]; r"));
 
+// Sums of numbers that are not both Int: whole results from -1 to 255 are Ints, others Floats,
+// infinities and NaN included.
+INSTANTIATE_TEST_SUITE_P(SumsOfNumbers, SameValueAsTheTreeWalk, testing::Values(
+    "function add(a, b) return a + b; var r = [add(1.5, 1.5), add(255.5, 0.5), add(-0.5, -0.5), add(-1.5, 0), add(300, 0.25), "
+    "add(1e308, 1e308), add(0.1, 0.2), add(2, 254.0), add(-1e308, 1e308)]; r",
+    "var s = 0.5; var k = 2; for (i in 0...3) { var t = s + k; s = t + i; } var u = k + 0.0; [s, u]"));
+
 // A Binary whose value a return gives makes the return itself: at the body's end and inside an
 // if, with declarations the body takes back, of numbers, text and unknown names, and as the
 // value of a top level; a body's declarations are taken back to where its run began.

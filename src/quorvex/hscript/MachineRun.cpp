@@ -51,6 +51,13 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
     else std::construct_at(&place, static_cast<double>(n));
 }
 
+// v::floatResult(d) made where it is stored.
+[[gnu::always_inline]] inline void putFloatResult(Value& place, double d) noexcept {
+    if (place.isHeap()) [[unlikely]] place = v::floatResult(d);
+    else if (d >= -1 && d <= 255 && d == std::trunc(d)) std::construct_at(&place, static_cast<int32_t>(d));
+    else std::construct_at(&place, d);
+}
+
 // Whether the operator table holds the entry initOps made for `op`, under its text.
 inline bool ownEntry(Interp& in, Op op, uint32_t& hint) {
     if (!in.binops) return false;
@@ -599,6 +606,10 @@ private:
             enter(ins);
         }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
+        if (ins.bop == Op::Add && a.isNumber() && b.isNumber()) {
+            putFloatResult(regs_[ins.dst], v::numberOf(a) + v::numberOf(b));
+            return;
+        }
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
     // A step of one operand: the operand read, the step's node entered, `result` of it stored.
