@@ -864,7 +864,8 @@ private:
 void specialise(MachineProgram& p) {
     for (MachineInstr& ins : p.code)
         if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const &&
-            p.constants[ins.b.index].isInt() && (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+            p.constants[ins.b.index].isInt() &&
+            (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
             ins.op = MachineOp::BinaryConst;
             ins.delta = p.constants[ins.b.index].rawInt();
         }

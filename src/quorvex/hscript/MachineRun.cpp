@@ -389,8 +389,8 @@ private:
     Machine* top() noexcept;
     // The run of `fn`'s body on a new frame above this one, which goes on at `returnPc` and takes
     // the result in register `dst` when the call ends.
-    [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args, Value&& callee,
-                      size_t returnPc, uint32_t dst);
+    [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q,
+                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst);
     // The caller's register for the result of the call run by `m`.
     static Value& resultPlace(const Machine& m) noexcept { return m.frame_->caller.regs_[m.frame_->dst]; }
     // The end of the call run by `m`, whose result is in its place: the caller goes on from the
@@ -846,7 +846,7 @@ Machine* Machine::top() noexcept {
 }
 
 inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
-                           Value&& callee, size_t returnPc, uint32_t dst) {
+                                  Value&& callee, size_t returnPc, uint32_t dst) {
     // One level deeper, which directProgram found below the limit.
     const size_t i = in_.machineFramesUsed;
     const int depth = in_.evalDepth();
@@ -1572,7 +1572,8 @@ Value Machine::runFrom(size_t pc) {
         // The body ends here, so a register's value is moved out rather than copied.
         if (m == this)
             return m->returned(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a));
-        END_CALL(m->returnedFromCall(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a)));
+        END_CALL(m->returnedFromCall(ins,
+                                     ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a)));
         NEXT_STEP;
     }
     onCallOperands: {
