@@ -174,6 +174,20 @@ INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueAsTheTreeWalk, testing:
     "var a = 1; var r = if (a < 2) 'y' else 'n'; var t = a >= 2 ? 1 : 0; [r, t]",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var r = [f(0), f(1), f(2), f(10), f(1.5), f(-1)]; r"));
 
+// A sum, difference or comparison of a name and an Int constant: of locals, parameters and
+// globals holding Ints (past the small ones, negative), Floats, text and null, branching or not.
+INSTANTIATE_TEST_SUITE_P(NamesAndIntConstants, SameValueAsTheTreeWalk, testing::Values(
+    "function f(n) { var r = [n + 1, n - 1, n + 300, n - -5, n < 2, n <= 2, n > 2, n >= 2, n == 2, n != 2]; return r; } "
+    "var r = [f(2), f(255), f(-2147483647), f(2.5), f('2'), f(null)]; r",
+    "var g = 7; function f(n) { var k = n; if (k < 3) return g - 1; return k > 8 ? k + 2 : g + 1; } var r = [f(1), f(5), f(9), f(0.5)]; r"));
+
+// Sums of numbers that are not both Int: whole results from -1 to 255 are Ints, others Floats,
+// infinities and NaN included.
+INSTANTIATE_TEST_SUITE_P(SumsOfNumbers, SameValueAsTheTreeWalk, testing::Values(
+    "function add(a, b) return a + b; var r = [add(1.5, 1.5), add(255.5, 0.5), add(-0.5, -0.5), add(-1.5, 0), add(300, 0.25), "
+    "add(1e308, 1e308), add(0.1, 0.2), add(2, 254.0), add(-1e308, 1e308)]; r",
+    "var s = 0.5; var k = 2; for (i in 0...3) { var t = s + k; s = t + i; } var u = k + 0.0; [s, u]"));
+
 // A Binary whose value a return gives makes the return itself: at the body's end and inside an
 // if, with declarations the body takes back, of numbers, text and unknown names, and as the
 // value of a top level; a body's declarations are taken back to where its run began.
@@ -201,6 +215,15 @@ INSTANTIATE_TEST_SUITE_P(ConditionalReturnsAndCallsOnNames, SameValueAsTheTreeWa
     "var x = 1; function set(v) { x = v; return v; } function pair(a, b) return [a, b]; var r = [pair(x, set(5)), pair(x, x), set(x)]; r",
     "function f(a, b) return a; function h(a, b) { f = function(a, b) return b; return 0; } var r = [f(1, 2), h(1, 2), f(1, 2)]; r",
     "var k = 3; trace(k); trace(k, 'a'); function f() { var q = 2; trace(q, k); return q; } f() + k"));
+
+// Failures raised some calls deep and caught by a try around an outer call, or thrown on past it.
+INSTANTIATE_TEST_SUITE_P(FailuresCaughtAboveTheirFrames, SameValueAsTheTreeWalk, testing::Values(
+    "function f(n) { if (n == 0) throw 'x'; return f(n - 1) + 1; } function g(n) { try { return f(n); } catch (e:Dynamic) { return e + n; } } "
+    "var r = [g(3), g(0)]; r",
+    "function f(n) { if (n == 0) return missing; var k = n; return f(k - 1) + k; } var r = []; for (i in 0...3) { "
+    "try { r.push(f(i)); } catch (e:Dynamic) { r.push(i); } } r",
+    "function f(n) { if (n == 0) { var o = null; return o.x; } return f(n - 1); } function g(n) return f(n) + 1; "
+    "var c = 0; try { g(2); } catch (e:Dynamic) { c = g == null ? 1 : 2; } c"));
 
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
@@ -358,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueWithTheHost, testing::Value
     "function f(a, b) return a - b; var x = f(5, 2); self.binops.set('-', self.binops.get('*')); [x, f(5, 2)]",
     "function g(n) { if (n == 0) self.binops.set('+', function(a, b) return a * 10 - b); return n; } "
     "function f(n) { if (n < 1) return g(n); return f(n - 1) + g(n); } var r = [f(3), f(2)]; r",
-    "function f(n) { var k = n + 1; return k * 2; } var x = f(2); self.binops.set('*', function(a, b) return 'r' + a + b); [x, f(2)]"));
+    "function f(n) { var k = n + 1; return k * 2; } var x = f(2); self.binops.set('*', function(a, b) return 'r' + a + b); [x, f(2)]",
+    "function f(n) return n - 1; var x = f(5); self.binops.set('-', function(a, b) return 'r' + a + b); [x, f(5)]"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.
@@ -390,22 +414,33 @@ TEST(Machine, KeepsTheNestingLimit) {
     }
 }
 
-// A break or continue thrown through a call by name ends or continues the loop around the call.
+// A break or continue thrown through a call by name ends or continues the loop around the call,
+// at the top level and in a body some calls deep.
 TEST(Machine, SignalsThroughCallsReachTheLoopAroundThem) {
-    auto machine = rt::make<Interp>();
-    auto walk = rt::make<TreeWalkOnly>();
-    const std::string text =
-        "var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; if (n == 4) self.expr(brk); }; [n, m]";
-    std::vector<std::string> seen;
-    for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
-        in->setVar("self", rt::Value(in));
-        in->setVar("brk", rt::Value(parse("break")));
-        in->setVar("cnt", rt::Value(parse("continue")));
-        seen.push_back(outcome(*in, text));
-        in->resetVariables();
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; if (n == 4) self.expr(brk); }; [n, m]",
+         "Array:[4,8] | c"},
+        {"function f(k) { var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; "
+         "if (n == k) self.expr(brk); } return k > 3 ? f(k - 1) + m : m; } var r = [f(5), f(3)]; r",
+         "Array:[25,4] | "},
+    };
+    for (const auto& c : cases) {
+        auto machine = rt::make<Interp>();
+        auto walk = rt::make<TreeWalkOnly>();
+        std::vector<std::string> seen;
+        for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
+            in->setVar("self", rt::Value(in));
+            in->setVar("brk", rt::Value(parse("break")));
+            in->setVar("cnt", rt::Value(parse("continue")));
+            seen.push_back(outcome(*in, c.text));
+            in->resetVariables();
+        }
+        EXPECT_EQ(seen[0], seen[1]) << c.text;
+        EXPECT_EQ(seen[0].substr(0, 15), c.value) << seen[0];
     }
-    EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(seen[0].substr(0, 15), "Array:[4,8] | c") << seen[0];
 }
 
 // A host function called from a body reads the body's locals by name.

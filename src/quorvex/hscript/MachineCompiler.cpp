@@ -859,12 +859,25 @@ private:
     std::vector<Loop> loops_;
 };
 
+// A sum, difference or comparison of a name and an Int constant has a step of its own, which reads
+// the name's value in place and the constant from the step.
+void specialise(MachineProgram& p) {
+    for (MachineInstr& ins : p.code)
+        if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const &&
+            p.constants[ins.b.index].isInt() &&
+            (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+            ins.op = MachineOp::BinaryConst;
+            ins.delta = p.constants[ins.b.index].rawInt();
+        }
+}
+
 }  // namespace
 
 std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
     auto p = std::make_unique<MachineProgram>();
     try {
         Compiler(*p).body(body);
+        specialise(*p);
         p->runnable = true;
     } catch (const Unsupported&) {
         // The watched nodes stay, so that the body is compiled again once it is rewritten.

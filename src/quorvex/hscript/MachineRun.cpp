@@ -2,6 +2,7 @@
 // compound assignments, and record fields are read and written in place; everything else goes
 // through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -41,6 +42,20 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
 [[gnu::always_inline]] inline void put(Value& place, int32_t i) noexcept {
     if (!place.isHeap()) std::construct_at(&place, i);
     else place = Value(i);
+}
+
+// v::intResult(n) made where it is stored.
+[[gnu::always_inline]] inline void putIntResult(Value& place, int64_t n) noexcept {
+    if (place.isHeap()) [[unlikely]] place = v::intResult(n);
+    else if (n >= -1 && n <= 255) std::construct_at(&place, static_cast<int32_t>(n));
+    else std::construct_at(&place, static_cast<double>(n));
+}
+
+// v::floatResult(d) made where it is stored.
+[[gnu::always_inline]] inline void putFloatResult(Value& place, double d) noexcept {
+    if (place.isHeap()) [[unlikely]] place = v::floatResult(d);
+    else if (d >= -1 && d <= 255 && d == std::trunc(d)) std::construct_at(&place, static_cast<int32_t>(d));
+    else std::construct_at(&place, d);
 }
 
 // Whether the operator table holds the entry initOps made for `op`, under its text.
@@ -156,8 +171,8 @@ Value binary(Op op, const Value& a, const Value& b) {
 // The commonest operators on two Int values, stored into `place`; false for the others.
 [[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
     switch (op) {
-        case Op::Add: put(place, v::intResult(int64_t{x} + y)); return true;
-        case Op::Sub: put(place, v::intResult(int64_t{x} - y)); return true;
+        case Op::Add: putIntResult(place, int64_t{x} + y); return true;
+        case Op::Sub: putIntResult(place, int64_t{x} - y); return true;
         case Op::Eq:
         case Op::Ne:
         case Op::Ge:
@@ -287,16 +302,24 @@ LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 // A slot of a parameter of a call's frame that has no record yet: its value is the argument.
 LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
 
+class Machine;
+
 // A call of a script function that the machine runs without putting its locals in place: the
 // parameters are the arguments, read and written in the caller's registers (which nothing else
 // touches while the call runs), and the locals become what the call binds (the captured records
 // and the parameters' records, made then from the arguments) only once something could see them,
-// so that nothing observes a difference from InterpFunction::run.
+// so that nothing observes a difference from InterpFunction::run. The body runs in the caller's
+// run loop, one nesting level deeper; its end goes back to the caller's next step.
 struct CallFrame {
     static constexpr size_t kMaxParams = ParamSlots::kMax;
 
-    CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args)
-        : fn(fn), args(const_cast<Value*>(args.data())), count(args.size()), base(in.frameVarsTop) {}
+    CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args, Value&& callee, Machine& caller,
+              size_t returnPc, uint32_t dst)
+        : fn(fn), args(const_cast<Value*>(args.data())), count(args.size()), base(in.frameVarsTop),
+          savedDepth(in.depth++), mark(in.declared.size()), installedBefore(in.installedFrames),
+          nestBase(in.evalDepth()), caller(caller), returnPc(returnPc), dst(dst), callee(std::move(callee)) {
+        in.setEvalDepth(nestBase + 1);
+    }
     // Takes the records for the parameters and binds them to the arguments as they are now.
     void bind(Interp& in) const {
         if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
@@ -327,9 +350,14 @@ struct CallFrame {
     Value* args;                  // in the caller's registers
     size_t count;
     size_t base;                  // the first of the records in Interp::frameVars, once bound
-    int32_t savedDepth = 0;
-    size_t mark = 0;              // the declaration log as the body began
-    uint32_t installedBefore = 0; // Interp::installedFrames as the call began
+    int32_t savedDepth;
+    size_t mark;                  // the declaration log as the body began
+    uint32_t installedBefore;     // Interp::installedFrames as the call began
+    int nestBase;                 // the nesting level of the call's step
+    Machine& caller;
+    size_t returnPc;              // the caller's step after the call
+    uint32_t dst;                 // the caller's register for the result
+    Value callee;                 // the function, held while its body runs
     bool installed = false;       // the records are bound (and were put in place)
     std::optional<Locals> saved;  // the locals that were in place, once the frame's are
 };
@@ -338,11 +366,11 @@ class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots), verified_(checkedOperators),
-          mark_(in.declared.size()), frame_(nullptr) {}
+          mark_(in.declared.size()), frame_(nullptr), framesBase_(in.machineFramesUsed) {}
     // The run of a call's body on a frame, called by `caller`.
-    Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
+    [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
         : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
-          verified_(caller.verified_), mark_(frame.mark), frame_(&frame) {
+          verified_(caller.verified_), mark_(frame.mark), frame_(&frame), framesBase_(0) {
         knowFrameLocals(caller);
     }
 
@@ -350,11 +378,32 @@ public:
     bool quiet() const noexcept { return quiet_; }
     uint64_t verified() const noexcept { return verified_; }
     // The end of a call run on a frame: as it returns, and as a failure leaves it.
-    void leave();
+    [[gnu::always_inline]] void leave();
     void leaveOnFailure();
 
 private:
+    // Runs from step `pc` of the innermost frame of this run (this run's own, or a call's run on
+    // top of it) until this run returns.
     Value runFrom(size_t pc);
+    // The innermost frame of this run.
+    Machine* top() noexcept;
+    // The run of `fn`'s body on a new frame above this one, which goes on at `returnPc` and takes
+    // the result in register `dst` when the call ends.
+    [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q,
+                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst);
+    // The caller's register for the result of the call run by `m`.
+    static Value& resultPlace(const Machine& m) noexcept { return m.frame_->caller.regs_[m.frame_->dst]; }
+    // The end of the call run by `m`, whose result is in its place: the caller goes on from the
+    // returned step.
+    [[gnu::always_inline]] size_t endCall(Machine*& m);
+    // Takes away the frame of the call run by `m` after a failure left it.
+    void dropCall(Machine*& m);
+    // After a failure left the run loop: each frame it passes through handles it as a run and a
+    // call's boundary would, innermost first. Returns the step to go on from, or throws it on.
+    size_t resume();
+    // A failure caught where this run's step raised it: the loop around the step takes a break or
+    // continue (returning where it goes on), anything else is thrown on.
+    size_t resumeWithin(const std::exception_ptr& failure);
     // Where a break or continue raised by code called from instruction `at` goes, or -1 when no
     // loop of the body is around it.
     int64_t stopTarget(Stop::Index s, size_t at) const;
@@ -424,7 +473,7 @@ private:
     void uninstall();
     // The slots of the parameters' names hold their arguments; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
-    void knowFrameLocals(const Machine& caller) {
+    [[gnu::noinline]] void knowFrameLocals(const Machine& caller) {
         LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
         const uint32_t n = slots_.size();
         Slot* const slots = slots_.data();
@@ -479,7 +528,6 @@ private:
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
     const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount) const;
-    Value callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args);
     // After a record was stored under a name.
     void recordIs(const MachineName& s, LocalVar* var) {
         slots_[s.slot].local = var;
@@ -558,6 +606,10 @@ private:
             enter(ins);
         }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
+        if (ins.bop == Op::Add && a.isNumber() && b.isNumber()) {
+            putFloatResult(regs_[ins.dst], v::numberOf(a) + v::numberOf(b));
+            return;
+        }
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
     // A step of one operand: the operand read, the step's node entered, `result` of it stored.
@@ -589,6 +641,12 @@ private:
             observed();
             in_.restore(mark_);
         }
+        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        return value;
+    }
+    // The same for the body of a call, whose end (leave) takes the declaration log back.
+    [[gnu::always_inline]] Value returnedFromCall(const MachineInstr& ins, Value value) {
+        enter(ins);
         if (ins.flag & kReturnPending) in_.returnValue = Value();
         return value;
     }
@@ -697,7 +755,28 @@ private:
     size_t at_ = 0;          // the instruction running
     size_t mark_;            // the length of the declaration log as the run began
     CallFrame* frame_;       // the call this run is the body of, when run on a frame
+    size_t framesBase_;      // a run that is no call's: the calls' frames below its own
 };
+
+// A call's frame and the run of its body, in the interpreter's stack of them.
+struct CallRun : CallFrame {
+    CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args, Value&& callee,
+            Machine& caller, size_t returnPc, uint32_t dst)
+        : CallFrame(in, fn, args, std::move(callee), caller, returnPc, dst), machine(in, q, *this, caller) {}
+
+    Machine machine;
+};
+
+[[gnu::noinline]] void addCallRunPlace(Interp& in) {
+    constexpr std::align_val_t align{alignof(CallRun)};
+    in.machineFrames.emplace_back(::operator new(sizeof(CallRun), align), [](void* p) { ::operator delete(p, align); });
+}
+
+// The place of call frame `i` in the interpreter's stack of them, which is made as far as that.
+[[gnu::always_inline]] inline CallRun* callRunAt(Interp& in, size_t i) {
+    if (i == in.machineFrames.size()) [[unlikely]] addCallRunPlace(in);
+    return static_cast<CallRun*>(in.machineFrames[i].get());
+}
 
 void Machine::install() {
     CallFrame& f = *frame_;
@@ -717,7 +796,7 @@ void Machine::uninstall() {
     --in_.installedFrames;
 }
 
-void Machine::leave() {
+inline void Machine::leave() {
     CallFrame& f = *frame_;
     if (in_.declared.size() > f.mark) {
         observed();
@@ -755,33 +834,106 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
     return q;
 }
 
-Value Machine::callDirect(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args) {
+// The Stop value a caught failure carries, or -1.
+int stopIndex(const rt::Error& err) {
+    const rt::EnumValue* s = err.value().asEnumValue();
+    return s && s->enumInfo == Stop::info() ? s->index : -1;
+}
+
+Machine* Machine::top() noexcept {
+    const size_t used = in_.machineFramesUsed;
+    return used > framesBase_ ? &callRunAt(in_, used - 1)->machine : this;
+}
+
+inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
+                                  Value&& callee, size_t returnPc, uint32_t dst) {
     // One level deeper, which directProgram found below the limit.
-    const DepthGuard nest(in_);
-    in_.setEvalDepth(nest.base() + 1);
-    CallFrame frame(in_, fn, args);
-    frame.savedDepth = in_.depth++;
-    frame.mark = in_.declared.size();
-    frame.installedBefore = in_.installedFrames;
-    Machine callee(in_, q, frame, *this);
-    Value result = [&] {
-        try {
-            return bodyValue(in_, [&] { return callee.run(); });
-        } catch (...) {
-            callee.leaveOnFailure();
-            throw;
-        }
-    }();
-    callee.leave();
-    // A body that ran only machine steps changed neither the operator table nor any tree.
-    if (callee.quiet()) {
-        verified_ = callee.verified();
-        calleeKnown_ = &q;
-    } else {
-        verified_ = 0;
-        forgetCallees();
+    const size_t i = in_.machineFramesUsed;
+    const int depth = in_.evalDepth();
+    CallRun* run = callRunAt(in_, i);
+    try {
+        std::construct_at(run, in_, fn, q, args, std::move(callee), *this, returnPc, dst);
+    } catch (...) {
+        in_.setEvalDepth(depth);
+        throw;
     }
-    return result;
+    in_.machineFramesUsed = i + 1;
+    return run->machine;
+}
+
+inline size_t Machine::endCall(Machine*& m) {
+    m->leave();
+    CallFrame& f = *m->frame_;
+    Machine& caller = f.caller;
+    // A body that ran only machine steps changed neither the operator table nor any tree.
+    if (m->quiet_) {
+        caller.verified_ = m->verified_;
+        caller.calleeKnown_ = &m->p_;
+    } else {
+        caller.verified_ = 0;
+        caller.forgetCallees();
+    }
+    const size_t pc = f.returnPc;
+    const int nestBase = f.nestBase;
+    --in_.machineFramesUsed;
+    std::destroy_at(static_cast<CallRun*>(&f));
+    in_.setEvalDepth(nestBase);
+    m = &caller;
+    return pc;
+}
+
+void Machine::dropCall(Machine*& m) {
+    Machine& caller = m->frame_->caller;
+    const int nestBase = m->frame_->nestBase;
+    --in_.machineFramesUsed;
+    std::destroy_at(static_cast<CallRun*>(m->frame_));
+    in_.setEvalDepth(nestBase);
+    m = &caller;
+}
+
+size_t Machine::resumeWithin(const std::exception_ptr& failure) {
+    // A break or continue thrown through a call ends or continues the loop around the call; a
+    // return travels on to the function boundary.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StopSignal& s) {
+        forgetCallees();
+        const int64_t to = stopTarget(s.index, at_);
+        if (to < 0) throw;
+        return static_cast<size_t>(to);
+    } catch (const rt::Error& err) {
+        forgetCallees();
+        const int s = stopIndex(err);
+        if (s < 0) throw;
+        const int64_t to = stopTarget(static_cast<Stop::Index>(s), at_);
+        if (to >= 0) return static_cast<size_t>(to);
+        if (s == Stop::SReturn && stopTarget(Stop::SBreak, at_) >= 0) throw StopSignal{Stop::SReturn};
+        throw;
+    }
+}
+
+size_t Machine::resume() {
+    std::exception_ptr failure = std::current_exception();
+    for (Machine* m = top();;) {
+        try {
+            return m->resumeWithin(failure);
+        } catch (...) {
+            if (m == this) throw;
+            failure = std::current_exception();
+        }
+        // The call's boundary: a return gives the call's value, a break or continue is an error.
+        Value result;
+        try {
+            result = bodyValue(in_, [&]() -> Value { std::rethrow_exception(failure); });
+        } catch (...) {
+            failure = std::current_exception();
+            m->leaveOnFailure();
+            dropCall(m);
+            continue;
+        }
+        put(resultPlace(*m), std::move(result));
+        return endCall(m);
+    }
 }
 
 enum : int32_t { kArrayPass, kRangePass, kIteratorPass };
@@ -947,12 +1099,6 @@ Value Machine::callMethod(const MachineInstr& ins) {
     return in_.fcall(o, s.name, args);
 }
 
-// The Stop value a caught failure carries, or -1.
-int stopIndex(const rt::Error& err) {
-    const rt::EnumValue* s = err.value().asEnumValue();
-    return s && s->enumInfo == Stop::info() ? s->index : -1;
-}
-
 int64_t Machine::stopTarget(Stop::Index s, size_t at) const {
     const MachineLoop* inner = nullptr;
     for (const MachineLoop& l : p_.loops)
@@ -962,30 +1108,18 @@ int64_t Machine::stopTarget(Stop::Index s, size_t at) const {
 }
 
 inline Value Machine::run() {
-    // A break or continue thrown through a call ends or continues the loop around the call; a
-    // return travels on to the function boundary.
     size_t pc = 0;
     for (;;) {
         try {
             return runFrom(pc);
-        } catch (const StopSignal& s) {
-            forgetCallees();
-            const int64_t to = stopTarget(s.index, at_);
-            if (to < 0) throw;
-            pc = static_cast<size_t>(to);
-        } catch (const rt::Error& err) {
-            forgetCallees();
-            const int s = stopIndex(err);
-            if (s < 0) throw;
-            const int64_t to = stopTarget(static_cast<Stop::Index>(s), at_);
-            if (to >= 0) pc = static_cast<size_t>(to);
-            else if (s == Stop::SReturn && stopTarget(Stop::SBreak, at_) >= 0) throw StopSignal{Stop::SReturn};
-            else throw;
+        } catch (...) {
+            pc = resume();
         }
     }
 }
 
 Value Machine::runFrom(size_t pc) {
+    Machine* m = top();
     // Each step's code, in the order of MachineOp. Every step ends in a jump of its own to the next
     // step's code, which the processor predicts apart from the jumps that end the other steps.
     static const void* const kSteps[] = {
@@ -1017,6 +1151,7 @@ Value Machine::runFrom(size_t pc) {
         &&onForNext,
         &&onCall,
         &&onCallOperands,
+        &&onBinaryConst,
         &&onCallMethod,
         &&onNewArray,
         &&onNewObject,
@@ -1024,87 +1159,100 @@ Value Machine::runFrom(size_t pc) {
         &&onWalk,
         &&onReturn};
     static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
-    const MachineInstr* const code = p_.code.data();
+    const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
     // A step whose body holds values runs it in a block of its own that `break` leaves, so that
     // they are destroyed before the jump to the next step: a computed goto out of a block runs no
     // destructors (GCC), or is refused (clang).
 #define NEXT_STEP                                    \
     do {                                             \
-        at_ = pc;                                    \
+        m->at_ = pc;                                    \
         next = &code[pc++];                          \
         goto* kSteps[static_cast<size_t>(next->op)]; \
+    } while (false)
+    // The end of a call's body, which gives `value`: the run goes on in the caller, whose register
+    // takes the value at once (the arguments are not read any more). A signal still pending is
+    // taken as the call's boundary takes it.
+#define END_CALL(value)                                                                      \
+    do {                                                                                     \
+        Value& place = resultPlace(*m);                                                      \
+        put(place, value);                                                                   \
+        if (in_.signal) [[unlikely]]                                                         \
+            place = bodyValue(in_, [&] { return std::move(place); });                        \
+        pc = endCall(m);                                                                     \
+        code = m->p_.code.data();                                                            \
     } while (false)
     NEXT_STEP;
     onMove: {
         do {
             const MachineInstr& ins = *next;
             Value scratch;
-            const Value& a = read(ins.a, scratch);
-            if (ins.at) in_.enter(ins.at, p_.root);
-            put(regs_[ins.dst], a);
+            const Value& a = m->read(ins.a, scratch);
+            if (ins.at) m->in_.enter(ins.at, m->p_.root);
+            put(m->regs_[ins.dst], a);
         } while (false);
         NEXT_STEP;
     }
     onEnter: {
         const MachineInstr& ins = *next;
-        in_.enter(ins.at, p_.root);
+        m->in_.enter(ins.at, m->p_.root);
         NEXT_STEP;
     }
     onCheckOp: {
         const MachineInstr& ins = *next;
-        if (replaced(ins.bop, ins.hint)) {
-            walk(ins);
+        if (m->replaced(ins.bop, ins.hint)) {
+            m->walk(ins);
             pc = ins.target;
         }
         NEXT_STEP;
     }
     onBinary: {
         const MachineInstr& ins = *next;
-        if (replaced(ins)) {
-            walk(ins);
+        if (m->replaced(ins)) {
+            m->walk(ins);
         } else {
             // Operands read in place, unless a name is found only by a lookup that makes its value.
-            const Value* a = known(ins.a);
-            const Value* b = a ? known(ins.b) : nullptr;
+            const Value* a = m->known(ins.a);
+            const Value* b = a ? m->known(ins.b) : nullptr;
             if (b) [[likely]] {
                 // Two Int operands of a comparison that branches: the truth goes to the branch directly.
                 if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
-                    enter(ins);
-                    pc = branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
+                    m->enter(ins);
+                    pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
                     NEXT_STEP;
                 }
-                binaryStep(ins, *a, *b);
+                m->binaryStep(ins, *a, *b);
             } else {
-                binaryLookedUp(ins);
+                m->binaryLookedUp(ins);
             }
         }
-        if (ins.flag & kThenBranch) pc = branched(code[pc], pc, v::isTrue(regs_[ins.dst]));
+        if (ins.flag & kThenBranch) pc = m->branched(code[pc], pc, v::isTrue(m->regs_[ins.dst]));
         if (ins.flag & kThenReturn) {
-            at_ = pc;
-            return returned(code[pc], std::move(regs_[ins.dst]));
+            m->at_ = pc;
+            if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
+            END_CALL(m->returnedFromCall(code[pc], std::move(m->regs_[ins.dst])));
         }
         NEXT_STEP;
     }
     onNot: {
-        unary(*next, [](const Value& a) { return Value(!v::isTrue(a)); });
+        m->unary(*next, [](const Value& a) { return Value(!v::isTrue(a)); });
         NEXT_STEP;
     }
     onNeg: {
-        unary(*next, [](const Value& a) { return v::floatResult(-v::toFloat(a)); });
+        m->unary(*next, [](const Value& a) { return v::floatResult(-v::toFloat(a)); });
         NEXT_STEP;
     }
     onBitNot: {
-        unary(*next, [](const Value& a) { return Value(~v::toInt(a)); });
+        m->unary(*next, [](const Value& a) { return Value(~v::toInt(a)); });
         NEXT_STEP;
     }
     onTruth: {
         do {
             const MachineInstr& ins = *next;
             Value s;
-            const bool t = v::isTrue(read(ins.a, s));
-            if (ins.at) in_.enter(ins.at, p_.root);
-            put(regs_[ins.dst], Value(t));
+            const bool t = v::isTrue(m->read(ins.a, s));
+            if (ins.at) m->in_.enter(ins.at, m->p_.root);
+            put(m->regs_[ins.dst], Value(t));
             if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
         } while (false);
         NEXT_STEP;
@@ -1116,86 +1264,86 @@ Value Machine::runFrom(size_t pc) {
     }
     onBranch: {
         const MachineInstr& ins = *next;
-        const Value* a = known(ins.a);
-        const bool t = a ? v::isTrue(*a) : truthLookedUp(ins.a);
-        if (ins.at) in_.enter(ins.at, p_.root);
+        const Value* a = m->known(ins.a);
+        const bool t = a ? v::isTrue(*a) : m->truthLookedUp(ins.a);
+        if (ins.at) m->in_.enter(ins.at, m->p_.root);
         if (t == (ins.flag != 0)) pc = ins.target;
         NEXT_STEP;
     }
     onJumpIfNotNull: {
         const MachineInstr& ins = *next;
-        if (!regs_[ins.a.index].isNull()) pc = ins.target;
+        if (!m->regs_[ins.a.index].isNull()) pc = ins.target;
         NEXT_STEP;
     }
     onStoreName: {
         do {
             const MachineInstr& ins = *next;
-            if (replaced(ins)) {
-                walk(ins);
+            if (m->replaced(ins)) {
+                m->walk(ins);
                 break;
             }
             // A register's value is stored from where it is (nothing else writes the registers).
             if (ins.a.kind == MachineArg::Reg && ins.unused) {
-                enter(ins);
-                in_.setEvalDepth(guard_.base() + ins.depth);
-                storeName(p_.names[ins.name], regs_[ins.a.index], ins.flag != 0);
+                m->enter(ins);
+                m->in_.setEvalDepth(m->guard_.base() + ins.depth);
+                m->storeName(m->p_.names[ins.name], m->regs_[ins.a.index], ins.flag != 0);
                 break;
             }
-            Value value = copy(ins.a);
-            enter(ins);
-            in_.setEvalDepth(guard_.base() + ins.depth);
-            storeName(p_.names[ins.name], value, ins.flag != 0);
-            if (!ins.unused) put(regs_[ins.dst], std::move(value));
+            Value value = m->copy(ins.a);
+            m->enter(ins);
+            m->in_.setEvalDepth(m->guard_.base() + ins.depth);
+            m->storeName(m->p_.names[ins.name], value, ins.flag != 0);
+            if (!ins.unused) put(m->regs_[ins.dst], std::move(value));
         } while (false);
         NEXT_STEP;
     }
     onCompoundName: {
         do {
             const MachineInstr& ins = *next;
-            if (replaced(ins)) {
-                walk(ins);
+            if (m->replaced(ins)) {
+                m->walk(ins);
                 break;
             }
-            if (combineLocal(ins)) break;
-            const MachineName& s = p_.names[ins.name];
+            if (m->combineLocal(ins)) break;
+            const MachineName& s = m->p_.names[ins.name];
             Value sa;
-            const Value current = readName(s, sa);
-            const Value b = copy(ins.b);
-            callOut();
-            step(ins);
+            const Value current = m->readName(s, sa);
+            const Value b = m->copy(ins.b);
+            m->callOut();
+            m->step(ins);
             Value result = binary(ins.bop, current, b);
-            in_.storeIdent(s.name, result, true, s.cache);
-            if (!ins.unused) regs_[ins.dst] = std::move(result);
+            m->in_.storeIdent(s.name, result, true, s.cache);
+            if (!ins.unused) m->regs_[ins.dst] = std::move(result);
         } while (false);
         NEXT_STEP;
     }
     onIncrement: {
         const MachineInstr& ins = *next;
-        increment(ins);
+        m->increment(ins);
         NEXT_STEP;
     }
     onGetField: {
         do {
             const MachineInstr& ins = *next;
             Value so;
-            const Value& o = read(ins.a, so);
+            const Value& o = m->read(ins.a, so);
             if (o.isNull() && (ins.flag & kSafe)) {
-                if (ins.at) in_.enter(ins.at, p_.root);
-                regs_[ins.dst] = Value();
+                if (ins.at) m->in_.enter(ins.at, m->p_.root);
+                m->regs_[ins.dst] = Value();
                 if (ins.flag & kSkipOnNull) {
-                    regs_[ins.args] = Value();
+                    m->regs_[ins.args] = Value();
                     pc = ins.target;
                 }
                 break;
             }
-            step(ins);
-            const MachineName& s = p_.names[ins.name];
+            m->step(ins);
+            const MachineName& s = m->p_.names[ins.name];
             if (rt::Record* r = rt::recordOf(o)) {
-                if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
-                else regs_[ins.dst] = Value();
+                if (const Value* f = r->field(s.name, s.field)) put(m->regs_[ins.dst], *f);
+                else m->regs_[ins.dst] = Value();
             } else {
-                callOut();
-                regs_[ins.dst] = in_.get(o, s.name);
+                m->callOut();
+                m->regs_[ins.dst] = m->in_.get(o, s.name);
             }
         } while (false);
         NEXT_STEP;
@@ -1203,19 +1351,19 @@ Value Machine::runFrom(size_t pc) {
     onSetField: {
         do {
             const MachineInstr& ins = *next;
-            if (replaced(ins)) {
-                walk(ins);
+            if (m->replaced(ins)) {
+                m->walk(ins);
                 break;
             }
-            Value value = copy(ins.b);
+            Value value = m->copy(ins.b);
             Value so;
-            const Value& o = read(ins.a, so);
-            step(ins);
+            const Value& o = m->read(ins.a, so);
+            m->step(ins);
             if (o.isNull() && (ins.flag & kSafe)) {
-                regs_[ins.dst] = Value();
+                m->regs_[ins.dst] = Value();
                 break;
             }
-            const MachineName& s = p_.names[ins.name];
+            const MachineName& s = m->p_.names[ins.name];
             if (rt::Record* r = rt::recordOf(o)) {
                 if (ins.unused) {
                     r->set(s.name, std::move(value), s.field);
@@ -1225,40 +1373,40 @@ Value Machine::runFrom(size_t pc) {
             } else {
                 // A setter may replace what the object was read from.
                 const Value held = o;
-                callOut();
-                in_.set(held, s.name, value);
+                m->callOut();
+                m->in_.set(held, s.name, value);
             }
-            if (!ins.unused) regs_[ins.dst] = std::move(value);
+            if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);
         NEXT_STEP;
     }
     onFieldUpdate: {
         const MachineInstr& ins = *next;
-        if (updateField(ins)) pc = ins.target;
+        if (m->updateField(ins)) pc = ins.target;
         NEXT_STEP;
     }
     onGetIndex: {
         do {
             const MachineInstr& ins = *next;
             Value sa, sb;
-            const Value& container = read(ins.a, sa);
-            const Value& index = read(ins.b, sb);
-            if (!container.asArray() || !index.isInt()) callOut();
-            step(ins);
-            regs_[ins.dst] = readElement(container, index);
+            const Value& container = m->read(ins.a, sa);
+            const Value& index = m->read(ins.b, sb);
+            if (!container.asArray() || !index.isInt()) m->callOut();
+            m->step(ins);
+            m->regs_[ins.dst] = readElement(container, index);
         } while (false);
         NEXT_STEP;
     }
     onSetIndex: {
         do {
             const MachineInstr& ins = *next;
-            Value value = copy(ins.c);
-            const Value container = copy(ins.a);
-            const Value index = copy(ins.b);
-            if (!container.asArray() || !index.isInt()) callOut();
-            step(ins);
+            Value value = m->copy(ins.c);
+            const Value container = m->copy(ins.a);
+            const Value index = m->copy(ins.b);
+            if (!container.asArray() || !index.isInt()) m->callOut();
+            m->step(ins);
             writeElement(container, index, value);
-            if (!ins.unused) regs_[ins.dst] = std::move(value);
+            if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);
         NEXT_STEP;
     }
@@ -1266,72 +1414,72 @@ Value Machine::runFrom(size_t pc) {
         do {
             const MachineInstr& ins = *next;
             Value sa, sb;
-            const Value& a = read(ins.a, sa);
-            const Value& b = read(ins.b, sb);
-            step(ins);
-            regs_[ins.dst] = Value(rt::make<InterpIterator>(in_, a, b));
+            const Value& a = m->read(ins.a, sa);
+            const Value& b = m->read(ins.b, sb);
+            m->step(ins);
+            m->regs_[ins.dst] = Value(rt::make<InterpIterator>(m->in_, a, b));
         } while (false);
         NEXT_STEP;
     }
     onMark: {
         const MachineInstr& ins = *next;
-        if (ins.at) in_.enter(ins.at, p_.root);
-        regs_[ins.dst] = Value(static_cast<int32_t>(in_.declared.size()));
+        if (ins.at) m->in_.enter(ins.at, m->p_.root);
+        m->regs_[ins.dst] = Value(static_cast<int32_t>(m->in_.declared.size()));
         NEXT_STEP;
     }
     onRestore: {
         const MachineInstr& ins = *next;
-        const auto mark = static_cast<size_t>(regs_[ins.a.index].rawInt());
-        if (in_.declared.size() > mark) {
-            observed();
-            in_.restore(mark);
-            forgetLocals();
+        const auto mark = static_cast<size_t>(m->regs_[ins.a.index].rawInt());
+        if (m->in_.declared.size() > mark) {
+            m->observed();
+            m->in_.restore(mark);
+            m->forgetLocals();
         }
         NEXT_STEP;
     }
     onVarPush: {
         const MachineInstr& ins = *next;
-        observed();
-        if (ins.at) in_.enter(ins.at, p_.root);
-        const MachineName& s = p_.names[ins.name];
-        in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+        m->observed();
+        if (ins.at) m->in_.enter(ins.at, m->p_.root);
+        const MachineName& s = m->p_.names[ins.name];
+        m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
         NEXT_STEP;
     }
     onVarSet: {
         do {
             const MachineInstr& ins = *next;
-            observed();
-            const MachineName& s = p_.names[ins.name];
+            m->observed();
+            const MachineName& s = m->p_.names[ins.name];
             if (ins.flag & kVarPush) {
-                in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+                m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
             }
-            Value value = copy(ins.a);
-            if (ins.at) in_.enter(ins.at, p_.root);
-            rt::Ref<LocalVar> var = in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
+            Value value = m->copy(ins.a);
+            if (ins.at) m->in_.enter(ins.at, m->p_.root);
+            rt::Ref<LocalVar> var = m->in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
             LocalVar* raw = var.get();
-            in_.setLocal(s.name, std::move(var), s.cache.local);
-            recordIs(s, raw);
+            m->in_.setLocal(s.name, std::move(var), s.cache.local);
+            m->recordIs(s, raw);
         } while (false);
         NEXT_STEP;
     }
     onForPrep: {
         const MachineInstr& ins = *next;
-        forPrep(ins);
+        m->forPrep(ins);
         pc = ins.target;
         NEXT_STEP;
     }
     onForNext: {
         const MachineInstr& ins = *next;
-        Value* state = &regs_[ins.dst];
+        Value* state = &m->regs_[ins.dst];
         if (state[2].rawInt() == kRangePass) {
             auto* range = static_cast<InterpIterator*>(state[0].rawObject());
             if (ins.flag & kForOneCompound) {
-                if (compoundPasses(ins, *range)) pc = ins.target;
+                if (m->compoundPasses(ins, *range)) pc = ins.target;
             } else if (range->hasNext()) {
-                bindLoopName(p_.names[ins.name], range->next());
+                m->bindLoopName(m->p_.names[ins.name], range->next());
                 pc = ins.target;
             }
-        } else if (forNext(ins)) {
+        } else if (m->forNext(ins)) {
             pc = ins.target;
         }
         NEXT_STEP;
@@ -1339,20 +1487,23 @@ Value Machine::runFrom(size_t pc) {
     onCall: {
         do {
             const MachineInstr& ins = *next;
-            const Value f = readCallee(ins.a);
-            step(ins);
-            const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+            Value f = m->readCallee(ins.a);
+            m->step(ins);
+            const std::span<const Value> args(m->regs_.data() + ins.args, ins.count);
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
             // may have changed.
             rt::Object* const callee = f.rawObject();
             if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
                 auto* fn = static_cast<InterpFunction*>(callee);
-                if (!fn->madeBy(in_)) {
-                    callOut();
-                    regs_[ins.dst] = fn->callFrom(in_, args);
-                } else if (const MachineProgram* q = directProgram(*fn, args.size())) {
-                    put(regs_[ins.dst], callDirect(*fn, *q, args));
+                if (!fn->madeBy(m->in_)) {
+                    m->callOut();
+                    m->regs_[ins.dst] = fn->callFrom(m->in_, args);
+                } else if (const MachineProgram* q = m->directProgram(*fn, args.size())) {
+                    // The body runs on a frame of its own in this loop, from its first step.
+                    m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst);
+                    code = m->p_.code.data();
+                    pc = 0;
                 } else {
                     // Nothing runs between here and the start of the body but the binding of
                     // the arguments, so what was checked here holds there.
@@ -1362,75 +1513,102 @@ Value Machine::runFrom(size_t pc) {
                             in.handedOperators = 0;
                             in.handedPrograms[0] = in.handedPrograms[1] = nullptr;
                         }
-                    } handed{in_};
-                    in_.handedOperators = std::exchange(verified_, 0);
-                    in_.handedPrograms[0] = quiet_ ? &p_ : nullptr;
-                    in_.handedPrograms[1] = calleeKnown_;
-                    in_.quietProgram = nullptr;
-                    put(regs_[ins.dst], fn->callFrom(in_, args));
+                    } handed{m->in_};
+                    m->in_.handedOperators = std::exchange(m->verified_, 0);
+                    m->in_.handedPrograms[0] = m->quiet_ ? &m->p_ : nullptr;
+                    m->in_.handedPrograms[1] = m->calleeKnown_;
+                    m->in_.quietProgram = nullptr;
+                    put(m->regs_[ins.dst], fn->callFrom(m->in_, args));
                     // A body that ran only machine steps changed no tree, and its own
                     // program was checked when it began.
-                    if (const MachineProgram* q = in_.quietProgram) calleeKnown_ = q;
-                    else forgetCallees();
+                    if (const MachineProgram* q = m->in_.quietProgram) m->calleeKnown_ = q;
+                    else m->forgetCallees();
                 }
             } else {
-                callOut();
-                regs_[ins.dst] = in_.call(Value(), f, args);
+                m->callOut();
+                m->regs_[ins.dst] = m->in_.call(Value(), f, args);
             }
         } while (false);
         NEXT_STEP;
     }
     onCallMethod: {
         const MachineInstr& ins = *next;
-        regs_[ins.dst] = callMethod(ins);
+        m->regs_[ins.dst] = m->callMethod(ins);
         NEXT_STEP;
     }
     onNewArray: {
         do {
             const MachineInstr& ins = *next;
-            if (ins.at) in_.enter(ins.at, p_.root);
+            if (ins.at) m->in_.enter(ins.at, m->p_.root);
             auto array = rt::make<rt::Array>();
             array->items.reserve(ins.count);
-            for (uint32_t i = 0; i < ins.count; ++i) array->push(regs_[ins.args + i]);
-            regs_[ins.dst] = Value(array);
+            for (uint32_t i = 0; i < ins.count; ++i) array->push(m->regs_[ins.args + i]);
+            m->regs_[ins.dst] = Value(array);
         } while (false);
         NEXT_STEP;
     }
     onNewObject: {
         const MachineInstr& ins = *next;
-        if (ins.at) in_.enter(ins.at, p_.root);
-        regs_[ins.dst] = Value(rt::make<rt::Record>());
+        if (ins.at) m->in_.enter(ins.at, m->p_.root);
+        m->regs_[ins.dst] = Value(rt::make<rt::Record>());
         NEXT_STEP;
     }
     onObjectSet: {
         do {
             const MachineInstr& ins = *next;
-            Value value = copy(ins.a);
-            step(ins);
-            in_.set(regs_[ins.dst], p_.names[ins.name].name, value);
+            Value value = m->copy(ins.a);
+            m->step(ins);
+            m->in_.set(m->regs_[ins.dst], m->p_.names[ins.name].name, value);
         } while (false);
         NEXT_STEP;
     }
     onWalk: {
         const MachineInstr& ins = *next;
-        walk(ins);
+        m->walk(ins);
         NEXT_STEP;
     }
     onReturn: {
         const MachineInstr& ins = *next;
-        // The run ends here, so a register's value is moved out rather than copied.
-        return returned(ins, ins.a.kind == MachineArg::Reg ? std::move(regs_[ins.a.index]) : copy(ins.a));
+        // The body ends here, so a register's value is moved out rather than copied.
+        if (m == this)
+            return m->returned(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a));
+        END_CALL(m->returnedFromCall(ins,
+                                     ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a)));
+        NEXT_STEP;
     }
     onCallOperands: {
         // The arguments are read into their registers in order, as moves would read them, and
         // the call made by Call's code.
         do {
             const MachineInstr& ins = *next;
-            if (ins.count > 0) put(regs_[ins.args], copy(ins.b));
-            if (ins.count > 1) put(regs_[ins.args + 1], copy(ins.c));
+            if (ins.count > 0) put(m->regs_[ins.args], m->copy(ins.b));
+            if (ins.count > 1) put(m->regs_[ins.args + 1], m->copy(ins.c));
         } while (false);
         goto onCall;
     }
+    onBinaryConst: {
+        // A local or a parameter holding an Int, with the operator's own entry: the step runs as
+        // Binary's would on two Int operands; anything else is left to Binary's code.
+        const MachineInstr& ins = *next;
+        const Value* a = m->slots_[ins.a.slot].value;
+        if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
+        m->enter(ins);
+        if (ins.flag & kThenBranch) {
+            pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), ins.delta));
+            NEXT_STEP;
+        }
+        Value& out = m->regs_[ins.dst];
+        if (ins.bop == Op::Add) putIntResult(out, int64_t{a->rawInt()} + ins.delta);
+        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{a->rawInt()} - ins.delta);
+        else put(out, Value(intComparison(ins.bop, a->rawInt(), ins.delta)));
+        if (ins.flag & kThenReturn) {
+            m->at_ = pc;
+            if (m == this) return m->returned(code[pc], std::move(out));
+            END_CALL(m->returnedFromCall(code[pc], std::move(out)));
+        }
+        NEXT_STEP;
+    }
+#undef END_CALL
 #undef NEXT_STEP
 }
 
