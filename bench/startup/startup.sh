@@ -10,7 +10,9 @@
 # instructions each executes to its first frame, which machine load does not change; the
 # profiles are kept for callgrind_annotate. -o writes to FILE the functions of the game run from
 # its launch to SECONDS after its first frame, under callgrind, one symbol a line in the order
-# they first appear in the profile: the list its link lays out together (src/main/StartupFunctions.txt).
+# they first appear in the profile: the list its link lays out together
+# (src/main/StartupFunctions.txt). The game steps its fixed frame time per frame drawn, some four
+# frames a second under callgrind: -s 330 covers its first 20 s.
 # The programs are built first, unless -n.
 set -euo pipefail
 build=build runs=10 memoryRuns=3 seconds=5 count=0 order="" make=1
@@ -99,7 +101,9 @@ if [ "$count" = 1 ] || [ -n "$order" ]; then
       "(profiles in $profiles)"
   fi
   if [ -n "$order" ]; then
-    read -r run _ < <(profile run "$seconds" "$build/grooba-nodebug" --demangle=no)
+    # Mesa's rasteriser draws on the main thread, which valgrind runs several times faster than
+    # its thread pool taken one thread at a time.
+    read -r run _ < <(LP_NUM_THREADS=0 profile run "$seconds" "$build/grooba-nodebug" --demangle=no)
     # Names are given once, at their first use ("fn=(12) name"), by number after that; the game's
     # own functions are those under its object ("ob="). A function in a recursive cycle is
     # listed as name'N.
