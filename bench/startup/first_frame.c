@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +38,18 @@ static long residentKiB(void) {
         if (strncmp(line, "VmRSS:", 6) == 0) kib = atol(line + 6);
     fclose(status);
     return kib;
+}
+
+// Copies a file (the process's own memory map) to a path, when one is given.
+static void copyFile(const char* from, const char* to) {
+    if (!to || !*to) return;
+    FILE* in = fopen(from, "r");
+    FILE* out = fopen(to, "w");
+    char buffer[65536];
+    size_t n;
+    while (in && out && (n = fread(buffer, 1, sizeof buffer, in)) > 0) fwrite(buffer, 1, n, out);
+    if (in) fclose(in);
+    if (out) fclose(out);
 }
 
 // The frame about to be presented (the back buffer), bottom row last.
@@ -76,6 +89,13 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
         if (envNumber("STARTUP_RSS_AFTER", 0) > 0) return;
     } else if (shownAt == 0 || now() - shownAt < envNumber("STARTUP_RSS_AFTER", 0)) {
         return;
+    }
+    copyFile("/proc/self/smaps", getenv("STARTUP_SMAPS"));
+    const char* heap = getenv("STARTUP_MALLOC");
+    FILE* heapOut = heap ? fopen(heap, "w") : NULL;
+    if (heapOut) {
+        malloc_info(0, heapOut);
+        fclose(heapOut);
     }
     const char* path = getenv("STARTUP_OUT");
     FILE* out = path ? fopen(path, "a") : stdout;

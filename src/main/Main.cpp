@@ -22,6 +22,7 @@
 #include "backend/DiscordClient.h"
 #include "backend/Mods.h"
 #include "backend/Native.h"
+#include "main/NativeStack.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
@@ -83,7 +84,7 @@ void onFatalSignal(int signal) {
     const int count = ::backtrace(frames, 64);
     for (int out : {fd, STDOUT_FILENO}) {
         if (out < 0) continue;
-        ::backtrace_symbols_fd(frames, count, out);
+        NativeStack::write(frames, count, out);
         writeAll(out, "\nUncaught Error: ");
         writeAll(out, strsignal(signal));
         writeAll(out, "\n\n");

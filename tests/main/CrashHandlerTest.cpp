@@ -82,6 +82,9 @@ TEST(CrashHandler, FatalSignalWritesTheNativeStackOnce) {
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_NE(dumps[0].find("Uncaught Error: Segmentation fault"), std::string::npos) << dumps[0];
     EXPECT_NE(dumps[0].find("test_main("), std::string::npos) << "native frames name their binary: " << dumps[0];
+    // The program exports no symbols; its functions are named from its file's symbol table.
+    EXPECT_NE(dumps[0].find("onFatalSignal"), std::string::npos) << dumps[0];
+    EXPECT_NE(dumps[0].find("libc.so.6("), std::string::npos) << dumps[0];
 }
 
 TEST(CrashHandler, ReportHasFilePositionsThenTheErrorAndTheCredit) {

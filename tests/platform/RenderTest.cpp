@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -467,6 +468,77 @@ TEST_F(RenderTest, UnchangedBitmapsDrawAsTheGeneralPathDoes) {
         frame(kBlack, [&] {
             draw(quads);
             renderer_->drawBitmap(*bitmap, state, false);
+        });
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), calls);
+    }
+}
+
+// Quads of a bitmap fill under a plain tint (a text's glyphs in its colour) go through the
+// tinted-quads program, joining a tinted batch of their texture, and give the bytes of the
+// general path, which a red multiplier just off its whole byte takes with the same arithmetic (it
+// reaches the program as the same float). Tints with offsets, or with both a colour and a fade,
+// stay on the general path.
+TEST_F(RenderTest, PlainlyTintedBitmapQuadsDrawAsTheGeneralPathDoes) {
+    auto bitmap = rt::make<BitmapData>(8, 8, true, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            bitmap->setPixel32(x, y, uint32_t(0x10 + 0x1D * ((x + 5 * y) % 9)) << 24 | uint32_t((x * 0x2B + y * 0x47) * 0x10101));
+    auto background = rt::make<BitmapData>(4, 4, true, 0xFF204060);
+    background->fillRect({0, 2, 4, 2}, 0xFFC08030);
+    Renderer::DrawState stretched;
+    stretched.transform.scale(kWidth / 4.0, kHeight / 4.0);
+    Graphics quads;
+    quads.beginBitmapFill(bitmap, nullptr, false, true);
+    quads.drawQuads(std::vector<double>{0, 0, 8, 8, 2, 1, 5, 6}, {},
+                    std::vector<double>{3, 0, 0, 2.5, 5.5, 3.25, -2, 0.5, 1, 2, 60.75, 10});
+    const auto differences = [](const BitmapData& a, const BitmapData& b) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) count += a.getPixel32(x, y) != b.getPixel32(x, y);
+        return count;
+    };
+
+    struct Case {
+        const char* name;
+        double red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        {"white", 1, 1, 1, 1},
+        {"a text colour", 0x33 / 255.0, 0xCC / 255.0, 0, 1},
+        {"faded white", 1, 1, 1, 0x80 / 255.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer::DrawState plain;
+        plain.color.redMultiplier = c.red, plain.color.greenMultiplier = c.green;
+        plain.color.blueMultiplier = c.blue, plain.color.alphaMultiplier = c.alpha;
+        Renderer::DrawState general = plain;
+        general.color.redMultiplier = std::nextafter(c.red, 0.0);
+        ASSERT_EQ(float(general.color.redMultiplier), float(c.red));
+        const auto drawn = [&](const Renderer::DrawState* state) {
+            frame(kBlack, [&] {
+                renderer_->drawBitmap(*background, stretched, false);
+                if (state) draw(quads, *state);
+            });
+            return renderer_->readFrame();
+        };
+        const auto fast = drawn(&plain), reference = drawn(&general), without = drawn(nullptr);
+        EXPECT_EQ(differences(*fast, *reference), 0);
+        EXPECT_GT(differences(*fast, *without), 0);
+    }
+
+    Graphics tinted;
+    tinted.beginBitmapFill(bitmap, nullptr, false, true);
+    tinted.drawTintedQuads(std::vector<double>{0, 0, 8, 8}, std::vector<double>{1, 0, 0, 1, 0, 0},
+                           std::vector<uint32_t>{0xFF80FF80});
+    Renderer::DrawState offset, colouredAndFaded;
+    offset.color.blueOffset = 16;
+    colouredAndFaded.color.greenMultiplier = 0x80 / 255.0, colouredAndFaded.color.alphaMultiplier = 0x80 / 255.0;
+    for (const auto& [state, calls] :
+         {std::pair{Renderer::DrawState{}, 1}, std::pair{offset, 2}, std::pair{colouredAndFaded, 2}}) {
+        frame(kBlack, [&] {
+            draw(tinted);
+            draw(quads, state);
         });
         EXPECT_EQ(renderer_->drawCallsLastFrame(), calls);
     }

@@ -23,12 +23,17 @@ void EmbeddedAsset::loadSound(Sound& sound, std::string_view resourceName) {
 }
 
 void EmbeddedAsset::loadFont(Font& font, std::string_view resourceName) {
-    if (auto bytes = ResourceTable::get(resourceName)) font.loadBytes(std::move(bytes->data));
+    font.loadResident(ResourceTable::find(resourceName));
 }
 
 void EmbeddedAsset::loadFontFile(Font& font, const std::string& path, const std::string& name) {
     font.loadFile(path);
     font.fontName = name;
+}
+
+void EmbeddedAsset::loadFontFileOnUse(Font& font, const std::string& path, const std::string& name) {
+    font.fontName = name;
+    font.loadFileOnUse(path);
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 namespace platform {
 
 // What the asset classes do when constructed: fetch their resource-table entry (a fresh copy every
-// time) and become it. An entry that is missing or does not decode leaves the object
+// time; fonts read theirs in place) and become it. An entry that is missing or does not decode leaves the object
 // empty.
 class EmbeddedAsset {
 public:
@@ -23,11 +23,14 @@ public:
     static void loadBytes(rt::Bytes& bytes, std::string_view resourceName);
     // Decodes the entry's compressed sound data into the sound.
     static void loadSound(Sound& sound, std::string_view resourceName);
-    // Loads the font from the entry; it takes the full name stored in the font data.
+    // Loads the font from the entry, where the program holds it; it takes the full name stored in
+    // the font data.
     static void loadFont(Font& font, std::string_view resourceName);
     // A font shipped as a file rather than embedded: loaded from `path`, under the fixed `name`
     // whatever the file calls itself (kept also when the file cannot be read).
     static void loadFontFile(Font& font, const std::string& path, const std::string& name);
+    // The same, with the file read when the font's data are first needed.
+    static void loadFontFileOnUse(Font& font, const std::string& path, const std::string& name);
 };
 
 }  // namespace platform

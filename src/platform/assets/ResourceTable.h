@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -22,6 +23,9 @@ public:
     static std::span<const Entry> entries();
     // A new byte buffer holding a copy of the entry's bytes; null when no entry has the name.
     static rt::Ref<rt::Bytes> get(std::string_view name);
+    // The entry's bytes where the program holds them, for its whole run; empty when no entry has
+    // the name.
+    static std::span<const uint8_t> find(std::string_view name);
 };
 
 }  // namespace platform

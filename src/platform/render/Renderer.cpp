@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "platform/render/BlendState.h"
 #include "platform/render/ShaderProgram.h"
@@ -66,6 +67,35 @@ struct QuadCorners {
     }
 };
 
+// Calls emit(corners, q) for each quad q of a drawQuads command whose rect index is valid, placed
+// by its matrix (or at its rect's position) and then by `m`, on a texture of tex's size.
+template <class Emit>
+void forEachQuad(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex, Emit&& emit) {
+    const double* rects = g.floats().data() + cmd.a.offset;
+    const uint32_t rectCount = cmd.a.count / 4;
+    const int32_t* indices = g.ints().data() + cmd.b.offset;
+    const double* transforms = g.floats().data() + cmd.c.offset;
+    const bool hasTransforms = cmd.c.count > 0;
+    uint32_t quads = cmd.b.count > 0 ? cmd.b.count : rectCount;
+    if (hasTransforms) quads = std::min(quads, cmd.c.count / 6);
+    const double invW = 1.0 / tex.width(), invH = 1.0 / tex.height();
+
+    for (uint32_t q = 0; q < quads; ++q) {
+        const int64_t index = cmd.b.count > 0 ? indices[q] : int64_t(q);
+        if (index < 0 || index >= int64_t(rectCount)) continue;
+        const double* r = rects + index * 4;
+        Matrix place;
+        if (hasTransforms) {
+            const double* t = transforms + size_t(q) * 6;
+            place = {t[0], t[1], t[2], t[3], t[4], t[5]};
+        } else {
+            place.translate(r[0], r[1]);
+        }
+        place.concat(m);
+        emit(QuadCorners(r, place, invW, invH), q);
+    }
+}
+
 // Two doubles, or two floats, worked on lane by lane: each lane rounds exactly as the same
 // expression on one number does (a NaN may come out with another sign, which draws the same), so
 // a point's x and y are computed together.
@@ -77,6 +107,25 @@ uint32_t vertexColor(uint32_t argb, float alpha) {
     uint32_t a = argb >> 24;
     if (alpha != 1.0f) a = uint32_t(std::lround(std::clamp(float(a) * alpha, 0.0f, 255.0f)));
     return a << 24 | (argb & 0xFF) << 16 | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+}
+
+// A multiplier as a whole byte (k / 255 exactly), or -1.
+int wholeByte(double multiplier) {
+    if (!(multiplier >= 0 && multiplier <= 1)) return -1;
+    const int k = int(multiplier * 255 + 0.5);
+    return k / 255.0 == multiplier ? k : -1;
+}
+
+// The colour (ARGB) with which the tinted program draws a bitmap to the bytes the internal program
+// writes for it under `ct`: no offsets, and whole-byte multipliers with a full alpha or no tint,
+// so that each channel is the texel times one whole byte, which rounds alike whatever order a
+// program multiplies in. None otherwise.
+std::optional<uint32_t> plainTint(const ColorTransform& ct) {
+    if (ct.redOffset != 0 || ct.greenOffset != 0 || ct.blueOffset != 0 || ct.alphaOffset != 0) return std::nullopt;
+    const int r = wholeByte(ct.redMultiplier), g = wholeByte(ct.greenMultiplier), b = wholeByte(ct.blueMultiplier);
+    const int a = wholeByte(ct.alphaMultiplier);
+    if ((r | g | b | a) < 0 || (a != 255 && (r & g & b) != 255)) return std::nullopt;
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
 }
 
 }  // namespace
@@ -180,6 +229,9 @@ struct Renderer::Impl {
                        const Matrix& m, const BitmapData& tex);
     // Tinted quads through the tinted program; the state's alpha fades their colours.
     void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
+    // Quads of a bitmap fill under a plain tint (`argb`, see plainTint) through the tinted
+    // program, as emitQuads places them; false, drawing nothing, when that program cannot be built.
+    bool drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state, uint32_t argb);
     // Draws the open batch and hands it to the driver, then opens an empty one with the same key.
     void submitPart();
     // A bitmap as one white quad of the tinted program into the open batch.
@@ -487,6 +539,9 @@ void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd
     }
     case Graphics::FillKind::Bitmap:
         if (fill.bitmap->disposed() || fill.bitmap->width() == 0) return;
+        // Glyphs of a text in its colour, for one, need no program of their own.
+        if (cmd.kind == Graphics::CommandKind::Quads)
+            if (const auto tint = plainTint(ct); tint && drawPlainQuads(g, cmd, state, *tint)) return;
         texture = fill.bitmap.get();
         next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
         next.wrap = fill.repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
@@ -536,33 +591,12 @@ void Renderer::Impl::emitRect(const Graphics::Fill& fill, const double* r, const
 
 void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m,
                                const BitmapData& tex) {
-    const double* rects = g.floats().data() + cmd.a.offset;
-    const uint32_t rectCount = cmd.a.count / 4;
-    const int32_t* indices = g.ints().data() + cmd.b.offset;
-    const double* transforms = g.floats().data() + cmd.c.offset;
-    const bool hasTransforms = cmd.c.count > 0;
-    uint32_t quads = cmd.b.count > 0 ? cmd.b.count : rectCount;
-    if (hasTransforms) quads = std::min(quads, cmd.c.count / 6);
-    const double invW = 1.0 / tex.width(), invH = 1.0 / tex.height();
-
-    for (uint32_t q = 0; q < quads; ++q) {
-        const int64_t index = cmd.b.count > 0 ? indices[q] : int64_t(q);
-        if (index < 0 || index >= int64_t(rectCount)) continue;
-        const double* r = rects + index * 4;
-        Matrix place;
-        if (hasTransforms) {
-            const double* t = transforms + size_t(q) * 6;
-            place = {t[0], t[1], t[2], t[3], t[4], t[5]};
-        } else {
-            place.translate(r[0], r[1]);
-        }
-        place.concat(m);
-        const QuadCorners c(r, place, invW, invH);
+    forEachQuad(g, cmd, m, tex, [&](const QuadCorners& c, uint32_t q) {
         const uint32_t group = q * 4;
         const uint32_t a = batch.addVertex(c.x[0], c.y[0], c.u[0], c.v[0], group);
         for (uint32_t k = 1; k < 4; ++k) batch.addVertex(c.x[k], c.y[k], c.u[k], c.v[k], group + k);
         batch.addQuad(a);
-    }
+    });
 }
 
 void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
@@ -624,6 +658,28 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
         write(first, last);
         first = last;
     }
+}
+
+bool Renderer::Impl::drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
+                                    uint32_t argb) {
+    const Graphics::Fill& fill = g.fills()[cmd.fill];
+    BitmapData& texture = *fill.bitmap;
+    Key next;
+    if (!(next.program = program(*tinted))) return false;
+    next.texture = &texture;
+    next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
+    next.wrap = fill.repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
+    next.blend = cmd.blend.value_or(state.blend);
+    next.clipped = state.clip != nullptr;
+    if (state.clip) next.clip = *state.clip;
+    use(next, texture, tinted.get());
+
+    const uint32_t color = vertexColor(argb, 1.0f);
+    forEachQuad(g, cmd, state.transform, texture, [&](const QuadCorners& c, uint32_t) {
+        VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
+        for (int k = 0; k < 4; ++k) out.add(c.x[k], c.y[k], c.u[k], c.v[k], color);
+    });
+    return true;
 }
 
 void Renderer::Impl::emitWhiteQuad(const BitmapData& bitmap, const Matrix& m) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/text/GlyphAtlas.h"
 #include "runtime/FileBytes.h"
@@ -87,15 +88,39 @@ bool Font::loadFile(const std::string& path) {
 }
 
 bool Font::loadBytes(std::vector<uint8_t> bytes) {
-    if (bytes.empty() || !library() || face_) return false;
+    if (bytes.empty() || face_ || !pendingFile_.empty()) return false;
     bytes_ = std::move(bytes);
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library(), bytes_.data(), FT_Long(bytes_.size()), 0, &face) != 0) {
-        bytes_.clear();
-        return false;
+    if (open(bytes_)) return true;
+    bytes_.clear();
+    return false;
+}
+
+bool Font::loadResident(std::span<const uint8_t> bytes) {
+    return !bytes.empty() && !face_ && pendingFile_.empty() && open(bytes);
+}
+
+void Font::loadFileOnUse(std::string path) {
+    if (!face_) pendingFile_ = std::move(path);
+}
+
+FT_FaceRec_* Font::loadedFace() const {
+    if (!pendingFile_.empty()) {
+        // Fonts are made on the heap and never const: the read completes the font as it stands.
+        Font& self = const_cast<Font&>(*this);
+        const std::string path = std::exchange(self.pendingFile_, {});
+        const std::string name = fontName;
+        self.loadFile(path);
+        self.fontName = name;
     }
+    return face_;
+}
+
+bool Font::open(std::span<const uint8_t> data) {
+    if (!library()) return false;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library(), data.data(), FT_Long(data.size()), 0, &face) != 0) return false;
     face_ = face;
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes_.data()), unsigned(bytes_.size()),
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data.data()), unsigned(data.size()),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* hbFace = hb_face_create(blob, 0);
     shaper_ = hb_font_create(hbFace);
@@ -124,7 +149,11 @@ void Font::registerFont(const rt::Ref<Font>& font) {
     fonts.push_back(font);
 }
 
-std::vector<rt::Ref<Font>> Font::enumerateFonts(bool) { return registry(); }
+std::vector<rt::Ref<Font>> Font::enumerateFonts(bool) {
+    // Listed fonts show the style and type of their data.
+    for (const auto& f : registry()) f->loadedFace();
+    return registry();
+}
 
 Font* Font::fromName(const std::string& name) {
     for (auto& f : registry())
@@ -146,24 +175,25 @@ Font* Font::resolve(const std::string& name) {
 }
 
 double Font::ascent(double size) const {
-    return face_ ? double(face_->ascender) * size / face_->units_per_EM : 0;
+    return loadedFace() ? double(face_->ascender) * size / face_->units_per_EM : 0;
 }
 
 double Font::descent(double size) const {
-    return face_ ? -double(face_->descender) * size / face_->units_per_EM : 0;
+    return loadedFace() ? -double(face_->descender) * size / face_->units_per_EM : 0;
 }
 
 double Font::underlinePosition(double size) const {
-    return face_ ? -double(face_->underline_position) * size / face_->units_per_EM : 0;
+    return loadedFace() ? -double(face_->underline_position) * size / face_->units_per_EM : 0;
 }
 
 double Font::underlineThickness(double size) const {
-    const double t = face_ ? double(face_->underline_thickness) * size / face_->units_per_EM : 0;
+    const double t = loadedFace() ? double(face_->underline_thickness) * size / face_->units_per_EM : 0;
     return std::max(t, 1.0);
 }
 
 GlyphAtlas& Font::atlas(int pixelSize, bool bold, bool italic) {
     // Synthesised styles only where the face lacks them.
+    loadedFace();
     bold = bold && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
     italic = italic && !(face_->style_flags & FT_STYLE_FLAG_ITALIC);
     const uint32_t key = uint32_t(pixelSize) << 2 | uint32_t(bold) << 1 | uint32_t(italic);
@@ -172,7 +202,9 @@ GlyphAtlas& Font::atlas(int pixelSize, bool bold, bool italic) {
     return *slot;
 }
 
-bool Font::synthesisesBold(bool bold) const { return bold && face_ && !(face_->style_flags & FT_STYLE_FLAG_BOLD); }
+bool Font::synthesisesBold(bool bold) const {
+    return bold && loadedFace() && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
+}
 
 
 RT_REFLECT(Font, "openfl.text.Font", rt::Object) {

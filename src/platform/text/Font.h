@@ -46,12 +46,19 @@ public:
     // false (and the font unchanged) when it has data already or FreeType cannot open them.
     bool loadBytes(std::vector<uint8_t> bytes);
     bool loadFile(const std::string& path);
+    // As loadBytes, for data that stay in memory as long as the program runs (its embedded
+    // resources): they are read where they are, not copied.
+    bool loadResident(std::span<const uint8_t> bytes);
+    // Names the file the font's data are read from when first needed (by its metrics, glyphs or
+    // shaping, `hasData`, or the list of registered fonts) rather than now. The font keeps the
+    // name it has; style and type come with the data, as from loadFile.
+    void loadFileOnUse(std::string path);
 
     std::string fontName;
     std::string fontStyle = "regular";
     std::string fontType = "device";
 
-    bool hasData() const { return face_ != nullptr; }
+    bool hasData() const { return loadedFace() != nullptr; }
 
     // Registers `font` under its `fontName`; a later font of the same name takes the place of the
     // earlier one. Fonts stay registered for the whole run. By name it also takes a font class,
@@ -73,13 +80,18 @@ public:
     // Whether a bold format makes bold glyphs from this face's regular outlines.
     bool synthesisesBold(bool bold) const;
     // HarfBuzz font over the same data, scaled in units per em (callers set the scale they shape at).
-    hb_font_t* shaper() const { return shaper_; }
-    FT_FaceRec_* face() const { return face_; }
+    hb_font_t* shaper() const { return loadedFace() ? shaper_ : nullptr; }
+    FT_FaceRec_* face() const { return loadedFace(); }
     // The glyph images of one pixel size and synthesised style; made on first use.
     GlyphAtlas& atlas(int pixelSize, bool bold, bool italic);
 
 private:
-    std::vector<uint8_t> bytes_;  // FreeType and HarfBuzz read from these for the font's life
+    bool open(std::span<const uint8_t> data);
+    // The face, after reading the file named by loadFileOnUse if that is still to do.
+    FT_FaceRec_* loadedFace() const;
+
+    std::vector<uint8_t> bytes_;  // owned data; FreeType and HarfBuzz read them for the font's life
+    std::string pendingFile_;     // the file to read on first use
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* shaper_ = nullptr;
     std::map<uint32_t, std::unique_ptr<GlyphAtlas>> atlases_;

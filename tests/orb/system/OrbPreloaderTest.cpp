@@ -70,7 +70,8 @@ TEST_F(OrbPreloaderTest, MinimumDisplayTimeAndCompletion) {
         // The platform's "complete" is cancelled: the program waits for the frames.
         EXPECT_FALSE(preloader->complete());
         EXPECT_TRUE(platform::Assets::getLibrary("default"));
-        EXPECT_TRUE(display->_buffer);
+        const rt::Ref<platform::Sprite> buffer = display->_buffer;
+        ASSERT_TRUE(buffer);
         // A progress report changes nothing shown.
         display->dispatchEvent(rt::make<platform::ProgressEvent>(platform::ProgressEvent::PROGRESS, false, false, 1, 4));
         EXPECT_EQ(display->_percent, 1);
@@ -81,6 +82,10 @@ TEST_F(OrbPreloaderTest, MinimumDisplayTimeAndCompletion) {
         EXPECT_TRUE(display->_destroyed);
         EXPECT_FALSE(display->_buffer);
         EXPECT_EQ(display->parent(), nullptr);
+        // What else still holds the buffer (the stage, as what the pointer was last over) holds
+        // none of its pictures.
+        EXPECT_EQ(buffer->numChildren(), 0);
+        EXPECT_EQ(buffer->parent(), nullptr);
         platform::Assets::unloadLibrary("default");
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/assets/ResourceTable.h"
@@ -65,4 +66,17 @@ TEST(ResourceTableTest, LookupCopiesAndComparesExactly) {
 
     EXPECT_FALSE(ResourceTable::get("__ASSET__:file_orb_system_virtualinputdata"));
     EXPECT_FALSE(ResourceTable::get(""));
+}
+
+// `find` shows an entry's bytes where the program holds them: the same bytes as a copy, at the
+// same place every time; nothing for a name no entry has.
+TEST(ResourceTableTest, FindShowsTheEntryInPlace) {
+    for (const auto& e : ResourceTable::entries()) {
+        const auto bytes = ResourceTable::find(e.name);
+        ASSERT_EQ(bytes.size(), e.size) << e.name;
+        EXPECT_EQ(static_cast<const void*>(bytes.data()), static_cast<const void*>(e.data)) << e.name;
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), ResourceTable::get(e.name)->data.begin())) << e.name;
+    }
+    EXPECT_TRUE(ResourceTable::find("__ASSET__:file_orb_system_virtualinputdata").empty());
+    EXPECT_TRUE(ResourceTable::find("").empty());
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/text/Font.h"
 #include "runtime/ClassInfo.h"
@@ -45,6 +48,46 @@ TEST(FontTest, BytesLoadLikeTheFileAndBadDataGivesNull) {
     EXPECT_FALSE(Font::fromBytes({1, 2, 3, 4}));
     EXPECT_FALSE(Font::fromBytes({}));
     EXPECT_FALSE(Font::fromFile("/nonexistent/font.ttf"));
+}
+
+// A font told to read its file on first use keeps its name and, once used, has what a font that
+// read the file at once under that name has. The file is read at the first use, not before.
+TEST(FontTest, AFileReadOnFirstUseGivesWhatAReadAtOnceGives) {
+    const std::string missing = "/nonexistent/font.ttf";
+    for (const std::string& path : {kDejaVu + "DejaVuSans-Bold.ttf", kDejaVu + "DejaVuSerif-BoldItalic.ttf", missing}) {
+        SCOPED_TRACE(path);
+        auto now = rt::make<Font>();
+        now->loadFile(path);
+        now->fontName = "Named";
+        auto later = rt::make<Font>("Named");
+        later->loadFileOnUse(path);
+        EXPECT_EQ(later->hasData(), now->hasData());
+        EXPECT_EQ(later->fontName, "Named");
+        EXPECT_EQ(later->fontStyle, now->fontStyle);
+        EXPECT_EQ(later->fontType, now->fontType);
+        EXPECT_EQ(later->ascent(20), now->ascent(20));
+        EXPECT_EQ(later->synthesisesBold(true), now->synthesisesBold(true));
+    }
+
+    // Named before the file exists, the font reads it when first asked for its data.
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("grooba-font-on-use-" + std::to_string(::getpid()) + ".ttf");
+    std::filesystem::remove(copy);
+    auto font = rt::make<Font>("On Use Bold");
+    font->loadFileOnUse(copy.string());
+    EXPECT_EQ(font->fontType, "device");
+    std::filesystem::copy_file(kDejaVu + "DejaVuSans-Bold.ttf", copy);
+    // Listed, a registered font shows the style and type of its data; text finds it by its name.
+    Font::registerFont(font);
+    bool listed = false;
+    for (const auto& f : Font::enumerateFonts())
+        if (f == font) listed = f->fontStyle == "bold" && f->fontType == "embedded";
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(Font::resolve("On Use Bold"), font.get());
+    EXPECT_EQ(font->fontName, "On Use Bold");
+    std::filesystem::remove(copy);
+    // The data stay with the font once read.
+    EXPECT_GT(font->ascent(20), 10);
 }
 
 TEST(FontTest, RegistryFindsByExactNameAndFallsBackToTheSystemFont) {
