@@ -2,6 +2,7 @@
 
 #include "main/GameFont.h"
 #include "main/ManifestResources.h"
+#include "platform/assets/Assets.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Record.h"
 
@@ -27,6 +28,22 @@ TEST(GameFonts, ShippedFilesRegisterUnderTheirFamilyNames) {
     }
     EXPECT_EQ(rt::ClassInfo::byName("__ASSET__assets_fonts_vcr_ttf")->construct({}).as<GameFont>()->fontName,
               "VCR OSD Mono");
+}
+
+// The game names a font by its asset id (the path `Paths.font` gives); text fields take the
+// family name of the font the asset library makes for it.
+TEST(GameFonts, TheShippedManifestBindsEachFontToItsClass) {
+    ManifestResources::init(rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"rootPath", BUILD_OUTPUT_DIR}})));
+    ASSERT_TRUE(platform::Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json"));
+    for (const GameFont::File& file : GameFont::files()) {
+        EXPECT_TRUE(platform::Assets::exists(file.assetId, "FONT")) << file.assetId;
+        const rt::Ref<platform::Font> font = platform::Assets::getFont(file.assetId);
+        ASSERT_NE(font, nullptr) << file.assetId;
+        EXPECT_EQ(font->fontName, file.family);
+        EXPECT_TRUE(font->hasData()) << file.assetId;
+    }
+    platform::Assets::unloadLibrary("default");
 }
 
 TEST(GameFonts, AMissingFileKeepsItsFamilyName) {
