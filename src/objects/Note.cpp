@@ -68,7 +68,6 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
     : OrbSprite(rt::NoInit{}), noteSplashData(newSplashData()) {
     const ConstructionHold hold(*this);
     constructSprite(0, 0);
-    animation = rt::make<VorpaAnimationController>(this);
     set_antialiasing(ClientPrefs::data->antialiasing);
     const rt::Value from = createdFrom.isNull() ? rt::Value(PlayState::instance) : createdFrom;
     this->prevNote = prevNote ? prevNote : rt::Ref<Note>(this);
@@ -130,11 +129,16 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
     x += offsetX;
 }
 
+rt::Ref<OrbAnimationController> Note::newAnimationController() {
+    return rt::make<VorpaAnimationController>(this);
+}
+
 rt::Ref<rt::Record> Note::newSplashData() {
     // Every note makes one, so the names are looked up once.
     static const rt::Name useGlobalShader("useGlobalShader"), useRGBShader("useRGBShader"),
         antialiasing("antialiasing"), disabled("disabled"), r("r"), g("g"), b("b"), a("a");
-    return rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+    // Made from a list of the exact size: the record's storage is one block, not grown field by field.
+    return rt::make<rt::Record>(std::vector<std::pair<rt::Name, rt::Value>>{
         {useGlobalShader, false},
         {useRGBShader, !chartField(kDisableNoteRGB).toBool()},
         {antialiasing, !PlayState::get_isPixelStage()},

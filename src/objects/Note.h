@@ -139,6 +139,9 @@ public:
     // The lane's shared palette, made from the colour settings on first use.
     static rt::Ref<RGBPalette> initializeGlobalRGBShader(int32_t noteData);
 
+protected:
+    rt::Ref<OrbAnimationController> newAnimationController() override;
+
 private:
     // The lane's colour name, or none outside `colArray`.
     static std::optional<std::string> laneColor(int32_t lane);

@@ -35,9 +35,13 @@ void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
     if (!graphic.isNull()) loadGraphic(graphic);
 }
 
+rt::Ref<OrbAnimationController> OrbSprite::newAnimationController() {
+    return rt::make<OrbAnimationController>(this);
+}
+
 void OrbSprite::initVars() {
     OrbObject::initVars();
-    animation = rt::make<OrbAnimationController>(this);
+    animation = newAnimationController();
     _flashPoint = rt::make<platform::PointObject>();
     _flashRect = rt::make<platform::RectangleObject>();
     _flashRect2 = rt::make<platform::RectangleObject>();

@@ -229,6 +229,9 @@ protected:
     // The fields' initial values only; a subclass then calls `constructSprite` at the end of its
     // own constructor, where its overrides are in place.
     explicit OrbSprite(rt::NoInit);
+    // The controller `initVars` gives the sprite; subclasses with a controller of their own make
+    // theirs here instead of replacing the engine's after construction.
+    virtual rt::Ref<OrbAnimationController> newAnimationController();
     // The object's construction at (x, y), `useFramePixels` for the render mode, then the
     // graphic when one is given.
     void constructSprite(double x, double y, const rt::Value& graphic = rt::Value());

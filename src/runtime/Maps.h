@@ -13,24 +13,30 @@ namespace rt {
 template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 class OrderedMap {
 public:
-    bool exists(const Key& k) const { return index_.count(k) != 0; }
+    bool exists(const Key& k) const { return find(k) != kNone; }
     Value get(const Key& k) const {
-        auto it = index_.find(k);
-        return it == index_.end() ? Value() : entries_[it->second].second;
+        const size_t at = find(k);
+        return at == kNone ? Value() : entries_[at].second;
     }
     void set(const Key& k, Value v) {
-        auto [it, added] = index_.try_emplace(k, entries_.size());
-        if (added) entries_.emplace_back(k, std::move(v));
-        else entries_[it->second].second = std::move(v);
+        const size_t at = find(k);
+        if (at != kNone) {
+            entries_[at].second = std::move(v);
+            return;
+        }
+        entries_.emplace_back(k, std::move(v));
+        if (!index_.empty()) index_.emplace(k, entries_.size() - 1);
+        else if (entries_.size() == kIndexedFrom) reindex();
     }
     bool remove(const Key& k) {
-        auto it = index_.find(k);
-        if (it == index_.end()) return false;
-        size_t at = it->second;
-        index_.erase(it);
+        const size_t at = find(k);
+        if (at == kNone) return false;
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-        for (auto& [key, slot] : index_)
-            if (slot > at) --slot;
+        if (!index_.empty()) {
+            index_.erase(k);
+            for (auto& [key, slot] : index_)
+                if (slot > at) --slot;
+        }
         return true;
     }
     void clear() {
@@ -41,6 +47,23 @@ public:
     const std::vector<std::pair<Key, Value>>& entries() const { return entries_; }
 
 private:
+    // Small maps (most of them hold a few entries) are searched in order, without a hash index,
+    // which would take a node per entry and a bucket table; the index is built at this size.
+    static constexpr size_t kIndexedFrom = 16;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t find(const Key& k) const {
+        if (!index_.empty()) {
+            auto it = index_.find(k);
+            return it == index_.end() ? kNone : it->second;
+        }
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (Equal()(entries_[i].first, k)) return i;
+        return kNone;
+    }
+    void reindex() {
+        index_.clear();
+        for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    }
     std::vector<std::pair<Key, Value>> entries_;
     std::unordered_map<Key, size_t, Hash, Equal> index_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
@@ -105,6 +107,35 @@ TEST(Maps, RemoveKeepsOrderAndIndex) {
     EXPECT_TRUE(objects.get(make<Array>()).isNull());
     objects.remove(key);
     EXPECT_EQ(key->refCount(), 1);
+}
+
+// Maps search their first entries in order and index them from a size on: across that size, and
+// with removals on either side of it, every operation gives what the insertion order says.
+TEST(Maps, SmallAndLargeMapsAgreeAcrossTheIndexSize) {
+    for (const int32_t count : {1, 15, 16, 17, 40}) {
+        StringMap m;
+        for (int32_t i = 0; i < count; ++i) m.set("k" + std::to_string(i), i);
+        m.set("k0", -1);  // a new value keeps its place
+        for (int32_t i = 0; i < count; i += 3) EXPECT_TRUE(m.remove("k" + std::to_string(i))) << count;
+        EXPECT_FALSE(m.remove("k0")) << count;
+        m.set("late", 99);
+        std::vector<std::string> expected;
+        for (int32_t i = 0; i < count; ++i)
+            if (i % 3 != 0) expected.push_back("k" + std::to_string(i));
+        expected.push_back("late");
+        ASSERT_EQ(m.size(), expected.size()) << count;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(m.entries()[i].first, expected[i]) << count;
+            EXPECT_TRUE(m.exists(expected[i])) << count;
+            EXPECT_EQ(m.get(expected[i]).toInt(), i + 1 == expected.size() ? 99 : std::stoi(expected[i].substr(1)));
+        }
+        EXPECT_FALSE(m.exists("k0")) << count;
+        EXPECT_TRUE(m.get("missing").isNull()) << count;
+        m.clear();
+        m.set("again", 1);
+        EXPECT_EQ(m.size(), 1u);
+        EXPECT_EQ(m.get("again").toInt(), 1);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 #include "runtime/Link.h"
+#include "runtime/ValuePool.h"
 
 class OrbFramesCollection;
 class OrbSprite;
@@ -20,8 +21,9 @@ class OrbSprite;
 // current one with scaled time and shows the frames it selects on the sprite; it also selects
 // frames directly by index or name, reports frame changes and finishes to two callbacks, and
 // drives a pre-rotated sprite's frame from its angle. The builders make animations from frame
-// indices, names, index lists and name prefixes of the sprite's frame collection.
-class OrbAnimationController : public rt::Object, public IOrbDestroyable {
+// indices, names, index lists and name prefixes of the sprite's frame collection. Every sprite
+// holds one: its memory comes from the runtime's block pool.
+class OrbAnimationController : public rt::Object, public IOrbDestroyable, public rt::PoolAllocated {
     RT_CLASS(OrbAnimationController);
 
 public:

@@ -6,6 +6,7 @@
 #include "orb/util/IOrbPooled.h"
 #include "orb/util/OrbPool.h"
 #include "runtime/Reflect.h"
+#include "runtime/ValuePool.h"
 
 // The object behind every OrbPoint: a mutable pair of coordinates taken from one static pool
 // and given back to it, so the many short-lived points of each frame cost no allocation once
@@ -15,8 +16,9 @@
 // meant for a single use as an argument, `put` gives a point back once (the `_inPool` flag makes
 // a second `put` a no-op, so returning never searches the pool). An operation that releases its
 // weak arguments calls `putWeak` on them after reading them. A point is not used after it went
-// back to the pool.
-class OrbBasePoint : public rt::Object, public IOrbPooled {
+// back to the pool. Points are small and made by the thousand (a sprite holds a dozen), so
+// their memory comes from the runtime's block pool, without the general allocator's overhead.
+class OrbBasePoint : public rt::Object, public IOrbPooled, public rt::PoolAllocated {
     RT_CLASS(OrbBasePoint);
 
 public:

@@ -2,11 +2,13 @@
 
 #include "platform/geom/MatrixObject.h"
 #include "runtime/Reflect.h"
+#include "runtime/ValuePool.h"
 
 // The display list's affine matrix with rotations that need no trigonometry, for the hot draw
 // paths: every sprite turns its draw matrix with these once per camera per frame. Each rotation
 // appends to the existing transform (applied after it) and returns the matrix for chaining.
-class OrbMatrix : public platform::MatrixObject {
+// Every sprite holds one: its memory comes from the runtime's block pool.
+class OrbMatrix : public platform::MatrixObject, public rt::PoolAllocated {
     RT_CLASS(OrbMatrix);
 
 public:

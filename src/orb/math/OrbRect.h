@@ -10,12 +10,14 @@
 #include "orb/util/OrbPool.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Reflect.h"
+#include "runtime/ValuePool.h"
 
 // An axis-aligned rectangle in floats, pooled like the point (see OrbBasePoint for the rules of
 // `get`, `weak`, `put` and `putWeak`). Sizes may be zero or negative; nothing normalises them.
 // Operations that read a rectangle or point argument release it when it is weak; none releases
-// the rectangle it is called on, a result rectangle or a display-list rectangle.
-class OrbRect : public rt::Object, public IOrbPooled {
+// the rectangle it is called on, a result rectangle or a display-list rectangle. Their memory
+// comes from the runtime's block pool, as points' does.
+class OrbRect : public rt::Object, public IOrbPooled, public rt::PoolAllocated {
     RT_CLASS(OrbRect);
 
 public:

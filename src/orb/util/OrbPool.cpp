@@ -10,7 +10,10 @@ rt::Array& OrbPool::storage() const {
     return *_pool;
 }
 
-rt::Value OrbPool::make() const { return rt::callValue(rt::Value(_constructor), std::span<const rt::Value>()); }
+rt::Value OrbPool::make() const {
+    if (_direct && _constructor.get() == _directFactory) return _direct();
+    return rt::callValue(rt::Value(_constructor), std::span<const rt::Value>());
+}
 
 rt::Value OrbPool::get() {
     ++_handedOut;

@@ -20,11 +20,15 @@ class OrbPool : public rt::Object, public IOrbPool {
 
 public:
     explicit OrbPool(rt::Ref<rt::Function> factory);
-    // A pool whose factory makes a new T with its default constructor.
+    // A pool whose factory makes a new T with its default constructor. While `_constructor` is
+    // that factory, the pool makes its objects directly instead of calling it as a function.
     template <class T>
     static rt::Ref<OrbPool> of(std::string name) {
-        return rt::make<OrbPool>(
+        auto pool = rt::make<OrbPool>(
             rt::makeFunction(std::move(name), 0, [](std::span<const rt::Value>) { return rt::Value(rt::make<T>()); }));
+        pool->_directFactory = pool->_constructor;
+        pool->_direct = [] { return rt::Value(rt::make<T>()); };
+        return pool;
     }
 
     // The most recently returned available object, or a new one from the factory (not recorded).
@@ -60,6 +64,10 @@ public:
 
 private:
     int64_t _handedOut = 0;
+    // The factory of `of` (held, so that no other function can take its address) and what it
+    // does, for `make` to do it without a function call.
+    rt::Ref<rt::Function> _directFactory;
+    rt::Value (*_direct)() = nullptr;
     rt::Array& storage() const;
     rt::Value make() const;
     void store(rt::Object* object);

@@ -13,6 +13,24 @@
 
 namespace chartsprites {
 
+namespace {
+
+// Whether putting the animation back to its first position would change nothing: it is there,
+// the sprite shows the frame it selects, and no callback would be told. Editor sprites never
+// advance (they are not active), so this is what a taken-out sprite nearly always is, and
+// resetting it anyway would rewrite its drawn frame, which reaches a dozen objects per sprite.
+bool showsFirstFrame(const MetaNote& note, const OrbAnimationController& controller, const OrbAnimation& anim) {
+    if (anim.curFrame != 0 || anim.curIndex != controller.frameIndex || !controller.callback.isNull() ||
+        !controller.finishCallback.isNull() || note._frameGraphic || !note.frames || !anim.frames ||
+        anim.frames->length() == 0 || anim.frames->get(0).toInt() != anim.curIndex)
+        return false;
+    const auto& frames = note.frames->frames;
+    const int32_t index = controller.frameIndex;
+    return index >= 0 && size_t(index) < frames.size() && frames[size_t(index)] == note.frame && note._frame;
+}
+
+}  // namespace
+
 MetaNote* sprite(const rt::Value& v) { return v.as<MetaNote>(); }
 
 int32_t indexOf(const rt::Array& list, const rt::Value& v) {
@@ -89,7 +107,9 @@ void clearSelectionLook(MetaNote* note) {
         note->useColorTransform = note->alpha != 1 || note->color != 0xFFFFFF;
         note->dirty = true;
     }
-    if (note->animation && note->animation->get_curAnim()) note->animation->get_curAnim()->set_curFrame(0);
+    OrbAnimationController* controller = note->animation.get();
+    OrbAnimation* anim = controller ? controller->_curAnim.get() : nullptr;
+    if (anim && !showsFirstFrame(*note, *controller, *anim)) anim->set_curFrame(0);
 }
 
 double tableAt(const rt::Ref<rt::Array>& table, int32_t i) {
@@ -102,6 +122,22 @@ int32_t sectionOfTime(const rt::Ref<rt::Array>& times, double time) {
     int32_t k = 0;
     if (!times) return k;
     for (int32_t i = 1; i < times->length() && tableAt(times, i) <= time; ++i) ++k;
+    return k;
+}
+
+SectionLookup::SectionLookup(const rt::Ref<rt::Array>& times) {
+    for (int32_t i = 1; times && i < times->length(); ++i) {
+        const double start = tableAt(times, i);
+        if (std::isnan(start) || (!starts_.empty() && start < starts_.back())) rising_ = false;
+        starts_.push_back(start);
+    }
+}
+
+int32_t SectionLookup::of(double time) const {
+    if (std::isnan(time)) return 0;
+    if (rising_) return int32_t(std::upper_bound(starts_.begin(), starts_.end(), time) - starts_.begin());
+    int32_t k = 0;
+    while (size_t(k) < starts_.size() && starts_[size_t(k)] <= time) ++k;
     return k;
 }
 

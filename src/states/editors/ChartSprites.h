@@ -34,4 +34,17 @@ double tableAt(const rt::Ref<rt::Array>& table, int32_t i);
 // entries after the first that are at or before it.
 int32_t sectionOfTime(const rt::Ref<rt::Array>& times, double time);
 
+// `sectionOfTime` for many times against one table, read once: a search when the table's times
+// rise (as the editor's do), else the same count as `sectionOfTime`.
+class SectionLookup {
+public:
+    explicit SectionLookup(const rt::Ref<rt::Array>& times);
+    int32_t of(double time) const;
+
+private:
+    // The table's entries after the first, as numbers.
+    std::vector<double> starts_;
+    bool rising_ = true;
+};
+
 }  // namespace chartsprites

@@ -199,6 +199,7 @@ void ChartingState::moveSelectedNotes(const std::optional<int32_t>& lane, double
     auto movedNotes = rt::make<rt::Array>();
     auto movedEvents = rt::make<rt::Array>();
     const int32_t lastSection = std::max(0, (cachedSectionCrochets ? cachedSectionCrochets->length() : 0) - 1);
+    const chartsprites::SectionLookup sections(cachedSectionTimes);
     for (const rt::Value& v : std::vector<rt::Value>(selectedNotes->items)) {
         MetaNote* note = chartsprites::sprite(v);
         if (!note || !note->songData) continue;
@@ -210,7 +211,7 @@ void ChartingState::moveSelectedNotes(const std::optional<int32_t>& lane, double
             movedEvents->push(rt::Value(marker));
         } else {
             originalNotes->push(v);
-            const int32_t section = std::min(chartsprites::sectionOfTime(cachedSectionTimes, note->strumTime), lastSection);
+            const int32_t section = std::min(sections.of(note->strumTime), lastSection);
             rt::Ref<MetaNote> moved = createNote(note->songData, section);
             movingNotes->add(moved.get());
             movedNotes->push(rt::Value(moved));

@@ -102,6 +102,29 @@ TEST(OrbPool, NullFactoryRaises) {
     EXPECT_THROW(pool->preAllocate(1), rt::Error);
 }
 
+// A pool of a class makes new objects of it while its factory is the one it was made with, and
+// calls whatever factory a script put in its place (or raises for none) from then on.
+TEST(OrbPool, ReplacedFactoryOfAClassPoolIsCalled) {
+    const rt::Ref<OrbPool> pool = OrbPool::of<Counted>("Counted");
+    const rt::Value first = pool->get(), second = pool->get();
+    EXPECT_NE(first.as<Counted>(), nullptr);
+    EXPECT_NE(first.rawObject(), second.rawObject());
+
+    const rt::Ref<rt::Function> original = pool->_constructor;
+    int called = 0;
+    pool->_constructor = rt::makeFunction("other", 0, [&called](std::span<const rt::Value>) {
+        ++called;
+        return rt::Value(7);
+    });
+    EXPECT_EQ(pool->get().toInt(), 7);
+    EXPECT_EQ(called, 1);
+    pool->_constructor = nullptr;
+    EXPECT_THROW(pool->get(), rt::Error);
+    pool->_constructor = original;
+    EXPECT_NE(pool->get().as<Counted>(), nullptr);
+    EXPECT_EQ(called, 1);
+}
+
 TEST(PoolFactory, FunctionsPassThrough) {
     auto fn = rt::makeFunction("f", 0, [](std::span<const rt::Value>) { return rt::Value(1); });
     EXPECT_EQ(PoolFactory::fromFunction(fn), fn);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "runtime/Array.h"
@@ -26,6 +28,27 @@ TEST(ChartSpritesTest, RemoveEachTakesOutTheFirstOccurrencesOfEachValue) {
         EXPECT_EQ(chartsprites::removeEach(list, t.values), t.removed);
         ASSERT_EQ(list.items.size(), t.left.size());
         for (size_t i = 0; i < t.left.size(); ++i) EXPECT_TRUE(list.items[i] == t.left[i]) << i;
+    }
+}
+
+// The section lookup counts, for a time, the leading section starts after the first that are at
+// or before it, as `sectionOfTime` does, whether or not the table's starts rise.
+TEST(ChartSpritesTest, SectionLookupCountsAsSectionOfTime) {
+    const auto table = [](std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); };
+    const rt::Ref<rt::Array> tables[] = {
+        table({0.0, 1000.0, 2000.0, 2000.0, 3500.0}),
+        table({0.0, 1000.0, 500.0, 3000.0}),
+        table({0.0, 1000.0, rt::Value(NAN), 3000.0}),
+        table({0.0, "x", 2000.0}),
+        table({0.0}),
+        table({}),
+        nullptr,
+    };
+    const double times[] = {-5, 0, 999, 1000, 1500, 2000, 2999, 3500, 1e308, -INFINITY, INFINITY, NAN};
+    for (size_t k = 0; k < std::size(tables); ++k) {
+        const chartsprites::SectionLookup lookup(tables[k]);
+        for (const double time : times)
+            EXPECT_EQ(lookup.of(time), chartsprites::sectionOfTime(tables[k], time)) << "table " << k << ", " << time;
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ChartEditingGame.h"
 #include "runtime/ClassInfo.h"
+#include "orb/animation/OrbAnimationController.h"
 #include "runtime/Error.h"
+#include "runtime/Function.h"
 
 class ChartingStateUndoTest : public ChartEditingGame {
 protected:
@@ -215,4 +218,48 @@ TEST_F(ChartingStateUndoTest, StepsAScriptBrokeAreSkippedWithoutHarm) {
     EXPECT_NO_THROW(call("makeNoteDataCopy", {rt::Value(list({1, "x"})), true}));
     EXPECT_NO_THROW(call("updateSelectionBox", {}));
     frames(2);
+}
+
+// Taking a sprite out of the chart puts its current animation back to its first frame and shows
+// that frame, telling the frame callback, whether the sprite was on another frame, showed another
+// frame than its animation's, or already showed the first one.
+TEST_F(ChartingStateUndoTest, TakingOutPutsTheAnimationBackOnItsFirstFrame) {
+    ChartingState& e = editorOn(chart(2, {note(300, 1)}));
+    MetaNote* n = noteAt(300, 1);
+    ASSERT_NE(n, nullptr);
+    OrbAnimationController& controller = *n->animation;
+    const rt::Ref<OrbAnimation> scroll = controller.get_curAnim();
+    ASSERT_TRUE(scroll && n->get_numFrames() > 1);
+    const int32_t first = scroll->frames->get(0).toInt(), other = (first + 1) % n->get_numFrames();
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+    } cases[] = {
+        {"on another frame",
+         [&] {
+             scroll->frames->push(other);
+             scroll->set_curFrame(1);
+         }},
+        {"showing another frame", [&] { n->set_frame(n->frames->frames[size_t(other)]); }},
+        {"already on the first", [] {}},
+    };
+    for (const auto& t : cases)
+        for (const bool withCallback : {false, true}) {
+            e.actionPushNotes(list({rt::Value(n)}), nullptr);
+            t.setUp();
+            int32_t told = 0;
+            if (withCallback)
+                controller.callback = rt::Value(rt::makeFunction("told", 3, [&](std::span<const rt::Value>) {
+                    ++told;
+                    return rt::Value();
+                }));
+            e.actionRemoveNotes(list({rt::Value(n)}), nullptr);
+            controller.callback = rt::Value();
+            EXPECT_EQ(scroll->curFrame, 0) << t.name;
+            EXPECT_EQ(controller.frameIndex, first) << t.name;
+            EXPECT_EQ(n->frame, n->frames->frames[size_t(first)]) << t.name;
+            EXPECT_EQ(n->_frame->name, n->frame->name) << t.name;
+            EXPECT_EQ(told, withCallback ? 1 : 0) << t.name;
+            scroll->frames->items.resize(1);
+        }
 }
