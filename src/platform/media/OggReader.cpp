@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
-#include <cstring>
+
+#include "platform/media/OggDecoder.h"
 
 namespace platform {
 
@@ -18,39 +18,19 @@ constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
 // The shared bytes, the read position in them and libvorbisfile's decoder over them.
 struct OggReader::State {
     std::shared_ptr<const std::vector<uint8_t>> bytes;
-    size_t at = 0;
+    OggDecoder::MemoryFile memory;
     OggVorbis_File file{};
     bool opened = false;
     uint64_t next = 0;  // the frame the decoder gives next
 
+    explicit State(std::shared_ptr<const std::vector<uint8_t>> shared) : bytes(std::move(shared)), memory{*bytes} {
+        opened = OggDecoder::openMemory(memory, file) == 0;
+    }
     ~State() {
         if (opened) ov_clear(&file);
     }
-
-    static size_t readBytes(void* out, size_t size, size_t count, void* source) {
-        auto& s = *static_cast<State*>(source);
-        if (size == 0) return 0;
-        const size_t items = std::min(count, (s.bytes->size() - s.at) / size);
-        std::memcpy(out, s.bytes->data() + s.at, items * size);
-        s.at += items * size;
-        return items;
-    }
-    static int seekBytes(void* source, ogg_int64_t offset, int whence) {
-        auto& s = *static_cast<State*>(source);
-        ogg_int64_t base = 0;
-        if (whence == SEEK_CUR) base = ogg_int64_t(s.at);
-        else if (whence == SEEK_END) base = ogg_int64_t(s.bytes->size());
-        const ogg_int64_t target = base + offset;
-        if (target < 0 || target > ogg_int64_t(s.bytes->size())) return -1;
-        s.at = size_t(target);
-        return 0;
-    }
-    static long tellBytes(void* source) { return long(static_cast<State*>(source)->at); }
-
-    bool open() {
-        opened = ov_open_callbacks(this, &file, nullptr, 0, {readBytes, seekBytes, nullptr, tellBytes}) == 0;
-        return opened;
-    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 };
 
 OggReader::OggReader(std::unique_ptr<State> state, int32_t channels, int32_t sampleRate, uint64_t frames)
@@ -59,9 +39,8 @@ OggReader::OggReader(std::unique_ptr<State> state, int32_t channels, int32_t sam
 OggReader::~OggReader() = default;
 
 std::unique_ptr<OggReader> OggReader::openBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) {
-    auto state = std::make_unique<State>();
-    state->bytes = std::move(bytes);
-    if (!state->open() || ov_streams(&state->file) != 1) return nullptr;
+    auto state = std::make_unique<State>(std::move(bytes));
+    if (!state->opened || ov_streams(&state->file) != 1) return nullptr;
     const vorbis_info* info = ov_info(&state->file, -1);
     if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return nullptr;
     const ogg_int64_t total = ov_pcm_total(&state->file, -1);
