@@ -369,7 +369,7 @@ private:
     // The chart file the user chose in a dialog, or the one a backup came from; out of
     // scripts' reach, unlike `Song.chartPath`.
     std::optional<std::string> _userChartPath;
-    // The samples of the track the waveform read last, decoded around the section it showed.
+    // The samples of the track the waveform read last, read through a small cache.
     std::shared_ptr<platform::PcmWindow> waveformWindow_;
 
 public:

@@ -1,6 +1,6 @@
 // The chart editor's waveform: the peaks of one track's samples over the shown section, one row
 // per pixel of grid height, drawn as white bars that the sprite's colour tints. A long track is
-// decoded from its file around the section only, and kept decoded while the section is shown.
+// decoded from its stored form over the section only.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,9 +48,9 @@ bool isPeakTable(const rt::Value& v) {
     return true;
 }
 
-// Frames a long track decodes at a time for the waveform: a few seconds, more than a section
-// usually covers, so that drawing the same section again decodes nothing.
-constexpr size_t kWindowFrames = 131072;
+// Frames a long track decodes at a time for the waveform: a third of a second at 44.1 kHz, so that
+// a section decodes little more than itself (Ogg Vorbis costs about 2 ms a second of sound).
+constexpr size_t kWindowFrames = 16384;
 
 // The samples of a track: an engine sound object or a platform sound.
 std::shared_ptr<const platform::AudioBuffer> bufferOf(const rt::Value& track) {
