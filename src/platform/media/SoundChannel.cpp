@@ -10,7 +10,6 @@
 #include "platform/events/Event.h"
 #include "platform/media/AudioBuffer.h"
 #include "platform/media/AudioDevice.h"
-#include "platform/media/PcmWindow.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/media/SoundStream.h"
 
@@ -183,7 +182,7 @@ double SoundChannel::peak(int channel) const {
     const uint64_t last = std::min(frames, first + kPeakWindow);
     const auto stride = uint64_t(buffer_->channels());
     const uint64_t offset = std::min(uint64_t(channel), stride - 1);
-    if (!peakWindow_) peakWindow_ = std::make_unique<PcmWindow>(buffer_, kPeakCacheFrames);
+    if (!peakWindow_) peakWindow_.emplace(buffer_, kPeakCacheFrames);
     int32_t loudest = 0;
     for (uint64_t f = first; f < last; ++f) loudest = std::max(loudest, std::abs(int32_t(peakWindow_->sample(f * stride + offset))));
     return loudest / 32768.0 * std::max(volume_, 0.0);

@@ -2,14 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/media/PcmWindow.h"
 #include "platform/media/SoundTransform.h"
 
 namespace platform {
 
 class AudioBuffer;
-class PcmWindow;
 class SoundStream;
 
 // One playback of a sound, made by Sound::play.
@@ -75,8 +76,9 @@ private:
     std::shared_ptr<AudioBuffer> buffer_;
     uint32_t source_ = 0;  // 0 when silent or stopped
     std::unique_ptr<SoundStream> stream_;  // feeds the source a streamed sound
-    // A streamed sound's samples near the position, for the peaks; made by the first reading.
-    mutable std::unique_ptr<PcmWindow> peakWindow_;
+    // The samples near the position, for the peaks (a streamed sound's read through a cache);
+    // made by the first reading.
+    mutable std::optional<PcmWindow> peakWindow_;
     bool playing_ = false;
     int32_t loopsLeft_;
     double startMs_ = 0;
