@@ -354,17 +354,42 @@ OrbText* OrbText::applyMarkup(const std::string& input, const std::vector<rt::Re
 
 // ---- Rendering ----
 
+std::pair<int32_t, int32_t> OrbText::pictureSize(int32_t oldHeight) {
+    // The text height lays the field out first, which fits an auto-sized field to its text.
+    const double textHeight = textField->textHeight();
+    // Sizes a script set to ±1e308 saturate rather than overflow the conversion.
+    const int32_t width = rt::saturate<int32_t>(std::ceil(textField->fieldWidth()));
+    if (textHeight == 0) return {width, oldHeight};
+    return {width, _autoHeight ? rt::saturatingAdd(rt::saturate<int32_t>(std::ceil(textHeight)), VERTICAL_GUTTER)
+                               : rt::saturate<int32_t>(std::ceil(fixedHeight()))};
+}
+
+bool OrbText::takePicture(OrbText& from) {
+    if (&from == this || !textField || !from.textField || _hasBorderAlpha != from._hasBorderAlpha) return false;
+    const rt::Ref<OrbGraphic> picture = from.graphic;
+    if (!picture || !picture->bitmap || from.frames.get() != picture->get_imageFrame().get()) return false;
+    const rt::Ref<platform::BitmapData> own = graphic ? graphic->bitmap : nullptr;
+    const auto [width, height] = pictureSize(own ? own->height() : VERTICAL_GUTTER);
+    const auto fits = [&](const platform::BitmapData& bitmap) { return bitmap.width() == width && bitmap.height() == height; };
+    if ((own && fits(*own)) || !fits(*picture->bitmap)) return false;
+    // The border layer goes with the picture.
+    if (_hasBorderAlpha && (!from._borderPixels || !fits(*from._borderPixels))) return false;
+    set_frames(picture->get_imageFrame());
+    from.set_frames(nullptr);
+    from._regen = true;
+    if (_hasBorderAlpha) _borderPixels = std::exchange(from._borderPixels, nullptr);
+    // As a picture made for the text would leave them; the next rebuild clears and draws it.
+    if (_autoHeight) textField->setHeight(height);
+    static_cast<platform::Rectangle&>(*_flashRect) = {0, 0, double(width), double(height)};
+    _regen = true;
+    return true;
+}
+
 void OrbText::regenGraphic() {
     if (!textField || !_regen) return;
     const rt::Ref<platform::BitmapData> old = graphic ? graphic->bitmap : nullptr;
     const int32_t oldWidth = old ? old->width() : 0, oldHeight = old ? old->height() : VERTICAL_GUTTER;
-    // The text height lays the field out first, which fits an auto-sized field to its text.
-    const double textHeight = textField->textHeight();
-    // Sizes a script set to ±1e308 saturate rather than overflow the conversion.
-    const int32_t newWidth = rt::saturate<int32_t>(std::ceil(textField->fieldWidth()));
-    int32_t newHeight = _autoHeight ? rt::saturatingAdd(rt::saturate<int32_t>(std::ceil(textHeight)), VERTICAL_GUTTER)
-                                    : rt::saturate<int32_t>(std::ceil(fixedHeight()));
-    if (textHeight == 0) newHeight = oldHeight;
+    const auto [newWidth, newHeight] = pictureSize(oldHeight);
 
     // Whether the border layer holds nothing but transparent pixels once cleared.
     bool layerBlank = true;

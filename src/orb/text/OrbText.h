@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orb/OrbSprite.h"
@@ -111,6 +112,12 @@ public:
 
     // Rendering.
     void regenGraphic();
+    // Takes the picture of `from` (a text drawn elsewhere, whose picture now shows nowhere) to
+    // draw this text into at the next rebuild, instead of making a new one: for a text whose
+    // picture is not of the size it needs and whose `from` is. The border layer goes with the
+    // picture; its own are let go, and `from` makes itself new ones when it is drawn again.
+    // False, changing nothing, when the sizes do not suit or only one of them has a border layer.
+    bool takePicture(OrbText& from);
     // Packs the rendered bitmap into the atlas under the graphic's key and shows it from there;
     // false when the atlas took nothing.
     bool stampOnAtlas(const rt::Ref<OrbAtlas>& atlas);
@@ -139,6 +146,8 @@ protected:
                        bool embeddedFont);
 
 private:
+    // The width and height of the picture the text needs; `oldHeight` when it has no lines.
+    std::pair<int32_t, int32_t> pictureSize(int32_t oldHeight);
     // The height last set through `fieldHeight` above 0, 0 after an automatic height was set.
     double heldHeight_ = 0;
     // The height while `_autoHeight` is off: the one set, else (turned off by name) the field's.

@@ -8,6 +8,17 @@
 
 namespace platform {
 
+AudioBuffer::AudioBuffer(std::unique_ptr<PcmReader> reader) : frames_(reader->frames()), reader_(std::move(reader)) {
+    pcm_.channels = reader_->channels();
+    pcm_.sampleRate = reader_->sampleRate();
+}
+
+double AudioBuffer::lengthMs() const noexcept {
+    return pcm_.sampleRate > 0 ? double((frames_ * 1000 + uint64_t(pcm_.sampleRate) / 2) / uint64_t(pcm_.sampleRate)) : 0.0;
+}
+
+std::unique_ptr<PcmReader> AudioBuffer::openReader() const { return reader_ ? reader_->open() : nullptr; }
+
 AudioBuffer::~AudioBuffer() {
     if (buffer_ != 0 && AudioDevice::isOpen() && generation_ == AudioDevice::generation()) {
         const ALuint name = buffer_;
@@ -16,7 +27,7 @@ AudioBuffer::~AudioBuffer() {
 }
 
 uint32_t AudioBuffer::alBuffer() {
-    if (!AudioDevice::open()) return 0;
+    if (streamed() || !AudioDevice::open()) return 0;
     if (buffer_ != 0 && generation_ == AudioDevice::generation()) return buffer_;
 
     buffer_ = 0;

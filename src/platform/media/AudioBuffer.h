@@ -1,30 +1,49 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/media/PcmData.h"
+#include "platform/media/PcmReader.h"
 
 namespace platform {
 
-// Decoded samples and the OpenAL buffer made from them. Made on any thread (it touches no
-// OpenAL); the OpenAL buffer is made on the main thread by the first play that needs it, and
-// again after the device was closed and reopened. Shared by a sound and its playing channels.
+// A sound's samples, held one of two ways. A whole sound keeps its decoded samples and the
+// OpenAL buffer made from them. A streamed sound (a long one: music) keeps only a reader of its
+// stored form; each channel that plays it opens a reader of its own and feeds OpenAL as it
+// plays (SoundStream), and other readers (a waveform) open theirs.
+//
+// Made on any thread (it touches no OpenAL); the OpenAL buffer is made on the main thread by the
+// first play that needs it, and again after the device was closed and reopened. Shared by a
+// sound and its playing channels.
 class AudioBuffer {
 public:
-    explicit AudioBuffer(PcmData pcm) : pcm_(std::move(pcm)) {}
+    explicit AudioBuffer(PcmData pcm) : pcm_(std::move(pcm)), frames_(pcm_.frames()) {}
+    explicit AudioBuffer(std::unique_ptr<PcmReader> reader);
     ~AudioBuffer();
     AudioBuffer(const AudioBuffer&) = delete;
     AudioBuffer& operator=(const AudioBuffer&) = delete;
 
-    const PcmData& pcm() const noexcept { return pcm_; }
-    double lengthMs() const noexcept { return pcm_.lengthMs(); }
+    int32_t channels() const noexcept { return pcm_.channels; }
+    int32_t sampleRate() const noexcept { return pcm_.sampleRate; }
+    uint64_t frames() const noexcept { return frames_; }
+    // Milliseconds covered by the frames, to the nearest whole one.
+    double lengthMs() const noexcept;
 
-    // The OpenAL buffer holding the samples, made when missing; 0 without an open device or
-    // when OpenAL refuses one.
+    bool streamed() const noexcept { return reader_ != nullptr; }
+    // The decoded samples of a whole sound; only the format (no samples) of a streamed one.
+    const PcmData& pcm() const noexcept { return pcm_; }
+    // A new reader of a streamed sound; null for a whole one, or when it cannot be opened.
+    std::unique_ptr<PcmReader> openReader() const;
+
+    // The OpenAL buffer holding a whole sound's samples, made when missing; 0 for a streamed
+    // sound, without an open device or when OpenAL refuses one.
     uint32_t alBuffer();
 
 private:
     PcmData pcm_;
+    uint64_t frames_;
+    std::unique_ptr<PcmReader> reader_;  // streamed sounds only; opens the others
     uint32_t buffer_ = 0;
     uint32_t generation_ = 0;  // of the device the buffer was made on
 };

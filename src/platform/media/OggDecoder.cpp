@@ -16,11 +16,7 @@ namespace platform {
 
 namespace {
 
-// The bytes as a file for libvorbisfile.
-struct MemoryFile {
-    std::span<const uint8_t> bytes;
-    size_t at = 0;
-};
+using MemoryFile = OggDecoder::MemoryFile;
 
 size_t readMemory(void* out, size_t size, size_t count, void* source) {
     auto& file = *static_cast<MemoryFile*>(source);
@@ -106,6 +102,10 @@ std::optional<PcmData> decodeFrom(void* source, const ov_callbacks& callbacks, c
 std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
     MemoryFile memory{bytes};
     return decodeFrom(&memory, {readMemory, seekMemory, nullptr, tellMemory}, nullptr);
+}
+
+int OggDecoder::openMemory(MemoryFile& memory, OggVorbis_File& file) {
+    return ov_open_callbacks(&memory, &file, nullptr, 0, {readMemory, seekMemory, nullptr, tellMemory});
 }
 
 std::optional<PcmData> OggDecoder::decode(StreamBuffer& bytes, const HeaderHandler& onHeaders) {

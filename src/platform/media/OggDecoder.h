@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
 
 #include "platform/media/PcmData.h"
+
+struct OggVorbis_File;
 
 namespace platform {
 
@@ -22,6 +25,15 @@ public:
     static std::optional<PcmData> decode(std::span<const uint8_t> bytes);
     // Decodes the bytes as they arrive, on the calling thread, up to their end.
     static std::optional<PcmData> decode(StreamBuffer& bytes, const HeaderHandler& onHeaders);
+
+    // Bytes in memory as a file libvorbisfile reads and seeks in.
+    struct MemoryFile {
+        std::span<const uint8_t> bytes;
+        size_t at = 0;
+    };
+    // Opens libvorbisfile's decoder on `memory`, which must outlive it; 0 on success, as
+    // ov_open_callbacks.
+    static int openMemory(MemoryFile& memory, OggVorbis_File& file);
 };
 
 }  // namespace platform

@@ -9,13 +9,31 @@
 
 namespace platform {
 
+namespace {
+
+// Sounds whose decoded samples would take more bytes than this (about 24 seconds of CD-quality
+// stereo: music, not effects) are kept as stored and streamed as they play.
+constexpr uint64_t kWholeBytes = 4 << 20;
+
+// The reader of a sound that is to be streamed; null for one to decode whole.
+std::unique_ptr<PcmReader> streamed(std::unique_ptr<PcmReader> reader) {
+    if (!reader || reader->frames() * uint64_t(reader->channels()) * sizeof(int16_t) <= kWholeBytes) return nullptr;
+    return reader;
+}
+
+}  // namespace
+
 Sound::Sound() = default;
 Sound::~Sound() = default;
 
 rt::Ref<Sound> Sound::fromFile(const std::string& path) {
+    auto sound = rt::make<Sound>();
+    if (std::unique_ptr<PcmReader> reader = streamed(SoundDecoder::openFile(path))) {
+        sound->buffer_ = std::make_shared<AudioBuffer>(std::move(reader));
+        return sound;
+    }
     std::optional<PcmData> pcm = SoundDecoder::decodeFile(path);
     if (!pcm) return nullptr;
-    auto sound = rt::make<Sound>();
     sound->buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
     return sound;
 }
@@ -27,6 +45,10 @@ rt::Ref<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
 
 bool Sound::loadBytes(std::span<const uint8_t> bytes) {
     if (buffer_) return false;
+    if (std::unique_ptr<PcmReader> reader = streamed(SoundDecoder::openBytes(bytes))) {
+        buffer_ = std::make_shared<AudioBuffer>(std::move(reader));
+        return true;
+    }
     std::optional<PcmData> pcm = SoundDecoder::decode(bytes);
     if (!pcm) return false;
     buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));

@@ -17,8 +17,9 @@ namespace platform {
 class AudioBuffer;
 class SoundLoader;
 
-// A sound held in memory, decoded from WAV (8- or 16-bit integer PCM) or Ogg Vorbis, mono or
-// stereo.
+// A sound decoded from WAV (8- or 16-bit integer PCM) or Ogg Vorbis, mono or stereo. Short sounds
+// are held decoded in memory; long ones (music) are kept as stored, a WAV file on disk or Ogg
+// Vorbis bytes in memory, and decoded as they play.
 //
 // Threads: fromFile and fromBytes decode on the calling thread and touch no OpenAL, so sounds
 // can be loaded on worker threads and handed to the main thread. Everything else (play, close,
@@ -53,8 +54,7 @@ public:
 
     // Whole milliseconds.
     double length() const;
-    // The decoded samples, shared with the channels playing them; null while the sound has no
-    // data.
+    // The samples, shared with the channels playing them; null while the sound has no data.
     std::shared_ptr<const AudioBuffer> audioBuffer() const { return buffer_; }
 
     // Plays from `startTime` (milliseconds, kept within the sound), then `loops` times more

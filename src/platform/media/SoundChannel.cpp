@@ -11,6 +11,7 @@
 #include "platform/media/AudioBuffer.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundMixer.h"
+#include "platform/media/SoundStream.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ namespace {
 
 // Frames looked at for a peak reading: about a frame's worth of sound at common rates.
 constexpr size_t kPeakWindow = 1024;
+// Frames a streamed sound decodes at a time for the peak readings: those of several frames.
+constexpr size_t kPeakCacheFrames = 16384;
 
 double now() { return Lib::getTimer(); }
 
@@ -37,15 +40,22 @@ double SoundChannel::lengthMs() const { return buffer_->lengthMs(); }
 
 bool SoundChannel::begin(double startMs) {
     startMs_ = std::isnan(startMs) ? 0.0 : std::clamp(startMs, 0.0, lengthMs());
-    if (buffer_->pcm().frames() > 0 && AudioDevice::open()) {
+    if (buffer_->frames() > 0 && AudioDevice::open()) {
         const ALuint data = buffer_->alBuffer();
-        if (data == 0) return false;
+        if (data == 0 && !buffer_->streamed()) return false;
         alGetError();
         ALuint source = 0;
         alGenSources(1, &source);
         if (alGetError() != AL_NO_ERROR) return false;
+        if (buffer_->streamed()) {
+            stream_ = SoundStream::make(buffer_->openReader());
+            if (!stream_) {
+                alDeleteSources(1, &source);
+                return false;
+            }
+        }
         source_ = source;
-        alSourcei(source, AL_BUFFER, ALint(data));
+        if (data != 0) alSourcei(source, AL_BUFFER, ALint(data));
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         applyTransform();
         applyPitch();
@@ -61,12 +71,15 @@ void SoundChannel::restart() {
         clockAt_ = now();
         return;
     }
-    const PcmData& pcm = buffer_->pcm();
-    const auto frame = ALint(std::floor(startMs_ * pcm.sampleRate / 1000.0));
+    const double frame = std::floor(startMs_ * buffer_->sampleRate() / 1000.0);
+    if (stream_) {
+        stream_->start(source_, uint64_t(frame));
+        return;
+    }
     // A start at the very end plays nothing: the source stays unplayed and reads as ended.
-    if (size_t(frame) >= pcm.frames()) return;
+    if (uint64_t(frame) >= buffer_->frames()) return;
     alSourceRewind(source_);  // back to the initial state, where the offset applies at play
-    alSourcei(source_, AL_SAMPLE_OFFSET, frame);
+    alSourcei(source_, AL_SAMPLE_OFFSET, ALint(frame));
     alSourcePlay(source_);
 }
 
@@ -76,12 +89,14 @@ double SoundChannel::position() const {
     if (source_ == 0)
         return std::min(length, clockPosition_ + std::max(now() - clockAt_, 0.0) * std::max(pitch_, 0.0));
     if (!sourceRunning()) return length;
+    if (stream_) return std::min(length, double(stream_->frame(source_)) * 1000.0 / buffer_->sampleRate());
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
-    return std::min(length, offset * 1000.0 / buffer_->pcm().sampleRate);
+    return std::min(length, offset * 1000.0 / buffer_->sampleRate());
 }
 
 bool SoundChannel::sourceRunning() const {
+    if (stream_) return stream_->running(source_);
     ALint state = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
@@ -89,6 +104,7 @@ bool SoundChannel::sourceRunning() const {
 
 void SoundChannel::advance() {
     if (!playing_) return;
+    if (stream_) stream_->refill(source_);
     const bool ended = source_ == 0 ? position() >= lengthMs() : !sourceRunning();
     if (!ended) return;
     if (loopsLeft_ > 0) {
@@ -124,6 +140,7 @@ void SoundChannel::releaseSource() {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(1, &source);
+    stream_.reset();
 }
 
 rt::Ref<SoundTransform> SoundChannel::soundTransform() const { return rt::make<SoundTransform>(volume_, pan_); }
@@ -159,15 +176,15 @@ void SoundChannel::applyPitch() {
 
 double SoundChannel::peak(int channel) const {
     if (!playing_) return 0;
-    const PcmData& pcm = buffer_->pcm();
-    const size_t frames = pcm.frames();
+    const uint64_t frames = buffer_->frames();
     if (frames == 0) return 0;
-    const size_t first = std::min(frames, size_t(position() * pcm.sampleRate / 1000.0));
-    const size_t last = std::min(frames, first + kPeakWindow);
-    const size_t stride = size_t(pcm.channels);
-    const size_t offset = std::min(size_t(channel), stride - 1);
+    const uint64_t first = std::min(frames, uint64_t(position() * buffer_->sampleRate() / 1000.0));
+    const uint64_t last = std::min(frames, first + kPeakWindow);
+    const auto stride = uint64_t(buffer_->channels());
+    const uint64_t offset = std::min(uint64_t(channel), stride - 1);
+    if (!peakWindow_) peakWindow_.emplace(buffer_, kPeakCacheFrames);
     int32_t loudest = 0;
-    for (size_t f = first; f < last; ++f) loudest = std::max(loudest, std::abs(int32_t(pcm.samples[f * stride + offset])));
+    for (uint64_t f = first; f < last; ++f) loudest = std::max(loudest, std::abs(int32_t(peakWindow_->sample(f * stride + offset))));
     return loudest / 32768.0 * std::max(volume_, 0.0);
 }
 

@@ -2,21 +2,26 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/media/PcmWindow.h"
 #include "platform/media/SoundTransform.h"
 
 namespace platform {
 
 class AudioBuffer;
+class SoundStream;
 
 // One playback of a sound, made by Sound::play.
 //
-// With an audio device the channel plays on an OpenAL source; without one it plays silently,
+// With an audio device the channel plays on an OpenAL source, from the sound's OpenAL buffer or,
+// for a streamed sound, from a SoundStream of its own; without a device it plays silently,
 // its position following Lib::getTimer, so that code timed by the position still runs. When the
 // sound reaches its end the channel plays it again from the start time while repeats are left,
 // else it stops and dispatches "soundComplete". The end is noticed by SoundMixer::update, which
-// the application runs once per frame, so the event always arrives on the main thread.
+// the application runs once per frame, so the event always arrives on the main thread; the same
+// update refills a stream.
 //
 // Main thread only.
 class SoundChannel : public EventDispatcher {
@@ -70,6 +75,10 @@ private:
 
     std::shared_ptr<AudioBuffer> buffer_;
     uint32_t source_ = 0;  // 0 when silent or stopped
+    std::unique_ptr<SoundStream> stream_;  // feeds the source a streamed sound
+    // The samples near the position, for the peaks (a streamed sound's read through a cache);
+    // made by the first reading.
+    mutable std::optional<PcmWindow> peakWindow_;
     bool playing_ = false;
     int32_t loopsLeft_;
     double startMs_ = 0;

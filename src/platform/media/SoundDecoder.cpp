@@ -5,8 +5,10 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/media/OggReader.h"
 #include "platform/media/StreamBuffer.h"
 #include "platform/media/WavDecoder.h"
+#include "platform/media/WavReader.h"
 
 namespace platform {
 
@@ -27,7 +29,10 @@ std::optional<PcmData> SoundDecoder::decode(std::span<const uint8_t> bytes) {
     return std::nullopt;
 }
 
-std::optional<PcmData> SoundDecoder::decodeFile(const std::string& path) {
+namespace {
+
+// The bytes of a regular file; nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, error);
@@ -35,7 +40,14 @@ std::optional<PcmData> SoundDecoder::decodeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes(size);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
-    return decode(bytes);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<PcmData> SoundDecoder::decodeFile(const std::string& path) {
+    const std::optional<std::vector<uint8_t>> bytes = readFile(path);
+    return bytes ? decode(*bytes) : std::nullopt;
 }
 
 std::optional<PcmData> SoundDecoder::decode(StreamBuffer& bytes, const OggDecoder::HeaderHandler& onHeaders) {
@@ -44,6 +56,24 @@ std::optional<PcmData> SoundDecoder::decode(StreamBuffer& bytes, const OggDecode
     // Only a stream that arrived whole counts: a cut one decodes to a sound that ends early.
     if (!bytes.waitForEnd()) return std::nullopt;
     return ogg ? std::move(pcm) : decode(bytes.all());
+}
+
+std::unique_ptr<PcmReader> SoundDecoder::openFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    char magic[4] = {};
+    if (!std::ifstream(path, std::ios::binary).read(magic, 4)) return nullptr;
+    const std::span<const uint8_t> head(reinterpret_cast<const uint8_t*>(magic), 4);
+    if (startsWith(head, kWavMagic)) return WavReader::openFile(path);
+    if (!startsWith(head, kOggMagic)) return nullptr;
+    std::optional<std::vector<uint8_t>> bytes = readFile(path);
+    if (!bytes) return nullptr;
+    return OggReader::openBytes(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)));
+}
+
+std::unique_ptr<PcmReader> SoundDecoder::openBytes(std::span<const uint8_t> bytes) {
+    if (!startsWith(bytes, kOggMagic)) return nullptr;
+    return OggReader::openBytes(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "platform/media/OggDecoder.h"
 #include "platform/media/PcmData.h"
+#include "platform/media/PcmReader.h"
 
 namespace platform {
 
@@ -23,6 +25,12 @@ public:
     // first), other kinds once every byte is there. Nothing unless every byte arrived and the
     // whole decoded.
     static std::optional<PcmData> decode(StreamBuffer& bytes, const OggDecoder::HeaderHandler& onHeaders);
+
+    // A reader that decodes the sound as it is read, keeping it stored as it is: a WAV file
+    // read from disk, Ogg Vorbis (one stream, not chained) from its bytes in memory. Null for
+    // anything else, which only decodes whole.
+    static std::unique_ptr<PcmReader> openFile(const std::string& path);
+    static std::unique_ptr<PcmReader> openBytes(std::span<const uint8_t> bytes);
 };
 
 }  // namespace platform

@@ -34,44 +34,60 @@ bool readFormat(std::span<const uint8_t> chunk, Format& f) {
 
 }  // namespace
 
-std::optional<PcmData> WavDecoder::decode(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 12 || !tagIs(&bytes[0], "RIFF") || !tagIs(&bytes[8], "WAVE")) return std::nullopt;
+std::optional<WavDecoder::Layout> WavDecoder::layout(std::span<const uint8_t> head, uint64_t size) {
+    if (head.size() < 12 || !tagIs(&head[0], "RIFF") || !tagIs(&head[8], "WAVE")) return std::nullopt;
 
     Format format;
     bool haveFormat = false;
-    std::span<const uint8_t> data;
+    uint64_t dataAt = 0, dataBytes = 0;
     bool haveData = false;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        const uint8_t* header = &bytes[at];
-        const size_t size = u32(header + 4);
-        const size_t start = at + 8;
-        const size_t available = std::min(size, bytes.size() - start);
-        const auto body = bytes.subspan(start, available);
+    for (uint64_t at = 12; at + 8 <= size;) {
+        if (at + 8 > head.size()) return std::nullopt;  // a chunk header beyond the bytes read
+        const uint8_t* header = &head[at];
+        const uint64_t chunk = u32(header + 4);
+        const uint64_t start = at + 8;
+        const uint64_t available = std::min(chunk, size - start);
         if (tagIs(header, "fmt ")) {
-            haveFormat = readFormat(body, format);
+            if (start + available > head.size()) return std::nullopt;
+            haveFormat = readFormat(head.subspan(size_t(start), size_t(available)), format);
         } else if (tagIs(header, "data") && !haveData) {
-            data = body;
+            dataAt = start;
+            dataBytes = available;
             haveData = true;
         }
-        if (available < size) break;
-        at = start + size + (size & 1);  // chunks are padded to an even length
+        if (available < chunk) break;
+        at = start + chunk + (chunk & 1);  // chunks are padded to an even length
     }
 
     if (!haveFormat || !haveData || format.tag != kFormatPcm) return std::nullopt;
     if (format.channels < 1 || format.channels > 2 || format.sampleRate == 0) return std::nullopt;
     if (format.bits != 8 && format.bits != 16) return std::nullopt;
+    Layout layout;
+    layout.channels = format.channels;
+    layout.sampleRate = int32_t(format.sampleRate);
+    layout.bits = format.bits;
+    layout.dataAt = dataAt;
+    layout.frames = dataBytes / (uint64_t(format.channels) * (format.bits / 8));
+    return layout;
+}
 
-    PcmData pcm;
-    pcm.channels = format.channels;
-    pcm.sampleRate = int32_t(format.sampleRate);
-    const size_t frameBytes = size_t(format.channels) * (format.bits / 8);
-    const size_t count = data.size() / frameBytes * format.channels;
-    pcm.samples.resize(count);
-    if (format.bits == 8) {
-        for (size_t i = 0; i < count; ++i) pcm.samples[i] = int16_t((int32_t(data[i]) - 128) * 256);
+void WavDecoder::convert(const Layout& layout, const uint8_t* stored, size_t frames, int16_t* out) {
+    const size_t count = frames * size_t(layout.channels);
+    if (layout.bits == 8) {
+        for (size_t i = 0; i < count; ++i) out[i] = int16_t((int32_t(stored[i]) - 128) * 256);
     } else {
-        for (size_t i = 0; i < count; ++i) pcm.samples[i] = int16_t(u16(&data[i * 2]));
+        for (size_t i = 0; i < count; ++i) out[i] = int16_t(u16(&stored[i * 2]));
     }
+}
+
+std::optional<PcmData> WavDecoder::decode(std::span<const uint8_t> bytes) {
+    const std::optional<Layout> found = layout(bytes, bytes.size());
+    if (!found) return std::nullopt;
+    PcmData pcm;
+    pcm.channels = found->channels;
+    pcm.sampleRate = found->sampleRate;
+    pcm.samples.resize(size_t(found->frames) * size_t(found->channels));
+    convert(*found, bytes.data() + found->dataAt, size_t(found->frames), pcm.samples.data());
     return pcm;
 }
 

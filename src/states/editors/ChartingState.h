@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,9 @@
 
 class BasePrompt;
 class OrbSubState;
+namespace platform {
+class PcmWindow;
+}
 
 // The chart editor: edits `PlayState.SONG` on a scrolling grid of note lanes while the song plays.
 // Time runs down the grid, one row per step at zoom 1; the event column comes first, then the
@@ -320,8 +324,8 @@ public:
     void setPitch(std::optional<double> rate = std::nullopt);
     void updateAudioVolume();
     void onSongComplete();
-    // The waveform of the shown section; `buffer` is the sound whose decoded samples are read
-    // (an engine or a platform sound), `bytes` is not needed for them.
+    // The waveform of the shown section; `buffer` is the sound whose samples are read (an engine
+    // or a platform sound), `bytes` is not needed for them.
     void updateWaveform();
     rt::Value waveformData(const rt::Value& buffer, const rt::Value& bytes, double startTime, double endTime,
                                   double multiply = 1, const rt::Value& array = {},
@@ -365,6 +369,8 @@ private:
     // The chart file the user chose in a dialog, or the one a backup came from; out of
     // scripts' reach, unlike `Song.chartPath`.
     std::optional<std::string> _userChartPath;
+    // The samples of the track the waveform read last, read through a small cache.
+    std::shared_ptr<platform::PcmWindow> waveformWindow_;
 
 public:
 

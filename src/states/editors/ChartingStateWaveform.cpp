@@ -1,5 +1,6 @@
-// The chart editor's waveform: the peaks of one track's decoded samples over the shown section,
-// one row per pixel of grid height, drawn as white bars that the sprite's colour tints.
+// The chart editor's waveform: the peaks of one track's samples over the shown section, one row
+// per pixel of grid height, drawn as white bars that the sprite's colour tints. A long track is
+// decoded from its stored form over the section only.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/AudioBuffer.h"
+#include "platform/media/PcmWindow.h"
 #include "platform/media/Sound.h"
 #include "runtime/Array.h"
 #include "states/editors/ChartingState.h"
@@ -46,7 +48,11 @@ bool isPeakTable(const rt::Value& v) {
     return true;
 }
 
-// The decoded samples of a track: an engine sound object or a platform sound.
+// Frames a long track decodes at a time for the waveform: a third of a second at 44.1 kHz, so that
+// a section decodes little more than itself (Ogg Vorbis costs about 2 ms a second of sound).
+constexpr size_t kWindowFrames = 16384;
+
+// The samples of a track: an engine sound object or a platform sound.
 std::shared_ptr<const platform::AudioBuffer> bufferOf(const rt::Value& track) {
     if (OrbSound* sound = track.as<OrbSound>()) return sound->_sound ? sound->_sound->audioBuffer() : nullptr;
     if (platform::Sound* sound = track.as<platform::Sound>()) return sound->audioBuffer();
@@ -65,20 +71,24 @@ rt::Value ChartingState::waveformData(const rt::Value& buffer, const rt::Value&,
                                       double multiply, const rt::Value& array, const std::optional<double>& steps) {
     const std::shared_ptr<const platform::AudioBuffer> audio = bufferOf(buffer);
     if (!audio) return rt::Value(newPeakTable());
-    const platform::PcmData& pcm = audio->pcm();
+    if (!waveformWindow_ || &waveformWindow_->audio() != audio.get())
+        waveformWindow_ = std::make_shared<platform::PcmWindow>(audio, kWindowFrames);
+    platform::PcmWindow& samples = *waveformWindow_;
     rt::Ref<rt::Array> table = isPeakTable(array) ? rt::Ref<rt::Array>(array.asArray()) : newPeakTable();
-    const double khz = pcm.sampleRate / 1000.0;
-    const int32_t channels = pcm.channels;
+    const double khz = audio->sampleRate() / 1000.0;
+    const int32_t channels = audio->channels();
     const double rowsWanted = steps.value_or(1280);
     const int64_t samplesPerRow = toIndex((endTime - startTime) * khz / rowsWanted);
-    const int64_t byteCount = static_cast<int64_t>(pcm.samples.size()) * 2;
-    const size_t sampleCount = pcm.samples.size();
+    const int64_t sampleCount = static_cast<int64_t>(audio->frames()) * channels;
+    const int64_t byteCount = sampleCount * 2;
+    // Without rows nothing is stored: the samples need not be read.
+    if (samplesPerRow <= 0) return rt::Value(table);
 
     // The 16-bit samples read as unsigned, with 65535 (not 65536) taken off the negative ones:
     // full scale is about ±0.5.
     auto sampleAt = [&](int64_t index) -> double {
-        if (index < 0 || static_cast<uint64_t>(index) >= sampleCount) return 0;
-        const int32_t raw = pcm.samples[static_cast<size_t>(index)];
+        if (index < 0 || index >= sampleCount) return 0;
+        const int32_t raw = samples.sample(static_cast<uint64_t>(index));
         return (raw < 0 ? raw + 1 : raw) / 65535.0;
     };
 
@@ -97,10 +107,6 @@ rt::Value ChartingState::waveformData(const rt::Value& buffer, const rt::Value&,
     while (i < byteCount - 1) {
         if (i < 0) {
             // Before the start of the sound nothing is read: only the row boundaries count.
-            if (samplesPerRow <= 0) {
-                i = 0;
-                continue;
-            }
             const int64_t boundary = -((-i) / samplesPerRow) * samplesPerRow;
             if (boundary >= 0) {
                 i = 0;
@@ -121,7 +127,7 @@ rt::Value ChartingState::waveformData(const rt::Value& buffer, const rt::Value&,
             if (right > 0) rmax = std::max(rmax, right);
             else if (right < 0) rmin = std::min(rmin, right);
         }
-        if (samplesPerRow > 0 && i % samplesPerRow == 0) endRow();
+        if (i % samplesPerRow == 0) endRow();
         ++i;
         if (rows > rowsWanted) break;
     }

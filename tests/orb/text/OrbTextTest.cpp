@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "TextFixture.h"
 #include "orb/graphics/atlas/OrbAtlas.h"
@@ -150,6 +151,54 @@ TEST_F(Text, StampsItsBitmapOnAnAtlas) {
     EXPECT_EQ(other->graphic->key.value_or("").rfind("text", 0), 0u);
     atlas->destroy();
     tiny->destroy();
+}
+
+// Labels of one size pass a picture on: the one taking it draws its own text into it, exactly as
+// into a picture of its own, and the one it came from draws into a new one when drawn again.
+// With a format's transparent border colour, the border layer goes along.
+TEST_F(Text, TakesThePictureOfATextOfTheSameSize) {
+    for (const bool formatted : {false, true}) {
+        SCOPED_TRACE(formatted ? "with a border layer" : "plain");
+        // Made empty, then given the text, as the editor's event labels are.
+        const auto label = [&](const char* text) {
+            auto made = rt::make<OrbText>(0, 0, 200, std::string(), 12);
+            if (formatted) made->setFormat(std::nullopt, 12, 0xFFFFFFFF, "right");
+            else made->set_alignment("right");
+            made->set_text(text);
+            return made;
+        };
+        const auto pixelsOf = [](OrbText& text) {
+            const platform::BitmapData& b = bitmapOf(text);
+            std::vector<uint32_t> out;
+            for (int y = 0; y < b.height(); ++y)
+                for (int x = 0; x < b.width(); ++x) out.push_back(b.getPixel32(x, y));
+            return out;
+        };
+        const char* const first = "Event: A (10 ms)\nValue 1: x\nValue 2: y";
+        const char* const second = "Event: B (3010 ms)\nValue 1: z\nValue 2: w";
+        const std::vector<uint32_t> firstAlone = pixelsOf(*label(first)), secondAlone = pixelsOf(*label(second));
+        ASSERT_NE(firstAlone, secondAlone) << "the texts are drawn";
+        const auto shown = label(first);
+        pixelsOf(*shown);
+        EXPECT_EQ(shown->_hasBorderAlpha, formatted);
+        const rt::Ref<OrbGraphic> picture = shown->graphic;
+
+        const auto next = label(second);
+        ASSERT_TRUE(next->takePicture(*shown));
+        EXPECT_EQ(pixelsOf(*next), secondAlone);
+        EXPECT_EQ(next->graphic, picture) << "drawn into the picture taken";
+        EXPECT_EQ(shown->graphic, nullptr);
+        EXPECT_EQ(pixelsOf(*shown), firstAlone);
+        EXPECT_NE(shown->graphic, picture);
+
+        // Nothing changes when the sizes do not suit: a text of another height, one whose own
+        // picture fits already, or the text itself.
+        EXPECT_FALSE(label("one line")->takePicture(*next));
+        EXPECT_FALSE(shown->takePicture(*next)) << "its picture fits";
+        EXPECT_FALSE(next->takePicture(*next));
+        EXPECT_EQ(next->graphic, picture);
+        EXPECT_EQ(pixelsOf(*next), secondAlone);
+    }
 }
 
 TEST_F(Text, AlignmentConversions) {

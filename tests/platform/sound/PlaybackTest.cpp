@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/events/Event.h"
 #include "platform/events/EventListener.h"
+#include "platform/media/AudioBuffer.h"
 #include "platform/media/Sound.h"
 #include "runtime/ClassInfo.h"
 #include "Tone.h"
@@ -170,3 +174,104 @@ TEST_F(PlaybackTest, WhenTheDeviceRunsOutOfSourcesPlayGivesNull) {
     SoundMixer::stopAll();
     EXPECT_TRUE(sound->play()) << "stopped channels give their sources back";
 }
+
+namespace {
+
+// A sound long enough to be streamed (25 seconds of stereo): a WAV file read from disk, or Ogg
+// Vorbis bytes. Playing starts near its end, so that a test waits only for its last moments.
+class StreamedSoundTest : public PlaybackTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        const PcmData pcm = tone::sine(2, 44100, 25000);
+        if (GetParam()) {
+            sound = Sound::fromBytes(tone::ogg(pcm));
+        } else {
+            const std::vector<uint8_t> bytes = tone::wav(pcm);
+            path = wave_output::folder().path / ("long-" + std::to_string(getpid()) + ".wav");
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            sound = Sound::fromFile(path.string());
+        }
+        ASSERT_TRUE(sound);
+        ASSERT_TRUE(sound->audioBuffer()->streamed());
+        ASSERT_EQ(sound->length(), 25000);
+    }
+    void TearDown() override {
+        PlaybackTest::TearDown();
+        if (!path.empty()) std::filesystem::remove(path);
+    }
+
+    // Runs the mixer until the channel stops, noting that the position never goes back.
+    void playOutInOrder(SoundChannel& channel) {
+        double last = channel.position();
+        for (int i = 0; i < 2500 && channel.playing(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            SoundMixer::update();
+            EXPECT_GE(channel.position(), last);
+            last = channel.position();
+        }
+    }
+
+    rt::Ref<Sound> sound;
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+TEST_P(StreamedSoundTest, PlaysFromTheStartTimeToTheEndThenReportsIt) {
+    const auto channel = sound->play(24600);
+    ASSERT_TRUE(channel);
+    countCompletions(*channel);
+    EXPECT_GE(channel->position(), 24600);
+    EXPECT_GT(channel->leftPeak(), 0.3);
+    EXPECT_GT(channel->leftPeak(), channel->rightPeak()) << "the right channel is the quieter";
+    playOutInOrder(*channel);
+    EXPECT_FALSE(channel->playing());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(channel->position(), 25000);
+    EXPECT_NEAR(wave_output::audibleMs(wave_output::take()), 400, 10);
+}
+
+TEST_P(StreamedSoundTest, LoopsAndPitchAsAWholeSoundDoes) {
+    const auto channel = sound->play(24850, 2);
+    ASSERT_TRUE(channel);
+    countCompletions(*channel);
+    channel->setPitch(2);
+    std::vector<int32_t> seen = {channel->loops()};
+    while (channel->playing() && seen.size() < 2500) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        SoundMixer::update();
+        if (channel->loops() != seen.back()) seen.push_back(channel->loops());
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(channel->position(), 25000);
+    // Three passes of 150 ms at twice the rate.
+    const double audible = wave_output::audibleMs(wave_output::take());
+    EXPECT_GE(audible, 3 * 75 - 10);
+    EXPECT_LT(audible, 3 * 150);
+}
+
+// The frame loop stalls for longer than the queued sound lasts: the source runs dry, and plays
+// on from where it stopped once refilled; only the true end is reported.
+TEST_P(StreamedSoundTest, AStallBeforeTheEndOnlyDelaysIt) {
+    const auto channel = sound->play(22500);
+    ASSERT_TRUE(channel);
+    countCompletions(*channel);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const double dry = channel->position();
+    EXPECT_GT(dry, 22500 + 500);
+    EXPECT_LT(dry, 22500 + 2000);
+    SoundMixer::update();
+    EXPECT_TRUE(channel->playing());
+    EXPECT_EQ(completions, 0);
+    EXPECT_GE(channel->position(), dry);
+    playOutInOrder(*channel);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(channel->position(), 25000);
+    // All 2.5 seconds were heard, with a gap where the queue ran dry.
+    EXPECT_GT(wave_output::audibleMs(wave_output::take()), 2500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamedSoundTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OggBytes" : "WavFile"; });

@@ -6,6 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
 #include "platform/events/EventListener.h"
+#include "platform/media/AudioBuffer.h"
 #include "platform/media/Sound.h"
 #include "Tone.h"
 #include "WaveOutput.h"
@@ -50,6 +51,20 @@ int playWithoutDevice() {
     clock->advance(100);
     app.runFrame();
     REQUIRE(completions == 1 && !channel->playing() && channel->position() == 500);
+
+    // A long sound, streamed with a device, runs on the clock as well and reads its peaks from
+    // its stored form.
+    const auto streamed = Sound::fromBytes(tone::ogg(tone::sine(2, 44100, 25000)));
+    REQUIRE(streamed && streamed->audioBuffer()->streamed());
+    const auto song = streamed->play(24000);
+    REQUIRE(song && song->playing());
+    song->addEventListener(Event::SOUND_COMPLETE, EventListener::make([&](Event&) { ++completions; }));
+    clock->advance(500);
+    app.runFrame();
+    REQUIRE(song->position() == 24500 && song->leftPeak() > 0.3 && song->rightPeak() < song->leftPeak());
+    clock->advance(500);
+    app.runFrame();
+    REQUIRE(completions == 2 && song->position() == 25000);
     return 0;
 }
 

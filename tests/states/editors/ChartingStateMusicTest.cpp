@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "orb/sound/OrbSound.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/display/BitmapData.h"
+#include "platform/media/AudioBuffer.h"
 #include "platform/media/Sound.h"
 
 namespace {
@@ -70,6 +72,46 @@ TEST_F(ChartingStateMusicTest, WaveformPeaksOfTheDecodedSamples) {
     EXPECT_EQ(text(editor->waveformData(rt::Value(), rt::Value(), 0, 10)), "[[[0],[0]],[[0],[0]]]");
     // Out-of-range numbers from a script end quickly.
     EXPECT_NO_THROW(editor->waveformData(rt::Value(mono), rt::Value(), -1e308, 1e308, NAN, rt::Value(42), -5.0));
+}
+
+// A long track is read from its file around the section only, and gives the very peaks of the
+// same samples held in memory: inside the track, across its end and before its start.
+TEST_F(ChartingStateMusicTest, WaveformOfAStreamedTrackMatchesTheDecodedOne) {
+    openEditor();
+    std::vector<int16_t> samples(2 * 1000 * 1500);  // 25 minutes of stereo at 1 kHz: streamed
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(std::lround(30000 * std::sin(double(i) * 0.37) * ((i / 7919) % 3) / 2.0));
+    const auto whole = pcmSound(samples, 2);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_FALSE(whole->audioBuffer()->streamed());
+    const auto path = std::filesystem::temp_directory_path() / "waveform-streamed-track.wav";
+    {
+        std::string bytes = "RIFF";
+        auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+        const auto size = static_cast<uint32_t>(samples.size() * 2);
+        u32(36 + size);
+        bytes += "WAVEfmt ";
+        u32(16), u16(1), u16(2), u32(1000), u32(4000), u16(4), u16(16);
+        bytes += "data";
+        u32(size);
+        bytes.append(reinterpret_cast<const char*>(samples.data()), size);
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    const auto streamed = platform::Sound::fromFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_TRUE(streamed->audioBuffer()->streamed());
+
+    const struct {
+        double start, end, rows;
+    } sections[] = {{0, 2000, 640}, {734567, 736789, 700}, {1499000, 1502500, 640}, {-1500, 900, 300}, {12345, 12346, 10}};
+    for (const auto& s : sections) {
+        const rt::Value a = editor->waveformData(rt::Value(whole), rt::Value(), s.start, s.end, 1, rt::Value(), s.rows);
+        const rt::Value b = editor->waveformData(rt::Value(streamed), rt::Value(), s.start, s.end, 1, rt::Value(), s.rows);
+        for (int c = 0; c < 2; ++c)
+            for (int side = 0; side < 2; ++side) EXPECT_EQ(row(a, c, side), row(b, c, side)) << s.start << " " << c << side;
+    }
 }
 
 TEST_F(ChartingStateMusicTest, WaveformOfTheInstrumentalForTheShownSection) {

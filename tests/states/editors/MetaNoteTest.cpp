@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "../GeneratedGame.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 #include "objects/Note.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/Array.h"
@@ -231,6 +234,53 @@ TEST_F(MetaNoteTest, AnEventMarkerIsOneCellWideAndNeverHasATail) {
     sprite.y = 400;
     sprite.draw();
     EXPECT_DOUBLE_EQ(sprite.eventText->y, 100 + sprite.height / 2 - sprite.eventText->get_height() / 2);
+}
+
+// A label drawn in a later frame than another takes that one's picture instead of making its
+// own, and shows its own text in it; labels drawn in the same frame keep theirs.
+TEST_F(MetaNoteTest, EventLabelsPassTheirPicturesOnFromFrameToFrame) {
+    ASSERT_TRUE(OrbG::game);
+    const int32_t ticks = OrbG::game->ticks;
+    const auto single = [&](double time, const char* name) {
+        return &marker(time, rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(event(name, "BF", "0.6"))}));
+    };
+    // The pixels of a marker's label, and of a label of the same text drawn into its own picture.
+    const auto pixelsOf = [](OrbText& text) {
+        text.regenGraphic();
+        const platform::BitmapData& b = *text.graphic->bitmap;
+        std::vector<uint32_t> out;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) out.push_back(b.getPixel32(x, y));
+        return out;
+    };
+    const auto alone = [&](double time, const char* name) { return pixelsOf(*single(time, name)->eventText); };
+
+    EventMetaNote* first = single(10, "Hey!");
+    EventMetaNote* second = single(3010, "Hey!");
+    OrbG::game->ticks = ticks + 100;
+    first->draw();
+    const rt::Ref<OrbGraphic> picture = first->eventText->graphic;
+    ASSERT_TRUE(picture);
+
+    OrbG::game->ticks = ticks + 200;
+    second->draw();
+    EXPECT_EQ(second->eventText->graphic, picture);
+    EXPECT_EQ(pixelsOf(*second->eventText), alone(3010, "Hey!"));
+    EXPECT_EQ(first->eventText->graphic, nullptr);
+
+    // The first comes back: it takes the second's picture again, then a third label in the same
+    // frame makes its own.
+    OrbG::game->ticks = ticks + 300;
+    first->draw();
+    EXPECT_EQ(first->eventText->graphic, picture);
+    EXPECT_EQ(pixelsOf(*first->eventText), alone(10, "Hey!"));
+    EventMetaNote* third = single(6010, "Other");
+    third->draw();
+    ASSERT_TRUE(third->eventText->graphic);
+    EXPECT_NE(third->eventText->graphic, picture);
+    EXPECT_EQ(first->eventText->graphic, picture);
+    EXPECT_EQ(pixelsOf(*third->eventText), alone(6010, "Other"));
+    OrbG::game->ticks = ticks;
 }
 
 TEST_F(MetaNoteTest, ScriptsMakeAndDriveTheSpritesByName) {

@@ -96,6 +96,11 @@ void OrbGraphicsShader::bindStandardInputs() {
     hasTransform = declared("hasTransform", "bool", true);
     platform::ShaderInput* sampler = input("bitmap");
     bitmap = sampler ? rt::Ref<platform::ShaderInput>(sampler) : rt::make<platform::ShaderInput>("bitmap");
+    // Room for what the first draw stores (a quad's four alphas, the two flags), so that the frame
+    // that first shows a sprite with a shader of its own allocates nothing for it.
+    alpha->value.reserve(4);
+    hasColorTransform->value.reserve(1);
+    hasTransform->value.reserve(1);
 }
 
 RT_REFLECT(OrbGraphicsShader, "orb.graphics.tile.OrbGraphicsShader", platform::GraphicsShader) {

@@ -1,9 +1,13 @@
 #include "states/editors/content/EventMetaNote.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "backend/Paths.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/ClassInfo.h"
@@ -23,6 +27,13 @@ std::string eventField(const rt::Value& event, int32_t index) {
     if (!fields) return "";
     const rt::Value value = fields->get(index);
     return value.isNull() ? std::string() : value.toString();
+}
+
+// Markers whose label holds a picture, the one drawn longest ago first. Never destroyed, so that
+// markers that outlive the program's statics can still leave it.
+std::vector<EventMetaNote*>& pictured() {
+    static auto* markers = new std::vector<EventMetaNote*>;
+    return *markers;
 }
 
 }  // namespace
@@ -65,15 +76,40 @@ void EventMetaNote::setSustainLength(double, double, double) {}
 
 void EventMetaNote::draw() {
     if (eventText && eventText->exists && eventText->visible) {
+        const int32_t now = OrbG::game ? OrbG::game->ticks : 0;
+        takeAPicture(now);
         eventText->y = y + height * 0.5 - eventText->get_height() * 0.5;
         eventText->set_alpha(alpha);
         eventText->set_cameras(get_cameras());
         eventText->draw();
+        // Now drawn last: to the end of the list.
+        std::vector<EventMetaNote*>& markers = pictured();
+        const auto at = std::find(markers.begin(), markers.end(), this);
+        if (at != markers.end()) std::rotate(at, at + 1, markers.end());
+        else if (eventText->graphic) markers.push_back(this);
+        labelDrawnAt_ = now;
     }
     MetaNote::draw();
 }
 
+void EventMetaNote::takeAPicture(int32_t now) {
+    if (!eventText->_regen) return;
+    std::vector<EventMetaNote*>& markers = pictured();
+    for (auto it = markers.begin(); it != markers.end() && (*it)->labelDrawnAt_ < now; ++it) {
+        OrbText* other = (*it)->eventText.get();
+        if (other && eventText->takePicture(*other)) {
+            markers.erase(it);
+            return;
+        }
+    }
+}
+
+void EventMetaNote::leavePictured() { std::erase(pictured(), this); }
+
+EventMetaNote::~EventMetaNote() { leavePictured(); }
+
 void EventMetaNote::destroy() {
+    leavePictured();
     eventText = OrbDestroyUtil::destroy(eventText);
     MetaNote::destroy();
 }
