@@ -227,6 +227,9 @@ struct Renderer::Impl {
     void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
     void emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
                        const Matrix& m, const BitmapData& tex);
+    // Makes the tinted program's batch current for a bitmap fill's quads; false, changing
+    // nothing, when that program cannot be built.
+    bool useTinted(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state);
     // Tinted quads through the tinted program; the state's alpha fades their colours.
     void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
     // Quads of a bitmap fill under a plain tint (`argb`, see plainTint) through the tinted
@@ -599,20 +602,23 @@ void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, 
     });
 }
 
-void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
-    const Graphics::Fill& fill = g.fills()[cmd.fill];
-    BitmapData& texture = *fill.bitmap;
-    if (texture.disposed() || texture.width() == 0) return;
+bool Renderer::Impl::useTinted(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state) {
     Key next;
-    next.program = program(*tinted);
-    if (!next.program) return;
-    next.texture = &texture;
+    if (!(next.program = program(*tinted))) return false;
+    next.texture = fill.bitmap.get();
     next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
     next.wrap = fill.repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
     next.blend = cmd.blend.value_or(state.blend);
     next.clipped = state.clip != nullptr;
     if (state.clip) next.clip = *state.clip;
-    use(next, texture, tinted.get());
+    use(next, *fill.bitmap, tinted.get());
+    return true;
+}
+
+void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
+    const Graphics::Fill& fill = g.fills()[cmd.fill];
+    BitmapData& texture = *fill.bitmap;
+    if (texture.disposed() || texture.width() == 0 || !useTinted(fill, cmd, state)) return;
 
     const double* rects = g.floats().data() + cmd.a.offset;
     const int32_t* colors = g.ints().data() + cmd.b.offset;
@@ -664,15 +670,7 @@ bool Renderer::Impl::drawPlainQuads(const Graphics& g, const Graphics::Command& 
                                     uint32_t argb) {
     const Graphics::Fill& fill = g.fills()[cmd.fill];
     BitmapData& texture = *fill.bitmap;
-    Key next;
-    if (!(next.program = program(*tinted))) return false;
-    next.texture = &texture;
-    next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
-    next.wrap = fill.repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
-    next.blend = cmd.blend.value_or(state.blend);
-    next.clipped = state.clip != nullptr;
-    if (state.clip) next.clip = *state.clip;
-    use(next, texture, tinted.get());
+    if (!useTinted(fill, cmd, state)) return false;
 
     const uint32_t color = vertexColor(argb, 1.0f);
     forEachQuad(g, cmd, state.transform, texture, [&](const QuadCorners& c, uint32_t) {

@@ -35,6 +35,17 @@ protected:
         channel.addEventListener(Event::SOUND_COMPLETE, EventListener::make([this](Event&) { ++completions; }));
     }
 
+    // The channel's loop counts as it plays to its end, each change once.
+    static std::vector<int32_t> loopCountsToTheEnd(SoundChannel& channel) {
+        std::vector<int32_t> seen = {channel.loops()};
+        while (channel.playing() && seen.size() < 2500) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            SoundMixer::update();
+            if (channel.loops() != seen.back()) seen.push_back(channel.loops());
+        }
+        return seen;
+    }
+
     static rt::Ref<Sound> wavTone(int32_t ms, int32_t channels = 1) {
         return Sound::fromBytes(tone::wav(tone::sine(channels, 22050, ms)));
     }
@@ -126,13 +137,7 @@ TEST_F(PlaybackTest, LoopsRepeatFromTheStartBeforeTheEndIsReported) {
     const auto channel = wavTone(60)->play(0, 2);
     ASSERT_TRUE(channel);
     countCompletions(*channel);
-    std::vector<int32_t> seen = {channel->loops()};
-    while (channel->playing() && seen.size() < 2500) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        SoundMixer::update();
-        if (channel->loops() != seen.back()) seen.push_back(channel->loops());
-    }
-    EXPECT_EQ(seen, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(loopCountsToTheEnd(*channel), (std::vector<int32_t>{2, 1, 0}));
     EXPECT_EQ(completions, 1);
     EXPECT_GE(wave_output::audibleMs(wave_output::take()), 3 * 60 - 10);
 }
@@ -237,13 +242,7 @@ TEST_P(StreamedSoundTest, LoopsAndPitchAsAWholeSoundDoes) {
     ASSERT_TRUE(channel);
     countCompletions(*channel);
     channel->setPitch(2);
-    std::vector<int32_t> seen = {channel->loops()};
-    while (channel->playing() && seen.size() < 2500) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        SoundMixer::update();
-        if (channel->loops() != seen.back()) seen.push_back(channel->loops());
-    }
-    EXPECT_EQ(seen, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(loopCountsToTheEnd(*channel), (std::vector<int32_t>{2, 1, 0}));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(channel->position(), 25000);
     // Three passes of 150 ms at twice the rate.
