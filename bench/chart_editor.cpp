@@ -128,7 +128,8 @@ double msSince(std::chrono::steady_clock::time_point start) {
 // notes, 100 events) and "bench3" (3 minutes), with the generated content linked in.
 struct EditorBench {
     EditorBench() : previous(std::filesystem::current_path()), headless(1280, 720) {
-        folder = std::filesystem::temp_directory_path() / "grooba-bench-chart-editor";
+        // A folder of this run's own, so that two runs at once keep apart.
+        folder = std::filesystem::temp_directory_path() / ("grooba-bench-chart-editor-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
