@@ -283,20 +283,6 @@ private:
     T* data_;
 };
 
-// Gives back the nesting level the run began at, however it ends.
-class DepthGuard {
-public:
-    explicit DepthGuard(Interp& in) : in_(in), base_(in.evalDepth()) {}
-    ~DepthGuard() { in_.setEvalDepth(base_); }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-    int base() const noexcept { return base_; }
-
-private:
-    Interp& in_;
-    int base_;
-};
-
 // A slot that knows its name is no local now.
 LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 // A slot of a parameter of a call's frame that has no record yet: its value is the argument.
@@ -365,14 +351,18 @@ struct CallFrame {
 class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots), verified_(checkedOperators),
-          mark_(in.declared.size()), frame_(nullptr), framesBase_(in.machineFramesUsed) {}
+        : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
+          verified_(checkedOperators), mark_(in.declared.size()), frame_(nullptr), framesBase_(in.machineFramesUsed) {}
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
-        : in_(in), p_(p), guard_(in), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
-          verified_(caller.verified_), mark_(frame.mark), frame_(&frame), framesBase_(0) {
+        : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers),
+          slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), mark_(frame.mark), frame_(&frame),
+          framesBase_(0) {
         knowFrameLocals(caller);
     }
+    ~Machine() { in_.setEvalDepth(depthBase_); }
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     [[gnu::always_inline]] Value run();
     bool quiet() const noexcept { return quiet_; }
@@ -632,7 +622,7 @@ private:
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
         enter(ins);
-        in_.setEvalDepth(guard_.base() + ins.depth);
+        in_.setEvalDepth(depthBase_ + ins.depth);
     }
     // The end of the run at Return `ins`, which gives `value`.
     [[gnu::always_inline]] Value returned(const MachineInstr& ins, Value value) {
@@ -653,7 +643,7 @@ private:
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
         callOut();
-        in_.setEvalDepth(guard_.base() + ins.depth - 1);
+        in_.setEvalDepth(depthBase_ + ins.depth - 1);
         regs_[ins.dst] = in_.expr(ins.node);
     }
     // Whether the table no longer holds the operator's own entry (checked once until code runs
@@ -735,7 +725,7 @@ private:
 
     Interp& in_;
     const MachineProgram& p_;
-    DepthGuard guard_;
+    int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
     // What each name stands for, remembered until code runs that could change it: the local
     // record (or kNotLocal) and its value, and the global variable it was found as.
@@ -980,7 +970,7 @@ bool Machine::forNext(const MachineInstr& ins) {
         }
         default: {
             callOut();
-            in_.setEvalDepth(guard_.base() + ins.depth);
+            in_.setEvalDepth(depthBase_ + ins.depth);
             const Value more = rt::callValue(state[0]);
             if (more.isNull() || v::toInt(more) == 0) return false;
             Value next = rt::callValue(state[1]);
@@ -1285,13 +1275,13 @@ Value Machine::runFrom(size_t pc) {
             // A register's value is stored from where it is (nothing else writes the registers).
             if (ins.a.kind == MachineArg::Reg && ins.unused) {
                 m->enter(ins);
-                m->in_.setEvalDepth(m->guard_.base() + ins.depth);
+                m->in_.setEvalDepth(m->depthBase_ + ins.depth);
                 m->storeName(m->p_.names[ins.name], m->regs_[ins.a.index], ins.flag != 0);
                 break;
             }
             Value value = m->copy(ins.a);
             m->enter(ins);
-            m->in_.setEvalDepth(m->guard_.base() + ins.depth);
+            m->in_.setEvalDepth(m->depthBase_ + ins.depth);
             m->storeName(m->p_.names[ins.name], value, ins.flag != 0);
             if (!ins.unused) put(m->regs_[ins.dst], std::move(value));
         } while (false);
