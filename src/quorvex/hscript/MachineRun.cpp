@@ -356,8 +356,7 @@ public:
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
         : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers),
-          slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), mark_(frame.mark), frame_(&frame),
-          framesBase_(0) {
+          slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
         knowFrameLocals(caller);
     }
     ~Machine() { in_.setEvalDepth(depthBase_); }
@@ -743,6 +742,9 @@ private:
     bool quiet_ = true;
     const MachineProgram* calleeKnown_ = nullptr;
     size_t at_ = 0;          // the instruction running
+    // mark_ and framesBase_ are read only by a run that is no call's (a call's body ends through
+    // its frame, and the frames above are found from the run loop's own): a call's run leaves
+    // them unset.
     size_t mark_;            // the length of the declaration log as the run began
     CallFrame* frame_;       // the call this run is the body of, when run on a frame
     size_t framesBase_;      // a run that is no call's: the calls' frames below its own
