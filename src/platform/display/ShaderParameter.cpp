@@ -1,5 +1,6 @@
 #include "platform/display/ShaderParameter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -74,6 +75,11 @@ void ShaderParameter::setValueArray(const rt::Ref<rt::Array>& values) {
 RT_REFLECT(ShaderParameter, "openfl.display.ShaderParameter", rt::Object) {
     r.property("name", &ShaderParameter::name);
     r.property("value", &ShaderParameter::valueArray, &ShaderParameter::setValueArray);
+}
+
+void ShaderParameter::assignValues(const std::vector<double>& values) {
+    if (values.size() > value.capacity()) value.reserve(std::max(values.size(), value.capacity() + value.capacity() / 2));
+    value.assign(values.begin(), values.end());
 }
 
 }  // namespace platform

@@ -48,6 +48,10 @@ public:
     rt::Ref<rt::Array> valueArray() const;
     void setValueArray(const rt::Ref<rt::Array>& values);
 
+    // Replaces `value` with `values`, growing its room by at least half when it must grow, so
+    // that a batch drawn each frame, slowly getting larger, seldom allocates.
+    void assignValues(const std::vector<double>& values);
+
     std::vector<double> value;
 
 private:

@@ -60,6 +60,8 @@ OrbDrawQuadsItem::OrbDrawQuadsItem() {
     transforms.reserve(6 * QUADS_AT_FIRST);
     alphas.reserve(VERTICES_PER_QUAD * QUADS_AT_FIRST);
     tints.reserve(QUADS_AT_FIRST);
+    colorMultipliers.reserve(4 * VERTICES_PER_QUAD * QUADS_AT_FIRST);
+    colorOffsets.reserve(4 * VERTICES_PER_QUAD * QUADS_AT_FIRST);
 }
 
 void OrbDrawQuadsItem::reset() {
@@ -149,11 +151,11 @@ void OrbDrawQuadsItem::render(OrbCamera* camera) {
     if (plainTints) leavePlainTints();
     s.bitmap->input = graphics->bitmap;
     s.bitmap->filter = smooth ? platform::TextureFilter::LINEAR : platform::TextureFilter::NEAREST;
-    s.alpha->value = alphas;
+    s.alpha->assignValues(alphas);
     const bool tinted = colored || hasColorOffsets;
     if (tinted) {
-        s.colorMultiplier->value = colorMultipliers;
-        s.colorOffset->value = colorOffsets;
+        s.colorMultiplier->assignValues(colorMultipliers);
+        s.colorOffset->assignValues(colorOffsets);
     }
     setParameterValue(*s.hasTransform, true);
     setParameterValue(*s.hasColorTransform, tinted);

@@ -162,11 +162,11 @@ void OrbDrawTrianglesItem::render(OrbCamera* camera) {
     // later drawn with the same shader keep theirs.
     const platform::TextureWrap wrap = s.bitmap->wrap;
     s.bitmap->wrap = platform::TextureWrap::REPEAT;
-    s.alpha->value = alphas;
+    s.alpha->assignValues(alphas);
     const bool tinted = colored || hasColorOffsets;
     if (tinted) {
-        s.colorMultiplier->value = colorMultipliers;
-        s.colorOffset->value = colorOffsets;
+        s.colorMultiplier->assignValues(colorMultipliers);
+        s.colorOffset->assignValues(colorOffsets);
     }
     OrbDrawQuadsItem::setParameterValue(*s.hasTransform, true);
     OrbDrawQuadsItem::setParameterValue(*s.hasColorTransform, tinted);
