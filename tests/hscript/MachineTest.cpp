@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(ConditionalReturnsAndCallsOnNames, SameValueAsTheTreeWa
     "function f(a, b) return a; function h(a, b) { f = function(a, b) return b; return 0; } var r = [f(1, 2), h(1, 2), f(1, 2)]; r",
     "var k = 3; trace(k); trace(k, 'a'); function f() { var q = 2; trace(q, k); return q; } f() + k"));
 
+// The slots of a call's frame, set at once when the parameters are the body's first names in
+// order and one by one otherwise: parameters named later or never, bodies of more names than that
+// covers, no parameters, captured locals, globals found by a caller of the same body, and closures
+// of one body with the same or other parameters.
+INSTANTIATE_TEST_SUITE_P(FrameSlotsOfEachLayout, SameValueAsTheTreeWalk, testing::Values(
+    "var k = 5; function f(a, b) return a - b + k; function g(a, b) return b - a; function h(a, b) return a * 2; "
+    "var r = [f(1, 2), g(1, 2), h(3, 4), f(g(1, 2), h(1, 0))]; r",
+    "var k = 1; function f(n) { var a = n; var b = a + k; var c = b * 2; return n < 1 ? c : f(n - 1) + c; } "
+    "function z() return k * 3; var r = [f(3), z(), f(0)]; r",
+    "function mk(k) { return function(a) return a < 1 ? k : a + k; } var p = mk(2); var q = mk(10); var r = [p(1), q(1), p(0), q(0)]; r",
+    "var fs = []; for (i in 0...3) fs.push(function(a, b) return a * i + b); var r = []; for (f in fs) r.push(f(2, 1)); r",
+    "var k = 2; function f(n) return n < 1 ? k : f(n - 1) * k; var r = [f(3)]; k = 3; r.push(f(2)); f = function(n) return n; "
+    "r.push(f(5)); r"));
+
 // Failures raised some calls deep and caught by a try around an outer call, or thrown on past it.
 INSTANTIATE_TEST_SUITE_P(FailuresCaughtAboveTheirFrames, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { if (n == 0) throw 'x'; return f(n - 1) + 1; } function g(n) { try { return f(n); } catch (e:Dynamic) { return e + n; } } "
