@@ -1193,6 +1193,7 @@ Value Machine::runFrom(size_t pc) {
         &&onCall,
         &&onCallOperands,
         &&onBinaryConst,
+        &&onBinaryRegs,
         &&onCallMethod,
         &&onNewArray,
         &&onNewObject,
@@ -1202,6 +1203,7 @@ Value Machine::runFrom(size_t pc) {
     static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
+    int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
     // A step whose body holds values runs it in a block of its own that `break` leaves, so that
     // they are destroyed before the jump to the next step: a computed goto out of a block runs no
     // destructors (GCC), or is refused (clang).
@@ -1646,15 +1648,30 @@ Value Machine::runFrom(size_t pc) {
         const MachineInstr& ins = *next;
         const Value* a = m->slots_[ins.a.slot].value;
         if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
+        x = a->rawInt();
+        y = ins.delta;
+        goto onIntOperands;
+    }
+    onBinaryRegs: {
+        // Two registers holding Ints, with the operator's own entry, likewise.
+        const MachineInstr& ins = *next;
+        const Value& a = m->regs_[ins.a.index];
+        const Value& b = m->regs_[ins.b.index];
+        if (!a.isInt() || !b.isInt() || m->replaced(ins)) goto onBinary;
+        x = a.rawInt();
+        y = b.rawInt();
+    }
+    onIntOperands: {
+        const MachineInstr& ins = *next;
         m->enter(ins);
         if (ins.flag & kThenBranch) {
-            pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), ins.delta));
+            pc = m->branched(code[pc], pc, intComparison(ins.bop, x, y));
             NEXT_STEP;
         }
         Value& out = m->regs_[ins.dst];
-        if (ins.bop == Op::Add) putIntResult(out, int64_t{a->rawInt()} + ins.delta);
-        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{a->rawInt()} - ins.delta);
-        else put(out, Value(intComparison(ins.bop, a->rawInt(), ins.delta)));
+        if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
+        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);
+        else put(out, Value(intComparison(ins.bop, x, y)));
         if (ins.flag & kThenReturn) {
             m->at_ = pc;
             if (m == this) return m->returned(code[pc], std::move(out));
