@@ -61,6 +61,7 @@ enum class MachineOp : uint8_t {
     CallOperands,  // r[dst] <- a(b, c), the first `count` of them (names or constants)
     BinaryConst,   // Binary of a name and the Int constant b (`delta`): Add, Sub or a comparison
     BinaryRegs,    // Binary of two registers: Add, Sub or a comparison
+    BinaryNames,   // Binary of two names: Add, Sub or a comparison
     CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a when `flag`)
     NewArray,      // r[dst] <- [r[args..args+count]]
     NewObject,     // r[dst] <- {}

@@ -871,6 +871,9 @@ void specialise(MachineProgram& p) {
         } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Reg &&
                    (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
             ins.op = MachineOp::BinaryRegs;
+        } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name &&
+                   (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+            ins.op = MachineOp::BinaryNames;
         }
 }
 

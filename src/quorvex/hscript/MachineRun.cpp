@@ -1194,6 +1194,7 @@ Value Machine::runFrom(size_t pc) {
         &&onCallOperands,
         &&onBinaryConst,
         &&onBinaryRegs,
+        &&onBinaryNames,
         &&onCallMethod,
         &&onNewArray,
         &&onNewObject,
@@ -1272,11 +1273,7 @@ Value Machine::runFrom(size_t pc) {
             }
         }
         if (ins.flag & kThenBranch) pc = m->branched(code[pc], pc, v::isTrue(m->regs_[ins.dst]));
-        if (ins.flag & kThenReturn) {
-            m->at_ = pc;
-            if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
-            END_CALL(code[pc], std::move(m->regs_[ins.dst]));
-        }
+        if (ins.flag & kThenReturn) goto onReturnMade;
         NEXT_STEP;
     }
     onNot: {
@@ -1660,6 +1657,7 @@ Value Machine::runFrom(size_t pc) {
         if (!a.isInt() || !b.isInt() || m->replaced(ins)) goto onBinary;
         x = a.rawInt();
         y = b.rawInt();
+        goto onIntOperands;
     }
     onIntOperands: {
         const MachineInstr& ins = *next;
@@ -1672,11 +1670,34 @@ Value Machine::runFrom(size_t pc) {
         if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
         else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);
         else put(out, Value(intComparison(ins.bop, x, y)));
-        if (ins.flag & kThenReturn) {
-            m->at_ = pc;
-            if (m == this) return m->returned(code[pc], std::move(out));
-            END_CALL(code[pc], std::move(out));
+        if (ins.flag & kThenReturn) goto onReturnMade;
+        NEXT_STEP;
+    }
+    onBinaryNames: {
+        // Two locals or parameters holding Ints, with the operator's own entry, likewise; a sum of
+        // two other numbers is made in its register.
+        const MachineInstr& ins = *next;
+        const Value* a = m->slots_[ins.a.slot].value;
+        const Value* b = m->slots_[ins.b.slot].value;
+        if (!a || !b || m->replaced(ins)) goto onBinary;
+        if (a->isInt() && b->isInt()) {
+            x = a->rawInt();
+            y = b->rawInt();
+            goto onIntOperands;
         }
+        if (ins.bop != Op::Add || !a->isNumber() || !b->isNumber()) goto onBinary;
+        m->enter(ins);
+        Value& out = m->regs_[ins.dst];
+        putFloatResult(out, v::numberOf(*a) + v::numberOf(*b));
+        if (ins.flag & kThenReturn) goto onReturnMade;
+        NEXT_STEP;
+    }
+    onReturnMade: {
+        // A Binary made in r[dst] the value that the Return after it gives.
+        const MachineInstr& ins = *next;
+        m->at_ = pc;
+        if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
+        END_CALL(code[pc], std::move(m->regs_[ins.dst]));
         NEXT_STEP;
     }
 #undef END_CALL
