@@ -216,6 +216,32 @@ INSTANTIATE_TEST_SUITE_P(ConditionalReturnsAndCallsOnNames, SameValueAsTheTreeWa
     "function f(a, b) return a; function h(a, b) { f = function(a, b) return b; return 0; } var r = [f(1, 2), h(1, 2), f(1, 2)]; r",
     "var k = 3; trace(k); trace(k, 'a'); function f() { var q = 2; trace(q, k); return q; } f() + k"));
 
+// A sum, difference or comparison of two registers (the values of calls) or of two names: Ints,
+// sums past the Int range, other numbers, text and null, comparisons that branch and results that
+// return, names that are globals or unknown.
+INSTANTIATE_TEST_SUITE_P(BinariesOfRegistersAndNames, SameValueAsTheTreeWalk, testing::Values(
+    "function f(n) return n; var r = [f(3) + f(4), f(3) - f(10), f(2) < f(3), f(3) == f(3), f(2) != f(3), f(4) >= f(4), "
+    "f(1.5) + f(2), f('a') + f(1), f(null) == f(null), f(2147483647) + f(1), f(-2147483647) - f(5), f(200) + f(100)]; r",
+    "function f(n) return n; function g(a, b) { if (f(a) < f(b)) return 'lt'; return f(a) >= f(b) ? 'ge' : 'x'; } "
+    "function h(a, b) return f(a) - f(b); var r = [g(1, 2), g(2, 1), g(1.5, 1), g('b', 'a'), h(7, 2), h(0.5, 2), h(null, 1)]; r",
+    "var k = 2.5; function p(a, b) return a + b; function q(a, b) { if (a < b) return a - b; return b + k; } "
+    "function u(a) return a + missing; var r = [p(1, 2), p(300, 0.5), p(1.5, 2.5), p(-1, -0.5), p(2147483647, 1), p('a', 1), "
+    "p(null, 1), q(1, 2), q(2, 1), q(0.5, 0.25), q('a', 'b')]; try { u(1); } catch (e:Dynamic) { r.push('caught'); } r"));
+
+// The slots of a call's frame, set at once when the parameters are the body's first names in
+// order and one by one otherwise: parameters named later or never, bodies of more names than that
+// covers, no parameters, captured locals, globals found by a caller of the same body, and closures
+// of one body with the same or other parameters.
+INSTANTIATE_TEST_SUITE_P(FrameSlotsOfEachLayout, SameValueAsTheTreeWalk, testing::Values(
+    "var k = 5; function f(a, b) return a - b + k; function g(a, b) return b - a; function h(a, b) return a * 2; "
+    "var r = [f(1, 2), g(1, 2), h(3, 4), f(g(1, 2), h(1, 0))]; r",
+    "var k = 1; function f(n) { var a = n; var b = a + k; var c = b * 2; return n < 1 ? c : f(n - 1) + c; } "
+    "function z() return k * 3; var r = [f(3), z(), f(0)]; r",
+    "function mk(k) { return function(a) return a < 1 ? k : a + k; } var p = mk(2); var q = mk(10); var r = [p(1), q(1), p(0), q(0)]; r",
+    "var fs = []; for (i in 0...3) fs.push(function(a, b) return a * i + b); var r = []; for (f in fs) r.push(f(2, 1)); r",
+    "var k = 2; function f(n) return n < 1 ? k : f(n - 1) * k; var r = [f(3)]; k = 3; r.push(f(2)); f = function(n) return n; "
+    "r.push(f(5)); r"));
+
 // Failures raised some calls deep and caught by a try around an outer call, or thrown on past it.
 INSTANTIATE_TEST_SUITE_P(FailuresCaughtAboveTheirFrames, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { if (n == 0) throw 'x'; return f(n - 1) + 1; } function g(n) { try { return f(n); } catch (e:Dynamic) { return e + n; } } "
@@ -382,7 +408,11 @@ INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueWithTheHost, testing::Value
     "function g(n) { if (n == 0) self.binops.set('+', function(a, b) return a * 10 - b); return n; } "
     "function f(n) { if (n < 1) return g(n); return f(n - 1) + g(n); } var r = [f(3), f(2)]; r",
     "function f(n) { var k = n + 1; return k * 2; } var x = f(2); self.binops.set('*', function(a, b) return 'r' + a + b); [x, f(2)]",
-    "function f(n) return n - 1; var x = f(5); self.binops.set('-', function(a, b) return 'r' + a + b); [x, f(5)]"));
+    "function f(n) return n - 1; var x = f(5); self.binops.set('-', function(a, b) return 'r' + a + b); [x, f(5)]",
+    "function f(n) return n; function s(a, b) return f(a) - f(b); var x = s(5, 2); "
+    "self.binops.set('-', self.binops.get('*')); [x, s(5, 2)]",
+    "function p(a, b) return a + b; var x = [p(5, 2), p(1.5, 2)]; self.binops.set('+', self.binops.get('-')); "
+    "x.push(p(5, 2)); x.push(p(1.5, 2)); x"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.

@@ -60,6 +60,8 @@ enum class MachineOp : uint8_t {
     Call,          // r[dst] <- a(r[args..args+count])
     CallOperands,  // r[dst] <- a(b, c), the first `count` of them (names or constants)
     BinaryConst,   // Binary of a name and the Int constant b (`delta`): Add, Sub or a comparison
+    BinaryRegs,    // Binary of two registers: Add, Sub or a comparison
+    BinaryNames,   // Binary of two names: Add, Sub or a comparison
     CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a when `flag`)
     NewArray,      // r[dst] <- [r[args..args+count]]
     NewObject,     // r[dst] <- {}
@@ -120,6 +122,9 @@ struct MachineLoop {
     uint32_t begin, end, exit, next;
 };
 
+// What a frame remembers of one name (MachineRun.cpp).
+struct MachineSlot;
+
 // The frame slots of the parameters of the function a program last ran the body of on a frame,
 // kept while the next function's parameters have the same names.
 struct ParamSlots {
@@ -129,6 +134,12 @@ struct ParamSlots {
     rt::Name names[kMax];
     uint32_t slots[kMax];  // kNoSlot: the body never names the parameter
     static constexpr uint32_t kNoSlot = UINT32_MAX;
+    bool captures = false;  // the function captured locals
+    // When the parameters are the first slots, in order, of a program of at most kMax slots: sets
+    // a frame's slots at once, with the globals found by a caller of the same program ([1]) or
+    // none ([0]); else null, and the frame sets them one by one.
+    using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args, LocalVar* other);
+    SetSlots setSlots[2] = {};
 };
 
 struct MachineProgram {

@@ -868,6 +868,12 @@ void specialise(MachineProgram& p) {
             (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
             ins.op = MachineOp::BinaryConst;
             ins.delta = p.constants[ins.b.index].rawInt();
+        } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Reg &&
+                   (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+            ins.op = MachineOp::BinaryRegs;
+        } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name &&
+                   (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+            ins.op = MachineOp::BinaryNames;
         }
 }
 

@@ -2,11 +2,13 @@
 // compound assignments, and record fields are read and written in place; everything else goes
 // through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "quorvex/hscript/InterpCode.h"
 #include "quorvex/hscript/InterpFunction.h"
@@ -246,7 +248,7 @@ private:
     size_t blocksUsed_;  // the stack as it was before the run
     Value* top_;
     Value* end_;
-    Value* data_ = nullptr;
+    Value* data_;
 };
 
 // The slots of one run, made only as far as the program uses them.
@@ -288,6 +290,43 @@ LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 // A slot of a parameter of a call's frame that has no record yet: its value is the argument.
 LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
 
+}  // namespace
+
+// What a frame remembers of a name until code runs that could change it: the local record (or
+// kNotLocal) and its value, and the global variable it was found as. A parameter still held as
+// its argument has no record (kArgument) but its value. (A slot is 32 bytes, so that it is found
+// from its number by a shift.)
+struct alignas(32) MachineSlot {
+    Value* value = nullptr;  // the local's value, when it is one
+    LocalVar* local = nullptr;
+    const Value* global = nullptr;
+};
+
+namespace {
+
+// The slots of a frame of a program of N slots whose first K are the parameters, in order.
+template <uint32_t N, uint32_t K, bool Same>
+void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args, LocalVar* other) {
+    for (uint32_t j = 0; j < K; ++j) slots[j] = {args + j, kArgument, nullptr};
+    for (uint32_t j = K; j < N; ++j) slots[j] = {nullptr, other, Same ? from[j].global : nullptr};
+}
+
+// setLeadingSlots by [caller of the same program][slots][parameters] (null for more parameters
+// than slots).
+constexpr size_t kLeading = ParamSlots::kMax + 1;
+using LeadingRow = std::array<ParamSlots::SetSlots, kLeading>;
+template <bool Same, uint32_t N, uint32_t... K>
+constexpr LeadingRow leadingRow(std::integer_sequence<uint32_t, K...>) {
+    return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same> : nullptr)...};
+}
+template <bool Same, uint32_t... N>
+constexpr std::array<LeadingRow, kLeading> leadingTable(std::integer_sequence<uint32_t, N...>) {
+    return {leadingRow<Same, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
+}
+constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2] = {
+    leadingTable<false>(std::make_integer_sequence<uint32_t, kLeading>()),
+    leadingTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
+
 class Machine;
 
 // A call of a script function that the machine runs without putting its locals in place: the
@@ -301,13 +340,16 @@ struct CallFrame {
 
     CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args, Value&& callee, Machine& caller,
               size_t returnPc, uint32_t dst)
-        : fn(fn), args(const_cast<Value*>(args.data())), count(args.size()), base(in.frameVarsTop),
-          savedDepth(in.depth++), mark(in.declared.size()), installedBefore(in.installedFrames),
-          nestBase(in.evalDepth()), caller(caller), returnPc(returnPc), dst(dst), callee(std::move(callee)) {
-        in.setEvalDepth(nestBase + 1);
+        : fn(fn), args(const_cast<Value*>(args.data())), count(args.size()), savedDepth(in.depth++),
+          mark(in.declared.size()), installedBefore(in.installedFrames), caller(caller), returnPc(returnPc), dst(dst),
+          callee(std::move(callee)) {
+        // The body runs one level below the call's step.
+        in.setEvalDepth(in.evalDepth() + 1);
     }
-    // Takes the records for the parameters and binds them to the arguments as they are now.
-    void bind(Interp& in) const {
+    // Takes the records for the parameters and binds them to the arguments as they are now. The
+    // frames above this one gave theirs back, so the stack's top is where this frame's begin.
+    void bind(Interp& in) {
+        base = in.frameVarsTop;
         if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
         // The records are reached from one pointer: a store of a value could, as far as the
         // compiler knows, change the vector's own pointers, which would then be loaded again. No
@@ -335,11 +377,10 @@ struct CallFrame {
     const InterpFunction& fn;
     Value* args;                  // in the caller's registers
     size_t count;
-    size_t base;                  // the first of the records in Interp::frameVars, once bound
+    size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
     size_t mark;                  // the declaration log as the body began
     uint32_t installedBefore;     // Interp::installedFrames as the call began
-    int nestBase;                 // the nesting level of the call's step
     Machine& caller;
     size_t returnPc;              // the caller's step after the call
     uint32_t dst;                 // the caller's register for the result
@@ -349,6 +390,8 @@ struct CallFrame {
 };
 
 class Machine {
+    using Slot = MachineSlot;
+
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
@@ -357,7 +400,12 @@ public:
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
         : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers),
           slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
-        knowFrameLocals(caller);
+        // The slots are set at once when the parameters are the body's first names, else one by one.
+        const ParamSlots& params = paramSlots(frame.fn);
+        if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
+            set(slots_.data(), caller.slots_.data(), frame.args, params.captures ? nullptr : kNotLocal);
+        else
+            knowFrameLocals(caller);
     }
     ~Machine() { in_.setEvalDepth(depthBase_); }
     Machine(const Machine&) = delete;
@@ -491,18 +539,23 @@ private:
             }
     }
     // The slots of the parameters' names: those of the function the program last ran for, or of
-    // another with the same names, else found again.
-    const ParamSlots& paramSlots(const InterpFunction& fn) {
+    // another with the same names, else found again (with the way a frame sets them all).
+    [[gnu::always_inline]] const ParamSlots& paramSlots(const InterpFunction& fn) {
+        const ParamSlots& known = p_.paramSlots;
+        return known.function == fn.id() ? known : findParamSlots(fn);
+    }
+    [[gnu::noinline]] const ParamSlots& findParamSlots(const InterpFunction& fn) {
         ParamSlots& known = p_.paramSlots;
-        if (known.function == fn.id()) return known;
         const auto& params = fn.params();
         known.function = fn.id();
+        known.captures = !fn.captured().empty();
         if (known.count == params.size()) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
             if (i == known.count) return known;
         }
         known.count = params.size();
+        bool leading = known.count <= ParamSlots::kMax && p_.slots <= ParamSlots::kMax;
         for (size_t i = 0; i < known.count; ++i) {
             known.names[i] = params[i].name;
             known.slots[i] = ParamSlots::kNoSlot;
@@ -511,7 +564,10 @@ private:
                     known.slots[i] = j;
                     break;
                 }
+            leading = leading && known.slots[i] == i;
         }
+        for (size_t same = 0; same < 2; ++same)
+            known.setSlots[same] = leading ? kLeadingSlots[same][p_.slots][known.count] : nullptr;
         return known;
     }
     // A call of a script function whose body has a current program the machine can run on a
@@ -633,11 +689,11 @@ private:
         if (ins.flag & kReturnPending) in_.returnValue = Value();
         return value;
     }
-    // The same for the body of a call, whose end (leave) takes the declaration log back.
-    [[gnu::always_inline]] Value returnedFromCall(const MachineInstr& ins, Value value) {
+    // The same for the body of a call, whose end (leave) takes the declaration log back and whose
+    // value goes straight into the caller's register.
+    [[gnu::always_inline]] void returnedFromCall(const MachineInstr& ins) {
         enter(ins);
         if (ins.flag & kReturnPending) in_.returnValue = Value();
-        return value;
     }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
@@ -726,15 +782,6 @@ private:
     const MachineProgram& p_;
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
-    // What each name stands for, remembered until code runs that could change it: the local
-    // record (or kNotLocal) and its value, and the global variable it was found as.
-    // A parameter still held as its argument has no record (kArgument) but its value.
-    // (A slot is 32 bytes, so that it is found from its number by a shift.)
-    struct alignas(32) Slot {
-        Value* value = nullptr;  // the local's value, when it is one
-        LocalVar* local = nullptr;
-        const Value* global = nullptr;
-    };
     FrameArray<Slot> slots_;
     uint64_t verified_ = 0;  // operators whose own table entries were checked
     // Nothing but the machine's own steps ran so far, so the program still matches its tree;
@@ -752,8 +799,9 @@ private:
 
 // A call's frame and the run of its body, in the interpreter's stack of them.
 struct CallRun : CallFrame {
-    CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args, Value&& callee,
-            Machine& caller, size_t returnPc, uint32_t dst)
+    [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
+                                   std::span<const Value> args, Value&& callee, Machine& caller, size_t returnPc,
+                                   uint32_t dst)
         : CallFrame(in, fn, args, std::move(callee), caller, returnPc, dst), machine(in, q, *this, caller) {}
 
     Machine machine;
@@ -844,7 +892,8 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
     const int depth = in_.evalDepth();
     CallRun* run = callRunAt(in_, i);
     try {
-        std::construct_at(run, in_, fn, q, args, std::move(callee), *this, returnPc, dst);
+        // (Made here rather than through std::construct_at, which GCC keeps out of line.)
+        ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, dst);
     } catch (...) {
         in_.setEvalDepth(depth);
         throw;
@@ -866,20 +915,20 @@ inline size_t Machine::endCall(Machine*& m) {
         caller.forgetCallees();
     }
     const size_t pc = f.returnPc;
-    const int nestBase = f.nestBase;
+    // The run's end gives back the level its body began at; the caller's step is one above.
+    const int nestBase = m->depthBase_ - 1;
     --in_.machineFramesUsed;
+    m->depthBase_ = nestBase;
     std::destroy_at(static_cast<CallRun*>(&f));
-    in_.setEvalDepth(nestBase);
     m = &caller;
     return pc;
 }
 
 void Machine::dropCall(Machine*& m) {
     Machine& caller = m->frame_->caller;
-    const int nestBase = m->frame_->nestBase;
     --in_.machineFramesUsed;
+    m->depthBase_ -= 1;
     std::destroy_at(static_cast<CallRun*>(m->frame_));
-    in_.setEvalDepth(nestBase);
     m = &caller;
 }
 
@@ -1144,6 +1193,8 @@ Value Machine::runFrom(size_t pc) {
         &&onCall,
         &&onCallOperands,
         &&onBinaryConst,
+        &&onBinaryRegs,
+        &&onBinaryNames,
         &&onCallMethod,
         &&onNewArray,
         &&onNewObject,
@@ -1153,6 +1204,7 @@ Value Machine::runFrom(size_t pc) {
     static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
+    int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
     // A step whose body holds values runs it in a block of its own that `break` leaves, so that
     // they are destroyed before the jump to the next step: a computed goto out of a block runs no
     // destructors (GCC), or is refused (clang).
@@ -1162,11 +1214,13 @@ Value Machine::runFrom(size_t pc) {
         next = &code[pc++];                          \
         goto* kSteps[static_cast<size_t>(next->op)]; \
     } while (false)
-    // The end of a call's body, which gives `value`: the run goes on in the caller, whose register
-    // takes the value at once (the arguments are not read any more). A signal still pending is
-    // taken as the call's boundary takes it.
-#define END_CALL(value)                                                                      \
+    // The end of a call's body at Return `ret`, which gives `value` (a register moved out, or a
+    // value read): the run goes on in the caller, whose register takes the value at once (the
+    // arguments are not read any more). A signal still pending is taken as the call's boundary
+    // takes it.
+#define END_CALL(ret, value)                                                                 \
     do {                                                                                     \
+        m->returnedFromCall(ret);                                                            \
         Value& place = resultPlace(*m);                                                      \
         put(place, value);                                                                   \
         if (in_.signal) [[unlikely]]                                                         \
@@ -1219,11 +1273,7 @@ Value Machine::runFrom(size_t pc) {
             }
         }
         if (ins.flag & kThenBranch) pc = m->branched(code[pc], pc, v::isTrue(m->regs_[ins.dst]));
-        if (ins.flag & kThenReturn) {
-            m->at_ = pc;
-            if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
-            END_CALL(m->returnedFromCall(code[pc], std::move(m->regs_[ins.dst])));
-        }
+        if (ins.flag & kThenReturn) goto onReturnMade;
         NEXT_STEP;
     }
     onNot: {
@@ -1564,8 +1614,19 @@ Value Machine::runFrom(size_t pc) {
         // The body ends here, so a register's value is moved out rather than copied.
         if (m == this)
             return m->returned(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a));
-        END_CALL(m->returnedFromCall(ins,
-                                     ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a)));
+        if (ins.a.kind == MachineArg::Reg) {
+            END_CALL(ins, std::move(m->regs_[ins.a.index]));
+            NEXT_STEP;
+        }
+        // A value found without a lookup is copied into its place; a lookup runs before the step.
+        if (const Value* v = m->known(ins.a)) {
+            END_CALL(ins, *v);
+            NEXT_STEP;
+        }
+        do {
+            Value v = m->copy(ins.a);
+            END_CALL(ins, std::move(v));
+        } while (false);
         NEXT_STEP;
     }
     onCallOperands: {
@@ -1584,20 +1645,59 @@ Value Machine::runFrom(size_t pc) {
         const MachineInstr& ins = *next;
         const Value* a = m->slots_[ins.a.slot].value;
         if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
+        x = a->rawInt();
+        y = ins.delta;
+        goto onIntOperands;
+    }
+    onBinaryRegs: {
+        // Two registers holding Ints, with the operator's own entry, likewise.
+        const MachineInstr& ins = *next;
+        const Value& a = m->regs_[ins.a.index];
+        const Value& b = m->regs_[ins.b.index];
+        if (!a.isInt() || !b.isInt() || m->replaced(ins)) goto onBinary;
+        x = a.rawInt();
+        y = b.rawInt();
+        goto onIntOperands;
+    }
+    onIntOperands: {
+        const MachineInstr& ins = *next;
         m->enter(ins);
         if (ins.flag & kThenBranch) {
-            pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), ins.delta));
+            pc = m->branched(code[pc], pc, intComparison(ins.bop, x, y));
             NEXT_STEP;
         }
         Value& out = m->regs_[ins.dst];
-        if (ins.bop == Op::Add) putIntResult(out, int64_t{a->rawInt()} + ins.delta);
-        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{a->rawInt()} - ins.delta);
-        else put(out, Value(intComparison(ins.bop, a->rawInt(), ins.delta)));
-        if (ins.flag & kThenReturn) {
-            m->at_ = pc;
-            if (m == this) return m->returned(code[pc], std::move(out));
-            END_CALL(m->returnedFromCall(code[pc], std::move(out)));
+        if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
+        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);
+        else put(out, Value(intComparison(ins.bop, x, y)));
+        if (ins.flag & kThenReturn) goto onReturnMade;
+        NEXT_STEP;
+    }
+    onBinaryNames: {
+        // Two locals or parameters holding Ints, with the operator's own entry, likewise; a sum of
+        // two other numbers is made in its register.
+        const MachineInstr& ins = *next;
+        const Value* a = m->slots_[ins.a.slot].value;
+        const Value* b = m->slots_[ins.b.slot].value;
+        if (!a || !b || m->replaced(ins)) goto onBinary;
+        if (a->isInt() && b->isInt()) {
+            x = a->rawInt();
+            y = b->rawInt();
+            goto onIntOperands;
         }
+        if (ins.bop != Op::Add || !a->isNumber() || !b->isNumber()) goto onBinary;
+        m->enter(ins);
+        Value& out = m->regs_[ins.dst];
+        putFloatResult(out, v::numberOf(*a) + v::numberOf(*b));
+        if (ins.flag & kThenReturn) goto onReturnMade;
+        NEXT_STEP;
+    }
+    onReturnMade: {
+        // A Binary made in r[dst] the value that the Return after it gives.
+        const MachineInstr& ins = *next;
+        m->at_ = pc;
+        if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
+        END_CALL(code[pc], std::move(m->regs_[ins.dst]));
         NEXT_STEP;
     }
 #undef END_CALL
