@@ -1,11 +1,15 @@
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "GlFixture.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "platform/display/Graphics.h"
+#include "platform/render/ShaderProgram.h"
 
 using namespace platform;
 
@@ -633,6 +637,55 @@ TEST_F(RenderTest, BitmapsOnTheGpuOnlyReadTheirPixelsBack) {
     // Without a GL renderer the pixels stay in memory.
     EXPECT_FALSE(drawn->moveToGpu());
     EXPECT_FALSE(drawn->onGpuOnly());
+}
+
+// With a binary folder, a program is stored when first linked and a later build of the same
+// sources (another renderer's, as in a later run) loads it, drawing the same pixels. A file that
+// does not hold those sources' binary (spoilt, cut short, another's) is passed over: the program
+// is compiled and the file stored again.
+TEST_F(RenderTest, StoredProgramBinariesDrawAsCompiledOnes) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "RenderTestStoredPrograms";
+    fs::remove_all(folder);
+    ShaderProgram::setBinaryFolder(folder.string());
+    const char* fragment = "uniform float amount;\nvoid main() { gl_FragColor = vec4(amount, 0.5, 0.0, 1.0); }";
+    const char* vertex = "attribute vec4 openfl_Position;\nuniform mat4 openfl_Matrix;\n"
+                         "void main() { gl_Position = openfl_Matrix * openfl_Position; }";
+    const auto drawn = [&] {
+        renderer_ = std::make_unique<Renderer>();
+        auto shader = rt::make<Shader>(fragment, vertex);
+        shader->parameter("amount")->value = {0.25};
+        Graphics g;
+        g.beginShaderFill(shader);
+        g.drawRect(0, 0, 64, 64);
+        frame(kBlack, [&] { draw(g); });
+        return pixel(16, 16);
+    };
+    const auto storedFile = [&] {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+        return files.size() == 1 ? files[0] : fs::path();
+    };
+
+    const uint32_t compiled = drawn();
+    EXPECT_TRUE(colorNear(compiled, 0xFF408000));
+    const fs::path file = storedFile();
+    ASSERT_FALSE(file.empty());
+    const auto size = fs::file_size(file);
+    const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(file, stamp);
+    EXPECT_EQ(drawn(), compiled);
+    EXPECT_EQ(fs::last_write_time(file), stamp);  // loaded, not stored again
+
+    const std::string spoilt[] = {"", "short", std::string(size, '\x7f')};
+    for (const std::string& bytes : spoilt) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(drawn(), compiled);
+        EXPECT_EQ(storedFile(), file);
+        EXPECT_EQ(fs::file_size(file), size);
+    }
+    ShaderProgram::setBinaryFolder("");
+    fs::remove_all(folder);
 }
 
 TEST_F(RenderTest, ShaderBuildErrorComesBackAsText) {
