@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -640,9 +641,9 @@ TEST_F(RenderTest, BitmapsOnTheGpuOnlyReadTheirPixelsBack) {
 }
 
 // With a binary folder, a program is stored when first linked and a later build of the same
-// sources (another renderer's, as in a later run) loads it, drawing the same pixels. A file that
-// does not hold those sources' binary (spoilt, cut short, another's) is passed over: the program
-// is compiled and the file stored again.
+// sources (another renderer's, as in a later run) loads it, drawing the same pixels. A file the
+// driver does not take, or that holds no binary of those sources (spoilt, cut short), is passed
+// over: the program is compiled and stored in the key's other place, which later builds load.
 TEST_F(RenderTest, StoredProgramBinariesDrawAsCompiledOnes) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / "RenderTestStoredPrograms";
@@ -661,28 +662,42 @@ TEST_F(RenderTest, StoredProgramBinariesDrawAsCompiledOnes) {
         frame(kBlack, [&] { draw(g); });
         return pixel(16, 16);
     };
-    const auto storedFile = [&] {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
-        return files.size() == 1 ? files[0] : fs::path();
+    const auto files = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    // Draws again with every stored file dated back: the program is loaded, no file written.
+    const auto drawnFromStore = [&] {
+        const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const fs::path& file : files()) fs::last_write_time(file, stamp);
+        const uint32_t pixel = drawn();
+        for (const fs::path& file : files()) EXPECT_EQ(fs::last_write_time(file), stamp) << file;
+        return pixel;
     };
 
     const uint32_t compiled = drawn();
     EXPECT_TRUE(colorNear(compiled, 0xFF408000));
-    const fs::path file = storedFile();
-    ASSERT_FALSE(file.empty());
-    const auto size = fs::file_size(file);
-    const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    fs::last_write_time(file, stamp);
-    EXPECT_EQ(drawn(), compiled);
-    EXPECT_EQ(fs::last_write_time(file), stamp);  // loaded, not stored again
+    ASSERT_EQ(files().size(), 1u);
+    const fs::path first = files()[0];
+    std::string good(fs::file_size(first), '\0');
+    std::ifstream(first, std::ios::binary).read(good.data(), std::streamsize(good.size()));
+    EXPECT_EQ(drawnFromStore(), compiled);
 
-    const std::string spoilt[] = {"", "short", std::string(size, '\x7f')};
-    for (const std::string& bytes : spoilt) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::string refused = good;  // the key intact, the binary's end changed
+    for (size_t i = refused.size() - 64; i < refused.size(); ++i) refused[i] = char(~refused[i]);
+    for (const std::string& bytes : {refused, std::string(), good.substr(0, good.size() / 2),
+                                     std::string(good.size(), '\x7f')}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(first, std::ios::binary) << bytes;
         EXPECT_EQ(drawn(), compiled);
-        EXPECT_EQ(storedFile(), file);
-        EXPECT_EQ(fs::file_size(file), size);
+        const auto stored = files();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0], first);
+        EXPECT_EQ(fs::file_size(stored[1]), good.size());
+        EXPECT_EQ(drawnFromStore(), compiled);
     }
     ShaderProgram::setBinaryFolder("");
     fs::remove_all(folder);

@@ -86,19 +86,24 @@ std::string binaryKey(const Shader& shader) {
     return key;
 }
 
-std::string binaryPath(const std::string& key) {
+// Each key has two places: two builds of one driver that refuse each other's binaries (a software
+// rasteriser's code is made for the processor it runs on, which an emulator may present otherwise)
+// both keep theirs.
+constexpr int kPlaces = 2;
+
+std::string binaryPath(const std::string& key, int place) {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
-    char name[24];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
-    return binaryFolder() + "/" + name + ".bin";
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx-%d.bin", static_cast<unsigned long long>(hash), place);
+    return binaryFolder() + "/" + name;
 }
 
 // A stored file holds the key's length and the key, the binary's format and the binary.
 // Gives the program the binary stored for the key; false (the program unlinked) when there is
 // none or the driver refuses it, as after a driver update.
-bool loadBinary(GLuint id, const std::string& key) {
-    const std::optional<std::vector<uint8_t>> file = rt::readFileBytes(binaryPath(key));
+bool loadBinary(GLuint id, const std::string& path, const std::string& key) {
+    const std::optional<std::vector<uint8_t>> file = rt::readFileBytes(path);
     uint64_t keySize = 0;
     GLenum format = 0;
     const size_t start = sizeof keySize + key.size() + sizeof format;
@@ -113,9 +118,25 @@ bool loadBinary(GLuint id, const std::string& key) {
     return ok == GL_TRUE;
 }
 
-// Stores a linked program's binary for the key. Written beside its place and renamed into it, so
-// that a reader (another instance) never sees half a file; any failure leaves no file.
-void storeBinary(GLuint id, const std::string& key) {
+// Gives the program a binary stored for the key, from the first place that holds one the driver
+// takes; false when none does, with `free` the place to store one: an empty place, or else the
+// one written longest ago.
+bool loadStored(GLuint id, const std::string& key, std::string& free) {
+    auto oldest = std::filesystem::file_time_type::max();
+    for (int place = 0; place < kPlaces; ++place) {
+        const std::string path = binaryPath(key, place);
+        std::error_code error;
+        auto written = std::filesystem::last_write_time(path, error);
+        if (error) written = std::filesystem::file_time_type::min();
+        else if (loadBinary(id, path, key)) return true;
+        if (written < oldest) oldest = written, free = path;
+    }
+    return false;
+}
+
+// Stores a linked program's binary for the key at a path. Written beside it and renamed, so that
+// a reader (another instance) never sees half a file; any failure leaves no file.
+void storeBinary(GLuint id, const std::string& key, const std::string& path) {
     GLint length = 0;
     glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0) return;
@@ -123,7 +144,6 @@ void storeBinary(GLuint id, const std::string& key) {
     GLenum format = 0;
     glGetProgramBinary(id, length, &length, &format, binary.data());
     if (length <= 0) return;
-    const std::string path = binaryPath(key);
     const std::string part = path + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     std::error_code error;
     std::filesystem::create_directories(binaryFolder(), error);
@@ -155,12 +175,13 @@ void ShaderProgram::setBinaryFolder(std::string folder) { binaryFolder() = std::
 std::unique_ptr<ShaderProgram> ShaderProgram::build(const Shader& shader, uint32_t owner, std::string& error) {
     const bool stored = !binaryFolder().empty() && binariesSupported();
     const std::string key = stored ? binaryKey(shader) : std::string();
+    std::string free;
     GLuint id = glCreateProgram();
-    if (!stored || !loadBinary(id, key)) {
+    if (!stored || !loadStored(id, key, free)) {
         glDeleteProgram(id);
         id = link(shader, stored, error);
         if (!id) return nullptr;
-        if (stored) storeBinary(id, key);
+        if (stored) storeBinary(id, key, free);
     }
     std::unique_ptr<ShaderProgram> program(new ShaderProgram());
     program->id_ = id;
