@@ -640,6 +640,36 @@ TEST_F(RenderTest, BitmapsOnTheGpuOnlyReadTheirPixelsBack) {
     EXPECT_FALSE(drawn->onGpuOnly());
 }
 
+// A one-pixel bitmap drawn large, translucent, turned and offset reads its one texel the same way
+// whether it is smoothed or repeated: every drawn pixel is the texel over the background.
+TEST_F(RenderTest, OnePixelBitmapsDrawTheirTexelUnderEveryFilterAndWrap) {
+    auto texel = rt::make<BitmapData>(1, 1, true, 0x80C04020);
+    Matrix turned;
+    turned.scale(40, 30);
+    turned.rotate(0.3);
+    turned.translate(20, 5);
+    std::vector<uint32_t> first;
+    for (const bool smooth : {false, true})
+        for (const bool repeat : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "smooth " << smooth << ", repeat " << repeat);
+            Matrix toBitmap;
+            toBitmap.scale(0.37, 0.37);
+            toBitmap.translate(-0.4, 0.6);
+            Graphics g;
+            g.beginBitmapFill(texel, &toBitmap, repeat, smooth);
+            g.drawRect(0, 0, 1, 1);
+            Renderer::DrawState state;
+            state.transform = turned;
+            frame(0xFF102030, [&] { draw(g, state); });
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) pixels.push_back(pixel(x, y));
+            EXPECT_TRUE(colorNear(pixels[size_t(12) * kWidth + 40], 0xFF683028));
+            if (first.empty()) first = pixels;
+            EXPECT_EQ(pixels, first);
+        }
+}
+
 // With a binary folder, a program is stored when first linked and a later build of the same
 // sources (another renderer's, as in a later run) loads it, drawing the same pixels. A file the
 // driver does not take, or that holds no binary of those sources (spoilt, cut short), is passed
