@@ -13,11 +13,23 @@
 #include "platform/app/Lib.h"
 #include "platform/events/Event.h"
 #include "platform/events/FullScreenEvent.h"
+#include "platform/render/ShaderProgram.h"
 #include "runtime/Record.h"
 
 namespace {
 
 std::unique_ptr<platform::Application> runningApplication;
+
+// The per-user cache folder (XDG cache home on Linux, the local application data on Windows).
+std::string cacheRoot() {
+#ifdef _WIN32
+    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local) return local;
+#else
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return xdg;
+#endif
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.cache";
+}
 
 std::string metaEntry(const std::string& key) {
     if (!runningApplication) return {};
@@ -102,6 +114,9 @@ void ApplicationMain::create(const rt::Value& config) {
                                 {"packageName", "com.korvanelith.vorpaengine"},
                                 {"version", "0.2.8"}};
     OrbSharedObject::metaEntry = &metaEntry;
+    // Later starts load the linked GL programs instead of compiling them.
+    platform::ShaderProgram::setBinaryFolder(cacheRoot() + "/" + metaEntry("company") + "/" + metaEntry("file") +
+                                             "/programs");
 
     platform::Preloader preloader(rt::make<OrbPreloader>());
     preloader.onComplete = [] { start(&runningApplication->stage()); };

@@ -167,6 +167,46 @@ TEST(BitmapDataTest, DisposeAndClone) {
     EXPECT_FALSE(bitmap->savePng(::testing::TempDir() + "disposed.png"));
 }
 
+// A transparent bitmap starts as untouched zeros and its clone copies only the parts that are
+// not: every pixel must come out as drawn, wherever it lies against those parts (the first and
+// last pixel, either side of a part's edge, a lone pixel in a large blank bitmap), and a bitmap
+// made again after one is freed must not show the old pixels.
+TEST(BitmapDataTest, BlankBitmapsAndTheirClonesHoldExactlyWhatWasDrawn) {
+    struct Case {
+        int width, height;
+        std::vector<std::pair<int, int>> drawn;
+    };
+    const Case cases[] = {
+        {1, 1, {{0, 0}}},
+        {1024, 3, {{1023, 0}, {0, 1}, {1023, 2}}},
+        {1000, 1000, {{999, 999}}},
+        {640, 360, {{0, 0}, {383, 1}, {384, 1}, {639, 359}}},
+        {700, 700, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        auto bitmap = rt::make<BitmapData>(c.width, c.height, true, 0);
+        uint32_t color = 0xFF102030;
+        for (const auto& [x, y] : c.drawn) bitmap->setPixel32(x, y, color += 0x010101);
+        const auto copy = bitmap->clone();
+        bitmap = nullptr;
+        const auto again = rt::make<BitmapData>(c.width, c.height, true, 0);
+        int differences = 0, blankAgain = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint32_t expected = 0, n = 0;
+                for (const auto& [dx, dy] : c.drawn) {
+                    ++n;
+                    if (dx == x && dy == y) expected = 0xFF102030 + n * 0x010101;
+                }
+                differences += copy->getPixel32(x, y) != expected;
+                blankAgain += again->getPixel32(x, y) == 0;
+            }
+        EXPECT_EQ(differences, 0);
+        EXPECT_EQ(blankAgain, c.width * c.height);
+    }
+}
+
 TEST(BitmapDataTest, DrawMapsSourcePixelsThroughTheMatrix) {
     // A 2 × 1 source: red then blue.
     BitmapData source(2, 1, true, 0);

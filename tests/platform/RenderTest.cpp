@@ -1,11 +1,16 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "GlFixture.h"
 #include "orb/graphics/tile/OrbGraphicsShader.h"
 #include "platform/display/Graphics.h"
+#include "platform/render/ShaderProgram.h"
 
 using namespace platform;
 
@@ -633,6 +638,99 @@ TEST_F(RenderTest, BitmapsOnTheGpuOnlyReadTheirPixelsBack) {
     // Without a GL renderer the pixels stay in memory.
     EXPECT_FALSE(drawn->moveToGpu());
     EXPECT_FALSE(drawn->onGpuOnly());
+}
+
+// A one-pixel bitmap drawn large, translucent, turned and offset reads its one texel the same way
+// whether it is smoothed or repeated: every drawn pixel is the texel over the background.
+TEST_F(RenderTest, OnePixelBitmapsDrawTheirTexelUnderEveryFilterAndWrap) {
+    auto texel = rt::make<BitmapData>(1, 1, true, 0x80C04020);
+    Matrix turned;
+    turned.scale(40, 30);
+    turned.rotate(0.3);
+    turned.translate(20, 5);
+    std::vector<uint32_t> first;
+    for (const bool smooth : {false, true})
+        for (const bool repeat : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "smooth " << smooth << ", repeat " << repeat);
+            Matrix toBitmap;
+            toBitmap.scale(0.37, 0.37);
+            toBitmap.translate(-0.4, 0.6);
+            Graphics g;
+            g.beginBitmapFill(texel, &toBitmap, repeat, smooth);
+            g.drawRect(0, 0, 1, 1);
+            Renderer::DrawState state;
+            state.transform = turned;
+            frame(0xFF102030, [&] { draw(g, state); });
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) pixels.push_back(pixel(x, y));
+            EXPECT_TRUE(colorNear(pixels[size_t(12) * kWidth + 40], 0xFF683028));
+            if (first.empty()) first = pixels;
+            EXPECT_EQ(pixels, first);
+        }
+}
+
+// With a binary folder, a program is stored when first linked and a later build of the same
+// sources (another renderer's, as in a later run) loads it, drawing the same pixels. A file the
+// driver does not take, or that holds no binary of those sources (spoilt, cut short), is passed
+// over: the program is compiled and stored in the key's other place, which later builds load.
+TEST_F(RenderTest, StoredProgramBinariesDrawAsCompiledOnes) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "RenderTestStoredPrograms";
+    fs::remove_all(folder);
+    ShaderProgram::setBinaryFolder(folder.string());
+    const char* fragment = "uniform float amount;\nvoid main() { gl_FragColor = vec4(amount, 0.5, 0.0, 1.0); }";
+    const char* vertex = "attribute vec4 openfl_Position;\nuniform mat4 openfl_Matrix;\n"
+                         "void main() { gl_Position = openfl_Matrix * openfl_Position; }";
+    const auto drawn = [&] {
+        renderer_ = std::make_unique<Renderer>();
+        auto shader = rt::make<Shader>(fragment, vertex);
+        shader->parameter("amount")->value = {0.25};
+        Graphics g;
+        g.beginShaderFill(shader);
+        g.drawRect(0, 0, 64, 64);
+        frame(kBlack, [&] { draw(g); });
+        return pixel(16, 16);
+    };
+    const auto files = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    // Draws again with every stored file dated back: the program is loaded, no file written.
+    const auto drawnFromStore = [&] {
+        const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const fs::path& file : files()) fs::last_write_time(file, stamp);
+        const uint32_t pixel = drawn();
+        for (const fs::path& file : files()) EXPECT_EQ(fs::last_write_time(file), stamp) << file;
+        return pixel;
+    };
+
+    const uint32_t compiled = drawn();
+    EXPECT_TRUE(colorNear(compiled, 0xFF408000));
+    ASSERT_EQ(files().size(), 1u);
+    const fs::path first = files()[0];
+    std::string good(fs::file_size(first), '\0');
+    std::ifstream(first, std::ios::binary).read(good.data(), std::streamsize(good.size()));
+    EXPECT_EQ(drawnFromStore(), compiled);
+
+    std::string refused = good;  // the key intact, the binary's end changed
+    for (size_t i = refused.size() - 64; i < refused.size(); ++i) refused[i] = char(~refused[i]);
+    for (const std::string& bytes : {refused, std::string(), good.substr(0, good.size() / 2),
+                                     std::string(good.size(), '\x7f')}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(first, std::ios::binary) << bytes;
+        EXPECT_EQ(drawn(), compiled);
+        const auto stored = files();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0], first);
+        EXPECT_EQ(fs::file_size(stored[1]), good.size());
+        EXPECT_EQ(drawnFromStore(), compiled);
+    }
+    ShaderProgram::setBinaryFolder("");
+    fs::remove_all(folder);
 }
 
 TEST_F(RenderTest, ShaderBuildErrorComesBackAsText) {

@@ -57,7 +57,10 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
     refuseOversize(width_, height_);
-    pixels_.assign(size_t(width_) * height_, premultiplied(fillColor));
+    const uint32_t fill = premultiplied(fillColor);
+    // Transparent black is the new storage's own zeros: pages nothing draws on stay unused.
+    if (fill == 0) pixels_ = PixelVector(size_t(width_) * height_);
+    else pixels_.assign(size_t(width_) * height_, fill);
 }
 
 namespace {
@@ -79,7 +82,7 @@ bool BitmapData::moveToGpu() {
     if (gpuOnly_) return true;
     Renderer* renderer = Renderer::active();
     if (disposed_ || width_ == 0 || !renderer || !renderer->uploadTexture(*this)) return false;
-    std::vector<uint32_t>().swap(pixels_);
+    PixelVector().swap(pixels_);
     gpuOnly_ = true;
     gpuOnlyBitmaps().push_back(this);
     return true;
@@ -90,7 +93,7 @@ void BitmapData::restorePixels() const {
     BitmapData& self = const_cast<BitmapData&>(*this);
     gpuOnly_ = false;
     std::erase(gpuOnlyBitmaps(), this);
-    pixels_.assign(size_t(width_) * height_, 0);
+    pixels_ = PixelVector(size_t(width_) * height_);
     // A texture that is gone took the pixels along: the bitmap stays, transparent.
     if (!Renderer::readTexture(self)) {
         Renderer::releaseTexture(texture_.owner, texture_.id);
@@ -117,7 +120,7 @@ rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
                                              : nullptr;
 }
 
-rt::Ref<BitmapData> BitmapData::fromStraightPixels(int width, int height, std::vector<uint32_t>&& argb) {
+rt::Ref<BitmapData> BitmapData::fromStraightPixels(int width, int height, PixelVector&& argb) {
     if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height)) return nullptr;
     refuseOversize(width, height);
     // Made empty and given the pixels, rather than filled first.
@@ -279,7 +282,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
 
     if (colorTransform && colorTransform->isIdentity()) colorTransform = nullptr;
     // Reads from a copy when drawing a bitmap into itself.
-    const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
+    const PixelVector snapshot = &source == this ? pixels_ : PixelVector();
     if (&source == this) src = snapshot.data();
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
@@ -330,7 +333,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     const int from = shiftOf(sourceChannel), to = shiftOf(destChannel);
     const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
     if (from < 0 || to < 0 || area.w <= 0 || area.h <= 0) return;
-    const std::vector<uint32_t> snapshot = &source == this ? pixels_ : std::vector<uint32_t>();
+    const PixelVector snapshot = &source == this ? pixels_ : PixelVector();
     const uint32_t* src = &source == this ? snapshot.data() : source.pixels_.data();
     for (int y = area.top; y < area.top + area.h; ++y) {
         for (int x = area.left; x < area.left + area.w; ++x) {
@@ -365,7 +368,7 @@ void BitmapData::dispose() {
     if (gpuOnly_) std::erase(gpuOnlyBitmaps(), this);
     gpuOnly_ = false;
     width_ = height_ = 0;
-    std::vector<uint32_t>().swap(pixels_);
+    PixelVector().swap(pixels_);
     Renderer::releaseTexture(texture_.owner, texture_.id);
     texture_ = {};
 }
@@ -373,7 +376,16 @@ void BitmapData::dispose() {
 rt::Ref<BitmapData> BitmapData::clone() const {
     restorePixels();
     auto copy = rt::make<BitmapData>(width_, height_, transparent_, 0);
-    copy->pixels_ = pixels_;
+    // The copy's new storage is zeros: the blocks of a page's size that hold only zeros are left
+    // so, and its pages that nothing was drawn on stay unused too.
+    constexpr size_t kBlock = 1024;
+    for (size_t at = 0; at < pixels_.size(); at += kBlock) {
+        const size_t count = std::min(kBlock, pixels_.size() - at);
+        const uint32_t* from = pixels_.data() + at;
+        uint32_t any = 0;
+        for (size_t i = 0; i < count; ++i) any |= from[i];
+        if (any) std::copy_n(from, count, copy->pixels_.data() + at);
+    }
     copy->disposed_ = disposed_;
     return copy;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/BlendMode.h"
+#include "platform/display/ZeroedAllocator.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
@@ -46,7 +47,7 @@ public:
     static rt::Ref<BitmapData> fromPngBytes(std::span<const uint8_t> bytes);
     // A transparent bitmap that takes over `argb`, width × height straight ARGB pixels row by row,
     // premultiplying them in place; none unless both sizes are above 0 and `argb` holds that many.
-    static rt::Ref<BitmapData> fromStraightPixels(int width, int height, std::vector<uint32_t>&& argb);
+    static rt::Ref<BitmapData> fromStraightPixels(int width, int height, PixelVector&& argb);
     // Writes the pixels as an RGBA PNG; false when the file cannot be written or the bitmap is
     // disposed.
     bool savePng(const std::string& path) const;
@@ -161,7 +162,7 @@ private:
     bool changedWhileLocked_ = false;
     uint64_t version_ = 1;
     // Empty while the pixels are on the GPU only; filled again by the first reader.
-    mutable std::vector<uint32_t> pixels_;
+    mutable PixelVector pixels_;
     mutable bool gpuOnly_ = false;
     Texture texture_;
 };

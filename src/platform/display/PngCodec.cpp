@@ -20,7 +20,7 @@ bool finishRead(png_image& image, PngCodec::Image& out) {
     image.format = PNG_FORMAT_BGRA;
     out.width = int(image.width);
     out.height = int(image.height);
-    out.pixels.assign(size_t(image.width) * image.height, 0);
+    out.pixels = PixelVector(size_t(image.width) * image.height);  // written whole by the decoder
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
         png_image_free(&image);
         return false;

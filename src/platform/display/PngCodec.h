@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/ZeroedAllocator.h"
+
 namespace platform {
 
 // PNG reading and writing with libpng, in straight (non-premultiplied) 0xAARRGGBB pixels.
@@ -12,7 +14,7 @@ class PngCodec {
 public:
     struct Image {
         int width = 0, height = 0;
-        std::vector<uint32_t> pixels;
+        PixelVector pixels;
     };
 
     // False when the input is not a readable PNG.

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/display/ZeroedAllocator.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
 
@@ -25,12 +26,12 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    const PixelVector& pixels() const { return pixels_; }
     uint32_t getPixel32(int x, int y) const;
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    PixelVector pixels_;
 };
 
 }  // namespace platform

@@ -291,6 +291,10 @@ void Renderer::Impl::bindTexture(BitmapData& bitmap, int unit, TextureFilter fil
         t.version = bitmap.version();
         ++uploads;
     }
+    // One texel reads the same under every filter and wrap. A 1×1 texture (a solid fill's white,
+    // a one-pixel bitmap scaled up) takes the smoothed, clamped bitmaps' state, so that the driver
+    // builds one draw variant for its draws and theirs.
+    if (bitmap.width() == 1 && bitmap.height() == 1) filter = TextureFilter::LINEAR, wrap = TextureWrap::CLAMP;
     const GLint f = filter == TextureFilter::LINEAR ? GL_LINEAR : GL_NEAREST;
     if (t.minFilter != f) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);

@@ -3,9 +3,15 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/display/Shader.h"
 #include "platform/render/Renderer.h"
+#include "runtime/FileBytes.h"
 
 namespace platform {
 
@@ -51,6 +57,112 @@ ShaderProgram::Source sourceOf(const std::string& name) {
     return S::Custom;
 }
 
+std::string& binaryFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// Whether the context can give and take its programs' binaries.
+bool binariesSupported() {
+    static const bool supported = [] {
+        if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+        GLint formats = 0;
+        glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        return formats > 0;
+    }();
+    return supported;
+}
+
+// What a stored binary was made from: the driver and both sources. The file holds it whole, so a
+// file that only shares the name's hash is not taken.
+std::string binaryKey(const Shader& shader) {
+    std::string key;
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        key.append(text ? text : "").push_back('\0');
+    }
+    key.append(shader.glVertexSource()).push_back('\0');
+    key.append(shader.glFragmentSource());
+    return key;
+}
+
+// Each key has two places: two builds of one driver that refuse each other's binaries (a software
+// rasteriser's code is made for the processor it runs on, which an emulator may present otherwise)
+// both keep theirs.
+constexpr int kPlaces = 2;
+
+std::string binaryPath(const std::string& key, int place) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx-%d.bin", static_cast<unsigned long long>(hash), place);
+    return binaryFolder() + "/" + name;
+}
+
+// A stored file holds the key's length and the key, the binary's format and the binary.
+// Gives the program the binary stored for the key; false (the program unlinked) when there is
+// none or the driver refuses it, as after a driver update.
+bool loadBinary(GLuint id, const std::string& path, const std::string& key) {
+    const std::optional<std::vector<uint8_t>> file = rt::readFileBytes(path);
+    uint64_t keySize = 0;
+    GLenum format = 0;
+    const size_t start = sizeof keySize + key.size() + sizeof format;
+    if (!file || file->size() <= start) return false;
+    const char* bytes = reinterpret_cast<const char*>(file->data());
+    std::memcpy(&keySize, bytes, sizeof keySize);
+    if (keySize != key.size() || key.compare(0, key.size(), bytes + sizeof keySize, key.size()) != 0) return false;
+    std::memcpy(&format, bytes + sizeof keySize + key.size(), sizeof format);
+    glProgramBinary(id, format, bytes + start, GLsizei(file->size() - start));
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    return ok == GL_TRUE;
+}
+
+// Gives the program a binary stored for the key, from the first place that holds one the driver
+// takes; false when none does, with `free` the place to store one: an empty place, or else the
+// one written longest ago.
+bool loadStored(GLuint id, const std::string& key, std::string& free) {
+    auto oldest = std::filesystem::file_time_type::max();
+    for (int place = 0; place < kPlaces; ++place) {
+        const std::string path = binaryPath(key, place);
+        std::error_code error;
+        auto written = std::filesystem::last_write_time(path, error);
+        if (error) written = std::filesystem::file_time_type::min();
+        else if (loadBinary(id, path, key)) return true;
+        if (written < oldest) oldest = written, free = path;
+    }
+    return false;
+}
+
+// Stores a linked program's binary for the key at a path. Written beside it and renamed, so that
+// a reader (another instance) never sees half a file; any failure leaves no file.
+void storeBinary(GLuint id, const std::string& key, const std::string& path) {
+    GLint length = 0;
+    glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::string binary(size_t(length), '\0');
+    GLenum format = 0;
+    glGetProgramBinary(id, length, &length, &format, binary.data());
+    if (length <= 0) return;
+    const std::string part = path + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::error_code error;
+    std::filesystem::create_directories(binaryFolder(), error);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        const uint64_t keySize = key.size();
+        out.write(reinterpret_cast<const char*>(&keySize), sizeof keySize);
+        out.write(key.data(), std::streamsize(key.size()));
+        out.write(reinterpret_cast<const char*>(&format), sizeof format);
+        out.write(binary.data(), length);
+        if (out.flush()) {
+            out.close();
+            std::filesystem::rename(part, path, error);
+            if (!error) return;
+        }
+    }
+    std::filesystem::remove(part, error);
+}
+
 std::vector<float>& scratch() {
     static std::vector<float> buffer;
     return buffer;
@@ -58,28 +170,18 @@ std::vector<float>& scratch() {
 
 }  // namespace
 
+void ShaderProgram::setBinaryFolder(std::string folder) { binaryFolder() = std::move(folder); }
+
 std::unique_ptr<ShaderProgram> ShaderProgram::build(const Shader& shader, uint32_t owner, std::string& error) {
-    const GLuint vertex = compileStage(GL_VERTEX_SHADER, shader.glVertexSource(), error);
-    if (!vertex) return nullptr;
-    const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, shader.glFragmentSource(), error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return nullptr;
-    }
-    const GLuint id = glCreateProgram();
-    glAttachShader(id, vertex);
-    glAttachShader(id, fragment);
-    // Generic attribute 0 must be an array for compatibility-profile drawing: make it the position.
-    glBindAttribLocation(id, 0, "openfl_Position");
-    glLinkProgram(id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "link: " + infoLog(id, true);
+    const bool stored = !binaryFolder().empty() && binariesSupported();
+    const std::string key = stored ? binaryKey(shader) : std::string();
+    std::string free;
+    GLuint id = glCreateProgram();
+    if (!stored || !loadStored(id, key, free)) {
         glDeleteProgram(id);
-        return nullptr;
+        id = link(shader, stored, error);
+        if (!id) return nullptr;
+        if (stored) storeBinary(id, key, free);
     }
     std::unique_ptr<ShaderProgram> program(new ShaderProgram());
     program->id_ = id;
@@ -89,6 +191,33 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const Shader& shader, uint32
     program->fragmentSource_ = shader.glFragmentSource();
     program->locate(shader);
     return program;
+}
+
+uint32_t ShaderProgram::link(const Shader& shader, bool retrievable, std::string& error) {
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, shader.glVertexSource(), error);
+    if (!vertex) return 0;
+    const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, shader.glFragmentSource(), error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return 0;
+    }
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, fragment);
+    // Generic attribute 0 must be an array for compatibility-profile drawing: make it the position.
+    glBindAttribLocation(id, 0, "openfl_Position");
+    if (retrievable) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    glLinkProgram(id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = "link: " + infoLog(id, true);
+        glDeleteProgram(id);
+        return 0;
+    }
+    return id;
 }
 
 bool ShaderProgram::builtFrom(const Shader& shader) const {

@@ -37,8 +37,15 @@ public:
     };
 
     // Compiles and links the shader's sources; null with the compiler's or linker's message in
-    // `error` on failure. Needs the owner's GL context current.
+    // `error` on failure. Needs the owner's GL context current. With a binary folder set, takes
+    // the program from the binary stored there for the same sources and driver, and stores it
+    // after linking when there was none.
     static std::unique_ptr<ShaderProgram> build(const Shader& shader, uint32_t owner, std::string& error);
+    // Where linked programs are kept as the driver's binaries, to be loaded instead of compiled
+    // by later runs; empty (the default) keeps none. A driver's first compile builds its table
+    // of built-in functions, several megabytes kept for the context's life: a start that finds
+    // its programs stored compiles nothing.
+    static void setBinaryFolder(std::string folder);
     // Whether the program was built from the shader's sources and for the same declarations.
     bool builtFrom(const Shader& shader) const;
     ~ShaderProgram();
@@ -62,6 +69,8 @@ public:
 
 private:
     ShaderProgram() = default;
+    // Compiles and links the sources into a new GL program; 0 with the message on failure.
+    static uint32_t link(const Shader& shader, bool retrievable, std::string& error);
     void locate(const Shader& shader);
 
     uint32_t id_ = 0, owner_ = 0, layoutVersion_ = 0;
