@@ -42,10 +42,10 @@ rt::Ref<OrbAnimationController> OrbSprite::newAnimationController() {
 void OrbSprite::initVars() {
     OrbObject::initVars();
     animation = newAnimationController();
-    _flashPoint = rt::make<platform::PointObject>();
+    _flashPoint.makeWhenUsed();
     _flashRect = rt::make<platform::RectangleObject>();
     _flashRect2 = rt::make<platform::RectangleObject>();
-    _flashPointZero = rt::make<platform::PointObject>();
+    _flashPointZero.makeWhenUsed();
     offset = OrbBasePoint::get();
     origin = OrbBasePoint::get();
     scale = OrbBasePoint::get(1, 1);
@@ -320,7 +320,9 @@ rt::Ref<OrbFrame> OrbSprite::frameAt(int32_t index) const {
 }
 
 int32_t OrbSprite::set_facing(int32_t direction) {
-    const rt::Value entry = _facingFlip ? _facingFlip->get(direction) : rt::Value();
+    // An unused table is empty.
+    const rt::IntMap* flipping = _facingFlip.peek();
+    const rt::Value entry = flipping ? flipping->get(direction) : rt::Value();
     if (const rt::Record* flips = entry.asRecord()) {
         set_flipX(flips->get("x").toBool());
         set_flipY(flips->get("y").toBool());
