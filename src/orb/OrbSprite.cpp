@@ -50,19 +50,21 @@ void OrbSprite::initVars() {
     origin = OrbBasePoint::get();
     scale = OrbBasePoint::get(1, 1);
     _halfSize = OrbBasePoint::get();
-    _matrix = rt::make<OrbMatrix>();
+    _matrix.makeWhenUsed();
     colorTransform = rt::make<platform::ColorTransformObject>();
-    _scaledOrigin = rt::make<OrbBasePoint>();
+    _scaledOrigin.makeWhenUsed();
 }
 
 void OrbSprite::destroy() {
     OrbObject::destroy();
     if (animation) animation->destroy();
     animation = nullptr;
-    for (auto* point : {&offset, &origin, &scale, &_halfSize, &_scaledOrigin}) {
+    for (auto* point : {&offset, &origin, &scale, &_halfSize}) {
         if (*point) (*point)->put();
         *point = nullptr;
     }
+    if (OrbBasePoint* scratch = _scaledOrigin.peek()) scratch->put();
+    _scaledOrigin = nullptr;
     if (framePixels) framePixels->dispose();
     framePixels = nullptr;
     _flashPoint = nullptr;

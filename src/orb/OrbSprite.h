@@ -70,9 +70,10 @@ public:
     rt::Ref<OrbGraphicsShader> shader;
     // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place.
     rt::Ref<OrbFrame> _frame;
-    rt::Ref<OrbMatrix> _matrix;
+    // Drawing scratch, made when first drawn.
+    rt::MadeOnUse<OrbMatrix> _matrix = nullptr;
     // `origin` times `scale`, written by getScreenBounds; not pooled.
-    rt::Ref<OrbBasePoint> _scaledOrigin;
+    rt::MadeOnUse<OrbBasePoint> _scaledOrigin = nullptr;
     double _sinAngle = 0;
     double _cosAngle = 1;
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <source_location>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/Convert.h"
+#include "runtime/Error.h"
 #include "runtime/Ref.h"
 
 namespace rt {
@@ -27,6 +30,9 @@ public:
     MadeOnUse(std::nullptr_t) noexcept : made_(true) {}
     // Stored (assigned, too): used from now on.
     MadeOnUse(Ref<T> r) noexcept : ref_(std::move(r)), made_(true) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    MadeOnUse(Ref<U> r) noexcept : MadeOnUse(Ref<T>(std::move(r))) {}
 
     // Unused again: the next use makes a new object.
     void makeWhenUsed() noexcept {
@@ -38,6 +44,7 @@ public:
     T* operator->() const { return ref().operator->(); }
     T& operator*() const { return *ref(); }
     explicit operator bool() const { return get() != nullptr; }
+    operator const Ref<T>&() const { return ref(); }
     // The reference itself, the object made first when it was never used.
     Ref<T>& ref() const {
         if (!made_) [[unlikely]] {
@@ -55,6 +62,12 @@ private:
     mutable Ref<T> ref_;
     mutable bool made_ = false;
 };
+
+// The object; raises "Null Object Reference" when it holds none.
+template <class T, Ref<T> (*make)()>
+T& deref(const MadeOnUse<T, make>& r, std::source_location where = std::source_location::current()) {
+    return deref(r.ref(), where);
+}
 
 template <class T, Ref<T> (*make)()>
 struct Convert<MadeOnUse<T, make>> {

@@ -131,9 +131,10 @@ TEST_F(SpriteModel, DestroyReleasesTheGraphicAndThePoints) {
     EXPECT_EQ(graphic->useCount, 1);
     EXPECT_FALSE(sprite->graphic);
     EXPECT_FALSE(sprite->colorTransform);
-    // offset, origin, scale, _halfSize and _scaledOrigin; the object's seven points; the
-    // working frame's source size and offset.
-    EXPECT_EQ(OrbBasePoint::pool()->get_length(), pooled + 5 + 7 + 2);
+    // offset, origin, scale and _halfSize (the scaled origin, never drawn, was never made); the
+    // object's scroll factor, last position and screen point (its motion points, never used,
+    // were never made); the working frame's source size and offset.
+    EXPECT_EQ(OrbBasePoint::pool()->get_length(), pooled + 4 + 3 + 2);
 }
 
 TEST_F(SpriteModel, ColourAndAlphaMakeTheColorTransform) {
