@@ -56,7 +56,6 @@ public:
     // What the reference holds without making the object: null while it is unused, for code
     // that takes the unused object's state (as `make` gives it) from elsewhere.
     T* peek() const noexcept { return ref_.get(); }
-    bool used() const noexcept { return made_; }
 
 private:
     mutable Ref<T> ref_;
