@@ -181,7 +181,7 @@ void Note::destroy() {
     prevNote = nullptr;
     nextNote = nullptr;
     parent = nullptr;
-    if (tail) tail->items.clear();
+    if (rt::Array* pieces = tail.peek()) pieces->items.clear();
 }
 
 rt::Ref<OrbRect> Note::set_clipRect(rt::Ref<OrbRect> rect) {

@@ -7,6 +7,7 @@
 
 #include "orb/OrbSprite.h"
 #include "runtime/Array.h"
+#include "runtime/MadeOnUse.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
@@ -44,7 +45,8 @@ public:
     // The last suffixed skin whose image was found; "" after any note is destroyed.
     static std::optional<std::string> _lastValidChecked;
 
-    rt::Ref<rt::StringMap> extraData = rt::make<rt::StringMap>();
+    // Made when first used: most notes never hold extra data nor sustain pieces.
+    rt::MadeOnUse<rt::StringMap> extraData;
     double strumTime = 0;
     int32_t noteData = 0;
     bool mustPress = false;
@@ -58,7 +60,7 @@ public:
     rt::Ref<Note> prevNote;
     rt::Ref<Note> nextNote;
     bool spawned = false;
-    rt::Ref<rt::Array> tail = rt::make<rt::Array>();
+    rt::MadeOnUse<rt::Array> tail;
     rt::Ref<Note> parent;
     bool blockHit = false;
     double sustainLength = 0;

@@ -47,18 +47,23 @@ void OrbObject::initVars() {
 }
 
 void OrbObject::initMotionVars() {
-    velocity = OrbBasePoint::get(0, 0);
-    acceleration = OrbBasePoint::get(0, 0);
-    drag = OrbBasePoint::get(0, 0);
-    maxVelocity = OrbBasePoint::get(10000, 10000);
+    velocity.makeWhenUsed();
+    acceleration.makeWhenUsed();
+    drag.makeWhenUsed();
+    maxVelocity.makeWhenUsed();
 }
 
 void OrbObject::destroy() {
     OrbBasic::destroy();
-    velocity = OrbDestroyUtil::put(velocity);
-    acceleration = OrbDestroyUtil::put(acceleration);
-    drag = OrbDestroyUtil::put(drag);
-    maxVelocity = OrbDestroyUtil::put(maxVelocity);
+    // Unused motion points were never taken from the pool.
+    const auto putBack = [](auto& point) {
+        if (OrbBasePoint* used = point.peek()) used->put();
+        point = nullptr;
+    };
+    putBack(velocity);
+    putBack(acceleration);
+    putBack(drag);
+    putBack(maxVelocity);
     scrollFactor = OrbDestroyUtil::put(scrollFactor);
     last = OrbDestroyUtil::put(last);
     _point = OrbDestroyUtil::put(_point);
@@ -218,7 +223,7 @@ std::string OrbObject::toString() const {
     return OrbStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
                                           LabelValuePair::weak("w", width), LabelValuePair::weak("h", height),
                                           LabelValuePair::weak("visible", visible),
-                                          LabelValuePair::weak("velocity", rt::Value(velocity))});
+                                          LabelValuePair::weak("velocity", rt::Value(velocity.ref()))});
 }
 
 bool OrbObject::isTouching(int32_t direction) const { return (touching & direction) > NONE; }

@@ -12,6 +12,7 @@
 #include "orb/path/OrbPath.h"
 #include "orb/util/OrbDirectionFlags.h"
 #include "runtime/Error.h"
+#include "runtime/MadeOnUse.h"
 
 // The positioned, sized, moving and colliding game object: a box in world coordinates, an
 // angle, linear and angular motion with acceleration, drag and speed limits, collision
@@ -49,6 +50,9 @@ public:
     static rt::Ref<OrbRect> _secondSeparateOrbRect;
 
     explicit OrbObject(double x = 0, double y = 0, double width = 0, double height = 0);
+    // The motion points as first made: at rest, and the largest velocity.
+    static rt::Ref<OrbBasePoint> stillPoint() { return OrbBasePoint::get(0, 0); }
+    static rt::Ref<OrbBasePoint> maxVelocityPoint() { return OrbBasePoint::get(10000, 10000); }
     // The fields' initial values only: no pooled values, no box written.
     explicit OrbObject(rt::NoInit);
     // A path still held clears its link back to this object, which is going.
@@ -67,10 +71,12 @@ public:
     rt::Ref<OrbBasePoint> scrollFactor;
     rt::Ref<OrbBasePoint> _point;
     rt::Ref<OrbRect> _rect;
-    rt::Ref<OrbBasePoint> velocity;
-    rt::Ref<OrbBasePoint> acceleration;
-    rt::Ref<OrbBasePoint> drag;
-    rt::Ref<OrbBasePoint> maxVelocity;
+    // The motion points are made when first used: an object that never moves (most sprites of
+    // an editor or a menu) never makes them. `initMotionVars` leaves them to that.
+    rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> velocity = nullptr;
+    rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> acceleration = nullptr;
+    rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> drag = nullptr;
+    rt::MadeOnUse<OrbBasePoint, &OrbObject::maxVelocityPoint> maxVelocity = nullptr;
     rt::Ref<OrbBasePoint> last;
     double angularVelocity = 0;
     double angularAcceleration = 0;

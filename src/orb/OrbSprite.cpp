@@ -42,27 +42,29 @@ rt::Ref<OrbAnimationController> OrbSprite::newAnimationController() {
 void OrbSprite::initVars() {
     OrbObject::initVars();
     animation = newAnimationController();
-    _flashPoint = rt::make<platform::PointObject>();
+    _flashPoint.makeWhenUsed();
     _flashRect = rt::make<platform::RectangleObject>();
     _flashRect2 = rt::make<platform::RectangleObject>();
-    _flashPointZero = rt::make<platform::PointObject>();
+    _flashPointZero.makeWhenUsed();
     offset = OrbBasePoint::get();
     origin = OrbBasePoint::get();
     scale = OrbBasePoint::get(1, 1);
     _halfSize = OrbBasePoint::get();
-    _matrix = rt::make<OrbMatrix>();
+    _matrix.makeWhenUsed();
     colorTransform = rt::make<platform::ColorTransformObject>();
-    _scaledOrigin = rt::make<OrbBasePoint>();
+    _scaledOrigin.makeWhenUsed();
 }
 
 void OrbSprite::destroy() {
     OrbObject::destroy();
     if (animation) animation->destroy();
     animation = nullptr;
-    for (auto* point : {&offset, &origin, &scale, &_halfSize, &_scaledOrigin}) {
+    for (auto* point : {&offset, &origin, &scale, &_halfSize}) {
         if (*point) (*point)->put();
         *point = nullptr;
     }
+    if (OrbBasePoint* scratch = _scaledOrigin.peek()) scratch->put();
+    _scaledOrigin = nullptr;
     if (framePixels) framePixels->dispose();
     framePixels = nullptr;
     _flashPoint = nullptr;
@@ -320,7 +322,9 @@ rt::Ref<OrbFrame> OrbSprite::frameAt(int32_t index) const {
 }
 
 int32_t OrbSprite::set_facing(int32_t direction) {
-    const rt::Value entry = _facingFlip ? _facingFlip->get(direction) : rt::Value();
+    // An unused table is empty.
+    const rt::IntMap* flipping = _facingFlip.peek();
+    const rt::Value entry = flipping ? flipping->get(direction) : rt::Value();
     if (const rt::Record* flips = entry.asRecord()) {
         set_flipX(flips->get("x").toBool());
         set_flipY(flips->get("y").toBool());

@@ -11,6 +11,7 @@
 #include "platform/geom/ColorTransformObject.h"
 #include "platform/geom/PointObject.h"
 #include "platform/geom/RectangleObject.h"
+#include "runtime/MadeOnUse.h"
 #include "runtime/Maps.h"
 
 class OrbAnimationController;
@@ -69,9 +70,10 @@ public:
     rt::Ref<OrbGraphicsShader> shader;
     // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place.
     rt::Ref<OrbFrame> _frame;
-    rt::Ref<OrbMatrix> _matrix;
+    // Drawing scratch, made when first drawn.
+    rt::MadeOnUse<OrbMatrix> _matrix = nullptr;
     // `origin` times `scale`, written by getScreenBounds; not pooled.
-    rt::Ref<OrbBasePoint> _scaledOrigin;
+    rt::MadeOnUse<OrbBasePoint> _scaledOrigin = nullptr;
     double _sinAngle = 0;
     double _cosAngle = 1;
 
@@ -94,15 +96,17 @@ public:
     rt::Ref<OrbGraphic> _frameGraphic;
     int32_t _facingHorizontalMult = 1;
     int32_t _facingVerticalMult = 1;
-    rt::Ref<platform::PointObject> _flashPoint;
+    // The drawing scratch points and the facing table are made when first used (most sprites
+    // never blit nor set a facing flip); `initVars` leaves them to that.
+    rt::MadeOnUse<platform::PointObject> _flashPoint = nullptr;
     // (0, 0, frameWidth, frameHeight).
     rt::Ref<platform::RectangleObject> _flashRect;
     // (0, 0, graphic width, graphic height); scratch of `stamp`.
     rt::Ref<platform::RectangleObject> _flashRect2;
-    rt::Ref<platform::PointObject> _flashPointZero;
+    rt::MadeOnUse<platform::PointObject> _flashPointZero = nullptr;
     rt::Ref<OrbBasePoint> _halfSize;
     // Facing value -> record {x, y} of the flips to apply for it.
-    rt::Ref<rt::IntMap> _facingFlip = rt::make<rt::IntMap>();
+    rt::MadeOnUse<rt::IntMap> _facingFlip;
 
     // Construction and destruction.
     void initVars() override;

@@ -263,7 +263,7 @@ void OrbSprite::drawSimple(rt::Ref<OrbCamera> camera) {
     getScreenPosition(_point, camera);
     _point->set(_point->x - offset->x, _point->y - offset->y);
     if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
-    rt::deref(_flashPoint).setTo(_point->x, _point->y);
+    rt::deref(_flashPoint.get()).setTo(_point->x, _point->y);
     camera->copyPixels(_frame.get(), framePixels.get(), _flashRect.get(), *_flashPoint, colorTransform.get(), blend,
                        antialiasing);
 }

@@ -42,6 +42,26 @@ TEST_F(NoteSetup, ConstructionPlacesTheNoteOnItsLaneWithItsLook) {
 
 // A trail: each new piece turns the one before it into a stretched middle piece; `multSpeed`
 // stretches middle pieces only.
+// A note's extra data and sustain list, made when first used, read as made with the note: empty,
+// the same each time, and what was stored there stays (null included). A note made by name
+// without its constructor reads them so too, and its motion points null, as before.
+TEST_F(NoteSetup, ExtraDataAndTailReadAsMadeWithTheNote) {
+    for (const rt::Value n : {rt::Value(note(0, 1)), rt::ClassInfo::byName("objects.Note")->createEmpty()}) {
+        const rt::StringMap* extra = rt::getField(n, "extraData").asStringMap();
+        const rt::Array* tail = rt::getField(n, "tail").asArray();
+        ASSERT_TRUE(extra && tail);
+        EXPECT_EQ(extra->size(), 0u);
+        EXPECT_EQ(tail->length(), 0);
+        EXPECT_EQ(rt::getField(n, "extraData").rawObject(), extra);
+        EXPECT_EQ(rt::getField(n, "tail").rawObject(), tail);
+        rt::setField(n, "tail", rt::Value());
+        EXPECT_TRUE(rt::getField(n, "tail").isNull());
+    }
+    const rt::Value empty = rt::ClassInfo::byName("objects.Note")->createEmpty();
+    for (const char* name : {"velocity", "acceleration", "drag", "maxVelocity", "_matrix", "_scaledOrigin"})
+        EXPECT_TRUE(rt::getField(empty, name).isNull()) << name;
+}
+
 TEST_F(NoteSetup, SustainTrailsStretchTheirMiddlePieces) {
     const rt::Value chartSpeed(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
         {"songSpeed", 2.0}}));

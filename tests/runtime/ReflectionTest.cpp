@@ -8,6 +8,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Function.h"
+#include "runtime/MadeOnUse.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
@@ -141,6 +142,28 @@ public:
 };
 
 RT_REFLECT(Husk, "test.Husk", Object) { r.method("shed", &Husk::shed, {1.0, 2.0}); }
+
+// Fields filled on first use: a list made when first used, and a number the class owes until
+// it settles it.
+class Cocoon : public Object {
+    RT_CLASS(Cocoon);
+
+public:
+    MadeOnUse<Array> threads;
+    double silk = 0;
+    bool silkOwed = true;
+    int32_t settled = 0;
+    void settleSilk() {
+        ++settled;
+        if (silkOwed) silk = 7;
+        silkOwed = false;
+    }
+};
+
+RT_REFLECT(Cocoon, "test.Cocoon", Object) {
+    r.field("threads", &Cocoon::threads);
+    r.field("silk", &Cocoon::silk, &Cocoon::settleSilk);
+}
 
 namespace {
 
@@ -379,6 +402,40 @@ TEST(Reflection, BrokenMemberListRaisesOnEachUse) {
         EXPECT_EQ(errorOf([&] { getField(Value(make<Husk>()), "shed"); }),
                   "test.Husk.shed: more defaults than parameters");
     }
+}
+
+TEST(Reflection, FieldsMadeOnFirstUse) {
+    for (const Access access : {Access::Plain, Access::Property}) {
+        SCOPED_TRACE(access == Access::Plain ? "plain" : "property");
+        auto cocoon = make<Cocoon>();
+        const Value v(cocoon);
+        EXPECT_FALSE(cocoon->threads.peek());
+        // Read by name, the list is there, and stays the same list.
+        const Value first = getMember(v, "threads", access);
+        ASSERT_TRUE(first.as<Array>());
+        EXPECT_EQ(cocoon->threads.peek(), first.as<Array>());
+        EXPECT_EQ(getMember(v, "threads", access).rawObject(), first.rawObject());
+        // A null stored stays null; unused again, the next use makes a new list.
+        setMember(v, "threads", Value(), access);
+        EXPECT_TRUE(getMember(v, "threads", access).isNull());
+        cocoon->threads.makeWhenUsed();
+        cocoon->threads->push(1);
+        EXPECT_NE(getMember(v, "threads", access).rawObject(), first.rawObject());
+        EXPECT_EQ(getMember(v, "threads", access).as<Array>()->length(), 1);
+
+        // The owed number is settled before a read and before a write, which then stands.
+        EXPECT_EQ(getMember(v, "silk", access).toFloat(), 7);
+        auto written = make<Cocoon>();
+        setMember(Value(written), "silk", 2.0, access);
+        EXPECT_EQ(written->silk, 2);
+        EXPECT_EQ(getMember(Value(written), "silk", access).toFloat(), 2);
+        EXPECT_EQ(written->settled, 2);
+    }
+    // A list written before any use is the one kept.
+    auto cocoon = make<Cocoon>();
+    const auto mine = make<Array>();
+    setField(Value(cocoon), "threads", Value(mine));
+    EXPECT_EQ(cocoon->threads.get(), mine.get());
 }
 
 }  // namespace

@@ -372,12 +372,23 @@ bool OrbText::takePicture(OrbText& from) {
     const auto [width, height] = pictureSize(own ? own->height() : VERTICAL_GUTTER);
     const auto fits = [&](const platform::BitmapData& bitmap) { return bitmap.width() == width && bitmap.height() == height; };
     if ((own && fits(*own)) || !fits(*picture->bitmap)) return false;
-    // The border layer goes with the picture.
-    if (_hasBorderAlpha && (!from._borderPixels || !fits(*from._borderPixels))) return false;
+    // The border layer goes with the picture, owed or made.
+    const bool layerOwed = from.owedLayerWidth_ >= 0;
+    if (_hasBorderAlpha && (layerOwed ? from.owedLayerWidth_ != width || from.owedLayerHeight_ != height
+                                      : !from._borderPixels || !fits(*from._borderPixels)))
+        return false;
     set_frames(picture->get_imageFrame());
     from.set_frames(nullptr);
     from._regen = true;
-    if (_hasBorderAlpha) _borderPixels = std::exchange(from._borderPixels, nullptr);
+    if (_hasBorderAlpha) {
+        if (layerOwed) {
+            oweBorderLayer(width, height);
+        } else {
+            _borderPixels = std::exchange(from._borderPixels, nullptr);
+            owedLayerWidth_ = -1;
+        }
+        from.owedLayerWidth_ = -1;
+    }
     // As a picture made for the text would leave them; the next rebuild clears and draws it.
     if (_autoHeight) textField->setHeight(height);
     static_cast<platform::Rectangle&>(*_flashRect) = {0, 0, double(width), double(height)};
@@ -396,13 +407,15 @@ void OrbText::regenGraphic() {
     if (newWidth != oldWidth || newHeight != oldHeight) {
         // A bitmap of a new key, made transparent.
         makeGraphic(newWidth, newHeight, 0x00000000, false, OrbG::bitmap->getUniqueKey("text"));
-        if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
+        // A layer like the new picture: blank.
+        if (_hasBorderAlpha) oweBorderLayer(newWidth, newHeight);
         if (_autoHeight) textField->setHeight(newHeight);
         static_cast<platform::Rectangle&>(*_flashRect) = {0, 0, double(newWidth), double(newHeight)};
     } else {
         graphic->bitmap->fillRect(*_flashRect, 0);
-        if (_hasBorderAlpha) {
-            if (!_borderPixels) _borderPixels = rt::make<platform::BitmapData>(frameWidth, frameHeight, true, 0);
+        // An owed layer is blank already.
+        if (_hasBorderAlpha && owedLayerWidth_ < 0) {
+            if (!_borderPixels) oweBorderLayer(frameWidth, frameHeight);
             else {
                 _borderPixels->fillRect(*_flashRect, 0);
                 const platform::Rectangle& cleared = *_flashRect;
@@ -440,7 +453,20 @@ void OrbText::drawTextFieldTo(platform::BitmapData& target) {
 }
 
 platform::BitmapData& OrbText::borderTarget() {
+    if (_hasBorderAlpha) settleBorderLayer();
     return _hasBorderAlpha && _borderPixels ? *_borderPixels : *graphic->bitmap;
+}
+
+void OrbText::oweBorderLayer(int32_t width, int32_t height) {
+    _borderPixels = nullptr;
+    owedLayerWidth_ = width;
+    owedLayerHeight_ = height;
+}
+
+void OrbText::settleBorderLayer() {
+    if (owedLayerWidth_ < 0) return;
+    _borderPixels = rt::make<platform::BitmapData>(owedLayerWidth_, owedLayerHeight_, true, 0);
+    owedLayerWidth_ = -1;
 }
 
 void OrbText::copyTextWithOffset(double x, double y) {
@@ -495,11 +521,13 @@ void OrbText::applyBorderStyle() {
 void OrbText::applyBorderTransparency() { fadeBorderLayer(false); }
 
 void OrbText::fadeBorderLayer(bool layerBlank) {
-    if (!_hasBorderAlpha || !_borderPixels || !graphic) return;
+    const bool owed = owedLayerWidth_ >= 0;
+    if (!_hasBorderAlpha || (!_borderPixels && !owed) || !graphic) return;
     if (!_borderColorTransform) _borderColorTransform = rt::make<platform::ColorTransformObject>();
     _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
     // An alpha factor keeps transparent pixels transparent: a blank layer needs neither pass.
-    if (layerBlank && _borderColorTransform->isAlphaOnly()) return;
+    if ((layerBlank || owed) && _borderColorTransform->isAlphaOnly()) return;
+    settleBorderLayer();
     _borderPixels->colorTransform(_borderPixels->rect(), *_borderColorTransform);
     graphic->bitmap->draw(*_borderPixels, platform::Matrix());
 }
@@ -611,7 +639,7 @@ RT_REFLECT(OrbText, "orb.text.OrbText", OrbSprite) {
     r.field("_formatRanges", &OrbText::_formatRanges);
     r.field("_font", &OrbText::_font);
     r.field("_regen", &OrbText::_regen);
-    r.field("_borderPixels", &OrbText::_borderPixels);
+    r.field("_borderPixels", &OrbText::_borderPixels, &OrbText::settleBorderLayer);
     r.field("_borderColorTransform", &OrbText::_borderColorTransform);
     r.field("_hasBorderAlpha", &OrbText::_hasBorderAlpha);
     r.staticField("VERTICAL_GUTTER", &OrbText::VERTICAL_GUTTER);

@@ -49,7 +49,9 @@ public:
     std::vector<rt::Ref<OrbTextFormatRange>> _formatRanges;
     std::optional<std::string> _font;
     bool _regen = true;
-    // The border layer, used while the border colour is translucent.
+    // The border layer, used while the border colour is translucent. A blank layer is made only
+    // when something draws into it or reads it (`settleBorderLayer`): a text without a border
+    // style never does, and would otherwise hold a second picture of its size.
     rt::Ref<platform::BitmapData> _borderPixels;
     rt::Ref<platform::ColorTransformObject> _borderColorTransform;
     bool _hasBorderAlpha = false;
@@ -125,6 +127,8 @@ public:
     void applyBorderStyle();
     void copyTextWithOffset(double x, double y);
     void applyBorderTransparency();
+    // Makes the blank border layer the text owes, if it owes one.
+    void settleBorderLayer();
 
     // Sprite overrides.
     void destroy() override;
@@ -157,6 +161,10 @@ private:
     // The fading of the border layer; `layerBlank` when the layer is known to hold only
     // transparent pixels, which the fade leaves as they are and whose drawing changes nothing.
     void fadeBorderLayer(bool layerBlank);
+    // Owes a blank border layer of the size in place of the one held.
+    void oweBorderLayer(int32_t width, int32_t height);
+    // The size of the blank border layer owed; width -1 when none is.
+    int32_t owedLayerWidth_ = -1, owedLayerHeight_ = 0;
     platform::TextField& field() const { return rt::deref(textField); }
     platform::TextFormat& defaults() const { return rt::deref(_defaultFormat); }
 };

@@ -169,6 +169,25 @@ void writeConverted(const Member& m, Object* self, const Value& v) {
     field = Convert<std::remove_cvref_t<decltype(field)>>::fromValue(b.convert(v));
 }
 
+// A stored field that its class fills only when it is first needed: `settle` fills it then.
+template <class F, class S>
+struct SettledField {
+    F field;
+    S settle;
+};
+
+template <class T, class B>
+Value readSettled(const Member& m, Object* self) {
+    (static_cast<T*>(self)->*static_cast<const B*>(m.binding.get())->settle)();
+    return readField<T, B>(m, self);
+}
+
+template <class T, class B>
+void writeSettled(const Member& m, Object* self, const Value& v) {
+    (static_cast<T*>(self)->*static_cast<const B*>(m.binding.get())->settle)();
+    writeField<T, B>(m, self, v);
+}
+
 template <class B>
 Value readStatic(const Member& m, Object*) {
     return result(*fieldOf<B>(m));
@@ -242,6 +261,19 @@ public:
         using B = detail::ConvertedField<M C::*>;
         Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, convert}));
         m.plainWrite = &detail::writeConverted<T, B>;
+        info_.addMember(std::move(m));
+    }
+
+    // A field that the class fills only when it is first needed (an object it owes but has not
+    // made): by-name reads and writes, plain and property access alike, run `settle` first, so
+    // a script always finds what the class would have stored there.
+    template <class C, class M, class D>
+    void field(Name name, M C::*member, void (D::*settle)()) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<D, T>);
+        using B = detail::SettledField<M C::*, void (D::*)()>;
+        Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, settle}));
+        m.plainRead = &detail::readSettled<T, B>;
+        m.plainWrite = &detail::writeSettled<T, B>;
         info_.addMember(std::move(m));
     }
 

@@ -29,6 +29,9 @@ TEST(WeakTarget, HelpersReleaseOnlyWeakTargets) {
     };
     for (const auto& h : helpers) {
         auto sprite = placedSprite(0, 0);
+        // Its motion points in use already: the first use of one takes a point from the pool.
+        for (const OrbBasePoint* motion : {sprite->velocity.get(), sprite->acceleration.get(), sprite->maxVelocity.get()})
+            ASSERT_TRUE(motion);
         for (const bool weak : {true, false}) {
             Ref target = weak ? OrbBasePoint::weak(3, 4) : OrbBasePoint::get(3, 4);
             const int32_t before = OrbBasePoint::pool()->get_length();

@@ -36,6 +36,47 @@ TEST_F(SpriteModel, NewSpriteDefaults) {
     EXPECT_EQ(sprite->_cosAngle, 1);
 }
 
+// The parts a sprite makes only when first used read, by name, as they did when the sprite
+// made them with itself: motion points at rest and the largest velocity, blank scratch, an
+// identity matrix, an empty facing table; each read gives the same object.
+TEST_F(SpriteModel, PartsMadeOnFirstUseReadAsIfMadeWithTheSprite) {
+    auto sprite = rt::make<OrbSprite>();
+    const rt::Value v(sprite);
+    const struct {
+        const char* field;
+        double x, y;
+    } points[] = {{"velocity", 0, 0}, {"acceleration", 0, 0}, {"drag", 0, 0}, {"maxVelocity", 10000, 10000},
+                  {"_scaledOrigin", 0, 0}, {"_flashPoint", 0, 0}, {"_flashPointZero", 0, 0}};
+    for (const auto& c : points) {
+        const rt::Value read = rt::getProperty(v, c.field);
+        const auto* point = read.as<OrbBasePoint>();
+        const auto* flash = read.as<platform::PointObject>();
+        ASSERT_TRUE(point || flash) << c.field;
+        EXPECT_EQ(point ? point->x : flash->x, c.x) << c.field;
+        EXPECT_EQ(point ? point->y : flash->y, c.y) << c.field;
+        EXPECT_FALSE(point && point->_inPool) << c.field;
+        EXPECT_EQ(rt::getField(v, c.field).rawObject(), read.rawObject()) << c.field;
+    }
+    const auto* matrix = rt::getField(v, "_matrix").as<OrbMatrix>();
+    ASSERT_TRUE(matrix);
+    EXPECT_EQ(std::vector<double>({matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty}),
+              std::vector<double>({1, 0, 0, 1, 0, 0}));
+    const rt::IntMap* flips = rt::getField(v, "_facingFlip").asIntMap();
+    ASSERT_TRUE(flips);
+    EXPECT_EQ(flips->size(), 0u);
+
+    // It moves as one made with its motion points.
+    sprite->set_moves(true);
+    sprite->velocity->set(10, 0);
+    sprite->update(0.5);
+    EXPECT_DOUBLE_EQ(sprite->x, 5);
+    // Made again by the initialiser: new objects on the next use.
+    const rt::Value before = rt::getField(v, "velocity");
+    sprite->initMotionVars();
+    EXPECT_NE(rt::getField(v, "velocity").rawObject(), before.rawObject());
+    EXPECT_EQ(sprite->velocity->x, 0);
+}
+
 TEST_F(SpriteModel, MakeGraphicKeysAndSharing) {
     auto a = rt::make<OrbSprite>(), b = rt::make<OrbSprite>();
     a->makeGraphic(10, 5);
@@ -131,9 +172,10 @@ TEST_F(SpriteModel, DestroyReleasesTheGraphicAndThePoints) {
     EXPECT_EQ(graphic->useCount, 1);
     EXPECT_FALSE(sprite->graphic);
     EXPECT_FALSE(sprite->colorTransform);
-    // offset, origin, scale, _halfSize and _scaledOrigin; the object's seven points; the
-    // working frame's source size and offset.
-    EXPECT_EQ(OrbBasePoint::pool()->get_length(), pooled + 5 + 7 + 2);
+    // offset, origin, scale and _halfSize (the scaled origin, never drawn, was never made); the
+    // object's scroll factor, last position and screen point (its motion points, never used,
+    // were never made); the working frame's source size and offset.
+    EXPECT_EQ(OrbBasePoint::pool()->get_length(), pooled + 4 + 3 + 2);
 }
 
 TEST_F(SpriteModel, ColourAndAlphaMakeTheColorTransform) {

@@ -93,7 +93,8 @@ TEST_F(TextBorder, TranslucentColourWithoutStyleLeavesTheText) {
     for (const char* rebuild : {"new bitmap", "same size"}) {
         const platform::BitmapData& want = bitmapOf(*plain);
         const platform::BitmapData& got = bitmapOf(*faded);
-        ASSERT_TRUE(faded->_borderPixels) << rebuild;
+        // The layer is made when read.
+        ASSERT_TRUE(rt::getField(rt::Value(faded), "_borderPixels").as<platform::BitmapData>()) << rebuild;
         ASSERT_EQ(got.width(), want.width()) << rebuild;
         ASSERT_EQ(got.height(), want.height()) << rebuild;
         for (int y = 0; y < got.height(); ++y)
