@@ -278,16 +278,22 @@ void BM_PlayingFrame(benchmark::State& state) {
     state.counters["songMsPlayed"] = Conductor::songPosition - before;
 }
 
-void BM_SelectAllAndMoveOneRow(benchmark::State& state) {
-    EditorBench& bench = shared();
-    if (!openTheLongChart(state, bench)) return;
+// Selects with `select` and moves the selection one row, down and up in turn.
+template <class Select>
+void selectAndMoveOneRow(benchmark::State& state, EditorBench& bench, Select select) {
     int32_t direction = 1;
     for (auto _ : state) {
-        bench.selectAll();
+        select();
         bench.moveSelection(direction);
         direction = -direction;
     }
     state.counters["moved"] = bench.editor->selectedNotes->length();
+}
+
+void BM_SelectAllAndMoveOneRow(benchmark::State& state) {
+    EditorBench& bench = shared();
+    if (!openTheLongChart(state, bench)) return;
+    selectAndMoveOneRow(state, bench, [&] { bench.selectAll(); });
 }
 
 void BM_SelectSectionAndMoveOneRow(benchmark::State& state) {
@@ -295,13 +301,7 @@ void BM_SelectSectionAndMoveOneRow(benchmark::State& state) {
     if (!openTheLongChart(state, bench)) return;
     bench.editor->loadSection(40);
     bench.frame();
-    int32_t direction = 1;
-    for (auto _ : state) {
-        bench.selectSection();
-        bench.moveSelection(direction);
-        direction = -direction;
-    }
-    state.counters["moved"] = bench.editor->selectedNotes->length();
+    selectAndMoveOneRow(state, bench, [&] { bench.selectSection(); });
 }
 
 void BM_UndoRedoMove(benchmark::State& state) {
