@@ -168,8 +168,11 @@ void Shader::scan() {
     processGLData(vertex.text(), "attribute");
     processGLData(vertex.text(), "uniform");
     processGLData(fragment.text(), "uniform");
-    oldParameters_.clear();
-    oldInputs_.clear();
+    // Every shader keeps its lists for its life: no room beyond them, none for the old ones.
+    parameters_.shrink_to_fit();
+    inputs_.shrink_to_fit();
+    oldParameters_ = {};
+    oldInputs_ = {};
 
     ++layoutVersion_;
     lastError_.clear();
