@@ -37,7 +37,9 @@ private:
         delete gone;
     }
 
-    std::mutex mutex_;
+    // Recursive: a shared pointer that fails to make its count frees the text at once, under the
+    // lock `of` holds.
+    std::recursive_mutex mutex_;
     std::unordered_map<std::string_view, std::weak_ptr<const std::string>> table_;
 };
 
