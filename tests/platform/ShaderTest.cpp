@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/display/BlendMode.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shader.h"
@@ -81,6 +84,28 @@ TEST(ShaderTest, ShadersOfOneSourceHaveTheirOwnParameters) {
     EXPECT_NE(second.parameter("size"), first.parameter("size"));
     EXPECT_TRUE(second.parameter("size")->value.empty());
     EXPECT_NE(second.input("mask"), first.input("mask"));
+}
+
+TEST(ShaderTest, ShadersOfOneTextShareItUntilOneSetsAnother) {
+    auto first = std::make_unique<Shader>(kFragment, kVertex);
+    Shader second(kFragment, kVertex);
+    EXPECT_EQ(second.glFragmentSource().data(), first->glFragmentSource().data());
+    EXPECT_EQ(second.glVertexSource().data(), first->glVertexSource().data());
+
+    const std::string other = "uniform float other;\nvoid main() {}";
+    second.setGlFragmentSource(other);
+    EXPECT_EQ(second.glFragmentSource(), other);
+    EXPECT_EQ(first->glFragmentSource(), kFragment);
+    ASSERT_NE(second.parameter("other"), nullptr);
+    EXPECT_EQ(first->parameter("other"), nullptr);
+
+    // Set back, it shares the text again; once no shader holds a text, a new one reads it whole.
+    second.setGlFragmentSource(kFragment);
+    EXPECT_EQ(second.glFragmentSource().data(), first->glFragmentSource().data());
+    first.reset();
+    second.setGlFragmentSource(other);
+    EXPECT_EQ(Shader(kFragment, kVertex).glFragmentSource(), kFragment);
+    EXPECT_EQ(Shader().glFragmentSource(), "");
 }
 
 TEST(ShaderTest, GraphicsShaderDeclaresThePlatformNames) {

@@ -108,14 +108,14 @@ Shader::~Shader() = default;
 void Shader::programFailed(const std::string&) {}
 
 void Shader::setGlFragmentSource(std::string source) {
-    if (source == fragment_) return;
-    fragment_ = std::move(source);
+    if (source == fragment_.text()) return;
+    fragment_ = ShaderSource(std::move(source));
     scan();
 }
 
 void Shader::setGlVertexSource(std::string source) {
-    if (source == vertex_) return;
-    vertex_ = std::move(source);
+    if (source == vertex_.text()) return;
+    vertex_ = ShaderSource(std::move(source));
     scan();
 }
 
@@ -163,13 +163,16 @@ void Shader::scan() {
     oldInputs_ = std::move(inputs_);
     parameters_.clear();
     inputs_.clear();
-    // Copies: a script's processGLData may change the texts while they are scanned.
-    const std::string vertex = vertex_, fragment = fragment_;
-    processGLData(vertex, "attribute");
-    processGLData(vertex, "uniform");
-    processGLData(fragment, "uniform");
-    oldParameters_.clear();
-    oldInputs_.clear();
+    // Held here: a script's processGLData may set other texts while these are scanned.
+    const ShaderSource vertex = vertex_, fragment = fragment_;
+    processGLData(vertex.text(), "attribute");
+    processGLData(vertex.text(), "uniform");
+    processGLData(fragment.text(), "uniform");
+    // Every shader keeps its lists for its life: no room beyond them, none for the old ones.
+    parameters_.shrink_to_fit();
+    inputs_.shrink_to_fit();
+    oldParameters_ = {};
+    oldInputs_ = {};
 
     ++layoutVersion_;
     lastError_.clear();

@@ -8,6 +8,7 @@
 
 #include "platform/display/ShaderInput.h"
 #include "platform/display/ShaderParameter.h"
+#include "platform/display/ShaderSource.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
 
@@ -33,8 +34,8 @@ public:
     explicit Shader(std::string fragmentSource = {}, std::string vertexSource = {});
     ~Shader() override;
 
-    const std::string& glFragmentSource() const { return fragment_; }
-    const std::string& glVertexSource() const { return vertex_; }
+    const std::string& glFragmentSource() const { return fragment_.text(); }
+    const std::string& glVertexSource() const { return vertex_.text(); }
     void setGlFragmentSource(std::string source);
     void setGlVertexSource(std::string source);
 
@@ -67,7 +68,8 @@ protected:
 private:
     friend class Renderer;
 
-    std::string fragment_, vertex_;
+    // Shared with every shader of the same texts.
+    ShaderSource fragment_, vertex_;
     std::vector<rt::Ref<ShaderParameter>> parameters_;
     std::vector<rt::Ref<ShaderInput>> inputs_;
     // The lists of before the running scan.
