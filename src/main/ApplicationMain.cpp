@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "main/Main.h"
 #include "main/ManifestResources.h"
@@ -18,7 +19,10 @@
 
 namespace {
 
-std::unique_ptr<platform::Application> runningApplication;
+// The running application, destroyed when its run ends. A process that exits during the run
+// (Xlib exits when the display's connection is lost; a crash report exits) leaves it to the
+// system: its teardown uses services whose state the exit destroys first.
+platform::Application* runningApplication = nullptr;
 
 // The per-user cache folder (XDG cache home on Linux, the local application data on Windows).
 std::string cacheRoot() {
@@ -73,7 +77,7 @@ void ApplicationMain::applyConfig(const rt::Record& config, platform::WindowAttr
     }
 }
 
-platform::Application* ApplicationMain::application() { return runningApplication.get(); }
+platform::Application* ApplicationMain::application() { return runningApplication; }
 
 platform::WindowAttributes ApplicationMain::windowAttributes() {
     platform::WindowAttributes window;
@@ -106,7 +110,7 @@ void ApplicationMain::create(const rt::Value& config) {
     platform::WindowAttributes window = windowAttributes();
     if (const rt::Record* record = config.asRecord()) applyConfig(*record, window);
     platform::CommandLine::applyWindowOptions(arguments, window);
-    runningApplication = std::make_unique<platform::Application>(window);
+    runningApplication = new platform::Application(window);
     runningApplication->meta = {{"build", "96"},
                                 {"company", "Korvanelith"},
                                 {"file", "MYTHSOFMURROWMERE"},
@@ -125,7 +129,7 @@ void ApplicationMain::create(const rt::Value& config) {
             if (wanted.toString() == name) preloader.addLibraryName(name, path);
     preloader.load();
     const int result = runningApplication->run();
-    runningApplication.reset();
+    delete std::exchange(runningApplication, nullptr);
     std::exit(result);
 }
 
