@@ -8,7 +8,7 @@
 // after the warm-up.
 #include "AllocationCounter.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 
 #include <cmath>
 #include <memory>

@@ -2,7 +2,7 @@
 // (SDL_VIDEODRIVER=offscreen): record, batch, upload and draw a frame, then wait for the GPU.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // the reference. Every benchmark fails when a frame allocates after the warm-up.
 #include "AllocationCounter.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 
 #include <memory>
 

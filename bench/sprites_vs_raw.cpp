@@ -11,7 +11,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 #include <malloc.h>
 
 #include <algorithm>

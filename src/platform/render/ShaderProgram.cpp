@@ -1,6 +1,6 @@
 #include "platform/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 
 #include <algorithm>
 #include <chrono>
@@ -65,7 +65,7 @@ std::string& binaryFolder() {
 // Whether the context can give and take its programs' binaries.
 bool binariesSupported() {
     static const bool supported = [] {
-        if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+        if (glVersion() < 41 && !hasGlExtension("GL_ARB_get_program_binary")) return false;
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         return formats > 0;

@@ -1,7 +1,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 
 #include <cstdio>
 #include <vector>
