@@ -1,7 +1,5 @@
 #include "platform/render/ShaderProgram.h"
 
-#include "platform/render/OpenGL.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <fstream>
 
 #include "platform/display/Shader.h"
+#include "platform/render/OpenGL.h"
 #include "platform/render/Renderer.h"
 #include "runtime/FileBytes.h"
 
