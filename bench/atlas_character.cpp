@@ -8,8 +8,6 @@
 // after the warm-up.
 #include "AllocationCounter.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +19,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
 #include "platform/display/BitmapData.h"
+#include "platform/render/OpenGL.h"
 
 namespace {
 

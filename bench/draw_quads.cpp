@@ -2,11 +2,11 @@
 // (SDL_VIDEODRIVER=offscreen): record, batch, upload and draw a frame, then wait for the GPU.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <vector>
 
 #include "platform/display/Graphics.h"
+#include "platform/render/OpenGL.h"
 #include "platform/render/Renderer.h"
 
 using namespace platform;

@@ -5,8 +5,6 @@
 // the reference. Every benchmark fails when a frame allocates after the warm-up.
 #include "AllocationCounter.h"
 
-#include <epoxy/gl.h>
-
 #include <memory>
 
 #include "platform/app/Application.h"
@@ -17,6 +15,7 @@
 #include "platform/filters/ColorMatrixFilter.h"
 #include "platform/filters/GlowFilter.h"
 #include "platform/filters/ShaderFilter.h"
+#include "platform/render/OpenGL.h"
 #include "runtime/Array.h"
 
 using namespace platform;

@@ -11,7 +11,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "orb/OrbSprite.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "platform/display/BitmapData.h"
+#include "platform/render/OpenGL.h"
 
 namespace {
 

@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain; LLD 16 links the game with its start-up functions side by side
   g++ cmake ninja-build ccache pkg-config lld-16
-  # window, GL context, events, GL loading, headless software GL
-  libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
+  # window, GL context, events, GL headers, headless software GL
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   # sound output, OGG decoding and encoding (default assets and test fixtures)
   libopenal-dev libvorbis-dev
   # HTTP(S) client and the root certificates it verifies peers against

@@ -1,5 +1,6 @@
 #include "runtime/ValuePool.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -11,12 +12,20 @@ namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;
 
+// A refill threads about a page of a chunk's blocks, so that the pages of a chunk that no block
+// has been taken from yet stay untouched (and take no memory).
+constexpr size_t kRefillBytes = 4096;
+
 // Chunks are never returned: their blocks circulate through the free lists. The lists of ended
-// threads wait here for other threads.
+// threads wait here for other threads. Each class carves its blocks from a chunk of its own, from
+// `carved` on.
 struct Shared {
+    static constexpr size_t kClasses = ValuePool::kMaxBytes / ValuePool::kGrain;
     std::mutex mutex;
     std::vector<std::unique_ptr<std::byte[]>> chunks;
-    void* heads[ValuePool::kMaxBytes / ValuePool::kGrain] = {};
+    void* heads[kClasses] = {};
+    std::byte* carved[kClasses] = {};
+    std::byte* chunkEnd[kClasses] = {};
 };
 
 Shared& shared() {
@@ -42,14 +51,20 @@ void* ValuePool::refill(size_t cls) {
     if (s.heads[cls]) {
         head = std::exchange(s.heads[cls], nullptr);
     } else {
-        // Threads the new chunk's blocks into a list, in address order.
+        // Threads the class's next blocks into a list, in address order, from a new chunk when
+        // its own has too little left.
         const size_t size = (cls + 1) * kGrain;
-        std::byte* chunk = s.chunks.emplace_back(new std::byte[kChunkBytes]).get();
+        if (size_t(s.chunkEnd[cls] - s.carved[cls]) < size) {
+            s.carved[cls] = s.chunks.emplace_back(new std::byte[kChunkBytes]).get();
+            s.chunkEnd[cls] = s.carved[cls] + kChunkBytes / size * size;
+        }
+        const size_t count = std::min(kRefillBytes / size, size_t(s.chunkEnd[cls] - s.carved[cls]) / size);
+        std::byte* const first = s.carved[cls];
+        s.carved[cls] += count * size;
         void* next = nullptr;
-        for (size_t at = (kChunkBytes / size - 1) * size;; at -= size) {
-            *reinterpret_cast<void**>(chunk + at) = next;
-            next = chunk + at;
-            if (at == 0) break;
+        for (size_t i = count; i-- > 0;) {
+            *reinterpret_cast<void**>(first + i * size) = next;
+            next = first + i * size;
         }
         head = next;
     }

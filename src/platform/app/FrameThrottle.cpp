@@ -2,7 +2,7 @@
 
 namespace platform {
 
-FrameThrottle::FrameThrottle() : fences_(epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_sync")) {}
+FrameThrottle::FrameThrottle() : fences_(glVersion() >= 32 || hasGlExtension("GL_ARB_sync")) {}
 
 FrameThrottle::~FrameThrottle() {
     for (GLsync fence : inFlight_)

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/render/BlendState.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/OpenGL.h"
 
 namespace platform {
 

@@ -1,13 +1,12 @@
 #include "platform/render/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
 
 #include "platform/render/BlendState.h"
+#include "platform/render/OpenGL.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/VertexBatch.h"
 #include "runtime/Function.h"

@@ -1,7 +1,5 @@
 #include "platform/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <fstream>
 
 #include "platform/display/Shader.h"
+#include "platform/render/OpenGL.h"
 #include "platform/render/Renderer.h"
 #include "runtime/FileBytes.h"
 
@@ -65,7 +64,7 @@ std::string& binaryFolder() {
 // Whether the context can give and take its programs' binaries.
 bool binariesSupported() {
     static const bool supported = [] {
-        if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+        if (glVersion() < 41 && !hasGlExtension("GL_ARB_get_program_binary")) return false;
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         return formats > 0;

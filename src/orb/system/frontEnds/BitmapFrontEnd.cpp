@@ -1,7 +1,6 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "runtime/Error.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
+#include "platform/render/OpenGL.h"
 
 template <class F>
 void BitmapFrontEnd::eachGraphic(F fn) {
