@@ -75,6 +75,27 @@ TEST(BitmapDataTest, CopyPixelsClipsAndMerges) {
     EXPECT_EQ(merged.getPixel32(0, 0), 0xFF807F00u);  // half red over green
 }
 
+// A plain copy replaces every row it covers, blank or drawn, whatever the row held: a blank
+// source row clears a drawn one, and only the drawn pixel of a row counts (its first or last).
+TEST(BitmapDataTest, CopyPixelsReplacesBlankAndDrawnRows) {
+    struct Case {
+        int sourceX, destX;  // the one drawn pixel of the row, -1 for a blank row
+    };
+    const Case cases[] = {{-1, -1}, {-1, 0}, {-1, 4999}, {0, -1}, {4999, -1}, {2500, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourceX << " onto " << c.destX);
+        BitmapData source(5000, 2, true, 0), dest(5000, 2, true, 0);
+        if (c.sourceX >= 0) source.setPixel32(c.sourceX, 1, 0xFF112233);
+        if (c.destX >= 0) dest.setPixel32(c.destX, 1, 0xFF445566);
+        dest.setPixel32(0, 0, 0xFF778899);
+        dest.copyPixels(source, {0, 1, 5000, 1}, {0, 1});
+        int differences = 0;
+        for (int x = 0; x < 5000; ++x) differences += dest.getPixel32(x, 1) != (x == c.sourceX ? 0xFF112233u : 0u);
+        EXPECT_EQ(differences, 0);
+        EXPECT_EQ(dest.getPixel32(0, 0), 0xFF778899u);
+    }
+}
+
 // An alpha bitmap fades each copied pixel by its alpha at the matching place from the alpha
 // point; where the alpha bitmap ends the pixels are transparent.
 TEST(BitmapDataTest, CopyPixelsThroughAnAlphaBitmap) {
@@ -182,6 +203,9 @@ TEST(BitmapDataTest, BlankBitmapsAndTheirClonesHoldExactlyWhatWasDrawn) {
         {1000, 1000, {{999, 999}}},
         {640, 360, {{0, 0}, {383, 1}, {384, 1}, {639, 359}}},
         {700, 700, {}},
+        // Either side of the size from which the storage is mapped from the system.
+        {4095, 1, {{0, 0}, {4094, 0}}},
+        {4096, 1, {{0, 0}, {4095, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

@@ -51,6 +51,13 @@ CopyArea copyArea(int sourceWidth, int sourceHeight, const Rectangle& sourceRect
     return {int(right - left), int(bottom - top), int(sx0 + (left - dx)), int(sy0 + (top - dy)), int(left), int(top)};
 }
 
+// Whether the `count` pixels hold only transparent black.
+bool blank(const uint32_t* pixels, int count) {
+    uint32_t any = 0;
+    for (int i = 0; i < count; ++i) any |= pixels[i];
+    return any == 0;
+}
+
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
@@ -236,6 +243,14 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = from + size_t(y) * fromStride;
         uint32_t* d = pixels_.data() + size_t(top + y) * width_ + left;
+        if (!alphaBitmap && !mergeAlpha && transparent_) {
+            // Transparent rows copied onto transparent rows are not written: a blank bitmap copied
+            // onto a new one (a sprite's frame copy) leaves the copy's pages unused. The
+            // destination is read only under a blank source row, so a fresh copy of a drawn row
+            // takes its page once.
+            if (!blank(s, w) || !blank(d, w)) std::copy_n(s, w, d);
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const uint32_t source = alphaBitmap ? faded(s[x], x, y) : s[x];
             uint32_t p = mergeAlpha ? over(source, d[x]) : source;

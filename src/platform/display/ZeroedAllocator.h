@@ -2,18 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
-// An allocator whose storage comes zeroed (calloc) and which leaves value-initialised elements
-// as the storage holds them. A large block is fresh pages from the system, which hold no memory
-// until written: a transparent bitmap holds memory only where something is drawn on it. So
-// elements made without a value are zero only in new storage: a vector grows that way (its
-// constructor, resize) only past its capacity, or overwrites what it grew by.
+// Zeroed storage of `bytes`: a block of a few pages or more is fresh pages from the system
+// (which hold no memory until written), a smaller one comes from calloc. Null when there is none.
+void* allocateZeroed(size_t bytes) noexcept;
+// Gives back a block of `allocateZeroed`, of the same size.
+void freeZeroed(void* block, size_t bytes) noexcept;
+
+// An allocator whose storage comes zeroed and which leaves value-initialised elements as the
+// storage holds them. A large block is fresh pages from the system, which hold no memory until
+// written: a transparent bitmap holds memory only where something is drawn on it (the heap would
+// clear a block it reuses, writing every page). So elements made without a value are zero only
+// in new storage: a vector grows that way (its constructor, resize) only past its capacity, or
+// overwrites what it grew by.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
@@ -23,10 +29,11 @@ struct ZeroedAllocator {
     ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
 
     T* allocate(size_t n) {
-        if (void* storage = std::calloc(n, sizeof(T))) return static_cast<T*>(storage);
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        if (void* storage = allocateZeroed(n * sizeof(T))) return static_cast<T*>(storage);
         throw std::bad_alloc();
     }
-    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    void deallocate(T* p, size_t n) noexcept { freeZeroed(p, n * sizeof(T)); }
 
     template <class U>
     void construct(U*) noexcept {}
