@@ -110,6 +110,33 @@ TEST_F(DrawStackTest, PlainTintedQuadsKeepTheirAlphas) {
     camera->clearDrawStack();
 }
 
+// A batch given room for its quads up front takes them all without moving its arrays, coloured
+// ones included, and keeps that room for the next frame's batch of the graphic.
+TEST_F(DrawStackTest, ReservedRoomTakesTheQuadsInPlace) {
+    const auto a = solidFrame(0xFFFF0000);
+    platform::ColorTransform tint;
+    tint.redMultiplier = 0.3;
+    const platform::ColorTransform* transforms[] = {nullptr, &tint};
+    for (const platform::ColorTransform* transform : transforms) {
+        auto& item = *camera->startQuadBatch(a->parent, transform != nullptr, false, std::nullopt);
+        item.reserveQuads(40);
+        const double* rects = item.rects.data();
+        const double* multipliers = item.colorMultipliers.data();
+        for (int i = 0; i < 40; ++i) camera->drawPixels(a.get(), nullptr, matrix, transform);
+        ASSERT_EQ(stack().size(), 1u);
+        EXPECT_EQ(item.rects.size(), 160u);
+        EXPECT_EQ(item.rects.data(), rects);
+        if (transform) {
+            EXPECT_EQ(item.colorMultipliers.size(), 640u);
+            EXPECT_EQ(item.colorMultipliers.data(), multipliers);
+        }
+        camera->clearDrawStack();
+        camera->drawPixels(a.get(), nullptr, matrix, transform);
+        EXPECT_GE(static_cast<OrbDrawQuadsItem*>(stack().at(0))->rects.capacity(), 160u);
+        camera->clearDrawStack();
+    }
+}
+
 TEST_F(DrawStackTest, OneDrawingCallPerNonEmptyBatch) {
     const auto a = solidFrame(0xFFFF0000), b = solidFrame(0xFF0000FF);
     matrix.scale(8, 8);

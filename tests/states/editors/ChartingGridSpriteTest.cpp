@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "../../platform/GlFixture.h"
 #include "../GeneratedGame.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbState.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "states/editors/content/ChartingGridSprite.h"
 
 namespace {
@@ -137,6 +140,30 @@ TEST_F(ChartingGridSpriteTest, OnlyRowsAboveTheViewsBottomAreDrawn) {
     EXPECT_TRUE(colorNear(drawn()->getPixel32(120, 715), kColor1));
     EXPECT_DOUBLE_EQ(below.y, 100);
     EXPECT_EQ(below.animation->get_name(), "even");
+}
+
+// A grid coming into view from the bottom takes, from its first drawn row on, one batch with
+// room for every row the view can show: its rows appearing one by one never move the arrays.
+TEST_F(ChartingGridSpriteTest, AGridScrollingIntoViewKeepsItsBatchInPlace) {
+    ChartingGridSprite& sprite = grid();
+    sprite.y = 700;
+    OrbCamera& camera = *sprite.get_camera();
+    const auto gridBatch = [&]() -> OrbDrawQuadsItem& {
+        for (auto item = camera._headOfDrawStack; item; item = item->next)
+            if (item->graphics == sprite.graphic) return static_cast<OrbDrawQuadsItem&>(*item);
+        throw std::runtime_error("the grid drew no batch");
+    };
+    step();
+    ASSERT_EQ(gridBatch().rects.size(), 4u) << "one row in view";
+    const double* rects = gridBatch().rects.data();
+    const double* alphas = gridBatch().alphas.data();
+    for (double scroll = 40; scroll <= 600; scroll += 40) {
+        camera.scroll->y = scroll;
+        step();
+        EXPECT_EQ(gridBatch().rects.size(), size_t(4 * std::min(16.0, 1 + scroll / 40))) << "scrolled " << scroll;
+        EXPECT_EQ(gridBatch().rects.data(), rects) << "scrolled " << scroll;
+        EXPECT_EQ(gridBatch().alphas.data(), alphas) << "scrolled " << scroll;
+    }
 }
 
 TEST_F(ChartingGridSpriteTest, ANewThemeRecoloursTheStrip) {

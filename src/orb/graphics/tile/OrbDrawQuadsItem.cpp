@@ -5,6 +5,7 @@
 #include "orb/graphics/frames/OrbFrame.h"
 #include "orb/util/OrbColorTransformUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -83,6 +84,17 @@ void OrbDrawQuadsItem::dispose() {
     colorMultipliers = {};
     colorOffsets = {};
     tints = {};
+}
+
+void OrbDrawQuadsItem::reserveQuads(int32_t quads) {
+    const size_t n = size_t(std::max(quads, 0));
+    rects.reserve(4 * n);
+    transforms.reserve(6 * n);
+    alphas.reserve(VERTICES_PER_QUAD * n);
+    tints.reserve(n);
+    if (!colored && !hasColorOffsets) return;
+    colorMultipliers.reserve(4 * VERTICES_PER_QUAD * n);
+    colorOffsets.reserve(4 * VERTICES_PER_QUAD * n);
 }
 
 void OrbDrawQuadsItem::addQuad(const OrbFrame& frame, const platform::Matrix& matrix,

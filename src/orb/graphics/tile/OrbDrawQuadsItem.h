@@ -49,6 +49,9 @@ public:
     // the batch's key does.
     void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform,
                  bool hasOffsets);
+    // Gives the arrays room for `quads` quads in all, so that a batch known to reach that size
+    // makes its room once instead of growing into it over several frames.
+    void reserveQuads(int32_t quads);
     // Element 0 of a boolean parameter.
     static void setParameterValue(platform::ShaderParameter& parameter, bool value);
 

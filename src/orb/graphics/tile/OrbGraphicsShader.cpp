@@ -96,9 +96,10 @@ void OrbGraphicsShader::bindStandardInputs() {
     hasTransform = declared("hasTransform", "bool", true);
     platform::ShaderInput* sampler = input("bitmap");
     bitmap = sampler ? rt::Ref<platform::ShaderInput>(sampler) : rt::make<platform::ShaderInput>("bitmap");
-    // Room for what the first draw stores (a quad's four alphas, the two flags), so that the frame
-    // that first shows a sprite with a shader of its own allocates nothing for it.
-    alpha->value.reserve(4);
+    // Room for what the first draws store (the alphas of two quads, as a note and its sustain
+    // drawn with the note's shader; the two flags), so that the frames that first show a sprite
+    // with a shader of its own allocate nothing for it.
+    alpha->value.reserve(8);
     hasColorTransform->value.reserve(1);
     hasTransform->value.reserve(1);
 }

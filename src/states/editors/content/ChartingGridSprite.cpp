@@ -7,6 +7,7 @@
 #include "orb/OrbG.h"
 #include "orb/addons/display/OrbGridOverlay.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/math/OrbBasePoint.h"
 #include "runtime/ClassInfo.h"
 #include "states/editors/ChartingState.h"
@@ -104,6 +105,19 @@ void ChartingGridSprite::drawRow(double index) {
     OrbSprite::draw();
 }
 
+void ChartingGridSprite::reserveRowsInView() {
+    const rt::Ref<rt::Array> cameras = get_cameras();
+    if (!cameras) return;
+    // The view holds a partial row at each end besides the whole ones.
+    const double inView = std::ceil(OrbG::height / (gridSize() + spacing)) + 2;
+    const auto quads = static_cast<int32_t>(std::min({std::ceil(std::min(rows, kMostRows)), inView, kMostRows}));
+    for (const rt::Value& entry : cameras->items) {
+        auto* camera = entry.as<OrbCamera>();
+        if (!camera || !camera->_headTiles || camera->_currentDrawItem != camera->_headTiles) continue;
+        if (camera->_headTiles->graphics == graphic) camera->_headTiles->reserveQuads(quads);
+    }
+}
+
 void ChartingGridSprite::draw() {
     const rt::Ref<OrbCamera> camera = get_camera();
     const double scrollY = camera ? camera->scroll->y : 0;
@@ -121,6 +135,7 @@ void ChartingGridSprite::draw() {
         }
         animation->play("even", true);
         y = startY;
+        reserveRowsInView();
     }
     _drawStripes();
     if (rows <= 1 || !vortexLineEnabled || !vortexLine || !(vortexLineSpace > 0)) return;

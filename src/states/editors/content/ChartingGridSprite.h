@@ -45,4 +45,7 @@ public:
 private:
     // The row draw: stretches the current strip row to the part of row `index` that exists.
     void drawRow(double index);
+    // Gives the quad batch that took the rows, on each camera, room for as many rows as the view
+    // can show: a grid scrolling into view then does not grow it row by row.
+    void reserveRowsInView();
 };
