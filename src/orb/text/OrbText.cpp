@@ -14,6 +14,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/text/Font.h"
 #include "runtime/Numbers.h"
+#include "runtime/Room.h"
 
 using platform::TextFormat;
 
@@ -52,6 +53,7 @@ void OrbText::constructText(double x, double y, double fieldWidth, const std::op
 // ---- Properties ----
 
 const std::string& OrbText::set_text(const std::string& value) {
+    rt::makeRoomFor(text, value.size());
     text = value;
     if (textField && !textField->hasText(value)) {
         textField->setText(value);

@@ -6,6 +6,7 @@
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextPainter.h"
 #include "runtime/Numbers.h"
+#include "runtime/Room.h"
 #include "runtime/String.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ bool TextField::hasText(std::string_view value) const {
 
 void TextField::setText(const std::string& value) {
     if (isAscii(value)) {
+        rt::makeRoomFor(text_, value.size());
         text_.resize(value.size());
         std::copy(value.begin(), value.end(), text_.begin());
     } else {

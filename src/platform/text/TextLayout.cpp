@@ -7,6 +7,7 @@
 
 #include "platform/text/Font.h"
 #include "platform/text/GlyphAtlas.h"
+#include "runtime/Room.h"
 
 namespace platform {
 
@@ -35,6 +36,7 @@ void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& 
     glyphs_.clear();
     underlines_.clear();
     const int32_t n = int32_t(text.size());
+    rt::makeRoomFor(carets_, size_t(n) + 1);
     carets_.assign(size_t(n) + 1, std::nan(""));
     for (int32_t begin = 0;;) {
         int32_t end = begin;
