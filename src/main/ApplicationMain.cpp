@@ -12,6 +12,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/assets/Preloader.h"
 #include "platform/app/Lib.h"
+#include "platform/app/UserFolders.h"
 #include "platform/events/Event.h"
 #include "platform/events/FullScreenEvent.h"
 #include "platform/render/ShaderProgram.h"
@@ -23,17 +24,6 @@ namespace {
 // (Xlib exits when the display's connection is lost; a crash report exits) leaves it to the
 // system: its teardown uses services whose state the exit destroys first.
 platform::Application* runningApplication = nullptr;
-
-// The per-user cache folder (XDG cache home on Linux, the local application data on Windows).
-std::string cacheRoot() {
-#ifdef _WIN32
-    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local) return local;
-#else
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return xdg;
-#endif
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.cache";
-}
 
 std::string metaEntry(const std::string& key) {
     if (!runningApplication) return {};
@@ -119,7 +109,7 @@ void ApplicationMain::create(const rt::Value& config) {
                                 {"version", "0.2.8"}};
     OrbSharedObject::metaEntry = &metaEntry;
     // Later starts load the linked GL programs instead of compiling them.
-    platform::ShaderProgram::setBinaryFolder(cacheRoot() + "/" + metaEntry("company") + "/" + metaEntry("file") +
+    platform::ShaderProgram::setBinaryFolder(platform::UserFolders::cache() + "/" + metaEntry("company") + "/" + metaEntry("file") +
                                              "/programs");
 
     platform::Preloader preloader(rt::make<OrbPreloader>());

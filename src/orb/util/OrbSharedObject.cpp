@@ -1,7 +1,6 @@
 #include "orb/util/OrbSharedObject.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +8,12 @@
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include "orb/util/OrbSave.h"
+#include "platform/app/UserFolders.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
+#include "runtime/FileBytes.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "runtime/Serializer.h"
@@ -114,25 +112,6 @@ rt::Value readText(const std::string& path) {
     return rt::Value(text.str());
 }
 
-// Writes to a temporary file beside the target and renames it over the target.
-bool writeReplacing(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-#ifndef _WIN32
-    ok = ok && fsync(fileno(f)) == 0;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temp, path, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 // Class names of older platform packages are read as their current ones.
 rt::Value resolveClassName(const rt::Value& name) {
     if (name.isNull()) return rt::Value();
@@ -165,15 +144,7 @@ void flushAllAtExit() { OrbSharedObject::onExit(0); }
 rt::Ref<rt::StringMap> OrbSharedObject::all;
 std::string (*OrbSharedObject::metaEntry)(const std::string&) = &noMeta;
 
-std::string OrbSharedObject::dataRoot() {
-#ifdef _WIN32
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData) return appData;
-#else
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
-#endif
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share";
-}
+std::string OrbSharedObject::dataRoot() { return platform::UserFolders::data(); }
 
 std::string OrbSharedObject::applicationStorageDirectory() {
     return dataRoot() + "/" + metaOr("company", "MyCompany") + "/" + metaOr("file", "MyApplication") + "/";
@@ -268,7 +239,7 @@ int32_t OrbSharedObject::flush(int32_t) {
         const std::string path = getPath(__localPath, __name);
         std::error_code ec;
         fs::create_directories(fs::path(path).parent_path(), ec);
-        return writeReplacing(path, text) ? FLUSHED : PENDING;
+        return rt::writeFileReplacing(path, text) ? PENDING : FLUSHED;
     } catch (const std::exception&) {
         return PENDING;
     }

@@ -397,9 +397,7 @@ rt::Ref<BitmapData> BitmapData::clone() const {
     for (size_t at = 0; at < pixels_.size(); at += kBlock) {
         const size_t count = std::min(kBlock, pixels_.size() - at);
         const uint32_t* from = pixels_.data() + at;
-        uint32_t any = 0;
-        for (size_t i = 0; i < count; ++i) any |= from[i];
-        if (any) std::copy_n(from, count, copy->pixels_.data() + at);
+        if (!blank(from, int(count))) std::copy_n(from, count, copy->pixels_.data() + at);
     }
     copy->disposed_ = disposed_;
     return copy;

@@ -1,7 +1,8 @@
 #include "platform/display/ShaderParameter.h"
 
-#include <algorithm>
 #include <array>
+
+#include "runtime/Room.h"
 
 namespace platform {
 
@@ -78,7 +79,7 @@ RT_REFLECT(ShaderParameter, "openfl.display.ShaderParameter", rt::Object) {
 }
 
 void ShaderParameter::assignValues(const std::vector<double>& values) {
-    if (values.size() > value.capacity()) value.reserve(std::max(values.size(), value.capacity() + value.capacity() / 2));
+    rt::makeRoomFor(value, values.size());
     value.assign(values.begin(), values.end());
 }
 

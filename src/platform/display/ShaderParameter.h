@@ -48,7 +48,7 @@ public:
     rt::Ref<rt::Array> valueArray() const;
     void setValueArray(const rt::Ref<rt::Array>& values);
 
-    // Replaces `value` with `values`, growing its room by at least half when it must grow, so
+    // Replaces `value` with `values`, growing its room with half as much again when it must grow, so
     // that a batch drawn each frame, slowly getting larger, seldom allocates.
     void assignValues(const std::vector<double>& values);
 

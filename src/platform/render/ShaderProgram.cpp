@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/display/Shader.h"
 #include "platform/render/OpenGL.h"
@@ -143,23 +142,13 @@ void storeBinary(GLuint id, const std::string& key, const std::string& path) {
     GLenum format = 0;
     glGetProgramBinary(id, length, &length, &format, binary.data());
     if (length <= 0) return;
-    const std::string part = path + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t keySize = key.size();
+    std::string file(reinterpret_cast<const char*>(&keySize), sizeof keySize);
+    file.append(key).append(reinterpret_cast<const char*>(&format), sizeof format).append(binary.data(), size_t(length));
     std::error_code error;
     std::filesystem::create_directories(binaryFolder(), error);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        const uint64_t keySize = key.size();
-        out.write(reinterpret_cast<const char*>(&keySize), sizeof keySize);
-        out.write(key.data(), std::streamsize(key.size()));
-        out.write(reinterpret_cast<const char*>(&format), sizeof format);
-        out.write(binary.data(), length);
-        if (out.flush()) {
-            out.close();
-            std::filesystem::rename(part, path, error);
-            if (!error) return;
-        }
-    }
-    std::filesystem::remove(part, error);
+    // A temporary name of its own: another instance may be storing the same program.
+    rt::writeFileReplacing(path, file, "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 std::vector<float>& scratch() {

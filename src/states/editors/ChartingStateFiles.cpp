@@ -2,9 +2,6 @@
 // rebuilding the editor around it, writing the grid's notes and events back into it, saving it,
 // and writing any editor file behind an overwrite question.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
@@ -22,6 +19,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
+#include "runtime/FileBytes.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
@@ -85,17 +83,8 @@ bool ChartingState::mayQuickSave(const std::string& path) const {
 
 void ChartingState::writeEditorFile(const std::string& path, const std::string& text) {
     // A temporary file beside the target, renamed over it: a failed write leaves the old file.
-    const std::string temp = path + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) throw rt::Error(rt::Value("Could not write \"" + path + "\": " + std::strerror(errno)));
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        throw rt::Error(rt::Value("Could not write \"" + path + "\"" + (ok ? ": " + ec.message() : std::string())));
-    }
+    if (const std::error_code error = rt::writeFileReplacing(path, text))
+        throw rt::Error(rt::Value("Could not write \"" + path + "\": " + error.message()));
 }
 
 void ChartingState::loadChart(const rt::Value& song) {
