@@ -37,14 +37,13 @@ const std::vector<GameFont::File>& GameFont::files() {
     return list;
 }
 
-GameFont::GameFont(const std::string& root, const File& file, bool onUse) {
-    if (onUse) platform::EmbeddedAsset::loadFontFileOnUse(*this, root + file.assetId, file.family);
-    else platform::EmbeddedAsset::loadFontFile(*this, root + file.assetId, file.family);
+GameFont::GameFont(const std::string& root, const File& file) {
+    platform::EmbeddedAsset::loadFontFileOnUse(*this, root + file.assetId, file.family);
 }
 
 void GameFont::registerAll(const std::string& fontRoot) {
     root = fontRoot;
-    for (const File& file : files()) platform::Font::registerFont(rt::make<GameFont>(root, file, true));
+    for (const File& file : files()) platform::Font::registerFont(rt::make<GameFont>(root, file));
 }
 
 RT_REFLECT(GameFont, "main.GameFont", platform::Font) {}

@@ -21,12 +21,12 @@ public:
     // The eight fonts, in the order they are registered at start-up.
     static const std::vector<File>& files();
 
-    // Loads `file` from the asset root (which ends with a separator); with `onUse`, when its data
-    // are first needed.
-    GameFont(const std::string& root, const File& file, bool onUse = false);
+    // Reads `file` from the asset root (which ends with a separator) when its data are first
+    // needed: most screens show one of the fonts or none, and a text finds its font by name in
+    // the registry, so the asset's own instance is rarely read at all.
+    GameFont(const std::string& root, const File& file);
 
-    // Makes each font once and registers it with the text fields' font registry. Each reads its
-    // file on first use: most screens show one of the fonts or none.
+    // Makes each font once and registers it with the text fields' font registry.
     static void registerAll(const std::string& root);
     // The root that fonts made by class name read from; set by `registerAll`.
     static std::string root;

@@ -22,13 +22,9 @@ void EmbeddedAsset::loadSound(Sound& sound, std::string_view resourceName) {
     if (auto bytes = ResourceTable::get(resourceName)) sound.loadBytes(bytes->data);
 }
 
-void EmbeddedAsset::loadFont(Font& font, std::string_view resourceName) {
-    font.loadResident(ResourceTable::find(resourceName));
-}
-
-void EmbeddedAsset::loadFontFile(Font& font, const std::string& path, const std::string& name) {
-    font.loadFile(path);
+void EmbeddedAsset::loadFont(Font& font, std::string_view resourceName, const std::string& name) {
     font.fontName = name;
+    font.loadResidentOnUse(ResourceTable::find(resourceName));
 }
 
 void EmbeddedAsset::loadFontFileOnUse(Font& font, const std::string& path, const std::string& name) {

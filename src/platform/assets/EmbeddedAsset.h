@@ -23,13 +23,12 @@ public:
     static void loadBytes(rt::Bytes& bytes, std::string_view resourceName);
     // Decodes the entry's compressed sound data into the sound.
     static void loadSound(Sound& sound, std::string_view resourceName);
-    // Loads the font from the entry, where the program holds it; it takes the full name stored in
-    // the font data.
-    static void loadFont(Font& font, std::string_view resourceName);
-    // A font shipped as a file rather than embedded: loaded from `path`, under the fixed `name`
-    // whatever the file calls itself (kept also when the file cannot be read).
-    static void loadFontFile(Font& font, const std::string& path, const std::string& name);
-    // The same, with the file read when the font's data are first needed.
+    // Names the font `name`, the full name stored in the entry's font data, and has it read the
+    // entry, where the program holds it, when its data are first needed.
+    static void loadFont(Font& font, std::string_view resourceName, const std::string& name);
+    // A font shipped as a file rather than embedded: read from `path` when its data are first
+    // needed, under the fixed `name` whatever the file calls itself (kept also when the file
+    // cannot be read).
     static void loadFontFileOnUse(Font& font, const std::string& path, const std::string& name);
 };
 

@@ -88,7 +88,7 @@ bool Font::loadFile(const std::string& path) {
 }
 
 bool Font::loadBytes(std::vector<uint8_t> bytes) {
-    if (bytes.empty() || face_ || !pendingFile_.empty()) return false;
+    if (bytes.empty() || face_ || hasPendingData()) return false;
     bytes_ = std::move(bytes);
     if (open(bytes_)) return true;
     bytes_.clear();
@@ -96,20 +96,26 @@ bool Font::loadBytes(std::vector<uint8_t> bytes) {
 }
 
 bool Font::loadResident(std::span<const uint8_t> bytes) {
-    return !bytes.empty() && !face_ && pendingFile_.empty() && open(bytes);
+    return !bytes.empty() && !face_ && !hasPendingData() && open(bytes);
 }
 
 void Font::loadFileOnUse(std::string path) {
-    if (!face_) pendingFile_ = std::move(path);
+    if (!face_ && !hasPendingData()) pendingFile_ = std::move(path);
+}
+
+void Font::loadResidentOnUse(std::span<const uint8_t> bytes) {
+    if (!face_ && !hasPendingData()) pendingResident_ = bytes;
 }
 
 FT_FaceRec_* Font::loadedFace() const {
-    if (!pendingFile_.empty()) {
+    if (hasPendingData()) {
         // Fonts are made on the heap and never const: the read completes the font as it stands.
         Font& self = const_cast<Font&>(*this);
         const std::string path = std::exchange(self.pendingFile_, {});
+        const std::span<const uint8_t> resident = std::exchange(self.pendingResident_, {});
         const std::string name = fontName;
-        self.loadFile(path);
+        if (!path.empty()) self.loadFile(path);
+        else self.loadResident(resident);
         self.fontName = name;
     }
     return face_;
@@ -210,8 +216,8 @@ bool Font::synthesisesBold(bool bold) const {
 RT_REFLECT(Font, "openfl.text.Font", rt::Object) {
     r.construct([](rt::Args a) { return rt::make<Font>(a.str(0)); });
     r.field("fontName", &Font::fontName);
-    r.field("fontStyle", &Font::fontStyle);
-    r.field("fontType", &Font::fontType);
+    r.field("fontStyle", &Font::fontStyle, &Font::settleData);
+    r.field("fontType", &Font::fontType, &Font::settleData);
     r.staticMethod("registerFont", [](const rt::Value& font) {
         const rt::ClassInfo* cls = font.asClass();
         const rt::Value instance = cls ? cls->construct({}) : font;

@@ -53,6 +53,12 @@ public:
     // shaping, `hasData`, or the list of registered fonts) rather than now. The font keeps the
     // name it has; style and type come with the data, as from loadFile.
     void loadFileOnUse(std::string path);
+    // As loadResident, with the data read when first needed, as loadFileOnUse does with a file:
+    // until then nothing of them is touched, so their pages take no memory.
+    void loadResidentOnUse(std::span<const uint8_t> bytes);
+    // Reads the data named for first use now. Scripts reach `fontStyle` and `fontType` through
+    // it, so they always find the style and type of the data.
+    void settleData() { loadedFace(); }
 
     std::string fontName;
     std::string fontStyle = "regular";
@@ -89,9 +95,11 @@ private:
     bool open(std::span<const uint8_t> data);
     // The face, after reading the file named by loadFileOnUse if that is still to do.
     FT_FaceRec_* loadedFace() const;
+    bool hasPendingData() const { return !pendingFile_.empty() || !pendingResident_.empty(); }
 
     std::vector<uint8_t> bytes_;  // owned data; FreeType and HarfBuzz read them for the font's life
     std::string pendingFile_;     // the file to read on first use
+    std::span<const uint8_t> pendingResident_;  // the resident data to open on first use
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* shaper_ = nullptr;
     std::map<uint32_t, std::unique_ptr<GlyphAtlas>> atlases_;

@@ -5,10 +5,13 @@
 #include "orb/system/GraphicVirtualInput.h"
 #include "orb/system/OrbAssets.h"
 #include "orb/system/VirtualInputData.h"
+#include "orb/system/assets/AssetFontsMonsterratTtf.h"
+#include "orb/system/assets/AssetFontsNokiafc22Ttf.h"
 #include "orb/system/assets/AssetTransitionsDiagonalGradientPng.h"
 #include "platform/display/BitmapData.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/EmbeddedAsset.h"
+#include "platform/assets/ResourceTable.h"
 #include "platform/graphics/Image.h"
 #include "platform/media/Sound.h"
 #include "platform/text/Font.h"
@@ -118,6 +121,15 @@ TEST(EmbeddedAssetClassesTest, FontClassesGiveTheDefaultFontNames) {
         EXPECT_EQ(rt::hasField(rt::Value(rt::classOf(v)), "resourceName"), c.resourceName);
     }
 
+    // The name each font carries before its data are read is the one stored in them.
+    for (const auto& [resource, name] : {std::pair{AssetFontsNokiafc22Ttf::resourceName, AssetFontsNokiafc22Ttf::storedName},
+                                         std::pair{AssetFontsMonsterratTtf::resourceName, AssetFontsMonsterratTtf::storedName}}) {
+        const std::span<const uint8_t> data = platform::ResourceTable::find(resource);
+        const auto read = platform::Font::fromBytes(std::vector<uint8_t>(data.begin(), data.end()));
+        ASSERT_TRUE(read) << resource;
+        EXPECT_EQ(read->fontName, name);
+    }
+
     // Registered by class, as start-up does, the fonts are found under their full names only.
     const rt::Value registerFont = rt::getField(rt::Value(platform::Font::staticClass()), "registerFont");
     for (const char* name : {"__ASSET__OPENFL__orb_fonts_nokiafc22_ttf", "__ASSET__OPENFL__orb_fonts_monsterrat_ttf"})
@@ -148,7 +160,7 @@ TEST(EmbeddedAssetClassesTest, FileFontsKeepTheirFixedName) {
     const Case cases[] = {{platform::Font::kSystemDefaultPath, true}, {"/no/such/font.ttf", false}};
     for (const Case& c : cases) {
         auto font = rt::make<platform::Font>();
-        platform::EmbeddedAsset::loadFontFile(*font, c.path, "Fixed Name");
+        platform::EmbeddedAsset::loadFontFileOnUse(*font, c.path, "Fixed Name");
         EXPECT_EQ(font->fontName, "Fixed Name") << c.path;
         EXPECT_EQ(font->hasData(), c.hasData) << c.path;
     }

@@ -125,4 +125,17 @@ TEST(FontTest, ReachableByName) {
     EXPECT_EQ(rt::getProperty(font, "fontType").toString(), "device");
     rt::Value list = rt::callMethod(rt::Value(cls), "enumerateFonts", {});
     EXPECT_EQ(list.kind(), rt::ValueKind::Array);
+
+    // A script reading the style or type of a font whose data wait for first use finds those of
+    // the data, from a file or from memory.
+    const std::vector<uint8_t> bytes = readBytes(kDejaVu + "DejaVuSerif-BoldItalic.ttf");
+    auto fromFile = rt::make<Font>("Later");
+    fromFile->loadFileOnUse(kDejaVu + "DejaVuSerif-BoldItalic.ttf");
+    auto fromMemory = rt::make<Font>("Later");
+    fromMemory->loadResidentOnUse(bytes);
+    for (const rt::Ref<Font>& later : {fromFile, fromMemory}) {
+        EXPECT_EQ(rt::getProperty(rt::Value(later), "fontStyle").toString(), "boldItalic");
+        EXPECT_EQ(rt::getField(rt::Value(later), "fontType").toString(), "embedded");
+        EXPECT_EQ(later->fontName, "Later");
+    }
 }

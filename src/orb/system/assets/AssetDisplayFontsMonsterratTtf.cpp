@@ -5,7 +5,7 @@
 
 // The same data as the font class, read from its resource-table entry.
 AssetDisplayFontsMonsterratTtf::AssetDisplayFontsMonsterratTtf() {
-    platform::EmbeddedAsset::loadFont(*this, AssetFontsMonsterratTtf::resourceName);
+    platform::EmbeddedAsset::loadFont(*this, AssetFontsMonsterratTtf::resourceName, AssetFontsMonsterratTtf::storedName);
 }
 
 RT_REFLECT(AssetDisplayFontsMonsterratTtf, "__ASSET__OPENFL__orb_fonts_monsterrat_ttf", platform::Font) {

@@ -5,7 +5,7 @@
 
 // The same data as the font class, read from its resource-table entry.
 AssetDisplayFontsNokiafc22Ttf::AssetDisplayFontsNokiafc22Ttf() {
-    platform::EmbeddedAsset::loadFont(*this, AssetFontsNokiafc22Ttf::resourceName);
+    platform::EmbeddedAsset::loadFont(*this, AssetFontsNokiafc22Ttf::resourceName, AssetFontsNokiafc22Ttf::storedName);
 }
 
 RT_REFLECT(AssetDisplayFontsNokiafc22Ttf, "__ASSET__OPENFL__orb_fonts_nokiafc22_ttf", platform::Font) {

@@ -12,4 +12,6 @@ public:
     AssetFontsNokiafc22Ttf();
 
     static std::string resourceName;
+    // The full name stored in the font data, which the font has before they are read.
+    static constexpr const char* storedName = "Nokia Cellphone FC Small";
 };
