@@ -729,11 +729,13 @@ void Renderer::Impl::drawPlans(const Graphics& g, const DrawState& state) {
             if (plans[next].drawn) continue;
             ++looked;
             const Plan& candidate = plans[next];
-            const bool free = passedOver.empty() ||
-                              (candidate.placed && std::none_of(passedOver.begin(), passedOver.end(), [&](uint32_t k) {
-                                   return plans[k].overlaps(candidate);
-                               }));
-            if (free && candidate.way != Plan::Way::Clear && sameBatch(lead.key, candidate.key)) {
+            const auto free = [&] {
+                return passedOver.empty() ||
+                       (candidate.placed && std::none_of(passedOver.begin(), passedOver.end(), [&](uint32_t k) {
+                            return plans[k].overlaps(candidate);
+                        }));
+            };
+            if (candidate.way != Plan::Way::Clear && sameBatch(lead.key, candidate.key) && free()) {
                 drawPlan(g, candidate, state);
                 plans[next].drawn = true;
                 continue;
