@@ -249,7 +249,8 @@ struct Renderer::Impl {
     bool sameBatch(const Key& a, const Key& b) const;
     // Works out how the command is drawn; false when it draws nothing.
     bool planCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state, Plan& plan);
-    // Sets the plan's box from the command's corners, when it has few enough of them.
+    // Sets the plan's box from the command's corners, when it has few enough of them and its
+    // program draws them where they are.
     void placePlan(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, Plan& plan) const;
     void drawPlan(const Graphics& g, const Plan& plan, const DrawState& state);
     // Draws the planned commands in order, except that a command that would join the batch of
@@ -633,6 +634,8 @@ bool Renderer::Impl::planCommand(const Graphics& g, const Graphics::Command& cmd
 }
 
 void Renderer::Impl::placePlan(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, Plan& plan) const {
+    // A vertex shader of a script's own may put the vertices anywhere.
+    if (!plan.key.program->placesVerticesAsGiven()) return;
     // Commands of more quads than this are left unplaced: finding their box would cost about
     // as much as drawing them.
     constexpr uint32_t kMostPlacedQuads = 16;
