@@ -680,8 +680,11 @@ void Renderer::Impl::placePlan(const Graphics& g, const Graphics::Command& cmd, 
     }
     case Graphics::CommandKind::Triangles: return;
     }
-    // Not a number, or too far out for a float to hold the corners to a pixel: left unplaced.
-    if (!(left >= -kFarthest && right <= kFarthest && top >= -kFarthest && bottom <= kFarthest)) return;
+    // No corner, not a number, or too far out for a float to hold the corners to a pixel: left
+    // unplaced.
+    if (!(left <= right && top <= bottom && left >= -kFarthest && right <= kFarthest && top >= -kFarthest &&
+          bottom <= kFarthest))
+        return;
     // Pixel k has its centre at k + 0.5.
     plan.placed = true;
     plan.left = int32_t(std::ceil(left - 0.5 - kMargin)), plan.right = int32_t(std::floor(right - 0.5 + kMargin));
