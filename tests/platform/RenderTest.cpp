@@ -185,6 +185,85 @@ TEST_F(RenderTest, ShaderFillSnapshotsCustomUniform) {
     EXPECT_TRUE(colorNear(pixel(48, 16), 0xFFFF0000));
 }
 
+// Draws of one Graphics that would share a batch but for the draws between them are taken into
+// the earlier one's call when those draws write none of their pixels: the frame is the one drawn
+// a command at a time, in order. Shader fills share a call when their uniforms have equal values.
+// A vertex shader that moves the vertices keeps its draws in order.
+TEST_F(RenderTest, DrawsTakenIntoAnEarlierBatchGiveThePixelsOfDrawsInOrder) {
+    auto shader = rt::make<Shader>(
+        "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }",
+        "attribute vec4 openfl_Position;\nuniform mat4 openfl_Matrix;\n"
+        "void main() { gl_Position = openfl_Matrix * openfl_Position; }");
+    // The second tint moves its draws 24 pixels right.
+    auto moving = rt::make<Shader>(
+        "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }",
+        "attribute vec4 openfl_Position;\nuniform mat4 openfl_Matrix;\nuniform vec4 tint;\n"
+        "void main() { gl_Position = openfl_Matrix * (openfl_Position + vec4(tint.g * 64.0, 0.0, 0.0, 0.0)); }");
+    // Translucent (premultiplied), so that two draws over one pixel give another colour in
+    // either order.
+    const std::vector<double> tints[] = {{0.25, 0, 0, 0.5}, {0, 0.375, 0.25, 0.5}};
+    rt::Ref<BitmapData> bitmaps[] = {rt::make<BitmapData>(4, 4, true, 0x80FF0000),
+                                     rt::make<BitmapData>(4, 4, true, 0x8000FF40)};
+    struct Piece {
+        double x, y, w, h;
+        int kind;  // which tint, or which bitmap
+    };
+    struct Case {
+        const char* name;
+        bool bitmapQuads;  // the pieces are bitmap quads rather than shader fills
+        bool movingVertices;
+        std::vector<Piece> pieces;
+        int calls;
+    };
+    const Case cases[] = {
+        {"cells side by side", false, false, {{0, 0, 8, 8, 0}, {8, 0, 8, 8, 1}, {16, 0, 8, 8, 0}, {24, 0, 8, 8, 1},
+                                       {32, 0, 8, 8, 0}, {40, 0, 8, 8, 1}}, 2},
+        {"cells meeting between pixel centres", false, false,
+         {{0, 0, 7.5, 8, 0}, {7.5, 0, 7.5, 8, 1}, {15, 0, 7.5, 8, 0}, {22.5, 0, 7.5, 8, 1}}, 2},
+        {"a draw over both of its neighbours keeps them apart", false, false,
+         {{0, 0, 16, 16, 0}, {8, 8, 16, 16, 1}, {16, 16, 16, 16, 0}}, 3},
+        {"a far draw passes over an overlapping pair", false, false,
+         {{0, 0, 16, 16, 0}, {8, 8, 16, 16, 1}, {40, 40, 16, 16, 0}}, 2},
+        {"rows of two kinds, every other cell covered again", false, false,
+         {{0, 0, 8, 8, 0}, {0, 4, 8, 8, 1}, {16, 0, 8, 8, 0}, {16, 4, 8, 8, 1}, {32, 0, 8, 8, 0},
+          {33, 1, 8, 8, 0}}, 2},
+        {"bitmap quads of two bitmaps in turn", true, false,
+         {{0, 0, 8, 8, 0}, {8, 0, 8, 8, 1}, {16, 0, 8, 8, 0}, {10, 4, 8, 8, 1}, {16, 8, 8, 8, 0}}, 3},
+        {"a vertex shader moving a draw over a later one", false, true,
+         {{0, 0, 8, 8, 0}, {0, 0, 8, 8, 1}, {28, 0, 8, 8, 0}}, 3},
+    };
+    const auto add = [&](Graphics& g, const Piece& p, const Case& c) {
+        if (c.bitmapQuads) {
+            g.beginBitmapFill(bitmaps[p.kind], nullptr, false, false);
+            g.drawQuads(std::vector<double>{0, 0, 4, 4}, {}, std::vector<double>{p.w / 4, 0, 0, p.h / 4, p.x, p.y});
+            return;
+        }
+        const rt::Ref<Shader>& used = c.movingVertices ? moving : shader;
+        used->parameter("tint")->value = tints[p.kind];
+        g.beginShaderFill(used);
+        g.drawRect(p.x, p.y, p.w, p.h);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Graphics together;
+        for (const Piece& p : c.pieces) add(together, p, c);
+        frame(kBlack, [&] { draw(together); });
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), c.calls);
+        const auto merged = renderer_->readFrame();
+        // A Graphics of its own for each piece: each is drawn before the next starts.
+        std::vector<Graphics> apart(c.pieces.size());
+        for (size_t i = 0; i < c.pieces.size(); ++i) add(apart[i], c.pieces[i], c);
+        frame(kBlack, [&] {
+            for (const Graphics& g : apart) draw(g);
+        });
+        const auto inOrder = renderer_->readFrame();
+        int differences = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differences += merged->getPixel32(x, y) != inOrder->getPixel32(x, y);
+        EXPECT_EQ(differences, 0);
+    }
+}
+
 // Compatible draws share a draw call across display objects; a blend or clip change splits them.
 TEST_F(RenderTest, BatchesCompatibleDraws) {
     Graphics a, b;

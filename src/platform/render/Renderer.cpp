@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "platform/render/BlendState.h"
@@ -146,6 +147,31 @@ struct Renderer::Impl {
         bool operator==(const Key&) const = default;
     };
 
+    // How one command of a Graphics is drawn, worked out before any command of it is drawn, and
+    // where on the surface it may land.
+    struct Plan {
+        enum class Way : uint8_t { Clear, Tinted, Plain, Batched };
+        const Graphics::Command* cmd = nullptr;
+        Way way = Way::Batched;
+        Key key;  // the batch it joins (none for a clear)
+        BitmapData* texture = nullptr;
+        Shader* shader = nullptr;
+        uint32_t tint = 0;  // Plain: the quads' colour
+        // Batched: the per-command attribute values; Clear: `offset` is the colour (0..255).
+        float alpha = 1, multiplier[4] = {}, offset[4] = {};
+        // The columns and rows of stage pixels, first to last, holding every pixel the command
+        // can write; unknown when not placed, as for triangles and commands of many quads.
+        bool placed = false;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        bool drawn = false;
+
+        bool overlaps(const Plan& o) const {
+            return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+        }
+    };
+    std::vector<Plan> plans;  // the commands of the Graphics being drawn
+    std::vector<uint32_t> passedOver;
+
     static std::vector<Impl*>& live() {
         static std::vector<Impl*> renderers;
         return renderers;
@@ -218,10 +244,23 @@ struct Renderer::Impl {
     // Binds the batch's indices: the shared quad indices when it is quads in order, else its own.
     void bindIndices();
 
-    void drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
-    // Clears the surface (within the clip) instead of drawing an opaque solid rectangle that
-    // covers all of it; false, doing nothing, when the rectangle is not such.
-    bool clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state, BlendMode blend);
+    // Whether two batches draw alike: the same state, and shader fills of one Graphics whose
+    // uniforms and extra textures have the same values.
+    bool sameBatch(const Key& a, const Key& b) const;
+    // Works out how the command is drawn; false when it draws nothing.
+    bool planCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state, Plan& plan);
+    // Sets the plan's box from the command's corners, when it has few enough of them and its
+    // program draws them where they are.
+    void placePlan(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, Plan& plan) const;
+    void drawPlan(const Graphics& g, const Plan& plan, const DrawState& state);
+    // Draws the planned commands in order, except that a command that would join the batch of
+    // the one just drawn is drawn next when no pixel of the commands it passes over is one of its
+    // own: the pixels come out as in order, in fewer draw calls.
+    void drawPlans(const Graphics& g, const DrawState& state);
+    // Whether an opaque solid rectangle covers all of the surface, so that a clear to its colour
+    // (`rgba`, 0..255) writes what drawing it would.
+    bool clearsSurface(const Graphics::Fill& fill, const double* rect, const DrawState& state, BlendMode blend,
+                       float (&rgba)[4]) const;
     void emitRect(const Graphics::Fill& fill, const double* r, const Matrix& m, const BitmapData& tex);
     void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
     void emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
@@ -229,6 +268,9 @@ struct Renderer::Impl {
     // Makes the tinted program's batch current for a bitmap fill's quads; false, changing
     // nothing, when that program cannot be built.
     bool useTinted(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state);
+    // The key of the tinted program's batch for a bitmap fill's quads; false when that program
+    // cannot be built.
+    bool tintedKey(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state, Key& next);
     // Tinted quads through the tinted program; the state's alpha fades their colours.
     void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
     // Quads of a bitmap fill under a plain tint (`argb`, see plainTint) through the tinted
@@ -355,7 +397,7 @@ uint32_t Renderer::Impl::framebufferFor(BitmapData& target) {
 }
 
 void Renderer::Impl::use(const Key& next, BitmapData& texture, Shader* shader) {
-    if (open && key == next) return;
+    if (open && sameBatch(key, next)) return;
     flush();
     key = next;
     textureRef = &texture;
@@ -454,8 +496,8 @@ void Renderer::Impl::flush() {
     ++drawCalls;
 }
 
-bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* rect, const DrawState& state,
-                                    BlendMode blend) {
+bool Renderer::Impl::clearsSurface(const Graphics::Fill& fill, const double* rect, const DrawState& state,
+                                   BlendMode blend, float (&rgba)[4]) const {
     const Matrix& m = state.transform;
     if (blend != BlendMode::NORMAL || m.b != 0 || m.c != 0) return false;
     const auto covers = [](double scale, double translation, double start, double extent, int from, int size) {
@@ -468,18 +510,11 @@ bool Renderer::Impl::clearInsteadOf(const Graphics::Fill& fill, const double* re
     // The colour as the internal program would write it: whole channel values and full alpha
     // come out of the 8-bit surface exactly as a clear to them.
     const ColorTransform& ct = state.color;
-    const float rgba[4] = {
-        std::clamp(channel(fill.argb, 16) * float(ct.redMultiplier) + float(ct.redOffset), 0.0f, 255.0f),
-        std::clamp(channel(fill.argb, 8) * float(ct.greenMultiplier) + float(ct.greenOffset), 0.0f, 255.0f),
-        std::clamp(channel(fill.argb, 0) * float(ct.blueMultiplier) + float(ct.blueOffset), 0.0f, 255.0f),
-        std::clamp(channel(fill.argb, 24) * float(ct.alphaMultiplier) + float(ct.alphaOffset), 0.0f, 255.0f)};
-    if (rgba[3] != 255.0f || std::any_of(rgba, rgba + 3, [](float c) { return c != std::floor(c); })) return false;
-    flush();
-    // A clip limits the clear as it would limit the rectangle.
-    applyClip(state.clip);
-    glClearColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return true;
+    rgba[0] = std::clamp(channel(fill.argb, 16) * float(ct.redMultiplier) + float(ct.redOffset), 0.0f, 255.0f);
+    rgba[1] = std::clamp(channel(fill.argb, 8) * float(ct.greenMultiplier) + float(ct.greenOffset), 0.0f, 255.0f);
+    rgba[2] = std::clamp(channel(fill.argb, 0) * float(ct.blueMultiplier) + float(ct.blueOffset), 0.0f, 255.0f);
+    rgba[3] = std::clamp(channel(fill.argb, 24) * float(ct.alphaMultiplier) + float(ct.alphaOffset), 0.0f, 255.0f);
+    return rgba[3] == 255.0f && std::none_of(rgba, rgba + 3, [](float c) { return c != std::floor(c); });
 }
 
 void Renderer::Impl::uploadVertices() {
@@ -512,23 +547,37 @@ void Renderer::Impl::bindIndices() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(uint32_t)), all.data(), GL_STATIC_DRAW);
 }
 
-void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
-    if (cmd.kind == Graphics::CommandKind::TintedQuads) return drawTintedQuads(g, cmd, state);
+bool Renderer::Impl::planCommand(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
+                                 Plan& plan) {
+    plan.cmd = &cmd;
     const Graphics::Fill& fill = g.fills()[cmd.fill];
+    if (cmd.kind == Graphics::CommandKind::TintedQuads) {
+        if (fill.bitmap->disposed() || fill.bitmap->width() == 0 || !tintedKey(fill, cmd, state, plan.key)) return false;
+        plan.way = Plan::Way::Tinted;
+        placePlan(g, cmd, state.transform, plan);
+        return true;
+    }
     if (fill.kind == Graphics::FillKind::Solid && cmd.kind == Graphics::CommandKind::Rect &&
-        clearInsteadOf(fill, g.floats().data() + cmd.a.offset, state, cmd.blend.value_or(state.blend)))
-        return;
+        clearsSurface(fill, g.floats().data() + cmd.a.offset, state, cmd.blend.value_or(state.blend), plan.offset)) {
+        plan.way = Plan::Way::Clear;
+        return true;
+    }
     const ColorTransform& ct = state.color;
-    Key next;
+    Key& next = plan.key;
     next.blend = cmd.blend.value_or(state.blend);
     next.clipped = state.clip != nullptr;
     if (state.clip) next.clip = *state.clip;
 
     BitmapData* texture = white.get();
     Shader* shader = internal.get();
-    float alpha = float(ct.alphaMultiplier);
-    float multiplier[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier), 1.0f};
-    float offset[4] = {float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)};
+    float& alpha = plan.alpha;
+    float (&multiplier)[4] = plan.multiplier;
+    float (&offset)[4] = plan.offset;
+    alpha = float(ct.alphaMultiplier);
+    multiplier[0] = float(ct.redMultiplier), multiplier[1] = float(ct.greenMultiplier);
+    multiplier[2] = float(ct.blueMultiplier), multiplier[3] = 1.0f;
+    offset[0] = float(ct.redOffset), offset[1] = float(ct.greenOffset);
+    offset[2] = float(ct.blueOffset), offset[3] = float(ct.alphaOffset);
     next.hasColorTransform = true;  // the internal program always takes the colour per vertex
 
     switch (fill.kind) {
@@ -544,17 +593,24 @@ void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd
         break;
     }
     case Graphics::FillKind::Bitmap:
-        if (fill.bitmap->disposed() || fill.bitmap->width() == 0) return;
+        if (fill.bitmap->disposed() || fill.bitmap->width() == 0) return false;
         // Glyphs of a text in its colour, for one, need no program of their own.
         if (cmd.kind == Graphics::CommandKind::Quads)
-            if (const auto tint = plainTint(ct); tint && drawPlainQuads(g, cmd, state, *tint)) return;
+            if (const auto tint = plainTint(ct))
+                if (Key plainKey; tintedKey(fill, cmd, state, plainKey)) {
+                    next = plainKey;
+                    plan.way = Plan::Way::Plain;
+                    plan.tint = *tint;
+                    placePlan(g, cmd, state.transform, plan);
+                    return true;
+                }
         texture = fill.bitmap.get();
         next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
         next.wrap = fill.repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
         break;
     case Graphics::FillKind::Shader: {
         shader = fill.shader.get();
-        if (fill.layoutVersion != shader->layoutVersion()) return;  // declarations changed since
+        if (fill.layoutVersion != shader->layoutVersion()) return false;  // declarations changed since
         next.graphics = &g;
         next.fill = cmd.fill;
         next.hasColorTransform = !ct.isAlphaOnly();
@@ -568,18 +624,173 @@ void Renderer::Impl::drawCommand(const Graphics& g, const Graphics::Command& cmd
     }
     }
     next.program = program(*shader);
-    if (!next.program) return;
+    if (!next.program) return false;
     next.texture = texture;
-    use(next, *texture, shader);
+    plan.way = Plan::Way::Batched;
+    plan.texture = texture;
+    plan.shader = shader;
+    placePlan(g, cmd, state.transform, plan);
+    return true;
+}
+
+void Renderer::Impl::placePlan(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, Plan& plan) const {
+    // A vertex shader of a script's own may put the vertices anywhere.
+    if (!plan.key.program->placesVerticesAsGiven()) return;
+    // Commands of more quads than this are left unplaced: finding their box would cost about
+    // as much as drawing them.
+    constexpr uint32_t kMostPlacedQuads = 16;
+    // A pixel is written when its centre is inside a triangle (or on its edge), so within the
+    // box of the corners. The box is widened by a margin that covers the rounding of the corners
+    // on their way to the rasteriser, at the coordinates that are placed at all.
+    constexpr double kMargin = 0.125, kFarthest = 1 << 16;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    const auto take = [&](double x, double y) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    };
+    const double* floats = g.floats().data();
+    switch (cmd.kind) {
+    case Graphics::CommandKind::Rect: {
+        const double* r = floats + cmd.a.offset;
+        const double xs[4] = {r[0], r[0] + r[2], r[0] + r[2], r[0]}, ys[4] = {r[1], r[1], r[1] + r[3], r[1] + r[3]};
+        for (int i = 0; i < 4; ++i) take(m.transformX(xs[i], ys[i]), m.transformY(xs[i], ys[i]));
+        break;
+    }
+    case Graphics::CommandKind::Quads: {
+        if ((cmd.b.count > 0 ? cmd.b.count : cmd.a.count / 4) > kMostPlacedQuads) return;
+        const Graphics::Fill& fill = g.fills()[cmd.fill];
+        const BitmapData& tex = fill.bitmap && fill.bitmap->width() > 0 ? *fill.bitmap : *white;
+        forEachQuad(g, cmd, m, tex, [&](const QuadCorners& c, uint32_t) {
+            for (int k = 0; k < 4; ++k) take(c.x[k], c.y[k]);
+        });
+        break;
+    }
+    case Graphics::CommandKind::TintedQuads: {
+        if (cmd.b.count > kMostPlacedQuads) return;
+        for (uint32_t q = 0; q < cmd.b.count; ++q) {
+            const double* t = floats + cmd.c.offset + size_t(q) * 6;
+            const double* r = floats + cmd.a.offset + size_t(q) * 4;
+            const double xs[4] = {0, r[2], r[2], 0}, ys[4] = {0, 0, r[3], r[3]};
+            for (int i = 0; i < 4; ++i) {
+                const double x = t[0] * xs[i] + t[2] * ys[i] + t[4], y = t[1] * xs[i] + t[3] * ys[i] + t[5];
+                take(m.transformX(x, y), m.transformY(x, y));
+            }
+        }
+        break;
+    }
+    case Graphics::CommandKind::Triangles: return;
+    }
+    // No corner, not a number, or too far out for a float to hold the corners to a pixel: left
+    // unplaced.
+    if (!(left <= right && top <= bottom && left >= -kFarthest && right <= kFarthest && top >= -kFarthest &&
+          bottom <= kFarthest))
+        return;
+    // Pixel k has its centre at k + 0.5.
+    plan.placed = true;
+    plan.left = int32_t(std::ceil(left - 0.5 - kMargin)), plan.right = int32_t(std::floor(right - 0.5 + kMargin));
+    plan.top = int32_t(std::ceil(top - 0.5 - kMargin)), plan.bottom = int32_t(std::floor(bottom - 0.5 + kMargin));
+}
+
+void Renderer::Impl::drawPlan(const Graphics& g, const Plan& plan, const DrawState& state) {
+    const Graphics::Command& cmd = *plan.cmd;
+    switch (plan.way) {
+    case Plan::Way::Clear:
+        flush();
+        // A clip limits the clear as it would limit the rectangle.
+        applyClip(state.clip);
+        glClearColor(plan.offset[0] / 255.0f, plan.offset[1] / 255.0f, plan.offset[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    case Plan::Way::Tinted: return drawTintedQuads(g, cmd, state);
+    case Plan::Way::Plain: drawPlainQuads(g, cmd, state, plan.tint); return;
+    case Plan::Way::Batched: break;
+    }
+    const Graphics::Fill& fill = g.fills()[cmd.fill];
+    BitmapData& texture = *plan.texture;
+    use(plan.key, texture, plan.shader);
     const bool custom = fill.kind == Graphics::FillKind::Shader;
-    batch.setCommand(alpha, multiplier, offset, custom ? &g : nullptr, custom ? &fill : nullptr);
+    batch.setCommand(plan.alpha, plan.multiplier, plan.offset, custom ? &g : nullptr, custom ? &fill : nullptr);
 
     switch (cmd.kind) {
-    case Graphics::CommandKind::Rect: emitRect(fill, g.floats().data() + cmd.a.offset, state.transform, *texture); break;
-    case Graphics::CommandKind::Quads: emitQuads(g, cmd, state.transform, *texture); break;
-    case Graphics::CommandKind::Triangles: emitTriangles(g, cmd, fill, state.transform, *texture); break;
+    case Graphics::CommandKind::Rect: emitRect(fill, g.floats().data() + cmd.a.offset, state.transform, texture); break;
+    case Graphics::CommandKind::Quads: emitQuads(g, cmd, state.transform, texture); break;
+    case Graphics::CommandKind::Triangles: emitTriangles(g, cmd, fill, state.transform, texture); break;
     case Graphics::CommandKind::TintedQuads: break;  // drawn through their own program above
     }
+}
+
+void Renderer::Impl::drawPlans(const Graphics& g, const DrawState& state) {
+    // How far ahead a batch looks for commands to take, and over how many commands it passes:
+    // enough for the sprites of a few kinds drawn in turn, few enough that looking costs little.
+    constexpr uint32_t kLookedAt = 48, kMostPassedOver = 24;
+    const size_t count = plans.size();
+    for (size_t first = 0; first < count; ++first) {
+        if (plans[first].drawn) continue;
+        const Plan& lead = plans[first];
+        drawPlan(g, lead, state);
+        if (lead.way == Plan::Way::Clear) continue;
+        passedOver.clear();
+        uint32_t looked = 0;
+        for (size_t next = first + 1; next < count && looked < kLookedAt; ++next) {
+            if (plans[next].drawn) continue;
+            ++looked;
+            const Plan& candidate = plans[next];
+            const auto free = [&] {
+                return passedOver.empty() ||
+                       (candidate.placed && std::none_of(passedOver.begin(), passedOver.end(), [&](uint32_t k) {
+                            return plans[k].overlaps(candidate);
+                        }));
+            };
+            if (candidate.way != Plan::Way::Clear && sameBatch(lead.key, candidate.key) && free()) {
+                drawPlan(g, candidate, state);
+                plans[next].drawn = true;
+                continue;
+            }
+            if (!candidate.placed || passedOver.size() == kMostPassedOver) break;
+            passedOver.push_back(uint32_t(next));
+        }
+    }
+}
+
+bool Renderer::Impl::sameBatch(const Key& a, const Key& b) const {
+    if (a.program != b.program || a.texture != b.texture || a.filter != b.filter || a.wrap != b.wrap ||
+        a.blend != b.blend || a.clipped != b.clipped || !(a.clip == b.clip) || a.hasColorTransform != b.hasColorTransform)
+        return false;
+    if (a.graphics == b.graphics && a.fill == b.fill) return true;
+    if (!a.graphics || a.graphics != b.graphics) return false;
+    // Two shader fills of one Graphics through one program: alike when every uniform and every
+    // texture besides the fill bitmap would be set to the same thing, bit for bit.
+    const Graphics& g = *a.graphics;
+    const Graphics::Fill &fa = g.fills()[a.fill], &fb = g.fills()[b.fill];
+    const auto valuesOf = [&](const Graphics::Fill& fill, uint32_t parameter) {
+        Graphics::Range found;  // the last snapshot of the parameter, as flush takes it
+        for (uint32_t i = 0; i < fill.params.count; ++i)
+            if (const auto& pv = g.paramValues()[fill.params.offset + i]; pv.parameter == parameter) found = pv.values;
+        return found;
+    };
+    for (const auto& u : a.program->uniforms()) {
+        const Graphics::Range va = valuesOf(fa, u.parameter), vb = valuesOf(fb, u.parameter);
+        if (va.count != vb.count ||
+            (va.count && std::memcmp(g.floats().data() + va.offset, g.floats().data() + vb.offset,
+                                     va.count * sizeof(double)) != 0))
+            return false;
+    }
+    const auto inputOf = [&](const Graphics::Fill& fill, uint32_t input) {
+        const Graphics::InputValue* found = nullptr;
+        for (uint32_t i = 0; i < fill.inputs.count; ++i)
+            if (const auto& in = g.inputValues()[fill.inputs.offset + i]; in.input == input) found = &in;
+        return found;
+    };
+    for (const auto& sampler : a.program->samplers()) {
+        if (sampler.unit == 0) continue;
+        const Graphics::InputValue *ia = inputOf(fa, sampler.input), *ib = inputOf(fb, sampler.input);
+        if (!ia || !ib) {
+            if (ia != ib) return false;
+            continue;
+        }
+        if (ia->bitmap != ib->bitmap || ia->filter != ib->filter || ia->wrap != ib->wrap) return false;
+    }
+    return true;
 }
 
 void Renderer::Impl::emitRect(const Graphics::Fill& fill, const double* r, const Matrix& m, const BitmapData& tex) {
@@ -607,6 +818,14 @@ void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, 
 
 bool Renderer::Impl::useTinted(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state) {
     Key next;
+    if (!tintedKey(fill, cmd, state, next)) return false;
+    use(next, *fill.bitmap, tinted.get());
+    return true;
+}
+
+bool Renderer::Impl::tintedKey(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state,
+                               Key& next) {
+    next = Key();
     if (!(next.program = program(*tinted))) return false;
     next.texture = fill.bitmap.get();
     next.filter = fill.smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
@@ -614,7 +833,6 @@ bool Renderer::Impl::useTinted(const Graphics::Fill& fill, const Graphics::Comma
     next.blend = cmd.blend.value_or(state.blend);
     next.clipped = state.clip != nullptr;
     if (state.clip) next.clip = *state.clip;
-    use(next, *fill.bitmap, tinted.get());
     return true;
 }
 
@@ -802,7 +1020,11 @@ void Renderer::beginFrame(int width, int height, uint32_t argbClear) {
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const DrawState& state) {
-    for (const auto& cmd : graphics.commands()) impl_->drawCommand(graphics, cmd, state);
+    Impl& r = *impl_;
+    r.plans.clear();
+    for (const auto& cmd : graphics.commands())
+        if (!r.planCommand(graphics, cmd, state, r.plans.emplace_back())) r.plans.pop_back();
+    r.drawPlans(graphics, state);
     // A shader-fill batch reads this Graphics' snapshot, so it is drawn before the call returns.
     if (impl_->open && impl_->key.graphics == &graphics) impl_->flush();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/display/Shader.h"
 #include "platform/render/OpenGL.h"
@@ -151,6 +152,20 @@ void storeBinary(GLuint id, const std::string& key, const std::string& path) {
     rt::writeFileReplacing(path, file, "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
+// Whether the vertex source surely puts every vertex at openfl_Matrix * openfl_Position: it
+// names gl_Position once, in that assignment straight in main's body, and has no preprocessor
+// line (which could rename what it reads) and no return (which could pass the assignment by).
+bool placesAsGiven(const std::string& source) {
+    constexpr std::string_view kPlacing = "gl_Position = openfl_Matrix * openfl_Position;";
+    const size_t at = source.find("gl_Position");
+    if (at == std::string::npos || source.find("gl_Position", at + 1) != std::string::npos ||
+        source.compare(at, kPlacing.size(), kPlacing) != 0 || source.find('#') != std::string::npos ||
+        source.find("return") != std::string::npos)
+        return false;
+    const auto before = std::string_view(source).substr(0, at);
+    return std::count(before.begin(), before.end(), '{') - std::count(before.begin(), before.end(), '}') == 1;
+}
+
 std::vector<float>& scratch() {
     static std::vector<float> buffer;
     return buffer;
@@ -176,6 +191,7 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const Shader& shader, uint32
     program->owner_ = owner;
     program->layoutVersion_ = shader.layoutVersion();
     program->vertexSource_ = shader.glVertexSource();
+    program->placesAsGiven_ = placesAsGiven(program->vertexSource_);
     program->fragmentSource_ = shader.glFragmentSource();
     program->locate(shader);
     return program;

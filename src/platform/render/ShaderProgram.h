@@ -62,6 +62,9 @@ public:
     int32_t matrixLocation() const { return matrix_; }
     int32_t hasColorTransformLocation() const { return hasColorTransform_; }
     int32_t textureSizeLocation() const { return textureSize_; }
+    // Whether the vertex shader puts each vertex where it is given, through the pixel projection
+    // alone, so that what a draw covers is known from its vertices.
+    bool placesVerticesAsGiven() const { return placesAsGiven_; }
 
     // Uploads a custom uniform's values (zeros when `count` is 0).
     static void upload(const Uniform& uniform, const ShaderParameter& parameter, const double* values,
@@ -75,6 +78,7 @@ private:
 
     uint32_t id_ = 0, owner_ = 0, layoutVersion_ = 0;
     std::string vertexSource_, fragmentSource_;
+    bool placesAsGiven_ = false;
     // The declarations the locations were taken for, by index: shaders of the same sources
     // scanned another way (a subclass's own scan) do not share the program.
     struct Declared {
