@@ -68,7 +68,10 @@ public:
     rt::Ref<platform::ColorTransformObject> colorTransform;
     // Null: the graphic's own shader.
     rt::Ref<OrbGraphicsShader> shader;
-    // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place.
+    // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place. An unclipped
+    // copy is made when the sprite is first drawn or its copy first read (`drawnFrame`, by name
+    // `_frame`), not each time a frame is set: many sprites change frames while they are made
+    // and some are never drawn. Code of the class reads it through `drawnFrame`.
     rt::Ref<OrbFrame> _frame;
     // Drawing scratch, made when first drawn.
     rt::MadeOnUse<OrbMatrix> _matrix = nullptr;
@@ -145,7 +148,19 @@ public:
     // found no library listing the placeholder asks again only once something it looked at has
     // changed (see `placeholderStillMissing`).
     void checkEmptyFrame() {
-        if (!_frame || (graphic && graphic->get_isDestroyed())) replaceEmptyFrame();
+        if (!hasDrawnFrame() || (graphic && graphic->get_isDestroyed())) replaceEmptyFrame();
+        settleFrame();
+    }
+    // `_frame`, the copy of the frame last set made first when it is owed.
+    OrbFrame* drawnFrame() const {
+        const_cast<OrbSprite*>(this)->settleFrame();
+        return _frame.get();
+    }
+    // Whether there is a drawn frame, made or owed, without making it.
+    bool hasDrawnFrame() const { return _frame || owedFrameOf_; }
+    // Makes the owed copy of the frame last set, if any.
+    void settleFrame() {
+        if (owedFrameOf_) [[unlikely]] copyOwedFrame();
     }
     int32_t get_numFrames() const { return frames ? frames->get_numFrames() : 0; }
 
@@ -264,6 +279,11 @@ private:
     bool placeholderStillMissing() const;
     // checkEmptyFrame's work once it found no frame or a destroyed graphic.
     void replaceEmptyFrame();
+
+    // The frame whose copy `_frame` owes, null when it owes none: the frame as set, whatever
+    // `frame` is given by name afterwards.
+    rt::Ref<OrbFrame> owedFrameOf_;
+    void copyOwedFrame();
 
     // The frame of `frames` at the index, or null outside it.
     rt::Ref<OrbFrame> frameAt(int32_t index) const;
