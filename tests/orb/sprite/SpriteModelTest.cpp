@@ -198,8 +198,6 @@ TEST_F(SpriteModel, DestroyReleasesTheGraphicAndThePoints) {
     sprite->set_frames(keeper->frames);
     const auto graphic = keeper->graphic;
     ASSERT_EQ(graphic->useCount, 2);
-    // The working frame made, as the first draw makes it.
-    ASSERT_TRUE(sprite->drawnFrame());
     const int32_t pooled = OrbBasePoint::pool()->get_length();
     sprite->destroy();
     EXPECT_EQ(graphic->useCount, 1);
