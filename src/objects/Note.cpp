@@ -73,6 +73,9 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
     this->prevNote = prevNote ? prevNote : rt::Ref<Note>(this);
     isSustainNote = sustainNote;
     this->inEditor = inEditor;
+    // The chart editor makes a sprite for every note of a chart and draws those of the sections
+    // shown.
+    firstFrameCopiedWhenDrawn = inEditor;
     set_moves(false);
 
     x += (ClientPrefs::data->middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50;

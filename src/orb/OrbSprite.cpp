@@ -78,6 +78,7 @@ void OrbSprite::destroy() {
     set_graphic(nullptr);
     if (_frame) _frame->destroy();
     _frame = nullptr;
+    owedFrameOf_ = nullptr;
     dropFrameGraphic();
     shader = nullptr;
 }
@@ -257,10 +258,10 @@ bool OrbSprite::placeholderStillMissing() const {
 }
 
 void OrbSprite::replaceEmptyFrame() {
-    if (!_frame) {
+    if (!hasDrawnFrame()) {
         if (placeholderStillMissing()) return;
         loadGraphic(rt::Value(PLACEHOLDER_KEY));
-        const bool missing = !_frame && !graphic && !platform::Assets::exists(PLACEHOLDER_KEY);
+        const bool missing = !hasDrawnFrame() && !graphic && !platform::Assets::exists(PLACEHOLDER_KEY);
         _placeholderMissingAt = missing ? static_cast<int64_t>(platform::Assets::libraryChanges()) : -1;
     } else if (graphic && graphic->get_isDestroyed()) {
         // The hitbox survives the swap to the placeholder.
@@ -284,8 +285,22 @@ rt::Ref<OrbFrame> OrbSprite::set_frame(rt::Ref<OrbFrame> value) {
     }
     dirty = true;
     if (OrbG::renderTile) dropFrameGraphic();
-    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+    // The first copy is made at once (unless the sprite waits for its first draw), so that it
+    // takes its memory with the sprite's first frame rather than at the first draw, which may be
+    // a playing frame; later unclipped frames are copied into it when it is next drawn or read.
+    if (clipRect || (!_frame && !firstFrameCopiedWhenDrawn)) {
+        owedFrameOf_ = nullptr;
+        _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+    } else {
+        owedFrameOf_ = frame;
+    }
     return frame;
+}
+
+void OrbSprite::copyOwedFrame() {
+    // Taken first: the copy is owed no more, whatever copying does.
+    const rt::Ref<OrbFrame> source = std::move(owedFrameOf_);
+    _frame = source->copyTo(_frame);
 }
 
 rt::Ref<OrbGraphic> OrbSprite::set_graphic(rt::Ref<OrbGraphic> value) {
@@ -377,7 +392,7 @@ RT_REFLECT(OrbSprite, "orb.OrbSprite", OrbObject) {
     r.field("useColorTransform", &OrbSprite::useColorTransform);
     r.property("clipRect", &OrbSprite::clipRect, nullptr, &OrbSprite::set_clipRect);
     r.field("shader", &OrbSprite::shader);
-    r.field("_frame", &OrbSprite::_frame);
+    r.field("_frame", &OrbSprite::_frame, &OrbSprite::settleFrame);
     r.field("_frameGraphic", &OrbSprite::_frameGraphic);
     r.field("_facingHorizontalMult", &OrbSprite::_facingHorizontalMult);
     r.field("_facingVerticalMult", &OrbSprite::_facingVerticalMult);

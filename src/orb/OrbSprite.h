@@ -68,7 +68,11 @@ public:
     rt::Ref<platform::ColorTransformObject> colorTransform;
     // Null: the graphic's own shader.
     rt::Ref<OrbGraphicsShader> shader;
-    // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place.
+    // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place. After the
+    // first, an unclipped frame is copied when the sprite is next drawn or its copy read
+    // (`drawnFrame`, by name `_frame`), not each time a frame is set: many sprites change frames
+    // several times while they are made, and some are never drawn. Code of the class reads it
+    // through `drawnFrame`.
     rt::Ref<OrbFrame> _frame;
     // Drawing scratch, made when first drawn.
     rt::MadeOnUse<OrbMatrix> _matrix = nullptr;
@@ -145,7 +149,19 @@ public:
     // found no library listing the placeholder asks again only once something it looked at has
     // changed (see `placeholderStillMissing`).
     void checkEmptyFrame() {
-        if (!_frame || (graphic && graphic->get_isDestroyed())) replaceEmptyFrame();
+        if (!hasDrawnFrame() || (graphic && graphic->get_isDestroyed())) replaceEmptyFrame();
+        settleFrame();
+    }
+    // `_frame`, the copy of the frame last set made first when it is owed.
+    OrbFrame* drawnFrame() const {
+        const_cast<OrbSprite*>(this)->settleFrame();
+        return _frame.get();
+    }
+    // Whether there is a drawn frame, made or owed, without making it.
+    bool hasDrawnFrame() const { return _frame || owedFrameOf_; }
+    // Makes the owed copy of the frame last set, if any.
+    void settleFrame() {
+        if (owedFrameOf_) [[unlikely]] copyOwedFrame();
     }
     int32_t get_numFrames() const { return frames ? frames->get_numFrames() : 0; }
 
@@ -236,6 +252,10 @@ protected:
     // The controller `initVars` gives the sprite; subclasses with a controller of their own make
     // theirs here instead of replacing the engine's after construction.
     virtual rt::Ref<OrbAnimationController> newAnimationController();
+    // Whether even the first drawn frame waits for the first draw or read: for sprites made in
+    // great numbers and drawn only when shown, such as a chart editor's notes, whose first draw
+    // is where showing them takes memory anyway. Set before the first frame.
+    bool firstFrameCopiedWhenDrawn = false;
     // The object's construction at (x, y), `useFramePixels` for the render mode, then the
     // graphic when one is given.
     void constructSprite(double x, double y, const rt::Value& graphic = rt::Value());
@@ -264,6 +284,11 @@ private:
     bool placeholderStillMissing() const;
     // checkEmptyFrame's work once it found no frame or a destroyed graphic.
     void replaceEmptyFrame();
+
+    // The frame whose copy `_frame` owes, null when it owes none: the frame as set, whatever
+    // `frame` is given by name afterwards.
+    rt::Ref<OrbFrame> owedFrameOf_;
+    void copyOwedFrame();
 
     // The frame of `frames` at the index, or null outside it.
     rt::Ref<OrbFrame> frameAt(int32_t index) const;

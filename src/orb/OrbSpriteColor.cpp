@@ -108,7 +108,7 @@ void OrbSprite::calcFrame(bool runOnCpp) {
 }
 
 rt::Ref<platform::BitmapData> OrbSprite::updateFramePixels() {
-    if (!_frame || !dirty) return framePixels;
+    if (!drawnFrame() || !dirty) return framePixels;
     if (OrbG::renderTile && _frameGraphic) {
         // The drawn frame already shows these pixels.
         dirty = false;

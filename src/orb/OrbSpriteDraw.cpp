@@ -104,12 +104,14 @@ void OrbSprite::updateTrig() {
 }
 
 bool OrbSprite::checkFlipX() const {
-    const bool flip = flipX != (_frame && _frame->flipX);
+    const OrbFrame* drawn = drawnFrame();
+    const bool flip = flipX != (drawn && drawn->flipX);
     return animation && animation->_curAnim ? flip != animation->_curAnim->flipX : flip;
 }
 
 bool OrbSprite::checkFlipY() const {
-    const bool flip = flipY != (_frame && _frame->flipY);
+    const OrbFrame* drawn = drawnFrame();
+    const bool flip = flipY != (drawn && drawn->flipY);
     return animation && animation->_curAnim ? flip != animation->_curAnim->flipY : flip;
 }
 
@@ -264,7 +266,7 @@ void OrbSprite::drawSimple(rt::Ref<OrbCamera> camera) {
     _point->set(_point->x - offset->x, _point->y - offset->y);
     if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
     rt::deref(_flashPoint.get()).setTo(_point->x, _point->y);
-    camera->copyPixels(_frame.get(), framePixels.get(), _flashRect.get(), *_flashPoint, colorTransform.get(), blend,
+    camera->copyPixels(drawnFrame(), framePixels.get(), _flashRect.get(), *_flashPoint, colorTransform.get(), blend,
                        antialiasing);
 }
 
@@ -272,7 +274,7 @@ void OrbSprite::drawComplex(rt::Ref<OrbCamera> camera) { drawComplexOn(rt::deref
 
 void OrbSprite::drawComplexOn(OrbCamera& camera) {
     OrbMatrix& matrix = rt::deref(_matrix);
-    rt::deref(_frame).prepareMatrix(&matrix, 0, checkFlipX(), checkFlipY());
+    rt::deref(drawnFrame()).prepareMatrix(&matrix, 0, checkFlipX(), checkFlipY());
     matrix.translate(-origin->x, -origin->y);
     matrix.scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {

@@ -62,6 +62,27 @@ TEST_F(NoteSetup, ExtraDataAndTailReadAsMadeWithTheNote) {
         EXPECT_TRUE(rt::getField(empty, name).isNull()) << name;
 }
 
+// A chart editor's note makes its drawn frame only when it is first drawn or read; read, it is
+// the copy of the frame the note shows, as a game note's, which is made with the note.
+TEST_F(NoteSetup, AnEditorNoteReadsTheDrawnFrameOfAGameNote) {
+    const rt::Ref<Note> game = note(0, 2);
+    const rt::Ref<Note> editor = note(0, 2, nullptr, false, true);
+    EXPECT_TRUE(game->_frame);
+    EXPECT_FALSE(editor->_frame);
+    const rt::Value read = rt::getField(rt::Value(editor), "_frame");
+    const OrbFrame* drawn = read.as<OrbFrame>();
+    ASSERT_TRUE(drawn && editor->frame);
+    EXPECT_NE(drawn, editor->frame.get());
+    EXPECT_EQ(drawn->name, editor->frame->name);
+    EXPECT_EQ(drawn->name, game->drawnFrame()->name);
+    EXPECT_EQ(drawn->frame->x, game->drawnFrame()->frame->x);
+    EXPECT_EQ(drawn->sourceSize->x, game->drawnFrame()->sourceSize->x);
+    // Destroyed before its first draw, it leaves nothing owed.
+    editor->set_frame(editor->frames->frames.front());
+    editor->destroy();
+    EXPECT_FALSE(editor->drawnFrame());
+}
+
 TEST_F(NoteSetup, SustainTrailsStretchTheirMiddlePieces) {
     const rt::Value chartSpeed(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
         {"songSpeed", 2.0}}));

@@ -418,8 +418,12 @@ void OrbAnimationController::findByPrefix(std::vector<rt::Ref<OrbFrame>>& frames
                                           bool) const {
     const OrbFramesCollection* collection = spriteFrames();
     if (!collection) return;
+    // Most names differ from the prefix in their first byte: that is looked at before the rest.
+    const auto startsWithPrefix = [&](const std::string& name) {
+        return prefix.empty() || (!name.empty() && name[0] == prefix[0] && name.starts_with(prefix));
+    };
     for (const rt::Ref<OrbFrame>& frame : collection->frames)
-        if (frame && frame->name && frame->name->starts_with(prefix)) frames.push_back(frame);
+        if (frame && frame->name && startsWithPrefix(*frame->name)) frames.push_back(frame);
     removeInvalidFrames(frames);
 }
 

@@ -152,7 +152,10 @@ void Shader::processGLData(const std::string& source, const std::string& storage
     const bool uniform = storage == "uniform";
     if (uniform || storage == "attribute") {
         const auto declarations = declarationCache().of(source);
-        for (const auto& [type, name] : uniform ? declarations->second : declarations->first) declare(type, name, uniform);
+        const Declarations& found = uniform ? declarations->second : declarations->first;
+        // Room for them all at once: a palette's shader is made for many notes.
+        parameters_.reserve(parameters_.size() + found.size());
+        for (const auto& [type, name] : found) declare(type, name, uniform);
         return;
     }
     forEachDeclaration(source, storage, [&](auto t, auto n) { declare(t, n, uniform); });

@@ -26,7 +26,7 @@ bool showsFirstFrame(const MetaNote& note, const OrbAnimationController& control
         return false;
     const auto& frames = note.frames->frames;
     const int32_t index = controller.frameIndex;
-    return index >= 0 && size_t(index) < frames.size() && frames[size_t(index)] == note.frame && note._frame;
+    return index >= 0 && size_t(index) < frames.size() && frames[size_t(index)] == note.frame && note.hasDrawnFrame();
 }
 
 }  // namespace

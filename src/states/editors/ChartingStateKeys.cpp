@@ -200,6 +200,11 @@ void ChartingState::moveSelectedNotes(const std::optional<int32_t>& lane, double
     auto movedEvents = rt::make<rt::Array>();
     const int32_t lastSection = std::max(0, (cachedSectionCrochets ? cachedSectionCrochets->length() : 0) - 1);
     const chartsprites::SectionLookup sections(cachedSectionTimes);
+    // Room for every moved sprite, so that a large move grows neither lists nor table.
+    const size_t moving = selectedNotes->items.size();
+    movingNotes->reserve(size_t(movingNotes->length) + moving);
+    originalNotes->items.reserve(moving);
+    movedNotes->items.reserve(moving);
     for (const rt::Value& v : std::vector<rt::Value>(selectedNotes->items)) {
         MetaNote* note = chartsprites::sprite(v);
         if (!note || !note->songData) continue;

@@ -249,7 +249,7 @@ TEST_F(Controlled, MapQueries) {
     EXPECT_EQ(list[0]->name, "idle");
     EXPECT_EQ(list[1]->name, "walk");
     EXPECT_EQ(c->getFrameIndex(sprite->frames->frames[4].get()), 4);
-    EXPECT_EQ(c->getFrameIndex(sprite->_frame.get()), -1);  // a copy, not in the list
+    EXPECT_EQ(c->getFrameIndex(sprite->drawnFrame()), -1);  // a copy, not in the list
     EXPECT_EQ(c->getFrameDuration(9), 0);
 }
 

@@ -61,7 +61,7 @@ TEST_F(SpriteAnimation, UpdateAdvancesTheAnimation) {
     EXPECT_EQ(sprite->frame, sprite->frames->frames[0]);
     sprite->update(0.15);
     EXPECT_EQ(sprite->frame, sprite->frames->frames[2]);
-    EXPECT_EQ(sprite->_frame->frame->x, 20);
+    EXPECT_EQ(sprite->drawnFrame()->frame->x, 20);
 }
 
 TEST_F(SpriteAnimation, NewFramesClearTheAnimationsUnlessKept) {
@@ -99,7 +99,7 @@ TEST_F(SpriteAnimation, AnimationFlipsInvertTheSpriteFlips) {
     EXPECT_TRUE(sprite->checkFlipX());
     sprite->set_flipX(true);
     EXPECT_FALSE(sprite->checkFlipX());
-    sprite->_frame->flipX = true;  // baked into the atlas frame
+    sprite->drawnFrame()->flipX = true;  // baked into the atlas frame
     EXPECT_TRUE(sprite->checkFlipX());
     EXPECT_FALSE(sprite->checkFlipY());
 }
@@ -110,12 +110,12 @@ TEST_F(SpriteAnimation, ClipFollowsTheControllersFrame) {
     sprite->animation->set_frameIndex(3);
     sprite->set_clipRect(OrbRect::get(0, 0, 5, 10));
     EXPECT_EQ(sprite->frame, sprite->frames->frames[3]);
-    EXPECT_EQ(sprite->_frame->frame->x, 30);
-    EXPECT_EQ(sprite->_frame->frame->width, 5);
-    EXPECT_EQ(sprite->_frame->sourceSize->x, 10);
+    EXPECT_EQ(sprite->drawnFrame()->frame->x, 30);
+    EXPECT_EQ(sprite->drawnFrame()->frame->width, 5);
+    EXPECT_EQ(sprite->drawnFrame()->sourceSize->x, 10);
     sprite->animation->set_frameIndex(1);  // later frame changes are clipped too
-    EXPECT_EQ(sprite->_frame->frame->x, 10);
-    EXPECT_EQ(sprite->_frame->frame->width, 5);
+    EXPECT_EQ(sprite->drawnFrame()->frame->x, 10);
+    EXPECT_EQ(sprite->drawnFrame()->frame->width, 5);
 }
 
 TEST_F(SpriteAnimation, CopiesShareTheGraphicAndTheAnimations) {

@@ -250,9 +250,9 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
         {"one point for both scratch points", 10.3, 200, -1, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF, false, 0,
          [](OrbSprite& s, OrbCamera&) { s._point = s._scaledOrigin; }},
         {"screen point that is the frame's size, flipped", 10.3, 60, 1, 1, 0, 0, std::nullopt, true, false, 0xFFFFFF,
-         false, 0, [](OrbSprite& s, OrbCamera&) { s._point = s._frame->sourceSize; }},
+         false, 0, [](OrbSprite& s, OrbCamera&) { s._point = s.drawnFrame()->sourceSize; }},
         {"bounds kept in the frame's rectangle", 10.3, 60, 1, 1, 0, 0, std::nullopt, false, false, 0xFF8040, false, 0,
-         [](OrbSprite& s, OrbCamera&) { s._rect = s._frame->frame; }},
+         [](OrbSprite& s, OrbCamera&) { s._rect = s.drawnFrame()->frame; }},
         {"weak scratch rectangle and origin", 10.3, 60, 1, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF, false, 0,
          [](OrbSprite& s, OrbCamera&) { s._rect->_weak = s._scaledOrigin->_weak = true; }},
     };
@@ -394,7 +394,7 @@ TEST_F(SpriteDraw, ClipRectCutsTheDrawnFrame) {
     // Later frame changes keep clipping; a clip outside the frame draws nothing.
     sprite->clipRect->x = 10;
     sprite->resetFrame();
-    EXPECT_EQ(sprite->_frame->type, OrbFrame::TYPE_EMPTY);
+    EXPECT_EQ(sprite->drawnFrame()->type, OrbFrame::TYPE_EMPTY);
     sprite->draw();
     EXPECT_FALSE(camera->_headOfDrawStack);
 }
@@ -467,10 +467,10 @@ TEST_F(SpriteDraw, FramePixelsCarryFlipsAndColourAndCanBeDrawn) {
     sprite->set_useFramePixels(true);
     ASSERT_TRUE(sprite->_frameGraphic);
     EXPECT_EQ(sprite->_frameGraphic->bitmap, sprite->framePixels);
-    EXPECT_EQ(sprite->_frame->parent, sprite->_frameGraphic);
+    EXPECT_EQ(sprite->drawnFrame()->parent, sprite->_frameGraphic);
     sprite->set_frame(sprite->frame);
     EXPECT_FALSE(sprite->_frameGraphic);
-    EXPECT_EQ(sprite->_frame->parent, sprite->graphic);
+    EXPECT_EQ(sprite->drawnFrame()->parent, sprite->graphic);
     sprite->drawFrame();  // the same bitmap, repainted
     EXPECT_FALSE(sprite->framePixels->disposed());
     EXPECT_TRUE(near(sprite->framePixels->getPixel32(0, 0), 0x800000FF));

@@ -30,7 +30,7 @@ TEST_F(SpriteModel, NewSpriteDefaults) {
     EXPECT_EQ(sprite->scale->x, 1);
     EXPECT_EQ(sprite->scale->y, 1);
     EXPECT_FALSE(sprite->graphic);
-    EXPECT_FALSE(sprite->_frame);
+    EXPECT_FALSE(sprite->drawnFrame());
     EXPECT_EQ(sprite->get_numFrames(), 0);
     EXPECT_TRUE(sprite->_angleChanged);
     EXPECT_EQ(sprite->_cosAngle, 1);
@@ -123,8 +123,8 @@ TEST_F(SpriteModel, FramesSetTheHelpers) {
     EXPECT_EQ(sprite->_halfSize->x, 10);
     EXPECT_EQ(sprite->_flashRect->width, 20);
     EXPECT_EQ(sprite->_flashRect2->height, 10);
-    EXPECT_NE(sprite->_frame, sprite->frame);
-    EXPECT_EQ(sprite->_frame->frame->width, 20);
+    EXPECT_NE(sprite->drawnFrame(), sprite->frame.get());
+    EXPECT_EQ(sprite->drawnFrame()->frame->width, 20);
 }
 
 TEST_F(SpriteModel, FrameSwitching) {
@@ -135,21 +135,52 @@ TEST_F(SpriteModel, FrameSwitching) {
     sprite->dirty = false;
     EXPECT_EQ(sprite->set_frame(second), second);
     EXPECT_TRUE(sprite->dirty);
-    EXPECT_EQ(sprite->_frame->frame->x, 8);
+    EXPECT_EQ(sprite->drawnFrame()->frame->x, 8);
 
     // Null picks the first frame and keeps the frame size.
     sprite->frameWidth = 99;
     EXPECT_EQ(sprite->set_frame(nullptr), sprite->frames->frames[0]);
     EXPECT_EQ(sprite->frameWidth, 99);
-    EXPECT_EQ(sprite->_frame->frame->x, 0);
+    EXPECT_EQ(sprite->drawnFrame()->frame->x, 0);
 
     // An empty collection shows nothing new; the working copy stays.
-    const auto copy = sprite->_frame;
+    const auto copy = sprite->drawnFrame();
     sprite->set_frames(rt::make<OrbFramesCollection>(OrbG::bitmap->create(2, 2, 0xFF000000, true),
                                                      OrbFrameCollectionType::USER));
     EXPECT_FALSE(sprite->frame);
-    EXPECT_EQ(sprite->_frame, copy);
-    EXPECT_EQ(sprite->_frame->frame->width, 8);
+    EXPECT_EQ(sprite->drawnFrame(), copy);
+    EXPECT_EQ(sprite->drawnFrame()->frame->width, 8);
+}
+
+// The drawn copy is made when first read, by name or by the class, and is the copy of the frame
+// last set: whatever `frame` was given by plain access since, and in the one object the sprite
+// keeps for it. A clipped frame is cut at once.
+TEST_F(SpriteModel, DrawnFrameIsTheCopyOfTheFrameLastSet) {
+    const rt::Name name("_frame");
+    for (const rt::Access access : {rt::Access::Plain, rt::Access::Property}) {
+        auto sprite = rt::make<OrbSprite>();
+        sprite->set_frames(strip(3));
+        const rt::Value self(sprite);
+        const rt::Value first = rt::getMember(self, name, access);
+        ASSERT_TRUE(first.as<OrbFrame>());
+        EXPECT_EQ(first.as<OrbFrame>()->frame->x, 0);
+
+        sprite->set_frame(sprite->frames->frames[2]);
+        sprite->set_frame(sprite->frames->frames[1]);
+        rt::setMember(self, "frame", rt::Value(sprite->frames->frames[2]), rt::Access::Plain);
+        const rt::Value second = rt::getMember(self, name, access);
+        EXPECT_EQ(second.rawObject(), first.rawObject());
+        EXPECT_EQ(second.as<OrbFrame>()->frame->x, 8);
+
+        // Written by name, the copy stands until a frame is set again.
+        const auto other = rt::make<OrbFrame>(sprite->graphic);
+        rt::setMember(self, name, rt::Value(other), access);
+        EXPECT_EQ(sprite->drawnFrame(), other.get());
+
+        sprite->set_clipRect(OrbRect::get(2, 0, 4, 4));
+        EXPECT_EQ(sprite->_frame->frame->width, 4);
+        EXPECT_EQ(sprite->drawnFrame()->frame->x, 2);
+    }
 }
 
 TEST_F(SpriteModel, FrameWithoutFramesChangesNothing) {
@@ -157,7 +188,7 @@ TEST_F(SpriteModel, FrameWithoutFramesChangesNothing) {
     sprite->dirty = false;
     EXPECT_FALSE(sprite->set_frame(nullptr));
     EXPECT_FALSE(sprite->dirty);
-    EXPECT_FALSE(sprite->_frame);
+    EXPECT_FALSE(sprite->drawnFrame());
 }
 
 TEST_F(SpriteModel, DestroyReleasesTheGraphicAndThePoints) {

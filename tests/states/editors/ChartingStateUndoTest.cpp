@@ -258,7 +258,7 @@ TEST_F(ChartingStateUndoTest, TakingOutPutsTheAnimationBackOnItsFirstFrame) {
             EXPECT_EQ(scroll->curFrame, 0) << t.name;
             EXPECT_EQ(controller.frameIndex, first) << t.name;
             EXPECT_EQ(n->frame, n->frames->frames[size_t(first)]) << t.name;
-            EXPECT_EQ(n->_frame->name, n->frame->name) << t.name;
+            EXPECT_EQ(n->drawnFrame()->name, n->frame->name) << t.name;
             EXPECT_EQ(told, withCallback ? 1 : 0) << t.name;
             scroll->frames->items.resize(1);
         }
