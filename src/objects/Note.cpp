@@ -75,7 +75,7 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
     this->inEditor = inEditor;
     // The chart editor makes a sprite for every note of a chart and draws those of the sections
     // shown.
-    firstFrameCopiedWhenDrawn = inEditor;
+    framesCopiedWhenDrawn = inEditor;
     set_moves(false);
 
     x += (ClientPrefs::data->middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50;

@@ -285,10 +285,7 @@ rt::Ref<OrbFrame> OrbSprite::set_frame(rt::Ref<OrbFrame> value) {
     }
     dirty = true;
     if (OrbG::renderTile) dropFrameGraphic();
-    // The first copy is made at once (unless the sprite waits for its first draw), so that it
-    // takes its memory with the sprite's first frame rather than at the first draw, which may be
-    // a playing frame; later unclipped frames are copied into it when it is next drawn or read.
-    if (clipRect || (!_frame && !firstFrameCopiedWhenDrawn)) {
+    if (clipRect || !framesCopiedWhenDrawn) {
         owedFrameOf_ = nullptr;
         _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     } else {

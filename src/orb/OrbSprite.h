@@ -68,11 +68,9 @@ public:
     rt::Ref<platform::ColorTransformObject> colorTransform;
     // Null: the graphic's own shader.
     rt::Ref<OrbGraphicsShader> shader;
-    // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place. After the
-    // first, an unclipped frame is copied when the sprite is next drawn or its copy read
-    // (`drawnFrame`, by name `_frame`), not each time a frame is set: many sprites change frames
-    // several times while they are made, and some are never drawn. Code of the class reads it
-    // through `drawnFrame`.
+    // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place. A sprite with
+    // `framesCopiedWhenDrawn` copies an unclipped frame when it is next drawn or its copy read
+    // (`drawnFrame`, by name `_frame`). Code of the class reads it through `drawnFrame`.
     rt::Ref<OrbFrame> _frame;
     // Drawing scratch, made when first drawn.
     rt::MadeOnUse<OrbMatrix> _matrix = nullptr;
@@ -252,10 +250,13 @@ protected:
     // The controller `initVars` gives the sprite; subclasses with a controller of their own make
     // theirs here instead of replacing the engine's after construction.
     virtual rt::Ref<OrbAnimationController> newAnimationController();
-    // Whether even the first drawn frame waits for the first draw or read: for sprites made in
-    // great numbers and drawn only when shown, such as a chart editor's notes, whose first draw
-    // is where showing them takes memory anyway. Set before the first frame.
-    bool firstFrameCopiedWhenDrawn = false;
+    // Whether the drawn frame is copied from the frame set only when the sprite is next drawn or
+    // its copy read, rather than as each frame is set: for sprites made in great numbers and
+    // drawn only when shown, such as a chart editor's notes, which set their frame several times
+    // while made and whose first draw is where showing them takes memory anyway. A change made
+    // to the set frame object itself before that draw then reaches the copy. Set before the
+    // first frame.
+    bool framesCopiedWhenDrawn = false;
     // The object's construction at (x, y), `useFramePixels` for the render mode, then the
     // graphic when one is given.
     void constructSprite(double x, double y, const rt::Value& graphic = rt::Value());
