@@ -125,6 +125,9 @@ void ChartingGridSprite::draw() {
 
     drawRow(0);
     if (rows > 1) {
+        // The first row opened the batch the others join: it takes room for every row in view
+        // before they are added, so that none of them grows it.
+        reserveRowsInView();
         const double startY = y;
         const double count = std::ceil(std::min(rows, kMostRows));
         for (double i = 1; i < count; ++i) {
@@ -135,7 +138,6 @@ void ChartingGridSprite::draw() {
         }
         animation->play("even", true);
         y = startY;
-        reserveRowsInView();
     }
     _drawStripes();
     if (rows <= 1 || !vortexLineEnabled || !vortexLine || !(vortexLineSpace > 0)) return;
