@@ -265,17 +265,17 @@ struct Renderer::Impl {
     void emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex);
     void emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
                        const Matrix& m, const BitmapData& tex);
-    // Makes the tinted program's batch current for a bitmap fill's quads; false, changing
-    // nothing, when that program cannot be built.
-    bool useTinted(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state);
     // The key of the tinted program's batch for a bitmap fill's quads; false when that program
     // cannot be built.
     bool tintedKey(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state, Key& next);
-    // Tinted quads through the tinted program; the state's alpha fades their colours.
-    void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state);
+    // Tinted quads through the tinted program's batch `tintedBatch` (see tintedKey); the state's
+    // alpha fades their colours.
+    void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
+                         const Key& tintedBatch);
     // Quads of a bitmap fill under a plain tint (`argb`, see plainTint) through the tinted
-    // program, as emitQuads places them; false, drawing nothing, when that program cannot be built.
-    bool drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state, uint32_t argb);
+    // program's batch `tintedBatch`, as emitQuads places them.
+    void drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state, const Key& tintedBatch,
+                        uint32_t argb);
     // Draws the open batch and hands it to the driver, then opens an empty one with the same key.
     void submitPart();
     // A bitmap as one white quad of the tinted program into the open batch.
@@ -701,8 +701,8 @@ void Renderer::Impl::drawPlan(const Graphics& g, const Plan& plan, const DrawSta
         glClearColor(plan.offset[0] / 255.0f, plan.offset[1] / 255.0f, plan.offset[2] / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
-    case Plan::Way::Tinted: return drawTintedQuads(g, cmd, state);
-    case Plan::Way::Plain: drawPlainQuads(g, cmd, state, plan.tint); return;
+    case Plan::Way::Tinted: return drawTintedQuads(g, cmd, state, plan.key);
+    case Plan::Way::Plain: return drawPlainQuads(g, cmd, state, plan.key, plan.tint);
     case Plan::Way::Batched: break;
     }
     const Graphics::Fill& fill = g.fills()[cmd.fill];
@@ -816,13 +816,6 @@ void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, 
     });
 }
 
-bool Renderer::Impl::useTinted(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state) {
-    Key next;
-    if (!tintedKey(fill, cmd, state, next)) return false;
-    use(next, *fill.bitmap, tinted.get());
-    return true;
-}
-
 bool Renderer::Impl::tintedKey(const Graphics::Fill& fill, const Graphics::Command& cmd, const DrawState& state,
                                Key& next) {
     next = Key();
@@ -836,10 +829,10 @@ bool Renderer::Impl::tintedKey(const Graphics::Fill& fill, const Graphics::Comma
     return true;
 }
 
-void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state) {
-    const Graphics::Fill& fill = g.fills()[cmd.fill];
-    BitmapData& texture = *fill.bitmap;
-    if (texture.disposed() || texture.width() == 0 || !useTinted(fill, cmd, state)) return;
+void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
+                                     const Key& tintedBatch) {
+    BitmapData& texture = *g.fills()[cmd.fill].bitmap;
+    use(tintedBatch, texture, tinted.get());
 
     const double* rects = g.floats().data() + cmd.a.offset;
     const int32_t* colors = g.ints().data() + cmd.b.offset;
@@ -887,18 +880,16 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
     }
 }
 
-bool Renderer::Impl::drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
-                                    uint32_t argb) {
-    const Graphics::Fill& fill = g.fills()[cmd.fill];
-    BitmapData& texture = *fill.bitmap;
-    if (!useTinted(fill, cmd, state)) return false;
+void Renderer::Impl::drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
+                                    const Key& tintedBatch, uint32_t argb) {
+    BitmapData& texture = *g.fills()[cmd.fill].bitmap;
+    use(tintedBatch, texture, tinted.get());
 
     const uint32_t color = vertexColor(argb, 1.0f);
     forEachQuad(g, cmd, state.transform, texture, [&](const QuadCorners& c, uint32_t) {
         VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
         for (int k = 0; k < 4; ++k) out.add(c.x[k], c.y[k], c.u[k], c.v[k], color);
     });
-    return true;
 }
 
 void Renderer::Impl::emitWhiteQuad(const BitmapData& bitmap, const Matrix& m) {
