@@ -158,16 +158,13 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
-// A comparison (Eq to Lt) of two Int values.
+// A comparison (Eq to Lt) of two Int values, without jumps: each operator has three bits, its
+// truth when x is less than, equal to and greater than y, and the order of x and y picks one.
 [[gnu::always_inline]] inline bool intComparison(Op op, int32_t x, int32_t y) {
-    switch (op) {
-        case Op::Eq: return x == y;
-        case Op::Ne: return x != y;
-        case Op::Ge: return x >= y;
-        case Op::Le: return x <= y;
-        case Op::Gt: return x > y;
-        default: return x < y;
-    }
+    static_assert(static_cast<int>(Op::Lt) - static_cast<int>(Op::Eq) == 5, "the comparisons in order Eq to Lt");
+    constexpr uint32_t kTruths = 0b010 | 0b101 << 3 | 0b110 << 6 | 0b011 << 9 | 0b100 << 12 | 0b001 << 15;
+    const int order = (x > y) - (x < y) + 1;
+    return (kTruths >> (3 * (static_cast<int>(op) - static_cast<int>(Op::Eq)) + order)) & 1;
 }
 
 // The commonest operators on two Int values, stored into `place`; false for the others.
@@ -620,9 +617,9 @@ private:
     }
     // What a call calls: a name known to be a global is read without the general lookup.
     [[gnu::always_inline]] Value readCallee(const MachineArg& a) {
-        if (a.kind == MachineArg::Name) {
+        if (a.kind == MachineArg::Name) [[likely]] {
             const Slot& slot = slots_[a.slot];
-            if (slot.local == kNotLocal && slot.global) return *slot.global;
+            if (slot.local == kNotLocal && slot.global) [[likely]] return *slot.global;
         }
         return copy(a);
     }
@@ -866,7 +863,9 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
     const Expr* body = fn.body();
     if (argCount > CallFrame::kMaxParams || !fn.bindsDirectly(argCount) || !body) return nullptr;
     const MachineProgram* q = body->machine.get();
-    if (!q || (!(q == &p_ && quiet_) && q != calleeKnown_ && !q->current())) q = &recompiledMachine(body);
+    const bool known = q && ((q == &p_ && quiet_) || q == calleeKnown_);
+    if (!known) [[unlikely]]
+        if (!q || !q->current()) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
     const int depth = in_.evalDepth();
     // (maxDepth is never negative, so this also keeps the call itself below the limit.)
@@ -1536,7 +1535,7 @@ Value Machine::runFrom(size_t pc) {
             // locals of its own and gives these back as they were, so only the operator table
             // may have changed.
             rt::Object* const callee = f.rawObject();
-            if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) {
+            if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) [[likely]] {
                 auto* fn = static_cast<InterpFunction*>(callee);
                 if (!fn->madeBy(m->in_)) {
                     m->callOut();
