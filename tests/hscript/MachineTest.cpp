@@ -226,7 +226,12 @@ INSTANTIATE_TEST_SUITE_P(BinariesOfRegistersAndNames, SameValueAsTheTreeWalk, te
     "function h(a, b) return f(a) - f(b); var r = [g(1, 2), g(2, 1), g(1.5, 1), g('b', 'a'), h(7, 2), h(0.5, 2), h(null, 1)]; r",
     "var k = 2.5; function p(a, b) return a + b; function q(a, b) { if (a < b) return a - b; return b + k; } "
     "function u(a) return a + missing; var r = [p(1, 2), p(300, 0.5), p(1.5, 2.5), p(-1, -0.5), p(2147483647, 1), p('a', 1), "
-    "p(null, 1), q(1, 2), q(2, 1), q(0.5, 0.25), q('a', 'b')]; try { u(1); } catch (e:Dynamic) { r.push('caught'); } r"));
+    "p(null, 1), q(1, 2), q(2, 1), q(0.5, 0.25), q('a', 'b')]; try { u(1); } catch (e:Dynamic) { r.push('caught'); } r",
+    // Each comparison of two Ints, branching and as a value, with the first less than, equal to
+    // and greater than the second, the extremes of the range among them.
+    "function c(a, b) { var s = ''; if (a == b) s += 'e'; if (a != b) s += 'n'; if (a >= b) s += 'g'; if (a <= b) s += 'l'; "
+    "if (a > b) s += 'G'; if (a < b) s += 'L'; return [s, a == b, a != b, a >= b, a <= b, a > b, a < b]; } var r = []; "
+    "for (p in [[1, 2], [2, 2], [3, 2], [-2147483647, 2147483647], [2147483647, -2147483647], [-1, -1]]) r.push(c(p[0], p[1])); r"));
 
 // The slots of a call's frame, set at once when the parameters are the body's first names in
 // order and one by one otherwise: parameters named later or never, bodies of more names than that
