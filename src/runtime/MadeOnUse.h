@@ -33,6 +33,14 @@ public:
     template <class U>
         requires std::is_convertible_v<U*, T*>
     MadeOnUse(Ref<U> r) noexcept : MadeOnUse(Ref<T>(std::move(r))) {}
+    // A copy is a use of the field copied: both then hold its one object.
+    MadeOnUse(const MadeOnUse& other) : MadeOnUse(other.ref()) {}
+    MadeOnUse& operator=(const MadeOnUse& other) {
+        if (this != &other) *this = MadeOnUse(other.ref());
+        return *this;
+    }
+    MadeOnUse(MadeOnUse&&) noexcept = default;
+    MadeOnUse& operator=(MadeOnUse&&) noexcept = default;
 
     // Unused again: the next use makes a new object.
     void makeWhenUsed() noexcept {

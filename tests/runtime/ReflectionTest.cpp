@@ -436,6 +436,11 @@ TEST(Reflection, FieldsMadeOnFirstUse) {
     const auto mine = make<Array>();
     setField(Value(cocoon), "threads", Value(mine));
     EXPECT_EQ(cocoon->threads.get(), mine.get());
+    // A field copied from one never used holds the very list the source then holds.
+    auto source = make<Cocoon>(), copy = make<Cocoon>();
+    copy->threads = source->threads;
+    ASSERT_TRUE(copy->threads.peek());
+    EXPECT_EQ(copy->threads.get(), source->threads.peek());
 }
 
 }  // namespace
