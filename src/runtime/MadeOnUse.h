@@ -64,6 +64,8 @@ public:
     // What the reference holds without making the object: null while it is unused, for code
     // that takes the unused object's state (as `make` gives it) from elsewhere.
     T* peek() const noexcept { return ref_.get(); }
+    // Whether it was never used: it holds nothing only because its object is not made yet.
+    bool unused() const noexcept { return !made_; }
 
 private:
     mutable Ref<T> ref_;
