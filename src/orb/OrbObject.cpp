@@ -25,8 +25,8 @@ OrbObject::OrbObject(double x, double y, double width, double height) { construc
 OrbObject::OrbObject(rt::NoInit) {}
 
 void OrbObject::construct(double x, double y, double width, double height) {
-    _rect = OrbRect::get(0, 0, 0, 0);
-    _point = OrbBasePoint::get(0, 0);
+    _rect.makeWhenUsed();
+    _point.makeWhenUsed();
     set_x(x);
     set_y(y);
     set_width(width);
@@ -40,7 +40,8 @@ OrbObject::~OrbObject() {
 
 void OrbObject::initVars() {
     orbType = TYPE_OBJECT;
-    last = OrbBasePoint::get(x, y);
+    if (x == 0 && y == 0) last.makeWhenUsed();
+    else last = OrbBasePoint::get(x, y);
     scrollFactor = OrbBasePoint::get(1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
     initMotionVars();
@@ -55,19 +56,19 @@ void OrbObject::initMotionVars() {
 
 void OrbObject::destroy() {
     OrbBasic::destroy();
-    // Unused motion points were never taken from the pool.
-    const auto putBack = [](auto& point) {
-        if (OrbBasePoint* used = point.peek()) used->put();
-        point = nullptr;
+    // Unused points and scratch were never taken from the pool.
+    const auto putBack = [](auto& pooled) {
+        if (auto* used = pooled.peek()) used->put();
+        pooled = nullptr;
     };
     putBack(velocity);
     putBack(acceleration);
     putBack(drag);
     putBack(maxVelocity);
     scrollFactor = OrbDestroyUtil::put(scrollFactor);
-    last = OrbDestroyUtil::put(last);
-    _point = OrbDestroyUtil::put(_point);
-    _rect = OrbDestroyUtil::put(_rect);
+    putBack(last);
+    putBack(_point);
+    putBack(_rect);
 }
 
 void OrbObject::update(double elapsed) { updateWith(elapsed, VirtualSetters{*this}); }

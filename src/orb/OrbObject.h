@@ -53,6 +53,8 @@ public:
     // The motion points as first made: at rest, and the largest velocity.
     static rt::Ref<OrbBasePoint> stillPoint() { return OrbBasePoint::get(0, 0); }
     static rt::Ref<OrbBasePoint> maxVelocityPoint() { return OrbBasePoint::get(10000, 10000); }
+    // The screen point and hitbox scratch as first made: zero.
+    static rt::Ref<OrbRect> emptyRect() { return OrbRect::get(0, 0, 0, 0); }
     // The fields' initial values only: no pooled values, no box written.
     explicit OrbObject(rt::NoInit);
     // A path still held clears its link back to this object, which is going.
@@ -69,15 +71,18 @@ public:
     bool moves = defaultMoves;
     bool immovable = false;
     rt::Ref<OrbBasePoint> scrollFactor;
-    rt::Ref<OrbBasePoint> _point;
-    rt::Ref<OrbRect> _rect;
+    // Scratch of screen positions and hitboxes, made when first used (an object never drawn
+    // nor tested for overlap makes neither).
+    rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> _point = nullptr;
+    rt::MadeOnUse<OrbRect, &OrbObject::emptyRect> _rect = nullptr;
     // The motion points are made when first used: an object that never moves (most sprites of
     // an editor or a menu) never makes them. `initMotionVars` leaves them to that.
     rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> velocity = nullptr;
     rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> acceleration = nullptr;
     rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> drag = nullptr;
     rt::MadeOnUse<OrbBasePoint, &OrbObject::maxVelocityPoint> maxVelocity = nullptr;
-    rt::Ref<OrbBasePoint> last;
+    // The position before the last motion; made when first used by an object made at (0, 0).
+    rt::MadeOnUse<OrbBasePoint, &OrbObject::stillPoint> last = nullptr;
     double angularVelocity = 0;
     double angularAcceleration = 0;
     double angularDrag = 0;

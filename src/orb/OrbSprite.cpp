@@ -51,7 +51,7 @@ void OrbSprite::initVars() {
     scale = OrbBasePoint::get(1, 1);
     _halfSize = OrbBasePoint::get();
     _matrix.makeWhenUsed();
-    colorTransform = rt::make<platform::ColorTransformObject>();
+    colorTransform.makeWhenUsed();
     _scaledOrigin.makeWhenUsed();
 }
 

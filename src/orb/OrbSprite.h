@@ -65,7 +65,8 @@ public:
     rt::Ref<OrbBasePoint> offset;
     rt::Ref<OrbBasePoint> scale;
     std::optional<platform::BlendMode> blend;
-    rt::Ref<platform::ColorTransformObject> colorTransform;
+    // Neutral until a colour, alpha or selection tint is given; made when first used.
+    rt::MadeOnUse<platform::ColorTransformObject> colorTransform = nullptr;
     // Null: the graphic's own shader.
     rt::Ref<OrbGraphicsShader> shader;
     // What is drawn: a copy of `frame`, clipped to `clipRect`; rewritten in place. A sprite with

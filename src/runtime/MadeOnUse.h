@@ -33,6 +33,14 @@ public:
     template <class U>
         requires std::is_convertible_v<U*, T*>
     MadeOnUse(Ref<U> r) noexcept : MadeOnUse(Ref<T>(std::move(r))) {}
+    // A copy is a use of the field copied: both then hold its one object.
+    MadeOnUse(const MadeOnUse& other) : MadeOnUse(other.ref()) {}
+    MadeOnUse& operator=(const MadeOnUse& other) {
+        if (this != &other) *this = MadeOnUse(other.ref());
+        return *this;
+    }
+    MadeOnUse(MadeOnUse&&) noexcept = default;
+    MadeOnUse& operator=(MadeOnUse&&) noexcept = default;
 
     // Unused again: the next use makes a new object.
     void makeWhenUsed() noexcept {
@@ -56,6 +64,8 @@ public:
     // What the reference holds without making the object: null while it is unused, for code
     // that takes the unused object's state (as `make` gives it) from elsewhere.
     T* peek() const noexcept { return ref_.get(); }
+    // Whether it was never used: it holds nothing only because its object is not made yet.
+    bool unused() const noexcept { return !made_; }
 
 private:
     mutable Ref<T> ref_;

@@ -410,14 +410,17 @@ TEST(Reflection, FieldsMadeOnFirstUse) {
         auto cocoon = make<Cocoon>();
         const Value v(cocoon);
         EXPECT_FALSE(cocoon->threads.peek());
+        EXPECT_TRUE(cocoon->threads.unused());
         // Read by name, the list is there, and stays the same list.
         const Value first = getMember(v, "threads", access);
         ASSERT_TRUE(first.as<Array>());
+        EXPECT_FALSE(cocoon->threads.unused());
         EXPECT_EQ(cocoon->threads.peek(), first.as<Array>());
         EXPECT_EQ(getMember(v, "threads", access).rawObject(), first.rawObject());
         // A null stored stays null; unused again, the next use makes a new list.
         setMember(v, "threads", Value(), access);
         EXPECT_TRUE(getMember(v, "threads", access).isNull());
+        EXPECT_FALSE(cocoon->threads.unused());
         cocoon->threads.makeWhenUsed();
         cocoon->threads->push(1);
         EXPECT_NE(getMember(v, "threads", access).rawObject(), first.rawObject());
@@ -436,6 +439,11 @@ TEST(Reflection, FieldsMadeOnFirstUse) {
     const auto mine = make<Array>();
     setField(Value(cocoon), "threads", Value(mine));
     EXPECT_EQ(cocoon->threads.get(), mine.get());
+    // A field copied from one never used holds the very list the source then holds.
+    auto source = make<Cocoon>(), copy = make<Cocoon>();
+    copy->threads = source->threads;
+    ASSERT_TRUE(copy->threads.peek());
+    EXPECT_EQ(copy->threads.get(), source->threads.peek());
 }
 
 }  // namespace

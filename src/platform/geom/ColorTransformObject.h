@@ -5,11 +5,13 @@
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/GeomConvert.h"
 #include "runtime/Reflect.h"
+#include "runtime/ValuePool.h"
 
 namespace platform {
 
-// The script class of the colour transform ("openfl.geom.ColorTransform").
-class ColorTransformObject : public rt::Object, public ColorTransform {
+// The script class of the colour transform ("openfl.geom.ColorTransform"). Most sprites make one,
+// so it takes a block of the value pool.
+class ColorTransformObject : public rt::Object, public ColorTransform, public rt::PoolAllocated {
     RT_CLASS(ColorTransformObject);
 
 public:

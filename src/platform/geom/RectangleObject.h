@@ -3,12 +3,13 @@
 #include "platform/geom/GeomConvert.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Reflect.h"
+#include "runtime/ValuePool.h"
 
 namespace platform {
 
 // The script class of the display list's rectangle ("openfl.geom.Rectangle"). Moving an edge
-// keeps the opposite one in place.
-class RectangleObject : public rt::Object, public Rectangle {
+// keeps the opposite one in place. Every sprite makes two, so they take blocks of the value pool.
+class RectangleObject : public rt::Object, public Rectangle, public rt::PoolAllocated {
     RT_CLASS(RectangleObject);
 
 public:

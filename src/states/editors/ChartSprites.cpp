@@ -100,7 +100,11 @@ void sortByTime(rt::Array& list) {
 
 void clearSelectionLook(MetaNote* note) {
     if (!note || !note->exists) return;
-    if (note->colorTransform) {
+    // A colour transform never used is neutral already: it is not made for this.
+    if (note->colorTransform.unused()) {
+        note->useColorTransform = note->alpha != 1 || note->color != 0xFFFFFF;
+        note->dirty = true;
+    } else if (note->colorTransform) {
         note->colorTransform->redMultiplier = 1;
         note->colorTransform->greenMultiplier = 1;
         note->colorTransform->blueMultiplier = 1;

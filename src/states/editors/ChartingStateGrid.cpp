@@ -17,7 +17,10 @@ double cached(const rt::Ref<rt::Array>& list, int32_t index) {
     return list && index >= 0 ? list->get(index).toFloat() : 0;
 }
 
-rt::Array* chartSections() { return rt::getField(PlayState::SONG, "notes").asArray(); }
+// Names read for every note made, looked up once.
+const rt::Name kNotes("notes"), kGfSection("gfSection"), kMustHitSection("mustHitSection");
+
+rt::Array* chartSections() { return rt::getField(PlayState::SONG, kNotes).asArray(); }
 
 double sectionBeats(int32_t index) {
     const rt::Array* sections = chartSections();
@@ -99,8 +102,8 @@ rt::Ref<MetaNote> ChartingState::createNote(const rt::Ref<rt::Array>& entry, con
     note->chartNoteData = entry->get(1).toInt();
     note->mustPress = isPlayer;
     note->setSustainLength(entry->get(2).toFloat(), cached(cachedSectionCrochets, s) / 4, curZoom);
-    note->gfNote = rt::getField(section, "gfSection").toBool() &&
-                   rt::getField(section, "mustHitSection").toBool() == isPlayer;
+    note->gfNote = rt::getField(section, kGfSection).toBool() &&
+                   rt::getField(section, kMustHitSection).toBool() == isPlayer;
     const rt::Value type = entry->get(3);
     note->set_noteType(type.isNull() ? std::optional<std::string>() : type.toString());
     note->scrollFactor->x = 0;

@@ -146,9 +146,9 @@ TEST(OrbObject, DestroyGivesThePooledValuesBack) {
     EXPECT_FALSE(o->exists);
     EXPECT_TRUE(v->_inPool);
     EXPECT_TRUE(r->_inPool);
-    for (const auto* p : {&o->velocity, &o->acceleration, &o->drag}) EXPECT_FALSE(*p);
+    for (const auto* p : {&o->velocity, &o->acceleration, &o->drag, &o->last, &o->_point}) EXPECT_FALSE(*p);
     EXPECT_FALSE(o->maxVelocity);
-    for (const auto* p : {&o->scrollFactor, &o->last, &o->_point}) EXPECT_FALSE(*p);
+    EXPECT_FALSE(o->scrollFactor);
     EXPECT_FALSE(o->_rect);
 }
 

@@ -248,7 +248,7 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsSubclassesDo) {
         {"screen point that is the camera's scroll", 10.3, 33.3, 1, 1, 0, 1.5, std::nullopt, false, false, 0xFFFFFF,
          false, 0, [](OrbSprite& s, OrbCamera& c) { s._point = c.scroll; }},
         {"one point for both scratch points", 10.3, 200, -1, 1, 0, 0, std::nullopt, false, false, 0xFFFFFF, false, 0,
-         [](OrbSprite& s, OrbCamera&) { s._point = s._scaledOrigin; }},
+         [](OrbSprite& s, OrbCamera&) { s._point = s._scaledOrigin.ref(); }},
         {"screen point that is the frame's size, flipped", 10.3, 60, 1, 1, 0, 0, std::nullopt, true, false, 0xFFFFFF,
          false, 0, [](OrbSprite& s, OrbCamera&) { s._point = s.drawnFrame()->sourceSize; }},
         {"bounds kept in the frame's rectangle", 10.3, 60, 1, 1, 0, 0, std::nullopt, false, false, 0xFF8040, false, 0,

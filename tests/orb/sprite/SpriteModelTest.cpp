@@ -38,7 +38,8 @@ TEST_F(SpriteModel, NewSpriteDefaults) {
 
 // The parts a sprite makes only when first used read, by name, as they did when the sprite
 // made them with itself: motion points at rest and the largest velocity, blank scratch, an
-// identity matrix, an empty facing table; each read gives the same object.
+// identity matrix, a neutral colour transform, an empty facing table; each read gives the same
+// object.
 TEST_F(SpriteModel, PartsMadeOnFirstUseReadAsIfMadeWithTheSprite) {
     auto sprite = rt::make<OrbSprite>();
     const rt::Value v(sprite);
@@ -46,7 +47,8 @@ TEST_F(SpriteModel, PartsMadeOnFirstUseReadAsIfMadeWithTheSprite) {
         const char* field;
         double x, y;
     } points[] = {{"velocity", 0, 0}, {"acceleration", 0, 0}, {"drag", 0, 0}, {"maxVelocity", 10000, 10000},
-                  {"_scaledOrigin", 0, 0}, {"_flashPoint", 0, 0}, {"_flashPointZero", 0, 0}};
+                  {"_scaledOrigin", 0, 0}, {"_flashPoint", 0, 0}, {"_flashPointZero", 0, 0},
+                  {"last", 0, 0},          {"_point", 0, 0}};
     for (const auto& c : points) {
         const rt::Value read = rt::getProperty(v, c.field);
         const auto* point = read.as<OrbBasePoint>();
@@ -61,6 +63,15 @@ TEST_F(SpriteModel, PartsMadeOnFirstUseReadAsIfMadeWithTheSprite) {
     ASSERT_TRUE(matrix);
     EXPECT_EQ(std::vector<double>({matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty}),
               std::vector<double>({1, 0, 0, 1, 0, 0}));
+    const auto* box = rt::getField(v, "_rect").as<OrbRect>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(std::vector<double>({box->x, box->y, box->width, box->height}), std::vector<double>({0, 0, 0, 0}));
+    const auto* tint = rt::getField(v, "colorTransform").as<platform::ColorTransformObject>();
+    ASSERT_TRUE(tint);
+    EXPECT_EQ(std::vector<double>({tint->redMultiplier, tint->greenMultiplier, tint->blueMultiplier,
+                                   tint->alphaMultiplier, tint->redOffset, tint->alphaOffset}),
+              std::vector<double>({1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(rt::getField(v, "colorTransform").rawObject(), tint);
     const rt::IntMap* flips = rt::getField(v, "_facingFlip").asIntMap();
     ASSERT_TRUE(flips);
     EXPECT_EQ(flips->size(), 0u);
@@ -204,9 +215,9 @@ TEST_F(SpriteModel, DestroyReleasesTheGraphicAndThePoints) {
     EXPECT_FALSE(sprite->graphic);
     EXPECT_FALSE(sprite->colorTransform);
     // offset, origin, scale and _halfSize (the scaled origin, never drawn, was never made); the
-    // object's scroll factor, last position and screen point (its motion points, never used,
+    // object's scroll factor (its motion points, last position and screen point, never used,
     // were never made); the working frame's source size and offset.
-    EXPECT_EQ(OrbBasePoint::pool()->get_length(), pooled + 4 + 3 + 2);
+    EXPECT_EQ(OrbBasePoint::pool()->get_length(), pooled + 4 + 1 + 2);
 }
 
 TEST_F(SpriteModel, ColourAndAlphaMakeTheColorTransform) {

@@ -128,14 +128,20 @@ TEST_F(ChartingStateSelection, TheEventLineHidesForAnythingButOneMarker) {
 TEST_F(ChartingStateSelection, ClearingRestoresTheLookAndSkipsDestroyedSprites) {
     MetaNote* kept = noteAt(600);
     MetaNote* gone = noteAt(2400);
+    // Never tinted: its colour transform may not be made yet.
+    MetaNote* plain = noteAt(3000);
     kept->colorTransform->redMultiplier = kept->colorTransform->greenMultiplier = 0.5;
-    select({kept, gone});
+    select({kept, gone, plain});
     gone->destroy();
+    plain->dirty = false;
     editor->forceDataUpdate = false;
     editor->resetSelectedNotes();
     EXPECT_EQ(editor->selectedNotes->length(), 0);
     EXPECT_EQ(kept->colorTransform->redMultiplier, 1);
     EXPECT_EQ(kept->colorTransform->greenMultiplier, 1);
+    EXPECT_TRUE(plain->dirty);
+    EXPECT_EQ(plain->useColorTransform, plain->alpha != 1 || plain->color != 0xFFFFFF);
+    EXPECT_EQ(plain->colorTransform->redMultiplier, 1);
     EXPECT_TRUE(editor->forceDataUpdate);
 }
 
