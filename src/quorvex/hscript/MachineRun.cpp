@@ -1158,6 +1158,8 @@ inline Value Machine::run() {
     }
 }
 
+// Without cross-jumping: GCC would merge the steps' identical ends into a few shared jumps to the
+// next step, each predicted for all the steps that share it.
 [[gnu::optimize("no-crossjumping")]] Value Machine::runFrom(size_t pc) {
     Machine* m = top();
     // Each step's code, in the order of MachineOp. Every step ends in a jump of its own to the next
