@@ -1158,7 +1158,9 @@ inline Value Machine::run() {
     }
 }
 
-Value Machine::runFrom(size_t pc) {
+// Without cross-jumping: GCC would merge the steps' identical ends into a few shared jumps to the
+// next step, each predicted for all the steps that share it.
+[[gnu::optimize("no-crossjumping")]] Value Machine::runFrom(size_t pc) {
     Machine* m = top();
     // Each step's code, in the order of MachineOp. Every step ends in a jump of its own to the next
     // step's code, which the processor predicts apart from the jumps that end the other steps.
