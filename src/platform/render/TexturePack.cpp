@@ -16,6 +16,9 @@ constexpr int32_t kLargestArea = TexturePack::kSize * TexturePack::kSize / 16;
 constexpr uint32_t kFramesKept = 120, kFramesBetweenLooks = 32;
 // Shelves are as high as their regions rounded up to this, so that near heights share one.
 constexpr int32_t kShelfStep = 4;
+// Bitmaps the pack keeps places for. Its lists take room for this many when first used, so that
+// a frame never grows them while they keep within it (and places found stay where they are).
+constexpr size_t kMostEntries = 1024;
 
 }  // namespace
 
@@ -49,11 +52,20 @@ bool TexturePack::keepsTexels(const Matrix& place, const double* rect, int width
 }
 
 const TexturePack::Place* TexturePack::place(BitmapData& bitmap, bool mayPlace, bool mayRewrite) {
-    auto found = entries_.find(&bitmap);
-    if (found == entries_.end()) {
-        found = entries_.emplace(&bitmap, Entry{rt::Ref<BitmapData>(&bitmap)}).first;
+    if (entries_.capacity() < kMostEntries) {
+        entries_.reserve(kMostEntries);
+        keys_.reserve(kMostEntries);
+        free_.reserve(kMostEntries);
     }
-    Entry& entry = found->second;
+    // A frame draws from the pack a few dozen times: a look through the keys costs less than a
+    // hash table's upkeep.
+    const auto found = std::find(keys_.begin(), keys_.end(), &bitmap);
+    if (found == keys_.end()) {
+        if (entries_.size() == kMostEntries) return nullptr;
+        keys_.push_back(&bitmap);
+        entries_.push_back(Entry{rt::Ref<BitmapData>(&bitmap)});
+    }
+    Entry& entry = entries_[size_t(found - keys_.begin())];
     entry.lastUsed = frame_;
     if (!settle(entry, mayPlace, mayRewrite)) return nullptr;
     return &entry.place;
@@ -84,23 +96,26 @@ void TexturePack::beginFrame() {
     if (full_) {
         // Packed again from empty when the bitmaps holding room take less than half of it.
         int64_t held = 0;
-        for (const auto& [bitmap, entry] : entries_)
+        for (const Entry& entry : entries_)
             if (entry.version) held += int64_t(entry.region.width) * entry.region.height;
         full_ = false;
         if (held * 2 < int64_t(kSize) * kSize) clear();
     }
     const bool lookOver = frame_ % kFramesBetweenLooks == 0;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        Entry& entry = it->second;
+    for (size_t i = 0; i < entries_.size();) {
+        Entry& entry = entries_[i];
         if (lookOver && frame_ - entry.lastUsed > kFramesKept) {
             if (entry.version) free_.push_back(entry.region);
-            it = entries_.erase(it);
+            entry = std::move(entries_.back());
+            entries_.pop_back();
+            keys_[i] = keys_.back();
+            keys_.pop_back();
             continue;
         }
         // Pixels the last frame found changed, or bitmaps it found with no room yet, are copied in
         // before any draw of this frame reads the pack.
         settle(entry, true, true);
-        ++it;
+        ++i;
     }
 }
 
@@ -135,6 +150,8 @@ bool TexturePack::makeRoom(int32_t width, int32_t height, Region& region) {
 
 void TexturePack::upload(const BitmapData& bitmap, const Region& region) {
     if (!texture_) {
+        staging_.reserve(size_t(kLargestArea));
+        shelves_.reserve(size_t(kSize / kShelfStep));
         glGenTextures(1, &texture_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_);
@@ -165,7 +182,7 @@ void TexturePack::upload(const BitmapData& bitmap, const Region& region) {
 }
 
 void TexturePack::clear() {
-    for (auto& [bitmap, entry] : entries_) entry.version = 0;
+    for (Entry& entry : entries_) entry.version = 0;
     free_.clear();
     shelves_.clear();
     bottom_ = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -83,7 +82,8 @@ private:
     void clear();
 
     uint32_t texture_ = 0;
-    std::unordered_map<const BitmapData*, Entry> entries_;
+    std::vector<Entry> entries_;
+    std::vector<const BitmapData*> keys_;  // entries_[i] is the bitmap keys_[i]
     std::vector<Region> free_;
     std::vector<Shelf> shelves_;
     int32_t bottom_ = 0;  // rows taken by shelves
