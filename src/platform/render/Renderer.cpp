@@ -63,7 +63,7 @@ struct Texels {
     explicit Texels(const BitmapData& bitmap) : invWidth(1.0 / bitmap.width()), invHeight(1.0 / bitmap.height()) {}
     // Its place in the pack.
     explicit Texels(const TexturePack::Place& place)
-        : originX(place.x), originY(place.y), invWidth(1.0 / TexturePack::kSize), invHeight(1.0 / TexturePack::kSize) {}
+        : originX(place.x), originY(place.y), invWidth(1.0 / TexturePack::kWidth), invHeight(1.0 / TexturePack::kHeight) {}
 };
 
 // The corners (0,0), (w,0), (w,h), (0,h) of a quad's rect x, y, w, h placed by `place`, with
@@ -959,10 +959,10 @@ void Renderer::Impl::emitWhiteQuad(const BitmapData& bitmap, const Matrix& m, co
     const double w = bitmap.width(), h = bitmap.height();
     const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
     VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
-    constexpr double inPack = 1.0 / TexturePack::kSize;
+    constexpr double acrossPack = 1.0 / TexturePack::kWidth, downPack = 1.0 / TexturePack::kHeight;
     for (int i = 0; i < 4; ++i) {
-        const float u = float(packed ? (packed->x + xs[i]) * inPack : xs[i] / w);
-        const float v = float(packed ? (packed->y + ys[i]) * inPack : ys[i] / h);
+        const float u = float(packed ? (packed->x + xs[i]) * acrossPack : xs[i] / w);
+        const float v = float(packed ? (packed->y + ys[i]) * downPack : ys[i] / h);
         out.add(float(m.transformX(xs[i], ys[i])), float(m.transformY(xs[i], ys[i])), u, v, 0xFFFFFFFFu);
     }
 }

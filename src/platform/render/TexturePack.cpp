@@ -10,8 +10,8 @@ namespace platform {
 namespace {
 
 // Bitmaps larger than this (border included) keep textures of their own.
-constexpr int32_t kLargestWidth = TexturePack::kSize, kLargestHeight = TexturePack::kSize / 4;
-constexpr int32_t kLargestArea = TexturePack::kSize * TexturePack::kSize / 16;
+constexpr int32_t kLargestWidth = TexturePack::kWidth, kLargestHeight = TexturePack::kHeight / 2;
+constexpr int32_t kLargestArea = TexturePack::kWidth * TexturePack::kHeight / 8;
 // Frames a place is kept without being drawn, and how often places are looked over.
 constexpr uint32_t kFramesKept = 120, kFramesBetweenLooks = 32;
 // Shelves are as high as their regions rounded up to this, so that near heights share one.
@@ -99,7 +99,7 @@ void TexturePack::beginFrame() {
         for (const Entry& entry : entries_)
             if (entry.version) held += int64_t(entry.region.width) * entry.region.height;
         full_ = false;
-        if (held * 2 < int64_t(kSize) * kSize) clear();
+        if (held * 2 < int64_t(kWidth) * kHeight) clear();
     }
     const bool lookOver = frame_ % kFramesBetweenLooks == 0;
     for (size_t i = 0; i < entries_.size();) {
@@ -133,9 +133,9 @@ bool TexturePack::makeRoom(int32_t width, int32_t height, Region& region) {
     }
     const int32_t shelfHeight = (height + kShelfStep - 1) / kShelfStep * kShelfStep;
     auto shelf = std::find_if(shelves_.begin(), shelves_.end(),
-                              [&](const Shelf& s) { return s.height == shelfHeight && kSize - s.used >= width; });
+                              [&](const Shelf& s) { return s.height == shelfHeight && kWidth - s.used >= width; });
     if (shelf == shelves_.end()) {
-        if (bottom_ + shelfHeight > kSize) {
+        if (bottom_ + shelfHeight > kHeight) {
             full_ = true;
             return false;
         }
@@ -151,11 +151,11 @@ bool TexturePack::makeRoom(int32_t width, int32_t height, Region& region) {
 void TexturePack::upload(const BitmapData& bitmap, const Region& region) {
     if (!texture_) {
         staging_.reserve(size_t(kLargestArea));
-        shelves_.reserve(size_t(kSize / kShelfStep));
+        shelves_.reserve(size_t(kHeight / kShelfStep));
         glGenTextures(1, &texture_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -21,8 +21,8 @@ namespace platform {
 // context, and deleted with the pack.
 class TexturePack {
 public:
-    // Width and height of the pack's texture.
-    static constexpr int kSize = 1024;
+    // Width and height of the pack's texture: room for a few hundred texts of a line, in 2 MB.
+    static constexpr int kWidth = 1024, kHeight = 512;
 
     // The texel of the pack holding a bitmap's top-left pixel.
     struct Place {
