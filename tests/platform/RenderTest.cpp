@@ -693,8 +693,9 @@ TEST_F(RenderTest, SmallBitmapsSharingATextureDrawAsFromTheirOwn) {
         EXPECT_GT(differences(*reference, *drawn([] {})), 0);
         EXPECT_EQ(differences(*drawn([&] { draw(quads, state); }), *reference), 0);
         EXPECT_EQ(differences(*drawn([&] { draw(tinted, state); }), *reference), 0);
-        if (c.rect[2] == c.bitmap->width() && c.rect[3] == c.bitmap->height())
+        if (c.rect[2] == c.bitmap->width() && c.rect[3] == c.bitmap->height()) {
             EXPECT_EQ(differences(*drawn([&] { renderer_->drawBitmap(*c.bitmap, state, c.smooth); }), *reference), 0);
+        }
     }
 
     Renderer::DrawState first, second;
@@ -717,6 +718,48 @@ TEST_F(RenderTest, SmallBitmapsSharingATextureDrawAsFromTheirOwn) {
     });
     EXPECT_TRUE(colorNear(pixel(5, 7), 0xFFFF0000));
     EXPECT_TRUE(colorNear(pixel(30, 30), 0xFF0000FF));
+}
+
+// Small bitmaps that outgrow the shared texture's first size are drawn from it once it has grown,
+// each from its own texels; it holds no reference to them, and those that go away while it holds
+// their pixels give their room to others.
+TEST_F(RenderTest, SharedTextureGrowsAndLetsItsBitmapsGo) {
+    std::vector<rt::Ref<BitmapData>> strips;
+    std::vector<uint32_t> colors;
+    const auto add = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            colors.push_back(0xFF000000u | uint32_t(strips.size() * 0x0A0B0C + colors.size() * 0x30 + 0x102030));
+            strips.push_back(rt::make<BitmapData>(64, 40, true, colors.back()));
+            strips.back()->setPixel32(63, 39, 0xFFFFFFFF);
+        }
+    };
+    // Every strip, then strip `last` again on top.
+    const auto drawAll = [&](size_t last) {
+        frame(kBlack, [&] {
+            for (const rt::Ref<BitmapData>& strip : strips) renderer_->drawBitmap(*strip, {}, false);
+            renderer_->drawBitmap(*strips[last], {}, false);
+        });
+    };
+    const auto expectEachDrawnInOneCall = [&] {
+        for (int settling = 0; settling < 3; ++settling) drawAll(0);
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+        for (size_t i = 0; i < strips.size(); ++i) {
+            SCOPED_TRACE(i);
+            drawAll(i);
+            EXPECT_TRUE(colorNear(pixel(0, 0), colors[i]));
+            EXPECT_TRUE(colorNear(pixel(63, 39), 0xFFFFFFFF));
+            EXPECT_TRUE(colorNear(pixel(62, 38), colors[i]));
+        }
+    };
+    // 24 strips of 66 by 42 texels with their borders: 18 fit the first size.
+    add(24);
+    expectEachDrawnInOneCall();
+    for (const rt::Ref<BitmapData>& strip : strips) EXPECT_EQ(strip->refCount(), 1);
+
+    strips.erase(strips.begin(), strips.begin() + 12);
+    colors.erase(colors.begin(), colors.begin() + 12);
+    add(12);
+    expectEachDrawnInOneCall();
 }
 
 // A bitmap's texture is uploaded on first draw and again only after its pixels change.

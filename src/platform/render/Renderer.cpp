@@ -62,8 +62,8 @@ struct Texels {
     // The bitmap's own texture.
     explicit Texels(const BitmapData& bitmap) : invWidth(1.0 / bitmap.width()), invHeight(1.0 / bitmap.height()) {}
     // Its place in the pack.
-    explicit Texels(const TexturePack::Place& place)
-        : originX(place.x), originY(place.y), invWidth(1.0 / TexturePack::kWidth), invHeight(1.0 / TexturePack::kHeight) {}
+    Texels(const TexturePack& pack, const TexturePack::Place& place)
+        : originX(place.x), originY(place.y), invWidth(1.0 / pack.width()), invHeight(1.0 / pack.height()) {}
 };
 
 // The corners (0,0), (w,0), (w,h), (0,h) of a quad's rect x, y, w, h placed by `place`, with
@@ -215,7 +215,7 @@ struct Renderer::Impl {
     // Tinted quads: the texel times the vertex colour, premultiplied per vertex.
     rt::Ref<Shader> tinted = rt::make<Shader>(kTintedFragment, kTintedVertex);
     rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
-    TexturePack pack;
+    TexturePack pack{serial};
     bool packRead = false;  // by a draw call of this frame, so that writing to it would wait for that draw
     GLuint vbo = 0, ibo = 0;
     GLsizeiptr vboBytes = 0;  // the vertex buffer's storage
@@ -894,7 +894,7 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
                                      const Key& tintedBatch, const TexturePack::Place* packed) {
     BitmapData& texture = *g.fills()[cmd.fill].bitmap;
     use(tintedBatch, packed ? nullptr : &texture, tinted.get());
-    const Texels texels = packed ? Texels(*packed) : Texels(texture);
+    const Texels texels = packed ? Texels(pack, *packed) : Texels(texture);
 
     const double* rects = g.floats().data() + cmd.a.offset;
     const int32_t* colors = g.ints().data() + cmd.b.offset;
@@ -948,7 +948,7 @@ void Renderer::Impl::drawPlainQuads(const Graphics& g, const Graphics::Command& 
     use(tintedBatch, packed ? nullptr : &texture, tinted.get());
 
     const uint32_t color = vertexColor(argb, 1.0f);
-    forEachQuad(g, cmd, state.transform, packed ? Texels(*packed) : Texels(texture), [&](const QuadCorners& c, uint32_t) {
+    forEachQuad(g, cmd, state.transform, packed ? Texels(pack, *packed) : Texels(texture), [&](const QuadCorners& c, uint32_t) {
         VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
         for (int k = 0; k < 4; ++k) out.add(c.x[k], c.y[k], c.u[k], c.v[k], color);
     });
@@ -959,7 +959,7 @@ void Renderer::Impl::emitWhiteQuad(const BitmapData& bitmap, const Matrix& m, co
     const double w = bitmap.width(), h = bitmap.height();
     const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
     VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
-    constexpr double acrossPack = 1.0 / TexturePack::kWidth, downPack = 1.0 / TexturePack::kHeight;
+    const double acrossPack = 1.0 / pack.width(), downPack = 1.0 / pack.height();
     for (int i = 0; i < 4; ++i) {
         const float u = float(packed ? (packed->x + xs[i]) * acrossPack : xs[i] / w);
         const float v = float(packed ? (packed->y + ys[i]) * downPack : ys[i] / h);
@@ -1302,6 +1302,10 @@ uint64_t Renderer::programBuilds() const { return impl_ ? impl_->programBuilds :
 
 void Renderer::releaseTexture(uint32_t owner, uint32_t id) {
     if (Impl* r = id ? Impl::find(owner) : nullptr) r->deadTextures.push_back(id);
+}
+
+void Renderer::forgetPacked(uint32_t owner, const BitmapData& bitmap) {
+    if (Impl* r = Impl::find(owner)) r->pack.forget(bitmap);
 }
 
 void Renderer::releaseProgram(uint32_t owner, uint32_t id) {

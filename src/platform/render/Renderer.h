@@ -124,6 +124,8 @@ public:
     // Frees a GL object made by the renderer with serial `owner`, at its next frame (its context
     // is current then); nothing when that renderer is gone (its context took the object along).
     static void releaseTexture(uint32_t owner, uint32_t id);
+    // A bitmap going away that the texture pack of the renderer of that serial holds.
+    static void forgetPacked(uint32_t owner, const BitmapData& bitmap);
     static void releaseProgram(uint32_t owner, uint32_t id);
 
 protected:

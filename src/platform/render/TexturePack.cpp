@@ -10,8 +10,8 @@ namespace platform {
 namespace {
 
 // Bitmaps larger than this (border included) keep textures of their own.
-constexpr int32_t kLargestWidth = TexturePack::kWidth, kLargestHeight = TexturePack::kHeight / 2;
-constexpr int32_t kLargestArea = TexturePack::kWidth * TexturePack::kHeight / 8;
+constexpr int32_t kLargestWidth = TexturePack::kMostWidth, kLargestHeight = TexturePack::kMostHeight / 2;
+constexpr int32_t kLargestArea = TexturePack::kMostWidth * TexturePack::kMostHeight / 8;
 // Frames a place is kept without being drawn, and how often places are looked over.
 constexpr uint32_t kFramesKept = 120, kFramesBetweenLooks = 32;
 // Shelves are as high as their regions rounded up to this, so that near heights share one.
@@ -23,6 +23,8 @@ constexpr size_t kMostEntries = 1024;
 }  // namespace
 
 TexturePack::~TexturePack() {
+    for (Entry& entry : entries_)
+        if (entry.bitmap) entry.bitmap->packer_ = 0;
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
@@ -61,14 +63,22 @@ const TexturePack::Place* TexturePack::place(BitmapData& bitmap, bool mayPlace, 
     // hash table's upkeep.
     const auto found = std::find(keys_.begin(), keys_.end(), &bitmap);
     if (found == keys_.end()) {
-        if (entries_.size() == kMostEntries) return nullptr;
+        if (entries_.size() == kMostEntries || (bitmap.packer_ != 0 && bitmap.packer_ != owner_)) return nullptr;
         keys_.push_back(&bitmap);
-        entries_.push_back(Entry{rt::Ref<BitmapData>(&bitmap)});
+        entries_.push_back(Entry{&bitmap});
+        bitmap.packer_ = owner_;
     }
     Entry& entry = entries_[size_t(found - keys_.begin())];
     entry.lastUsed = frame_;
     if (!settle(entry, mayPlace, mayRewrite)) return nullptr;
     return &entry.place;
+}
+
+void TexturePack::forget(const BitmapData& bitmap) {
+    const auto found = std::find(keys_.begin(), keys_.end(), &bitmap);
+    if (found == keys_.end()) return;
+    entries_[size_t(found - keys_.begin())].bitmap = nullptr;
+    *found = nullptr;
 }
 
 bool TexturePack::settle(Entry& entry, bool mayPlace, bool mayRewrite) {
@@ -94,22 +104,24 @@ bool TexturePack::settle(Entry& entry, bool mayPlace, bool mayRewrite) {
 void TexturePack::beginFrame() {
     ++frame_;
     if (full_) {
-        // Packed again from empty when the bitmaps holding room take less than half of it.
-        int64_t held = 0;
-        for (const Entry& entry : entries_)
-            if (entry.version) held += int64_t(entry.region.width) * entry.region.height;
+        // Packed again from empty at twice the size, or, at the largest, when the bitmaps holding
+        // room take less than half of it.
         full_ = false;
-        if (held * 2 < int64_t(kWidth) * kHeight) clear();
+        if (width_ < kMostWidth || height_ < kMostHeight) {
+            (width_ <= height_ && width_ < kMostWidth ? width_ : height_) *= 2;
+            clear();
+        } else {
+            int64_t held = 0;
+            for (const Entry& entry : entries_)
+                if (entry.version) held += int64_t(entry.region.width) * entry.region.height;
+            if (held * 2 < int64_t(width_) * height_) clear();
+        }
     }
     const bool lookOver = frame_ % kFramesBetweenLooks == 0;
     for (size_t i = 0; i < entries_.size();) {
         Entry& entry = entries_[i];
-        if (lookOver && frame_ - entry.lastUsed > kFramesKept) {
-            if (entry.version) free_.push_back(entry.region);
-            entry = std::move(entries_.back());
-            entries_.pop_back();
-            keys_[i] = keys_.back();
-            keys_.pop_back();
+        if (!entry.bitmap || (lookOver && frame_ - entry.lastUsed > kFramesKept)) {
+            drop(i);
             continue;
         }
         // Pixels the last frame found changed, or bitmaps it found with no room yet, are copied in
@@ -133,9 +145,9 @@ bool TexturePack::makeRoom(int32_t width, int32_t height, Region& region) {
     }
     const int32_t shelfHeight = (height + kShelfStep - 1) / kShelfStep * kShelfStep;
     auto shelf = std::find_if(shelves_.begin(), shelves_.end(),
-                              [&](const Shelf& s) { return s.height == shelfHeight && kWidth - s.used >= width; });
+                              [&](const Shelf& s) { return s.height == shelfHeight && width_ - s.used >= width; });
     if (shelf == shelves_.end()) {
-        if (bottom_ + shelfHeight > kHeight) {
+        if (width > width_ || bottom_ + shelfHeight > height_) {
             full_ = true;
             return false;
         }
@@ -149,17 +161,22 @@ bool TexturePack::makeRoom(int32_t width, int32_t height, Region& region) {
 }
 
 void TexturePack::upload(const BitmapData& bitmap, const Region& region) {
-    if (!texture_) {
+    const bool made = texture_ != 0;
+    if (!made) glGenTextures(1, &texture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    if (!made) {
         staging_.reserve(size_t(kLargestArea));
-        shelves_.reserve(size_t(kHeight / kShelfStep));
-        glGenTextures(1, &texture_);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        shelves_.reserve(size_t(kMostHeight / kShelfStep));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (textureWidth_ != width_ || textureHeight_ != height_) {
+        // Made, or grown: the pack was cleared with it, so nothing is lost.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        textureWidth_ = width_, textureHeight_ = height_;
     }
     // The bitmap's rows with a copy of their first and last pixel at each end, under a copy of
     // its first row and over a copy of its last.
@@ -173,12 +190,20 @@ void TexturePack::upload(const BitmapData& bitmap, const Region& region) {
         std::copy(from, from + width, to + 1);
         to[width + 1] = from[width - 1];
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_BGRA,
                     GL_UNSIGNED_INT_8_8_8_8_REV, staging_.data());
     ++uploads_;
+}
+
+void TexturePack::drop(size_t i) {
+    Entry& entry = entries_[i];
+    if (entry.version) free_.push_back(entry.region);
+    if (entry.bitmap) entry.bitmap->packer_ = 0;
+    entry = entries_.back();
+    entries_.pop_back();
+    keys_[i] = keys_.back();
+    keys_.pop_back();
 }
 
 void TexturePack::clear() {

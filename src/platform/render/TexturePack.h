@@ -5,7 +5,6 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Matrix.h"
-#include "runtime/Ref.h"
 
 namespace platform {
 
@@ -16,20 +15,25 @@ namespace platform {
 // texture gives. The renderer draws from the pack only where that holds (`keepsTexels`).
 //
 // A bitmap's place is kept while it is drawn; one not drawn for a while gives its room back. When
-// no room is left for a bitmap and those holding room fill less than half of the pack, it is
-// packed again from empty at the next frame. The texture is made on first use, on the current GL
-// context, and deleted with the pack.
+// no room is left for a bitmap, the pack is packed again from empty at the next frame, at twice
+// its size when those holding room fill half of it or more. It starts small, since the driver
+// holds the whole of its texture in memory. The pack holds no reference to its bitmaps: a bitmap
+// going away tells its pack (`forget`), whose entry for it is dropped at the next frame. The
+// texture is made on first use, on the current GL context, and deleted with the pack.
 class TexturePack {
 public:
-    // Width and height of the pack's texture: room for a few hundred texts of a line, in 2 MB.
-    static constexpr int kWidth = 1024, kHeight = 512;
+    // The first and the largest size of the pack's texture: the largest has room for a few
+    // hundred texts of a line, in 2 MB.
+    static constexpr int kFirstWidth = 256, kFirstHeight = 256;
+    static constexpr int kMostWidth = 1024, kMostHeight = 512;
 
     // The texel of the pack holding a bitmap's top-left pixel.
     struct Place {
         int32_t x = 0, y = 0;
     };
 
-    TexturePack() = default;
+    // A pack of the renderer of that serial, which its bitmaps name to `forget` themselves.
+    explicit TexturePack(uint32_t owner) : owner_(owner) {}
     ~TexturePack();
     TexturePack(const TexturePack&) = delete;
     TexturePack& operator=(const TexturePack&) = delete;
@@ -44,16 +48,20 @@ public:
 
     // Where the bitmap's pixels as they are now lie in the pack: copied into new room now if it has
     // none and `mayPlace`, into its own room if they changed since and `mayRewrite`. Null when it
-    // is too large, no room is left, or its pixels are not there and may not be copied now; they
-    // are then copied in at the start of the next frame. The pack holds a reference to the bitmap
-    // while it keeps its place.
+    // is too large, no room is left, it is held by another renderer's pack, or its pixels are not
+    // there and may not be copied now; they are then copied in at the start of the next frame.
     const Place* place(BitmapData& bitmap, bool mayPlace, bool mayRewrite);
+    // A bitmap going away: its entry is dropped at the next frame, its room given back then, so
+    // that nothing drawn in this frame changes.
+    void forget(const BitmapData& bitmap);
     // Starts a frame, before any draw: places not used for a while are given back (all of them,
     // to be packed again, when the pack ran out of room), and the bitmaps whose pixels changed, or
     // that found no room, are copied in.
     void beginFrame();
 
     uint32_t texture() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     // Bitmaps copied into the pack since it was made.
     uint64_t uploads() const { return uploads_; }
 
@@ -63,7 +71,7 @@ private:
         int32_t x = 0, y = 0, width = 0, height = 0;
     };
     struct Entry {
-        rt::Ref<BitmapData> bitmap;
+        BitmapData* bitmap = nullptr;  // none once it went away
         uint64_t version = 0;  // of the pixels copied in; 0 while it has no room
         Region region;
         Place place;
@@ -80,8 +88,13 @@ private:
     bool makeRoom(int32_t width, int32_t height, Region& region);
     void upload(const BitmapData& bitmap, const Region& region);
     void clear();
+    // Drops entry i, giving its room back.
+    void drop(size_t i);
 
+    uint32_t owner_;
     uint32_t texture_ = 0;
+    int width_ = kFirstWidth, height_ = kFirstHeight;
+    int textureWidth_ = 0, textureHeight_ = 0;  // of the texture's storage as last made
     std::vector<Entry> entries_;
     std::vector<const BitmapData*> keys_;  // entries_[i] is the bitmap keys_[i]
     std::vector<Region> free_;
