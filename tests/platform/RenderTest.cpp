@@ -628,6 +628,140 @@ TEST_F(RenderTest, PlainlyTintedBitmapQuadsDrawAsTheGeneralPathDoes) {
     }
 }
 
+// Small bitmaps drawn one pixel to one texel, or of one texel, come from a texture they share, so
+// that draws of different bitmaps join one call; each gives the pixels that the general path draws
+// from the bitmap's own texture, at its clamped edges too. A bitmap whose pixels change shows them
+// in every later draw, in the frame of the change too.
+TEST_F(RenderTest, SmallBitmapsSharingATextureDrawAsFromTheirOwn) {
+    auto pattern = rt::make<BitmapData>(7, 5, true, 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            pattern->setPixel32(x, y, uint32_t(0x20 + 0x1B * ((x + 4 * y) % 8)) << 24 | uint32_t((x * 0x35 + y * 0x4B) * 0x10101));
+    auto texel = rt::make<BitmapData>(1, 1, true, 0xC0408020);
+    auto background = rt::make<BitmapData>(4, 4, true, 0xFF204060);
+    background->fillRect({0, 2, 4, 2}, 0xFFC08030);
+    Renderer::DrawState stretched;
+    stretched.transform.scale(kWidth / 4.0, kHeight / 4.0);
+    stretched.color.greenMultiplier = 0.5;
+    const auto differences = [](const BitmapData& a, const BitmapData& b) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) count += a.getPixel32(x, y) != b.getPixel32(x, y);
+        return count;
+    };
+    const auto drawn = [&](const std::function<void()>& draw) {
+        frame(kBlack, [&] {
+            renderer_->drawBitmap(*background, stretched, false);
+            draw();
+        });
+        return renderer_->readFrame();
+    };
+
+    Matrix turned;
+    turned.scale(30, 9);
+    turned.rotate(0.6);
+    turned.translate(28.5, 2.25);
+    struct Case {
+        const char* name;
+        rt::Ref<BitmapData> bitmap;
+        std::vector<double> rect;
+        Matrix transform;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"whole, at whole pixels", pattern, {0, 0, 7, 5}, {1, 0, 0, 1, 5, 7}, false},
+        {"a corner's rect, moved by fractions", pattern, {4, 3, 3, 2}, {1, 0, 0, 1, 20.25, 3.75}, false},
+        {"an inner rect, mirrored", pattern, {1, 1, 4, 3}, {-1, 0, 0, -1, 40.7, 30.2}, false},
+        {"a texel stretched and turned", texel, {0, 0, 1, 1}, turned, false},
+        {"a texel stretched and smoothed", texel, {0, 0, 1, 1}, {30, 0, 0, 12, 2.5, 40}, true},
+        {"a texel stretched, its edges on pixel centres", texel, {0, 0, 1, 1}, {27, 0, 0, -13, 3.5, 60.5}, false},
+        {"a row stretched down, its ends on pixel centres", pattern, {0, 4, 7, 1}, {1, 0, 0, 21, 40, 10.5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> unmoved{1, 0, 0, 1, 0, 0};
+        Graphics quads, tinted;
+        quads.beginBitmapFill(c.bitmap, nullptr, false, c.smooth);
+        quads.drawQuads(c.rect, {}, unmoved);
+        tinted.beginBitmapFill(c.bitmap, nullptr, false, c.smooth);
+        tinted.drawTintedQuads(c.rect, unmoved, std::vector<uint32_t>{0xFFFFFFFF});
+        Renderer::DrawState state;
+        state.transform = c.transform;
+        Renderer::DrawState general = state;
+        general.color.redMultiplier = std::nextafter(1.0, 0.0);
+        const auto reference = drawn([&] { draw(quads, general); });
+        EXPECT_GT(differences(*reference, *drawn([] {})), 0);
+        EXPECT_EQ(differences(*drawn([&] { draw(quads, state); }), *reference), 0);
+        EXPECT_EQ(differences(*drawn([&] { draw(tinted, state); }), *reference), 0);
+        if (c.rect[2] == c.bitmap->width() && c.rect[3] == c.bitmap->height()) {
+            EXPECT_EQ(differences(*drawn([&] { renderer_->drawBitmap(*c.bitmap, state, c.smooth); }), *reference), 0);
+        }
+    }
+
+    Renderer::DrawState first, second;
+    first.transform.translate(5, 7);
+    second.transform.translate(30, 30);
+    const auto both = [&] {
+        renderer_->drawBitmap(*pattern, first, false);
+        renderer_->drawBitmap(*texel, second, false);
+    };
+    frame(kBlack, both);
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+
+    pattern->setPixel32(0, 0, 0xFFFF0000);
+    frame(kBlack, both);
+    EXPECT_TRUE(colorNear(pixel(5, 7), 0xFFFF0000));
+    frame(kBlack, [&] {
+        renderer_->drawBitmap(*pattern, first, false);
+        pattern->setPixel32(0, 0, 0xFF0000FF);
+        renderer_->drawBitmap(*pattern, second, false);
+    });
+    EXPECT_TRUE(colorNear(pixel(5, 7), 0xFFFF0000));
+    EXPECT_TRUE(colorNear(pixel(30, 30), 0xFF0000FF));
+}
+
+// Small bitmaps that outgrow the shared texture's first size are drawn from it once it has grown,
+// each from its own texels; it holds no reference to them, and those that go away while it holds
+// their pixels give their room to others.
+TEST_F(RenderTest, SharedTextureGrowsAndLetsItsBitmapsGo) {
+    std::vector<rt::Ref<BitmapData>> strips;
+    std::vector<uint32_t> colors;
+    const auto add = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            colors.push_back(0xFF000000u | uint32_t(strips.size() * 0x0A0B0C + colors.size() * 0x30 + 0x102030));
+            strips.push_back(rt::make<BitmapData>(64, 40, true, colors.back()));
+            strips.back()->setPixel32(63, 39, 0xFFFFFFFF);
+        }
+    };
+    // Every strip, then strip `last` again on top.
+    const auto drawAll = [&](size_t last) {
+        frame(kBlack, [&] {
+            for (const rt::Ref<BitmapData>& strip : strips) renderer_->drawBitmap(*strip, {}, false);
+            renderer_->drawBitmap(*strips[last], {}, false);
+        });
+    };
+    const auto expectEachDrawnInOneCall = [&] {
+        for (int settling = 0; settling < 3; ++settling) drawAll(0);
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+        for (size_t i = 0; i < strips.size(); ++i) {
+            SCOPED_TRACE(i);
+            drawAll(i);
+            EXPECT_TRUE(colorNear(pixel(0, 0), colors[i]));
+            EXPECT_TRUE(colorNear(pixel(63, 39), 0xFFFFFFFF));
+            EXPECT_TRUE(colorNear(pixel(62, 38), colors[i]));
+        }
+    };
+    // 24 strips of 66 by 42 texels with their borders: 18 fit the first size.
+    add(24);
+    expectEachDrawnInOneCall();
+    for (const rt::Ref<BitmapData>& strip : strips) EXPECT_EQ(strip->refCount(), 1);
+
+    strips.erase(strips.begin(), strips.begin() + 12);
+    colors.erase(colors.begin(), colors.begin() + 12);
+    add(12);
+    expectEachDrawnInOneCall();
+}
+
 // A bitmap's texture is uploaded on first draw and again only after its pixels change.
 TEST_F(RenderTest, TextureUploadsOnlyAfterPixelChanges) {
     auto bitmap = rt::make<BitmapData>(4, 4, true, 0xFF00FF00);

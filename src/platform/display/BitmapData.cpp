@@ -83,6 +83,7 @@ std::vector<const BitmapData*>& gpuOnlyBitmaps() {
 BitmapData::~BitmapData() {
     if (gpuOnly_) std::erase(gpuOnlyBitmaps(), this);
     Renderer::releaseTexture(texture_.owner, texture_.id);
+    if (packer_) Renderer::forgetPacked(packer_, *this);
 }
 
 bool BitmapData::moveToGpu() {

@@ -138,6 +138,7 @@ public:
 private:
     friend class Renderer;
     friend class SoftwareRenderer;
+    friend class TexturePack;
 
     // The GL texture made from these pixels by one renderer.
     struct Texture {
@@ -165,6 +166,7 @@ private:
     mutable PixelVector pixels_;
     mutable bool gpuOnly_ = false;
     Texture texture_;
+    uint32_t packer_ = 0;  // serial of the renderer whose texture pack holds a copy; 0 for none
 };
 
 }  // namespace platform

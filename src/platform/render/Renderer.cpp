@@ -9,6 +9,7 @@
 #include "platform/render/BlendState.h"
 #include "platform/render/OpenGL.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/TexturePack.h"
 #include "platform/render/VertexBatch.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
@@ -21,6 +22,10 @@ uint32_t nextSerial = 1;
 
 // Filter targets kept between frames, taken or free.
 constexpr size_t kMaxTargets = 12;
+
+// Commands of more quads than this draw from their bitmap's own texture: checking that each quad
+// samples the pack as it would the bitmap would cost about as much as the draw call saved.
+constexpr uint32_t kMostPackedQuads = 16;
 
 float channel(uint32_t argb, int shift) { return float((argb >> shift) & 0xFF); }
 
@@ -49,15 +54,28 @@ void main(void)
 }
 )";
 
+// Where a bitmap's texels are in the texture bound for it: texel (x, y) of the bitmap has texture
+// coordinates ((originX + x) * invWidth, (originY + y) * invHeight).
+struct Texels {
+    double originX = 0, originY = 0, invWidth = 1, invHeight = 1;
+
+    // The bitmap's own texture.
+    explicit Texels(const BitmapData& bitmap) : invWidth(1.0 / bitmap.width()), invHeight(1.0 / bitmap.height()) {}
+    // Its place in the pack.
+    Texels(const TexturePack& pack, const TexturePack::Place& place)
+        : originX(place.x), originY(place.y), invWidth(1.0 / pack.width()), invHeight(1.0 / pack.height()) {}
+};
+
 // The corners (0,0), (w,0), (w,h), (0,h) of a quad's rect x, y, w, h placed by `place`, with
-// their texture coordinates on a bitmap of 1 / invW × 1 / invH pixels.
+// their texture coordinates.
 struct QuadCorners {
     float x[4], y[4], u[4], v[4];
 
-    QuadCorners(const double* r, const Matrix& place, double invW, double invH) {
+    QuadCorners(const double* r, const Matrix& place, const Texels& texels) {
         const double w = r[2], h = r[3];
-        const float u0 = float(r[0] * invW), v0 = float(r[1] * invH);
-        const float u1 = float((r[0] + w) * invW), v1 = float((r[1] + h) * invH);
+        const double invW = texels.invWidth, invH = texels.invHeight;
+        const float u0 = float((r[0] + texels.originX) * invW), v0 = float((r[1] + texels.originY) * invH);
+        const float u1 = float((r[0] + w + texels.originX) * invW), v1 = float((r[1] + h + texels.originY) * invH);
         x[0] = float(place.tx), y[0] = float(place.ty);
         x[1] = float(place.a * w + place.tx), y[1] = float(place.b * w + place.ty);
         x[2] = float(place.a * w + place.c * h + place.tx), y[2] = float(place.b * w + place.d * h + place.ty);
@@ -67,10 +85,10 @@ struct QuadCorners {
     }
 };
 
-// Calls emit(corners, q) for each quad q of a drawQuads command whose rect index is valid, placed
-// by its matrix (or at its rect's position) and then by `m`, on a texture of tex's size.
+// Calls emit(rect, place, q) for each quad q of a drawQuads command whose rect index is valid, with
+// the matrix placing it: its own (or its rect's position) and then `m`.
 template <class Emit>
-void forEachQuad(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const BitmapData& tex, Emit&& emit) {
+void forEachQuadPlace(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, Emit&& emit) {
     const double* rects = g.floats().data() + cmd.a.offset;
     const uint32_t rectCount = cmd.a.count / 4;
     const int32_t* indices = g.ints().data() + cmd.b.offset;
@@ -78,7 +96,6 @@ void forEachQuad(const Graphics& g, const Graphics::Command& cmd, const Matrix& 
     const bool hasTransforms = cmd.c.count > 0;
     uint32_t quads = cmd.b.count > 0 ? cmd.b.count : rectCount;
     if (hasTransforms) quads = std::min(quads, cmd.c.count / 6);
-    const double invW = 1.0 / tex.width(), invH = 1.0 / tex.height();
 
     for (uint32_t q = 0; q < quads; ++q) {
         const int64_t index = cmd.b.count > 0 ? indices[q] : int64_t(q);
@@ -92,8 +109,15 @@ void forEachQuad(const Graphics& g, const Graphics::Command& cmd, const Matrix& 
             place.translate(r[0], r[1]);
         }
         place.concat(m);
-        emit(QuadCorners(r, place, invW, invH), q);
+        emit(r, place, q);
     }
+}
+
+// Calls emit(corners, q) for each quad q of a drawQuads command as forEachQuadPlace places it.
+template <class Emit>
+void forEachQuad(const Graphics& g, const Graphics::Command& cmd, const Matrix& m, const Texels& texels, Emit&& emit) {
+    forEachQuadPlace(g, cmd, m,
+                     [&](const double* r, const Matrix& place, uint32_t q) { emit(QuadCorners(r, place, texels), q); });
 }
 
 // Two doubles, or two floats, worked on lane by lane: each lane rounds exactly as the same
@@ -136,7 +160,8 @@ struct Renderer::Impl {
         const ShaderProgram* program = nullptr;
         const Graphics* graphics = nullptr;  // shader fills only: whose snapshot
         uint32_t fill = 0;
-        const BitmapData* texture = nullptr;
+        const BitmapData* texture = nullptr;  // none when `packed`
+        bool packed = false;                  // the texture is the pack
         TextureFilter filter = TextureFilter::NEAREST;
         TextureWrap wrap = TextureWrap::CLAMP;
         BlendMode blend = BlendMode::NORMAL;
@@ -157,6 +182,7 @@ struct Renderer::Impl {
         BitmapData* texture = nullptr;
         Shader* shader = nullptr;
         uint32_t tint = 0;  // Plain: the quads' colour
+        const TexturePack::Place* packed = nullptr;  // Tinted and Plain: the bitmap's place in the pack
         // Batched: the per-command attribute values; Clear: `offset` is the colour (0..255).
         float alpha = 1, multiplier[4] = {}, offset[4] = {};
         // The columns and rows of stage pixels, first to last, holding every pixel the command
@@ -189,6 +215,8 @@ struct Renderer::Impl {
     // Tinted quads: the texel times the vertex colour, premultiplied per vertex.
     rt::Ref<Shader> tinted = rt::make<Shader>(kTintedFragment, kTintedVertex);
     rt::Ref<BitmapData> white = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
+    TexturePack pack{serial};
+    bool packRead = false;  // by a draw call of this frame, so that writing to it would wait for that draw
     GLuint vbo = 0, ibo = 0;
     GLsizeiptr vboBytes = 0;  // the vertex buffer's storage
     // Indices of quads in order (0 1 2 2 3 0, 4 5 6 6 7 4, ...), for this many quads.
@@ -232,8 +260,8 @@ struct Renderer::Impl {
     void applySurface();
     uint32_t framebufferFor(BitmapData& target);
 
-    // Starts a new batch unless `next` matches the open one.
-    void use(const Key& next, BitmapData& texture, Shader* shader);
+    // Starts a new batch unless `next` matches the open one; `texture` is null for the pack.
+    void use(const Key& next, BitmapData* texture, Shader* shader);
     void flush();
     // The scissor box of a clip in stage pixels; none without one.
     void applyClip(const Rectangle* clip);
@@ -271,15 +299,20 @@ struct Renderer::Impl {
     // Tinted quads through the tinted program's batch `tintedBatch` (see tintedKey); the state's
     // alpha fades their colours.
     void drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
-                         const Key& tintedBatch);
+                         const Key& tintedBatch, const TexturePack::Place* packed);
     // Quads of a bitmap fill under a plain tint (`argb`, see plainTint) through the tinted
     // program's batch `tintedBatch`, as emitQuads places them.
     void drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state, const Key& tintedBatch,
-                        uint32_t argb);
+                        uint32_t argb, const TexturePack::Place* packed);
     // Draws the open batch and hands it to the driver, then opens an empty one with the same key.
     void submitPart();
+    // The bitmap's place in the pack for a draw of it through the tinted program whose quads all
+    // sample there what they would from its own texture (`placesKeepTexels(smooth)`), null when
+    // it has none or they would not. The key then draws from the pack.
+    template <class KeepTexels>
+    const TexturePack::Place* packFor(BitmapData& bitmap, bool repeat, KeepTexels&& placesKeepTexels, Key& key);
     // A bitmap as one white quad of the tinted program into the open batch.
-    void emitWhiteQuad(const BitmapData& bitmap, const Matrix& m);
+    void emitWhiteQuad(const BitmapData& bitmap, const Matrix& m, const TexturePack::Place* packed);
 };
 
 ShaderProgram* Renderer::Impl::program(Shader& shader) {
@@ -396,11 +429,11 @@ uint32_t Renderer::Impl::framebufferFor(BitmapData& target) {
     return framebuffer;
 }
 
-void Renderer::Impl::use(const Key& next, BitmapData& texture, Shader* shader) {
+void Renderer::Impl::use(const Key& next, BitmapData* texture, Shader* shader) {
     if (open && sameBatch(key, next)) return;
     flush();
     key = next;
-    textureRef = &texture;
+    textureRef = texture;
     shaderRef = shader;
     batch.start(*next.program);
     open = true;
@@ -428,7 +461,7 @@ void Renderer::Impl::flush() {
     glUseProgram(p.id());
     if (p.matrixLocation() >= 0) glUniformMatrix4fv(p.matrixLocation(), 1, GL_FALSE, projection);
     if (p.hasColorTransformLocation() >= 0) glUniform1i(p.hasColorTransformLocation(), key.hasColorTransform);
-    if (p.textureSizeLocation() >= 0)
+    if (p.textureSizeLocation() >= 0 && textureRef)
         glUniform2f(p.textureSizeLocation(), float(textureRef->width()), float(textureRef->height()));
 
     // Custom uniforms and extra samplers come from the fill's snapshot; unset uniforms are zero.
@@ -463,7 +496,13 @@ void Renderer::Impl::flush() {
         }
         bindTexture(*bitmap, s.unit, filter, wrap);
     }
-    bindTexture(*textureRef, 0, key.filter, key.wrap);
+    if (key.packed) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, pack.texture());
+        packRead = true;
+    } else {
+        bindTexture(*textureRef, 0, key.filter, key.wrap);
+    }
 
     if (appliedBlend != key.blend) applyBlendMode(key.blend), appliedBlend = key.blend;
     applyClip(key.clipped ? &key.clip : nullptr);
@@ -554,6 +593,20 @@ bool Renderer::Impl::planCommand(const Graphics& g, const Graphics::Command& cmd
     if (cmd.kind == Graphics::CommandKind::TintedQuads) {
         if (fill.bitmap->disposed() || fill.bitmap->width() == 0 || !tintedKey(fill, cmd, state, plan.key)) return false;
         plan.way = Plan::Way::Tinted;
+        plan.packed = packFor(*fill.bitmap, fill.repeat, [&](bool smooth) {
+            const double* floats = g.floats().data();
+            const Matrix& m = state.transform;
+            if (cmd.b.count > kMostPackedQuads) return false;
+            for (uint32_t q = 0; q < cmd.b.count; ++q) {
+                const double* t = floats + cmd.c.offset + size_t(q) * 6;
+                Matrix place{t[0], t[1], t[2], t[3], t[4], t[5]};
+                place.concat(m);
+                if (!TexturePack::keepsTexels(place, floats + cmd.a.offset + size_t(q) * 4, fill.bitmap->width(),
+                                              fill.bitmap->height(), smooth))
+                    return false;
+            }
+            return true;
+        }, plan.key);
         placePlan(g, cmd, state.transform, plan);
         return true;
     }
@@ -601,6 +654,14 @@ bool Renderer::Impl::planCommand(const Graphics& g, const Graphics::Command& cmd
                     next = plainKey;
                     plan.way = Plan::Way::Plain;
                     plan.tint = *tint;
+                    plan.packed = packFor(*fill.bitmap, fill.repeat, [&](bool smooth) {
+                        bool keeps = (cmd.b.count > 0 ? cmd.b.count : cmd.a.count / 4) <= kMostPackedQuads;
+                        forEachQuadPlace(g, cmd, state.transform, [&](const double* r, const Matrix& place, uint32_t) {
+                            keeps = keeps && TexturePack::keepsTexels(place, r, fill.bitmap->width(),
+                                                                      fill.bitmap->height(), smooth);
+                        });
+                        return keeps;
+                    }, next);
                     placePlan(g, cmd, state.transform, plan);
                     return true;
                 }
@@ -660,7 +721,7 @@ void Renderer::Impl::placePlan(const Graphics& g, const Graphics::Command& cmd, 
         if ((cmd.b.count > 0 ? cmd.b.count : cmd.a.count / 4) > kMostPlacedQuads) return;
         const Graphics::Fill& fill = g.fills()[cmd.fill];
         const BitmapData& tex = fill.bitmap && fill.bitmap->width() > 0 ? *fill.bitmap : *white;
-        forEachQuad(g, cmd, m, tex, [&](const QuadCorners& c, uint32_t) {
+        forEachQuad(g, cmd, m, Texels(tex), [&](const QuadCorners& c, uint32_t) {
             for (int k = 0; k < 4; ++k) take(c.x[k], c.y[k]);
         });
         break;
@@ -701,13 +762,13 @@ void Renderer::Impl::drawPlan(const Graphics& g, const Plan& plan, const DrawSta
         glClearColor(plan.offset[0] / 255.0f, plan.offset[1] / 255.0f, plan.offset[2] / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
-    case Plan::Way::Tinted: return drawTintedQuads(g, cmd, state, plan.key);
-    case Plan::Way::Plain: return drawPlainQuads(g, cmd, state, plan.key, plan.tint);
+    case Plan::Way::Tinted: return drawTintedQuads(g, cmd, state, plan.key, plan.packed);
+    case Plan::Way::Plain: return drawPlainQuads(g, cmd, state, plan.key, plan.tint, plan.packed);
     case Plan::Way::Batched: break;
     }
     const Graphics::Fill& fill = g.fills()[cmd.fill];
     BitmapData& texture = *plan.texture;
-    use(plan.key, texture, plan.shader);
+    use(plan.key, &texture, plan.shader);
     const bool custom = fill.kind == Graphics::FillKind::Shader;
     batch.setCommand(plan.alpha, plan.multiplier, plan.offset, custom ? &g : nullptr, custom ? &fill : nullptr);
 
@@ -753,7 +814,7 @@ void Renderer::Impl::drawPlans(const Graphics& g, const DrawState& state) {
 }
 
 bool Renderer::Impl::sameBatch(const Key& a, const Key& b) const {
-    if (a.program != b.program || a.texture != b.texture || a.filter != b.filter || a.wrap != b.wrap ||
+    if (a.program != b.program || a.texture != b.texture || a.packed != b.packed || a.filter != b.filter || a.wrap != b.wrap ||
         a.blend != b.blend || a.clipped != b.clipped || !(a.clip == b.clip) || a.hasColorTransform != b.hasColorTransform)
         return false;
     if (a.graphics == b.graphics && a.fill == b.fill) return true;
@@ -808,7 +869,7 @@ void Renderer::Impl::emitRect(const Graphics::Fill& fill, const double* r, const
 
 void Renderer::Impl::emitQuads(const Graphics& g, const Graphics::Command& cmd, const Matrix& m,
                                const BitmapData& tex) {
-    forEachQuad(g, cmd, m, tex, [&](const QuadCorners& c, uint32_t q) {
+    forEachQuad(g, cmd, m, Texels(tex), [&](const QuadCorners& c, uint32_t q) {
         const uint32_t group = q * 4;
         const uint32_t a = batch.addVertex(c.x[0], c.y[0], c.u[0], c.v[0], group);
         for (uint32_t k = 1; k < 4; ++k) batch.addVertex(c.x[k], c.y[k], c.u[k], c.v[k], group + k);
@@ -830,21 +891,22 @@ bool Renderer::Impl::tintedKey(const Graphics::Fill& fill, const Graphics::Comma
 }
 
 void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
-                                     const Key& tintedBatch) {
+                                     const Key& tintedBatch, const TexturePack::Place* packed) {
     BitmapData& texture = *g.fills()[cmd.fill].bitmap;
-    use(tintedBatch, texture, tinted.get());
+    use(tintedBatch, packed ? nullptr : &texture, tinted.get());
+    const Texels texels = packed ? Texels(pack, *packed) : Texels(texture);
 
     const double* rects = g.floats().data() + cmd.a.offset;
     const int32_t* colors = g.ints().data() + cmd.b.offset;
     const double* transforms = g.floats().data() + cmd.c.offset;
     const float alpha = float(state.color.alphaMultiplier);
     const Matrix& m = state.transform;
-    const double invW = 1.0 / texture.width(), invH = 1.0 / texture.height();
     // Each quad goes straight to its final vertices in the batch: the corners of QuadCorners
     // under the quad's matrix followed by the canvas's (Matrix::concat), as the same operations
     // in the same order, two coordinates at a time.
     const DoublePair canvasX = {m.a, m.b}, canvasY = {m.c, m.d}, canvasOrigin = {m.tx, m.ty};
-    const DoublePair toTexture = {invW, invH};
+    const DoublePair toTexture = {texels.invWidth, texels.invHeight};
+    const DoublePair texelOrigin = {texels.originX, texels.originY};
     // Writes quads [first, last) of the command into the open batch.
     const auto write = [&](uint32_t first, uint32_t last) {
         VertexBatch::ColoredVertices out = batch.addColoredQuads(last - first);
@@ -858,7 +920,7 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
             const FloatPair p1 = __builtin_convertvector(across + origin, FloatPair);
             const FloatPair p2 = __builtin_convertvector(across + down + origin, FloatPair);
             const FloatPair p3 = __builtin_convertvector(down + origin, FloatPair);
-            const DoublePair topLeft = {r[0], r[1]}, size = {r[2], r[3]};
+            const DoublePair topLeft = DoublePair{r[0], r[1]} + texelOrigin, size = {r[2], r[3]};
             const FloatPair uv0 = __builtin_convertvector(topLeft * toTexture, FloatPair);
             const FloatPair uv1 = __builtin_convertvector((topLeft + size) * toTexture, FloatPair);
             const uint32_t color = vertexColor(uint32_t(colors[q]), alpha);
@@ -881,25 +943,48 @@ void Renderer::Impl::drawTintedQuads(const Graphics& g, const Graphics::Command&
 }
 
 void Renderer::Impl::drawPlainQuads(const Graphics& g, const Graphics::Command& cmd, const DrawState& state,
-                                    const Key& tintedBatch, uint32_t argb) {
+                                    const Key& tintedBatch, uint32_t argb, const TexturePack::Place* packed) {
     BitmapData& texture = *g.fills()[cmd.fill].bitmap;
-    use(tintedBatch, texture, tinted.get());
+    use(tintedBatch, packed ? nullptr : &texture, tinted.get());
 
     const uint32_t color = vertexColor(argb, 1.0f);
-    forEachQuad(g, cmd, state.transform, texture, [&](const QuadCorners& c, uint32_t) {
+    forEachQuad(g, cmd, state.transform, packed ? Texels(pack, *packed) : Texels(texture), [&](const QuadCorners& c, uint32_t) {
         VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
         for (int k = 0; k < 4; ++k) out.add(c.x[k], c.y[k], c.u[k], c.v[k], color);
     });
 }
 
-void Renderer::Impl::emitWhiteQuad(const BitmapData& bitmap, const Matrix& m) {
+void Renderer::Impl::emitWhiteQuad(const BitmapData& bitmap, const Matrix& m, const TexturePack::Place* packed) {
     // The corners and texture coordinates as emitRect computes them for the internal program.
     const double w = bitmap.width(), h = bitmap.height();
     const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
     VertexBatch::ColoredVertices out = batch.addColoredQuads(1);
-    for (int i = 0; i < 4; ++i)
-        out.add(float(m.transformX(xs[i], ys[i])), float(m.transformY(xs[i], ys[i])), float(xs[i] / w),
-                float(ys[i] / h), 0xFFFFFFFFu);
+    const double acrossPack = 1.0 / pack.width(), downPack = 1.0 / pack.height();
+    for (int i = 0; i < 4; ++i) {
+        const float u = float(packed ? (packed->x + xs[i]) * acrossPack : xs[i] / w);
+        const float v = float(packed ? (packed->y + ys[i]) * downPack : ys[i] / h);
+        out.add(float(m.transformX(xs[i], ys[i])), float(m.transformY(xs[i], ys[i])), u, v, 0xFFFFFFFFu);
+    }
+}
+
+template <class KeepTexels>
+const TexturePack::Place* Renderer::Impl::packFor(BitmapData& bitmap, bool repeat, KeepTexels&& placesKeepTexels,
+                                                  Key& next) {
+    const BitmapData::Texture& t = bitmap.texture_;
+    // A target's texture holds what was drawn into it, not its pixels.
+    const bool target = t.owner == serial && t.id != 0 &&
+                        std::any_of(framebuffers.begin(), framebuffers.end(), [&](const auto& f) { return f.first == t.id; });
+    if (repeat || bitmap.onGpuOnly() || target || !placesKeepTexels(next.filter == TextureFilter::LINEAR)) return nullptr;
+    // Writing into the pack once a draw read it would wait for that draw; pixels changed in
+    // place would also change what the open batch, not drawn yet, shows of the bitmap.
+    const bool mayPlace = !packRead;
+    const TexturePack::Place* place = pack.place(bitmap, mayPlace, mayPlace && !(open && key.packed));
+    if (!place) return nullptr;
+    next.texture = nullptr;
+    next.packed = true;
+    next.filter = TextureFilter::NEAREST;
+    next.wrap = TextureWrap::CLAMP;
+    return place;
 }
 
 void Renderer::Impl::submitPart() {
@@ -908,7 +993,7 @@ void Renderer::Impl::submitPart() {
     const rt::Ref<Shader> shader = shaderRef;
     flush();
     glFlush();
-    use(same, *texture, shader.get());
+    use(same, texture.get(), shader.get());
 }
 
 void Renderer::Impl::emitTriangles(const Graphics& g, const Graphics::Command& cmd, const Graphics::Fill& fill,
@@ -999,6 +1084,8 @@ void Renderer::beginFrame(int width, int height, uint32_t argbClear) {
     r.targetsTaken = 0;
     r.drawCalls = 0;
     r.appliedBlend.reset();
+    r.pack.beginFrame();
+    r.packRead = false;
     r.applySurface();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1034,14 +1121,18 @@ void Renderer::drawBitmap(BitmapData& bitmap, const DrawState& state, bool smoot
     // back within 10^-5 of a unit of the texel's own bytes). So the driver switches neither program
     // nor vertex layout between tinted quads and such a bitmap (the mouse cursor drawn over them).
     if (state.color.isIdentity() && (next.program = r.program(*r.tinted))) {
-        r.use(next, bitmap, r.tinted.get());
-        r.emitWhiteQuad(bitmap, state.transform);
+        const double whole[4] = {0, 0, double(bitmap.width()), double(bitmap.height())};
+        const TexturePack::Place* packed = r.packFor(bitmap, false, [&](bool smooth) {
+            return TexturePack::keepsTexels(state.transform, whole, bitmap.width(), bitmap.height(), smooth);
+        }, next);
+        r.use(next, packed ? nullptr : &bitmap, r.tinted.get());
+        r.emitWhiteQuad(bitmap, state.transform, packed);
         return;
     }
     next.program = r.program(*r.internal);
     if (!next.program) return;
     next.hasColorTransform = true;
-    r.use(next, bitmap, r.internal.get());
+    r.use(next, &bitmap, r.internal.get());
     const ColorTransform& ct = state.color;
     const float multiplier[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier), 1.0f};
     const float offset[4] = {float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)};
@@ -1090,7 +1181,7 @@ bool Renderer::drawFilterPass(BitmapData& target, BitmapData& source, Shader& sh
     next.texture = &source;
     next.filter = smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
     next.blend = blend;
-    r.use(next, source, &shader);
+    r.use(next, &source, &shader);
     const float multiplier[4] = {1, 1, 1, 1}, offset[4] = {0, 0, 0, 0};
     r.batch.setCommand(1.0f, multiplier, offset, nullptr, nullptr);
     const float w = float(target.width()), h = float(target.height());
@@ -1205,12 +1296,16 @@ bool Renderer::compile(Shader& shader) { return impl_ && impl_->program(shader) 
 
 int Renderer::drawCallsLastFrame() const { return impl_ ? impl_->drawCallsLastFrame : 0; }
 
-uint64_t Renderer::textureUploads() const { return impl_ ? impl_->uploads : 0; }
+uint64_t Renderer::textureUploads() const { return impl_ ? impl_->uploads + impl_->pack.uploads() : 0; }
 
 uint64_t Renderer::programBuilds() const { return impl_ ? impl_->programBuilds : 0; }
 
 void Renderer::releaseTexture(uint32_t owner, uint32_t id) {
     if (Impl* r = id ? Impl::find(owner) : nullptr) r->deadTextures.push_back(id);
+}
+
+void Renderer::forgetPacked(uint32_t owner, const BitmapData& bitmap) {
+    if (Impl* r = Impl::find(owner)) r->pack.forget(bitmap);
 }
 
 void Renderer::releaseProgram(uint32_t owner, uint32_t id) {

@@ -25,6 +25,8 @@ namespace platform {
 // display objects; each shader fill is its own batch. Tinted quads (Graphics::drawTintedQuads)
 // have a program of their own, which reads 20-byte vertices: position, texture coordinate and
 // the colour as four bytes; the state's alpha fades that colour, its other channels are unused.
+// Small bitmaps drawn through that program share one texture (TexturePack) wherever they sample
+// from it what they would from their own, so that draws of different texts and small fills batch.
 //
 // Vertex attributes: openfl_Position (stage pixels), openfl_TextureCoord, openfl_Alpha (the
 // DrawState's alpha multiplier), openfl_ColorMultiplier (r, g, b multipliers, 1) and
@@ -122,6 +124,8 @@ public:
     // Frees a GL object made by the renderer with serial `owner`, at its next frame (its context
     // is current then); nothing when that renderer is gone (its context took the object along).
     static void releaseTexture(uint32_t owner, uint32_t id);
+    // A bitmap going away that the texture pack of the renderer of that serial holds.
+    static void forgetPacked(uint32_t owner, const BitmapData& bitmap);
     static void releaseProgram(uint32_t owner, uint32_t id);
 
 protected:
