@@ -741,7 +741,8 @@ TEST_F(RenderTest, SharedTextureGrowsAndLetsItsBitmapsGo) {
         });
     };
     const auto expectEachDrawnInOneCall = [&] {
-        for (int settling = 0; settling < 3; ++settling) drawAll(0);
+        // The pack doubles once a frame until all fit.
+        for (int settling = 0; settling < 6; ++settling) drawAll(0);
         EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
         for (size_t i = 0; i < strips.size(); ++i) {
             SCOPED_TRACE(i);
@@ -751,7 +752,7 @@ TEST_F(RenderTest, SharedTextureGrowsAndLetsItsBitmapsGo) {
             EXPECT_TRUE(colorNear(pixel(62, 38), colors[i]));
         }
     };
-    // 24 strips of 66 by 42 texels with their borders: 18 fit the first size.
+    // 24 strips of 66 by 42 texels with their borders: 3 fit the first size, all of them the fourth.
     add(24);
     expectEachDrawnInOneCall();
     for (const rt::Ref<BitmapData>& strip : strips) EXPECT_EQ(strip->refCount(), 1);

@@ -24,7 +24,7 @@ class TexturePack {
 public:
     // The first and the largest size of the pack's texture: the largest has room for a few
     // hundred texts of a line, in 2 MB.
-    static constexpr int kFirstWidth = 256, kFirstHeight = 256;
+    static constexpr int kFirstWidth = 128, kFirstHeight = 128;
     static constexpr int kMostWidth = 1024, kMostHeight = 512;
 
     // The texel of the pack holding a bitmap's top-left pixel.
