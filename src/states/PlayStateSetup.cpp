@@ -312,7 +312,7 @@ void PlayState::buildTimeDisplay() {
     if (barType == "Song Name") timeTxt->set_text(rt::getField(SONG, "song").toString());
     timeBar = rt::make<Bar>(0, timeTxt->y + timeTxt->get_height() / 4, std::string("timeBar"), fieldReader(&songPercent), 0, 1);
     timeBar->scrollFactor->set(0, 0);
-    timeBar->x = (OrbG::width - timeBar->width) * 0.5;
+    timeBar->set_x((OrbG::width - timeBar->get_width()) * 0.5);
     timeBar->set_alpha(0);
     timeBar->set_visible(showTime);
     uiGroup->add(timeBar.get());
@@ -330,7 +330,7 @@ void PlayState::buildHealthDisplay() {
     const double hudAlpha = ClientPrefs::data->healthBarAlpha;
     healthBar = rt::make<Bar>(0, OrbG::height * (downScroll ? 0.11 : 0.89), std::string("healthBar"),
                               fieldReader(&health), 0, 2);
-    healthBar->x = (OrbG::width - healthBar->width) * 0.5;
+    healthBar->set_x((OrbG::width - healthBar->get_width()) * 0.5);
     healthBar->set_leftToRight(false);
     healthBar->scrollFactor->set(0, 0);
     healthBar->set_visible(!hideHud);

@@ -6,6 +6,7 @@
 #include "backend/Conductor.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "platform/display/BitmapData.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "states/PlayState.h"
@@ -117,6 +118,19 @@ TEST_F(PlayStateHud, HealthMovesTheBarAndTheIcons) {
     state->iconsAnimations = false;
     state->set_health(0.3);
     EXPECT_DOUBLE_EQ(state->healthBar->percent, 100);
+}
+
+// Both bars stand centred, their pictures with them.
+TEST_F(PlayStateHud, TheBarsAreCentred) {
+    platform::BitmapData(300, 20, true, 0xFF000000).savePng("mods/images/healthBar.png");
+    platform::BitmapData(200, 10, true, 0xFF000000).savePng("mods/images/timeBar.png");
+    chart({""});
+    const auto state = play();
+    for (Bar* bar : {state->healthBar.get(), state->timeBar.get()}) {
+        ASSERT_GT(bar->bg->width, 0);
+        EXPECT_DOUBLE_EQ(bar->bg->x, (OrbG::width - bar->bg->width) / 2);
+        EXPECT_DOUBLE_EQ(bar->x, bar->bg->x);
+    }
 }
 
 TEST_F(PlayStateHud, TheScoreTextReadsTheCountersBeforeTheFirstNote) {
