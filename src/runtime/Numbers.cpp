@@ -1,7 +1,7 @@
 #include "runtime/Numbers.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "runtime/Error.h"
 
@@ -45,9 +45,10 @@ std::optional<int32_t> parseInt(std::string_view text) noexcept {
 std::string formatFloat(double f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    // As printf's "%.15g" writes it, without the cost of printf.
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%.15g", f);
-    return std::string(buf, static_cast<size_t>(n));
+    const std::to_chars_result written = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 15);
+    return std::string(buf, written.ptr);
 }
 
 }  // namespace rt

@@ -422,7 +422,6 @@ private:
     // The cached start of a section, 0 outside the cache; the number of the chart's sections.
     double sectionStart(int32_t index) const;
     int32_t sectionCount() const;
-    static void sortSpritesByTime(rt::Array& sprites);
     // View menu.
     void toggleVortexEditor();
     void openWaveformSettings();

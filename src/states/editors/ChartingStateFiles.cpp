@@ -23,6 +23,7 @@
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
+#include "states/editors/ChartSprites.h"
 #include "states/editors/ChartingState.h"
 #include "states/editors/content/EventMetaNote.h"
 #include "states/editors/content/MetaNote.h"
@@ -44,11 +45,6 @@ std::string withSlashes(std::string path) {
 }
 
 std::string textOf(const rt::Value& v) { return v.isNull() ? std::string() : v.toString(); }
-
-void sortByTime(rt::Array& list) {
-    std::stable_sort(list.items.begin(), list.items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return PlayState::sortByTime(a, b) < 0; });
-}
 
 rt::Value callback(const char* name, std::function<void()> body) {
     return rt::Value(rt::makeFunction(name, 0, [body = std::move(body)](std::span<const rt::Value>) {
@@ -168,7 +164,7 @@ void ChartingState::updateChartData() {
         for (const rt::Value& section : sections->items)
             if (section.isHeap()) rt::setField(section, "sectionNotes", rt::Value(rt::make<rt::Array>()));
 
-    sortByTime(*notes);
+    chartsprites::sortByTime(*notes);
     size_t section = 0;
     const size_t count = sections ? sections->items.size() : 0;
     auto startOf = [&](size_t index) {
@@ -183,7 +179,7 @@ void ChartingState::updateChartData() {
     }
 
     // Events at or after the chart's end have no marker; they stay in the chart after the rest.
-    sortByTime(*events);
+    chartsprites::sortByTime(*events);
     auto written = rt::make<rt::Array>();
     std::unordered_set<const rt::Object*> shown;
     for (const rt::Value& item : events->items)

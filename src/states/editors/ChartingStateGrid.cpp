@@ -8,6 +8,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "states/PlayState.h"
+#include "states/editors/ChartSprites.h"
 #include "states/editors/ChartingState.h"
 
 namespace {
@@ -25,11 +26,6 @@ rt::Array* chartSections() { return rt::getField(PlayState::SONG, kNotes).asArra
 double sectionBeats(int32_t index) {
     const rt::Array* sections = chartSections();
     return sections ? rt::getField(sections->get(index), "sectionBeats").toFloat() : 0;
-}
-
-void sortByTime(const rt::Ref<rt::Array>& list) {
-    std::stable_sort(list->items.begin(), list->items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return PlayState::sortByTime(a, b) < 0; });
 }
 
 // Whether the note has a lane of the grid to be drawn in; the others keep their sprite, so that
@@ -280,8 +276,8 @@ void ChartingState::reloadNotes() {
             rt::deref(events).push(createEvent(event));
         }
     }
-    sortByTime(notes);
-    sortByTime(events);
+    chartsprites::sortByTime(rt::deref(notes));
+    chartsprites::sortByTime(rt::deref(events));
     std::cout << "Note count: " << rt::deref(notes).length() << std::endl;
     std::cout << "Events count: " << rt::deref(events).length() << std::endl;
     if (unshown > 0)

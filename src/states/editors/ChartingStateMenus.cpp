@@ -84,7 +84,3 @@ int32_t ChartingState::sectionCount() const {
     return list ? list->length() : 0;
 }
 
-void ChartingState::sortSpritesByTime(rt::Array& sprites) {
-    std::stable_sort(sprites.items.begin(), sprites.items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return PlayState::sortByTime(a, b) < 0; });
-}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/Numbers.h"
+#include "states/editors/ChartSprites.h"
 #include "states/editors/ChartingState.h"
 
 namespace {
@@ -222,7 +223,7 @@ void ChartingState::duetSection() {
             added->push(rt::Value(copy));
         }
     }
-    sortSpritesByTime(rt::deref(notes));
+    chartsprites::sortByTime(rt::deref(notes));
     softReloadNotes(true);
     auto data = rt::make<rt::Record>();
     data->set("notes", rt::Value(added));
