@@ -299,27 +299,39 @@ std::optional<std::string> Note::set_texture(std::optional<std::string> value) {
 
 void Note::reloadNote(std::optional<std::string> textureName, std::optional<std::string> postfixName) {
     const std::string given = textureName.value_or(""), postfix = postfixName.value_or("");
-    std::string skin = given + postfix;
+    // The skin's name is built only when it is not one held already: most notes take the default
+    // skin, or the chart's, as it is.
+    std::string built, chartSkin;
+    const std::string* base = &built;
     if (given.empty()) {
         const rt::Value arrowSkin = chartField(kArrowSkin);
-        skin = arrowSkin.isString() && !arrowSkin.toString().empty() ? arrowSkin.toString() : defaultNoteSkin + postfix;
-    } else if (rgbShader) {
-        rgbShader->set_enabled(false);
+        if (arrowSkin.isString()) chartSkin = arrowSkin.toString();
+        if (!chartSkin.empty()) base = &chartSkin;
+        else if (postfix.empty()) base = &defaultNoteSkin;
+        else built = defaultNoteSkin + postfix;
+    } else {
+        built = given + postfix;
+        if (rgbShader) rgbShader->set_enabled(false);
     }
 
     const std::optional<std::string> playing = animation ? animation->get_name() : std::nullopt;
-    const std::string skinPixel = skin;
     const double lastScaleY = scale->y;
     std::string skinPostfix = getNoteSkinPostfix();
-    const std::string customSkin = skin + skinPostfix;
     const bool pixel = PlayState::get_isPixelStage();
     const std::string folder = pixel ? "pixelUI/" : "";
-    if (customSkin == _lastValidChecked || Paths::fileExists("images/" + folder + customSkin + ".png", "IMAGE")) {
-        skin = customSkin;
-        _lastValidChecked = customSkin;
+    // The skin with the setting's postfix, when its image is found (or was found last time).
+    std::string custom;
+    if (!skinPostfix.empty()) custom = *base + skinPostfix;
+    const std::string& customSkin = skinPostfix.empty() ? *base : custom;
+    const bool found =
+        customSkin == _lastValidChecked || Paths::fileExists("images/" + folder + customSkin + ".png", "IMAGE");
+    if (found) {
+        if (customSkin != _lastValidChecked) _lastValidChecked = customSkin;
     } else {
         skinPostfix.clear();
     }
+    const std::string& skin = found ? customSkin : *base;
+    const std::string& skinPixel = *base;
 
     if (pixel) {
         const std::string key = "pixelUI/" + skinPixel + (isSustainNote ? "ENDS" : "") + skinPostfix;

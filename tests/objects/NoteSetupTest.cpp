@@ -198,6 +198,43 @@ TEST_F(NoteSetup, SkinsFollowTextureChartAndSkinSetting) {
     EXPECT_EQ(Note::_lastValidChecked, "");
 }
 
+// The sheet a note loads: the texture given with the postfix given, else the chart's skin, else
+// the default skin with the postfix given; then that name with the skin setting's suffix when its
+// image exists.
+TEST_F(NoteSetup, TheSheetComesFromTextureChartOrDefaultWithTheSettingsSuffix) {
+    for (const char* sheet : {"charted", "charted-chip", "custom-b", "noteSkins/NOTE_assets-b",
+                              "noteSkins/NOTE_assets-b-chip"})
+        writeNoteSkin(std::string("mods/images/") + sheet);
+    const struct {
+        const char* arrowSkin;
+        const char* texture;
+        const char* postfix;
+        const char* setting;
+        const char* sheet;
+    } cases[] = {
+        {nullptr, "", "", "Default", "noteSkins/NOTE_assets"},
+        {"charted", "", "-b", "Default", "charted"},
+        {"charted", "", "", "Chip", "charted-chip"},
+        {"", "", "-b", "Default", "noteSkins/NOTE_assets-b"},
+        {"", "", "-b", "Chip", "noteSkins/NOTE_assets-b-chip"},
+        {"charted", "custom", "-b", "Default", "custom-b"},
+        {nullptr, "custom", "-b", "Chip", "custom-b"},
+    };
+    for (const auto& c : cases) {
+        PlayState::SONG = c.arrowSkin ? rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+                                            {rt::Name("arrowSkin"), rt::Value(c.arrowSkin)}}))
+                                      : rt::Value();
+        ClientPrefs::data->noteSkin = c.setting;
+        Note::_lastValidChecked.reset();
+        auto n = note(0, 1);
+        n->reloadNote(c.texture, c.postfix);
+        ASSERT_TRUE(n->graphic && n->graphic->key) << c.sheet;
+        EXPECT_TRUE(n->graphic->key->ends_with(std::string("images/") + c.sheet + ".png"))
+            << c.sheet << " <- " << *n->graphic->key;
+        EXPECT_EQ(animationName(*n), "blueScroll") << c.sheet;
+    }
+}
+
 // Pixel skins are cut from a grid; a missing image is reported and the note takes the standard
 // cell size; reloading a sustain piece twice keeps its offset.
 TEST_F(NoteSetup, PixelNotesUseGridCellsOrTheDefaultCell) {

@@ -29,6 +29,17 @@ std::string quoted(const std::optional<std::string>& text) { return "\"" + text.
 
 void warn(const std::string& message) { OrbG::log->warn(rt::Value(message)); }
 
+// A list for the frames a builder finds, whose buffer the next builder reuses: taken while in
+// use, so that a builder reached meanwhile makes one of its own.
+struct FoundFrames {
+    static inline thread_local std::vector<rt::Ref<OrbFrame>> spare;
+    std::vector<rt::Ref<OrbFrame>> frames = std::move(spare);
+    ~FoundFrames() {
+        frames.clear();
+        spare = std::move(frames);
+    }
+};
+
 rt::Value nameValue(const std::optional<std::string>& name) {
     return rt::Convert<std::optional<std::string>>::toValue(name);
 }
@@ -321,7 +332,8 @@ void OrbAnimationController::addByIndices(const std::string& name, const std::st
 void OrbAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
                                          bool looped, bool flipX, bool flipY) {
     if (!spriteFrames()) return;
-    std::vector<rt::Ref<OrbFrame>> found;
+    FoundFrames scratch;
+    std::vector<rt::Ref<OrbFrame>>& found = scratch.frames;
     findByPrefix(found, prefix);
     if (found.empty()) {
         warn("Could not create animation: " + quoted(name) + ", no frames were found with the prefix " +
@@ -363,7 +375,8 @@ void OrbAnimationController::appendByIndices(const std::string& name, const std:
 void OrbAnimationController::appendByPrefix(const std::string& name, const std::string& prefix) {
     rt::Array* target = appendTarget(name);
     if (!target || !spriteFrames()) return;
-    std::vector<rt::Ref<OrbFrame>> found;
+    FoundFrames scratch;
+    std::vector<rt::Ref<OrbFrame>>& found = scratch.frames;
     findByPrefix(found, prefix);
     if (found.empty()) {
         warn("Could not append to animation: " + quoted(name) + ", no frames were found with the prefix: " +
@@ -410,7 +423,10 @@ void OrbAnimationController::byPrefixHelper(rt::Array* addTo, std::vector<rt::Re
     const std::string& first = *frames.front()->name;
     const size_t dot = first.find('.', prefix.size());
     const size_t postfix = dot == std::string::npos ? 0 : first.size() - dot;
-    OrbFrame::sort(frames, static_cast<int32_t>(prefix.size()), static_cast<int32_t>(postfix));
+    // A single frame is in order already (and a sort would make a buffer for it).
+    if (frames.size() > 1)
+        OrbFrame::sort(frames, static_cast<int32_t>(prefix.size()), static_cast<int32_t>(postfix));
+    if (addTo->items.empty()) addTo->items.reserve(frames.size());
     for (const rt::Ref<OrbFrame>& frame : frames) addTo->push(getFrameIndex(frame.get()));
 }
 
