@@ -4,8 +4,8 @@
 
 namespace {
 
-const std::string& paletteFragmentSource() {
-    static const std::string source = OrbGraphicsShader::defaultFragmentHeader() + R"(
+const platform::ShaderSource& paletteFragmentSource() {
+    static const platform::ShaderSource source(OrbGraphicsShader::defaultFragmentHeader() + R"(
 uniform vec3 r;
 uniform vec3 g;
 uniform vec3 b;
@@ -26,7 +26,7 @@ void main(void)
 
 	gl_FragColor = mix(color, newColor, mult);
 }
-)";
+)");
     return source;
 }
 

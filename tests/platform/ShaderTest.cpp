@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/display/BlendMode.h"
 #include "platform/display/Graphics.h"
@@ -106,6 +107,36 @@ TEST(ShaderTest, ShadersOfOneTextShareItUntilOneSetsAnother) {
     second.setGlFragmentSource(other);
     EXPECT_EQ(Shader(kFragment, kVertex).glFragmentSource(), kFragment);
     EXPECT_EQ(Shader().glFragmentSource(), "");
+}
+
+// A shader whose scan of the vertex source sets another fragment source, as a script may.
+class SwitchingShader : public Shader {
+public:
+    using Shader::Shader;
+    void rescanSwitchingTo(std::string fragment) {
+        switchTo_ = std::move(fragment);
+        scan();
+    }
+
+protected:
+    void processGLData(const std::string& source, const std::string& storage) override {
+        if (!switchTo_.empty()) setGlFragmentSource(std::exchange(switchTo_, {}));
+        Shader::processGLData(source, storage);
+    }
+
+private:
+    std::string switchTo_;
+};
+
+TEST(ShaderTest, AScanReadsTheTextsItStartedWith) {
+    SwitchingShader shader(kFragment, kVertex);
+    shader.rescanSwitchingTo("uniform float other;\nvoid main() {}");
+    // The switch rescans at once; the outer scan then goes on with the fragment text it held.
+    EXPECT_NE(shader.parameter("cells"), nullptr);
+    EXPECT_NE(shader.input("mask"), nullptr);
+    shader.rescanSwitchingTo("");
+    EXPECT_NE(shader.parameter("other"), nullptr);
+    EXPECT_EQ(shader.parameter("cells"), nullptr);
 }
 
 TEST(ShaderTest, GraphicsShaderDeclaresThePlatformNames) {

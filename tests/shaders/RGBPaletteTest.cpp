@@ -81,6 +81,10 @@ TEST(RGBShaderReference, CopiesThePaletteOnTheFirstDifferingChangeOnly) {
     EXPECT_EQ(a.parent->b, shared->b);
     EXPECT_EQ(a.parent->mult, shared->mult);
     EXPECT_EQ(shared->r, 0xFFFF0000u);
+    // The copy's shader has uniforms of its own: the shared palette still draws its colour.
+    ASSERT_NE(a.parent->shader->r, shared->shader->r);
+    EXPECT_EQ(shared->shader->r->value, (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(a.parent->shader->r->value, (std::vector<double>{0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0}));
     EXPECT_EQ(second->shader, shared->shader);
     const RGBPalette* copy = a.parent.get();
     a.set_mult(2.0);

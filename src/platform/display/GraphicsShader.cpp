@@ -40,14 +40,16 @@ uniform sampler2D bitmap;
 
 namespace {
 
-std::string defaultVertexSource() {
-    return std::string(GraphicsShader::vertexHeader) + "\nvoid main(void)\n{\n" + GraphicsShader::vertexBody + "}\n";
+const ShaderSource& defaultVertexSource() {
+    static const ShaderSource source(std::string(GraphicsShader::vertexHeader) + "\nvoid main(void)\n{\n" +
+                                     GraphicsShader::vertexBody + "}\n");
+    return source;
 }
 
 // Texels are premultiplied: the colour transform works on the straight colour, then the result
 // is premultiplied again and faded by the alpha.
-std::string defaultFragmentSource() {
-    return std::string(GraphicsShader::fragmentHeader) + R"(
+const ShaderSource& defaultFragmentSource() {
+    static const ShaderSource source(std::string(GraphicsShader::fragmentHeader) + R"(
 void main(void)
 {
 	vec4 color = texture2D(bitmap, openfl_TextureCoordv);
@@ -66,14 +68,18 @@ void main(void)
 		gl_FragColor = color * openfl_Alphav;
 	}
 }
-)";
+)");
+    return source;
 }
 
 }  // namespace
 
 GraphicsShader::GraphicsShader(std::string fragmentSource, std::string vertexSource)
-    : Shader(fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource),
-             vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource)) {}
+    : GraphicsShader(ShaderSource(std::move(fragmentSource)), ShaderSource(std::move(vertexSource))) {}
+
+GraphicsShader::GraphicsShader(ShaderSource fragmentSource, ShaderSource vertexSource)
+    : Shader(fragmentSource.text().empty() ? defaultFragmentSource() : std::move(fragmentSource),
+             vertexSource.text().empty() ? defaultVertexSource() : std::move(vertexSource)) {}
 
 RT_REFLECT(GraphicsShader, "openfl.display.GraphicsShader", Shader) {
     r.construct([](rt::Args a) { return rt::make<GraphicsShader>(a.str(0), a.str(1)); });

@@ -22,6 +22,7 @@ public:
     static const char* const fragmentHeader;
 
     explicit GraphicsShader(std::string fragmentSource = {}, std::string vertexSource = {});
+    GraphicsShader(ShaderSource fragmentSource, ShaderSource vertexSource);
 };
 
 }  // namespace platform

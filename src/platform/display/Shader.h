@@ -32,6 +32,9 @@ class Shader : public rt::Object {
 
 public:
     explicit Shader(std::string fragmentSource = {}, std::string vertexSource = {});
+    // Sources already shared: a class that makes many shaders of its own texts keeps them as
+    // sources, so that making one copies and looks up no text.
+    Shader(ShaderSource fragmentSource, ShaderSource vertexSource);
     ~Shader() override;
 
     const std::string& glFragmentSource() const { return fragment_.text(); }
@@ -57,13 +60,18 @@ protected:
 
     // Turns the declarations of `storage` ("attribute" or "uniform") in one source into
     // parameters through `declare`. This version skips comments and reads a precision word
-    // before the type.
+    // before the type; for a source this shader holds it replays the declarations kept with it.
     virtual void processGLData(const std::string& source, const std::string& storage);
     // One declaration found by the scan: a new parameter or input, unless the name has one; a
     // parameter of the same name and type as before the scan keeps its object and value.
     void declare(std::string_view type, std::string_view name, bool uniform);
+    void declare(const ShaderSource::Declaration& declaration, bool uniform);
     // Rescans both sources (the constructor's scan runs this class's processGLData only).
     void scan();
+
+    // By name, without making a string of it.
+    ShaderParameter* parameterNamed(std::string_view name) const;
+    ShaderInput* inputNamed(std::string_view name) const;
 
 private:
     friend class Renderer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/display/BitmapData.h"
@@ -19,16 +20,18 @@ class ShaderInput : public rt::Object {
     RT_CLASS(ShaderInput);
 
 public:
-    explicit ShaderInput(std::string name) : name_(std::move(name)) {}
+    explicit ShaderInput(std::string name) : name_(std::make_shared<const std::string>(std::move(name))) {}
+    // A name shared with the declaration it comes from.
+    explicit ShaderInput(std::shared_ptr<const std::string> name) : name_(std::move(name)) {}
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
 
     rt::Ref<BitmapData> input;
     TextureFilter filter = TextureFilter::NEAREST;
     TextureWrap wrap = TextureWrap::CLAMP;
 
 private:
-    std::string name_;
+    std::shared_ptr<const std::string> name_;
 };
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace {
 struct TypeWord {
     std::string_view word;
     ShaderParameterType type;
-    int components;
+    uint8_t components;
 };
 
 constexpr std::array<TypeWord, 32> kTypes = {{
@@ -35,32 +35,39 @@ constexpr std::array<TypeWord, 32> kTypes = {{
 
 }  // namespace
 
-ShaderParameter::ShaderParameter(std::string name, std::string_view typeWord, bool isUniform)
-    : name_(std::move(name)), isUniform_(isUniform) {
+ShaderParameter::TypeInfo ShaderParameter::TypeInfo::of(std::string_view typeWord) {
+    TypeInfo info;
     for (const TypeWord& t : kTypes)
         if (t.word == typeWord) {
-            type_ = t.type;
-            components_ = t.components;
+            info.type = t.type;
+            info.components = t.components;
             break;
         }
-    if (type_ && *type_ <= ShaderParameterType::BOOL4) kind_ = Kind::Bool;
-    else if (type_ && *type_ >= ShaderParameterType::INT && *type_ <= ShaderParameterType::INT4)
-        kind_ = Kind::Int;
+    if (info.type && *info.type <= ShaderParameterType::BOOL4) info.kind = Kind::Bool;
+    else if (info.type && *info.type >= ShaderParameterType::INT && *info.type <= ShaderParameterType::INT4)
+        info.kind = Kind::Int;
+    return info;
 }
+
+ShaderParameter::ShaderParameter(std::string name, std::string_view typeWord, bool isUniform)
+    : ShaderParameter(std::make_shared<const std::string>(std::move(name)), TypeInfo::of(typeWord), isUniform) {}
+
+ShaderParameter::ShaderParameter(std::shared_ptr<const std::string> name, const TypeInfo& type, bool isUniform)
+    : name_(std::move(name)), type_(type), isUniform_(isUniform) {}
 
 rt::Ref<rt::Array> ShaderParameter::valueArray() const {
     if (given_ && given_->items.size() == value.size()) {
         bool same = true;
         for (size_t i = 0; same && i < value.size(); ++i) {
             const rt::Value& v = given_->items[i];
-            same = (kind_ == Kind::Bool ? double(v.toBool()) : v.toFloat()) == value[i];
+            same = (type_.kind == Kind::Bool ? double(v.toBool()) : v.toFloat()) == value[i];
         }
         if (same) return given_;
     }
     auto out = rt::make<rt::Array>();
     for (double v : value) {
-        if (kind_ == Kind::Bool) out->push(rt::Value(v != 0));
-        else if (kind_ == Kind::Int) out->push(rt::Value(int32_t(v)));
+        if (type_.kind == Kind::Bool) out->push(rt::Value(v != 0));
+        else if (type_.kind == Kind::Int) out->push(rt::Value(int32_t(v)));
         else out->push(rt::Value(v));
     }
     return out;
@@ -70,7 +77,7 @@ void ShaderParameter::setValueArray(const rt::Ref<rt::Array>& values) {
     value.clear();
     given_ = values;
     if (!values) return;
-    for (const rt::Value& v : values->items) value.push_back(kind_ == Kind::Bool ? double(v.toBool()) : v.toFloat());
+    for (const rt::Value& v : values->items) value.push_back(type_.kind == Kind::Bool ? double(v.toBool()) : v.toFloat());
 }
 
 RT_REFLECT(ShaderParameter, "openfl.display.ShaderParameter", rt::Object) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,14 +34,25 @@ class ShaderParameter : public rt::Object {
 public:
     enum class Kind : uint8_t { Bool, Int, Float };
 
-    // `typeWord` is the GLSL type as declared ("vec4", "bool", ...).
-    ShaderParameter(std::string name, std::string_view typeWord, bool isUniform);
+    // What a GLSL type word ("vec4", "bool", ...) declares. `type` is empty for a word the
+    // platform does not know (then a float of one component).
+    struct TypeInfo {
+        std::optional<ShaderParameterType> type;
+        Kind kind = Kind::Float;
+        uint8_t components = 1;  // values per element (per vertex)
 
-    const std::string& name() const { return name_; }
-    // Empty for a type word the platform does not know (then a float of one component).
-    std::optional<ShaderParameterType> type() const { return type_; }
-    Kind kind() const { return kind_; }
-    int components() const { return components_; }  // values per element (per vertex)
+        static TypeInfo of(std::string_view typeWord);
+    };
+
+    // `typeWord` is the GLSL type as declared.
+    ShaderParameter(std::string name, std::string_view typeWord, bool isUniform);
+    // A name shared with the declaration it comes from, so that making one allocates no text.
+    ShaderParameter(std::shared_ptr<const std::string> name, const TypeInfo& type, bool isUniform);
+
+    const std::string& name() const { return *name_; }
+    std::optional<ShaderParameterType> type() const { return type_.type; }
+    Kind kind() const { return type_.kind; }
+    int components() const { return type_.components; }
     bool isUniform() const { return isUniform_; }
 
     // `value` as a script array: Bool, Int or Float elements by kind. The list last given to
@@ -55,10 +67,8 @@ public:
     std::vector<double> value;
 
 private:
-    std::string name_;
-    std::optional<ShaderParameterType> type_;
-    Kind kind_ = Kind::Float;
-    int components_ = 1;
+    std::shared_ptr<const std::string> name_;
+    TypeInfo type_;
     bool isUniform_ = true;
     rt::Ref<rt::Array> given_;
 };

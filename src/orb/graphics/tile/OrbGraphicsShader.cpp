@@ -77,25 +77,57 @@ void main(void)
     return source;
 }
 
+namespace {
+
+using platform::ShaderSource;
+
+const ShaderSource& sharedDefaultVertexSource() {
+    static const ShaderSource source(OrbGraphicsShader::defaultVertexSource());
+    return source;
+}
+
+const ShaderSource& sharedDefaultFragmentSource() {
+    static const ShaderSource source(OrbGraphicsShader::defaultFragmentSource());
+    return source;
+}
+
+// A standard input as a declaration, for one the sources lack: its name made once for all.
+ShaderSource::Declaration standard(const char* name, const char* typeWord) {
+    return {std::make_shared<const std::string>(name), platform::ShaderParameter::TypeInfo::of(typeWord),
+            std::string_view(typeWord).starts_with("sampler")};
+}
+
+}  // namespace
+
 OrbGraphicsShader::OrbGraphicsShader(std::string fragmentSource, std::string vertexSource)
-    : platform::GraphicsShader(fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource),
-                               vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource)) {
+    : OrbGraphicsShader(ShaderSource(std::move(fragmentSource)), ShaderSource(std::move(vertexSource))) {}
+
+OrbGraphicsShader::OrbGraphicsShader(ShaderSource fragmentSource, ShaderSource vertexSource)
+    : platform::GraphicsShader(
+          fragmentSource.text().empty() ? sharedDefaultFragmentSource() : std::move(fragmentSource),
+          vertexSource.text().empty() ? sharedDefaultVertexSource() : std::move(vertexSource)) {
     bindStandardInputs();
 }
 
 void OrbGraphicsShader::bindStandardInputs() {
-    const auto declared = [this](const char* name, const char* typeWord, bool isUniform) {
-        platform::ShaderParameter* found = parameter(name);
+    const auto declared = [this](const ShaderSource::Declaration& d, bool isUniform) {
+        platform::ShaderParameter* found = parameterNamed(*d.name);
         return found ? rt::Ref<platform::ShaderParameter>(found)
-                     : rt::make<platform::ShaderParameter>(name, typeWord, isUniform);
+                     : rt::make<platform::ShaderParameter>(d.name, d.type, isUniform);
     };
-    alpha = declared("alpha", "float", false);
-    colorMultiplier = declared("colorMultiplier", "vec4", false);
-    colorOffset = declared("colorOffset", "vec4", false);
-    hasColorTransform = declared("hasColorTransform", "bool", true);
-    hasTransform = declared("hasTransform", "bool", true);
-    platform::ShaderInput* sampler = input("bitmap");
-    bitmap = sampler ? rt::Ref<platform::ShaderInput>(sampler) : rt::make<platform::ShaderInput>("bitmap");
+    static const ShaderSource::Declaration standardAlpha = standard("alpha", "float"),
+                                           standardColorMultiplier = standard("colorMultiplier", "vec4"),
+                                           standardColorOffset = standard("colorOffset", "vec4"),
+                                           standardHasColorTransform = standard("hasColorTransform", "bool"),
+                                           standardHasTransform = standard("hasTransform", "bool"),
+                                           standardBitmap = standard("bitmap", "sampler2D");
+    alpha = declared(standardAlpha, false);
+    colorMultiplier = declared(standardColorMultiplier, false);
+    colorOffset = declared(standardColorOffset, false);
+    hasColorTransform = declared(standardHasColorTransform, true);
+    hasTransform = declared(standardHasTransform, true);
+    platform::ShaderInput* sampler = inputNamed(*standardBitmap.name);
+    bitmap = sampler ? rt::Ref<platform::ShaderInput>(sampler) : rt::make<platform::ShaderInput>(standardBitmap.name);
     // Room for what the first draws store (the alphas of two quads, as a note and its sustain
     // drawn with the note's shader; the two flags), so that the frames that first show a sprite
     // with a shader of its own allocate nothing for it.

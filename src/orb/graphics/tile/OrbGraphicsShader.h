@@ -24,6 +24,8 @@ public:
 
     // Empty sources take the defaults.
     explicit OrbGraphicsShader(std::string fragmentSource = {}, std::string vertexSource = {});
+    // Shared sources, for a derived shader made many times over (the defaults as above).
+    explicit OrbGraphicsShader(platform::ShaderSource fragmentSource, platform::ShaderSource vertexSource = {});
 
     rt::Ref<platform::ShaderParameter> alpha;
     rt::Ref<platform::ShaderParameter> colorMultiplier;
