@@ -543,6 +543,29 @@ TEST(Machine, SeesBodiesRewrittenBetweenCalls) {
     }
 }
 
+// A function that drops the last hold on itself while its body runs, defined from a tree that
+// nothing else keeps: its body stays until the run has left it, and the node entered last, the
+// value and any error after it are the tree walk's (also when the body failed inside a try).
+TEST(Machine, KeepsABodyDroppedWhileItRuns) {
+    const char* const cases[][2] = {
+        {"function f(x) { f = null; return x + 1; }", "f(1)"},
+        {"function f(x) { f = null; return x + 1; }", "var r = f(1); r"},
+        {"function f(n) { if (n == 0) { f = null; return 0; } return f(n - 1) + 1; }", "f(3)"},
+        {"function f(x) { f = null; return x; }", "var g = f; var r = g(2); g = null; r + 1"},
+        {"function f(x) { f = null; return x.y; }", "var n = 0; try { f(1); } catch (e:Dynamic) { n = 1; } n"},
+        {"function f(x) { f = null; return x + 1; }", "f(1) + missing"},
+    };
+    for (const auto& [definition, use] : cases) {
+        auto machine = rt::make<Interp>();
+        auto walk = rt::make<TreeWalkOnly>();
+        for (Interp* in : {machine.get(), static_cast<Interp*>(walk.get())}) {
+            in->execute(parse(definition).get());
+            in->execute(parse("0").get());  // the interpreter's hold moves off the definition's tree
+        }
+        EXPECT_EQ(outcome(*machine, use), outcome(*walk, use)) << definition << " then " << use;
+    }
+}
+
 // A frame remembers where it found a global only until code runs that may move the globals.
 TEST(Machine, FindsGlobalsAgainAfterTheyMove) {
     auto in = rt::make<Interp>();

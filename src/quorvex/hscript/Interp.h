@@ -59,9 +59,12 @@ struct StopSignal {
 
 // The expression entered last. It is kept alive through the root of the tree it belongs to,
 // which holds the tree's resolved form, so entering a node of the same tree costs no count.
+// The register machine enters nodes of trees its runs hold themselves, so `holder` may lag
+// behind `root` while it runs; it catches up before a run lets go of a tree.
 struct CurrentExpr {
     const Expr* node = nullptr;
     ExprRef holder;
+    const Expr* root = nullptr;  // the root of node's tree
     Expr* get() const noexcept { return const_cast<Expr*>(node); }
     const Expr* operator->() const noexcept { return node; }
     explicit operator bool() const noexcept { return node != nullptr; }
@@ -94,7 +97,7 @@ struct rt::Convert<quorvex::hscript::CurrentExpr> {
     static rt::Value toValue(const quorvex::hscript::CurrentExpr& c) { return rt::Value(c.node); }
     static quorvex::hscript::CurrentExpr fromValue(const rt::Value& v) {
         quorvex::hscript::Expr* e = v.as<quorvex::hscript::Expr>();
-        return {e, quorvex::hscript::ExprRef(e)};
+        return {e, quorvex::hscript::ExprRef(e), e};
     }
 };
 template <>
@@ -233,7 +236,18 @@ public:
     // The tree's hold changes only where a run passes between bodies, so it stays out of line.
     [[gnu::always_inline]] void enter(const Expr* e, const Expr* root) {
         curExpr.node = e;
+        curExpr.root = root;
         if (curExpr.holder.get() != root) [[unlikely]] holdTree(root);
+    }
+    // The same for a tree that something else holds as long as `e` may be current in it (the
+    // register machine's runs hold the trees of their bodies): the hold is taken by holdCurrent.
+    [[gnu::always_inline]] void enterHeld(const Expr* e, const Expr* root) {
+        curExpr.node = e;
+        curExpr.root = root;
+    }
+    // Before whatever held the current expression's tree for enterHeld may let it go.
+    [[gnu::always_inline]] void holdCurrent() {
+        if (curExpr.holder.get() != curExpr.root) [[unlikely]] holdTree(curExpr.root);
     }
     [[gnu::noinline]] void holdTree(const Expr* root);
     // Whether this is a plain interpreter, not a subclass that replaces resolve or fcall.

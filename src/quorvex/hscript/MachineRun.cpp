@@ -335,17 +335,19 @@ class Machine;
 struct CallFrame {
     static constexpr size_t kMaxParams = ParamSlots::kMax;
 
-    CallFrame(Interp& in, const InterpFunction& fn, std::span<const Value> args, Value&& callee, Machine& caller,
-              size_t returnPc, uint32_t dst)
-        : fn(fn), args(const_cast<Value*>(args.data())), count(args.size()), savedDepth(in.depth++),
-          mark(in.declared.size()), installedBefore(in.installedFrames), caller(caller), returnPc(returnPc), dst(dst),
-          callee(std::move(callee)) {
+    // (The function is the callee and the arguments are where the caller's Call step put them;
+    // they are found from there rather than stored in each frame.)
+    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, uint32_t dst)
+        : savedDepth(in.depth++), mark(in.declared.size()), installedBefore(in.installedFrames), caller(caller),
+          returnPc(returnPc), dst(dst), callee(std::move(callee)) {
         // The body runs one level below the call's step.
         in.setEvalDepth(in.evalDepth() + 1);
     }
     // Takes the records for the parameters and binds them to the arguments as they are now. The
     // frames above this one gave theirs back, so the stack's top is where this frame's begin.
     void bind(Interp& in) {
+        const size_t count = this->count();
+        Value* const args = this->args();
         base = in.frameVarsTop;
         if (in.frameVars.size() < base + count) in.frameVars.resize(base + count);
         // The records are reached from one pointer: a store of a value could, as far as the
@@ -363,7 +365,7 @@ struct CallFrame {
     LocalVar* var(Interp& in, size_t i) const noexcept { return in.frameVars[base + i].get(); }
     // Gives the records back, emptied, and drops those held elsewhere now.
     void release(Interp& in) const noexcept {
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0, count = this->count(); i < count; ++i) {
             rt::Ref<LocalVar>& var = in.frameVars[base + i];
             if (var->refCount() != 1) var = nullptr;
             else put(var->r, Value());
@@ -371,9 +373,12 @@ struct CallFrame {
         in.frameVarsTop = base;
     }
 
-    const InterpFunction& fn;
-    Value* args;                  // in the caller's registers
-    size_t count;
+    const InterpFunction& fn() const noexcept { return *static_cast<const InterpFunction*>(callee.rawObject()); }
+    size_t count() const noexcept { return fn().params().size(); }
+    // The arguments, in the caller's registers.
+    inline Value* args() const noexcept;
+    bool installed() const noexcept { return saved.has_value(); }
+
     size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
     size_t mark;                  // the declaration log as the body began
@@ -382,27 +387,29 @@ struct CallFrame {
     size_t returnPc;              // the caller's step after the call
     uint32_t dst;                 // the caller's register for the result
     Value callee;                 // the function, held while its body runs
-    bool installed = false;       // the records are bound (and were put in place)
-    std::optional<Locals> saved;  // the locals that were in place, once the frame's are
+    std::optional<Locals> saved;  // the locals that were in place, once the frame's are bound
 };
 
 class Machine {
     using Slot = MachineSlot;
+    friend struct CallFrame;
 
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
-          verified_(checkedOperators), mark_(in.declared.size()), frame_(nullptr), framesBase_(in.machineFramesUsed) {}
+          verified_(checkedOperators), at_(0), mark_(in.declared.size()), frame_(nullptr),
+          framesBase_(in.machineFramesUsed) {}
     // The run of a call's body on a frame, called by `caller`.
-    [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const Machine& caller)
+    [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
+                                   Value* args, const Machine& caller)
         : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers),
           slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
         // The slots are set at once when the parameters are the body's first names, else one by one.
-        const ParamSlots& params = paramSlots(frame.fn);
+        const ParamSlots& params = paramSlots(fn);
         if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
-            set(slots_.data(), caller.slots_.data(), frame.args, params.captures ? nullptr : kNotLocal);
+            set(slots_.data(), caller.slots_.data(), args, params.captures ? nullptr : kNotLocal);
         else
-            knowFrameLocals(caller);
+            knowFrameLocals(caller, fn, args);
     }
     ~Machine() { in_.setEvalDepth(depthBase_); }
     Machine(const Machine&) = delete;
@@ -482,7 +489,7 @@ private:
         return slots_[s.slot].local;
     }
     LocalVar* findLocal(const MachineName& s) {
-        LocalVar* l = frame_ && !frame_->installed ? frameLocal(s) : in_.findLocal(s.name, s.cache.local);
+        LocalVar* l = frame_ && !frame_->installed() ? frameLocal(s) : in_.findLocal(s.name, s.cache.local);
         Slot& slot = slots_[s.slot];
         slot.local = l ? l : kNotLocal;
         slot.value = l ? &l->r : nullptr;
@@ -490,25 +497,25 @@ private:
     }
     // A name among the locals the call binds while they are not in place.
     LocalVar* frameLocal(const MachineName& s) {
-        const auto& params = frame_->fn.params();
+        const auto& params = frame_->fn().params();
         for (size_t i = 0; i < params.size(); ++i)
             if (params[i].name == s.name) {
                 install();
                 return frame_->var(in_, i);
             }
-        return Interp::findLocalIn(frame_->fn.captured(), s.name, s.cache.local);
+        return Interp::findLocalIn(frame_->fn().captured(), s.name, s.cache.local);
     }
     // Before a step that could see the locals: a call's frame puts its own in place.
     [[gnu::always_inline]] void observed() {
-        if (frame_ && !frame_->installed) install();
+        if (frame_ && !frame_->installed()) install();
     }
     void install();
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
     // The slots of the parameters' names hold their arguments; with nothing captured, no other
     // name is a local. A call of a body from itself finds the globals where the caller found them.
-    [[gnu::noinline]] void knowFrameLocals(const Machine& caller) {
-        LocalVar* const other = frame_->fn.captured().empty() ? kNotLocal : nullptr;
+    [[gnu::noinline]] void knowFrameLocals(const Machine& caller, const InterpFunction& fn, Value* args) {
+        LocalVar* const other = fn.captured().empty() ? kNotLocal : nullptr;
         const uint32_t n = slots_.size();
         Slot* const slots = slots_.data();
         if (&caller.p_ == &p_) {
@@ -517,8 +524,7 @@ private:
         } else {
             forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, nullptr}; });
         }
-        const ParamSlots& params = paramSlots(frame_->fn);
-        Value* const args = frame_->args;
+        const ParamSlots& params = paramSlots(fn);
         for (size_t i = 0; i < params.count; ++i)
             if (params.slots[i] != ParamSlots::kNoSlot) {
                 Slot& slot = slots[params.slots[i]];
@@ -528,7 +534,7 @@ private:
     }
     // Once the frame's records are bound, the slots of the parameters' names hold them.
     void knowParamRecords() {
-        const ParamSlots& params = paramSlots(frame_->fn);
+        const ParamSlots& params = paramSlots(frame_->fn());
         for (size_t i = 0; i < params.count; ++i)
             if (params.slots[i] != ParamSlots::kNoSlot) {
                 LocalVar* var = frame_->var(in_, i);
@@ -593,7 +599,7 @@ private:
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const Value* v = knownNonLocal(s)) return *v;
         observed();
-        in_.enter(s.node, p_.root);
+        in_.enterHeld(s.node, p_.root);
         scratch = in_.resolve(s.name);
         return scratch;
     }
@@ -663,7 +669,7 @@ private:
         put(regs_[ins.dst], result(a));
     }
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
-        if (ins.at) in_.enter(ins.at, p_.root);
+        if (ins.at) in_.enterHeld(ins.at, p_.root);
     }
     // Where the run goes on after a comparison at `pc` - 1 made the Branch at `pc`: the Branch's
     // own step, given the truth it tests.
@@ -763,7 +769,7 @@ private:
         if (!place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
-        if (ins.at) in_.enter(ins.at, p_.root);
+        if (ins.at) in_.enterHeld(ins.at, p_.root);
         combineNumbers(ins.bop, *place, *b);
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
@@ -785,7 +791,7 @@ private:
     // and the program of a body called last that is known to match its tree, if any.
     bool quiet_ = true;
     const MachineProgram* calleeKnown_ = nullptr;
-    size_t at_ = 0;          // the instruction running
+    size_t at_;              // the instruction running (set as each step begins)
     // mark_ and framesBase_ are read only by a run that is no call's (a call's body ends through
     // its frame, and the frames above are found from the run loop's own): a call's run leaves
     // them unset.
@@ -794,12 +800,16 @@ private:
     size_t framesBase_;      // a run that is no call's: the calls' frames below its own
 };
 
+// The caller's step after the call is the one after its Call, whose arguments these are.
+inline Value* CallFrame::args() const noexcept { return &caller.regs_[caller.p_.code[returnPc - 1].args]; }
+
 // A call's frame and the run of its body, in the interpreter's stack of them.
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
                                    std::span<const Value> args, Value&& callee, Machine& caller, size_t returnPc,
                                    uint32_t dst)
-        : CallFrame(in, fn, args, std::move(callee), caller, returnPc, dst), machine(in, q, *this, caller) {}
+        : CallFrame(in, std::move(callee), caller, returnPc, dst),
+          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller) {}
 
     Machine machine;
 };
@@ -820,9 +830,8 @@ void Machine::install() {
     f.bind(in_);
     f.saved.emplace(in_.takeSpareLocals());
     f.saved->swap(in_.locals);
-    f.fn.installLocals(in_, in_.frameVars.data() + f.base);
+    f.fn().installLocals(in_, in_.frameVars.data() + f.base);
     ++in_.installedFrames;
-    f.installed = true;
     knowParamRecords();
 }
 
@@ -839,7 +848,7 @@ inline void Machine::leave() {
         observed();
         in_.restore(f.mark);
     }
-    if (f.installed) {
+    if (f.installed()) {
         uninstall();
         f.release(in_);
     }
@@ -851,12 +860,12 @@ void Machine::leaveOnFailure() {
     // the locals of the frame the failure was raised in stay in place.
     CallFrame& f = *frame_;
     if (in_.inTry) {
-        if (f.installed) uninstall();
+        if (f.installed()) uninstall();
         in_.depth = f.savedDepth;
-    } else if (!f.installed && in_.installedFrames == f.installedBefore) {
+    } else if (!f.installed() && in_.installedFrames == f.installedBefore) {
         install();
     }
-    if (f.installed) f.release(in_);
+    if (f.installed()) f.release(in_);
 }
 
 const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
@@ -918,6 +927,8 @@ inline size_t Machine::endCall(Machine*& m) {
     const int nestBase = m->depthBase_ - 1;
     --in_.machineFramesUsed;
     m->depthBase_ = nestBase;
+    // The callee may be all that holds its body's tree, where the current expression may be.
+    in_.holdCurrent();
     std::destroy_at(static_cast<CallRun*>(&f));
     m = &caller;
     return pc;
@@ -927,6 +938,7 @@ void Machine::dropCall(Machine*& m) {
     Machine& caller = m->frame_->caller;
     --in_.machineFramesUsed;
     m->depthBase_ -= 1;
+    in_.holdCurrent();
     std::destroy_at(static_cast<CallRun*>(m->frame_));
     m = &caller;
 }
@@ -1235,14 +1247,14 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value scratch;
             const Value& a = m->read(ins.a, scratch);
-            if (ins.at) m->in_.enter(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
             put(m->regs_[ins.dst], a);
         } while (false);
         NEXT_STEP;
     }
     onEnter: {
         const MachineInstr& ins = *next;
-        m->in_.enter(ins.at, m->p_.root);
+        m->in_.enterHeld(ins.at, m->p_.root);
         NEXT_STEP;
     }
     onCheckOp: {
@@ -1294,7 +1306,7 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value s;
             const bool t = v::isTrue(m->read(ins.a, s));
-            if (ins.at) m->in_.enter(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
             put(m->regs_[ins.dst], Value(t));
             if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
         } while (false);
@@ -1309,7 +1321,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         const Value* a = m->known(ins.a);
         const bool t = a ? v::isTrue(*a) : m->truthLookedUp(ins.a);
-        if (ins.at) m->in_.enter(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
         if (t == (ins.flag != 0)) pc = ins.target;
         NEXT_STEP;
     }
@@ -1371,7 +1383,7 @@ inline Value Machine::run() {
             Value so;
             const Value& o = m->read(ins.a, so);
             if (o.isNull() && (ins.flag & kSafe)) {
-                if (ins.at) m->in_.enter(ins.at, m->p_.root);
+                if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
                 m->regs_[ins.dst] = Value();
                 if (ins.flag & kSkipOnNull) {
                     m->regs_[ins.args] = Value();
@@ -1466,7 +1478,7 @@ inline Value Machine::run() {
     }
     onMark: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enter(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
         m->regs_[ins.dst] = Value(static_cast<int32_t>(m->in_.declared.size()));
         NEXT_STEP;
     }
@@ -1483,7 +1495,7 @@ inline Value Machine::run() {
     onVarPush: {
         const MachineInstr& ins = *next;
         m->observed();
-        if (ins.at) m->in_.enter(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
         const MachineName& s = m->p_.names[ins.name];
         m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
         NEXT_STEP;
@@ -1497,7 +1509,7 @@ inline Value Machine::run() {
                 m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
             }
             Value value = m->copy(ins.a);
-            if (ins.at) m->in_.enter(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
             rt::Ref<LocalVar> var = m->in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
             LocalVar* raw = var.get();
             m->in_.setLocal(s.name, std::move(var), s.cache.local);
@@ -1582,7 +1594,7 @@ inline Value Machine::run() {
     onNewArray: {
         do {
             const MachineInstr& ins = *next;
-            if (ins.at) m->in_.enter(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
             auto array = rt::make<rt::Array>();
             array->items.reserve(ins.count);
             for (uint32_t i = 0; i < ins.count; ++i) array->push(m->regs_[ins.args + i]);
@@ -1592,7 +1604,7 @@ inline Value Machine::run() {
     }
     onNewObject: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enter(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
         m->regs_[ins.dst] = Value(rt::make<rt::Record>());
         NEXT_STEP;
     }
@@ -1708,6 +1720,14 @@ inline Value Machine::run() {
 }  // namespace
 
 Value runMachine(Interp& in, const MachineProgram& p, uint64_t checkedOperators) {
+    // The run's steps enter nodes of the trees it holds (this one, and the bodies of its calls
+    // through their callees) without taking the interpreter's hold on them; the hold catches up
+    // before the run lets go of its tree, however it ends.
+    struct Held {
+        Interp& in;
+        ExprRef tree;
+        ~Held() { in.holdCurrent(); }
+    } held{in, ExprRef(const_cast<Expr*>(p.root))};
     Machine m(in, p, checkedOperators);
     Value result = m.run();
     in.quietProgram = m.quiet() ? &p : nullptr;
