@@ -96,6 +96,46 @@ TEST(BitmapDataTest, CopyPixelsReplacesBlankAndDrawnRows) {
     }
 }
 
+
+// Copies onto and from bitmaps left blank skip their pixels: every way of drawing on a bitmap,
+// or of clearing it, must still count, so that a drawn pixel is never taken for blank.
+TEST(BitmapDataTest, CopiesSeeEveryChangeToABlankBitmap) {
+    using Prepare = void (*)(rt::Ref<BitmapData>&);
+    struct Case {
+        const char* name;
+        Prepare source;  // leaves the source's pixel (1, 0) red, the rest transparent
+        Prepare dest;    // leaves the destination's pixel (2, 0) green or transparent
+        uint32_t destPixel;
+    };
+    const auto red = [](rt::Ref<BitmapData>& b) { b->setPixel32(1, 0, 0xFFFF0000); };
+    const Case cases[] = {
+        {"drawn while locked", [](rt::Ref<BitmapData>& b) { b->lock(), b->setPixel32(1, 0, 0xFFFF0000); }, nullptr, 0},
+        {"cleared in part", [](rt::Ref<BitmapData>& b) {
+             b->fillRect(b->rect(), 0xFFFF0000);
+             b->fillRect({2, 0, 2, 1}, 0);
+             b->fillRect({0, 0, 1, 1}, 0);
+         }, nullptr, 0},
+        {"cleared whole, drawn again", [](rt::Ref<BitmapData>& b) {
+             b->setPixel32(3, 0, 0xFF00FF00);
+             b->fillRect(b->rect(), 0);
+             b->setPixel32(1, 0, 0xFFFF0000);
+         }, nullptr, 0},
+        {"a clone", [](rt::Ref<BitmapData>& b) { b->setPixel32(1, 0, 0xFFFF0000), b = b->clone(); }, nullptr, 0},
+        {"onto one drawn while locked", red,
+         [](rt::Ref<BitmapData>& b) { b->lock(), b->setPixel32(2, 0, 0xFF00FF00); }, 0},
+        {"composited onto one drawn", red, [](rt::Ref<BitmapData>& b) { b->setPixel32(2, 0, 0xFF00FF00); },
+         0xFF00FF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = rt::make<BitmapData>(4, 1, true, 0), dest = rt::make<BitmapData>(4, 1, true, 0);
+        c.source(source);
+        if (c.dest) c.dest(dest);
+        dest->copyPixels(*source, source->rect(), {0, 0}, c.destPixel != 0);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(dest->getPixel32(x, 0), x == 1 ? 0xFFFF0000u : x == 2 ? c.destPixel : 0u) << x;
+    }
+}
 // An alpha bitmap fades each copied pixel by its alpha at the matching place from the alpha
 // point; where the alpha bitmap ends the pixels are transparent.
 TEST(BitmapDataTest, CopyPixelsThroughAnAlphaBitmap) {

@@ -66,8 +66,10 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     refuseOversize(width_, height_);
     const uint32_t fill = premultiplied(fillColor);
     // Transparent black is the new storage's own zeros: pages nothing draws on stay unused.
-    if (fill == 0) pixels_ = PixelVector(size_t(width_) * height_);
-    else pixels_.assign(size_t(width_) * height_, fill);
+    if (fill == 0) {
+        pixels_ = PixelVector(size_t(width_) * height_);
+        markBlank();
+    } else pixels_.assign(size_t(width_) * height_, fill);
 }
 
 namespace {
@@ -92,6 +94,8 @@ bool BitmapData::moveToGpu() {
     if (disposed_ || width_ == 0 || !renderer || !renderer->uploadTexture(*this)) return false;
     PixelVector().swap(pixels_);
     gpuOnly_ = true;
+    // What the texture comes back with is not tracked.
+    blankAt_ = 0;
     gpuOnlyBitmaps().push_back(this);
     return true;
 }
@@ -190,8 +194,11 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     span(rect.y, rect.height, height_, y0, y1);
     if (x0 == x1 || y0 == y1) return;
     const uint32_t value = premultiplied(argb);
-    for (int y = y0; y < y1; ++y) std::fill_n(pixels_.begin() + size_t(y) * width_ + x0, x1 - x0, value);
+    const bool wasBlank = knownBlank();
+    if (value != 0 || !wasBlank)
+        for (int y = y0; y < y1; ++y) std::fill_n(pixels_.begin() + size_t(y) * width_ + x0, x1 - x0, value);
     changed();
+    if (value == 0 && (wasBlank || (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_))) markBlank();
 }
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) {
@@ -216,6 +223,13 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (alphaBitmap) alphaBitmap->restorePixels();
     const CopyArea area = copyArea(source.width_, source.height_, sourceRect, destPoint, width_, height_);
     if (area.w <= 0 || area.h <= 0) return;
+    // Blank pixels copied, faded or composited onto a blank bitmap leave it blank.
+    const bool destBlank = knownBlank();
+    if (destBlank && source.knownBlank()) {
+        changed();
+        markBlank();
+        return;
+    }
     const int w = area.w, h = area.h, srcX = area.srcX, srcY = area.srcY;
     const long left = area.left, top = area.top;
     // Copying within one bitmap reads from a snapshot so overlapping areas stay intact.
@@ -249,7 +263,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
             // onto a new one (a sprite's frame copy) leaves the copy's pages unused. The
             // destination is read only under a blank source row, so a fresh copy of a drawn row
             // takes its page once.
-            if (!blank(s, w) || !blank(d, w)) std::copy_n(s, w, d);
+            if (!blank(s, w) || (!destBlank && !blank(d, w))) std::copy_n(s, w, d);
             continue;
         }
         for (int x = 0; x < w; ++x) {
@@ -400,6 +414,7 @@ rt::Ref<BitmapData> BitmapData::clone() const {
         const uint32_t* from = pixels_.data() + at;
         if (!blank(from, int(count))) std::copy_n(from, count, copy->pixels_.data() + at);
     }
+    if (!knownBlank()) copy->blankAt_ = 0;
     copy->disposed_ = disposed_;
     return copy;
 }

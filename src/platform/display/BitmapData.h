@@ -150,6 +150,12 @@ private:
     };
 
     void changed();
+    // Whether every pixel is known to be transparent black: made so or cleared so, and not
+    // changed since. Copies and clears that would leave such a bitmap as it is neither read nor
+    // write its pixels, so pages nothing was drawn on stay unused.
+    bool knownBlank() const { return blankAt_ == version_ && !changedWhileLocked_ && !gpuOnly_; }
+    // Records that the pixels are all transparent black now.
+    void markBlank() { blankAt_ = version_; }
     uint32_t premultiplied(uint32_t argb) const;
     // Reads the pixels of a bitmap on the GPU only back into memory.
     void restorePixels() const;
@@ -162,6 +168,8 @@ private:
     int lockDepth_ = 0;
     bool changedWhileLocked_ = false;
     uint64_t version_ = 1;
+    // The version at which the pixels were last known blank (see knownBlank); 0 for never.
+    uint64_t blankAt_ = 0;
     // Empty while the pixels are on the GPU only; filled again by the first reader.
     mutable PixelVector pixels_;
     mutable bool gpuOnly_ = false;
