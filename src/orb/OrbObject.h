@@ -53,7 +53,7 @@ public:
     // The motion points as first made: at rest, and the largest velocity.
     static rt::Ref<OrbBasePoint> stillPoint() { return OrbBasePoint::get(0, 0); }
     static rt::Ref<OrbBasePoint> maxVelocityPoint() { return OrbBasePoint::get(10000, 10000); }
-    // The screen point and hitbox scratch as first made: zero.
+    // The hitbox scratch as first made: empty.
     static rt::Ref<OrbRect> emptyRect() { return OrbRect::get(0, 0, 0, 0); }
     // The fields' initial values only: no pooled values, no box written.
     explicit OrbObject(rt::NoInit);

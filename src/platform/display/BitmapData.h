@@ -153,7 +153,7 @@ private:
     // Whether every pixel is known to be transparent black: made so or cleared so, and not
     // changed since. Copies and clears that would leave such a bitmap as it is neither read nor
     // write its pixels, so pages nothing was drawn on stay unused.
-    bool knownBlank() const { return blankAt_ == version_ && !changedWhileLocked_ && !gpuOnly_; }
+    bool knownBlank() const { return blankAt_ == version_ && !changedWhileLocked_; }
     // Records that the pixels are all transparent black now.
     void markBlank() { blankAt_ = version_; }
     uint32_t premultiplied(uint32_t argb) const;

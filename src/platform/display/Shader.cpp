@@ -49,14 +49,12 @@ ShaderInput* Shader::inputNamed(std::string_view name) const {
 }
 
 void Shader::declare(std::string_view type, std::string_view name, bool uniform) {
-    if (parameterNamed(name) || inputNamed(name)) return;  // declared in both sources: one parameter
-    declare({std::make_shared<const std::string>(name), ShaderParameter::TypeInfo::of(type), type.starts_with("sampler")},
-            uniform);
+    declare(ShaderSource::Declaration::of(name, type), uniform);
 }
 
 void Shader::declare(const ShaderSource::Declaration& declaration, bool uniform) {
     const std::string& name = *declaration.name;
-    if (parameterNamed(name) || inputNamed(name)) return;
+    if (parameterNamed(name) || inputNamed(name)) return;  // declared in both sources: one parameter
     if (declaration.sampler) {
         if (!uniform) return;
         rt::Ref<ShaderInput> in;

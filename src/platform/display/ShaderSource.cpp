@@ -108,6 +108,11 @@ const ShaderSource::Declarations& ShaderSource::uniforms() const {
     return shared_ ? shared_->uniforms : none;
 }
 
+ShaderSource::Declaration ShaderSource::Declaration::of(std::string_view name, std::string_view typeWord) {
+    return {std::make_shared<const std::string>(name), ShaderParameter::TypeInfo::of(typeWord),
+            typeWord.starts_with("sampler")};
+}
+
 ShaderSource::Declarations ShaderSource::read(std::string_view source, std::string_view storage) {
     Declarations found;
     const std::string text = withoutComments(source);
@@ -120,8 +125,7 @@ ShaderSource::Declarations ShaderSource::read(std::string_view source, std::stri
         if (isPrecision(type)) type = nextWord(view, pos);
         const std::string_view name = nextWord(view, pos);
         if (type.empty() || name.empty()) continue;
-        found.push_back({std::make_shared<const std::string>(name), ShaderParameter::TypeInfo::of(type),
-                         type.starts_with("sampler")});
+        found.push_back(Declaration::of(name, type));
     }
     return found;
 }

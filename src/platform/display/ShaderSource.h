@@ -23,6 +23,8 @@ public:
         std::shared_ptr<const std::string> name;  // shared with the parameters made from it
         ShaderParameter::TypeInfo type;
         bool sampler = false;  // a sampler type: an input, not a parameter
+
+        static Declaration of(std::string_view name, std::string_view typeWord);
     };
     using Declarations = std::vector<Declaration>;
 

@@ -65,7 +65,7 @@ const TexturePack::Place* TexturePack::place(BitmapData& bitmap, bool mayPlace, 
     if (found == keys_.end()) {
         if (entries_.size() == kMostEntries || (bitmap.packer_ != 0 && bitmap.packer_ != owner_)) return nullptr;
         keys_.push_back(&bitmap);
-        entries_.push_back(Entry{&bitmap});
+        entries_.emplace_back().bitmap = &bitmap;
         bitmap.packer_ = owner_;
     }
     Entry& entry = entries_[size_t(found - keys_.begin())];

@@ -15,11 +15,12 @@ namespace platform {
 // texture gives. The renderer draws from the pack only where that holds (`keepsTexels`).
 //
 // A bitmap's place is kept while it is drawn; one not drawn for a while gives its room back. When
-// no room is left for a bitmap, the pack is packed again from empty at the next frame, at twice
-// its size when those holding room fill half of it or more. It starts small, since the driver
-// holds the whole of its texture in memory. The pack holds no reference to its bitmaps: a bitmap
-// going away tells its pack (`forget`), whose entry for it is dropped at the next frame. The
-// texture is made on first use, on the current GL context, and deleted with the pack.
+// no room is left for a bitmap, the pack is packed again from empty at the next frame: at twice
+// its size until it has its largest, then when those holding room fill less than half of it. It
+// starts small, since the driver holds the whole of its texture in memory. The pack holds no
+// reference to its bitmaps: a bitmap going away tells its pack (`forget`), whose entry for it is
+// dropped at the next frame. The texture is made on first use, on the current GL context, and
+// deleted with the pack.
 class TexturePack {
 public:
     // The first and the largest size of the pack's texture: the largest has room for a few

@@ -91,12 +91,6 @@ const ShaderSource& sharedDefaultFragmentSource() {
     return source;
 }
 
-// A standard input as a declaration, for one the sources lack: its name made once for all.
-ShaderSource::Declaration standard(const char* name, const char* typeWord) {
-    return {std::make_shared<const std::string>(name), platform::ShaderParameter::TypeInfo::of(typeWord),
-            std::string_view(typeWord).starts_with("sampler")};
-}
-
 }  // namespace
 
 OrbGraphicsShader::OrbGraphicsShader(std::string fragmentSource, std::string vertexSource)
@@ -115,12 +109,14 @@ void OrbGraphicsShader::bindStandardInputs() {
         return found ? rt::Ref<platform::ShaderParameter>(found)
                      : rt::make<platform::ShaderParameter>(d.name, d.type, isUniform);
     };
-    static const ShaderSource::Declaration standardAlpha = standard("alpha", "float"),
-                                           standardColorMultiplier = standard("colorMultiplier", "vec4"),
-                                           standardColorOffset = standard("colorOffset", "vec4"),
-                                           standardHasColorTransform = standard("hasColorTransform", "bool"),
-                                           standardHasTransform = standard("hasTransform", "bool"),
-                                           standardBitmap = standard("bitmap", "sampler2D");
+    // The standard inputs as declarations, for those the sources lack: their names made once for all.
+    using Declaration = ShaderSource::Declaration;
+    static const Declaration standardAlpha = Declaration::of("alpha", "float"),
+                             standardColorMultiplier = Declaration::of("colorMultiplier", "vec4"),
+                             standardColorOffset = Declaration::of("colorOffset", "vec4"),
+                             standardHasColorTransform = Declaration::of("hasColorTransform", "bool"),
+                             standardHasTransform = Declaration::of("hasTransform", "bool"),
+                             standardBitmap = Declaration::of("bitmap", "sampler2D");
     alpha = declared(standardAlpha, false);
     colorMultiplier = declared(standardColorMultiplier, false);
     colorOffset = declared(standardColorOffset, false);
