@@ -340,9 +340,10 @@ public:
     rt::Value* registerTop = nullptr;  // in the last block in use
     rt::Value* registerEnd = nullptr;
     // The frames of the script calls that register-machine runs make within their run loop, one
-    // stack for all of them, each in a place of its own that stays (laid out by MachineRun.cpp).
+    // stack for all of them, each in a place of its own that stays (laid out by MachineRun.cpp,
+    // linked to the places below and above it): the next frame is made at `machineFrameNext`.
     std::vector<std::shared_ptr<void>> machineFrames;
-    size_t machineFramesUsed = 0;
+    void* machineFrameNext = nullptr;
 
     // Locals vectors kept for reuse by script function calls, so a call does not allocate; a
     // spare one keeps its slots, each with an empty unshared record or none.

@@ -325,6 +325,8 @@ constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2] = {
     leadingTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
 
 class Machine;
+struct CallRunPlace;
+CallRunPlace* nextPlace(Interp& in);
 
 // A call of a script function that the machine runs without putting its locals in place: the
 // parameters are the arguments, read and written in the caller's registers (which nothing else
@@ -398,7 +400,7 @@ public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
           verified_(checkedOperators), at_(0), mark_(in.declared.size()), frame_(nullptr),
-          framesBase_(in.machineFramesUsed) {}
+          framesBase_(nextPlace(in)) {}
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
                                    Value* args, const Machine& caller)
@@ -797,7 +799,7 @@ private:
     // them unset.
     size_t mark_;            // the length of the declaration log as the run began
     CallFrame* frame_;       // the call this run is the body of, when run on a frame
-    size_t framesBase_;      // a run that is no call's: the calls' frames below its own
+    CallRunPlace* framesBase_;  // a run that is no call's: the place of its first call's frame
 };
 
 // The caller's step after the call is the one after its Call, whose arguments these are.
@@ -814,15 +816,30 @@ struct CallRun : CallFrame {
     Machine machine;
 };
 
-[[gnu::noinline]] void addCallRunPlace(Interp& in) {
-    constexpr std::align_val_t align{alignof(CallRun)};
-    in.machineFrames.emplace_back(::operator new(sizeof(CallRun), align), [](void* p) { ::operator delete(p, align); });
+// The place of a call's frame, which stays: a frame is made in the next place above its caller's,
+// found through the link rather than by its number.
+struct CallRunPlace {
+    alignas(CallRun) unsigned char run[sizeof(CallRun)];
+    CallRunPlace* below = nullptr;  // null for the first
+    CallRunPlace* above = nullptr;  // made when this place is first taken
+};
+
+[[gnu::noinline]] CallRunPlace* addCallRunPlace(Interp& in, CallRunPlace* below) {
+    auto place = std::make_shared<CallRunPlace>();
+    place->below = below;
+    if (below) below->above = place.get();
+    in.machineFrames.push_back(place);
+    return place.get();
 }
 
-// The place of call frame `i` in the interpreter's stack of them, which is made as far as that.
-[[gnu::always_inline]] inline CallRun* callRunAt(Interp& in, size_t i) {
-    if (i == in.machineFrames.size()) [[unlikely]] addCallRunPlace(in);
-    return static_cast<CallRun*>(in.machineFrames[i].get());
+// The place the next frame is made in (the first one made on first use).
+CallRunPlace* nextPlace(Interp& in) {
+    if (!in.machineFrameNext) in.machineFrameNext = addCallRunPlace(in, nullptr);
+    return static_cast<CallRunPlace*>(in.machineFrameNext);
+}
+
+CallRunPlace* placeOf(CallFrame* f) noexcept {
+    return reinterpret_cast<CallRunPlace*>(static_cast<CallRun*>(f));
 }
 
 void Machine::install() {
@@ -889,16 +906,17 @@ int stopIndex(const rt::Error& err) {
 }
 
 Machine* Machine::top() noexcept {
-    const size_t used = in_.machineFramesUsed;
-    return used > framesBase_ ? &callRunAt(in_, used - 1)->machine : this;
+    auto* const next = static_cast<CallRunPlace*>(in_.machineFrameNext);
+    return next != framesBase_ ? &reinterpret_cast<CallRun*>(next->below->run)->machine : this;
 }
 
 inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
                                   Value&& callee, size_t returnPc, uint32_t dst) {
     // One level deeper, which directProgram found below the limit.
-    const size_t i = in_.machineFramesUsed;
+    auto* const place = static_cast<CallRunPlace*>(in_.machineFrameNext);
+    if (!place->above) [[unlikely]] addCallRunPlace(in_, place);
     const int depth = in_.evalDepth();
-    CallRun* run = callRunAt(in_, i);
+    auto* const run = reinterpret_cast<CallRun*>(place->run);
     try {
         // (Made here rather than through std::construct_at, which GCC keeps out of line.)
         ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, dst);
@@ -906,7 +924,7 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
         in_.setEvalDepth(depth);
         throw;
     }
-    in_.machineFramesUsed = i + 1;
+    in_.machineFrameNext = place->above;
     return run->machine;
 }
 
@@ -925,7 +943,7 @@ inline size_t Machine::endCall(Machine*& m) {
     const size_t pc = f.returnPc;
     // The run's end gives back the level its body began at; the caller's step is one above.
     const int nestBase = m->depthBase_ - 1;
-    --in_.machineFramesUsed;
+    in_.machineFrameNext = placeOf(&f);
     m->depthBase_ = nestBase;
     // The callee may be all that holds its body's tree, where the current expression may be.
     in_.holdCurrent();
@@ -936,7 +954,7 @@ inline size_t Machine::endCall(Machine*& m) {
 
 void Machine::dropCall(Machine*& m) {
     Machine& caller = m->frame_->caller;
-    --in_.machineFramesUsed;
+    in_.machineFrameNext = placeOf(m->frame_);
     m->depthBase_ -= 1;
     in_.holdCurrent();
     std::destroy_at(static_cast<CallRun*>(m->frame_));
