@@ -533,13 +533,18 @@ private:
     MachineArg call(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         pos_ = e;
-        const uint32_t dst = resultReg(want);
-        const uint32_t mark = top_;
         const rt::Array* list = argArray(d, 1);
         const uint32_t n = list ? static_cast<uint32_t>(list->items.size()) : 0;
         const Expr* callee = argExpr(d, 0);
-        if (kindOf(callee) == ExprDef::EIdent && n <= 2 &&
-            (!list || std::all_of(list->items.begin(), list->items.end(), [](const Value& a) { return isLeaf(a.as<Expr>()); }))) {
+        const bool operands = kindOf(callee) == ExprDef::EIdent && n <= 2 &&
+            (!list || std::all_of(list->items.begin(), list->items.end(), [](const Value& a) { return isLeaf(a.as<Expr>()); }));
+        // Any other call of a function, with no place asked for its value, gives it in the register
+        // of its first argument, which nothing reads once the value is made: a frame of calls takes
+        // one register fewer.
+        const bool intoFirst = !operands && want < 0 && n > 0 && kindOf(callee) != ExprDef::EField;
+        const uint32_t dst = intoFirst ? top_ : resultReg(want);
+        const uint32_t mark = intoFirst ? dst + 1 : top_;
+        if (operands) {
             // A call of a name on names and constants reads them all in its own step, in the order
             // the moves into registers would: nothing between them can change what they read.
             MachineInstr ins{.op = MachineOp::CallOperands, .depth = static_cast<uint16_t>(depth), .dst = dst, .args = top_, .count = n};

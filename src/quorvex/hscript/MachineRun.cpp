@@ -1245,15 +1245,15 @@ inline Value Machine::run() {
         next = &code[pc++];                          \
         goto* kSteps[static_cast<size_t>(next->op)]; \
     } while (false)
-    // The end of a call's body at Return `ret`, which gives `value` (a register moved out, or a
-    // value read): the run goes on in the caller, whose register takes the value at once (the
-    // arguments are not read any more). A signal still pending is taken as the call's boundary
-    // takes it.
-#define END_CALL(ret, value)                                                                 \
+    // The end of a call's body at Return `ret`, whose value `store` puts in `place` (a register
+    // moved out, or a value read): the run goes on in the caller, whose register takes the value at
+    // once (the arguments are not read any more). A signal still pending is taken as the call's
+    // boundary takes it.
+#define END_CALL(ret, store)                                                                 \
     do {                                                                                     \
         m->returnedFromCall(ret);                                                            \
         Value& place = resultPlace(*m);                                                      \
-        put(place, value);                                                                   \
+        store;                                                                               \
         if (in_.signal) [[unlikely]]                                                         \
             place = bodyValue(in_, [&] { return std::move(place); });                        \
         pc = endCall(m);                                                                     \
@@ -1646,17 +1646,18 @@ inline Value Machine::run() {
         if (m == this)
             return m->returned(ins, ins.a.kind == MachineArg::Reg ? std::move(m->regs_[ins.a.index]) : m->copy(ins.a));
         if (ins.a.kind == MachineArg::Reg) {
-            END_CALL(ins, std::move(m->regs_[ins.a.index]));
+            END_CALL(ins, put(place, std::move(m->regs_[ins.a.index])));
             NEXT_STEP;
         }
-        // A value found without a lookup is copied into its place; a lookup runs before the step.
+        // A value found without a lookup is copied into its place, unless it is the argument there
+        // (a call's value goes to its first argument's register); a lookup runs before the step.
         if (const Value* v = m->known(ins.a)) {
-            END_CALL(ins, *v);
+            END_CALL(ins, if (v != &place) put(place, *v));
             NEXT_STEP;
         }
         do {
             Value v = m->copy(ins.a);
-            END_CALL(ins, std::move(v));
+            END_CALL(ins, put(place, std::move(v)));
         } while (false);
         NEXT_STEP;
     }
@@ -1728,7 +1729,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         m->at_ = pc;
         if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
-        END_CALL(code[pc], std::move(m->regs_[ins.dst]));
+        END_CALL(code[pc], put(place, std::move(m->regs_[ins.dst])));
         NEXT_STEP;
     }
 #undef END_CALL
