@@ -943,10 +943,12 @@ inline size_t Machine::endCall(Machine*& m) {
     const size_t pc = f.returnPc;
     // The run's end gives back the level its body began at; the caller's step is one above.
     const int nestBase = m->depthBase_ - 1;
-    in_.machineFrameNext = placeOf(&f);
+    // (The interpreter as the frame's run knows it, which the run loop holds, rather than this run's.)
+    Interp& in = m->in_;
+    in.machineFrameNext = placeOf(&f);
     m->depthBase_ = nestBase;
     // The callee may be all that holds its body's tree, where the current expression may be.
-    in_.holdCurrent();
+    in.holdCurrent();
     std::destroy_at(static_cast<CallRun*>(&f));
     m = &caller;
     return pc;
@@ -1254,8 +1256,8 @@ inline Value Machine::run() {
         m->returnedFromCall(ret);                                                            \
         Value& place = resultPlace(*m);                                                      \
         store;                                                                               \
-        if (in_.signal) [[unlikely]]                                                         \
-            place = bodyValue(in_, [&] { return std::move(place); });                        \
+        if (m->in_.signal) [[unlikely]]                                                      \
+            place = bodyValue(m->in_, [&] { return std::move(place); });                     \
         pc = endCall(m);                                                                     \
         code = m->p_.code.data();                                                            \
     } while (false)
