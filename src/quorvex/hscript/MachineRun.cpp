@@ -1213,8 +1213,9 @@ inline Value Machine::run() {
         &&onNewObject,
         &&onObjectSet,
         &&onWalk,
-        &&onReturn};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
+        &&onReturn,
+        &&onForNextChecked};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::ForNextChecked) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
@@ -1339,6 +1340,14 @@ inline Value Machine::run() {
             }
             // A register's value is stored from where it is (nothing else writes the registers).
             if (ins.a.kind == MachineArg::Reg && ins.unused) {
+                // Nothing reads the register again, so a local's record takes its value without a
+                // copy; the store runs no code, so it sets no nesting level.
+                LocalVar* const l = m->slots_[ins.b.slot].local;
+                if (reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument) && !l->isConst) [[likely]] {
+                    m->enter(ins);
+                    put(l->r, std::move(m->regs_[ins.a.index]));
+                    break;
+                }
                 m->enter(ins);
                 m->in_.setEvalDepth(m->depthBase_ + ins.depth);
                 m->storeName(m->p_.names[ins.name], m->regs_[ins.a.index], ins.flag != 0);
@@ -1536,6 +1545,19 @@ inline Value Machine::run() {
             }
         } else if (m->forNext(ins)) {
             pc = ins.target;
+        }
+        NEXT_STEP;
+    }
+    onForNextChecked: {
+        // A range's pass skips the body's leading CheckOp while its operator is known to hold its
+        // own entry; anything else is ForNext's.
+        const MachineInstr& ins = *next;
+        Value* state = &m->regs_[ins.dst];
+        if (state[2].rawInt() != kRangePass) goto onForNext;
+        auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+        if (range->hasNext()) {
+            m->bindLoopName(m->p_.names[ins.name], range->next());
+            pc = ins.target + ((m->verified_ >> static_cast<unsigned>(ins.bop)) & 1);
         }
         NEXT_STEP;
     }
