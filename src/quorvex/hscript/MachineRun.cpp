@@ -634,6 +634,15 @@ private:
         const Value& v = read(a, scratch);
         return &v == &scratch ? std::move(scratch) : v;
     }
+    // place <- an argument: a constant or a local's value is copied from where it is, without a
+    // scratch value.
+    [[gnu::always_inline]] void argument(const MachineArg& a, Value& place) {
+        const Value* v = a.kind == MachineArg::Const  ? &p_.constants[a.index]
+                         : a.kind == MachineArg::Name ? slots_[a.slot].value
+                                                      : nullptr;
+        if (v) [[likely]] put(place, *v);
+        else put(place, copy(a));
+    }
     // The truth of an operand that a lookup had to make.
     [[gnu::noinline]] bool truthLookedUp(const MachineArg& a) {
         Value s;
@@ -1669,8 +1678,8 @@ inline Value Machine::run() {
         // the call made by Call's code.
         do {
             const MachineInstr& ins = *next;
-            if (ins.count > 0) put(m->regs_[ins.args], m->copy(ins.b));
-            if (ins.count > 1) put(m->regs_[ins.args + 1], m->copy(ins.c));
+            if (ins.count > 0) m->argument(ins.b, m->regs_[ins.args]);
+            if (ins.count > 1) m->argument(ins.c, m->regs_[ins.args + 1]);
         } while (false);
         goto onCall;
     }
