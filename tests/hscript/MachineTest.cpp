@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var n = 5; function f(n) return n * 2; function g(x) return f(x) + n; var r = [g(1), n]; r",
     "function mk(v) { var w = v + 1; return function() return v + w; } function g(x) return mk(x)() + mk(x + 1)(); [g(1), g(5)]",
     "function inc(x) { return x + 1; } var s = 0; for (i in 0...300) s = inc(s); s",
+    // A call's result stored into a local: an object replacing one held elsewhere too, a final
+    // local, a store whose value is read again.
+    "function mk(n) return [n]; final k = mk(0); var a = mk(1); var b = a; for (i in 0...3) a = mk(i); k = mk(9); "
+    "var c = 0; var d = (c = mk(2)); [a, b, k, c, d]",
     // Parameters written before anything sees them by name: by a closure made after, in calls
     // from themselves, and by steps on them.
     "function mk(v) { v = v * 3; v += 1; v++; return function() return v; } function g(x) return mk(x)() + x; [g(1), g(2)]",
@@ -386,6 +390,10 @@ INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     "if (i == 3) self.binops.set('+=', self.binops.get('*=')); o.x = o.x + 3; o.x += 2; r.push(o.x); } r",
     "var o = {x: 1}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('=', self.binops.get('+=')); "
     "o.x = o.x + 1; r.push(o.x); } r",
+    // A loop's body that begins with an assignment, its operator replaced before the loop or by
+    // the callee in a later pass.
+    "self.binops.set('=', self.binops.get('+=')); function f(n) return n; var s = 1; for (i in 0...3) s = f(i); s",
+    "function f(n) { if (n == 2) self.binops.set('=', self.binops.get('+=')); return n; } var s = 0; for (i in 0...4) s = f(i); s",
     // (the first pass replaces "+", which the second must use)
     "var s = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'b'; }); var o = {x: 'a', n: 2}; "
     "var r = []; for (i in 0...3) { o.x = o.x + s; o.n = o.n + 3; r.push(o.n); } r"));

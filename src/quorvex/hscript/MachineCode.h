@@ -42,7 +42,7 @@ enum class MachineOp : uint8_t {
     Jump,          // jump
     Branch,        // jump when the truth of a equals `flag`
     JumpIfNotNull, // jump when a is not null
-    StoreName,     // name <- a (warning on a final local when `flag`)
+    StoreName,     // name <- a (warning on a final local when `flag`); b is the name as an operand
     CompoundName,  // name <- name bop b, the result in r[dst]
     Increment,     // name, field a.name or element a[b] stepped by `delta` (see kIncrement*)
     GetField,      // r[dst] <- a.name (see kSafe; skipping, r[args] <- null)
@@ -68,6 +68,7 @@ enum class MachineOp : uint8_t {
     ObjectSet,     // r[dst].name <- a
     Walk,          // r[dst] <- `node` evaluated by the tree walk
     Return,        // returns a (see kReturn*)
+    ForNextChecked,  // ForNext whose body begins with a CheckOp of `bop`, which a range pass skips once checked
 };
 
 // Flags of Increment.

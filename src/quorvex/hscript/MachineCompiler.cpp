@@ -519,8 +519,9 @@ private:
         const uint32_t next = label();
         patch(prep, next);
         const bool oneCompound = next == body + 1 && p_.code[body].op == MachineOp::CompoundName;
-        emit({.op = MachineOp::ForNext, .flag = oneCompound ? kForOneCompound : uint8_t{0}, .depth = static_cast<uint16_t>(depth),
-              .dst = state, .name = site, .target = body});
+        const bool checksFirst = next > body && p_.code[body].op == MachineOp::CheckOp;
+        emit({.op = checksFirst ? MachineOp::ForNextChecked : MachineOp::ForNext, .bop = checksFirst ? p_.code[body].bop : Op::None,
+              .flag = oneCompound ? kForOneCompound : uint8_t{0}, .depth = static_cast<uint16_t>(depth), .dst = state, .name = site, .target = body});
         const uint32_t exit = label();
         p_.loops.push_back({body, next, exit, next});
         for (size_t j : loops_.back().breaks) patch(j, exit);
@@ -721,6 +722,7 @@ private:
             ins.flag = 1;
             ins.a = v;
             ins.name = nameSite(nameOf(argOf(t, 0)), l);
+            ins.b = nameArg(ins.name);
         } else if (tk == ExprDef::EField) {
             if (!isLeaf(object)) v = keep(v);
             ins.op = MachineOp::SetField;
@@ -828,6 +830,7 @@ private:
             store.op = MachineOp::StoreName;
             store.flag = 1;
             store.name = site;
+            store.b = nameArg(site);
         } else if (tk == ExprDef::EField) {
             const MachineArg o = keep(expr(argExpr(t, 0), depth + 1, kAny));
             const uint32_t site = fieldSite(nameOf(argOf(t, 1)), l);

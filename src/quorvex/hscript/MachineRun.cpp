@@ -636,6 +636,15 @@ private:
         const Value& v = read(a, scratch);
         return &v == &scratch ? std::move(scratch) : v;
     }
+    // place <- an argument: a constant or a local's value is copied from where it is, without a
+    // scratch value.
+    [[gnu::always_inline]] void argument(const MachineArg& a, Value& place) {
+        const Value* v = a.kind == MachineArg::Const  ? &p_.constants[a.index]
+                         : a.kind == MachineArg::Name ? slots_[a.slot].value
+                                                      : nullptr;
+        if (v) [[likely]] put(place, *v);
+        else put(place, copy(a));
+    }
     // The truth of an operand that a lookup had to make.
     [[gnu::noinline]] bool truthLookedUp(const MachineArg& a) {
         Value s;
@@ -1233,8 +1242,9 @@ inline Value Machine::run() {
         &&onNewObject,
         &&onObjectSet,
         &&onWalk,
-        &&onReturn};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Return) + 1, "a step's code for every MachineOp");
+        &&onReturn,
+        &&onForNextChecked};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::ForNextChecked) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
@@ -1359,6 +1369,14 @@ inline Value Machine::run() {
             }
             // A register's value is stored from where it is (nothing else writes the registers).
             if (ins.a.kind == MachineArg::Reg && ins.unused) {
+                // Nothing reads the register again, so a local's record takes its value without a
+                // copy; the store runs no code, so it sets no nesting level.
+                LocalVar* const l = m->slots_[ins.b.slot].local;
+                if (reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument) && !l->isConst) [[likely]] {
+                    m->enter(ins);
+                    put(l->r, std::move(m->regs_[ins.a.index]));
+                    break;
+                }
                 m->enter(ins);
                 m->in_.setEvalDepth(m->depthBase_ + ins.depth);
                 m->storeName(m->p_.names[ins.name], m->regs_[ins.a.index], ins.flag != 0);
@@ -1559,6 +1577,19 @@ inline Value Machine::run() {
         }
         NEXT_STEP;
     }
+    onForNextChecked: {
+        // A range's pass skips the body's leading CheckOp while its operator is known to hold its
+        // own entry; anything else is ForNext's.
+        const MachineInstr& ins = *next;
+        Value* state = &m->regs_[ins.dst];
+        if (state[2].rawInt() != kRangePass) goto onForNext;
+        auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+        if (range->hasNext()) {
+            m->bindLoopName(m->p_.names[ins.name], range->next());
+            pc = ins.target + ((m->verified_ >> static_cast<unsigned>(ins.bop)) & 1);
+        }
+        NEXT_STEP;
+    }
     onCall: {
         do {
             const MachineInstr& ins = *next;
@@ -1668,8 +1699,8 @@ inline Value Machine::run() {
         // the call made by Call's code.
         do {
             const MachineInstr& ins = *next;
-            if (ins.count > 0) put(m->regs_[ins.args], m->copy(ins.b));
-            if (ins.count > 1) put(m->regs_[ins.args + 1], m->copy(ins.c));
+            if (ins.count > 0) m->argument(ins.b, m->regs_[ins.args]);
+            if (ins.count > 1) m->argument(ins.c, m->regs_[ins.args + 1]);
         } while (false);
         goto onCall;
     }
