@@ -45,10 +45,13 @@ public:
     // The last suffixed skin whose image was found; "" after any note is destroyed.
     static std::optional<std::string> _lastValidChecked;
 
+    // The fields are laid out with the flags and 32-bit numbers together, so that none leaves a
+    // hole; scripts list them in the order the class registers them.
     // Made when first used: most notes never hold extra data nor sustain pieces.
     rt::MadeOnUse<rt::StringMap> extraData;
     double strumTime = 0;
     int32_t noteData = 0;
+    int32_t eventLength = 0;
     bool mustPress = false;
     bool canBeHit = false;
     bool tooLate = false;
@@ -57,26 +60,36 @@ public:
     bool ignoreNote = false;
     bool hitByOpponent = false;
     bool noteWasHit = false;
+    bool spawned = false;
+    bool blockHit = false;
+    bool isSustainNote = false;
+    bool inEditor = false;
+    bool gfNote = false;
+    bool lowPriority = false;
+    bool copyX = true;
+    bool copyY = true;
+    bool copyAngle = true;
+    bool copyAlpha = true;
+    bool ratingDisabled = false;
+    bool noAnimation = false;
+    bool noMissAnimation = false;
+    bool hitCausesMiss = false;
+    bool hitsoundDisabled = false;
+    bool hitsoundChartEditor = true;
+    bool hitsoundForce = false;
     rt::Ref<Note> prevNote;
     rt::Ref<Note> nextNote;
-    bool spawned = false;
     rt::MadeOnUse<rt::Array> tail;
     rt::Ref<Note> parent;
-    bool blockHit = false;
     double sustainLength = 0;
-    bool isSustainNote = false;
     std::optional<std::string> noteType;
     std::string eventName;
-    int32_t eventLength = 0;
     std::string eventVal1;
     std::string eventVal2;
     rt::Ref<RGBShaderReference> rgbShader;
-    bool inEditor = false;
     std::string animSuffix;
-    bool gfNote = false;
     double earlyHitMult = 1.0;
     double lateHitMult = 1.0;
-    bool lowPriority = false;
     // What the hit splash reads by name: useGlobalShader, useRGBShader, antialiasing, disabled,
     // texture, r, g, b (-1: not set) and a.
     rt::Ref<rt::Record> noteSplashData;
@@ -85,23 +98,12 @@ public:
     double offsetAngle = 0;
     double multAlpha = 1.0;
     double multSpeed = 1.0;
-    bool copyX = true;
-    bool copyY = true;
-    bool copyAngle = true;
-    bool copyAlpha = true;
     double hitHealth = 0.02;
     double missHealth = 0.1;
     std::string rating = "unknown";
     double ratingMod = 0;
-    bool ratingDisabled = false;
     std::optional<std::string> texture;
-    bool noAnimation = false;
-    bool noMissAnimation = false;
-    bool hitCausesMiss = false;
     double distance = 2000;
-    bool hitsoundDisabled = false;
-    bool hitsoundChartEditor = true;
-    bool hitsoundForce = false;
     double hitsoundVolume = 1.0;
     std::string hitsound = "hitsound";
     double _lastNoteOffX = 0;

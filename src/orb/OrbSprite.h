@@ -53,6 +53,8 @@ public:
     bool flipX = false;
     bool flipY = false;
     bool _angleChanged = true;
+    // Whether `colorTransform` differs from neutral.
+    bool useColorTransform = false;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
     rt::Ref<OrbGraphic> graphic;
@@ -91,8 +93,6 @@ public:
     int32_t facing = OrbDirectionFlags::RIGHT;
     // Tint; only the red, green and blue bytes act.
     uint32_t color = 0xFFFFFF;
-    // Whether `colorTransform` differs from neutral.
-    bool useColorTransform = false;
     // In frame pixels; the drawn frame keeps only what lies inside.
     rt::Ref<OrbRect> clipRect;
     // Tile rendering with `useFramePixels`: the uncached graphic wrapping `framePixels`.

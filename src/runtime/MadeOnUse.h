@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <source_location>
 #include <type_traits>
 #include <utility>
@@ -25,27 +27,42 @@ Ref<T> makeDefault() {
 template <class T, Ref<T> (*make)() = &makeDefault<T>>
 class MadeOnUse {
 public:
-    MadeOnUse() noexcept = default;
+    MadeOnUse() noexcept : word_(kUnused) {}
     // Holds null: used.
-    MadeOnUse(std::nullptr_t) noexcept : made_(true) {}
+    MadeOnUse(std::nullptr_t) noexcept : ref_() {}
     // Stored (assigned, too): used from now on.
-    MadeOnUse(Ref<T> r) noexcept : ref_(std::move(r)), made_(true) {}
+    MadeOnUse(Ref<T> r) noexcept : ref_(std::move(r)) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     MadeOnUse(Ref<U> r) noexcept : MadeOnUse(Ref<T>(std::move(r))) {}
     // A copy is a use of the field copied: both then hold its one object.
     MadeOnUse(const MadeOnUse& other) : MadeOnUse(other.ref()) {}
     MadeOnUse& operator=(const MadeOnUse& other) {
-        if (this != &other) *this = MadeOnUse(other.ref());
+        if (this != &other) store(other.ref());
         return *this;
     }
-    MadeOnUse(MadeOnUse&&) noexcept = default;
-    MadeOnUse& operator=(MadeOnUse&&) noexcept = default;
+    // The moved-from field holds null when the source was used, and stays unused when it was not.
+    MadeOnUse(MadeOnUse&& other) noexcept : word_(kUnused) {
+        if (!other.unused()) std::construct_at(&ref_, std::move(other.ref_));
+    }
+    MadeOnUse& operator=(MadeOnUse&& other) noexcept {
+        if (this == &other) return *this;
+        if (other.unused())
+            makeWhenUsed();
+        else
+            store(std::move(other.ref_));
+        return *this;
+    }
+    ~MadeOnUse() {
+        if (!unused()) ref_.~Ref();
+    }
 
     // Unused again: the next use makes a new object.
     void makeWhenUsed() noexcept {
-        ref_ = nullptr;
-        made_ = false;
+        if (unused()) return;
+        const Ref<T> old = std::move(ref_);
+        ref_.~Ref();
+        word_ = kUnused;
     }
 
     T* get() const { return ref().get(); }
@@ -55,21 +72,34 @@ public:
     operator const Ref<T>&() const { return ref(); }
     // The reference itself, the object made first when it was never used.
     Ref<T>& ref() const {
-        if (!made_) [[unlikely]] {
-            ref_ = make();
-            made_ = true;
-        }
+        if (unused()) [[unlikely]]
+            std::construct_at(&ref_, make());
         return ref_;
     }
     // What the reference holds without making the object: null while it is unused, for code
     // that takes the unused object's state (as `make` gives it) from elsewhere.
-    T* peek() const noexcept { return ref_.get(); }
+    T* peek() const noexcept { return unused() ? nullptr : ref_.get(); }
     // Whether it was never used: it holds nothing only because its object is not made yet.
-    bool unused() const noexcept { return !made_; }
+    bool unused() const noexcept { return word_ == kUnused; }
 
 private:
-    mutable Ref<T> ref_;
-    mutable bool made_ = false;
+    // The field is one word: the reference once used (null included), or, before, a mark that no
+    // object's address can be (objects are word-aligned), so a sprite's many such fields cost no more
+    // than plain references. The word is read whichever of the two the slot holds.
+    static constexpr std::uintptr_t kUnused = 1;
+    static_assert(sizeof(Ref<T>) == sizeof(std::uintptr_t));
+
+    void store(Ref<T> r) noexcept {
+        if (unused())
+            std::construct_at(&ref_, std::move(r));
+        else
+            ref_ = std::move(r);
+    }
+
+    union {
+        mutable Ref<T> ref_;
+        mutable std::uintptr_t word_;
+    };
 };
 
 // The object; raises "Null Object Reference" when it holds none.

@@ -3,6 +3,7 @@
 #include "ErrorOf.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -444,6 +445,66 @@ TEST(Reflection, FieldsMadeOnFirstUse) {
     copy->threads = source->threads;
     ASSERT_TRUE(copy->threads.peek());
     EXPECT_EQ(copy->threads.get(), source->threads.peek());
+}
+
+// The field keeps whether it was used in the same word as its reference: each way of handing it
+// on leaves both sides never used, used holding null, or holding the object they should, and
+// holds each object once (released when the field lets it go).
+TEST(Reflection, FieldMadeOnUseHandedOn) {
+    enum class Held { Unused, Null, Mine, Made };
+    enum class Op { CopyMade, MoveMade, CopyOnto, MoveOnto, MakeWhenUsed };
+    struct Case {
+        Held from;
+        Op op;
+        Held target, source;
+    };
+    const Case cases[] = {
+        {Held::Unused, Op::CopyMade, Held::Made, Held::Made},    {Held::Null, Op::CopyMade, Held::Null, Held::Null},
+        {Held::Mine, Op::CopyMade, Held::Mine, Held::Mine},      {Held::Unused, Op::MoveMade, Held::Unused, Held::Unused},
+        {Held::Null, Op::MoveMade, Held::Null, Held::Null},      {Held::Mine, Op::MoveMade, Held::Mine, Held::Null},
+        {Held::Unused, Op::CopyOnto, Held::Made, Held::Made},    {Held::Mine, Op::CopyOnto, Held::Mine, Held::Mine},
+        {Held::Unused, Op::MoveOnto, Held::Unused, Held::Unused}, {Held::Null, Op::MoveOnto, Held::Null, Held::Null},
+        {Held::Mine, Op::MoveOnto, Held::Mine, Held::Null},      {Held::Null, Op::MakeWhenUsed, Held::Unused, Held::Unused},
+        {Held::Mine, Op::MakeWhenUsed, Held::Unused, Held::Unused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << int(c.from) << ", op " << int(c.op));
+        const auto mine = make<Array>(), before = make<Array>();
+        std::optional<MadeOnUse<Array>> source, target;
+        if (c.from == Held::Unused) source.emplace();
+        else if (c.from == Held::Null) source.emplace(nullptr);
+        else source.emplace(mine);
+        switch (c.op) {
+            case Op::CopyMade: target.emplace(*source); break;
+            case Op::MoveMade: target.emplace(std::move(*source)); break;
+            case Op::CopyOnto: target.emplace(before) = *source; break;
+            case Op::MoveOnto: target.emplace(before) = std::move(*source); break;
+            case Op::MakeWhenUsed:
+                source->makeWhenUsed();
+                target.emplace(std::move(*source));
+                break;
+        }
+        const auto heldBy = [&](const MadeOnUse<Array>& f) {
+            if (f.unused()) return Held::Unused;
+            if (!f.peek()) return Held::Null;
+            return f.peek() == mine.get() ? Held::Mine : Held::Made;
+        };
+        EXPECT_EQ(heldBy(*target), c.target);
+        EXPECT_EQ(heldBy(*source), c.source);
+        if (c.target == Held::Made) {
+            EXPECT_EQ(target->peek(), source->peek());
+        }
+        EXPECT_EQ(mine->refCount(), 1 + (c.target == Held::Mine) + (c.source == Held::Mine));
+        EXPECT_EQ(before->refCount(), 1);
+        // Let go, each releases its object once; a field never used makes one when next reached.
+        source.reset();
+        EXPECT_EQ(mine->refCount(), 1 + (c.target == Held::Mine));
+        if (c.target == Held::Unused) {
+            EXPECT_EQ((*target)->length(), 0);
+        }
+        target.reset();
+        EXPECT_EQ(mine->refCount(), 1);
+    }
 }
 
 }  // namespace

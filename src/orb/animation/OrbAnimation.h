@@ -14,24 +14,25 @@ public:
     OrbAnimation(OrbAnimationController* parent, std::optional<std::string> name, rt::Ref<rt::Array> frames,
                  double frameRate = 0, bool looped = true, bool flipX = false, bool flipY = false);
 
-    double frameRate = 0;
+    // Laid out so that no field leaves a hole: the first fills the base class's tail.
     // Position within `frames` (not a frame index).
     int32_t curFrame = 0;
+    double frameRate = 0;
     // Seconds per frame: 1 / frameRate for a positive rate, else 0.
     double frameDuration = 0;
-    bool finished = true;
-    bool paused = true;
-    bool looped = true;
-    // Where the sequence wraps to (forwards) or from (backwards).
-    int32_t loopPoint = 0;
-    bool reversed = false;
-    bool flipX = false;
-    bool flipY = false;
     // Frame indices in playing order.
     rt::Ref<rt::Array> frames;
     double timeScale = 1.0;
     // Seconds accumulated toward the next frame change.
     double _frameTimer = 0;
+    // Where the sequence wraps to (forwards) or from (backwards).
+    int32_t loopPoint = 0;
+    bool finished = true;
+    bool paused = true;
+    bool looped = true;
+    bool reversed = false;
+    bool flipX = false;
+    bool flipY = false;
 
     // Starts the sequence at `frame` (counted from the end when reversed; negative: a random
     // position), or only unpauses a running animation asked for in the same direction.

@@ -24,13 +24,13 @@ public:
     static rt::Ref<rt::IntMap> noteTypeTexts;
 
     bool isEvent = false;
+    // The chart lane over both sides, 0 to 7 (-1 for an event marker).
+    int32_t chartNoteData = 0;
     rt::Ref<rt::Array> songData;
     // The tail bar, made on the first positive sustain; owned.
     rt::Ref<OrbSprite> sustainSprite;
     // Grid y of the note's row before the head is centred in it.
     double chartY = 0;
-    // The chart lane over both sides, 0 to 7 (-1 for an event marker).
-    int32_t chartNoteData = 0;
     // The zoom the tail was last sized for; -1 while never sized.
     double _lastZoom = -1;
     // The label in use; belongs to `noteTypeTexts`.
