@@ -47,7 +47,7 @@ public:
 
     // The fields are laid out with the flags and 32-bit numbers together, so that none leaves a
     // hole; scripts list them in the order the class registers them.
-    // Made when first used: most notes never hold extra data nor sustain pieces.
+    // Made when first used, as `tail` is: most notes never hold extra data nor sustain pieces.
     rt::MadeOnUse<rt::StringMap> extraData;
     double strumTime = 0;
     int32_t noteData = 0;

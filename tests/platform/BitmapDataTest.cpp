@@ -96,7 +96,6 @@ TEST(BitmapDataTest, CopyPixelsReplacesBlankAndDrawnRows) {
     }
 }
 
-
 // Copies onto and from bitmaps left blank skip their pixels: every way of drawing on a bitmap,
 // or of clearing it, must still count, so that a drawn pixel is never taken for blank.
 TEST(BitmapDataTest, CopiesSeeEveryChangeToABlankBitmap) {
@@ -136,6 +135,7 @@ TEST(BitmapDataTest, CopiesSeeEveryChangeToABlankBitmap) {
             EXPECT_EQ(dest->getPixel32(x, 0), x == 1 ? 0xFFFF0000u : x == 2 ? c.destPixel : 0u) << x;
     }
 }
+
 // An alpha bitmap fades each copied pixel by its alpha at the matching place from the alpha
 // point; where the alpha bitmap ends the pixels are transparent.
 TEST(BitmapDataTest, CopyPixelsThroughAnAlphaBitmap) {

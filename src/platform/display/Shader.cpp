@@ -7,9 +7,7 @@
 namespace platform {
 
 Shader::Shader(std::string fragmentSource, std::string vertexSource)
-    : fragment_(std::move(fragmentSource)), vertex_(std::move(vertexSource)) {
-    scan();
-}
+    : Shader(ShaderSource(std::move(fragmentSource)), ShaderSource(std::move(vertexSource))) {}
 
 Shader::Shader(ShaderSource fragmentSource, ShaderSource vertexSource)
     : fragment_(std::move(fragmentSource)), vertex_(std::move(vertexSource)) {
@@ -32,17 +30,13 @@ void Shader::setGlVertexSource(std::string source) {
     scan();
 }
 
-ShaderParameter* Shader::parameter(const std::string& name) const { return parameterNamed(name); }
-
-ShaderInput* Shader::input(const std::string& name) const { return inputNamed(name); }
-
-ShaderParameter* Shader::parameterNamed(std::string_view name) const {
+ShaderParameter* Shader::parameter(const std::string& name) const {
     for (const auto& p : parameters_)
         if (p->name() == name) return p.get();
     return nullptr;
 }
 
-ShaderInput* Shader::inputNamed(std::string_view name) const {
+ShaderInput* Shader::input(const std::string& name) const {
     for (const auto& in : inputs_)
         if (in->name() == name) return in.get();
     return nullptr;
@@ -54,7 +48,7 @@ void Shader::declare(std::string_view type, std::string_view name, bool uniform)
 
 void Shader::declare(const ShaderSource::Declaration& declaration, bool uniform) {
     const std::string& name = *declaration.name;
-    if (parameterNamed(name) || inputNamed(name)) return;  // declared in both sources: one parameter
+    if (parameter(name) || input(name)) return;  // declared in both sources: one parameter
     if (declaration.sampler) {
         if (!uniform) return;
         rt::Ref<ShaderInput> in;

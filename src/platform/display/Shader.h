@@ -69,10 +69,6 @@ protected:
     // Rescans both sources (the constructor's scan runs this class's processGLData only).
     void scan();
 
-    // By name, without making a string of it.
-    ShaderParameter* parameterNamed(std::string_view name) const;
-    ShaderInput* inputNamed(std::string_view name) const;
-
 private:
     friend class Renderer;
 

@@ -286,6 +286,10 @@ private:
 LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 // A slot of a parameter of a call's frame that has no record yet: its value is the argument.
 LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
+// Whether a slot's local is a record: neither unknown (null), kNotLocal nor kArgument.
+[[gnu::always_inline]] inline bool isRecord(const LocalVar* l) noexcept {
+    return reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument);
+}
 
 }  // namespace
 
@@ -476,7 +480,7 @@ private:
     // A parameter still held as its argument gets its record: the frame's locals are put in place.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
         LocalVar* slot = slots_[s.slot].local;
-        if (reinterpret_cast<uintptr_t>(slot) > reinterpret_cast<uintptr_t>(kArgument)) return slot;
+        if (isRecord(slot)) return slot;
         if (slot == kArgument) return argumentRecord(s);
         return slot ? nullptr : findLocal(s);
     }
@@ -767,7 +771,7 @@ private:
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
         const MachineName& s = p_.names[ins.name];
         Value* place;
-        if (LocalVar* l = slots_[s.slot].local; reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument)) {
+        if (LocalVar* l = slots_[s.slot].local; isRecord(l)) {
             if (l->isConst) return false;
             place = &l->r;
         } else if (l == kArgument) {
@@ -1369,15 +1373,14 @@ inline Value Machine::run() {
             }
             // A register's value is stored from where it is (nothing else writes the registers).
             if (ins.a.kind == MachineArg::Reg && ins.unused) {
+                m->enter(ins);
                 // Nothing reads the register again, so a local's record takes its value without a
                 // copy; the store runs no code, so it sets no nesting level.
                 LocalVar* const l = m->slots_[ins.b.slot].local;
-                if (reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument) && !l->isConst) [[likely]] {
-                    m->enter(ins);
+                if (isRecord(l) && !l->isConst) [[likely]] {
                     put(l->r, std::move(m->regs_[ins.a.index]));
                     break;
                 }
-                m->enter(ins);
                 m->in_.setEvalDepth(m->depthBase_ + ins.depth);
                 m->storeName(m->p_.names[ins.name], m->regs_[ins.a.index], ins.flag != 0);
                 break;

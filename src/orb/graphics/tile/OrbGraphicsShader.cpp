@@ -105,7 +105,7 @@ OrbGraphicsShader::OrbGraphicsShader(ShaderSource fragmentSource, ShaderSource v
 
 void OrbGraphicsShader::bindStandardInputs() {
     const auto declared = [this](const ShaderSource::Declaration& d, bool isUniform) {
-        platform::ShaderParameter* found = parameterNamed(*d.name);
+        platform::ShaderParameter* found = parameter(*d.name);
         return found ? rt::Ref<platform::ShaderParameter>(found)
                      : rt::make<platform::ShaderParameter>(d.name, d.type, isUniform);
     };
@@ -122,7 +122,7 @@ void OrbGraphicsShader::bindStandardInputs() {
     colorOffset = declared(standardColorOffset, false);
     hasColorTransform = declared(standardHasColorTransform, true);
     hasTransform = declared(standardHasTransform, true);
-    platform::ShaderInput* sampler = inputNamed(*standardBitmap.name);
+    platform::ShaderInput* sampler = input(*standardBitmap.name);
     bitmap = sampler ? rt::Ref<platform::ShaderInput>(sampler) : rt::make<platform::ShaderInput>(standardBitmap.name);
     // Room for what the first draws store (the alphas of two quads, as a note and its sustain
     // drawn with the note's shader; the two flags), so that the frames that first show a sprite
