@@ -268,8 +268,8 @@ TEST_P(StreamedSoundTest, AStallBeforeTheEndOnlyDelaysIt) {
     playOutInOrder(*channel);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(channel->position(), 25000);
-    // All 2.5 seconds were heard, with a gap where the queue ran dry.
-    EXPECT_GT(wave_output::audibleMs(wave_output::take()), 2500);
+    // All 2.5 seconds were heard, none lost or repeated where the queue ran dry.
+    EXPECT_NEAR(wave_output::audibleMs(wave_output::take()), 2500, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StreamedSoundTest, ::testing::Values(false, true),
