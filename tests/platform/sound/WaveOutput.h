@@ -77,26 +77,25 @@ inline void playOut(const platform::SoundChannel& channel) {
 }
 
 // Milliseconds of sound louder than `threshold`: the audible stretches summed, where silences of
-// more than `gapMs` split stretches and are left out. A streamed source that runs dry while the
+// more than 2 ms split stretches and are left out. A streamed source that runs dry while the
 // machine is busy pauses for a moment, and the pause is no part of what was heard; the quiet
 // instants of a tone's zero crossings are far shorter than the gap. 0 for silence.
-inline double audibleMs(const platform::PcmData& pcm, int32_t threshold = 300, double gapMs = 2) {
-    const size_t gapFrames = size_t(gapMs * pcm.sampleRate / 1000);
+inline double audibleMs(const platform::PcmData& pcm, int32_t threshold = 300) {
+    const size_t gapFrames = size_t(pcm.sampleRate) * 2 / 1000;
     size_t heard = 0, stretchStart = 0, lastLoud = 0;
-    bool inStretch = false;
+    bool any = false;
     for (size_t f = 0; f < pcm.frames(); ++f) {
         bool loud = false;
         for (int32_t c = 0; c < pcm.channels; ++c) loud |= std::abs(int32_t(pcm.samples[f * pcm.channels + c])) > threshold;
         if (!loud) continue;
-        if (inStretch && f - lastLoud > gapFrames) {
-            heard += lastLoud - stretchStart + 1;
-            inStretch = false;
+        if (!any || f - lastLoud > gapFrames) {
+            if (any) heard += lastLoud - stretchStart + 1;
+            stretchStart = f;
         }
-        if (!inStretch) stretchStart = f;
-        inStretch = true;
+        any = true;
         lastLoud = f;
     }
-    if (inStretch) heard += lastLoud - stretchStart + 1;
+    if (any) heard += lastLoud - stretchStart + 1;
     return pcm.sampleRate > 0 ? double(heard) * 1000 / pcm.sampleRate : 0;
 }
 
