@@ -21,7 +21,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Function.h"
-#include "states/editors/CharacterEditorState.h"
+#include "states/editors/character/CharacterEditorState.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "platform/media/SoundMixer.h"
 #include "states/MainMenuState.h"
 #include "states/PlayState.h"
-#include "states/editors/ChartingState.h"
-#include "states/editors/content/MetaNote.h"
+#include "states/editors/chart/ChartingState.h"
+#include "states/editors/chart/MetaNote.h"
 
 namespace {
 

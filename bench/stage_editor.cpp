@@ -15,8 +15,8 @@
 #include "orb/system/debug/log/LogStyle.h"
 #include "platform/assets/Assets.h"
 #include "runtime/Json.h"
-#include "states/editors/StageEditorMetaSprite.h"
-#include "states/editors/StageEditorState.h"
+#include "states/editors/stage/StageEditorMetaSprite.h"
+#include "states/editors/stage/StageEditorState.h"
 #include "vorpalua/ModchartSprite.h"
 
 namespace {

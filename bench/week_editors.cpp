@@ -13,11 +13,11 @@
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "platform/assets/Assets.h"
-#include "states/editors/DialogueCharacterEditorState.h"
-#include "states/editors/DialogueEditorState.h"
-#include "states/editors/MenuCharacterEditorState.h"
-#include "states/editors/NoteSplashEditorState.h"
-#include "states/editors/WeekEditorState.h"
+#include "states/editors/dialogue/DialogueCharacterEditorState.h"
+#include "states/editors/dialogue/DialogueEditorState.h"
+#include "states/editors/menucharacter/MenuCharacterEditorState.h"
+#include "states/editors/notesplash/NoteSplashEditorState.h"
+#include "states/editors/week/WeekEditorState.h"
 
 namespace {
 

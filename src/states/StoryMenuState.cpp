@@ -35,7 +35,7 @@
 #include "states/MainMenuState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
-#include "states/editors/WeekEditorState.h"
+#include "states/editors/week/WeekEditorState.h"
 #include "substates/ResetScoreSubState.h"
 #include "runtime/Numbers.h"
 

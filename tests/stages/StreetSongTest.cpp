@@ -6,7 +6,7 @@
 #include <iostream>
 #include <thread>
 
-#include "../states/PlayStateSong.h"
+#include "../states/play/PlayStateSong.h"
 #include "StreetGame.h"
 #include "backend/BaseStage.h"
 #include "orb/animation/OrbAnimation.h"

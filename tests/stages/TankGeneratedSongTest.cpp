@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "../states/PlayStateSong.h"
+#include "../states/play/PlayStateSong.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/math/OrbRandom.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../states/PlayStateSong.h"
+#include "../states/play/PlayStateSong.h"
 #include "StageGame.h"
 #include "TankContent.h"
 #include "orb/OrbCamera.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "GeneratedGame.h"
-#include "PlayStateSong.h"
+#include "play/PlayStateSong.h"
 #include "options/OptionsState.h"
 #include "runtime/AddressSanitizer.h"
 #include "runtime/Object.h"

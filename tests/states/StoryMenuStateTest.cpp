@@ -2,7 +2,7 @@
 #include "states/ErrorState.h"
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
-#include "states/editors/WeekEditorState.h"
+#include "states/editors/week/WeekEditorState.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../states/PlayStateSong.h"
+#include "../states/play/PlayStateSong.h"
 #include "orb/input/keyboard/OrbKey.h"
 
 class OverlaySong : public PlayStateSong {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../states/PlayStateSong.h"
+#include "../states/play/PlayStateSong.h"
 #include "orb/sound/OrbSound.h"
 #include "vorpalua/CustomSubstate.h"
 #include "vorpalua/GroobaLua.h"

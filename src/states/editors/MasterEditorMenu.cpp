@@ -22,14 +22,14 @@
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
 #include "states/MenuFx.h"
-#include "states/editors/CharacterEditorState.h"
-#include "states/editors/ChartingState.h"
-#include "states/editors/DialogueCharacterEditorState.h"
-#include "states/editors/DialogueEditorState.h"
-#include "states/editors/MenuCharacterEditorState.h"
-#include "states/editors/NoteSplashEditorState.h"
-#include "states/editors/StageEditorState.h"
-#include "states/editors/WeekEditorState.h"
+#include "states/editors/character/CharacterEditorState.h"
+#include "states/editors/chart/ChartingState.h"
+#include "states/editors/dialogue/DialogueCharacterEditorState.h"
+#include "states/editors/dialogue/DialogueEditorState.h"
+#include "states/editors/menucharacter/MenuCharacterEditorState.h"
+#include "states/editors/notesplash/NoteSplashEditorState.h"
+#include "states/editors/stage/StageEditorState.h"
+#include "states/editors/week/WeekEditorState.h"
 
 namespace {
 

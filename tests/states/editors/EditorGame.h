@@ -16,7 +16,7 @@
 #include "objects/AlphaCharacter.h"
 #include "content/DialogTestSupport.h"
 #include "orb/system/debug/log/LogStyle.h"
-#include "states/editors/WeekEditorState.h"
+#include "states/editors/week/WeekEditorState.h"
 #include "states/editors/content/EditorStatusLine.h"
 
 class EditorGame : public WidgetKeys {

@@ -1,0 +1,78 @@
+// The dialogue portrait editor's files: a portrait file read through the open dialog, the record
+// written as tab-indented JSON through the save dialog.
+#include <algorithm>
+
+#include "backend/GameLog.h"
+#include "backend/TextUtil.h"
+#include "orb/OrbG.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+#include "states/editors/dialogue/DialogueCharacterEditorState.h"
+
+void DialogueCharacterEditorState::loadCharacter() {
+    _listeners.begin(_file, _link, &DialogueCharacterEditorState::onLoadComplete, &DialogueCharacterEditorState::onLoadCancel, &DialogueCharacterEditorState::onLoadError);
+    _file->browse(FileDialogListeners::filters("JSON", "json"));
+}
+
+void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
+    if (!file || file->get_path().empty()) return;
+    // Unreadable or no JSON: said so, and the open portrait stays as it is.
+    const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
+        file->get_path(), "portrait", [this](const std::string& message) { statusLine.show(message); });
+    if (!json) return;
+    const rt::Value parsed = *json;
+    const rt::Record* loaded = parsed.asRecord();
+    if (!loaded || loaded->get("dialogue_pos").isNull()) return statusLine.show("Not a portrait file: it needs \"dialogue_pos\"");
+
+    const std::string name = file->get_name();
+    GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
+    character->jsonFile = parsed;
+    reloadCharacter();
+    reloadAnimationsDropDown();
+    updateCharTypeBox();
+    updateTextBox();
+    daText->resetDialogue();
+    const rt::Record& loadedRecord = record();
+    imageInputText->set_text(loadedRecord.get("image").isNull() ? std::string() : loadedRecord.get("image").toString());
+    scaleStepper->set_value(loadedRecord.get("scale").toFloat());
+    const rt::Array* position = loadedRecord.get("position").asArray();
+    xStepper->set_value(position && position->length() > 0 ? position->get(0).toFloat() : 0);
+    yStepper->set_value(position && position->length() > 1 ? position->get(1).toFloat() : 0);
+}
+
+void DialogueCharacterEditorState::onLoadCancel(const rt::Value&) {
+    _listeners.end(_file);
+    FileDialogListeners::loadCancelled();
+}
+
+void DialogueCharacterEditorState::onLoadError(const rt::Value&) {
+    _listeners.end(_file);
+    FileDialogListeners::loadFailed([this](const std::string& message) { statusLine.show(message); });
+}
+
+std::string DialogueCharacterEditorState::proposedName(const std::string& image) {
+    const std::string trimmed = TextUtil::trim(image);
+    std::string name = TextUtil::toLower(trimmed.substr(0, trimmed.find('_')));
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name + ".json";
+}
+
+void DialogueCharacterEditorState::saveCharacter() {
+    const std::string text = rt::Json::stringify(rt::Value(character->jsonFile), "\t");
+    if (text.empty()) return;
+    _listeners.begin(_file, _link, &DialogueCharacterEditorState::onSaveComplete, &DialogueCharacterEditorState::onSaveCancel, &DialogueCharacterEditorState::onSaveError);
+    _file->save(rt::Value(text), proposedName(imageInputText->text));
+}
+
+void DialogueCharacterEditorState::onSaveComplete(const rt::Value&) {
+    _listeners.end(_file);
+    FileDialogListeners::saved();
+}
+
+void DialogueCharacterEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
+
+void DialogueCharacterEditorState::onSaveError(const rt::Value&) {
+    _listeners.end(_file);
+    FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
+}

@@ -1,0 +1,54 @@
+// The stage file writer: the objects back into the record's "objects" list in drawing order,
+// the whole record printed as tab-indented JSON and handed to the save dialog.
+
+#include "orb/OrbG.h"
+#include "orb/system/frontEnds/LogFrontEnd.h"
+#include "runtime/Json.h"
+#include "states/editors/stage/StageEditorMetaSprite.h"
+#include "runtime/Error.h"
+#include "states/editors/stage/StageEditorState.h"
+
+void StageEditorState::saveObjectsToJson() {
+    rt::Record* record = stageJson.asRecord();
+    if (!record) return;
+    auto objects = rt::make<rt::Array>();
+    for (const rt::Value& entry : rt::deref(stageSprites).items)
+        if (const auto* meta = entry.as<StageEditorMetaSprite>()) objects->push(rt::Value(meta->formatToJson()));
+    record->set("objects", rt::Value(objects));
+}
+
+void StageEditorState::saveData() {
+    if (_file) return;
+    saveObjectsToJson();
+    const std::string data = rt::Json::stringify(stageJson, "\t");
+    if (data.empty()) return;
+    _file = rt::make<platform::FileReference>();
+    _saveSelect = listener(&StageEditorState::onSaveComplete);
+    _saveCancel = listener(&StageEditorState::onSaveCancel);
+    _saveError = listener(&StageEditorState::onSaveError);
+    _file->addEventListener("select", _saveSelect);
+    _file->addEventListener("cancel", _saveCancel);
+    _file->addEventListener("ioError", _saveError);
+    _file->save(rt::Value(data), lastLoadedStage + ".json");
+}
+
+void StageEditorState::onSaveComplete(const rt::Value&) {
+    if (!_file) return;
+    removeListeners(_saveSelect, _saveCancel, _saveError);
+    _file = nullptr;
+    OrbG::log->notice(rt::Value("Successfully saved file."));
+}
+
+void StageEditorState::onSaveCancel(const rt::Value&) {
+    if (!_file) return;
+    removeListeners(_saveSelect, _saveCancel, _saveError);
+    _file = nullptr;
+}
+
+void StageEditorState::onSaveError(const rt::Value&) {
+    if (!_file) return;
+    removeListeners(_saveSelect, _saveCancel, _saveError);
+    _file = nullptr;
+    OrbG::log->error(rt::Value("Problem saving file"));
+    showOutput("Problem saving file", true);
+}

@@ -1,0 +1,171 @@
+#include "states/editors/dialogue/DialogueCharacterEditorState.h"
+
+#include <gtest/gtest.h>
+
+#include "../EditorGame.h"
+#include "backend/ui/VorpaUIButton.h"
+#include "backend/ui/VorpaUICheckBox.h"
+#include "backend/ui/VorpaUITab.h"
+#include "cutscenes/DialogueBoxVorpa.h"
+#include "orb/animation/OrbAnimationController.h"
+#include "platform/app/Clipboard.h"
+#include "runtime/Json.h"
+#include "states/editors/MasterEditorMenu.h"
+#include "states/editors/content/ExitConfirmationPrompt.h"
+
+namespace {
+
+class DialogueCharacterEditorStateTest : public EditorGame {
+protected:
+    DialogueCharacterEditorState* openEditor() {
+        editor = open(rt::make<DialogueCharacterEditorState>());
+        return editor;
+    }
+    VorpaUIButton& button(const char* tab, const std::string& label) {
+        for (const rt::Value& member : rt::deref(editor->UI_mainbox->getTab(std::string(tab))).menu->get_members()->items)
+            if (auto* b = member.as<VorpaUIButton>(); b && b->label == label) return *b;
+        throw std::runtime_error("no button " + label);
+    }
+    void showTab(const char* name) {
+        editor->UI_mainbox->set_selectedName(std::string(name));
+        frame();
+    }
+    // The expressions of the record as "anim:loop:idle" joined by "|".
+    std::string expressions() {
+        std::string out;
+        for (const rt::Value& value : editor->character->jsonFile.asRecord()->get("animations").asArray()->items) {
+            const rt::Record& entry = *value.asRecord();
+            out += (out.empty() ? "" : "|") + entry.get("anim").toString() + ":" + entry.get("loop_name").toString() + ":" +
+                   entry.get("idle_name").toString();
+        }
+        return out;
+    }
+    void saveTo(const std::string& path) {
+        VorpaUIButton& save = button("Character", "Save Character");
+        pressAndAnswer(static_cast<int32_t>(save.x + 40), static_cast<int32_t>(save.y + 10),
+                       [&] { rt::deref(editor->_file).saveFileDialog_onSelect(path); });
+    }
+
+    DialogueCharacterEditorState* editor = nullptr;
+};
+
+TEST_F(DialogueCharacterEditorStateTest, ExpressionsAreAddedUpdatedAndRemovedThroughTheAnimationsTab) {
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(expressions(), "talk:bf talk:bf idle");
+    showTab("Animations");
+    EXPECT_EQ(editor->ghostLoop->alpha, 0.6);
+    EXPECT_EQ(editor->tipText->text, DialogueCharacterEditorState::TIP_TEXT_OFFSET);
+
+    retype(*editor->animationInputText, " calm ");
+    retype(*editor->loopInputText, "bf idle");
+    retype(*editor->idleInputText, "bf idle");
+    clickOn(button("Animations", "Add/Update"));
+    EXPECT_EQ(expressions(), "talk:bf talk:bf idle|calm:bf idle:bf idle");
+    EXPECT_EQ(editor->animationArray->length(), 2);
+
+    // The same name updates only the names and keeps the offsets.
+    editor->character->jsonFile.asRecord()->get("animations").asArray()->get(0).asRecord()->set(
+        "loop_offsets", rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{5, 6})));
+    retype(*editor->animationInputText, "talk");
+    retype(*editor->loopInputText, "bf idle");
+    clickOn(button("Animations", "Add/Update"));
+    EXPECT_EQ(expressions(), "talk:bf idle:bf idle|calm:bf idle:bf idle");
+    EXPECT_EQ(rt::Json::stringify(editor->character->jsonFile.asRecord()->get("animations").asArray()->get(0).asRecord()->get("loop_offsets")),
+              "[5,6]");
+
+    retype(*editor->animationInputText, "calm");
+    clickOn(button("Animations", "Remove"));
+    EXPECT_EQ(expressions(), "talk:bf idle:bf idle");
+    EXPECT_EQ(editor->animationInputText->text, "");
+    // None of these count as unsaved.
+    EXPECT_FALSE(editor->unsavedProgress);
+}
+
+TEST_F(DialogueCharacterEditorStateTest, OffsetKeysMoveTheSelectedExpressionAndTheRedGhost) {
+    ASSERT_NE(openEditor(), nullptr);
+    showTab("Animations");
+    for (int32_t i = 0; i < 3; ++i) tap(SDLK_a);
+    EXPECT_EQ(editor->offsetLoopText->text, "Loop: [3,0]");
+    keys("<S-left>");
+    EXPECT_EQ(editor->offsetIdleText->text, "Idle: [10,0]");
+    EXPECT_EQ(editor->ghostLoop->offset->x, 3);
+    EXPECT_EQ(editor->ghostIdle->offset->x, 10);
+    tap(SDLK_h);
+    EXPECT_FALSE(editor->ghostLoop->visible);
+    EXPECT_EQ(editor->ghostIdle->alpha, 1);
+    EXPECT_FALSE(editor->unsavedProgress);
+    showTab("Character");
+    EXPECT_EQ(editor->ghostLoop->alpha, 0);
+    tap(SDLK_ESCAPE);
+    EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+}
+
+TEST_F(DialogueCharacterEditorStateTest, NamesAndClipboardText) {
+    const std::pair<const char*, const char*> names[] = {{"Bf_Happy Face", "bf.json"}, {"my portrait", "myportrait.json"}, {"", ".json"}};
+    for (const auto& [image, name] : names) EXPECT_EQ(DialogueCharacterEditorState::proposedName(image), name);
+    ASSERT_NE(openEditor(), nullptr);
+    platform::Clipboard::setText("a\nb");
+    EXPECT_EQ(editor->ClipboardAdd(""), "ab");
+    EXPECT_EQ(editor->ClipboardAdd("xV"), "xab");
+    EXPECT_EQ(editor->ClipboardAdd("xy"), "xyab");
+}
+
+TEST_F(DialogueCharacterEditorStateTest, ASavedPortraitShowsInTheGamesDialogue) {
+    ASSERT_NE(openEditor(), nullptr);
+    clickOn(*editor->characterTypeRadio->radios->get(1).as<VorpaUIRadioItem>()->box);
+    EXPECT_EQ(editor->character->jsonFile.asRecord()->get("dialogue_pos").toString(), "center");
+    EXPECT_EQ(editor->box->animation->get_name(), std::optional<std::string>("center"));
+    clickOn(*editor->xStepper->buttonPlus);
+    EXPECT_TRUE(editor->unsavedProgress);
+    std::filesystem::create_directories("mods/images/dialogue");
+    saveTo((std::filesystem::current_path() / "mods/images/dialogue/edited.json").string());
+
+    auto portrait = rt::make<DialogueCharacter>(0, 0, std::string("edited"));
+    EXPECT_EQ(portrait->side(), "center");
+    EXPECT_EQ(portrait->positionX(), 10);
+    EXPECT_TRUE(portrait->dialogueAnimations->exists("talk"));
+
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+}
+
+TEST_F(DialogueCharacterEditorStateTest, ALoadedFileReplacesThePortraitAndOneWithoutASideChangesNothing) {
+    ASSERT_NE(openEditor(), nullptr);
+    const rt::Value original = editor->character->jsonFile;
+    auto load = [&](const std::string& path) {
+        VorpaUIButton& button_ = button("Character", "Load Character");
+        pressAndAnswer(static_cast<int32_t>(button_.x + 40), static_cast<int32_t>(button_.y + 10),
+                       [&] { rt::deref(editor->_file).openFileDialog_onSelect(path); });
+    };
+    dialogtest::writeFile(dir.file("bad.json"), R"({"image": "dadPortrait"})");
+    load(dir.file("bad.json"));
+    EXPECT_EQ(editor->character->jsonFile, original);
+    EXPECT_EQ(shownError(editor->statusLine).rfind("Not a portrait file", 0), 0u) << shownError(editor->statusLine);
+    dialogtest::writeFile(dir.file("broken.json"), "{nope");
+    load(dir.file("broken.json"));
+    EXPECT_EQ(editor->character->jsonFile, original);
+    EXPECT_EQ(shownError(editor->statusLine).rfind("Could not read the portrait file: ", 0), 0u) << shownError(editor->statusLine);
+
+    dialogtest::writeFile(dir.file("dad.json"), R"({"image": "dadPortrait", "dialogue_pos": "left", "scale": 2,
+        "position": [4, 5], "animations": [{"anim": "talk", "loop_name": "dad talk", "idle_name": "dad idle"}]})");
+    load(dir.file("dad.json"));
+    EXPECT_EQ(editor->imageInputText->text, "dadPortrait");
+    EXPECT_EQ(editor->scaleStepper->value, 2);
+    EXPECT_EQ(editor->yStepper->value, 5);
+    EXPECT_EQ(editor->characterTypeRadio->checked, 0);
+    EXPECT_TRUE(editor->box->flipX);
+    EXPECT_FALSE(editor->unsavedProgress);
+}
+
+TEST_F(DialogueCharacterEditorStateTest, ASaveThatCannotBeWrittenShowsTheErrorAndKeepsThePortrait) {
+    ASSERT_NE(openEditor(), nullptr);
+    const rt::Value original = editor->character->jsonFile;
+    const std::string before = rt::Json::stringify(original);
+    saveTo(dir.file("missing-folder/out.json"));
+    EXPECT_EQ(shownError(editor->statusLine), "Problem saving file");
+    EXPECT_EQ(editor->character->jsonFile, original);
+    EXPECT_EQ(rt::Json::stringify(editor->character->jsonFile), before);
+    EXPECT_EQ(editor->_file, nullptr);
+}
+
+}  // namespace
