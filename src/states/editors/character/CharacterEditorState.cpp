@@ -228,8 +228,13 @@ void CharacterEditorState::storeOffset() {
     rt::Array* offsets = rt::getField(entry, "offsets").asArray();
     if (!offsets) return;
     const OrbBasePoint& offset = *character->offset;
-    offsets->set(0, static_cast<int32_t>(std::trunc(offset.x)));
-    offsets->set(1, static_cast<int32_t>(std::trunc(offset.y)));
+    const rt::Value x(static_cast<int32_t>(std::trunc(offset.x)));
+    const rt::Value y(static_cast<int32_t>(std::trunc(offset.y)));
+    // A moved offset is an edit of the file like any panel edit, so leaving asks first; a
+    // copy, or a step that lands on the same whole numbers, leaves the file as it was.
+    if (offsets->length() < 2 || !(offsets->get(0) == x) || !(offsets->get(1) == y)) unsavedProgress = true;
+    offsets->set(0, x);
+    offsets->set(1, y);
     character->addOffset(rt::getField(entry, "anim").toString(), offset.x, offset.y);
     updateText();
 }

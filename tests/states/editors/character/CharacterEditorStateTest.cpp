@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "CharacterEditorGame.h"
 #include "backend/CoolUtil.h"
@@ -374,6 +375,41 @@ TEST_F(CharacterEditorTest, LeavingWithUnsavedEditsGoesThroughThePrompt) {
     sdlFrames(10);
     clickOn(promptButton("Exit"));
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+}
+
+// Every way of moving the offset is an edit of the file: Escape then asks. A copy edits nothing.
+TEST_F(CharacterEditorTest, AnOffsetMovedByKeysOrMouseMakesEscapeAsk) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool edits;
+    };
+    const Case cases[] = {
+        {"Left", [&] { tap(SDLK_LEFT); }, true},
+        {"Shift+Down", [&] {
+             sdlKey(true, SDLK_LSHIFT, KMOD_LSHIFT);
+             tap(SDLK_DOWN, KMOD_LSHIFT);
+             sdlKey(false, SDLK_LSHIFT);
+         }, true},
+        {"right-button drag", [&] {
+             mouseTo(400, 300);
+             mouseButton(true, SDL_BUTTON_RIGHT);
+             mouseTo(380, 290);
+             mouseButton(false, SDL_BUTTON_RIGHT);
+         }, true},
+        {"Control+C", [&] { chord(SDLK_LCTRL, KMOD_LCTRL, SDLK_c); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterEditorState* e = editor();
+        ASSERT_NE(e, nullptr);
+        ASSERT_FALSE(e->unsavedProgress);
+        c.act();
+        EXPECT_EQ(e->unsavedProgress, c.edits);
+        tap(SDLK_ESCAPE);
+        if (c.edits) EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()), nullptr);
+        else EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    }
 }
 
 TEST_F(CharacterEditorTest, WithoutEditsEscapeGoesStraightToTheHub) {
