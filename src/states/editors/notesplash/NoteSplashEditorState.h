@@ -92,6 +92,8 @@ public:
     static rt::Value parseTxt(const std::optional<std::string>& content);
     // The skin record as its JSON file: the known members first, in the file's order.
     static std::string skinText(const rt::Value& config);
+    // Whether the skin differs from the one last opened or saved; leaving then asks first.
+    bool hasUnsavedChanges() const;
 
 private:
     // The working colour list of the channel chosen in `changeShader`.
@@ -124,6 +126,10 @@ private:
     rt::Ref<VorpaUINumericStepper> colourSteppers_[3];
     rt::Ref<OwnerLink<NoteSplashEditorState>> _link = rt::make<OwnerLink<NoteSplashEditorState>>(this);
     FileDialogListeners _listeners;
+    // The skin's text as last opened or saved, taken on the frame after it was opened (the scale
+    // widget writes its value into the skin every frame), and the text of a save under way.
+    std::optional<std::string> savedText_;
+    std::optional<std::string> savingText_;
     // What the status text was built from: the copied offsets, the current animation, and that
     // animation's offsets when it has a record.
     bool statusBuilt_ = false;

@@ -181,6 +181,8 @@ void NoteSplashEditorState::reloadSkinImage() {
     splash->loadSplash(imageSkin);
     splash->set_alpha(0.0001);
     config = splash->config.isNull() ? NoteSplashConfig::createConfig() : splash->config;
+    // The skin just opened is the one on disk: the next frame takes it as saved.
+    savedText_ = std::nullopt;
     clearAnimationFields();
     parseRGB();
     changeShader->set_selectedLabel(std::string("Red"));

@@ -140,6 +140,7 @@ void NoteSplashEditorState::onLoadComplete(const rt::Value&) {
             outName = (path.size() > 4 ? path.substr(0, path.size() - 4) : std::string()) + ".json";
         }
         const rt::Value record = parseTxt(content);
+        savingText_ = std::nullopt;
         _listeners.begin(_file, _link, &NoteSplashEditorState::onSaveComplete, &NoteSplashEditorState::onSaveCancel, &NoteSplashEditorState::onSaveError);
         _file->save(rt::Value(skinText(record)), outName);
     } catch (const rt::Error& error) {
@@ -162,18 +163,28 @@ void NoteSplashEditorState::saveSplash() {
     imageSkin = imageInputText->text;
     const std::string data = skinText(config);
     if (data.empty()) return;
+    savingText_ = data;
     _listeners.begin(_file, _link, &NoteSplashEditorState::onSaveComplete, &NoteSplashEditorState::onSaveCancel, &NoteSplashEditorState::onSaveError);
     _file->save(rt::Value(data), *imageSkin + ".json");
 }
 
+bool NoteSplashEditorState::hasUnsavedChanges() const { return savedText_ && *savedText_ != skinText(config); }
+
 void NoteSplashEditorState::onSaveComplete(const rt::Value&) {
     _listeners.end(_file);
+    // Only the skin's own save counts; a converted text skin is another file.
+    if (savingText_) savedText_ = std::move(savingText_);
+    savingText_ = std::nullopt;
     FileDialogListeners::saved();
 }
 
-void NoteSplashEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
+void NoteSplashEditorState::onSaveCancel(const rt::Value&) {
+    _listeners.end(_file);
+    savingText_ = std::nullopt;
+}
 
 void NoteSplashEditorState::onSaveError(const rt::Value&) {
     _listeners.end(_file);
+    savingText_ = std::nullopt;
     FileDialogListeners::saveFailed([this](const std::string& message) { showError(message); });
 }

@@ -17,6 +17,7 @@
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "states/editors/MasterEditorMenu.h"
+#include "states/editors/content/ExitConfirmationPrompt.h"
 #include "states/editors/notesplash/NoteSplashEditorHelpSubState.h"
 #include "states/editors/notesplash/NoteSplashEditorState.h"
 
@@ -78,7 +79,7 @@ void NoteSplashEditorState::updateStatus() {
     std::string status = "Copied Offsets: " + listText(rt::Value(copiedOffset)) + "\nCurrent Animation: " +
                          (named ? *curAnim : std::string("NONE"));
     if (!config.isNull() && status.find("NONE") == std::string::npos)
-        status += " (" + listText(animation ? animation->get("offsets") : rt::Value()) + ")";
+        status += " (" + (animation && !offsets ? std::string("[0, 0]") : listText(animation ? animation->get("offsets") : rt::Value())) + ")";
     curText->set_text(status);
 }
 
@@ -92,11 +93,14 @@ void NoteSplashEditorState::update(double elapsed) {
         addButton->set_label(animationRecord(curAnimText->text) ? "Update" : "Add");
         rt::setField(config, "scale", rt::Value(scaleNumericStepper->value));
     }
+    if (!savedText_) savedText_ = skinText(config);
 
     if (!VorpaUIInputText::focusOn) {
         moveOffsets(elapsed);
         if (rt::deref(Controls::instance).get_BACK()) {
-            MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
+            if (hasUnsavedChanges()) openSubState(rt::make<ExitConfirmationPrompt>());
+            else MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
+            return;
         }
         if (justPressed(OrbKey::F1)) openSubState(rt::make<NoteSplashEditorHelpSubState>());
     }
@@ -114,30 +118,42 @@ void NoteSplashEditorState::update(double elapsed) {
 void NoteSplashEditorState::moveOffsets(double elapsed) {
     rt::Record* animation = curAnim && !curAnim->empty() ? animationRecord(curAnim) : nullptr;
     if (!animation) return;
-    rt::Array* offsets = animation->get("offsets").asArray();
-    if (!offsets) {
-        animation->set("offsets", rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{0, 0})));
-        offsets = animation->get("offsets").asArray();
-    }
-    while (offsets->length() < 2) offsets->push(rt::Value(0));
-    auto move = [offsets](double dx, double dy) {
-        offsets->set(0, rt::Value(offsets->get(0).toFloat() + dx));
-        offsets->set(1, rt::Value(offsets->get(1).toFloat() + dy));
+    // A record may come without offsets (a hand-written skin); they read as [0, 0], and the
+    // list is written only by a key that changes it, so looking at an animation edits nothing.
+    const auto offset = [animation](int32_t i) {
+        const rt::Array* offsets = animation->get("offsets").asArray();
+        return offsets ? offsets->get(i).toFloat() : 0.0;
+    };
+    const auto writableOffsets = [animation]() -> rt::Array& {
+        if (!animation->get("offsets").asArray())
+            animation->set("offsets", rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{0, 0})));
+        rt::Array& offsets = *animation->get("offsets").asArray();
+        while (offsets.length() < 2) offsets.push(rt::Value(0));
+        return offsets;
+    };
+    auto move = [&](double dx, double dy) {
+        if (dx == 0 && dy == 0) return;
+        const double x = offset(0) + dx;
+        const double y = offset(1) + dy;
+        rt::Array& offsets = writableOffsets();
+        offsets.set(0, rt::Value(x));
+        offsets.set(1, rt::Value(y));
     };
 
     bool changed = false;
     if (pressed(OrbKey::CONTROL)) {
         if (justPressed(OrbKey::C)) {
-            copiedOffset = rt::make<rt::Array>(offsets->items);
+            const rt::Array* offsets = animation->get("offsets").asArray();
+            copiedOffset = offsets ? rt::make<rt::Array>(offsets->items)
+                                   : rt::make<rt::Array>(std::initializer_list<rt::Value>{0, 0});
         } else if (justPressed(OrbKey::V)) {
             animation->set("offsets", rt::Value(rt::make<rt::Array>(copiedOffset->items)));
+            writableOffsets();
             changed = true;
         } else if (justPressed(OrbKey::R)) {
             animation->set("offsets", rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{0, 0})));
             changed = true;
         }
-        offsets = animation->get("offsets").asArray();
-        while (offsets->length() < 2) offsets->push(rt::Value(0));
     }
 
     const bool shoulder = OrbG::gamepads && OrbG::gamepads->anyHasState(OrbGamepadInputID::LEFT_SHOULDER, OrbInput::PRESSED);

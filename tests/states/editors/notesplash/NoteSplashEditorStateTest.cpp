@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "../../../backend/ui/DropDownChoice.h"
 #include "../EditorGame.h"
 #include "backend/ui/VorpaUITab.h"
 #include "objects/Note.h"
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
+#include "states/editors/content/ExitConfirmationPrompt.h"
 #include "states/editors/notesplash/NoteSplashEditorHelpSubState.h"
 
 namespace {
@@ -44,6 +48,8 @@ protected:
     rt::Record* animation(const std::string& name) {
         return rt::getField(editor->config, "animations").asRecord()->get(rt::Name(name)).asRecord();
     }
+
+    void choose(VorpaUIDropDownMenu& menu, const std::string& label) { chooseOption(*this, menu, label); }
 
     NoteSplashEditorState* editor = nullptr;
 };
@@ -150,6 +156,76 @@ TEST_F(NoteSplashEditorStateTest, F1ShowsTheHelpAndBackLeavesForTheHub) {
     EXPECT_EQ(editor->subState, nullptr);
     tap(SDLK_ESCAPE);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+}
+
+// Every kind of edit makes Escape ask through the exit prompt; a save of the skin clears that.
+TEST_F(NoteSplashEditorStateTest, LeavingWithUnsavedChangesAsksUntilTheSkinIsSaved) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"an arrow key", [&] { tap(SDLK_LEFT); }},
+        {"Template", [&] { clickOn(propertiesButton("Template")); }},
+        {"the Allow RGB box", [&] { clickOn(*member<VorpaUICheckBox>(*editor->properUI, "Properties", 0)); }},
+        {"the scale stepper", [&] { clickOn(*editor->scaleNumericStepper->buttonPlus); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(openEditor(), nullptr);
+        ASSERT_TRUE(editor->curAnim);
+        EXPECT_FALSE(editor->hasUnsavedChanges());
+        c.edit();
+        frame();
+        EXPECT_TRUE(editor->hasUnsavedChanges());
+        tap(SDLK_ESCAPE);
+        EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+        EXPECT_EQ(current<NoteSplashEditorState>(), editor);
+    }
+
+    ASSERT_NE(openEditor(), nullptr);
+    tap(SDLK_RIGHT);
+    VorpaUIButton& save = propertiesButton("Save");
+    pressAndAnswer(static_cast<int32_t>(save.x + 40), static_cast<int32_t>(save.y + 10),
+                   [&] { rt::deref(editor->_file).saveFileDialog_onSelect(dir.file("saved.json")); });
+    EXPECT_EQ(dialogtest::readFile(dir.file("saved.json")), NoteSplashEditorState::skinText(editor->config));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    tap(SDLK_ESCAPE);
+    EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+}
+
+// A hand-written skin whose animations have no offsets: looking at them leaves the file as it
+// was; an arrow key is the edit that gives the current one its offsets.
+TEST_F(NoteSplashEditorStateTest, SelectingAnAnimationWithoutOffsetsWritesNothing) {
+    std::filesystem::create_directories("mods/images");
+    for (const char* kind : {".png", ".xml"})
+        std::filesystem::copy_file(std::string(BUILD_OUTPUT_DIR) + "/assets/shared/images/noteSplashes/noteSplashes" + kind,
+                                   std::string("mods/images/handSplash") + kind);
+    dialogtest::writeFile("mods/images/handSplash.json",
+                          R"({"animations": {"left": {"prefix": "note splash purple 1", "noteData": 0, "fps": [24, 24]},)"
+                          R"( "down": {"prefix": "note splash blue 1", "noteData": 1, "fps": [24, 24]}}, "scale": 1})");
+    ASSERT_NE(openEditor(), nullptr);
+    retype(*editor->imageInputText, "handSplash");
+    clickOn(propertiesButton("Reload Image"));
+    frames(2);
+    ASSERT_NE(animation("left"), nullptr);
+    const std::string opened = NoteSplashEditorState::skinText(editor->config);
+    for (const char* name : {"down", "left"}) {
+        choose(*editor->animDropDown, name);
+        frames(2);
+        EXPECT_EQ(editor->curAnim, std::optional<std::string>(name));
+        EXPECT_FALSE(animation(name)->has("offsets")) << name;
+    }
+    EXPECT_EQ(editor->curText->text, "Copied Offsets: [0, 0]\nCurrent Animation: left ([0, 0])");
+    keys("<C-c>");
+    EXPECT_EQ(NoteSplashEditorState::skinText(editor->config), opened);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+
+    tap(SDLK_LEFT);
+    EXPECT_EQ(rt::Json::stringify(animation("left")->get("offsets")), "[1,0]");
+    EXPECT_FALSE(animation("down")->has("offsets"));
+    tap(SDLK_ESCAPE);
+    EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
 }
 
 TEST_F(NoteSplashEditorStateTest, ABrokenSkinFileAndAFailedSaveAreShownAndChangeNothing) {

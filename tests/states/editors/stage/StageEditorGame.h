@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../backend/ui/DropDownChoice.h"
 #include "../../../backend/ui/WidgetGame.h"
 #include "backend/Controls.h"
 #include "backend/Mods.h"
@@ -139,21 +140,13 @@ protected:
     void stepUp(VorpaUINumericStepper& stepper, int32_t times = 1) {
         for (int32_t i = 0; i < times; ++i) clickOn(*stepper.buttonPlus);
     }
-    void choose(VorpaUIDropDownMenu& menu, const std::string& label) {
-        clickOn(*menu.button);
-        for (const rt::Value& entry : menu._items->items)
-            if (auto* item = entry.as<VorpaUIDropDownItem>(); item && item->visible && item->label == label) {
-                click(int32_t(item->x + 20), int32_t(item->y + 3));
-                return;
-            }
-        ADD_FAILURE() << "no option " << label;
-    }
     // Holds a key down for the frames given.
     void hold(SDL_Keycode key, int32_t count, uint16_t mod = KMOD_NONE) {
         sdlKey(true, key, mod);
         frames(count);
         sdlKey(false, key, mod);
     }
+    void choose(VorpaUIDropDownMenu& menu, const std::string& label) { chooseOption(*this, menu, label); }
     StageEditorMetaSprite* selected() const { return editor->getSelected(false); }
 
     dialogtest::ScopedEnv env;
