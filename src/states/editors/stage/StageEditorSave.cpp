@@ -1,6 +1,9 @@
 // The stage file writer: the objects back into the record's "objects" list in drawing order,
 // the whole record printed as tab-indented JSON and handed to the save dialog.
 
+#include <filesystem>
+
+#include "backend/Mods.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Json.h"
@@ -34,9 +37,21 @@ void StageEditorState::saveData() {
 
 void StageEditorState::onSaveComplete(const rt::Value&) {
     if (!_file) return;
+    const std::filesystem::path saved(_file->get_path());
     removeListeners(_saveSelect, _saveCancel, _saveError);
     _file = nullptr;
     OrbG::log->notice(rt::Value("Successfully saved file."));
+    unsavedProgress = false;
+    // A file saved into one of the stage folders is a stage of the drop-down from now on, and
+    // the stage the editor holds: Reload reads it back.
+    std::error_code error;
+    if (saved.extension() == ".json")
+        for (const std::string& folder : Mods::directoriesWithFile("assets/shared/", "stages/"))
+            if (std::filesystem::equivalent(saved.parent_path(), folder, error)) {
+                lastLoadedStage = saved.stem().string();
+                break;
+            }
+    reloadStageDropDown();
 }
 
 void StageEditorState::onSaveCancel(const rt::Value&) {

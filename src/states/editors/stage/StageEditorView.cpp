@@ -7,13 +7,16 @@
 #include "backend/ui/VorpaUIBox.h"
 #include "backend/ui/VorpaUIRadioGroup.h"
 #include "objects/Character.h"
+#include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "orb/math/OrbRect.h"
 #include "orb/util/OrbAxes.h"
 #include "states/editors/stage/StageEditorMetaSprite.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 #include "states/editors/stage/StageEditorParts.h"
 #include "states/editors/stage/StageEditorState.h"
 
@@ -80,10 +83,16 @@ void StageEditorState::_updateCamera() {
 void StageEditorState::drawDebugOnCamera(OrbSprite* spr) {
     if (!spr || !spr->isOnScreen(OrbG::camera)) return;
     const auto thickness = static_cast<int32_t>(std::max(2.0, std::floor(3 / OrbG::camera->zoom)));
-    const double left = spr->x - spr->offset->x;
-    const double top = spr->y - spr->offset->y;
-    const auto w = static_cast<int32_t>(spr->frameWidth * spr->scale->x);
-    const auto h = static_cast<int32_t>(spr->frameHeight * spr->scale->y);
+    // The rectangle the sprite is drawn in, as the camera places it (offset, origin and scale,
+    // mirrored and turned sprites too), taken back into the world by the scroll the camera took
+    // off: the bars carry the sprite's scroll factor, so they draw over those bounds.
+    const OrbCamera& camera = *OrbG::camera;
+    const rt::Ref<OrbRect> bounds = spr->getScreenBounds(OrbRect::get(), OrbG::camera);
+    const double left = bounds->x + rt::toInt32(camera.scroll->x * spr->scrollFactor->x);
+    const double top = bounds->y + rt::toInt32(camera.scroll->y * spr->scrollFactor->y);
+    const auto w = static_cast<int32_t>(bounds->width);
+    const auto h = static_cast<int32_t>(bounds->height);
+    bounds->put();
     const auto& bars = rt::deref(selectionSprites).get_members()->items;
     for (size_t i = 0; i < bars.size() && i < 4; ++i) {
         auto* bar = bars[i].as<OrbSprite>();

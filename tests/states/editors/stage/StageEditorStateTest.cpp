@@ -7,6 +7,7 @@
 #include "backend/StageData.h"
 #include "objects/Character.h"
 #include "orb/OrbG.h"
+#include "orb/math/OrbRect.h"
 #include "orb/OrbSubState.h"
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -256,6 +257,45 @@ TEST_F(StageEditorExitTest, EscapeAfterAnEditAsksFirst) {
     EXPECT_TRUE(reachedHub());
 }
 
+// A save clears the unsaved mark, so Escape right after it leaves without asking; a file saved
+// into the stages folder is in the Stage drop-down at once and is the stage open now. A file
+// saved elsewhere is not a stage of the list.
+TEST_F(StageEditorExitTest, ASaveClearsTheUnsavedMarkAndListsTheSavedStage) {
+    open();
+    const auto listed = [&](const std::string& name) {
+        const auto& items = editor->stageDropDown->list->items;
+        return std::find(items.begin(), items.end(), rt::Value(name)) != items.end();
+    };
+    clickOn(*editor->hideGirlfriendCheckbox->box);
+    answerDialog(cwd() + "elsewhere.json");
+    press("Save", page(*editor->UI_box, "Data"));
+    ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
+    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(listed("elsewhere"));
+    EXPECT_EQ(editor->lastLoadedStage, "stage");
+
+    clickOn(*editor->hideGirlfriendCheckbox->box);
+    ASSERT_TRUE(editor->unsavedProgress);
+    folder("mods/stages");
+    answerDialog(cwd() + "mods/stages/fresh.json");
+    press("Save", page(*editor->UI_box, "Data"));
+    ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
+    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_TRUE(listed("fresh"));
+    EXPECT_EQ(editor->stageDropDown->selectedLabel, std::optional<std::string>("fresh"));
+
+    // Chosen from the list, the file reads back as saved: the girlfriend shown again.
+    choose(*editor->stageDropDown, "stage");
+    EXPECT_EQ(editor->lastLoadedStage, "stage");
+    choose(*editor->stageDropDown, "fresh");
+    EXPECT_EQ(editor->lastLoadedStage, "fresh");
+    EXPECT_FALSE(rt::getField(editor->stageJson, "hide_girlfriend").toBool());
+
+    tap(SDLK_ESCAPE);
+    EXPECT_EQ(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+    EXPECT_TRUE(reachedHub());
+}
+
 TEST_F(StageEditorExitTest, KeysDoNothingWhileATextFieldHasFocus) {
     open();
     clickOn(*editor->uiInputText->bg);
@@ -464,6 +504,42 @@ TEST_F(StageEditorPagesTest, RenamingKeepsNamesUniqueAndClearOfTheCharacterLayer
         if (c.message) EXPECT_EQ(editor->outputTxt->text, *c.message) << c.typed;
     }
     EXPECT_EQ(editor->spriteListRadioGroup->checkedRadio->get_label(), "Dad");
+}
+
+// The green rectangle lies on the selected object's drawn edges, as the camera shows both, for
+// a new square and for an image scaled by 1.5 through the Object page.
+TEST_F(StageEditorPagesTest, TheSelectionRectangleCoversTheDrawnObjectAtAnyScale) {
+    const auto expectFramed = [&](const char* what) {
+        SCOPED_TRACE(what);
+        frame();
+        OrbSprite& shown = *selected()->sprite;
+        const rt::Ref<OrbRect> drawn = shown.getScreenBounds();
+        ASSERT_GT(drawn->width, 1);
+        const auto bar = [&](int32_t i) { return editor->selectionSprites->get_members()->get(i).as<OrbSprite>()->getScreenBounds(); };
+        const double right = drawn->x + drawn->width;
+        const double bottom = drawn->y + drawn->height;
+        EXPECT_NEAR(bar(0)->x, drawn->x, 1);
+        EXPECT_NEAR(bar(0)->y, drawn->y, 1);
+        EXPECT_NEAR(bar(0)->x + bar(0)->width, right, 1);
+        EXPECT_NEAR(bar(1)->y + bar(1)->height, bottom, 1);
+        EXPECT_NEAR(bar(2)->x, drawn->x, 1);
+        EXPECT_NEAR(bar(2)->y + bar(2)->height, bottom, 1);
+        EXPECT_NEAR(bar(3)->x + bar(3)->width, right, 1);
+        EXPECT_NEAR(bar(3)->y, drawn->y, 1);
+    };
+    addSquare();
+    expectFramed("a new square");
+
+    answerDialog(cwd() + "assets/shared/images/stageback.png");
+    press("New", page(*editor->spriteList_box, "Sprite List"));
+    press("No Animation", *editor->createPopup);
+    ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
+    selectTab(*editor->UI_box, "Object");
+    stepUp(*editor->scaleStepperX, 10);
+    stepUp(*editor->scaleStepperY, 10);
+    ASSERT_NEAR(selected()->sprite->scale->x, 1.5, 1e-9);
+    ASSERT_NEAR(selected()->sprite->scale->y, 1.5, 1e-9);
+    expectFramed("an image at scale 1.5");
 }
 
 TEST_F(StageEditorPagesTest, ASquareNeitherFlipsNorSmoothsAndQualityBoxesSetItsFilters) {
