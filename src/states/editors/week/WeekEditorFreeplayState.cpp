@@ -69,7 +69,8 @@ void WeekEditorFreeplayState::create() {
             text->isMenuItem = true;
             text->targetY = i;
             grpSongs->add(text.get());
-            text->scale->x = std::min(1.0, MAX_NAME_WIDTH / text->get_width());
+            // Through the scale setter, which re-sizes and re-places the letters.
+            if (text->get_width() > MAX_NAME_WIDTH) text->set_scaleX(MAX_NAME_WIDTH / text->get_width());
             text->snapToPosition();
 
             const rt::Value icon = entry ? entry->get(1) : rt::Value();
@@ -165,7 +166,8 @@ void WeekEditorFreeplayState::changeSelection(int32_t change) {
     VorpaUINumericStepper* steppers[] = {bgColorStepperR.get(), bgColorStepperG.get(), bgColorStepperB.get()};
     for (int32_t i = 0; i < 3; ++i)
         steppers[i]->set_value(color && i < color->length() ? component(color->get(i).toFloat()) : 255);
-    updateBG();
+    // Showing a song's colour is no edit: the song's entry stays as the file has it.
+    tintBG();
 }
 
 void WeekEditorFreeplayState::updateBG() {
@@ -173,10 +175,23 @@ void WeekEditorFreeplayState::updateBG() {
     const int32_t green = component(bgColorStepperG->value);
     const int32_t blue = component(bgColorStepperB->value);
     if (rt::Array* song = selectedSong()) {
-        auto color = rt::make<rt::Array>(std::initializer_list<rt::Value>{red, green, blue});
-        while (song->length() < 2) song->push(rt::Value(std::string("face")));
-        song->set(2, rt::Value(color));
+        const rt::Array* old = song->get(2).asArray();
+        const bool same = old && old->length() == 3 && old->get(0) == rt::Value(red) && old->get(1) == rt::Value(green) &&
+                          old->get(2) == rt::Value(blue);
+        if (!same) {
+            auto color = rt::make<rt::Array>(std::initializer_list<rt::Value>{red, green, blue});
+            while (song->length() < 2) song->push(rt::Value(std::string("face")));
+            song->set(2, rt::Value(color));
+            WeekEditorState::unsavedProgress = true;
+        }
     }
+    tintBG();
+}
+
+void WeekEditorFreeplayState::tintBG() {
+    const int32_t red = component(bgColorStepperR->value);
+    const int32_t green = component(bgColorStepperG->value);
+    const int32_t blue = component(bgColorStepperB->value);
     bg->set_color(static_cast<uint32_t>(OrbColor::fromRGB(std::clamp(red, 0, 255), std::clamp(green, 0, 255),
                                                           std::clamp(blue, 0, 255))));
 }
@@ -219,7 +234,10 @@ void WeekEditorFreeplayState::UIEvent(const std::string& id, const rt::Value& se
         WeekEditorState::unsavedProgress = true;
     } else if (id == VorpaUIInputText::CHANGE_EVENT && sender.as<VorpaUIInputText>()) {
         const std::string icon = sender.as<VorpaUIInputText>()->text;
-        if (rt::Array* song = selectedSong()) song->set(1, rt::Value(icon));
+        if (rt::Array* song = selectedSong(); song && !(song->get(1) == rt::Value(icon))) {
+            song->set(1, rt::Value(icon));
+            WeekEditorState::unsavedProgress = true;
+        }
         if (auto* health = iconArray->get(curSelected).as<HealthIcon>()) health->changeIcon(icon);
     } else if (id == VorpaUINumericStepper::CHANGE_EVENT) {
         const auto* stepper = sender.as<VorpaUINumericStepper>();

@@ -47,7 +47,8 @@ public:
     void addEditorBox();
     void addFreeplayUI();
     void changeSelection(int32_t change = 0);
-    // The steppers' values into the selected song's colour, and the background tinted with it.
+    // The steppers' values into the selected song's colour (an edit when it differs), and the
+    // background tinted with it.
     void updateBG();
 
     // The three colour values of a pasted text ("r,g,b"), or none with fewer than three.
@@ -62,6 +63,8 @@ private:
     // The clipboard's "r,g,b" into the steppers.
     void pasteColor();
     void copyColor() const;
+    // The background tinted with the steppers' colour.
+    void tintBG();
 
     rt::Ref<OwnerLink<WeekEditorFreeplayState>> _link = rt::make<OwnerLink<WeekEditorFreeplayState>>(this);
 };

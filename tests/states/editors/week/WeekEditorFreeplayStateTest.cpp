@@ -58,6 +58,16 @@ TEST_F(WeekEditorFreeplayStateTest, SelectionWrapsAndShowsTheSongsIconAndColour)
     EXPECT_EQ(side->bgColorStepperR->value, 146);
     tap(SDLK_DOWN);
     EXPECT_EQ(side->curSelected, 0);
+    // Looking is no edit: the songs stay as the file has them, without a colour where it has none.
+    EXPECT_EQ(songsOf(*side->weekFile), songsOf(*threeSongs()));
+    auto bare = rt::Ref<rt::Record>(rt::Json::parse(R"({"songs": [["bare"], ["plain", "dad"]]})").asRecord());
+    ASSERT_NE(openSide(bare), nullptr);
+    tap(SDLK_DOWN);
+    tap(SDLK_DOWN);
+    EXPECT_EQ(songsOf(*bare), R"([["bare"],["plain","dad"]])");
+    EXPECT_FALSE(WeekEditorState::unsavedProgress);
+    tap(SDLK_ESCAPE);
+    EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }
 
 TEST_F(WeekEditorFreeplayStateTest, PasteColorReadsThreeValuesAndCopyColorWritesThem) {
@@ -79,7 +89,7 @@ TEST_F(WeekEditorFreeplayStateTest, PasteColorReadsThreeValuesAndCopyColorWrites
         clickOn(button("Paste Color"));
         EXPECT_EQ(rt::Json::stringify(side->weekFile->get("songs").asArray()->get(0).asArray()->get(2)), c.colour);
     }
-    EXPECT_FALSE(WeekEditorState::unsavedProgress);
+    EXPECT_TRUE(WeekEditorState::unsavedProgress) << "a pasted colour is an edit";
 
     tap(SDLK_UP);
     clickOn(button("Copy Color"));
@@ -90,6 +100,8 @@ TEST_F(WeekEditorFreeplayStateTest, TheColourSteppersAndTheIconFieldEditTheSelec
     ASSERT_NE(openSide(), nullptr);
     tap(SDLK_DOWN);
     retype(*side->iconInputText, "spooky");
+    EXPECT_TRUE(WeekEditorState::unsavedProgress);
+    WeekEditorState::unsavedProgress = false;
     EXPECT_EQ(side->weekFile->get("songs").asArray()->get(1).asArray()->get(1).toString(), "spooky");
     EXPECT_EQ(side->iconArray->get(1).as<HealthIcon>()->getCharacter(), "spooky");
     // The stepper's minus button is its left part.
@@ -98,10 +110,26 @@ TEST_F(WeekEditorFreeplayStateTest, TheColourSteppersAndTheIconFieldEditTheSelec
     EXPECT_EQ(rt::Json::stringify(side->weekFile->get("songs").asArray()->get(1).asArray()->get(2)), "[20,50,60]");
     EXPECT_EQ(side->bg->color & 0xFFFFFF, 0x14323Cu);
 
-    // None of these count as unsaved: Escape leaves at once.
-    EXPECT_FALSE(WeekEditorState::unsavedProgress);
+    // Each is an edit of the week: Escape asks first.
+    EXPECT_TRUE(WeekEditorState::unsavedProgress);
     tap(SDLK_ESCAPE);
-    EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(side->subState.get()), nullptr);
+}
+
+// A song name wider than the screen's 980 pixels is squeezed to fit, its letters with it; a
+// short one keeps its size.
+TEST_F(WeekEditorFreeplayStateTest, LongSongNamesAreSqueezedToFit) {
+    auto week = rt::Ref<rt::Record>(
+        rt::Json::parse(R"({"songs": [["a song name far too long for the screen to show"], ["short"]]})").asRecord());
+    ASSERT_NE(openSide(week), nullptr);
+    auto* longName = side->grpSongs->member(0);
+    auto* shortName = side->grpSongs->member(1);
+    EXPECT_LT(longName->scaleX, 1);
+    EXPECT_LE(longName->get_width(), 980 + 1);
+    EXPECT_GT(longName->get_width(), 900);
+    const auto* letter = longName->letterAt(1);
+    EXPECT_DOUBLE_EQ(letter->scale->x, longName->scaleX);
+    EXPECT_EQ(shortName->scaleX, 1);
 }
 
 TEST_F(WeekEditorFreeplayStateTest, TheHideBoxMarksTheWeekUnsavedAndEscapeAsks) {
