@@ -186,7 +186,9 @@ void DialogueCharacterEditorState::addTypeUI() {
     characterTypeRadio->set_checked(0);
     characterTypeRadio->onClick = linkedAction(_link, "characterType", [](C& s) {
         static const char* const sides[] = {"left", "center", "right"};
-        s.record().set(DIALOGUE_POS, rt::Value(sides[std::clamp(s.characterTypeRadio->checked, 0, 2)]));
+        const rt::Value side(sides[std::clamp(s.characterTypeRadio->checked, 0, 2)]);
+        if (s.record().get(DIALOGUE_POS) != side) s.unsavedProgress = true;
+        s.record().set(DIALOGUE_POS, side);
         s.updateCharTypeBox();
     });
     rt::deref(UI_typebox->getTab(std::string("Character Type"))).menu->add(characterTypeRadio.get());
@@ -250,6 +252,7 @@ void DialogueCharacterEditorState::addOrUpdateAnimation() {
         }
         for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) portrait->reloadAnimations();
         if (curSelectedAnim == name) playGhosts(name);
+        unsavedProgress = true;
         return;
     }
     if (!list) {
@@ -263,6 +266,7 @@ void DialogueCharacterEditorState::addOrUpdateAnimation() {
         {LOOP_OFFSETS, zero()},
         {IDLE_NAME, rt::Value(idleInputText->text)},
         {IDLE_OFFSETS, zero()}})));
+    unsavedProgress = true;
     const std::optional<std::string> selected = animationDropDown->selectedLabel;
     for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) portrait->reloadAnimations();
     reloadAnimationsDropDown();
@@ -278,6 +282,7 @@ void DialogueCharacterEditorState::removeAnimation() {
         if (!entry || TextUtil::trim(textOf(*entry, ANIM)) != name) continue;
         const std::optional<std::string> selected = animationDropDown->selectedLabel;
         list->items.erase(list->items.begin() + static_cast<std::ptrdiff_t>(i));
+        unsavedProgress = true;
         for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) portrait->reloadAnimations();
         reloadAnimationsDropDown();
         if (list->length() > 0 && selected == name)

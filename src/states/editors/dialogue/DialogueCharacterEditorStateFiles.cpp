@@ -39,6 +39,7 @@ void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Array* position = loadedRecord.get("position").asArray();
     xStepper->set_value(position && position->length() > 0 ? position->get(0).toFloat() : 0);
     yStepper->set_value(position && position->length() > 1 ? position->get(1).toFloat() : 0);
+    unsavedProgress = false;
 }
 
 void DialogueCharacterEditorState::onLoadCancel(const rt::Value&) {
@@ -68,6 +69,7 @@ void DialogueCharacterEditorState::saveCharacter() {
 void DialogueCharacterEditorState::onSaveComplete(const rt::Value&) {
     _listeners.end(_file);
     FileDialogListeners::saved();
+    unsavedProgress = false;
 }
 
 void DialogueCharacterEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }

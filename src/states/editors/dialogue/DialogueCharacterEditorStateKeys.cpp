@@ -130,6 +130,7 @@ void DialogueCharacterEditorState::moveOffsets() {
         }
     }
     if (!moved) return;
+    unsavedProgress = true;
     showOffsets(*animation);
     const rt::Array& loop = offsetsOf(*animation, LOOP_OFFSETS);
     const rt::Array& idle = offsetsOf(*animation, IDLE_OFFSETS);
@@ -182,6 +183,8 @@ void DialogueCharacterEditorState::update(double elapsed) {
         }
     }
 
+    // The preview goes on under an open prompt, but the keys are the prompt's.
+    if (subState) return;
     if (VorpaUIInputText::focusOn) {
         ClientPrefs::toggleVolumeKeys(false);
         return;

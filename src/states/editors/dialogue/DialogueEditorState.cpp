@@ -287,6 +287,11 @@ void DialogueEditorState::update(double elapsed) {
     }
     portraitUpkeep();
 
+    // The preview goes on under an open prompt, but the keys are the prompt's.
+    if (subState) {
+        MusicBeatState::update(elapsed);
+        return;
+    }
     if (VorpaUIInputText::focusOn) {
         ClientPrefs::toggleVolumeKeys(false);
     } else {
@@ -317,7 +322,9 @@ void DialogueEditorState::scrollExpression(int32_t change) {
     const std::string name = animationName(curAnim);
     if (character->dialogueAnimations->exists(name)) {
         character->playAnim(name, daText->finishedText);
-        selectedLine().set(EXPRESSION, rt::Value(name));
+        rt::Record& line = selectedLine();
+        if (line.get(EXPRESSION) != rt::Value(name)) unsavedProgress = true;
+        line.set(EXPRESSION, rt::Value(name));
     }
     showAnimationLabel(false);
 }
@@ -327,6 +334,7 @@ void DialogueEditorState::removeLine() {
     curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
     list.items.erase(list.items.begin() + curSelected);
     lines();
+    unsavedProgress = true;
     changeText(0);
 }
 
@@ -334,6 +342,7 @@ void DialogueEditorState::addLine() {
     rt::Array& list = lines();
     curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
     list.items.insert(list.items.begin() + curSelected + 1, rt::Value(copyDefaultLine()));
+    unsavedProgress = true;
     changeText(1);
 }
 
@@ -369,6 +378,7 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
     GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
     dialogueFile = rt::Ref<rt::Record>(loaded);
     changeText(0);
+    unsavedProgress = false;
 }
 
 void DialogueEditorState::onLoadCancel(const rt::Value&) {
@@ -391,6 +401,7 @@ void DialogueEditorState::saveDialogue() {
 void DialogueEditorState::onSaveComplete(const rt::Value&) {
     _listeners.end(_file);
     FileDialogListeners::saved();
+    unsavedProgress = false;
 }
 
 void DialogueEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }

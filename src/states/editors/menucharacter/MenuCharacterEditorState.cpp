@@ -226,6 +226,7 @@ void MenuCharacterEditorState::moveOffset(int32_t dx, int32_t dy) {
     position.set(0, rt::Value(position.get(0).toFloat() + dx));
     position.set(1, rt::Value(position.get(1).toFloat() + dy));
     updateOffset();
+    unsavedProgress = true;
 }
 
 void MenuCharacterEditorState::update(double elapsed) {
@@ -299,6 +300,7 @@ void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Value scale = characterFile->get(SCALE);
     if (scale.isNumber()) scaleStepper->set_value(scale.toFloat());
     updateOffset();
+    unsavedProgress = false;
 }
 
 void MenuCharacterEditorState::onLoadCancel(const rt::Value&) {
@@ -329,6 +331,7 @@ void MenuCharacterEditorState::saveCharacter() {
 void MenuCharacterEditorState::onSaveComplete(const rt::Value&) {
     _listeners.end(_file);
     FileDialogListeners::saved();
+    unsavedProgress = false;
 }
 
 void MenuCharacterEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }

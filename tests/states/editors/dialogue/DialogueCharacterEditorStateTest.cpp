@@ -77,8 +77,7 @@ TEST_F(DialogueCharacterEditorStateTest, ExpressionsAreAddedUpdatedAndRemovedThr
     clickOn(button("Animations", "Remove"));
     EXPECT_EQ(expressions(), "talk:bf idle:bf idle");
     EXPECT_EQ(editor->animationInputText->text, "");
-    // None of these count as unsaved.
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->unsavedProgress);
 }
 
 TEST_F(DialogueCharacterEditorStateTest, OffsetKeysMoveTheSelectedExpressionAndTheRedGhost) {
@@ -93,9 +92,71 @@ TEST_F(DialogueCharacterEditorStateTest, OffsetKeysMoveTheSelectedExpressionAndT
     tap(SDLK_h);
     EXPECT_FALSE(editor->ghostLoop->visible);
     EXPECT_EQ(editor->ghostIdle->alpha, 1);
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->unsavedProgress);
     showTab("Character");
     EXPECT_EQ(editor->ghostLoop->alpha, 0);
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+}
+
+TEST_F(DialogueCharacterEditorStateTest, EveryEditMarksThePortraitAndASaveOrALoadClearsIt) {
+    ASSERT_NE(openEditor(), nullptr);
+    const std::string saved = dir.file("bf.json");
+    auto onAnimations = [&](const std::function<void()>& edit) {
+        return [&, edit] {
+            showTab("Animations");
+            edit();
+            showTab("Character");
+        };
+    };
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"side", [&] { clickOn(*editor->characterTypeRadio->radios->get(1).as<VorpaUIRadioItem>()->box); }},
+        {"x", [&] { clickOn(*editor->xStepper->buttonPlus); }},
+        {"scale", [&] { clickOn(*editor->scaleStepper->buttonMinus); }},
+        {"image", [&] { retype(*editor->imageInputText, "bfPortrait"); }},
+        {"add", onAnimations([&] {
+             retype(*editor->animationInputText, "calm");
+             clickOn(button("Animations", "Add/Update"));
+         })},
+        {"loop offset", onAnimations([&] { tap(SDLK_a); })},
+        {"idle offset", onAnimations([&] { keys("<S-up>"); })},
+        {"remove", onAnimations([&] {
+             retype(*editor->animationInputText, "calm");
+             clickOn(button("Animations", "Remove"));
+         })},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        saveTo(saved);
+        EXPECT_FALSE(editor->unsavedProgress);
+        edit();
+        EXPECT_TRUE(editor->unsavedProgress);
+    }
+    // The side already chosen, W and S, the camera and the tabs change nothing in the file.
+    saveTo(saved);
+    clickOn(*editor->characterTypeRadio->radios->get(1).as<VorpaUIRadioItem>()->box);
+    keys("swjq");
+    showTab("Animations");
+    showTab("Character");
+    EXPECT_FALSE(editor->unsavedProgress);
+
+    clickOn(*editor->xStepper->buttonPlus);
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+    // While the prompt is open the editor's keys do nothing; Escape cancels it.
+    frames(10);
+    tap(SDLK_r);
+    keys("<S-k>");
+    EXPECT_EQ(editor->mainGroup->y, 0);
+    tap(SDLK_ESCAPE);
+    frames(2);
+    ASSERT_EQ(editor->subState, nullptr);
+    VorpaUIButton& load = button("Character", "Load Character");
+    pressAndAnswer(static_cast<int32_t>(load.x + 40), static_cast<int32_t>(load.y + 10),
+                   [&] { rt::deref(editor->_file).openFileDialog_onSelect(saved); });
+    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_EQ(editor->xStepper->value, 10);
+    EXPECT_EQ(editor->character->jsonFile.asRecord()->get("dialogue_pos").toString(), "center");
     tap(SDLK_ESCAPE);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }
@@ -125,8 +186,9 @@ TEST_F(DialogueCharacterEditorStateTest, ASavedPortraitShowsInTheGamesDialogue) 
     EXPECT_EQ(portrait->positionX(), 10);
     EXPECT_TRUE(portrait->dialogueAnimations->exists("talk"));
 
+    // Saved, the editor leaves at once.
     tap(SDLK_ESCAPE);
-    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+    EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }
 
 TEST_F(DialogueCharacterEditorStateTest, ALoadedFileReplacesThePortraitAndOneWithoutASideChangesNothing) {

@@ -141,7 +141,55 @@ TEST_F(DialogueEditorStateTest, WAndSScrollThePortraitsExpressions) {
     tap(SDLK_w);
     EXPECT_EQ(editor->curAnim, 1);
     EXPECT_TRUE(editor->box->flipX);
-    // Only key edits since: Escape leaves at once.
+    // A new expression is an edit of the line: Escape asks.
+    EXPECT_TRUE(editor->unsavedProgress);
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+}
+
+TEST_F(DialogueEditorStateTest, EveryEditMarksTheFileAndASaveOrALoadClearsIt) {
+    write("mods/images/dialogue/multi.json", R"({"image": "bfPortrait", "dialogue_pos": "left", "scale": 1,
+        "animations": [{"anim": "talk", "loop_name": "bf talk", "idle_name": "bf idle"},
+                       {"anim": "calm", "loop_name": "bf idle", "idle_name": "bf idle"}]})");
+    ASSERT_NE(openEditor(), nullptr);
+    retype(*editor->characterInputText, "multi");
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"S", [&] { tap(SDLK_s); }},
+        {"W", [&] { tap(SDLK_w); }},
+        {"angry", [&] { clickOn(*editor->angryCheckbox->box); }},
+        {"speed", [&] { clickOn(*editor->speedStepper->buttonPlus); }},
+        {"sound", [&] { retype(*editor->soundInputText, "clickText"); }},
+        {"text", [&] { retype(*editor->lineInputText, "hey"); }},
+        {"P", [&] { tap(SDLK_p); }},
+        {"O", [&] { tap(SDLK_o); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        saveTo(dir.file("dialogue.json"));
+        EXPECT_FALSE(editor->unsavedProgress);
+        edit();
+        EXPECT_TRUE(editor->unsavedProgress);
+    }
+    // Moving between lines is no edit.
+    saveTo(dir.file("dialogue.json"));
+    tap(SDLK_d);
+    tap(SDLK_a);
+    EXPECT_FALSE(editor->unsavedProgress);
+
+    tap(SDLK_p);
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+    // While the prompt is open the editor's keys do nothing; Escape cancels it.
+    frames(10);
+    tap(SDLK_p);
+    EXPECT_EQ(texts(), "hey|coolswag");
+    tap(SDLK_ESCAPE);
+    frames(2);
+    ASSERT_EQ(editor->subState, nullptr);
+    // The file read back is the file as saved, with nothing unsaved.
+    loadFrom(dir.file("dialogue.json"));
+    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_EQ(texts(), "hey");
     tap(SDLK_ESCAPE);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }

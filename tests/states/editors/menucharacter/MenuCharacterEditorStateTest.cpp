@@ -70,12 +70,34 @@ TEST_F(MenuCharacterEditorStateTest, ArrowKeysMoveTheOffsetOncePerPress) {
     EXPECT_EQ(editor->txtOffsets->text, "[11,-1]");
     EXPECT_EQ(slot(0).offset->x, 11);
     EXPECT_EQ(slot(0).offset->y, -1);
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->unsavedProgress);
     // Held down, an arrow moves once.
     sdlKey(true, SDLK_UP);
     frames(10);
     sdlKey(false, SDLK_UP);
     EXPECT_EQ(editor->txtOffsets->text, "[11,0]");
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+}
+
+TEST_F(MenuCharacterEditorStateTest, EachArrowMarksTheFileChangedAndASaveClearsIt) {
+    ASSERT_NE(openEditor(), nullptr);
+    for (const char* press : {"<left>", "<S-right>", "<up>", "<S-down>"}) {
+        SCOPED_TRACE(press);
+        saveTo(dir.file("saved.json"));
+        EXPECT_FALSE(editor->unsavedProgress);
+        keys(press);
+        EXPECT_TRUE(editor->unsavedProgress);
+    }
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
+    // Escape once the prompt has settled cancels it; saved, the editor leaves at once.
+    frames(10);
+    tap(SDLK_ESCAPE);
+    frames(2);
+    ASSERT_EQ(editor->subState, nullptr);
+    saveTo(dir.file("saved.json"));
+    EXPECT_NE(dialogtest::readFile(dir.file("saved.json")).find("\"position\": [-9, -9]"), std::string::npos);
     tap(SDLK_ESCAPE);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }
@@ -119,8 +141,6 @@ TEST_F(MenuCharacterEditorStateTest, PanelEditsChangeTheRecordAndMakeEscapeAsk) 
     EXPECT_DOUBLE_EQ(editor->characterFile->get("scale").toFloat(), 1.05);
     EXPECT_DOUBLE_EQ(slot(0).scale->x, 1.05);
 
-    // Saving does not clear the flag.
-    saveTo(dir.file("x.json"));
     tap(SDLK_ESCAPE);
     ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
 }
