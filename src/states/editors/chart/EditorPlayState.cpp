@@ -243,11 +243,13 @@ void EditorPlayState::generateSong() {
         if (index > 0) {
             for (int32_t k = unspawnNotes->length() - 1; k >= 0; --k) {
                 Note* twin = unspawnNotes->get(k).as<Note>();
-                if (!twin || twin->isSustainNote || twin->noteData != marker->noteData || twin->mustPress != marker->mustPress ||
+                // A sustain piece under a later note of its lane goes like a note would.
+                if (!twin || twin->noteData != marker->noteData || twin->mustPress != marker->mustPress ||
                     twin->noteType != marker->noteType || !(std::abs(twin->strumTime - marker->strumTime) < 0.0000001))
                     continue;
                 for (const rt::Value& piece : std::vector<rt::Value>(twin->tail->items))
                     if (Note* tailNote = piece.as<Note>()) dropQueued(*unspawnNotes, tailNote);
+                if (twin->isSustainNote && twin->parent) std::erase(twin->parent->tail->items, rt::Value(twin));
                 if (twin == previous) previous = nullptr;
                 dropQueued(*unspawnNotes, twin);
                 k = std::min(k, unspawnNotes->length());

@@ -186,6 +186,28 @@ TEST_F(EditorPlayStateTest, TheQueueStartsAtThePlayheadWithoutDuplicates) {
     EXPECT_DOUBLE_EQ(Conductor::songPosition, 1000 - 500 + kFrame) << "the lead-in runs up to the playhead";
 }
 
+TEST_F(EditorPlayStateTest, ASustainPieceUnderALaterNoteOfItsLaneIsDropped) {
+    // At 120 BPM a step is 125 ms: the hold of 500 ms gets pieces at 2000, 2125, 2250 and 2375,
+    // and the note at 2250 in its lane takes the place of the third.
+    chart({"[2000, 3, 500], [2250, 3, 0], [2250, 2, 0]"});
+    EditorPlayState& state = open(0);
+    std::vector<double> pieces, heads;
+    const Note* held = nullptr;
+    for (const auto* list : {&state.notes->members->items, &state.unspawnNotes->items})
+        for (const rt::Value& entry : *list)
+            if (const Note* note = entry.as<Note>()) {
+                (note->isSustainNote ? pieces : heads).push_back(note->strumTime);
+                if (!note->isSustainNote && note->strumTime == 2000) held = note;
+            }
+    std::sort(pieces.begin(), pieces.end());
+    std::sort(heads.begin(), heads.end());
+    EXPECT_EQ(pieces, (std::vector<double>{2000, 2125, 2375}));
+    EXPECT_EQ(heads, (std::vector<double>{2000, 2250, 2250}));
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->tail->length(), 3);
+    for (const rt::Value& piece : held->tail->items) EXPECT_TRUE(piece.as<Note>()->exists);
+}
+
 TEST_F(EditorPlayStateTest, SustainPiecesFollowTheirSectionsTempo) {
     chart({"", ""});
     // A base tempo of 100 BPM (150 ms a step) changing to 200 BPM in the second section, which
