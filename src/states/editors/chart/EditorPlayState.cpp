@@ -128,7 +128,10 @@ void EditorPlayState::create() {
     scoreTxt = hudText(10, OrbG::height - 50, OrbG::width - 20, "", 20, "center", 1.25);
     scoreTxt->set_visible(!prefs.hideHud);
     add(scoreTxt.get());
-    dataTxt = hudText(10, 580, OrbG::width - 20, "Section: 0", 20, "center", 1.25);
+    // The readout's five lines end above the hits-and-misses line.
+    dataTxt = hudText(10, 580, OrbG::width - 20, "Time: 0 / 0\n\nSection: 0\nBeat: 0\nStep: 0", 20, "center", 1.25);
+    dataTxt->set_y(std::min(dataTxt->y, scoreTxt->y - dataTxt->get_height()));
+    dataTxt->set_text("Section: 0");
     add(dataTxt.get());
     add(hudText(10, OrbG::height - 24, 0, "Press ESC to Go Back to Chart Editor", 16, "left", 2).get());
 

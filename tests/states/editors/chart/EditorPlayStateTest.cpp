@@ -149,6 +149,9 @@ TEST_F(EditorPlayStateTest, KeyPressesHitThePlayersNotesAndPassedNotesAreMissed)
 
     frameUntil(1000);
     EXPECT_FALSE(state.startingSong);
+    // The readout, down to its "Step:" line, ends above the hits-and-misses line.
+    ASSERT_NE(state.dataTxt->text.find("\nStep: "), std::string::npos) << state.dataTxt->text;
+    EXPECT_LE(state.dataTxt->y + state.dataTxt->get_height(), state.scoreTxt->y);
     sdlKey(true, SDLK_a);
     EXPECT_EQ(state.songHits, 1);
     EXPECT_EQ(state.combo, 1);
