@@ -18,6 +18,7 @@
 
 std::optional<std::string> Song::_lastPath;
 std::optional<std::string> Song::chartPath;
+std::optional<std::string> Song::loadedChartFile;
 std::optional<std::string> Song::loadedSongName;
 
 namespace {
@@ -124,6 +125,7 @@ rt::Value Song::loadFromJson(const std::string& file, const std::optional<std::s
     if (chart.isNull()) throw rt::Error(rt::Value(Paths::missingAssetError("TEXT", _lastPath.value_or(""))));
     PlayState::SONG = chart;
     loadedSongName = songFolder;
+    loadedChartFile = _lastPath;
     chartPath = _lastPath;
     std::replace(chartPath->begin(), chartPath->end(), '/', '\\');
     StageData::loadDirectory(PlayState::SONG);

@@ -19,6 +19,10 @@ public:
     static std::optional<std::string> _lastPath;
     // The path of the chart loadFromJson loaded last, with backslashes for "/".
     static std::optional<std::string> chartPath;
+    // The same file with "/" between folders, kept where scripts cannot reach it: the file of the
+    // game's or a mod's folder that the chart in PlayState.SONG was read from, which the chart
+    // editor may save over without asking. The editor clears it when it puts another chart there.
+    static std::optional<std::string> loadedChartFile;
     // The song folder given to the last loadFromJson.
     static std::optional<std::string> loadedSongName;
 

@@ -74,7 +74,7 @@ void JsonWriter::value(const Value& v, int depth) {
 
 void JsonWriter::string(std::string_view s) { appendQuoted(out_, s); }
 
-void JsonWriter::appendQuoted(std::string& out, std::string_view s, bool escapeOtherControls) {
+void JsonWriter::appendQuoted(std::string& out, std::string_view s) {
     out += '"';
     for (char c : s) {
         switch (c) {
@@ -86,7 +86,7 @@ void JsonWriter::appendQuoted(std::string& out, std::string_view s, bool escapeO
             case '\b': out += "\\b"; break;
             case '\f': out += "\\f"; break;
             default:
-                if (escapeOtherControls && static_cast<unsigned char>(c) < 0x20) {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                     char code[8];
                     std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
                     out += code;

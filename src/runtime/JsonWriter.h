@@ -17,9 +17,9 @@ class JsonWriter {
 public:
     static std::string write(const Value& value, std::string_view indent);
     // Appends `s` as a JSON string. Quote, backslash, line feed, carriage return, tab, backspace
-    // and form feed take their short escapes; other control characters become \u escapes, or
-    // are copied as they are when `escapeOtherControls` is false.
-    static void appendQuoted(std::string& out, std::string_view s, bool escapeOtherControls = true);
+    // and form feed take their short escapes; the other control characters (below U+0020, and
+    // U+007F) become \u escapes, so that a strict reader takes the text back whole.
+    static void appendQuoted(std::string& out, std::string_view s);
 
 private:
     JsonWriter(std::string_view indent) : indent_(indent) {}

@@ -194,7 +194,7 @@ TEST(Json, PrintsScalarsByTheRuntimeRules) {
         {Value(std::nan("")), "null"},
         {Value(inf), "null"},
         {Value(-inf), "null"},
-        {Value("q\"b\\s\n\r\t\b\f\x01\x1f\xC3\xA9/"), R"("q\"b\\s\n\r\t\b\f\u0001\u001f)" "\xC3\xA9/\""},
+        {Value("q\"b\\s\n\r\t\b\f\x01\x1f\x7f\xC3\xA9/"), R"("q\"b\\s\n\r\t\b\f\u0001\u001f\u007f)" "\xC3\xA9/\""},
         {Value(rt::makeFunction("f", 0, [](std::span<const Value>) { return Value(); })), "null"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(Json::stringify(value), text) << text;

@@ -32,6 +32,7 @@ inline void resetGameProgress() {
     PlayState::startOnTime = 0;
     PlayState::prevCamFollow = nullptr;
     Song::chartPath.reset();
+    Song::loadedChartFile.reset();
     Song::loadedSongName.reset();
     Mods::currentModDirectory.clear();
     Paths::currentLevel.reset();

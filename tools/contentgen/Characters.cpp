@@ -1,6 +1,8 @@
 #include "Characters.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -557,16 +559,70 @@ void writeCharacter(const Context& context, const CharacterDef& c) {
                       {"_editor_isPlayer", c.flipX}});
 }
 
-// Two 150-pixel faces side by side: the normal face and the losing one.
+// The drawn extent of a picture: the smallest box around its pixels that are not clear.
+struct Extent {
+    int left, top, right, bottom;
+};
+Extent drawnExtent(cairo_surface_t* picture) {
+    cairo_surface_flush(picture);
+    const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    Extent e{width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24) {
+                e.left = std::min(e.left, x);
+                e.top = std::min(e.top, y);
+                e.right = std::max(e.right, x + 1);
+                e.bottom = std::max(e.bottom, y + 1);
+            }
+    return e;
+}
+
+// Two 150-pixel faces side by side: the normal face and the losing one. The game cuts the
+// sheet into two frames at its middle, so each face, cap brim and hair included, is fitted
+// inside its own half with a clear border: nothing of one face shows in the other's frame,
+// even where the game smooths the sheet as it scales it.
 // Pixel icons are drawn at a sixth of the size and enlarged without smoothing.
 void writeIcon(const Context& context, const std::string& name, const Look& look, bool pixel) {
     const double size = pixel ? 150 / kPixelZoom : 150;
+    const double border = pixel ? 1 : 4;
+    // Both faces drawn alone on room to spare, to find how far they reach.
+    const auto drawFace = [&](cairo_t* cr, bool losing) {
+        if (pixel) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        drawHead(cr, look, size, losing);
+    };
+    const int room = int(3 * size);
+    Extent reach{room, room, 0, 0};
+    for (const bool losing : {false, true}) {
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, room, room);
+        cairo_t* cr = cairo_create(scratch);
+        cairo_translate(cr, size, size);
+        drawFace(cr, losing);
+        cairo_destroy(cr);
+        const Extent e = drawnExtent(scratch);
+        reach = {std::min(reach.left, e.left), std::min(reach.top, e.top), std::max(reach.right, e.right),
+                 std::max(reach.bottom, e.bottom)};
+        cairo_surface_destroy(scratch);
+    }
+    // The same fit for both faces, so that the head keeps its size and place between frames.
+    const double width = reach.right - reach.left, height = reach.bottom - reach.top;
+    const double fit = std::min({1.0, (size - 2 * border) / width, (size - 2 * border) / height});
+    const double middleX = (reach.left + reach.right) / 2.0 - size, middleY = (reach.top + reach.bottom) / 2.0 - size;
+
     cairo_surface_t* faces = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(2 * size), int(size));
     cairo_t* draw = cairo_create(faces);
-    if (pixel) cairo_set_antialias(draw, CAIRO_ANTIALIAS_NONE);
-    drawHead(draw, look, size, false);
-    cairo_translate(draw, size, 0);
-    drawHead(draw, look, size, true);
+    for (const bool losing : {false, true}) {
+        cairo_save(draw);
+        cairo_rectangle(draw, losing ? size : 0, 0, size, size);
+        cairo_clip(draw);
+        cairo_translate(draw, (losing ? size : 0) + size / 2, size / 2);
+        cairo_scale(draw, fit, fit);
+        cairo_translate(draw, -middleX, -middleY);
+        drawFace(draw, losing);
+        cairo_restore(draw);
+    }
     cairo_destroy(draw);
     writePicture(context.out, "shared/images/icons/icon-" + name + ".png", 300, 150, [faces, size](cairo_t* cr) {
         cairo_scale(cr, 150 / size, 150 / size);

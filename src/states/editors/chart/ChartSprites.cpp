@@ -147,9 +147,10 @@ int32_t SectionLookup::of(double time) const {
 
 void destroyAll(const rt::Ref<rt::Array>& list) {
     if (!list) return;
+    // Scripts may record sprites of their own in these lists; they go the same way.
     const std::vector<rt::Value> sprites = list->items;
     for (const rt::Value& v : sprites)
-        if (MetaNote* note = sprite(v)) note->destroy();
+        if (OrbSprite* held = v.as<OrbSprite>()) held->destroy();
 }
 
 }  // namespace chartsprites

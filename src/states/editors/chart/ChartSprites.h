@@ -24,7 +24,8 @@ bool removeFirst(rt::Array& list, const rt::Value& v);
 int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values);
 // Orders the list by `strumTime`, earliest first, keeping the order of equal times.
 void sortByTime(rt::Array& list);
-// Destroys every sprite of the list that is still there (null: nothing).
+// Destroys every sprite of the list, the editor's own and any other (null list, null and
+// non-sprite elements: nothing).
 void destroyAll(const rt::Ref<rt::Array>& list);
 // Takes the selection tint off a sprite: colour multipliers back to 1, animation at frame 0.
 void clearSelectionLook(MetaNote* note);

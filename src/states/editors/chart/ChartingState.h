@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -362,13 +363,15 @@ public:
                             const rt::Value& metadata);
     void convertFromQWeave();
     void importQWeave(const rt::Value& chart);
-    // Whether "Save" may replace the file at `path` without asking.
-    bool mayQuickSave(const std::string& path) const;
+    // Whether "Save" may replace the file at `path` without asking: a chart file the user chose
+    // in a dialog, or the one the game read the chart from. A path that only came from a backup
+    // or from a script goes through the save dialog.
+    static bool mayQuickSave(const std::string& path);
+    // The chart files the user opened or saved through a dialog since the program started, with
+    // "/" between folders; out of scripts' reach, unlike `Song.chartPath`.
+    static std::set<std::string> chosenChartFiles;
 
 private:
-    // The chart file the user chose in a dialog, or the one a backup came from; out of
-    // scripts' reach, unlike `Song.chartPath`.
-    std::optional<std::string> _userChartPath;
     // The samples of the track the waveform read last, read through a small cache.
     std::shared_ptr<platform::PcmWindow> waveformWindow_;
 

@@ -507,15 +507,15 @@ void ChartingState::updateUpperBoxBg() {
 
 void ChartingState::updateGridVisibility() {
     if (showLastGridButton)
-        showLastGridButton->text->set_text(showPreviousSection ? "  Hide Last Section" : "  Show Last Section");
+        showLastGridButton->set_label(showPreviousSection ? "  Hide Last Section" : "  Show Last Section");
     if (showNextGridButton)
-        showNextGridButton->text->set_text(showNextSection ? "  Hide Next Section" : "  Show Next Section");
+        showNextGridButton->set_label(showNextSection ? "  Hide Next Section" : "  Show Next Section");
     const rt::Array* sections = rt::getField(PlayState::SONG, "notes").asArray();
     const int32_t count = sections ? sections->length() : 0;
     if (prevGridBg) prevGridBg->set_visible(curSec > 0 && showPreviousSection);
     if (nextGridBg) nextGridBg->set_visible(curSec < count - 1 && showNextSection);
     if (noteTypeLabelsButton)
-        noteTypeLabelsButton->text->set_text(showNoteTypeLabels ? "  Hide Note Labels" : "  Show Note Labels");
+        noteTypeLabelsButton->set_label(showNoteTypeLabels ? "  Hide Note Labels" : "  Show Note Labels");
     if (MetaNote::noteTypeTexts)
         for (const auto& [number, label] : MetaNote::noteTypeTexts->entries())
             if (OrbText* text = label.as<OrbText>()) text->set_visible(showNoteTypeLabels);

@@ -187,7 +187,7 @@ void ChartingState::openChartFile() {
                         self->replaceChart([&] {
                             self->loadChart(song);
                             Song::chartPath = chosen;
-                            self->_userChartPath = chosen;
+                            chosenChartFiles.insert(withSlashes(chosen));
                         }, "Opened chart \"" + chosen + "\" successfully!");
                     });
                 });
@@ -273,7 +273,7 @@ void ChartingState::saveEventsFile() {
     rt::Ref<ChartingState> self(this);
     fileMenuTrap([&] {
         fileDialog->save("events.json", text, action("eventsSaved", [self] {
-            self->showOutput("Events saved successfully to: " + textOf(self->fileDialog->path));
+            self->showOutput("Events saved successfully to: " + withSlashes(textOf(self->fileDialog->path)));
         }), rt::Value(), action("eventsNotSaved", [self] { self->showOutput("Error on saving events!", true); }));
     });
 }
@@ -361,8 +361,9 @@ void ChartingState::loadAutosave(const std::string& name) {
             self->fileMenuTrap([&] {
                 const bool exists = source && !source->empty() && fs::is_regular_file(withSlashes(*source));
                 self->replaceChart([&] {
+                    // The backup names its chart's file, but saving there without asking
+                    // needs the user's own choice of it (`mayQuickSave`).
                     Song::chartPath = exists ? source : std::nullopt;
-                    self->_userChartPath = Song::chartPath;
                     self->loadChart(song);
                 }, "Opened autosave \"" + name + "\" successfully!");
             }, "Error on loading autosave: ");

@@ -73,8 +73,11 @@ bool scriptsMayWrite(const std::string& path) {
 
 }  // namespace
 
-bool ChartingState::mayQuickSave(const std::string& path) const {
-    return path == _userChartPath || GameFiles::isContained(withSlashes(path));
+std::set<std::string> ChartingState::chosenChartFiles;
+
+bool ChartingState::mayQuickSave(const std::string& path) {
+    const std::string file = withSlashes(path);
+    return chosenChartFiles.count(file) || (file == Song::loadedChartFile && GameFiles::isContained(file));
 }
 
 void ChartingState::writeEditorFile(const std::string& path, const std::string& text) {
@@ -201,13 +204,12 @@ void ChartingState::updateChartData() {
 void ChartingState::saveChart(bool canQuickSave) {
     updateChartData();
     const std::string text = VorpaJsonPrinter::print(PlayState::SONG, std::vector<std::string>{"sectionNotes", "events"});
-    // The quick save replaces the chart's file without asking: only one the user chose, or one
-    // of the game's folder. Any other path (a script may set it) goes through the dialog.
+    // The quick save replaces the chart's file without asking, so only where `mayQuickSave` allows.
     if (canQuickSave && Song::chartPath && mayQuickSave(*Song::chartPath)) {
         // A chart loaded by the game keeps its path with backslashes; the file is the same.
-        const std::string path = *Song::chartPath;
+        const std::string path = withSlashes(*Song::chartPath);
         try {
-            writeEditorFile(withSlashes(path), text);
+            writeEditorFile(path, text);
             showOutput("Chart saved successfully to: " + path);
         } catch (const rt::Error& e) {
             showOutput(std::string("Error: ") + e.what(), true);
@@ -223,9 +225,9 @@ void ChartingState::saveChart(bool canQuickSave) {
     // A pending dialog refuses the save with its message.
     try {
         fileDialog->save(name, text, callback("onSaveComplete", [self] {
-            const std::string chosen = textOf(self->fileDialog->path);
-            Song::chartPath = withSlashes(chosen);
-            self->_userChartPath = Song::chartPath;
+            const std::string chosen = withSlashes(textOf(self->fileDialog->path));
+            Song::chartPath = chosen;
+            chosenChartFiles.insert(chosen);
             self->reloadNotesDropdowns();
             self->showOutput("Chart saved successfully to: " + chosen);
         }), rt::Value(), callback("onSaveError", [self] { self->showOutput("Error on saving chart!", true); }));

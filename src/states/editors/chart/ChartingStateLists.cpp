@@ -79,7 +79,7 @@ void ChartingState::reloadNotesDropdowns() {
             const std::string file = Paths::getPath("custom_events/" + name.toString() + ".txt", "TEXT", std::nullopt, true);
             const std::optional<std::string> description = GameFiles::readText(file);
             eventsList->push(rt::make<rt::Array>(std::initializer_list<rt::Value>{
-                name, description ? rt::Value(*description) : rt::Value()}));
+                name, rt::Value(description.value_or(""))}));
         }
         if (defaultEvents)
             for (size_t k = 0; k < defaultEvents->items.size(); ++k)

@@ -116,8 +116,10 @@ void saveConverted(const rt::Ref<ChartingState>& self, const std::shared_ptr<Con
     auto finish = action("vorpaSaved", [self, chosen] {
         if (self->overwriteSavedSomething) self->showOutput("Files saved successfully to: " + chosen + "!");
     });
+    // The song's events file is written only when the song has events.
     const rt::Value events = valueAt(chain->songs, "events");
-    if (events.isNull()) rt::callValue(finish);
+    const rt::Array* entries = valueAt(events, "events").asArray();
+    if (!entries || entries->items.empty()) rt::callValue(finish);
     else
         self->overwriteCheck(chain->out + "events.json", "events.json",
                              VorpaJsonPrinter::print(events, std::vector<std::string>{"events"}), finish, true);
@@ -335,8 +337,8 @@ void ChartingState::importQWeave(const rt::Value& chart) {
         if (const rt::Array* list = valueAt(valueAt(metadata, "playData"), "difficulties").asArray())
             for (const rt::Value& name : list->items) names->push_back(textOf(name));
         fileDialog->openDirectory("Save Converted Vorpa JSONs", action("vorpaFolder", [self, songs, names] {
-            const std::string chosen = textOf(self->fileDialog->path);
-            std::string out = withSlashes(chosen);
+            const std::string chosen = withSlashes(textOf(self->fileDialog->path));
+            std::string out = chosen;
             if (!out.ends_with('/')) out += '/';
             const std::string normal = Paths::formatToSongPath(Difficulty::defaultDifficulty);
             self->overwriteSavedSomething = false;

@@ -128,7 +128,10 @@ void EditorPlayState::create() {
     scoreTxt = hudText(10, OrbG::height - 50, OrbG::width - 20, "", 20, "center", 1.25);
     scoreTxt->set_visible(!prefs.hideHud);
     add(scoreTxt.get());
-    dataTxt = hudText(10, 580, OrbG::width - 20, "Section: 0", 20, "center", 1.25);
+    // The readout's five lines end above the hits-and-misses line.
+    dataTxt = hudText(10, 580, OrbG::width - 20, "Time: 0 / 0\n\nSection: 0\nBeat: 0\nStep: 0", 20, "center", 1.25);
+    dataTxt->set_y(std::min(dataTxt->y, scoreTxt->y - dataTxt->get_height()));
+    dataTxt->set_text("Section: 0");
     add(dataTxt.get());
     add(hudText(10, OrbG::height - 24, 0, "Press ESC to Go Back to Chart Editor", 16, "left", 2).get());
 
@@ -243,11 +246,13 @@ void EditorPlayState::generateSong() {
         if (index > 0) {
             for (int32_t k = unspawnNotes->length() - 1; k >= 0; --k) {
                 Note* twin = unspawnNotes->get(k).as<Note>();
-                if (!twin || twin->isSustainNote || twin->noteData != marker->noteData || twin->mustPress != marker->mustPress ||
+                // A sustain piece under a later note of its lane goes like a note would.
+                if (!twin || twin->noteData != marker->noteData || twin->mustPress != marker->mustPress ||
                     twin->noteType != marker->noteType || !(std::abs(twin->strumTime - marker->strumTime) < 0.0000001))
                     continue;
                 for (const rt::Value& piece : std::vector<rt::Value>(twin->tail->items))
                     if (Note* tailNote = piece.as<Note>()) dropQueued(*unspawnNotes, tailNote);
+                if (twin->isSustainNote && twin->parent) std::erase(twin->parent->tail->items, rt::Value(twin));
                 if (twin == previous) previous = nullptr;
                 dropQueued(*unspawnNotes, twin);
                 k = std::min(k, unspawnNotes->length());

@@ -384,17 +384,15 @@ rt::Value QWeave::convertToVorpa(const rt::Value& chart, const rt::Value& metada
         charts->set(id, song);
     }
 
-    rt::Value eventsFile;
-    if (!events->items.empty()) {
-        auto entries = rt::make<rt::Array>();
-        for (const rt::Value& event : otherEvents) {
-            const auto [value1, value2] = eventValues(member(event, "v"));
-            auto triple = rt::make<rt::Array>(std::initializer_list<rt::Value>{text(member(event, "e")), value1, value2});
-            entries->push(rt::make<rt::Array>(std::initializer_list<rt::Value>{
-                member(event, "t"), rt::make<rt::Array>(std::initializer_list<rt::Value>{triple})}));
-        }
-        eventsFile = record({{"events", entries}, {"format", "vorpa_v1_convert"}});
+    // A chart without events still gives an events record, with an empty list.
+    auto entries = rt::make<rt::Array>();
+    for (const rt::Value& event : otherEvents) {
+        const auto [value1, value2] = eventValues(member(event, "v"));
+        auto triple = rt::make<rt::Array>(std::initializer_list<rt::Value>{text(member(event, "e")), value1, value2});
+        entries->push(rt::make<rt::Array>(std::initializer_list<rt::Value>{
+            member(event, "t"), rt::make<rt::Array>(std::initializer_list<rt::Value>{triple})}));
     }
+    const rt::Value eventsFile = record({{"events", entries}, {"format", "vorpa_v1_convert"}});
     return record({{"difficulties", charts}, {"events", eventsFile}});
 }
 

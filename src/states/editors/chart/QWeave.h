@@ -25,7 +25,7 @@ public:
     // the chart's speed and one shared note list; with one, a single entry under its id. The
     // metadata's "difficulties" is left null.
     static rt::Value exportChart(const rt::Value& chart, const std::optional<std::string>& difficulty = std::nullopt);
-    // {"difficulties": id -> chart record, "events": events record or null} of a Q-Weave chart
+    // {"difficulties": id -> chart record, "events": events record} of a Q-Weave chart
     // object and its metadata object. Raises on a metadata without play data, difficulties,
     // characters or tempo changes, or a chart without "events".
     static rt::Value convertToVorpa(const rt::Value& chart, const rt::Value& metadata);

@@ -174,7 +174,8 @@ void FileDialogHandler::onLoadDirectoryComplete(const rt::Value&) {
 }
 
 void FileDialogHandler::onSaveComplete(const rt::Value&) {
-    path = rt::Value(rt::deref(_fileRef)._trackSavedPath);
+    const std::optional<std::string>& saved = rt::deref(_fileRef)._trackSavedPath;
+    path = saved ? rt::Value(*saved) : rt::Value();
     completed = true;
     GameLog::trace("Saved file to: " + path.toString());
     finish(onComplete);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/net/FileReference.h"
@@ -14,8 +15,8 @@ class FileReferenceCustom : public platform::FileReference {
 public:
     FileReferenceCustom();
 
-    // The path that the last save dialog returned; empty before one.
-    std::string _trackSavedPath;
+    // The path that the last save dialog returned; none (null) before one.
+    std::optional<std::string> _trackSavedPath;
 
     // Clears the stored data and path and shows the dialog of `mode`, offering the extensions
     // of `typeFilter` (an array of FileFilter; every file without one). Always true.

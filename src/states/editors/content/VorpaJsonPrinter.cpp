@@ -66,7 +66,7 @@ void VorpaJsonPrinter::write(const rt::Value& key, const rt::Value& original) {
         case rt::ValueKind::Float:
             buf += std::isfinite(value.rawFloat()) ? rt::formatFloat(value.rawFloat()) : "null";
             return;
-        case rt::ValueKind::String: rt::JsonWriter::appendQuoted(buf, value.asString()->view(), false); return;
+        case rt::ValueKind::String: rt::JsonWriter::appendQuoted(buf, value.asString()->view()); return;
         case rt::ValueKind::Array: writeArray(value); return;
         case rt::ValueKind::Record: {
             std::vector<std::string> names;
@@ -86,7 +86,7 @@ void VorpaJsonPrinter::write(const rt::Value& key, const rt::Value& original) {
         }
         case rt::ValueKind::Instance:
             if (const auto* date = dynamic_cast<const rt::Date*>(value.rawObject())) {
-                rt::JsonWriter::appendQuoted(buf, dateText(*date), false);
+                rt::JsonWriter::appendQuoted(buf, dateText(*date));
             } else {
                 fieldsString(value, rt::fieldNames(value));
             }
@@ -149,7 +149,7 @@ void VorpaJsonPrinter::fieldsStringEx(const rt::Value& value, const std::vector<
         }
         if (fromMap.value_or(false) && (isContainer(v) || isMap(v))) nested = true;
         if (!_singleLineCheckNext || complex || nested) newl();
-        rt::JsonWriter::appendQuoted(buf, *name, false);
+        rt::JsonWriter::appendQuoted(buf, *name);
         buf += pretty ? ": " : ":";
         if (std::find(_ignoreTab.begin(), _ignoreTab.end(), *name) != _ignoreTab.end()) {
             _singleLineCheckNext = true;

@@ -53,6 +53,8 @@ protected:
         VorpaUIInputText::focusOn = nullptr;
         PlayState::SONG = rt::Value();
         Song::chartPath = std::nullopt;
+        Song::loadedChartFile = std::nullopt;
+        ChartingState::chosenChartFiles.clear();
         Conductor::songPosition = 0;
         Conductor::offset = 0;
         Conductor::set_bpm(100);

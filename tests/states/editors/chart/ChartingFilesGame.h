@@ -65,6 +65,7 @@ protected:
         env.set("GROOBA_NO_FILE_PORTAL", "1");
         previousPath = Song::chartPath;
         previousDifficulties = Difficulty::list;
+        ChartingState::chosenChartFiles.clear();
     }
     void TearDown() override {
         editor = nullptr;
@@ -80,6 +81,15 @@ protected:
         ASSERT_NE(editor, nullptr);
         if (!editor->cachedSectionTimes) editor->_cacheSections();
         if (editor->notes->items.empty()) editor->reloadNotes();
+    }
+
+    // The editor on a mod's copy of the song's chart, which is then the chart's own file, as
+    // the game reads it: "mods/data/<song>/<song>.json".
+    void openModChart(const std::string& song = "blasted") {
+        fs::create_directories("mods/data/" + song);
+        dialogtest::writeFile("mods/data/" + song + "/" + song + ".json", text(Song::getChart(song, song)));
+        openEditor(song);
+        ASSERT_EQ(Song::loadedChartFile, "mods/data/" + song + "/" + song + ".json");
     }
 
     // Each section's notes as the chart holds them, as text.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,7 +75,13 @@ protected:
 };
 
 TEST_F(ChartingStateEndToEndTest, EditsUndoneAndRedoneSaveAndReloadAsEdited) {
+    // The song played from a mod's copy of its chart, which the editor then saves over.
+    const std::string own = "mods/data/nocturnal-protocol/nocturnal-protocol.json";
+    const std::string chart = rt::Json::stringify(Song::getChart("nocturnal-protocol"));
+    std::filesystem::create_directories("mods/data/nocturnal-protocol");
+    std::ofstream(own) << chart;
     Song::loadFromJson("nocturnal-protocol", "nocturnal-protocol");
+    ASSERT_EQ(Song::loadedChartFile, own);
     LoadingState::prepareToSong();
     enter(LoadingState::getNextState(rt::make<PlayState>(), false, false));
     PlayState* play = reach<PlayState>(1800);
@@ -143,10 +150,9 @@ TEST_F(ChartingStateEndToEndTest, EditsUndoneAndRedoneSaveAndReloadAsEdited) {
 
     // Saved with Ctrl+S and read back by the game's loader: notes, sustains, types, tempo and
     // events as edited.
-    std::filesystem::create_directories("mods/data/edited");
-    Song::chartPath = "mods/data/edited/edited.json";
     keyWith(SDLK_LCTRL, SDLK_s);
-    const rt::Value reloaded = Song::getChart("edited");
+    EXPECT_EQ(e.outputTxt->text, "Chart saved successfully to: " + own);
+    const rt::Value reloaded = Song::getChart("nocturnal-protocol");
     ASSERT_FALSE(reloaded.isNull());
     EXPECT_EQ(notesOf(reloaded), notesOf(PlayState::SONG));
     std::vector<std::string> editorNotes;

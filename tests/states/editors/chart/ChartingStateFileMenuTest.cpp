@@ -7,6 +7,9 @@
 #include "ChartingFilesGame.h"
 #include "backend/Difficulty.h"
 #include "backend/Song.h"
+#include "orb/input/keyboard/OrbKey.h"
+#include "runtime/ClassInfo.h"
+#include "states/editors/chart/MetaNote.h"
 #include "runtime/Json.h"
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -68,12 +71,9 @@ TEST_F(ChartingStateFileMenuTest, NewChartAfterTheWarningAndReloadNeedsAFile) {
 }
 
 TEST_F(ChartingStateFileMenuTest, OpenAutosaveRestoresTheChartAndItsPath) {
-    openEditor();
+    openModChart();
     const std::string chartText = text(PlayState::SONG);
     ignoreProgressWarnings();
-    fs::create_directories("mods/data/blasted");
-    Song::chartPath = "mods/data/blasted/blasted.json";
-    editor->saveChart();
     editor->autoSaveChart();
     // Another chart is edited; the backup brings the first one back with its file.
     press(menuItem("  New"));
@@ -83,10 +83,69 @@ TEST_F(ChartingStateFileMenuTest, OpenAutosaveRestoresTheChartAndItsPath) {
     ASSERT_NE(promptButton("Load"), nullptr);
     press(promptButton("Load"));
     EXPECT_EQ(output().rfind("Opened autosave \"blasted_", 0), 0u) << output();
-    EXPECT_EQ(Song::chartPath, "mods/data/blasted/blasted.json");
+    EXPECT_EQ(Song::chartPath, "mods\\data\\blasted\\blasted.json");
     EXPECT_FALSE(rt::hasField(PlayState::SONG, "__original_path"));
     EXPECT_EQ(text(rt::getField(PlayState::SONG, "notes")), text(rt::getField(rt::Json::parse(chartText), "notes")));
     EXPECT_GT(editor->notes->length(), 0);
+}
+
+// Ctrl+S replaces a file without asking only in the chart's own file that the game read it from,
+// or in one the user chose in a dialog; a path a script set, kept by a backup or not, goes
+// through the save dialog and the file there stays as it was.
+TEST_F(ChartingStateFileMenuTest, QuickSaveOnlyToTheChartsOwnOrAChosenFile) {
+    openModChart();
+    StandInDialog dialog(env);
+    ignoreProgressWarnings();
+    const auto quickSave = [&] {
+        keyDown(OrbKey::CONTROL);
+        press(OrbKey::S);
+        keyUp(OrbKey::CONTROL);
+    };
+    const auto savedChart = [&](const std::string& path) { return sectionsOf(Song::parseJSON(dialogtest::readFile(path))); };
+    const std::string own = "mods/data/blasted/blasted.json";
+    editor->notes->get(0).as<MetaNote>()->setStrumTime(12.5);
+    quickSave();
+    EXPECT_TRUE(editor->fileDialog->completed);
+    EXPECT_EQ(output(), "Chart saved successfully to: " + own);
+    EXPECT_EQ(savedChart(own), sectionsOf(PlayState::SONG));
+
+    const std::string script = "mods/scripts/mine.lua";
+    fs::create_directories("mods/scripts");
+    dialogtest::writeFile(script, "-- mine");
+    const rt::Value songClass(rt::ClassInfo::byName("backend.Song"));
+    const std::string picked = (fs::current_path() / "picked.json").string();
+    const std::string later = (fs::current_path() / "later.json").string();
+    const auto expectDialogTo = [&](const std::string& answer) {
+        dialog.answer(answer);
+        quickSave();
+        ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
+        EXPECT_NE(dialog.arguments().find("--filename=mine.lua\n"), std::string::npos) << dialog.arguments();
+        EXPECT_EQ(dialogtest::readFile(script), "-- mine");
+        EXPECT_EQ(output(), "Chart saved successfully to: " + answer);
+        EXPECT_EQ(savedChart(answer), sectionsOf(PlayState::SONG));
+    };
+    rt::setField(songClass, "chartPath", rt::Value(script));
+    expectDialogTo(picked);
+
+    // The backup keeps the script's path; loading it gives the path back but no leave to save there.
+    rt::setField(songClass, "chartPath", rt::Value(script));
+    fs::remove_all("backups");
+    editor->autoSaveChart();
+    press(menuItem("  Open Autosave..."));
+    press(promptButton("Load"));
+    ASSERT_EQ(output().rfind("Opened autosave \"mine_", 0), 0u) << output();
+    EXPECT_EQ(Song::chartPath, script);
+    expectDialogTo(later);
+
+    // A file the user chose, whoever names it next, is saved at once.
+    for (const std::string& path : {later, picked}) {
+        rt::setField(songClass, "chartPath", rt::Value(path));
+        fs::remove(path);
+        quickSave();
+        EXPECT_TRUE(editor->fileDialog->completed);
+        EXPECT_EQ(output(), "Chart saved successfully to: " + path);
+        EXPECT_EQ(savedChart(path), sectionsOf(PlayState::SONG));
+    }
 }
 
 TEST_F(ChartingStateFileMenuTest, QWeaveExportOfTheOpenChartImportsBack) {
@@ -135,7 +194,8 @@ TEST_F(ChartingStateFileMenuTest, QWeaveExportOfTheOpenChartImportsBack) {
         EXPECT_EQ(got, want);
     }
     const rt::Array* events = rt::getField(before, "events").asArray();
-    if (events && !events->items.empty()) EXPECT_TRUE(fs::exists("back/events.json"));
+    // The camera events made from the sections are no song events: without these, no file.
+    EXPECT_EQ(fs::exists("back/events.json"), events && !events->items.empty());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 using ChartingStateFilesTest = ChartingFilesGame;
 
 TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
-    openEditor();
+    openModChart();
     ASSERT_GE(editor->notes->length(), 4);
     ASSERT_GE(editor->cachedSectionTimes->length(), 3);
     // Edits: a note moved exactly onto the second section's start, a sustain and a type changed,
@@ -37,14 +37,14 @@ TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
     else typed->songData->set(3, "Hurt Note");
     std::reverse(editor->notes->items.begin(), editor->notes->items.end());
 
-    fs::create_directories("mods/data/edited");
-    Song::chartPath = "mods/data/edited/edited.json";
+    // The game's loader names the file with backslashes; the message shows it with "/".
+    ASSERT_EQ(Song::chartPath, "mods\\data\\blasted\\blasted.json");
     editor->saveChart();
-    EXPECT_EQ(output(), "Chart saved successfully to: mods/data/edited/edited.json");
+    EXPECT_EQ(output(), "Chart saved successfully to: mods/data/blasted/blasted.json");
 
     // The text: tab-indented, one line per note entry of "sectionNotes" (the printer breaks a
     // one-line list that holds lists between its entries, keeping each entry on one line).
-    const std::string saved = dialogtest::readFile("mods/data/edited/edited.json");
+    const std::string saved = dialogtest::readFile("mods/data/blasted/blasted.json");
     EXPECT_EQ(saved.rfind("{\n\t\"", 0), 0u);
     EXPECT_FALSE(std::regex_search(saved, std::regex("\n +")));
     EXPECT_TRUE(std::regex_search(saved, std::regex("\n\t\t\t\"sectionNotes\": \\[\n")));
@@ -54,7 +54,7 @@ TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
 
     // What the game's loader reads is what the editor holds: sorted by time per section, the
     // note at a section's start in that section.
-    const rt::Value reloaded = Song::getChart("edited");
+    const rt::Value reloaded = Song::getChart("blasted");
     ASSERT_FALSE(reloaded.isNull());
     const std::vector<std::string> sections = sectionsOf(reloaded);
     EXPECT_EQ(sections, sectionsOf(PlayState::SONG));
@@ -84,16 +84,17 @@ TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
 }
 
 TEST_F(ChartingStateFilesTest, UnwritableSaveKeepsTheEdits) {
-    openEditor();
+    openModChart();
     const int32_t count = editor->notes->length();
     editor->notes->get(0).as<MetaNote>()->setStrumTime(12.5);
-    Song::chartPath = "missing-folder/chart.json";
+    // The chart's folder is gone by the time it is saved.
+    fs::remove_all("mods/data/blasted");
     editor->saveChart();
     EXPECT_EQ(output().rfind("Error: ", 0), 0u) << output();
     EXPECT_EQ(editor->notes->length(), count);
     EXPECT_EQ(editor->notes->get(0).as<MetaNote>()->strumTime, 12.5);
-    EXPECT_EQ(Song::chartPath, "missing-folder/chart.json");
-    EXPECT_FALSE(fs::exists("missing-folder/chart.json.tmp"));
+    EXPECT_EQ(Song::chartPath, "mods\\data\\blasted\\blasted.json");
+    EXPECT_FALSE(fs::exists("mods/data/blasted"));
 }
 
 TEST_F(ChartingStateFilesTest, WritesStayWhereTheUserChose) {

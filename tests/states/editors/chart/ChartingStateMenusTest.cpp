@@ -613,7 +613,10 @@ TEST_F(ChartingStateMenusTest, ViewMenuTogglesTheNeighbourGridsAndLabels) {
                             Toggle{"  Hide Note Labels", "  Show Note Labels", &ChartingState::showNoteTypeLabels}}) {
         pressMenuItem("View", t.shownLabel);
         EXPECT_FALSE(state.*t.flag) << t.shownLabel;
-        EXPECT_NE(button(*state.upperBox, "View", t.hiddenLabel), nullptr) << t.hiddenLabel;
+        VorpaUIButton* shown = button(*state.upperBox, "View", t.hiddenLabel);
+        ASSERT_NE(shown, nullptr) << t.hiddenLabel;
+        // Scripts read the caption through the button's label.
+        EXPECT_EQ(rt::getField(rt::Value(shown), "label").toString(), t.hiddenLabel);
         pressMenuItem("View", t.hiddenLabel);
         EXPECT_TRUE(state.*t.flag) << t.hiddenLabel;
     }

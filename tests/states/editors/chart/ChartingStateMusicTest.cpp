@@ -182,6 +182,8 @@ TEST_F(ChartingStateMusicTest, NoteTypeAndEventListsFromTheModFolders) {
         dialogtest::writeFile(std::string("mods/custom_notetypes/") + file, "");
     fs::create_directories("mods/custom_events");
     dialogtest::writeFile("mods/custom_events/Shake.txt", "Shakes the screen.");
+    // An event file that cannot be read (here a link to nothing) has no help text.
+    fs::create_symlink("nowhere.txt", "mods/custom_events/Broken.txt");
     fs::create_directories("mods/data/chart");
     dialogtest::writeFile("mods/data/chart/notetypes.txt", "Spin\nExtra\n");
     Song::chartPath = "mods\\data\\chart\\chart.json";
@@ -209,9 +211,12 @@ TEST_F(ChartingStateMusicTest, NoteTypeAndEventListsFromTheModFolders) {
     EXPECT_EQ(editor->noteTypeDropDown->list->get(8).toString(), "8. Extra");
 
     const int32_t builtIn = ChartingState::defaultEvents->length();
-    ASSERT_EQ(editor->eventsList->length(), builtIn + 1);
-    EXPECT_EQ(text(editor->eventsList->get(builtIn)), R"(["Shake","Shakes the screen."])");
-    EXPECT_EQ(editor->eventDropDown->list->get(builtIn).toString(), std::to_string(builtIn) + ". Shake");
+    ASSERT_EQ(editor->eventsList->length(), builtIn + 2);
+    std::vector<std::string> custom = {text(editor->eventsList->get(builtIn)), text(editor->eventsList->get(builtIn + 1))};
+    std::sort(custom.begin(), custom.end());
+    EXPECT_EQ(custom, (std::vector<std::string>{R"(["Broken",""])", R"(["Shake","Shakes the screen."])"}));
+    const int32_t shake = text(editor->eventsList->get(builtIn)).find("Shake") != std::string::npos ? builtIn : builtIn + 1;
+    EXPECT_EQ(editor->eventDropDown->list->get(shake).toString(), std::to_string(shake) + ". Shake");
 
     // A list file's names first, then the folders' files, each once.
     fs::create_directories("mods/characters");

@@ -6,6 +6,7 @@
 #include "ChartEditingGame.h"
 #include "runtime/ClassInfo.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/text/OrbText.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
@@ -41,6 +42,36 @@ TEST_F(ChartingStateUndoTest, HistoryHoldsFifteenStepsAndDestroysWhatOnlyAForgot
     std::vector<std::string> back = chartEntries();
     EXPECT_EQ(back.size(), 15u);
     EXPECT_EQ(std::vector<std::string>(full.begin() + 1, full.end()), back);
+}
+
+// A script's own sprites in a step go as the editor's do when the step falls off the history:
+// those that only the step could bring back are destroyed, the rest stay.
+TEST_F(ChartingStateUndoTest, AForgottenStepDestroysTheScriptSpritesItKept) {
+    editorOn(chart(2, {note(300, 1)}));
+    const rt::Value self(editor);
+    struct Case {
+        const char* action;
+        const char* field;
+        bool destroyed;
+    };
+    for (const Case& c : {Case{"Delete Note", "notes", true}, Case{"Delete Note", "events", true},
+                          Case{"Move Note", "originalNotes", true}, Case{"Move Note", "originalEvents", true},
+                          Case{"Move Note", "movedNotes", false}, Case{"Add Note", "notes", false},
+                          Case{"Select Note", "old", false}}) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.field);
+        auto sprite = rt::make<OrbSprite>();
+        auto text = rt::make<OrbText>(0, 0, 0, "kept");
+        // Null elements, null lists and values that are no sprite are passed over.
+        const rt::Value fields = data({{c.field, rt::Value(list({rt::Value(), rt::Value(sprite), 3, rt::Value(text)}))},
+                                       {std::string(c.field) == "events" ? "notes" : "events", rt::Value()}});
+        rt::callMethod(self, "addUndoAction", std::vector<rt::Value>{rt::Value(c.action), fields});
+        for (int32_t i = 0; i < 14; ++i) rt::callMethod(self, "addUndoAction", std::vector<rt::Value>{"Select Note", data({})});
+        EXPECT_TRUE(sprite->exists);
+        rt::callMethod(self, "addUndoAction", std::vector<rt::Value>{"Select Note", data({})});
+        EXPECT_EQ(editor->undoActions->length(), 15);
+        EXPECT_EQ(!sprite->exists, c.destroyed);
+        EXPECT_EQ(!text->exists, c.destroyed);
+    }
 }
 
 TEST_F(ChartingStateUndoTest, ANewEditAfterUndoingDropsTheUndoneSteps) {

@@ -149,6 +149,9 @@ TEST_F(EditorPlayStateTest, KeyPressesHitThePlayersNotesAndPassedNotesAreMissed)
 
     frameUntil(1000);
     EXPECT_FALSE(state.startingSong);
+    // The readout, down to its "Step:" line, ends above the hits-and-misses line.
+    ASSERT_NE(state.dataTxt->text.find("\nStep: "), std::string::npos) << state.dataTxt->text;
+    EXPECT_LE(state.dataTxt->y + state.dataTxt->get_height(), state.scoreTxt->y);
     sdlKey(true, SDLK_a);
     EXPECT_EQ(state.songHits, 1);
     EXPECT_EQ(state.combo, 1);
@@ -184,6 +187,28 @@ TEST_F(EditorPlayStateTest, TheQueueStartsAtThePlayheadWithoutDuplicates) {
     EXPECT_EQ(times, (std::vector<double>{1000, 1000, 1500, 3000}))
         << "the note before the playhead is left out, the stacked twin dropped";
     EXPECT_DOUBLE_EQ(Conductor::songPosition, 1000 - 500 + kFrame) << "the lead-in runs up to the playhead";
+}
+
+TEST_F(EditorPlayStateTest, ASustainPieceUnderALaterNoteOfItsLaneIsDropped) {
+    // At 120 BPM a step is 125 ms: the hold of 500 ms gets pieces at 2000, 2125, 2250 and 2375,
+    // and the note at 2250 in its lane takes the place of the third.
+    chart({"[2000, 3, 500], [2250, 3, 0], [2250, 2, 0]"});
+    EditorPlayState& state = open(0);
+    std::vector<double> pieces, heads;
+    const Note* held = nullptr;
+    for (const auto* list : {&state.notes->members->items, &state.unspawnNotes->items})
+        for (const rt::Value& entry : *list)
+            if (const Note* note = entry.as<Note>()) {
+                (note->isSustainNote ? pieces : heads).push_back(note->strumTime);
+                if (!note->isSustainNote && note->strumTime == 2000) held = note;
+            }
+    std::sort(pieces.begin(), pieces.end());
+    std::sort(heads.begin(), heads.end());
+    EXPECT_EQ(pieces, (std::vector<double>{2000, 2125, 2375}));
+    EXPECT_EQ(heads, (std::vector<double>{2000, 2250, 2250}));
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->tail->length(), 3);
+    for (const rt::Value& piece : held->tail->items) EXPECT_TRUE(piece.as<Note>()->exists);
 }
 
 TEST_F(EditorPlayStateTest, SustainPiecesFollowTheirSectionsTempo) {

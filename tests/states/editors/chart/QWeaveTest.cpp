@@ -184,9 +184,10 @@ TEST_F(QWeaveTest, ImportReadsMetadataOfBothVersions) {
         EXPECT_EQ(text(get(back, "difficulties.hard.notes.0.sectionNotes")), "[[0,1,0]]");
         EXPECT_EQ(get(back, "difficulties.hard.stage").toString(), "spooky");
         EXPECT_EQ(get(back, "difficulties.hard.player2").toString(), "spooky");
-        // No camera events: every section is the opponent's. No events: no events file.
+        // No camera events: every section is the opponent's. No events: an events record
+        // with an empty list.
         EXPECT_FALSE(get(back, "difficulties.hard.notes.0.mustHitSection").toBool());
-        EXPECT_TRUE(get(back, "events").isNull());
+        EXPECT_EQ(text(get(back, "events")), R"({"events":[],"format":"vorpa_v1_convert"})");
     }
 }
 

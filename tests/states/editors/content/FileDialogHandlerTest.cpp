@@ -3,6 +3,7 @@
 #include "DialogTestSupport.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/events/EventListener.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "states/editors/content/FileDialogHandler.h"
 
@@ -67,6 +68,8 @@ TEST_F(FileDialogHandlerTest, OpenDirectoryGivesTheFolderAndNoData) {
 TEST_F(FileDialogHandlerTest, SaveWritesTheTextWhereTheUserChose) {
     dialogtest::TraceLines trace;
     const std::string target = dir.file("saved.json");
+    // Before any save dialog has answered, scripts read no saved path at all.
+    EXPECT_TRUE(rt::getField(rt::Value(handler->_fileRef), "_trackSavedPath").isNull());
     handler->save("chart.json", "{\n\t\"a\": 1\n}", complete, cancel, error);
     handler->_fileRef->saveFileDialog_onSelect(target);
     expectIdleWith({"complete"});

@@ -9,6 +9,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Json.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"Infinity", Value(std::numeric_limits<double>::infinity()), {}, "null"},
         PrintCase{"Bools", arr({true, false}), {}, "[\n\ttrue,\n\tfalse\n]"},
         PrintCase{"Escapes", Value("q\"b\\n\nr\rt\tb\bf\f"), {}, "\"q\\\"b\\\\n\\nr\\rt\\tb\\bf\\f\""},
-        PrintCase{"OtherControlsAndUtf8AsTheyAre", Value("\x01\x1f\xc3\xa9"), {}, "\"\x01\x1f\xc3\xa9\""},
+        PrintCase{"OtherControlsEscapedUtf8AsItIs", Value("\x01\x1f\x7f\xc3\xa9"), {}, "\"\\u0001\\u001f\\u007f\xc3\xa9\""},
         PrintCase{"Function", kFun, {}, "\"<fun>\""},
         PrintCase{"IntMapIsUnknown", Value(rt::make<rt::IntMap>()), {}, "\"???\""},
         PrintCase{"EmptyArray", arr({}), {}, "[]"},
@@ -90,6 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"InstanceFields", Value(rt::make<platform::PointObject>(1.5, -2)), {},
                   "{\n\t\"x\": 1.5,\n\t\"y\": -2\n}"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever an editor saves, the game's strict reader takes back whole: every character from
+// U+0000 to U+007F in texts and keys, at every depth and in single-line mode.
+TEST(VorpaJsonPrinter, EveryCharacterReadsBackThroughTheStrictReader) {
+    std::string all;
+    for (int c = 0; c < 0x80; ++c) all += static_cast<char>(c);
+    all += "\xc3\xa9";
+    const Value value = rec({{"plain", Value(all)},
+                             {"line", arr({Value(all), rec({{rt::Name(all), Value(all)}})})},
+                             {rt::Name(all), arr({Value(all)})}});
+    for (const std::vector<std::string>& keys : {std::vector<std::string>{}, std::vector<std::string>{"line", all}}) {
+        const std::string text = VorpaJsonPrinter::print(value, keys);
+        Value back;
+        ASSERT_NO_THROW(back = rt::Json::parse(text)) << text;
+        EXPECT_EQ(rt::Json::stringify(back), rt::Json::stringify(value));
+        EXPECT_EQ(rt::getField(back, "plain").toString(), all);
+        EXPECT_EQ(rt::getField(back, rt::Name(all)).asArray()->get(0).toString(), all);
+    }
+}
 
 TEST(VorpaJsonPrinter, NamesTheRecordLacksWriteNull) {
     VorpaJsonPrinter printer(Value(), std::string("\t"));
