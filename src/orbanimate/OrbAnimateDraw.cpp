@@ -89,10 +89,7 @@ void OrbAnimate::parseElement(OrbElement* element, const platform::Matrix& paren
     col = parentColor;
 
     OrbSymbol* symbol = nullptr;
-    if (element->symbol && element->symbol->name) {
-        const auto found = anim->symbolDictionary->find(*element->symbol->name);
-        if (found != anim->symbolDictionary->end()) symbol = found->second.get();
-    }
+    if (element->symbol && element->symbol->name) symbol = anim->symbolNamed(*element->symbol->name);
     if (element->bitmap) {
         const rt::Ref<OrbFrame> frame = frames ? frames->getByName(*element->bitmap) : nullptr;
         drawLimb(frame.get(), mat, &col, pass != nullptr, platform::BlendMode::NORMAL, cameras);
