@@ -89,10 +89,7 @@ void OrbAnimate::parseElement(OrbElement* element, const platform::Matrix& paren
     col = parentColor;
 
     OrbSymbol* symbol = nullptr;
-    if (element->symbol && element->symbol->name) {
-        const auto found = anim->symbolDictionary->find(*element->symbol->name);
-        if (found != anim->symbolDictionary->end()) symbol = found->second.get();
-    }
+    if (element->symbol && element->symbol->name) symbol = anim->symbolNamed(*element->symbol->name);
     if (element->bitmap) {
         const rt::Ref<OrbFrame> frame = frames ? frames->getByName(*element->bitmap) : nullptr;
         drawLimb(frame.get(), mat, &col, pass != nullptr, platform::BlendMode::NORMAL, cameras);
@@ -105,7 +102,7 @@ void OrbAnimate::parseElement(OrbElement* element, const platform::Matrix& paren
         drawCachedInstance(*element, parentMatrix, col, pass, cameras);
         return;
     }
-    if (parameters.colorEffect && !ownPass) col.concat(parameters.colorEffect->c_Transform);
+    if (parameters.colorEffect && !ownPass) col.concat(parameters.colorEffect->transform());
 
     const int32_t frame = parameters.type == SymbolT::Button ? setButtonFrames() : parameters._curFrame;
     const std::vector<rt::Ref<OrbLayer>>& layers = symbol->timeline->getList();
@@ -142,7 +139,7 @@ void OrbAnimate::drawCachedInstance(OrbElement& element, const platform::Matrix&
         parameters._renderDirty = false;
     }
     if (!parameters._filterFrame) return;
-    if (parameters.colorEffect) color.concat(parameters.colorEffect->c_Transform);
+    if (parameters.colorEffect) color.concat(parameters.colorEffect->transform());
     platform::Matrix placed = *parameters._filterMatrix;
     placed.concat(parentMatrix);
     drawLimb(parameters._filterFrame.get(), placed, &color, pass != nullptr,

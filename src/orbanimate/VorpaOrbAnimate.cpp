@@ -90,7 +90,7 @@ void VorpaOrbAnimate::destroy() {
         if (anim->stageInstance) anim->stageInstance->destroy();
         anim->stageInstance = nullptr;
         if (anim->metadata) anim->metadata->destroy();
-        anim->symbolDictionary.reset();
+        anim->symbolDictionary = nullptr;
     }
 }
 
@@ -104,5 +104,5 @@ RT_REFLECT(VorpaOrbAnimate, "orbanimate.VorpaOrbAnimate", OrbAnimate) {
     r.method("resumeAnimation", &VorpaOrbAnimate::resumeAnimation);
     r.method("draw", &VorpaOrbAnimate::draw);
     r.method("destroy", &VorpaOrbAnimate::destroy);
-    r.staticMethod("_removeBOM", &VorpaOrbAnimate::_removeBOM);
+    r.sharedMethod("_removeBOM", &VorpaOrbAnimate::_removeBOM);
 }

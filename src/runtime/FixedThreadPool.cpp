@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "runtime/Error.h"
 
 namespace rt {
 
@@ -66,7 +70,17 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
             task = std::move(queue->tasks.front());
             queue->tasks.pop_front();
         }
-        task();
+        // Nothing a task raises may leave a worker (it would end the program): the task's owner
+        // catches what it can report, and anything left ends only that task.
+        try {
+            task();
+        } catch (const Error& error) {
+            std::fprintf(stderr, "a worker task failed: %s\n", error.value().toString().c_str());
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "a worker task failed: %s\n", error.what());
+        } catch (...) {
+            std::fprintf(stderr, "a worker task failed\n");
+        }
     }
 }
 

@@ -39,6 +39,8 @@ struct Job {
     rt::Ref<platform::Sound> sound;
     // A job given to `initThread`, called by the main thread instead of a file's decoding.
     rt::Value call;
+    // What the decoding raised on the worker, reported by the main thread; empty when nothing.
+    std::optional<std::string> error;
 };
 
 // The jobs of one preparation: the count of ended jobs and the jobs waiting for the main thread.
@@ -126,8 +128,25 @@ rt::Ref<platform::Sound> storeSound(Job& job) {
     return rt::Ref<platform::Sound>(sounds.get(job.file).as<platform::Sound>());
 }
 
+// The text of the exception being handled, for the preloader's report.
+std::string raisedText() {
+    try {
+        throw;
+    } catch (const rt::Error& error) {
+        return error.value().toString();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 // Main thread: the job's result into the caches, and its report.
 void store(Job& job) {
+    if (job.error) {
+        GameLog::trace("ERROR! fail on preloading " + job.description + ": " + *job.error);
+        return;
+    }
     if (!job.call.isNull()) {
         try {
             if (rt::callValue(job.call, std::span<const rt::Value>()).isNull())
@@ -144,7 +163,15 @@ void store(Job& job) {
 void queue(Job job) {
     std::shared_ptr<Run> run = currentRun;
     rt::deref(LoadingState::threadPool).run([run = std::move(run), job = std::move(job)]() mutable {
-        decode(job);
+        // A file that cannot be decoded (too large an image, a broken sound) fails its own job:
+        // the main thread reports it, and the count and the other jobs go on.
+        try {
+            decode(job);
+        } catch (...) {
+            job.bitmap = nullptr;
+            job.sound = nullptr;
+            job.error = raisedText();
+        }
         {
             std::lock_guard lock(finishedLock);
             run->finished.push_back(std::move(job));

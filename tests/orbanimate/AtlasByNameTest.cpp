@@ -36,6 +36,35 @@ TEST(AtlasByName, ClassesFieldsAndEnumerations) {
     EXPECT_EQ(rt::EnumInfo::byName("orbanimate.data.Loop")->indexOf("SingleFrame"), 2);
 }
 
+// Made by name with the constructor's four arguments; the symbol type decides the loop mode a
+// movie clip or a button may have, and null takes the default.
+TEST(AtlasByName, SymbolParametersTakeTheirFourArguments) {
+    const rt::ClassInfo* c = rt::ClassInfo::byName("orbanimate.animate.SymbolParameters");
+    const rt::EnumInfo* type = rt::EnumInfo::byName("orbanimate.data.SymbolT");
+    const rt::EnumInfo* loop = rt::EnumInfo::byName("orbanimate.data.Loop");
+    const auto t = [&](const char* name) { return rt::Value(type->value(type->indexOf(name))); };
+    const auto l = [&](const char* name) { return rt::Value(loop->value(loop->indexOf(name))); };
+    struct Case {
+        std::vector<rt::Value> args;
+        const char* type;
+        const char* loop;
+    };
+    const Case cases[] = {
+        {{"sym", "inst", t("Graphic"), l("PlayOnce")}, "Graphic", "PlayOnce"},
+        {{"sym", "inst", t("MovieClip"), l("PlayOnce")}, "MovieClip", "Loop"},
+        {{"sym", "inst", t("Button"), l("Loop")}, "Button", "SingleFrame"},
+        {{"sym", rt::Value(), rt::Value(), rt::Value()}, "Graphic", "Loop"},
+        {{"sym", "inst", rt::Value(), l("SingleFrame")}, "Graphic", "SingleFrame"},
+    };
+    for (const Case& k : cases) {
+        const rt::Value p = c->construct(k.args);
+        EXPECT_EQ(rt::getField(p, "name").toString(), "sym");
+        EXPECT_EQ(rt::getField(p, "instance").toString(), k.args[1].isNull() ? "" : "inst");
+        EXPECT_EQ(rt::getField(p, "type").toString(), k.type);
+        EXPECT_EQ(rt::getField(p, "loop").toString(), k.loop);
+    }
+}
+
 rt::Value callStatic(const char* cls, const char* name, std::vector<rt::Value> args) {
     const rt::ClassInfo* info = rt::ClassInfo::byName(cls);
     if (!info) return rt::Value("no class");

@@ -54,12 +54,12 @@ TEST_F(AtlasEditing, ControllerFindsLabelCallbacksAndAddsSymbols) {
     const size_t before = anim.symbolDictionary->size();
     anim.setSymbols(rt::Json::parse(R"({"AN":{"SN":"extra","TL":{"L":[]}},"SD":{"S":[{"SN":"box","TL":{"L":[]}}]}})"));
     EXPECT_EQ(anim.symbolDictionary->size(), before + 1);
-    EXPECT_TRUE(anim.symbolDictionary->at("box")->timeline->getList().empty());
+    EXPECT_TRUE(anim.symbolNamed("box")->timeline->getList().empty());
 
     OrbAnim fresh(nullptr);
     fresh.setSymbols(rt::Json::parse(R"({"AN":{"SN":"only","TL":{"L":[]}}})"));
-    ASSERT_TRUE(fresh.symbolDictionary.has_value());
-    EXPECT_EQ(fresh.symbolDictionary->count("only"), 1u);
+    ASSERT_TRUE(fresh.symbolDictionary);
+    EXPECT_TRUE(fresh.symbolDictionary->exists("only"));
 }
 
 // Cached bitmaps grow by a quarter when outgrown and are cleared when reused.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "AtlasFixture.h"
 #include "orbanimate/OrbAnimate.h"
 #include "orbanimate/data/AnimationData.h"
@@ -17,7 +19,10 @@ using orbanimate::data::SymbolData;
 // A one-line summary of the loaded model: every symbol, layer, keyframe and element.
 std::string describe(const OrbAnim& anim) {
     std::string text;
-    for (const auto& [key, symbol] : *anim.symbolDictionary) {
+    // By name, whatever order the dictionary keeps.
+    std::map<std::string, OrbSymbol*> symbols;
+    for (const auto& [key, value] : anim.symbolDictionary->entries()) symbols[key] = value.as<OrbSymbol>();
+    for (const auto& [key, symbol] : symbols) {
         text += key + "(" + symbol->name + "," + std::to_string(symbol->get_length()) + "):";
         for (const rt::Ref<OrbLayer>& layer : symbol->timeline->getList()) {
             text += " " + layer->name.value_or("-") + "[";

@@ -4,6 +4,7 @@
 #include "orbanimate/animate/OrbLabel.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
+#include "runtime/Record.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(AtlasQueries, ElementsAndInstancesAtAFrame) {
     EXPECT_FALSE(symbol.getElementByName("inst5", 6, rt::Value("back")));
 
     anim->set_curFrame(12);
-    EXPECT_EQ(anim->getByInstance("inst10"), anim->symbolDictionary->at("leaf").get());
+    EXPECT_EQ(anim->getByInstance("inst10"), anim->symbolNamed("leaf"));
     EXPECT_FALSE(anim->getByInstance(""));
     EXPECT_FALSE(anim->getByInstance("inst10", 3));
 }
@@ -95,6 +96,62 @@ TEST(AtlasQueries, AnimationsFromLabelsAndElements) {
         anim->play("", true, true, frame);
         EXPECT_GE(anim->get_curFrame(), 0) << frame;
     }
+}
+
+// The controller's and the layers' maps are stored: every read gives the same map, and what a
+// script puts in one is what the player finds.
+TEST(AtlasQueries, ScriptsChangeTheStoredMaps) {
+    const rt::Value anim(controller());
+    const auto call = [](const rt::Value& target, const char* name, std::vector<rt::Value> args) {
+        return rt::callMethod(target, name, args);
+    };
+    for (const char* name : {"animsMap", "symbolDictionary"})
+        EXPECT_EQ(rt::getField(anim, name), rt::getField(anim, name)) << name;
+
+    const rt::Value walker(rt::make<OrbElement>(std::nullopt, rt::make<SymbolParameters>("leaf")));
+    const rt::Value entry(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"instance", walker}, {"frameRate", rt::Value(12)}}));
+    call(rt::getField(anim, "animsMap"), "set", {"walk", entry});
+    EXPECT_EQ(call(anim, "getByName", {"walk"}), entry);
+    call(anim, "play", {"walk"});
+    EXPECT_EQ(rt::getField(anim, "curInstance"), walker);
+    EXPECT_EQ(rt::getProperty(anim, "framerate").toFloat(), 12);
+    EXPECT_EQ(rt::getField(call(anim, "getByName", {"walk"}), "frameRate").toInt(), 12);
+
+    // A symbol taken out of the dictionary by a script is no longer shown.
+    rt::setProperty(anim, "curFrame", rt::Value(0));
+    call(anim, "play", {"anim"});
+    rt::setProperty(anim, "curFrame", rt::Value(12));
+    const rt::Value dictionary = rt::getField(anim, "symbolDictionary");
+    EXPECT_EQ(call(anim, "getByInstance", {"inst10"}), call(dictionary, "get", {"leaf"}));
+    call(dictionary, "remove", {"leaf"});
+    EXPECT_TRUE(call(anim, "getByInstance", {"inst10"}).isNull());
+    // Anything but a symbol under a name counts as none.
+    call(dictionary, "set", {"leaf", rt::Value(3)});
+    EXPECT_TRUE(call(anim, "getByInstance", {"inst10"}).isNull());
+    EXPECT_NO_THROW(call(anim, "update", {0.5}));
+
+    const rt::Value front = call(rt::getField(rt::getProperty(anim, "curSymbol"), "timeline"), "get", {"front"});
+    const rt::Value labels = rt::getField(front, "_labels");
+    EXPECT_EQ(rt::getField(front, "_labels"), labels);
+    const rt::Value b = call(front, "get", {"B"});
+    call(labels, "set", {"C", b});
+    EXPECT_EQ(call(front, "get", {"C"}), b);
+    call(labels, "set", {"D", rt::Value("not a keyframe")});
+    EXPECT_TRUE(call(front, "get", {"D"}).isNull());
+    rt::setField(front, "_labels", rt::Value());
+    EXPECT_TRUE(call(front, "get", {"B"}).isNull());
+    EXPECT_NO_THROW(call(anim, "update", {0.5}));
+}
+
+// The text form goes through the engine's debug text, numbers at the debugger's precision.
+TEST(AtlasQueries, TextFormIsTheEnginesDebugText) {
+    const rt::Ref<OrbAnim> anim = controller();
+    anim->set_framerate(23.976543);
+    const std::string text = rt::callMethod(rt::Value(anim), "toString", {}).toString();
+    EXPECT_TRUE(text.starts_with("(symbolDictionary: {")) << text;
+    EXPECT_TRUE(text.ends_with(" | framerate: 23.977)")) << text;
+    EXPECT_EQ(rt::make<OrbAnim>(nullptr)->toString(), "(symbolDictionary: null | framerate: 0)");
 }
 
 TEST(AtlasQueries, TimelineLayerListEdits) {

@@ -104,17 +104,54 @@ TEST(ColorEffectsByName, EffectsKeepTheirTransforms) {
     given->redOffset = 40;
     const Value advanced = construct("orbanimate.effects.OrbAdvanced", {Value(given)});
     given->redOffset = 0;  // copied in, not kept
-    EXPECT_EQ(advanced.as<OrbAdvanced>()->c_Transform.redOffset, 40);
+    EXPECT_EQ(advanced.as<OrbAdvanced>()->c_Transform->redOffset, 40);
     EXPECT_EQ(rt::getField(rt::getProperty(advanced, "colorTransform"), "redOffset").toFloat(), 40);
     EXPECT_EQ(rt::getField(rt::callMethod(advanced, "__create", {}), "redOffset").toFloat(), 40);
     auto other = rt::make<platform::ColorTransformObject>();
     other->alphaMultiplier = 0.5;
     rt::setProperty(advanced, "colorTransform", Value(other));
-    EXPECT_EQ(advanced.as<OrbAdvanced>()->c_Transform.alphaMultiplier, 0.5);
+    EXPECT_EQ(advanced.as<OrbAdvanced>()->c_Transform->alphaMultiplier, 0.5);
     EXPECT_EQ(errorOf([] { construct("orbanimate.effects.OrbAdvanced"); }), "Null Object Reference");
     EXPECT_EQ(rt::getField(rt::getField(construct("orbanimate.effects.OrbColorEffect"), "c_Transform"), "redMultiplier")
                   .toFloat(),
               1);
+}
+
+// What a script reads of an effect is the effect's transform itself: every read gives the same
+// object, and a field changed through it is what the effect draws with.
+TEST(ColorEffectsByName, ReadsGiveTheEffectsOwnTransform) {
+    struct Case {
+        const char* cls;
+        std::vector<Value> args;
+    };
+    const Case cases[] = {{"orbanimate.effects.OrbColorEffect", {}},
+                          {"orbanimate.effects.OrbAlpha", {0.5}},
+                          {"orbanimate.effects.OrbAdvanced", {Value(rt::make<platform::ColorTransformObject>())}}};
+    for (const Case& c : cases) {
+        const Value effect = construct(c.cls, c.args);
+        const Value read = rt::getField(effect, "c_Transform");
+        EXPECT_EQ(rt::getField(effect, "c_Transform"), read) << c.cls;
+        EXPECT_EQ(rt::callMethod(effect, "__create", {}), read) << c.cls;
+        rt::setField(read, "blueOffset", Value(12));
+        EXPECT_EQ(effect.as<OrbColorEffect>()->__create().blueOffset, 12) << c.cls;
+    }
+    const Value advanced = construct("orbanimate.effects.OrbAdvanced", {Value(rt::make<platform::ColorTransformObject>())});
+    const Value own = rt::getProperty(advanced, "colorTransform");
+    EXPECT_EQ(own, rt::getField(advanced, "c_Transform"));
+    EXPECT_EQ(rt::callMethod(advanced, "get_colorTransform", {}), own);
+    rt::setField(own, "redMultiplier", Value(0.25));
+    EXPECT_EQ(advanced.as<OrbAdvanced>()->__create().redMultiplier, 0.25);
+    // Writing the property still copies the values into the same object.
+    auto other = rt::make<platform::ColorTransformObject>();
+    other->greenOffset = 9;
+    rt::setProperty(advanced, "colorTransform", Value(other));
+    EXPECT_EQ(rt::getProperty(advanced, "colorTransform"), own);
+    EXPECT_EQ(rt::getField(own, "greenOffset").toFloat(), 9);
+    // A script that clears the field leaves an effect that still draws, with a fresh identity.
+    const Value tint = construct("orbanimate.effects.OrbTint", {0xFF0000, 0.5});
+    rt::setField(tint, "c_Transform", Value());
+    rt::setField(tint, "renderDirty", Value(true));
+    EXPECT_EQ(tint.as<OrbColorEffect>()->__create().redOffset, 128);
 }
 
 }  // namespace

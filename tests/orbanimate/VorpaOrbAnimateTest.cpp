@@ -2,6 +2,7 @@
 
 #include "AtlasFixture.h"
 #include "orbanimate/VorpaOrbAnimate.h"
+#include "runtime/ClassInfo.h"
 
 namespace {
 
@@ -59,6 +60,29 @@ TEST_F(VorpaAtlas, NothingLoadedIsSafe) {
     sprite->destroy();
     EXPECT_EQ(VorpaOrbAnimate::_removeBOM(BOM + "x"), "x");
     EXPECT_EQ(VorpaOrbAnimate::_removeBOM(""), "");
+}
+
+// The text and name tests a script calls on a sprite and on its controller.
+TEST_F(VorpaAtlas, ClassFunctionsAnswerOnTheSpriteAndItsController) {
+    const rt::Value sprite = rt::ClassInfo::byName("orbanimate.VorpaOrbAnimate")->construct({});
+    const rt::Value anim = rt::getField(sprite, "anim");
+    struct Case {
+        rt::Value target;
+        const char* name;
+        std::vector<rt::Value> args;
+        rt::Value expected;
+    };
+    const Case cases[] = {
+        {sprite, "_removeBOM", {BOM + "abc"}, "abc"},
+        {sprite, "_removeBOM", {"abc"}, "abc"},
+        {anim, "startsWith", {"walk_left", "walk"}, true},
+        {anim, "startsWith", {"walk_left", "walk\\"}, false},
+        {anim, "startsWith", {"walk", "walk\\"}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rt::callMethod(c.target, c.name, c.args), c.expected) << c.name;
+        EXPECT_EQ(rt::callMethod(rt::Value(rt::classOf(c.target)), c.name, c.args), c.expected) << c.name;
+    }
 }
 
 }  // namespace

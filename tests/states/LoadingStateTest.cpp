@@ -64,6 +64,25 @@ protected:
         while (LoadingState::get_loaded() < LoadingState::loadMax) std::this_thread::yield();
         return LoadingState::checkLoaded();
     }
+    // A PNG whose header gives a size over the engine's limit (its pixels are those of a small one):
+    // the image's size fields and their checksum rewritten.
+    static void oversizePng(const std::string& path) {
+        png(path);
+        std::string bytes = read(path);
+        const auto be32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+        };
+        // Signature (8), IHDR length (4), "IHDR" (4), width, height, five bytes, CRC.
+        be32(16, 16385);
+        be32(20, 16385);
+        uint32_t crc = 0xFFFFFFFFu;  // the PNG chunk checksum (CRC-32) of type and data
+        for (size_t i = 12; i < 29; ++i) {
+            crc ^= uint8_t(bytes[i]);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        be32(29, ~crc);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
     bool traced(const std::string& line) const { return std::find(traces.begin(), traces.end(), line) != traces.end(); }
 };
 
@@ -86,6 +105,22 @@ TEST_F(LoadingStateTest, FailingEntriesStillEndCounted) {
     EXPECT_TRUE(traced("ERROR! fail on preloading song song/Inst "));
     EXPECT_FALSE(traced("SOUND NOT FOUND: song/Inst, PATH: songs"));
     EXPECT_EQ(Paths::currentTrackedAssets->size(), 0u);
+}
+
+// An image the decoder refuses on a worker fails its own job with the error's text; the count
+// completes, the other jobs land, and the game goes on.
+TEST_F(LoadingStateTest, AnImageOverTheSizeLimitFailsOnlyItsJob) {
+    oversizePng("assets/shared/images/huge.png");
+    png("assets/shared/images/menu.png", 0xFF00FF00);
+    LoadingState::imagesToPrepare = list({"huge", "menu"});
+    LoadingState::startThreads();
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_EQ(LoadingState::get_loaded(), 2);
+    EXPECT_TRUE(traced("ERROR! fail on preloading image huge: Invalid BitmapData."));
+    EXPECT_TRUE(Paths::currentTrackedAssets->exists("images/menu.png"));
+    EXPECT_FALSE(Paths::currentTrackedAssets->exists("images/huge.png"));
+    // Called by name on the game thread, the same refusal is a script error.
+    EXPECT_THROW(LoadingState::preloadGraphic("huge"), rt::Error);
 }
 
 TEST_F(LoadingStateTest, DecodedFilesLandInThePathsCaches) {

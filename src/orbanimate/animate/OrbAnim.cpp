@@ -2,6 +2,7 @@
 
 #include "orbanimate/AtlasLog.h"
 #include "orbanimate/OrbAnimate.h"
+#include "orb/util/OrbStringUtil.h"
 #include "orbanimate/data/AnimationRecords.h"
 #include "runtime/Path.h"
 
@@ -17,12 +18,23 @@ std::string withoutFolder(const std::string& name) {
 
 }  // namespace
 
+AnimationEntry AnimationEntry::of(const rt::Value& record) {
+    if (record.isNull()) return {};
+    return {rt::Ref<OrbElement>(rt::getField(record, "instance").as<OrbElement>()),
+            rt::getField(record, "frameRate").toFloat()};
+}
+
+rt::Value AnimationEntry::toRecord() const {
+    return rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
+        {"instance", rt::Value(instance)}, {"frameRate", rt::Value(frameRate)}}));
+}
+
 OrbAnim::OrbAnim(OrbAnimate* parent, const rt::Value& animation) : _parent(parent) {
     if (!animation.isNull()) _loadAtlas(animation);
 }
 
 void OrbAnim::_loadAtlas(const rt::Value& animation) {
-    symbolDictionary.emplace();
+    symbolDictionary = rt::make<OrbSymbolMap>();
     stageInstance = nullptr;
     if (animation.isNull()) return;
     setSymbols(animation);
@@ -42,12 +54,12 @@ void OrbAnim::_loadAtlas(const rt::Value& animation) {
 }
 
 void OrbAnim::setSymbols(const rt::Value& animation) {
-    if (!symbolDictionary) symbolDictionary.emplace();
+    if (!symbolDictionary) symbolDictionary = rt::make<OrbSymbolMap>();
     const rt::Value main = AnimAtlas::get_AN(animation);
     const auto addSymbol = [this](const rt::Value& record) {
         const std::string name = SymbolData::get_SN(record).value_or("null");
-        (*symbolDictionary)[name] =
-            rt::make<OrbSymbol>(withoutFolder(name), OrbTimeline::fromJSON(SymbolData::get_TL(record)));
+        symbolDictionary->set(
+            name, rt::Value(rt::make<OrbSymbol>(withoutFolder(name), OrbTimeline::fromJSON(SymbolData::get_TL(record)))));
     };
     addSymbol(main);
     if (const rt::Ref<rt::Array> symbols = SymbolDictionary::get_S(AnimAtlas::get_SD(animation)))
@@ -65,12 +77,21 @@ bool OrbAnim::startsWith(const std::string& reference, const std::string& patter
     return reference.compare(0, pattern.size(), pattern) == 0;
 }
 
+OrbSymbol* OrbAnim::symbolNamed(const std::string& name) const {
+    return symbolDictionary ? symbolIn(*symbolDictionary, name) : nullptr;
+}
+
+void OrbAnim::putAnimation(const std::string& name, const rt::Ref<OrbElement>& instance, double frameRate) {
+    if (!animsMap) animsMap = rt::make<rt::StringMap>();
+    animsMap->set(name, AnimationEntry{instance, frameRate}.toRecord());
+}
+
 void OrbAnim::addBySymbol(const std::string& name, const std::string& symbolName, double frameRate, bool looped,
                           double x, double y) {
     if (!symbolDictionary) return;
-    for (const auto& entry : *symbolDictionary) {
+    for (const auto& entry : symbolDictionary->entries()) {
         if (!startsWith(entry.first, symbolName)) continue;
-        animsMap[name] = {makeInstance(entry.first, looped, x, y), frameRate};
+        putAnimation(name, makeInstance(entry.first, looped, x, y), frameRate);
         return;
     }
     atlasError("No symbol was found with the name " + symbolName + "!");
@@ -80,7 +101,7 @@ void OrbAnim::addBySymbolIndices(const std::string& name, const std::string& sym
                                  const std::vector<int32_t>& indices, double frameRate, bool looped, double x,
                                  double y) {
     if (!symbolDictionary) return;
-    if (!symbolDictionary->count(symbolName))
+    if (!symbolDictionary->exists(symbolName))
         return atlasError(symbolName + " does not exist as a symbol! maybe you misspelled it?");
     rt::Ref<OrbElement> instance = makeInstance(std::nullopt, looped, x, y);
     auto timeline = rt::make<OrbTimeline>();
@@ -93,9 +114,9 @@ void OrbAnim::addBySymbolIndices(const std::string& name, const std::string& sym
         keyframe->add(rt::make<OrbElement>(std::nullopt, parameters));
         layer->add(keyframe);
     }
-    (*symbolDictionary)[name] = rt::make<OrbSymbol>(name, timeline);
+    symbolDictionary->set(name, rt::Value(rt::make<OrbSymbol>(name, timeline)));
     instance->symbol->name = name;
-    animsMap[name] = {instance, frameRate};
+    putAnimation(name, instance, frameRate);
 }
 
 void OrbAnim::addByFrameLabel(const std::string& name, const std::string& label, double frameRate, bool looped,
@@ -114,8 +135,8 @@ void OrbAnim::addByAnimIndices(const std::string& name, const std::vector<int32_
 void OrbAnim::addByCustomTimeline(const std::string& name, const rt::Ref<OrbTimeline>& timeline, double frameRate,
                                   bool looped) {
     if (!symbolDictionary) return;
-    (*symbolDictionary)[name] = rt::make<OrbSymbol>(withoutFolder(name), timeline);
-    animsMap[name] = {makeInstance(name, looped, 0, 0), frameRate};
+    symbolDictionary->set(name, rt::Value(rt::make<OrbSymbol>(withoutFolder(name), timeline)));
+    putAnimation(name, makeInstance(name, looped, 0, 0), frameRate);
 }
 
 OrbSymbol* OrbAnim::getByInstance(const std::string& instance, int32_t frame, const rt::Value& layer) {
@@ -129,8 +150,7 @@ OrbSymbol* OrbAnim::getByInstance(const std::string& instance, int32_t frame, co
             for (const rt::Ref<OrbElement>& element : keyframe->getList()) {
                 const SymbolParameters* parameters = element->symbol.get();
                 if (!parameters || parameters->instance.empty() || parameters->instance != instance) continue;
-                const auto found = parameters->name ? symbolDictionary->find(*parameters->name) : symbolDictionary->end();
-                return found == symbolDictionary->end() ? nullptr : found->second.get();
+                return parameters->name ? symbolNamed(*parameters->name) : nullptr;
             }
         }
     }
@@ -139,16 +159,11 @@ OrbSymbol* OrbAnim::getByInstance(const std::string& instance, int32_t frame, co
 }
 
 std::string OrbAnim::toString() const {
-    std::string symbols;
-    if (symbolDictionary)
-        for (const auto& entry : *symbolDictionary) symbols += (symbols.empty() ? "" : ", ") + entry.first;
-    return "(symbolDictionary: {" + symbols + "} | framerate: " + rt::Value(framerate).toString() + ")";
+    return OrbStringUtil::getDebugString({LabelValuePair::weak("symbolDictionary", rt::Value(symbolDictionary)),
+                                          LabelValuePair::weak("framerate", framerate)});
 }
 
-const AnimationEntry* OrbAnim::getByName(const std::string& name) const {
-    const auto found = animsMap.find(name);
-    return found == animsMap.end() ? nullptr : &found->second;
-}
+rt::Value OrbAnim::getByName(const std::string& name) const { return animsMap ? animsMap->get(name) : rt::Value(); }
 
 void OrbAnim::destroy() {
     isPlaying = false;
@@ -156,7 +171,7 @@ void OrbAnim::destroy() {
     set_framerate(0);
     _tick = 0;
     buttonMap = nullptr;
-    animsMap.clear();
+    animsMap = nullptr;
     if (curInstance) curInstance->destroy();
     curInstance = nullptr;
     if (stageInstance) stageInstance->destroy();
@@ -165,24 +180,9 @@ void OrbAnim::destroy() {
     metadata = nullptr;
     _parent = nullptr;
     if (symbolDictionary)
-        for (const auto& entry : *symbolDictionary) entry.second->destroy();
-    symbolDictionary.reset();
-}
-
-rt::Value OrbAnim::get_symbolDictionary() const {
-    return symbolDictionary ? symbolMapToValue(*symbolDictionary) : rt::Value();
-}
-
-// An animation entry as a script's record.
-static rt::Value entryValue(const AnimationEntry& entry) {
-    return rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
-        {"instance", rt::Value(entry.instance)}, {"frameRate", rt::Value(entry.frameRate)}}));
-}
-
-rt::Value OrbAnim::get_animsMap() const {
-    auto map = rt::make<rt::StringMap>();
-    for (const auto& [name, entry] : animsMap) map->set(name, entryValue(entry));
-    return rt::Value(map);
+        for (const auto& entry : symbolDictionary->entries())
+            if (auto* symbol = entry.second.as<OrbSymbol>()) symbol->destroy();
+    symbolDictionary = nullptr;
 }
 
 // A list of frame indices a script gives (anything but an array is no frame).
@@ -202,9 +202,7 @@ RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
     r.property("curSymbol", &OrbAnim::get_curSymbol);
     r.property("finished", &OrbAnim::get_finished);
     r.property("reversed", &OrbAnim::get_reversed, &OrbAnim::set_reversed);
-    r.property("symbolDictionary", &OrbAnim::get_symbolDictionary, [](OrbAnim* a, rt::Value v) {
-        a->symbolDictionary = v.isNull() ? std::nullopt : std::optional<OrbSymbolMap>(symbolMapOf(v));
-    });
+    r.field("symbolDictionary", &OrbAnim::symbolDictionary);
     r.field("swfRender", &OrbAnim::swfRender);
     r.field("buttonMap", &OrbAnim::buttonMap);
     r.field("isPlaying", &OrbAnim::isPlaying);
@@ -213,13 +211,7 @@ RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
     r.property("framerate", &OrbAnim::framerate, nullptr, &OrbAnim::set_framerate);
     r.field("frameDelay", &OrbAnim::frameDelay);
     r.property("curFrame", &OrbAnim::get_curFrame, &OrbAnim::set_curFrame);
-    r.property("animsMap", &OrbAnim::get_animsMap, [](OrbAnim* a, rt::Value v) {
-        a->animsMap.clear();
-        if (const rt::StringMap* map = v.asStringMap())
-            for (const auto& [name, entry] : map->entries())
-                a->animsMap[name] = {rt::Ref<OrbElement>(rt::getField(entry, "instance").as<OrbElement>()),
-                                     rt::getField(entry, "frameRate").toFloat()};
-    });
+    r.field("animsMap", &OrbAnim::animsMap);
     r.property("loopType", &OrbAnim::get_loopType, &OrbAnim::set_loopType);
     r.field("timeScale", &OrbAnim::timeScale);
     r.property("symbolType", &OrbAnim::get_symbolType, &OrbAnim::set_symbolType);
@@ -246,12 +238,9 @@ RT_REFLECT(OrbAnim, "orbanimate.animate.OrbAnim", rt::Object) {
              },
              {rt::Value(), rt::Value(), 0.0});
     r.method("addByCustomTimeline", &OrbAnim::addByCustomTimeline, {rt::Value(), rt::Value(), 0.0, true});
-    r.method("getByName", [](OrbAnim* a, std::string name) {
-        const AnimationEntry* entry = a->getByName(name);
-        return entry ? entryValue(*entry) : rt::Value();
-    });
+    r.method("getByName", &OrbAnim::getByName);
     r.method("getByInstance", &OrbAnim::getByInstance, {rt::Value(), -1, rt::Value()});
-    r.staticMethod("startsWith", &OrbAnim::startsWith);
+    r.sharedMethod("startsWith", &OrbAnim::startsWith);
     r.method("getFrameLabel", &OrbAnim::getFrameLabel, {rt::Value(), rt::Value()});
     r.method("getFrameLabels", &OrbAnim::getFrameLabels, {rt::Value()});
     r.method("goToFrameLabel", &OrbAnim::goToFrameLabel, {rt::Value(), rt::Value()});

@@ -16,10 +16,15 @@
 
 class OrbAnimate;
 
-// A named animation: the instance it plays and its frame rate (0: the atlas's).
+// A named animation: the instance it plays and its frame rate (0: the atlas's). Stored as a
+// record of these two fields in `animsMap`; this is what the player reads of one.
 struct AnimationEntry {
     rt::Ref<OrbElement> instance;
     double frameRate = 0;
+
+    // The fields of a stored record (anything else reads as no instance at rate 0).
+    static AnimationEntry of(const rt::Value& record);
+    rt::Value toRecord() const;
 };
 
 // The animation controller of an atlas sprite: the symbols of the loaded "Animation.json", the
@@ -35,8 +40,8 @@ public:
     rt::Ref<OrbElement> stageInstance;
     rt::Ref<OrbElement> curInstance;
     rt::Ref<OrbMetaData> metadata;
-    // Null until a file is loaded.
-    std::optional<OrbSymbolMap> symbolDictionary;
+    // Null until a file is loaded. Scripts change the map itself: what they set is played.
+    rt::Ref<OrbSymbolMap> symbolDictionary;
     // Movie clips step like graphics.
     bool swfRender = false;
     rt::Ref<rt::StringMap> buttonMap = rt::make<rt::StringMap>();
@@ -46,7 +51,8 @@ public:
     double framerate = 0;
     // Seconds per frame.
     double frameDelay = 0;
-    std::map<std::string, AnimationEntry> animsMap;
+    // The named animations, records of {instance, frameRate}; null after destroy.
+    rt::Ref<rt::StringMap> animsMap = rt::make<rt::StringMap>();
     double timeScale = 1.0;
     rt::Link<OrbAnimate> _parent;
     // Seconds accumulated toward the next frame.
@@ -71,15 +77,14 @@ public:
     // An animation playing a timeline built by the caller.
     void addByCustomTimeline(const std::string& name, const rt::Ref<OrbTimeline>& timeline, double frameRate = 0,
                              bool looped = true);
-    const AnimationEntry* getByName(const std::string& name) const;
-    // The dictionary and the named animations as scripts see them: a string map of symbols
-    // (null before a load), and a string map of {instance, frameRate} records.
-    rt::Value get_symbolDictionary() const;
-    rt::Value get_animsMap() const;
+    // The record stored under the name, or null.
+    rt::Value getByName(const std::string& name) const;
     // The symbol placed under the instance name on a frame of the current symbol (the current
     // frame when negative), on every layer or the given one.
     OrbSymbol* getByInstance(const std::string& instance, int32_t frame = -1, const rt::Value& layer = rt::Value());
     static bool startsWith(const std::string& reference, const std::string& pattern);
+    // The symbol of the dictionary under the name, or null.
+    OrbSymbol* symbolNamed(const std::string& name) const;
 
     // Playback.
     void play(const std::string& name = "", bool force = false, bool reverse = false, int32_t frame = 0);
@@ -124,6 +129,8 @@ public:
 private:
     // Advances the frame by the elapsed time, firing labels, `onFrame` and `onComplete`.
     void step(double elapsed);
+    // Stores a named animation, making the map again when a script cleared it.
+    void putAnimation(const std::string& name, const rt::Ref<OrbElement>& instance, double frameRate);
     // A new instance with no bitmap, its matrix translated to (x, y).
     static rt::Ref<OrbElement> makeInstance(std::optional<std::string> symbol, bool looped, double x, double y);
 };

@@ -16,9 +16,8 @@ int32_t fromTheEnd(int32_t length, int32_t frame) {
 }  // namespace
 
 OrbSymbol* OrbAnim::get_curSymbol() const {
-    if (!symbolDictionary || !curInstance || !curInstance->symbol || !curInstance->symbol->name) return nullptr;
-    const auto found = symbolDictionary->find(*curInstance->symbol->name);
-    return found == symbolDictionary->end() ? nullptr : found->second.get();
+    if (!curInstance || !curInstance->symbol || !curInstance->symbol->name) return nullptr;
+    return symbolNamed(*curInstance->symbol->name);
 }
 
 int32_t OrbAnim::get_curFrame() const {
@@ -87,13 +86,14 @@ void OrbAnim::play(const std::string& name, bool force, bool reverse, int32_t fr
     pause();
     force = force || get_finished();
     if (!name.empty()) {
-        if (const AnimationEntry* entry = getByName(name)) {
-            set_framerate(entry->frameRate == 0 && metadata ? metadata->frameRate : entry->frameRate);
-            force = force || entry->instance != curInstance;
-            curInstance = entry->instance;
+        if (const rt::Value stored = getByName(name); !stored.isNull()) {
+            const AnimationEntry entry = AnimationEntry::of(stored);
+            set_framerate(entry.frameRate == 0 && metadata ? metadata->frameRate : entry.frameRate);
+            force = force || entry.instance != curInstance;
+            curInstance = entry.instance;
         } else if (metadata && metadata->name == name) {
             curInstance = stageInstance;
-        } else if (symbolDictionary && symbolDictionary->count(name) && curInstance && curInstance->symbol) {
+        } else if (symbolDictionary && symbolDictionary->exists(name) && curInstance && curInstance->symbol) {
             curInstance->symbol->reset();
             curInstance->symbol->name = name;
         } else {

@@ -128,9 +128,10 @@ rt::Ref<OrbMatrix> OrbElement::set_matrix(rt::Ref<OrbMatrix> value) {
 void OrbElement::updateRender(double elapsed, int32_t curFrame, const OrbSymbolMap& dictionary) {
     update(elapsed);
     if (!symbol || !symbol->name) return;
-    const auto found = dictionary.find(*symbol->name);
-    if (found == dictionary.end()) return;
-    OrbSymbol& shown = *found->second;
+    // Held: a label callback of the frame may take the symbol out of the dictionary.
+    const rt::Ref<OrbSymbol> held(symbolIn(dictionary, *symbol->name));
+    if (!held) return;
+    OrbSymbol& shown = *held;
     const int32_t length = shown.get_length();
     int32_t frame = rt::wrapAdd(curFrame, symbol->firstFrame);
     switch (symbol->loop) {

@@ -42,12 +42,6 @@ void OrbLayer::rename(const std::string& newName) {
     if (!taken.empty()) name = taken;
 }
 
-rt::Ref<rt::StringMap> OrbLayer::get__labels() const {
-    auto labels = rt::make<rt::StringMap>();
-    for (const auto& [label, keyframe] : _labels) labels->set(label, rt::Value(keyframe));
-    return labels;
-}
-
 rt::Ref<OrbLayer> OrbLayer::fromJSON(const rt::Value& record) {
     if (record.isNull()) return nullptr;
     auto layer = rt::make<OrbLayer>(Layers::get_LN(record));
@@ -73,9 +67,13 @@ rt::Ref<OrbKeyFrame> OrbLayer::get(int32_t frame) const {
     return nullptr;
 }
 
+rt::StringMap& OrbLayer::labels() {
+    if (!_labels) _labels = rt::make<rt::StringMap>();
+    return *_labels;
+}
+
 rt::Ref<OrbKeyFrame> OrbLayer::getLabel(const std::string& label) const {
-    const auto found = _labels.find(label);
-    return found == _labels.end() ? nullptr : found->second;
+    return _labels ? rt::Ref<OrbKeyFrame>(_labels->get(label).as<OrbKeyFrame>()) : nullptr;
 }
 
 rt::Ref<OrbKeyFrame> OrbLayer::_get(const rt::Value& frame, bool flag) {
@@ -88,7 +86,7 @@ rt::Ref<OrbKeyFrame> OrbLayer::_get(const rt::Value& frame, bool flag) {
 
 rt::Ref<OrbKeyFrame> OrbLayer::add(rt::Ref<OrbKeyFrame> keyframe) {
     if (!keyframe) return nullptr;
-    if (keyframe->name) _labels[*keyframe->name] = keyframe;
+    if (keyframe->name) labels().set(*keyframe->name, rt::Value(keyframe));
     const int32_t length = get_length();
     rt::Ref<OrbKeyFrame> covering = get(std::min(std::max(keyframe->index, 0), length - 1));
     if (length == 0) {
@@ -132,11 +130,8 @@ rt::Ref<OrbKeyFrame> OrbLayer::removeFrame(int32_t frame) {
 
 void OrbLayer::relabel(OrbKeyFrame* keyframe, const std::optional<std::string>& from,
                        const std::optional<std::string>& to) {
-    if (from) {
-        const auto found = _labels.find(*from);
-        if (found != _labels.end() && found->second.get() == keyframe) _labels.erase(found);
-    }
-    if (to) _labels[*to] = rt::Ref<OrbKeyFrame>(keyframe);
+    if (from && _labels && _labels->get(*from).as<OrbKeyFrame>() == keyframe) _labels->remove(*from);
+    if (to) labels().set(*to, rt::Value(keyframe));
 }
 
 void OrbLayer::_setCurFrame(int32_t frame) {
@@ -197,7 +192,7 @@ void OrbLayer::destroy() {
     releaseCache();
     for (const rt::Ref<OrbKeyFrame>& keyframe : _keyframes) keyframe->destroy();
     _keyframes.clear();
-    _labels.clear();
+    if (_labels) _labels->clear();
     _currFrame = nullptr;
     _clipper = nullptr;
     _parent = nullptr;
@@ -223,7 +218,7 @@ RT_REFLECT(OrbLayer, "orbanimate.animate.OrbLayer", OrbObject) {
     r.property("_parent", &OrbLayer::_parent, nullptr,
                [](OrbLayer* l, rt::Value v) { l->set__parent(v.as<OrbTimeline>()); return v; });
     r.field("name", &OrbLayer::name);
-    r.property("_labels", &OrbLayer::get__labels);
+    r.field("_labels", &OrbLayer::_labels);
     r.property("type", &OrbLayer::get_type,
                [](OrbLayer* l, rt::Value v) { l->set_type(LayerType::fromValue(v)); return v; });
     r.field("_keyframes", &OrbLayer::_keyframes);

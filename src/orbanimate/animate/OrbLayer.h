@@ -34,8 +34,8 @@ public:
     bool _renderable = true;
     rt::Link<OrbTimeline> _parent;
     std::optional<std::string> name;
-    // Named keyframes: the frame labels of the layer.
-    std::map<std::string, rt::Ref<OrbKeyFrame>> _labels;
+    // Named keyframes: the frame labels of the layer, the map scripts read and change by name.
+    rt::Ref<rt::StringMap> _labels = rt::make<rt::StringMap>();
     LayerType type;
     std::vector<rt::Ref<OrbKeyFrame>> _keyframes;
     // A clipped layer has linked this clipper.
@@ -54,8 +54,14 @@ public:
     // Takes the name, with " copy" appended when the timeline already holds a layer of that
     // name; an empty name keeps the current one.
     void rename(const std::string& newName = "");
-    // The labels as a map from label to keyframe.
-    rt::Ref<rt::StringMap> get__labels() const;
+    // Calls f with each keyframe registered under a label; entries a script set to anything
+    // else count as none.
+    template <class F>
+    void forEachLabel(F&& f) const {
+        if (_labels)
+            for (const auto& entry : _labels->entries())
+                if (auto* keyframe = entry.second.as<OrbKeyFrame>()) f(*keyframe);
+    }
     // The keyframe covering the frame (null past the end); a negative frame counts as 0.
     rt::Ref<OrbKeyFrame> get(int32_t frame) const;
     rt::Ref<OrbKeyFrame> getLabel(const std::string& label) const;
@@ -76,4 +82,8 @@ public:
     void updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary);
     void updateBitmaps(const platform::Rectangle& rect) override { sizeBitmaps(rect, true); }
     void destroy() override;
+
+private:
+    // The label map, made again when a script cleared the field.
+    rt::StringMap& labels();
 };

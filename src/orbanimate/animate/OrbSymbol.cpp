@@ -27,7 +27,7 @@ rt::Ref<OrbKeyFrame> OrbSymbol::getFrameLabel(const std::string& label, const rt
 std::vector<rt::Ref<OrbKeyFrame>> OrbSymbol::getFrameLabels(const rt::Value& layer) const {
     std::vector<rt::Ref<OrbKeyFrame>> labels;
     for (const rt::Ref<OrbLayer>& each : searched(layer))
-        for (const auto& entry : each->_labels) labels.push_back(entry.second);
+        each->forEachLabel([&](OrbKeyFrame& keyframe) { labels.emplace_back(&keyframe); });
     std::stable_sort(labels.begin(), labels.end(), [](const auto& l, const auto& r) { return l->index < r->index; });
     return labels;
 }
@@ -147,8 +147,9 @@ rt::Ref<OrbElement> OrbSymbol::getElementByName(const std::string& name, int32_t
 
 void OrbSymbol::fireCallbacks(int32_t frame) {
     for (const rt::Ref<OrbLayer>& layer : timeline->getList())
-        for (const auto& entry : layer->_labels)
-            if (entry.second->index == frame) entry.second->fireCallbacks();
+        layer->forEachLabel([frame](OrbKeyFrame& keyframe) {
+            if (keyframe.index == frame) keyframe.fireCallbacks();
+        });
     if (!onCallback.isNull()) rt::callValue(onCallback);
 }
 
@@ -161,18 +162,14 @@ void OrbSymbol::destroy() {
     timeline->destroy();
 }
 
-rt::Value symbolMapToValue(const OrbSymbolMap& dictionary) {
-    auto map = rt::make<rt::StringMap>();
-    for (const auto& [name, symbol] : dictionary) map->set(name, rt::Value(symbol));
-    return rt::Value(map);
+OrbSymbol* symbolIn(const OrbSymbolMap& dictionary, const std::string& name) {
+    return dictionary.get(name).as<OrbSymbol>();
 }
 
-OrbSymbolMap symbolMapOf(const rt::Value& value) {
-    OrbSymbolMap dictionary;
-    if (const rt::StringMap* map = value.asStringMap())
-        for (const auto& [name, entry] : map->entries())
-            if (auto* symbol = entry.as<OrbSymbol>()) dictionary[name] = rt::Ref<OrbSymbol>(symbol);
-    return dictionary;
+const OrbSymbolMap& symbolMapOf(const rt::Value& value) {
+    static const rt::Ref<rt::StringMap> none = rt::make<rt::StringMap>();
+    const rt::StringMap* map = value.asStringMap();
+    return map ? *map : *none;
 }
 
 namespace {

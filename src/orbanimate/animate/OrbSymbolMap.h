@@ -1,20 +1,16 @@
 #pragma once
 
-#include <map>
 #include <string>
 
-#include "runtime/Ref.h"
+#include "runtime/Maps.h"
 
 class OrbSymbol;
 
-// The controller's symbols by their full names.
-using OrbSymbolMap = std::map<std::string, rt::Ref<OrbSymbol>>;
+// The controller's symbols by their full names: the map scripts read and change by name, so
+// an entry a script sets is what the player finds. Entries that are not symbols count as none.
+using OrbSymbolMap = rt::StringMap;
 
-namespace rt {
-class Value;
-}
-
-// The dictionary as a script's string map, and a script's map as the dictionary (entries that
-// are not symbols are left out; anything but a map gives an empty dictionary).
-rt::Value symbolMapToValue(const OrbSymbolMap& dictionary);
-OrbSymbolMap symbolMapOf(const rt::Value& value);
+// The symbol under the name, or null.
+OrbSymbol* symbolIn(const OrbSymbolMap& dictionary, const std::string& name);
+// A script's dictionary argument: the map itself, or an empty one for anything but a map.
+const OrbSymbolMap& symbolMapOf(const rt::Value& value);

@@ -148,9 +148,13 @@ void SymbolParameters::destroy() {
 }
 
 RT_REFLECT(SymbolParameters, "orbanimate.animate.SymbolParameters", rt::Object) {
+    // Null or missing arguments take the constructor's defaults.
     r.construct([](rt::Args a) {
-        return rt::make<SymbolParameters>(a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt,
-                                          a.has(1) ? std::optional<std::string>(a.str(1)) : std::nullopt);
+        return rt::make<SymbolParameters>(
+            a.has(0) ? std::optional<std::string>(a.str(0)) : std::nullopt,
+            a.has(1) ? std::optional<std::string>(a.str(1)) : std::nullopt,
+            a.has(2) ? rt::Convert<SymbolT>::fromValue(a.value(2)) : SymbolT::Graphic,
+            a.has(3) ? rt::Convert<Loop>::fromValue(a.value(3)) : Loop::Loop);
     });
     r.field("_filterCamera", &SymbolParameters::_filterCamera);
     r.field("_parent", &SymbolParameters::_parent);

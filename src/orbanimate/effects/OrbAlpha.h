@@ -12,5 +12,5 @@ public:
     double alpha = 1;
 
     double set_alpha(double value);
-    void process() override { c_Transform.alphaMultiplier = alpha; }
+    void process() override { transform().alphaMultiplier = alpha; }
 };

@@ -15,8 +15,9 @@ double OrbBrightness::set_brightness(double value) {
 void OrbBrightness::process() {
     const double keep = 1 - std::abs(brightness);
     const double offset = brightness >= 0 ? 255 * brightness : 0;
-    c_Transform.redMultiplier = c_Transform.greenMultiplier = c_Transform.blueMultiplier = keep;
-    c_Transform.redOffset = c_Transform.greenOffset = c_Transform.blueOffset = offset;
+    platform::ColorTransform& t = transform();
+    t.redMultiplier = t.greenMultiplier = t.blueMultiplier = keep;
+    t.redOffset = t.greenOffset = t.blueOffset = offset;
 }
 
 RT_REFLECT(OrbBrightness, "orbanimate.effects.OrbBrightness", OrbColorEffect) {

@@ -2,12 +2,17 @@
 
 #include "platform/geom/ColorTransformObject.h"
 
-const platform::ColorTransform& OrbColorEffect::__create() {
+platform::ColorTransformObject& OrbColorEffect::__create() {
     if (renderDirty) {
         process();
         renderDirty = false;
     }
-    return c_Transform;
+    return transform();
+}
+
+platform::ColorTransformObject& OrbColorEffect::transform() {
+    if (!c_Transform) c_Transform = rt::make<platform::ColorTransformObject>();
+    return *c_Transform;
 }
 
 RT_REFLECT(OrbColorEffect, "orbanimate.effects.OrbColorEffect", rt::Object) {
@@ -15,5 +20,5 @@ RT_REFLECT(OrbColorEffect, "orbanimate.effects.OrbColorEffect", rt::Object) {
     r.field("renderDirty", &OrbColorEffect::renderDirty);
     r.field("c_Transform", &OrbColorEffect::c_Transform);
     r.method("process", &OrbColorEffect::process);
-    r.method("__create", [](OrbColorEffect* e) { return e->__create(); });
+    r.method("__create", [](OrbColorEffect* e) { return rt::Ref<platform::ColorTransformObject>(&e->__create()); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geom/ColorTransform.h"
+#include "platform/geom/ColorTransformObject.h"
 #include "runtime/Reflect.h"
 
 // A colour effect of an atlas symbol instance or keyframe: a few settings turned into one
@@ -13,12 +13,16 @@ public:
 
     // The settings changed since `c_Transform` was last computed.
     bool renderDirty = true;
-    platform::ColorTransform c_Transform;
+    // The effect's one transform: scripts that read it by name hold this object and change the
+    // effect through it.
+    rt::Ref<platform::ColorTransformObject> c_Transform = rt::make<platform::ColorTransformObject>();
 
     // Recomputes `c_Transform` from the settings; the plain effect leaves the identity.
     virtual void process() {}
     // The transform, recomputed first when a setting changed.
-    const platform::ColorTransform& __create();
+    platform::ColorTransformObject& __create();
+    // The transform as it stands; a new identity one when a script cleared the field.
+    platform::ColorTransformObject& transform();
 
 protected:
     // Subclasses set their values before computing the first transform.

@@ -21,12 +21,13 @@ double OrbTint::set_multiplier(double value) {
 void OrbTint::process() {
     const double keep = 1 - multiplier;
     const auto channel = [this](int shift) { return std::floor(((tint >> shift) & 0xFF) * multiplier + 0.5); };
-    c_Transform.redMultiplier = keep;
-    c_Transform.redOffset = channel(16);
-    c_Transform.greenMultiplier = keep;
-    c_Transform.greenOffset = channel(8);
-    c_Transform.blueMultiplier = keep;
-    c_Transform.blueOffset = channel(0);
+    platform::ColorTransform& t = transform();
+    t.redMultiplier = keep;
+    t.redOffset = channel(16);
+    t.greenMultiplier = keep;
+    t.greenOffset = channel(8);
+    t.blueMultiplier = keep;
+    t.blueOffset = channel(0);
 }
 
 RT_REFLECT(OrbTint, "orbanimate.effects.OrbTint", OrbColorEffect) {

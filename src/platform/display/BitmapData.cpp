@@ -120,16 +120,22 @@ void BitmapData::restoreFromRenderer(uint32_t owner) {
         if (bitmap->texture_.owner == owner) bitmap->restorePixels();
 }
 
+// A read PNG as a bitmap; null when it was no PNG. One over the size limit raises the oversize
+// error without its pixels being decoded (its header alone would make the decoder allocate them).
+static rt::Ref<BitmapData> decoded(bool read, PngCodec::Image& image) {
+    if (read) return BitmapData::fromStraightPixels(image.width, image.height, std::move(image.pixels));
+    if (image.width > 0 && image.height > 0) refuseOversize(image.width, image.height);
+    return nullptr;
+}
+
 rt::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     PngCodec::Image image;
-    return PngCodec::readFile(path, image) ? fromStraightPixels(image.width, image.height, std::move(image.pixels))
-                                           : nullptr;
+    return decoded(PngCodec::readFile(path, image, kMaxPixels), image);
 }
 
 rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
     PngCodec::Image image;
-    return PngCodec::readBytes(bytes, image) ? fromStraightPixels(image.width, image.height, std::move(image.pixels))
-                                             : nullptr;
+    return decoded(PngCodec::readBytes(bytes, image, kMaxPixels), image);
 }
 
 rt::Ref<BitmapData> BitmapData::fromStraightPixels(int width, int height, PixelVector&& argb) {

@@ -50,8 +50,10 @@ void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matr
     // Snapshot the values now: the same shader object is refilled for later batches.
     f.params.offset = uint32_t(params_.size());
     const auto& parameters = shader->parameters();
-    for (uint32_t i = 0; i < parameters.size(); ++i)
+    for (uint32_t i = 0; i < parameters.size(); ++i) {
+        parameters[i]->syncValues();  // a script's list, changed in place, is what is drawn
         if (!parameters[i]->value.empty()) params_.push_back({i, pushFloats(parameters[i]->value)});
+    }
     f.params.count = uint32_t(params_.size()) - f.params.offset;
     f.inputs.offset = uint32_t(inputs_.size());
     const auto& inputs = shader->inputs();

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -12,14 +13,18 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-bool finishRead(png_image& image, PngCodec::Image& out) {
+bool finishRead(png_image& image, PngCodec::Image& out, int64_t maxPixels) {
     if (PNG_IMAGE_FAILED(image)) {
         png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_BGRA;
-    out.width = int(image.width);
-    out.height = int(image.height);
+    out.width = int(std::min<png_uint_32>(image.width, INT32_MAX));
+    out.height = int(std::min<png_uint_32>(image.height, INT32_MAX));
+    if (int64_t(image.width) * int64_t(image.height) > maxPixels) {
+        png_image_free(&image);
+        return false;
+    }
     out.pixels = PixelVector(size_t(image.width) * image.height);  // written whole by the decoder
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
         png_image_free(&image);
@@ -30,20 +35,20 @@ bool finishRead(png_image& image, PngCodec::Image& out) {
 
 }  // namespace
 
-bool PngCodec::readFile(const std::string& path, Image& out) {
+bool PngCodec::readFile(const std::string& path, Image& out, int64_t maxPixels) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_file(&image, path.c_str());
-    return finishRead(image, out);
+    return finishRead(image, out, maxPixels);
 }
 
-bool PngCodec::readBytes(std::span<const uint8_t> bytes, Image& out) {
+bool PngCodec::readBytes(std::span<const uint8_t> bytes, Image& out, int64_t maxPixels) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
-    return finishRead(image, out);
+    return finishRead(image, out, maxPixels);
 }
 
 bool PngCodec::writeFile(const std::string& path, const Image& source) {

@@ -17,9 +17,10 @@ public:
         PixelVector pixels;
     };
 
-    // False when the input is not a readable PNG.
-    static bool readFile(const std::string& path, Image& out);
-    static bool readBytes(std::span<const uint8_t> bytes, Image& out);
+    // False when the input is not a readable PNG. An image of more than `maxPixels` pixels is
+    // not decoded: false, with the size its header gives in `out`.
+    static bool readFile(const std::string& path, Image& out, int64_t maxPixels = INT64_MAX);
+    static bool readBytes(std::span<const uint8_t> bytes, Image& out, int64_t maxPixels = INT64_MAX);
     static bool writeFile(const std::string& path, const Image& image);
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "runtime/Numbers.h"
 #include "runtime/Room.h"
 
 namespace platform {
@@ -55,34 +56,79 @@ ShaderParameter::ShaderParameter(std::string name, std::string_view typeWord, bo
 ShaderParameter::ShaderParameter(std::shared_ptr<const std::string> name, const TypeInfo& type, bool isUniform)
     : name_(std::move(name)), type_(type), isUniform_(isUniform) {}
 
-rt::Ref<rt::Array> ShaderParameter::valueArray() const {
-    if (given_ && given_->items.size() == value.size()) {
-        bool same = true;
-        for (size_t i = 0; same && i < value.size(); ++i) {
-            const rt::Value& v = given_->items[i];
-            same = (type_.kind == Kind::Bool ? double(v.toBool()) : v.toFloat()) == value[i];
-        }
-        if (same) return given_;
+rt::Ref<rt::Array> ShaderParameter::valueArray() {
+    syncValues();
+    if (!given_) {
+        given_ = rt::make<rt::Array>();
+        synced_.clear();  // differs from `value` unless empty: the sync below fills the list
+        syncValues();
     }
-    auto out = rt::make<rt::Array>();
-    for (double v : value) {
-        if (type_.kind == Kind::Bool) out->push(rt::Value(v != 0));
-        else if (type_.kind == Kind::Int) out->push(rt::Value(int32_t(v)));
-        else out->push(rt::Value(v));
-    }
-    return out;
+    return given_;
 }
 
 void ShaderParameter::setValueArray(const rt::Ref<rt::Array>& values) {
-    value.clear();
     given_ = values;
-    if (!values) return;
-    for (const rt::Value& v : values->items) value.push_back(type_.kind == Kind::Bool ? double(v.toBool()) : v.toFloat());
+    value.clear();
+    synced_.clear();
+    syncValues();
+}
+
+void ShaderParameter::syncValues() {
+    if (!given_) return;
+    std::vector<rt::Value>& items = given_->items;
+    if (value != synced_) {
+        items.resize(value.size());
+        for (size_t i = 0; i < value.size(); ++i) {
+            const double v = value[i];
+            items[i] = type_.kind == Kind::Bool  ? rt::Value(v != 0)
+                       : type_.kind == Kind::Int ? rt::Value(rt::toInt32(v))
+                                                 : rt::Value(v);
+        }
+    } else {
+        value.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            value[i] = type_.kind == Kind::Bool ? double(items[i].toBool()) : items[i].toFloat();
+    }
+    synced_.assign(value.begin(), value.end());
+}
+
+void ShaderParameter::setValue(double v) {
+    given_ = nullptr;
+    synced_.clear();
+    value.assign(1, v);
+}
+
+rt::Value ShaderParameter::get_type() const { return type_.type ? rt::Value(int32_t(*type_.type)) : rt::Value(); }
+
+int32_t ShaderParameter::get_length() const {
+    using T = ShaderParameterType;
+    if (type_.type && *type_.type >= T::MATRIX2X2 && *type_.type != T::MATRIX2X2 && *type_.type != T::MATRIX3X3 &&
+        *type_.type != T::MATRIX4X4)
+        return 1;
+    return type_.components;
+}
+
+int32_t ShaderParameter::get_arrayLength() const {
+    using T = ShaderParameterType;
+    if (!type_.type) return 1;
+    switch (*type_.type) {
+    case T::MATRIX2X2: return 2;
+    case T::MATRIX3X3: return 3;
+    case T::MATRIX4X4: return 4;
+    default: return 1;
+    }
 }
 
 RT_REFLECT(ShaderParameter, "openfl.display.ShaderParameter", rt::Object) {
     r.property("name", &ShaderParameter::name);
     r.property("value", &ShaderParameter::valueArray, &ShaderParameter::setValueArray);
+    r.property("type", &ShaderParameter::get_type);
+    r.property("__length", &ShaderParameter::get_length);
+    r.property("__arrayLength", &ShaderParameter::get_arrayLength);
+    r.property("__isUniform", &ShaderParameter::isUniform);
+    r.property("__isBool", &ShaderParameter::get_isBool);
+    r.property("__isInt", &ShaderParameter::get_isInt);
+    r.property("__isFloat", &ShaderParameter::get_isFloat);
 }
 
 void ShaderParameter::assignValues(const std::vector<double>& values) {

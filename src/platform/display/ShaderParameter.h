@@ -55,10 +55,27 @@ public:
     int components() const { return type_.components; }
     bool isUniform() const { return isUniform_; }
 
-    // `value` as a script array: Bool, Int or Float elements by kind. The list last given to
-    // setValueArray is handed back itself while `value` still holds what it gave.
-    rt::Ref<rt::Array> valueArray() const;
+    // `value` as a script array: Bool, Int or Float elements by kind. The list is the
+    // parameter's own once made or given, handed back itself on every read: a script that
+    // changes an element changes what is drawn (see syncValues).
+    rt::Ref<rt::Array> valueArray();
     void setValueArray(const rt::Ref<rt::Array>& values);
+    // Brings `value` and the script's list together, before the values are read for drawing:
+    // when engine code wrote `value` since the last sync, the list takes it; otherwise `value`
+    // takes the list's elements as they are now.
+    void syncValues();
+    // One value, in place of any list: the next read hands out a new list.
+    void setValue(double v);
+
+    // The sizes the platform gives the declaration's type: the components of a scalar, vector
+    // or square matrix (1 for the other matrices), and the side of a square matrix (else 1).
+    int32_t get_length() const;
+    int32_t get_arrayLength() const;
+    // By name: the type's code (null for a word the platform does not know) and the kind.
+    rt::Value get_type() const;
+    bool get_isBool() const { return kind() == Kind::Bool; }
+    bool get_isInt() const { return kind() == Kind::Int; }
+    bool get_isFloat() const { return kind() == Kind::Float; }
 
     // Replaces `value` with `values`, growing its room with half as much again when it must grow, so
     // that a batch drawn each frame, slowly getting larger, seldom allocates.
@@ -71,6 +88,7 @@ private:
     TypeInfo type_;
     bool isUniform_ = true;
     rt::Ref<rt::Array> given_;
+    std::vector<double> synced_;  // `value` as of the last sync with `given_`
 };
 
 }  // namespace platform

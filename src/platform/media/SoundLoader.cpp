@@ -48,8 +48,15 @@ SoundLoader::~SoundLoader() {
     if (decoder_.joinable()) decoder_.join();
 }
 
+// Both decodings run on the loader's own thread: one that raises (a sound too large for memory)
+// ends as a sound that failed to load, never leaving the thread.
 void SoundLoader::decodeFile(const std::string& path) {
-    std::optional<PcmData> pcm = SoundDecoder::decodeFile(path);
+    std::optional<PcmData> pcm;
+    try {
+        pcm = SoundDecoder::decodeFile(path);
+    } catch (...) {
+        return finish(std::nullopt);
+    }
     if (pcm) {
         std::error_code ignored;
         const std::lock_guard lock(mutex_);
@@ -59,10 +66,16 @@ void SoundLoader::decodeFile(const std::string& path) {
 }
 
 void SoundLoader::decodeDownload() {
-    finish(SoundDecoder::decode(bytes_, [this](const PcmData& header) {
-        const std::lock_guard lock(mutex_);
-        tags_ = Tags{header.title, header.artist};
-    }));
+    std::optional<PcmData> pcm;
+    try {
+        pcm = SoundDecoder::decode(bytes_, [this](const PcmData& header) {
+            const std::lock_guard lock(mutex_);
+            tags_ = Tags{header.title, header.artist};
+        });
+    } catch (...) {
+        pcm.reset();
+    }
+    finish(std::move(pcm));
 }
 
 void SoundLoader::finish(std::optional<PcmData> pcm) {

@@ -469,7 +469,8 @@ void Renderer::Impl::flush() {
     const Graphics::Fill* fill = g ? &g->fills()[key.fill] : nullptr;
     // Without a fill (a filter pass) they come from the shader's own parameters and inputs.
     for (const auto& u : p.uniforms()) {
-        const ShaderParameter& parameter = *shaderRef->parameters()[u.parameter];
+        ShaderParameter& parameter = *shaderRef->parameters()[u.parameter];
+        if (!fill) parameter.syncValues();
         const double* values = fill ? nullptr : parameter.value.data();
         uint32_t count = fill ? 0 : uint32_t(parameter.value.size());
         for (uint32_t i = 0; fill && i < fill->params.count; ++i) {

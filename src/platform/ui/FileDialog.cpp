@@ -46,7 +46,13 @@ bool FileDialog::browse(FileDialogType type, const std::optional<std::string>& f
     rt::Ref<FileDialog> self(this);
     try {
         std::thread([self = std::move(self), request = std::move(request)]() mutable {
-            FileDialogAnswer answer = NativeFileDialog::show(request);
+            // What the dialog raises (no memory, no process for zenity) fails this browse only.
+            FileDialogAnswer answer;
+            try {
+                answer = NativeFileDialog::show(request);
+            } catch (const std::exception& e) {
+                answer = {FileDialogAnswer::Kind::Failed, {}, e.what()};
+            }
             MainThreadQueue::post([self = std::move(self), type = request.type, answer = std::move(answer)] {
                 deliver(*self, type, answer);
             });

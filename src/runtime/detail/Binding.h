@@ -357,6 +357,15 @@ public:
         info_.addMember(std::move(m));
     }
 
+    // A function that needs no receiver but is one of the object's operations: reachable on
+    // every instance (the receiver is not passed) and on the class alike. Instance lookups never
+    // reach plain statics, so an operation written as a static function is registered this way.
+    template <class F>
+    void sharedMethod(Name name, F fn, std::initializer_list<Value> defaults = {}) {
+        info_.addMember(callableMember<F>(name, fn, defaults, &detail::invokeStatic<F>));
+        staticMethod(name, fn, defaults);
+    }
+
 private:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 

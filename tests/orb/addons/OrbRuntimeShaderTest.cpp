@@ -153,6 +153,64 @@ TEST(OrbRuntimeShader, DeclarationScan) {
     EXPECT_TRUE(declared("extra"));
 }
 
+// A list read by name is the parameter's own: what a script writes into it is read back and
+// drawn with. Matrix types have the platform's sizes, and a sampler of both texts is one input.
+TEST(OrbRuntimeShader, ListsAreStoredAndSizesFollowTheType) {
+    const std::string fragment = "#pragma header\nuniform float list[3];\nuniform int counts[2];\nuniform bool flags[2];\n"
+                                 "uniform sampler2D tex;\nuniform mat2 m2;\nuniform mat3 m3;\nuniform mat4 m4;\n"
+                                 "uniform mat2x3 m23;\nuniform vec3 v3;\nvoid main(void) {}";
+    const std::string vertex = "uniform sampler2D tex;\n" + OrbRuntimeShader::BASE_VERTEX_SOURCE;
+    const rt::Value args[] = {rt::Value(fragment), rt::Value(vertex)};
+    const rt::Value shader = rt::ClassInfo::byName("orb.addons.display.OrbRuntimeShader")->construct(args);
+    const auto call = [&](const char* name, std::vector<rt::Value> a) { return rt::callMethod(shader, name, a); };
+
+    struct ListCase {
+        const char *set, *get, *name;
+        rt::Value first, written;
+    };
+    const ListCase lists[] = {{"setFloatArray", "getFloatArray", "list", 1.5, 5.0},
+                              {"setIntArray", "getIntArray", "counts", 2, 7},
+                              {"setBoolArray", "getBoolArray", "flags", false, true}};
+    for (const ListCase& c : lists) {
+        auto given = rt::make<rt::Array>(std::initializer_list<rt::Value>{c.first, c.first});
+        call(c.set, {c.name, rt::Value(given)});
+        const rt::Value read = call(c.get, {c.name});
+        EXPECT_EQ(read, rt::Value(given)) << c.name;
+        read.asArray()->items[0] = c.written;  // a script's a[0] = ...
+        EXPECT_EQ(call(c.get, {c.name}), read) << c.name;
+        EXPECT_EQ(call(c.get, {c.name}).asArray()->items[0], c.written) << c.name;
+    }
+    EXPECT_EQ(call("getFloat", {"list"}), rt::Value(5.0));
+    EXPECT_EQ(call("getInt", {"counts"}), rt::Value(7));
+    EXPECT_EQ(call("getBool", {"flags"}), rt::Value(true));
+    // A list first read after a single value was set is made then and kept.
+    call("setFloat", {"list", 0.5});
+    const rt::Value made = call("getFloatArray", {"list"});
+    EXPECT_EQ(made.toString(), "[0.5]");
+    EXPECT_EQ(call("getFloatArray", {"list"}), made);
+
+    struct SizeCase {
+        const char* name;
+        int32_t length, arrayLength;
+        rt::Value type;
+    };
+    const SizeCase sizes[] = {{"m2", 4, 2, 12}, {"m3", 9, 3, 16}, {"m4", 16, 4, 20},
+                              {"m23", 1, 1, 13}, {"v3", 3, 1, 6},  {"counts", 1, 1, 8}};
+    for (const SizeCase& c : sizes) {
+        const rt::Value parameter = call("parameter", {c.name});
+        EXPECT_EQ(rt::getProperty(parameter, "__length").toInt(), c.length) << c.name;
+        EXPECT_EQ(rt::getProperty(parameter, "__arrayLength").toInt(), c.arrayLength) << c.name;
+        EXPECT_EQ(rt::getProperty(parameter, "type"), c.type) << c.name;
+    }
+    EXPECT_TRUE(rt::getProperty(call("parameter", {"flags"}), "__isBool").toBool());
+    EXPECT_TRUE(rt::getProperty(call("parameter", {"openfl_Alpha"}), "__isFloat").toBool());
+    EXPECT_FALSE(rt::getProperty(call("parameter", {"openfl_Alpha"}), "__isUniform").toBool());
+
+    size_t tex = 0;
+    for (const auto& input : shader.as<OrbRuntimeShader>()->inputs()) tex += input->name() == "tex";
+    EXPECT_EQ(tex, 1u);
+}
+
 TEST(OrbRuntimeShader, ByNameCreationAndAccess) {
     const rt::Value args[] = {rt::Value(kInvert)};
     const rt::Value shader = rt::ClassInfo::byName("orb.addons.display.OrbRuntimeShader")->construct(args);
@@ -184,6 +242,20 @@ TEST_F(RuntimeShaderDraw, ModShaderDrawsAndABrokenOneReportsItsError) {
         EXPECT_TRUE(near(frame->getPixel32(6, 6), c.expected)) << std::hex << frame->getPixel32(6, 6);
         EXPECT_EQ(frame->getPixel32(20, 20), 0xFF000000u);
         EXPECT_EQ(shader->lastError(), "");
+        camera->clearDrawStack();
+    }
+
+    // A script that writes into the list it read changes what is drawn.
+    {
+        auto sprite = solid(8, 8, 0xFFFF0033);
+        auto shader = rt::make<OrbRuntimeShader>(kInvert);
+        shader->setFloat("strength", 0.0);
+        shader->getFloatArray("strength")->items[0] = rt::Value(1.0);
+        sprite->shader = shader;
+        sprite->setPosition(4, 4);
+        sprite->draw();
+        auto frame = rendered();
+        EXPECT_TRUE(near(frame->getPixel32(6, 6), 0xFF00FFCC)) << std::hex << frame->getPixel32(6, 6);
         camera->clearDrawStack();
     }
 

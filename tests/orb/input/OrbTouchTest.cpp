@@ -131,10 +131,17 @@ TEST_F(OrbTouchTest, ListsFillTheGivenArrayAndDestroyEndsEverything) {
 
 }  // namespace
 
-TEST_F(OrbTouchTest, MaxTouchPointsComesFromTheSystemsTouchDevices) {
+// A new manager reads the platform's touch limit and asks it for single touch points.
+TEST_F(OrbTouchTest, ManagerReadsTheTouchLimitAndAsksForTouchPoints) {
+    const rt::Value multitouch(rt::ClassInfo::byName("openfl.ui.Multitouch"));
+    const rt::EnumInfo* mode = rt::EnumInfo::byName("openfl.ui.MultitouchInputMode");
+    ASSERT_NE(mode, nullptr);
+    rt::setField(multitouch, "inputMode", rt::Value(mode->value(mode->indexOf("NONE"))));
+    EXPECT_EQ(rt::getField(multitouch, "inputMode").toString(), "NONE");
     OrbTouchManager::maxTouchPoints = -1;
-    auto manager = rt::make<OrbTouchManager>();
+    const rt::Value manager = rt::ClassInfo::byName("orb.input.touch.OrbTouchManager")->construct({});
+    ASSERT_FALSE(manager.isNull());
     EXPECT_EQ(OrbTouchManager::maxTouchPoints, 10 * SDL_GetNumTouchDevices());
-    EXPECT_EQ(rt::getProperty(rt::Value(rt::ClassInfo::byName("openfl.ui.Multitouch")), "maxTouchPoints"),
-              rt::Value(OrbTouchManager::maxTouchPoints));
+    EXPECT_EQ(rt::getProperty(multitouch, "maxTouchPoints"), rt::Value(OrbTouchManager::maxTouchPoints));
+    EXPECT_EQ(rt::getField(multitouch, "inputMode").toString(), "TOUCH_POINT");
 }

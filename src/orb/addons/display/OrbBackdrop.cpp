@@ -297,6 +297,6 @@ RT_REFLECT(OrbBackdrop, "orb.addons.display.OrbBackdrop", OrbSprite) {
     r.method("getFrameScreenBounds", &OrbBackdrop::getFrameScreenBounds);
     r.method("matchPrevDrawParams", &OrbBackdrop::matchPrevDrawParams);
     r.method("setDrawParams", &OrbBackdrop::setDrawParams);
-    r.staticMethod("modMin", &OrbBackdrop::modMin);
-    r.staticMethod("modMax", &OrbBackdrop::modMax);
+    r.sharedMethod("modMin", &OrbBackdrop::modMin);
+    r.sharedMethod("modMax", &OrbBackdrop::modMax);
 }

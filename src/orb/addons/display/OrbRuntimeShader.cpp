@@ -40,7 +40,11 @@ size_t wordEnd(const std::string& text, size_t at, bool underscore) {
     return at;
 }
 
-double first(const platform::ShaderParameter& parameter) { return parameter.value.empty() ? 0 : parameter.value[0]; }
+// The first element, as a script's list holds it now.
+double first(platform::ShaderParameter& parameter) {
+    parameter.syncValues();
+    return parameter.value.empty() ? 0 : parameter.value[0];
+}
 
 }  // namespace
 
@@ -242,7 +246,7 @@ platform::ShaderInput* OrbRuntimeShader::sampler(const std::string& name) {
 using Kind = platform::ShaderParameter::Kind;
 
 void OrbRuntimeShader::setFloat(const std::string& name, double value) {
-    if (auto* p = typed(name, Kind::Float, "float")) p->value.assign(1, value);
+    if (auto* p = typed(name, Kind::Float, "float")) p->setValue(value);
 }
 
 std::optional<double> OrbRuntimeShader::getFloat(const std::string& name) {
@@ -260,7 +264,7 @@ rt::Ref<rt::Array> OrbRuntimeShader::getFloatArray(const std::string& name) {
 }
 
 void OrbRuntimeShader::setInt(const std::string& name, int32_t value) {
-    if (auto* p = typed(name, Kind::Int, "int")) p->value.assign(1, value);
+    if (auto* p = typed(name, Kind::Int, "int")) p->setValue(value);
 }
 
 std::optional<int32_t> OrbRuntimeShader::getInt(const std::string& name) {
@@ -278,7 +282,7 @@ rt::Ref<rt::Array> OrbRuntimeShader::getIntArray(const std::string& name) {
 }
 
 void OrbRuntimeShader::setBool(const std::string& name, bool value) {
-    if (auto* p = typed(name, Kind::Bool, "bool")) p->value.assign(1, value ? 1.0 : 0.0);
+    if (auto* p = typed(name, Kind::Bool, "bool")) p->setValue(value ? 1.0 : 0.0);
 }
 
 std::optional<bool> OrbRuntimeShader::getBool(const std::string& name) {

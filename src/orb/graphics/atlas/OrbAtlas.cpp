@@ -496,7 +496,7 @@ RT_REFLECT(OrbAtlas, "orb.graphics.atlas.OrbAtlas", rt::Object) {
     r.method("addNode", &OrbAtlas::addNode, {rt::Value()});
     r.method("hasNodeWithName", &OrbAtlas::hasNodeWithName);
     r.method("getNode", &OrbAtlas::getNode);
-    r.staticMethod("getNextPowerOfTwo", &OrbAtlas::getNextPowerOfTwo);
+    r.sharedMethod("getNextPowerOfTwo", &OrbAtlas::getNextPowerOfTwo);
     r.method("clear", &OrbAtlas::clear);
     r.method("destroy", &OrbAtlas::destroy);
     r.method("getAtlasFrames", &OrbAtlas::getAtlasFrames);
@@ -528,7 +528,7 @@ RT_REFLECT(OrbAtlas, "orb.graphics.atlas.OrbAtlas", rt::Object) {
     r.method("insertFirstNodeInRoot", &OrbAtlas::insertFirstNodeInRoot);
     r.method("expand", &OrbAtlas::expand);
     r.method("findNodeToInsert", &OrbAtlas::findNodeToInsert);
-    r.staticMethod("needToDivideHorizontally", &OrbAtlas::needToDivideHorizontally);
+    r.sharedMethod("needToDivideHorizontally", &OrbAtlas::needToDivideHorizontally);
     r.method("divideNode", &OrbAtlas::divideNode, {rt::Value(), rt::Value(), false});
     r.method("expandRoot", &OrbAtlas::expandRoot, {false});
     r.method("expandBitmapData", &OrbAtlas::expandBitmapData);

@@ -283,13 +283,13 @@ RT_REFLECT(OrbGamepadManager, "orb.input.gamepad.OrbGamepadManager", rt::Object)
     r.method("anyJustReleased", &OrbGamepadManager::anyJustReleased);
     r.method("anyMovedXAxis", &OrbGamepadManager::anyMovedXAxis);
     r.method("anyMovedYAxis", &OrbGamepadManager::anyMovedYAxis);
-    r.staticMethod("getModelFromDeviceName", &OrbGamepadManager::getModelFromDeviceName);
+    r.sharedMethod("getModelFromDeviceName", &OrbGamepadManager::getModelFromDeviceName);
     r.method("onDeviceAdded", [](OrbGamepadManager* m, platform::GameInputEvent* e) { m->onDeviceAdded(rt::deref(e)); });
     r.method("onDeviceRemoved",
              [](OrbGamepadManager* m, platform::GameInputEvent* e) { m->onDeviceRemoved(rt::deref(e)); });
     r.method("addGamepad", &OrbGamepadManager::addGamepad);
     r.method("removeGamepad", &OrbGamepadManager::removeGamepad);
-    r.staticMethod("findGamepadIndex", &OrbGamepadManager::findGamepadIndex);
+    r.sharedMethod("findGamepadIndex", &OrbGamepadManager::findGamepadIndex);
     r.method("createByID", &OrbGamepadManager::createByID, {rt::Value()});
     r.method("removeByID", &OrbGamepadManager::removeByID);
 }

@@ -355,7 +355,7 @@ RT_REFLECT(OrbMouseEventManager, "orb.input.mouse.OrbMouseEventManager", OrbBasi
     r.method("checkOverlap", &OrbMouseEventManager::checkOverlap);
     r.method("checkOverlapWithPoint", &OrbMouseEventManager::checkOverlapWithPoint);
     r.method("traverseOrbGroup", &OrbMouseEventManager::traverseOrbGroup);
-    r.staticMethod("sortByMouseChildren", &OrbMouseEventManager::sortByMouseChildren);
+    r.sharedMethod("sortByMouseChildren", &OrbMouseEventManager::sortByMouseChildren);
     r.method("clearRegistry", &OrbMouseEventManager::clearRegistry);
     r.method("update", &OrbMouseEventManager::update);
     r.method("destroy", &OrbMouseEventManager::destroy);

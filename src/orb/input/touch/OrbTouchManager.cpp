@@ -16,6 +16,7 @@ int32_t truncated(double v) { return rt::toInt32(v); }
 
 OrbTouchManager::OrbTouchManager() : stage_(OrbG::get_stage()) {
     maxTouchPoints = platform::Multitouch::get_maxTouchPoints();
+    platform::Multitouch::inputMode = platform::MultitouchInputMode::TOUCH_POINT;
     // The listeners hold the manager without a reference; the destructor removes them.
     using Handler = void (OrbTouchManager::*)(platform::TouchEvent*);
     const Handler handlers[3] = {&OrbTouchManager::handleTouchBegin, &OrbTouchManager::handleTouchEnd,

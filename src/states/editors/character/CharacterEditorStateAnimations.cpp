@@ -125,7 +125,7 @@ bool CharacterEditorState::hasFramesFor(const std::string& name) const {
         return frames && !frames->getAllByPrefix(name).empty();
     }
     if (!character->atlas || !character->atlas->anim->symbolDictionary) return false;
-    for (const auto& entry : *character->atlas->anim->symbolDictionary)
+    for (const auto& entry : character->atlas->anim->symbolDictionary->entries())
         if (OrbAnim::startsWith(entry.first, name)) return true;
     return false;
 }
@@ -147,7 +147,7 @@ void CharacterEditorState::addOrUpdateAnimation() {
         keptOffsets = rt::getField(list[i], "offsets");
         if (character->hasAnimation(anim)) {
             if (character->isAnimateAtlas) {
-                if (character->atlas) character->atlas->anim->animsMap.erase(anim);
+                if (character->atlas && character->atlas->anim->animsMap) character->atlas->anim->animsMap->remove(anim);
             } else {
                 character->animation->remove(anim);
             }
@@ -179,7 +179,7 @@ void CharacterEditorState::removeAnimation() {
         if (animName(list[i]) != anim) continue;
         if (character->hasAnimation(anim)) {
             if (character->isAnimateAtlas) {
-                if (character->atlas) character->atlas->anim->animsMap.erase(anim);
+                if (character->atlas && character->atlas->anim->animsMap) character->atlas->anim->animsMap->remove(anim);
             } else {
                 character->animation->remove(anim);
             }

@@ -559,7 +559,7 @@ TEST_F(CharacterEditorAtlasTest, AnAtlasCharacterSteppedGhostedAndSaved) {
     fill(*e->animationNameInputText, "Can with Labels");
     fill(*e->animationIndicesInputText, "0,1");
     clickOn(button(*e->UI_characterbox, "Animations", "Add/Update"));
-    EXPECT_TRUE(player.animsMap.count("part"));
+    EXPECT_TRUE(player.animsMap->exists("part"));
     EXPECT_EQ(player.get_length(), 2);
 
     // A broken atlas changes nothing.
@@ -573,8 +573,8 @@ TEST_F(CharacterEditorAtlasTest, AnAtlasCharacterSteppedGhostedAndSaved) {
     save(*e, "mods/characters/canman2.json");
     auto loaded = rt::make<Character>(0, 0, "canman2", false);
     ASSERT_TRUE(loaded->isAnimateAtlas);
-    EXPECT_TRUE(loaded->atlas->anim->animsMap.count("idle"));
-    EXPECT_TRUE(loaded->atlas->anim->animsMap.count("part"));
+    EXPECT_TRUE(loaded->atlas->anim->animsMap->exists("idle"));
+    EXPECT_TRUE(loaded->atlas->anim->animsMap->exists("part"));
     EXPECT_EQ(pairOf(loaded->animOffsets->get("idle")), std::pair(1.0, 0.0));
     EXPECT_EQ(loaded->healthColorArray->get(2).toInt(), 30);
     loaded->destroy();

@@ -196,7 +196,7 @@ RT_REFLECT(CompletionList, "orb.system.debug.completion.CompletionList", platfor
     r.method("setItems", &CompletionList::setItems);
     r.method("filterItems", &CompletionList::filterItems);
     r.method("sortItems", &CompletionList::sortItems);
-    r.staticMethod("startsWithExt", &CompletionList::startsWithExt);
+    r.sharedMethod("startsWithExt", &CompletionList::startsWithExt);
     r.method("onKeyDown", &CompletionList::onKeyDown);
     r.method("updateIndices", &CompletionList::updateIndices);
     r.method("updateEntries", &CompletionList::updateEntries);

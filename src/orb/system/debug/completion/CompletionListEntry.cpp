@@ -50,5 +50,5 @@ RT_REFLECT(CompletionListEntry, "orb.system.debug.completion.CompletionListEntry
     r.field("background", &CompletionListEntry::background);
     r.field("label", &CompletionListEntry::label);
     r.method("setItem", &CompletionListEntry::setItem);
-    r.staticMethod("initBitmapDatas", &CompletionListEntry::initBitmapDatas);
+    r.sharedMethod("initBitmapDatas", &CompletionListEntry::initBitmapDatas);
 }

@@ -473,5 +473,5 @@ RT_REFLECT(Interaction, "orb.system.debug.interaction.Interaction", Window) {
     r.method("getTopItemWithinArea", &Interaction::getTopItemWithinArea);
     r.method("getTopItemWithinState", &Interaction::getTopItemWithinState);
     r.method("drawItemsSelection", &Interaction::drawItemsSelection);
-    r.staticMethod("belongsToDebugger", &Interaction::belongsToDebugger);
+    r.sharedMethod("belongsToDebugger", &Interaction::belongsToDebugger);
 }

@@ -266,7 +266,7 @@ RT_REFLECT(Transform, "orb.system.debug.interaction.tools.Transform", Tool) {
     r.method("updateMarkersPosition", &Transform::updateMarkersPosition);
     r.method("updateMarkersRotation", &Transform::updateMarkersRotation);
     r.method("handleInteractionsWithMarkersUI", &Transform::handleInteractionsWithMarkersUI);
-    r.staticMethod("getCursorNameByMarker", &Transform::getCursorNameByMarker);
+    r.sharedMethod("getCursorNameByMarker", &Transform::getCursorNameByMarker);
     r.method("startAction", &Transform::startAction);
     r.method("updateAction", &Transform::updateAction);
     r.method("updateRotateAction", &Transform::updateRotateAction);
@@ -274,7 +274,7 @@ RT_REFLECT(Transform, "orb.system.debug.interaction.tools.Transform", Tool) {
     r.method("updateScaleAction", &Transform::updateScaleAction);
     r.method("stopAction", &Transform::stopAction);
     r.method("showTooltip", &Transform::showTooltip);
-    r.staticMethod("formatFloat", &Transform::formatFloat);
+    r.sharedMethod("formatFloat", &Transform::formatFloat);
     r.method("drawTargetAreaOutline", &Transform::drawTargetAreaOutline);
     r.method("drawMarkers", &Transform::drawMarkers);
 }
