@@ -1084,6 +1084,7 @@ bool Machine::compoundPasses(const MachineInstr& ins, InterpIterator& range) {
     const MachineName& s = p_.names[ins.name];
     const MachineInstr& body = p_.code[ins.target];
     while (range.hasNext()) {
+        in_.countStep();
         bindLoopName(s, range.next());
         if (replaced(body.bop, body.hint) || !combineLocal(body)) return true;
     }
@@ -1348,6 +1349,8 @@ inline Value Machine::run() {
     }
     onJump: {
         const MachineInstr& ins = *next;
+        // A jump back is a loop's pass.
+        if (ins.target < pc) m->in_.countStep();
         pc = ins.target;
         NEXT_STEP;
     }
@@ -1566,6 +1569,7 @@ inline Value Machine::run() {
     }
     onForNext: {
         const MachineInstr& ins = *next;
+        m->in_.countStep();
         Value* state = &m->regs_[ins.dst];
         if (state[2].rawInt() == kRangePass) {
             auto* range = static_cast<InterpIterator*>(state[0].rawObject());
@@ -1586,6 +1590,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         Value* state = &m->regs_[ins.dst];
         if (state[2].rawInt() != kRangePass) goto onForNext;
+        m->in_.countStep();
         auto* range = static_cast<InterpIterator*>(state[0].rawObject());
         if (range->hasNext()) {
             m->bindLoopName(m->p_.names[ins.name], range->next());
@@ -1598,6 +1603,7 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value f = m->readCallee(ins.a);
             m->step(ins);
+            m->in_.countStep();
             const std::span<const Value> args(m->regs_.data() + ins.args, ins.count);
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
