@@ -322,6 +322,13 @@ public:
     [[gnu::always_inline]] void countStep() {
         if (--budgetSteps_ < 0) [[unlikely]] checkBudget();
     }
+    // The same for `n` steps, which a loop made without counting each; and how many steps may be
+    // made before the next check.
+    void countSteps(int32_t n) {
+        budgetSteps_ -= n;
+        if (budgetSteps_ < 0) [[unlikely]] checkBudget();
+    }
+    int32_t stepsBeforeCheck() const noexcept { return budgetSteps_ > 0 ? budgetSteps_ : 0; }
     // Held by each call into the script from outside; the outermost one starts the budget.
     class Entry {
     public:

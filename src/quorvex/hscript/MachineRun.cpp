@@ -1084,9 +1084,18 @@ bool Machine::compoundPasses(const MachineInstr& ins, InterpIterator& range) {
     const MachineName& s = p_.names[ins.name];
     const MachineInstr& body = p_.code[ins.target];
     while (range.hasNext()) {
-        in_.countStep();
-        bindLoopName(s, range.next());
-        if (replaced(body.bop, body.hint) || !combineLocal(body)) return true;
+        // The passes up to the budget's next check run without a count of their own (their
+        // number bounds the loop in place of the range's test) and are counted together.
+        const int32_t ahead = static_cast<int32_t>(std::min<int64_t>(int64_t{in_.stepsBeforeCheck()} + 1,
+                                                                     int64_t{range.max} - range.min));
+        for (int32_t done = 1; done <= ahead; ++done) {
+            bindLoopName(s, range.next());
+            if (replaced(body.bop, body.hint) || !combineLocal(body)) {
+                in_.countSteps(done);
+                return true;
+            }
+        }
+        in_.countSteps(ahead);
     }
     return false;
 }
