@@ -1612,7 +1612,6 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value f = m->readCallee(ins.a);
             m->step(ins);
-            m->in_.countStep();
             const std::span<const Value> args(m->regs_.data() + ins.args, ins.count);
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
@@ -1624,7 +1623,9 @@ inline Value Machine::run() {
                     m->callOut();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
                 } else if (const MachineProgram* q = m->directProgram(*fn, args.size())) {
-                    // The body runs on a frame of its own in this loop, from its first step.
+                    // The body runs on a frame of its own in this loop, from its first step. (The
+                    // other calls count against the time budget as they run the body.)
+                    m->in_.countStep();
                     m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst);
                     code = m->p_.code.data();
                     pc = 0;
