@@ -37,8 +37,9 @@ PACKAGES=(
   libglib2.0-dev zenity dbus-daemon xvfb xauth xdotool
   # tests and benchmarks; TLS for the HTTPS test server
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
-  # the reference interpreter of the script benchmark (bench/hscript_vs_lua)
-  liblua5.4-dev
+  # the reference interpreter of the script benchmark (bench/hscript_vs_lua), and callgrind,
+  # which counts the instructions the benchmark's programs take
+  liblua5.4-dev valgrind
   # the sanitized build and the fuzz targets: clang 16, its sanitizer and libFuzzer runtimes,
   # and the symbolizer for their stack traces
   clang-16 libclang-rt-16-dev llvm-16

@@ -79,6 +79,27 @@ TEST_F(RuneScripts, FailingCallsAreReportedAndAnswerNull) {
     EXPECT_EQ(shown(s->call("noArgs")->returnValue), "String:ran");
 }
 
+TEST_F(RuneScripts, ACallPastItsTimeBudgetEndsWithAnErrorAndTheScriptGoesOn) {
+    LogCapture errors(Rune::error());
+    auto s = Rune::create(
+        "function spin() {\n  var n = 0;\n  while (true) n++;\n}\n"
+        "function nested() return run(spin);\n"
+        "function ok(x) return x + 1;",
+        config("hooks"));
+    ASSERT_TRUE(s->interp);
+    s->interp->budgetClock = [t = 0.0]() mutable { return t += 1.0; };
+    // The error passes through a host function between the call and the loop.
+    s->set("run", rt::Value(rt::makeFunction("run", 1, [](std::span<const rt::Value> a) { return rt::callValue(a[0]); })));
+    EXPECT_EQ(s->call("spin"), nullptr);
+    EXPECT_EQ(s->call("nested"), nullptr);
+    ASSERT_EQ(errors.lines.size(), 2u);
+    EXPECT_EQ(errors.lines[0], "Script call took too long (more than 5 s) @ hooks:3");
+    EXPECT_EQ(errors.lines[1], "Script call took too long (more than 5 s) @ hooks:3");
+    const auto ok = s->call("ok", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(1)})));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(shown(ok->returnValue), "Int:2");
+}
+
 TEST_F(RuneScripts, ADestroyedScriptAnswersWithFailureMessages) {
     LogCapture fatal(Rune::fatal());
     LogCapture traced(rt::Log::trace());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -306,6 +307,41 @@ public:
 
     // Levels of evaluation now nested.
     int evalDepth() const noexcept { return evalDepth_; }
+
+    // --- the time budget of a call into the script
+    // A call from outside (a run of a script, a host's call of a script function) ends with a
+    // script error once it has run longer than `callTimeBudget` seconds (none when 0 or less):
+    // a script that never ends cannot stop its host. Loop passes and calls count as steps, and
+    // every kBudgetSteps steps the time is read from `budgetClock` (seconds, any fixed origin).
+    static constexpr double kDefaultCallTimeBudget = 5.0;
+    static constexpr int32_t kBudgetSteps = 1 << 10;
+    double callTimeBudget = kDefaultCallTimeBudget;
+    std::function<double()> budgetClock = steadySeconds;
+    static double steadySeconds();
+    // One step of the budget: a loop's pass or a call.
+    [[gnu::always_inline]] void countStep() {
+        if (--budgetSteps_ < 0) [[unlikely]] checkBudget();
+    }
+    // The same for `n` steps, which a loop made without counting each; and how many steps may be
+    // made before the next check.
+    void countSteps(int32_t n) {
+        budgetSteps_ -= n;
+        if (budgetSteps_ < 0) [[unlikely]] checkBudget();
+    }
+    int32_t stepsBeforeCheck() const noexcept { return budgetSteps_ > 0 ? budgetSteps_ : 0; }
+    // Held by each call into the script from outside; the outermost one starts the budget.
+    class Entry {
+    public:
+        explicit Entry(Interp& in) : in_(in) {
+            if (in_.entries_++ == 0) in_.startBudget();
+        }
+        ~Entry() { --in_.entries_; }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+    private:
+        Interp& in_;
+    };
     // The operators whose own table entries a register-machine run found in place just before it
     // called a script function of this interpreter: the run of the function's body starts from
     // them. Taken (and so cleared) when a body begins.
@@ -361,11 +397,19 @@ public:
 
 private:
     [[noreturn]] void nestingTooDeep();
+    void startBudget();
+    // Past kBudgetSteps steps: reads the clock, and raises once the call's time is spent (then at
+    // every step until the outermost call ends, so that a script catching the error still ends).
+    [[gnu::noinline, gnu::cold]] void checkBudget();
     // storeIdent to a global or a final local.
     void storeNonLocal(LocalVar* l, rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache);
 
     InterpHandle handle_;
     int evalDepth_ = 0;
+    int32_t budgetSteps_ = kBudgetSteps;
+    uint32_t entries_ = 0;
+    bool budgetSpent_ = false;
+    double budgetStart_ = 0;
     std::vector<Locals> spareLocals_;
     std::unordered_set<class InterpFunction*> functions_;
     rt::CycleCollector made_;

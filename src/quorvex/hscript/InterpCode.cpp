@@ -306,6 +306,7 @@ enum class Pass { Next, Break, Leave };
 // loop as it is, and a thrown one travels on as the bare signal.
 template <class Body>
 Pass runPass(Interp& in, Body&& body) {
+    in.countStep();
     try {
         body();
     } catch (const StopSignal& s) {

@@ -50,6 +50,7 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
     const rt::CycleCollector::Scope collecting(in.madeContainers());
+    const Interp::Entry entry(in);
     Interp::Nest nest(in);
     if (args.size() == params_.size()) return run(in, args);
     return runWithOptional(in, args);
@@ -123,6 +124,7 @@ void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) co
 }
 
 rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
+    in.countStep();
     // The caller's locals wait while the body runs on the slots of a spare frame.
     Locals saved = in.takeSpareLocals();
     saved.swap(in.locals);

@@ -1,6 +1,8 @@
 #include "quorvex/hscript/Interp.h"
 
+#include <chrono>
 #include <memory>
+#include <sstream>
 
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/Printer.h"
@@ -82,6 +84,7 @@ void Interp::resetVariables() {
 
 rt::Value Interp::execute(const Expr* e) {
     const rt::CycleCollector::Scope collecting(made_);
+    const Entry entry(*this);
     depth = 0;
     signal = 0;
     locals.clear();
@@ -153,6 +156,27 @@ rt::Value Interp::posInfos() const {
 
 void Interp::nestingTooDeep() {
     error(ErrorDef::make(ErrorDef::ECustom, rt::Value("Script nesting too deep (stack overflow)")));
+}
+
+double Interp::steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Interp::startBudget() {
+    budgetSteps_ = kBudgetSteps;
+    budgetSpent_ = false;
+    budgetStart_ = callTimeBudget > 0 && budgetClock ? budgetClock() : 0;
+}
+
+void Interp::checkBudget() {
+    budgetSteps_ = kBudgetSteps;
+    if (entries_ == 0 || callTimeBudget <= 0 || !budgetClock) return;
+    if (!budgetSpent_ && budgetClock() - budgetStart_ <= callTimeBudget) return;
+    budgetSpent_ = true;
+    budgetSteps_ = 0;
+    std::ostringstream text;
+    text << "Script call took too long (more than " << callTimeBudget << " s)";
+    error(ErrorDef::make(ErrorDef::ECustom, rt::Value(text.str())));
 }
 
 Locals Interp::takeSpareLocals() {

@@ -484,14 +484,13 @@ private:
             condAt = label();
             const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
             top_ = top;
-            const size_t back = branch(c, 1);
-            patch(back, head);
-        } else {
-            patch(jump(), head);
+            exitBranch = branch(c, 0);
         }
+        // Every pass ends in the jump back, which counts it against the run's time budget.
+        patch(jump(), head);
         const uint32_t exit = label();
         p_.loops.push_back({bodyStart, bodyEnd, exit, condAt});
-        if (!bodyFirst) patch(exitBranch, exit);
+        patch(exitBranch, exit);
         for (size_t j : jumps.breaks) patch(j, exit);
         for (size_t j : jumps.continues) patch(j, condAt);
         emit({.op = MachineOp::Restore, .a = reg(mark)});

@@ -1084,8 +1084,18 @@ bool Machine::compoundPasses(const MachineInstr& ins, InterpIterator& range) {
     const MachineName& s = p_.names[ins.name];
     const MachineInstr& body = p_.code[ins.target];
     while (range.hasNext()) {
-        bindLoopName(s, range.next());
-        if (replaced(body.bop, body.hint) || !combineLocal(body)) return true;
+        // The passes up to the budget's next check run without a count of their own (their
+        // number bounds the loop in place of the range's test) and are counted together.
+        const int32_t ahead = static_cast<int32_t>(std::min<int64_t>(int64_t{in_.stepsBeforeCheck()} + 1,
+                                                                     int64_t{range.max} - range.min));
+        for (int32_t done = 1; done <= ahead; ++done) {
+            bindLoopName(s, range.next());
+            if (replaced(body.bop, body.hint) || !combineLocal(body)) {
+                in_.countSteps(done);
+                return true;
+            }
+        }
+        in_.countSteps(ahead);
     }
     return false;
 }
@@ -1348,6 +1358,8 @@ inline Value Machine::run() {
     }
     onJump: {
         const MachineInstr& ins = *next;
+        // A jump back is a loop's pass.
+        if (ins.target < pc) m->in_.countStep();
         pc = ins.target;
         NEXT_STEP;
     }
@@ -1566,6 +1578,7 @@ inline Value Machine::run() {
     }
     onForNext: {
         const MachineInstr& ins = *next;
+        m->in_.countStep();
         Value* state = &m->regs_[ins.dst];
         if (state[2].rawInt() == kRangePass) {
             auto* range = static_cast<InterpIterator*>(state[0].rawObject());
@@ -1586,6 +1599,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         Value* state = &m->regs_[ins.dst];
         if (state[2].rawInt() != kRangePass) goto onForNext;
+        m->in_.countStep();
         auto* range = static_cast<InterpIterator*>(state[0].rawObject());
         if (range->hasNext()) {
             m->bindLoopName(m->p_.names[ins.name], range->next());
@@ -1609,7 +1623,9 @@ inline Value Machine::run() {
                     m->callOut();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
                 } else if (const MachineProgram* q = m->directProgram(*fn, args.size())) {
-                    // The body runs on a frame of its own in this loop, from its first step.
+                    // The body runs on a frame of its own in this loop, from its first step. (The
+                    // other calls count against the time budget as they run the body.)
+                    m->in_.countStep();
                     m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst);
                     code = m->p_.code.data();
                     pc = 0;
