@@ -99,7 +99,7 @@ void GroobaLua::start(bool isSource) {
             // Also while the constructor runs, when no reference holds the script yet.
             const Object::ConstructionHold hold(*this);
             const rt::RunningScript running{rt::Ref<rt::Object>(this)};
-            status = lua_pcall(lua, 0, LUA_MULTRET, 0);
+            status = llua::LuaState::call(lua, 0, LUA_MULTRET);
         }
         if (status != 0) {
             const char* text = lua_tostring(lua, -1);
@@ -140,8 +140,15 @@ rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& arg
             const int32_t count = args ? args->length() : 0;
             for (int32_t i = 0; i < count; ++i) llua::Convert::toLua(lua, args->get(i));
             const rt::RunningScript running{rt::Ref<rt::Object>(this)};
-            const int status = lua_pcall(lua, count, 1, 0);
-            if (status != 0) {
+            const int status = llua::LuaState::call(lua, count, 1);
+            if (status == llua::LuaState::kErrTime) {
+                // A script that ran out of time once would most likely take all of it again on
+                // each later call, holding the game: it stops, and says why whatever its mode.
+                const std::string message = getErrorMessage(status);
+                lua_settop(lua, top);
+                luaTrace("ERROR (" + func + "): " + message, true, false, kRed);
+                stop();
+            } else if (status != 0) {
                 const std::string message = getErrorMessage(status);
                 lua_settop(lua, top);
                 luaTrace("ERROR (" + func + "): " + message, false, false, kRed);

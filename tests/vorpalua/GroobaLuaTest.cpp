@@ -12,6 +12,8 @@
 #include "runtime/Record.h"
 #include "vorpalua/LuaUtils.h"
 #include "vorpalua/llua/Convert.h"
+#include "vorpalua/llua/LuaState.h"
+#include "runtime/ScriptBudget.h"
 
 using GroobaLuaTest = LuaGame;
 using llua::Lua_helper;
@@ -93,6 +95,71 @@ TEST_F(GroobaLuaTest, FailedCallsReportInDebugModeAndAnswerContinue) {
     EXPECT_NE(lines[1].find(":3: broken"), std::string::npos);
     EXPECT_EQ(lines[2], "ERROR (blank): Runtime Error");
     EXPECT_EQ(lines[3], "ERROR (tabled): Runtime Error");
+}
+
+// The budget's clock for one test: it moves by `stepMs` each time it is read.
+class BudgetClock {
+public:
+    explicit BudgetClock(double stepMs) {
+        rt::ScriptBudget::clock = [this, stepMs] { return now_ += stepMs; };
+    }
+    ~BudgetClock() { rt::ScriptBudget::clock = nullptr; }
+
+private:
+    double now_ = 0;
+};
+
+// Whatever loop a hook runs, the call ends once the budget's clock has passed 5 s, with the error
+// on the script log whatever the debug mode, and the script stops; the game's other scripts go on.
+TEST_F(GroobaLuaTest, ACallPastItsTimeEndsWithAnErrorAndStopsTheScript) {
+    const struct {
+        const char* name;
+        const char* loop;
+    } loops[] = {
+        {"an empty loop, hot enough for the compiler", "while true do end"},
+        {"a numeric loop", "local x = 0 for i = 1, 1e300 do x = x + i end"},
+        {"a loop catching its own errors", "while true do pcall(function() while true do end end) end"},
+        {"a loop in a coroutine", "coroutine.wrap(function() while true do end end)()"},
+        {"a loop calling the game", "while true do getRandomInt(1, 2) end"},
+    };
+    const BudgetClock clock(250);
+    for (const auto& row : loops) {
+        host->debugLines.clear();
+        const auto script = file("mods/scripts/loop.lua", std::string("function onUpdate()\n  ") + row.loop + "\nend");
+        EXPECT_EQ(script->call("onUpdate"), rt::Value(LuaUtils::Function_Continue)) << row.name;
+        const std::vector<std::string> lines = logged();
+        ASSERT_EQ(lines.size(), 1u) << row.name;
+        EXPECT_EQ(lines[0].rfind("ERROR (onUpdate): mods/scripts/loop.lua:2: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("Script call took too long (more than 5 s)"), std::string::npos) << lines[0];
+        EXPECT_TRUE(script->closed) << row.name;
+        EXPECT_EQ(script->lua, nullptr) << row.name;
+    }
+    rt::ScriptBudget::clock = [] { return 0.0; };
+    const auto other = source("function sum() local s = 0 for i = 1, 100000 do s = s + i end return s end");
+    EXPECT_EQ(other->call("sum"), rt::Value(5000050000.0));
+}
+
+// A script that allocates without end is refused memory past the limit: the call ends with the
+// error, what it left is collected, and the script's later calls run.
+TEST_F(GroobaLuaTest, ACallThatOutgrowsTheMemoryLimitEndsWithAnError) {
+    const size_t limit = llua::LuaState::memoryLimit;
+    llua::LuaState::memoryLimit = size_t(32) << 20;
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function tables() local t = {} while true do t[#t + 1] = {} end end\n"
+        "function strings() local s = 'x' while true do s = s .. s end end\n"
+        "function repeated() return #string.rep('x', 1e9) end\n"
+        "kept = {}\n"
+        "function keeping() while true do kept[#kept + 1] = {} end end\n"
+        "function small() kept = nil return #string.rep('x', 1000) end");
+    for (const char* hook : {"tables", "strings", "repeated", "keeping"}) {
+        host->debugLines.clear();
+        EXPECT_EQ(script->call(hook), rt::Value(LuaUtils::Function_Continue)) << hook;
+        EXPECT_EQ(logged(), std::vector<std::string>{std::string("ERROR (") + hook +
+                                                     "): Script ran out of memory (more than 32 MB)"});
+    }
+    EXPECT_EQ(script->call("small"), rt::Value(1000.0));
+    llua::LuaState::memoryLimit = limit;
 }
 
 TEST_F(GroobaLuaTest, ABrokenFileStaysListedWithoutAState) {

@@ -37,7 +37,7 @@ void LuaCallback::call(const rt::Ref<rt::Array>& args) {
     }
     const int32_t count = args ? args->length() : 0;
     for (int32_t i = 0; i < count; ++i) Convert::toLua(l, args->get(i));
-    const int status = lua_pcall(l, count, 0, 0);
+    const int status = LuaState::call(l, count, 0);
     if (status != 0) {
         const char* text = lua_tostring(l, -1);
         GameLog::trace(std::string("Error on callback: ") + (text && *text ? text : statusText(status)));

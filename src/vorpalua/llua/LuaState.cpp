@@ -2,7 +2,12 @@
 
 #include <lua.hpp>
 
+#include <string>
 #include <unordered_set>
+
+#include "platform/app/Lib.h"
+#include "runtime/Numbers.h"
+#include "runtime/ScriptBudget.h"
 
 namespace llua {
 
@@ -32,11 +37,69 @@ dofile, loadfile = nil, nil
 os = {time = os.time, clock = os.clock, date = os.date}
 )";
 
+// What bounds the calls into one state; the state's allocator data, so every thread of the state
+// finds it.
+struct Limits {
+    lua_Alloc alloc = nullptr;
+    void* allocData = nullptr;
+    size_t used = 0;
+    // Calls into the state running now, the time the outermost one began, and whether its time
+    // is over.
+    int32_t depth = 0;
+    double startMs = 0;
+    bool outOfTime = false;
+};
+
+// Instructions between two looks at the clock: a few microseconds of script.
+constexpr int kInstructionsPerCheck = 10000;
+
+// The state's own allocator, refusing growth past the limit while a call runs. Outside calls the
+// game itself pushes values, where a refusal would be an error no call catches.
+void* limitedAlloc(void* data, void* block, size_t oldSize, size_t newSize) {
+    auto* limits = static_cast<Limits*>(data);
+    if (newSize > oldSize && limits->depth > 0 && limits->used + (newSize - oldSize) > LuaState::memoryLimit)
+        return nullptr;
+    void* result = limits->alloc(limits->allocData, block, oldSize, newSize);
+    if (result || newSize == 0) limits->used = (limits->used > oldSize ? limits->used - oldSize : 0) + newSize;
+    return result;
+}
+
+Limits* limitsOf(lua_State* l) {
+    void* data = nullptr;
+    return lua_getallocf(l, &data) == &limitedAlloc ? static_cast<Limits*>(data) : nullptr;
+}
+
+double nowMs() { return rt::ScriptBudget::clock ? rt::ScriptBudget::clock() : platform::Lib::getTimer(); }
+
+void budgetHook(lua_State* l, lua_Debug*) {
+    Limits* limits = limitsOf(l);
+    if (!limits || limits->depth == 0) return;
+    if (!limits->outOfTime) {
+        if (nowMs() - limits->startMs <= rt::ScriptBudget::seconds * 1000) return;
+        limits->outOfTime = true;
+        lua_sethook(l, budgetHook, LUA_MASKCOUNT, 1);
+    }
+    // Where the script was: "<script>:<line>: ".
+    luaL_where(l, 0);
+    const std::string message = rt::ScriptBudget::message();
+    lua_pushlstring(l, message.data(), message.size());
+    lua_concat(l, 2);
+    lua_error(l);
+}
+
 }  // namespace
 
 lua_State* LuaState::open() {
     lua_State* l = luaL_newstate();
     if (!l) return nullptr;
+    // LuaJIT's own allocator underneath, which every build of it (also one that keeps its
+    // objects in the low memory) accepts.
+    auto* limits = new Limits;
+    limits->alloc = lua_getallocf(l, &limits->allocData);
+    limits->used = static_cast<size_t>(lua_gc(l, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(l, LUA_GCCOUNTB, 0));
+    lua_setallocf(l, &limitedAlloc, limits);
+    luaJIT_setmode(l, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    lua_sethook(l, budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
     openLibrary(l, luaopen_base, "");
     openLibrary(l, luaopen_table, LUA_TABLIBNAME);
     openLibrary(l, luaopen_string, LUA_STRLIBNAME);
@@ -59,7 +122,35 @@ lua_State* LuaState::open() {
 void LuaState::close(lua_State* l) {
     if (!l) return;
     openIds().erase(idOf(l));
+    Limits* limits = limitsOf(l);
+    // Closed by the allocator it was opened with, which then frees its own arena.
+    if (limits) lua_setallocf(l, limits->alloc, limits->allocData);
     lua_close(l);
+    delete limits;
+}
+
+int LuaState::call(lua_State* l, int args, int results) {
+    Limits* limits = limitsOf(l);
+    if (!limits) return lua_pcall(l, args, results, 0);
+    if (limits->depth++ == 0) {
+        limits->startMs = nowMs();
+        limits->outOfTime = false;
+    }
+    int status = lua_pcall(l, args, results, 0);
+    if (--limits->depth > 0) return status;
+    if (limits->outOfTime) {
+        lua_sethook(l, budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
+        if (status != 0) status = kErrTime;
+    }
+    if (status == LUA_ERRMEM) {
+        // What the failed call left is garbage now; the memory is the game's own again.
+        lua_pop(l, 1);
+        lua_gc(l, LUA_GCCOLLECT, 0);
+        const std::string message =
+            "Script ran out of memory (more than " + rt::formatFloat(static_cast<double>(memoryLimit >> 20)) + " MB)";
+        lua_pushlstring(l, message.data(), message.size());
+    }
+    return status;
 }
 
 uint64_t LuaState::idOf(lua_State* l) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -11,11 +12,27 @@ namespace llua {
 // coroutine, and of os only time, clock and date; no io, ffi, jit control, debug or native
 // module loading. Open states are known by id, so a host reference made in a state never
 // reaches it once it is closed.
+//
+// Every call from the game into a state goes through `call`, which bounds it: a call that runs
+// longer than `rt::ScriptBudget` ends with that script error, and a state that would grow past
+// `memoryLimit` bytes while a call runs is refused the memory, which ends the call with
+// "Script ran out of memory (more than N MB)". States run in LuaJIT's interpreter, its compiler
+// kept off: compiled traces never look at debug hooks (a compiled `while true do end` ignores a
+// count hook, also one set from another thread), while the interpreter counts every
+// instruction, so the count hook that reads the clock fires in every loop.
 class LuaState {
 public:
     LuaState() = delete;
 
+    static inline size_t memoryLimit = size_t(512) << 20;
+    // The status of a call that ran out of time (its message is on the stack like any error's).
+    static constexpr int kErrTime = 100;
+
     static lua_State* open();
+    // lua_pcall within the limits. A call made while another call into the same state runs
+    // shares the outer call's time; once the time is over every instruction raises the error
+    // again, so a script's own pcall cannot keep it running.
+    static int call(lua_State* l, int args, int results);
     static void close(lua_State* l);
     // The id of the state a thread belongs to, and whether that state is still open.
     static uint64_t idOf(lua_State* l);
