@@ -158,7 +158,7 @@ void OrbSymbol::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& 
 
 void OrbSymbol::destroy() {
     name.clear();
-    timeline->destroy();
+    if (timeline) timeline->destroy();
 }
 
 rt::Value symbolMapToValue(const OrbSymbolMap& dictionary) {
