@@ -14,6 +14,7 @@
 #include "platform/events/EventListener.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "states/MainMenuState.h"
 #include "vorpalua/DiscordFunctions.h"
@@ -73,7 +74,8 @@ rt::Value defaultShutdown() {
 
 DiscordPresence& presenceRecord() { return rt::deref(DiscordClient::presence); }
 
-int32_t wholeSeconds(double ms) { return static_cast<int32_t>(static_cast<int64_t>(ms / 1000.0)); }
+// The engine's float-to-integer conversion, defined for every number a script may pass.
+int32_t wholeSeconds(double ms) { return rt::toInt32(ms / 1000.0); }
 
 }  // namespace
 

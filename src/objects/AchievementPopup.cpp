@@ -188,10 +188,11 @@ void AchievementPopup::destroy() {
     if (link_) link_->popup = nullptr;
     deleteClonedBitmaps();
 
-    // The end callback, once.
+    // The end callback, once; anything else a script stored there is let go uncalled, since a
+    // destroy raises nothing.
     const rt::Value callback = onFinish;
     onFinish = rt::Value();
-    if (!callback.isNull()) rt::callValue(callback, std::span<const rt::Value>());
+    if (callback.asFunction()) rt::callValue(callback, std::span<const rt::Value>());
 }
 
 void AchievementPopup::deleteClonedBitmaps() {

@@ -27,8 +27,9 @@ void MenuItem::update(double elapsed) {
     if (!isFlashing) return;
     _flashingElapsed += elapsed;
     // Two halves per flash: the tint on even half-periods, none on odd ones.
-    const auto halfPeriods = static_cast<int64_t>(std::floor(_flashingElapsed * flashes_ps * 2));
-    set_color(halfPeriods % 2 == 0 ? _flashColor : kWhite);
+    // Counted as a float: a script's elapsed time may be beyond any integer (or not a number).
+    const double halfPeriods = std::floor(_flashingElapsed * flashes_ps * 2);
+    set_color(std::fmod(halfPeriods, 2.0) == 0 ? _flashColor : kWhite);
 }
 
 RT_REFLECT(MenuItem, "objects.MenuItem", OrbSprite) {

@@ -36,7 +36,9 @@ void TypedAlphabet::resetDialogue() {
 }
 
 void TypedAlphabet::showCharacterUpTo(int32_t upTo) {
-    for (int32_t i = std::max(0, _curLetter); i <= upTo; ++i)
+    // Letters past the text's last do not exist: a script's huge index ends there.
+    const int32_t last = std::min(upTo, (letters ? letters->length() : 0) - 1);
+    for (int32_t i = std::max(0, _curLetter); i <= last; ++i)
         if (AlphaCharacter* letter = letterAt(i)) letter->set_visible(true);
 }
 
@@ -62,6 +64,10 @@ void TypedAlphabet::update(double elapsed) {
     if (!finishedText) {
         _timeToUpdate += elapsed;
         if (_timeToUpdate >= delay) {
+            // A script may have moved the typed letter anywhere: typing goes on from within the
+            // text, so that it ends after the text's letters, without passing the integer range.
+            const int32_t last = (letters ? letters->length() : 0) - 1;
+            _curLetter = std::clamp(_curLetter, -1, std::max(last, -1));
             bool firstPass = true;
             do {
                 showCharacterUpTo(_curLetter + 1);

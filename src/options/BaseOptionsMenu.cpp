@@ -15,6 +15,7 @@
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/math/OrbMath.h"
 #include "states/MenuFx.h"
+#include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
 namespace {
@@ -29,7 +30,8 @@ rt::Ref<Option> BaseOptionsMenu::addOption(const rt::Ref<Option>& option) {
     return option;
 }
 
-Option& BaseOptionsMenu::row(int32_t index) const { return *optionsArray->get(index).as<Option>(); }
+// A row past the list (an empty list, a selection a script moved off it) is a null reference.
+Option& BaseOptionsMenu::row(int32_t index) const { return rt::deref(optionsArray->get(index).as<Option>()); }
 
 void BaseOptionsMenu::build() {
     if (!title) title = "Options";

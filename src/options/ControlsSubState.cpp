@@ -24,6 +24,7 @@
 #include "orb/tweens/misc/VarTween.h"
 #include "states/MenuFx.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void ControlsSubState::playstationCheck(Alphabet& text) { keycapture::playstatio
 
 void ControlsSubState::updateText(int32_t move) {
     const int32_t selectable = curOptions->length();
-    curSelected = selectable > 0 ? ((curSelected + move) % selectable + selectable) % selectable : 0;
+    curSelected = selectable > 0 ? (rt::wrapAdd(curSelected, move) % selectable + selectable) % selectable : 0;
     const int32_t num = curSelected < curOptionsValid->length() ? curOptionsValid->get(curSelected).toInt() : 0;
     const int32_t offset = num < 3 ? 3 : num > lastID - 4 ? lastID - 4 : num;
     grpDisplay->forEachAliveMember([&](Alphabet* text) { text->targetY = text->ID - offset; });

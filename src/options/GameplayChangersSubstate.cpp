@@ -8,6 +8,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
 #include "states/MenuFx.h"
+#include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
 namespace {
@@ -87,7 +88,10 @@ void GameplayChangersSubstate::getOptions() {
         optionsArray->push(rt::Value(rt::make<GameplayOption>(name, key, OptionType::BOOL, rt::Value(false))));
 }
 
-GameplayOption& GameplayChangersSubstate::row(int32_t index) const { return *optionsArray->get(index).as<GameplayOption>(); }
+// A row past the list (a script emptied it, or moved the selection off it) is a null reference.
+GameplayOption& GameplayChangersSubstate::row(int32_t index) const {
+    return rt::deref(optionsArray->get(index).as<GameplayOption>());
+}
 
 rt::Ref<GameplayOption> GameplayChangersSubstate::getOptionByName(const std::string& name) const {
     for (const rt::Value& entry : optionsArray->items)

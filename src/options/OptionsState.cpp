@@ -14,6 +14,7 @@
 #include "orb/math/OrbRandom.h"
 #include "platform/text/TextField.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Numbers.h"
 #include "states/MainMenuState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
@@ -96,7 +97,7 @@ void OptionsState::create() {
 
 void OptionsState::changeSelection(int32_t change) {
     const int32_t count = options->length();
-    curSelected += change;
+    curSelected = rt::wrapAdd(curSelected, change);
     if (curSelected < 0) curSelected = count - 1;
     if (curSelected >= count) curSelected = 0;
     grpOptions->forEachMember([this](OrbText* entry) {

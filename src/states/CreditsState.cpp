@@ -14,6 +14,8 @@
 #include "orb/OrbSubState.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Error.h"
+#include "runtime/Numbers.h"
 #include "states/MainMenuState.h"
 #include "states/MenuFx.h"
 
@@ -73,7 +75,8 @@ rt::Ref<rt::Array> CreditsState::parseRows(const std::string& text) {
     return rows;
 }
 
-rt::Array& CreditsState::rowAt(int32_t num) const { return *creditsStuff->get(num).asArray(); }
+// A row that is not a list (a script's, or past the end) is a null reference.
+rt::Array& CreditsState::rowAt(int32_t num) const { return rt::deref(creditsStuff->get(num).asArray()); }
 
 bool CreditsState::unselectableCheck(int32_t num) const {
     return num < 0 || num >= creditsStuff->length() || rowAt(num).length() <= 1;
@@ -120,7 +123,7 @@ void CreditsState::changeSelection(int32_t change) {
     menufx::playSound("scrollMenu", 0.4);
     const int32_t count = creditsStuff->length();
     auto move = [&] {
-        curSelected += change;
+        curSelected = rt::wrapAdd(curSelected, change);
         if (curSelected < 0) curSelected = count - 1;
         if (curSelected >= count) curSelected = 0;
     };

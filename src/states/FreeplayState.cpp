@@ -33,9 +33,10 @@ rt::Ref<OrbSprite> button(double x, double y, const std::string& image) {
     return sprite;
 }
 
-bool clicked(OrbSprite* sprite) { return OrbG::mouse->get_justPressed() && OrbG::mouse->overlaps(sprite); }
+// A button the state has not made (made by name and never created) is a null reference.
+bool clicked(OrbSprite* sprite) { return OrbG::mouse->get_justPressed() && OrbG::mouse->overlaps(&rt::deref(sprite)); }
 
-void hoverAlpha(OrbSprite* sprite) { sprite->set_alpha(OrbG::mouse->overlaps(sprite) ? 1 : 0.8); }
+void hoverAlpha(OrbSprite* sprite) { rt::deref(sprite).set_alpha(OrbG::mouse->overlaps(sprite) ? 1 : 0.8); }
 
 }  // namespace
 

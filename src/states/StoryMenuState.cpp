@@ -77,8 +77,9 @@ rt::Ref<WeekData> StoryMenuState::chosenWeek() const {
     return rt::Ref<WeekData>(loadedWeeks->get(curWeek).as<WeekData>());
 }
 
+// A week without its item (a position past the list, a list a script emptied) is a null reference.
 MenuItem* StoryMenuState::weekItem(int32_t position) const {
-    return grpWeekText->members->get(position).as<MenuItem>();
+    return &rt::deref(grpWeekText->members->get(position).as<MenuItem>());
 }
 
 bool StoryMenuState::weekIsLocked(const std::string& name) {
@@ -316,8 +317,9 @@ void StoryMenuState::update(double elapsed) {
         return;
     }
     if (lerpScore != intendedScore) {
-        lerpScore = static_cast<int32_t>(std::floor(intendedScore + (lerpScore - intendedScore) * std::exp(-30 * elapsed)));
-        if (std::abs(intendedScore - lerpScore) < 10) lerpScore = intendedScore;
+        // In floats and 64 bits: a script's elapsed time may carry the roll past the integers.
+        lerpScore = rt::toInt32(std::floor(intendedScore + (double(lerpScore) - intendedScore) * std::exp(-30 * elapsed)));
+        if (std::abs(int64_t(intendedScore) - lerpScore) < 10) lerpScore = intendedScore;
         showScore();
     }
     if (!movedBack && !selectedWeek) {

@@ -11,6 +11,7 @@ OrbBGSprite::OrbBGSprite() : OrbSprite(0, 0) {
 }
 
 void OrbBGSprite::draw() {
+    if (!frame) return;  // no frames (a script may have taken them): nothing to draw
     const rt::Ref<rt::Array> cameras = get_cameras();
     if (!cameras) return;
     for (const rt::Value& entry : cameras->items) {

@@ -25,8 +25,9 @@ void OrbLinkedList::clearCache() {
 void OrbLinkedList::destroy() {
     if (!exists) return;
     object = nullptr;
-    if (next) next->destroy();
+    // Marked first: a list a script closed into a ring ends where it began.
     exists = false;
+    if (next) next->destroy();
     next = _cachedListsHead;
     _cachedListsHead = rt::Ref<OrbLinkedList>(this);
     ++_NUM_CACHED_ORB_LIST;

@@ -226,7 +226,10 @@ int32_t OrbBaseTilemap::tileAt(int32_t index) const {
     return index >= 0 && index < dataLength() ? _data->items[static_cast<size_t>(index)].toInt() : 0;
 }
 
-void OrbBaseTilemap::storeTile(int32_t index, int32_t tile) { _data->items[static_cast<size_t>(index)] = rt::Value(tile); }
+// Like tileAt, a place outside the data holds nothing: a write there is dropped.
+void OrbBaseTilemap::storeTile(int32_t index, int32_t tile) {
+    if (index >= 0 && index < dataLength()) _data->items[static_cast<size_t>(index)] = rt::Value(tile);
+}
 
 int32_t OrbBaseTilemap::getTile(int32_t x, int32_t y) const { return tileAt(rt::wrapAdd(rt::wrapMul(y, widthInTiles), x)); }
 

@@ -1,6 +1,8 @@
 // Auto-tiling, remapping and random tiles of OrbBaseTilemap: the rewrites of a fresh load.
 // A tile is a wall when its value is above 0; positions outside the grid count as walls.
 
+#include <utility>
+
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/tile/OrbBaseTilemap.h"
@@ -19,9 +21,10 @@ void OrbBaseTilemap::autoTile(int32_t index) {
         autoTileFull(index);
         return;
     }
-    const int32_t w = widthInTiles, n = totalTiles;
-    const int32_t column = rt::intMod(index, w);
-    const auto wall = [this](int32_t i) { return tileAt(i) > 0; };
+    // In 64 bits: the sizes are fields a script may set to anything.
+    const int64_t w = widthInTiles, n = totalTiles;
+    const int32_t column = rt::intMod(index, widthInTiles);
+    const auto wall = [this](int64_t i) { return std::in_range<int32_t>(i) && tileAt(static_cast<int32_t>(i)) > 0; };
     // Side bits: up 1, right 2, down 4, left 8.
     int32_t value = 0;
     if (index - w < 0 || wall(index - w)) value += 1;
@@ -31,7 +34,7 @@ void OrbBaseTilemap::autoTile(int32_t index) {
 
     // Walled on all four sides: the last open diagonal, tested in this order, names the corner.
     if (autoTiling == OrbTilemapAutoTiling::ALT && value == 15) {
-        const auto open = [this](int32_t i) { return tileAt(i) <= 0; };
+        const auto open = [this](int64_t i) { return !std::in_range<int32_t>(i) || tileAt(static_cast<int32_t>(i)) <= 0; };
         if (column > 0 && index + w < n && open(index + w - 1)) value = 1;
         if (column > 0 && index - w >= 0 && open(index - w - 1)) value = 2;
         if (column < w - 1 && index - w >= 0 && open(index - w + 1)) value = 4;
@@ -41,12 +44,14 @@ void OrbBaseTilemap::autoTile(int32_t index) {
 }
 
 void OrbBaseTilemap::autoTileFull(int32_t index) {
-    const int32_t w = widthInTiles, n = totalTiles;
+    if (index < 0 || index >= dataLength()) return;
+    // In 64 bits: the sizes are fields a script may set to anything.
+    const int64_t w = widthInTiles, n = totalTiles;
     storeTile(index, 0);
-    const int32_t column = rt::intMod(index, w);
+    const int32_t column = rt::intMod(index, widthInTiles);
     const bool upBorder = index - w < 0, rightBorder = column >= w - 1;
     const bool downBorder = index + w >= n, leftBorder = column <= 0;
-    const auto wall = [this](int32_t i) { return tileAt(i) > 0; };
+    const auto wall = [this](int64_t i) { return std::in_range<int32_t>(i) && tileAt(static_cast<int32_t>(i)) > 0; };
 
     const bool up = upBorder || wall(index - w);
     const bool upRight = upBorder || rightBorder || wall(index - w + 1);

@@ -188,6 +188,13 @@ void OrbTween::cancel() {
 
 void OrbTween::cancelChain() {
     const rt::Ref<OrbTween> self(this);
+    // A chain a script closed into a ring ends where it began.
+    if (_cancellingChain) return;
+    _cancellingChain = true;
+    const struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{_cancellingChain};
     if (_nextTweenInChain) _nextTweenInChain->cancelChain();
     _chainedTweens = nullptr;
     cancel();

@@ -148,6 +148,7 @@ public:
     bool _waitingForRestart = false;
     rt::Ref<rt::Array> _chainedTweens;
     rt::Ref<OrbTween> _nextTweenInChain;
+    bool _cancellingChain = false;  // within cancelChain: a ring of tweens is cancelled once
 
 protected:
     // The delay in force for the current run: the loop delay once a run has completed.

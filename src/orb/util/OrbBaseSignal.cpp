@@ -58,8 +58,9 @@ void OrbBaseSignal::removeAll() {
     handlers->items.clear();
 }
 
+// Releases the handlers still listed; a script may have emptied the lists already.
 void OrbBaseSignal::destroy() {
-    removeAll();
+    if (handlers) removeAll();
     handlers = nullptr;
     pendingRemove = nullptr;
 }

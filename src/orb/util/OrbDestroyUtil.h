@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "orb/util/IOrbPooled.h"
@@ -19,6 +20,13 @@ public:
     static rt::Ref<T> destroy(const rt::Ref<T>& object) {
         if (IOrbDestroyable* d = object.get()) d->destroy();
         return nullptr;
+    }
+    // A field is emptied before what it held is destroyed, so that a destroy that comes back to
+    // it (through an object a script made hold itself, or a cycle) finds nothing there.
+    template <class T>
+    static rt::Ref<T> destroy(rt::Ref<T>& field) {
+        const rt::Ref<T> held = std::exchange(field, nullptr);
+        return destroy(held);
     }
     template <class T>
     static rt::Ref<T> put(const rt::Ref<T>& object) {

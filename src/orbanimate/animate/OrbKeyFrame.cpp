@@ -1,13 +1,16 @@
 #include "orbanimate/animate/OrbKeyFrame.h"
 
 #include <algorithm>
+#include <string>
 
 #include "orbanimate/AtlasLog.h"
 #include "orbanimate/animate/OrbLayer.h"
 #include "orbanimate/animate/OrbSymbol.h"
 #include "orbanimate/data/AnimationRecords.h"
 #include "platform/filters/BitmapFilter.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 
 using namespace orbanimate::data;
 
@@ -112,8 +115,12 @@ bool OrbKeyFrame::addCallback(const rt::Value& callback) {
 }
 
 std::vector<int32_t> OrbKeyFrame::getFrameIndices() const {
+    // A duration a script set beyond any animation (hours of frames) would ask for a list larger
+    // than memory.
+    constexpr int32_t kLongest = 1 << 20;
+    if (duration > kLongest) throw rt::Error(rt::Value("Key frame too long: " + std::to_string(duration) + " frames"));
     std::vector<int32_t> frames;
-    for (int32_t i = 0; i < duration; ++i) frames.push_back(index + i);
+    for (int32_t i = 0; i < duration; ++i) frames.push_back(rt::wrapAdd(index, i));
     return frames;
 }
 

@@ -159,7 +159,7 @@ void OrbSymbol::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& 
 
 void OrbSymbol::destroy() {
     name.clear();
-    timeline->destroy();
+    if (timeline) timeline->destroy();
 }
 
 OrbSymbol* symbolIn(const OrbSymbolMap& dictionary, const std::string& name) {

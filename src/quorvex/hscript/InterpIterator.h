@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quorvex/hscript/Expr.h"
+#include "runtime/Numbers.h"
 #include "runtime/Reflect.h"
 
 namespace quorvex::hscript {
@@ -22,7 +23,12 @@ public:
     InterpIterator(Interp& interp, const rt::Value& a, const rt::Value& b);
 
     bool hasNext() const noexcept { return min < max; }
-    int32_t next() noexcept { return min++; }
+    // Steps past the end of the integer range wrap, as every integer addition does.
+    int32_t next() noexcept {
+        const int32_t at = min;
+        min = rt::wrapAdd(min, 1);
+        return at;
+    }
     std::string toString() const { return "InterpIterator"; }
 
     int32_t min = 0;

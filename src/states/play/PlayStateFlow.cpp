@@ -136,15 +136,16 @@ void PlayState::destroy() {
         closeSubState();
         resetSubState();
     }
-    // A copy of each list: a script may start or stop scripts from its "onDestroy".
-    for (const rt::Value& entry : std::vector<rt::Value>(luaArray->items))
+    // A copy of each list: a script may start or stop scripts from its "onDestroy". A list a
+    // script emptied out (null) holds none.
+    for (const rt::Value& entry : luaArray ? std::vector<rt::Value>(luaArray->items) : std::vector<rt::Value>())
         if (GroobaLua* lua = entry.as<GroobaLua>()) {
             lua->call("onDestroy");
             lua->stop();
         }
     luaArray = rt::make<rt::Array>();
     GroobaLua::customFunctions = rt::make<rt::StringMap>();
-    for (const rt::Value& entry : std::vector<rt::Value>(hscriptArray->items))
+    for (const rt::Value& entry : hscriptArray ? std::vector<rt::Value>(hscriptArray->items) : std::vector<rt::Value>())
         if (HScript* script = entry.as<HScript>()) {
             if (script->exists("onDestroy")) script->call("onDestroy");
             script->destroy();

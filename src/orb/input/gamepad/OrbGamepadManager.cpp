@@ -200,6 +200,7 @@ void OrbGamepadManager::addGamepad(platform::GameInputDevice* device) {
     const int32_t id = findGamepadIndex(device);
     if (id < 0) return;
     OrbGamepad* gamepad = createByID(id, getModelFromDeviceName(device->name));
+    if (!gamepad) return;  // a destroyed manager keeps no gamepads
     gamepad->_device = device;
     deviceConnected->dispatch1(rt::Value(gamepad));
 }

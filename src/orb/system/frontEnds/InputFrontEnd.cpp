@@ -7,8 +7,9 @@
 
 template <class F>
 void InputFrontEnd::forEach(F call) {
+    // A list a script took away holds no managers.
     rt::Ref<rt::Array> managers = list;
-    for (int32_t i = 0; i < managers->length(); ++i)
+    for (int32_t i = 0; managers && i < managers->length(); ++i)
         if (auto* manager = managers->items[static_cast<size_t>(i)].as<IOrbInputManager>()) call(*manager);
 }
 

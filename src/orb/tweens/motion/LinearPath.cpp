@@ -72,6 +72,8 @@ void LinearPath::update(double elapsed) {
     // Points added since the last set-up have no fractions yet and wait for the next one.
     const int32_t n = std::min(P.length(), fractions.length());
     int32_t& i = _index;
+    // A script may have put the index anywhere: the search starts from the nearest point.
+    i = std::clamp(i, 0, std::max(n - 1, 0));
     int32_t next = 0;
     if (!backward) {
         if (i < n - 1) {

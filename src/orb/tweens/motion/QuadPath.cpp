@@ -1,5 +1,6 @@
 #include "orb/tweens/motion/QuadPath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orb/tweens/OrbTweenManager.h"
@@ -101,8 +102,11 @@ void QuadPath::update(double elapsed) {
         const rt::Array& fractions = listOf(_curveT);
         const auto T = [&fractions](int32_t k) { return fractions.get(k).toFloat(); };
         const auto P = [&points](int32_t k) { return rt::Ref<OrbBasePoint>(points.get(k).as<OrbBasePoint>()); };
-        const int32_t m = _numSegs;
+        // A script may have put the count and the index anywhere: the search keeps to the
+        // segments that have fractions, and starts from the nearest one.
+        const int32_t m = std::clamp(_numSegs, 0, fractions.length());
         int32_t& i = _index;
+        i = std::clamp(i, 0, std::max(m - 1, 0));
         double td = 0;
         if (!backward) {
             if (i < m - 1)
