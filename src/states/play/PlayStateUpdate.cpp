@@ -169,12 +169,16 @@ void PlayState::updateNotes() {
     // A script may have left the chart a tempo that cannot be played: the conductor's serves then.
     const double chartBpm = rt::getField(SONG, "bpm").toFloat();
     const double fakeCrochet = Conductor::isTempo(chartBpm) ? 60 / chartBpm * 1000 : Conductor::crochet;
-    for (int32_t i = 0; i < notes->length;) {
+    // A note leaves the list when it is hit or killed, and the next one then takes its index; in
+    // every other case (a dead note a script left in the list, or one it moved) the loop moves on.
+    // It visits no more notes than the list held, so no hook that puts notes back can hold it.
+    for (int32_t i = 0, visits = notes->length; i < notes->length && visits-- > 0;) {
         Note* note = notes->member(i);
         if (!note) {
             ++i;
             continue;
         }
+        const int32_t count = notes->length;
         const rt::Ref<Note> keep(note);
         StrumNote* strum = (note->mustPress ? playerStrums : opponentStrums)->member(note->noteData);
         if (strum) note->followStrumNote(strum, fakeCrochet, songSpeed / playbackRate);
@@ -194,7 +198,8 @@ void PlayState::updateNotes() {
             note->set_active(false);
             invalidateNote(note);
         }
-        if (note->exists) ++i;
+        if (!notes) break;
+        if (notes->length >= count || notes->member(i) == note) ++i;
     }
 }
 

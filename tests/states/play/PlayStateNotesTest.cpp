@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "PlayStateSong.h"
@@ -152,6 +153,40 @@ TEST_F(PlayStateNotes, SpawnHooksThatChangeTheWaitingListLoseNoNote) {
         const std::vector<rt::Ref<Note>> held(chartNotes.begin(), chartNotes.end());
         enter(rt::make<OrbState>());
         for (const rt::Ref<Note>& note : held) EXPECT_FALSE(note->exists) << "the note at " << note->strumTime;
+    }
+}
+
+// A note a script made dead or destroyed while it is still listed holds no frame: the frames go
+// on, the other notes are played, and the listed one leaves the field when its time is over.
+TEST_F(PlayStateNotes, ADeadNoteStillListedHoldsNoFrame) {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* text;
+    } scripts[] = {
+        {"none", "mods/scripts/none.lua", ""},
+        {"a spawned note made dead", "mods/scripts/dead.lua",
+         "function onSpawnNote() if not done then done = true setProperty('notes.members[0].exists', false) end end"},
+        {"a waiting note destroyed", "mods/scripts/destroy.lua",
+         "function onCreatePost() callMethod('unspawnNotes[0].destroy', {}) end"},
+        {"a spawned note made dead in HScript", "mods/scripts/dead.hx",
+         "var done = false;\nfunction onSpawnNote(note) { if (!done) { done = true; game.notes.members[0].exists = false; } }"},
+    };
+    for (const auto& row : scripts) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all("mods/scripts");
+        write(row.file, row.text);
+        chart({"[1000, 0], [1200, 1], [1400, 2]"}, 5000);
+        const auto state = play();
+        const std::vector<Note*> chartNotes = waiting(*state);
+        ASSERT_EQ(chartNotes.size(), 3u);
+        const rt::Ref<Note> last(chartNotes[2]);
+        stepUntil([] { return Conductor::songPosition > 3500; });
+        EXPECT_GT(Conductor::songPosition, 3500);
+        EXPECT_GE(state->songMisses, 2) << "the later notes, not played, are missed";
+        EXPECT_FALSE(last->exists);
+        EXPECT_EQ(state->notes->length, 0);
+        enter(rt::make<OrbState>());
     }
 }
 
