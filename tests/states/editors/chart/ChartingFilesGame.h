@@ -113,6 +113,7 @@ protected:
     VorpaUIButton* promptButton(const std::string& label) const {
         return editor->subState ? buttonIn(editor->subState->members, label) : nullptr;
     }
+    using GeneratedGame::press;  // a key's press
     // A click's action, then the frame that opens or closes what it asked for.
     void press(VorpaUIButton* button) {
         ASSERT_NE(button, nullptr);
