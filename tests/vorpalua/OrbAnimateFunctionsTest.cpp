@@ -31,7 +31,7 @@ protected:
     ModchartAnimateSprite* tagged(const std::string& tag) { return state->variables->get(tag).as<ModchartAnimateSprite>(); }
     // The frame count of a named animation, played.
     int32_t lengthOf(ModchartAnimateSprite& sprite, const std::string& name) {
-        if (!sprite.anim->getByName(name)) return -1;
+        if (sprite.anim->getByName(name).isNull()) return -1;
         sprite.anim->play(name, true);
         return sprite.anim->get_length();
     }
@@ -55,7 +55,7 @@ TEST_F(OrbAnimateFunctionsTest, AtlasSpritesAreMadeUnderTagsWithoutDotsAndTakeSy
     EXPECT_EQ(sprite->y, 6);
     EXPECT_TRUE(sprite->active);
     EXPECT_TRUE(sprite->frames->getByName("blue"));
-    EXPECT_EQ(sprite->anim->getByName("dance")->frameRate, 12);
+    EXPECT_EQ(rt::getField(sprite->anim->getByName("dance"), "frameRate").toFloat(), 12);
     // The atlas's main timeline plays from the load on, so the new animations only wait.
     EXPECT_EQ(sprite->anim->curInstance, sprite->anim->stageInstance);
     EXPECT_EQ(lengthOf(*sprite, "picked"), 3);
@@ -84,7 +84,7 @@ TEST_F(OrbAnimateFunctionsTest, ANewSpriteUnderAUsedTagReplacesTheOldOneAndLoads
     EXPECT_FALSE(second->frames);
     // Without an atlas there is no symbol to add.
     EXPECT_EQ(script->call("add"), rt::Value(true));
-    EXPECT_FALSE(second->anim->getByName("dance"));
+    EXPECT_TRUE(second->anim->getByName("dance").isNull());
     script->call("load");
     EXPECT_TRUE(second->frames);
     EXPECT_EQ(second->anim->get_length(), 4);
