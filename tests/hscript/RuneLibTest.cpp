@@ -1,5 +1,8 @@
 #include "InterpFixture.h"
 
+#include <string>
+#include <string_view>
+
 #include "quorvex/rune/Rune.h"
 
 namespace hscript_test {
@@ -37,6 +40,39 @@ TEST(RuneLib, UsingAppliesTheHelpersToTheirReceivers) {
               "Array:[x,true,[2,4,6],false]");
     // "isEof" is never applied; strings keep their own methods for the names the helpers lack.
     EXPECT_EQ(shown(runScript("using StringTools; 'abc'.charAt(1)")), "String:b");
+}
+
+// A size or place a script gives for what is made ends in a script error when it is beyond any
+// use, before the memory is taken; one within reach is made.
+TEST(RuneLib, HugeCountsAreScriptErrorsAndSmallOnesAreMade) {
+    const struct {
+        const char* text;
+        const char* outcome;  // what it gives, or the start of what it raises
+    } cases[] = {
+        {"StringTools.lpad('7', '0', 1e308)", "thrown:Padded length 2147483647 is over the limit"},
+        {"StringTools.rpad('7', 'ab', 1e308)", "thrown:Padded length 2147483647 is over the limit"},
+        {"[StringTools.lpad('7', '0', 4), StringTools.rpad('7', 'ab', 4)]", "Array:[0007,7abab]"},
+        {"[StringTools.lpad('7', '', 1e308), StringTools.rpad('abc', '0', -1e308)]", "Array:[7,abc]"},
+        {"new orb.system.debug.completion.CompletionList(1).createPopupEntries(1e308)",
+         "thrown:Popup rows 2147483647 is over the limit"},
+        {"new orb.system.debug.completion.CompletionList(1).createPopupEntries(3)", "null"},
+        {"new orb.input.gamepad.OrbGamepadManager().createByID(1e308)", "thrown:Gamepad id 2147483647 is over the limit"},
+        {"new orb.input.gamepad.OrbGamepadManager().createByID(3).id", "Int:3"},
+        {"new orb.input.gamepad.OrbGamepad(0, new orb.input.gamepad.OrbGamepadManager()).getButton(1e308)",
+         "thrown:Button id 2147483647 is over the limit"},
+        {"new orb.input.gamepad.OrbGamepad(0, new orb.input.gamepad.OrbGamepadManager()).getButton(40).value", "Float:0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string outcome;
+        try {
+            outcome = shown(runScript(c.text));
+        } catch (const rt::Error& e) {
+            outcome = "thrown:" + e.value().toString();
+        }
+        if (std::string_view(c.outcome).starts_with("thrown:")) EXPECT_EQ(outcome.rfind(c.outcome, 0), 0u) << outcome;
+        else EXPECT_EQ(outcome, c.outcome);
+    }
 }
 
 }  // namespace

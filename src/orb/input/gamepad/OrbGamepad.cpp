@@ -1,5 +1,6 @@
 #include "orb/input/gamepad/OrbGamepad.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orb/input/gamepad/OrbGamepadInputID.h"
@@ -22,6 +23,7 @@
 #include "orb/math/OrbPoint.h"
 #include "orb/util/OrbStringUtil.h"
 #include "runtime/Error.h"
+#include "runtime/SizeCheck.h"
 
 using ID = OrbGamepadInputID;
 
@@ -98,11 +100,16 @@ OrbGamepadButton* OrbGamepad::findButton(int32_t rawID) const {
     return buttons->items[rawID].as<OrbGamepadButton>();
 }
 
+// Raw button ids are places among a device's controls; a script's huge id is an error, not a list
+// of gigabytes.
+constexpr int32_t kMaxButtonID = 1023;
+
 rt::Ref<OrbGamepadButton> OrbGamepad::getButton(int32_t rawID) {
     if (rawID == -1 || !buttons) return nullptr;
     if (OrbGamepadButton* found = findButton(rawID)) return rt::Ref<OrbGamepadButton>(found);
+    if (rawID < -1) return rt::make<OrbGamepadButton>(rawID);
+    rt::checkSize(rawID, kMaxButtonID + 1, "Button id");
     auto button = rt::make<OrbGamepadButton>(rawID);
-    if (rawID < -1) return button;
     if (rawID >= buttons->length()) buttons->items.resize(static_cast<size_t>(rawID) + 1);
     buttons->items[rawID] = rt::Value(button);
     return button;
@@ -110,7 +117,8 @@ rt::Ref<OrbGamepadButton> OrbGamepad::getButton(int32_t rawID) {
 
 void OrbGamepad::update() {
     if (!_device) return;
-    const int32_t count = _device->numControls();
+    // Controls past the highest button id are not read.
+    const int32_t count = std::min(_device->numControls(), kMaxButtonID + 1);
     for (int32_t i = 0; i < count; ++i) {
         const platform::GameInputControl* control = _device->getControlAt(i);
         const rt::Ref<OrbGamepadButton> button = getButton(i);

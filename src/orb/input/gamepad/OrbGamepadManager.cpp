@@ -4,7 +4,13 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "runtime/SizeCheck.h"
+
 namespace {
+
+// Gamepad ids are places in the device list; a script's huge id is an error, not a list of
+// gigabytes.
+constexpr int32_t kMaxGamepadID = 255;
 
 struct LiveManagers {
     std::mutex mutex;
@@ -221,6 +227,7 @@ int32_t OrbGamepadManager::findGamepadIndex(const platform::GameInputDevice* dev
 OrbGamepad* OrbGamepadManager::createByID(int32_t id, std::optional<OrbGamepadModel> model) {
     OrbGamepad* gamepad = at(id);
     if (!gamepad && _gamepads && id >= 0) {
+        rt::checkSize(id, kMaxGamepadID + 1, "Gamepad id");
         auto made = rt::make<OrbGamepad>(id, this, model);
         if (id >= _gamepads->length()) _gamepads->items.resize(static_cast<size_t>(id) + 1);
         _gamepads->items[id] = rt::Value(made);

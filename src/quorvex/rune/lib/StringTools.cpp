@@ -2,7 +2,15 @@
 
 #include <cstdio>
 
+#include "runtime/SizeCheck.h"
+
 namespace quorvex::rune::lib {
+namespace {
+
+// The longest text a pad makes: a script's huge length is an error, not gigabytes.
+constexpr int32_t kMaxPadLength = 1 << 26;
+
+}  // namespace
 
 bool StringTools::isSpace(const std::string& s, int32_t pos) {
     if (pos < 0 || static_cast<size_t>(pos) >= s.size()) return false;
@@ -41,14 +49,16 @@ std::string StringTools::replace(const std::string& s, const std::string& sub, c
 }
 
 std::string StringTools::lpad(const std::string& s, const std::string& c, int32_t l) {
-    if (c.empty()) return s;
+    if (c.empty() || l <= static_cast<int64_t>(s.size())) return s;
+    rt::checkSize(l, kMaxPadLength + 1, "Padded length");
     std::string pad;
     while (static_cast<int32_t>(pad.size() + s.size()) < l) pad += c;
     return pad + s;
 }
 
 std::string StringTools::rpad(const std::string& s, const std::string& c, int32_t l) {
-    if (c.empty()) return s;
+    if (c.empty() || l <= static_cast<int64_t>(s.size())) return s;
+    rt::checkSize(l, kMaxPadLength + 1, "Padded length");
     std::string out = s;
     while (static_cast<int32_t>(out.size()) < l) out += c;
     return out;

@@ -8,6 +8,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/SizeCheck.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ int32_t CompletionList::bound(int32_t index) {
 }
 
 void CompletionList::createPopupEntries(int32_t rows) {
+    rt::checkSize(rows, MAX_ROWS + 1, "Popup rows");
     for (int32_t i = 0; i < rows; ++i) {
         auto entry = rt::make<CompletionListEntry>();
         rt::deref(entries).push(rt::Value(entry));
