@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
@@ -14,13 +15,13 @@
 #include "backend/Song.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbBasePoint.h"
-#include "orb/math/OrbMath.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Error.h"
 #include "states/PlayState.h"
 #include "orb/tweens/misc/VarTween.h"
 #include "states/play/PlayStateTweening.h"
+#include "states/play/StackedNotes.h"
 
 namespace {
 
@@ -49,15 +50,6 @@ std::string entryPlace(const char* kind, int32_t index, int32_t section = -1) {
 
 // A finite number from the entry's field, for the time, the lane and the hold of a note.
 bool finiteNumber(const rt::Value& value) { return value.isNumber() && std::isfinite(value.toFloat()); }
-
-void destroyAndDrop(rt::Array& list, Note* note) {
-    for (auto it = list.items.begin(); it != list.items.end(); ++it)
-        if (it->as<Note>() == note) {
-            list.items.erase(it);
-            break;
-        }
-    note->destroy();
-}
 
 // The side's horizontal place on the field.
 void shiftSideways(Note* note, bool playerSide) {
@@ -158,6 +150,9 @@ void PlayState::generateSong() {
     int32_t ghostNotesCleared = 0;
     Note* previous = nullptr;
     const rt::Array* sections = rt::getField(chart, "notes").asArray();
+    // Ghost notes (one on an earlier one of its lane, side and type at its time) leave the
+    // waiting list as this ends.
+    auto stacked = std::make_unique<StackedNotes>(unspawnNotes);
     for (int32_t s = 0; sections && s < sections->length(); ++s) {
         const rt::Value section = sections->get(s);
         if (section.isNull()) continue;
@@ -191,15 +186,8 @@ void PlayState::generateSong() {
             const bool playerSide = lane < totalColumns;
 
             if (i != 0) {
-                for (int32_t k = unspawnNotes->length() - 1; k >= 0; --k) {
-                    Note* twin = unspawnNotes->get(k).as<Note>();
-                    if (!twin || twin->isSustainNote || twin->noteData != data || twin->mustPress != playerSide ||
-                        twin->noteType != type || std::abs(twin->strumTime - time) >= OrbMath::EPSILON)
-                        continue;
-                    for (const rt::Value& piece : std::vector<rt::Value>(twin->tail->items))
-                        if (Note* tailNote = piece.as<Note>()) destroyAndDrop(*unspawnNotes, tailNote);
+                for (const Note* twin : stacked->dropUnder(data, playerSide, type, time)) {
                     if (twin == previous) previous = nullptr;
-                    destroyAndDrop(*unspawnNotes, twin);
                     ++ghostNotesCleared;
                 }
             }
@@ -220,6 +208,7 @@ void PlayState::generateSong() {
             previous = head.get();
         }
     }
+    stacked.reset();
     std::cout << "[\"" << upper(song) << "\" CHART INFO]: Ghost Notes Cleared: " << ghostNotesCleared << std::endl;
 
     makeEvents(rt::getField(chart, "events"), chartFile());

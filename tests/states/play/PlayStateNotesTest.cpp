@@ -78,6 +78,27 @@ TEST_F(PlayStateNotes, LanesSidesAndDuplicates) {
     EXPECT_EQ(notes[3]->strumTime, 3000);
 }
 
+// A note on earlier ones of its lane, side and type at its time (within a ten-millionth of a
+// millisecond) takes their place, their sustain pieces going with them; the first note of a
+// section is never checked, and a later one clears every note it lands on.
+TEST_F(PlayStateNotes, StackedNotesLeaveOnlyTheLastOfEachStack) {
+    testing::internal::CaptureStdout();
+    chart({"[500, 0], [500, 0, 250], [500, 0], [500, 4], [500, 0, 0, \"Hurt Note\"], [700, 1], [700.00000005, 1],"
+           "[900, 2], [900.000001, 2]",
+           "[500, 0], [1000, 3, 250], [500, 0], [1000, 3]"});
+    const auto state = play();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Ghost Notes Cleared: 6"), std::string::npos) << out;
+    std::vector<std::string> left;
+    for (Note* note : waiting(*state))
+        left.push_back(rt::Value(note->strumTime).toString() + (note->mustPress ? " player " : " opponent ") +
+                       std::to_string(note->noteData) + (note->isSustainNote ? " piece" : "") +
+                       (note->noteType ? " " + *note->noteType : ""));
+    EXPECT_EQ(left, (std::vector<std::string>{"500 opponent 0", "500 player 0 Hurt Note", "500 player 0",
+                                              "700.00000005 player 1", "900 player 2", "900.000001 player 2",
+                                              "1000 player 3"}));
+}
+
 TEST_F(PlayStateNotes, AHugeHoldIsCappedAndSpeedTypesApply) {
     auto& settings = *ClientPrefs::data->gameplaySettings;
     settings.set("scrolltype", "constant");
