@@ -692,6 +692,13 @@ private:
         enter(branch);
         return t == (branch.flag != 0) ? branch.target : pc + 1;
     }
+    // The same for a comparison `ins` that nothing can fail, entered with its Branch at once: the
+    // node current after both is the Branch's, else the comparison's when the Branch keeps it.
+    [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
+                                                      bool t) {
+        enter(branch.at ? branch : ins);
+        return t == (branch.flag != 0) ? branch.target : pc + 1;
+    }
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
         enter(ins);
@@ -1320,8 +1327,7 @@ inline Value Machine::run() {
             if (b) [[likely]] {
                 // Two Int operands of a comparison that branches: the truth goes to the branch directly.
                 if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
-                    m->enter(ins);
-                    pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
+                    pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
                     NEXT_STEP;
                 }
                 m->binaryStep(ins, *a, *b);
@@ -1745,11 +1751,11 @@ inline Value Machine::run() {
     }
     onIntOperands: {
         const MachineInstr& ins = *next;
-        m->enter(ins);
         if (ins.flag & kThenBranch) {
-            pc = m->branched(code[pc], pc, intComparison(ins.bop, x, y));
+            pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, x, y));
             NEXT_STEP;
         }
+        m->enter(ins);
         Value& out = m->regs_[ins.dst];
         if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
         else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);
