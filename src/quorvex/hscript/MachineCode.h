@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/InterpOperator.h"
 #include "runtime/Error.h"
 
@@ -129,7 +130,7 @@ struct MachineSlot;
 // The frame slots of the parameters of the function a program last ran the body of on a frame,
 // kept while the next function's parameters have the same names.
 struct ParamSlots {
-    static constexpr size_t kMax = 4;
+    static constexpr size_t kMax = InterpFunction::kMaxDirectArgs;
     uint64_t function = 0;    // the id of the function they were last found for (none: 0)
     size_t count = kMax + 1;  // none yet
     rt::Name names[kMax];

@@ -339,8 +339,6 @@ CallRunPlace* nextPlace(Interp& in);
 // so that nothing observes a difference from InterpFunction::run. The body runs in the caller's
 // run loop, one nesting level deeper; its end goes back to the caller's next step.
 struct CallFrame {
-    static constexpr size_t kMaxParams = ParamSlots::kMax;
-
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
     CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, uint32_t dst)
@@ -906,8 +904,8 @@ void Machine::leaveOnFailure() {
 }
 
 const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
+    if (!fn.bindsDirectly(argCount)) return nullptr;
     const Expr* body = fn.body();
-    if (argCount > CallFrame::kMaxParams || !fn.bindsDirectly(argCount) || !body) return nullptr;
     const MachineProgram* q = body->machine.get();
     const bool known = q && ((q == &p_ && quiet_) || q == calleeKnown_);
     if (!known) [[unlikely]]
