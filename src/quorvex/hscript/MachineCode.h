@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -155,6 +156,9 @@ struct MachineProgram {
     bool runnable = false;  // false: the body runs on the resolved form
     const Expr* root = nullptr;
     int maxDepth = 0;       // the deepest nesting level of a node the machine runs itself
+    // The deepest nesting level a call may run the body on a frame from, which keeps its nodes
+    // below the limit (below every level when it is not runnable).
+    int frameDepthLimit = INT_MIN;
     uint32_t registers = 0;
     uint32_t slots = 0;     // distinct names that may be locals
     std::vector<rt::Name> slotNames;  // the name of each slot

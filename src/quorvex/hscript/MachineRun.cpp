@@ -911,10 +911,8 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
     if (!known) [[unlikely]]
         if (!q || !q->current()) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
-    const int depth = in_.evalDepth();
     // (maxDepth is never negative, so this also keeps the call itself below the limit.)
-    if (!q->runnable || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
-    return q;
+    return in_.evalDepth() > q->frameDepthLimit ? nullptr : q;
 }
 
 // The Stop value a caught failure carries, or -1.
