@@ -4,6 +4,8 @@
 
 namespace rt {
 
-std::string ScriptBudget::message() { return "Script call took too long (more than " + formatFloat(seconds) + " s)"; }
+std::string ScriptBudget::message(double limit) {
+    return "Script call took too long (more than " + formatFloat(limit) + " s)";
+}
 
 }  // namespace rt

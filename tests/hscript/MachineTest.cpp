@@ -253,14 +253,16 @@ INSTANTIATE_TEST_SUITE_P(FrameSlotsOfEachLayout, SameValueAsTheTreeWalk, testing
 
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
-// ordinary way (optional parameters, host functions).
+// ordinary way (optional parameters, more parameters than a frame binds, host functions).
 INSTANTIATE_TEST_SUITE_P(ValuesInTheFirstArgumentsPlace, SameValueAsTheTreeWalk, testing::Values(
     "function id(a, b) return a; function snd(a, b) return b; var r = [id(1 + 0, 2), id(id('x' + 1, 0), 3), snd(1 + 1, 'y' + 2), "
     "id(snd(id(4 - 1, 0), 5 + 0), 6)]; r",
     "function w(n) { n = n * 3; return n; } function c(n) { var g = function() return n; n = n + 1; return g() + n; } "
     "function d(n) { var k = n * 2; return n; } var r = [w(1 + 1), c(2 + 0), d(3 - 1), d(d(1 + 0) + 1), w(w(1 + 0))]; r",
     "function f(a, b) return a - b; function o(a, ?b) return b == null ? a : b; var t = trace; var r = [f(f(10 - 0, 3 + 0), f(4 + 0, 1 + 0)), "
-    "o(1 + 1), o(o(2 + 0), 3 + 0), t(1 + 2)]; r"));
+    "o(1 + 1), o(o(2 + 0), 3 + 0), t(1 + 2)]; r",
+    "function v(n, b, c, d, e) return n < 1 ? b - c + d * e : v(n - 1, b, c, d, e) + n; function w(a, b, c, d) return a - b + c * d; "
+    "var r = [v(3, 1, 2, 3, 4), v(0 + 0, 5, 1, 1, 1), w(1, 2, 3, 4), w(v(1, 1, 1, 1, 1), 0, 1, 1)]; r"));
 
 // Failures raised some calls deep and caught by a try around an outer call, or thrown on past it.
 INSTANTIATE_TEST_SUITE_P(FailuresCaughtAboveTheirFrames, SameValueAsTheTreeWalk, testing::Values(

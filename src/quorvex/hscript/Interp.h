@@ -17,6 +17,7 @@
 #include "runtime/CycleCollector.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
+#include "runtime/ScriptBudget.h"
 
 namespace quorvex::hscript {
 
@@ -310,12 +311,12 @@ public:
 
     // --- the time budget of a call into the script
     // A call from outside (a run of a script, a host's call of a script function) ends with a
-    // script error once it has run longer than `callTimeBudget` seconds (none when 0 or less):
+    // script error once it has run longer than `callTimeBudget` seconds (none when 0 or less; the
+    // game's budget for both script languages by default):
     // a script that never ends cannot stop its host. Loop passes and calls count as steps, and
     // every kBudgetSteps steps the time is read from `budgetClock` (seconds, any fixed origin).
-    static constexpr double kDefaultCallTimeBudget = 5.0;
     static constexpr int32_t kBudgetSteps = 1 << 10;
-    double callTimeBudget = kDefaultCallTimeBudget;
+    double callTimeBudget = rt::ScriptBudget::seconds;
     std::function<double()> budgetClock = steadySeconds;
     static double steadySeconds();
     // One step of the budget: a loop's pass or a call.

@@ -23,7 +23,7 @@ InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Par
         for (size_t j = 0; j < i; ++j)
             if (params_[j].name == params_[i].name) distinctParams_ = false;
     }
-    directArgs_ = distinctParams_ ? params_.size() : SIZE_MAX;
+    directArgs_ = distinctParams_ && params_.size() <= kMaxDirectArgs && body_ ? params_.size() : SIZE_MAX;
     interp.addFunction(this);
 }
 

@@ -40,8 +40,9 @@ public:
     const Expr* body() const noexcept { return body_.get(); }
     const std::vector<Param>& params() const noexcept { return params_; }
     const Locals& captured() const noexcept { return captured_; }
-    // Whether arguments bind to the parameters one to one: as many as there are parameters, all
-    // parameters of distinct names.
+    // Whether arguments bind to the parameters one to one, as the register machine binds them: as
+    // many as there are parameters, all of distinct names and at most kMaxDirectArgs, with a body.
+    static constexpr size_t kMaxDirectArgs = 4;
     bool bindsDirectly(size_t argCount) const noexcept { return argCount == directArgs_; }
     // Makes the locals what a run binds: the captured records, then the parameters' records
     // `vars` (one per parameter) stored under their names.
@@ -65,7 +66,7 @@ private:
     std::vector<Param> params_;
     int32_t required_ = 0;
     bool distinctParams_ = true;
-    size_t directArgs_ = 0;  // the parameters' count when their names are distinct, else none
+    size_t directArgs_ = 0;  // the parameters' count when they bind directly, else none
     ExprRef body_;
     Locals captured_;
 };

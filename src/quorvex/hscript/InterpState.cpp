@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <memory>
-#include <sstream>
 
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/Printer.h"
@@ -174,9 +173,7 @@ void Interp::checkBudget() {
     if (!budgetSpent_ && budgetClock() - budgetStart_ <= callTimeBudget) return;
     budgetSpent_ = true;
     budgetSteps_ = 0;
-    std::ostringstream text;
-    text << "Script call took too long (more than " << callTimeBudget << " s)";
-    error(ErrorDef::make(ErrorDef::ECustom, rt::Value(text.str())));
+    error(ErrorDef::make(ErrorDef::ECustom, rt::Value(rt::ScriptBudget::message(callTimeBudget))));
 }
 
 Locals Interp::takeSpareLocals() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/InterpOperator.h"
 #include "runtime/Error.h"
 
@@ -129,7 +131,7 @@ struct MachineSlot;
 // The frame slots of the parameters of the function a program last ran the body of on a frame,
 // kept while the next function's parameters have the same names.
 struct ParamSlots {
-    static constexpr size_t kMax = 4;
+    static constexpr size_t kMax = InterpFunction::kMaxDirectArgs;
     uint64_t function = 0;    // the id of the function they were last found for (none: 0)
     size_t count = kMax + 1;  // none yet
     rt::Name names[kMax];
@@ -154,6 +156,9 @@ struct MachineProgram {
     bool runnable = false;  // false: the body runs on the resolved form
     const Expr* root = nullptr;
     int maxDepth = 0;       // the deepest nesting level of a node the machine runs itself
+    // The deepest nesting level a call may run the body on a frame from, which keeps its nodes
+    // below the limit (below every level when it is not runnable).
+    int frameDepthLimit = INT_MIN;
     uint32_t registers = 0;
     uint32_t slots = 0;     // distinct names that may be locals
     std::vector<rt::Name> slotNames;  // the name of each slot

@@ -892,6 +892,7 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
         Compiler(*p).body(body);
         specialise(*p);
         p->runnable = true;
+        p->frameDepthLimit = Interp::kMaxEvalDepth - 1 - p->maxDepth;
     } catch (const Unsupported&) {
         // The watched nodes stay, so that the body is compiled again once it is rewritten.
         p->code.clear();

@@ -339,8 +339,6 @@ CallRunPlace* nextPlace(Interp& in);
 // so that nothing observes a difference from InterpFunction::run. The body runs in the caller's
 // run loop, one nesting level deeper; its end goes back to the caller's next step.
 struct CallFrame {
-    static constexpr size_t kMaxParams = ParamSlots::kMax;
-
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
     CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, uint32_t dst)
@@ -692,6 +690,13 @@ private:
         enter(branch);
         return t == (branch.flag != 0) ? branch.target : pc + 1;
     }
+    // The same for a comparison `ins` that nothing can fail, entered with its Branch at once: the
+    // node current after both is the Branch's, else the comparison's when the Branch keeps it.
+    [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
+                                                      bool t) {
+        enter(branch.at ? branch : ins);
+        return t == (branch.flag != 0) ? branch.target : pc + 1;
+    }
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
         enter(ins);
@@ -899,17 +904,15 @@ void Machine::leaveOnFailure() {
 }
 
 const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
+    if (!fn.bindsDirectly(argCount)) return nullptr;
     const Expr* body = fn.body();
-    if (argCount > CallFrame::kMaxParams || !fn.bindsDirectly(argCount) || !body) return nullptr;
     const MachineProgram* q = body->machine.get();
     const bool known = q && ((q == &p_ && quiet_) || q == calleeKnown_);
     if (!known) [[unlikely]]
         if (!q || !q->current()) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
-    const int depth = in_.evalDepth();
     // (maxDepth is never negative, so this also keeps the call itself below the limit.)
-    if (!q->runnable || depth + 1 + q->maxDepth > Interp::kMaxEvalDepth) return nullptr;
-    return q;
+    return in_.evalDepth() > q->frameDepthLimit ? nullptr : q;
 }
 
 // The Stop value a caught failure carries, or -1.
@@ -1320,8 +1323,7 @@ inline Value Machine::run() {
             if (b) [[likely]] {
                 // Two Int operands of a comparison that branches: the truth goes to the branch directly.
                 if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
-                    m->enter(ins);
-                    pc = m->branched(code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
+                    pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
                     NEXT_STEP;
                 }
                 m->binaryStep(ins, *a, *b);
@@ -1745,11 +1747,11 @@ inline Value Machine::run() {
     }
     onIntOperands: {
         const MachineInstr& ins = *next;
-        m->enter(ins);
         if (ins.flag & kThenBranch) {
-            pc = m->branched(code[pc], pc, intComparison(ins.bop, x, y));
+            pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, x, y));
             NEXT_STEP;
         }
+        m->enter(ins);
         Value& out = m->regs_[ins.dst];
         if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
         else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);

@@ -81,7 +81,7 @@ void budgetHook(lua_State* l, lua_Debug*) {
     }
     // Where the script was: "<script>:<line>: ".
     luaL_where(l, 0);
-    const std::string message = rt::ScriptBudget::message();
+    const std::string message = rt::ScriptBudget::message(rt::ScriptBudget::seconds);
     lua_pushlstring(l, message.data(), message.size());
     lua_concat(l, 2);
     lua_error(l);
