@@ -18,6 +18,7 @@
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "platform/app/Clipboard.h"
 #include "runtime/Function.h"
+#include "states/editors/content/OverlayClearance.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void DialogueCharacterEditorState::create() {
     add(offsetIdleText.get());
     animText = hudText(22, OrbG::width - 20, 8, 24, "left", camHUD);
     add(animText.get());
+    OverlayClearance::keepClear(*this, {offsetLoopText.get(), offsetIdleText.get(), animText.get()});
 
     reloadCharacter();
     updateTextBox();

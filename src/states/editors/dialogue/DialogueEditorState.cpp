@@ -21,6 +21,7 @@
 #include "runtime/Numbers.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/OverlayClearance.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void DialogueEditorState::create() {
     add(selectedText.get());
     animText = label(62, 24);
     add(animText.get());
+    OverlayClearance::keepClear(*this, {help.get(), selectedText.get(), animText.get()});
 
     buildText();
     statusLine.create(*this);

@@ -25,6 +25,7 @@
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/OverlayClearance.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
 namespace {
@@ -112,6 +113,7 @@ void MenuCharacterEditorState::create() {
     statusLine.create(*this);
     OrbG::mouse->set_visible(true);
     updateCharacters();
+    OverlayClearance::keepClear(*this, {txtOffsets.get()});
     MusicBeatState::create();
 }
 
