@@ -27,6 +27,7 @@
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/OverlayClearance.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void CharacterEditorState::create() {
     add(healthBar.get());
     add(healthIcon.get());
     add(animsTxt.get());
+    OverlayClearance::keepClear(*this, {animsTxt.get()});
     addStatusTexts();
     addHelpScreen();
 

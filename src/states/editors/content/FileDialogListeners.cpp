@@ -43,6 +43,19 @@ rt::Ref<rt::Array> FileDialogListeners::filters(const std::string& description, 
         std::initializer_list<rt::Value>{rt::Value(rt::make<platform::FileFilter>(description, extension))});
 }
 
+std::optional<FileDialogListeners::ChosenJson> FileDialogListeners::endWithJson(
+    rt::Ref<platform::FileReference>& file, const std::string& what, const std::function<void(const std::string&)>& report) {
+    const rt::Ref<platform::FileReference> chosen = end(file);
+    if (!chosen || chosen->get_path().empty()) return std::nullopt;
+    std::optional<rt::Value> json = readChosenJson(chosen->get_path(), what, report);
+    if (!json) return std::nullopt;
+    return ChosenJson{std::move(*json), chosen->get_name()};
+}
+
+void FileDialogListeners::loaded(const std::string& name) {
+    GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
+}
+
 void FileDialogListeners::loadCancelled() { GameLog::trace("Cancelled file loading."); }
 
 void FileDialogListeners::loadFailed(const std::function<void(const std::string&)>& show) {

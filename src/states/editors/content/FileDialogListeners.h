@@ -52,6 +52,18 @@ public:
     static void saved();
     static void saveFailed(const std::function<void(const std::string&)>& show);
 
+    // The JSON in the file a load dialog chose, with the file's name (extension included).
+    struct ChosenJson {
+        rt::Value json;
+        std::string name;
+    };
+    // Ends the load dialog whose reference `file` holds (see `end`) and reads the JSON in the file
+    // it chose (see `readChosenJson`); none when it chose no file or the file cannot be read.
+    std::optional<ChosenJson> endWithJson(rt::Ref<platform::FileReference>& file, const std::string& what,
+                                          const std::function<void(const std::string&)>& report);
+    // Traces a finished load of the file named `name`, without its ".json".
+    static void loaded(const std::string& name);
+
     // The whole text of the file the user chose; none when it cannot be read.
     static std::optional<std::string> readChosenFile(const std::string& path);
     // The JSON value in the file the user chose; none when the file cannot be read or holds no

@@ -1,23 +1,20 @@
 #include "states/editors/dialogue/DialogueCharacterEditorState.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "backend/ClientPrefs.h"
-#include "backend/Paths.h"
 #include "backend/TextUtil.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "backend/ui/VorpaUICheckBox.h"
-#include "backend/ui/VorpaUITab.h"
 #include "cutscenes/DialogueBoxVorpa.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
-#include "orb/animation/OrbAnimationController.h"
-#include "orb/graphics/frames/OrbAtlasFrames.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "platform/app/Clipboard.h"
 #include "runtime/Function.h"
+#include "states/editors/content/EditorLayout.h"
+#include "states/editors/content/OverlayClearance.h"
+#include "states/editors/content/SpeechBubble.h"
 
 namespace {
 
@@ -45,18 +42,6 @@ std::string textOf(const rt::Record& record, rt::Name key) {
 rt::Ref<rt::Array> cameraList(const rt::Ref<OrbCamera>& camera) {
     return rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camera)});
 }
-
-rt::Ref<OrbText> hudText(double y, int32_t fieldWidth, int32_t size, int32_t formatSize, const char* alignment,
-                         const rt::Ref<OrbCamera>& camera) {
-    auto text = rt::make<OrbText>(10, y, fieldWidth, std::string(), size);
-    text->setFormat(Paths::font("vcr.ttf"), formatSize, 0xFFFFFFFF, std::string(alignment), OrbTextBorderStyle::OUTLINE,
-                    0xFF000000);
-    text->set_cameras(cameraList(camera));
-    text->scrollFactor->set(0, 0);
-    return text;
-}
-
-rt::Ref<OrbText> caption(double x, double y, const char* text) { return rt::make<OrbText>(x, y - 18, 0, std::string(text)); }
 
 }  // namespace
 
@@ -123,28 +108,24 @@ void DialogueCharacterEditorState::create() {
     ghostLoop = ghost(0xFFFF0000);
     ghostIdle = ghost(0xFF0000FF);
 
-    box = rt::make<OrbSprite>(70, 370);
-    box->antialiasing = rt::deref(ClientPrefs::data).antialiasing;
-    box->set_frames(Paths::getSparrowAtlas("speech_bubble"));
-    box->scrollFactor->set(0, 0);
-    box->animation->addByPrefix("normal", "speech bubble normal", 24);
-    box->animation->addByPrefix("center", "speech bubble middle", 24);
-    box->animation->play(std::string("normal"), true);
-    box->setGraphicSize(std::floor(box->get_width() * 0.9));
-    box->updateHitbox();
+    box = SpeechBubble::make(false);
     hudGroup->add(box.get());
 
-    tipText = hudText(10, OrbG::width - 20, 8, 16, "right", camHUD);
+    // The texts fixed on the screen, drawn by the HUD camera.
+    const auto hudText = [this](double y, double fieldWidth, int32_t size, const char* alignment) {
+        auto text = EditorLayout::screenText(y, fieldWidth, size, alignment);
+        text->set_cameras(cameraList(camHUD));
+        add(text.get());
+        return text;
+    };
+    tipText = hudText(10, OrbG::width - 20, 16, "right");
     tipText->set_text(TIP_TEXT_MAIN);
-    add(tipText.get());
-    offsetLoopText = hudText(10, 0, 32, 32, "left", camHUD);
+    offsetLoopText = hudText(10, 0, 32, "left");
     offsetLoopText->set_visible(false);
-    add(offsetLoopText.get());
-    offsetIdleText = hudText(46, 0, 32, 32, "left", camHUD);
+    offsetIdleText = hudText(46, 0, 32, "left");
     offsetIdleText->set_visible(false);
-    add(offsetIdleText.get());
-    animText = hudText(22, OrbG::width - 20, 8, 24, "left", camHUD);
-    add(animText.get());
+    animText = hudText(22, OrbG::width - 20, 24, "left");
+    OverlayClearance::keepClear(*this, {offsetLoopText.get(), offsetIdleText.get(), animText.get()});
 
     reloadCharacter();
     updateTextBox();
@@ -162,17 +143,12 @@ void DialogueCharacterEditorState::create() {
 }
 
 void DialogueCharacterEditorState::addEditorBox() {
-    UI_typebox = rt::make<VorpaUIBox>(900, OrbG::height - 230, 120, 180,
-                                      rt::make<rt::Array>(std::initializer_list<rt::Value>{"Character Type"}));
-    UI_typebox->scrollFactor->set(0, 0);
-    UI_typebox->set_cameras(cameraList(camHUD));
+    UI_typebox = EditorLayout::typePanel(900, cameraList(camHUD));
     addTypeUI();
     add(UI_typebox.get());
 
-    UI_mainbox = rt::make<VorpaUIBox>(UI_typebox->x + UI_typebox->get_width() + 10, OrbG::height - 300, 200, 250,
-                                      rt::make<rt::Array>(std::initializer_list<rt::Value>{"Animations", "Character"}));
-    UI_mainbox->scrollFactor->set(0, 0);
-    UI_mainbox->set_cameras(cameraList(camHUD));
+    UI_mainbox = EditorLayout::panel(UI_typebox->x + UI_typebox->get_width() + 10, OrbG::height - 300, 200, 250,
+                                     {"Animations", "Character"}, cameraList(camHUD));
     addAnimationsUI();
     addCharacterUI();
     add(UI_mainbox.get());
@@ -181,9 +157,7 @@ void DialogueCharacterEditorState::addEditorBox() {
 }
 
 void DialogueCharacterEditorState::addTypeUI() {
-    characterTypeRadio =
-        rt::make<VorpaUIRadioGroup>(10, 20, rt::make<rt::Array>(std::initializer_list<rt::Value>{"Left", "Center", "Right"}), 40);
-    characterTypeRadio->set_checked(0);
+    characterTypeRadio = EditorLayout::typeRadio(*UI_typebox, {"Left", "Center", "Right"});
     characterTypeRadio->onClick = linkedAction(_link, "characterType", [](C& s) {
         static const char* const sides[] = {"left", "center", "right"};
         const rt::Value side(sides[std::clamp(s.characterTypeRadio->checked, 0, 2)]);
@@ -191,11 +165,9 @@ void DialogueCharacterEditorState::addTypeUI() {
         s.record().set(DIALOGUE_POS, side);
         s.updateCharTypeBox();
     });
-    rt::deref(UI_typebox->getTab(std::string("Character Type"))).menu->add(characterTypeRadio.get());
 }
 
 void DialogueCharacterEditorState::addAnimationsUI() {
-    VorpaUITab& tab = rt::deref(UI_mainbox->getTab(std::string("Animations")));
     const rt::Ref<OwnerLink<C>> link = _link;
     animationDropDown = rt::make<VorpaUIDropDownMenu>(
         10, 30, rt::make<rt::Array>(std::initializer_list<rt::Value>{""}),
@@ -222,15 +194,13 @@ void DialogueCharacterEditorState::addAnimationsUI() {
     auto remove = rt::make<VorpaUIButton>(100, idleInputText->y + 30, std::string("Remove"),
                                           linkedAction(_link, "remove", [](C& s) { s.removeAnimation(); }));
 
-    const auto dropLabel = caption(animationDropDown->x, animationDropDown->y, "Animations:");
-    const auto nameLabel = caption(animationInputText->x, animationInputText->y, "Animation name:");
-    const auto loopLabel = caption(loopInputText->x, loopInputText->y, "Loop name on .XML file:");
-    const auto idleLabel = caption(idleInputText->x, idleInputText->y, "Idle/Finished name on .XML file:");
-    for (OrbSprite* widget : std::initializer_list<OrbSprite*>{dropLabel.get(), nameLabel.get(), loopLabel.get(),
-                                                              idleLabel.get(), animationInputText.get(), loopInputText.get(),
-                                                              idleInputText.get(), addUpdate.get(), remove.get(),
-                                                              animationDropDown.get()})
-        tab.menu->add(widget);
+    const auto dropLabel = EditorLayout::caption(animationDropDown->x, animationDropDown->y, "Animations:");
+    const auto nameLabel = EditorLayout::caption(animationInputText->x, animationInputText->y, "Animation name:");
+    const auto loopLabel = EditorLayout::caption(loopInputText->x, loopInputText->y, "Loop name on .XML file:");
+    const auto idleLabel = EditorLayout::caption(idleInputText->x, idleInputText->y, "Idle/Finished name on .XML file:");
+    EditorLayout::fill(*UI_mainbox, "Animations",
+                       {dropLabel.get(), nameLabel.get(), loopLabel.get(), idleLabel.get(), animationInputText.get(),
+                        loopInputText.get(), idleInputText.get(), addUpdate.get(), remove.get(), animationDropDown.get()});
     reloadAnimationsDropDown();
 }
 
@@ -295,7 +265,6 @@ void DialogueCharacterEditorState::removeAnimation() {
 }
 
 void DialogueCharacterEditorState::addCharacterUI() {
-    VorpaUITab& tab = rt::deref(UI_mainbox->getTab(std::string("Character")));
     const rt::Record& file = record();
     const rt::Array* position = file.get("position").asArray();
     auto element = [position](int32_t i) { return position && i < position->length() ? position->get(i).toFloat() : 0.0; };
@@ -318,13 +287,12 @@ void DialogueCharacterEditorState::addCharacterUI() {
     auto save = rt::make<VorpaUIButton>(load->x, reload->y - 25, std::string("Save Character"),
                                         linkedAction(_link, "save", [](C& s) { s.saveCharacter(); }));
 
-    const auto imageLabel = caption(imageInputText->x, imageInputText->y, "Image file name:");
-    const auto positionLabel = caption(xStepper->x, xStepper->y, "Position Offset:");
-    const auto scaleLabel = caption(scaleStepper->x, scaleStepper->y, "Scale:");
-    for (OrbSprite* widget : std::initializer_list<OrbSprite*>{
-             imageLabel.get(), positionLabel.get(), scaleLabel.get(), imageInputText.get(), xStepper.get(), yStepper.get(),
-             scaleStepper.get(), noAntialiasing.get(), reload.get(), load.get(), save.get()})
-        tab.menu->add(widget);
+    const auto imageLabel = EditorLayout::caption(imageInputText->x, imageInputText->y, "Image file name:");
+    const auto positionLabel = EditorLayout::caption(xStepper->x, xStepper->y, "Position Offset:");
+    const auto scaleLabel = EditorLayout::caption(scaleStepper->x, scaleStepper->y, "Scale:");
+    EditorLayout::fill(*UI_mainbox, "Character",
+                       {imageLabel.get(), positionLabel.get(), scaleLabel.get(), imageInputText.get(), xStepper.get(),
+                        yStepper.get(), scaleStepper.get(), noAntialiasing.get(), reload.get(), load.get(), save.get()});
 }
 
 void DialogueCharacterEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
@@ -374,15 +342,7 @@ void DialogueCharacterEditorState::updateCharTypeBox() {
     updateTextBox();
 }
 
-void DialogueCharacterEditorState::updateTextBox() {
-    box->set_flipX(false);
-    std::string anim = "normal";
-    const std::string side = textOf(record(), DIALOGUE_POS);
-    if (side == "center") anim = "center";
-    else if (side == "left") box->set_flipX(true);
-    box->animation->play(anim, true);
-    DialogueBoxVorpa::updateBoxOffsets(box.get());
-}
+void DialogueCharacterEditorState::updateTextBox() { SpeechBubble::showSide(*box, textOf(record(), DIALOGUE_POS), false); }
 
 RT_REFLECT(DialogueCharacterEditorState, "states.editors.DialogueCharacterEditorState", MusicBeatState) {
     r.construct([](rt::Args) { return rt::make<C>(); });

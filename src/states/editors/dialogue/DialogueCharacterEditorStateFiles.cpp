@@ -2,7 +2,6 @@
 // written as tab-indented JSON through the save dialog.
 #include <algorithm>
 
-#include "backend/GameLog.h"
 #include "backend/TextUtil.h"
 #include "orb/OrbG.h"
 #include "runtime/Error.h"
@@ -15,19 +14,15 @@ void DialogueCharacterEditorState::loadCharacter() {
 }
 
 void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
-    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
-    if (!file || file->get_path().empty()) return;
     // Unreadable or no JSON: said so, and the open portrait stays as it is.
-    const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
-        file->get_path(), "portrait", [this](const std::string& message) { statusLine.show(message); });
-    if (!json) return;
-    const rt::Value parsed = *json;
-    const rt::Record* loaded = parsed.asRecord();
+    const std::optional<FileDialogListeners::ChosenJson> chosen =
+        _listeners.endWithJson(_file, "portrait", [this](const std::string& message) { statusLine.show(message); });
+    if (!chosen) return;
+    const rt::Record* loaded = chosen->json.asRecord();
     if (!loaded || loaded->get("dialogue_pos").isNull()) return statusLine.show("Not a portrait file: it needs \"dialogue_pos\"");
 
-    const std::string name = file->get_name();
-    GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
-    character->jsonFile = parsed;
+    FileDialogListeners::loaded(chosen->name);
+    character->jsonFile = chosen->json;
     reloadCharacter();
     reloadAnimationsDropDown();
     updateCharTypeBox();

@@ -1,10 +1,8 @@
 #include "states/editors/dialogue/DialogueEditorState.h"
 
 #include "backend/ClientPrefs.h"
-#include "backend/GameLog.h"
 #include "backend/Paths.h"
 #include "backend/ui/VorpaUIButton.h"
-#include "backend/ui/VorpaUITab.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
@@ -21,6 +19,8 @@
 #include "runtime/Numbers.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/EditorLayout.h"
+#include "states/editors/content/OverlayClearance.h"
 
 namespace {
 
@@ -41,13 +41,7 @@ std::string textOf(const rt::Record& record, rt::Name key) {
 
 bool justPressed(int32_t key) { return rt::deref(rt::deref(OrbG::keys).justPressed).check(key); }
 
-rt::Ref<OrbText> label(double y, int32_t size) {
-    auto text = rt::make<OrbText>(10, y, OrbG::width - 20, std::string(), size);
-    text->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, std::string("left"), OrbTextBorderStyle::OUTLINE,
-                    0xFF000000);
-    text->scrollFactor->set(0, 0);
-    return text;
-}
+rt::Ref<OrbText> label(double y, int32_t size) { return EditorLayout::screenText(y, OrbG::width - 20, size, "left"); }
 
 }  // namespace
 
@@ -91,6 +85,7 @@ void DialogueEditorState::create() {
     add(selectedText.get());
     animText = label(62, 24);
     add(animText.get());
+    OverlayClearance::keepClear(*this, {help.get(), selectedText.get(), animText.get()});
 
     buildText();
     statusLine.create(*this);
@@ -109,16 +104,12 @@ rt::Ref<rt::Record> DialogueEditorState::copyDefaultLine() const {
 }
 
 void DialogueEditorState::addEditorBox() {
-    UI_box = rt::make<VorpaUIBox>(OrbG::width - 260, 10, 250, 210,
-                                  rt::make<rt::Array>(std::initializer_list<rt::Value>{"Dialogue Line"}));
-    UI_box->scrollFactor->set(0, 0);
+    UI_box = EditorLayout::panel(OrbG::width - 260, 10, 250, 210, {"Dialogue Line"});
     addDialogueLineUI();
     add(UI_box.get());
 }
 
 void DialogueEditorState::addDialogueLineUI() {
-    VorpaUITab& tab = rt::deref(UI_box->getTab(std::string("Dialogue Line")));
-
     characterInputText = rt::make<VorpaUIInputText>(10, 20, 80, std::string("bf"), 8);
     speedStepper = rt::make<VorpaUINumericStepper>(10, characterInputText->y + 40, 0.005, 0.05, 0, 0.5, 3);
     angryCheckbox = rt::make<VorpaUICheckBox>(speedStepper->x + 120, speedStepper->y, std::string("Angry Textbox"), 200);
@@ -145,17 +136,14 @@ void DialogueEditorState::addDialogueLineUI() {
     auto save = rt::make<VorpaUIButton>(load->x + 120, load->y, std::string("Save Dialogue"),
                                         linkedAction(_link, "saveDialogue", [](DialogueEditorState& s) { s.saveDialogue(); }));
 
-    auto caption = [](const VorpaUIInputText& widget, const char* text) {
-        return rt::make<OrbText>(10, widget.y - 18, 0, std::string(text));
-    };
-    const auto characterLabel = caption(*characterInputText, "Character:");
-    const auto speedLabel = caption(*speedStepper, "Interval/Speed (ms):");
-    const auto soundLabel = caption(*soundInputText, "Sound file name:");
-    const auto textLabel = caption(*lineInputText, "Text:");
-    for (OrbSprite* widget : std::initializer_list<OrbSprite*>{
-             characterLabel.get(), speedLabel.get(), soundLabel.get(), textLabel.get(), characterInputText.get(),
-             angryCheckbox.get(), speedStepper.get(), soundInputText.get(), lineInputText.get(), load.get(), save.get()})
-        tab.menu->add(widget);
+    const auto characterLabel = EditorLayout::caption(10, characterInputText->y, "Character:");
+    const auto speedLabel = EditorLayout::caption(10, speedStepper->y, "Interval/Speed (ms):");
+    const auto soundLabel = EditorLayout::caption(10, soundInputText->y, "Sound file name:");
+    const auto textLabel = EditorLayout::caption(10, lineInputText->y, "Text:");
+    EditorLayout::fill(*UI_box, "Dialogue Line",
+                       {characterLabel.get(), speedLabel.get(), soundLabel.get(), textLabel.get(), characterInputText.get(),
+                        angryCheckbox.get(), speedStepper.get(), soundInputText.get(), lineInputText.get(), load.get(),
+                        save.get()});
 }
 
 rt::Array& DialogueEditorState::lines() const {
@@ -363,19 +351,15 @@ void DialogueEditorState::loadDialogue() {
 }
 
 void DialogueEditorState::onLoadComplete(const rt::Value&) {
-    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
-    if (!file || file->get_path().empty()) return;
     // Unreadable or no JSON: said so, and the open file stays as it is.
-    const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
-        file->get_path(), "dialogue", [this](const std::string& message) { statusLine.show(message); });
-    if (!json) return;
-    const rt::Value parsed = *json;
-    rt::Record* loaded = parsed.asRecord();
+    const std::optional<FileDialogListeners::ChosenJson> chosen =
+        _listeners.endWithJson(_file, "dialogue", [this](const std::string& message) { statusLine.show(message); });
+    if (!chosen) return;
+    rt::Record* loaded = chosen->json.asRecord();
     const rt::Array* list = loaded ? loaded->get(DIALOGUE).asArray() : nullptr;
     if (!list || list->length() == 0) return statusLine.show("Not a dialogue file: it needs a non-empty \"dialogue\" list");
 
-    const std::string name = file->get_name();
-    GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
+    FileDialogListeners::loaded(chosen->name);
     dialogueFile = rt::Ref<rt::Record>(loaded);
     changeText(0);
     unsavedProgress = false;

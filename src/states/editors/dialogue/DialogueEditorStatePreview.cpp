@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
 #include "cutscenes/DialogueBoxVorpa.h"
@@ -11,6 +10,7 @@
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/graphics/frames/OrbAtlasFrames.h"
+#include "states/editors/content/SpeechBubble.h"
 #include "states/editors/dialogue/DialogueEditorState.h"
 
 namespace {
@@ -25,17 +25,7 @@ void DialogueEditorState::buildPreview() {
     character->scrollFactor->set(0, 0);
     add(character.get());
 
-    box = rt::make<OrbSprite>(70, 370);
-    box->antialiasing = rt::deref(ClientPrefs::data).antialiasing;
-    box->set_frames(Paths::getSparrowAtlas("speech_bubble"));
-    box->scrollFactor->set(0, 0);
-    box->animation->addByPrefix("normal", "speech bubble normal", 24);
-    box->animation->addByPrefix("angry", "AHH speech bubble", 24);
-    box->animation->addByPrefix("center", "speech bubble middle", 24);
-    box->animation->addByPrefix("center-angry", "AHH Speech Bubble middle", 24);
-    box->animation->play(std::string("normal"), true);
-    box->setGraphicSize(std::floor(box->get_width() * 0.9));
-    box->updateHitbox();
+    box = SpeechBubble::make(true);
     add(box.get());
 }
 
@@ -45,16 +35,7 @@ void DialogueEditorState::buildText() {
     add(daText.get());
 }
 
-void DialogueEditorState::updateTextBox() {
-    box->set_flipX(false);
-    const bool angry = angryCheckbox->checked;
-    std::string anim = angry ? "angry" : "normal";
-    const std::string& side = character->side();
-    if (side == "left") box->set_flipX(true);
-    else if (side == "center") anim = angry ? "center-angry" : "center";
-    box->animation->play(anim, true);
-    DialogueBoxVorpa::updateBoxOffsets(box.get());
-}
+void DialogueEditorState::updateTextBox() { SpeechBubble::showSide(*box, character->side(), angryCheckbox->checked); }
 
 void DialogueEditorState::reloadCharacter() {
     const rt::Record* file = character->jsonFile.asRecord();

@@ -6,11 +6,9 @@
 #include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
 #include "backend/GameFiles.h"
-#include "backend/GameLog.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
 #include "backend/ui/VorpaUIButton.h"
-#include "backend/ui/VorpaUITab.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
 #include "orb/animation/OrbAnimation.h"
@@ -24,7 +22,9 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
+#include "states/editors/content/EditorLayout.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/OverlayClearance.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
 namespace {
@@ -112,19 +112,16 @@ void MenuCharacterEditorState::create() {
     statusLine.create(*this);
     OrbG::mouse->set_visible(true);
     updateCharacters();
+    OverlayClearance::keepClear(*this, {txtOffsets.get()});
     MusicBeatState::create();
 }
 
 void MenuCharacterEditorState::addEditorBox() {
-    UI_typebox = rt::make<VorpaUIBox>(100, OrbG::height - 230, 120, 180,
-                                      rt::make<rt::Array>(std::initializer_list<rt::Value>{"Character Type"}));
-    UI_typebox->scrollFactor->set(0, 0);
+    UI_typebox = EditorLayout::typePanel(100);
     addTypeUI();
     add(UI_typebox.get());
 
-    UI_mainbox = rt::make<VorpaUIBox>(OrbG::width - 340, OrbG::height - 265, 240, 215,
-                                      rt::make<rt::Array>(std::initializer_list<rt::Value>{"Character"}));
-    UI_mainbox->scrollFactor->set(0, 0);
+    UI_mainbox = EditorLayout::panel(OrbG::width - 340, OrbG::height - 265, 240, 215, {"Character"});
     addCharacterUI();
     add(UI_mainbox.get());
 
@@ -139,16 +136,12 @@ void MenuCharacterEditorState::addEditorBox() {
 }
 
 void MenuCharacterEditorState::addTypeUI() {
-    characterTypeRadio = rt::make<VorpaUIRadioGroup>(
-        10, 20, rt::make<rt::Array>(std::initializer_list<rt::Value>{"Opponent", "Boyfriend", "Girlfriend"}), 40);
-    characterTypeRadio->set_checked(0);
+    characterTypeRadio = EditorLayout::typeRadio(*UI_typebox, {"Opponent", "Boyfriend", "Girlfriend"});
     characterTypeRadio->onClick =
         linkedAction(_link, "updateCharacters", [](MenuCharacterEditorState& s) { s.updateCharacters(); });
-    rt::deref(UI_typebox->getTab(std::string("Character Type"))).menu->add(characterTypeRadio.get());
 }
 
 void MenuCharacterEditorState::addCharacterUI() {
-    VorpaUITab& tab = rt::deref(UI_mainbox->getTab(std::string("Character")));
     const rt::Record& file = *characterFile;
 
     imageInputText = rt::make<VorpaUIInputText>(10, 20, 80, textOf(file, IMAGE), 8);
@@ -170,16 +163,14 @@ void MenuCharacterEditorState::addCharacterUI() {
                                           linkedAction(_link, "reload", [](MenuCharacterEditorState& s) { s.reloadSelectedCharacter(); }));
     scaleStepper = rt::make<VorpaUINumericStepper>(140, imageInputText->y, 0.05, 1, 0.1, 30, 2);
 
-    auto label = [](double x, double y, const char* text) { return rt::make<OrbText>(x, y - 18, 0, std::string(text)); };
-    const auto imageLabel = label(10, imageInputText->y, "Image file name:");
-    const auto idleLabel = label(10, idleInputText->y, "Idle animation on the .XML:");
-    const auto scaleLabel = label(scaleStepper->x, scaleStepper->y, "Scale:");
-    const auto confirmLabel = label(10, confirmInputText->y, "Start Press animation on the .XML:");
-    for (OrbSprite* widget : std::initializer_list<OrbSprite*>{
-             imageLabel.get(), idleLabel.get(), scaleLabel.get(), flipXCheckbox.get(), antialiasingCheckbox.get(),
-             reload.get(), confirmLabel.get(), imageInputText.get(), idleInputText.get(), confirmInputText.get(),
-             scaleStepper.get()})
-        tab.menu->add(widget);
+    const auto imageLabel = EditorLayout::caption(10, imageInputText->y, "Image file name:");
+    const auto idleLabel = EditorLayout::caption(10, idleInputText->y, "Idle animation on the .XML:");
+    const auto scaleLabel = EditorLayout::caption(scaleStepper->x, scaleStepper->y, "Scale:");
+    const auto confirmLabel = EditorLayout::caption(10, confirmInputText->y, "Start Press animation on the .XML:");
+    EditorLayout::fill(*UI_mainbox, "Character",
+                       {imageLabel.get(), idleLabel.get(), scaleLabel.get(), flipXCheckbox.get(), antialiasingCheckbox.get(),
+                        reload.get(), confirmLabel.get(), imageInputText.get(), idleInputText.get(), confirmInputText.get(),
+                        scaleStepper.get()});
 }
 
 MenuCharacter& MenuCharacterEditorState::editedSlot() const {
@@ -279,19 +270,15 @@ void MenuCharacterEditorState::loadCharacter() {
 }
 
 void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
-    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
-    if (!file || file->get_path().empty()) return;
     // Unreadable or no JSON: said so, and the open record stays as it is.
-    const std::optional<rt::Value> json = FileDialogListeners::readChosenJson(
-        file->get_path(), "menu character", [this](const std::string& message) { statusLine.show(message); });
-    if (!json) return;
-    const rt::Value parsed = *json;
-    rt::Record* loaded = parsed.asRecord();
+    const std::optional<FileDialogListeners::ChosenJson> chosen =
+        _listeners.endWithJson(_file, "menu character", [this](const std::string& message) { statusLine.show(message); });
+    if (!chosen) return;
+    rt::Record* loaded = chosen->json.asRecord();
     if (!loaded || loaded->get(IDLE).isNull() || loaded->get(CONFIRM).isNull())
         return statusLine.show("Not a menu character file: it needs \"idle_anim\" and \"confirm_anim\"");
 
-    const std::string name = file->get_name();
-    GameLog::trace("Successfully loaded file: " + (name.size() > 5 ? name.substr(0, name.size() - 5) : std::string()));
+    FileDialogListeners::loaded(chosen->name);
     characterFile = rt::Ref<rt::Record>(loaded);
     reloadSelectedCharacter();
     imageInputText->set_text(textOf(*characterFile, IMAGE));

@@ -77,8 +77,6 @@ public:
 private:
     // The sprite of the slot being edited.
     MenuCharacter& editedSlot() const;
-    // Subscribes the three dialog events of a load (or a save) to this editor's handlers.
-    // Unsubscribes every handler and forgets the dialog; the reference of the dialog that ended.
     // Moves `position` by (dx, dy).
     void moveOffset(int32_t dx, int32_t dy);
 

@@ -113,7 +113,8 @@ protected:
     VorpaUIButton* promptButton(const std::string& label) const {
         return editor->subState ? buttonIn(editor->subState->members, label) : nullptr;
     }
-    using GeneratedGame::press;  // a key's press
+    // A key pressed and released, as the game fixture presses it.
+    using GeneratedGame::press;
     // A click's action, then the frame that opens or closes what it asked for.
     void press(VorpaUIButton* button) {
         ASSERT_NE(button, nullptr);

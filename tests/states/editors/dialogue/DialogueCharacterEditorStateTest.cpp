@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../EditorGame.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "backend/ui/VorpaUICheckBox.h"
 #include "backend/ui/VorpaUITab.h"
 #include "cutscenes/DialogueBoxVorpa.h"
+#include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "platform/app/Clipboard.h"
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -228,6 +232,40 @@ TEST_F(DialogueCharacterEditorStateTest, ASaveThatCannotBeWrittenShowsTheErrorAn
     EXPECT_EQ(editor->character->jsonFile, original);
     EXPECT_EQ(rt::Json::stringify(editor->character->jsonFile), before);
     EXPECT_EQ(editor->_file, nullptr);
+}
+
+// The sample bubble and its line lie under the panels: the game camera draws them and the HUD
+// camera, stacked above it, draws the panels and every widget on their pages.
+TEST_F(DialogueCharacterEditorStateTest, TheSpeechBubbleAndItsLineAreDrawnUnderThePanels) {
+    ASSERT_NE(openEditor(), nullptr);
+    const auto at = [](const rt::Array& list, const rt::Value& item) {
+        const auto found = std::find(list.items.begin(), list.items.end(), item);
+        return found == list.items.end() ? -1 : static_cast<int32_t>(found - list.items.begin());
+    };
+    const rt::Value game(editor->camGame), hud(editor->camHUD);
+    const rt::Array& stack = *OrbG::cameras->list;
+    ASSERT_GE(at(stack, game), 0);
+    EXPECT_LT(at(stack, game), at(stack, hud));
+    const auto drawnBy = [](OrbBasic& object) {
+        const rt::Ref<rt::Array> cameras = object.get_cameras();
+        return cameras && cameras->length() == 1 ? cameras->get(0) : rt::Value();
+    };
+
+    OrbBasic& firstLetter = rt::deref(editor->daText->get_members()->get(0).as<OrbBasic>());
+    for (OrbBasic* preview : std::initializer_list<OrbBasic*>{editor->box.get(), editor->daText.get(), &firstLetter})
+        EXPECT_EQ(drawnBy(*preview), game);
+    const rt::Array& hudMembers = *editor->hudGroup->get_members();
+    EXPECT_GE(at(hudMembers, rt::Value(editor->box)), 0);
+    EXPECT_GE(at(hudMembers, rt::Value(editor->daText)), 0);
+    for (OrbBasic* panel : std::initializer_list<OrbBasic*>{editor->UI_typebox.get(), editor->UI_mainbox.get(),
+                                                           editor->characterTypeRadio.get(), editor->animationDropDown.get(),
+                                                           editor->imageInputText.get()})
+        EXPECT_EQ(drawnBy(*panel), hud);
+
+    // Within the state, too, the bubble's group comes before the panels.
+    const rt::Array& members = *editor->members;
+    EXPECT_LT(at(members, rt::Value(editor->hudGroup)), at(members, rt::Value(editor->UI_typebox)));
+    EXPECT_LT(at(members, rt::Value(editor->UI_typebox)), at(members, rt::Value(editor->UI_mainbox)));
 }
 
 }  // namespace

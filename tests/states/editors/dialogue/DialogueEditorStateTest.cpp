@@ -13,6 +13,11 @@
 
 namespace {
 
+// A portrait on the left with the two expressions "talk" and "calm".
+const char* const TWO_EXPRESSIONS = R"({"image": "bfPortrait", "dialogue_pos": "left", "scale": 1,
+    "animations": [{"anim": "talk", "loop_name": "bf talk", "idle_name": "bf idle"},
+                   {"anim": "calm", "loop_name": "bf idle", "idle_name": "bf idle"}]})";
+
 const char* const NEW_FILE = "{\n\t\"dialogue\": [\n\t\t{\n\t\t\t\"sound\": \"\",\n\t\t\t\"speed\": 0.05,\n"
                              "\t\t\t\"portrait\": \"bf\",\n\t\t\t\"boxState\": \"normal\",\n\t\t\t\"expression\": \"talk\",\n"
                              "\t\t\t\"text\": \"coolswag\"\n\t\t}\n\t]\n}";
@@ -125,9 +130,7 @@ TEST_F(DialogueEditorStateTest, ThePanelEditsTheSelectedLine) {
 }
 
 TEST_F(DialogueEditorStateTest, WAndSScrollThePortraitsExpressions) {
-    write("mods/images/dialogue/multi.json", R"({"image": "bfPortrait", "dialogue_pos": "left", "scale": 1,
-        "animations": [{"anim": "talk", "loop_name": "bf talk", "idle_name": "bf idle"},
-                       {"anim": "calm", "loop_name": "bf idle", "idle_name": "bf idle"}]})");
+    write("mods/images/dialogue/multi.json", TWO_EXPRESSIONS);
     ASSERT_NE(openEditor(), nullptr);
     retype(*editor->characterInputText, "multi");
     EXPECT_EQ(editor->animText->text, "Animation: talk (1 / 2) - Press W or S to scroll");
@@ -148,9 +151,7 @@ TEST_F(DialogueEditorStateTest, WAndSScrollThePortraitsExpressions) {
 }
 
 TEST_F(DialogueEditorStateTest, EveryEditMarksTheFileAndASaveOrALoadClearsIt) {
-    write("mods/images/dialogue/multi.json", R"({"image": "bfPortrait", "dialogue_pos": "left", "scale": 1,
-        "animations": [{"anim": "talk", "loop_name": "bf talk", "idle_name": "bf idle"},
-                       {"anim": "calm", "loop_name": "bf idle", "idle_name": "bf idle"}]})");
+    write("mods/images/dialogue/multi.json", TWO_EXPRESSIONS);
     ASSERT_NE(openEditor(), nullptr);
     retype(*editor->characterInputText, "multi");
     const std::pair<const char*, std::function<void()>> edits[] = {
