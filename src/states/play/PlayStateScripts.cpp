@@ -20,6 +20,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "runtime/String.h"
 #include "shaders/ErrorHandledRuntimeShader.h"
 #include "states/PlayState.h"
 #include "vorpalua/DebugLuaText.h"
@@ -28,6 +29,11 @@
 #include "vorpalua/LuaUtils.h"
 
 namespace {
+
+// The most of a message a script log line shows (a dozen lines across the screen): each character
+// shown is painted, so a script's text of megabytes would hold the game for a minute. The console
+// gets the whole text.
+constexpr int32_t kMostLogLineUnits = 1000;
 
 rt::Ref<rt::Array> listOf(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
 
@@ -174,7 +180,8 @@ void PlayState::setOnHScript(const std::string& varName, const rt::Value& value,
 void PlayState::addTextToDebug(const std::string& text, uint32_t color) {
     if (luaDebugGroup) {
         const rt::Ref<DebugLuaText> line(luaDebugGroup->recycle(DebugLuaText::staticClass()).as<DebugLuaText>());
-        line->set_text(text);
+        const size_t shown = rt::utf8Offset(text, kMostLogLineUnits);
+        line->set_text(shown < text.size() ? text.substr(0, shown) + "..." : text);
         line->set_color(color);
         line->disableTime = 6;
         line->set_alpha(1);

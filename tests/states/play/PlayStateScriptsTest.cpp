@@ -113,6 +113,33 @@ TEST_F(PlayStateScripts, ScriptWarningsAndErrorsReachTheScriptLog) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected.first;
 }
 
+// A script's message of a mebibyte shows as its first thousand characters on the script log, so
+// the call that reported it answers at once instead of after painting every character.
+TEST_F(PlayStateScripts, AHugeMessageShowsCutOnTheScriptLog) {
+    const struct {
+        const char* call;
+        const char* start;  // of the log line
+    } calls[] = {
+        {"local s = string.rep('a', 1048576) getModSetting(s, s, s)", "getModSetting: mods/aaa"},
+        {"runZuboCode(string.rep('a', 1048576))", "ERROR: "},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        std::filesystem::remove_all("mods/scripts");
+        write("mods/scripts/huge.lua", std::string("function onCreatePost() ") + c.call + " end");
+        chart({""}, 6000);
+        const auto state = play();
+        std::vector<std::string> lines;
+        for (const rt::Value& member : state->luaDebugGroup->members->items)
+            if (const auto* line = member.as<DebugLuaText>(); line && line->alive) lines.push_back(line->text);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(c.start, 0), 0u) << lines[0].substr(0, 80);
+        EXPECT_EQ(lines[0].size(), 1003u);
+        EXPECT_EQ(lines[0].substr(997), "aaa...");
+        enter(rt::make<OrbState>());
+    }
+}
+
 // A name from the chart never leads a script path out of its folder.
 TEST_F(PlayStateScripts, ChartNamesWithFolderStepsLoadNoScript) {
     folder("mods/heard");
