@@ -297,8 +297,8 @@ TEST(AtlasPlayback, NamedAnimationsFromSymbolsAndIndices) {
     anim->addBySymbolIndices("evens", "s", {0, 2, 4}, 0, false);
     anim->addBySymbol("whole", "s\\", 24);
     anim->addBySymbol("nothing", "zzz");
-    EXPECT_FALSE(anim->getByName("nothing"));
-    ASSERT_TRUE(anim->getByName("evens"));
+    EXPECT_TRUE(anim->getByName("nothing").isNull());
+    ASSERT_FALSE(anim->getByName("evens").isNull());
 
     anim->play("evens");
     EXPECT_EQ(anim->get_length(), 3);
