@@ -14,6 +14,8 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates
   # images, JSON, XML, regular expressions
   libpng-dev libstb-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
+  # the Unicode case mapping of text fields that force their case
+  libutf8proc-dev
   # the default content made at build time: drawing, and encoding its videos
   libcairo2-dev ffmpeg
   # the reference of the JSON reader benchmark (bench/json)

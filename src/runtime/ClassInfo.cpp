@@ -136,6 +136,12 @@ std::vector<ClassInfo*> ClassInfo::all() {
     return r.ordered;
 }
 
+void ClassInfo::addInterface(std::string fullName, Implements implementedBy) {
+    auto info = make<ClassInfo>(std::move(fullName), nullptr);
+    info->implementedBy_ = implementedBy;
+    add(info);
+}
+
 void ClassInfo::add(const Ref<ClassInfo>& c) {
     ClassRegistry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -267,7 +273,8 @@ std::string className(const Value& v) {
 
 bool isInstanceOf(const Value& v, const ClassInfo* c) {
     const ClassInfo* own = classOf(v);
-    return own && c && own->isSubclassOf(c);
+    if (!own || !c) return false;
+    return c->isInterface() ? c->isImplementedBy(*v.rawObject()) : own->isSubclassOf(c);
 }
 
 }  // namespace rt

@@ -83,6 +83,14 @@ public:
         return statics_;
     }
 
+    // An interface: a name scripts test objects against, with no members or instances of its
+    // own. `implementedBy` answers whether an object implements it, from the C++ class the
+    // object is (see addInterface below), so every class deriving from the interface counts.
+    using Implements = bool (*)(const Object&);
+    static void addInterface(std::string fullName, Implements implementedBy);
+    bool isInterface() const noexcept { return implementedBy_ != nullptr; }
+    bool isImplementedBy(const Object& object) const { return implementedBy_ && implementedBy_(object); }
+
     // Registry by dotted name; null when unknown. all() lists in registration order.
     static ClassInfo* byName(std::string_view fullName);
     static std::vector<ClassInfo*> all();
@@ -119,7 +127,16 @@ private:
     Construct construct_ = nullptr;
     std::shared_ptr<const void> constructBinding_;
     CreateEmpty createEmpty_ = nullptr;
+    Implements implementedBy_ = nullptr;
 };
+
+// Registers the C++ interface I under a dotted name: an object implements it when its class
+// derives from I.
+template <class I>
+void addInterface(std::string fullName) {
+    ClassInfo::addInterface(std::move(fullName),
+                            [](const Object& object) { return dynamic_cast<const I*>(&object) != nullptr; });
+}
 
 // Reaching into any value by name. Targets: instances (reflection), records (fields), class
 // values (statics), enums (constructors), and the built-in members of strings and arrays
@@ -147,6 +164,7 @@ std::vector<std::string> fieldNames(const Value& target);
 // Class queries (the base class is ClassInfo::super).
 const ClassInfo* classOf(const Value& v);  // null for non-instances
 std::string className(const Value& v);     // the dotted name, or "" when none
+// True when v is an instance of c or of a class derived from it, or implements the interface c.
 bool isInstanceOf(const Value& v, const ClassInfo* c);
 
 }  // namespace rt

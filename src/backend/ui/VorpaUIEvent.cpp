@@ -2,8 +2,9 @@
 
 #include "runtime/ClassInfo.h"
 
-// Scripts name the interface; its one operation is reached on the receivers themselves.
+// Scripts test objects against the interface by name; its one operation is reached on the
+// receivers themselves.
 [[maybe_unused]] static const bool registered = [] {
-    rt::ClassInfo::add(rt::make<rt::ClassInfo>("backend.ui.VorpaUIEvent", nullptr));
+    rt::addInterface<VorpaUIEvent>("backend.ui.VorpaUIEvent");
     return true;
 }();

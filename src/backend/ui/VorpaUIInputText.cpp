@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utf8proc.h>
+
 #include "backend/ui/VorpaUIEventHandler.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -43,6 +45,27 @@ rt::Ref<OrbSprite> box(double x, double y, uint32_t color) {
 
 std::u16string unitsOf(const std::string& utf8) { return rt::String::make(utf8)->toUtf16(); }
 std::string utf8Of(const std::u16string& units) { return rt::String::fromUtf16(units)->utf8(); }
+
+// Every letter through the Unicode case mapping (é to É, ß stays, Ω to ω); bytes that are not
+// UTF-8 pass unchanged.
+std::string withCase(const std::string& text, utf8proc_int32_t (*map)(utf8proc_int32_t)) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    const auto size = utf8proc_ssize_t(text.size());
+    for (utf8proc_ssize_t at = 0; at < size;) {
+        utf8proc_int32_t codePoint = 0;
+        const utf8proc_ssize_t read = utf8proc_iterate(bytes + at, size - at, &codePoint);
+        if (read <= 0) {
+            out += text[size_t(at++)];
+            continue;
+        }
+        utf8proc_uint8_t encoded[4];
+        out.append(reinterpret_cast<const char*>(encoded), size_t(utf8proc_encode_char(map(codePoint), encoded)));
+        at += read;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -138,14 +161,9 @@ std::string VorpaUIInputText::set_text(const std::string& value) {
 void VorpaUIInputText::setUnits(const std::u16string& value) { set_text(utf8Of(value)); }
 
 std::string VorpaUIInputText::filter(const std::string& value) const {
-    std::string result = value;
-    if (forceCase == CASE_UPPER) {
-        for (char& c : result)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    } else if (forceCase == CASE_LOWER) {
-        for (char& c : result)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
+    std::string result = forceCase == CASE_UPPER   ? withCase(value, utf8proc_toupper)
+                         : forceCase == CASE_LOWER ? withCase(value, utf8proc_tolower)
+                                                   : value;
     switch (filterMode) {
     case FILTER_NONE: return result;
     case FILTER_LETTERS:

@@ -109,7 +109,8 @@ bool VorpaUIInputText::controlKey(int32_t code) {
         break;
     case kC:
     case kX:
-        if (caretIndex >= 0 && hasSelection()) {
+        // A masked field's text never reaches the clipboard: neither copy nor cut works on it.
+        if (caretIndex >= 0 && hasSelection() && !passwordMask) {
             platform::Clipboard::setText(
                 utf8Of(cut(units(), std::min(caretIndex, selectIndex), std::max(caretIndex, selectIndex))));
             if (code == kX) deleteSelection();
@@ -150,10 +151,11 @@ bool VorpaUIInputText::plainKey(int32_t code, int32_t charCode, int32_t prev, in
                                 const rt::Ref<platform::KeyboardEvent>& event) {
     switch (code) {
     case kBackspace:
-        if (caretIndex < 1) return false;
+        // A selection goes wherever the caret is, at the start of the text too.
         if (hasSelection()) {
             deleteSelection();
         } else {
+            if (caretIndex < 1) return false;
             const std::string old = text;
             setUnits(cut(units(), 0, int64_t(caretIndex) - 1) + cut(units(), caretIndex));
             set_caretIndex(caretIndex - 1);
@@ -227,6 +229,9 @@ bool VorpaUIInputText::plainKey(int32_t code, int32_t charCode, int32_t prev, in
 
 bool VorpaUIInputText::otherKey(int32_t charCode, int32_t prev, int32_t cur) {
     if (charCode < 1) {
+        // A key that types nothing (Alt, a function key) types nothing after a pending accent
+        // either, which stays pending; only a second accent key types the first.
+        if (prev == ACCENT_NONE) return false;
         charCode = getAccentCharCode(cur);
         if (charCode < 1) return false;
     }

@@ -103,8 +103,12 @@ void VorpaUINumericStepper::_updateValue() {
     for (size_t point; std::count(t.begin(), t.end(), '.') > 1 && (point = t.rfind('.')) != std::string::npos;)
         t.erase(point, 1);
     double v = rt::parseFloatPrefix(t);
-    if (std::isnan(v)) v = 0;
     if (isPercent) v /= 100;
+    store(v);
+}
+
+void VorpaUINumericStepper::store(double v) {
+    if (std::isnan(v)) v = 0;
     if (v < min) v = min;
     else if (v > max) v = max;
     value = rounded(v, decimals);
@@ -113,10 +117,11 @@ void VorpaUINumericStepper::_updateValue() {
     if (selectIndex > length()) selectIndex = length();
 }
 
+// Values set from code are clamped and rounded as numbers before they become text: the text
+// filter would otherwise drop a point or a minus sign the settings no longer allow and turn the
+// number into another (0.25 into 25, -5 into 5).
 double VorpaUINumericStepper::set_value(double v) {
-    value = std::isnan(v) ? v : std::max(min, std::min(max, v));
-    set_text(shown(value));
-    _updateValue();
+    store(v);
     return value;
 }
 
@@ -124,7 +129,7 @@ double VorpaUINumericStepper::set_min(double v) {
     min = v;
     if (v > max) set_max(v);
     _updateFilter();
-    _updateValue();
+    store(value);
     return min;
 }
 
@@ -132,13 +137,14 @@ double VorpaUINumericStepper::set_max(double v) {
     max = v;
     if (v < min) set_min(v);
     _updateFilter();
-    _updateValue();
+    store(value);
     return max;
 }
 
 int32_t VorpaUINumericStepper::set_decimals(int32_t v) {
     decimals = v;
     _updateFilter();
+    store(value);
     return decimals;
 }
 
@@ -146,10 +152,9 @@ bool VorpaUINumericStepper::set_isPercent(bool v) {
     const bool old = isPercent;
     isPercent = v;
     _updateFilter();
-    if (old != v) {
-        set_text(rt::formatFloat(value * 100));
-        _updateValue();
-    }
+    // Switching percent mode on keeps the value and shows it as a percentage; switching it off
+    // keeps the number on screen, so the value becomes 100 times larger.
+    if (old != v) store(v ? value : value * 100);
     return isPercent;
 }
 

@@ -9,7 +9,8 @@
 // of its kind can hold, with a plus and a minus button on its right. A button press moves the
 // value by `step`; typed text is read back into the value when the field loses the keyboard.
 // The value stays within `min` and `max`, rounded to `decimals` places; in percent mode it is a
-// fraction shown and typed as a percentage. Every change the user makes calls `onValueChange`,
+// fraction shown and typed as a percentage. Values set from code are clamped and rounded as
+// numbers. Every change the user makes calls `onValueChange`,
 // then sends CHANGE_EVENT; setting values from code does neither.
 class VorpaUINumericStepper : public VorpaUIInputText {
     RT_CLASS(VorpaUINumericStepper);
@@ -58,6 +59,8 @@ private:
     rt::Ref<rt::EReg> filter_;
     std::string filterPattern_;
 
+    // `value` = v clamped to the bounds (NaN as 0) and rounded; the text shows it.
+    void store(double v);
     // The value as the field shows it: a percentage (without "%") or the number.
     std::string shown(double v) const;
 };

@@ -40,6 +40,13 @@ void showPressed(OrbSprite* arrow) {
     if (arrow && arrow->animation) arrow->animation->play(PRESS);
 }
 
+// Holds a flag up for as long as it lives.
+struct Raised {
+    explicit Raised(bool& flag) : flag(flag) { flag = true; }
+    ~Raised() { flag = false; }
+    bool& flag;
+};
+
 void show(OrbSprite* sprite, bool shown) {
     if (!sprite) return;
     sprite->set_visible(shown);
@@ -76,16 +83,34 @@ VorpaUIRadioItem* VorpaUIRadioGroup::radioAt(int32_t index) const {
 rt::Ref<rt::Array> VorpaUIRadioGroup::set_labels(rt::Ref<rt::Array> value) {
     labels = value ? std::move(value) : rt::make<rt::Array>();
     updateRadioItems();
-    set_checked(checked);
+    // A shorter list moves the pick to its last label.
+    if (checkedLabel_ >= labelCount()) checkedLabel_ = labelCount() - 1;
     set_curScroll(curScroll);
+    showChecked();
     return labels;
 }
 
 int32_t VorpaUIRadioGroup::set_checked(int32_t value) {
-    const int32_t upper = std::min(labelCount() - 1, radioCount() - 1);
+    const int32_t upper = shownCount() - 1;
     int32_t c = value < -1 ? -1 : value;
     if (c > upper) c = upper;
-    checked = c;
+    checkedLabel_ = c < 0 ? -1 : c + curScroll;
+    showChecked();
+    return checked;
+}
+
+rt::Ref<VorpaUIRadioItem> VorpaUIRadioGroup::set_checkedRadio(rt::Ref<VorpaUIRadioItem> radio) {
+    int32_t index = -1;
+    for (int32_t i = 0; i < radioCount(); ++i)
+        if (radio && radioAt(i) == radio.get()) index = i;
+    checkedLabel_ = index < 0 ? -1 : index + curScroll;
+    showChecked();
+    return checkedRadio;
+}
+
+void VorpaUIRadioGroup::showChecked() {
+    const int32_t at = checkedLabel_ - curScroll;
+    checked = checkedLabel_ >= 0 && at >= 0 && at < radioCount() ? at : -1;
     checkedRadio = nullptr;
     for (int32_t i = 0; i < radioCount(); ++i) {
         VorpaUIRadioItem* item = radioAt(i);
@@ -93,22 +118,6 @@ int32_t VorpaUIRadioGroup::set_checked(int32_t value) {
         item->set_checked(i == checked);
         if (i == checked) checkedRadio = item;
     }
-    return checked;
-}
-
-rt::Ref<VorpaUIRadioItem> VorpaUIRadioGroup::set_checkedRadio(rt::Ref<VorpaUIRadioItem> radio) {
-    checkedRadio = nullptr;
-    checked = -1;
-    for (int32_t i = 0; i < radioCount(); ++i) {
-        VorpaUIRadioItem* item = radioAt(i);
-        if (!item) continue;
-        item->set_checked(item == radio.get());
-        if (item == radio.get()) {
-            checkedRadio = item;
-            checked = i;
-        }
-    }
-    return checkedRadio;
 }
 
 int32_t VorpaUIRadioGroup::set_curScroll(int32_t value) {
@@ -132,8 +141,10 @@ int32_t VorpaUIRadioGroup::set_curScroll(int32_t value) {
                 a->set_alpha(1);
             }
     }
+    // The picked label stays picked: while it is scrolled out of view no item is checked, and
+    // it is checked again when it comes back.
     if (curScroll != last) {
-        set_checked(checked + last - curScroll);
+        showChecked();
         updateRadioItems();
     }
     return curScroll;
@@ -275,9 +286,31 @@ void VorpaUIRadioGroup::update(double elapsed) {
 }
 
 void VorpaUIRadioGroup::draw() {
+    // A cycle through other groups' arrows that no setter saw draws each group once.
+    if (drawing_) return;
+    const rt::Ref<VorpaUIRadioGroup> self(this);
+    const Raised drawing(drawing_);
     OrbTypedSpriteGroup::draw();
     if (arrowUp && arrowUp->exists && arrowUp->visible) arrowUp->draw();
     if (arrowDown && arrowDown->exists && arrowDown->visible) arrowDown->draw();
+}
+
+void VorpaUIRadioGroup::refuseDrawnCycle(OrbSprite* arrow) const {
+    if (!arrow) return;
+    if (arrow == this) throw rt::Error(rt::Value("A radio group cannot draw itself as its own arrow."));
+    if (group) group->refuseCycle(arrow);
+}
+
+rt::Ref<OrbSprite> VorpaUIRadioGroup::set_arrowUp(rt::Ref<OrbSprite> arrow) {
+    refuseDrawnCycle(arrow.get());
+    arrowUp = std::move(arrow);
+    return arrowUp;
+}
+
+rt::Ref<OrbSprite> VorpaUIRadioGroup::set_arrowDown(rt::Ref<OrbSprite> arrow) {
+    refuseDrawnCycle(arrow.get());
+    arrowDown = std::move(arrow);
+    return arrowDown;
 }
 
 rt::Ref<OrbCamera> VorpaUIRadioGroup::set_camera(rt::Ref<OrbCamera> camera) {
@@ -314,8 +347,8 @@ RT_REFLECT(VorpaUIRadioGroup, "backend.ui.VorpaUIRadioGroup", OrbTypedSpriteGrou
     r.property("stackHorizontal", &C::stackHorizontal, nullptr, &C::set_stackHorizontal);
     r.property("checked", &C::checked, nullptr, &C::set_checked);
     r.property("checkedRadio", &C::checkedRadio, nullptr, &C::set_checkedRadio);
-    r.field("arrowUp", &C::arrowUp);
-    r.field("arrowDown", &C::arrowDown);
+    r.property("arrowUp", &C::arrowUp, nullptr, &C::set_arrowUp);
+    r.property("arrowDown", &C::arrowDown, nullptr, &C::set_arrowDown);
     r.functionField("onClick", &C::onClick);
     r.field("_hitbox", &C::_hitbox);
     r.property("curScroll", &C::curScroll, nullptr, &C::set_curScroll);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,8 @@
 //
 // Invariants kept by the setters: −1 ≤ `checked` ≤ min(labels, radios) − 1; `curScroll` is 0
 // unless the group scrolls, then within 0 .. labels − `maxItems`; item i shows label
-// i + `curScroll`. Surplus items are killed and recycled later, never destroyed before the group.
+// i + `curScroll`. Scrolling never changes the picked label: `checked` is −1 while it is out of
+// view. Surplus items are killed and recycled later, never destroyed before the group.
 class VorpaUIRadioGroup : public OrbTypedSpriteGroup {
     RT_CLASS(VorpaUIRadioGroup);
 
@@ -52,6 +54,9 @@ public:
     int32_t set_checked(int32_t value);
     rt::Ref<VorpaUIRadioItem> set_checkedRadio(rt::Ref<VorpaUIRadioItem> radio);
     int32_t set_curScroll(int32_t value);
+    // The group draws its arrows: neither may be the group or hold it.
+    rt::Ref<OrbSprite> set_arrowUp(rt::Ref<OrbSprite> arrow);
+    rt::Ref<OrbSprite> set_arrowDown(rt::Ref<OrbSprite> arrow);
     int32_t set_maxItems(int32_t value);
     bool set_stackHorizontal(bool value);
     double set_space(double value);
@@ -78,6 +83,15 @@ private:
     int32_t radioCount() const { return radios ? radios->length() : 0; }
     VorpaUIRadioItem* radioAt(int32_t index) const;
     bool scrolls() const { return maxItems > 0 && labelCount() > maxItems; }
+    // The items that show a label.
+    int32_t shownCount() const { return std::min(labelCount(), radioCount()); }
+    // `checked` and the items' flags from the picked label and the scroll.
+    void showChecked();
+    // The label index of the pick, or -1: scrolling moves the items, never the pick.
+    int32_t checkedLabel_ = -1;
+    bool drawing_ = false;
+    // Raises a script error when drawing the arrow would draw this group.
+    void refuseDrawnCycle(OrbSprite* arrow) const;
     // A click on the item, reported by the item's own callback.
     void itemClicked(const VorpaUIRadioItem* item);
 };

@@ -2,8 +2,8 @@
 
 #include "runtime/ClassInfo.h"
 
-// Scripts name the interface; it has no members of its own to reach.
+// Scripts test objects against the interface by name; it has no members of its own to reach.
 [[maybe_unused]] static const bool registered = [] {
-    rt::ClassInfo::add(rt::make<rt::ClassInfo>("orb.input.IOrbInput", nullptr));
+    rt::addInterface<IOrbInput>("orb.input.IOrbInput");
     return true;
 }();

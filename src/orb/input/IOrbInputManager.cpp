@@ -2,8 +2,9 @@
 
 #include "runtime/ClassInfo.h"
 
-// Scripts name the interface; its operations are reached on each manager's own class.
+// Scripts test objects against the interface by name; its operations are reached on each
+// manager's own class.
 [[maybe_unused]] static const bool registered = [] {
-    rt::ClassInfo::add(rt::make<rt::ClassInfo>("orb.input.IOrbInputManager", nullptr));
+    rt::addInterface<IOrbInputManager>("orb.input.IOrbInputManager");
     return true;
 }();

@@ -29,7 +29,7 @@ class WidgetKeys : public WidgetGame {
 protected:
     // Plays a key script: lower-case letters, digits and punctuation are typed as they stand;
     // <name> presses a key: left, right, home, end, bs, del, ins, enter, esc, space, acute, tilde,
-    // cedilla, up, down, or a letter or digit; the prefixes S- and C- hold Shift and Control
+    // cedilla, up, down, alt, f1, or a letter or digit; the prefixes S- and C- hold Shift and Control
     // through the press (Shift goes down first, so the keyboard manager sees it held).
     void keys(const std::string& script) {
         for (size_t i = 0; i < script.size(); ++i) {
@@ -61,6 +61,7 @@ private:
             {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},   {"home", SDLK_HOME},      {"end", SDLK_END},
             {"bs", SDLK_BACKSPACE},  {"del", SDLK_DELETE},    {"ins", SDLK_INSERT},     {"enter", SDLK_RETURN},
             {"esc", SDLK_ESCAPE},    {"space", SDLK_SPACE},   {"up", SDLK_UP},          {"down", SDLK_DOWN},
+            {"alt", SDLK_LALT},      {"f1", SDLK_F1},
             // The dead acute and tilde keys and the c-cedilla key of a Portuguese keyboard.
             {"acute", 0xB4},         {"tilde", '~'},          {"cedilla", 0xE7},
         };

@@ -9,6 +9,7 @@
 #include "backend/ui/VorpaUIEvent.h"
 #include "orb/OrbSubState.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
 namespace {
@@ -83,6 +84,36 @@ TEST_F(VorpaUIEventHandlerTest, InterfaceAndDispatcherAreReachableByName) {
     const rt::ClassInfo* handler = rt::ClassInfo::byName("backend.ui.VorpaUIEventHandler");
     ASSERT_NE(handler, nullptr);
     EXPECT_NE(handler->findStatic(rt::Name("event")), nullptr);
+}
+
+// A script's type test (`Std.isOfType(x, VorpaUIEvent)`) finds exactly the classes the dispatcher
+// calls by the member name `UIEvent`: the editors' nine receivers, and no other editor.
+TEST_F(VorpaUIEventHandlerTest, ScriptTypeTestsFindTheReceiversTheDispatcherCalls) {
+    const rt::ClassInfo* ui = rt::ClassInfo::byName("backend.ui.VorpaUIEvent");
+    const rt::Value std(rt::ClassInfo::byName("Std"));
+    ASSERT_NE(ui, nullptr);
+    const auto isOfType = [&](const rt::Value& v) {
+        return rt::callMethod(std, rt::Name("isOfType"), std::vector<rt::Value>{v, rt::Value(ui)}).toBool();
+    };
+    std::vector<std::string> receivers;
+    for (const rt::ClassInfo* c : rt::ClassInfo::all()) {
+        if (c->isInterface() || c->name().rfind("states.", 0) != 0) continue;
+        const bool hears = c->findInstance(rt::Name("UIEvent")) != nullptr;
+        rt::Value made;
+        try {
+            made = c->createEmpty();
+        } catch (const rt::Error&) {
+            continue;  // a class that needs a host (a stage needs its play state) is not made here
+        }
+        if (made.isNull()) continue;
+        EXPECT_EQ(isOfType(made), hears) << c->name();
+        if (hears) receivers.push_back(c->name());
+    }
+    EXPECT_EQ(receivers.size(), 9u);
+    EXPECT_TRUE(isOfType(rt::Value(rt::make<ReceivingState>())));
+    EXPECT_FALSE(isOfType(rt::Value(rt::make<OrbState>())));
+    EXPECT_FALSE(isOfType(rt::Value("UIEvent")));
+    EXPECT_FALSE(isOfType(rt::Value()));
 }
 
 }  // namespace

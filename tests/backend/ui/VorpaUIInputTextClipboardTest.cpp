@@ -57,6 +57,17 @@ TEST_F(VorpaUIInputTextClipboardTest, CutRemovesTheSelectionWithOneReport) {
     EXPECT_EQ(field->caretIndex, 2);
 }
 
+// A masked field's text stays off the clipboard: copy and cut leave it as it was, and the text too.
+TEST_F(VorpaUIInputTextClipboardTest, AMaskedFieldIsNeverCopiedOrCut) {
+    platform::Clipboard::setText("before");
+    field->set_passwordMask(true);
+    keys("secret<C-a><C-c>");
+    EXPECT_EQ(platform::Clipboard::text(), "before");
+    keys("<C-x>");
+    EXPECT_EQ(platform::Clipboard::text(), "before");
+    EXPECT_EQ(field->text, "secret");
+}
+
 TEST_F(VorpaUIInputTextClipboardTest, PasteGoesThroughFilterAndLimit) {
     field->set_filterMode(VorpaUIInputText::FILTER_DIGITS);
     ASSERT_TRUE(platform::Clipboard::setText("12a"));

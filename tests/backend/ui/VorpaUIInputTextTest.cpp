@@ -78,6 +78,8 @@ TEST_F(VorpaUIInputTextTest, KeystrokesEditTextCaretAndSelection) {
         {"acute twice", none, "<acute><acute>", latin1({180, 180}), 2, -1},
         {"acute then b", none, "<acute>b", latin1({180}) + "b", 2, -1},
         {"accent waits across a caret move", none, "x<acute><left>a", latin1({225}) + "x", 1, -1},
+        {"accent waits across a key that types nothing", none, "<acute><alt><f1>a", latin1({225}), 1, -1},
+        {"accent then a key that types nothing then space", none, "<acute><alt><space>", latin1({180}), 1, -1},
         {"cedilla", none, "<cedilla><S-cedilla>", latin1({231, 199}), 2, -1},
         {"control left", withText("one two three"), "<C-left>", "one two three", 8, -1},
         {"control left twice", withText("one two three"), "<C-left><C-left>", "one two three", 4, -1},
@@ -89,6 +91,7 @@ TEST_F(VorpaUIInputTextTest, KeystrokesEditTextCaretAndSelection) {
         {"typing replaces the selection", withText("hello"), "<S-left><S-left>y", "hely", 4, -1},
         {"backspace", withText("abc"), "<bs>", "ab", 2, -1},
         {"backspace at the start", withText("abc"), "<home><bs>", "abc", 0, -1},
+        {"backspace of a selection ending at the start", withText("abc"), "<S-home><bs>", "", 0, -1},
         {"delete", withText("abc"), "<home><del>", "bc", 0, -1},
         {"delete in the middle", withText("abc"), "<left><left><del>", "ac", 1, -1},
         {"delete at the end", withText("abc"), "<del>", "abc", 3, -1},
@@ -122,6 +125,12 @@ TEST_F(VorpaUIInputTextTest, KeystrokesEditTextCaretAndSelection) {
          "a1b", "AB", 2, -1},
         {"forced lower case", [](VorpaUIInputText& f) { f.set_forceCase(VorpaUIInputText::CASE_LOWER); },
          "<S-a>b", "ab", 2, -1},
+        {"forced upper case of an accented letter",
+         [](VorpaUIInputText& f) { f.set_forceCase(VorpaUIInputText::CASE_UPPER); }, "<acute>e<tilde>n<cedilla>",
+         latin1({201, 209, 199}), 3, -1},
+        {"forced lower case of an accented capital",
+         [](VorpaUIInputText& f) { f.set_forceCase(VorpaUIInputText::CASE_LOWER); }, "<S-acute><S-a><S-cedilla>",
+         latin1({224, 231}), 2, -1},
         {"max length stops typing", [](VorpaUIInputText& f) { f.set_maxLength(3); }, "abcdef", "abc", 3, -1},
         {"a full field still deletes the selection", [](VorpaUIInputText& f) { f.set_maxLength(3); }, "abc<S-left>z",
          "abz", 3, -1},
@@ -141,6 +150,15 @@ TEST_F(VorpaUIInputTextTest, KeystrokesEditTextCaretAndSelection) {
         field->destroy();
         state->remove(field.get());
     }
+}
+
+TEST_F(VorpaUIInputTextTest, ForcedCaseMapsEveryLetter) {
+    Field field = addField();
+    field->set_text("Ωμέγα é, ok 1");
+    field->set_forceCase(VorpaUIInputText::CASE_UPPER);
+    EXPECT_EQ(field->text, "ΩΜΈΓΑ É, OK 1");
+    field->set_forceCase(VorpaUIInputText::CASE_LOWER);
+    EXPECT_EQ(field->text, "ωμέγα é, ok 1");
 }
 
 TEST_F(VorpaUIInputTextTest, KeysReachOnlyTheFocusedField) {

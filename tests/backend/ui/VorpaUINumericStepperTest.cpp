@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,9 +141,8 @@ TEST_F(VorpaUINumericStepperTest, SettersKeepBoundsAndCallNothing) {
     stepper->set_max(10);
     stepper->set_value(0.25);
     stepper->set_decimals(1);
-    EXPECT_EQ(stepper->text, "0.25");
-    typeAndLeave(stepper, "0.25");
     EXPECT_NEAR(stepper->value, 0.3, 1e-12);
+    EXPECT_EQ(stepper->text, "0.3");
 
     stepper->set_value(0.5);
     stepper->set_isPercent(true);
@@ -157,7 +157,37 @@ TEST_F(VorpaUINumericStepperTest, SettersKeepBoundsAndCallNothing) {
     stepper->set_decimals(1 << 30);
     stepper->set_value(1.5);
     EXPECT_EQ(stepper->value, 1.5);
-    EXPECT_EQ(valueChanges, 1);
+    EXPECT_EQ(valueChanges, 0);
+}
+
+// What code sets is clamped and rounded as a number: the text filter of the new settings never
+// drops a point or a minus sign and turns the value into another.
+TEST_F(VorpaUINumericStepperTest, ValuesSetFromCodeRoundAndClampAsNumbers) {
+    struct Case {
+        const char* name;
+        double start;
+        int32_t startDecimals;
+        std::function<void(VorpaUINumericStepper&)> set;
+        double value;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"value with no decimals", 0, 0, [](VorpaUINumericStepper& s) { s.set_value(0.25); }, 0, "0"},
+        {"value rounding up", 0, 0, [](VorpaUINumericStepper& s) { s.set_value(2.5); }, 3, "3"},
+        {"decimals lowered", 0.25, 2, [](VorpaUINumericStepper& s) { s.set_decimals(0); }, 0, "0"},
+        {"min raised over a negative", -5, 0, [](VorpaUINumericStepper& s) { s.set_min(0); }, 0, "0"},
+        {"max lowered under a fraction", 0.75, 2, [](VorpaUINumericStepper& s) { s.set_max(0.5); }, 0.5, "0.5"},
+        {"percent off on a small fraction", 0.05, 2, [](VorpaUINumericStepper& s) { s.set_isPercent(true); s.set_isPercent(false); }, 5, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stepper stepper = addStepper(1, c.start, -999, 999, c.startDecimals);
+        c.set(*stepper);
+        EXPECT_NEAR(stepper->value, c.value, 1e-12);
+        EXPECT_EQ(stepper->text, c.shown);
+        stepper->destroy();
+    }
+    EXPECT_EQ(valueChanges, 0);
 }
 
 TEST_F(VorpaUINumericStepperTest, ScriptsBuildAndSetItByName) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorStub.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -101,28 +103,31 @@ TEST_F(VorpaUIRadioGroupTest, MoreItemsThanLabelsHidesTheRest) {
     EXPECT_FALSE(g->arrowDown->visible);
 }
 
-TEST_F(VorpaUIRadioGroupTest, TheCheckedLabelFollowsTheScroll) {
+// Scrolling moves the items over the labels, never the pick: the picked label's item is checked
+// whenever it shows, and no other item is checked while it is out of view.
+TEST_F(VorpaUIRadioGroupTest, ScrollingNeverChangesThePickedLabel) {
     auto g = group(5, 2);
-    g->set_checked(0);
-    g->set_curScroll(1);
+    const auto checkedLabel = [&] { return g->checked < 0 ? std::string() : item(*g, g->checked)->get_label(); };
+    clickItem(1);
+    EXPECT_EQ(checkedLabel(), "L1");
+    mouseTo(130, 110);
+    for (const auto& [notches, shown] : std::vector<std::pair<int32_t, std::string>>{
+             {-1, "L1"}, {-1, ""}, {-1, ""}, {1, ""}, {1, "L1"}, {1, "L1"}}) {
+        wheel(notches);
+        EXPECT_EQ(checkedLabel(), shown) << "at scroll " << g->curScroll;
+        int32_t checkedItems = 0;
+        for (int32_t i = 0; i < g->radios->length(); ++i) checkedItems += item(*g, i)->checked ? 1 : 0;
+        EXPECT_EQ(checkedItems, shown.empty() ? 0 : 1);
+    }
+
+    // A pick made while scrolled is a label too.
+    wheel(-3);
+    clickItem(0);
+    EXPECT_EQ(checkedLabel(), "L3");
+    wheel(3);
     EXPECT_EQ(g->checked, -1);
-    g->set_curScroll(0);
-    EXPECT_EQ(g->checked, 0);
-
-    // The last shown item stays checked (clamped) when scrolling up, on another label.
-    g->set_curScroll(1);
-    g->set_checked(1);
-    g->set_curScroll(0);
-    EXPECT_EQ(g->checked, 1);
-    EXPECT_EQ(item(*g, 1)->get_label(), "L1");
-
-    // Two steps out at the top, one back checks the first shown item.
-    g->set_curScroll(0);
-    g->set_checked(0);
-    g->set_curScroll(2);
-    g->set_curScroll(1);
-    EXPECT_EQ(g->checked, 0);
-    EXPECT_EQ(item(*g, 0)->get_label(), "L1");
+    wheel(-2);
+    EXPECT_EQ(checkedLabel(), "L3");
 }
 
 TEST_F(VorpaUIRadioGroupTest, CheckedIsClampedToTheItems) {
@@ -181,6 +186,25 @@ TEST_F(VorpaUIRadioGroupTest, AHugeMaxItemsIsAnError) {
     EXPECT_THROW(rt::setProperty(rt::Value(g), rt::Name("maxItems"), rt::Value(1e9)), rt::Error);
     EXPECT_EQ(g->maxItems, 0);
     EXPECT_EQ(g->radios->length(), 3);
+}
+
+// A script that makes a group its own arrow gets an error; a cycle through another group's arrow
+// draws each group once instead of recursing.
+TEST_F(VorpaUIRadioGroupTest, AnArrowThatWouldDrawTheGroupIsRefused) {
+    auto g = group(5, 2);
+    const rt::Value self(g);
+    for (const char* field : {"arrowUp", "arrowDown"}) {
+        SCOPED_TRACE(field);
+        EXPECT_THROW(rt::setProperty(self, rt::Name(field), self), rt::Error);
+        EXPECT_NE(rt::getProperty(self, rt::Name(field)).as<OrbSprite>(), g.get());
+    }
+    auto other = group(5, 2);
+    rt::setProperty(self, rt::Name("arrowDown"), rt::Value(other));
+    rt::setProperty(rt::Value(other), rt::Name("arrowDown"), self);
+    frame();
+    g->draw();
+    other->draw();
+    rt::setProperty(rt::Value(other), rt::Name("arrowDown"), rt::Value());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The week editor's story-menu preview: built once in `create`, refreshed from the week record.
+#include <algorithm>
+
 #include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
@@ -10,6 +12,24 @@
 #include "states/editors/week/WeekEditorState.h"
 
 namespace {
+
+// The "MISSING FILE" line stands centred where the week's picture would, but never over the
+// track list nor under the panel that ends the free space at `right`: a long song name moves
+// it right, and a line too long for the room left wraps within it.
+void placeMissingFileText(OrbText* missing, OrbText* tracks, double right) {
+    if (!missing || !tracks) return;
+    constexpr double GAP = 20;
+    constexpr double LEAST_ROOM = 200;
+    const double clear = tracks->text.empty() ? 0 : tracks->x + tracks->get_width() + GAP;
+    const double room = std::max(LEAST_ROOM, right - GAP - clear);
+    missing->set_fieldWidth(0);
+    if (missing->get_width() > room) {
+        missing->set_fieldWidth(room);
+        missing->set_x(clear);
+    } else {
+        missing->set_x(std::max(clear, std::min((OrbG::width - missing->get_width()) / 2, right - GAP - missing->get_width())));
+    }
+}
 
 const rt::Name SONGS("songs");
 const rt::Name WEEK_CHARACTERS("weekCharacters");
@@ -159,6 +179,7 @@ void WeekEditorState::reloadWeekThing() {
 void WeekEditorState::recalculateStuffPosition() {
     weekThing->set_x((OrbG::width - weekThing->get_width()) / 2);
     lock->set_x(weekThing->x + weekThing->get_width() + 10);
+    placeMissingFileText(missingFileText.get(), txtTracklist.get(), UI_box ? UI_box->x : OrbG::width);
 }
 
 void WeekEditorState::updateText() {
@@ -172,6 +193,7 @@ void WeekEditorState::updateText() {
     txtTracklist->set_text(TextUtil::toUpper(tracks));
     txtTracklist->screenCenter(0x01);
     txtTracklist->set_x(txtTracklist->x - OrbG::width * 0.35);
+    placeMissingFileText(missingFileText.get(), txtTracklist.get(), UI_box ? UI_box->x : OrbG::width);
 
     txtWeekTitle->set_text(TextUtil::toUpper(textOf(*weekFile, "storyName").value_or("null")));
     txtWeekTitle->set_x(OrbG::width - (txtWeekTitle->get_width() + 10));

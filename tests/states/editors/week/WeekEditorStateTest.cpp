@@ -4,6 +4,7 @@
 
 #include "../EditorGame.h"
 #include "backend/WeekData.h"
+#include "orb/math/OrbRect.h"
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/week/WeekEditorFreeplayState.h"
@@ -166,6 +167,27 @@ TEST_F(WeekEditorStateTest, TheTextBoxesWriteTheirTrimmedTextsIntoTheRecord) {
     retype(*editor->difficultiesInputText, "Easy, Hard");
     EXPECT_EQ(editor->weekFile->get("weekBefore").toString(), "week3");
     EXPECT_EQ(editor->weekFile->get("difficulties").toString(), "Easy, Hard");
+}
+
+// The "MISSING FILE" line keeps clear of the track list and of the panel: centred while the
+// songs are short, moved right of them (and wrapped when it must) for long song names.
+TEST_F(WeekEditorStateTest, TheMissingFileLineKeepsClearOfTheTrackList) {
+    ASSERT_NE(openEditor(), nullptr);
+    retype(*editor->weekFileInputText, "nosuchweek");
+    ASSERT_TRUE(editor->missingFileText->visible);
+    for (const char* songs : {"Fresh", "Averyveryverylongsongname, Anotherextremelylongsong, x",
+                              "Asongnamesolongthatittakesmostofthescreenwidth"}) {
+        SCOPED_TRACE(songs);
+        retype(*editor->songsInputText, songs);
+        frame();
+        const rt::Ref<OrbRect> line = editor->missingFileText->getScreenBounds();
+        const rt::Ref<OrbRect> tracks = editor->txtTracklist->getScreenBounds();
+        EXPECT_FALSE(line->overlaps(tracks)) << line->x << " " << tracks->x + tracks->width;
+        EXPECT_GE(line->x, 0);
+        EXPECT_LE(line->x + line->width, editor->UI_box->x);
+    }
+    retype(*editor->songsInputText, "Fresh");
+    EXPECT_NEAR(editor->missingFileText->x, (1280 - editor->missingFileText->get_width()) / 2, 1);
 }
 
 TEST_F(WeekEditorStateTest, TheLockBoxesSetTheLockAndFadeTheHiddenBox) {
