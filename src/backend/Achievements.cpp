@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
@@ -129,7 +130,7 @@ rt::Value Achievements::unlock(const std::string& id, bool autoStartPopup) {
         _lastUnlock = now;
     }
     save();
-    OrbG::save->flush();
+    ClientPrefs::flushSave(*OrbG::save);
     if (autoStartPopup) startPopup(id);
     return rt::Value(id);
 }
@@ -174,7 +175,7 @@ double Achievements::_scoreFunc(const std::string& id, const std::string& mode, 
     }
     progress.set(id, value);
     save();
-    if (saveIfNotUnlocked || reached) OrbG::save->flush();
+    if (saveIfNotUnlocked || reached) ClientPrefs::flushSave(*OrbG::save);
     return value;
 }
 

@@ -55,6 +55,18 @@ BaseStage::BaseStage() {
     joined_ = true;
 }
 
+BaseStage::~BaseStage() {
+    // A stage deleted by its last reference is in no list; only a failed construction is held.
+    if (!joined_ || refCount() == 0) return;
+    const rt::Object* self = this;
+    try {
+        if (rt::Array* stages = rt::getField(host(), rt::Name("stages")).asArray())
+            std::erase_if(stages->items, [self](const rt::Value& entry) { return entry.as<rt::Object>() == self; });
+    } catch (const rt::Error&) {
+        // A host whose list a script replaced by something unreadable keeps what it holds.
+    }
+}
+
 void BaseStage::create() {}
 void BaseStage::createPost() {}
 void BaseStage::countdownTick(Countdown, int32_t) {}

@@ -26,6 +26,9 @@ public:
     // Joins the current state's `stages`; with no current state it logs an error and destroys
     // itself. Stages are made through `build`, which then runs `create`.
     BaseStage();
+    // A stage whose own constructor raised after this one joined leaves its host's list here, so
+    // the list never holds the memory the failed construction frees.
+    ~BaseStage() override;
 
     // A new stage of that class; once it has joined its host, its `create` has run.
     template <class Stage>

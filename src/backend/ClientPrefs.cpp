@@ -1,10 +1,13 @@
 #include "backend/ClientPrefs.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "backend/Achievements.h"
 #include "backend/CoolUtil.h"
 #include "backend/DiscordClient.h"
+#include "backend/GameLog.h"
 #include "main/ApplicationMain.h"
 #include "main/Main.h"
 #include "orb/OrbG.h"
@@ -13,8 +16,12 @@
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbSave.h"
+#include "orb/util/OrbSaveStatus.h"
+#include "orb/util/OrbSharedObject.h"
+#include "platform/app/Alert.h"
 #include "platform/app/Application.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "states/TitleState.h"
 
 namespace {
@@ -190,13 +197,60 @@ void ClientPrefs::saveSettings() {
     for (const std::string& name : SaveVariables::fieldNames())
         rt::setField(OrbG::save->data, rt::Name(name), prefs.getField(name));
     Achievements::save();
-    OrbG::save->flush();
+    flushSave(*OrbG::save);
 
     const rt::Ref<OrbSave> slot = controlsSlot();
     rt::setField(slot->data, "keyboard", keyBinds);
     rt::setField(slot->data, "gamepad", gamepadBinds);
-    slot->flush();
+    flushSave(*slot);
     OrbG::log->add("Settings saved!");
+}
+
+namespace {
+
+// The folder a slot's shared object was opened with (null for the default one), read from its key
+// among the open ones, which is that folder, "/" and its name; none when it is not among them.
+std::optional<rt::Value> openedFolder(const OrbSharedObject& shared) {
+    if (!OrbSharedObject::all) return std::nullopt;
+    for (const auto& [id, object] : OrbSharedObject::all->entries()) {
+        if (object.as<OrbSharedObject>() != &shared || !id.ends_with("/" + shared.__name)) continue;
+        const std::string folder = id.substr(0, id.size() - shared.__name.size() - 1);
+        return folder.empty() ? rt::Value() : rt::Value(folder);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ClientPrefs::flushSave(OrbSave& slot) {
+    // The files whose failed write was shown on screen, until a write of theirs succeeds, so that a
+    // place that stays unwritable is shown once rather than at every save.
+    static std::set<std::string> shown;
+    // A slot whose last write failed refuses writes until it is bound again; bound to the same name
+    // and folder it gets the same open shared object and record, so this write tries again with
+    // every value kept.
+    if (OrbSaveStatus::indexOf(slot.status) == OrbSaveStatus::ERROR_INDEX && slot._sharedObject) {
+        const std::string name = slot._sharedObject->__name;
+        if (const std::optional<rt::Value> folder = openedFolder(*slot._sharedObject)) slot.bind(name, *folder);
+    }
+    const bool written = slot.flush();
+    const rt::Ref<OrbSharedObject> shared = slot._sharedObject;
+    if (!shared) return written;
+    // A folder a script made unusable names no file: the save's name stands for it.
+    std::string file = shared->__name;
+    try {
+        file = OrbSharedObject::getPath(shared->__localPath, shared->__name);
+    } catch (const rt::Error&) {
+    }
+    if (written) {
+        shown.erase(file);
+        return true;
+    }
+    const std::string message = "Could not write the save data to " + file +
+                                ". Nothing is lost yet: the game keeps it and writes it at the next save.";
+    GameLog::trace(message);
+    if (shown.insert(file).second) platform::Alert::show(message, "Save failed");
+    return false;
 }
 
 rt::Value ClientPrefs::getGameplaySetting(const std::string& name, const rt::Value& defaultValue,

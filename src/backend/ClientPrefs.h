@@ -9,6 +9,8 @@
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 
+class OrbSave;
+
 // The player's settings and input bindings, and their way to and from disk: settings go into
 // the engine save one entry per field, bindings into the save slot "controls_v3". Bindings map
 // an action name to a list of key codes (or gamepad input ids); -1 marks a cleared slot.
@@ -36,6 +38,9 @@ public:
     static void clearInvalidKeys(const std::string& key);
     static void loadPrefs();
     static void saveSettings();
+    // Writes a save slot of the game. A write that fails is said on the console and, once until a
+    // write succeeds again, on screen; the slot keeps its values, and the next call tries again.
+    static bool flushSave(OrbSave& slot);
     // The modifier's value in the live map (even null), else the fallback when asked for, else
     // the default record's value.
     static rt::Value getGameplaySetting(const std::string& name, const rt::Value& defaultValue = {},

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/ClientPrefs.h"
 #include "backend/Difficulty.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
@@ -19,7 +20,7 @@ void store(rt::Ref<rt::StringMap>& table, const char* saveKey, const std::string
     rt::deref(table).set(key, std::move(value));
     if (OrbG::save->data.isNull()) return;
     rt::setField(OrbG::save->data, saveKey, table);
-    OrbG::save->flush();
+    ClientPrefs::flushSave(*OrbG::save);
 }
 
 // The saved table, when the save holds a map there. Entries that are no numbers could never be

@@ -22,22 +22,25 @@ const rt::Name kFunc("func");
 }  // namespace
 
 CutsceneHandler::CutsceneHandler(bool canSkip) {
-    const ConstructionHold hold(*this);
     // The start event holds the runner until destroy drops the events.
     const rt::Ref<CutsceneHandler> self(this);
     timer(0, rt::Value(rt::makeFunction("start", 0, [self](std::span<const rt::Value>) {
               self->start();
               return rt::Value();
           })));
-    const rt::Ref<OrbState> state = OrbG::get_state();
-    if (state) state->add(this);
     _canSkip = canSkip;
-    if (!canSkip) return;
-    skipSprite = SkipHold::makeDial();
-    const rt::Ref<rt::Array>& cameras = OrbG::cameras->list;
-    if (cameras->length() > 0)
-        skipSprite->set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{cameras->items.back()}));
-    if (state) state->add(skipSprite.get());
+    if (canSkip) {
+        skipSprite = SkipHold::makeDial();
+        const rt::Ref<rt::Array>& cameras = OrbG::cameras->list;
+        if (cameras->length() > 0)
+            skipSprite->set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{cameras->items.back()}));
+    }
+    // Joined last, once nothing more can fail, so that a failed construction leaves nothing in
+    // the state.
+    const rt::Ref<OrbState> state = OrbG::get_state();
+    if (!state) return;
+    state->add(this);
+    if (skipSprite) state->add(skipSprite.get());
 }
 
 void CutsceneHandler::start() {

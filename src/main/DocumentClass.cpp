@@ -18,7 +18,6 @@ bool rootRuns() {
 }  // namespace
 
 DocumentClass::DocumentClass(platform::DisplayObjectContainer& current) {
-    const ConstructionHold hold(*this);
     current.addChild(rt::Ref<platform::DisplayObject>(this));
     dispatchEvent(rt::make<platform::Event>(platform::Event::ADDED_TO_STAGE));
 }

@@ -133,7 +133,6 @@ rt::Ref<rt::Record> Main::game = rt::make<rt::Record>(std::initializer_list<std:
 rt::Ref<FPSCounter> Main::fpsVar;
 
 Main::Main() {
-    const ConstructionHold hold(*this);
     Native::fixScaling();
     platform::VideoLibrary::init({"--no-lua"});
     Mods::pushGlobalMods();

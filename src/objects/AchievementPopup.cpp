@@ -51,7 +51,6 @@ double windowScale() {
 }  // namespace
 
 AchievementPopup::AchievementPopup(const std::string& achieve, const rt::Value& onFinish) : onFinish(onFinish) {
-    const ConstructionHold hold(*this);
     platform::Graphics& g = *graphics();
     g.beginFill(0x000000, 1);
     g.drawRoundRect(0, 0, kWidth, kHeight, kCorner, kCorner);

@@ -86,7 +86,6 @@ std::string AlphaCharacter::lowerCase(std::string_view text) {
 }
 
 AlphaCharacter::AlphaCharacter() : OrbSprite(0, 0) {
-    const ConstructionHold hold(*this);
     set_image("alphabet");
     set_antialiasing(rt::deref(ClientPrefs::data).antialiasing);
 }

@@ -38,7 +38,6 @@ std::string withLineFeeds(std::string_view text) {
 }  // namespace
 
 Alphabet::Alphabet(double x, double y, const std::string& text, bool bold) : Alphabet(NoText{}, x, y, bold) {
-    const ConstructionHold hold(*this);
     set_text(text);
 }
 

@@ -2,8 +2,6 @@
 
 AttachedText::AttachedText(const std::string& text, double offsetX, double offsetY, bool bold, double scale)
     : Alphabet(0, 0, text, bold) {
-    // The scale point's callback holds the group while it runs.
-    const ConstructionHold hold(*this);
     setScale(scale);
     isMenuItem = false;
     this->offsetX = offsetX;

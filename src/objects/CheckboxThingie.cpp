@@ -17,7 +17,6 @@ constexpr double kTrackerY = 30;
 }  // namespace
 
 CheckboxThingie::CheckboxThingie(double x, double y, bool checked) : OrbSprite(x, y) {
-    const ConstructionHold hold(*this);
     set_frames(Paths::getSparrowAtlas("checkboxanim"));
     animation->addByPrefix("unchecked", "checkbox0", kFrameRate, false);
     animation->addByPrefix("unchecking", "checkbox anim reverse", kFrameRate, false);

@@ -22,7 +22,6 @@ std::string menuCharacterFile(const std::string& name) { return "images/menuchar
 }  // namespace
 
 MenuCharacter::MenuCharacter(double x, const std::optional<std::string>& character) : OrbSprite(x, 0) {
-    const ConstructionHold hold(*this);
     changeCharacter(character);
 }
 

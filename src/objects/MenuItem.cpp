@@ -10,7 +10,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 }  // namespace
 
 MenuItem::MenuItem(double x, double y, const std::string& weekName) : OrbSprite(x, y) {
-    const ConstructionHold hold(*this);
     if (const rt::Ref<OrbGraphic> graphic = Paths::image("storymenu/" + weekName)) loadGraphic(rt::Value(graphic));
     set_antialiasing(rt::deref(ClientPrefs::data).antialiasing);
 }

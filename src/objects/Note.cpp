@@ -66,7 +66,6 @@ Note::Note(rt::NoInit) : OrbSprite(rt::NoInit{}) {}
 Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sustainNote, bool inEditor,
            const rt::Value& createdFrom)
     : OrbSprite(rt::NoInit{}), noteSplashData(newSplashData()) {
-    const ConstructionHold hold(*this);
     constructSprite(0, 0);
     set_antialiasing(ClientPrefs::data->antialiasing);
     const rt::Value from = createdFrom.isNull() ? rt::Value(PlayState::instance) : createdFrom;
@@ -90,8 +89,6 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
         x += swagWidth * noteData;
         if (!isSustainNote && noteData < colArray->length()) animation->play(wrappedLaneColor(noteData) + "Scroll");
     }
-
-    this->prevNote->nextNote = this;
 
     const bool pixel = PlayState::get_isPixelStage();
     if (isSustainNote) {
@@ -130,6 +127,8 @@ Note::Note(double strumTime, int32_t noteData, rt::Ref<Note> prevNote, bool sust
         centerOrigin();
     }
     x += offsetX;
+    // Last, so that a construction that fails leaves no link to it in the previous note.
+    this->prevNote->nextNote = this;
 }
 
 rt::Ref<OrbAnimationController> Note::newAnimationController() {

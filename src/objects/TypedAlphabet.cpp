@@ -15,7 +15,6 @@ constexpr double kEverySecondLetterBelow = 0.025;
 
 TypedAlphabet::TypedAlphabet(double x, double y, const std::string& text, double delay, bool bold)
     : Alphabet(NoText{}, x, y, bold) {
-    const ConstructionHold hold(*this);
     set_text(text);
     this->delay = delay;
 }

@@ -27,7 +27,6 @@ void removeFrom(OrbGroup* group, OrbBasic* object) {
 
 VideoSprite::VideoSprite(const std::string& videoName, bool waiting, bool canSkip, bool shouldLoop)
     : OrbTypedSpriteGroup(0, 0), videoName(videoName) {
-    const ConstructionHold hold(*this);
     scrollFactor->set(0, 0);
     const rt::Ref<rt::Array>& cameras = OrbG::cameras->list;
     if (cameras->length() > 0) set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{cameras->items.back()}));

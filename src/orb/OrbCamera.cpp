@@ -28,8 +28,6 @@ rt::Ref<OrbRect> OrbCamera::renderRect = OrbRect::get();
 
 OrbCamera::OrbCamera(double x, double y, int32_t width, int32_t height, double zoom)
     : followLerp(60.0 / OrbG::updateFramerate) {
-    // The resize signal hands this camera to its listeners while it is being made.
-    const ConstructionHold hold(*this);
     set_x(x);
     set_y(y);
     // The stored size is still 0, so both take effect.

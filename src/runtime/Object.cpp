@@ -4,6 +4,10 @@
 
 namespace rt {
 
+// The construction flag sits in the padding after the count: every object stays the table pointer
+// and eight bytes.
+static_assert(sizeof(Object) == sizeof(void*) + 8);
+
 // Unregistered classes have no reflection data; RT_CLASS overrides this.
 const ClassInfo* Object::classInfo() const { return nullptr; }
 

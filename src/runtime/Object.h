@@ -13,7 +13,8 @@ enum class ValueKind : uint8_t;
 // Lifetime is an intrusive reference count owned by Ref<T>. `destroy()` is a separate, explicit
 // step: it releases resources and drops references, but the memory stays until the last Ref goes,
 // so a destroyed object still held by a script is safe to touch. Back-links (parent, owner) are
-// raw pointers and never own.
+// raw pointers and never own. An object not made by `make` (a local, a member, a static) is never
+// deleted by the references to it.
 class Object {
 public:
     Object() noexcept { live_.fetch_add(1, std::memory_order_relaxed); }
@@ -31,24 +32,17 @@ public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
     void release() const noexcept {
-        if (--refCount_ == 0) delete this;
+        if (--refCount_ == 0 && !constructing_) delete this;
     }
 #pragma GCC diagnostic pop
     int32_t refCount() const noexcept { return refCount_; }
 
-    // Keeps an object alive through its own constructor while `this` goes to code that takes and
-    // drops references before any owner holds it (a display object adding its children); its end
-    // leaves the count as it found it, without deleting.
-    class ConstructionHold {
-    public:
-        explicit ConstructionHold(const Object& object) noexcept : object_(object) { object_.retain(); }
-        ~ConstructionHold() { --object_.refCount_; }
-        ConstructionHold(const ConstructionHold&) = delete;
-        ConstructionHold& operator=(const ConstructionHold&) = delete;
-
-    private:
-        const Object& object_;
-    };
+    // Ends the object's construction (`make` calls it once the constructor has returned): from now
+    // on the last reference to go deletes it. Until then no release deletes, so a constructor can
+    // hand `this` to code that takes and drops references, and one that raises leaves its members
+    // to be destroyed once, by the unwinding, whatever references to the object itself they held
+    // (a note that is its own previous note); the failed new-expression then frees the memory.
+    void constructed() const noexcept { constructing_ = false; }
 
     // Releases resources and drops references; the object stays valid memory.
     virtual void destroy() {}
@@ -61,6 +55,7 @@ public:
 
 private:
     mutable int32_t refCount_ = 0;
+    mutable bool constructing_ = true;
     static inline std::atomic<int64_t> live_{0};
 };
 

@@ -2,7 +2,7 @@
 
 namespace rt {
 
-Record::Record(std::initializer_list<std::pair<Name, Value>> fields) {
+Record::Record(Fields fields) {
     for (const auto& [name, value] : fields) set(name, value);
 }
 

@@ -16,8 +16,10 @@ namespace rt {
 class Record final : public Object, public PoolAllocated {
 public:
     using CycleCollected = void;
+    // A braced list of fields, as `make<Record>` takes it.
+    using Fields = std::initializer_list<std::pair<Name, Value>>;
     Record() = default;
-    Record(std::initializer_list<std::pair<Name, Value>> fields);
+    Record(Fields fields);
     // Takes fields whose names are all distinct, in order.
     explicit Record(std::vector<std::pair<Name, Value>> fields);
 

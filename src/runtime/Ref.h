@@ -74,9 +74,13 @@ void trackContainer(Object* container);
 
 // A container class (one that can hold itself) declares `using CycleCollected = void;`: while a
 // cycle collector is current, what make() builds of it goes to that collector.
+// Every object that references own is made here: its construction ends once its constructor has
+// returned (Object::constructed).
 template <class T, class... Args>
 Ref<T> make(Args&&... args) {
-    Ref<T> made(new T(std::forward<Args>(args)...));
+    T* object = new T(std::forward<Args>(args)...);
+    object->Object::constructed();
+    Ref<T> made(object);
     if constexpr (requires { typename T::CycleCollected; })
         if (detail::currentCollector) detail::trackContainer(made.get());
     return made;

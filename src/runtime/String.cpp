@@ -73,9 +73,9 @@ String::String(std::string&& utf8) : text_(std::move(utf8)) {
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
 }
 
-Ref<String> String::make(std::string_view utf8) { return Ref<String>(new String(std::string(utf8))); }
+Ref<String> String::make(std::string_view utf8) { return rt::make<String>(std::string(utf8)); }
 
-Ref<String> String::make(std::string&& utf8) { return Ref<String>(new String(std::move(utf8))); }
+Ref<String> String::make(std::string&& utf8) { return rt::make<String>(std::move(utf8)); }
 
 Ref<String> String::fromUtf16(std::u16string_view units) {
     std::string out;

@@ -45,6 +45,8 @@ public:
     size_t byteOffset(int32_t unitIndex) const;
 
 private:
+    template <class T, class... Args>
+    friend Ref<T> rt::make(Args&&... args);
     explicit String(std::string&& utf8);
     std::string text_;
     int32_t length_ = 0;

@@ -1,6 +1,7 @@
 #include "states/FreeplayState.h"
 
 #include "backend/TextUtil.h"
+#include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
 #include "backend/Difficulty.h"
 #include "backend/GameLog.h"
@@ -69,7 +70,7 @@ void FreeplayState::create() {
     rt::Value& saved = OrbG::save->data;
     if (scoreNP > 0 && scoreTLM > 0 && !saved.isNull()) {
         rt::setField(saved, "menu2Unlocked", rt::Value(true));
-        OrbG::save->flush();
+        ClientPrefs::flushSave(*OrbG::save);
     }
     if (!saved.isNull() && rt::getField(saved, "menu2Unlocked") == rt::Value(true)) {
         btnNextKii = button(OrbG::width - 150, OrbG::height * 0.5 - 50, "Hollowtinkers_2_Menu/Next_Kii");

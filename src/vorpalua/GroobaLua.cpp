@@ -64,20 +64,27 @@ std::optional<std::string> modFolderOf(const std::string& path) {
 }  // namespace
 
 GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
-    const ConstructionHold hold(*this);
     lua = llua::LuaState::open();
     scriptName = TextUtil::trim(path);
-    const rt::Value game = playState();
-    if (rt::Array* scripts = game.isNull() ? nullptr : rt::getField(game, "luaArray").asArray())
-        scripts->push(rt::Value(this));
     modFolder = modFolderOf(scriptName);
+    // Listed before its body runs, which finds its callbacks through the list.
+    const rt::Value game = playState();
+    const rt::Ref<rt::Array> scripts(game.isNull() ? nullptr : rt::getField(game, "luaArray").as<rt::Array>());
+    if (scripts) scripts->push(rt::Value(this));
     try {
-        setStartGlobals(game);
-        registerFunctions();
-    } catch (const std::exception& error) {
-        GameLog::trace(error.what());
+        try {
+            setStartGlobals(game);
+            registerFunctions();
+        } catch (const std::exception& error) {
+            GameLog::trace(error.what());
+        }
+        start(isSource);
+    } catch (...) {
+        // A start that fails past its own reports (a trace function a script replaced raising)
+        // leaves the list, which must not keep the memory the failed construction frees.
+        if (scripts) std::erase_if(scripts->items, [this](const rt::Value& entry) { return entry.as<GroobaLua>() == this; });
+        throw;
     }
-    start(isSource);
 }
 
 GroobaLua::~GroobaLua() { llua::LuaState::close(lua); }
@@ -96,8 +103,6 @@ void GroobaLua::start(bool isSource) {
             status = luaL_loadfilex(lua, origin_.c_str(), "t");
         }
         if (status == 0) {
-            // Also while the constructor runs, when no reference holds the script yet.
-            const Object::ConstructionHold hold(*this);
             const rt::RunningScript running{rt::Ref<rt::Object>(this)};
             status = llua::LuaState::call(lua, 0, LUA_MULTRET);
         }

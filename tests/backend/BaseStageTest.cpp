@@ -65,6 +65,21 @@ TEST_F(BaseStageTest, AStageJoinsTheCurrentStateBeforeItsCreateRuns) {
     EXPECT_EQ(host->stages->get(2), byName);
 }
 
+// A stage whose own constructor raises after the base joined the host leaves the host's list.
+class FailingStage : public BaseStage {
+public:
+    FailingStage() { throw rt::Error(rt::Value("stage failed")); }
+};
+
+TEST_F(BaseStageTest, AStageWhoseConstructorRaisesLeavesNoEntry) {
+    auto host = enter(rt::make<MusicBeatState>());
+    ASSERT_EQ(host->stages->length(), 0);
+    const int64_t before = rt::Object::liveCount();
+    EXPECT_THROW(rt::make<FailingStage>(), rt::Error);
+    EXPECT_EQ(host->stages->length(), 0);
+    EXPECT_EQ(rt::Object::liveCount(), before);
+}
+
 TEST_F(BaseStageTest, WithoutAStateTheStageIsDestroyedAndNeverCreated) {
     const rt::Ref<OrbState> current = game->_state;
     game->_state = nullptr;

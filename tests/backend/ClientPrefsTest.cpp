@@ -1,7 +1,14 @@
 #include "ServicesGame.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "backend/Highscore.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Function.h"
+#include "runtime/Log.h"
 #include "runtime/Record.h"
 #include "states/TitleState.h"
 
@@ -129,6 +136,49 @@ TEST_F(ClientPrefsTest, VolumeKeysFollowTheBindingsAndCanBeSwitchedOff) {
     keyUp(OrbKey::U);
     step();
     EXPECT_GT(OrbG::sound->volume, 0.5);
+}
+
+// A save whose file cannot be written (a folder stands where the file goes) is said on the
+// console, once on screen, and kept: the next save after the place is writable again writes it
+// all, settings and high scores alike.
+TEST_F(ClientPrefsTest, ASaveThatCannotBeWrittenIsReportedKeptAndWrittenLater) {
+    std::vector<std::string> traces;
+    const rt::Value previousTrace = rt::Log::trace();
+    rt::Log::trace() = rt::Value(rt::makeFunction("capture", 2, [&](std::span<const rt::Value> args) {
+        traces.push_back(args[0].toString());
+        return rt::Value();
+    }));
+    const std::string file =
+        OrbSharedObject::getPath(OrbG::save->_sharedObject->__localPath, OrbG::save->_sharedObject->__name);
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file);
+    // Headless, the on-screen message goes to the error output.
+    testing::internal::CaptureStderr();
+    ClientPrefs::data->framerate = 120;
+    ClientPrefs::saveSettings();
+    Highscore::saveScore("song", 1234, 0, 1);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    rt::Log::trace() = previousTrace;
+    size_t messages = 0;
+    for (size_t at = shown.find("Save failed"); at != std::string::npos; at = shown.find("Save failed", at + 1)) ++messages;
+    EXPECT_EQ(messages, 1u) << shown;
+    // Each failed write says so: the settings' and the score's.
+    EXPECT_GE(std::count_if(traces.begin(), traces.end(),
+                            [&](const std::string& line) {
+                                return line.find("Could not write the save data to " + file) != std::string::npos;
+                            }),
+              2)
+        << testing::PrintToString(traces);
+    EXPECT_EQ(rt::getField(OrbG::save->data, "framerate").toInt(), 120) << "kept in memory";
+
+    std::filesystem::remove_all(file);
+    ClientPrefs::data->downScroll = true;
+    ClientPrefs::saveSettings();
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    rebindSave();
+    EXPECT_EQ(rt::getField(OrbG::save->data, "framerate").toInt(), 120);
+    EXPECT_TRUE(rt::getField(OrbG::save->data, "downScroll").toBool());
+    EXPECT_FALSE(rt::getField(OrbG::save->data, "songScores").isNull()) << "the score made while it failed";
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ TEST(Printer, BlocksAndObjectsOfTheFullExample) {
 
 TEST(Printer, TypesOfEveryForm) {
     auto path = [](const char* name) {
-        return V(rt::Ref<rt::Record>(new rt::Record{{"pack", V(list({}))}, {"name", V(name)}}));
+        return V(rt::make<rt::Record>(rt::Record::Fields{{"pack", V(list({}))}, {"name", V(name)}}));
     };
     auto ctPath = [&](const char* name) { return V(CType::make(CType::CTPath, {path(name)})); };
-    auto full = rt::Ref<rt::Record>(new rt::Record{{"pack", V(list({V("a"), V("b")}))}, {"name", V("C")}, {"sub", V("D")},
+    auto full = rt::make<rt::Record>(rt::Record::Fields{{"pack", V(list({V("a"), V("b")}))}, {"name", V("C")}, {"sub", V("D")},
                                                    {"params", V(list({ctPath("Int")}))}});
     const std::vector<std::pair<EnumRef, const char*>> cases = {
         {CType::make(CType::CTPath, {V(full)}), "a.b.C.D<Int>"},

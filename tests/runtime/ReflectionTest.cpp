@@ -166,6 +166,35 @@ RT_REFLECT(Cocoon, "test.Cocoon", Object) {
     r.field("silk", &Cocoon::silk, &Cocoon::settleSilk);
 }
 
+// Built in steps that each take references to the object itself, then failing when asked: a
+// used made-on-use field, the object as its own link (a note that is its own previous note), a
+// part that holds its owner, and `this` handed to a reference that goes again at once.
+class Brittle : public Object {
+    RT_CLASS(Brittle);
+
+public:
+    struct Part : Object {
+        explicit Part(Ref<Brittle> owner) : owner(std::move(owner)) {}
+        Ref<Brittle> owner;
+    };
+    explicit Brittle(int32_t failAt) {
+        if (failAt == 0) throw Error(Value("at the start"));
+        threads->push(Value(1));
+        self = this;
+        if (failAt == 1) throw Error(Value("after linking itself"));
+        part = make<Part>(Ref<Brittle>(this));
+        { const Ref<Object> passing(this); }
+        if (failAt == 2) throw Error(Value("at the end"));
+    }
+    MadeOnUse<Array> threads;
+    Ref<Brittle> self;
+    Ref<Part> part;
+};
+
+RT_REFLECT(Brittle, "test.Brittle", Object) {
+    r.construct([](Args a) { return make<Brittle>(a.integer(0)); });
+}
+
 namespace {
 
 TEST(Reflection, Registry) {
@@ -505,6 +534,28 @@ TEST(Reflection, FieldMadeOnUseHandedOn) {
         target.reset();
         EXPECT_EQ(mine->refCount(), 1);
     }
+}
+
+// A constructor that raises part-way, made by name as a script would, leaves nothing behind and
+// nothing destroyed twice; one that completes is deleted when its last outside reference and its
+// own links go.
+TEST(Reflection, AFailedConstructionUnwindsOnce) {
+    const ClassInfo* brittle = ClassInfo::byName("test.Brittle");
+    ASSERT_NE(brittle, nullptr);
+    const int64_t before = Object::liveCount();
+    for (const auto& [failAt, message] : std::vector<std::pair<int32_t, const char*>>{
+             {0, "at the start"}, {1, "after linking itself"}, {2, "at the end"}}) {
+        EXPECT_EQ(errorOf([&] { brittle->construct(std::vector<Value>{failAt}); }), message);
+        EXPECT_EQ(Object::liveCount(), before) << message;
+    }
+    Value made = brittle->construct(std::vector<Value>{3});
+    Brittle* built = made.as<Brittle>();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->refCount(), 3) << "the value, its own link and its part";
+    built->self = nullptr;
+    built->part = nullptr;
+    made = Value();
+    EXPECT_EQ(Object::liveCount(), before);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ rt::Value style(uint32_t bgColor, uint32_t textColor, double bgAlpha) {
 }  // namespace
 
 VorpaUIDropDownItem::VorpaUIDropDownItem(double x, double y, double width) : OrbTypedSpriteGroup(x, y) {
-    const ConstructionHold hold(*this);
     normalStyle = style(0xFFFFFFFF, 0xFF000000, 1);
     hoverStyle = style(0xFF0066FF, 0xFFFFFFFF, 1);
     bg = rt::make<OrbSprite>();

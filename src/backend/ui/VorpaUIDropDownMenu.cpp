@@ -38,7 +38,6 @@ rt::Ref<rt::Array> frameList(int32_t index) {
 VorpaUIDropDownMenu::VorpaUIDropDownMenu(double x, double y, const rt::Ref<rt::Array>& labels,
                                          const rt::Value& onSelect, double width)
     : VorpaUIInputText(x, y) {
-    const ConstructionHold hold(*this);
     list = rt::make<rt::Array>();
     _items = rt::make<rt::Array>();
     _itemWidth = width - 2;

@@ -83,7 +83,6 @@ VorpaUIInputText::VorpaUIInputText(double x, double y, Deferred) : OrbTypedSprit
 }
 
 void VorpaUIInputText::construct(int32_t width, const std::string& value, int32_t size) {
-    const ConstructionHold hold(*this);
     bg = box(0, 0, 0xFF000000);
     behindText = box(1, 1, 0xFFFFFFFF);
     selection = box(0, 0, 0xFFFFFFFF);

@@ -41,7 +41,6 @@ double rounded(double v, int32_t decimals) {
 VorpaUINumericStepper::VorpaUINumericStepper(double x, double y, double step, double defValue, double min, double max,
                                              int32_t decimals, int32_t width, bool isPercent)
     : VorpaUIInputText(x, y, Deferred{}) {
-    const ConstructionHold hold(*this);
     construct(width, "", 8);
     set_fieldWidth(rt::toInt32(behindText->get_width() + 2));
     this->decimals = decimals;

@@ -10,8 +10,6 @@
 #include "runtime/Numbers.h"
 
 OrbTypedSpriteGroup::OrbTypedSpriteGroup(double x, double y, int32_t maxSize) : OrbSprite(rt::NoInit{}) {
-    // The callback points call into this group before any owner holds it.
-    const ConstructionHold hold(*this);
     // Without the inner group the setters store the position and pass nothing on.
     constructSprite(x, y);
     group = rt::make<OrbTypedGroup<OrbSprite>>(maxSize);

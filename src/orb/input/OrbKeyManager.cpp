@@ -7,9 +7,6 @@
 #include "runtime/Function.h"
 
 OrbKeyManager::OrbKeyManager(const KeyListCreator& createKeyList) {
-    // The key lists may take and drop references to the manager (made by name, a script's
-    // function makes them) before any owner holds it.
-    const ConstructionHold hold(*this);
     if ((stage_ = rt::Ref<platform::Stage>(OrbG::get_stage()))) {
         keyDown_ = platform::EventListener::make(
             [this](platform::Event& e) { onKeyDown(dynamic_cast<platform::KeyboardEvent*>(&e)); });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
+
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/atlas/OrbAtlas.h"
@@ -12,6 +14,7 @@
 #include "orb/text/OrbTextAlign.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
 #include "platform/text/Font.h"
 #include "runtime/Numbers.h"
 #include "runtime/Room.h"
@@ -356,14 +359,31 @@ OrbText* OrbText::applyMarkup(const std::string& input, const std::vector<rt::Re
 
 // ---- Rendering ----
 
+namespace {
+
+// The longest side a text's picture may have: the graphics context's largest texture, and never
+// more than a bitmap may hold. The driver's limit does not change while the game runs.
+int32_t largestPictureSide() {
+    constexpr int32_t kBitmapSide = 16384;
+    static_assert(int64_t(kBitmapSide) * kBitmapSide <= platform::BitmapData::kMaxPixels);
+    static int32_t known = 0;
+    if (known == 0 && OrbG::bitmap && SDL_GL_GetCurrentContext()) known = OrbG::bitmap->get_maxTextureSize();
+    return known > 0 ? std::min(known, kBitmapSide) : kBitmapSide;
+}
+
+}  // namespace
+
 std::pair<int32_t, int32_t> OrbText::pictureSize(int32_t oldHeight) {
     // The text height lays the field out first, which fits an auto-sized field to its text.
     const double textHeight = textField->textHeight();
     // Sizes a script set to ±1e308 saturate rather than overflow the conversion.
     const int32_t width = rt::saturate<int32_t>(std::ceil(textField->fieldWidth()));
-    if (textHeight == 0) return {width, oldHeight};
-    return {width, _autoHeight ? rt::saturatingAdd(rt::saturate<int32_t>(std::ceil(textHeight)), VERTICAL_GUTTER)
-                               : rt::saturate<int32_t>(std::ceil(fixedHeight()))};
+    const int32_t height = textHeight == 0 ? oldHeight
+                           : _autoHeight   ? rt::saturatingAdd(rt::saturate<int32_t>(std::ceil(textHeight)), VERTICAL_GUTTER)
+                                           : rt::saturate<int32_t>(std::ceil(fixedHeight()));
+    // A text too large for one texture (a script's megabyte of it) is cut at the picture's edges.
+    const int32_t side = largestPictureSide();
+    return {std::min(width, side), std::min(height, side)};
 }
 
 bool OrbText::takePicture(OrbText& from) {

@@ -92,7 +92,7 @@ EnumRef Parser::parseModuleDecl() {
             if (resumeErrors && maybe(Token::shared(Token::TEof))) break;
             fields->push(V(parseField()));
         }
-        auto def = rt::Ref<rt::Record>(new rt::Record{{"name", V(name)},
+        auto def = rt::make<rt::Record>(rt::Record::Fields{{"name", V(name)},
                                                      {"meta", V(meta)},
                                                      {"params", V(params)},
                                                      {"extend", extend},
@@ -107,7 +107,7 @@ EnumRef Parser::parseModuleDecl() {
         rt::Ref<rt::Record> params = parseParams();
         ensureToken(opToken("="));
         EnumRef t = parseType();
-        auto def = rt::Ref<rt::Record>(new rt::Record{
+        auto def = rt::make<rt::Record>(rt::Record::Fields{
             {"name", V(name)}, {"meta", V(meta)}, {"params", V(params)}, {"isPrivate", V(isPrivate)}, {"t", V(t)}});
         return ModuleDecl::make(ModuleDecl::DTypedef, {V(def)});
     }
@@ -121,14 +121,12 @@ rt::Ref<rt::Record> Parser::parseField() {
     std::string ident = getIdent();
     for (int32_t code; (code = accessCode(ident)) >= 0; ident = getIdent()) access->push(V(code));
     auto field = [&](const std::string& name, EnumRef kind) {
-        return rt::Ref<rt::Record>(
-            new rt::Record{{"name", V(name)}, {"meta", V(meta)}, {"kind", V(kind)}, {"access", V(access)}});
+        return rt::make<rt::Record>(rt::Record::Fields{{"name", V(name)}, {"meta", V(meta)}, {"kind", V(kind)}, {"access", V(access)}});
     };
     if (ident == "function") {
         const std::string name = getIdent();
         rt::Ref<rt::Record> fn = parseFunctionDecl();
-        auto method = rt::Ref<rt::Record>(
-            new rt::Record{{"args", fn->get("args")}, {"expr", fn->get("body")}, {"ret", fn->get("ret")}});
+        auto method = rt::make<rt::Record>(rt::Record::Fields{{"args", fn->get("args")}, {"expr", fn->get("body")}, {"ret", fn->get("ret")}});
         return field(name, FieldKind::make(FieldKind::KFunction, V(method)));
     }
     if (ident == "var" || ident == "final") {
@@ -146,8 +144,7 @@ rt::Ref<rt::Record> Parser::parseField() {
             !value.isNull() ? isBlock(value.as<Expr>()) : isCtor(type.asEnumValue(), CType::info(), CType::CTAnon);
         if (semicolonOptional) maybe(Token::shared(Token::TSemicolon));
         else ensure(Token::shared(Token::TSemicolon));
-        auto property = rt::Ref<rt::Record>(
-            new rt::Record{{"get", get}, {"set", set}, {"expr", value}, {"type", type}});
+        auto property = rt::make<rt::Record>(rt::Record::Fields{{"get", get}, {"set", set}, {"expr", value}, {"type", type}});
         return field(name, FieldKind::make(FieldKind::KVar, V(property)));
     }
     unexpected(idToken(ident));

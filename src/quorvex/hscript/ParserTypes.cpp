@@ -18,7 +18,7 @@ rt::Ref<rt::Array> stringList(const std::vector<std::string>& items) {
 }
 
 rt::Ref<rt::Record> metaEntry(const std::string& name, rt::Ref<rt::Array> params) {
-    return rt::Ref<rt::Record>(new rt::Record{{"name", V(name)}, {"params", V(params)}});
+    return rt::make<rt::Record>(rt::Record::Fields{{"name", V(name)}, {"params", V(params)}});
 }
 
 }  // namespace
@@ -56,8 +56,7 @@ EnumRef Parser::parseType() {
             } else {
                 push(tk);
             }
-            auto ref = rt::Ref<rt::Record>(
-                new rt::Record{{"pack", V(stringList(path))}, {"name", V(name)}, {"params", params}, {"sub", V()}});
+            auto ref = rt::make<rt::Record>(rt::Record::Fields{{"pack", V(stringList(path))}, {"name", V(name)}, {"params", params}, {"sub", V()}});
             return parseTypeNext(CType::make(CType::CTPath, {V(ref)}));
         }
         case Token::TPOpen: return parseParenType();
@@ -109,7 +108,7 @@ EnumRef Parser::parseAnonType() {
     auto bases = rt::make<rt::Array>();
     rt::Ref<rt::Array> meta;
     auto addField = [&](const std::string& name, const EnumRef& type) {
-        fields->push(V(rt::Ref<rt::Record>(new rt::Record{{"name", V(name)}, {"t", V(type)}, {"meta", V(meta)}})));
+        fields->push(V(rt::make<rt::Record>(rt::Record::Fields{{"name", V(name)}, {"t", V(type)}, {"meta", V(meta)}})));
         meta = nullptr;
     };
     // After a member of the plain form: a comma goes on, a closing brace ends the type.
@@ -160,7 +159,7 @@ EnumRef Parser::parseAnonType() {
                 rt::callValue(rt::Log::trace(),
                               V("Unexpected token " + V(tk).toString() + " in a structure type; fields " +
                                 V(fields).toString() + ", extensions " + V(bases).toString()),
-                              V(rt::Ref<rt::Record>(new rt::Record{{"fileName", V("quorvex/hscript/Parser")},
+                              V(rt::make<rt::Record>(rt::Record::Fields{{"fileName", V("quorvex/hscript/Parser")},
                                                                   {"lineNumber", V(line)},
                                                                   {"className", V("quorvex.hscript.Parser")},
                                                                   {"methodName", V("parseType")}})));
@@ -250,7 +249,7 @@ rt::Ref<rt::Record> Parser::parseFunctionDecl() {
         else push(tk);
     }
     ExprRef body = parseExpr();
-    return rt::Ref<rt::Record>(new rt::Record{{"args", V(args)}, {"ret", ret}, {"body", V(body)}});
+    return rt::make<rt::Record>(rt::Record::Fields{{"args", V(args)}, {"ret", ret}, {"body", V(body)}});
 }
 
 rt::Ref<rt::Array> Parser::parseMetadata() {

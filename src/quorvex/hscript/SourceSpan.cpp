@@ -14,7 +14,7 @@ std::string recordText(std::initializer_list<std::pair<rt::Name, rt::Value>> fie
     struct Leave {
         ~Leave() { --textDepth; }
     } leave;
-    return rt::Value(rt::Ref<rt::Record>(new rt::Record(fields))).toString();
+    return rt::Value(rt::make<rt::Record>(fields)).toString();
 }
 
 }  // namespace quorvex::hscript

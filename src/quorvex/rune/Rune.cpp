@@ -51,8 +51,6 @@ rt::Value Rune::execute() {
     // Held for the run: the script may destroy itself while it runs.
     const rt::Ref<hscript::Interp> running = interp;
     const hscript::ExprRef tree = expr;
-    // Also while the constructor runs, when no reference holds the script yet.
-    const Object::ConstructionHold hold(*this);
     const rt::RunningScript script{rt::Ref<rt::Object>(this)};
     return running->execute(tree.get());
 }

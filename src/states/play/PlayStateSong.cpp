@@ -112,7 +112,7 @@ bool PlayState::endSong() {
                 Highscore::saveWeekScore(week, campaignScore, storyDifficulty);
                 if (OrbG::save && OrbG::save->data.isHeap()) {
                     rt::setField(OrbG::save->data, "weekCompleted", rt::Value(StoryMenuState::weekCompleted));
-                    OrbG::save->flush();
+                    ClientPrefs::flushSave(*OrbG::save);
                 }
             }
             changedDifficulty = false;

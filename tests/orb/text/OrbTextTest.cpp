@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "TextFixture.h"
 #include "orb/graphics/atlas/OrbAtlas.h"
 #include "orb/system/OrbAssets.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/text/OrbTextAlign.h"
 #include "runtime/Error.h"
 
@@ -93,6 +97,24 @@ TEST_F(Text, BitmapFollowsTheField) {
     text->set_fieldWidth(0);
     EXPECT_TRUE(text->get_autoSize());
     EXPECT_GT(text->get_width(), 40);
+}
+
+// A text too large for one texture (a script's megabyte of it), wrapped at a width or on one
+// line, is cut to the largest picture a texture can hold instead of failing its rebuild.
+TEST_F(Text, ATextLargerThanATextureIsCutToOne) {
+    // The driver's texture limit where a graphics context is current, never more than a bitmap's side.
+    const int32_t side = SDL_GL_GetCurrentContext() ? std::min(OrbG::bitmap->get_maxTextureSize(), 16384) : 16384;
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "word ";
+    for (const double fieldWidth : {1280.0, 0.0}) {
+        auto text = rt::make<OrbText>(0, 0, fieldWidth, std::string("short"), 20);
+        text->set_text(huge);
+        EXPECT_NO_THROW(text->regenGraphic()) << fieldWidth;
+        const platform::BitmapData& picture = bitmapOf(*text);
+        EXPECT_LE(picture.width(), side) << fieldWidth;
+        EXPECT_LE(picture.height(), side) << fieldWidth;
+        EXPECT_EQ(fieldWidth > 0 ? picture.height() : picture.width(), side) << "cut where the text goes on";
+    }
 }
 
 // Auto-size fits the width only: a height set above 0 sizes the bitmap while the field keeps

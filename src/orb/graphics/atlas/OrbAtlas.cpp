@@ -37,7 +37,6 @@ rt::Value onClearListener(OrbAtlas* atlas) { return rt::getField(rt::Value(atlas
 OrbAtlas::OrbAtlas(std::string name, bool powerOfTwo, int32_t border, bool rotate,
                    const rt::Ref<OrbBasePoint>& minSize, const rt::Ref<OrbBasePoint>& maxSize)
     : name(std::move(name)), nodes(rt::make<rt::StringMap>()) {
-    const rt::Object::ConstructionHold hold(*this);
     set_powerOfTwo(powerOfTwo);
     this->border = border;
     const OrbBasePoint& least = rt::deref(minSize ? minSize : defaultMinSize);

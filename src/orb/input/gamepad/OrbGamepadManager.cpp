@@ -36,7 +36,6 @@ platform::GameInput& OrbGamepadManager::_gameInput() {
 }
 
 OrbGamepadManager::OrbGamepadManager() {
-    const ConstructionHold hold(*this);
     {
         LiveManagers& live = liveManagers();
         std::lock_guard lock(live.mutex);

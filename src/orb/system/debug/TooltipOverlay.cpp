@@ -15,7 +15,6 @@ int32_t wholePart(double value) { return rt::Value(std::trunc(value)).toInt(); }
 
 TooltipOverlay::TooltipOverlay(const rt::Ref<platform::Sprite>& owner, const std::string& text, double width,
                                double height) {
-    const ConstructionHold hold(*this);
     this->owner = owner;
     maxSize = rt::make<platform::PointObject>(width, height);
     _shadow = rt::make<platform::Bitmap>(rt::make<platform::BitmapData>(1, 2, true, 0xFF000000));

@@ -39,7 +39,6 @@ platform::Stage* rootStage() {
 
 Window::Window(const std::string& title, const rt::Ref<platform::BitmapData>& icon, double width, double height,
                bool resizable, const rt::Ref<platform::RectangleObject>& bounds, bool closable, bool alwaysOnTop) {
-    const ConstructionHold hold(*this);
     minSize = rt::make<platform::PointObject>(50, 30);
     _width = wholePart(std::fabs(width));
     _height = wholePart(std::fabs(height));

@@ -15,7 +15,6 @@
 #include "runtime/Error.h"
 
 OrbSoundTray::OrbSoundTray() {
-    const ConstructionHold hold(*this);
     visible = false;
     scaleX = scaleY = _defaultScale;
     auto background = rt::make<platform::Bitmap>(rt::make<platform::BitmapData>(_width, 30, true, 0x7F000000));

@@ -4,7 +4,6 @@
 #include "runtime/Function.h"
 
 OrbSystemButton::OrbSystemButton(const rt::Ref<platform::BitmapData>& icon, rt::Value upHandler, bool toggleMode) {
-    const ConstructionHold hold(*this);
     if (icon) changeIcon(icon);
     this->upHandler = std::move(upHandler);
     this->toggleMode = toggleMode;

@@ -29,7 +29,6 @@ rt::Ref<rt::Array> frameList(int32_t frame) { return rt::make<rt::Array>(std::in
 ChartingGridSprite::ChartingGridSprite(rt::NoInit) : OrbSprite(rt::NoInit{}) {}
 
 ChartingGridSprite::ChartingGridSprite(int32_t columns, uint32_t color1, uint32_t color2) : OrbSprite(rt::NoInit{}) {
-    const ConstructionHold hold(*this);
     constructSprite(0, 0);
     this->columns = columns;
     scrollFactor->x = 0;

@@ -459,7 +459,7 @@ void ChartingState::openEditorPlayState() {
         return;
     }
     setSongPlaying(false);
-    if (chartEditorSave) chartEditorSave->flush();
+    if (chartEditorSave) ClientPrefs::flushSave(*chartEditorSave);
     openSubState(rt::make<EditorPlayState>(notes, rt::make<rt::Array>(std::initializer_list<rt::Value>{vocals, opponentVocals})));
     upperBox->set_isMinimized(true);
     upperBox->set_visible(false);
@@ -470,7 +470,7 @@ void ChartingState::openEditorPlayState() {
 void ChartingState::goToPlayState() {
     persistentUpdate = false;
     OrbG::mouse->set_visible(false);
-    if (chartEditorSave) chartEditorSave->flush();
+    if (chartEditorSave) ClientPrefs::flushSave(*chartEditorSave);
     setSongPlaying(false);
     updateChartData();
     StageData::loadDirectory(PlayState::SONG);

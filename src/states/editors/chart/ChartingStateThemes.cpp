@@ -1,3 +1,4 @@
+#include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
 #include "runtime/ClassInfo.h"
 #include "states/editors/chart/ChartingState.h"
@@ -52,7 +53,7 @@ void ChartingState::changeTheme(const std::string& id, bool doSave) {
     theme = id;
     const rt::Value data = chartEditorSave ? chartEditorSave->data : rt::Value();
     if (!data.isNull()) rt::setField(data, "theme", id);
-    if (doSave && chartEditorSave) chartEditorSave->flush();
+    if (doSave && chartEditorSave) ClientPrefs::flushSave(*chartEditorSave);
 
     int32_t background;
     if (id == "custom") {

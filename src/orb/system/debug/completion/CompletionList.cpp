@@ -20,7 +20,6 @@ std::string lower(std::string text) {
 }  // namespace
 
 CompletionList::CompletionList(int32_t rows) : entries(rt::make<rt::Array>()) {
-    const ConstructionHold hold(*this);
     // A list taller than any screen is no list: a script's huge count must not stall the game.
     rows = std::clamp(rows, 0, MAX_ROWS);
     visible = false;

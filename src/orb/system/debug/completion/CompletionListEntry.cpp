@@ -7,7 +7,6 @@ rt::Ref<platform::BitmapData> CompletionListEntry::normalBitmapData;
 rt::Ref<platform::BitmapData> CompletionListEntry::highlightBitmapData;
 
 CompletionListEntry::CompletionListEntry() {
-    const ConstructionHold hold(*this);
     initBitmapDatas();
     background = rt::make<platform::Bitmap>();
     addChild(background);

@@ -4,7 +4,6 @@
 #include "runtime/Error.h"
 
 CompletionListScrollBar::CompletionListScrollBar(int32_t x, int32_t y, int32_t width, int32_t height) {
-    const ConstructionHold hold(*this);
     this->x = x;
     this->y = y;
     addChild(rt::make<platform::Bitmap>(rt::make<platform::BitmapData>(width, height, true, BG_COLOR)));

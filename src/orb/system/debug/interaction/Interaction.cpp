@@ -50,7 +50,6 @@ const char* const kStageEvents[] = {"mouseMove", "mouseDown", "mouseUp", "keyDow
 
 Interaction::Interaction(const rt::Ref<platform::Sprite>& container)
     : Window(checkedTitle(container), rt::make<GraphicInteractive>(), 40, 25, false) {
-    const ConstructionHold hold(*this);
     _orbPointer = rt::make<OrbPointer>();
     _keysUp = rt::make<rt::IntMap>();
     _keysDown = rt::make<rt::IntMap>();
