@@ -135,7 +135,17 @@ void OrbGame::step() {
         _resetGame = false;
     }
     handleReplayRequests();
-    update();
+    try {
+        update();
+    } catch (const rt::Error& failure) {
+        if (!repairedByState(failure)) throw;
+    }
+}
+
+bool OrbGame::repairedByState(const rt::Error& failure) {
+    // Held: the repair may switch states.
+    const rt::Ref<OrbState> state = _state;
+    return state && state->repairScriptDamage(failure);
 }
 
 void OrbGame::update() {
@@ -172,8 +182,17 @@ void OrbGame::draw() {
     if (OrbG::renderTile) OrbDrawBaseItem::drawCalls = 0;
     OrbG::cameras->lock();
     OrbG::plugins->draw();
-    _state->draw();
-    OrbG::cameras->render();
+    // A draw that a script's damage ends leaves what was drawn so far; the cameras are still
+    // rendered and unlocked, so the next frame starts as any other.
+    const auto drawn = [this](auto&& part) {
+        try {
+            part();
+        } catch (const rt::Error& failure) {
+            if (!repairedByState(failure)) throw;
+        }
+    };
+    drawn([this] { _state->draw(); });
+    drawn([] { OrbG::cameras->render(); });
     OrbG::cameras->unlock();
     OrbG::signals->postDraw->dispatch0();
 }

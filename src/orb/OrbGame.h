@@ -80,6 +80,8 @@ public:
 
 private:
     int32_t timer();
+    // Whether the current state mended the script damage that raised `failure` (OrbState).
+    bool repairedByState(const rt::Error& failure);
 
     rt::Ref<platform::EventListener> addedToStage_ = platform::EventListener::make([this](platform::Event&) { create(); });
 };

@@ -52,6 +52,8 @@ void OrbState::onResize(int32_t, int32_t) {}
 uint32_t OrbState::get_bgColor() { return OrbG::cameras->get_bgColor(); }
 uint32_t OrbState::set_bgColor(uint32_t color) { return OrbG::cameras->set_bgColor(color); }
 
+bool OrbState::repairScriptDamage(const rt::Error&) { return false; }
+
 void OrbState::tryUpdate(double elapsed) {
     if (persistentUpdate || !subState) update(elapsed);
     if (_requestSubStateReset) {

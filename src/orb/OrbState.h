@@ -7,6 +7,9 @@
 #include "orb/util/typeLimit/NextState.h"
 
 class OrbSubState;
+namespace rt {
+class Error;
+}
 
 // A screen of the game: a group of game objects with a creation hook, focus, resize and outro
 // hooks, and at most one open sub-state. Opening and closing sub-states is deferred to the next
@@ -41,6 +44,11 @@ public:
     virtual void onResize(int32_t width, int32_t height);
     virtual uint32_t get_bgColor();
     virtual uint32_t set_bgColor(uint32_t color);
+    // Asked by the game object when an error ends a frame's update or draw: whether the state
+    // found objects of its own that a script broke (destroyed, or a field the frame needs
+    // nulled) and mended or set them aside, and said so where scripts' errors are shown. Then the
+    // game goes on with the next frame; otherwise the error is the engine's and propagates.
+    virtual bool repairScriptDamage(const rt::Error& failure);
 
     // The game object's update entry: the state's update, the pending sub-state change, then the
     // open sub-state's own tryUpdate.

@@ -384,6 +384,11 @@ public:
     void onFocusLost() override;
     void resetRPC(bool showTime = false);
     void destroy() override;
+    // The play state's own objects that scripts reach (the characters, the health icons, the
+    // cameras, the notes and the receptors), when a script destroyed one or nulled a field its
+    // frame needs: each is made again, or set aside where nothing needs it, and the script log
+    // and the console say which. Nothing found broken: false, and the error is not a script's.
+    bool repairScriptDamage(const rt::Error& failure) override;
 
     // Dialogue at the song's edges. Opens the dialogue box over `dialogueData` (a record whose
     // "dialogue" array holds the lines) unless one is open; when it closes, the song ends if it

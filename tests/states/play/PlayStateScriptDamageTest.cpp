@@ -1,0 +1,107 @@
+// Song scripts that destroy or null objects the play state itself uses each frame: the song plays
+// on to its end, the script log says which object a script broke, and what is left stays usable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "PlayStateSong.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "vorpalua/DebugLuaText.h"
+
+namespace {
+
+struct Damage {
+    const char* name;
+    // The script file under "mods/scripts/" and its text.
+    const char* file;
+    const char* text;
+    // A piece of the script log line that reports the broken object, if one is.
+    const char* reported;
+
+    friend void PrintTo(const Damage& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlayStateScriptDamage : public PlayStateSong, public testing::WithParamInterface<Damage> {
+protected:
+    // Steps frames until the song has left for song selection or `seconds` have run, gathering
+    // the script log's lines each frame while the play state is current (lines fade, and go with
+    // the state); whether it left.
+    bool playGatheringLog(const rt::Ref<PlayState>& state, int32_t seconds, std::set<std::string>& lines) {
+        const auto left = [] { return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr; };
+        stepUntil(
+            [&] {
+                if (OrbG::get_state() == state && state->luaDebugGroup && state->luaDebugGroup->members)
+                    for (const rt::Value& member : state->luaDebugGroup->members->items)
+                        if (const auto* line = member.as<DebugLuaText>(); line && line->alive) lines.insert(line->text);
+                return left();
+            },
+            seconds * 60);
+        return left();
+    }
+};
+
+// Lua's hooks run the damage once the song has started; HScript's at creation.
+const Damage kDamage[] = {
+    {"LuaDestroysBoyfriend", "a.lua", "function onSongStart() callMethod('boyfriend.destroy', {}) end", "boyfriend"},
+    {"LuaDestroysThePlayerIcon", "a.lua", "function onSongStart() callMethod('iconP1.destroy', {}) end", "iconP1"},
+    {"LuaDestroysTheGameCamera", "a.lua", "function onSongStart() callMethod('camGame.destroy', {}) end", "camGame"},
+    {"LuaNullsTheDefaultCamera", "a.lua",
+     "function onSongStart() setPropertyFromClass('orb.OrbG', 'camera', {}) end", "camera"},
+    {"LuaNullsTheNotesMembers", "a.lua", "function onSongStart() setProperty('notes.members', 0) end", "notes"},
+    {"HScriptGivesBoyfriendARecordScale", "a.hx", "function onCreatePost() { game.boyfriend.scale = {x: 1}; }",
+     "boyfriend"},
+    {"HScriptNullsBoyfriendsAnimation", "a.hx", "function onCreatePost() { game.boyfriend.animation = null; }",
+     "boyfriend"},
+    {"HScriptDestroysDadBeforeTheCountdown", "a.hx", "function onCreatePost() { game.dad.destroy(); }", "dad"},
+    {"HScriptDestroysAndReusesTheOpponentIcon", "a.hx",
+     "function onCreatePost() { game.iconP2.destroy(); game.iconP2.changeIcon('bf'); }", "iconP2"},
+    // The opponent's next note finds a destroyed receptor, which it can still follow.
+    {"HScriptDestroysAnOpponentStrum", "a.hx", "function onCountdownStarted() { game.opponentStrums.members[0].destroy(); }",
+     nullptr},
+    {"HScriptDestroysTheNotes", "a.hx", "function onSongStart() { game.notes.destroy(); }", "notes"},
+    // A receptor tweened towards a table (no number) plays on.
+    {"LuaTweensAReceptorToATable", "a.lua", "function onSongStart() noteTweenAlpha('t', 0, {}, 1, 'linear') end",
+     nullptr},
+    // Neither a text too large for a texture nor notes made of out-of-range numbers ends the game.
+    {"HScriptGivesTheScoreAMegabyteOfText", "a.hx",
+     "function onSongStart() { var s = 'word '; for (i in 0...18) s += s; game.scoreTxt.text = s; }", nullptr},
+    {"HScriptMakesNotesOfOutOfRangeNumbers", "a.hx",
+     "function onCreatePost() { for (name in ['objects.Note', 'states.editors.content.MetaNote'])\n"
+     "  try Type.createInstance(Type.resolveClass(name), [1e308, 1e308, 1e308]) catch (e:Dynamic) {} }",
+     nullptr},
+};
+
+TEST_P(PlayStateScriptDamage, TheSongPlaysOnAndTheLogNamesTheObject) {
+    const Damage& c = GetParam();
+    write(std::string("mods/scripts/") + c.file, c.text);
+    // Notes of both sides in each of the first sections, so strums, notes and singers are used.
+    chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]", "[4500,2,0]"}, 6000);
+    const auto state = play();
+    PlayState::instance->cpuControlled = true;
+    std::set<std::string> lines;
+    bool left = false;
+    EXPECT_NO_THROW(left = playGatheringLog(state, 12, lines));
+    EXPECT_TRUE(left) << "the song ran to its end";
+    if (!c.reported) return;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(c.reported) != std::string::npos; }))
+        << testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateScriptDamage, testing::ValuesIn(kDamage),
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// An error of the frame's own, with every object it uses intact, is no script's doing: it still
+// ends the frame.
+TEST_F(PlayStateSong, AFrameErrorWithNothingBrokenStillPropagates) {
+    chart({""}, 6000);
+    const auto state = play();
+    state->updateIconsScale = rt::Value(rt::makeFunction("fault", 1, [](std::span<const rt::Value>) -> rt::Value {
+        throw rt::Error(rt::Value("fault of the frame"));
+    }));
+    EXPECT_THROW(step(), rt::Error);
+}
+
+}  // namespace
