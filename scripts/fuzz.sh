@@ -8,7 +8,7 @@
 #               build-fuzz/logs/<target>.log, and a line per target says how it ended
 #   -k workers  keep going past findings: libFuzzer's fork mode with that many worker
 #               processes per target, which records every crash, leak, out-of-memory and
-#               timeout and fuzzes on (each worker's full report stays in build-fuzz/logs/)
+#               timeout and fuzzes on (each sanitizer report in build-fuzz/logs/<target>-fork/)
 #   -m mb       memory limit of each fuzzing process in megabytes (default 2048)
 #   target ...  only these targets (the names of the folders of tests/fuzz/corpus/)
 #
@@ -65,13 +65,17 @@ fuzz_one() {
   fi
   args+=(-max_total_time=$((minutes * 60)))
   if [ "$workers" -gt 0 ]; then
-    # Fork mode runs its workers in the current folder and leaves their reports there.
+    # Fork mode deletes each worker's output and passes on only its "ERROR" lines, so the
+    # sanitizers write their full reports to files of their own, build-fuzz/logs/<target>-fork/
+    # report.<pid>; the workers run in that folder too, for what the game writes where it runs.
     # It goes on past findings and ends well: what it found is what it wrote into the corpus
     # folder meanwhile.
     local reports="$logs/$target-fork" stamp
     mkdir -p "$reports"
     stamp="$(mktemp)"
-    (cd "$reports" && FUZZ_TARGET="$target" "$program" "${args[@]}" -fork="$workers" -ignore_crashes=1 \
+    (cd "$reports" && ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report" \
+       UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report" \
+       FUZZ_TARGET="$target" "$program" "${args[@]}" -fork="$workers" -ignore_crashes=1 \
        -ignore_ooms=1 -ignore_timeouts=1 "$work" "$seeds")
     local found
     found="$(find "$seeds" -type f -newer "$stamp" | wc -l)"

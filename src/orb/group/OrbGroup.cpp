@@ -1,5 +1,6 @@
 #include "orb/group/OrbGroup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 #include <unordered_set>
@@ -369,7 +370,8 @@ void OrbGroup::update(double elapsed) {
     if (!walk) return;
     rt::Ref<rt::Array> walked(&memberArray());
     const std::type_info* known = nullptr;
-    for (int32_t i = 0; i < length; ++i) {
+    // Within the array too: a script may have set `length` to anything.
+    for (int32_t i = 0; i < std::min(length, walked->length()); ++i) {
         OrbBasic* m = basicAt(*walked, i, known);
         if (m && m->exists && m->active) m->update(elapsed);
     }
@@ -401,7 +403,8 @@ void OrbGroup::destroy() {
     _memberRemoved = OrbDestroyUtil::destroy(_memberRemoved);
     if (!members) return;
     rt::Ref<rt::Array> walked = members;
-    for (int32_t i = 0; i < length; ++i)
+    // Within the array too: a script may have set `length` to anything.
+    for (int32_t i = 0; i < std::min(length, walked->length()); ++i)
         if (OrbBasic* m = walked->get(i).as<OrbBasic>()) m->destroy();
     members = nullptr;
     membership_ = {};
@@ -412,18 +415,17 @@ int32_t OrbGroup::set_maxSize(int32_t size) {
     if (_marker >= maxSize) _marker = 0;
     if (maxSize == 0 || !members || maxSize >= length) return maxSize;
     // The members beyond the new size leave, in index order, and are destroyed.
-    while (maxSize < length) {
-        rt::Value cut;
-        if (maxSize < members->length()) {
-            cut = members->items[static_cast<size_t>(maxSize)];
-            members->items.erase(members->items.begin() + maxSize);
-        }
+    while (maxSize < length && members && maxSize < members->length()) {
+        const rt::Value cut = members->items[static_cast<size_t>(maxSize)];
+        members->items.erase(members->items.begin() + maxSize);
         if (auto* m = cut.as<OrbBasic>()) {
             dispatchRemoved(m);
             m->destroy();
         }
         --length;
     }
+    // Slots counted past the array (a script may have set `length` to anything) hold nothing.
+    length = std::min(length, maxSize);
     return maxSize;
 }
 

@@ -102,7 +102,8 @@ void OrbPreloader::create() {
 
 void OrbPreloader::destroy() {
     if (_buffer) {
-        removeChild(_buffer.get());
+        // A buffer a script put in the field may not be a child of the preloader.
+        if (_buffer->parent() == this) removeChild(_buffer.get());
         // The stage may go on holding the buffer as what the pointer was last over, until the
         // pointer moves; its pictures (two of them the screen's size) are let go now all the same.
         while (_buffer->numChildren() > 0) _buffer->removeChildAt(_buffer->numChildren() - 1);

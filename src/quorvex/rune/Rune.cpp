@@ -131,8 +131,9 @@ void Rune::reportCallFailure(const rt::Value& thrown, const rt::Value& pos) {
         rt::callValue(error(), rt::Value(thrown.toString()), pos);
 }
 
+// A script may have taken the configuration away: then no instance is listed under its name.
 void Rune::destroy() {
-    if (instances()->exists(config->name)) instances()->remove(config->name);
+    if (config && instances()->exists(config->name)) instances()->remove(config->name);
     interp = nullptr;
     parser = nullptr;
 }

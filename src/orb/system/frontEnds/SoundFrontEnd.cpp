@@ -144,9 +144,10 @@ void SoundFrontEnd::destroy(bool force) {
     });
 }
 
+// A group a script took away holds no sounds.
 void SoundFrontEnd::leaveDefaultGroups(OrbSound* sound) {
-    defaultMusicGroup->remove(sound);
-    defaultSoundGroup->remove(sound);
+    if (defaultMusicGroup) defaultMusicGroup->remove(sound);
+    if (defaultSoundGroup) defaultSoundGroup->remove(sound);
 }
 
 void SoundFrontEnd::releaseDestroyedSounds() {

@@ -212,9 +212,11 @@ void StageEditorState::destroy() {
         _file = nullptr;
     }
     if (animationEditor) animationEditor->destroy();
-    for (const rt::Value& entry : rt::deref(stageSprites).items)
-        if (auto* meta = entry.as<StageEditorMetaSprite>(); meta && meta->sprite && !meta->isReserved())
-            meta->sprite->destroy();
+    // A list a script took away holds no sprites.
+    if (stageSprites)
+        for (const rt::Value& entry : stageSprites->items)
+            if (auto* meta = entry.as<StageEditorMetaSprite>(); meta && meta->sprite && !meta->isReserved())
+                meta->sprite->destroy();
     stageSprites = rt::make<rt::Array>();
     for (Character* character : {gf.get(), dad.get(), boyfriend.get()})
         if (character) character->destroy();
