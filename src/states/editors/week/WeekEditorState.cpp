@@ -1,5 +1,7 @@
 #include "states/editors/week/WeekEditorState.h"
 
+#include <algorithm>
+
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
@@ -257,7 +259,8 @@ void WeekEditorState::update(double elapsed) {
 
     MusicBeatState::update(elapsed);
     lock->y = weekThing->y;
-    missingFileText->y = weekThing->y + 36;
+    // A line wrapped over several rows rises so that it ends above the buttons.
+    missingFileText->y = std::min(weekThing->y + 36, BUTTON_Y - 10 - missingFileText->get_height());
 }
 
 void WeekEditorState::leave() {

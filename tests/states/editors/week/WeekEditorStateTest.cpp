@@ -4,6 +4,7 @@
 
 #include "../EditorGame.h"
 #include "backend/WeekData.h"
+#include "backend/ui/VorpaUIButton.h"
 #include "orb/math/OrbRect.h"
 #include "runtime/Json.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -176,7 +177,8 @@ TEST_F(WeekEditorStateTest, TheMissingFileLineKeepsClearOfTheTrackList) {
     retype(*editor->weekFileInputText, "nosuchweek");
     ASSERT_TRUE(editor->missingFileText->visible);
     for (const char* songs : {"Fresh", "Averyveryverylongsongname, Anotherextremelylongsong, x",
-                              "Asongnamesolongthatittakesmostofthescreenwidth"}) {
+                              "Asongnamesolongthatittakesmostofthescreenwidth",
+                              "Supercalifragilisticexpialidocious Remix Extended"}) {
         SCOPED_TRACE(songs);
         retype(*editor->songsInputText, songs);
         frame();
@@ -185,6 +187,9 @@ TEST_F(WeekEditorStateTest, TheMissingFileLineKeepsClearOfTheTrackList) {
         EXPECT_FALSE(line->overlaps(tracks)) << line->x << " " << tracks->x + tracks->width;
         EXPECT_GE(line->x, 0);
         EXPECT_LE(line->x + line->width, editor->UI_box->x);
+        for (const rt::Value& member : editor->members->items)
+            if (auto* button = member.as<VorpaUIButton>())
+                EXPECT_FALSE(line->overlaps(button->getScreenBounds())) << button->label;
     }
     retype(*editor->songsInputText, "Fresh");
     EXPECT_NEAR(editor->missingFileText->x, (1280 - editor->missingFileText->get_width()) / 2, 1);
