@@ -9,6 +9,7 @@
 #include "platform/geom/RectangleObject.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
+#include "runtime/SizeCheck.h"
 
 using platform::BitmapData;
 using platform::Point;
@@ -188,7 +189,9 @@ std::optional<OrbBitmapDataUtil::Points> OrbBitmapDataUtil::replaceColor(BitmapD
 
 OrbBitmapDataUtil::BitmapRef OrbBitmapDataUtil::generateRotations(const BitmapData& brush, int32_t rotations,
                                                                   bool antiAliasing, bool autoBuffer) {
-    rotations = std::max(rotations, 1);
+    // One drawing a rotation: a count from a script is bounded before the sheet is made.
+    constexpr int32_t MAX_ROTATIONS = 1 << 16;
+    rotations = std::max(rt::checkSize(rotations, MAX_ROTATIONS, "rotations"), 1);
     int32_t size = std::max(brush.width(), brush.height());
     if (autoBuffer) size = rt::toInt32(size * 1.5);
     const int32_t rows = rt::toInt32(std::sqrt(double(rotations)));

@@ -4,6 +4,7 @@
 #include "SpriteFixture.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/Array.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ TEST_F(SpriteAnimation, PreRotatedSheetsAreCachedAndFollowTheAngle) {
     EXPECT_EQ(again->get_height(), 4);
     EXPECT_EQ(again->offset->x, 2);
     EXPECT_EQ(again->offset->y, 4);
+    // A count no sheet could hold (a script's number) is an error, not billions of drawings.
+    EXPECT_THROW(again->loadRotatedGraphic(rt::Value(brush), 2147483647, -1, false, false, std::string("huge")), rt::Error);
 }
 
 TEST_F(SpriteAnimation, PreRotatedFrameOfAStrip) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,12 @@ TEST_F(InstanceOperations, ClassFunctionsAnswerOnTheirObjects) {
         const rt::Value cls(rt::classOf(c.target));
         EXPECT_EQ(rt::callMethod(cls, c.name, c.args).toString(), c.expected) << c.name;
     }
+    // What the cases made is destroyed, as a state switch destroys it (a debugger window holds
+    // itself until then); the game's own managers stay.
+    const rt::Value managers[] = {rt::Value(OrbG::gamepads), cases[7].target};
+    for (const Case& c : cases)
+        if (std::find(std::begin(managers), std::end(managers), c.target) == std::end(managers))
+            c.target.as<rt::Object>()->destroy();
 }
 
 }  // namespace
