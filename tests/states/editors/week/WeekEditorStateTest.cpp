@@ -189,7 +189,8 @@ TEST_F(WeekEditorStateTest, TheMissingFileLineKeepsClearOfTheTrackList) {
         EXPECT_LE(line->x + line->width, editor->UI_box->x);
         for (const rt::Value& member : editor->members->items)
             if (auto* button = member.as<VorpaUIButton>())
-                EXPECT_FALSE(line->overlaps(button->getScreenBounds())) << button->label;
+                EXPECT_FALSE(line->overlaps(rt::make<OrbRect>(button->x, button->y, button->get_width(), button->get_height())))
+                    << button->label;
     }
     retype(*editor->songsInputText, "Fresh");
     EXPECT_NEAR(editor->missingFileText->x, (1280 - editor->missingFileText->get_width()) / 2, 1);
