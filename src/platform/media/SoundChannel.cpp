@@ -88,10 +88,15 @@ double SoundChannel::position() const {
     const double length = lengthMs();
     if (source_ == 0)
         return std::min(length, clockPosition_ + std::max(now() - clockAt_, 0.0) * std::max(pitch_, 0.0));
-    if (!sourceRunning()) return length;
-    if (stream_) return std::min(length, double(stream_->frame(source_)) * 1000.0 / buffer_->sampleRate());
+    if (stream_) {
+        if (!sourceRunning()) return length;
+        return std::min(length, double(stream_->frame(source_)) * 1000.0 / buffer_->sampleRate());
+    }
+    // Offset before state, as a stream reads them: a source that ends between the two reads
+    // is at its end, not at the 0 its offset then reads.
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+    if (!sourceRunning()) return length;
     return std::min(length, offset * 1000.0 / buffer_->sampleRate());
 }
 

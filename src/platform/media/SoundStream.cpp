@@ -78,10 +78,12 @@ bool SoundStream::sourcePlaying(uint32_t source) const {
 }
 
 uint64_t SoundStream::frame(uint32_t source) const {
-    // A stopped source has played everything queued.
-    if (!sourcePlaying(source)) return next_;
+    // The offset is read before the state: the mixer may stop a source that runs dry between the
+    // two reads, and a stopped source's offset reads 0, which would put the position back.
     ALint offset = 0;
     alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    // A stopped source has played everything queued.
+    if (!sourcePlaying(source)) return next_;
     return queueStart_ + uint64_t(offset);
 }
 
