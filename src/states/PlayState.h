@@ -450,9 +450,10 @@ private:
     // stacking cleared away, lies dead here and shows a later hit's judgement in place of a new
     // sprite. The group is never updated nor drawn.
     rt::Ref<OrbTypedGroup<OrbSprite>> judgementSprites_ = rt::make<OrbTypedGroup<OrbSprite>>();
-    // The waiting list the chart was turned into. A script may replace `unspawnNotes` or take it
-    // away; the notes left here are destroyed with the state all the same.
-    rt::Ref<rt::Array> chartNotes_;
+    // Every note the chart was turned into, destroyed with the state wherever a script left it:
+    // notes hold their neighbours (a first note itself), so one a script only let go of (from
+    // `unspawnNotes`, from the members of `notes`) would never be freed.
+    std::vector<rt::Ref<Note>> songNotes_;
     // Lays aside enough judgement sprites for the chart's densest stretch of player notes, so
     // that hits take spares instead of making sprites.
     void layAsideJudgementSprites();

@@ -168,13 +168,15 @@ void PlayState::destroy() {
     Note::globalRgbShaders = rt::make<rt::Array>();
     NoteTypesConfig::clearNoteTypesData();
     NoteSplash::configs = rt::make<rt::StringMap>();
-    // Notes still waiting were never members of anything that destroys them; their links to
-    // each other would keep them alive.
-    for (const rt::Ref<rt::Array>& waiting : {unspawnNotes, std::exchange(chartNotes_, nullptr)})
-        if (waiting)
-            for (const rt::Value& entry : waiting->items)
-                if (Note* note = entry.as<Note>()) note->destroy();
+    // Notes still waiting were never members of anything that destroys them, and a script may
+    // have dropped the song's notes from wherever they were; their links to each other would keep
+    // them alive. Destroying a note a second time (one hit, missed or destroyed by a script) does
+    // nothing.
+    if (unspawnNotes)
+        for (const rt::Value& entry : unspawnNotes->items)
+            if (Note* note = entry.as<Note>()) note->destroy();
     unspawnNotes = rt::make<rt::Array>();
+    for (const rt::Ref<Note>& note : std::exchange(songNotes_, {})) note->destroy();
     // Judgement sprites laid aside belong to no group of the state.
     judgementSprites_->forEachMember([](OrbSprite* sprite) { sprite->destroy(); });
     judgementSprites_->clear();

@@ -200,6 +200,7 @@ void PlayState::generateSong() {
             head->set_noteType(type);
             head->scrollFactor->set(0, 0);
             unspawnNotes->push(rt::Value(head));
+            songNotes_.push_back(head);
             addSustainPieces(head.get(), stepLength, playerSide);
             shiftSideways(head.get(), playerSide);
             const rt::Value typeName = head->noteType ? rt::Value(*head->noteType) : rt::Value();
@@ -215,7 +216,6 @@ void PlayState::generateSong() {
 
     std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
                      [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
-    chartNotes_ = unspawnNotes;
     tally.reserveReturns();
     generatedMusic = true;
 }
@@ -273,6 +273,7 @@ void PlayState::addSustainPieces(Note* head, double stepLength, bool playerSide)
         piece->scrollFactor->set(0, 0);
         piece->parent = rt::Ref<Note>(head);
         unspawnNotes->push(rt::Value(piece));
+        songNotes_.push_back(piece);
         head->tail->push(rt::Value(piece));
         piece->correctionOffset = head->height / 2;
         if (before && before->isSustainNote) {
