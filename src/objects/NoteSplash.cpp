@@ -186,7 +186,7 @@ void NoteSplash::spawnSplashNote(double x, double y, int32_t noteData, const rt:
     const int32_t lanes = laneCount();
     if (note) noteData = note->noteData;
     if (randomize && maxAnims > 1 && lanes > 0)
-        noteData = noteData % lanes + OrbG::random->int_(0, maxAnims - 1) * lanes;
+        noteData = rt::wrapAdd(noteData % lanes, rt::wrapMul(OrbG::random->int_(0, maxAnims - 1), lanes));
     this->noteData = noteData;
     const std::optional<std::string> anim = playDefaultAnim();
 

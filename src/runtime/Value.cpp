@@ -173,17 +173,33 @@ private:
         out_ += '}';
     }
 
-    // An instance prints through its own toString method when its class has one.
+    // An instance prints through its own toString method when its class has one. That method
+    // may print values that lead back to the instance, each through a printer of its own: an
+    // instance already printing further up (or past the depth budget) prints as "...".
     void appendInstance(const Value& v) {
         static const Name toStringName("toString");
-        const ClassInfo* c = v.rawObject()->classInfo();
+        Object* instance = v.rawObject();
+        const ClassInfo* c = instance->classInfo();
         if (!c) {
             out_ += "Object";
             return;
         }
         const Member* m = c->findInstance(toStringName);
-        if (m && m->kind == Member::Kind::Method) out_ += m->invoke(*m, v.rawObject(), {}).toString();
-        else out_ += c->name();
+        if (!m || m->kind != Member::Kind::Method) {
+            out_ += c->name();
+            return;
+        }
+        thread_local std::vector<const Object*> printing;
+        if (static_cast<int>(printing.size()) >= kMaxTextDepth ||
+            std::find(printing.begin(), printing.end(), instance) != printing.end()) {
+            out_ += "...";
+            return;
+        }
+        printing.push_back(instance);
+        struct Pop {
+            ~Pop() { printing.pop_back(); }
+        } pop;
+        out_ += m->invoke(*m, instance, {}).toString();
     }
 
     std::string& out_;

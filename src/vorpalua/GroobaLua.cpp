@@ -189,10 +189,9 @@ void GroobaLua::stop() {
 void GroobaLua::closeState() {
     llua::LuaState::close(lua);
     lua = nullptr;
-    if (!hscript.isNull()) {
-        const rt::Value attached = std::exchange(hscript, rt::Value());
-        rt::callMethod(attached, "destroy", {});
-    }
+    // Its own HScript is destroyed; anything else a script stored there is let go.
+    const rt::Value attached = std::exchange(hscript, rt::Value());
+    if (HScript* script = attached.as<HScript>()) script->destroy();
 }
 
 // The game's Lua functions, family by family, then the functions host code added.

@@ -1,7 +1,9 @@
 // The class walk (tests/walk/ClassWalk.h) driven by the input: two bytes pick a registered class,
 // a byte seeds the hostile values, and every further byte is one operation on a member of that
 // class (a write and read of a field, or a call), on an instance made by name (its statics when
-// the byte is odd). A running game in a small offscreen window stands behind it, made once.
+// the byte is odd), which is destroyed when the byte is 0xFF and at the end. The instance is
+// among the hostile values, so its fields are cleared at the end to free the cycles the walk
+// made through it. A running game in a small offscreen window stands behind it, made once.
 
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +51,7 @@ FUZZ_TARGET(class_walk) {
     if (walk::excluded(c.name(), "*")) return;
     walk::ClassWalk walker(byte(2));
     const rt::Value instance = walk::excluded(c.name(), "new") ? rt::Value() : walker.construct(c);
+    walker.setSelf(c, instance);
     const std::vector<const rt::Member*> statics = walk::ClassWalk::membersOf(c, true);
     const std::vector<const rt::Member*> members = walk::ClassWalk::membersOf(c, false);
     for (size_t i = 3; i < input.size(); ++i) {
@@ -62,6 +65,10 @@ FUZZ_TARGET(class_walk) {
         walker.poke(c, onStatics ? rt::Value(&c) : instance, m);
         if (byte(i) == 0xFF && instance.rawObject()) instance.rawObject()->destroy();
     }
-    if (instance.rawObject()) instance.rawObject()->destroy();
+    // Not even a script error may come out of `destroy`.
+    if (instance.rawObject()) {
+        instance.rawObject()->destroy();
+        walker.clearFields(c, instance);
+    }
     fuzz::expect(walker.failures.empty(), walker.failures.empty() ? "" : walker.failures.front());
 }

@@ -195,6 +195,17 @@ RT_REFLECT(Brittle, "test.Brittle", Object) {
     r.construct([](Args a) { return make<Brittle>(a.integer(0)); });
 }
 
+// Prints what it holds, through a printer of its own.
+class Frame : public Object {
+    RT_CLASS(Frame);
+
+public:
+    Value content;
+    std::string toString() const { return "Frame(" + content.toString() + ")"; }
+};
+
+RT_REFLECT(Frame, "test.Frame", Object) { r.method("toString", &Frame::toString); }
+
 namespace {
 
 TEST(Reflection, Registry) {
@@ -223,6 +234,44 @@ TEST(Reflection, Registry) {
     EXPECT_EQ(Value(dragon).toString(), "test.Dragon");
     EXPECT_EQ(Value(d).toString(), "Critter(d)");  // inherited toString method
     EXPECT_EQ(Value(make<Egg>(1)).toString(), "test.Egg");
+}
+
+// An instance whose toString leads back to itself, or down a chain longer than the depth
+// budget, prints "..." there instead of overflowing the stack.
+TEST(Reflection, InstancesPrintingThemselvesStop) {
+    auto self = make<Frame>();
+    self->content = Value(self);
+    auto inList = make<Frame>();
+    inList->content = Value(make<Array>(std::initializer_list<Value>{Value(inList), Value(1)}));
+    auto a = make<Frame>(), b = make<Frame>();
+    a->content = Value(b);
+    b->content = Value(a);
+    Ref<Frame> chain = make<Frame>();
+    for (int i = 0; i < 100000; ++i) {
+        auto outer = make<Frame>();
+        outer->content = Value(chain);
+        chain = outer;
+    }
+    const struct {
+        std::string got;
+        std::string want;
+    } cases[] = {
+        {Value(self).toString(), "Frame(...)"},
+        {self->toString(), "Frame(Frame(...))"},
+        {Value(inList).toString(), "Frame([...,1])"},
+        {Value(a).toString(), "Frame(Frame(...))"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    const std::string deep = Value(chain).toString();
+    EXPECT_EQ(deep.find("Frame(null)"), std::string::npos);
+    EXPECT_NE(deep.find("..."), std::string::npos);
+    for (Frame* f : {self.get(), inList.get(), a.get()}) f->content = Value();
+    // Let go of the chain link by link, not by a recursion as deep as the chain.
+    while (chain) {
+        Ref<Frame> next(chain->content.as<Frame>());
+        chain->content = Value();
+        chain = next;
+    }
 }
 
 // Plain access sees stored fields only; property access runs the accessors.

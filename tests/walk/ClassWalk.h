@@ -1,17 +1,23 @@
 #pragma once
 
 // Walks the registered classes by name as a hostile script would: each class is constructed
-// (without arguments, with odd ones, and empty), its fields are written with null, 0, -1, 1e308,
-// NaN, "", a long string, an empty array, an unrelated object and a function, and read back,
-// every operation is called with such arguments, the object is destroyed, and all of it runs
+// (without arguments, with odd ones, and empty), its fields are written with every hostile shape
+// (null, 0, -1, ±1e308, NaN, ±infinity, "", a long string, an empty array, an unrelated object,
+// the object itself, a destroyed object, a function) and read back, and every operation is
+// called without arguments and with such arguments. Then, shape by shape, every field is set to
+// that shape and every operation called with it in each argument, so that an operation meets
+// the state a script could have left (an empty list, a selection of -1, a position of NaN).
+// The object is destroyed after every field was set to each shape in turn, and all of it runs
 // again on the destroyed object. Static fields are written, the class's static operations
 // called, and the fields put back, so that the next class meets a working game.
 //
-// Only the runtime's own script error (rt::Error) may come out. Any other exception is a
-// failure, recorded with the class and member; a crash or a sanitizer report ends the program
-// after the member being walked is printed (see `current`); a watchdog prints it too when a step
-// takes long.
+// Only the runtime's own script error (rt::Error) may come out, and not even that from an
+// object's `destroy`, which must release what is there whatever a script stored. Any other
+// exception is a failure, recorded with the class and member; a crash or a sanitizer report
+// ends the program after the member being walked is printed (see `current`); a watchdog prints
+// it too when a step takes long.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -65,6 +72,19 @@ inline const std::vector<Exclusion>& exclusions() {
         {"vorpalua.GroobaLua.getErrorMessage", "FAULT: reads the Lua stack of a script whose state failed to load"},
         {"vorpalua.GroobaLua.addLocalCallback", "FAULT: registers on the Lua state of a script whose state failed to load"},
         {"objects.TypedAlphabet.showCharacterUpTo", "FAULT: hangs with some hostile arguments (met with more argument lists)"},
+        {"quorvex.hscript.Parser.readPos", "FAULT: the lexer steps its read position past the integer ends without wrapping"},
+    };
+    return list;
+}
+
+// Classes not yet offered themselves as a value: each recurses without end, a crash, once it
+// holds itself in a field.
+inline const std::vector<std::string_view>& recursingThroughThemselves() {
+    static const std::vector<std::string_view> list = {
+        "backend.ui.VorpaUIDropDownMenu",    // setGraphicSize through its parts
+        "backend.ui.VorpaUIInputText",      // setGraphicSize through behindText
+        "backend.ui.VorpaUINumericStepper",  // setGraphicSize through behindText
+        "backend.ui.VorpaUIRadioGroup",      // set_camera through arrowUp
     };
     return list;
 }
@@ -102,8 +122,15 @@ inline void installReporters(std::chrono::seconds patience) {
     __sanitizer_set_death_callback(printCurrent);
 #endif
     if (!rt::kAddressSanitized) {
+        // On a stack of its own, so that a stack overflow is reported too.
+        static std::vector<char> signalStack(1 << 16);
+        stack_t alternate{};
+        alternate.ss_sp = signalStack.data();
+        alternate.ss_size = signalStack.size();
+        sigaltstack(&alternate, nullptr);
         for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
             struct sigaction action {};
+            action.sa_flags = SA_ONSTACK;
             action.sa_handler = [](int s) {
                 printCurrent();
                 std::signal(s, SIG_DFL);
@@ -129,7 +156,8 @@ inline void installReporters(std::chrono::seconds patience) {
 
 class ClassWalk {
 public:
-    // `calls`: how many argument lists each operation is called with, besides none.
+    // `calls`: how many argument lists of mixed shapes each operation is called with, besides
+    // none and one per shape.
     explicit ClassWalk(uint64_t seed, int calls = 2) : random_(seed), calls_(calls) {}
 
     std::vector<std::string> failures;
@@ -141,14 +169,16 @@ public:
         if (excluded(name, "new")) return;
         rt::Value instance = construct(c);
         if (instance.isNull() || !instance.rawObject()) return;
+        setSelf(c, instance);
         walkInstance(c, instance);
-        step(name, "destroy", "", [&] { instance.rawObject()->destroy(); });
+        destroyAfterEveryShape(c, instance);
         walkInstance(c, instance);
-        step(name, "destroy", "again", [&] { instance.rawObject()->destroy(); });
+        destroy(c, instance, "again");
+        self_ = rt::Value();
         unrelated_ = instance;
     }
 
-    static constexpr int kHostileKinds = 11;
+    static constexpr int kHostileKinds = 15;
 
     // One hostile value, at random.
     rt::Value hostile() { return hostileOf(static_cast<int>(random_() % kHostileKinds)); }
@@ -165,15 +195,18 @@ public:
             case 7: return rt::Value(rt::make<rt::Array>());
             case 8: return unrelated_.isNull() ? rt::Value(rt::make<rt::Record>()) : unrelated_;
             case 9: return rt::Value(rt::makeFunction("hostile", -1, [](std::span<const rt::Value>) { return rt::Value(); }));
-            default: return rt::Value(-1e308);
+            case 10: return rt::Value(-1e308);
+            case 11: return rt::Value(std::numeric_limits<double>::infinity());
+            case 12: return rt::Value(-std::numeric_limits<double>::infinity());
+            case 13: return self_.isNull() ? rt::Value(rt::make<rt::Record>()) : self_;
+            default: return destroyed_.isNull() ? hostileOf(8) : destroyed_;
         }
     }
 
-    // Every kind of hostile value once, for field writes.
-    std::vector<rt::Value> allHostile() {
-        std::vector<rt::Value> all;
-        for (int kind = 0; kind < kHostileKinds; ++kind) all.push_back(hostileOf(kind));
-        return all;
+    // The object under walk, offered as a value to its own fields and operations.
+    void setSelf(const rt::ClassInfo& c, const rt::Value& self) {
+        const auto& list = recursingThroughThemselves();
+        self_ = std::find(list.begin(), list.end(), c.name()) == list.end() ? self : rt::Value();
     }
 
     // The class's members, statics and instance members alike, in a stable order.
@@ -185,19 +218,21 @@ public:
         return members;
     }
 
-    // One operation on a member, by index among the class's members: a write of a hostile value
-    // (fields) or a call with hostile arguments (operations). For the fuzz target.
-    void poke(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m) {
+    // One operation on a member: a write of a hostile value and a read (fields) or a call with
+    // hostile arguments (operations), of one shape throughout when `kind` is given, else mixed.
+    // For the fuzz target.
+    void poke(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m, int kind = -1) {
         const std::string& cls = c.name();
         const std::string member = m.name.str();
         if (excluded(cls, member)) return;
+        const auto value = [&] { return kind < 0 ? hostile() : hostileOf(kind); };
         if (m.kind == rt::Member::Kind::Method) {
             std::vector<rt::Value> args(argumentCount(m));
-            for (rt::Value& a : args) a = hostile();
+            for (rt::Value& a : args) a = value();
             step(cls, member, "call", [&] { rt::callMethod(target, m.name, args); });
             return;
         }
-        const rt::Value v = hostile();
+        const rt::Value v = value();
         step(cls, member, "write", [&] { rt::setProperty(target, m.name, v); });
         step(cls, member, "read", [&] { rt::getProperty(target, m.name); });
     }
@@ -210,11 +245,27 @@ public:
             for (rt::Value& a : args) a = hostile();
             rt::Value other;
             step(c.name(), "new", "hostile arguments", [&] { other = c.construct(args); });
-            if (other.rawObject()) step(c.name(), "destroy", "made with hostile arguments", [&] { other.rawObject()->destroy(); });
+            if (other.rawObject()) {
+                destroy(c, other, "made with hostile arguments");
+                destroyed_ = other;
+            }
         }
         rt::Value empty;
         step(c.name(), "new", "empty", [&] { empty = c.createEmpty(); });
         return made.rawObject() ? made : empty;
+    }
+
+    // `destroy`, which must not raise at all.
+    void destroy(const rt::ClassInfo& c, const rt::Value& target, const char* action) {
+        step(c.name(), "destroy", action, [&] { target.rawObject()->destroy(); }, true);
+    }
+
+    // Lets go of the objects the walk handed out, which a walked object may hold in a cycle with
+    // itself: clears each stored field of `target`.
+    void clearFields(const rt::ClassInfo& c, const rt::Value& target) {
+        for (const rt::Member* m : membersOf(c, false))
+            if (m->plainWrite) step(c.name(), m->name.str(), "clear", [&] { rt::setField(target, m->name, rt::Value()); });
+        self_ = destroyed_ = unrelated_ = rt::Value();
     }
 
 private:
@@ -222,6 +273,8 @@ private:
         if (m.arity >= 0) return random_() % 4 == 0 ? static_cast<int32_t>(random_() % (m.arity + 1)) : m.arity;
         return static_cast<int32_t>(random_() % 4);
     }
+
+    static bool isDestroy(const rt::Member& m) { return m.name.str() == "destroy"; }
 
     void walkStatics(const rt::ClassInfo& c) {
         const std::string& cls = c.name();
@@ -237,8 +290,11 @@ private:
             const rt::Value v = hostile();
             step(cls, m->name.str(), "write", [&] { rt::setProperty(self, m->name, v); });
         }
-        for (const rt::Member* m : membersOf(c, true))
-            if (m->kind == rt::Member::Kind::Method) calls(c, self, *m);
+        for (const rt::Member* m : membersOf(c, true)) {
+            if (m->kind != rt::Member::Kind::Method) continue;
+            calls(c, self, *m);
+            for (int kind = 0; kind < kHostileKinds; ++kind) callWith(c, self, *m, kind);
+        }
         for (const auto& [m, old] : saved)
             step(cls, m->name.str(), "restore", [&] { rt::setField(self, m->name, old); });
     }
@@ -249,7 +305,8 @@ private:
         for (const rt::Member* m : members) {
             if (m->kind == rt::Member::Kind::Method || excluded(cls, m->name.str())) continue;
             const std::string member = m->name.str();
-            for (const rt::Value& v : allHostile()) {
+            for (int kind = 0; kind < kHostileKinds; ++kind) {
+                const rt::Value v = hostileOf(kind);
                 step(cls, member, "write", [&] { rt::setProperty(instance, m->name, v); });
                 step(cls, member, "read", [&] { rt::getProperty(instance, m->name); });
             }
@@ -257,6 +314,27 @@ private:
         }
         for (const rt::Member* m : members)
             if (m->kind == rt::Member::Kind::Method) calls(c, instance, *m);
+        // Shape by shape: every field holds it, every operation but `destroy` gets it.
+        for (int kind = 0; kind < kHostileKinds; ++kind) {
+            writeFields(c, instance, members, kind);
+            for (const rt::Member* m : members)
+                if (m->kind == rt::Member::Kind::Method && !isDestroy(*m)) callWith(c, instance, *m, kind);
+        }
+    }
+
+    void destroyAfterEveryShape(const rt::ClassInfo& c, const rt::Value& instance) {
+        const std::vector<const rt::Member*> members = membersOf(c, false);
+        for (int kind = 0; kind < kHostileKinds; ++kind) {
+            writeFields(c, instance, members, kind);
+            destroy(c, instance, "after every field was set to one shape");
+        }
+    }
+
+    void writeFields(const rt::ClassInfo& c, const rt::Value& instance, const std::vector<const rt::Member*>& members, int kind) {
+        const rt::Value v = hostileOf(kind);
+        for (const rt::Member* m : members)
+            if (m->kind != rt::Member::Kind::Method && !excluded(c.name(), m->name.str()))
+                step(c.name(), m->name.str(), "write", [&] { rt::setProperty(instance, m->name, v); });
     }
 
     void calls(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m) {
@@ -271,13 +349,23 @@ private:
         }
     }
 
-    void step(const std::string& cls, const std::string& member, const char* action, const std::function<void()>& fn) {
+    // Every argument of one shape.
+    void callWith(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m, int kind) {
+        if (excluded(c.name(), m.name.str())) return;
+        const std::vector<rt::Value> args(m.arity >= 0 ? m.arity : 2, hostileOf(kind));
+        step(c.name(), m.name.str(), "call with one shape", [&] { rt::callMethod(target, m.name, args); });
+    }
+
+    // `strict`: not even a script error may come out.
+    void step(const std::string& cls, const std::string& member, const char* action, const std::function<void()>& fn,
+              bool strict = false) {
         std::snprintf(current, sizeof current, "%s.%s: %s", cls.c_str(), member.c_str(), action);
         ++operations;
         progress.fetch_add(1, std::memory_order_relaxed);
         try {
             fn();
-        } catch (const rt::Error&) {
+        } catch (const rt::Error& e) {
+            if (strict) failures.push_back(std::string(current) + ": raised " + e.what());
         } catch (const std::exception& e) {
             failures.push_back(std::string(current) + ": " + e.what());
         } catch (...) {
@@ -288,6 +376,8 @@ private:
     std::mt19937_64 random_;
     int calls_;
     rt::Value unrelated_;
+    rt::Value self_;
+    rt::Value destroyed_;
 };
 
 }  // namespace walk

@@ -80,8 +80,8 @@ void OrbAnimation::update(double elapsed) {
         _frameTimer -= duration;
         const int32_t last = get_numFrames() - 1;
         int32_t next;
-        if (reversed) next = looped && curFrame == loopPoint ? last : curFrame - 1;
-        else next = looped && curFrame == last ? loopPoint : curFrame + 1;
+        if (reversed) next = looped && curFrame == loopPoint ? last : rt::wrapSub(curFrame, 1);
+        else next = looped && curFrame == last ? loopPoint : rt::wrapAdd(curFrame, 1);
         set_curFrame(next);
         if (finished) break;
         duration = getCurrentFrameDuration();

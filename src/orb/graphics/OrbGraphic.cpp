@@ -67,7 +67,7 @@ rt::Ref<OrbFrame> OrbGraphic::getEmptyFrame(const rt::Ref<OrbBasePoint>& size) {
 }
 
 void OrbGraphic::decrementUseCount() {
-    --useCount;
+    useCount = rt::saturatingAdd(useCount, -1);
     checkUseCount();
 }
 

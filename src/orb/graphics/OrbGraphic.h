@@ -12,6 +12,7 @@
 #include "orb/math/OrbBasePoint.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Maps.h"
+#include "runtime/Numbers.h"
 #include "runtime/Reflect.h"
 
 class OrbAtlasFrames;
@@ -68,7 +69,8 @@ public:
     // The collections by kind as a script map from the kind (an enum value) to a list.
     rt::Ref<rt::ObjectMap> get_frameCollections() const;
 
-    void incrementUseCount() { ++useCount; }
+    // A count a script set to an end of the range stays there rather than wrapping.
+    void incrementUseCount() { useCount = rt::saturatingAdd(useCount, 1); }
     void decrementUseCount();
     // Out of the cache and destroyed once nobody uses it, unless kept.
     void checkUseCount();

@@ -17,6 +17,7 @@
 #include "orb/tweens/motion/QuadPath.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 
 namespace {
@@ -150,7 +151,7 @@ void OrbTween::update(double elapsed) {
 
 void OrbTween::finish() {
     const rt::Ref<OrbTween> self(this);
-    ++executions;
+    executions = rt::saturatingAdd(executions, 1);
     call(onComplete);
     const int32_t kind = type & ~kBackward;
     if (kind == kPersist || kind == kOneshot) {

@@ -171,6 +171,8 @@ std::string OrbStringUtil::formatStringMap(rt::StringMap* map) {
 }
 
 std::string OrbStringUtil::formatMoney(double money, bool withCents, bool commaThousands) {
+    // An infinite amount has no digit groups (and would never run out of them); it reads as itself.
+    if (!std::isfinite(money)) return numberText(money);
     const bool negative = money < 0;
     const double amount = std::abs(money);
     double whole = std::floor(amount);

@@ -55,11 +55,12 @@ uint32_t sampleTexture(const Texel& texel, double x, double y, bool smooth) {
     return p;
 }
 
-// A straight ARGB colour through a colour transform, each channel clamped to 0..255.
+// A straight ARGB colour through a colour transform, each channel clamped to 0..255 (a NaN
+// channel, from a NaN multiplier or offset, to 0).
 inline uint32_t transformed(uint32_t argb, const ColorTransform& t) {
     auto ch = [argb](int shift, double multiplier, double offset) {
         const double v = ((argb >> shift) & 0xFF) * multiplier + offset;
-        return uint32_t(std::clamp(v, 0.0, 255.0)) << shift;
+        return uint32_t(v > 0 ? std::min(v, 255.0) : 0.0) << shift;
     };
     return ch(24, t.alphaMultiplier, t.alphaOffset) | ch(16, t.redMultiplier, t.redOffset) |
            ch(8, t.greenMultiplier, t.greenOffset) | ch(0, t.blueMultiplier, t.blueOffset);

@@ -4,6 +4,7 @@
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Array.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 #include "states/PlayState.h"
 
 void PlayState::startDialogue(const rt::Value& dialogueData, const std::string& musicName) {
@@ -44,7 +45,7 @@ void PlayState::startDialogue(const rt::Value& dialogueData, const std::string& 
 }
 
 void PlayState::startNextDialogue() {
-    ++dialogueCount;
+    dialogueCount = rt::saturatingAdd(dialogueCount, 1);
     callOnScripts("onNextDialogue", {dialogueCount});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ TEST(OrbStringUtilText, Formatters) {
         {S::formatMoney(0.999), "0.99"},
         {S::formatMoney(1000), "1,000.00"},
         {S::formatMoney(1000000), "1,000,000.00"},
+        {S::formatMoney(std::numeric_limits<double>::infinity()), "Infinity"},
+        {S::formatMoney(-std::numeric_limits<double>::infinity()), "-Infinity"},
+        {S::formatMoney(std::numeric_limits<double>::quiet_NaN()), "NaN"},
         {S::formatBytes(512), "512Bytes"},
         {S::formatBytes(1536), "1.5kB"},
         {S::formatBytes(1048576), "1MB"},

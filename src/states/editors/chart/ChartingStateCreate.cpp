@@ -390,7 +390,8 @@ void ChartingState::destroy() {
     chartsprites::destroyAll(notes);
     chartsprites::destroyAll(events);
     chartsprites::destroyAll(selectedNotes);
-    for (const rt::Value& step : undoActions->items) {
+    // A history a script took away holds no steps.
+    for (const rt::Value& step : undoActions ? undoActions->items : std::vector<rt::Value>{}) {
         const rt::Record* record = step.asRecord();
         const rt::Record* data = record ? record->get("data").asRecord() : nullptr;
         if (!data) continue;

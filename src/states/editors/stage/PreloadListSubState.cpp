@@ -280,7 +280,8 @@ void PreloadListSubState::update(double elapsed) {
 void PreloadListSubState::destroy() {
     const rt::Ref<PreloadListSubState> keep(this);
     _link->dialog = nullptr;
-    const std::vector<rt::Value> items = members->items;
+    // A member list a script took away holds nothing to destroy.
+    const std::vector<rt::Value> items = members ? members->items : std::vector<rt::Value>{};
     for (const rt::Value& member : items)
         if (auto* basic = member.as<OrbBasic>()) basic->destroy();
     if (fileDialog) rt::deref(fileDialog).destroy();
