@@ -282,6 +282,12 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var o = null; o.f(1, 2);",
     "var a = null; a[0];",
     "var f = 3; f(1);",
+    // A call whose argument is a sum of Ints goes on to the call at once: a callee that is no
+    // function, unknown, or fails, with the argument's value whole or not.
+    "function f(n) {\n  var g = 3;\n  return g(n - 1);\n}\nf(2);",
+    "function f(n) return\n  missing(n + 1);\nf(2);",
+    "function f(n) return n < 1 ? null.x : f(n - 1);\nf(3);",
+    "function f(n) return n < 1 ? null.x : f(n - 1);\nf(2.5);",
     "function f(a, b) return a; f(1);",
     "for (i in 5) {}",
     "var s = 0; for (i in 0...'x') s++;",
@@ -425,7 +431,10 @@ INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueWithTheHost, testing::V
     "var k = 0; while (k < 2) { k++; r.push(k); } } r",
     "self.binops.set('==', function(a, b) return a + b); var r = []; for (i in -1...3) { if (i == 0) r.push(i); } r",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var a = f(6); "
-    "self.binops.set('<', function(x, y) return true); [a, f(6)]"));
+    "self.binops.set('<', function(x, y) return true); [a, f(6)]",
+    // (a branch to the check of an operator, which a callee replaces after it was checked)
+    "function f(n) { if (n < 1) return 1; if (n == 2) self.binops.set('+', self.binops.get('*')); return f(n - 1) + 2 + f(n - 1); } "
+    "var r = [f(3), f(1)]; r"));
 
 // A Binary that returns its value, with its operator replaced before the calls or by a callee
 // while the caller's Binary waits for its operands.

@@ -42,7 +42,7 @@ enum class MachineOp : uint8_t {
     BitNot,        // r[dst] <- ~a
     Truth,         // r[dst] <- the truth of a; jump when it is true (`flag` 2) or false (1)
     Jump,          // jump
-    Branch,        // jump when the truth of a equals `flag`
+    Branch,        // jump when the truth of a equals `flag` (past a CheckOp of `bop` found checked)
     JumpIfNotNull, // jump when a is not null
     StoreName,     // name <- a (warning on a final local when `flag`); b is the name as an operand
     CompoundName,  // name <- name bop b, the result in r[dst]
@@ -86,8 +86,10 @@ constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 constexpr uint8_t kUpdateAssign = 1;
 // Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
 // itself, and a result that only the Return after it reads is returned by the Binary (the Branch
-// or Return stays for the jumps that reach it).
-constexpr uint8_t kThenBranch = 1, kThenReturn = 2;
+// or Return stays for the jumps that reach it). A sum, difference or comparison of two Ints
+// followed by a Call that makes its own node current goes on to the Call's code without entering
+// its own node or dispatching (the Call stays a step of its own for every other case).
+constexpr uint8_t kThenBranch = 1, kThenReturn = 2, kThenCall = 4;
 // Flags of Return: the declaration log goes back to its length as the run began; returnValue is
 // emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;

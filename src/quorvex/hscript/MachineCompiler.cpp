@@ -867,9 +867,12 @@ private:
 };
 
 // A sum, difference or comparison of a name and an Int constant has a step of its own, which reads
-// the name's value in place and the constant from the step.
+// the name's value in place and the constant from the step; likewise two registers and two names.
+// Such a step followed by a Call that enters its own node goes on to it directly, and a Branch
+// whose target is a CheckOp knows the operator it checks.
 void specialise(MachineProgram& p) {
-    for (MachineInstr& ins : p.code)
+    for (size_t i = 0; i < p.code.size(); ++i) {
+        MachineInstr& ins = p.code[i];
         if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const &&
             p.constants[ins.b.index].isInt() &&
             (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
@@ -881,7 +884,13 @@ void specialise(MachineProgram& p) {
         } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name &&
                    (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
             ins.op = MachineOp::BinaryNames;
+        } else if (ins.op == MachineOp::Branch && ins.target < p.code.size() && p.code[ins.target].op == MachineOp::CheckOp) {
+            ins.bop = p.code[ins.target].bop;
         }
+        const bool intStep = ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegs || ins.op == MachineOp::BinaryNames;
+        if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at)
+            ins.flag |= kThenCall;
+    }
 }
 
 }  // namespace

@@ -688,14 +688,20 @@ private:
     // own step, given the truth it tests.
     [[gnu::always_inline]] size_t branched(const MachineInstr& branch, size_t pc, bool t) {
         enter(branch);
-        return t == (branch.flag != 0) ? branch.target : pc + 1;
+        return t == (branch.flag != 0) ? branchTarget(branch) : pc + 1;
+    }
+    // Where a taken Branch goes: past the CheckOp at its target when the operator was found to hold
+    // its own entry, as the CheckOp would find it.
+    [[gnu::always_inline]] size_t branchTarget(const MachineInstr& branch) const {
+        if (branch.bop == Op::None) return branch.target;
+        return branch.target + ((verified_ >> static_cast<unsigned>(branch.bop)) & 1);
     }
     // The same for a comparison `ins` that nothing can fail, entered with its Branch at once: the
     // node current after both is the Branch's, else the comparison's when the Branch keeps it.
     [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
                                                       bool t) {
         enter(branch.at ? branch : ins);
-        return t == (branch.flag != 0) ? branch.target : pc + 1;
+        return t == (branch.flag != 0) ? branchTarget(branch) : pc + 1;
     }
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
@@ -1370,7 +1376,7 @@ inline Value Machine::run() {
         const Value* a = m->known(ins.a);
         const bool t = a ? v::isTrue(*a) : m->truthLookedUp(ins.a);
         if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
-        if (t == (ins.flag != 0)) pc = ins.target;
+        if (t == (ins.flag != 0)) pc = m->branchTarget(ins);
         NEXT_STEP;
     }
     onJumpIfNotNull: {
@@ -1751,11 +1757,17 @@ inline Value Machine::run() {
             pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, x, y));
             NEXT_STEP;
         }
-        m->enter(ins);
         Value& out = m->regs_[ins.dst];
         if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
         else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);
         else put(out, Value(intComparison(ins.bop, x, y)));
+        // The Call after it makes its own node current before anything could read this one's.
+        if (ins.flag & kThenCall) {
+            m->at_ = pc;
+            next = &code[pc++];
+            goto onCall;
+        }
+        m->enter(ins);
         if (ins.flag & kThenReturn) goto onReturnMade;
         NEXT_STEP;
     }
