@@ -341,11 +341,11 @@ CallRunPlace* nextPlace(Interp& in);
 struct CallFrame {
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
-    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, uint32_t dst)
+    // `level` is the nesting level of the call's step; the body runs one level below it.
+    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level)
         : savedDepth(in.depth++), mark(in.declared.size()), installedBefore(in.installedFrames), caller(caller),
-          returnPc(returnPc), dst(dst), callee(std::move(callee)) {
-        // The body runs one level below the call's step.
-        in.setEvalDepth(in.evalDepth() + 1);
+          returnPc(returnPc), result(result), callee(std::move(callee)) {
+        in.setEvalDepth(level + 1);
     }
     // Takes the records for the parameters and binds them to the arguments as they are now. The
     // frames above this one gave theirs back, so the stack's top is where this frame's begin.
@@ -389,7 +389,7 @@ struct CallFrame {
     uint32_t installedBefore;     // Interp::installedFrames as the call began
     Machine& caller;
     size_t returnPc;              // the caller's step after the call
-    uint32_t dst;                 // the caller's register for the result
+    Value* result;                // the caller's register for the result
     Value callee;                 // the function, held while its body runs
     std::optional<Locals> saved;  // the locals that were in place, once the frame's are bound
 };
@@ -405,8 +405,8 @@ public:
           framesBase_(nextPlace(in)) {}
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
-                                   Value* args, const Machine& caller)
-        : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers),
+                                   Value* args, const Machine& caller, int level)
+        : in_(in), p_(p), depthBase_(level), regs_(in, p.registers),
           slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
         // The slots are set at once when the parameters are the body's first names, else one by one.
         const ParamSlots& params = paramSlots(fn);
@@ -435,9 +435,10 @@ private:
     // The run of `fn`'s body on a new frame above this one, which goes on at `returnPc` and takes
     // the result in register `dst` when the call ends.
     [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q,
-                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst);
+                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst,
+                                             int level);
     // The caller's register for the result of the call run by `m`.
-    static Value& resultPlace(const Machine& m) noexcept { return m.frame_->caller.regs_[m.frame_->dst]; }
+    static Value& resultPlace(const Machine& m) noexcept { return *m.frame_->result; }
     // The end of the call run by `m`, whose result is in its place: the caller goes on from the
     // returned step.
     [[gnu::always_inline]] size_t endCall(Machine*& m);
@@ -579,7 +580,8 @@ private:
     }
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
-    const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount) const;
+    // (`level` is the nesting level of the call's step.)
+    const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount, int level) const;
     // After a record was stored under a name.
     void recordIs(const MachineName& s, LocalVar* var) {
         slots_[s.slot].local = var;
@@ -833,9 +835,9 @@ inline Value* CallFrame::args() const noexcept { return &caller.regs_[caller.p_.
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
                                    std::span<const Value> args, Value&& callee, Machine& caller, size_t returnPc,
-                                   uint32_t dst)
-        : CallFrame(in, std::move(callee), caller, returnPc, dst),
-          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller) {}
+                                   Value* result, int level)
+        : CallFrame(in, std::move(callee), caller, returnPc, result, level),
+          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1) {}
 
     Machine machine;
 };
@@ -909,7 +911,7 @@ void Machine::leaveOnFailure() {
     if (f.installed()) f.release(in_);
 }
 
-const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
+const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount, int level) const {
     if (!fn.bindsDirectly(argCount)) return nullptr;
     const Expr* body = fn.body();
     const MachineProgram* q = body->machine.get();
@@ -918,7 +920,7 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
         if (!q || !q->current()) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
     // (maxDepth is never negative, so this also keeps the call itself below the limit.)
-    return in_.evalDepth() > q->frameDepthLimit ? nullptr : q;
+    return level > q->frameDepthLimit ? nullptr : q;
 }
 
 // The Stop value a caught failure carries, or -1.
@@ -933,17 +935,16 @@ Machine* Machine::top() noexcept {
 }
 
 inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
-                                  Value&& callee, size_t returnPc, uint32_t dst) {
+                                  Value&& callee, size_t returnPc, uint32_t dst, int level) {
     // One level deeper, which directProgram found below the limit.
     auto* const place = static_cast<CallRunPlace*>(in_.machineFrameNext);
     if (!place->above) [[unlikely]] addCallRunPlace(in_, place);
-    const int depth = in_.evalDepth();
     auto* const run = reinterpret_cast<CallRun*>(place->run);
     try {
         // (Made here rather than through std::construct_at, which GCC keeps out of line.)
-        ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, dst);
+        ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, &regs_[dst], level);
     } catch (...) {
-        in_.setEvalDepth(depth);
+        in_.setEvalDepth(level);
         throw;
     }
     in_.machineFrameNext = place->above;
@@ -1619,7 +1620,9 @@ inline Value Machine::run() {
         do {
             const MachineInstr& ins = *next;
             Value f = m->readCallee(ins.a);
-            m->step(ins);
+            m->enter(ins);
+            const int level = m->depthBase_ + ins.depth;
+            m->in_.setEvalDepth(level);
             const std::span<const Value> args(m->regs_.data() + ins.args, ins.count);
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
@@ -1630,11 +1633,11 @@ inline Value Machine::run() {
                 if (!fn->madeBy(m->in_)) {
                     m->callOut();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
-                } else if (const MachineProgram* q = m->directProgram(*fn, args.size())) {
+                } else if (const MachineProgram* q = m->directProgram(*fn, args.size(), level)) {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
-                    m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst);
+                    m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst, level);
                     code = m->p_.code.data();
                     pc = 0;
                 } else {
