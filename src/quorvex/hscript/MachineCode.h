@@ -90,6 +90,15 @@ constexpr uint8_t kUpdateAssign = 1;
 // followed by a Call that makes its own node current goes on to the Call's code without entering
 // its own node or dispatching (the Call stays a step of its own for every other case).
 constexpr uint8_t kThenBranch = 1, kThenReturn = 2, kThenCall = 4;
+
+// The truths of a comparison (Eq to Lt) of two Ints: bits 0, 1 and 2 for the first less than, equal
+// to and greater than the second. A comparison with kThenBranch keeps, in `count`, those of them
+// for which its Branch jumps.
+constexpr uint32_t intTruths(Op op) {
+    static_assert(static_cast<int>(Op::Lt) - static_cast<int>(Op::Eq) == 5, "the comparisons in order Eq to Lt");
+    constexpr uint32_t kTruths = 0b010 | 0b101 << 3 | 0b110 << 6 | 0b011 << 9 | 0b100 << 12 | 0b001 << 15;
+    return (kTruths >> (3 * (static_cast<int>(op) - static_cast<int>(Op::Eq)))) & 7;
+}
 // Flags of Return: the declaration log goes back to its length as the run began; returnValue is
 // emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
@@ -113,7 +122,7 @@ struct MachineInstr {
     MachineArg a{}, b{}, c{};
     uint32_t name = 0;    // index into the name sites
     uint32_t args = 0;    // first register of a list
-    uint32_t count = 0;   // its length
+    uint32_t count = 0;   // its length (a comparison that branches: see intTruths)
     uint32_t target = 0;  // jump target
     const Expr* at = nullptr;    // the current expression for this step, or null to keep it
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk

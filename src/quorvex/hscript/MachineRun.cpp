@@ -158,13 +158,12 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
-// A comparison (Eq to Lt) of two Int values, without jumps: each operator has three bits, its
-// truth when x is less than, equal to and greater than y, and the order of x and y picks one.
+// The order of two Ints: 0, 1 or 2 for x less than, equal to or greater than y.
+[[gnu::always_inline]] inline int intOrder(int32_t x, int32_t y) { return (x > y) - (x < y) + 1; }
+// A comparison (Eq to Lt) of two Int values, without jumps: the order of x and y picks one of the
+// operator's truths.
 [[gnu::always_inline]] inline bool intComparison(Op op, int32_t x, int32_t y) {
-    static_assert(static_cast<int>(Op::Lt) - static_cast<int>(Op::Eq) == 5, "the comparisons in order Eq to Lt");
-    constexpr uint32_t kTruths = 0b010 | 0b101 << 3 | 0b110 << 6 | 0b011 << 9 | 0b100 << 12 | 0b001 << 15;
-    const int order = (x > y) - (x < y) + 1;
-    return (kTruths >> (3 * (static_cast<int>(op) - static_cast<int>(Op::Eq)) + order)) & 1;
+    return (intTruths(op) >> intOrder(x, y)) & 1;
 }
 
 // The commonest operators on two Int values, stored into `place`; false for the others.
@@ -698,12 +697,13 @@ private:
         if (branch.bop == Op::None) return branch.target;
         return branch.target + ((verified_ >> static_cast<unsigned>(branch.bop)) & 1);
     }
-    // The same for a comparison `ins` that nothing can fail, entered with its Branch at once: the
-    // node current after both is the Branch's, else the comparison's when the Branch keeps it.
+    // The same for a comparison `ins` of the Ints x and y, which nothing can fail, entered with its
+    // Branch at once: the node current after both is the Branch's, else the comparison's when the
+    // Branch keeps it. The step knows for which orders of its operands the Branch jumps.
     [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
-                                                      bool t) {
+                                                      int32_t x, int32_t y) {
         enter(branch.at ? branch : ins);
-        return t == (branch.flag != 0) ? branchTarget(branch) : pc + 1;
+        return (ins.count >> intOrder(x, y)) & 1 ? branchTarget(branch) : pc + 1;
     }
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
@@ -1330,7 +1330,7 @@ inline Value Machine::run() {
             if (b) [[likely]] {
                 // Two Int operands of a comparison that branches: the truth goes to the branch directly.
                 if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
-                    pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
+                    pc = m->comparedAndBranched(ins, code[pc], pc, a->rawInt(), b->rawInt());
                     NEXT_STEP;
                 }
                 m->binaryStep(ins, *a, *b);
@@ -1757,7 +1757,7 @@ inline Value Machine::run() {
     onIntOperands: {
         const MachineInstr& ins = *next;
         if (ins.flag & kThenBranch) {
-            pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, x, y));
+            pc = m->comparedAndBranched(ins, code[pc], pc, x, y);
             NEXT_STEP;
         }
         Value& out = m->regs_[ins.dst];
