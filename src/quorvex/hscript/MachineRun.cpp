@@ -399,13 +399,13 @@ class Machine {
 
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
+        : in_(in), p_(p), root_(p.root), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
           verified_(checkedOperators), at_(0), mark_(in.declared.size()), frame_(nullptr),
           framesBase_(nextPlace(in)) {}
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
                                    Value* args, const Machine& caller, int level)
-        : in_(in), p_(p), depthBase_(level), regs_(in, p.registers),
+        : in_(in), p_(p), root_(p.root), depthBase_(level), regs_(in, p.registers),
           slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
         // The slots are set at once when the parameters are the body's first names, else one by one.
         const ParamSlots& params = paramSlots(fn);
@@ -604,7 +604,7 @@ private:
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const Value* v = knownNonLocal(s)) return *v;
         observed();
-        in_.enterHeld(s.node, p_.root);
+        in_.enterHeld(s.node, root_);
         scratch = in_.resolve(s.name);
         return scratch;
     }
@@ -683,7 +683,7 @@ private:
         put(regs_[ins.dst], result(a));
     }
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
-        if (ins.at) in_.enterHeld(ins.at, p_.root);
+        if (ins.at) in_.enterHeld(ins.at, root_);
     }
     // Where the run goes on after a comparison at `pc` - 1 made the Branch at `pc`: the Branch's
     // own step, given the truth it tests.
@@ -797,7 +797,7 @@ private:
         if (!place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
-        if (ins.at) in_.enterHeld(ins.at, p_.root);
+        if (ins.at) in_.enterHeld(ins.at, root_);
         combineNumbers(ins.bop, *place, *b);
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
@@ -811,6 +811,7 @@ private:
 
     Interp& in_;
     const MachineProgram& p_;
+    const Expr* root_;  // the program's tree, which its steps make current
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
     FrameArray<Slot> slots_;
@@ -1301,14 +1302,14 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value scratch;
             const Value& a = m->read(ins.a, scratch);
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             put(m->regs_[ins.dst], a);
         } while (false);
         NEXT_STEP;
     }
     onEnter: {
         const MachineInstr& ins = *next;
-        m->in_.enterHeld(ins.at, m->p_.root);
+        m->in_.enterHeld(ins.at, m->root_);
         NEXT_STEP;
     }
     onCheckOp: {
@@ -1359,7 +1360,7 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value s;
             const bool t = v::isTrue(m->read(ins.a, s));
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             put(m->regs_[ins.dst], Value(t));
             if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
         } while (false);
@@ -1376,7 +1377,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         const Value* a = m->known(ins.a);
         const bool t = a ? v::isTrue(*a) : m->truthLookedUp(ins.a);
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         if (t == (ins.flag != 0)) pc = m->branchTarget(ins);
         NEXT_STEP;
     }
@@ -1445,7 +1446,7 @@ inline Value Machine::run() {
             Value so;
             const Value& o = m->read(ins.a, so);
             if (o.isNull() && (ins.flag & kSafe)) {
-                if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+                if (ins.at) m->in_.enterHeld(ins.at, m->root_);
                 m->regs_[ins.dst] = Value();
                 if (ins.flag & kSkipOnNull) {
                     m->regs_[ins.args] = Value();
@@ -1540,7 +1541,7 @@ inline Value Machine::run() {
     }
     onMark: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         m->regs_[ins.dst] = Value(static_cast<int32_t>(m->in_.declared.size()));
         NEXT_STEP;
     }
@@ -1557,7 +1558,7 @@ inline Value Machine::run() {
     onVarPush: {
         const MachineInstr& ins = *next;
         m->observed();
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         const MachineName& s = m->p_.names[ins.name];
         m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
         NEXT_STEP;
@@ -1571,7 +1572,7 @@ inline Value Machine::run() {
                 m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
             }
             Value value = m->copy(ins.a);
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             rt::Ref<LocalVar> var = m->in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
             LocalVar* raw = var.get();
             m->in_.setLocal(s.name, std::move(var), s.cache.local);
@@ -1675,7 +1676,7 @@ inline Value Machine::run() {
     onNewArray: {
         do {
             const MachineInstr& ins = *next;
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             auto array = rt::make<rt::Array>();
             array->items.reserve(ins.count);
             for (uint32_t i = 0; i < ins.count; ++i) array->push(m->regs_[ins.args + i]);
@@ -1685,7 +1686,7 @@ inline Value Machine::run() {
     }
     onNewObject: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         m->regs_[ins.dst] = Value(rt::make<rt::Record>());
         NEXT_STEP;
     }
