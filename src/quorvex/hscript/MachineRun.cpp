@@ -198,12 +198,12 @@ template <class F>
 }
 
 // The registers of one run, taken from the interpreter's stack of them: they are null when
-// taken, so a call clears none, and are given back null.
+// taken, so a call clears none, and are given back null. A run that takes them from the block in
+// use gives back only the stack's top.
 class Registers {
 public:
-    Registers(Interp& in, uint32_t n)
-        : in_(in), n_(n), blocksUsed_(in.registerBlocksUsed), top_(in.registerTop), end_(in.registerEnd) {
-        if (static_cast<size_t>(end_ - top_) < n) nextBlock();
+    Registers(Interp& in, uint32_t n) : in_(in), n_(n), top_(in.registerTop) {
+        if (static_cast<size_t>(in.registerEnd - top_) < n) nextBlock();
         data_ = in.registerTop;
         in.registerTop += n;
     }
@@ -214,9 +214,11 @@ public:
             p->~Value();
             std::construct_at(p);
         }
-        in_.registerBlocksUsed = blocksUsed_;
         in_.registerTop = top_;
-        in_.registerEnd = end_;
+        if (data_ != top_) [[unlikely]] {
+            in_.registerBlocksUsed = blocksUsed_;
+            in_.registerEnd = end_;
+        }
     }
     Registers(const Registers&) = delete;
     Registers& operator=(const Registers&) = delete;
@@ -227,6 +229,8 @@ private:
     // Moves on to the next block, made (or made larger) when it cannot hold the run's registers.
     void nextBlock() {
         static constexpr size_t kBlock = 1024;
+        blocksUsed_ = in_.registerBlocksUsed;
+        end_ = in_.registerEnd;
         auto& blocks = in_.registerBlocks;
         const size_t i = in_.registerBlocksUsed;
         if (i == blocks.size()) blocks.emplace_back();
@@ -241,8 +245,8 @@ private:
 
     Interp& in_;
     uint32_t n_;
-    size_t blocksUsed_;  // the stack as it was before the run
-    Value* top_;
+    Value* top_;  // the stack's top before the run
+    size_t blocksUsed_;  // and, when the run moved on to another block, the block in use and its end
     Value* end_;
     Value* data_;
 };
