@@ -739,10 +739,9 @@ private:
     // Whether the table no longer holds the operator's own entry (checked once until code runs
     // that could change the table).
     [[gnu::always_inline]] bool replaced(Op op, uint32_t& hint) {
-        const uint64_t bit = uint64_t{1} << static_cast<unsigned>(op);
-        if (verified_ & bit) return false;
+        if ((verified_ >> static_cast<unsigned>(op)) & 1) return false;
         if (!ownEntry(in_, op, hint)) return true;
-        verified_ |= bit;
+        verified_ |= uint64_t{1} << static_cast<unsigned>(op);
         return false;
     }
     [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
@@ -1743,8 +1742,9 @@ inline Value Machine::run() {
         // A local or a parameter holding an Int, with the operator's own entry: the step runs as
         // Binary's would on two Int operands; anything else is left to Binary's code.
         const MachineInstr& ins = *next;
+        // (Its operands are leaves, so it checks the operator itself: it has its node.)
         const Value* a = m->slots_[ins.a.slot].value;
-        if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
+        if (!a || !a->isInt() || m->replaced(ins.bop, ins.hint)) goto onBinary;
         x = a->rawInt();
         y = ins.delta;
         goto onIntOperands;
@@ -1785,7 +1785,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         const Value* a = m->slots_[ins.a.slot].value;
         const Value* b = m->slots_[ins.b.slot].value;
-        if (!a || !b || m->replaced(ins)) goto onBinary;
+        if (!a || !b || m->replaced(ins.bop, ins.hint)) goto onBinary;
         if (a->isInt() && b->isInt()) {
             x = a->rawInt();
             y = b->rawInt();
