@@ -90,6 +90,9 @@ constexpr uint8_t kUpdateAssign = 1;
 // followed by a Call that makes its own node current goes on to the Call's code without entering
 // its own node or dispatching (the Call stays a step of its own for every other case).
 constexpr uint8_t kThenBranch = 1, kThenReturn = 2, kThenCall = 4;
+// Flag of a comparison with kThenBranch: its Branch makes a node current (which is then the one
+// current after both).
+constexpr uint8_t kBranchEnters = 8;
 
 // The truths of a comparison (Eq to Lt) of two Ints: bits 0, 1 and 2 for the first less than, equal
 // to and greater than the second. A comparison with kThenBranch keeps, in `count`, those of them

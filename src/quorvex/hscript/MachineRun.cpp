@@ -706,7 +706,8 @@ private:
     // Branch keeps it. The step knows for which orders of its operands the Branch jumps.
     [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
                                                       int32_t x, int32_t y) {
-        enter(branch.at ? branch : ins);
+        if (ins.flag & kBranchEnters) in_.enterHeld(branch.at, root_);
+        else enter(ins);
         return (ins.count >> intOrder(x, y)) & 1 ? branchTarget(branch) : pc + 1;
     }
     // The step's position and nesting level, for what it raises or calls.
