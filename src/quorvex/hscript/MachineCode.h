@@ -153,9 +153,10 @@ struct ParamSlots {
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     bool captures = false;  // the function captured locals
     // When the parameters are the first slots, in order, of a program of at most kMax slots: sets
-    // a frame's slots at once, with the globals found by a caller of the same program ([1]) or
-    // none ([0]); else null, and the frame sets them one by one.
-    using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args, LocalVar* other);
+    // a frame's slots at once (the other names no locals unless the function captured some), with
+    // the globals found by a caller of the same program ([1]) or none ([0]); else null, and the
+    // frame sets them one by one.
+    using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args);
     SetSlots setSlots[2] = {};
 };
 

@@ -308,28 +308,32 @@ struct alignas(32) MachineSlot {
 
 namespace {
 
-// The slots of a frame of a program of N slots whose first K are the parameters, in order.
-template <uint32_t N, uint32_t K, bool Same>
-void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args, LocalVar* other) {
+// The slots of a frame of a program of N slots whose first K are the parameters, in order; the
+// others are no locals unless the function captured some (then unknown until looked up).
+template <uint32_t N, uint32_t K, bool Same, bool Captures>
+void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args) {
+    LocalVar* const other = Captures ? nullptr : kNotLocal;
     for (uint32_t j = 0; j < K; ++j) slots[j] = {args + j, kArgument, nullptr};
     for (uint32_t j = K; j < N; ++j) slots[j] = {nullptr, other, Same ? from[j].global : nullptr};
 }
 
-// setLeadingSlots by [caller of the same program][slots][parameters] (null for more parameters
-// than slots).
+// setLeadingSlots by [captures][caller of the same program][slots][parameters] (null for more
+// parameters than slots).
 constexpr size_t kLeading = ParamSlots::kMax + 1;
 using LeadingRow = std::array<ParamSlots::SetSlots, kLeading>;
-template <bool Same, uint32_t N, uint32_t... K>
+template <bool Same, bool Captures, uint32_t N, uint32_t... K>
 constexpr LeadingRow leadingRow(std::integer_sequence<uint32_t, K...>) {
-    return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same> : nullptr)...};
+    return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same, Captures> : nullptr)...};
 }
-template <bool Same, uint32_t... N>
+template <bool Same, bool Captures, uint32_t... N>
 constexpr std::array<LeadingRow, kLeading> leadingTable(std::integer_sequence<uint32_t, N...>) {
-    return {leadingRow<Same, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
+    return {leadingRow<Same, Captures, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
 }
-constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2] = {
-    leadingTable<false>(std::make_integer_sequence<uint32_t, kLeading>()),
-    leadingTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
+constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2][2] = {
+    {leadingTable<false, false>(std::make_integer_sequence<uint32_t, kLeading>()),
+     leadingTable<true, false>(std::make_integer_sequence<uint32_t, kLeading>())},
+    {leadingTable<false, true>(std::make_integer_sequence<uint32_t, kLeading>()),
+     leadingTable<true, true>(std::make_integer_sequence<uint32_t, kLeading>())}};
 
 class Machine;
 struct CallRunPlace;
@@ -414,7 +418,7 @@ public:
         // The slots are set at once when the parameters are the body's first names, else one by one.
         const ParamSlots& params = paramSlots(fn);
         if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
-            set(slots_.data(), caller.slots_.data(), args, params.captures ? nullptr : kNotLocal);
+            set(slots_.data(), caller.slots_.data(), args);
         else
             knowFrameLocals(caller, fn, args);
     }
@@ -558,13 +562,15 @@ private:
     [[gnu::noinline]] const ParamSlots& findParamSlots(const InterpFunction& fn) {
         ParamSlots& known = p_.paramSlots;
         const auto& params = fn.params();
+        const bool captures = !fn.captured().empty();
         known.function = fn.id();
-        known.captures = !fn.captured().empty();
-        if (known.count == params.size()) {
+        // (The way the slots are set at once depends on the names and on whether there are captures.)
+        if (known.count == params.size() && known.captures == captures) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
             if (i == known.count) return known;
         }
+        known.captures = captures;
         known.count = params.size();
         bool leading = known.count <= ParamSlots::kMax && p_.slots <= ParamSlots::kMax;
         for (size_t i = 0; i < known.count; ++i) {
@@ -578,7 +584,7 @@ private:
             leading = leading && known.slots[i] == i;
         }
         for (size_t same = 0; same < 2; ++same)
-            known.setSlots[same] = leading ? kLeadingSlots[same][p_.slots][known.count] : nullptr;
+            known.setSlots[same] = leading ? kLeadingSlots[known.captures][same][p_.slots][known.count] : nullptr;
         return known;
     }
     // A call of a script function whose body has a current program the machine can run on a
