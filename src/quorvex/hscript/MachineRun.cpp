@@ -166,6 +166,13 @@ Value binary(Op op, const Value& a, const Value& b) {
     return (intTruths(op) >> intOrder(x, y)) & 1;
 }
 
+// A sum, difference or comparison of two Int values, stored into `place`.
+[[gnu::always_inline]] inline void putIntOperation(Op op, int32_t x, int32_t y, Value& place) {
+    if (op == Op::Add) putIntResult(place, int64_t{x} + y);
+    else if (op == Op::Sub) putIntResult(place, int64_t{x} - y);
+    else put(place, Value(intComparison(op, x, y)));
+}
+
 // The commonest operators on two Int values, stored into `place`; false for the others.
 [[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
     switch (op) {
@@ -1772,10 +1779,13 @@ inline Value Machine::run() {
             pc = m->comparedAndBranched(ins, code[pc], pc, x, y);
             NEXT_STEP;
         }
-        Value& out = m->regs_[ins.dst];
-        if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
-        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);
-        else put(out, Value(intComparison(ins.bop, x, y)));
+        // The value a call's body returns is made in the caller's register.
+        if ((ins.flag & kThenReturn) && m != this) {
+            putIntOperation(ins.bop, x, y, resultPlace(*m));
+            m->enter(ins);
+            goto onReturnPlaced;
+        }
+        putIntOperation(ins.bop, x, y, m->regs_[ins.dst]);
         // The Call after it makes its own node current before anything could read this one's.
         if (ins.flag & kThenCall) {
             m->at_ = pc;
@@ -1800,8 +1810,11 @@ inline Value Machine::run() {
         }
         if (ins.bop != Op::Add || !a->isNumber() || !b->isNumber()) goto onBinary;
         m->enter(ins);
-        Value& out = m->regs_[ins.dst];
-        putFloatResult(out, v::numberOf(*a) + v::numberOf(*b));
+        if ((ins.flag & kThenReturn) && m != this) {
+            putFloatResult(resultPlace(*m), v::numberOf(*a) + v::numberOf(*b));
+            goto onReturnPlaced;
+        }
+        putFloatResult(m->regs_[ins.dst], v::numberOf(*a) + v::numberOf(*b));
         if (ins.flag & kThenReturn) goto onReturnMade;
         NEXT_STEP;
     }
@@ -1811,6 +1824,12 @@ inline Value Machine::run() {
         m->at_ = pc;
         if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
         END_CALL(code[pc], put(place, std::move(m->regs_[ins.dst])));
+        NEXT_STEP;
+    }
+    onReturnPlaced: {
+        // The same for a body run on a frame, whose value the Binary made in the caller's register.
+        m->at_ = pc;
+        END_CALL(code[pc], (void)place);
         NEXT_STEP;
     }
 #undef END_CALL
