@@ -659,9 +659,11 @@ private:
     // place <- an argument: a constant or a local's value is copied from where it is, without a
     // scratch value.
     [[gnu::always_inline]] void argument(const MachineArg& a, Value& place) {
-        const Value* v = a.kind == MachineArg::Const  ? &p_.constants[a.index]
-                         : a.kind == MachineArg::Name ? slots_[a.slot].value
-                                                      : nullptr;
+        if (a.kind == MachineArg::Const) {
+            put(place, p_.constants[a.index]);
+            return;
+        }
+        const Value* v = a.kind == MachineArg::Name ? slots_[a.slot].value : nullptr;
         if (v) [[likely]] put(place, *v);
         else put(place, copy(a));
     }
