@@ -218,6 +218,8 @@ public:
     // assume could change the members.
     ~Registers() {
         for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
+            // (Many are still null: a step that branches or returns makes its value elsewhere.)
+            if (p->isNull()) continue;
             p->~Value();
             std::construct_at(p);
         }
