@@ -169,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(OneStepLoops, SameValueAsTheTreeWalk, testing::Values(
 // comparison, operands that are not both Int, comparisons of calls (checked before their operands),
 // conditions of loops and of values.
 INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueAsTheTreeWalk, testing::Values(
+    // (steps of other kinds whose flags share a comparison's bits: a safe method call, a safe field)
+    "var o = {f: function(a, ?b, ?c) return [a, b, c], x: 3}; var n = null; [o?.f(5), o?.f(5, 2, 1), n?.f(1), o?.x, n?.x]",
     "var r = []; for (i in 0...6) { if (i < 3) r.push('lt'); if (i >= 4) r.push('ge'); if (i == 2) r.push('eq'); "
     "if (i != 5) r.push('ne'); if (i <= 1) r.push('le'); if (i > 4) r.push('gt'); } r",
     "var r = []; for (x in [1.5, 2, 2.0, 3, 'a', null]) { if (x < 2) r.push('<'); else r.push('!'); if (x == 2) r.push('='); } r",

@@ -888,11 +888,11 @@ void specialise(MachineProgram& p) {
         } else if (ins.op == MachineOp::Branch && ins.target < p.code.size() && p.code[ins.target].op == MachineOp::CheckOp) {
             ins.bop = p.code[ins.target].bop;
         }
-        if ((ins.flag & kThenBranch) && i + 1 < p.code.size()) {
+        const bool intStep = ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegs || ins.op == MachineOp::BinaryNames;
+        if ((intStep || ins.op == MachineOp::Binary) && (ins.flag & kThenBranch) && i + 1 < p.code.size()) {
             ins.count = intTruths(ins.bop) ^ (p.code[i + 1].flag != 0 ? 0 : 7);
             if (p.code[i + 1].at) ins.flag |= kBranchEnters;
         }
-        const bool intStep = ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegs || ins.op == MachineOp::BinaryNames;
         if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at)
             ins.flag |= kThenCall;
     }
