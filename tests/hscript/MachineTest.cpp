@@ -169,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(OneStepLoops, SameValueAsTheTreeWalk, testing::Values(
 // comparison, operands that are not both Int, comparisons of calls (checked before their operands),
 // conditions of loops and of values.
 INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueAsTheTreeWalk, testing::Values(
+    // (steps of other kinds whose flags share a comparison's bits: a safe method call, a safe field)
+    "var o = {f: function(a, ?b, ?c) return [a, b, c], x: 3}; var n = null; [o?.f(5), o?.f(5, 2, 1), n?.f(1), o?.x, n?.x]",
     "var r = []; for (i in 0...6) { if (i < 3) r.push('lt'); if (i >= 4) r.push('ge'); if (i == 2) r.push('eq'); "
     "if (i != 5) r.push('ne'); if (i <= 1) r.push('le'); if (i > 4) r.push('gt'); } r",
     "var r = []; for (x in [1.5, 2, 2.0, 3, 'a', null]) { if (x < 2) r.push('<'); else r.push('!'); if (x == 2) r.push('='); } r",
@@ -282,6 +284,12 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var o = null; o.f(1, 2);",
     "var a = null; a[0];",
     "var f = 3; f(1);",
+    // A call whose argument is a sum of Ints goes on to the call at once: a callee that is no
+    // function, unknown, or fails, with the argument's value whole or not.
+    "function f(n) {\n  var g = 3;\n  return g(n - 1);\n}\nf(2);",
+    "function f(n) return\n  missing(n + 1);\nf(2);",
+    "function f(n) return n < 1 ? null.x : f(n - 1);\nf(3);",
+    "function f(n) return n < 1 ? null.x : f(n - 1);\nf(2.5);",
     "function f(a, b) return a; f(1);",
     "for (i in 5) {}",
     "var s = 0; for (i in 0...'x') s++;",
@@ -425,7 +433,10 @@ INSTANTIATE_TEST_SUITE_P(ComparisonsThatBranch, SameValueWithTheHost, testing::V
     "var k = 0; while (k < 2) { k++; r.push(k); } } r",
     "self.binops.set('==', function(a, b) return a + b); var r = []; for (i in -1...3) { if (i == 0) r.push(i); } r",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var a = f(6); "
-    "self.binops.set('<', function(x, y) return true); [a, f(6)]"));
+    "self.binops.set('<', function(x, y) return true); [a, f(6)]",
+    // (a branch to the check of an operator, which a callee replaces after it was checked)
+    "function f(n) { if (n < 1) return 1; if (n == 2) self.binops.set('+', self.binops.get('*')); return f(n - 1) + 2 + f(n - 1); } "
+    "var r = [f(3), f(1)]; r"));
 
 // A Binary that returns its value, with its operator replaced before the calls or by a callee
 // while the caller's Binary waits for its operands.

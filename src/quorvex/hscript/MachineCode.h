@@ -42,7 +42,7 @@ enum class MachineOp : uint8_t {
     BitNot,        // r[dst] <- ~a
     Truth,         // r[dst] <- the truth of a; jump when it is true (`flag` 2) or false (1)
     Jump,          // jump
-    Branch,        // jump when the truth of a equals `flag`
+    Branch,        // jump when the truth of a equals `flag` (past a CheckOp of `bop` found checked)
     JumpIfNotNull, // jump when a is not null
     StoreName,     // name <- a (warning on a final local when `flag`); b is the name as an operand
     CompoundName,  // name <- name bop b, the result in r[dst]
@@ -86,8 +86,22 @@ constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 constexpr uint8_t kUpdateAssign = 1;
 // Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
 // itself, and a result that only the Return after it reads is returned by the Binary (the Branch
-// or Return stays for the jumps that reach it).
-constexpr uint8_t kThenBranch = 1, kThenReturn = 2;
+// or Return stays for the jumps that reach it). A sum, difference or comparison of two Ints
+// followed by a Call that makes its own node current goes on to the Call's code without entering
+// its own node or dispatching (the Call stays a step of its own for every other case).
+constexpr uint8_t kThenBranch = 1, kThenReturn = 2, kThenCall = 4;
+// Flag of a comparison with kThenBranch: its Branch makes a node current (which is then the one
+// current after both).
+constexpr uint8_t kBranchEnters = 8;
+
+// The truths of a comparison (Eq to Lt) of two Ints: bits 0, 1 and 2 for the first less than, equal
+// to and greater than the second. A comparison with kThenBranch keeps, in `count`, those of them
+// for which its Branch jumps.
+constexpr uint32_t intTruths(Op op) {
+    static_assert(static_cast<int>(Op::Lt) - static_cast<int>(Op::Eq) == 5, "the comparisons in order Eq to Lt");
+    constexpr uint32_t kTruths = 0b010 | 0b101 << 3 | 0b110 << 6 | 0b011 << 9 | 0b100 << 12 | 0b001 << 15;
+    return (kTruths >> (3 * (static_cast<int>(op) - static_cast<int>(Op::Eq)))) & 7;
+}
 // Flags of Return: the declaration log goes back to its length as the run began; returnValue is
 // emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
@@ -111,7 +125,7 @@ struct MachineInstr {
     MachineArg a{}, b{}, c{};
     uint32_t name = 0;    // index into the name sites
     uint32_t args = 0;    // first register of a list
-    uint32_t count = 0;   // its length
+    uint32_t count = 0;   // its length (a comparison that branches: see intTruths)
     uint32_t target = 0;  // jump target
     const Expr* at = nullptr;    // the current expression for this step, or null to keep it
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk
@@ -139,9 +153,10 @@ struct ParamSlots {
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     bool captures = false;  // the function captured locals
     // When the parameters are the first slots, in order, of a program of at most kMax slots: sets
-    // a frame's slots at once, with the globals found by a caller of the same program ([1]) or
-    // none ([0]); else null, and the frame sets them one by one.
-    using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args, LocalVar* other);
+    // a frame's slots at once (the other names no locals unless the function captured some), with
+    // the globals found by a caller of the same program ([1]) or none ([0]); else null, and the
+    // frame sets them one by one.
+    using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args);
     SetSlots setSlots[2] = {};
 };
 

@@ -867,9 +867,13 @@ private:
 };
 
 // A sum, difference or comparison of a name and an Int constant has a step of its own, which reads
-// the name's value in place and the constant from the step.
+// the name's value in place and the constant from the step; likewise two registers and two names.
+// Such a step followed by a Call that enters its own node goes on to it directly, a comparison that
+// branches knows for which orders of its operands its Branch jumps and whether the Branch makes a
+// node current, and a Branch whose target is a CheckOp knows the operator it checks.
 void specialise(MachineProgram& p) {
-    for (MachineInstr& ins : p.code)
+    for (size_t i = 0; i < p.code.size(); ++i) {
+        MachineInstr& ins = p.code[i];
         if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const &&
             p.constants[ins.b.index].isInt() &&
             (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
@@ -881,7 +885,17 @@ void specialise(MachineProgram& p) {
         } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name &&
                    (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
             ins.op = MachineOp::BinaryNames;
+        } else if (ins.op == MachineOp::Branch && ins.target < p.code.size() && p.code[ins.target].op == MachineOp::CheckOp) {
+            ins.bop = p.code[ins.target].bop;
         }
+        const bool intStep = ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegs || ins.op == MachineOp::BinaryNames;
+        if ((intStep || ins.op == MachineOp::Binary) && (ins.flag & kThenBranch) && i + 1 < p.code.size()) {
+            ins.count = intTruths(ins.bop) ^ (p.code[i + 1].flag != 0 ? 0 : 7);
+            if (p.code[i + 1].at) ins.flag |= kBranchEnters;
+        }
+        if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at)
+            ins.flag |= kThenCall;
+    }
 }
 
 }  // namespace

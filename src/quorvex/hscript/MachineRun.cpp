@@ -158,13 +158,19 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
-// A comparison (Eq to Lt) of two Int values, without jumps: each operator has three bits, its
-// truth when x is less than, equal to and greater than y, and the order of x and y picks one.
+// The order of two Ints: 0, 1 or 2 for x less than, equal to or greater than y.
+[[gnu::always_inline]] inline int intOrder(int32_t x, int32_t y) { return (x > y) - (x < y) + 1; }
+// A comparison (Eq to Lt) of two Int values, without jumps: the order of x and y picks one of the
+// operator's truths.
 [[gnu::always_inline]] inline bool intComparison(Op op, int32_t x, int32_t y) {
-    static_assert(static_cast<int>(Op::Lt) - static_cast<int>(Op::Eq) == 5, "the comparisons in order Eq to Lt");
-    constexpr uint32_t kTruths = 0b010 | 0b101 << 3 | 0b110 << 6 | 0b011 << 9 | 0b100 << 12 | 0b001 << 15;
-    const int order = (x > y) - (x < y) + 1;
-    return (kTruths >> (3 * (static_cast<int>(op) - static_cast<int>(Op::Eq)) + order)) & 1;
+    return (intTruths(op) >> intOrder(x, y)) & 1;
+}
+
+// A sum, difference or comparison of two Int values, stored into `place`.
+[[gnu::always_inline]] inline void putIntOperation(Op op, int32_t x, int32_t y, Value& place) {
+    if (op == Op::Add) putIntResult(place, int64_t{x} + y);
+    else if (op == Op::Sub) putIntResult(place, int64_t{x} - y);
+    else put(place, Value(intComparison(op, x, y)));
 }
 
 // The commonest operators on two Int values, stored into `place`; false for the others.
@@ -199,12 +205,12 @@ template <class F>
 }
 
 // The registers of one run, taken from the interpreter's stack of them: they are null when
-// taken, so a call clears none, and are given back null.
+// taken, so a call clears none, and are given back null. A run that takes them from the block in
+// use gives back only the stack's top.
 class Registers {
 public:
-    Registers(Interp& in, uint32_t n)
-        : in_(in), n_(n), blocksUsed_(in.registerBlocksUsed), top_(in.registerTop), end_(in.registerEnd) {
-        if (static_cast<size_t>(end_ - top_) < n) nextBlock();
+    Registers(Interp& in, uint32_t n) : in_(in), n_(n), top_(in.registerTop) {
+        if (static_cast<size_t>(in.registerEnd - top_) < n) nextBlock();
         data_ = in.registerTop;
         in.registerTop += n;
     }
@@ -212,12 +218,16 @@ public:
     // assume could change the members.
     ~Registers() {
         for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
+            // (Many are still null: a step that branches or returns makes its value elsewhere.)
+            if (p->isNull()) continue;
             p->~Value();
             std::construct_at(p);
         }
-        in_.registerBlocksUsed = blocksUsed_;
         in_.registerTop = top_;
-        in_.registerEnd = end_;
+        if (data_ != top_) [[unlikely]] {
+            in_.registerBlocksUsed = blocksUsed_;
+            in_.registerEnd = end_;
+        }
     }
     Registers(const Registers&) = delete;
     Registers& operator=(const Registers&) = delete;
@@ -228,6 +238,8 @@ private:
     // Moves on to the next block, made (or made larger) when it cannot hold the run's registers.
     void nextBlock() {
         static constexpr size_t kBlock = 1024;
+        blocksUsed_ = in_.registerBlocksUsed;
+        end_ = in_.registerEnd;
         auto& blocks = in_.registerBlocks;
         const size_t i = in_.registerBlocksUsed;
         if (i == blocks.size()) blocks.emplace_back();
@@ -242,8 +254,8 @@ private:
 
     Interp& in_;
     uint32_t n_;
-    size_t blocksUsed_;  // the stack as it was before the run
-    Value* top_;
+    Value* top_;  // the stack's top before the run
+    size_t blocksUsed_;  // and, when the run moved on to another block, the block in use and its end
     Value* end_;
     Value* data_;
 };
@@ -305,28 +317,32 @@ struct alignas(32) MachineSlot {
 
 namespace {
 
-// The slots of a frame of a program of N slots whose first K are the parameters, in order.
-template <uint32_t N, uint32_t K, bool Same>
-void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args, LocalVar* other) {
+// The slots of a frame of a program of N slots whose first K are the parameters, in order; the
+// others are no locals unless the function captured some (then unknown until looked up).
+template <uint32_t N, uint32_t K, bool Same, bool Captures>
+void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args) {
+    LocalVar* const other = Captures ? nullptr : kNotLocal;
     for (uint32_t j = 0; j < K; ++j) slots[j] = {args + j, kArgument, nullptr};
     for (uint32_t j = K; j < N; ++j) slots[j] = {nullptr, other, Same ? from[j].global : nullptr};
 }
 
-// setLeadingSlots by [caller of the same program][slots][parameters] (null for more parameters
-// than slots).
+// setLeadingSlots by [captures][caller of the same program][slots][parameters] (null for more
+// parameters than slots).
 constexpr size_t kLeading = ParamSlots::kMax + 1;
 using LeadingRow = std::array<ParamSlots::SetSlots, kLeading>;
-template <bool Same, uint32_t N, uint32_t... K>
+template <bool Same, bool Captures, uint32_t N, uint32_t... K>
 constexpr LeadingRow leadingRow(std::integer_sequence<uint32_t, K...>) {
-    return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same> : nullptr)...};
+    return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same, Captures> : nullptr)...};
 }
-template <bool Same, uint32_t... N>
+template <bool Same, bool Captures, uint32_t... N>
 constexpr std::array<LeadingRow, kLeading> leadingTable(std::integer_sequence<uint32_t, N...>) {
-    return {leadingRow<Same, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
+    return {leadingRow<Same, Captures, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
 }
-constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2] = {
-    leadingTable<false>(std::make_integer_sequence<uint32_t, kLeading>()),
-    leadingTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
+constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2][2] = {
+    {leadingTable<false, false>(std::make_integer_sequence<uint32_t, kLeading>()),
+     leadingTable<true, false>(std::make_integer_sequence<uint32_t, kLeading>())},
+    {leadingTable<false, true>(std::make_integer_sequence<uint32_t, kLeading>()),
+     leadingTable<true, true>(std::make_integer_sequence<uint32_t, kLeading>())}};
 
 class Machine;
 struct CallRunPlace;
@@ -341,11 +357,11 @@ CallRunPlace* nextPlace(Interp& in);
 struct CallFrame {
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
-    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, uint32_t dst)
+    // `level` is the nesting level of the call's step; the body runs one level below it.
+    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level)
         : savedDepth(in.depth++), mark(in.declared.size()), installedBefore(in.installedFrames), caller(caller),
-          returnPc(returnPc), dst(dst), callee(std::move(callee)) {
-        // The body runs one level below the call's step.
-        in.setEvalDepth(in.evalDepth() + 1);
+          returnPc(returnPc), result(result), callee(std::move(callee)) {
+        in.setEvalDepth(level + 1);
     }
     // Takes the records for the parameters and binds them to the arguments as they are now. The
     // frames above this one gave theirs back, so the stack's top is where this frame's begin.
@@ -389,7 +405,7 @@ struct CallFrame {
     uint32_t installedBefore;     // Interp::installedFrames as the call began
     Machine& caller;
     size_t returnPc;              // the caller's step after the call
-    uint32_t dst;                 // the caller's register for the result
+    Value* result;                // the caller's register for the result
     Value callee;                 // the function, held while its body runs
     std::optional<Locals> saved;  // the locals that were in place, once the frame's are bound
 };
@@ -400,18 +416,18 @@ class Machine {
 
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
-        : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
+        : in_(in), p_(p), root_(p.root), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
           verified_(checkedOperators), at_(0), mark_(in.declared.size()), frame_(nullptr),
           framesBase_(nextPlace(in)) {}
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
-                                   Value* args, const Machine& caller)
-        : in_(in), p_(p), depthBase_(in.evalDepth()), regs_(in, p.registers),
+                                   Value* args, const Machine& caller, int level)
+        : in_(in), p_(p), root_(p.root), depthBase_(level), regs_(in, p.registers),
           slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
         // The slots are set at once when the parameters are the body's first names, else one by one.
         const ParamSlots& params = paramSlots(fn);
         if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
-            set(slots_.data(), caller.slots_.data(), args, params.captures ? nullptr : kNotLocal);
+            set(slots_.data(), caller.slots_.data(), args);
         else
             knowFrameLocals(caller, fn, args);
     }
@@ -435,9 +451,10 @@ private:
     // The run of `fn`'s body on a new frame above this one, which goes on at `returnPc` and takes
     // the result in register `dst` when the call ends.
     [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q,
-                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst);
+                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst,
+                                             int level);
     // The caller's register for the result of the call run by `m`.
-    static Value& resultPlace(const Machine& m) noexcept { return m.frame_->caller.regs_[m.frame_->dst]; }
+    static Value& resultPlace(const Machine& m) noexcept { return *m.frame_->result; }
     // The end of the call run by `m`, whose result is in its place: the caller goes on from the
     // returned step.
     [[gnu::always_inline]] size_t endCall(Machine*& m);
@@ -554,13 +571,15 @@ private:
     [[gnu::noinline]] const ParamSlots& findParamSlots(const InterpFunction& fn) {
         ParamSlots& known = p_.paramSlots;
         const auto& params = fn.params();
+        const bool captures = !fn.captured().empty();
         known.function = fn.id();
-        known.captures = !fn.captured().empty();
-        if (known.count == params.size()) {
+        // (The way the slots are set at once depends on the names and on whether there are captures.)
+        if (known.count == params.size() && known.captures == captures) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
             if (i == known.count) return known;
         }
+        known.captures = captures;
         known.count = params.size();
         bool leading = known.count <= ParamSlots::kMax && p_.slots <= ParamSlots::kMax;
         for (size_t i = 0; i < known.count; ++i) {
@@ -574,12 +593,13 @@ private:
             leading = leading && known.slots[i] == i;
         }
         for (size_t same = 0; same < 2; ++same)
-            known.setSlots[same] = leading ? kLeadingSlots[same][p_.slots][known.count] : nullptr;
+            known.setSlots[same] = leading ? kLeadingSlots[known.captures][same][p_.slots][known.count] : nullptr;
         return known;
     }
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
-    const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount) const;
+    // (`level` is the nesting level of the call's step.)
+    const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount, int level) const;
     // After a record was stored under a name.
     void recordIs(const MachineName& s, LocalVar* var) {
         slots_[s.slot].local = var;
@@ -603,7 +623,7 @@ private:
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const Value* v = knownNonLocal(s)) return *v;
         observed();
-        in_.enterHeld(s.node, p_.root);
+        in_.enterHeld(s.node, root_);
         scratch = in_.resolve(s.name);
         return scratch;
     }
@@ -641,9 +661,11 @@ private:
     // place <- an argument: a constant or a local's value is copied from where it is, without a
     // scratch value.
     [[gnu::always_inline]] void argument(const MachineArg& a, Value& place) {
-        const Value* v = a.kind == MachineArg::Const  ? &p_.constants[a.index]
-                         : a.kind == MachineArg::Name ? slots_[a.slot].value
-                                                      : nullptr;
+        if (a.kind == MachineArg::Const) {
+            put(place, p_.constants[a.index]);
+            return;
+        }
+        const Value* v = a.kind == MachineArg::Name ? slots_[a.slot].value : nullptr;
         if (v) [[likely]] put(place, *v);
         else put(place, copy(a));
     }
@@ -682,20 +704,28 @@ private:
         put(regs_[ins.dst], result(a));
     }
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
-        if (ins.at) in_.enterHeld(ins.at, p_.root);
+        if (ins.at) in_.enterHeld(ins.at, root_);
     }
     // Where the run goes on after a comparison at `pc` - 1 made the Branch at `pc`: the Branch's
     // own step, given the truth it tests.
     [[gnu::always_inline]] size_t branched(const MachineInstr& branch, size_t pc, bool t) {
         enter(branch);
-        return t == (branch.flag != 0) ? branch.target : pc + 1;
+        return t == (branch.flag != 0) ? branchTarget(branch) : pc + 1;
     }
-    // The same for a comparison `ins` that nothing can fail, entered with its Branch at once: the
-    // node current after both is the Branch's, else the comparison's when the Branch keeps it.
+    // Where a taken Branch goes: past the CheckOp at its target when the operator was found to hold
+    // its own entry, as the CheckOp would find it.
+    [[gnu::always_inline]] size_t branchTarget(const MachineInstr& branch) const {
+        if (branch.bop == Op::None) return branch.target;
+        return branch.target + ((verified_ >> static_cast<unsigned>(branch.bop)) & 1);
+    }
+    // The same for a comparison `ins` of the Ints x and y, which nothing can fail, entered with its
+    // Branch at once: the node current after both is the Branch's, else the comparison's when the
+    // Branch keeps it. The step knows for which orders of its operands the Branch jumps.
     [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
-                                                      bool t) {
-        enter(branch.at ? branch : ins);
-        return t == (branch.flag != 0) ? branch.target : pc + 1;
+                                                      int32_t x, int32_t y) {
+        if (ins.flag & kBranchEnters) in_.enterHeld(branch.at, root_);
+        else enter(ins);
+        return (ins.count >> intOrder(x, y)) & 1 ? branchTarget(branch) : pc + 1;
     }
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
@@ -727,10 +757,9 @@ private:
     // Whether the table no longer holds the operator's own entry (checked once until code runs
     // that could change the table).
     [[gnu::always_inline]] bool replaced(Op op, uint32_t& hint) {
-        const uint64_t bit = uint64_t{1} << static_cast<unsigned>(op);
-        if (verified_ & bit) return false;
+        if ((verified_ >> static_cast<unsigned>(op)) & 1) return false;
         if (!ownEntry(in_, op, hint)) return true;
-        verified_ |= bit;
+        verified_ |= uint64_t{1} << static_cast<unsigned>(op);
         return false;
     }
     [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
@@ -789,7 +818,7 @@ private:
         if (!place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
-        if (ins.at) in_.enterHeld(ins.at, p_.root);
+        if (ins.at) in_.enterHeld(ins.at, root_);
         combineNumbers(ins.bop, *place, *b);
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
@@ -803,6 +832,7 @@ private:
 
     Interp& in_;
     const MachineProgram& p_;
+    const Expr* root_;  // the program's tree, which its steps make current
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
     FrameArray<Slot> slots_;
@@ -827,9 +857,9 @@ inline Value* CallFrame::args() const noexcept { return &caller.regs_[caller.p_.
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
                                    std::span<const Value> args, Value&& callee, Machine& caller, size_t returnPc,
-                                   uint32_t dst)
-        : CallFrame(in, std::move(callee), caller, returnPc, dst),
-          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller) {}
+                                   Value* result, int level)
+        : CallFrame(in, std::move(callee), caller, returnPc, result, level),
+          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1) {}
 
     Machine machine;
 };
@@ -903,7 +933,7 @@ void Machine::leaveOnFailure() {
     if (f.installed()) f.release(in_);
 }
 
-const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount) const {
+const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount, int level) const {
     if (!fn.bindsDirectly(argCount)) return nullptr;
     const Expr* body = fn.body();
     const MachineProgram* q = body->machine.get();
@@ -912,7 +942,7 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
         if (!q || !q->current()) q = &recompiledMachine(body);
     // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
     // (maxDepth is never negative, so this also keeps the call itself below the limit.)
-    return in_.evalDepth() > q->frameDepthLimit ? nullptr : q;
+    return level > q->frameDepthLimit ? nullptr : q;
 }
 
 // The Stop value a caught failure carries, or -1.
@@ -927,17 +957,16 @@ Machine* Machine::top() noexcept {
 }
 
 inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
-                                  Value&& callee, size_t returnPc, uint32_t dst) {
+                                  Value&& callee, size_t returnPc, uint32_t dst, int level) {
     // One level deeper, which directProgram found below the limit.
     auto* const place = static_cast<CallRunPlace*>(in_.machineFrameNext);
     if (!place->above) [[unlikely]] addCallRunPlace(in_, place);
-    const int depth = in_.evalDepth();
     auto* const run = reinterpret_cast<CallRun*>(place->run);
     try {
         // (Made here rather than through std::construct_at, which GCC keeps out of line.)
-        ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, dst);
+        ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, &regs_[dst], level);
     } catch (...) {
-        in_.setEvalDepth(depth);
+        in_.setEvalDepth(level);
         throw;
     }
     in_.machineFrameNext = place->above;
@@ -1294,14 +1323,14 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value scratch;
             const Value& a = m->read(ins.a, scratch);
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             put(m->regs_[ins.dst], a);
         } while (false);
         NEXT_STEP;
     }
     onEnter: {
         const MachineInstr& ins = *next;
-        m->in_.enterHeld(ins.at, m->p_.root);
+        m->in_.enterHeld(ins.at, m->root_);
         NEXT_STEP;
     }
     onCheckOp: {
@@ -1323,7 +1352,7 @@ inline Value Machine::run() {
             if (b) [[likely]] {
                 // Two Int operands of a comparison that branches: the truth goes to the branch directly.
                 if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
-                    pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, a->rawInt(), b->rawInt()));
+                    pc = m->comparedAndBranched(ins, code[pc], pc, a->rawInt(), b->rawInt());
                     NEXT_STEP;
                 }
                 m->binaryStep(ins, *a, *b);
@@ -1352,7 +1381,7 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value s;
             const bool t = v::isTrue(m->read(ins.a, s));
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             put(m->regs_[ins.dst], Value(t));
             if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
         } while (false);
@@ -1369,8 +1398,8 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         const Value* a = m->known(ins.a);
         const bool t = a ? v::isTrue(*a) : m->truthLookedUp(ins.a);
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
-        if (t == (ins.flag != 0)) pc = ins.target;
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+        if (t == (ins.flag != 0)) pc = m->branchTarget(ins);
         NEXT_STEP;
     }
     onJumpIfNotNull: {
@@ -1438,7 +1467,7 @@ inline Value Machine::run() {
             Value so;
             const Value& o = m->read(ins.a, so);
             if (o.isNull() && (ins.flag & kSafe)) {
-                if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+                if (ins.at) m->in_.enterHeld(ins.at, m->root_);
                 m->regs_[ins.dst] = Value();
                 if (ins.flag & kSkipOnNull) {
                     m->regs_[ins.args] = Value();
@@ -1533,7 +1562,7 @@ inline Value Machine::run() {
     }
     onMark: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         m->regs_[ins.dst] = Value(static_cast<int32_t>(m->in_.declared.size()));
         NEXT_STEP;
     }
@@ -1550,7 +1579,7 @@ inline Value Machine::run() {
     onVarPush: {
         const MachineInstr& ins = *next;
         m->observed();
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         const MachineName& s = m->p_.names[ins.name];
         m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
         NEXT_STEP;
@@ -1564,7 +1593,7 @@ inline Value Machine::run() {
                 m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
             }
             Value value = m->copy(ins.a);
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             rt::Ref<LocalVar> var = m->in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
             LocalVar* raw = var.get();
             m->in_.setLocal(s.name, std::move(var), s.cache.local);
@@ -1613,7 +1642,9 @@ inline Value Machine::run() {
         do {
             const MachineInstr& ins = *next;
             Value f = m->readCallee(ins.a);
-            m->step(ins);
+            m->enter(ins);
+            const int level = m->depthBase_ + ins.depth;
+            m->in_.setEvalDepth(level);
             const std::span<const Value> args(m->regs_.data() + ins.args, ins.count);
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
@@ -1624,11 +1655,11 @@ inline Value Machine::run() {
                 if (!fn->madeBy(m->in_)) {
                     m->callOut();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
-                } else if (const MachineProgram* q = m->directProgram(*fn, args.size())) {
+                } else if (const MachineProgram* q = m->directProgram(*fn, args.size(), level)) {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
-                    m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst);
+                    m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst, level);
                     code = m->p_.code.data();
                     pc = 0;
                 } else {
@@ -1666,7 +1697,7 @@ inline Value Machine::run() {
     onNewArray: {
         do {
             const MachineInstr& ins = *next;
-            if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             auto array = rt::make<rt::Array>();
             array->items.reserve(ins.count);
             for (uint32_t i = 0; i < ins.count; ++i) array->push(m->regs_[ins.args + i]);
@@ -1676,7 +1707,7 @@ inline Value Machine::run() {
     }
     onNewObject: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enterHeld(ins.at, m->p_.root);
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         m->regs_[ins.dst] = Value(rt::make<rt::Record>());
         NEXT_STEP;
     }
@@ -1729,8 +1760,9 @@ inline Value Machine::run() {
         // A local or a parameter holding an Int, with the operator's own entry: the step runs as
         // Binary's would on two Int operands; anything else is left to Binary's code.
         const MachineInstr& ins = *next;
+        // (Its operands are leaves, so it checks the operator itself: it has its node.)
         const Value* a = m->slots_[ins.a.slot].value;
-        if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
+        if (!a || !a->isInt() || m->replaced(ins.bop, ins.hint)) goto onBinary;
         x = a->rawInt();
         y = ins.delta;
         goto onIntOperands;
@@ -1748,14 +1780,23 @@ inline Value Machine::run() {
     onIntOperands: {
         const MachineInstr& ins = *next;
         if (ins.flag & kThenBranch) {
-            pc = m->comparedAndBranched(ins, code[pc], pc, intComparison(ins.bop, x, y));
+            pc = m->comparedAndBranched(ins, code[pc], pc, x, y);
             NEXT_STEP;
         }
+        // The value a call's body returns is made in the caller's register.
+        if ((ins.flag & kThenReturn) && m != this) {
+            putIntOperation(ins.bop, x, y, resultPlace(*m));
+            m->enter(ins);
+            goto onReturnPlaced;
+        }
+        putIntOperation(ins.bop, x, y, m->regs_[ins.dst]);
+        // The Call after it makes its own node current before anything could read this one's.
+        if (ins.flag & kThenCall) {
+            m->at_ = pc;
+            next = &code[pc++];
+            goto onCall;
+        }
         m->enter(ins);
-        Value& out = m->regs_[ins.dst];
-        if (ins.bop == Op::Add) putIntResult(out, int64_t{x} + y);
-        else if (ins.bop == Op::Sub) putIntResult(out, int64_t{x} - y);
-        else put(out, Value(intComparison(ins.bop, x, y)));
         if (ins.flag & kThenReturn) goto onReturnMade;
         NEXT_STEP;
     }
@@ -1765,7 +1806,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         const Value* a = m->slots_[ins.a.slot].value;
         const Value* b = m->slots_[ins.b.slot].value;
-        if (!a || !b || m->replaced(ins)) goto onBinary;
+        if (!a || !b || m->replaced(ins.bop, ins.hint)) goto onBinary;
         if (a->isInt() && b->isInt()) {
             x = a->rawInt();
             y = b->rawInt();
@@ -1773,8 +1814,11 @@ inline Value Machine::run() {
         }
         if (ins.bop != Op::Add || !a->isNumber() || !b->isNumber()) goto onBinary;
         m->enter(ins);
-        Value& out = m->regs_[ins.dst];
-        putFloatResult(out, v::numberOf(*a) + v::numberOf(*b));
+        if ((ins.flag & kThenReturn) && m != this) {
+            putFloatResult(resultPlace(*m), v::numberOf(*a) + v::numberOf(*b));
+            goto onReturnPlaced;
+        }
+        putFloatResult(m->regs_[ins.dst], v::numberOf(*a) + v::numberOf(*b));
         if (ins.flag & kThenReturn) goto onReturnMade;
         NEXT_STEP;
     }
@@ -1784,6 +1828,12 @@ inline Value Machine::run() {
         m->at_ = pc;
         if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
         END_CALL(code[pc], put(place, std::move(m->regs_[ins.dst])));
+        NEXT_STEP;
+    }
+    onReturnPlaced: {
+        // The same for a body run on a frame, whose value the Binary made in the caller's register.
+        m->at_ = pc;
+        END_CALL(code[pc], (void)place);
         NEXT_STEP;
     }
 #undef END_CALL
