@@ -72,7 +72,6 @@ inline const std::vector<Exclusion>& exclusions() {
         {"vorpalua.GroobaLua.getErrorMessage", "FAULT: reads the Lua stack of a script whose state failed to load"},
         {"vorpalua.GroobaLua.addLocalCallback", "FAULT: registers on the Lua state of a script whose state failed to load"},
         {"objects.TypedAlphabet.showCharacterUpTo", "FAULT: hangs with some hostile arguments (met with more argument lists)"},
-        {"quorvex.hscript.Parser.readPos", "FAULT: the lexer steps its read position past the integer ends without wrapping"},
     };
     return list;
 }

@@ -88,7 +88,7 @@ EnumRef Parser::token() {
     }
     oldTokenMin = tokenMin;
     oldTokenMax = tokenMax;
-    tokenMin = char_ < 0 ? readPos : readPos - 1;
+    tokenMin = char_ < 0 ? readPos : rt::wrapSub(readPos, 1);
     EnumRef t = _token();
     if (numberMax_ >= 0) {
         tokenMax = numberMax_;
@@ -177,7 +177,7 @@ void Parser::unexpected(const EnumRef& tk) {
     error(ErrorDef::make(ErrorDef::EUnexpected, rt::Value(tokenString(tk))), tokenMin, tokenMax);
 }
 
-void Parser::invalidChar(int32_t c) { invalidCharAt(c, readPos - 1); }
+void Parser::invalidChar(int32_t c) { invalidCharAt(c, rt::wrapSub(readPos, 1)); }
 
 void Parser::invalidCharAt(int32_t c, int32_t pos) { error(ErrorDef::make(ErrorDef::EInvalidChar, rt::Value(c)), pos, pos); }
 

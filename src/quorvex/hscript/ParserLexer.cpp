@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "quorvex/hscript/Parser.h"
+#include "runtime/Numbers.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -60,7 +61,9 @@ EnumRef floatConst(double v) { return Token::make(Token::TConst, rt::Value(Const
 }  // namespace
 
 int32_t Parser::readChar() {
-    const int32_t p = readPos++;
+    // A read position a script set may sit at an end of the integer range: it wraps like any Int.
+    const int32_t p = readPos;
+    readPos = rt::wrapAdd(readPos, 1);
     const rt::String* s = input.get();
     if (!s || p < 0 || p >= s->length()) return 0;
     if (s->isAscii()) return static_cast<unsigned char>(s->utf8()[static_cast<size_t>(p)]);
@@ -79,7 +82,7 @@ int32_t Parser::takePending() {
 }
 
 // After a comment or a directive the next token starts afresh.
-void Parser::restartAfter() { tokenMin = char_ < 0 ? readPos : readPos - 1; }
+void Parser::restartAfter() { tokenMin = char_ < 0 ? readPos : rt::wrapSub(readPos, 1); }
 
 EnumRef Parser::_token() {
     int32_t c = takePending();
@@ -222,7 +225,7 @@ EnumRef Parser::tokenComment(const std::string& opText, int32_t) {
 }
 
 std::string Parser::readString(int32_t until) {
-    const int32_t start = readPos - 1;
+    const int32_t start = rt::wrapSub(readPos, 1);
     const int32_t startLine = line;
     std::string buf;
     auto unterminated = [&] {
@@ -285,7 +288,7 @@ std::string Parser::readString(int32_t until) {
                 rt::appendUtf8(buf, 0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (static_cast<uint32_t>(low) - 0xDC00));
             } else {
                 rt::appendUtf8(buf, static_cast<uint32_t>(c));
-                --readPos;
+                readPos = rt::wrapSub(readPos, 1);
             }
         } else {
             rt::appendUtf8(buf, static_cast<uint32_t>(c));
@@ -332,7 +335,7 @@ EnumRef Parser::readNumber(int32_t first) {
         switch (c) {
             case '.':
                 if (scale > 0) {
-                    const int32_t pointAt = readPos - 1;
+                    const int32_t pointAt = rt::wrapSub(readPos, 1);
                     if (scale == 10 && readChar() == '.') {
                         // A number followed by the interval operator.
                         tokens_.push_front({op("..."), pointAt - 1, pointAt + 1});
@@ -345,7 +348,7 @@ EnumRef Parser::readNumber(int32_t first) {
                 continue;
             case 'e':
             case 'E': {
-                const int32_t ePos = readPos - 1;
+                const int32_t ePos = rt::wrapSub(readPos, 1);
                 const int32_t savedMin = tokenMin;
                 const int32_t savedOldMin = oldTokenMin;
                 const int32_t savedOldMax = oldTokenMax;
