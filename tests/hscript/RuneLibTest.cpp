@@ -61,6 +61,8 @@ TEST(RuneLib, HugeCountsAreScriptErrorsAndSmallOnesAreMade) {
         {"new orb.input.gamepad.OrbGamepad(0, new orb.input.gamepad.OrbGamepadManager()).getButton(1e308)",
          "thrown:Button id 2147483647 is over the limit"},
         {"new orb.input.gamepad.OrbGamepad(0, new orb.input.gamepad.OrbGamepadManager()).getButton(40).value", "Float:0"},
+        {"new haxe.io.Bytes(1e308)", "thrown:Bytes length 2147483647 is over the limit"},
+        {"[new haxe.io.Bytes(5).length, new haxe.io.Bytes(-3).length]", "Array:[5,0]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
