@@ -77,10 +77,11 @@ HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Val
 
 namespace {
 
-// Every script that exists, for the collection of those only they themselves hold.
+// Every script that exists, for the collection of those only they themselves hold. Never torn
+// down: scripts that other statics hold are freed at exit after it would be.
 std::vector<HScript*>& liveScripts() {
-    static std::vector<HScript*> scripts;
-    return scripts;
+    static auto* const scripts = new std::vector<HScript*>();
+    return *scripts;
 }
 
 }  // namespace
