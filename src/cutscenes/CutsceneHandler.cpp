@@ -22,9 +22,8 @@ const rt::Name kFunc("func");
 }  // namespace
 
 CutsceneHandler::CutsceneHandler(bool canSkip) {
-    // The start event holds the runner until destroy drops the events.
-    const rt::Ref<CutsceneHandler> self(this);
-    timer(0, rt::Value(rt::makeFunction("start", 0, [self](std::span<const rt::Value>) {
+    timer(0, rt::Value(rt::makeFunction("start", 0, [link = link_](std::span<const rt::Value>) {
+              const rt::Ref<CutsceneHandler> self(&link->get());  // onStart may drop the last other reference
               self->start();
               return rt::Value();
           })));
@@ -42,6 +41,8 @@ CutsceneHandler::CutsceneHandler(bool canSkip) {
     state->add(this);
     if (skipSprite) state->add(skipSprite.get());
 }
+
+CutsceneHandler::~CutsceneHandler() { link_->target = nullptr; }
 
 void CutsceneHandler::start() {
     if (music) {

@@ -6,6 +6,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/OrbSprite.h"
 #include "orb/addons/display/OrbPieDial.h"
+#include "orb/util/OwnerLink.h"
 
 // A scripted cutscene inside the play state: functions scheduled at times in seconds from its
 // start, an optional music track started with it, and sprites it owns. It joins the current
@@ -18,6 +19,7 @@ class CutsceneHandler : public OrbBasic {
 
 public:
     explicit CutsceneHandler(bool canSkip = true);
+    ~CutsceneHandler() override;
 
     // Records {time, func}, in ascending order of time; events of equal time in scheduling order.
     rt::Ref<rt::Array> timedEvents = rt::make<rt::Array>();
@@ -53,4 +55,7 @@ private:
     void end();
     // Plays the music and calls `onStart`; the event at time 0.
     void start();
+
+    // What the start event reaches the runner through: a script may keep the event's function.
+    rt::Ref<OwnerLink<CutsceneHandler>> link_ = rt::make<OwnerLink<CutsceneHandler>>(this);
 };

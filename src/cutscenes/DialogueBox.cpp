@@ -65,11 +65,6 @@ DialogueBox::DialogueBox(bool, const rt::Ref<rt::Array>& lines) : OrbTypedSprite
     bgFade->scrollFactor->set(0, 0);
     bgFade->set_alpha(0);
     add(bgFade.get());
-    const rt::Ref<DialogueBox> self(this);
-    fadeInTimer_ = rt::make<OrbTimer>();
-    fadeInTimer_->start(0.83, action("fadeIn", [self] {
-        self->bgFade->set_alpha(std::min(self->bgFade->alpha + 1 / 5.0 * 0.7, 0.7));
-    }), 5);
 
     box = rt::make<OrbSprite>(-20, 45);
     const BoxStyle& style = styleOf(songName);
@@ -109,6 +104,11 @@ DialogueBox::DialogueBox(bool, const rt::Ref<rt::Array>& lines) : OrbTypedSprite
 
     skipText = DialogueSkipHint::make();
     add(skipText.get());
+    // Started last: a construction that fails leaves no timer behind.
+    fadeInTimer_ = rt::make<OrbTimer>();
+    fadeInTimer_->start(0.83, linked("fadeIn", [](DialogueBox& self) {
+        self.bgFade->set_alpha(std::min(self.bgFade->alpha + 1 / 5.0 * 0.7, 0.7));
+    }), 5);
 }
 
 rt::Ref<OrbSprite> DialogueBox::portrait(double x, const std::string& sheet, const std::string& prefix) {
@@ -172,8 +172,7 @@ void DialogueBox::startDialogue() {
     const std::string line = dialogueList->get(0).toString();
     swagDialogue->resetText(line);
     swagDialogue->start(0.04, true);
-    const rt::Ref<DialogueBox> self(this);
-    swagDialogue->completeCallback = action("lineTyped", [self] { self->lineTyped(); });
+    swagDialogue->completeCallback = linked("lineTyped", [](DialogueBox& self) { self.lineTyped(); });
     handSelect->set_visible(false);
     dialogueEnded = false;
     // An empty line has nothing to type, so typing would never report its end: it counts as typed.
@@ -218,30 +217,44 @@ void DialogueBox::dialogueCompleted() {
         const rt::Ref<OrbSound> music = OrbG::sound->music;
         music->fadeOut(1.5, 0, action("stopMusic", [music] { music->stop(); }));
     }
-    const rt::Ref<DialogueBox> self(this);
     fadeOutTimer_ = rt::make<OrbTimer>();
-    fadeOutTimer_->start(0.2, action("fadeOut", [self] {
-        for (OrbSprite* sprite : {static_cast<OrbSprite*>(self->box.get()), static_cast<OrbSprite*>(self->swagDialogue.get()),
-                                  self->handSelect.get()})
+    fadeOutTimer_->start(0.2, linked("fadeOut", [](DialogueBox& self) {
+        for (OrbSprite* sprite : {static_cast<OrbSprite*>(self.box.get()), static_cast<OrbSprite*>(self.swagDialogue.get()),
+                                  self.handSelect.get()})
             sprite->set_alpha(sprite->alpha - 1 / 5.0);
-        self->bgFade->set_alpha(self->bgFade->alpha - 1 / 5.0 * 0.7);
-        self->portraitLeft->set_visible(false);
-        self->portraitRight->set_visible(false);
+        self.bgFade->set_alpha(self.bgFade->alpha - 1 / 5.0 * 0.7);
+        self.portraitLeft->set_visible(false);
+        self.portraitRight->set_visible(false);
     }), 5);
     swagDialogue->skip();
     skipText->set_visible(false);
     finishTimer_ = rt::make<OrbTimer>();
-    finishTimer_->start(1.5, action("finish", [self] {
-        if (!self->finishThing.isNull()) rt::callValue(self->finishThing);
-        self->kill();
+    finishTimer_->start(1.5, linked("finish", [](DialogueBox& self) {
+        if (!self.finishThing.isNull()) rt::callValue(self.finishThing);
+        self.kill();
     }));
 }
 
-void DialogueBox::destroy() {
+DialogueBox::~DialogueBox() {
+    link_->target = nullptr;
+    cancelTimers();
+}
+
+rt::Value DialogueBox::linked(const char* name, std::function<void(DialogueBox&)> run) const {
+    return action(name, [link = link_, run = std::move(run)] {
+        if (const rt::Ref<DialogueBox> self = link->hold()) run(*self);
+    });
+}
+
+void DialogueBox::cancelTimers() {
     for (rt::Ref<OrbTimer>* timer : {&fadeInTimer_, &fadeOutTimer_, &finishTimer_}) {
         if (*timer) (*timer)->cancel();
         *timer = nullptr;
     }
+}
+
+void DialogueBox::destroy() {
+    cancelTimers();
     if (swagDialogue) swagDialogue->completeCallback = rt::Value();
     // The callbacks may hold the creator, which holds the box.
     finishThing = nextDialogueThing = skipDialogueThing = rt::Value();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "orb/OrbSprite.h"
@@ -7,6 +8,7 @@
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orb/text/OrbText.h"
 #include "orb/util/OrbTimer.h"
+#include "orb/util/OwnerLink.h"
 #include "runtime/Array.h"
 
 // The pixel-art dialogue of the school songs: a tinted background fades in, the speech box opens,
@@ -20,6 +22,8 @@ class DialogueBox : public OrbTypedSpriteGroup {
 public:
     // The flag is unused; `lines` is kept (not copied) and consumed from its front.
     DialogueBox(bool talkingRight = true, const rt::Ref<rt::Array>& lines = nullptr);
+    // Stops its timers: a box let go without destroy leaves nothing counting for it.
+    ~DialogueBox() override;
 
     rt::Ref<OrbSprite> box;
     std::string curCharacter;
@@ -53,6 +57,13 @@ private:
     rt::Ref<OrbTimer> fadeInTimer_;
     rt::Ref<OrbTimer> fadeOutTimer_;
     rt::Ref<OrbTimer> finishTimer_;
+    // What the timers' and the typing's callbacks reach the box through, so they do not keep it
+    // alive.
+    rt::Ref<OwnerLink<DialogueBox>> link_ = rt::make<OwnerLink<DialogueBox>>(this);
+
+    void cancelTimers();
+    // A callback that runs `run` on the box while it lives.
+    rt::Value linked(const char* name, std::function<void(DialogueBox&)> run) const;
 
     // A sprite of the sheet with its one-shot "enter" animation, sized for the pixel zoom.
     rt::Ref<OrbSprite> portrait(double x, const std::string& sheet, const std::string& prefix);

@@ -246,8 +246,11 @@ void ControlsSubState::updateAlt(bool doSwap) {
         curAlt = !curAlt;
         menufx::playSound("scrollMenu");
     }
-    const int32_t slot = curSelected * 2 + (curAlt ? 1 : 0);
-    AttachedSprite* box = slot < grpBlacks->members->length() ? grpBlacks->members->get(slot).as<AttachedSprite>() : nullptr;
+    // In 64 bits: a script may have set any row.
+    const int64_t slot = int64_t{curSelected} * 2 + (curAlt ? 1 : 0);
+    AttachedSprite* box = slot >= 0 && slot < grpBlacks->members->length()
+                              ? grpBlacks->members->get(static_cast<int32_t>(slot)).as<AttachedSprite>()
+                              : nullptr;
     selectSpr->sprTracker = rt::Ref<OrbSprite>(box);
     selectSpr->set_visible(box != nullptr);
 }

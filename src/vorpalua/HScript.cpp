@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
@@ -74,6 +75,32 @@ HScript::Source HScript::sourceOf(const rt::Value& parent, const std::string& fi
 HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Value& vars)
     : HScript(parent, file, vars, sourceOf(parent, file)) {}
 
+namespace {
+
+// Every script that exists, for the collection of those only they themselves hold. Never torn
+// down: scripts that other statics hold are freed at exit after it would be.
+std::vector<HScript*>& liveScripts() {
+    static auto* const scripts = new std::vector<HScript*>();
+    return *scripts;
+}
+
+}  // namespace
+
+void HScript::collectSelfHeld() {
+    std::vector<rt::Ref<HScript>> selfHeld;
+    for (HScript* script : liveScripts())
+        if (script->heldOnlyByItself()) selfHeld.emplace_back(script);
+    for (const rt::Ref<HScript>& script : selfHeld) script->destroy();
+}
+
+bool HScript::heldOnlyByItself() const {
+    if (!interp) return false;
+    int32_t own = returnValue.rawObject() == this ? 1 : 0;
+    for (const auto& [name, value] : interp->variables->entries())
+        if (value.rawObject() == this) ++own;
+    return own > 0 && refCount() == own;
+}
+
 HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Value& vars, const Source& source)
     : Rune(source.text, configFor(source.name)) {
     filePath = file;
@@ -92,9 +119,14 @@ HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Val
     }
     preset();
     set_varsToBring(vars);
+    collectSelfHeld();
+    liveScripts().push_back(this);
 }
 
-HScript::~HScript() { *self_ = nullptr; }
+HScript::~HScript() {
+    *self_ = nullptr;
+    std::erase(liveScripts(), this);
+}
 
 rt::Ref<HScript> HScript::create(const rt::Value& parent, const std::string& file, const rt::Value& vars, bool manualRun) {
     auto script = rt::make<HScript>(parent, file, vars);

@@ -66,6 +66,12 @@ private:
     void presetFunctions();
     void presetValues();
 
+    // The script's `this` holds it through its own interpreter, so a script let go without
+    // destroy would keep itself: each new script first destroys those held by nothing but their
+    // own variables and result, which frees them.
+    static void collectSelfHeld();
+    bool heldOnlyByItself() const;
+
     // This script while it lives, for the preset functions that read its fields: a function
     // value may outlive the script it came from.
     std::shared_ptr<HScript*> self_ = std::make_shared<HScript*>(this);

@@ -52,6 +52,8 @@ TEST(RuneLib, HugeCountsAreScriptErrorsAndSmallOnesAreMade) {
         {"StringTools.lpad('7', '0', 1e308)", "thrown:Padded length 2147483647 is over the limit"},
         {"StringTools.rpad('7', 'ab', 1e308)", "thrown:Padded length 2147483647 is over the limit"},
         {"[StringTools.lpad('7', '0', 4), StringTools.rpad('7', 'ab', 4)]", "Array:[0007,7abab]"},
+        {"StringTools.hex(255, 1e308)", "thrown:Hex digits 2147483647 is over the limit"},
+        {"[StringTools.hex(255, 4), StringTools.hex(255, -1e308)]", "Array:[00FF,FF]"},
         {"[StringTools.lpad('7', '', 1e308), StringTools.rpad('abc', '0', -1e308)]", "Array:[7,abc]"},
         {"new orb.system.debug.completion.CompletionList(1).createPopupEntries(1e308)",
          "thrown:Popup rows 2147483647 is over the limit"},
@@ -61,6 +63,8 @@ TEST(RuneLib, HugeCountsAreScriptErrorsAndSmallOnesAreMade) {
         {"new orb.input.gamepad.OrbGamepad(0, new orb.input.gamepad.OrbGamepadManager()).getButton(1e308)",
          "thrown:Button id 2147483647 is over the limit"},
         {"new orb.input.gamepad.OrbGamepad(0, new orb.input.gamepad.OrbGamepadManager()).getButton(40).value", "Float:0"},
+        {"new haxe.io.Bytes(1e308)", "thrown:Bytes length 2147483647 is over the limit"},
+        {"[new haxe.io.Bytes(5).length, new haxe.io.Bytes(-3).length]", "Array:[5,0]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -265,6 +265,43 @@ TEST_F(HScriptTest, HandedVariablesAndAFailedFirstRun) {
     manual->destroy();  // never run, so never registered for the teardown to destroy
 }
 
+// A script's `this` holds it through its own variables: one let go without destroy is destroyed,
+// and so freed, when the next script is made; one still held elsewhere is left alone.
+TEST_F(HScriptTest, AScriptOnlyItselfHoldsIsFreedWhenTheNextIsMade) {
+    class Probe : public rt::Object {
+    public:
+        explicit Probe(bool& freed) : freed(freed) {}
+        ~Probe() override { freed = true; }
+        bool& freed;
+    };
+    const rt::ClassInfo& scriptClass = rt::deref(rt::ClassInfo::byName("vorpalua.HScript"));
+    const struct {
+        const char* what;
+        const char* text;
+        bool manualRun;
+    } cases[] = {
+        {"never run", "this", true},
+        {"run to a result that is itself, then taken out of the registry", "this", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool freed = false;
+        rt::Value made = scriptClass.construct(std::vector<rt::Value>{rt::Value(), rt::Value(c.text), rt::Value(), rt::Value(c.manualRun)});
+        rt::callMethod(made, "set", std::vector<rt::Value>{rt::Value("probe"), rt::Value(rt::make<Probe>(freed))});
+        if (!c.manualRun) {
+            EXPECT_EQ(rt::getProperty(made, "returnValue").rawObject(), made.rawObject());
+            Rune::instances()->remove(rt::callMethod(made, "get_name", {}).toString());
+        }
+        const rt::Value kept = scriptClass.construct(std::vector<rt::Value>{rt::Value(), rt::Value("1"), rt::Value(), rt::Value(true)});
+        made = rt::Value();
+        EXPECT_FALSE(freed);
+        const rt::Value next = scriptClass.construct(std::vector<rt::Value>{rt::Value(), rt::Value("2"), rt::Value(), rt::Value(true)});
+        EXPECT_TRUE(freed);
+        EXPECT_TRUE(kept.as<HScript>()->interp) << "the kept script was left alone";
+        for (const rt::Value& script : {kept, next}) script.as<HScript>()->destroy();
+    }
+}
+
 TEST_F(HScriptTest, FilesReachOnlyTheGameFoldersAndWriteOnlyMods) {
     write("assets/data/a.txt", "game text");
     write("../secret.txt", "secret");

@@ -99,7 +99,7 @@ void VorpaUIInputText::construct(int32_t width, const std::string& value, int32_
     selection->set_color(0xFF0000FF);
 
     fieldWidth = width;
-    setGraphicSize(width + 2, textObj->get_height() + 2);
+    setGraphicSize(rt::saturatingAdd(width, 2), textObj->get_height() + 2);
     updateHitbox();
     set_text(value);
 

@@ -6,21 +6,24 @@
 #include "orb/util/OrbSignal0.h"
 
 OrbVideoSprite::OrbVideoSprite(double x, double y) : OrbSprite(x, y), bitmap(rt::make<platform::Video>()) {
-    // The listeners hold the sprite until destroy() takes them away.
-    const rt::Ref<OrbVideoSprite> self(this);
-    showPicture_ = platform::VideoEvent::listener("showPicture", [self] {
-        if (self->bitmap && self->bitmap->bitmapData) self->loadGraphic(rt::Value(self->bitmap->bitmapData));
+    const rt::Ref<OwnerLink<OrbVideoSprite>> link = link_;
+    showPicture_ = platform::VideoEvent::listener("showPicture", [link] {
+        const rt::Ref<OrbVideoSprite> self = link->hold();
+        if (self && self->bitmap && self->bitmap->bitmapData) self->loadGraphic(rt::Value(self->bitmap->bitmapData));
     });
-    followVolume_ = platform::VideoEvent::listener("followVolume", [self] {
-        if (self->bitmap && OrbG::sound) self->bitmap->setVolume(OrbG::sound->muted ? 0 : OrbG::sound->volume);
+    followVolume_ = platform::VideoEvent::listener("followVolume", [link] {
+        const rt::Ref<OrbVideoSprite> self = link->hold();
+        if (self && self->bitmap && OrbG::sound) self->bitmap->setVolume(OrbG::sound->muted ? 0 : OrbG::sound->volume);
     });
-    pauseOnFocusLost_ = platform::VideoEvent::listener("pauseOnFocusLost", [self] {
-        if (!self->bitmap || !self->bitmap->isPlaying()) return;
+    pauseOnFocusLost_ = platform::VideoEvent::listener("pauseOnFocusLost", [link] {
+        const rt::Ref<OrbVideoSprite> self = link->hold();
+        if (!self || !self->bitmap || !self->bitmap->isPlaying()) return;
         self->bitmap->pause();
         self->pausedByFocus_ = true;
     });
-    resumeOnFocus_ = platform::VideoEvent::listener("resumeOnFocus", [self] {
-        if (!self->pausedByFocus_) return;
+    resumeOnFocus_ = platform::VideoEvent::listener("resumeOnFocus", [link] {
+        const rt::Ref<OrbVideoSprite> self = link->hold();
+        if (!self || !self->pausedByFocus_) return;
         self->pausedByFocus_ = false;
         if (self->bitmap) self->bitmap->resume();
     });
@@ -28,6 +31,11 @@ OrbVideoSprite::OrbVideoSprite(double x, double y) : OrbSprite(x, y), bitmap(rt:
     OrbG::signals->postUpdate->add(followVolume_);
     OrbG::signals->focusLost->add(pauseOnFocusLost_);
     OrbG::signals->focusGained->add(resumeOnFocus_);
+}
+
+OrbVideoSprite::~OrbVideoSprite() {
+    link_->target = nullptr;
+    leaveSignals();
 }
 
 bool OrbVideoSprite::load(const std::string& location, const std::vector<std::string>& options) {
@@ -39,16 +47,18 @@ void OrbVideoSprite::kill() {
     OrbSprite::kill();
 }
 
-void OrbVideoSprite::destroy() {
+void OrbVideoSprite::leaveSignals() {
     if (OrbG::signals) {
         OrbG::signals->postUpdate->remove(followVolume_);
         OrbG::signals->focusLost->remove(pauseOnFocusLost_);
         OrbG::signals->focusGained->remove(resumeOnFocus_);
     }
-    if (bitmap) {
-        bitmap->onFormatSetup->remove(showPicture_);
-        bitmap->dispose();
-    }
+    if (bitmap) bitmap->onFormatSetup->remove(showPicture_);
+}
+
+void OrbVideoSprite::destroy() {
+    leaveSignals();
+    if (bitmap) bitmap->dispose();
     showPicture_ = followVolume_ = pauseOnFocusLost_ = resumeOnFocus_ = rt::Value();
     OrbSprite::destroy();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "orb/OrbSprite.h"
+#include "orb/util/OwnerLink.h"
 #include "platform/media/Video.h"
 
 // A sprite that shows a video: its graphic is the picture of `bitmap`, which plays the file
@@ -14,6 +15,8 @@ class OrbVideoSprite : public OrbSprite {
 
 public:
     explicit OrbVideoSprite(double x = 0, double y = 0);
+    // Leaves the game's signals, so that a sprite let go without destroy leaves nothing behind.
+    ~OrbVideoSprite() override;
 
     // The video; play, pause and its events go through it.
     rt::Ref<platform::Video> bitmap;
@@ -26,7 +29,11 @@ public:
     void destroy() override;
 
 private:
-    // Listeners held so that they can be removed again.
+    void leaveSignals();
+
+    // Listeners held so that they can be removed again. They reach the sprite through `link_`,
+    // so the video's event and the game's signals do not keep it alive.
     rt::Value showPicture_, followVolume_, pauseOnFocusLost_, resumeOnFocus_;
     bool pausedByFocus_ = false;
+    rt::Ref<OwnerLink<OrbVideoSprite>> link_ = rt::make<OwnerLink<OrbVideoSprite>>(this);
 };

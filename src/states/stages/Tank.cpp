@@ -19,6 +19,12 @@ rt::Ref<BGSprite> animated(const char* image, double x, double y, double scrollX
 
 Tank::~Tank() { _link->target = nullptr; }
 
+rt::Value Tank::linked(const char* name, std::function<void(Tank&)> action) const {
+    return StageKit::callback(name, [link = _link, action = std::move(action)] {
+        if (const rt::Ref<Tank> stage = link->hold()) action(*stage);
+    });
+}
+
 void Tank::create() {
     const bool full = !ClientPrefs::data->lowQuality;
     add(rt::make<BGSprite>(std::string("tankSky"), -400, -400, 0, 0));
@@ -61,10 +67,9 @@ void Tank::create() {
     const std::string song = get_songName().toString();
     setDefaultGF(song == "overload" ? "vira-speaker" : "gf-gunners");
     if (!PlayState::isStoryMode || PlayState::seenCutscene) return;
-    const rt::Ref<Tank> self(this);
-    if (song == "grumble") setStartCallback(StageKit::callback("grumbleIntro", [self] { self->grumbleIntro(); }));
-    else if (song == "cannons") setStartCallback(StageKit::callback("cannonsIntro", [self] { self->cannonsIntro(); }));
-    else if (song == "overload") setStartCallback(StageKit::callback("overloadIntro", [self] { self->overloadIntro(); }));
+    if (song == "grumble") setStartCallback(linked("grumbleIntro", [](Tank& self) { self.grumbleIntro(); }));
+    else if (song == "cannons") setStartCallback(linked("cannonsIntro", [](Tank& self) { self.cannonsIntro(); }));
+    else if (song == "overload") setStartCallback(linked("overloadIntro", [](Tank& self) { self.overloadIntro(); }));
 }
 
 void Tank::createPost() {

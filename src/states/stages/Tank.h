@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "backend/BaseStage.h"
 #include "orb/util/OwnerLink.h"
 #include "cutscenes/CutsceneHandler.h"
@@ -57,7 +59,10 @@ private:
 
     // The listener of `viraAnimationEnded` on the atlas of `vira`, until the last animation ends.
     rt::Value viraEnded_;
-    // What that listener reaches the stage through: a script may keep `vira` after the stage is
-    // gone.
+    // What that listener and the intros' callbacks reach the stage through: a script may keep
+    // `vira` or the runner after the stage is gone, and the stage holds the runner.
     rt::Ref<OwnerLink<Tank>> _link = rt::make<OwnerLink<Tank>>(this);
+
+    // A function value without arguments that runs `action` on the stage while it lives.
+    rt::Value linked(const char* name, std::function<void(Tank&)> action) const;
 };

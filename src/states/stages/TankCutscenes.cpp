@@ -82,9 +82,8 @@ void Tank::prepareCutscene() {
     gunner = atlasDouble(dad->x + 419, dad->y + 225, "cutscenes/gunner");
     addBehindDad(gunner);
     cutsceneHandler->push(gunner);
-    const rt::Ref<Tank> self(this);
-    cutsceneHandler->finishCallback = StageKit::callback("finishCutscene", [self] { self->finishCutscene(); });
-    cutsceneHandler->skipCallback = StageKit::callback("skipCutscene", [self] { self->skipCutscene(); });
+    cutsceneHandler->finishCallback = linked("finishCutscene", [](Tank& self) { self.finishCutscene(); });
+    cutsceneHandler->skipCallback = linked("skipCutscene", [](Tank& self) { self.skipCutscene(); });
     get_camFollow()->setPosition(dad->x + 280, dad->y + 170);
 }
 
@@ -134,23 +133,22 @@ void Tank::grumbleIntro() {
     gunner->anim->play("wellWell", true);
     OrbG::camera->set_zoom(OrbG::camera->zoom * 1.2);
 
-    const rt::Ref<Tank> self(this);
-    cutsceneHandler->timer(0.1, StageKit::callback("wellWellWell", [self, wellWellWell] {
+    cutsceneHandler->timer(0.1, linked("wellWellWell", [wellWellWell](Tank& self) {
                                wellWellWell->play(true);
-                               self->audioPlaying = wellWellWell;
+                               self.audioPlaying = wellWellWell;
                            }));
-    cutsceneHandler->timer(3, StageKit::callback("lookAtPlayer", [self] { moveBy(*self->get_camFollow(), 750, 100); }));
-    cutsceneHandler->timer(4.5, StageKit::callback("beep", [self] {
-                               const rt::Ref<Character> boyfriend = self->get_boyfriend();
+    cutsceneHandler->timer(3, linked("lookAtPlayer", [](Tank& self) { moveBy(*self.get_camFollow(), 750, 100); }));
+    cutsceneHandler->timer(4.5, linked("beep", [](Tank& self) {
+                               const rt::Ref<Character> boyfriend = self.get_boyfriend();
                                boyfriend->playAnim("singUP", true);
                                boyfriend->specialAnim = true;
                                StageKit::playSound("bfBeep");
                            }));
-    cutsceneHandler->timer(6, StageKit::callback("killYou", [self, killYou] {
-                               moveBy(*self->get_camFollow(), -750, -100);
-                               self->gunner->anim->play("killYou", true);
+    cutsceneHandler->timer(6, linked("killYou", [killYou](Tank& self) {
+                               moveBy(*self.get_camFollow(), -750, -100);
+                               self.gunner->anim->play("killYou", true);
                                killYou->play(true);
-                               self->audioPlaying = killYou;
+                               self.audioPlaying = killYou;
                            }));
 }
 
@@ -164,17 +162,16 @@ void Tank::cannonsIntro() {
     gunner->anim->play("tightBars", true);
     get_boyfriend()->animation->finish();
 
-    const rt::Ref<Tank> self(this);
-    cutsceneHandler->onStart = StageKit::callback("cannonsStart", [self, tankSong2] {
-        const double zoom = self->get_defaultCamZoom();
+    cutsceneHandler->onStart = linked("cannonsStart", [tankSong2](Tank& self) {
+        const double zoom = self.get_defaultCamZoom();
         tankSong2->play(true);
-        self->audioPlaying = tankSong2;
+        self.audioPlaying = tankSong2;
         tweenCamera(zoom * 1.2, 4, "quadInOut");
         tweenCamera(zoom * 1.2 * 1.2, 0.5, "quadInOut", 4);
         tweenCamera(zoom * 1.2, 1, "quadInOut", 4.5);
     });
-    cutsceneHandler->timer(4, StageKit::callback("sad", [self] {
-                               const rt::Ref<Character> gf = self->get_gf();
+    cutsceneHandler->timer(4, linked("sad", [](Tank& self) {
+                               const rt::Ref<Character> gf = self.get_gf();
                                if (!gf) return;
                                gf->playAnim("sad", true);
                                Character* girlfriend = gf.get();
@@ -209,11 +206,7 @@ void Tank::overloadIntro() {
     vira->anim->play("dance", true);
     addBehindGF(vira);
     cutsceneHandler->push(vira);
-    const rt::Ref<OwnerLink<Tank>> link = _link;
-    viraEnded_ = rt::Value(rt::makeFunction("viraEnded", 0, [link](std::span<const rt::Value>) {
-        if (Tank* stage = link->target) stage->viraAnimationEnded();
-        return rt::Value();
-    }));
+    viraEnded_ = linked("viraEnded", [](Tank& self) { self.viraAnimationEnded(); });
     vira->anim->onComplete->add(viraEnded_);
 
     boyfriendCutscene = rt::make<OrbSprite>(boyfriend->x + 5, boyfriend->y + 20);
@@ -229,38 +222,36 @@ void Tank::overloadIntro() {
     addSymbols(*gunner, {{"godEffingDamnIt", "TANK TALK 3 P1 UNCUT"}, {"lookWhoItIs", "TANK TALK 3 P2 UNCUT"}});
     gunner->anim->play("godEffingDamnIt", true);
 
-    const rt::Ref<Tank> self(this);
-    cutsceneHandler->onStart = StageKit::callback("overloadStart", [self, overloadCutscene] {
+    cutsceneHandler->onStart = linked("overloadStart", [overloadCutscene](Tank& self) {
         overloadCutscene->play(true);
-        self->audioPlaying = overloadCutscene;
+        self.audioPlaying = overloadCutscene;
     });
-    cutsceneHandler->timer(15.2, StageKit::callback("dieBitch", [self] {
+    cutsceneHandler->timer(15.2, linked("dieBitch", [](Tank& self) {
                                auto to = rt::make<rt::Record>();
                                to->set("x", 650);
                                to->set("y", 300);
                                auto options = rt::make<rt::Record>();
                                options->set("ease", OrbEase::byName("sineOut"));
-                               OrbTween::tween(rt::Value(self->get_camFollow()), rt::Value(to), 1, rt::Value(options));
+                               OrbTween::tween(rt::Value(self.get_camFollow()), rt::Value(to), 1, rt::Value(options));
                                tweenCamera(1.296, 2.25, "quadInOut");
-                               self->vira->anim->play("dieBitch", true);
+                               self.vira->anim->play("dieBitch", true);
                            }));
-    cutsceneHandler->timer(17.5, StageKit::callback("zoomBack", [self] { self->zoomBack(); }));
-    cutsceneHandler->timer(19.5, StageKit::callback("lookWhoItIs",
-                                                    [self] { self->gunner->anim->play("lookWhoItIs", true); }));
-    cutsceneHandler->timer(20, StageKit::callback("lookAtDad", [self] {
-                               const rt::Ref<Character> dad = self->get_dad();
-                               self->get_camFollow()->setPosition(dad->x + 500, dad->y + 170);
+    cutsceneHandler->timer(17.5, linked("zoomBack", [](Tank& self) { self.zoomBack(); }));
+    cutsceneHandler->timer(19.5, linked("lookWhoItIs", [](Tank& self) { self.gunner->anim->play("lookWhoItIs", true); }));
+    cutsceneHandler->timer(20, linked("lookAtDad", [](Tank& self) {
+                               const rt::Ref<Character> dad = self.get_dad();
+                               self.get_camFollow()->setPosition(dad->x + 500, dad->y + 170);
                            }));
-    cutsceneHandler->timer(31.2, StageKit::callback("miss", [self] {
-                               const rt::Ref<Character> boyfriend = self->get_boyfriend();
+    cutsceneHandler->timer(31.2, linked("miss", [](Tank& self) {
+                               const rt::Ref<Character> boyfriend = self.get_boyfriend();
                                boyfriend->playAnim("singUPmiss", true);
                                boyfriend->animation->finishCallback = holdIdleAfter(boyfriend.get(), "singUPmiss");
-                               self->get_camFollow()->setPosition(boyfriend->x + 280, boyfriend->y + 200);
+                               self.get_camFollow()->setPosition(boyfriend->x + 280, boyfriend->y + 200);
                                OrbG::camera->snapToTarget();
-                               setCameraSpeed(*self, 12);
+                               setCameraSpeed(self, 12);
                                tweenCamera(1.296, 0.25, "elasticOut");
                            }));
-    cutsceneHandler->timer(32.2, StageKit::callback("zoomBack", [self] { self->zoomBack(); }));
+    cutsceneHandler->timer(32.2, linked("zoomBack", [](Tank& self) { self.zoomBack(); }));
 }
 
 void Tank::viraAnimationEnded() {

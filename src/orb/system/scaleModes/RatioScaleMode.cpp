@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "orb/OrbG.h"
+#include "runtime/Numbers.h"
 
+// A game or window of no height gives no ratio (NaN): the size then saturates like any number
+// from outside.
 void RatioScaleMode::updateGameSize(int32_t width, int32_t height) {
     const double ratio = static_cast<double>(OrbG::width) / OrbG::height;
     const double windowRatio = static_cast<double>(width) / height;
@@ -11,10 +14,10 @@ void RatioScaleMode::updateGameSize(int32_t width, int32_t height) {
     if (fillScreen) fitWidth = !fitWidth;
     if (fitWidth) {
         gameSize->x = width;
-        gameSize->y = static_cast<int32_t>(std::floor(gameSize->x / ratio));
+        gameSize->y = rt::saturate<int32_t>(std::floor(gameSize->x / ratio));
     } else {
         gameSize->y = height;
-        gameSize->x = static_cast<int32_t>(std::floor(gameSize->y * ratio));
+        gameSize->x = rt::saturate<int32_t>(std::floor(gameSize->y * ratio));
     }
 }
 

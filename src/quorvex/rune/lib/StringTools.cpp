@@ -68,7 +68,9 @@ std::string StringTools::hex(int32_t n, int32_t digits) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%X", static_cast<uint32_t>(n));
     std::string s = buf;
-    if (static_cast<int32_t>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
+    if (static_cast<int32_t>(s.size()) >= digits) return s;
+    rt::checkSize(digits, kMaxPadLength + 1, "Hex digits");
+    s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
     return s;
 }
 
