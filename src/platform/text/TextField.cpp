@@ -276,15 +276,16 @@ DisplayObject::PointerHit TextField::pointerHit(const Point& stagePoint, Display
     return PointerHit::TARGET;
 }
 
-void TextField::renderToBitmap(BitmapData& target, const Matrix& matrix) {
+void TextField::renderToBitmap(BitmapData& target, std::span<const Matrix> copies) {
     validate();
     syncBox();
-    TextPainter painter(target, matrix, Rectangle{0, 0, width_, height_});
-    TextDrawing::visit(
-        layout_, box_, [&](const Rectangle& r, uint32_t rgb) { painter.fillRect(r, rgb); },
-        [&](const rt::Ref<BitmapData>& page, const GlyphAtlas::Glyph& image, double x, double y, uint32_t rgb) {
-            painter.drawGlyph(*page, image, x, y, rgb);
-        });
+    TextPainter::paint(target, copies, Rectangle{0, 0, width_, height_}, [&](TextPainter& painter) {
+        TextDrawing::visit(
+            layout_, box_, [&](const Rectangle& r, uint32_t rgb) { painter.fillRect(r, rgb); },
+            [&](const rt::Ref<BitmapData>& page, const GlyphAtlas::Glyph& image, double x, double y, uint32_t rgb) {
+                painter.drawGlyph(*page, image, x, y, rgb);
+            });
+    });
 }
 
 void TextField::syncBox() {
