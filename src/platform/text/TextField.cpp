@@ -97,12 +97,25 @@ void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIn
     int32_t begin, end;
     range(beginIndex, endIndex, begin, end);
     if (begin >= end) return;
+    // A change of colour alone that leaves the runs where they were (each is shaped on its own)
+    // leaves the laid-out glyphs where they are.
+    bool colourAlone = !layoutDirty_;
+    std::vector<int32_t> ends;
+    for (const TextRun& r : runs_) ends.push_back(r.end);
     splitAt(begin);
     splitAt(end);
-    for (TextRun& r : runs_)
-        if (r.begin >= begin && r.end <= end && r.begin < r.end) r.style.apply(*format);
+    for (TextRun& r : runs_) {
+        if (r.begin < begin || r.end > end || r.begin >= r.end) continue;
+        TextStyle before = r.style;
+        r.style.apply(*format);
+        before.color = r.style.color;
+        colourAlone = colourAlone && before == r.style;
+    }
     mergeRuns();
-    invalidate();
+    colourAlone = colourAlone && std::equal(ends.begin(), ends.end(), runs_.begin(), runs_.end(),
+                                            [](int32_t e, const TextRun& r) { return e == r.end; });
+    if (colourAlone && layout_.recolour(runs_)) drawingDirty_ = true;
+    else invalidate();
 }
 
 rt::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex, int32_t endIndex) const {

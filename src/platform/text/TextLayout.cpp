@@ -16,11 +16,12 @@ namespace {
 bool isBreakSpace(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
+// The style of the first run ending after `index` (the runs are in order).
 const TextStyle& styleAt(const std::vector<TextRun>& runs, int32_t index) {
     static const TextStyle fallback;
-    for (const TextRun& r : runs)
-        if (index < r.end) return r.style;
-    return runs.empty() ? fallback : runs.back().style;
+    const auto run = std::upper_bound(runs.begin(), runs.end(), index,
+                                      [](int32_t i, const TextRun& r) { return i < r.end; });
+    return run != runs.end() ? run->style : runs.empty() ? fallback : runs.back().style;
 }
 
 int pixelSize(double size) { return std::max(1, int(std::lround(size))); }
@@ -64,6 +65,12 @@ void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& 
         maxCaretX_ = std::max(maxCaretX_, carets_[i]);
     }
     for (Underline& u : underlines_) u.y += lines_[size_t(u.line)].y;
+}
+
+bool TextLayout::recolour(const std::vector<TextRun>& runs) {
+    if (!underlines_.empty()) return false;
+    for (Glyph& g : glyphs_) g.color = styleAt(runs, g.cluster).color;
+    return true;
 }
 
 void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<TextRun>& runs, int32_t begin,
@@ -173,8 +180,8 @@ void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, 
         double& caret = carets_[size_t(it.cluster)];
         if (std::isnan(caret)) caret = pen;
         if (!it.space)
-            glyphs_.push_back({&it.font->atlas(pixelSize(s.size), s.bold, s.italic), it.glyph, pen + it.offsetX,
-                               line.ascent - it.offsetY, s.color, index});
+            glyphs_.push_back({&it.font->atlas(pixelSize(s.size), s.bold, s.italic), it.glyph, it.cluster,
+                               pen + it.offsetX, line.ascent - it.offsetY, s.color, index});
         if (s.underline && i < visible) {
             const double y = line.ascent + it.font->underlinePosition(s.size);
             const double thickness = it.font->underlineThickness(s.size);

@@ -34,7 +34,8 @@ public:
     };
     struct Glyph {
         GlyphAtlas* atlas = nullptr;
-        uint32_t index = 0;  // glyph id in its font
+        uint32_t index = 0;    // glyph id in its font
+        int32_t cluster = 0;  // index of its first character
         double x = 0, baseline = 0;
         uint32_t color = 0;  // RGB
         int32_t line = 0;
@@ -52,6 +53,10 @@ public:
 
     // `runs` cover the text without gaps, in order; `width` is the field's width (gutters included).
     void layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap);
+
+    // Takes the colours of `runs`, which are those laid out but for colours: false, changing
+    // nothing, when the text is underlined (underlines of one colour are joined).
+    bool recolour(const std::vector<TextRun>& runs);
 
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<Glyph>& glyphs() const { return glyphs_; }

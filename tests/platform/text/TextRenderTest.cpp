@@ -153,3 +153,55 @@ TEST(TextPaintTest, CopiesPaintAsEachCopyInTurn) {
         EXPECT_GT(changed, 400) << c.what;
     }
 }
+
+// A field given new colours after it was laid out paints as one given them before: recoloured
+// in place while its runs stay where they were, laid out again when they split or join (each is
+// shaped on its own) or the text is underlined.
+TEST(TextPaintTest, NewColoursPaintAsColoursGivenBefore) {
+    struct Format {
+        uint32_t colour;
+        int32_t begin, end;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Format> before, after;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"the whole text", {}, {{0xFF0000, -1, -1}}, false},
+        {"a part in a colour of its own", {}, {{0xFF0000, 1, 4}}, false},
+        {"a part given another colour", {{0xFF0000, 1, 4}}, {{0x00FF00, 1, 4}}, false},
+        {"a part back in its neighbours' colour", {{0xFF0000, 1, 4}}, {{0x112233, 1, 4}}, false},
+        {"underlined text", {}, {{0xFF0000, -1, -1}}, true},
+    };
+    for (const Case& c : cases) {
+        auto made = [&](bool paintedBetween) {
+            auto tf = rt::make<TextField>();
+            tf->setWidth(120);
+            tf->setHeight(30);
+            auto format = rt::make<TextFormat>(std::nullopt, 18.0, 0x112233u);
+            format->underline = c.underline;
+            tf->setDefaultTextFormat(format);
+            tf->setText("AVAWAY Wo");
+            auto apply = [&](const std::vector<Format>& formats) {
+                for (const Format& f : formats)
+                    tf->setTextFormat(rt::make<TextFormat>(std::nullopt, std::nullopt, f.colour), f.begin, f.end);
+            };
+            apply(c.before);
+            auto bitmap = rt::make<BitmapData>(120, 30, true, 0);
+            if (paintedBetween) tf->renderToBitmap(*bitmap, Matrix());
+            apply(c.after);
+            bitmap->fillRect(bitmap->rect(), 0);
+            tf->renderToBitmap(*bitmap, Matrix());
+            return bitmap;
+        };
+        const auto changed = made(true), fresh = made(false);
+        int coloured = 0;
+        for (int y = 0; y < fresh->height(); ++y)
+            for (int x = 0; x < fresh->width(); ++x) {
+                ASSERT_EQ(changed->getPixel32(x, y), fresh->getPixel32(x, y)) << c.what << " at " << x << "," << y;
+                coloured += fresh->getPixel32(x, y) >> 24 == 0xFF;
+            }
+        EXPECT_GT(coloured, 50) << c.what;
+    }
+}
