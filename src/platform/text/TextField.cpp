@@ -150,7 +150,7 @@ void TextField::setWidth(double value) {
 
 void TextField::setHeight(double value) {
     height_ = std::max(0.0, value);
-    invalidate();
+    boxDirty_ = true;
 }
 
 void TextField::setAutoSize(TextFieldAutoSize mode) {
@@ -169,10 +169,10 @@ void TextField::setBackground(bool value) { box_.background = value, drawingDirt
 void TextField::setBackgroundColor(uint32_t rgb) { box_.backgroundColor = rgb & 0xFFFFFF, drawingDirty_ = true; }
 
 void TextField::validate() {
-    if (!layoutDirty_) return;
-    layoutDirty_ = false;
+    if (!layoutDirty_ && !boxDirty_) return;
+    if (layoutDirty_) layout_.layout(text_, runs_, width_, wordWrap_);
+    layoutDirty_ = boxDirty_ = false;
     drawingDirty_ = true;
-    layout_.layout(text_, runs_, width_, wordWrap_);
     if (autoSize_ != TextFieldAutoSize::NONE) fitBox();
     scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
     scrollH_ = std::clamp(scrollH_, 0, maxScrollH());
@@ -189,7 +189,7 @@ void TextField::fitBox() {
     else if (autoSize_ == TextFieldAutoSize::CENTER) x += shift / 2;
     width_ = fitted;
     // Alignment depends on the width; wrapping does not (it is off).
-    layout_.layout(text_, runs_, width_, wordWrap_);
+    layout_.rewidth(text_, runs_, width_, wordWrap_);
 }
 
 double TextField::textWidth() { return validate(), layout_.textWidth(); }

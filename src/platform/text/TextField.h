@@ -155,7 +155,8 @@ private:
     TextLayout layout_;
     TextDrawing drawing_;
     TextDrawing::Box box_;
-    bool layoutDirty_ = true, drawingDirty_ = true;
+    // A new height changes the box's fit and the scroll limits, not the layout.
+    bool layoutDirty_ = true, boxDirty_ = false, drawingDirty_ = true;
 };
 
 }  // namespace platform

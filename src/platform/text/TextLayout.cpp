@@ -33,18 +33,32 @@ TextLayout::TextLayout() : buffer_(hb_buffer_create()) {}
 TextLayout::~TextLayout() { hb_buffer_destroy(buffer_); }
 
 void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap) {
+    place(text, runs, width, wordWrap, true);
+}
+
+void TextLayout::rewidth(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap) {
+    place(text, runs, width, wordWrap, false);
+}
+
+void TextLayout::place(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap,
+                       bool shape) {
+    if (shape) items_.clear(), paragraphItems_.assign(1, 0);
+    runs_ = &runs;
     lines_.clear();
     glyphs_.clear();
     underlines_.clear();
     const int32_t n = int32_t(text.size());
     rt::makeRoomFor(carets_, size_t(n) + 1);
     carets_.assign(size_t(n) + 1, std::nan(""));
-    for (int32_t begin = 0;;) {
+    for (int32_t begin = 0, paragraph = 0;; ++paragraph) {
         int32_t end = begin;
         while (end < n && !isLineBreak(text[size_t(end)])) ++end;
-        items_.clear();
-        shapeParagraph(text, runs, begin, end);
-        breakParagraph(styleAt(runs, begin), begin, end, width, wordWrap);
+        if (shape) {
+            shapeParagraph(text, runs, begin, end);
+            paragraphItems_.push_back(items_.size());
+        }
+        breakParagraph(styleAt(runs, begin), paragraphItems_[size_t(paragraph)], paragraphItems_[size_t(paragraph) + 1],
+                       begin, end, width, wordWrap);
         if (end >= n) break;
         begin = end + (text[size_t(end)] == u'\r' && end + 1 < n && text[size_t(end) + 1] == u'\n' ? 2 : 1);
     }
@@ -75,7 +89,8 @@ bool TextLayout::recolour(const std::vector<TextRun>& runs) {
 
 void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<TextRun>& runs, int32_t begin,
                                 int32_t end) {
-    for (const TextRun& run : runs) {
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const TextRun& run = runs[r];
         const int32_t b = std::max(begin, run.begin), e = std::min(end, run.end);
         Font* font = b < e ? Font::resolve(run.style.font) : nullptr;
         if (!font || run.style.size <= 0) continue;
@@ -101,7 +116,7 @@ void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<Te
             if (i + 1 == count || info[i + 1].cluster != info[i].cluster) it.advance += run.style.letterSpacing;
             it.offsetX = pos[i].x_offset / 64.0;
             it.offsetY = pos[i].y_offset / 64.0;
-            it.style = &run.style;
+            it.run = r;
             it.font = font;
             it.space = isBreakSpace(text[size_t(it.cluster)]);
             items_.push_back(it);
@@ -109,17 +124,16 @@ void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<Te
     }
 }
 
-void TextLayout::breakParagraph(const TextStyle& paragraph, int32_t begin, int32_t end,
+void TextLayout::breakParagraph(const TextStyle& paragraph, size_t first, size_t n, int32_t begin, int32_t end,
                                 double width, bool wordWrap) {
-    const size_t n = items_.size();
-    if (n == 0) {
-        addLine(paragraph, 0, 0, begin, end, width, true, true);
+    if (n == first) {
+        addLine(paragraph, first, first, begin, end, width, true, true);
         return;
     }
     const double room = width - 2 * kGutter - paragraph.leftMargin - paragraph.rightMargin;
     int32_t lineBegin = begin;
-    for (size_t start = 0; start < n;) {
-        const double available = room - (start == 0 ? paragraph.indent : 0);
+    for (size_t start = first; start < n;) {
+        const double available = room - (start == first ? paragraph.indent : 0);
         double x = 0;
         size_t afterSpace = start, stop = n;
         for (size_t i = start; i < n; ++i) {
@@ -133,7 +147,7 @@ void TextLayout::breakParagraph(const TextStyle& paragraph, int32_t begin, int32
         }
         const bool last = stop >= n;
         const int32_t lineEnd = last ? end : items_[stop].cluster;
-        addLine(paragraph, start, stop, lineBegin, lineEnd, width, start == 0, last);
+        addLine(paragraph, start, stop, lineBegin, lineEnd, width, start == first, last);
         lineBegin = lineEnd;
         start = stop;
     }
@@ -152,9 +166,10 @@ void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, 
     int spaces = 0;
     for (size_t i = first; i < last; ++i) {
         const Item& it = items_[i];
-        line.ascent = std::max(line.ascent, it.font->ascent(it.style->size));
-        line.descent = std::max(line.descent, it.font->descent(it.style->size));
-        line.leading = std::max(line.leading, it.style->leading);
+        const TextStyle& s = styleOf(it);
+        line.ascent = std::max(line.ascent, it.font->ascent(s.size));
+        line.descent = std::max(line.descent, it.font->descent(s.size));
+        line.leading = std::max(line.leading, s.leading);
         if (i < visible) line.width += it.advance, spaces += it.space;
     }
 
@@ -176,7 +191,7 @@ void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, 
     double pen = line.x;
     for (size_t i = first; i < last; ++i) {
         const Item& it = items_[i];
-        const TextStyle& s = *it.style;
+        const TextStyle& s = styleOf(it);
         double& caret = carets_[size_t(it.cluster)];
         if (std::isnan(caret)) caret = pen;
         if (!it.space)
