@@ -48,6 +48,9 @@ void TextLayout::place(const std::u16string& text, const std::vector<TextRun>& r
     glyphs_.clear();
     underlines_.clear();
     const int32_t n = int32_t(text.size());
+    // About a glyph per character: a long text grows its lists once.
+    rt::makeRoomFor(items_, size_t(n));
+    rt::makeRoomFor(glyphs_, size_t(n));
     rt::makeRoomFor(carets_, size_t(n) + 1);
     carets_.assign(size_t(n) + 1, std::nan(""));
     for (int32_t begin = 0, paragraph = 0;; ++paragraph) {
