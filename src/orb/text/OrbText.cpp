@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <SDL.h>
 
@@ -468,10 +469,14 @@ bool OrbText::stampOnAtlas(const rt::Ref<OrbAtlas>& atlas) {
     return true;
 }
 
-void OrbText::drawTextFieldTo(platform::BitmapData& target) {
+void OrbText::drawTextFieldTo(platform::BitmapData& target) { textField->renderToBitmap(target, fieldMatrix()); }
+
+platform::Matrix OrbText::fieldMatrix() {
+    // Moved there and back, as every drawing has left the sprite's matrix.
     _matrix->translate(-1, -1);
-    textField->renderToBitmap(target, *_matrix);
+    const platform::Matrix drawn = *_matrix;
     _matrix->translate(1, 1);
+    return drawn;
 }
 
 platform::BitmapData& OrbText::borderTarget() {
@@ -498,46 +503,50 @@ void OrbText::copyTextWithOffset(double x, double y) {
 
 void OrbText::applyBorderStyle() {
     // Each iteration draws the text again: a border of script-given size and quality (NaN,
-    // 1e308) stays within a bounded number of copies.
+    // 1e308) stays within a bounded number of copies, all painted together.
     constexpr int32_t kMaxIterations = 64;
     const int32_t iterations = std::clamp(rt::saturate<int32_t>(borderSize * borderQuality), 1, kMaxIterations);
     const double delta = borderSize / iterations;
+    std::vector<platform::Matrix> copies;
+    const auto copyWithOffset = [&](double x, double y) {
+        _matrix->translate(x, y);
+        copies.push_back(fieldMatrix());
+    };
     switch (borderStyle) {
         case OrbTextBorderStyle::NONE: return;
         case OrbTextBorderStyle::SHADOW:
-            applyFormats(_formatAdjusted, true);
-            for (int32_t i = 0; i < iterations; ++i) copyTextWithOffset(delta, delta);
+            for (int32_t i = 0; i < iterations; ++i) copyWithOffset(delta, delta);
             _matrix->translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
-            return;
+            break;
         case OrbTextBorderStyle::OUTLINE: {
-            applyFormats(_formatAdjusted, true);
             double c = delta;
             for (int32_t i = 0; i < iterations; ++i, c += delta) {
-                copyTextWithOffset(-c, -c);
-                copyTextWithOffset(c, 0);
-                copyTextWithOffset(c, 0);
-                copyTextWithOffset(0, c);
-                copyTextWithOffset(0, c);
-                copyTextWithOffset(-c, 0);
-                copyTextWithOffset(-c, 0);
-                copyTextWithOffset(0, -c);
+                copyWithOffset(-c, -c);
+                copyWithOffset(c, 0);
+                copyWithOffset(c, 0);
+                copyWithOffset(0, c);
+                copyWithOffset(0, c);
+                copyWithOffset(-c, 0);
+                copyWithOffset(-c, 0);
+                copyWithOffset(0, -c);
                 _matrix->translate(c, 0);
             }
-            return;
+            break;
         }
         case OrbTextBorderStyle::OUTLINE_FAST: {
-            applyFormats(_formatAdjusted, true);
             double c = delta;
             for (int32_t i = 0; i < iterations; ++i, c += delta) {
-                copyTextWithOffset(-c, -c);
-                copyTextWithOffset(2 * c, 0);
-                copyTextWithOffset(0, 2 * c);
-                copyTextWithOffset(-2 * c, 0);
+                copyWithOffset(-c, -c);
+                copyWithOffset(2 * c, 0);
+                copyWithOffset(0, 2 * c);
+                copyWithOffset(-2 * c, 0);
                 _matrix->translate(c, -c);
             }
-            return;
+            break;
         }
     }
+    applyFormats(_formatAdjusted, true);
+    textField->renderToBitmap(borderTarget(), copies);
 }
 
 void OrbText::applyBorderTransparency() { fadeBorderLayer(false); }

@@ -124,6 +124,8 @@ public:
     // false when the atlas took nothing.
     bool stampOnAtlas(const rt::Ref<OrbAtlas>& atlas);
     void drawTextFieldTo(platform::BitmapData& target);
+    // The matrix the field is drawn through: the sprite's, moved past the picture's margin.
+    platform::Matrix fieldMatrix();
     void applyBorderStyle();
     void copyTextWithOffset(double x, double y);
     void applyBorderTransparency();

@@ -97,12 +97,25 @@ void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIn
     int32_t begin, end;
     range(beginIndex, endIndex, begin, end);
     if (begin >= end) return;
+    // A change of colour alone that leaves the runs where they were (each is shaped on its own)
+    // leaves the laid-out glyphs where they are.
+    bool colourAlone = !layoutDirty_;
+    std::vector<int32_t> ends;
+    for (const TextRun& r : runs_) ends.push_back(r.end);
     splitAt(begin);
     splitAt(end);
-    for (TextRun& r : runs_)
-        if (r.begin >= begin && r.end <= end && r.begin < r.end) r.style.apply(*format);
+    for (TextRun& r : runs_) {
+        if (r.begin < begin || r.end > end || r.begin >= r.end) continue;
+        TextStyle before = r.style;
+        r.style.apply(*format);
+        before.color = r.style.color;
+        colourAlone = colourAlone && before == r.style;
+    }
     mergeRuns();
-    invalidate();
+    colourAlone = colourAlone && std::equal(ends.begin(), ends.end(), runs_.begin(), runs_.end(),
+                                            [](int32_t e, const TextRun& r) { return e == r.end; });
+    if (colourAlone && layout_.recolour(runs_)) drawingDirty_ = true;
+    else invalidate();
 }
 
 rt::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex, int32_t endIndex) const {
@@ -137,7 +150,7 @@ void TextField::setWidth(double value) {
 
 void TextField::setHeight(double value) {
     height_ = std::max(0.0, value);
-    invalidate();
+    boxDirty_ = true;
 }
 
 void TextField::setAutoSize(TextFieldAutoSize mode) {
@@ -156,10 +169,10 @@ void TextField::setBackground(bool value) { box_.background = value, drawingDirt
 void TextField::setBackgroundColor(uint32_t rgb) { box_.backgroundColor = rgb & 0xFFFFFF, drawingDirty_ = true; }
 
 void TextField::validate() {
-    if (!layoutDirty_) return;
-    layoutDirty_ = false;
+    if (!layoutDirty_ && !boxDirty_) return;
+    if (layoutDirty_) layout_.layout(text_, runs_, width_, wordWrap_);
+    layoutDirty_ = boxDirty_ = false;
     drawingDirty_ = true;
-    layout_.layout(text_, runs_, width_, wordWrap_);
     if (autoSize_ != TextFieldAutoSize::NONE) fitBox();
     scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
     scrollH_ = std::clamp(scrollH_, 0, maxScrollH());
@@ -176,7 +189,7 @@ void TextField::fitBox() {
     else if (autoSize_ == TextFieldAutoSize::CENTER) x += shift / 2;
     width_ = fitted;
     // Alignment depends on the width; wrapping does not (it is off).
-    layout_.layout(text_, runs_, width_, wordWrap_);
+    layout_.rewidth(text_, runs_, width_, wordWrap_);
 }
 
 double TextField::textWidth() { return validate(), layout_.textWidth(); }
@@ -276,15 +289,16 @@ DisplayObject::PointerHit TextField::pointerHit(const Point& stagePoint, Display
     return PointerHit::TARGET;
 }
 
-void TextField::renderToBitmap(BitmapData& target, const Matrix& matrix) {
+void TextField::renderToBitmap(BitmapData& target, std::span<const Matrix> copies) {
     validate();
     syncBox();
-    TextPainter painter(target, matrix, Rectangle{0, 0, width_, height_});
-    TextDrawing::visit(
-        layout_, box_, [&](const Rectangle& r, uint32_t rgb) { painter.fillRect(r, rgb); },
-        [&](const rt::Ref<BitmapData>& page, const GlyphAtlas::Glyph& image, double x, double y, uint32_t rgb) {
-            painter.drawGlyph(*page, image, x, y, rgb);
-        });
+    TextPainter::paint(target, copies, Rectangle{0, 0, width_, height_}, [&](TextPainter& painter) {
+        TextDrawing::visit(
+            layout_, box_, [&](const Rectangle& r, uint32_t rgb) { painter.fillRect(r, rgb); },
+            [&](const rt::Ref<BitmapData>& page, const GlyphAtlas::Glyph& image, double x, double y, uint32_t rgb) {
+                painter.drawGlyph(*page, image, x, y, rgb);
+            });
+    });
 }
 
 void TextField::syncBox() {

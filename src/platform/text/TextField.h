@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,7 +114,9 @@ public:
 
     // Paints the field (background, border, text) onto `target` on the CPU, `matrix` mapping the
     // field's coordinates to the bitmap's; the text is clipped to the box.
-    void renderToBitmap(BitmapData& target, const Matrix& matrix);
+    void renderToBitmap(BitmapData& target, const Matrix& matrix) { renderToBitmap(target, std::span(&matrix, 1)); }
+    // The same once through each of `copies`, in order, as many calls would (an outline's copies).
+    void renderToBitmap(BitmapData& target, std::span<const Matrix> copies);
 
     // A mouse-enabled field is itself the target of the pointer over it.
     PointerHit pointerHit(const Point& stagePoint, DisplayObject*& target) override;
@@ -152,7 +155,8 @@ private:
     TextLayout layout_;
     TextDrawing drawing_;
     TextDrawing::Box box_;
-    bool layoutDirty_ = true, drawingDirty_ = true;
+    // A new height changes the box's fit and the scroll limits, not the layout.
+    bool layoutDirty_ = true, boxDirty_ = false, drawingDirty_ = true;
 };
 
 }  // namespace platform

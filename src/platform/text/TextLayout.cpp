@@ -16,11 +16,12 @@ namespace {
 bool isBreakSpace(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
+// The style of the first run ending after `index` (the runs are in order).
 const TextStyle& styleAt(const std::vector<TextRun>& runs, int32_t index) {
     static const TextStyle fallback;
-    for (const TextRun& r : runs)
-        if (index < r.end) return r.style;
-    return runs.empty() ? fallback : runs.back().style;
+    const auto run = std::upper_bound(runs.begin(), runs.end(), index,
+                                      [](int32_t i, const TextRun& r) { return i < r.end; });
+    return run != runs.end() ? run->style : runs.empty() ? fallback : runs.back().style;
 }
 
 int pixelSize(double size) { return std::max(1, int(std::lround(size))); }
@@ -32,18 +33,35 @@ TextLayout::TextLayout() : buffer_(hb_buffer_create()) {}
 TextLayout::~TextLayout() { hb_buffer_destroy(buffer_); }
 
 void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap) {
+    place(text, runs, width, wordWrap, true);
+}
+
+void TextLayout::rewidth(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap) {
+    place(text, runs, width, wordWrap, false);
+}
+
+void TextLayout::place(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap,
+                       bool shape) {
+    if (shape) items_.clear(), paragraphItems_.assign(1, 0);
+    runs_ = &runs;
     lines_.clear();
     glyphs_.clear();
     underlines_.clear();
     const int32_t n = int32_t(text.size());
+    // About a glyph per character: a long text grows its lists once.
+    rt::makeRoomFor(items_, size_t(n));
+    rt::makeRoomFor(glyphs_, size_t(n));
     rt::makeRoomFor(carets_, size_t(n) + 1);
     carets_.assign(size_t(n) + 1, std::nan(""));
-    for (int32_t begin = 0;;) {
+    for (int32_t begin = 0, paragraph = 0;; ++paragraph) {
         int32_t end = begin;
         while (end < n && !isLineBreak(text[size_t(end)])) ++end;
-        items_.clear();
-        shapeParagraph(text, runs, begin, end);
-        breakParagraph(styleAt(runs, begin), begin, end, width, wordWrap);
+        if (shape) {
+            shapeParagraph(text, runs, begin, end);
+            paragraphItems_.push_back(items_.size());
+        }
+        breakParagraph(styleAt(runs, begin), paragraphItems_[size_t(paragraph)], paragraphItems_[size_t(paragraph) + 1],
+                       begin, end, width, wordWrap);
         if (end >= n) break;
         begin = end + (text[size_t(end)] == u'\r' && end + 1 < n && text[size_t(end) + 1] == u'\n' ? 2 : 1);
     }
@@ -66,9 +84,16 @@ void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& 
     for (Underline& u : underlines_) u.y += lines_[size_t(u.line)].y;
 }
 
+bool TextLayout::recolour(const std::vector<TextRun>& runs) {
+    if (!underlines_.empty()) return false;
+    for (Glyph& g : glyphs_) g.color = styleAt(runs, g.cluster).color;
+    return true;
+}
+
 void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<TextRun>& runs, int32_t begin,
                                 int32_t end) {
-    for (const TextRun& run : runs) {
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const TextRun& run = runs[r];
         const int32_t b = std::max(begin, run.begin), e = std::min(end, run.end);
         Font* font = b < e ? Font::resolve(run.style.font) : nullptr;
         if (!font || run.style.size <= 0) continue;
@@ -94,7 +119,7 @@ void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<Te
             if (i + 1 == count || info[i + 1].cluster != info[i].cluster) it.advance += run.style.letterSpacing;
             it.offsetX = pos[i].x_offset / 64.0;
             it.offsetY = pos[i].y_offset / 64.0;
-            it.style = &run.style;
+            it.run = r;
             it.font = font;
             it.space = isBreakSpace(text[size_t(it.cluster)]);
             items_.push_back(it);
@@ -102,17 +127,16 @@ void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<Te
     }
 }
 
-void TextLayout::breakParagraph(const TextStyle& paragraph, int32_t begin, int32_t end,
+void TextLayout::breakParagraph(const TextStyle& paragraph, size_t first, size_t n, int32_t begin, int32_t end,
                                 double width, bool wordWrap) {
-    const size_t n = items_.size();
-    if (n == 0) {
-        addLine(paragraph, 0, 0, begin, end, width, true, true);
+    if (n == first) {
+        addLine(paragraph, first, first, begin, end, width, true, true);
         return;
     }
     const double room = width - 2 * kGutter - paragraph.leftMargin - paragraph.rightMargin;
     int32_t lineBegin = begin;
-    for (size_t start = 0; start < n;) {
-        const double available = room - (start == 0 ? paragraph.indent : 0);
+    for (size_t start = first; start < n;) {
+        const double available = room - (start == first ? paragraph.indent : 0);
         double x = 0;
         size_t afterSpace = start, stop = n;
         for (size_t i = start; i < n; ++i) {
@@ -126,7 +150,7 @@ void TextLayout::breakParagraph(const TextStyle& paragraph, int32_t begin, int32
         }
         const bool last = stop >= n;
         const int32_t lineEnd = last ? end : items_[stop].cluster;
-        addLine(paragraph, start, stop, lineBegin, lineEnd, width, start == 0, last);
+        addLine(paragraph, start, stop, lineBegin, lineEnd, width, start == first, last);
         lineBegin = lineEnd;
         start = stop;
     }
@@ -145,9 +169,10 @@ void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, 
     int spaces = 0;
     for (size_t i = first; i < last; ++i) {
         const Item& it = items_[i];
-        line.ascent = std::max(line.ascent, it.font->ascent(it.style->size));
-        line.descent = std::max(line.descent, it.font->descent(it.style->size));
-        line.leading = std::max(line.leading, it.style->leading);
+        const TextStyle& s = styleOf(it);
+        line.ascent = std::max(line.ascent, it.font->ascent(s.size));
+        line.descent = std::max(line.descent, it.font->descent(s.size));
+        line.leading = std::max(line.leading, s.leading);
         if (i < visible) line.width += it.advance, spaces += it.space;
     }
 
@@ -169,12 +194,12 @@ void TextLayout::addLine(const TextStyle& paragraph, size_t first, size_t last, 
     double pen = line.x;
     for (size_t i = first; i < last; ++i) {
         const Item& it = items_[i];
-        const TextStyle& s = *it.style;
+        const TextStyle& s = styleOf(it);
         double& caret = carets_[size_t(it.cluster)];
         if (std::isnan(caret)) caret = pen;
         if (!it.space)
-            glyphs_.push_back({&it.font->atlas(pixelSize(s.size), s.bold, s.italic), it.glyph, pen + it.offsetX,
-                               line.ascent - it.offsetY, s.color, index});
+            glyphs_.push_back({&it.font->atlas(pixelSize(s.size), s.bold, s.italic), it.glyph, it.cluster,
+                               pen + it.offsetX, line.ascent - it.offsetY, s.color, index});
         if (s.underline && i < visible) {
             const double y = line.ascent + it.font->underlinePosition(s.size);
             const double thickness = it.font->underlineThickness(s.size);

@@ -34,7 +34,8 @@ public:
     };
     struct Glyph {
         GlyphAtlas* atlas = nullptr;
-        uint32_t index = 0;  // glyph id in its font
+        uint32_t index = 0;    // glyph id in its font
+        int32_t cluster = 0;  // index of its first character
         double x = 0, baseline = 0;
         uint32_t color = 0;  // RGB
         int32_t line = 0;
@@ -52,6 +53,13 @@ public:
 
     // `runs` cover the text without gaps, in order; `width` is the field's width (gutters included).
     void layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap);
+    // Lays out again the text and runs of the last layout, unchanged since, at another width or
+    // wrapping: as layout() would, without shaping the text again.
+    void rewidth(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap);
+
+    // Takes the colours of `runs`, which are those laid out but for colours: false, changing
+    // nothing, when the text is underlined (underlines of one colour are joined).
+    bool recolour(const std::vector<TextRun>& runs);
 
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<Glyph>& glyphs() const { return glyphs_; }
@@ -71,19 +79,26 @@ private:
         uint32_t glyph = 0;
         int32_t cluster = 0;  // index of its first character
         double advance = 0, offsetX = 0, offsetY = 0;
-        const TextStyle* style = nullptr;
+        size_t run = 0;  // index of its run
         Font* font = nullptr;
         bool space = false;   // a break opportunity after it
     };
 
+    const TextStyle& styleOf(const Item& item) const { return (*runs_)[item.run].style; }
+    void place(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap, bool shape);
     void shapeParagraph(const std::u16string& text, const std::vector<TextRun>& runs, int32_t begin, int32_t end);
-    void breakParagraph(const TextStyle& paragraph, int32_t begin, int32_t end,
+    // Breaks the paragraph of items [first, n) into lines.
+    void breakParagraph(const TextStyle& paragraph, size_t first, size_t n, int32_t begin, int32_t end,
                         double width, bool wordWrap);
     void addLine(const TextStyle& paragraph, size_t first, size_t last, int32_t begin, int32_t end, double width,
                  bool firstOfParagraph, bool lastOfParagraph);
 
     hb_buffer_t* buffer_;
+    // The shaped glyphs of every paragraph, which starts at its entry here (the last entry ends
+    // the last paragraph).
     std::vector<Item> items_;
+    std::vector<size_t> paragraphItems_;
+    const std::vector<TextRun>* runs_ = nullptr;  // those of the layout being made
     std::vector<Line> lines_;
     std::vector<Glyph> glyphs_;
     std::vector<Underline> underlines_;

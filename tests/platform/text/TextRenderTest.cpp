@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "../GlFixture.h"
 #include "platform/text/TextField.h"
 
@@ -95,4 +98,110 @@ TEST(TextPaintTest, MatrixPlacesTheTextInTheBitmap) {
     twice.scale(2, 2);
     tf->renderToBitmap(*scaled, twice);
     EXPECT_EQ(scaled->getPixel32(28, 48), kWhite);
+}
+
+// The copies of a border painted together leave every pixel as painting them one by one does:
+// rings of whole and of fractional steps (whose field pixels fall between target pixels), a
+// colour bitmaps read back changed at partial alpha, a box background, a target holding pixels
+// already, and copies moved partly off the bitmap.
+TEST(TextPaintTest, CopiesPaintAsEachCopyInTurn) {
+    struct Case {
+        const char* what;
+        uint32_t colour;
+        double step;
+        int rings;
+        bool background, paintedBelow;
+        double far;  // a last copy moved this far right and down
+    };
+    const Case cases[] = {
+        {"black rings of 1 and 2", 0x000000, 1, 2, false, false, 0},
+        {"rings of 1.5 in a changing colour", 0x3377AA, 1.5, 1, false, false, 0},
+        {"rings of 0.7 and 1.4 on pixels below", 0x3377AA, 0.7, 2, false, true, 0},
+        {"rings of 1 to 4 on a background", 0xC08040, 1, 4, true, false, 0},
+        {"a copy partly off the bitmap", 0x000000, 1, 1, false, true, 90.25},
+    };
+    for (const Case& c : cases) {
+        auto tf = rt::make<TextField>();
+        tf->setWidth(120.5);
+        tf->setHeight(40);
+        tf->setBackground(c.background);
+        tf->setBackgroundColor(0x204060);
+        tf->setDefaultTextFormat(rt::make<TextFormat>(std::nullopt, 18.0, c.colour));
+        tf->setText("AVAWAY fi Wo");
+        std::vector<Matrix> copies;
+        for (int ring = 1; ring <= c.rings; ++ring)
+            for (const auto& [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}) {
+                Matrix m;
+                m.translate(3 + dx * c.step * ring, 3 + dy * c.step * ring);
+                copies.push_back(m);
+            }
+        if (c.far != 0) copies.push_back(Matrix{1, 0, 0, 1, c.far, c.far / 4});
+        auto blank = [&] {
+            auto bitmap = rt::make<BitmapData>(128, 48, true, 0);
+            if (c.paintedBelow) bitmap->fillRect(Rectangle{0, 10, 128, 8}, 0x80FF0000);
+            return bitmap;
+        };
+        const auto below = blank(), inTurn = blank(), together = blank();
+        for (const Matrix& m : copies) tf->renderToBitmap(*inTurn, m);
+        tf->renderToBitmap(*together, copies);
+        int changed = 0;
+        for (int y = 0; y < inTurn->height(); ++y)
+            for (int x = 0; x < inTurn->width(); ++x) {
+                ASSERT_EQ(together->getPixel32(x, y), inTurn->getPixel32(x, y)) << c.what << " at " << x << "," << y;
+                changed += inTurn->getPixel32(x, y) != below->getPixel32(x, y);
+            }
+        EXPECT_GT(changed, 400) << c.what;
+    }
+}
+
+// A field given new colours after it was laid out paints as one given them before: recoloured
+// in place while its runs stay where they were, laid out again when they split or join (each is
+// shaped on its own) or the text is underlined.
+TEST(TextPaintTest, NewColoursPaintAsColoursGivenBefore) {
+    struct Format {
+        uint32_t colour;
+        int32_t begin, end;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Format> before, after;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"the whole text", {}, {{0xFF0000, -1, -1}}, false},
+        {"a part in a colour of its own", {}, {{0xFF0000, 1, 4}}, false},
+        {"a part given another colour", {{0xFF0000, 1, 4}}, {{0x00FF00, 1, 4}}, false},
+        {"a part back in its neighbours' colour", {{0xFF0000, 1, 4}}, {{0x112233, 1, 4}}, false},
+        {"underlined text", {}, {{0xFF0000, -1, -1}}, true},
+    };
+    for (const Case& c : cases) {
+        auto made = [&](bool paintedBetween) {
+            auto tf = rt::make<TextField>();
+            tf->setWidth(120);
+            tf->setHeight(30);
+            auto format = rt::make<TextFormat>(std::nullopt, 18.0, 0x112233u);
+            format->underline = c.underline;
+            tf->setDefaultTextFormat(format);
+            tf->setText("AVAWAY Wo");
+            auto apply = [&](const std::vector<Format>& formats) {
+                for (const Format& f : formats)
+                    tf->setTextFormat(rt::make<TextFormat>(std::nullopt, std::nullopt, f.colour), f.begin, f.end);
+            };
+            apply(c.before);
+            auto bitmap = rt::make<BitmapData>(120, 30, true, 0);
+            if (paintedBetween) tf->renderToBitmap(*bitmap, Matrix());
+            apply(c.after);
+            bitmap->fillRect(bitmap->rect(), 0);
+            tf->renderToBitmap(*bitmap, Matrix());
+            return bitmap;
+        };
+        const auto changed = made(true), fresh = made(false);
+        int coloured = 0;
+        for (int y = 0; y < fresh->height(); ++y)
+            for (int x = 0; x < fresh->width(); ++x) {
+                ASSERT_EQ(changed->getPixel32(x, y), fresh->getPixel32(x, y)) << c.what << " at " << x << "," << y;
+                coloured += fresh->getPixel32(x, y) >> 24 == 0xFF;
+            }
+        EXPECT_GT(coloured, 50) << c.what;
+    }
 }
