@@ -210,7 +210,7 @@ bool VorpaUIInputText::set_passwordMask(bool value) {
 
 int32_t VorpaUIInputText::set_fieldWidth(int32_t value) {
     if (textObj && textObj->textField) {
-        textObj->set_fieldWidth(std::max(1, value - 2));
+        textObj->set_fieldWidth(std::max(1, rt::saturatingAdd(value, -2)));
         platform::TextField& field = *textObj->textField;
         field.selectable = field.multiline = false;
         field.setWordWrap(false);

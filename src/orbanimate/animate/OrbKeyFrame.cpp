@@ -140,7 +140,7 @@ void OrbKeyFrame::update(int32_t) {
 }
 
 void OrbKeyFrame::updateRender(double elapsed, int32_t frame, const OrbSymbolMap& dictionary) {
-    const int32_t within = frame - index;
+    const int32_t within = rt::wrapSub(frame, index);
     update(within);
     for (const rt::Ref<OrbElement>& element : _elements) element->updateRender(elapsed, within, dictionary);
 }

@@ -442,7 +442,8 @@ void EditorPlayState::finishSong() {
 }
 
 void EditorPlayState::endSong() {
-    if (notes) {
+    // A member list a script took away holds no note to end.
+    if (notes && notes->members) {
         const std::vector<rt::Value> living = notes->members->items;
         for (const rt::Value& entry : living)
             if (Note* note = entry.as<Note>(); note && note->alive) invalidateNote(note);
@@ -477,7 +478,7 @@ void EditorPlayState::destroy() {
     if (OrbG::mouse) OrbG::mouse->set_visible(true);
     if (NoteSplash::configs) NoteSplash::configs->clear();
     if (inst) {
-        if (OrbG::sound) OrbG::sound->list->remove(inst.get(), true);
+        if (OrbG::sound && OrbG::sound->list) OrbG::sound->list->remove(inst.get(), true);
         inst->destroy();
         inst = nullptr;
     }
@@ -489,7 +490,8 @@ void EditorPlayState::destroy() {
         for (const rt::Value& entry : queued)
             if (Note* note = entry.as<Note>()) note->destroy();
     }
-    if (notes) {
+    // A member list a script took away holds nothing to destroy.
+    if (notes && notes->members) {
         const std::vector<rt::Value> living = notes->members->items;
         for (const rt::Value& entry : living)
             if (Note* note = entry.as<Note>()) note->destroy();
