@@ -68,8 +68,6 @@ inline const std::vector<Exclusion>& exclusions() {
         {"orb.OrbG.openURL", "opens the browser"},
         {"backend.CoolUtil.browserLoad", "opens the browser"},
         // Known faults not fixed yet, each a crash when walked:
-        {"vorpalua.GroobaLua.getErrorMessage", "FAULT: reads the Lua stack of a script whose state failed to load"},
-        {"vorpalua.GroobaLua.addLocalCallback", "FAULT: registers on the Lua state of a script whose state failed to load"},
         {"objects.TypedAlphabet.showCharacterUpTo", "FAULT: hangs with some hostile arguments (met with more argument lists)"},
     };
     return list;
