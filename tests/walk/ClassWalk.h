@@ -67,8 +67,6 @@ inline const std::vector<Exclusion>& exclusions() {
         {"openfl.Lib.*", "navigates to URLs in the browser"},
         {"orb.OrbG.openURL", "opens the browser"},
         {"backend.CoolUtil.browserLoad", "opens the browser"},
-        // Known faults not fixed yet, each a crash when walked:
-        {"objects.TypedAlphabet.showCharacterUpTo", "FAULT: hangs with some hostile arguments (met with more argument lists)"},
     };
     return list;
 }
