@@ -319,6 +319,8 @@ TEST_F(VorpaUIInputTextTest, KeysAfterCaretsOutsideTheText) {
 // A script that points a field's part at the field itself, or at a field whose part leads back
 // to it, gets the field's other parts sized once instead of a recursion without end.
 TEST_F(VorpaUIInputTextTest, PartsLeadingBackToTheFieldAreSizedOnce) {
+    // The drop-down's button picture.
+    knowWidgetImages();
     struct Case {
         const char* className;
         double innerWidth;
@@ -338,6 +340,7 @@ TEST_F(VorpaUIInputTextTest, PartsLeadingBackToTheFieldAreSizedOnce) {
         EXPECT_DOUBLE_EQ(rt::deref(field.as<VorpaUIInputText>()->behindText).get_width(), innerWidth);
         rt::setProperty(field, "bg", rt::Value());
         rt::setProperty(other, "bg", rt::Value());
+        for (const rt::Value& made : {field, other}) rt::callMethod(made, "destroy", {});
     }
 }
 
