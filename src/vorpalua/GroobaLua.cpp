@@ -267,8 +267,9 @@ bool GroobaLua::initLuaShader(const std::string& name) {
 }
 
 std::string GroobaLua::getErrorMessage(int32_t status) {
-    // Without a state there is no message on a stack: the status alone tells the error.
-    if (lua) {
+    // Without a state, or with nothing on its stack (a script asked for another's message),
+    // there is no message to take: the status alone tells the error.
+    if (lua && lua_gettop(lua) > 0) {
         const int type = lua_type(lua, -1);
         const char* text = type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(lua, -1) : nullptr;
         std::string message = text ? TextUtil::trim(text) : std::string();

@@ -51,7 +51,7 @@ FUZZ_TARGET(class_walk) {
     if (walk::excluded(c.name(), "*")) return;
     walk::ClassWalk walker(byte(2));
     const rt::Value instance = walk::excluded(c.name(), "new") ? rt::Value() : walker.construct(c);
-    walker.setSelf(c, instance);
+    walker.setSelf(instance);
     const std::vector<const rt::Member*> statics = walk::ClassWalk::membersOf(c, true);
     const std::vector<const rt::Member*> members = walk::ClassWalk::membersOf(c, false);
     for (size_t i = 3; i < input.size(); ++i) {

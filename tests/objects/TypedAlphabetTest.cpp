@@ -1,4 +1,8 @@
 #include "ObjectsFixture.h"
+
+#include <array>
+#include <limits>
+
 #include "objects/TypedAlphabet.h"
 #include "runtime/ClassInfo.h"
 
@@ -92,6 +96,24 @@ TEST_F(TypedAlphabetTest, ANewTextTypesFromItsFirstLetterAgain) {
     text->update(0.05);
     EXPECT_EQ(visibleLetters(*text), 1);
     EXPECT_TRUE(text->letterAt(0)->visible);
+}
+
+// Whatever typed letter and end a script gives, showing ends within the text's letters.
+TEST_F(TypedAlphabetTest, ShowingUpToAnyLetterByNameEndsWithinTheText) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t curLetter, upTo, shown;
+    };
+    for (const auto& [curLetter, upTo, shown] : {Case{-1, kMax, 4}, Case{kMin, 1, 2}, Case{2, kMax, 2},
+                                                 Case{kMax, kMax, 0}, Case{-1, kMin, 0}}) {
+        SCOPED_TRACE(testing::Message() << curLetter << " to " << upTo);
+        const rt::Ref<TypedAlphabet> text = typed("abab");
+        const rt::Value self(text);
+        rt::setProperty(self, "_curLetter", rt::Value(curLetter));
+        rt::callMethod(self, "showCharacterUpTo", std::array{rt::Value(upTo)});
+        EXPECT_EQ(visibleLetters(*text), shown);
+    }
 }
 
 TEST_F(TypedAlphabetTest, ByNameItIsPlainTextTypedAtTheDefaultPace) {

@@ -242,6 +242,17 @@ TEST_F(GroobaLuaTest, AScriptWithoutAStateAnswersItsOperationsSafely) {
     EXPECT_EQ(broken->lua, nullptr);
 }
 
+// Another script asking for the error message of an idle script finds nothing on its stack:
+// the status names the error and the idle script's stack is left as it was.
+TEST_F(GroobaLuaTest, AnErrorMessageFromAnIdleStateTakesNothingOffItsStack) {
+    const auto idle = source("function answer() return 42 end");
+    ASSERT_EQ(lua_gettop(idle->lua), 0);
+    const auto caller = source("function go() return callMethod('luaArray[0].getErrorMessage', {4}) end");
+    EXPECT_EQ(caller->call("go"), rt::Value("Memory Allocation Error"));
+    EXPECT_EQ(lua_gettop(idle->lua), 0);
+    EXPECT_EQ(idle->call("answer"), rt::Value(42));
+}
+
 // What scripts reach by name of the Lua bridge: a script's state as a handle (none once the
 // script is stopped), the registry's functions on that handle, and the families' registrations.
 TEST_F(GroobaLuaTest, TheStateAndTheRegistryAreReachedByName) {

@@ -17,7 +17,6 @@
 // ends the program after the member being walked is printed (see `current`); a watchdog prints
 // it too when a step takes long.
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -68,22 +67,6 @@ inline const std::vector<Exclusion>& exclusions() {
         {"openfl.Lib.*", "navigates to URLs in the browser"},
         {"orb.OrbG.openURL", "opens the browser"},
         {"backend.CoolUtil.browserLoad", "opens the browser"},
-        // Known faults not fixed yet, each a crash when walked:
-        {"vorpalua.GroobaLua.getErrorMessage", "FAULT: reads the Lua stack of a script whose state failed to load"},
-        {"vorpalua.GroobaLua.addLocalCallback", "FAULT: registers on the Lua state of a script whose state failed to load"},
-        {"objects.TypedAlphabet.showCharacterUpTo", "FAULT: hangs with some hostile arguments (met with more argument lists)"},
-    };
-    return list;
-}
-
-// Classes not yet offered themselves as a value: each recurses without end, a crash, once it
-// holds itself in a field.
-inline const std::vector<std::string_view>& recursingThroughThemselves() {
-    static const std::vector<std::string_view> list = {
-        "backend.ui.VorpaUIDropDownMenu",    // setGraphicSize through its parts
-        "backend.ui.VorpaUIInputText",      // setGraphicSize through behindText
-        "backend.ui.VorpaUINumericStepper",  // setGraphicSize through behindText
-        "backend.ui.VorpaUIRadioGroup",      // set_camera through arrowUp
     };
     return list;
 }
@@ -168,7 +151,7 @@ public:
         if (excluded(name, "new")) return;
         rt::Value instance = construct(c);
         if (instance.isNull() || !instance.rawObject()) return;
-        setSelf(c, instance);
+        setSelf(instance);
         walkInstance(c, instance);
         destroyAfterEveryShape(c, instance);
         walkInstance(c, instance);
@@ -203,10 +186,7 @@ public:
     }
 
     // The object under walk, offered as a value to its own fields and operations.
-    void setSelf(const rt::ClassInfo& c, const rt::Value& self) {
-        const auto& list = recursingThroughThemselves();
-        self_ = std::find(list.begin(), list.end(), c.name()) == list.end() ? self : rt::Value();
-    }
+    void setSelf(const rt::Value& self) { self_ = self; }
 
     // The class's members, statics and instance members alike, in a stable order.
     static std::vector<const rt::Member*> membersOf(const rt::ClassInfo& c, bool statics) {

@@ -5,6 +5,7 @@
 
 #include <utf8proc.h>
 
+#include "backend/ui/VorpaUIBusy.h"
 #include "backend/ui/VorpaUIEventHandler.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -343,8 +344,15 @@ void VorpaUIInputText::update(double elapsed) {
     }
 }
 
-// The group itself has no picture to size: only its parts are sized and placed.
+// The group itself has no picture to size: only its parts are sized and placed. A part a script
+// pointed back at this field (or at a field leading back to it) is not sized through it again.
 void VorpaUIInputText::setGraphicSize(double width, double height) {
+    if (sizing_) return;
+    const VorpaUIBusy sizing(sizing_);
+    sizeParts(width, height);
+}
+
+void VorpaUIInputText::sizeParts(double width, double height) {
     if (bg) bg->setGraphicSize(width, height);
     if (behindText) behindText->setGraphicSize(width - 2, height - 2);
     if (textObj && textObj->exists) {
@@ -354,6 +362,8 @@ void VorpaUIInputText::setGraphicSize(double width, double height) {
 }
 
 void VorpaUIInputText::updateHitbox() {
+    if (sizing_) return;
+    const VorpaUIBusy sizing(sizing_);
     if (bg) bg->updateHitbox();
     if (behindText) behindText->updateHitbox();
     if (textObj && textObj->exists) {

@@ -119,6 +119,10 @@ protected:
     VorpaUIInputText(double x, double y, Deferred);
     void construct(int32_t width, const std::string& text, int32_t size);
 
+    // Sizes the parts to the field's size (setGraphicSize, once per field however its parts
+    // lead back to it).
+    virtual void sizeParts(double width, double height);
+
     // onChange (old, new), then the widget event.
     void reportChange(const std::string& oldText, const std::string& newText);
     // The text in code units, kept with `text`.
@@ -132,6 +136,8 @@ private:
         VorpaUIInputText* field = nullptr;
     };
     rt::Ref<Link> link_;
+    // While the parts are sized or their hitboxes updated.
+    bool sizing_ = false;
     rt::Ref<platform::EventListener> keyListener_;
     rt::Ref<platform::Stage> stage_;
     std::u16string units_;

@@ -75,8 +75,8 @@ VorpaUINumericStepper::~VorpaUINumericStepper() {
 
 std::string VorpaUINumericStepper::shown(double v) const { return rt::formatFloat(isPercent ? v * 100 : v); }
 
-void VorpaUINumericStepper::setGraphicSize(double width, double height) {
-    VorpaUIInputText::setGraphicSize(width, height);
+void VorpaUINumericStepper::sizeParts(double width, double height) {
+    VorpaUIInputText::sizeParts(width, height);
     if (behindText) behindText->setGraphicSize(width - 32, height - 2);
 }
 
@@ -205,6 +205,5 @@ RT_REFLECT(VorpaUINumericStepper, "backend.ui.VorpaUINumericStepper", VorpaUIInp
     r.method("_updateValue", &T::_updateValue);
     r.method("_updateFilter", &T::_updateFilter);
     r.method("_internalOnChange", &T::_internalOnChange);
-    r.method("setGraphicSize", &T::setGraphicSize, {0.0, 0.0});
     r.method("update", &T::update);
 }

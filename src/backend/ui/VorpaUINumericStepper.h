@@ -46,8 +46,11 @@ public:
     // onValueChange, then the widget event.
     void _internalOnChange();
 
-    void setGraphicSize(double width = 0, double height = 0) override;
     void update(double elapsed) override;
+
+protected:
+    // The inner box leaves room for the buttons.
+    void sizeParts(double width, double height) override;
 
 private:
     // What the field's unfocus callback reaches the stepper through; cut when it goes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/Paths.h"
+#include "backend/ui/VorpaUIBusy.h"
 #include "backend/ui/VorpaUIEventHandler.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimation.h"
@@ -39,13 +40,6 @@ void showNormal(OrbSprite* arrow) {
 void showPressed(OrbSprite* arrow) {
     if (arrow && arrow->animation) arrow->animation->play(PRESS);
 }
-
-// Holds a flag up for as long as it lives.
-struct Raised {
-    explicit Raised(bool& flag) : flag(flag) { flag = true; }
-    ~Raised() { flag = false; }
-    bool& flag;
-};
 
 void show(OrbSprite* sprite, bool shown) {
     if (!sprite) return;
@@ -287,9 +281,9 @@ void VorpaUIRadioGroup::update(double elapsed) {
 
 void VorpaUIRadioGroup::draw() {
     // A cycle through other groups' arrows that no setter saw draws each group once.
-    if (drawing_) return;
+    if (passingOn_) return;
     const rt::Ref<VorpaUIRadioGroup> self(this);
-    const Raised drawing(drawing_);
+    const VorpaUIBusy passing(passingOn_);
     OrbTypedSpriteGroup::draw();
     if (arrowUp && arrowUp->exists && arrowUp->visible) arrowUp->draw();
     if (arrowDown && arrowDown->exists && arrowDown->visible) arrowDown->draw();
@@ -314,14 +308,21 @@ rt::Ref<OrbSprite> VorpaUIRadioGroup::set_arrowDown(rt::Ref<OrbSprite> arrow) {
 }
 
 rt::Ref<OrbCamera> VorpaUIRadioGroup::set_camera(rt::Ref<OrbCamera> camera) {
-    if (arrowUp) arrowUp->set_camera(camera);
-    if (arrowDown) arrowDown->set_camera(camera);
+    // Through a cycle of groups' arrows, each group passes the camera on once.
+    if (!passingOn_) {
+        const VorpaUIBusy passing(passingOn_);
+        if (arrowUp) arrowUp->set_camera(camera);
+        if (arrowDown) arrowDown->set_camera(camera);
+    }
     return OrbTypedSpriteGroup::set_camera(std::move(camera));
 }
 
 rt::Ref<rt::Array> VorpaUIRadioGroup::set_cameras(rt::Ref<rt::Array> cameras) {
-    if (arrowUp) arrowUp->set_cameras(cameras);
-    if (arrowDown) arrowDown->set_cameras(cameras);
+    if (!passingOn_) {
+        const VorpaUIBusy passing(passingOn_);
+        if (arrowUp) arrowUp->set_cameras(cameras);
+        if (arrowDown) arrowDown->set_cameras(cameras);
+    }
     return OrbTypedSpriteGroup::set_cameras(std::move(cameras));
 }
 

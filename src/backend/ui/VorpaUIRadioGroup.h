@@ -89,7 +89,8 @@ private:
     void showChecked();
     // The label index of the pick, or -1: scrolling moves the items, never the pick.
     int32_t checkedLabel_ = -1;
-    bool drawing_ = false;
+    // While drawing or passing a camera on to the arrows.
+    bool passingOn_ = false;
     // Raises a script error when drawing the arrow would draw this group.
     void refuseDrawnCycle(OrbSprite* arrow) const;
     // A click on the item, reported by the item's own callback.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -313,6 +314,34 @@ TEST_F(VorpaUIInputTextTest, KeysAfterCaretsOutsideTheText) {
         }
     }
     EXPECT_LE(field->caretIndex, int32_t(field->text.size()));
+}
+
+// A script that points a field's part at the field itself, or at a field whose part leads back
+// to it, gets the field's other parts sized once instead of a recursion without end.
+TEST_F(VorpaUIInputTextTest, PartsLeadingBackToTheFieldAreSizedOnce) {
+    // The drop-down's button picture.
+    knowWidgetImages();
+    struct Case {
+        const char* className;
+        double innerWidth;
+    };
+    for (const auto& [className, innerWidth] : {Case{"backend.ui.VorpaUIInputText", 98},
+                                                Case{"backend.ui.VorpaUIDropDownMenu", 98},
+                                                Case{"backend.ui.VorpaUINumericStepper", 68}}) {
+        SCOPED_TRACE(className);
+        const rt::ClassInfo& info = rt::deref(rt::ClassInfo::byName(className));
+        const rt::Value field = info.construct({});
+        const rt::Value other = info.construct({});
+        rt::setProperty(field, "bg", field);
+        rt::setProperty(field, "caret", other);
+        rt::setProperty(other, "bg", field);
+        rt::callMethod(field, "setGraphicSize", std::array{rt::Value(100), rt::Value(20)});
+        rt::callMethod(field, "updateHitbox", {});
+        EXPECT_DOUBLE_EQ(rt::deref(field.as<VorpaUIInputText>()->behindText).get_width(), innerWidth);
+        rt::setProperty(field, "bg", rt::Value());
+        rt::setProperty(other, "bg", rt::Value());
+        for (const rt::Value& made : {field, other}) rt::callMethod(made, "destroy", {});
+    }
 }
 
 TEST_F(VorpaUIInputTextTest, ReachableByNameWithEveryStatic) {

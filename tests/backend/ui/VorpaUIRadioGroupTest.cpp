@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorStub.h"
+#include "orb/OrbCamera.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 
@@ -204,6 +205,13 @@ TEST_F(VorpaUIRadioGroupTest, AnArrowThatWouldDrawTheGroupIsRefused) {
     frame();
     g->draw();
     other->draw();
+    // A camera set on either group reaches both through the cycle, and ends there.
+    const auto camera = rt::make<OrbCamera>();
+    rt::setProperty(self, rt::Name("camera"), rt::Value(camera));
+    EXPECT_EQ(other->get_camera(), camera);
+    const auto cameras = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camera)});
+    rt::setProperty(rt::Value(other), rt::Name("cameras"), rt::Value(cameras));
+    EXPECT_EQ(g->get_camera(), camera);
     rt::setProperty(rt::Value(other), rt::Name("arrowDown"), rt::Value());
 }
 
