@@ -41,8 +41,10 @@ rt::Value makeLuaText(const LuaArgs& a) {
     for (char c : a.text(0, "null"))
         if (c != '.') tag.push_back(c);
     LuaUtils::destroyObject(tag);
-    const auto text = rt::make<OrbText>(a.number(3), a.number(4), a.number(2), a.text(1, ""), 16);
+    // The text comes after its format, so that however long it is, it is laid out once.
+    const auto text = rt::make<OrbText>(a.number(3), a.number(4), a.number(2), std::string(), 16);
     text->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, "center", OrbTextBorderStyle::OUTLINE, 0xFF000000);
+    text->set_text(a.text(1, ""));
     if (PlayState::instance)
         rt::setProperty(rt::Value(text), "cameras",
                         rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(PlayState::instance->camHUD)})));
