@@ -11,6 +11,7 @@
 #include "../orb/ManualWindow.h"
 #include "ContentTree.h"
 #include "backend/Achievements.h"
+#include "backend/Paths.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
 #include "backend/CoolUtil.h"
@@ -38,6 +39,10 @@ protected:
     }
     void TearDown() override {
         endGame();
+        // The pictures the game's paths tracked go with it (a sheet's frames and its picture hold
+        // each other until it is destroyed); the next test's game loads its own.
+        Paths::localTrackedAssets = rt::make<rt::Array>();
+        if (OrbG::bitmap) Paths::clearUnusedMemory();
         game = nullptr;
         app.reset();
         OrbSharedObject::all = nullptr;
