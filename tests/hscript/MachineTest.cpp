@@ -465,6 +465,12 @@ INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueWithTheHost, testing::Value
 INSTANTIATE_TEST_SUITE_P(ResultsInTheFirstOperandsRegisterWithTheHost, SameValueWithTheHost, testing::Values(
     "function g() { self.binops.set('+', self.binops.get('-')); return 1; } var r = [(2 + 3) + g(), (2 + 3) + g()]; r"));
 
+// A return inside a body's statements leaves the pending return value empty, whatever the host
+// had left there, in a call's body and at the top level.
+INSTANTIATE_TEST_SUITE_P(ReturnsLeaveNoPendingValue, SameValueWithTheHost, testing::Values(
+    "function f(n) { if (n < 2) return n; return f(n - 1) + 1; } self.returnValue = 'left'; var r = [f(3), self.returnValue]; "
+    "self.returnValue = [1, 2]; r.push(f(1)); r.push(self.returnValue); self.returnValue = 'top'; if (r.length > 0) return r; 0"));
+
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.
 TEST(Machine, KeepsTheNestingLimit) {

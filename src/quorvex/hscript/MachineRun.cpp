@@ -739,14 +739,20 @@ private:
             observed();
             in_.restore(mark_);
         }
-        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        emptyReturnValue(ins);
         return value;
     }
     // The same for the body of a call, whose end (leave) takes the declaration log back and whose
     // value goes straight into the caller's register.
     [[gnu::always_inline]] void returnedFromCall(const MachineInstr& ins) {
         enter(ins);
-        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        emptyReturnValue(ins);
+    }
+    // A return that the tree walk makes through the pending return value leaves it empty, as the
+    // call's boundary takes it; it is nearly always empty already.
+    [[gnu::always_inline]] void emptyReturnValue(const MachineInstr& ins) {
+        if ((ins.flag & kReturnPending) && !in_.returnValue.isNull()) [[unlikely]]
+            in_.returnValue = Value();
     }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
