@@ -210,18 +210,28 @@ template <class F>
 class Registers {
 public:
     Registers(Interp& in, uint32_t n) : in_(in), n_(n), top_(in.registerTop) {
-        if (static_cast<size_t>(in.registerEnd - top_) < n) nextBlock();
+        // (One more register follows those taken: see the destructor.)
+        if (static_cast<size_t>(in.registerEnd - top_) <= n) nextBlock();
         data_ = in.registerTop;
         in.registerTop += n;
     }
     // The loop's bounds are read once: a value's kind is a byte, whose stores the compiler must
     // assume could change the members.
     ~Registers() {
-        for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
-            // (Many are still null: a step that branches or returns makes its value elsewhere.)
-            if (p->isNull()) continue;
-            p->~Value();
-            std::construct_at(p);
+        // A run of at most two registers (a call's frame has few) gives back the first two in one
+        // test when they hold no object: those past its count are free, so null (its registers
+        // are the stack's top as it ends), and they are there: a run takes its registers where
+        // one more follows them, and a block has one more past its end.
+        if (n_ <= kFew && !data_[0].isHeap() && !data_[1].isHeap()) [[likely]] {
+            std::construct_at(data_);
+            std::construct_at(data_ + 1);
+        } else {
+            for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
+                // (Many are still null: a step that branches or returns makes its value elsewhere.)
+                if (p->isNull()) continue;
+                p->~Value();
+                std::construct_at(p);
+            }
         }
         in_.registerTop = top_;
         if (data_ != top_) [[unlikely]] {
@@ -235,7 +245,9 @@ public:
     Value* data() noexcept { return data_; }
 
 private:
-    // Moves on to the next block, made (or made larger) when it cannot hold the run's registers.
+    static constexpr uint32_t kFew = 2;
+    // Moves on to the next block, made (or made larger) when it cannot hold the run's registers
+    // and one more.
     void nextBlock() {
         static constexpr size_t kBlock = 1024;
         blocksUsed_ = in_.registerBlocksUsed;
@@ -243,9 +255,9 @@ private:
         auto& blocks = in_.registerBlocks;
         const size_t i = in_.registerBlocksUsed;
         if (i == blocks.size()) blocks.emplace_back();
-        if (blocks[i].size < n_) {
-            const size_t size = std::max<size_t>(n_, kBlock);
-            blocks[i] = {std::make_unique<Value[]>(size), size};
+        if (blocks[i].size <= n_) {
+            const size_t size = std::max<size_t>(n_ + 1, kBlock);
+            blocks[i] = {std::make_unique<Value[]>(size + 1), size};
         }
         in_.registerBlocksUsed = i + 1;
         in_.registerTop = blocks[i].values.get();
