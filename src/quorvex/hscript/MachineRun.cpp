@@ -371,7 +371,7 @@ struct CallFrame {
     // they are found from there rather than stored in each frame.)
     // `level` is the nesting level of the call's step; the body runs one level below it.
     CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level)
-        : savedDepth(in.depth++), mark(in.declared.size()), installedBefore(in.installedFrames), caller(caller),
+        : savedDepth(in.depth++), markBytes(logBytes(in)), installedBefore(in.installedFrames), caller(caller),
           returnPc(returnPc), result(result), callee(std::move(callee)) {
         in.setEvalDepth(level + 1);
     }
@@ -405,6 +405,12 @@ struct CallFrame {
         in.frameVarsTop = base;
     }
 
+    // The length of the declaration log in bytes (its size without the division by an entry's).
+    static size_t logBytes(const Interp& in) noexcept {
+        const Declared* const log = in.declared.data();
+        return static_cast<size_t>(reinterpret_cast<const char*>(log + in.declared.size()) -
+                                   reinterpret_cast<const char*>(log));
+    }
     const InterpFunction& fn() const noexcept { return *static_cast<const InterpFunction*>(callee.rawObject()); }
     size_t count() const noexcept { return fn().params().size(); }
     // The arguments, in the caller's registers.
@@ -413,7 +419,7 @@ struct CallFrame {
 
     size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
-    size_t mark;                  // the declaration log as the body began
+    size_t markBytes;             // the declaration log as the body began, in bytes
     uint32_t installedBefore;     // Interp::installedFrames as the call began
     Machine& caller;
     size_t returnPc;              // the caller's step after the call
@@ -927,9 +933,9 @@ void Machine::uninstall() {
 
 inline void Machine::leave() {
     CallFrame& f = *frame_;
-    if (in_.declared.size() > f.mark) {
+    if (CallFrame::logBytes(in_) > f.markBytes) {
         observed();
-        in_.restore(f.mark);
+        in_.restore(f.markBytes / sizeof(Declared));
     }
     if (f.installed()) {
         uninstall();
