@@ -222,7 +222,7 @@ public:
         // test when they hold no object: those past its count are free, so null (its registers
         // are the stack's top as it ends), and they are there: a run takes its registers where
         // one more follows them, and a block has one more past its end.
-        if (n_ <= kFew && !data_[0].isHeap() && !data_[1].isHeap()) [[likely]] {
+        if (n_ <= kFew && holdNoObject(data_[0], data_[1])) [[likely]] {
             std::construct_at(data_);
             std::construct_at(data_ + 1);
         } else {
@@ -246,6 +246,13 @@ public:
 
 private:
     static constexpr uint32_t kFew = 2;
+    // Whether neither value holds an object, in one test: the kinds that hold none are those
+    // below String, a power of two, so neither does exactly when their bits together stay below it.
+    [[gnu::always_inline]] static bool holdNoObject(const Value& a, const Value& b) noexcept {
+        constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
+        static_assert((kFirstHeld & (kFirstHeld - 1)) == 0, "the kinds that hold objects begin at a power of two");
+        return (static_cast<uint8_t>(a.kind()) | static_cast<uint8_t>(b.kind())) < kFirstHeld;
+    }
     // Moves on to the next block, made (or made larger) when it cannot hold the run's registers
     // and one more.
     void nextBlock() {
