@@ -239,6 +239,15 @@ INSTANTIATE_TEST_SUITE_P(BinariesOfRegistersAndNames, SameValueAsTheTreeWalk, te
     "if (a > b) s += 'G'; if (a < b) s += 'L'; return [s, a == b, a != b, a >= b, a <= b, a > b, a < b]; } var r = []; "
     "for (p in [[1, 2], [2, 2], [3, 2], [-2147483647, 2147483647], [2147483647, -2147483647], [-1, -1]]) r.push(c(p[0], p[1])); r"));
 
+// A sum, difference or comparison whose first operand is no leaf makes its value in that operand's
+// register: nested operations of names and calls, text and null, a second operand that changes
+// what the first was made from, in loops and in returns of a body.
+INSTANTIATE_TEST_SUITE_P(ResultsInTheFirstOperandsRegister, SameValueAsTheTreeWalk, testing::Values(
+    "function f(n) return n; var a = 3; var r = [(a + 1) * (a - 1), f(2) * f(3) - f(4) * f(5), (f(1) + f(2)) + (f(3) + f(4)), "
+    "f('x') + f(1) + f(null), ((a)) + 1, (f(2) < f(3)) == true, (a - f(1)) / (f(4) - a), -a + f(2)]; r",
+    "var a = 1; function g() { a = 10; return 1; } var r = (a + 0) + g(); var s = 0; for (i in 0...5) s = (s + i) * 2; [r, a, s]",
+    "function h(n) { if (n < 1) return 'h'; return (h(n - 1) + n) + (n * 2 < 3); } h(3)"));
+
 // The slots of a call's frame, set at once when the parameters are the body's first names in
 // order and one by one otherwise: parameters named later or never, bodies of more names than that
 // covers, no parameters, captured locals, globals found by a caller of the same body, and closures
@@ -450,6 +459,17 @@ INSTANTIATE_TEST_SUITE_P(ReturnsOfBinaries, SameValueWithTheHost, testing::Value
     "self.binops.set('-', self.binops.get('*')); [x, s(5, 2)]",
     "function p(a, b) return a + b; var x = [p(5, 2), p(1.5, 2)]; self.binops.set('+', self.binops.get('-')); "
     "x.push(p(5, 2)); x.push(p(1.5, 2)); x"));
+
+// A result made in its first operand's register, with the operator replaced while the second
+// operand runs.
+INSTANTIATE_TEST_SUITE_P(ResultsInTheFirstOperandsRegisterWithTheHost, SameValueWithTheHost, testing::Values(
+    "function g() { self.binops.set('+', self.binops.get('-')); return 1; } var r = [(2 + 3) + g(), (2 + 3) + g()]; r"));
+
+// A return inside a body's statements leaves the pending return value empty, whatever the host
+// had left there, in a call's body and at the top level.
+INSTANTIATE_TEST_SUITE_P(ReturnsLeaveNoPendingValue, SameValueWithTheHost, testing::Values(
+    "function f(n) { if (n < 2) return n; return f(n - 1) + 1; } self.returnValue = 'left'; var r = [f(3), self.returnValue]; "
+    "self.returnValue = [1, 2]; r.push(f(1)); r.push(self.returnValue); self.returnValue = 'top'; if (r.length > 0) return r; 0"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.

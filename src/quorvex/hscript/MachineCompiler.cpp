@@ -638,14 +638,18 @@ private:
         const Expr* r = argExpr(d, 2);
         if (!l || !r) return walk(e, depth, want);
         pos_ = e;
-        const uint32_t dst = resultReg(want);
+        // An arithmetic or comparison result wanted anywhere takes the register its first operand
+        // is made in, which the operation reads before it writes its result.
+        const bool intoFirst = want == kAny && op <= Op::Lt && !isLeaf(l);
+        const uint32_t dst = intoFirst ? top_ : resultReg(want);
         const uint32_t mark = top_;
         const auto d16 = static_cast<uint16_t>(depth);
         // The table is checked before the operands are evaluated: in the operator's own
         // instruction when that comes first, else in a check of its own.
         auto check = [&] { return emit({.op = MachineOp::CheckOp, .bop = op, .depth = d16, .dst = dst, .node = e}); };
         auto finish = [&](size_t checkAt) {
-            top_ = mark;
+            top_ = intoFirst ? dst + 1 : mark;
+            p_.registers = std::max(p_.registers, top_);
             patch(checkAt, label());
             return reg(dst);
         };

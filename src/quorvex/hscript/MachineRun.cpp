@@ -210,18 +210,28 @@ template <class F>
 class Registers {
 public:
     Registers(Interp& in, uint32_t n) : in_(in), n_(n), top_(in.registerTop) {
-        if (static_cast<size_t>(in.registerEnd - top_) < n) nextBlock();
+        // (One more register follows those taken: see the destructor.)
+        if (static_cast<size_t>(in.registerEnd - top_) <= n) nextBlock();
         data_ = in.registerTop;
         in.registerTop += n;
     }
     // The loop's bounds are read once: a value's kind is a byte, whose stores the compiler must
     // assume could change the members.
     ~Registers() {
-        for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
-            // (Many are still null: a step that branches or returns makes its value elsewhere.)
-            if (p->isNull()) continue;
-            p->~Value();
-            std::construct_at(p);
+        // A run of at most two registers (a call's frame has few) gives back the first two in one
+        // test when they hold no object: those past its count are free, so null (its registers
+        // are the stack's top as it ends), and they are there: a run takes its registers where
+        // one more follows them, and a block has one more past its end.
+        if (n_ <= kFew && holdNoObject(data_[0], data_[1])) [[likely]] {
+            std::construct_at(data_);
+            std::construct_at(data_ + 1);
+        } else {
+            for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
+                // (Many are still null: a step that branches or returns makes its value elsewhere.)
+                if (p->isNull()) continue;
+                p->~Value();
+                std::construct_at(p);
+            }
         }
         in_.registerTop = top_;
         if (data_ != top_) [[unlikely]] {
@@ -235,7 +245,16 @@ public:
     Value* data() noexcept { return data_; }
 
 private:
-    // Moves on to the next block, made (or made larger) when it cannot hold the run's registers.
+    static constexpr uint32_t kFew = 2;
+    // Whether neither value holds an object, in one test: the kinds that hold none are those
+    // below String, a power of two, so neither does exactly when their bits together stay below it.
+    [[gnu::always_inline]] static bool holdNoObject(const Value& a, const Value& b) noexcept {
+        constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
+        static_assert((kFirstHeld & (kFirstHeld - 1)) == 0, "the kinds that hold objects begin at a power of two");
+        return (static_cast<uint8_t>(a.kind()) | static_cast<uint8_t>(b.kind())) < kFirstHeld;
+    }
+    // Moves on to the next block, made (or made larger) when it cannot hold the run's registers
+    // and one more.
     void nextBlock() {
         static constexpr size_t kBlock = 1024;
         blocksUsed_ = in_.registerBlocksUsed;
@@ -243,9 +262,9 @@ private:
         auto& blocks = in_.registerBlocks;
         const size_t i = in_.registerBlocksUsed;
         if (i == blocks.size()) blocks.emplace_back();
-        if (blocks[i].size < n_) {
-            const size_t size = std::max<size_t>(n_, kBlock);
-            blocks[i] = {std::make_unique<Value[]>(size), size};
+        if (blocks[i].size <= n_) {
+            const size_t size = std::max<size_t>(n_ + 1, kBlock);
+            blocks[i] = {std::make_unique<Value[]>(size + 1), size};
         }
         in_.registerBlocksUsed = i + 1;
         in_.registerTop = blocks[i].values.get();
@@ -359,7 +378,7 @@ struct CallFrame {
     // they are found from there rather than stored in each frame.)
     // `level` is the nesting level of the call's step; the body runs one level below it.
     CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level)
-        : savedDepth(in.depth++), mark(in.declared.size()), installedBefore(in.installedFrames), caller(caller),
+        : savedDepth(in.depth++), markBytes(logBytes(in)), installedBefore(in.installedFrames), caller(caller),
           returnPc(returnPc), result(result), callee(std::move(callee)) {
         in.setEvalDepth(level + 1);
     }
@@ -393,6 +412,12 @@ struct CallFrame {
         in.frameVarsTop = base;
     }
 
+    // The length of the declaration log in bytes (its size without the division by an entry's).
+    static size_t logBytes(const Interp& in) noexcept {
+        const Declared* const log = in.declared.data();
+        return static_cast<size_t>(reinterpret_cast<const char*>(log + in.declared.size()) -
+                                   reinterpret_cast<const char*>(log));
+    }
     const InterpFunction& fn() const noexcept { return *static_cast<const InterpFunction*>(callee.rawObject()); }
     size_t count() const noexcept { return fn().params().size(); }
     // The arguments, in the caller's registers.
@@ -401,7 +426,7 @@ struct CallFrame {
 
     size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
-    size_t mark;                  // the declaration log as the body began
+    size_t markBytes;             // the declaration log as the body began, in bytes
     uint32_t installedBefore;     // Interp::installedFrames as the call began
     Machine& caller;
     size_t returnPc;              // the caller's step after the call
@@ -739,14 +764,20 @@ private:
             observed();
             in_.restore(mark_);
         }
-        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        emptyReturnValue(ins);
         return value;
     }
     // The same for the body of a call, whose end (leave) takes the declaration log back and whose
     // value goes straight into the caller's register.
     [[gnu::always_inline]] void returnedFromCall(const MachineInstr& ins) {
         enter(ins);
-        if (ins.flag & kReturnPending) in_.returnValue = Value();
+        emptyReturnValue(ins);
+    }
+    // A return that the tree walk makes through the pending return value leaves it empty, as the
+    // call's boundary takes it; it is nearly always empty already.
+    [[gnu::always_inline]] void emptyReturnValue(const MachineInstr& ins) {
+        if ((ins.flag & kReturnPending) && !in_.returnValue.isNull()) [[unlikely]]
+            in_.returnValue = Value();
     }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
@@ -909,9 +940,9 @@ void Machine::uninstall() {
 
 inline void Machine::leave() {
     CallFrame& f = *frame_;
-    if (in_.declared.size() > f.mark) {
+    if (CallFrame::logBytes(in_) > f.markBytes) {
         observed();
-        in_.restore(f.mark);
+        in_.restore(f.markBytes / sizeof(Declared));
     }
     if (f.installed()) {
         uninstall();
