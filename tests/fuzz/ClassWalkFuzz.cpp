@@ -28,7 +28,7 @@ namespace {
 OrbGame& game() {
     static OrbGame* game = [] {
         rt::Log::trace() = rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) { return rt::Value(); }));
-        platform::Application* app = manualWindow(64, 48).release();
+        static platform::Application* app = manualWindow(64, 48).release();
         OrbGame* made = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true).detach();
         app->root().addChild(made);
         made->onEnterFrame();
