@@ -9,7 +9,8 @@
 #   -k workers  keep going past findings: libFuzzer's fork mode with that many worker
 #               processes per target, which records every crash, leak, out-of-memory and
 #               timeout and fuzzes on (each sanitizer report in build-fuzz/logs/<target>-fork/)
-#   -m mb       memory limit of each fuzzing process in megabytes (default 2048)
+#   -m mb       memory limit of each fuzzing process, every fork-mode worker and the corpus
+#               merge each on its own, and of any one allocation, in megabytes (default 2048)
 #   target ...  only these targets (the names of the folders of tests/fuzz/corpus/)
 #
 # An input that breaks a target is written into that target's corpus folder
@@ -24,7 +25,7 @@ while getopts "j:k:m:" option; do
     j) jobs="$OPTARG" ;;
     k) workers="$OPTARG" ;;
     m) memory="$OPTARG" ;;
-    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,18p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))

@@ -117,7 +117,9 @@ void VideoSprite::update(double elapsed) {
 }
 
 void VideoSprite::destroy() {
+    // Marked first: a cover a script set to this video, or to one covered by it, comes back here.
     if (alreadyDestroyed) return;
+    alreadyDestroyed = true;
     GameLog::trace("Video destroyed");
     if (cover) {
         remove(cover.get());
@@ -134,7 +136,6 @@ void VideoSprite::destroy() {
     }
     onEnd_ = onFormat_ = rt::Value();
     OrbTypedSpriteGroup::destroy();
-    alreadyDestroyed = true;
 }
 
 RT_REFLECT(VideoSprite, "objects.VideoSprite", OrbTypedSpriteGroup) {

@@ -231,6 +231,21 @@ void OrbCamera::update(double elapsed) {
     updateShake(elapsed);
 }
 
+OrbCamera::~OrbCamera() {
+    // Each chain is walked and every link cut (a script may have unhooked one of the heads); not
+    // back to the reuse lists, which may already be gone when a static camera goes at exit.
+    const auto cut = [](rt::Ref<OrbDrawBaseItem> item, rt::Ref<OrbDrawBaseItem> OrbDrawBaseItem::*along) {
+        while (item) {
+            rt::Ref<OrbDrawBaseItem> following = std::move((*item).*along);
+            item->next = item->nextTyped = nullptr;
+            item = std::move(following);
+        }
+    };
+    cut(std::move(_headOfDrawStack), &OrbDrawBaseItem::next);
+    cut(std::move(_headTiles), &OrbDrawBaseItem::nextTyped);
+    cut(std::move(_headTriangles), &OrbDrawBaseItem::nextTyped);
+}
+
 void OrbCamera::destroy() {
     if (flashSprite && _scrollRect && _scrollRect->parent() == flashSprite.get()) flashSprite->removeChild(_scrollRect.get());
     if (_scrollRect && canvas && canvas->parent() == _scrollRect.get()) _scrollRect->removeChild(canvas.get());
@@ -238,7 +253,7 @@ void OrbCamera::destroy() {
         while (canvas->numChildren() > 0) canvas->removeChildAt(0);
         canvas = nullptr;
     }
-    if (_headOfDrawStack) clearDrawStack();
+    clearDrawStack();
     if (_scrollRect && _flashBitmap && _flashBitmap->parent() == _scrollRect.get()) _scrollRect->removeChild(_flashBitmap.get());
     if (screen) screen->destroy();
     screen = nullptr;

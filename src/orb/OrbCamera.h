@@ -60,6 +60,9 @@ public:
 
     // A width or height of 0 or less takes the game's; a zoom of 0 takes `defaultZoom`.
     OrbCamera(double x = 0, double y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
+    // The batches of a frame link each other both ways (the stack's `next`, the kind's older
+    // `nextTyped`): a camera let go of mid-frame unlinks them, so they go with it.
+    ~OrbCamera() override;
 
     // Left and top edge of the camera's area on the game screen, game pixels.
     double x = 0;

@@ -34,15 +34,22 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& init
         if (gameWidth == 0) gameWidth = root->stage()->stageWidth();
         if (gameHeight == 0) gameHeight = root->stage()->stageHeight();
     }
-    OrbG::init(this, gameWidth, gameHeight);
-    OrbG::set_updateFramerate(updateFramerate);
-    OrbG::set_drawFramerate(drawFramerate);
-    _accumulator = _stepMS;
-    _initialState = initialState.value.isNull()
-                        ? NextState::fromMaker(rt::makeFunction("createInstance", 0, [](std::span<const rt::Value>) {
-                              return rt::Value(rt::make<OrbState>());
-                          }))
-                        : initialState.toNextState();
+    const rt::Ref<OrbGame> previous = OrbG::game;
+    try {
+        OrbG::init(this, gameWidth, gameHeight);
+        OrbG::set_updateFramerate(updateFramerate);
+        OrbG::set_drawFramerate(drawFramerate);
+        _accumulator = _stepMS;
+        _initialState = initialState.value.isNull()
+                            ? NextState::fromMaker(rt::makeFunction("createInstance", 0, [](std::span<const rt::Value>) {
+                                  return rt::Value(rt::make<OrbState>());
+                              }))
+                            : initialState.toNextState();
+    } catch (...) {
+        // The failed construction frees this game, so it must not stay the game.
+        if (OrbG::game.get() == this) OrbG::game = previous;
+        throw;
+    }
     addEventListener(platform::Event::ADDED_TO_STAGE, addedToStage_);
 }
 

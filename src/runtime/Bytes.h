@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Reflect.h"
@@ -12,6 +13,12 @@ class Bytes : public Object {
     RT_CLASS(Bytes);
 
 public:
+    // The most bytes a script can ask a new block for: 64 MiB, past any file the game reads.
+    static constexpr int32_t kMaxLength = 1 << 26;
+    // The length a script asked for, 0 for a negative one; past kMaxLength a script error
+    // naming `what`, before any memory is taken.
+    static size_t checkedLength(int32_t length, std::string_view what);
+
     Bytes() = default;
     explicit Bytes(std::vector<uint8_t> data) : data(std::move(data)) {}
 

@@ -83,6 +83,12 @@ Unserializer::Unserializer(std::string_view text) : text_(text) {}
 
 Value Unserializer::run(std::string_view text) { return Unserializer(text).unserialize(); }
 
+void Unserializer::destroy() {
+    resolver_ = Value();
+    strings_.clear();
+    objects_.clear();
+}
+
 void Unserializer::setResolver(const Value& resolver) {
     customResolver_ = true;
     resolver_ = resolver;

@@ -32,6 +32,8 @@ public:
 
     // Reads the next value.
     Value unserialize();
+    // Drops the resolver and the values read so far, which may hold the reader itself.
+    void destroy() override;
 
 private:
     Value readValue(char tag);

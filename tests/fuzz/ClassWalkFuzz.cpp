@@ -1,9 +1,11 @@
 // The class walk (tests/walk/ClassWalk.h) driven by the input: two bytes pick a registered class,
 // a byte seeds the hostile values, and every further byte is one operation on a member of that
 // class (a write and read of a field, or a call), on an instance made by name (its statics when
-// the byte is odd), which is destroyed when the byte is 0xFF and at the end. The instance is
-// among the hostile values, so its fields are cleared at the end to free the cycles the walk
-// made through it. A running game in a small offscreen window stands behind it, made once.
+// the byte is odd), which is destroyed when the byte is 0xFF. At the end the walk lets go of
+// every object it made, handed out or got back (ClassWalk::letGo), the instance among them, and
+// the game switches to a new state, which lets go of what the input left in the game (its
+// sounds, tweens, timers and graphics) as a game does between states, so that nothing piles up
+// over many inputs. A running game in a small offscreen window stands behind it, made once.
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include "../walk/ClassWalk.h"
 #include "FuzzTarget.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbState.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 
@@ -21,15 +25,26 @@ namespace {
 
 // Kept to the end of the process and never torn down: the engine's statics go in no fixed order
 // with these at exit.
-void makeGame() {
-    static platform::Application* app = nullptr;
-    static OrbGame* game = nullptr;
-    if (game) return;
-    rt::Log::trace() = rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) { return rt::Value(); }));
-    app = manualWindow(64, 48).release();
-    game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true).detach();
-    app->root().addChild(game);
-    game->onEnterFrame();
+OrbGame& game() {
+    static OrbGame* game = [] {
+        rt::Log::trace() = rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) { return rt::Value(); }));
+        static platform::Application* app = manualWindow(64, 48).release();
+        OrbGame* made = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true).detach();
+        app->root().addChild(made);
+        made->onEnterFrame();
+        return made;
+    }();
+    return *game;
+}
+
+// A switch to a new state, as a frame makes it; one that fails on what a script left (a camera
+// list set to null) is a script error.
+void switchToNewState() {
+    game()._nextState = NextState(rt::Value(rt::make<OrbState>()));
+    try {
+        game().switchState();
+    } catch (const rt::Error&) {
+    }
 }
 
 const std::vector<rt::ClassInfo*>& classes() {
@@ -45,7 +60,7 @@ const std::vector<rt::ClassInfo*>& classes() {
 
 FUZZ_TARGET(class_walk) {
     if (input.size() < 3) return;
-    makeGame();
+    game();
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(input[i]); };
     const rt::ClassInfo& c = *classes()[(byte(0) << 8 | byte(1)) % classes().size()];
     if (walk::excluded(c.name(), "*")) return;
@@ -65,10 +80,7 @@ FUZZ_TARGET(class_walk) {
         walker.poke(c, onStatics ? rt::Value(&c) : instance, m);
         if (byte(i) == 0xFF && instance.rawObject()) instance.rawObject()->destroy();
     }
-    // Not even a script error may come out of `destroy`.
-    if (instance.rawObject()) {
-        instance.rawObject()->destroy();
-        walker.clearFields(c, instance);
-    }
+    walker.letGo();
+    switchToNewState();
     fuzz::expect(walker.failures.empty(), walker.failures.empty() ? "" : walker.failures.front());
 }

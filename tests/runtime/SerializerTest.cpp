@@ -336,6 +336,15 @@ TEST(Unserializer, ResolvesNamesThroughTheResolver) {
     EXPECT_EQ(readError(text), "Enum not found Alias");
 }
 
+// A reader made by name that is its own resolver holds itself; destroyed, it lets go.
+TEST(Unserializer, ADestroyedReaderLetsGoOfItsResolver) {
+    const Value text[] = {Value("i1")};
+    const Value reader = rt::ClassInfo::byName("haxe.Unserializer")->construct(text);
+    rt::callMethod(reader, "setResolver", std::vector<Value>{reader});
+    reader.rawObject()->destroy();
+    EXPECT_EQ(reader.rawObject()->refCount(), 1);
+}
+
 TEST(Serializer, WritesInstancesByClassName) {
     auto pet = rt::make<savetest::Pet>();
     pet->name = "Rex";

@@ -9,7 +9,11 @@
 // the state a script could have left (an empty list, a selection of -1, a position of NaN).
 // The object is destroyed after every field was set to each shape in turn, and all of it runs
 // again on the destroyed object. Static fields are written, the class's static operations
-// called, and the fields put back, so that the next class meets a working game.
+// called, and the fields put back, so that the next class meets a working game. At the end the
+// walk undoes its own writes as a careful script would: every object it made, handed to a field
+// or an operation, or got back from an operation is destroyed and has its fields cleared, so that
+// a cycle only the walk's writes closed (a node that is its own `next`) is freed; what still
+// leaks after that is the program's.
 //
 // Only the runtime's own script error (rt::Error) may come out, and not even that from an
 // object's `destroy`, which must release what is there whatever a script stored. Any other
@@ -30,6 +34,7 @@
 #include <string_view>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/AddressSanitizer.h"
@@ -155,8 +160,7 @@ public:
         walkInstance(c, instance);
         destroyAfterEveryShape(c, instance);
         walkInstance(c, instance);
-        destroy(c, instance, "again");
-        self_ = rt::Value();
+        letGo();
         unrelated_ = instance;
     }
 
@@ -165,7 +169,36 @@ public:
     // One hostile value, at random.
     rt::Value hostile() { return hostileOf(static_cast<int>(random_() % kHostileKinds)); }
 
-    rt::Value hostileOf(int kind) {
+    rt::Value hostileOf(int kind) { return kept(shapeOf(kind), true); }
+
+    // The object under walk, offered as a value to its own fields and operations.
+    void setSelf(const rt::Value& self) { self_ = self; }
+
+    // Destroys every object the walk made, handed out or got back, then clears their stored
+    // fields and the lists and records it made itself (a list got back may be the game's own).
+    // Not even a script error may come out of `destroy`.
+    void letGo() {
+        const std::vector<Kept> objects = std::move(kept_);
+        kept_.clear();
+        keptObjects_.clear();
+        self_ = destroyed_ = unrelated_ = rt::Value();
+        // Functions have no class and nothing to let go of.
+        const auto classOf = [](const Kept& k) { return k.value.rawObject()->classInfo(); };
+        for (const Kept& k : objects)
+            if (classOf(k) && !k.value.as<rt::Array>() && !k.value.as<rt::Record>()) destroy(*classOf(k), k.value, "let go");
+        for (const Kept& k : objects) {
+            if (auto* list = k.value.as<rt::Array>()) {
+                if (k.made) list->items.clear();
+            } else if (auto* record = k.value.as<rt::Record>()) {
+                if (k.made) record->clear();
+            } else if (classOf(k)) {
+                clearFields(*classOf(k), k.value);
+            }
+        }
+    }
+
+private:
+    rt::Value shapeOf(int kind) {
         switch (kind) {
             case 0: return rt::Value();
             case 1: return rt::Value(0);
@@ -181,13 +214,28 @@ public:
             case 11: return rt::Value(std::numeric_limits<double>::infinity());
             case 12: return rt::Value(-std::numeric_limits<double>::infinity());
             case 13: return self_.isNull() ? rt::Value(rt::make<rt::Record>()) : self_;
-            default: return destroyed_.isNull() ? hostileOf(8) : destroyed_;
+            default: return destroyed_.isNull() ? shapeOf(8) : destroyed_;
         }
     }
 
-    // The object under walk, offered as a value to its own fields and operations.
-    void setSelf(const rt::Value& self) { self_ = self; }
+    // An object the walk made or handed out (`made`), or got back, held until `letGo`.
+    struct Kept {
+        rt::Value value;
+        bool made;
+    };
 
+    const rt::Value& kept(const rt::Value& v, bool made) {
+        if (const rt::Object* o = v.rawObject(); o && keptObjects_.insert(o).second) kept_.push_back({v, made});
+        return v;
+    }
+
+    // What an operation gave back; a static operation's result is left alone, as it is likely
+    // the game's own (its state, its camera).
+    void gotBack(const rt::Value& target, const rt::Value& result) {
+        if (!target.as<rt::ClassInfo>()) kept(result, false);
+    }
+
+public:
     // The class's members, statics and instance members alike, in a stable order.
     static std::vector<const rt::Member*> membersOf(const rt::ClassInfo& c, bool statics) {
         std::vector<const rt::Member*> members;
@@ -208,7 +256,7 @@ public:
         if (m.kind == rt::Member::Kind::Method) {
             std::vector<rt::Value> args(argumentCount(m));
             for (rt::Value& a : args) a = value();
-            step(cls, member, "call", [&] { rt::callMethod(target, m.name, args); });
+            step(cls, member, "call", [&] { gotBack(target, rt::callMethod(target, m.name, args)); });
             return;
         }
         const rt::Value v = value();
@@ -218,19 +266,19 @@ public:
 
     rt::Value construct(const rt::ClassInfo& c) {
         rt::Value made;
-        step(c.name(), "new", "no arguments", [&] { made = c.construct({}); });
+        step(c.name(), "new", "no arguments", [&] { made = kept(c.construct({}), true); });
         for (int i = 0; i < calls_; ++i) {
             std::vector<rt::Value> args(1 + random_() % 4);
             for (rt::Value& a : args) a = hostile();
             rt::Value other;
-            step(c.name(), "new", "hostile arguments", [&] { other = c.construct(args); });
+            step(c.name(), "new", "hostile arguments", [&] { other = kept(c.construct(args), true); });
             if (other.rawObject()) {
                 destroy(c, other, "made with hostile arguments");
                 destroyed_ = other;
             }
         }
         rt::Value empty;
-        step(c.name(), "new", "empty", [&] { empty = c.createEmpty(); });
+        step(c.name(), "new", "empty", [&] { empty = kept(c.createEmpty(), true); });
         return made.rawObject() ? made : empty;
     }
 
@@ -239,12 +287,10 @@ public:
         step(c.name(), "destroy", action, [&] { target.rawObject()->destroy(); }, true);
     }
 
-    // Lets go of the objects the walk handed out, which a walked object may hold in a cycle with
-    // itself: clears each stored field of `target`.
+    // Clears each stored field of `target`.
     void clearFields(const rt::ClassInfo& c, const rt::Value& target) {
         for (const rt::Member* m : membersOf(c, false))
             if (m->plainWrite) step(c.name(), m->name.str(), "clear", [&] { rt::setField(target, m->name, rt::Value()); });
-        self_ = destroyed_ = unrelated_ = rt::Value();
     }
 
 private:
@@ -320,11 +366,11 @@ private:
         const std::string& cls = c.name();
         const std::string member = m.name.str();
         if (excluded(cls, member)) return;
-        step(cls, member, "call without arguments", [&] { rt::callMethod(target, m.name, {}); });
+        step(cls, member, "call without arguments", [&] { gotBack(target, rt::callMethod(target, m.name, {})); });
         for (int i = 0; i < calls_; ++i) {
             std::vector<rt::Value> args(argumentCount(m));
             for (rt::Value& a : args) a = hostile();
-            step(cls, member, "call", [&] { rt::callMethod(target, m.name, args); });
+            step(cls, member, "call", [&] { gotBack(target, rt::callMethod(target, m.name, args)); });
         }
     }
 
@@ -332,7 +378,7 @@ private:
     void callWith(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m, int kind) {
         if (excluded(c.name(), m.name.str())) return;
         const std::vector<rt::Value> args(m.arity >= 0 ? m.arity : 2, hostileOf(kind));
-        step(c.name(), m.name.str(), "call with one shape", [&] { rt::callMethod(target, m.name, args); });
+        step(c.name(), m.name.str(), "call with one shape", [&] { gotBack(target, rt::callMethod(target, m.name, args)); });
     }
 
     // `strict`: not even a script error may come out.
@@ -357,6 +403,8 @@ private:
     rt::Value unrelated_;
     rt::Value self_;
     rt::Value destroyed_;
+    std::vector<Kept> kept_;
+    std::unordered_set<const rt::Object*> keptObjects_;
 };
 
 }  // namespace walk

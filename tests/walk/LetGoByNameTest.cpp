@@ -11,7 +11,14 @@
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 #include "orb/OrbG.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/NumTween.h"
+#include "orb/util/OrbTimer.h"
+#include "orb/util/OrbTimerManager.h"
 #include "runtime/Error.h"
+#include "runtime/Function.h"
 
 namespace {
 
@@ -48,6 +55,56 @@ TEST_F(LetGoByNameTest, AnObjectLetGoWithoutDestroyIsHeldByItsMakerAlone) {
         step();
         EXPECT_EQ(made.rawObject()->refCount(), 1);
     }
+}
+
+// A plugin front end made by name puts new game-wide managers in place: the timer and tween
+// managers it replaced, taken out of the game's plugins, are held by nothing, though a timer and
+// a tween were running on them (each holds its manager).
+TEST_F(LetGoByNameTest, AReplacedManagerIsFreedWithItsTimersAndTweens) {
+    enter(rt::make<MusicBeatState>());
+    const rt::Value managers[] = {rt::Value(OrbTimer::globalManager), rt::Value(OrbTween::globalManager)};
+    rt::callMethod(rt::Value(rt::make<OrbTimer>()), "start", std::vector<rt::Value>{10});
+    OrbTween::num(0, 1, 10);
+    ASSERT_EQ(OrbTimer::globalManager->_timers->length(), 1);
+    ASSERT_EQ(OrbTween::globalManager->_tweens->length(), 1);
+    rt::ClassInfo::byName("orb.system.frontEnds.PluginFrontEnd")->construct({});
+    for (const rt::Value& manager : managers) {
+        rt::callMethod(rt::Value(OrbG::plugins), "remove", std::vector<rt::Value>{manager});
+        EXPECT_EQ(manager.rawObject()->refCount(), 1) << manager.rawObject()->classInfo()->name();
+    }
+}
+
+// Two sprites of different pictures drawn by name on a camera made by name start two batches,
+// which link each other until the next frame; the camera let go of before then takes them along.
+TEST_F(LetGoByNameTest, ACameraLetGoMidFrameTakesItsBatchesAlong) {
+    enter(rt::make<MusicBeatState>());
+    rt::Value camera = rt::ClassInfo::byName("orb.OrbCamera")->construct(std::vector<rt::Value>{0, 0, 64, 64});
+    const rt::Value cameras(rt::make<rt::Array>(std::vector<rt::Value>{camera}));
+    for (int32_t color : {0xFFFF0000, 0xFF00FF00}) {
+        const rt::Value sprite = rt::ClassInfo::byName("orb.OrbSprite")->construct({});
+        rt::callMethod(sprite, "makeGraphic", std::vector<rt::Value>{8, 8, color, true});
+        rt::setProperty(sprite, "cameras", cameras);
+        rt::callMethod(sprite, "draw", {});
+    }
+    const rt::Value batch = rt::getProperty(camera, "_headTiles");
+    ASSERT_TRUE(batch.rawObject());
+    ASSERT_TRUE(rt::getProperty(batch, "nextTyped").rawObject());
+    rt::callMethod(cameras, "pop", {});
+    camera = rt::Value();
+    EXPECT_EQ(batch.rawObject()->refCount(), 1);
+}
+
+// A sound made by name fades out with a function that holds it, as a dialogue box stops its music
+// after the fade; destroyed before the fade ends, it is held by nothing.
+TEST_F(LetGoByNameTest, ASoundDestroyedWhileFadingIsFreed) {
+    enter(rt::make<MusicBeatState>());
+    const rt::Value sound = rt::ClassInfo::byName("orb.sound.OrbSound")->construct({});
+    rt::Value stop(rt::makeFunction("stop", 0, [sound](std::span<const rt::Value>) { return rt::callMethod(sound, "stop", {}); }));
+    rt::callMethod(sound, "fadeOut", std::vector<rt::Value>{1, 0, stop});
+    stop = rt::Value();
+    ASSERT_TRUE(rt::getProperty(sound, "fadeTween").rawObject());
+    rt::callMethod(sound, "destroy", {});
+    EXPECT_EQ(sound.rawObject()->refCount(), 1);
 }
 
 }  // namespace

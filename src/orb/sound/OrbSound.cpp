@@ -313,6 +313,8 @@ void OrbSound::kill() {
 }
 
 void OrbSound::destroy() {
+    // A fade's functions may hold the sound (a closure that stops it when the fade ends).
+    if (const rt::Ref<OrbTween> fade = std::move(fadeTween)) fade->cancel();
     _transform = nullptr;
     set_exists(false);
     set_active(false);

@@ -43,6 +43,11 @@ rt::Value OrbTweenManager::clearListener() {
 void OrbTweenManager::destroy() {
     OrbBasic::destroy();
     if (OrbG::signals) OrbG::signals->preStateSwitch->remove(clearListener());
+    // Each tween holds its manager (the spares laid aside too), so the tweens left would keep
+    // both alive.
+    if (_tweens) clear();
+    spareVarTweens_.clear();
+    spareOtherTweens_.clear();
 }
 
 rt::Ref<OrbTween> OrbTweenManager::at(const rt::Array& list, size_t index) {

@@ -46,7 +46,7 @@ public:
     // Calls the function with each element of the list, in order.
     void forEach(const rt::Value& function);
     void update(double elapsed) override;
-    // Stops listening to state switches; the tweens stay in the list.
+    // Stops listening to state switches and clears the list and the spares.
     void destroy() override;
 
     // Lays aside new field tweens until `count` wait for `tween` to renew them, and keeps as many

@@ -22,6 +22,8 @@ void VideoEvent::dispatch() {
     for (const rt::Value& listener : current) rt::callValue(listener);
 }
 
+void VideoEvent::destroy() { listeners_.clear(); }
+
 rt::Value VideoEvent::listener(const char* name, std::function<void()> fn) {
     return rt::Value(rt::makeFunction(name, 0, [fn = std::move(fn)](std::span<const rt::Value>) {
         fn();

@@ -19,6 +19,8 @@ public:
     void remove(const rt::Value& listener);
     // Calls the listeners present when the dispatch starts.
     void dispatch();
+    // Drops the listeners, which may hold the event itself.
+    void destroy() override;
 
     // A listener value that runs `fn`.
     static rt::Value listener(const char* name, std::function<void()> fn);

@@ -17,7 +17,9 @@ std::string ByteArrayData::readUTFBytes(int32_t length) {
 }
 
 RT_REFLECT(ByteArrayData, "openfl.utils.ByteArrayData", rt::Bytes) {
-    r.construct([](rt::Args a) { return rt::make<ByteArrayData>(size_t(std::max(a.integer(0), 0))); });
+    r.construct([](rt::Args a) {
+        return rt::make<ByteArrayData>(rt::Bytes::checkedLength(a.integer(0), "ByteArrayData length"));
+    });
     r.field("position", &ByteArrayData::position);
     r.method("readUTFBytes", &ByteArrayData::readUTFBytes);
 }

@@ -207,6 +207,18 @@ TEST_F(OrbGameTest, EveryMemberByName) {
     EXPECT_EQ(rt::callMethod(game, "getTimer", {}), rt::Value(40));
 }
 
+// A game made by name whose construction fails (a warning raises: its update rate is under the
+// draw rate) is freed by the failure, so the game made before stays the game.
+TEST_F(OrbGameTest, AGameThatFailsToBeMadeLeavesTheGameAsItWas) {
+    const rt::Ref<OrbGame> game = start();
+    const bool throwing = LogStyle::WARNING->throwException;
+    LogStyle::WARNING->throwException = true;
+    EXPECT_THROW(rt::ClassInfo::byName("orb.OrbGame")->construct(std::vector<rt::Value>{64, 48, rt::Value(), 30, 60}),
+                 rt::Error);
+    LogStyle::WARNING->throwException = throwing;
+    EXPECT_EQ(OrbG::game, game);
+}
+
 TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
     struct Case {
         bool fixed;

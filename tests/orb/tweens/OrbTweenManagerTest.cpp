@@ -110,8 +110,8 @@ TEST_F(OrbTweenManagerTest, ClearDestroysEveryTweenWithoutCallbacks) {
 TEST_F(OrbTweenManagerTest, StateSwitchClearsEveryLiveManager) {
     auto other = rt::make<OrbTweenManager>();
     auto gone = OrbTween::num(0, 1, 1, record({{"onComplete", logs("c")}}));
-    other->num(0, 1, 1);
     other->destroy();
+    other->num(0, 1, 1);
     OrbG::signals->preStateSwitch->dispatch0();
     EXPECT_TRUE(manager->_tweens->items.empty());
     EXPECT_FALSE(gone->active);

@@ -8,6 +8,9 @@
 #include "orb/util/OrbTimerManager.h"
 
 PluginFrontEnd::PluginFrontEnd() {
+    // The managers replaced here let go of their timers and tweens, which hold them back.
+    if (OrbTimer::globalManager) OrbTimer::globalManager->destroy();
+    if (OrbTween::globalManager) OrbTween::globalManager->destroy();
     OrbTimer::globalManager = rt::make<OrbTimerManager>();
     addPlugin(OrbTimer::globalManager);
     OrbTween::globalManager = rt::make<OrbTweenManager>();

@@ -8,7 +8,8 @@ class PluginFrontEnd : public rt::Object {
     RT_CLASS(PluginFrontEnd);
 
 public:
-    // Creates the global timer, tween and mouse event managers and adds them, in that order.
+    // Creates the global timer, tween and mouse event managers and adds them, in that order; the
+    // timer and tween managers they replace are destroyed.
     PluginFrontEnd();
 
     rt::Ref<rt::Array> list = rt::make<rt::Array>();
