@@ -31,7 +31,8 @@ public:
     // Rounded to `precision` places, halves upward, all in floats (1.005 at 2 places is 1).
     static double roundDecimal(double value, int32_t precision) {
         double mult = 1;
-        for (int32_t i = 0; i < precision; ++i) mult *= 10;
+        // Past 308 places the multiplier is infinite and stays so: the loop ends there.
+        for (int32_t i = 0; i < precision && mult != HUGE_VAL; ++i) mult *= 10;
         return std::floor(mult * value + 0.5) / mult;
     }
     // Clamped; an absent limit does not clamp. With min > max every value gives max.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
@@ -20,6 +21,8 @@ TEST(OrbMath, RoundDecimal) {
         {1.005, 2, 1}, {3.14159, 2, 3.14}, {2.5, 0, 3}, {-2.5, 0, -2}, {2.6, -1, 3}, {1.25, 1, 1.3}, {-1.25, 1, -1.2},
     };
     for (const auto& c : cases) EXPECT_EQ(OrbMath::roundDecimal(c.value, c.precision), c.expected) << c.value;
+    // A precision at the end of the integer range (a script's) answers at once, as infinity does.
+    EXPECT_TRUE(std::isnan(OrbMath::roundDecimal(1.5, INT32_MAX)));
 }
 
 TEST(OrbMath, Wrap) {
