@@ -14,6 +14,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbTimerManager.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 #include "states/PlayState.h"
 
 namespace {
@@ -61,7 +62,8 @@ DialogueBox::DialogueBox(bool, const rt::Ref<rt::Array>& lines) : OrbTypedSprite
     songName = Paths::formatToSongPath(Song::loadedSongName.value_or(""));
 
     bgFade = rt::make<OrbSprite>(-200, -200);
-    bgFade->makeGraphic(static_cast<int32_t>(OrbG::width * 1.3), static_cast<int32_t>(OrbG::height * 1.3), 0xFFB3DFD8);
+    // A game a script made with sizes near the integer end saturates rather than overflows here.
+    bgFade->makeGraphic(rt::saturate<int32_t>(OrbG::width * 1.3), rt::saturate<int32_t>(OrbG::height * 1.3), 0xFFB3DFD8);
     bgFade->scrollFactor->set(0, 0);
     bgFade->set_alpha(0);
     add(bgFade.get());
@@ -93,7 +95,7 @@ DialogueBox::DialogueBox(bool, const rt::Ref<rt::Array>& lines) : OrbTypedSprite
     handSelect->set_visible(false);
     add(handSelect.get());
 
-    swagDialogue = rt::make<OrbTypeText>(240, 500, static_cast<int32_t>(OrbG::width * 0.6), "", 32);
+    swagDialogue = rt::make<OrbTypeText>(240, 500, rt::saturate<int32_t>(OrbG::width * 0.6), "", 32);
     swagDialogue->set_font(Paths::font("pixel-latin.ttf"));
     swagDialogue->set_color(0xFF3F2021);
     swagDialogue->sounds = rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(OrbG::sound->load(rt::Value(Paths::sound("pixelText")), 0.6))});

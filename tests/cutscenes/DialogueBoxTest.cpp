@@ -2,10 +2,14 @@
 #include "PixelDialogueFiles.h"
 #include "backend/MusicBeatState.h"
 #include "backend/Song.h"
+#include "orb/OrbG.h"
 #include "cutscenes/DialogueBox.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -141,6 +145,22 @@ TEST_F(DialogueBoxTest, EmptyLinesAndEmptyListsNeverHoldTheDialogue) {
     EXPECT_TRUE(empty->isEnding);
     frames(95);
     EXPECT_EQ(finished, 2);
+}
+
+// A script that set the game's size near the end of the integer range, then makes a box by name:
+// its sizes saturate (the picture too large for a bitmap is the script's error), nothing overflows.
+TEST_F(DialogueBoxTest, AGameSizeAtTheIntegerEndIsNoOverflow) {
+    enter(rt::make<MusicBeatState>());
+    const int32_t width = OrbG::width, height = OrbG::height;
+    const rt::Value game(rt::ClassInfo::byName("orb.OrbG"));
+    rt::setProperty(game, "width", rt::Value(2147483647));
+    rt::setProperty(game, "height", rt::Value(2147483647));
+    const std::vector<rt::Value> args{rt::Value(false), rt::Value(rt::make<rt::Array>())};
+    try {
+        rt::deref(rt::ClassInfo::byName("cutscenes.DialogueBox")).construct(args);
+    } catch (const rt::Error&) {
+    }
+    OrbG::width = width, OrbG::height = height;
 }
 
 }  // namespace
