@@ -122,7 +122,8 @@ void VideoSprite::destroy() {
     alreadyDestroyed = true;
     GameLog::trace("Video destroyed");
     if (cover) {
-        remove(cover.get());
+        // (A script may have taken the group away.)
+        if (group) remove(cover.get());
         cover->destroy();
     }
     finishCallback = onSkip = rt::Value();

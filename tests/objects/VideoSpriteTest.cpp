@@ -4,6 +4,7 @@
 #include "ObjectsFixture.h"
 #include "objects/VideoSprite.h"
 #include "platform/media/Video.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -40,6 +41,17 @@ TEST_F(VideoSpriteTest, PlaysAClipToItsEndScaledToTheGameWidth) {
     EXPECT_DOUBLE_EQ(heightAtEnd, 960) << "the height follows the picture's aspect ratio";
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(finished, 1);
+}
+
+// A video whose group a script took away by name is still destroyed without an error.
+TEST_F(VideoSpriteTest, ADestroyWithoutTheGroupRaisesNothing) {
+    const std::string clip = files.clip("cutscene.mp4", 64, 48, 0.6);
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    auto video = rt::make<VideoSprite>(clip, false, true);
+    ASSERT_TRUE(video->cover);
+    rt::setProperty(rt::Value(video), "group", rt::Value());
+    EXPECT_NO_THROW(rt::callMethod(rt::Value(video), "destroy", {}));
+    EXPECT_TRUE(video->alreadyDestroyed);
 }
 
 // Skippable or not, a video that cannot be opened ends like one that finished, so that the
