@@ -16,6 +16,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "runtime/Error.h"
 
@@ -66,7 +67,8 @@ DialogueBoxVorpa::DialogueBoxVorpa(const rt::Value& script, const std::string& s
     }
 
     bgFade = rt::make<OrbSprite>(-500, -500);
-    bgFade->makeGraphic(OrbG::width * 2, OrbG::height * 2, 0xFFFFFFFF);
+    // A game a script sized near either end of the integer range saturates rather than overflows.
+    bgFade->makeGraphic(rt::saturate<int32_t>(OrbG::width * 2.0), rt::saturate<int32_t>(OrbG::height * 2.0), 0xFFFFFFFF);
     bgFade->scrollFactor->set(0, 0);
     bgFade->set_visible(true);
     bgFade->set_alpha(0);

@@ -147,18 +147,22 @@ TEST_F(DialogueBoxTest, EmptyLinesAndEmptyListsNeverHoldTheDialogue) {
     EXPECT_EQ(finished, 2);
 }
 
-// A script that set the game's size near the end of the integer range, then makes a box by name:
+// A script that set the game's size near either end of the integer range, then makes a box by name:
 // its sizes saturate (the picture too large for a bitmap is the script's error), nothing overflows.
 TEST_F(DialogueBoxTest, AGameSizeAtTheIntegerEndIsNoOverflow) {
     enter(rt::make<MusicBeatState>());
     const int32_t width = OrbG::width, height = OrbG::height;
     const rt::Value game(rt::ClassInfo::byName("orb.OrbG"));
-    rt::setProperty(game, "width", rt::Value(2147483647));
-    rt::setProperty(game, "height", rt::Value(2147483647));
-    const std::vector<rt::Value> args{rt::Value(false), rt::Value(rt::make<rt::Array>())};
-    try {
-        rt::deref(rt::ClassInfo::byName("cutscenes.DialogueBox")).construct(args);
-    } catch (const rt::Error&) {
+    for (const int32_t size : {2147483647, -2147483647 - 1}) {
+        rt::setProperty(game, "width", rt::Value(size));
+        rt::setProperty(game, "height", rt::Value(size));
+        for (const auto& [name, args] : {std::pair{"cutscenes.DialogueBox", std::vector<rt::Value>{false, rt::make<rt::Array>()}},
+                                         std::pair{"cutscenes.DialogueBoxVorpa", std::vector<rt::Value>{}}}) {
+            try {
+                rt::deref(rt::ClassInfo::byName(name)).construct(args);
+            } catch (const rt::Error&) {
+            }
+        }
     }
     OrbG::width = width, OrbG::height = height;
 }
