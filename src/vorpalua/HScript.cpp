@@ -200,7 +200,8 @@ rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const
 void HScript::destroy() {
     // The variables brought in go from the environment with the script: they may hold its
     // interpreter (a script that brought in its own fields), which would then hold itself.
-    set_varsToBring(rt::Value());
+    if (interp) set_varsToBring(rt::Value());
+    varsToBring = rt::Value();
     origin = rt::Value();
     // A run's result may hold the script itself (`this`): dropping it here keeps that cycle
     // from outliving the script.
