@@ -117,6 +117,12 @@ void VideoSprite::update(double elapsed) {
 }
 
 void VideoSprite::destroy() {
+    // The listeners hold this sprite, so they go whatever a script wrote to `alreadyDestroyed`.
+    if (videoSprite && videoSprite->bitmap) {
+        videoSprite->bitmap->onEndReached->remove(onEnd_);
+        videoSprite->bitmap->onFormatSetup->remove(onFormat_);
+    }
+    onEnd_ = onFormat_ = rt::Value();
     // Marked first: a cover a script set to this video, or to one covered by it, comes back here.
     if (alreadyDestroyed) return;
     alreadyDestroyed = true;
@@ -131,11 +137,6 @@ void VideoSprite::destroy() {
         removeFrom(state.get(), this);
         removeFrom(state->subState.get(), this);
     }
-    if (videoSprite && videoSprite->bitmap) {
-        videoSprite->bitmap->onEndReached->remove(onEnd_);
-        videoSprite->bitmap->onFormatSetup->remove(onFormat_);
-    }
-    onEnd_ = onFormat_ = rt::Value();
     OrbTypedSpriteGroup::destroy();
 }
 

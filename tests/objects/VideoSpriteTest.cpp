@@ -54,6 +54,15 @@ TEST_F(VideoSpriteTest, ADestroyWithoutTheGroupRaisesNothing) {
     EXPECT_TRUE(video->alreadyDestroyed);
 }
 
+// The video's listeners hold the sprite; a destroy takes them away even after a script marked the
+// sprite destroyed, so nothing keeps it.
+TEST_F(VideoSpriteTest, ADestroyAfterAScriptMarkedItDestroyedFreesTheSprite) {
+    const rt::Value video = rt::ClassInfo::byName("objects.VideoSprite")->construct({});
+    rt::setProperty(video, "alreadyDestroyed", true);
+    rt::callMethod(video, "destroy", {});
+    EXPECT_EQ(video.rawObject()->refCount(), 1);
+}
+
 // Skippable or not, a video that cannot be opened ends like one that finished, so that the
 // song goes on instead of waiting on a cutscene that never comes.
 TEST_F(VideoSpriteTest, WhatCannotBeOpenedFinishesAtOnce) {
