@@ -36,6 +36,7 @@
 #include "orb/system/frontEnds/WatchFrontEnd.h"
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Lib.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -99,6 +100,11 @@ void openWithSystem(const std::string& url, const std::string&) {
 }
 
 
+// A game side (either sign) no longer than the largest square bitmap's. A longer one cannot be
+// drawn, and the sizes the game makes from it (its cameras', its menus' positions) would leave
+// the integer range.
+bool drawableSide(int32_t side) { return std::abs(int64_t(side)) <= platform::BitmapData::kSquareSide; }
+
 // The application's window, else the one that holds the current drawing context.
 SDL_Window* window() { return platform::Lib::window() ? platform::Lib::window() : SDL_GL_GetCurrentWindow(); }
 }  // namespace
@@ -106,6 +112,7 @@ SDL_Window* window() { return platform::Lib::window() ? platform::Lib::window() 
 std::function<void(const std::string&, const std::string&)> OrbG::urlOpener = openWithSystem;
 
 void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
+    if (!drawableSide(w) || !drawableSide(h)) throw rt::Error(rt::Value("Invalid game size."));
     game = rt::Ref<OrbGame>(gameObject);
     width = std::abs(w);
     height = std::abs(h);

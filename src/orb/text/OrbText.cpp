@@ -365,8 +365,7 @@ namespace {
 // The longest side a text's picture may have: the graphics context's largest texture, and never
 // more than a bitmap may hold. The driver's limit does not change while the game runs.
 int32_t largestPictureSide() {
-    constexpr int32_t kBitmapSide = 16384;
-    static_assert(int64_t(kBitmapSide) * kBitmapSide <= platform::BitmapData::kMaxPixels);
+    constexpr int32_t kBitmapSide = platform::BitmapData::kSquareSide;
     static int32_t known = 0;
     if (known == 0 && OrbG::bitmap && SDL_GL_GetCurrentContext()) known = OrbG::bitmap->get_maxTextureSize();
     return known > 0 ? std::min(known, kBitmapSide) : kBitmapSide;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "orb/util/IOrbDestroyable.h"
+#include "runtime/Numbers.h"
 #include "runtime/Reflect.h"
 #include "runtime/RunningScript.h"
 
@@ -35,7 +36,8 @@ public:
 
     double get_timeLeft() const { return time - _timeCounter; }
     double get_elapsedTime() const { return _timeCounter; }
-    int32_t get_loopsLeft() const { return loops - _loopsCounter; }
+    // Counts a script may have set to either end of the range: the difference stops at its ends.
+    int32_t get_loopsLeft() const { return rt::saturatingAdd(loops, -int64_t(_loopsCounter)); }
     int32_t get_elapsedLoops() const { return _loopsCounter; }
     double get_progress() const { return time > 0 ? _timeCounter / time : 0; }
 

@@ -33,11 +33,13 @@ std::string OrbUnicodeUtil::uSub(const std::string& text, int32_t start, int32_t
     if (start < 0) start = std::max(0, start + length);
     if (count < 0) count += length;
     if (count <= 0 || start >= length) return "";
+    // Wide: a count up to the end of the integer range goes past the text's end, not round it.
+    const int64_t end = int64_t(start) + count;
     size_t from = units.size(), to = units.size();
     int32_t index = 0;
     eachCodePoint(units, [&](uint32_t, size_t unit) {
         if (index == start) from = unit;
-        if (index == start + count) {
+        if (index == end) {
             to = unit;
             return false;
         }

@@ -36,9 +36,10 @@ class BitmapData : public rt::Object {
     RT_CLASS(BitmapData);
 
 public:
-    // The most pixels a bitmap may hold (a square of 16384 a side, 1 GiB); more raise
+    // The most pixels a bitmap may hold (a square of kSquareSide, 1 GiB); more raise
     // "Invalid BitmapData.". A long thin strip (a gradient, a fade's cover) may be taller.
-    static constexpr int64_t kMaxPixels = int64_t(16384) * 16384;
+    static constexpr int32_t kSquareSide = 16384;
+    static constexpr int64_t kMaxPixels = int64_t(kSquareSide) * kSquareSide;
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
 

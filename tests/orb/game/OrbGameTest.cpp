@@ -219,6 +219,24 @@ TEST_F(OrbGameTest, AGameThatFailsToBeMadeLeavesTheGameAsItWas) {
     EXPECT_EQ(OrbG::game, game);
 }
 
+// A game side past the largest bitmap's (a script's number at either end of the integer range)
+// is refused before anything changes, so the running game and its size stay as they were.
+TEST_F(OrbGameTest, AGameTooLargeToDrawIsRefused) {
+    const rt::Ref<OrbGame> game = start();
+    const int32_t width = OrbG::width, height = OrbG::height;
+    const int32_t tooLong[] = {INT32_MIN, INT32_MAX, 16385, -16385};
+    for (const int32_t side : tooLong)
+        for (const bool across : {true, false}) {
+            const std::vector<rt::Value> size{across ? side : 64, across ? 48 : side};
+            EXPECT_THROW(rt::ClassInfo::byName("orb.OrbGame")->construct(size), rt::Error) << side << " " << across;
+            const std::vector<rt::Value> init{rt::Value(game), size[0], size[1]};
+            EXPECT_THROW(rt::callMethod(rt::Value(rt::ClassInfo::byName("orb.OrbG")), "init", init), rt::Error) << side;
+        }
+    EXPECT_EQ(OrbG::game, game);
+    EXPECT_EQ(OrbG::width, width);
+    EXPECT_EQ(OrbG::height, height);
+}
+
 TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
     struct Case {
         bool fixed;

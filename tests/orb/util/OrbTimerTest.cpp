@@ -104,6 +104,20 @@ TEST_F(TimerFixture, EndlessTimerOfNoTimeCompletesOneLoopPerStep) {
     EXPECT_FALSE(t->finished);
 }
 
+// Counts a script set by name to the ends of the integer range: the loops left stop at its ends.
+TEST_F(TimerFixture, LoopsLeftOfCountsAtTheIntegerEnds) {
+    auto t = timer();
+    const rt::Value byName(t);
+    struct Case {
+        int32_t loops, done, left;
+    };
+    for (const Case& c : {Case{0, INT32_MIN, INT32_MAX}, Case{INT32_MIN, 1, INT32_MIN}, Case{5, 2, 3}}) {
+        rt::setProperty(byName, "loops", c.loops);
+        rt::setProperty(byName, "_loopsCounter", c.done);
+        EXPECT_EQ(rt::getProperty(byName, "loopsLeft"), rt::Value(c.left)) << c.loops << " " << c.done;
+    }
+}
+
 TEST_F(TimerFixture, ResetKeepsFunctionAndLoops) {
     std::vector<double> at;
     auto t = timer();

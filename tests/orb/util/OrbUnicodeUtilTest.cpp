@@ -22,7 +22,8 @@ TEST(OrbUnicodeUtil, Substrings) {
         std::string want;
     };
     for (const Case& c : {Case{-2, 2, "cd"}, Case{1, 2, "b" + kFace}, Case{2, 0, ""}, Case{2, 10, kFace + "cd"},
-                          Case{5, 1, ""}, Case{0, -3, "ab"}, Case{-9, 1, "a"}})
+                          Case{5, 1, ""}, Case{0, -3, "ab"}, Case{-9, 1, "a"},
+                          Case{2, INT32_MAX, kFace + "cd"}})
         EXPECT_EQ(OrbUnicodeUtil::uSub(text, c.start, c.count), c.want) << c.start << "," << c.count;
 }
 
