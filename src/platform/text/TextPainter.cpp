@@ -7,6 +7,7 @@
 
 #include "platform/display/BoundsAccumulator.h"
 #include "platform/display/PremultipliedPixel.h"
+#include "runtime/Numbers.h"
 
 namespace platform {
 
@@ -153,9 +154,10 @@ void TextPainter::cover(const Rectangle& rect, Visit&& visit) {
     BoundsAccumulator extent;
     extent.add(area, matrix_);
     const Rectangle r = extent.rect();
-    const int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
-    const int x1 = std::min(canvasWidth_, int(std::ceil(r.right())));
-    const int y1 = std::min(canvasHeight_, int(std::ceil(r.bottom())));
+    // (Saturated: a matrix of NaN or infinities, a script's, covers no pixel.)
+    const int x0 = std::max(0, rt::saturate<int>(std::floor(r.x))), y0 = std::max(0, rt::saturate<int>(std::floor(r.y)));
+    const int x1 = std::min(canvasWidth_, rt::saturate<int>(std::ceil(r.right())));
+    const int y1 = std::min(canvasHeight_, rt::saturate<int>(std::ceil(r.bottom())));
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
             const double cx = px + 0.5, cy = py + 0.5;

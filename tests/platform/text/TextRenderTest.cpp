@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,20 @@ TEST(TextPaintTest, MatrixPlacesTheTextInTheBitmap) {
     twice.scale(2, 2);
     tf->renderToBitmap(*scaled, twice);
     EXPECT_EQ(scaled->getPixel32(28, 48), kWhite);
+}
+
+// A matrix a script made of NaN or infinities places the text nowhere: nothing is painted.
+TEST(TextPaintTest, AMatrixOfNoNumbersPaintsNothing) {
+    auto tf = blockField();
+    tf->setBackground(false);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const Matrix& m : {Matrix{nan, 0, 0, 1, 0, 0}, Matrix{1, 0, 0, 1, nan, nan}, Matrix{inf, 0, 0, inf, 0, 0},
+                            Matrix{1, 0, 0, 1, -inf, inf}}) {
+        auto bitmap = rt::make<BitmapData>(40, 40, true, 0);
+        tf->renderToBitmap(*bitmap, m);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{14, 24}, std::pair{39, 39}})
+            EXPECT_EQ(bitmap->getPixel32(x, y), 0u) << m.a << " " << m.tx;
+    }
 }
 
 // The copies of a border painted together leave every pixel as painting them one by one does:
