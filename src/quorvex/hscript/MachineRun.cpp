@@ -206,18 +206,21 @@ template <class F>
 
 // The registers of one run, taken from the interpreter's stack of them: they are null when
 // taken, so a call clears none, and are given back null. A run that takes them from the block in
-// use gives back only the stack's top.
+// use gives back only the stack's top. The run takes and gives them back itself (a call's frame
+// stays in its place between calls).
 class Registers {
 public:
-    Registers(Interp& in, uint32_t n) : in_(in), n_(n), top_(in.registerTop) {
-        // (One more register follows those taken: see the destructor.)
-        if (static_cast<size_t>(in.registerEnd - top_) <= n) nextBlock();
-        data_ = in.registerTop;
-        in.registerTop += n;
+    Registers(Interp& in, uint32_t n) : in_(in), n_(n) {}
+    [[gnu::always_inline]] void take() {
+        top_ = in_.registerTop;
+        // (One more register follows those taken: see giveBack.)
+        if (static_cast<size_t>(in_.registerEnd - top_) <= n_) nextBlock();
+        data_ = in_.registerTop;
+        in_.registerTop += n_;
     }
     // The loop's bounds are read once: a value's kind is a byte, whose stores the compiler must
     // assume could change the members.
-    ~Registers() {
+    [[gnu::always_inline]] void giveBack() {
         // A run of at most two registers (a call's frame has few) gives back the first two in one
         // test when they hold no object: those past its count are free, so null (its registers
         // are the stack's top as it ends), and they are there: a run takes its registers where
@@ -305,8 +308,9 @@ public:
     const T* data() const noexcept { return data_; }
     uint32_t size() const noexcept { return n_; }
 
-private:
     static constexpr uint32_t kInline = 16;
+
+private:
     T* inline_() noexcept { return std::launder(reinterpret_cast<T*>(storage_)); }
     alignas(T) unsigned char storage_[kInline * sizeof(T)];
     uint32_t n_;
@@ -377,9 +381,20 @@ struct CallFrame {
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
     // `level` is the nesting level of the call's step; the body runs one level below it.
-    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level)
-        : savedDepth(in.depth++), markBytes(logBytes(in)), installedBefore(in.installedFrames), caller(caller),
-          returnPc(returnPc), result(result), callee(std::move(callee)) {
+    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level) {
+        begin(in, std::move(callee), caller, returnPc, result, level);
+    }
+    // The call's bookkeeping, as the frame is made or used again for the next call (its callee
+    // then released).
+    [[gnu::always_inline]] void begin(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result,
+                                      int level) {
+        savedDepth = in.depth++;
+        markBytes = logBytes(in);
+        installedBefore = in.installedFrames;
+        this->caller = &caller;
+        this->returnPc = returnPc;
+        this->result = result;
+        std::construct_at(&this->callee, std::move(callee));
         in.setEvalDepth(level + 1);
     }
     // Takes the records for the parameters and binds them to the arguments as they are now. The
@@ -428,7 +443,7 @@ struct CallFrame {
     int32_t savedDepth;
     size_t markBytes;             // the declaration log as the body began, in bytes
     uint32_t installedBefore;     // Interp::installedFrames as the call began
-    Machine& caller;
+    Machine* caller;
     size_t returnPc;              // the caller's step after the call
     Value* result;                // the caller's register for the result
     Value callee;                 // the function, held while its body runs
@@ -443,20 +458,45 @@ public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), root_(p.root), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
           verified_(checkedOperators), at_(0), mark_(in.declared.size()), frame_(nullptr),
-          framesBase_(nextPlace(in)) {}
+          framesBase_(nextPlace(in)) {
+        regs_.take();
+    }
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
                                    Value* args, const Machine& caller, int level)
-        : in_(in), p_(p), root_(p.root), depthBase_(level), regs_(in, p.registers),
-          slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
+        : in_(in), p_(p), root_(p.root), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
+          frame_(&frame) {
+        begin(fn, args, caller, level);
+    }
+    // The run of a call's body on a frame as it begins: the frame is new or was left by a call of
+    // the same body.
+    [[gnu::always_inline]] void begin(const InterpFunction& fn, Value* args, const Machine& caller, int level) {
+        depthBase_ = level;
+        verified_ = caller.verified_;
+        quiet_ = true;
+        calleeKnown_ = nullptr;
         // The slots are set at once when the parameters are the body's first names, else one by one.
         const ParamSlots& params = paramSlots(fn);
         if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
             set(slots_.data(), caller.slots_.data(), args);
         else
             knowFrameLocals(caller, fn, args);
+        regs_.take();
     }
-    ~Machine() { in_.setEvalDepth(depthBase_); }
+    // The end of the run of a call's body on a frame, which stays for the next call of the body
+    // (a frame's run is never destroyed): its program's serial number when it may run that call,
+    // else 0 (its slots were given back and it must be made anew).
+    [[gnu::always_inline]] uint64_t end() {
+        regs_.giveBack();
+        in_.setEvalDepth(depthBase_);
+        if (slots_.size() <= FrameArray<Slot>::kInline) [[likely]] return p_.serial;
+        std::destroy_at(&slots_);
+        return 0;
+    }
+    ~Machine() {
+        regs_.giveBack();
+        in_.setEvalDepth(depthBase_);
+    }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -882,7 +922,7 @@ private:
 };
 
 // The caller's step after the call is the one after its Call, whose arguments these are.
-inline Value* CallFrame::args() const noexcept { return &caller.regs_[caller.p_.code[returnPc - 1].args]; }
+inline Value* CallFrame::args() const noexcept { return &caller->regs_[caller->p_.code[returnPc - 1].args]; }
 
 // A call's frame and the run of its body, in the interpreter's stack of them.
 struct CallRun : CallFrame {
@@ -891,6 +931,21 @@ struct CallRun : CallFrame {
                                    Value* result, int level)
         : CallFrame(in, std::move(callee), caller, returnPc, result, level),
           machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1) {}
+    // The next call of the same body, on the frame a call of it left.
+    [[gnu::always_inline]] void restart(Interp& in, const InterpFunction& fn, std::span<const Value> args,
+                                        Value&& callee, Machine& caller, size_t returnPc, Value* result, int level) {
+        begin(in, std::move(callee), caller, returnPc, result, level);
+        machine.begin(fn, const_cast<Value*>(args.data()), caller, level + 1);
+    }
+    // The end of the call, as its destruction would end it: the serial number of the frame's
+    // program, when the frame can run the next call of it as it is, else 0 (it is then made anew).
+    // The callee is released and left as it is: the next call makes it anew.
+    [[gnu::always_inline]] uint64_t finish() {
+        const uint64_t kept = machine.end();
+        saved.reset();
+        std::destroy_at(&callee);
+        return kept;
+    }
 
     Machine machine;
 };
@@ -899,6 +954,10 @@ struct CallRun : CallFrame {
 // found through the link rather than by its number.
 struct CallRunPlace {
     alignas(CallRun) unsigned char run[sizeof(CallRun)];
+    // The serial number of the program of the frame a call left here, which the next call of the
+    // same body uses as it is (a number, as a program made later may take a freed one's address);
+    // 0 when none is. A frame here is never destroyed: it holds nothing between calls.
+    uint64_t idle = 0;
     CallRunPlace* below = nullptr;  // null for the first
     CallRunPlace* above = nullptr;  // made when this place is first taken
 };
@@ -993,10 +1052,24 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
     auto* const place = static_cast<CallRunPlace*>(in_.machineFrameNext);
     if (!place->above) [[unlikely]] addCallRunPlace(in_, place);
     auto* const run = reinterpret_cast<CallRun*>(place->run);
+    // A frame that a call of the same body left is used as it is; any other is made anew (the one
+    // there holds nothing).
+    const bool reused = place->idle == q.serial;
     try {
-        // (Made here rather than through std::construct_at, which GCC keeps out of line.)
-        ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, &regs_[dst], level);
+        if (reused) [[likely]] {
+            run->restart(in_, fn, args, std::move(callee), *this, returnPc, &regs_[dst], level);
+        } else {
+            place->idle = 0;
+            // (Made here rather than through std::construct_at, which GCC keeps out of line.)
+            ::new (static_cast<void*>(run))
+                CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, &regs_[dst], level);
+        }
     } catch (...) {
+        if (reused) {
+            // (Only the run's part can fail, after the frame took the callee.)
+            place->idle = 0;
+            std::destroy_at(&run->callee);
+        }
         in_.setEvalDepth(level);
         throw;
     }
@@ -1007,7 +1080,7 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
 inline size_t Machine::endCall(Machine*& m) {
     m->leave();
     CallFrame& f = *m->frame_;
-    Machine& caller = f.caller;
+    Machine& caller = *f.caller;
     // A body that ran only machine steps changed neither the operator table nor any tree.
     if (m->quiet_) {
         caller.verified_ = m->verified_;
@@ -1021,21 +1094,23 @@ inline size_t Machine::endCall(Machine*& m) {
     const int nestBase = m->depthBase_ - 1;
     // (The interpreter as the frame's run knows it, which the run loop holds, rather than this run's.)
     Interp& in = m->in_;
-    in.machineFrameNext = placeOf(&f);
+    CallRunPlace* const place = placeOf(&f);
+    in.machineFrameNext = place;
     m->depthBase_ = nestBase;
     // The callee may be all that holds its body's tree, where the current expression may be.
     in.holdCurrent();
-    std::destroy_at(static_cast<CallRun*>(&f));
+    place->idle = static_cast<CallRun*>(&f)->finish();
     m = &caller;
     return pc;
 }
 
 void Machine::dropCall(Machine*& m) {
-    Machine& caller = m->frame_->caller;
-    in_.machineFrameNext = placeOf(m->frame_);
+    Machine& caller = *m->frame_->caller;
+    CallRunPlace* const place = placeOf(m->frame_);
+    in_.machineFrameNext = place;
     m->depthBase_ -= 1;
     in_.holdCurrent();
-    std::destroy_at(static_cast<CallRun*>(m->frame_));
+    place->idle = static_cast<CallRun*>(m->frame_)->finish();
     m = &caller;
 }
 
