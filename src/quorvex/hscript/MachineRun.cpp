@@ -212,11 +212,19 @@ class Registers {
 public:
     Registers(Interp& in, uint32_t n) : in_(in), n_(n) {}
     [[gnu::always_inline]] void take() {
-        top_ = in_.registerTop;
+        // (Read into locals once: the stores to the members could, as far as the compiler knows,
+        // change the interpreter's.)
+        Interp& in = in_;
+        const uint32_t n = n_;
+        Value* data = in.registerTop;
+        top_ = data;
         // (One more register follows those taken: see giveBack.)
-        if (static_cast<size_t>(in_.registerEnd - top_) <= n_) nextBlock();
-        data_ = in_.registerTop;
-        in_.registerTop += n_;
+        if (static_cast<size_t>(in.registerEnd - data) <= n) [[unlikely]] {
+            nextBlock();
+            data = in.registerTop;
+        }
+        data_ = data;
+        in.registerTop = data + n;
     }
     // The loop's bounds are read once: a value's kind is a byte, whose stores the compiler must
     // assume could change the members.
