@@ -389,12 +389,12 @@ struct CallFrame {
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
     // `level` is the nesting level of the call's step; the body runs one level below it.
-    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level) {
-        begin(in, std::move(callee), caller, returnPc, result, level);
+    CallFrame(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result, int level) {
+        begin(in, callee, caller, returnPc, result, level);
     }
     // The call's bookkeeping, as the frame is made or used again for the next call (its callee
     // then released).
-    [[gnu::always_inline]] void begin(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result,
+    [[gnu::always_inline]] void begin(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result,
                                       int level) {
         savedDepth = in.depth++;
         markBytes = logBytes(in);
@@ -402,7 +402,7 @@ struct CallFrame {
         this->caller = &caller;
         this->returnPc = returnPc;
         this->result = result;
-        std::construct_at(&this->callee, std::move(callee));
+        std::construct_at(&this->callee, callee);
         in.setEvalDepth(level + 1);
     }
     // Takes the records for the parameters and binds them to the arguments as they are now. The
@@ -524,7 +524,7 @@ private:
     // The run of `fn`'s body on a new frame above this one, which goes on at `returnPc` and takes
     // the result in register `dst` when the call ends.
     [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q,
-                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst,
+                                             std::span<const Value> args, const Value& callee, size_t returnPc, uint32_t dst,
                                              int level);
     // The caller's register for the result of the call run by `m`.
     static Value& resultPlace(const Machine& m) noexcept { return *m.frame_->result; }
@@ -718,13 +718,15 @@ private:
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return slots_[s.slot].global = g;
         return nullptr;
     }
-    // What a call calls: a name known to be a global is read without the general lookup.
-    [[gnu::always_inline]] Value readCallee(const MachineArg& a) {
+    // What a call calls: a name known to be a global is read in place, without the general
+    // lookup; anything else is copied into `scratch`.
+    [[gnu::always_inline]] const Value& readCallee(const MachineArg& a, Value& scratch) {
         if (a.kind == MachineArg::Name) [[likely]] {
             const Slot& slot = slots_[a.slot];
             if (slot.local == kNotLocal && slot.global) [[likely]] return *slot.global;
         }
-        return copy(a);
+        scratch = copy(a);
+        return scratch;
     }
     [[gnu::always_inline]] Value copy(const MachineArg& a) {
         Value scratch;
@@ -935,14 +937,14 @@ inline Value* CallFrame::args() const noexcept { return &caller->regs_[caller->p
 // A call's frame and the run of its body, in the interpreter's stack of them.
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
-                                   std::span<const Value> args, Value&& callee, Machine& caller, size_t returnPc,
+                                   std::span<const Value> args, const Value& callee, Machine& caller, size_t returnPc,
                                    Value* result, int level)
-        : CallFrame(in, std::move(callee), caller, returnPc, result, level),
+        : CallFrame(in, callee, caller, returnPc, result, level),
           machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1) {}
     // The next call of the same body, on the frame a call of it left.
     [[gnu::always_inline]] void restart(Interp& in, const InterpFunction& fn, std::span<const Value> args,
-                                        Value&& callee, Machine& caller, size_t returnPc, Value* result, int level) {
-        begin(in, std::move(callee), caller, returnPc, result, level);
+                                        const Value& callee, Machine& caller, size_t returnPc, Value* result, int level) {
+        begin(in, callee, caller, returnPc, result, level);
         machine.begin(fn, const_cast<Value*>(args.data()), caller, level + 1);
     }
     // The end of the call, as its destruction would end it: the serial number of the frame's
@@ -1055,7 +1057,7 @@ Machine* Machine::top() noexcept {
 }
 
 inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
-                                  Value&& callee, size_t returnPc, uint32_t dst, int level) {
+                                  const Value& callee, size_t returnPc, uint32_t dst, int level) {
     // One level deeper, which directProgram found below the limit.
     auto* const place = static_cast<CallRunPlace*>(in_.machineFrameNext);
     if (!place->above) [[unlikely]] addCallRunPlace(in_, place);
@@ -1065,12 +1067,12 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
     const bool reused = place->idle == q.serial;
     try {
         if (reused) [[likely]] {
-            run->restart(in_, fn, args, std::move(callee), *this, returnPc, &regs_[dst], level);
+            run->restart(in_, fn, args, callee, *this, returnPc, &regs_[dst], level);
         } else {
             place->idle = 0;
             // (Made here rather than through std::construct_at, which GCC keeps out of line.)
             ::new (static_cast<void*>(run))
-                CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, &regs_[dst], level);
+                CallRun(in_, fn, q, args, callee, *this, returnPc, &regs_[dst], level);
         }
     } catch (...) {
         if (reused) {
@@ -1755,7 +1757,8 @@ inline Value Machine::run() {
     onCall: {
         do {
             const MachineInstr& ins = *next;
-            Value f = m->readCallee(ins.a);
+            Value f;
+            const Value& callee = m->readCallee(ins.a, f);
             m->enter(ins);
             const int level = m->depthBase_ + ins.depth;
             m->in_.setEvalDepth(level);
@@ -1763,20 +1766,22 @@ inline Value Machine::run() {
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
             // may have changed.
-            rt::Object* const callee = f.rawObject();
-            if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) [[likely]] {
-                auto* fn = static_cast<InterpFunction*>(callee);
+            rt::Object* const object = callee.rawObject();
+            if (callee.kind() == rt::ValueKind::Function && typeid(*object) == typeid(InterpFunction)) [[likely]] {
+                auto* fn = static_cast<InterpFunction*>(object);
                 if (!fn->madeBy(m->in_)) {
+                    if (&callee != &f) put(f, callee);
                     m->callOut();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
                 } else if (const MachineProgram* q = m->directProgram(*fn, args.size(), level)) {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
-                    m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst, level);
+                    m = &m->pushCall(*fn, *q, args, callee, pc, ins.dst, level);
                     code = m->p_.code.data();
                     pc = 0;
                 } else {
+                    if (&callee != &f) put(f, callee);
                     // Nothing runs between here and the start of the body but the binding of
                     // the arguments, so what was checked here holds there.
                     struct Handed {
@@ -1797,6 +1802,7 @@ inline Value Machine::run() {
                     else m->forgetCallees();
                 }
             } else {
+                if (&callee != &f) put(f, callee);
                 m->callOut();
                 m->regs_[ins.dst] = m->in_.call(Value(), f, args);
             }
