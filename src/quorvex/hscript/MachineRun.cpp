@@ -493,10 +493,10 @@ public:
     }
     // The end of the run of a call's body on a frame, which stays for the next call of the body
     // (a frame's run is never destroyed): its program's serial number when it may run that call,
-    // else 0 (its slots were given back and it must be made anew).
+    // else 0 (its slots were given back and it must be made anew). (The call's end sets the
+    // nesting level back to its Call's.)
     [[gnu::always_inline]] uint64_t end() {
         regs_.giveBack();
-        in_.setEvalDepth(depthBase_);
         if (slots_.size() <= FrameArray<Slot>::kInline) [[likely]] return p_.serial;
         std::destroy_at(&slots_);
         return 0;
@@ -947,12 +947,12 @@ struct CallRun : CallFrame {
         begin(in, callee, caller, returnPc, result, level);
         machine.begin(fn, const_cast<Value*>(args.data()), caller, level + 1);
     }
-    // The end of the call, as its destruction would end it: the serial number of the frame's
-    // program, when the frame can run the next call of it as it is, else 0 (it is then made anew).
-    // The callee is released and left as it is: the next call makes it anew.
+    // The end of the call, as its destruction would end it (the saved locals given back already):
+    // the serial number of the frame's program, when the frame can run the next call of it as it
+    // is, else 0 (it is then made anew). The callee is released and left as it is: the next call
+    // makes it anew.
     [[gnu::always_inline]] uint64_t finish() {
         const uint64_t kept = machine.end();
-        saved.reset();
         std::destroy_at(&callee);
         return kept;
     }
@@ -1016,6 +1016,7 @@ inline void Machine::leave() {
     if (f.installed()) {
         uninstall();
         f.release(in_);
+        f.saved.reset();
     }
     in_.depth = f.savedDepth;
 }
@@ -1100,13 +1101,12 @@ inline size_t Machine::endCall(Machine*& m) {
         caller.forgetCallees();
     }
     const size_t pc = f.returnPc;
-    // The run's end gives back the level its body began at; the caller's step is one above.
-    const int nestBase = m->depthBase_ - 1;
     // (The interpreter as the frame's run knows it, which the run loop holds, rather than this run's.)
     Interp& in = m->in_;
     CallRunPlace* const place = placeOf(&f);
     in.machineFrameNext = place;
-    m->depthBase_ = nestBase;
+    // The level goes back to the caller's step, one above the body's.
+    in.setEvalDepth(m->depthBase_ - 1);
     // The callee may be all that holds its body's tree, where the current expression may be.
     in.holdCurrent();
     place->idle = static_cast<CallRun*>(&f)->finish();
@@ -1118,8 +1118,9 @@ void Machine::dropCall(Machine*& m) {
     Machine& caller = *m->frame_->caller;
     CallRunPlace* const place = placeOf(m->frame_);
     in_.machineFrameNext = place;
-    m->depthBase_ -= 1;
+    in_.setEvalDepth(m->depthBase_ - 1);
     in_.holdCurrent();
+    m->frame_->saved.reset();
     place->idle = static_cast<CallRun*>(m->frame_)->finish();
     m = &caller;
 }
