@@ -1761,8 +1761,8 @@ inline Value Machine::run() {
             Value f;
             const Value& callee = m->readCallee(ins.a, f);
             m->enter(ins);
+            // (The level is set where the call is made: a frame's sets its body's.)
             const int level = m->depthBase_ + ins.depth;
-            m->in_.setEvalDepth(level);
             const std::span<const Value> args(m->regs_.data() + ins.args, ins.count);
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
@@ -1772,6 +1772,7 @@ inline Value Machine::run() {
                 auto* fn = static_cast<InterpFunction*>(object);
                 if (!fn->madeBy(m->in_)) {
                     if (&callee != &f) put(f, callee);
+                    m->in_.setEvalDepth(level);
                     m->callOut();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
                 } else if (const MachineProgram* q = m->directProgram(*fn, args.size(), level)) {
@@ -1783,6 +1784,7 @@ inline Value Machine::run() {
                     pc = 0;
                 } else {
                     if (&callee != &f) put(f, callee);
+                    m->in_.setEvalDepth(level);
                     // Nothing runs between here and the start of the body but the binding of
                     // the arguments, so what was checked here holds there.
                     struct Handed {
@@ -1804,6 +1806,7 @@ inline Value Machine::run() {
                 }
             } else {
                 if (&callee != &f) put(f, callee);
+                m->in_.setEvalDepth(level);
                 m->callOut();
                 m->regs_[ins.dst] = m->in_.call(Value(), f, args);
             }
