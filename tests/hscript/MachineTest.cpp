@@ -665,6 +665,29 @@ TEST(Machine, LeavesNoObjectBehind) {
     }
 }
 
+// A call's frame stays in its place for the next call of the same body: bodies of other sizes
+// called in turn from the same places, each parsed anew after the last one's tree was freed (whose
+// program's memory a new one may take), get frames of their own sizes.
+TEST(Machine, GivesBodiesCalledInTheSamePlacesFramesOfTheirOwn) {
+    const char* const bodies[] = {
+        "function f(n) return n < 1 ? 0 : 1 + f(n - 1);",
+        "function f(n) { var a = [n, n, n, n, n, n]; var b = a[0] + a[5]; return n < 1 ? b : b + f(n - 1); }",
+        "function f(n) { var v0 = n; var v1 = v0; var v2 = v1; var v3 = v2; var v4 = v3; var v5 = v4; var v6 = v5; "
+        "var v7 = v6; var v8 = v7; var v9 = v8; var w0 = v9; var w1 = w0; var w2 = w1; var w3 = w2; var w4 = w3; "
+        "var w5 = w4; var w6 = w5; return n < 1 ? w6 : w6 + f(n - 1); }",
+        "function g(a, b) return a - b; function f(n) return n < 1 ? g(n, 2) : g(f(n - 1), 1);",
+    };
+    auto machine = rt::make<Interp>();
+    auto walk = rt::make<TreeWalkOnly>();
+    for (int round = 0; round < 3; ++round)
+        for (const char* body : bodies) {
+            const std::string text = std::string(body) + " var r = [f(0), f(3), f(6)]; r";
+            const std::string got = outcome(*machine, text);
+            EXPECT_EQ(got, outcome(*walk, text));
+            EXPECT_TRUE(got.starts_with("Array:")) << got;
+        }
+}
+
 // An operand holds the frame slot of the name it reads: a body that reads a name of a slot past
 // the largest it can hold runs on the resolved form, with the same result.
 TEST(Machine, LeavesBodiesOfMoreNamesThanOperandsHoldToTheResolvedForm) {

@@ -169,6 +169,7 @@ struct MachineProgram {
     }
 
     bool runnable = false;  // false: the body runs on the resolved form
+    uint64_t serial = 0;    // a number no other program of the process has had (never 0)
     const Expr* root = nullptr;
     int maxDepth = 0;       // the deepest nesting level of a node the machine runs itself
     // The deepest nesting level a call may run the body on a frame from, which keeps its nodes

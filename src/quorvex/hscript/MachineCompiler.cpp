@@ -6,6 +6,7 @@
 // continue or return inside such a node, or inside an operator the table may have replaced, is
 // left to the resolved form altogether.
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "quorvex/hscript/InterpValues.h"
@@ -905,7 +906,9 @@ void specialise(MachineProgram& p) {
 }  // namespace
 
 std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
+    static std::atomic<uint64_t> programs{0};
     auto p = std::make_unique<MachineProgram>();
+    p->serial = programs.fetch_add(1, std::memory_order_relaxed) + 1;
     try {
         Compiler(*p).body(body);
         specialise(*p);

@@ -206,18 +206,29 @@ template <class F>
 
 // The registers of one run, taken from the interpreter's stack of them: they are null when
 // taken, so a call clears none, and are given back null. A run that takes them from the block in
-// use gives back only the stack's top.
+// use gives back only the stack's top. The run takes and gives them back itself (a call's frame
+// stays in its place between calls).
 class Registers {
 public:
-    Registers(Interp& in, uint32_t n) : in_(in), n_(n), top_(in.registerTop) {
-        // (One more register follows those taken: see the destructor.)
-        if (static_cast<size_t>(in.registerEnd - top_) <= n) nextBlock();
-        data_ = in.registerTop;
-        in.registerTop += n;
+    Registers(Interp& in, uint32_t n) : in_(in), n_(n) {}
+    [[gnu::always_inline]] void take() {
+        // (Read into locals once: the stores to the members could, as far as the compiler knows,
+        // change the interpreter's.)
+        Interp& in = in_;
+        const uint32_t n = n_;
+        Value* data = in.registerTop;
+        top_ = data;
+        // (One more register follows those taken: see giveBack.)
+        if (static_cast<size_t>(in.registerEnd - data) <= n) [[unlikely]] {
+            nextBlock();
+            data = in.registerTop;
+        }
+        data_ = data;
+        in.registerTop = data + n;
     }
     // The loop's bounds are read once: a value's kind is a byte, whose stores the compiler must
     // assume could change the members.
-    ~Registers() {
+    [[gnu::always_inline]] void giveBack() {
         // A run of at most two registers (a call's frame has few) gives back the first two in one
         // test when they hold no object: those past its count are free, so null (its registers
         // are the stack's top as it ends), and they are there: a run takes its registers where
@@ -305,8 +316,9 @@ public:
     const T* data() const noexcept { return data_; }
     uint32_t size() const noexcept { return n_; }
 
-private:
     static constexpr uint32_t kInline = 16;
+
+private:
     T* inline_() noexcept { return std::launder(reinterpret_cast<T*>(storage_)); }
     alignas(T) unsigned char storage_[kInline * sizeof(T)];
     uint32_t n_;
@@ -377,9 +389,20 @@ struct CallFrame {
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
     // `level` is the nesting level of the call's step; the body runs one level below it.
-    CallFrame(Interp& in, Value&& callee, Machine& caller, size_t returnPc, Value* result, int level)
-        : savedDepth(in.depth++), markBytes(logBytes(in)), installedBefore(in.installedFrames), caller(caller),
-          returnPc(returnPc), result(result), callee(std::move(callee)) {
+    CallFrame(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result, int level) {
+        begin(in, callee, caller, returnPc, result, level);
+    }
+    // The call's bookkeeping, as the frame is made or used again for the next call (its callee
+    // then released).
+    [[gnu::always_inline]] void begin(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result,
+                                      int level) {
+        savedDepth = in.depth++;
+        markBytes = logBytes(in);
+        installedBefore = in.installedFrames;
+        this->caller = &caller;
+        this->returnPc = returnPc;
+        this->result = result;
+        std::construct_at(&this->callee, callee);
         in.setEvalDepth(level + 1);
     }
     // Takes the records for the parameters and binds them to the arguments as they are now. The
@@ -428,7 +451,7 @@ struct CallFrame {
     int32_t savedDepth;
     size_t markBytes;             // the declaration log as the body began, in bytes
     uint32_t installedBefore;     // Interp::installedFrames as the call began
-    Machine& caller;
+    Machine* caller;
     size_t returnPc;              // the caller's step after the call
     Value* result;                // the caller's register for the result
     Value callee;                 // the function, held while its body runs
@@ -443,20 +466,45 @@ public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), root_(p.root), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
           verified_(checkedOperators), at_(0), mark_(in.declared.size()), frame_(nullptr),
-          framesBase_(nextPlace(in)) {}
+          framesBase_(nextPlace(in)) {
+        regs_.take();
+    }
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
                                    Value* args, const Machine& caller, int level)
-        : in_(in), p_(p), root_(p.root), depthBase_(level), regs_(in, p.registers),
-          slots_(p.slots, FrameArray<Slot>::kUnset), verified_(caller.verified_), frame_(&frame) {
+        : in_(in), p_(p), root_(p.root), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
+          frame_(&frame) {
+        begin(fn, args, caller, level);
+    }
+    // The run of a call's body on a frame as it begins: the frame is new or was left by a call of
+    // the same body.
+    [[gnu::always_inline]] void begin(const InterpFunction& fn, Value* args, const Machine& caller, int level) {
+        depthBase_ = level;
+        verified_ = caller.verified_;
+        quiet_ = true;
+        calleeKnown_ = nullptr;
         // The slots are set at once when the parameters are the body's first names, else one by one.
         const ParamSlots& params = paramSlots(fn);
         if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
             set(slots_.data(), caller.slots_.data(), args);
         else
             knowFrameLocals(caller, fn, args);
+        regs_.take();
     }
-    ~Machine() { in_.setEvalDepth(depthBase_); }
+    // The end of the run of a call's body on a frame, which stays for the next call of the body
+    // (a frame's run is never destroyed): its program's serial number when it may run that call,
+    // else 0 (its slots were given back and it must be made anew). (The call's end sets the
+    // nesting level back to its Call's.)
+    [[gnu::always_inline]] uint64_t end() {
+        regs_.giveBack();
+        if (slots_.size() <= FrameArray<Slot>::kInline) [[likely]] return p_.serial;
+        std::destroy_at(&slots_);
+        return 0;
+    }
+    ~Machine() {
+        regs_.giveBack();
+        in_.setEvalDepth(depthBase_);
+    }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -476,7 +524,7 @@ private:
     // The run of `fn`'s body on a new frame above this one, which goes on at `returnPc` and takes
     // the result in register `dst` when the call ends.
     [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q,
-                                             std::span<const Value> args, Value&& callee, size_t returnPc, uint32_t dst,
+                                             std::span<const Value> args, const Value& callee, size_t returnPc, uint32_t dst,
                                              int level);
     // The caller's register for the result of the call run by `m`.
     static Value& resultPlace(const Machine& m) noexcept { return *m.frame_->result; }
@@ -670,13 +718,15 @@ private:
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return slots_[s.slot].global = g;
         return nullptr;
     }
-    // What a call calls: a name known to be a global is read without the general lookup.
-    [[gnu::always_inline]] Value readCallee(const MachineArg& a) {
+    // What a call calls: a name known to be a global is read in place, without the general
+    // lookup; anything else is copied into `scratch`.
+    [[gnu::always_inline]] const Value& readCallee(const MachineArg& a, Value& scratch) {
         if (a.kind == MachineArg::Name) [[likely]] {
             const Slot& slot = slots_[a.slot];
             if (slot.local == kNotLocal && slot.global) [[likely]] return *slot.global;
         }
-        return copy(a);
+        scratch = copy(a);
+        return scratch;
     }
     [[gnu::always_inline]] Value copy(const MachineArg& a) {
         Value scratch;
@@ -882,15 +932,30 @@ private:
 };
 
 // The caller's step after the call is the one after its Call, whose arguments these are.
-inline Value* CallFrame::args() const noexcept { return &caller.regs_[caller.p_.code[returnPc - 1].args]; }
+inline Value* CallFrame::args() const noexcept { return &caller->regs_[caller->p_.code[returnPc - 1].args]; }
 
 // A call's frame and the run of its body, in the interpreter's stack of them.
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
-                                   std::span<const Value> args, Value&& callee, Machine& caller, size_t returnPc,
+                                   std::span<const Value> args, const Value& callee, Machine& caller, size_t returnPc,
                                    Value* result, int level)
-        : CallFrame(in, std::move(callee), caller, returnPc, result, level),
+        : CallFrame(in, callee, caller, returnPc, result, level),
           machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1) {}
+    // The next call of the same body, on the frame a call of it left.
+    [[gnu::always_inline]] void restart(Interp& in, const InterpFunction& fn, std::span<const Value> args,
+                                        const Value& callee, Machine& caller, size_t returnPc, Value* result, int level) {
+        begin(in, callee, caller, returnPc, result, level);
+        machine.begin(fn, const_cast<Value*>(args.data()), caller, level + 1);
+    }
+    // The end of the call, as its destruction would end it (the saved locals given back already):
+    // the serial number of the frame's program, when the frame can run the next call of it as it
+    // is, else 0 (it is then made anew). The callee is released and left as it is: the next call
+    // makes it anew.
+    [[gnu::always_inline]] uint64_t finish() {
+        const uint64_t kept = machine.end();
+        std::destroy_at(&callee);
+        return kept;
+    }
 
     Machine machine;
 };
@@ -899,6 +964,10 @@ struct CallRun : CallFrame {
 // found through the link rather than by its number.
 struct CallRunPlace {
     alignas(CallRun) unsigned char run[sizeof(CallRun)];
+    // The serial number of the program of the frame a call left here, which the next call of the
+    // same body uses as it is (a number, as a program made later may take a freed one's address);
+    // 0 when none is. A frame here is never destroyed: it holds nothing between calls.
+    uint64_t idle = 0;
     CallRunPlace* below = nullptr;  // null for the first
     CallRunPlace* above = nullptr;  // made when this place is first taken
 };
@@ -947,6 +1016,7 @@ inline void Machine::leave() {
     if (f.installed()) {
         uninstall();
         f.release(in_);
+        f.saved.reset();
     }
     in_.depth = f.savedDepth;
 }
@@ -988,15 +1058,29 @@ Machine* Machine::top() noexcept {
 }
 
 inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
-                                  Value&& callee, size_t returnPc, uint32_t dst, int level) {
+                                  const Value& callee, size_t returnPc, uint32_t dst, int level) {
     // One level deeper, which directProgram found below the limit.
     auto* const place = static_cast<CallRunPlace*>(in_.machineFrameNext);
     if (!place->above) [[unlikely]] addCallRunPlace(in_, place);
     auto* const run = reinterpret_cast<CallRun*>(place->run);
+    // A frame that a call of the same body left is used as it is; any other is made anew (the one
+    // there holds nothing).
+    const bool reused = place->idle == q.serial;
     try {
-        // (Made here rather than through std::construct_at, which GCC keeps out of line.)
-        ::new (static_cast<void*>(run)) CallRun(in_, fn, q, args, std::move(callee), *this, returnPc, &regs_[dst], level);
+        if (reused) [[likely]] {
+            run->restart(in_, fn, args, callee, *this, returnPc, &regs_[dst], level);
+        } else {
+            place->idle = 0;
+            // (Made here rather than through std::construct_at, which GCC keeps out of line.)
+            ::new (static_cast<void*>(run))
+                CallRun(in_, fn, q, args, callee, *this, returnPc, &regs_[dst], level);
+        }
     } catch (...) {
+        if (reused) {
+            // (Only the run's part can fail, after the frame took the callee.)
+            place->idle = 0;
+            std::destroy_at(&run->callee);
+        }
         in_.setEvalDepth(level);
         throw;
     }
@@ -1007,7 +1091,7 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
 inline size_t Machine::endCall(Machine*& m) {
     m->leave();
     CallFrame& f = *m->frame_;
-    Machine& caller = f.caller;
+    Machine& caller = *f.caller;
     // A body that ran only machine steps changed neither the operator table nor any tree.
     if (m->quiet_) {
         caller.verified_ = m->verified_;
@@ -1017,25 +1101,27 @@ inline size_t Machine::endCall(Machine*& m) {
         caller.forgetCallees();
     }
     const size_t pc = f.returnPc;
-    // The run's end gives back the level its body began at; the caller's step is one above.
-    const int nestBase = m->depthBase_ - 1;
     // (The interpreter as the frame's run knows it, which the run loop holds, rather than this run's.)
     Interp& in = m->in_;
-    in.machineFrameNext = placeOf(&f);
-    m->depthBase_ = nestBase;
+    CallRunPlace* const place = placeOf(&f);
+    in.machineFrameNext = place;
+    // The level goes back to the caller's step, one above the body's.
+    in.setEvalDepth(m->depthBase_ - 1);
     // The callee may be all that holds its body's tree, where the current expression may be.
     in.holdCurrent();
-    std::destroy_at(static_cast<CallRun*>(&f));
+    place->idle = static_cast<CallRun*>(&f)->finish();
     m = &caller;
     return pc;
 }
 
 void Machine::dropCall(Machine*& m) {
-    Machine& caller = m->frame_->caller;
-    in_.machineFrameNext = placeOf(m->frame_);
-    m->depthBase_ -= 1;
+    Machine& caller = *m->frame_->caller;
+    CallRunPlace* const place = placeOf(m->frame_);
+    in_.machineFrameNext = place;
+    in_.setEvalDepth(m->depthBase_ - 1);
     in_.holdCurrent();
-    std::destroy_at(static_cast<CallRun*>(m->frame_));
+    m->frame_->saved.reset();
+    place->idle = static_cast<CallRun*>(m->frame_)->finish();
     m = &caller;
 }
 
@@ -1672,28 +1758,33 @@ inline Value Machine::run() {
     onCall: {
         do {
             const MachineInstr& ins = *next;
-            Value f = m->readCallee(ins.a);
+            Value f;
+            const Value& callee = m->readCallee(ins.a, f);
             m->enter(ins);
+            // (The level is set where the call is made: a frame's sets its body's.)
             const int level = m->depthBase_ + ins.depth;
-            m->in_.setEvalDepth(level);
             const std::span<const Value> args(m->regs_.data() + ins.args, ins.count);
             // A function of this script is run without the runtime's general call. It runs on
             // locals of its own and gives these back as they were, so only the operator table
             // may have changed.
-            rt::Object* const callee = f.rawObject();
-            if (f.kind() == rt::ValueKind::Function && typeid(*callee) == typeid(InterpFunction)) [[likely]] {
-                auto* fn = static_cast<InterpFunction*>(callee);
+            rt::Object* const object = callee.rawObject();
+            if (callee.kind() == rt::ValueKind::Function && typeid(*object) == typeid(InterpFunction)) [[likely]] {
+                auto* fn = static_cast<InterpFunction*>(object);
                 if (!fn->madeBy(m->in_)) {
+                    if (&callee != &f) put(f, callee);
+                    m->in_.setEvalDepth(level);
                     m->callOut();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
                 } else if (const MachineProgram* q = m->directProgram(*fn, args.size(), level)) {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
-                    m = &m->pushCall(*fn, *q, args, std::move(f), pc, ins.dst, level);
+                    m = &m->pushCall(*fn, *q, args, callee, pc, ins.dst, level);
                     code = m->p_.code.data();
                     pc = 0;
                 } else {
+                    if (&callee != &f) put(f, callee);
+                    m->in_.setEvalDepth(level);
                     // Nothing runs between here and the start of the body but the binding of
                     // the arguments, so what was checked here holds there.
                     struct Handed {
@@ -1714,6 +1805,8 @@ inline Value Machine::run() {
                     else m->forgetCallees();
                 }
             } else {
+                if (&callee != &f) put(f, callee);
+                m->in_.setEvalDepth(level);
                 m->callOut();
                 m->regs_[ins.dst] = m->in_.call(Value(), f, args);
             }
