@@ -390,7 +390,7 @@ RT_REFLECT(OrbSprite, "orb.OrbSprite", OrbObject) {
     r.property("clipRect", &OrbSprite::clipRect, nullptr, &OrbSprite::set_clipRect);
     r.field("shader", &OrbSprite::shader);
     r.field("_frame", &OrbSprite::_frame, &OrbSprite::settleFrame);
-    r.field("_frameGraphic", &OrbSprite::_frameGraphic);
+    r.property("_frameGraphic", &OrbSprite::_frameGraphic, nullptr, &OrbSprite::set_frameGraphic);
     r.field("_facingHorizontalMult", &OrbSprite::_facingHorizontalMult);
     r.field("_facingVerticalMult", &OrbSprite::_facingVerticalMult);
     r.field("_flashPoint", &OrbSprite::_flashPoint);

@@ -243,6 +243,9 @@ public:
     virtual bool set_flipY(bool value);
     virtual bool set_antialiasing(bool value);
     bool set_useFramePixels(bool value);
+    // A graphic put in place of the one that wraps `framePixels`: that one is destroyed first, as
+    // when the sprite makes a new one (it and its frame hold each other).
+    rt::Ref<OrbGraphic> set_frameGraphic(rt::Ref<OrbGraphic> value);
 
 protected:
     // The fields' initial values only; a subclass then calls `constructSprite` at the end of its

@@ -131,6 +131,11 @@ rt::Ref<platform::BitmapData> OrbSprite::updateFramePixels() {
     return framePixels;
 }
 
+rt::Ref<OrbGraphic> OrbSprite::set_frameGraphic(rt::Ref<OrbGraphic> value) {
+    if (value != _frameGraphic) dropFrameGraphic();
+    return _frameGraphic = std::move(value);
+}
+
 void OrbSprite::dropFrameGraphic() {
     if (!_frameGraphic) return;
     // The frame pixels outlive the graphic that wrapped them: they are repainted in place.

@@ -197,6 +197,15 @@ rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const
     return nullptr;
 }
 
+void HScript::set_interp(rt::Ref<quorvex::hscript::Interp> value) {
+    if (value == interp) return;
+    const rt::Value brought = varsToBring;
+    if (interp) set_varsToBring(rt::Value());
+    interp = std::move(value);
+    if (interp) set_varsToBring(brought);
+    else varsToBring = brought;
+}
+
 void HScript::destroy() {
     // The variables brought in go from the environment with the script: they may hold its
     // interpreter (a script that brought in its own fields), which would then hold itself.
@@ -223,6 +232,7 @@ RT_REFLECT(HScript, "vorpalua.HScript", quorvex::rune::Rune) {
     r.method("preset", &HScript::preset);
     r.method("destroy", &HScript::destroy);
     r.method("set_varsToBring", [](HScript* s, rt::Value v) { return s->set_varsToBring(v); });
+    r.property("interp", &HScript::interp, nullptr, &HScript::set_interp);
     r.staticMethod("implement", [](rt::Value lua) { HScript::implement(rt::deref(lua.as<GroobaLua>())); });
     r.staticMethod("initZuboModule", [](rt::Value lua) { HScript::initZuboModule(rt::deref(lua.as<GroobaLua>())); });
     r.staticMethod("initZuboModuleCode", [](rt::Value lua, const std::string& code, rt::Value vars) {

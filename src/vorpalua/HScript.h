@@ -33,6 +33,9 @@ public:
     rt::Ref<quorvex::rune::RuneCall> call(const std::string& funName, const rt::Value& args = {}) override;
     void destroy() override;
     const rt::Value& set_varsToBring(const rt::Value& v);
+    // An interpreter put in place of the script's: the variables brought in leave the one there
+    // (they may hold it: a script that brought in its own fields) and come into the new one.
+    void set_interp(rt::Ref<quorvex::hscript::Interp> value);
 
     // A Lua script's own HScript, made on first use and kept in its `hscript`: `implement` gives
     // the script the Lua functions runZuboCode, runZuboFunction and addZuboLibrary.

@@ -267,17 +267,21 @@ TEST_F(HScriptTest, HandedVariablesAndAFailedFirstRun) {
 
 // A script that brought its own fields into its variables (its interpreter among them) is freed
 // once destroyed and let go, its interpreter with it.
+// (Also when a script put another interpreter in place first.)
 TEST_F(HScriptTest, AScriptThatBroughtInItsOwnFieldsIsFreedWhenDestroyed) {
     const rt::ClassInfo& scriptClass = rt::deref(rt::ClassInfo::byName("vorpalua.HScript"));
-    rt::Value made = scriptClass.construct(std::vector<rt::Value>{rt::Value(), rt::Value("1"), rt::Value(), rt::Value(true)});
-    rt::setProperty(made, "varsToBring", made);
-    rt::Ref<rt::Object> interp(rt::getProperty(made, "interp").rawObject());
-    ASSERT_TRUE(interp);
-    EXPECT_TRUE(rt::callMethod(made, "exists", std::vector<rt::Value>{rt::Value("interp")}).toBool());
-    rt::callMethod(made, "destroy", {});
-    EXPECT_EQ(interp->refCount(), 1);
-    interp = nullptr;
-    EXPECT_EQ(made.rawObject()->refCount(), 1);
+    for (const bool replaced : {false, true}) {
+        rt::Value made = scriptClass.construct(std::vector<rt::Value>{rt::Value(), rt::Value("1"), rt::Value(), rt::Value(true)});
+        rt::setProperty(made, "varsToBring", made);
+        rt::Ref<rt::Object> interp(rt::getProperty(made, "interp").rawObject());
+        ASSERT_TRUE(interp);
+        EXPECT_TRUE(rt::callMethod(made, "exists", std::vector<rt::Value>{rt::Value("interp")}).toBool());
+        if (replaced) rt::setProperty(made, "interp", rt::Value());
+        rt::callMethod(made, "destroy", {});
+        EXPECT_EQ(interp->refCount(), 1) << replaced;
+        interp = nullptr;
+        EXPECT_EQ(made.rawObject()->refCount(), 1) << replaced;
+    }
 }
 
 // A script's `this` holds it through its own variables: one let go without destroy is destroyed,

@@ -107,4 +107,21 @@ TEST_F(LetGoByNameTest, ASoundDestroyedWhileFadingIsFreed) {
     EXPECT_EQ(sound.rawObject()->refCount(), 1);
 }
 
+// A sprite drawn from its frame pixels wraps them in a graphic that its frame leads back to; one
+// a script put another in place of is freed with the sprite.
+TEST_F(LetGoByNameTest, AFrameGraphicAScriptReplacedIsFreed) {
+    enter(rt::make<MusicBeatState>());
+    const bool tiles = OrbG::renderTile;
+    OrbG::renderTile = true;
+    const rt::Value sprite = rt::ClassInfo::byName("orb.OrbSprite")->construct({});
+    rt::callMethod(sprite, "makeGraphic", std::vector<rt::Value>{8, 8});
+    rt::setProperty(sprite, "useFramePixels", true);
+    const rt::Value made = rt::getProperty(sprite, "_frameGraphic");
+    OrbG::renderTile = tiles;
+    ASSERT_TRUE(made.rawObject());
+    rt::setProperty(sprite, "_frameGraphic", rt::Value());
+    rt::callMethod(sprite, "destroy", {});
+    EXPECT_EQ(made.rawObject()->refCount(), 1);
+}
+
 }  // namespace
