@@ -232,7 +232,9 @@ rt::Ref<VorpaUIInputText> VorpaUIInputText::set_focusOn(rt::Ref<VorpaUIInputText
         VorpaUIInputText* const outer = leaving;
         leaving = old.get();
         try {
-            if (!old->unfocus.isNull()) rt::callValue(old->unfocus);
+            // (Anything else a script stored there is let go uncalled: a destroy hands the
+            // keyboard on too, and a destroy raises nothing.)
+            if (old->unfocus.asFunction()) rt::callValue(old->unfocus);
             old->resetCaret();
         } catch (...) {
             leaving = outer;

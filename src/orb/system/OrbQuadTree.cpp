@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "orb/group/OrbGroup.h"
 #include "orb/util/OrbDestroyUtil.h"
@@ -226,6 +227,20 @@ bool OrbQuadTree::overlapNode() {
     return overlapProcessed;
 }
 
+void OrbQuadTree::setQuadrant(rt::Ref<OrbQuadTree> OrbQuadTree::*quadrant, rt::Ref<OrbQuadTree> tree) {
+    std::vector<const OrbQuadTree*> below{tree.get()};
+    while (!below.empty()) {
+        const OrbQuadTree* t = below.back();
+        below.pop_back();
+        if (!t) continue;
+        if (t == this) throw rt::Error(rt::Value("A quad tree cannot be its own quadrant."));
+        for (const auto* child : {t->_northWestTree.get(), t->_northEastTree.get(), t->_southEastTree.get(),
+                                  t->_southWestTree.get()})
+            below.push_back(child);
+    }
+    this->*quadrant = std::move(tree);
+}
+
 void OrbQuadTree::destroy() {
     _headA = OrbDestroyUtil::destroy(_headA);
     _headB = OrbDestroyUtil::destroy(_headB);
@@ -255,10 +270,14 @@ RT_REFLECT(OrbQuadTree, "orb.system.OrbQuadTree", OrbRect) {
     r.field("_tailA", &OrbQuadTree::_tailA);
     r.field("_headB", &OrbQuadTree::_headB);
     r.field("_tailB", &OrbQuadTree::_tailB);
-    r.field("_northWestTree", &OrbQuadTree::_northWestTree);
-    r.field("_northEastTree", &OrbQuadTree::_northEastTree);
-    r.field("_southEastTree", &OrbQuadTree::_southEastTree);
-    r.field("_southWestTree", &OrbQuadTree::_southWestTree);
+    r.property("_northWestTree", &OrbQuadTree::_northWestTree, [](OrbQuadTree* t) { return t->_northWestTree; },
+               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_northWestTree, std::move(v)); });
+    r.property("_northEastTree", &OrbQuadTree::_northEastTree, [](OrbQuadTree* t) { return t->_northEastTree; },
+               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_northEastTree, std::move(v)); });
+    r.property("_southEastTree", &OrbQuadTree::_southEastTree, [](OrbQuadTree* t) { return t->_southEastTree; },
+               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_southEastTree, std::move(v)); });
+    r.property("_southWestTree", &OrbQuadTree::_southWestTree, [](OrbQuadTree* t) { return t->_southWestTree; },
+               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_southWestTree, std::move(v)); });
     r.field("_leftEdge", &OrbQuadTree::_leftEdge);
     r.field("_rightEdge", &OrbQuadTree::_rightEdge);
     r.field("_topEdge", &OrbQuadTree::_topEdge);

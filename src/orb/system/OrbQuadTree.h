@@ -69,6 +69,9 @@ public:
     bool overlapNode();
     // Empties the tree and puts it, with all its descendants, into the cache.
     void destroy() override;
+    // A quadrant set by name: one that leads back to this tree, which every walk over the tree
+    // would go round for ever, is refused.
+    void setQuadrant(rt::Ref<OrbQuadTree> OrbQuadTree::*quadrant, rt::Ref<OrbQuadTree> tree);
 
     bool exists = false;
     bool _canSubdivide = false;

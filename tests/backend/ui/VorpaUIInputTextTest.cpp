@@ -249,6 +249,16 @@ TEST_F(VorpaUIInputTextTest, FocusMovesAndTheLeftFieldResets) {
     EXPECT_LT(shown, 40);
 }
 
+// A focused field whose `unfocus` a script set to something other than a function is destroyed
+// without an error, and the keyboard goes with it.
+TEST_F(VorpaUIInputTextTest, ADestroyWithAnUncallableUnfocusRaisesNothing) {
+    Field field = addField(100, 100, 200, "hello");
+    focus(field);
+    rt::setProperty(rt::Value(field), "unfocus", 5);
+    EXPECT_NO_THROW(rt::callMethod(rt::Value(field), "destroy", {}));
+    EXPECT_EQ(VorpaUIInputText::focusOn, nullptr);
+}
+
 TEST_F(VorpaUIInputTextTest, EditsReportChangesThenEvents) {
     Field field = addField();
     std::vector<std::string> changes;

@@ -128,6 +128,13 @@ TEST_F(Backdrop, PreRenderedBlockSizes) {
     EXPECT_NE(rebuilt->bitmap->getPixel32(0, 0) >> 24, 0u);
 }
 
+// A backdrop without a picture, drawn by name as a script may, draws nothing.
+TEST_F(Backdrop, ADrawWithoutAPictureDrawsNothing) {
+    const rt::Value backdrop = rt::deref(rt::ClassInfo::byName("orb.addons.display.OrbBackdrop")).construct({});
+    EXPECT_NO_THROW(rt::callMethod(backdrop, "drawComplex", std::vector<rt::Value>{rt::Value(OrbG::camera)}));
+    rt::callMethod(backdrop, "destroy", {});
+}
+
 TEST(OrbBackdrop, WrapFunctions) {
     EXPECT_EQ(OrbBackdrop::modMin(150, 120, 0), 30);
     EXPECT_EQ(OrbBackdrop::modMin(-250, 120, 0), 110);

@@ -9,6 +9,8 @@
 #include "orb/group/OrbGroup.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/OrbQuadTree.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
 namespace {
@@ -136,6 +138,21 @@ TEST_F(QuadTree, TreesAndListNodesAreReused) {
     EXPECT_EQ(OrbQuadTree::_NUM_CACHED_QUAD_TREES, trees);
     EXPECT_EQ(OrbLinkedList::_NUM_CACHED_ORB_LIST, nodes);
     EXPECT_EQ(OrbQuadTree::recycle(0, 0, 10, 10).get(), head);
+}
+
+// A quadrant a script sets that leads back to the tree (itself, or a tree below it) is refused,
+// so adding to the tree and destroying it end; any other is taken.
+TEST_F(QuadTree, AQuadrantLeadingBackToTheTreeIsRefused) {
+    const rt::ClassInfo& cls = rt::deref(rt::ClassInfo::byName("orb.system.OrbQuadTree"));
+    const rt::Value top = cls.construct({}), below = cls.construct({});
+    EXPECT_THROW(rt::setProperty(top, "_northWestTree", top), rt::Error);
+    rt::setProperty(top, "_southEastTree", below);
+    for (const char* quadrant : {"_northWestTree", "_northEastTree", "_southEastTree", "_southWestTree"})
+        EXPECT_THROW(rt::setProperty(below, quadrant, top), rt::Error) << quadrant;
+    EXPECT_TRUE(rt::getProperty(top, "_northWestTree").isNull());
+    EXPECT_EQ(rt::getProperty(top, "_southEastTree"), below);
+    EXPECT_TRUE(rt::getProperty(below, "_southWestTree").isNull());
+    rt::callMethod(top, "destroy", {});
 }
 
 TEST(OrbLinkedList, ChainsLandInTheCacheInTheirOrder) {

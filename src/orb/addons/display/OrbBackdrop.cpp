@@ -118,6 +118,8 @@ void OrbBackdrop::drawSimple(rt::Ref<OrbCamera> camera) {
 void OrbBackdrop::drawComplex(rt::Ref<OrbCamera> camera) {
     if (repeatAxes == OrbAxes::NONE) return OrbSprite::drawComplex(camera);
     OrbFrame* drawn = drawnFrame();
+    // (Called by name, the draw may come before the backdrop has a picture.)
+    if (!drawn) return;
     const rt::Ref<OrbGraphic>& drawnGraphic = drawBlit ? _blitGraphic : graphic;
     drawn->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
     _matrix->translate(-origin->x, -origin->y);
