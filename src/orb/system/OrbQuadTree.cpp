@@ -260,6 +260,13 @@ void OrbQuadTree::destroy() {
     OrbRect::destroy();
 }
 
+namespace {
+template <rt::Ref<OrbQuadTree> OrbQuadTree::*Quadrant>
+void setQuadrantByName(OrbQuadTree* tree, rt::Ref<OrbQuadTree> value) {
+    tree->setQuadrant(Quadrant, std::move(value));
+}
+}  // namespace
+
 RT_REFLECT(OrbQuadTree, "orb.system.OrbQuadTree", OrbRect) {
     r.construct([](rt::Args a) {
         return rt::make<OrbQuadTree>(a.num(0), a.num(1), a.num(2), a.num(3), a.object<OrbQuadTree>(4));
@@ -270,14 +277,10 @@ RT_REFLECT(OrbQuadTree, "orb.system.OrbQuadTree", OrbRect) {
     r.field("_tailA", &OrbQuadTree::_tailA);
     r.field("_headB", &OrbQuadTree::_headB);
     r.field("_tailB", &OrbQuadTree::_tailB);
-    r.property("_northWestTree", &OrbQuadTree::_northWestTree, [](OrbQuadTree* t) { return t->_northWestTree; },
-               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_northWestTree, std::move(v)); });
-    r.property("_northEastTree", &OrbQuadTree::_northEastTree, [](OrbQuadTree* t) { return t->_northEastTree; },
-               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_northEastTree, std::move(v)); });
-    r.property("_southEastTree", &OrbQuadTree::_southEastTree, [](OrbQuadTree* t) { return t->_southEastTree; },
-               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_southEastTree, std::move(v)); });
-    r.property("_southWestTree", &OrbQuadTree::_southWestTree, [](OrbQuadTree* t) { return t->_southWestTree; },
-               [](OrbQuadTree* t, rt::Ref<OrbQuadTree> v) { t->setQuadrant(&OrbQuadTree::_southWestTree, std::move(v)); });
+    r.property("_northWestTree", &OrbQuadTree::_northWestTree, nullptr, &setQuadrantByName<&OrbQuadTree::_northWestTree>);
+    r.property("_northEastTree", &OrbQuadTree::_northEastTree, nullptr, &setQuadrantByName<&OrbQuadTree::_northEastTree>);
+    r.property("_southEastTree", &OrbQuadTree::_southEastTree, nullptr, &setQuadrantByName<&OrbQuadTree::_southEastTree>);
+    r.property("_southWestTree", &OrbQuadTree::_southWestTree, nullptr, &setQuadrantByName<&OrbQuadTree::_southWestTree>);
     r.field("_leftEdge", &OrbQuadTree::_leftEdge);
     r.field("_rightEdge", &OrbQuadTree::_rightEdge);
     r.field("_topEdge", &OrbQuadTree::_topEdge);
