@@ -14,6 +14,7 @@
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
 #include "runtime/ScriptBudget.h"
+#include "../SanitizerInterface.h"
 
 using GroobaLuaTest = LuaGame;
 using llua::Lua_helper;
@@ -161,6 +162,16 @@ TEST_F(GroobaLuaTest, ACallThatOutgrowsTheMemoryLimitEndsWithAnError) {
     EXPECT_EQ(script->call("small"), rt::Value(1000.0));
     llua::LuaState::memoryLimit = limit;
 }
+
+#ifdef TEST_HAS_SANITIZER_INTERFACE
+// A live state's bookkeeping stays reachable from the game's own memory: LuaJIT keeps the state
+// in memory it maps itself, which the leak checker does not read, so what only the state points
+// to would be reported as leaked while a script is still running.
+TEST_F(GroobaLuaTest, ALiveStateLeavesNothingForTheLeakCheckerToReport) {
+    const auto script = source("x = 1");
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+#endif
 
 TEST_F(GroobaLuaTest, ABrokenFileStaysListedWithoutAState) {
     const auto script = file("mods/scripts/bad.lua", "function onCreate(");

@@ -44,16 +44,7 @@
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WALK_HAS_SANITIZER_INTERFACE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WALK_HAS_SANITIZER_INTERFACE 1
-#endif
-#endif
-#ifdef WALK_HAS_SANITIZER_INTERFACE
-#include <sanitizer/common_interface_defs.h>
-#endif
+#include "../SanitizerInterface.h"
 
 namespace walk {
 
@@ -105,7 +96,7 @@ inline void installReporters(std::chrono::seconds patience) {
     static bool installed = false;
     if (installed) return;
     installed = true;
-#ifdef WALK_HAS_SANITIZER_INTERFACE
+#ifdef TEST_HAS_SANITIZER_INTERFACE
     __sanitizer_set_death_callback(printCurrent);
 #endif
     if (!rt::kAddressSanitized) {

@@ -13,10 +13,6 @@
 #include "ClassWalk.h"
 #include "runtime/ClassInfo.h"
 
-#ifdef WALK_HAS_SANITIZER_INTERFACE
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 constexpr int kShards = 8;
@@ -25,7 +21,7 @@ constexpr uint64_t kSeed = 0x5eed'0f'c1a55;
 class ClassWalkTest : public GeneratedGame, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ClassWalkTest, OnlyScriptErrorsComeOut) {
-#ifdef WALK_HAS_SANITIZER_INTERFACE
+#ifdef TEST_HAS_SANITIZER_INTERFACE
     // The walk writes unrelated objects into every field, so it makes reference cycles that no
     // reference-counted program frees: what it allocates is not checked for leaks.
     const __lsan::ScopedDisabler cyclesUnchecked;

@@ -2,8 +2,9 @@
 
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/app/Lib.h"
 #include "runtime/Numbers.h"
@@ -15,11 +16,6 @@ namespace {
 
 constexpr const char* kMainKey = "grooba.main";
 constexpr const char* kIdKey = "grooba.id";
-
-std::unordered_set<uint64_t>& openIds() {
-    static std::unordered_set<uint64_t> ids;
-    return ids;
-}
 
 void openLibrary(lua_State* l, lua_CFunction opener, const char* name) {
     lua_pushcfunction(l, opener);
@@ -49,6 +45,14 @@ struct Limits {
     double startMs = 0;
     bool outOfTime = false;
 };
+
+// The open states by id, each with its limits. The limits are kept here rather than by the state
+// alone: LuaJIT keeps a state in memory it maps itself, which the leak checker does not read.
+// Never destroyed, so a state a static object holds can still close at exit.
+std::unordered_map<uint64_t, std::unique_ptr<Limits>>& openStates() {
+    static auto* states = new std::unordered_map<uint64_t, std::unique_ptr<Limits>>;
+    return *states;
+}
 
 // Instructions between two looks at the clock: a few microseconds of script.
 constexpr int kInstructionsPerCheck = 10000;
@@ -94,10 +98,10 @@ lua_State* LuaState::open() {
     if (!l) return nullptr;
     // LuaJIT's own allocator underneath, which every build of it (also one that keeps its
     // objects in the low memory) accepts.
-    auto* limits = new Limits;
+    auto limits = std::make_unique<Limits>();
     limits->alloc = lua_getallocf(l, &limits->allocData);
     limits->used = static_cast<size_t>(lua_gc(l, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(l, LUA_GCCOUNTB, 0));
-    lua_setallocf(l, &limitedAlloc, limits);
+    lua_setallocf(l, &limitedAlloc, limits.get());
     luaJIT_setmode(l, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     lua_sethook(l, budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
     openLibrary(l, luaopen_base, "");
@@ -115,18 +119,17 @@ lua_State* LuaState::open() {
     lua_setfield(l, LUA_REGISTRYINDEX, kMainKey);
     lua_pushnumber(l, static_cast<lua_Number>(id));
     lua_setfield(l, LUA_REGISTRYINDEX, kIdKey);
-    openIds().insert(id);
+    openStates().emplace(id, std::move(limits));
     return l;
 }
 
 void LuaState::close(lua_State* l) {
     if (!l) return;
-    openIds().erase(idOf(l));
-    Limits* limits = limitsOf(l);
+    const uint64_t id = idOf(l);
     // Closed by the allocator it was opened with, which then frees its own arena.
-    if (limits) lua_setallocf(l, limits->alloc, limits->allocData);
+    if (Limits* limits = limitsOf(l)) lua_setallocf(l, limits->alloc, limits->allocData);
     lua_close(l);
-    delete limits;
+    openStates().erase(id);
 }
 
 int LuaState::call(lua_State* l, int args, int results) {
@@ -160,7 +163,7 @@ uint64_t LuaState::idOf(lua_State* l) {
     return id;
 }
 
-bool LuaState::isOpen(uint64_t id) { return openIds().count(id) != 0; }
+bool LuaState::isOpen(uint64_t id) { return openStates().count(id) != 0; }
 
 lua_State* LuaState::mainOf(lua_State* l) {
     lua_getfield(l, LUA_REGISTRYINDEX, kMainKey);
