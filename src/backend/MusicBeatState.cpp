@@ -42,6 +42,11 @@ void MusicBeatState::update(double elapsed) {
     OrbState::update(elapsed);
 }
 
+void MusicBeatState::destroy() {
+    OrbState::destroy();
+    if (variables) variables->clear();
+}
+
 void MusicBeatState::stepHit() {
     stagesFunc([this](BaseStage* stage) {
         stage->curStep = curStep;

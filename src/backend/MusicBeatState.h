@@ -30,6 +30,9 @@ public:
     // The game camera unless the state made its own, then the fade-in unless it is skipped.
     void create() override;
     void update(double elapsed) override;
+    // Lets go of the objects scripts made: a timer or tween kept there holds the map through its
+    // callback, so the two would otherwise keep each other for good.
+    void destroy() override;
     // Each passes the counters and the tick on to the stages; a step on a beat then announces it.
     void stepHit() override;
     void beatHit() override;

@@ -35,6 +35,20 @@ TEST_F(TimerFunctionsTest, AZeroTimeEndlessTimerRunsOneLoopPerUpdate) {
     EXPECT_EQ(script->call("seen"), rt::Value("z 0 -1,z 0 -2"));
 }
 
+// The timer kept among the state's variables holds them through its callback; the state's end
+// lets both go.
+TEST_F(TimerFunctionsTest, AnEndlessTimerLetsGoOfTheVariablesOfTheStateItWasMadeIn) {
+    const auto script = recorder("runTimer('z', 1, 0)");
+    const rt::Ref<rt::StringMap> variables = state->variables;
+    rt::Value timer = variables->get("timer_z");
+    ASSERT_TRUE(timer.as<OrbTimer>());
+    host->stopScripts();
+    state = enter(rt::make<MusicBeatState>());
+    EXPECT_EQ(timer.rawObject()->refCount(), 1);
+    timer = rt::Value();
+    EXPECT_EQ(variables->refCount(), 1);
+}
+
 TEST_F(TimerFunctionsTest, ARestartedOrCancelledTimerReportsNothing) {
     const auto script = recorder("runTimer('a b.c', 1) runTimer('a b.c', 2) runTimer('gone', 1) cancelTimer('timer_gone')");
     EXPECT_TRUE(state->variables->exists("timer_a_bc"));
