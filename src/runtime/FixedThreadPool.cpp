@@ -38,6 +38,8 @@ void FixedThreadPool::run(std::function<void()> task) {
     }
     {
         std::lock_guard lock(queue_->mutex);
+        // A pool shut down has no workers left to take the task: it would never run.
+        if (queue_->stopping) throw Error(Value("Thread pool is shut down"));
         queue_->tasks.push_back(std::move(task));
     }
     queue_->wake.notify_one();

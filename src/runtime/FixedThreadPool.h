@@ -15,10 +15,11 @@ namespace rt {
 
 // A fixed number of worker threads taking tasks in queue order. The owner queues; tasks must
 // not queue, stop or destroy the pool they run on. `shutdown` (also on destruction) returns at
-// once: the queued tasks still run to their end, then the workers stop. A forked child, which has
-// none of the workers, starts its own at its first task. A task that raises ends only itself
-// (the error is written to standard error). Scripts reach the pool and its
-// `shutdown` by name, never `run`: a script function must run on the game thread.
+// once: the queued tasks still run to their end, then the workers stop, and a task given after
+// that is refused with an error. A forked child, which has none of the workers, starts its own
+// at its first task. A task that raises ends only itself (the error is written to standard
+// error). Scripts reach the pool and its `shutdown` by name, never `run`: a script function must
+// run on the game thread.
 class FixedThreadPool final : public Object {
     RT_CLASS(FixedThreadPool);
 

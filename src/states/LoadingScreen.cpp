@@ -63,7 +63,12 @@ rt::Ref<OrbState> LoadingState::getNextState(const rt::Ref<OrbState>& target, bo
     loadNextDirectory();
     if (intrusive) return rt::make<LoadingState>(target, stopMusic);
     if (stopMusic) stopPlayingMusic();
-    while (!checkLoaded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (;;) {
+        // Read before the results are taken, so that none is left behind.
+        const bool ended = everyJobEnded();
+        if (checkLoaded() || ended) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     _loaded();
     return target;
 }

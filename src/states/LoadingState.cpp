@@ -45,7 +45,11 @@ struct Job {
 
 // The jobs of one preparation: the count of ended jobs and the jobs waiting for the main thread.
 struct Run {
+    // Jobs ended: `loaded` as scripts see and set it, `ended` as only the workers count it.
     std::atomic<int32_t> loaded{0};
+    std::atomic<int32_t> ended{0};
+    // Jobs given to the workers (main thread only).
+    int32_t queued = 0;
     std::vector<Job> finished;
 };
 
@@ -162,7 +166,7 @@ void store(Job& job) {
 
 void queue(Job job) {
     std::shared_ptr<Run> run = currentRun;
-    rt::deref(LoadingState::threadPool).run([run = std::move(run), job = std::move(job)]() mutable {
+    rt::deref(LoadingState::threadPool).run([run, job = std::move(job)]() mutable {
         // A file that cannot be decoded (too large an image, a broken sound) fails its own job:
         // the main thread reports it, and the count and the other jobs go on.
         try {
@@ -177,7 +181,9 @@ void queue(Job job) {
             run->finished.push_back(std::move(job));
         }
         run->loaded.fetch_add(1, std::memory_order_release);
+        run->ended.fetch_add(1, std::memory_order_release);
     });
+    ++run->queued;
 }
 
 int32_t entryCount(const rt::Ref<rt::Array>& list) { return list ? list->length() : 0; }
@@ -246,6 +252,8 @@ void LoadingState::initThread(const rt::Value& job, const std::string& descripti
     queued.description = description;
     queue(std::move(queued));
 }
+
+bool LoadingState::everyJobEnded() { return currentRun->ended.load(std::memory_order_acquire) >= currentRun->queued; }
 
 bool LoadingState::checkLoaded() {
     // Read before taking the results: every job counted here has handed its result over.

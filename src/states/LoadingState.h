@@ -60,7 +60,9 @@ public:
     // Draws the object just behind the bar.
     void addBehindBar(const rt::Ref<OrbBasic>& object);
 
-    // The loading screen (intrusive), or the target once every job has ended (waits in place).
+    // The loading screen (intrusive), or the target once the preparation is complete (waits in
+    // place); the wait also ends once every job given to the workers has ended, so that counts
+    // a script changed cannot hold the game.
     static rt::Ref<OrbState> getNextState(const rt::Ref<OrbState>& target, bool stopMusic = false,
                                           bool intrusive = true);
     static void loadAndSwitchState(const rt::Ref<OrbState>& target, bool stopMusic = false, bool intrusive = true);
@@ -125,6 +127,8 @@ public:
                                  const std::string& type, const std::optional<std::string>& parentFolder = std::nullopt);
 
 private:
+    // Every job given to the workers in this preparation has ended.
+    static bool everyJobEnded();
     bool startModScript(const rt::Ref<OrbSprite>& barBack);
     // The dots the text shows (0 to 2); -1 before the first update.
     int32_t shownDots = -1;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "../backend/ContentTree.h"
+#include "../orb/ErrorText.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
 #include "runtime/AddressSanitizer.h"
@@ -326,6 +327,25 @@ TEST_F(LoadingStateTest, JobsQueuedByNameEndCountedAndReportFailures) {
     EXPECT_FALSE(traced("ERROR! fail on preloading fine "));
     EXPECT_TRUE(traced("ERROR! fail on preloading empty "));
     EXPECT_TRUE(traced("ERROR! fail on preloading failing: broke"));
+}
+
+// A wait in place ends once every job given to the workers has ended, whatever a script did to
+// the counts it compares; a job given to a pool a script shut down is refused.
+TEST_F(LoadingStateTest, AWaitInPlaceEndsWhenNoJobIsLeftWhateverTheCounts) {
+    png("assets/shared/images/menu.png");
+    LoadingState::imagesToPrepare = list({"menu"});
+    LoadingState::startThreads();
+    const rt::Value loading(LoadingState::staticClass());
+    rt::callMethod(rt::getProperty(loading, "threadPool"), "shutdown", {});
+    const rt::Value job(rt::makeFunction("job", 0, [](std::span<const rt::Value>) { return rt::Value(1); }));
+    EXPECT_EQ(errorOf([&] { rt::callMethod(loading, "initThread", std::array{job, rt::Value("late")}); }),
+              "Thread pool is shut down");
+    rt::setProperty(loading, "loadMax", 1000);
+    rt::setProperty(loading, "loaded", -5);
+    rt::setProperty(loading, "initialThreadCompleted", false);
+    const auto next = rt::make<OrbState>();
+    EXPECT_EQ(LoadingState::getNextState(next, false, false), next);
+    EXPECT_TRUE(Paths::currentTrackedAssets->exists("images/menu.png"));
 }
 
 // A process forked after a preparation makes pools of its own and does not wait for the
