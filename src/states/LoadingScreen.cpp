@@ -27,6 +27,7 @@
 #include "quorvex/hscript/Error.h"
 #include "quorvex/hscript/Printer.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "states/LoadingState.h"
 
@@ -189,7 +190,7 @@ void LoadingState::update(double elapsed) {
     timePassed += elapsed;
     shakeFl += elapsed * 3000;
     static const char* const kDots[] = {".", "..", "..."};
-    const int32_t dots = std::clamp(static_cast<int32_t>(std::floor(std::fmod(timePassed, 1.0) * 3)), 0, 2);
+    const int32_t dots = std::clamp(rt::saturate<int32_t>(std::floor(std::fmod(timePassed, 1.0) * 3)), 0, 2);
     // The text is rebuilt only when its dots change, not every frame.
     if (dots != shownDots) {
         shownDots = dots;

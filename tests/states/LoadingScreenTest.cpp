@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "../backend/ServicesGame.h"
 #include "orb/OrbState.h"
@@ -60,11 +61,13 @@ TEST_F(LoadingScreenTest, TheBarApproachesTheShareOfEndedJobs) {
     EXPECT_EQ(LoadingState::loadMax, 0);
 }
 
+// A clock a script made endless shows the first dots.
 TEST_F(LoadingScreenTest, DotsCycleOnceASecond) {
     LoadingState::initialThreadCompleted = false;
     const rt::Ref<LoadingState> loading = screen();
     for (const auto& [elapsed, text] : std::vector<std::pair<double, const char*>>{
-             {0.1, "Now Loading."}, {0.4, "Now Loading.."}, {0.3, "Now Loading..."}, {0.3, "Now Loading."}}) {
+             {0.1, "Now Loading."}, {0.4, "Now Loading.."}, {0.3, "Now Loading..."}, {0.3, "Now Loading."},
+             {0.4, "Now Loading.."}, {std::numeric_limits<double>::infinity(), "Now Loading."}}) {
         loading->update(elapsed);
         EXPECT_EQ(loading->loadingText->text, text) << loading->timePassed;
     }
