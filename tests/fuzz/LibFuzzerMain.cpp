@@ -1,5 +1,7 @@
 // The libFuzzer entry: the target named by the FUZZ_TARGET environment variable runs on each
-// input; a broken promise aborts, which libFuzzer reports as a crash and keeps the input.
+// input; a broken promise aborts, which libFuzzer reports as a crash and keeps the input. The
+// promise's text also goes into the sanitizers' report, which fork mode keeps where it drops the
+// worker's output.
 // At exit, before the leak check, the graphics cache destroys what it still holds, as after the
 // last test of a test program (tests/EngineTeardown.cpp): a cached graphic and its frames hold
 // each other until destroyed, so once the cache itself is gone they would count as leaked.
@@ -7,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "../SanitizerInterface.h"
 #include "FuzzTarget.h"
 #include "orb/OrbG.h"
 #include "orb/graphics/frames/OrbFrame.h"
@@ -37,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         chosen->run(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const fuzz::Failure& f) {
-        std::fprintf(stderr, "%s: %s\n", chosen->name, f.what());
+        const std::string broken = std::string(chosen->name) + ": " + f.what();
+        std::fprintf(stderr, "%s\n", broken.c_str());
+#ifdef TEST_HAS_SANITIZER_INTERFACE
+        __sanitizer_report_error_summary(broken.c_str());
+#endif
         std::abort();
     }
     return 0;
