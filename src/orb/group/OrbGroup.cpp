@@ -100,7 +100,7 @@ OrbBasic* OrbGroup::add(OrbBasic* object) {
     }
     if (maxSize > 0 && length >= maxSize) return object;
     array.push(rt::Value(object));
-    ++length;
+    length = rt::saturatingAdd(length, 1);
     membership_.entered(array, object);
     dispatchAdded(object);
     return object;
@@ -132,7 +132,7 @@ OrbBasic* OrbGroup::insert(int32_t position, OrbBasic* object) {
     // A negative position counts back from the end.
     int32_t at = position < 0 ? std::max(0, array.length() + position) : std::min(position, array.length());
     items.insert(items.begin() + at, rt::Value(object));
-    ++length;
+    length = rt::saturatingAdd(length, 1);
     membership_.entered(array, object);
     dispatchAdded(object);
     return object;
@@ -147,7 +147,7 @@ OrbBasic* OrbGroup::remove(OrbBasic* object, bool splice) {
     membership_.sync(array);
     if (splice) {
         array.items.erase(array.items.begin() + i);
-        --length;
+        length = rt::saturatingAdd(length, -1);
     } else {
         array.items[static_cast<size_t>(i)] = rt::Value();
     }
@@ -422,7 +422,7 @@ int32_t OrbGroup::set_maxSize(int32_t size) {
             dispatchRemoved(m);
             m->destroy();
         }
-        --length;
+        length = rt::saturatingAdd(length, -1);
     }
     // Slots counted past the array (a script may have set `length` to anything) hold nothing.
     length = std::min(length, maxSize);

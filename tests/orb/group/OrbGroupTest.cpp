@@ -169,6 +169,20 @@ TEST_F(GroupFixture, RemoveWithAndWithoutSplice) {
     EXPECT_EQ(events, (std::vector<std::string>{"+a", "+b", "+c", "-b", "+d", "-a"}));
 }
 
+// A count a script set to an end of the integer range stays there as members come and go.
+TEST_F(GroupFixture, ALengthAtTheIntegerEndsStaysThere) {
+    auto t = fill({"a", "b"});
+    group->length = INT32_MAX;
+    group->add(make({"c"})[0].get());
+    EXPECT_EQ(group->length, INT32_MAX);
+    group->insert(0, make({"d"})[0].get());
+    EXPECT_EQ(group->length, INT32_MAX);
+    group->length = INT32_MIN;
+    group->remove(t[0].get(), true);
+    EXPECT_EQ(group->length, INT32_MIN);
+    EXPECT_EQ(slots(), "dbc");
+}
+
 TEST_F(GroupFixture, FullGroupIgnoresAddsUntilASlotFrees) {
     group->set_maxSize(2);
     auto t = fill({"a", "b"});
