@@ -12,6 +12,11 @@ namespace {
 // Whole steps of a section of that many beats, halves rounded up.
 int32_t stepsOf(double beats) { return rt::toInt32(std::floor(4 * beats + 0.5)); }
 
+// The most sections one forward update crosses: more than a song has (a thousand 4-beat
+// sections last over an hour at 60 BPM). A step far past the song (one a script set) is caught
+// up over later updates instead of holding the frame.
+constexpr int32_t kMaxSectionsPerUpdate = 1000;
+
 }  // namespace
 
 void BeatCounters::stepHit() {
@@ -35,9 +40,9 @@ void BeatCounters::updateBeat() {
 
 void BeatCounters::updateSection() {
     if (stepsToDo < 1) stepsToDo = stepsOf(getBeatsOnSection());
-    while (curStep >= stepsToDo) {
-        ++curSection;
-        stepsToDo += stepsOf(getBeatsOnSection());
+    for (int32_t crossed = 0; curStep >= stepsToDo && crossed < kMaxSectionsPerUpdate; ++crossed) {
+        curSection = rt::saturatingAdd(curSection, 1);
+        stepsToDo = rt::saturatingAdd(stepsToDo, stepsOf(getBeatsOnSection()));
         sectionHit();
     }
 }
@@ -51,7 +56,7 @@ void BeatCounters::rollbackSection() {
     if (const rt::Array* sections = rt::getField(PlayState::SONG, notes).asArray()) {
         for (int32_t i = 0; i < sections->length(); ++i) {
             if (sections->get(i).isNull()) continue;
-            stepsToDo += stepsOf(getBeatsOnSection());
+            stepsToDo = rt::saturatingAdd(stepsToDo, stepsOf(getBeatsOnSection()));
             if (stepsToDo > curStep) break;
             ++curSection;
         }

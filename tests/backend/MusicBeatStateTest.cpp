@@ -90,6 +90,26 @@ TEST_F(MusicBeatStateTest, SectionsFollowTheChartForwardAndBack) {
     EXPECT_EQ(jumping->stepsToDo, 16);
 }
 
+// A step a script set far past the song is caught up a thousand sections an update, each one
+// announced, and the counts stop at the end of the integer range.
+TEST_F(MusicBeatStateTest, AStepFarPastTheSongIsCaughtUpOverUpdates) {
+    PlayState::SONG = chartOf({4});
+    auto state = rt::make<StateRecorder>();
+    state->curStep = INT32_MAX;
+    state->updateSection();
+    EXPECT_EQ(state->curSection, 1000);
+    EXPECT_EQ(state->stepsToDo, 16 * 1001);
+    ASSERT_EQ(state->calls.size(), 1000u);
+    EXPECT_EQ(state->calls.back(), "section 1000");
+    state->updateSection();
+    EXPECT_EQ(state->curSection, 2000);
+    state->curSection = INT32_MAX;
+    state->stepsToDo = INT32_MAX - 1;
+    state->updateSection();
+    EXPECT_EQ(state->curSection, INT32_MAX);
+    EXPECT_EQ(state->stepsToDo, INT32_MAX);
+}
+
 TEST_F(MusicBeatStateTest, SectionLengthsRoundHalfStepsUp) {
     const struct {
         rt::Value chart;
