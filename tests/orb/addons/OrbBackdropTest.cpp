@@ -6,6 +6,7 @@
 #include "orb/addons/display/BackdropBlitMode.h"
 #include "orb/addons/display/OrbBackdrop.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
+#include "platform/display/BitmapData.h"
 #include "runtime/ClassInfo.h"
 
 namespace {
@@ -128,10 +129,14 @@ TEST_F(Backdrop, PreRenderedBlockSizes) {
     EXPECT_NE(rebuilt->bitmap->getPixel32(0, 0) >> 24, 0u);
 }
 
-// A backdrop without a picture, drawn by name as a script may, draws nothing.
+// A backdrop without a picture or a camera, drawn by name as a script may, draws nothing.
 TEST_F(Backdrop, ADrawWithoutAPictureDrawsNothing) {
     const rt::Value backdrop = rt::deref(rt::ClassInfo::byName("orb.addons.display.OrbBackdrop")).construct({});
-    EXPECT_NO_THROW(rt::callMethod(backdrop, "drawComplex", std::vector<rt::Value>{rt::Value(OrbG::camera)}));
+    for (const char* draw : {"drawSimple", "drawComplex"})
+        EXPECT_NO_THROW(rt::callMethod(backdrop, draw, std::vector<rt::Value>{rt::Value(OrbG::camera)})) << draw;
+    rt::callMethod(backdrop, "loadGraphic", std::vector<rt::Value>{rt::Value(rt::make<platform::BitmapData>(4, 4))});
+    for (const char* draw : {"drawSimple", "drawComplex"})
+        EXPECT_NO_THROW(rt::callMethod(backdrop, draw, std::vector<rt::Value>{rt::Value()})) << draw;
     rt::callMethod(backdrop, "destroy", {});
 }
 

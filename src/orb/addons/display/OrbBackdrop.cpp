@@ -82,6 +82,8 @@ bool OrbBackdrop::isSimpleRenderBlit(rt::Ref<OrbCamera> camera) {
 void OrbBackdrop::drawSimple(rt::Ref<OrbCamera> camera) {
     if (repeatAxes == OrbAxes::NONE) return OrbSprite::drawSimple(camera);
     OrbFrame* drawn = drawnFrame();
+    // (Called by name, the draw may come before the backdrop has a picture, or without a camera.)
+    if (!drawn || !camera) return;
     double tileX = drawn->frame->width, tileY = drawn->frame->height;
     if (!drawBlit) tileX += spacing->x, tileY += spacing->y;
     getScreenPosition(_point, camera);
@@ -118,8 +120,8 @@ void OrbBackdrop::drawSimple(rt::Ref<OrbCamera> camera) {
 void OrbBackdrop::drawComplex(rt::Ref<OrbCamera> camera) {
     if (repeatAxes == OrbAxes::NONE) return OrbSprite::drawComplex(camera);
     OrbFrame* drawn = drawnFrame();
-    // (Called by name, the draw may come before the backdrop has a picture.)
-    if (!drawn) return;
+    // (Called by name, the draw may come before the backdrop has a picture, or without a camera.)
+    if (!drawn || !camera) return;
     const rt::Ref<OrbGraphic>& drawnGraphic = drawBlit ? _blitGraphic : graphic;
     drawn->prepareMatrix(_matrix.get(), 0, checkFlipX(), checkFlipY());
     _matrix->translate(-origin->x, -origin->y);
