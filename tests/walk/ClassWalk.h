@@ -372,6 +372,13 @@ private:
         step(c.name(), m.name.str(), "call with one shape", [&] { gotBack(target, rt::callMethod(target, m.name, args)); });
     }
 
+    // Where the game's code raised the error: its C++ throw site, the last frame of its stack.
+    static std::string thrownAt(const rt::Error& e) {
+        if (e.stack().empty()) return "";
+        const rt::StackFrame& site = e.stack().back();
+        return " (thrown in " + site.function + " at " + site.file + ":" + std::to_string(site.line) + ")";
+    }
+
     // `strict`: not even a script error may come out.
     void step(const std::string& cls, const std::string& member, const char* action, const std::function<void()>& fn,
               bool strict = false) {
@@ -381,7 +388,7 @@ private:
         try {
             fn();
         } catch (const rt::Error& e) {
-            if (strict) failures.push_back(std::string(current) + ": raised " + e.what());
+            if (strict) failures.push_back(std::string(current) + ": raised " + e.what() + thrownAt(e));
         } catch (const std::exception& e) {
             failures.push_back(std::string(current) + ": " + e.what());
         } catch (...) {
