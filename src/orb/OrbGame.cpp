@@ -53,6 +53,15 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& init
     addEventListener(platform::Event::ADDED_TO_STAGE, addedToStage_);
 }
 
+OrbGame::~OrbGame() {
+    if (!_state || OrbG::game.get() == this) return;
+    try {
+        _state->destroy();
+    } catch (const rt::Error&) {
+        // What a script left in the state may fail its destroy; the game goes all the same.
+    }
+}
+
 int32_t OrbGame::timer() { return rt::callValue(getTimer).toInt(); }
 
 int32_t OrbGame::getTicks() { return timer() - _startTime; }

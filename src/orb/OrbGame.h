@@ -18,6 +18,10 @@ public:
     // Zero width or height takes the stage's; no initial state gives a plain OrbState.
     OrbGame(int32_t gameWidth = 0, int32_t gameHeight = 0, const InitialState& initialState = {}, int32_t updateFramerate = 60,
             int32_t drawFramerate = 60, bool skipSplash = false, bool startFullscreen = false);
+    // A game let go of while another one is the game (one a script made by name) destroys its
+    // state: a state made from an instance holds itself through `_constructor` until destroyed.
+    // The game the process runs keeps its state to the end, where statics go in no fixed order.
+    ~OrbGame() override;
 
     int32_t focusLostFramerate = 10;
     // The volume overlay, made when the game joins the stage.

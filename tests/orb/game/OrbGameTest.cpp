@@ -237,6 +237,21 @@ TEST_F(OrbGameTest, AGameTooLargeToDrawIsRefused) {
     EXPECT_EQ(OrbG::height, height);
 }
 
+// A game made by name and let go of while another one runs destroys its state, which would
+// otherwise hold itself through `_constructor`.
+TEST_F(OrbGameTest, AGameLetGoOfDestroysTheStateItMadeFromAnInstance) {
+    const rt::Ref<OrbGame> game = start();
+    const auto state = rt::make<OrbState>();
+    {
+        const rt::Value made = rt::ClassInfo::byName("orb.OrbGame")->construct(std::vector<rt::Value>{64, 48});
+        OrbG::game = game;
+        rt::setProperty(made, "_nextState", rt::Value(state));
+        rt::callMethod(made, "switchState", {});
+        ASSERT_EQ(made.as<OrbGame>()->_state, state);
+    }
+    EXPECT_EQ(state->refCount(), 1);
+}
+
 TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
     struct Case {
         bool fixed;
