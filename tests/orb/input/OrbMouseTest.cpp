@@ -58,6 +58,10 @@ TEST_F(OrbMouseTest, PositionFollowsThePlatformMouseThroughTheMainCamera) {
     step();
     EXPECT_EQ(std::pair(mouse().screenX, mouse().screenY), std::pair(26, 17));
     OrbG::camera->zoom = 1;
+    // Positions a script set at the ends of the integer range wrap, as script integers do.
+    mouse()._prevX = mouse()._prevScreenY = INT32_MIN;
+    mouse().x = mouse().screenY = 1;
+    EXPECT_EQ(std::pair(mouse().get_deltaX(), mouse().get_deltaScreenY()), std::pair(INT32_MIN + 1, INT32_MIN + 1));
 }
 
 TEST_F(OrbMouseTest, WheelLastsOneStep) {

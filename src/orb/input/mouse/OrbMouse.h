@@ -10,6 +10,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/MouseEvent.h"
+#include "runtime/Numbers.h"
 #include "orb/util/OrbSignal0.h"
 #include "runtime/Function.h"
 
@@ -54,10 +55,11 @@ public:
     rt::Ref<platform::Stage> _stage;
 
     bool get_justMoved() const { return x != _prevX || y != _prevY; }
-    int32_t get_deltaX() const { return x - _prevX; }
-    int32_t get_deltaY() const { return y - _prevY; }
-    int32_t get_deltaScreenX() const { return screenX - _prevScreenX; }
-    int32_t get_deltaScreenY() const { return screenY - _prevScreenY; }
+    // Integer differences, wrapping as script integers do (a script may set either side).
+    int32_t get_deltaX() const { return rt::wrapSub(x, _prevX); }
+    int32_t get_deltaY() const { return rt::wrapSub(y, _prevY); }
+    int32_t get_deltaScreenX() const { return rt::wrapSub(screenX, _prevScreenX); }
+    int32_t get_deltaScreenY() const { return rt::wrapSub(screenY, _prevScreenY); }
     bool get_pressed() const { return _leftButton->get_pressed(); }
     bool get_justPressed() const { return _leftButton->get_justPressed(); }
     bool get_released() const { return _leftButton->get_released(); }
