@@ -607,6 +607,14 @@ TEST_F(OrbGameTest, FitScaleModeCentresTheView) {
     EXPECT_EQ(mode.offset->x, 0);
     EXPECT_EQ(mode.offset->y, 219);
     EXPECT_EQ(game->y, 219);
+    // Sizes a script gave at the ends of the integer range centre the view within the integers.
+    BaseScaleMode base;
+    base.updateDeviceSize(INT32_MAX, INT32_MIN);
+    base.updateGameSize(INT32_MIN, INT32_MAX);
+    base.updateOffsetX();
+    base.updateOffsetY();
+    EXPECT_EQ(base.offset->x, INT32_MAX);
+    EXPECT_EQ(base.offset->y, INT32_MIN + 1);
 }
 
 TEST_F(OrbGameTest, OpenUrlAddsTheSchemeWhenMissing) {

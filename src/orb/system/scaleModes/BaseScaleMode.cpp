@@ -4,6 +4,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "runtime/Numbers.h"
 
 BaseScaleMode::BaseScaleMode()
     : deviceSize(OrbBasePoint::get()), gameSize(OrbBasePoint::get()), scale(OrbBasePoint::get()),
@@ -34,7 +35,7 @@ namespace {
 double alignedOffset(int alignment, double device, double game) {
     switch (alignment) {
         case 0: return 0;
-        case 1: return static_cast<int32_t>(std::ceil((device - game) * 0.5));
+        case 1: return rt::saturate<int32_t>(std::ceil((device - game) * 0.5));
         default: return device - game;
     }
 }
