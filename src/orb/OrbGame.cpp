@@ -23,6 +23,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 
 OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
@@ -64,7 +65,8 @@ OrbGame::~OrbGame() {
 
 int32_t OrbGame::timer() { return rt::callValue(getTimer).toInt(); }
 
-int32_t OrbGame::getTicks() { return timer() - _startTime; }
+// Tick counts wrap as script integers do (a script may set the start or the total).
+int32_t OrbGame::getTicks() { return rt::wrapSub(timer(), _startTime); }
 
 void OrbGame::create() {
     platform::Stage* stage = this->stage();
@@ -115,7 +117,7 @@ void OrbGame::resetGame() {
 
 void OrbGame::onEnterFrame() {
     ticks = getTicks();
-    _elapsedMS = ticks - _total;
+    _elapsedMS = rt::wrapSub(ticks, _total);
     _total = ticks;
     // The tray moves also while the game is paused.
     if (soundTray && soundTray->active) soundTray->update(_elapsedMS);

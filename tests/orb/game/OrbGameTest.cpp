@@ -17,6 +17,7 @@
 #include "orb/input/mouse/OrbMouseEventManager.h"
 #include "orb/input/touch/OrbTouchManager.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Numbers.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
@@ -250,6 +251,17 @@ TEST_F(OrbGameTest, AGameLetGoOfDestroysTheStateItMadeFromAnInstance) {
         ASSERT_EQ(made.as<OrbGame>()->_state, state);
     }
     EXPECT_EQ(state->refCount(), 1);
+}
+
+// Tick counts a script set at the ends of the integer range wrap, as script integers do.
+TEST_F(OrbGameTest, TickCountsAtTheIntegerEndsWrap) {
+    const rt::Ref<OrbGame> game = start();
+    game->_startTime = INT32_MIN;
+    EXPECT_EQ(game->getTicks(), rt::wrapSub(now, INT32_MIN));
+    game->_startTime = 0;
+    game->_total = INT32_MIN;
+    frame(*game, 0);
+    EXPECT_EQ(game->_elapsedMS, rt::wrapSub(game->ticks, INT32_MIN));
 }
 
 TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
