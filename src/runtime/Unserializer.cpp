@@ -217,8 +217,11 @@ Value Unserializer::readValue(char tag) {
         case 'M': {
             auto map = make<ObjectMap>();
             return readItems(Value(map), [&] {
-                const Value key = unserialize();
+                Value key = unserialize();
                 if (!key.isHeap()) fail("Invalid map key");
+                // Keys are told apart by identity, but the writer shares equal texts by value:
+                // each text key is its own string, as the entries of the map written were.
+                if (const String* text = key.asString()) key = Value(String::make(text->view()));
                 map->set(Ref<Object>(key.rawObject()), unserialize());
             });
         }

@@ -422,6 +422,20 @@ TEST(Serializer, SharesContainersWithTheCacheOn) {
     EXPECT_EQ(back.asRecord()->get("a").asArray(), back.asRecord()->get("b").asArray());
 }
 
+// An object map tells keys apart by identity, while the writer shares equal texts: three
+// keys that read the same text stay three entries however often they are written.
+TEST(Serializer, KeepsEqualTextKeysOfAnObjectMapApart) {
+    SettingsGuard guard;
+    Serializer::USE_CACHE = true;
+    const Value map = Unserializer::run("My0:i1y0:i2y0:i3h");
+    ASSERT_EQ(map.asObjectMap()->size(), 3u);
+    const std::string once = Serializer::run(map);
+    EXPECT_EQ(once, "My0:i1R0i2R0i3h");
+    const Value back = Unserializer::run(once);
+    EXPECT_EQ(back.asObjectMap()->size(), 3u);
+    EXPECT_EQ(Serializer::run(back), once);
+}
+
 TEST(Serializer, WritesAStructureContainingItselfOnlyWithTheCacheOn) {
     SettingsGuard guard;
     auto self = rt::make<rt::Array>();
