@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -61,6 +62,11 @@ OrbGame::~OrbGame() {
     } catch (const rt::Error&) {
         // What a script left in the state may fail its destroy; the game goes all the same.
     }
+}
+
+void OrbGame::set__state(rt::Ref<OrbState> state) {
+    const rt::Ref<OrbState> old = std::exchange(_state, std::move(state));
+    if (old && old != _state) old->destroy();
 }
 
 int32_t OrbGame::timer() { return rt::callValue(getTimer).toInt(); }
@@ -284,7 +290,7 @@ RT_REFLECT(OrbGame, "orb.OrbGame", platform::Sprite) {
     r.field("filtersEnabled", &OrbGame::filtersEnabled);
     r.field("_gameJustStarted", &OrbGame::_gameJustStarted);
     r.field("_initialState", &OrbGame::_initialState);
-    r.field("_state", &OrbGame::_state);
+    r.field("_state", &OrbGame::_state, &OrbGame::set__state);
     r.field("_total", &OrbGame::_total);
     r.field("_startTime", &OrbGame::_startTime);
     r.field("_accumulator", &OrbGame::_accumulator);

@@ -33,6 +33,9 @@ public:
     bool _gameJustStarted = false;
     NextState _initialState;
     rt::Ref<OrbState> _state;
+    // A script's write of `_state`: the state let go of is destroyed, as at a switch, for the
+    // same reason as above.
+    void set__state(rt::Ref<OrbState> state);
     // `ticks` of the previous frame.
     int32_t _total = 0;
     // `getTimer()` when the game joined the stage.

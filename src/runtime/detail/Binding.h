@@ -188,6 +188,20 @@ void writeSettled(const Member& m, Object* self, const Value& v) {
     writeField<T, B>(m, self, v);
 }
 
+// A stored field whose by-name writes go through its class's own setter.
+template <class F, class S>
+struct SetThroughField {
+    F field;
+    S set;
+};
+
+template <class T, class B>
+void writeThrough(const Member& m, Object* self, const Value& v) {
+    const B& b = *static_cast<const B*>(m.binding.get());
+    T& object = *static_cast<T*>(self);
+    (object.*b.set)(Convert<std::remove_cvref_t<decltype(object.*b.field)>>::fromValue(v));
+}
+
 template <class B>
 Value readStatic(const Member& m, Object*) {
     return result(*fieldOf<B>(m));
@@ -274,6 +288,17 @@ public:
         Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, settle}));
         m.plainRead = &detail::readSettled<T, B>;
         m.plainWrite = &detail::writeSettled<T, B>;
+        info_.addMember(std::move(m));
+    }
+
+    // A field whose by-name writes, plain and property access alike, go through `set`: for a
+    // field whose old value the class must let go of its own way.
+    template <class C, class M, class D, class R>
+    void field(Name name, M C::*member, R (D::*set)(M)) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<D, T>);
+        using B = detail::SetThroughField<M C::*, R (D::*)(M)>;
+        Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, set}));
+        m.plainWrite = &detail::writeThrough<T, B>;
         info_.addMember(std::move(m));
     }
 

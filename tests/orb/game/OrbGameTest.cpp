@@ -239,18 +239,24 @@ TEST_F(OrbGameTest, AGameTooLargeToDrawIsRefused) {
 }
 
 // A game made by name and let go of while another one runs destroys its state, which would
-// otherwise hold itself through `_constructor`.
+// otherwise hold itself through `_constructor`; so does a script's write of a game's `_state`,
+// plain or through property access.
 TEST_F(OrbGameTest, AGameLetGoOfDestroysTheStateItMadeFromAnInstance) {
     const rt::Ref<OrbGame> game = start();
-    const auto state = rt::make<OrbState>();
-    {
-        const rt::Value made = rt::ClassInfo::byName("orb.OrbGame")->construct(std::vector<rt::Value>{64, 48});
-        OrbG::game = game;
-        rt::setProperty(made, "_nextState", rt::Value(state));
-        rt::callMethod(made, "switchState", {});
-        ASSERT_EQ(made.as<OrbGame>()->_state, state);
+    enum class LetGo { Game, PlainWrite, PropertyWrite };
+    for (const LetGo way : {LetGo::Game, LetGo::PlainWrite, LetGo::PropertyWrite}) {
+        const auto state = rt::make<OrbState>();
+        {
+            const rt::Value made = rt::ClassInfo::byName("orb.OrbGame")->construct(std::vector<rt::Value>{64, 48});
+            OrbG::game = game;
+            rt::setProperty(made, "_nextState", rt::Value(state));
+            rt::callMethod(made, "switchState", {});
+            ASSERT_EQ(made.as<OrbGame>()->_state, state);
+            if (way == LetGo::PlainWrite) rt::setField(made, "_state", rt::Value());
+            if (way == LetGo::PropertyWrite) rt::setProperty(made, "_state", rt::Value(rt::make<OrbState>()));
+        }
+        EXPECT_EQ(state->refCount(), 1) << static_cast<int>(way);
     }
-    EXPECT_EQ(state->refCount(), 1);
 }
 
 // Tick counts a script set at the ends of the integer range wrap, as script integers do.
