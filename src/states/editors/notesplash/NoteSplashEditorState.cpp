@@ -178,7 +178,7 @@ void NoteSplashEditorState::addShadersTab() {
     const auto green = label(25, 50, "Green:");
     const auto blue = label(25, 70, "Blue:");
     for (int32_t i = 0; i < 3; ++i) {
-        colourSteppers_[i] = rt::make<VorpaUINumericStepper>(60, 30 + 20 * i, 1, at(*redShader, i), 0, 255);
+        colourSteppers_[i] = rt::make<VorpaUINumericStepper>(60, 30 + 20 * i, 1, at(rt::deref(redShader), i), 0, 255);
         colourSteppers_[i]->onValueChange = linkedAction(_link, "colour", [i](C& s) {
             put(s.chosenChannel(), i, static_cast<int32_t>(s.colourSteppers_[i]->value));
             s.setConfigRGB();
@@ -206,7 +206,7 @@ void NoteSplashEditorState::addShadersTab() {
 
 rt::Array& NoteSplashEditorState::chosenChannel() const {
     const std::string chosen = changeShader ? changeShader->selectedLabel.value_or("") : std::string("Red");
-    return chosen == "Green" ? *greenShader : chosen == "Red" ? *redShader : *blueShader;
+    return rt::deref(chosen == "Green" ? greenShader : chosen == "Red" ? redShader : blueShader);
 }
 
 bool* NoteSplashEditorState::chosenEnabled() {
@@ -272,8 +272,9 @@ void NoteSplashEditorState::setConfigRGB() {
             rgb->push(rt::Value());
             continue;
         }
+        const rt::Array& list = rt::deref(lists[i]);  // a script may have taken it away
         rgb->push(rt::Value(rt::make<rt::Record>(std::initializer_list<std::pair<rt::Name, rt::Value>>{
-            {"r", at(*lists[i], 0)}, {"g", at(*lists[i], 1)}, {"b", at(*lists[i], 2)}})));
+            {"r", at(list, 0)}, {"g", at(list, 1)}, {"b", at(list, 2)}})));
     }
     rt::setField(config, "rgb", rt::Value(rgb));
 }
