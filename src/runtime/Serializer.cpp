@@ -72,8 +72,13 @@ void Serializer::serialize(const Value& v) {
                 // A run of nulls: "n" for one, "u" and the count for more.
                 size_t run = 0;
                 while (i < items.size() && items[i].isNull()) ++run, ++i;
-                if (run == 1) buf_ += 'n';
-                else buf_ += 'u' + std::to_string(run);
+                if (run == 1) {
+                    buf_ += 'n';
+                    continue;
+                }
+                nullRunItems_ += static_cast<int64_t>(run);
+                if (nullRunItems_ > kMaxNullRunItems) throw Error(Value("Cannot serialize more than " + std::to_string(kMaxNullRunItems) + " nulls"));
+                buf_ += 'u' + std::to_string(run);
             }
             buf_ += 'h';
             return;

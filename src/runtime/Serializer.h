@@ -31,6 +31,10 @@ public:
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
     // Containers nested deeper than this are refused (also bounds a structure containing itself).
     static constexpr int kMaxDepth = 512;
+    // Nulls written as runs ("u" and a count) over one text, at most: a few bytes that stand for
+    // millions of items would let damaged text ask for gigabytes. The reader refuses more, so
+    // the writer does too rather than write what cannot be read back.
+    static constexpr int64_t kMaxNullRunItems = 1 << 20;
 
     Serializer();
 
@@ -64,6 +68,7 @@ private:
     bool useCache_;
     bool useEnumIndex_;
     int depth_ = 0;
+    int64_t nullRunItems_ = 0;
 };
 
 }  // namespace rt

@@ -23,10 +23,6 @@ namespace rt {
 
 namespace {
 
-// Null runs ("u" and a count) may not grow an array past this length, so that a few bytes of
-// damaged text cannot ask for gigabytes.
-constexpr int64_t kMaxArrayLength = 1 << 24;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void fail(std::string message) { throw Error(Value(std::move(message))); }
@@ -296,7 +292,8 @@ Value Unserializer::readArray() {
         if (c == 'u') {
             ++pos_;
             const int32_t run = readDigits();
-            if (run < 1 || array->length() + int64_t{run} > kMaxArrayLength) fail("Invalid null run");
+            if (run < 1 || nullRunItems_ + run > Serializer::kMaxNullRunItems) fail("Invalid null run");
+            nullRunItems_ += run;
             array->set(array->length() + run - 1, Value());
         } else {
             array->push(unserialize());

@@ -67,6 +67,7 @@ private:
     bool customResolver_ = false;
     Value resolver_;
     int depth_ = 0;
+    int64_t nullRunItems_ = 0;  // of Serializer::kMaxNullRunItems
 };
 
 }  // namespace rt

@@ -174,6 +174,23 @@ TEST(Serializer, RefusesWhatCannotBeStored) {
     EXPECT_EQ(rt::test::errorOf([&] { Serializer::run(record({{"f", fn}})); }), "Cannot serialize function");
 }
 
+// Nulls in runs are bounded over a whole text, so a few bytes cannot stand for gigabytes; the
+// writer refuses what the reader would, rather than write a save that cannot be read back.
+TEST(Serializer, BoundsTheNullsOfATextInRuns) {
+    const int64_t most = Serializer::kMaxNullRunItems;
+    const auto sparse = [](int64_t nulls) {
+        auto list = rt::make<rt::Array>();
+        list->set(static_cast<int32_t>(nulls), Value(1));
+        return list;
+    };
+    const std::string full = Serializer::run(Value(sparse(most)));
+    EXPECT_EQ(full, "au" + std::to_string(most) + "i1h");
+    EXPECT_EQ(Unserializer::run(full).asArray()->length(), most + 1);
+    EXPECT_EQ(rt::test::errorOf([&] { Serializer::run(Value(sparse(most + 1))); }),
+              "Cannot serialize more than " + std::to_string(most) + " nulls");
+    EXPECT_THROW(Serializer::run(array({Value(sparse(most / 2 + 1)), Value(sparse(most / 2))})), rt::Error);
+}
+
 TEST(Unserializer, ReadsValues) {
     EXPECT_EQ(Unserializer::run("y3:a+b").toString(), "a b");
     EXPECT_EQ(Unserializer::run("y6:%C3%A9").toString(), "\xC3\xA9");
@@ -234,6 +251,8 @@ TEST(Unserializer, RaisesOnMalformedText) {
         {"au0h", "Invalid null run"},
         {"au-2h", "Invalid null run"},
         {"au999999999h", "Invalid null run"},
+        {"au1048577h", "Invalid null run"},
+        {"aau600000hau600000hh", "Invalid null run"},  // the runs of the whole text count
         {"q:1i1x", "Invalid IntMap format"},
         {"bi1i2h", "Invalid map key"},
         {"Mi1i2h", "Invalid map key"},
