@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "../sprite/SpriteFixture.h"
@@ -127,6 +129,33 @@ TEST_F(Backdrop, PreRenderedBlockSizes) {
     rebuilt->bitmap->fillRect(rebuilt->bitmap->rect(), 0);
     backdrop->draw();
     EXPECT_NE(rebuilt->bitmap->getPixel32(0, 0) >> 24, 0u);
+}
+
+// Tile counts from a script's numbers (a tile of no size, a view without end) stay in the
+// integers and never exceed the view's pixels for tiles under a pixel; a block of tiles of no
+// size is built without drawing.
+TEST_F(Backdrop, TileCountsOfNoSizeOrNoEndStayInTheIntegers) {
+    struct Case {
+        rt::Value mode;
+        double view, tile;
+        int32_t tiles;
+    };
+    const double endless = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {BackdropBlitMode::AUTO(), 1280, 120, 12},           {BackdropBlitMode::AUTO(), 1280, 0, 1281},
+        {BackdropBlitMode::AUTO(), 1280, 0.25, 1281},        {BackdropBlitMode::AUTO(), endless, 120, INT32_MAX},
+        {BackdropBlitMode::AUTO(), std::nan(""), 120, 1},    {BackdropBlitMode::AUTO(), 1280, std::nan(""), 1},
+        {BackdropBlitMode::SPLIT(2), 1280, 0, 641},          {BackdropBlitMode::MAX_TILES(4), endless, 120, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BackdropBlitMode::tiles(c.mode, false, c.view, c.tile), c.tiles) << c.view << " " << c.tile;
+
+    camera = rt::make<OrbCamera>(0, 0, 1280, 720);
+    OrbCamera::_defaultCameras->items = {rt::Value(camera)};
+    auto backdrop = strip(100, OrbAxes::X, 20);
+    backdrop->drawBlit = true;
+    backdrop->scale->set(0, 1);
+    EXPECT_NO_THROW(backdrop->regenGraphic(camera));
 }
 
 // A backdrop without a picture or a camera, drawn by name as a script may, draws nothing.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Numbers.h"
+
 const rt::EnumInfo* BackdropBlitMode::info() {
     static const rt::EnumInfo* registered = [] {
         auto e = rt::make<rt::EnumInfo>("orb.addons.display.BackdropBlitMode",
@@ -25,14 +27,18 @@ rt::Value BackdropBlitMode::MAX_TILES(int32_t limit) { return rt::Value(info()->
 rt::Value BackdropBlitMode::SPLIT(int32_t divisor) { return rt::Value(info()->create(SPLIT_INDEX, {rt::Value(divisor)})); }
 
 int32_t BackdropBlitMode::tiles(const rt::Value& mode, bool second, double view, double tile) {
-    const int32_t fit = int32_t(std::ceil(view / tile)) + 1;
+    // Tiles narrower than a pixel (a script's scale of 0) are counted as a pixel wide, so that
+    // they never ask for more tiles than the view has pixels; a view without end asks for the
+    // most tiles, which a block of any size then refuses.
+    if (tile < 1) tile = 1;
+    const int32_t fit = rt::saturatingAdd(rt::saturate<int32_t>(std::ceil(view / tile)), 1);
     const rt::EnumValue* value = mode.asEnumValue();
     if (!value || value->enumInfo != info()) return fit;
     const auto argument = [&](size_t i) { return std::max(1, value->args[i].toInt()); };
     switch (value->index) {
         case MAX_TILES_XY_INDEX: return std::min(argument(second ? 1 : 0), fit);
         case MAX_TILES_INDEX: return std::min(argument(0), fit);
-        case SPLIT_INDEX: return int32_t(std::ceil(view / tile / argument(0) + 1));
+        case SPLIT_INDEX: return rt::saturate<int32_t>(std::ceil(view / tile / argument(0) + 1));
         default: return fit;
     }
 }

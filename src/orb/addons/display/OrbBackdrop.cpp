@@ -12,6 +12,7 @@
 #include "orb/util/OrbColorTransformUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 
 namespace {
@@ -232,12 +233,13 @@ void OrbBackdrop::regenGraphic(const rt::Ref<OrbCamera>& camera) {
     if (matchPrevDrawParams(tilesX, tilesY)) return;
     setDrawParams(tilesX, tilesY);
     _blitOffset->set(0, 0);
-    int32_t width = int32_t(std::ceil(tileX * tilesX)), height = int32_t(std::ceil(tileY * tilesY));
+    int32_t width = rt::saturate<int32_t>(std::ceil(tileX * tilesX));
+    int32_t height = rt::saturate<int32_t>(std::ceil(tileY * tilesY));
     if (repeatAxes != OrbAxes::XY) {
         rt::Ref<OrbRect> bounds = getScreenBounds(OrbRect::get(), OrbG::camera);
         rt::Ref<OrbBasePoint> position = getScreenPosition(OrbBasePoint::get(), OrbG::camera);
-        if (!repeatsX()) width = int32_t(std::ceil(bounds->width)), _blitOffset->x = bounds->x - position->x;
-        if (!repeatsY()) height = int32_t(std::ceil(bounds->height)), _blitOffset->y = bounds->y - position->y;
+        if (!repeatsX()) width = rt::saturate<int32_t>(std::ceil(bounds->width)), _blitOffset->x = bounds->x - position->x;
+        if (!repeatsY()) height = rt::saturate<int32_t>(std::ceil(bounds->height)), _blitOffset->y = bounds->y - position->y;
         bounds->put();
         position->put();
     }
@@ -261,7 +263,9 @@ void OrbBackdrop::regenGraphic(const rt::Ref<OrbCamera>& camera) {
     const bool turned = angle != 0;
     const int32_t firstX = repeatsX() && turned ? -1 : 0, lastX = repeatsX() && turned ? tilesX : tilesX - 1;
     const int32_t firstY = repeatsY() && turned ? -1 : 0, lastY = repeatsY() && turned ? tilesY : tilesY - 1;
-    for (int32_t tx = firstX; tx <= lastX; ++tx)
+    // A block of no pixels (tiles of no size) has nothing to draw, however many tiles.
+    const bool empty = width <= 0 || height <= 0;
+    for (int32_t tx = firstX; !empty && tx <= lastX; ++tx)
         for (int32_t ty = firstY; ty <= lastY; ++ty) {
             _matrix->tx = startX + tx * tileX;
             _matrix->ty = startY + ty * tileY;
