@@ -77,7 +77,8 @@ void Serializer::serialize(const Value& v) {
                     continue;
                 }
                 nullRunItems_ += static_cast<int64_t>(run);
-                if (nullRunItems_ > kMaxNullRunItems) throw Error(Value("Cannot serialize more than " + std::to_string(kMaxNullRunItems) + " nulls"));
+                if (nullRunItems_ > kMaxNullRunItems)
+                    throw Error(Value("Cannot serialize more than " + std::to_string(kMaxNullRunItems) + " nulls"));
                 buf_ += 'u' + std::to_string(run);
             }
             buf_ += 'h';
