@@ -158,6 +158,39 @@ TEST_F(Backdrop, TileCountsOfNoSizeOrNoEndStayInTheIntegers) {
     EXPECT_NO_THROW(backdrop->regenGraphic(camera));
 }
 
+// Copies far under a pixel, from a script's scale or zoom, would ask for billions of quads or
+// block tiles; one draw lays out at most kMaxCopies, and a block holds at most as many tiles.
+TEST_F(Backdrop, CopiesFarUnderAPixelAreBounded) {
+    camera = rt::make<OrbCamera>(0, 0, 1280, 720);
+    OrbCamera::_defaultCameras->items = {rt::Value(camera)};
+    struct Case {
+        double zoom, scale;
+        bool drawBlit;
+    };
+    const Case cases[] = {{1, 1e-8, false}, {1e-300, 1e-8, false}, {1e-300, 1e-8, true}, {1e-300, 1, false}};
+    for (const Case& c : cases) {
+        auto backdrop = strip(100, OrbAxes::XY, 20);
+        backdrop->drawBlit = c.drawBlit;
+        rt::setProperty(rt::Value(camera), "zoom", c.zoom);
+        rt::callMethod(rt::Value(backdrop->scale), "set", std::vector<rt::Value>{c.scale, c.scale});
+        backdrop->draw();
+        EXPECT_EQ(quadXs(*camera).size(), size_t(OrbBackdrop::kMaxCopies)) << c.zoom << " " << c.scale;
+        if (c.drawBlit) {
+            const rt::Value params = rt::getProperty(rt::Value(backdrop), "_prevDrawParams");
+            EXPECT_EQ(rt::getField(params, "tilesX").toInt(), OrbBackdrop::kMaxCopies);
+            EXPECT_EQ(rt::getField(params, "tilesY").toInt(), 1);
+        }
+        camera->clearDrawStack();
+    }
+    // Counts within the bound are kept; past it the rows give way to the columns.
+    int32_t x = 2000, y = 2000;
+    OrbBackdrop::boundCopies(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(2000, OrbBackdrop::kMaxCopies / 2000));
+    x = 12, y = 7;
+    OrbBackdrop::boundCopies(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(12, 7));
+}
+
 // A backdrop without a picture or a camera, drawn by name as a script may, draws nothing.
 TEST_F(Backdrop, ADrawWithoutAPictureDrawsNothing) {
     const rt::Value backdrop = rt::deref(rt::ClassInfo::byName("orb.addons.display.OrbBackdrop")).construct({});

@@ -29,7 +29,7 @@ rt::Value BackdropBlitMode::SPLIT(int32_t divisor) { return rt::Value(info()->cr
 int32_t BackdropBlitMode::tiles(const rt::Value& mode, bool second, double view, double tile) {
     // Tiles narrower than a pixel (a script's scale of 0) are counted as a pixel wide, so that
     // they never ask for more tiles than the view has pixels; a view without end asks for the
-    // most tiles, and a block of tiles a pixel or wider is then refused as too large.
+    // most tiles, which the backdrop then bounds.
     if (tile < 1) tile = 1;
     const int32_t fit = rt::saturatingAdd(rt::saturate<int32_t>(std::ceil(view / tile)), 1);
     const rt::EnumValue* value = mode.asEnumValue();

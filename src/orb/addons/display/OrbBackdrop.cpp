@@ -17,7 +17,7 @@
 
 namespace {
 
-int32_t nearest(double v) { return int32_t(std::floor(v + 0.5)); }
+int32_t nearest(double v) { return rt::saturate<int32_t>(std::floor(v + 0.5)); }
 
 }  // namespace
 
@@ -30,6 +30,11 @@ OrbBackdrop::OrbBackdrop(const rt::Value& graphic, int32_t repeatAxes, double sp
     constructSprite(0, 0, graphic);
     this->repeatAxes = repeatAxes;
     spacing->set(spacingX, spacingY);
+}
+
+void OrbBackdrop::boundCopies(int32_t& tilesX, int32_t& tilesY) {
+    tilesX = std::min(tilesX, kMaxCopies);
+    tilesY = std::min(tilesY, kMaxCopies / std::max(tilesX, 1));
 }
 
 double OrbBackdrop::modMin(double value, double step, double lower) {
@@ -104,6 +109,7 @@ void OrbBackdrop::drawSimple(rt::Ref<OrbCamera> camera) {
         _point->y = modMin(_point->y + frameHeight, frameHeight + spacing->y, view->y) - frameHeight;
     }
     view->put();
+    boundCopies(tilesX, tilesY);
     if (drawBlit) _point->set(_point->x + _blitOffset->x, _point->y + _blitOffset->y);
     if (OrbG::renderBlit) calcFrame(true);
     const platform::BitmapData* pixels = drawBlit ? _blitGraphic->bitmap.get() : framePixels.get();
@@ -163,6 +169,7 @@ void OrbBackdrop::drawComplex(rt::Ref<OrbCamera> camera) {
     }
     view->put();
     bounds->put();
+    boundCopies(tilesX, tilesY);
     _point->set(_point->x + origin->x, _point->y + origin->y);
     if (drawBlit) _point->set(_point->x + _blitOffset->x, _point->y + _blitOffset->y);
     const platform::BitmapData* pixels = drawBlit ? _blitGraphic->bitmap.get() : framePixels.get();
@@ -230,6 +237,8 @@ void OrbBackdrop::regenGraphic(const rt::Ref<OrbCamera>& camera) {
         if (repeatsY()) tilesY = BackdropBlitMode::tiles(blitMode, true, view->height, tileY);
         view->put();
     }
+    // Fewer tiles than the view asks for make a smaller block, which the draw repeats.
+    boundCopies(tilesX, tilesY);
     if (matchPrevDrawParams(tilesX, tilesY)) return;
     setDrawParams(tilesX, tilesY);
     _blitOffset->set(0, 0);

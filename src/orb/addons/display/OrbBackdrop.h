@@ -11,7 +11,7 @@
 // scrolls an endless pattern; scale, rotation, flips, colour, blend and shader apply to every
 // copy. Directly, every copy is one quad; with `drawBlit` a block of copies, already scaled and
 // rotated, is pre-rendered once (again only when what shapes it changes) and repeated instead.
-// A copy count is computed in closed form from the view and the step.
+// A copy count is computed in closed form from the view and the step, and bounded.
 class OrbBackdrop : public OrbSprite {
     RT_CLASS(OrbBackdrop);
 
@@ -51,6 +51,12 @@ public:
     rt::Ref<OrbRect> getFrameScreenBounds(const rt::Ref<OrbCamera>& camera);
     bool matchPrevDrawParams(int32_t tilesX, int32_t tilesY) const;
     void setDrawParams(int32_t tilesX, int32_t tilesY);
+    // The most copies one draw lays out on a camera, and one block holds: more than a 1280 × 720
+    // view holds of copies a pixel wide. Copies far under a pixel (a script's tiny scale or zoom)
+    // would ask for billions; past the bound they cover only part of the view.
+    static constexpr int32_t kMaxCopies = 1 << 20;
+    // Lowers the counts so that tilesX × tilesY stays within kMaxCopies, the columns first.
+    static void boundCopies(int32_t& tilesX, int32_t& tilesY);
     // The value moved by whole steps into [lower, lower + step), or into (upper - step, upper].
     static double modMin(double value, double step, double lower);
     static double modMax(double value, double step, double upper);
