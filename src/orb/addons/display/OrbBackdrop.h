@@ -55,7 +55,8 @@ public:
     // view holds of copies a pixel wide. Copies far under a pixel (a script's tiny scale or zoom)
     // would ask for billions; past the bound they cover only part of the view.
     static constexpr int32_t kMaxCopies = 1 << 20;
-    // Lowers the counts so that tilesX × tilesY stays within kMaxCopies, the columns first.
+    // Lowers the counts so that tilesX × tilesY stays within kMaxCopies: the columns are kept
+    // and the rows cut, and a single row longer than the bound is cut to it.
     static void boundCopies(int32_t& tilesX, int32_t& tilesY);
     // The value moved by whole steps into [lower, lower + step), or into (upper - step, upper].
     static double modMin(double value, double step, double lower);
