@@ -16,6 +16,9 @@ public:
     // Number of declared parameters, or -1 for a variadic function.
     virtual int32_t arity() const { return -1; }
     virtual std::string name() const { return "<function>"; }
+    // Whether the function can no longer run: one of a script that has ended, which does
+    // nothing when called, so holders may let it go.
+    virtual bool ended() const { return false; }
     ValueKind valueKind() const noexcept override { return ValueKind::Function; }
 };
 

@@ -6,26 +6,34 @@
 namespace rt {
 namespace {
 
-thread_local std::vector<Ref<Object>> running;
+struct Running {
+    Ref<Object> script;
+    ScriptHost* host;
+};
+
+thread_local std::vector<Running> running;
 
 }  // namespace
 
-RunningScript::RunningScript(Ref<Object> script) { running.push_back(std::move(script)); }
+RunningScript::RunningScript(Ref<Object> script, ScriptHost* host) { running.push_back({std::move(script), host}); }
+
+RunningScript::RunningScript(Ref<Object> script) {
+    ScriptHost* host = dynamic_cast<ScriptHost*>(script.get());
+    running.push_back({std::move(script), host});
+}
 
 RunningScript::~RunningScript() { running.pop_back(); }
 
 Ref<Object> RunningScript::current() {
-    Object* script = running.empty() ? nullptr : running.back().get();
-    return Ref<Object>(dynamic_cast<ScriptHost*>(script) ? script : nullptr);
+    return running.empty() || !running.back().host ? Ref<Object>() : running.back().script;
 }
 
-void RunningScript::report(Object& script, const Error& failure) {
-    auto* host = dynamic_cast<ScriptHost*>(&script);
-    if (!host) return;
-    try {
-        host->reportLaterFailure(failure);
-    } catch (const Error&) {
-    }
+ScriptHost* RunningScript::currentHost() { return running.empty() ? nullptr : running.back().host; }
+
+bool RunningScript::isRunning(const ScriptHost& host) {
+    for (const Running& r : running)
+        if (r.host == &host) return true;
+    return false;
 }
 
 }  // namespace rt

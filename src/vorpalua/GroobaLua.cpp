@@ -65,6 +65,7 @@ std::optional<std::string> modFolderOf(const std::string& path) {
 
 GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
     lua = llua::LuaState::open();
+    llua::LuaState::setHost(lua, life());
     scriptName = TextUtil::trim(path);
     modFolder = modFolderOf(scriptName);
     // Listed before its body runs, which finds its callbacks through the list.
@@ -105,6 +106,11 @@ void GroobaLua::start(bool isSource) {
         if (status == 0) {
             const rt::RunningScript running{rt::Ref<rt::Object>(this)};
             status = llua::LuaState::call(lua, 0, LUA_MULTRET);
+        }
+        // A script that stopped itself as it started is closed now that its run has returned.
+        if (status == 0 && closed) {
+            closeState();
+            return;
         }
         if (status != 0) {
             const char* text = lua_tostring(lua, -1);
@@ -167,9 +173,11 @@ rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& arg
         GameLog::trace(error.what());
         if (lua) lua_settop(lua, top);
     }
-    if (--callDepth_ == 0 && closed) closeState();
+    if (--callDepth_ == 0 && closed && !rt::RunningScript::isRunning(*this)) closeState();
     return result;
 }
+
+std::string GroobaLua::hostName() const { return scriptName; }
 
 void GroobaLua::reportLaterFailure(const rt::Error& failure) {
     luaTrace("ERROR (" + scriptName + "): " + failure.value().toString(), true, false, kRed);
@@ -183,7 +191,10 @@ void GroobaLua::set(const std::string& variable, const rt::Value& data) {
 
 void GroobaLua::stop() {
     closed = true;
-    if (callDepth_ == 0) closeState();
+    endLife();
+    // A call into the state that runs now (a hook, or a function of the script the game called)
+    // keeps it until it returns.
+    if (callDepth_ == 0 && !rt::RunningScript::isRunning(*this)) closeState();
 }
 
 void GroobaLua::closeState() {

@@ -51,6 +51,7 @@ public:
     // A failure of a tween, timer or callback the script made: on the script log, in red, with
     // the script's name.
     void reportLaterFailure(const rt::Error& failure) override;
+    std::string hostName() const override;
     // Closes the script. While one of its own calls runs, the state stays until the outermost
     // call returns.
     void stop();

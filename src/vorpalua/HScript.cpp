@@ -12,6 +12,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptDoor.h"
 #include "vorpalua/CustomInterp.h"
 #include "vorpalua/GroobaLua.h"
 
@@ -111,6 +112,7 @@ HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Val
     auto custom = rt::make<CustomInterp>();
     custom->set_parentInstance(rt::Value(OrbG::get_state()));
     custom->showPosOnLog = false;
+    custom->host = life();
     interp = custom;
     parentLua = parent.as<GroobaLua>();
     if (!parent.isNull()) {
@@ -185,16 +187,17 @@ rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const
         rt::callValue(error(), rt::Value("No function named: " + funName), interp->posInfos());
         return nullptr;
     }
-    try {
+    rt::Ref<quorvex::rune::RuneCall> made;
+    const std::optional<rt::Error> failure = rt::ScriptDoor::attempt([&] {
         const rt::Value fn = interp->variables->get(funName);
         const rt::Array* list = args.asArray();
         const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
-        const rt::RunningScript running{rt::Ref<rt::Object>(this)};
-        return rt::make<quorvex::rune::RuneCall>(funName, fn, rt::callValue(fn, argv));
-    } catch (const rt::Error& e) {
-        reportCallFailure(e.value(), callPosition(funName));
-    }
-    return nullptr;
+        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this};
+        made = rt::make<quorvex::rune::RuneCall>(funName, fn, rt::callValue(fn, argv));
+    });
+    // The script may have destroyed itself, its interpreter with it.
+    if (failure) reportCallFailure(failure->value(), interp ? callPosition(funName) : getDefaultPos(hostName()));
+    return made;
 }
 
 void HScript::set_interp(rt::Ref<quorvex::hscript::Interp> value) {
@@ -202,6 +205,7 @@ void HScript::set_interp(rt::Ref<quorvex::hscript::Interp> value) {
     const rt::Value brought = varsToBring;
     if (interp) set_varsToBring(rt::Value());
     interp = std::move(value);
+    if (interp) interp->host = life();
     if (interp) set_varsToBring(brought);
     else varsToBring = brought;
 }

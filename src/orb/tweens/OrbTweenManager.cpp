@@ -22,6 +22,7 @@
 #include "orb/tweens/motion/QuadMotion.h"
 #include "orb/tweens/motion/QuadPath.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptDoor.h"
 
 namespace {
 // Whether `completeAll` and `completeTweensOf` jump the tween to its end.
@@ -210,14 +211,14 @@ void OrbTweenManager::update(double elapsed) {
         if (!tween->active) continue;
         // A tween that fails (a property that is not a number, a function that raises) is the
         // failure of the script that made it: reported on its log, the tween stopped.
-        if (!rt::RunningScript::guarded(tween->_script, [&] { tween->update(elapsed); })) {
+        if (!rt::ScriptDoor::enterFor(tween->_script, [&] { tween->update(elapsed); })) {
             stopFailed(tween);
             continue;
         }
         if (tween->finished) finished.push_back(tween);
     }
     for (const rt::Ref<OrbTween>& tween : finished)
-        if (!rt::RunningScript::guarded(tween->_script, [&] { tween->finish(); })) stopFailed(tween);
+        if (!rt::ScriptDoor::enterFor(tween->_script, [&] { tween->finish(); })) stopFailed(tween);
     finished.clear();
     finishedScratch_ = std::move(finished);
 }

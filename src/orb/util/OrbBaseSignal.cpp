@@ -111,7 +111,9 @@ void OrbBaseSignal::dispatchWith(std::span<const rt::Value> args) {
         rt::Ref<OrbSignalHandler> h(walked->items[static_cast<size_t>(i)].as<OrbSignalHandler>());
         if (!h) rt::throwNullReference();
         rt::callValue(h->listener, args);
-        if (h->dispatchOnce) removeHandler(h);
+        // A listener of a script that has ended does nothing any more: it is let go.
+        const rt::Function* listener = h->listener.asFunction();
+        if (h->dispatchOnce || (listener && listener->ended())) removeHandler(h);
     }
     processingListeners = false;
     rt::Ref<rt::Array> queued = pendingRemove;

@@ -6,6 +6,7 @@
 #include "orb/util/OrbTimer.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptDoor.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void OrbTimerManager::update(double elapsed) {
     // A timer whose function fails is the failure of the script that started it: reported on
     // its log, the timer stopped, the other timers go on.
     for (const auto& timer : looped)
-        if (!rt::RunningScript::guarded(timer->_script, [&] { timer->onLoopFinished(); })) timer->cancel();
+        if (!rt::ScriptDoor::enterFor(timer->_script, [&] { timer->onLoopFinished(); })) timer->cancel();
     looped.clear();
     looped_ = std::move(looped);
 }

@@ -18,6 +18,8 @@
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 #include "runtime/ScriptBudget.h"
+#include "runtime/ScriptHost.h"
+#include "runtime/ScriptNesting.h"
 
 namespace quorvex::hscript {
 
@@ -273,6 +275,12 @@ public:
     [[noreturn]] void invalidAccess(rt::Name f);
 
     const InterpHandle& handle() const noexcept { return handle_; }
+    // The script the interpreter runs for, whose log takes the failures of its function values
+    // when the game calls them (rt::ScriptDoor): the script running when it was made, or the one
+    // that made it its own. None for an interpreter of the engine alone.
+    rt::ScriptHost::Life host;
+    // Whether the script it runs for has ended, so that its function values do nothing.
+    bool hostEnded() const noexcept { return host && !*host; }
 
     // Fields, in declaration order (the by-name field list follows it).
     rt::Ref<rt::StringMap> variables;
@@ -291,11 +299,13 @@ public:
     // instead of exhausting the stack.
     static constexpr int kMaxEvalDepth = 2500;
 
-    // Holds one level of evaluation nesting; past the limit it raises a script error.
+    // Holds one level of evaluation nesting; past the limit, or with the native stack nearly used
+    // up by the scripts nested below (rt::ScriptNesting), it raises a script error.
     class Nest {
     public:
         explicit Nest(Interp& in) : in_(in) {
-            if (in_.evalDepth_ >= kMaxEvalDepth) in_.nestingTooDeep();
+            if (in_.evalDepth_ >= kMaxEvalDepth || rt::ScriptNesting::stackLow()) [[unlikely]]
+                in_.nestingTooDeep();
             ++in_.evalDepth_;
         }
         ~Nest() { --in_.evalDepth_; }
@@ -318,6 +328,7 @@ public:
     static constexpr int32_t kBudgetSteps = 1 << 10;
     double callTimeBudget = rt::ScriptBudget::seconds;
     std::function<double()> budgetClock = steadySeconds;
+    // The budget's clock (rt::ScriptBudget::clock) when one is set, else the machine's steady one.
     static double steadySeconds();
     // One step of the budget: a loop's pass or a call.
     [[gnu::always_inline]] void countStep() {

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <utility>
+
+#include "runtime/ScriptDoor.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -46,14 +49,21 @@ void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var) {
 }
 
 rt::Value InterpFunction::call(std::span<const rt::Value> args) {
-    Interp& in = liveInterp(interp_);
+    if (ended()) {
+        if (!std::exchange(toldLetGo_, true)) rt::ScriptDoor::tellLetGo(name());
+        return rt::Value();
+    }
+    Interp& in = **interp_;
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
-    const rt::CycleCollector::Scope collecting(in.madeContainers());
-    const Interp::Entry entry(in);
-    Interp::Nest nest(in);
-    if (args.size() == params_.size()) return run(in, args);
-    return runWithOptional(in, args);
+    rt::Value result;
+    rt::ScriptDoor::enter(in.host, [&] {
+        const rt::CycleCollector::Scope collecting(in.madeContainers());
+        const Interp::Entry entry(in);
+        Interp::Nest nest(in);
+        result = args.size() == params_.size() ? run(in, args) : runWithOptional(in, args);
+    });
+    return result;
 }
 
 rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value> args) {

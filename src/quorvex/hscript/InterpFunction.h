@@ -21,7 +21,10 @@ public:
     InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured);
     ~InterpFunction() override;
 
+    // A call from the game, through the door into the script the interpreter runs for
+    // (rt::ScriptDoor): nothing when that script or the interpreter has ended.
     rt::Value call(std::span<const rt::Value> args) override;
+    bool ended() const override { return !*interp_ || (*interp_)->hostEnded(); }
     // The same call from a script of `in`, which holds the interpreter and the function value
     // while it runs; a function of another interpreter is called the ordinary way.
     rt::Value callFrom(Interp& in, std::span<const rt::Value> args) {
@@ -62,6 +65,7 @@ private:
 
     InterpHandle interp_;
     uint64_t id_;
+    bool toldLetGo_ = false;
     std::string name_;
     std::vector<Param> params_;
     int32_t required_ = 0;

@@ -24,7 +24,8 @@ using ValueFn = rt::Value (*)(const rt::Value&, const rt::Value&);
 ValueFn compoundValueFn(Op op);
 
 // An entry of the operator table: a function of the two operand expressions, unevaluated. The
-// evaluator calls `apply` directly; calls through a function value pass the two Expr values.
+// evaluator calls `apply` directly; calls through a function value pass the two Expr values, and
+// go through the door into the interpreter's script (rt::ScriptDoor), nothing once it has ended.
 class InterpOperator : public rt::Function {
 public:
     InterpOperator(InterpHandle interp, std::string name) : interp_(std::move(interp)), name_(std::move(name)) {}
@@ -33,6 +34,7 @@ public:
     rt::Value call(std::span<const rt::Value> args) override;
     int32_t arity() const override { return 2; }
     std::string name() const override { return name_; }
+    bool ended() const override { return !*interp_ || (*interp_)->hostEnded(); }
 
 private:
     InterpHandle interp_;

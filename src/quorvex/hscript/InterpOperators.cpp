@@ -3,6 +3,7 @@
 #include "quorvex/hscript/InterpIterator.h"
 #include "quorvex/hscript/InterpOperator.h"
 #include "quorvex/hscript/InterpValues.h"
+#include "runtime/ScriptDoor.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -68,8 +69,13 @@ Op operatorOf(std::string_view text) {
 ValueFn compoundValueFn(Op op) { return kValueFns[static_cast<size_t>(op) - kFirstCompound]; }
 
 rt::Value InterpOperator::call(std::span<const rt::Value> args) {
+    Interp* in = *interp_;
+    if (!in || in->hostEnded()) return rt::Value();
+    const rt::Ref<Interp> hold(in);
     const rt::Args a(args);
-    return apply(liveInterp(interp_), a.object<Expr>(0), a.object<Expr>(1));
+    rt::Value result;
+    rt::ScriptDoor::enter(in->host, [&] { result = apply(*in, a.object<Expr>(0), a.object<Expr>(1)); });
+    return result;
 }
 
 rt::Value ValueOperator::call(std::span<const rt::Value> args) {

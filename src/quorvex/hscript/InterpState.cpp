@@ -10,6 +10,7 @@
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
+#include "runtime/RunningScript.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 // arguments as the record's customParams.
 rt::Value makeTrace(const InterpHandle& h) {
     return rt::Value(rt::makeFunction("trace", -1, [h](std::span<const rt::Value> args) {
-        rt::Value pos = liveInterp(h).posInfos();
+        // At the script's last place; one that has gone has none.
+        rt::Value pos = *h ? (*h)->posInfos() : rt::Value(rt::make<rt::Record>());
         const rt::Value first = args.empty() ? rt::Value() : args[0];
         if (args.size() > 1)
             pos.asRecord()->set("customParams", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>(args.begin() + 1, args.end()))));
@@ -47,6 +49,7 @@ Interp& liveInterp(const InterpHandle& h) {
 }
 
 Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
+    if (rt::ScriptHost* running = rt::RunningScript::currentHost()) host = running->life();
     usings = rt::make<rt::Array>();
     resetVariables();
     initOps();
@@ -82,6 +85,8 @@ void Interp::resetVariables() {
 }
 
 rt::Value Interp::execute(const Expr* e) {
+    // A run may start another (an interpreter a script made by name): each counts a level.
+    const rt::ScriptNesting::Level level;
     const rt::CycleCollector::Scope collecting(made_);
     const Entry entry(*this);
     depth = 0;
@@ -158,6 +163,7 @@ void Interp::nestingTooDeep() {
 }
 
 double Interp::steadySeconds() {
+    if (rt::ScriptBudget::clock) return rt::ScriptBudget::clock() / 1000;
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptDoor.h"
 
 namespace quorvex::rune {
 
@@ -21,6 +22,7 @@ Rune::Rune(std::string code, const rt::Value& configValue) {
     config->name = fixScriptName(config->name);
     parser = rt::make<hscript::Parser>();
     interp = rt::make<hscript::Interp>();
+    interp->host = life();
     interp->showPosOnLog = false;
     parser->allowTypes = true;
     parser->allowMetadata = true;
@@ -110,19 +112,22 @@ rt::Ref<RuneCall> Rune::call(const std::string& funName, const rt::Value& args) 
     }
     const rt::Value fn = interp->variables->get(funName);
     const bool callable = fn.asFunction() != nullptr;
-    try {
+    rt::Ref<RuneCall> made;
+    const std::optional<rt::Error> failure = rt::ScriptDoor::attempt([&] {
         if (!callable) throw rt::Error(rt::Value("Tried to call a non-function, for \"" + funName + "\""));
         const rt::Array* list = args.asArray();
         const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
-        const rt::RunningScript running{rt::Ref<rt::Object>(this)};
-        return rt::make<RuneCall>(funName, fn, rt::callValue(fn, argv));
-    } catch (const rt::Error& e) {
-        reportCallFailure(e.value(), callable ? interp->posInfos() : getDefaultPos(config->name));
-    }
-    return nullptr;
+        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this};
+        made = rt::make<RuneCall>(funName, fn, rt::callValue(fn, argv));
+    });
+    if (failure) reportCallFailure(failure->value(), callable && interp ? interp->posInfos() : getDefaultPos(hostName()));
+    return made;
 }
 
-void Rune::reportLaterFailure(const rt::Error& failure) { reportCallFailure(failure.value(), getDefaultPos(config->name)); }
+void Rune::reportLaterFailure(const rt::Error& failure) { reportCallFailure(failure.value(), getDefaultPos(hostName())); }
+
+// "Rune" once a script took the configuration away.
+std::string Rune::hostName() const { return config ? config->name : std::string("Rune"); }
 
 void Rune::reportCallFailure(const rt::Value& thrown, const rt::Value& pos) {
     if (const hscript::Error* err = thrown.as<hscript::Error>())
@@ -133,6 +138,7 @@ void Rune::reportCallFailure(const rt::Value& thrown, const rt::Value& pos) {
 
 // A script may have taken the configuration away: then no instance is listed under its name.
 void Rune::destroy() {
+    endLife();
     if (config && instances()->exists(config->name)) instances()->remove(config->name);
     interp = nullptr;
     parser = nullptr;

@@ -38,6 +38,7 @@ public:
     // A failure of a tween, timer or callback the script made, reported as a failed call is,
     // at the script's name.
     void reportLaterFailure(const rt::Error& failure) override;
+    std::string hostName() const override;
     void destroy() override;
     std::string get_name() const { return config->name; }
 

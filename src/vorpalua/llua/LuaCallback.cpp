@@ -4,6 +4,7 @@
 
 #include "backend/GameLog.h"
 #include "runtime/Array.h"
+#include "runtime/ScriptDoor.h"
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
 
@@ -25,24 +26,30 @@ const char* statusText(int status) {
 // The reference lives in the registry that the state and all its threads share, so calls go
 // through the main thread: a coroutine's thread may be gone.
 LuaCallback::LuaCallback(lua_State* state, int32_t reference)
-    : l(LuaState::mainOf(state)), ref(reference), stateId_(LuaState::idOf(state)) {}
+    : l(LuaState::mainOf(state)), ref(reference), stateId_(LuaState::idOf(state)), host_(LuaState::hostOf(state)) {}
 
 void LuaCallback::call(const rt::Ref<rt::Array>& args) {
     if (!LuaState::isOpen(stateId_)) return;
-    const int top = lua_gettop(l);
-    lua_rawgeti(l, LUA_REGISTRYINDEX, ref);
-    if (!lua_isfunction(l, -1)) {
-        lua_settop(l, top);
-        return;
-    }
-    const int32_t count = args ? args->length() : 0;
-    for (int32_t i = 0; i < count; ++i) Convert::toLua(l, args->get(i));
-    const int status = LuaState::call(l, count, 0);
-    if (status != 0) {
+    rt::ScriptDoor::enter(host_, [&] {
+        const int top = lua_gettop(l);
+        lua_rawgeti(l, LUA_REGISTRYINDEX, ref);
+        if (!lua_isfunction(l, -1)) {
+            lua_settop(l, top);
+            return;
+        }
+        const int32_t count = args ? args->length() : 0;
+        for (int32_t i = 0; i < count; ++i) Convert::toLua(l, args->get(i));
+        const int status = LuaState::call(l, count, 0);
+        if (status == 0) {
+            lua_settop(l, top);
+            return;
+        }
         const char* text = lua_tostring(l, -1);
-        GameLog::trace(std::string("Error on callback: ") + (text && *text ? text : statusText(status)));
-    }
-    lua_settop(l, top);
+        const std::string message = std::string("Error on callback: ") + (text && *text ? text : statusText(status));
+        lua_settop(l, top);
+        GameLog::trace(message);
+        if (host_ && *host_) (*host_)->reportLaterFailure(rt::Error(rt::Value(message)));
+    });
 }
 
 void LuaCallback::dispose() {

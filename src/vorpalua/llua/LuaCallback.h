@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/Reflect.h"
+#include "runtime/ScriptHost.h"
 
 struct lua_State;
 
@@ -19,12 +20,15 @@ public:
     lua_State* l;
     int32_t ref;
 
-    // Calls the function with the arguments converted to Lua; an error is printed, not raised.
+    // Calls the function with the arguments converted to Lua, through the door into the script
+    // of its state (rt::ScriptDoor); an error is printed and put on that script's log, not
+    // raised. Nothing runs once the state is closed or its script has ended.
     void call(const rt::Ref<rt::Array>& args = nullptr);
     void dispose();
 
 private:
     uint64_t stateId_;
+    rt::ScriptHost::Life host_;
 };
 
 }  // namespace llua

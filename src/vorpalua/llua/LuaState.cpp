@@ -3,12 +3,14 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <unordered_map>
 
 #include "platform/app/Lib.h"
 #include "runtime/Numbers.h"
 #include "runtime/ScriptBudget.h"
+#include "runtime/ScriptNesting.h"
 
 namespace llua {
 
@@ -44,6 +46,7 @@ struct Limits {
     int32_t depth = 0;
     double startMs = 0;
     bool outOfTime = false;
+    rt::ScriptHost::Life host;
 };
 
 // The open states by id, each with its limits. The limits are kept here rather than by the state
@@ -91,6 +94,72 @@ void budgetHook(lua_State* l, lua_Debug*) {
     lua_error(l);
 }
 
+// Raises "Script nesting too deep" at the calling line.
+int raiseTooDeep(lua_State* l) {
+    luaL_where(l, 1);
+    lua_pushstring(l, rt::ScriptNesting::kMessage);
+    lua_concat(l, 2);
+    return lua_error(l);
+}
+
+// A library function that calls back into Lua, counted as a level of nesting. A C function of
+// no upvalues runs in place, on the wrapper's own arguments, so that its argument errors still
+// name it; any other (a function of the interpreter's own, one of Lua) is called as a function.
+int nestedInPlace(lua_State* l) {
+    if (!rt::ScriptNesting::roomForLevel()) return raiseTooDeep(l);
+    const rt::ScriptNesting::UncheckedLevel level;
+    return lua_tocfunction(l, lua_upvalueindex(1))(l);
+}
+
+int nestedCall(lua_State* l) {
+    if (!rt::ScriptNesting::roomForLevel()) return raiseTooDeep(l);
+    const rt::ScriptNesting::UncheckedLevel level;
+    const int args = lua_gettop(l);
+    lua_pushvalue(l, lua_upvalueindex(1));
+    lua_insert(l, 1);
+    lua_call(l, args, LUA_MULTRET);
+    return lua_gettop(l);
+}
+
+// Replaces the function on top of the stack by the same function counted as a level.
+void countAsLevel(lua_State* l) {
+    bool inPlace = lua_tocfunction(l, -1) != nullptr;
+    if (inPlace && lua_getupvalue(l, -1, 1)) {
+        lua_pop(l, 1);
+        inPlace = false;
+    }
+    lua_pushcclosure(l, inPlace ? nestedInPlace : nestedCall, 1);
+}
+
+// coroutine.wrap's result resumes its coroutine at each call: the function it gives is counted.
+int countedWrap(lua_State* l) {
+    const int args = lua_gettop(l);
+    lua_pushvalue(l, lua_upvalueindex(1));
+    lua_insert(l, 1);
+    lua_call(l, args, 1);
+    countAsLevel(l);
+    return 1;
+}
+
+// The library functions that call Lua functions from native code, each counted as a level.
+void countLibraryReentries(lua_State* l) {
+    constexpr std::pair<const char*, const char*> kReentries[] = {
+        {"string", "gsub"}, {"string", "format"}, {"table", "sort"},
+        {"coroutine", "resume"}, {"_G", "print"}, {"_G", "load"}, {"_G", "loadstring"}};
+    for (const auto& [library, name] : kReentries) {
+        lua_getglobal(l, library);
+        lua_getfield(l, -1, name);
+        countAsLevel(l);
+        lua_setfield(l, -2, name);
+        lua_pop(l, 1);
+    }
+    lua_getglobal(l, "coroutine");
+    lua_getfield(l, -1, "wrap");
+    lua_pushcclosure(l, countedWrap, 1);
+    lua_setfield(l, -2, "wrap");
+    lua_pop(l, 1);
+}
+
 }  // namespace
 
 lua_State* LuaState::open() {
@@ -112,6 +181,7 @@ lua_State* LuaState::open() {
     openLibrary(l, luaopen_os, LUA_OSLIBNAME);
     luaL_loadbuffer(l, kRestrictions, sizeof kRestrictions - 1, "=restrictions");
     lua_call(l, 0, 0);
+    countLibraryReentries(l);
 
     static uint64_t nextId = 0;
     const uint64_t id = ++nextId;
@@ -133,6 +203,12 @@ void LuaState::close(lua_State* l) {
 }
 
 int LuaState::call(lua_State* l, int args, int results) {
+    if (!rt::ScriptNesting::roomForLevel()) {
+        lua_pop(l, args + 1);
+        lua_pushstring(l, rt::ScriptNesting::kMessage);
+        return LUA_ERRRUN;
+    }
+    const rt::ScriptNesting::UncheckedLevel level;
     Limits* limits = limitsOf(l);
     if (!limits) return lua_pcall(l, args, results, 0);
     if (limits->depth++ == 0) {
@@ -164,6 +240,15 @@ uint64_t LuaState::idOf(lua_State* l) {
 }
 
 bool LuaState::isOpen(uint64_t id) { return openStates().count(id) != 0; }
+
+void LuaState::setHost(lua_State* l, rt::ScriptHost::Life host) {
+    if (Limits* limits = limitsOf(l)) limits->host = std::move(host);
+}
+
+rt::ScriptHost::Life LuaState::hostOf(lua_State* l) {
+    const Limits* limits = limitsOf(l);
+    return limits ? limits->host : nullptr;
+}
 
 lua_State* LuaState::mainOf(lua_State* l) {
     lua_getfield(l, LUA_REGISTRYINDEX, kMainKey);

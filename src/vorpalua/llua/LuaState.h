@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/ScriptHost.h"
+
 struct lua_State;
 
 namespace llua {
@@ -20,6 +22,11 @@ namespace llua {
 // kept off: compiled traces never look at debug hooks (a compiled `while true do end` ignores a
 // count hook, also one set from another thread), while the interpreter counts every
 // instruction, so the count hook that reads the clock fires in every loop.
+//
+// Each call into a state, and each call of a library function that calls back into Lua (a
+// replacement function of string.gsub, a comparator of table.sort, a coroutine resumed...),
+// counts one level of script nesting (rt::ScriptNesting), so that recursion through them ends
+// with "Script nesting too deep" rather than exhausting the native stack.
 class LuaState {
 public:
     LuaState() = delete;
@@ -39,6 +46,10 @@ public:
     static bool isOpen(uint64_t id);
     // The main thread of the state a thread belongs to.
     static lua_State* mainOf(lua_State* l);
+    // The script the state runs for, whose log takes the failures of its functions when the
+    // game calls them (rt::ScriptDoor); none until set.
+    static void setHost(lua_State* l, rt::ScriptHost::Life host);
+    static rt::ScriptHost::Life hostOf(lua_State* l);
 };
 
 }  // namespace llua
