@@ -54,14 +54,15 @@ uint32_t crc32(const std::string& bytes) {
     return ~crc;
 }
 
-// A PNG of 16384 × 16384 pixels by its header, with no pixels after it.
-std::string hugePngHeader() {
+// A PNG of side × side pixels by its header, then an empty pixel chunk (the header is read up to
+// it); the default side is the largest a bitmap may have.
+std::string hugePngHeader(uint32_t side = 16384) {
     const auto big = [](uint32_t v) {
         return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     };
-    const std::string header = "IHDR" + big(16384) + big(16384) + std::string{8, 6, 0, 0, 0};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + big(13) + header + big(crc32(header)) + big(0) + "IEND" +
-           big(crc32("IEND"));
+    const std::string header = "IHDR" + big(side) + big(side) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + big(13) + header + big(crc32(header)) + big(0) + "IDAT" +
+           big(crc32("IDAT")) + big(0) + "IEND" + big(crc32("IEND"));
 }
 
 // The first bytes of a real PNG.
@@ -141,6 +142,21 @@ std::vector<HostileFile> hostileFiles() {
            R"( width="NaN" height="-4" frameX="1e308"/><SubTexture/><Sub)"}}},
         {"PngTruncated", {{kMod + "images/characters/BOYFRIEND.png", truncatedPng()}}},
         {"PngHuge", {{kMod + "images/characters/BOYFRIEND.png", hugePngHeader()}}},
+        // Past the size limit: refused as unreadable by the stage's scenery, the characters, the
+        // preloader and a script's sprites (a packer sheet, a texture atlas's sprite map).
+        {"PngOverTheSizeLimit",
+         {{kMod + "images/stageback.png", hugePngHeader(60000)},
+          {kMod + "images/characters/BOYFRIEND.png", hugePngHeader(60000)}},
+         false, "Bitmap not found: " + kMod + "images/stageback.png"},
+        {"ScriptImagesOverTheSizeLimit",
+         {{kMod + "scripts/sprites.lua", kSpriteScript},
+          {kMod + "images/hostilePacker.png", hugePngHeader(60000)},
+          {kMod + "images/hostilePacker.txt", "frame = 0 0 10 10\n"},
+          {kMod + "images/hostileAtlas/Animation.json", R"({"AN":{"N":"a","SN":"a","TL":{"L":[]}},"SD":{"S":[]}})"},
+          {kMod + "images/hostileAtlas/spritemap1.json",
+           R"({"ATLAS":{"SPRITES":[]},"meta":{"image":"spritemap1.png"}})"},
+          {kMod + "images/hostileAtlas/spritemap1.png", hugePngHeader(60000)}},
+         false, "Bitmap not found: " + kMod + "images/hostilePacker.png"},
         {"OggTruncated", {{kMod + "songs/tutorial/Inst.ogg", bytesOf(generated("songs/tutorial/Inst.ogg"), 300)}}},
         {"PackerAtlasAndShader",
          {{kMod + "scripts/sprites.lua", kSpriteScript},

@@ -108,8 +108,8 @@ TEST_F(LoadingStateTest, FailingEntriesStillEndCounted) {
     EXPECT_EQ(Paths::currentTrackedAssets->size(), 0u);
 }
 
-// An image the decoder refuses on a worker fails its own job with the error's text; the count
-// completes, the other jobs land, and the game goes on.
+// An image over the size limit is refused on a worker as an unreadable one: its own job fails,
+// the count completes, the other jobs land, and the game goes on.
 TEST_F(LoadingStateTest, AnImageOverTheSizeLimitFailsOnlyItsJob) {
     oversizePng("assets/shared/images/huge.png");
     png("assets/shared/images/menu.png", 0xFF00FF00);
@@ -117,11 +117,11 @@ TEST_F(LoadingStateTest, AnImageOverTheSizeLimitFailsOnlyItsJob) {
     LoadingState::startThreads();
     ASSERT_TRUE(waitUntilLoaded());
     EXPECT_EQ(LoadingState::get_loaded(), 2);
-    EXPECT_TRUE(traced("ERROR! fail on preloading image huge: Invalid BitmapData."));
+    EXPECT_TRUE(traced("ERROR! fail on preloading image huge"));
     EXPECT_TRUE(Paths::currentTrackedAssets->exists("images/menu.png"));
     EXPECT_FALSE(Paths::currentTrackedAssets->exists("images/huge.png"));
-    // Called by name on the game thread, the same refusal is a script error.
-    EXPECT_THROW(LoadingState::preloadGraphic("huge"), rt::Error);
+    // Called by name on the game thread, the same refusal gives no image.
+    EXPECT_EQ(LoadingState::preloadGraphic("huge"), nullptr);
 }
 
 TEST_F(LoadingStateTest, DecodedFilesLandInThePathsCaches) {

@@ -120,12 +120,11 @@ void BitmapData::restoreFromRenderer(uint32_t owner) {
         if (bitmap->texture_.owner == owner) bitmap->restorePixels();
 }
 
-// A read PNG as a bitmap; null when it was no PNG. One over the size limit raises the oversize
-// error without its pixels being decoded (its header alone would make the decoder allocate them).
+// A read PNG as a bitmap; null when it was no readable PNG. One over the size limit is refused
+// from its header as an unreadable one, its pixels never decoded (the decoder would allocate
+// them all first): a mod's image is then missing, not an error that ends what loads it.
 static rt::Ref<BitmapData> decoded(bool read, PngCodec::Image& image) {
-    if (read) return BitmapData::fromStraightPixels(image.width, image.height, std::move(image.pixels));
-    if (image.width > 0 && image.height > 0) refuseOversize(image.width, image.height);
-    return nullptr;
+    return read ? BitmapData::fromStraightPixels(image.width, image.height, std::move(image.pixels)) : nullptr;
 }
 
 rt::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {

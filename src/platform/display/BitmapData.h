@@ -43,7 +43,8 @@ public:
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
 
-    // Decodes a PNG file or PNG bytes; null when it cannot be read or decoded.
+    // Decodes a PNG file or PNG bytes; null when it cannot be read or decoded, or when its header
+    // gives more than kMaxPixels pixels.
     static rt::Ref<BitmapData> fromFile(const std::string& path);
     static rt::Ref<BitmapData> fromPngBytes(std::span<const uint8_t> bytes);
     // A transparent bitmap that takes over `argb`, width × height straight ARGB pixels row by row,

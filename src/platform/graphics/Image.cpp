@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 
+#include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
 
 namespace platform {
@@ -11,7 +12,8 @@ rt::Ref<Image> Image::fromBytes(std::span<const uint8_t> bytes) {
 
 bool Image::loadBytes(std::span<const uint8_t> bytes) {
     PngCodec::Image decoded;
-    if (!PngCodec::readBytes(bytes, decoded)) return false;
+    // Bitmaps take images over: one past their size limit is refused from its header.
+    if (!PngCodec::readBytes(bytes, decoded, BitmapData::kMaxPixels)) return false;
     width_ = decoded.width;
     height_ = decoded.height;
     pixels_ = std::move(decoded.pixels);

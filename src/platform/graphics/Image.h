@@ -18,10 +18,11 @@ class Image : public rt::Object {
 public:
     Image() = default;
 
-    // Decodes PNG bytes; null when they are not a readable picture.
+    // Decodes PNG bytes; null when they are not a readable picture or one of more pixels than a
+    // bitmap may hold (BitmapData::kMaxPixels).
     static rt::Ref<Image> fromBytes(std::span<const uint8_t> bytes);
     // Decodes PNG bytes into this image, taking their size; false (image unchanged) when they are
-    // not a readable picture.
+    // not a readable picture or too large, as for fromBytes.
     bool loadBytes(std::span<const uint8_t> bytes);
 
     int width() const { return width_; }

@@ -5,10 +5,16 @@
 #include <string>
 
 #include <unistd.h>
+#include <zlib.h>
+
+#include <functional>
+#include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
 #include "platform/events/Event.h"
 #include "platform/events/EventListener.h"
+#include "platform/graphics/Image.h"
 
 using namespace platform;
 
@@ -78,5 +84,49 @@ TEST_F(AssetsTest, FileAssetsOfAnotherLibraryAndTheChangeEvent) {
     EXPECT_FALSE(Assets::exists("extra:hello.txt"));
     EXPECT_FALSE(Assets::loadLibrary("missing", (folder / "none.json").string()));
     Assets::events().removeEventListener(Event::CHANGE, listener);
+    std::filesystem::remove_all(folder);
+}
+
+// A PNG whose header gives 60000 × 60000 pixels, far past a bitmap's limit, then an empty pixel
+// chunk: every way of loading an image refuses it as an unreadable one, with no image and no error.
+TEST_F(AssetsTest, AnImagePastTheSizeLimitIsNoImageWhereverItIsLoaded) {
+    const auto big = [](std::string& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += char(v >> shift);
+    };
+    const auto chunk = [&](std::string& out, const std::string& typeAndData) {
+        big(out, uint32_t(typeAndData.size() - 4));
+        out += typeAndData;
+        big(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), uInt(typeAndData.size()))));
+    };
+    std::string header = "IHDR";
+    big(header, 60000);
+    big(header, 60000);
+    header += std::string{8, 6, 0, 0, 0};
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, header);
+    chunk(png, "IDAT");
+    chunk(png, "IEND");
+    const std::vector<uint8_t> bytes(png.begin(), png.end());
+
+    const auto folder = std::filesystem::temp_directory_path() / ("assets_test_huge_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "manifest");
+    std::ofstream(folder / "huge.png", std::ios::binary) << png;
+    std::ofstream(folder / "manifest" / "huge.json")
+        << R"({"name": "huge", "rootPath": "..", "assets": [{"id": "huge.png", "path": "huge.png", "type": "IMAGE"}]})";
+    ASSERT_TRUE(Assets::loadLibrary("huge", (folder / "manifest" / "huge.json").string()));
+
+    const std::pair<const char*, std::function<bool()>> loaders[] = {
+        {"a file", [&] { return bool(BitmapData::fromFile((folder / "huge.png").string())); }},
+        {"bytes", [&] { return bool(BitmapData::fromPngBytes(bytes)); }},
+        {"an image of bytes", [&] { return bool(Image::fromBytes(bytes)); }},
+        {"the asset store", [] { return bool(Assets::getBitmapData("huge:huge.png", false)); }},
+        {"the asset store's cache", [] { return bool(Assets::getBitmapData("huge:huge.png")); }},
+    };
+    for (const auto& [through, load] : loaders) {
+        bool loaded = false;
+        EXPECT_NO_THROW(loaded = load()) << through;
+        EXPECT_FALSE(loaded) << through;
+    }
+    Assets::unloadLibrary("huge");
     std::filesystem::remove_all(folder);
 }
