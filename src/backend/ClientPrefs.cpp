@@ -222,7 +222,7 @@ std::optional<rt::Value> openedFolder(const OrbSharedObject& shared) {
 
 }  // namespace
 
-bool ClientPrefs::flushSave(OrbSave& slot) {
+bool ClientPrefs::flushSave(OrbSave& slot, void (*show)(const std::string& message)) {
     // The files whose failed write was shown on screen, until a write of theirs succeeds, so that a
     // place that stays unwritable is shown once rather than at every save.
     static std::set<std::string> shown;
@@ -249,7 +249,9 @@ bool ClientPrefs::flushSave(OrbSave& slot) {
     const std::string message = "Could not write the save data to " + file +
                                 ". Nothing is lost yet: the game keeps it and writes it at the next save.";
     GameLog::trace(message);
-    if (shown.insert(file).second) platform::Alert::show(message, "Save failed");
+    if (!shown.insert(file).second) return false;
+    if (show) show(message);
+    else platform::Alert::show(message, "Save failed");
     return false;
 }
 

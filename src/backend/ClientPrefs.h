@@ -39,8 +39,9 @@ public:
     static void loadPrefs();
     static void saveSettings();
     // Writes a save slot of the game. A write that fails is said on the console and, once until a
-    // write succeeds again, on screen; the slot keeps its values, and the next call tries again.
-    static bool flushSave(OrbSave& slot);
+    // write succeeds again, on screen (by `show`, else in an alert box); the slot keeps its values,
+    // and the next call tries again.
+    static bool flushSave(OrbSave& slot, void (*show)(const std::string& message) = nullptr);
     // The modifier's value in the live map (even null), else the fallback when asked for, else
     // the default record's value.
     static rt::Value getGameplaySetting(const std::string& name, const rt::Value& defaultValue = {},

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/MusicBeatState.h"
 #include "backend/Paths.h"
@@ -63,7 +64,14 @@ void implementSaveData(GroobaLua& script) {
         return rt::Value();
     });
     script.addCallback("flushSaveData", [](const LuaArgs& a) {
-        if (const rt::Value save = slot("flushSaveData", a.text(0, "null")); !save.isNull())
+        const rt::Value save = slot("flushSaveData", a.text(0, "null"));
+        // A slot written as the game's own saves are: a write that fails is said on the console
+        // and once in the script log, and the values wait for the next flush.
+        if (OrbSave* open = save.as<OrbSave>())
+            ClientPrefs::flushSave(*open, [](const std::string& message) {
+                GroobaLua::luaTrace("flushSaveData: " + message, true, false, GroobaLua::kRed);
+            });
+        else if (!save.isNull())
             rt::callMethod(save, "flush", {});
         return rt::Value();
     });

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "LuaHost.h"
+#include "runtime/Function.h"
+#include "runtime/Log.h"
 #include "orb/util/OrbSharedObject.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
@@ -82,4 +85,47 @@ TEST_F(ExtraFunctionsTest, SaveSlotsKeepValuesAndRefuseNamesThatLeaveTheirFolder
                                                   "initSaveData: Invalid save name or folder: ok",
                                                   "getDataFromSave: Save file not initialized: ../up",
                                                   "getDataFromSave: Save file not initialized: Progress"}));
+}
+
+// A slot whose file cannot be written (a folder stands where it goes) says so at each flush on the
+// console and once in the script log, keeps its values, and writes them all at the first flush
+// after the place is writable again.
+TEST_F(ExtraFunctionsTest, ASaveSlotThatCannotBeWrittenIsReportedKeptAndWrittenLater) {
+    const auto script = source(
+        "function open() initSaveData('blocked') end\n"
+        "function put(key, value) setDataFromSave('blocked', key, value) flushSaveData('blocked') end\n"
+        "function get(key) return getDataFromSave('blocked', key, 0) end");
+    script->call("open");
+    const auto* save = state->variables->get("save_blocked").as<OrbSave>();
+    ASSERT_TRUE(save && save->_sharedObject);
+    const std::string file = OrbSharedObject::getPath(save->_sharedObject->__localPath, save->_sharedObject->__name);
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file);
+
+    std::vector<std::string> traces;
+    const rt::Value previousTrace = rt::Log::trace();
+    rt::Log::trace() = rt::Value(rt::makeFunction("capture", 2, [&](std::span<const rt::Value> args) {
+        traces.push_back(args[0].toString());
+        return rt::Value();
+    }));
+    const auto put = [&](const char* key, int32_t value) {
+        script->call("put", rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(key), rt::Value(value)}));
+    };
+    put("level", 3);
+    put("coins", 70);
+    rt::Log::trace() = previousTrace;
+    const std::string failure = "Could not write the save data to " + file;
+    const auto saysFailure = [&](const std::string& line) { return line.find(failure) != std::string::npos; };
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(), saysFailure), 2) << testing::PrintToString(traces);
+    const std::vector<std::string> shown = logged();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), saysFailure), 1) << testing::PrintToString(shown);
+    EXPECT_EQ(script->call("get", rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value("level")})), rt::Value(3));
+
+    std::filesystem::remove_all(file);
+    put("coins", 80);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    const std::string written = OrbSharedObject::getData(save->_sharedObject->__name,
+                                                         rt::Value(save->_sharedObject->__localPath)).toString();
+    EXPECT_NE(written.find("level"), std::string::npos) << written;
+    EXPECT_NE(written.find("coins"), std::string::npos) << written;
 }
