@@ -124,6 +124,11 @@ void ApplicationMain::create(const rt::Value& config) {
 }
 
 void ApplicationMain::start(platform::Stage* stage) {
+    // The hand-over happens once, on the running application's own stage. Called by name (with
+    // no stage, another one, or again) it does nothing: a second root would start a second game.
+    static bool started = false;
+    if (!stage || !runningApplication || stage != &runningApplication->stage() || started) return;
+    started = true;
     const auto steps = [stage] {
         Main::main();
         stage->dispatchEvent(rt::make<platform::Event>(platform::Event::RESIZE));

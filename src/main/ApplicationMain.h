@@ -22,6 +22,8 @@ public:
     static void main();
     // Opens the window, preloads and runs the event loop; ends the process with its result.
     [[noreturn]] static void create(const rt::Value& config);
+    // Hands the running application's stage over to the root display object, once; any other
+    // call does nothing.
     static void start(platform::Stage* stage);
 
     // The window the game asks for, before configuration and command-line options.

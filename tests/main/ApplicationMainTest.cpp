@@ -3,10 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
+#include "../orb/ManualWindow.h"
 #include "main/ApplicationMain.h"
+#include "platform/app/Lib.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Record.h"
 
 namespace {
@@ -32,6 +36,17 @@ TEST(ApplicationMain, WindowOfTheGameAndConfigurationFields) {
     EXPECT_EQ(window.context.type, "software");
     EXPECT_EQ(window.x, 5);
     EXPECT_EQ(window.height, 720);
+}
+
+// Called by name, the hand-over to the game starts nothing unless it is the running application's
+// own first one: not without a stage, and not on the stage of a window that is no running game.
+TEST(ApplicationMain, StartByNameWithoutTheRunningStageDoesNothing) {
+    const auto window = manualWindow(64, 48);
+    const rt::Value application(rt::ClassInfo::byName("ApplicationMain"));
+    for (const rt::Value& stage : {rt::Value(), rt::Value(rt::Ref<platform::Stage>(&window->stage()))}) {
+        EXPECT_NO_THROW(rt::callMethod(application, "start", std::array{stage})) << stage.toString();
+        EXPECT_EQ(platform::Lib::current()->numChildren(), 0) << stage.toString();
+    }
 }
 
 // Xlib ends the process with exit() when the display's connection is lost, in the middle of a

@@ -58,7 +58,8 @@ struct Exclusion {
 
 inline const std::vector<Exclusion>& exclusions() {
     static const std::vector<Exclusion> list = {
-        {"ApplicationMain.*", "starts the application and ends the process when it closes"},
+        {"ApplicationMain.main", "starts the application and ends the process when it closes"},
+        {"ApplicationMain.create", "starts the application and ends the process when it closes"},
         {"Main.*", "the program's root: starts the game loop, its crash handler ends the process"},
         {"openfl.Lib.*", "navigates to URLs in the browser"},
         {"orb.OrbG.openURL", "opens the browser"},
