@@ -7,6 +7,7 @@
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ void IFilterable::sizeBitmaps(const platform::Rectangle& rect, bool second) {
     }
     _bmp1 = OrbDestroyUtil::dispose(_bmp1.get());
     _bmp2 = OrbDestroyUtil::dispose(_bmp2.get());
-    const int width = std::max(1, int(std::ceil(w))), height = std::max(1, int(std::ceil(h)));
+    // Sizes of no number saturate (NaN to 0) before the bitmaps are made at least a pixel.
+    const int width = std::max(1, rt::saturate<int>(std::ceil(w)));
+    const int height = std::max(1, rt::saturate<int>(std::ceil(h)));
     _filterFrame->parent =
         OrbGraphic::fromBitmapData(rt::make<platform::BitmapData>(width, height, true, 0), true);
     _bmp1 = rt::make<platform::BitmapData>(width, height, true, 0);

@@ -7,6 +7,7 @@
 #include "orb/input/mouse/OrbMouse.h"
 #include "orbanimate/animate/ButtonEvent.h"
 #include "runtime/Maps.h"
+#include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "orbanimate/OrbAnimate.h"
 #include "orbanimate/animate/OrbLayer.h"
@@ -57,8 +58,9 @@ void OrbAnimate::draw() {
     parseElement(anim ? anim->curInstance.get() : nullptr, *_matrix, color, nullptr, get_cameras());
     set_width(_bounds.width);
     set_height(_bounds.height);
-    frameWidth = static_cast<int32_t>(std::floor(_bounds.width + 0.5));
-    frameHeight = static_cast<int32_t>(std::floor(_bounds.height + 0.5));
+    // Bounds of no number (a script's NaN or infinite position or scale) saturate: NaN counts as 0.
+    frameWidth = rt::saturate<int32_t>(std::floor(_bounds.width + 0.5));
+    frameHeight = rt::saturate<int32_t>(std::floor(_bounds.height + 0.5));
     relativeX = _bounds.x - x;
     relativeY = _bounds.y - y;
     if (showPivot && _pivot && _indicator) {
@@ -70,8 +72,8 @@ void OrbAnimate::draw() {
         // The markers' draws leave the size at the indicator's screen rectangle.
         set_width(_limb.width);
         set_height(_limb.height);
-        frameWidth = static_cast<int32_t>(_limb.width);
-        frameHeight = static_cast<int32_t>(_limb.height);
+        frameWidth = rt::saturate<int32_t>(_limb.width);
+        frameHeight = rt::saturate<int32_t>(_limb.height);
     }
 }
 

@@ -1,6 +1,8 @@
 // The pivot and position markers of an atlas sprite.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AtlasFixture.h"
 #include "orbanimate/OrbAnimate.h"
 #include "runtime/Record.h"
@@ -34,4 +36,23 @@ TEST_F(AtlasPivot, MarkersDrawOverTheSpriteAtItsPosition) {
     sprite->draw();
     EXPECT_DOUBLE_EQ(sprite->get_width(), 8);
     EXPECT_TRUE(nearColor(renderedFrame()->getPixel32(30, 25), 0xFFFF0000));
+}
+
+// At a position of no number (NaN or infinite, as a script may set it) the drawn bounds along that
+// axis are no number either: the frame's size along it counts as 0, with the markers or without.
+TEST_F(AtlasPivot, BoundsOfNoNumberGiveNoFrameSize) {
+    serve();
+    window();
+    for (const bool markers : {false, true})
+        for (const double position : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+            auto sprite = rt::make<OrbAnimate>(30, 20, std::string("atlas:short"));
+            sprite->set_showPivot(markers);
+            sprite->x = position;
+            sprite->draw();
+            EXPECT_EQ(sprite->frameWidth, 0) << "x " << position << (markers ? " with markers" : "");
+            sprite->x = 30;
+            sprite->y = position;
+            sprite->draw();
+            EXPECT_EQ(sprite->frameHeight, 0) << "y " << position << (markers ? " with markers" : "");
+        }
 }

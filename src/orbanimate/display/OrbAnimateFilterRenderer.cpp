@@ -10,6 +10,7 @@
 #include "platform/geom/RectangleObject.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
+#include "runtime/Numbers.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ rt::Ref<platform::BitmapData> OrbAnimateFilterRenderer::graphicstoBitmapData(con
     if (accumulated.empty()) return nullptr;
     const platform::Rectangle bounds = accumulated.rect();
     if (!target)
-        target = rt::make<platform::BitmapData>(int(std::ceil(bounds.width)), int(std::ceil(bounds.height)), true, 0);
+        target = rt::make<platform::BitmapData>(rt::saturate<int>(std::ceil(bounds.width)),
+                                                rt::saturate<int>(std::ceil(bounds.height)), true, 0);
     const platform::Matrix toTarget{1, 0, 0, 1, -bounds.x, -bounds.y};
     platform::Renderer* gpu = renderer();
     if (gpu && gpu->beginTarget(*target, 0, 0)) {
