@@ -28,13 +28,17 @@ MixerState& state() {
     return s;
 }
 
-// Calls fn on every channel playing when the walk reaches it, channels started meanwhile
-// included; safe against channels stopping or starting inside fn.
+// Calls fn on every channel that was playing when the walk began and still is when it reaches it;
+// safe against channels stopping or starting inside fn. Channels started meanwhile (a completion
+// listener playing its sound again) wait for the next walk, so that a sound that ends as soon as
+// it starts is advanced once a frame rather than without end.
 template <class F>
 void walk(F fn) {
     MixerState& s = state();
     ++s.walking;
-    for (size_t i = 0; i < s.playing.size(); ++i) {
+    // Only appended to or nulled while walking, never shortened.
+    const size_t count = s.playing.size();
+    for (size_t i = 0; i < count; ++i) {
         const rt::Ref<SoundChannel> channel = s.playing[i];
         if (channel) fn(*channel);
     }

@@ -19,7 +19,8 @@ public:
 
     // Lets streaming sounds report what their streams did and take finished data (Sound::load),
     // then notices channels that reached their end: repeats them or lets them dispatch
-    // "soundComplete". The application runs it once per frame, before "enterFrame".
+    // "soundComplete". A channel started meanwhile (by a listener) is first looked at in the next
+    // pass. The application runs it once per frame, before "enterFrame".
     static void update();
     // Stops every playing channel, without "soundComplete".
     static void stopAll();

@@ -142,6 +142,26 @@ TEST_F(PlaybackTest, LoopsRepeatFromTheStartBeforeTheEndIsReported) {
     EXPECT_GE(wave_output::audibleMs(wave_output::take()), 3 * 60 - 10);
 }
 
+// A sound started at its very end ends at the next mixer pass. Played again from its own
+// completion listener, the new channel waits for the pass after: each pass ends it once.
+TEST_F(PlaybackTest, AChannelStartedDuringAPassWaitsForTheNextPass) {
+    const auto sound = wavTone(100);
+    rt::Ref<EventListener> again;
+    const auto playAtTheEnd = [&] {
+        if (const auto channel = sound->play(sound->length())) channel->addEventListener(Event::SOUND_COMPLETE, again);
+    };
+    // Up to a bound, so that a pass that took the new channels in would still end.
+    again = EventListener::make([&](Event&) {
+        if (++completions < 50) playAtTheEnd();
+    });
+    playAtTheEnd();
+    SoundMixer::update();
+    EXPECT_EQ(completions, 1);
+    SoundMixer::update();
+    EXPECT_EQ(completions, 2);
+    SoundMixer::stopAll();
+}
+
 TEST_F(PlaybackTest, StopKeepsThePositionAndReportsNoEnd) {
     const auto sound = wavTone(2000);
     const auto first = sound->play(), second = sound->play(500);
