@@ -9,6 +9,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/group/OrbTypedGroupIterator.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
 #include "runtime/KeyValueIterator.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
@@ -214,7 +215,7 @@ void OrbGroup::sort(const rt::Value& comparator, int32_t order) {
 OrbBasic* OrbGroup::getFirstAvailable(const rt::ClassInfo* objectClass, bool force) {
     for (const rt::Value& v : memberArray().items) {
         auto* m = v.as<OrbBasic>();
-        if (!m || m->exists) continue;
+        if (!m || m->exists || spent(m)) continue;
         if (objectClass && !rt::isInstanceOf(v, objectClass)) continue;
         if (force && (!objectClass || m->classInfo()->name() != objectClass->name())) continue;
         return m;
@@ -410,6 +411,21 @@ void OrbGroup::destroy() {
     membership_ = {};
 }
 
+void OrbGroup::renew() {
+    members = rt::make<rt::Array>();
+    length = 0;
+    membership_ = {};
+    set_exists(true);
+}
+
+bool OrbGroup::spent(const OrbBasic* object) {
+    if (const auto* group = dynamic_cast<const OrbGroup*>(object)) return !group->members;
+    if (const auto* sprites = dynamic_cast<const OrbTypedSpriteGroup*>(object))
+        return !sprites->group || !sprites->group->members;
+    const auto* placed = dynamic_cast<const OrbObject*>(object);
+    return placed && !placed->scrollFactor;
+}
+
 int32_t OrbGroup::set_maxSize(int32_t size) {
     maxSize = absSize(size);
     if (_marker >= maxSize) _marker = 0;
@@ -511,6 +527,7 @@ RT_REFLECT(OrbGroup, "orb.group.OrbTypedGroup", OrbBasic) {
     r.method("update", &OrbGroup::update);
     r.method("draw", &OrbGroup::draw);
     r.method("destroy", &OrbGroup::destroy);
+    r.method("renew", &OrbGroup::renew);
     r.method("iterator", &OrbGroup::iterator, {rt::Value()});
     r.method("keyValueIterator", &OrbGroup::keyValueIterator);
     r.staticMethod("resolveGroup", &OrbGroup::resolveGroup);

@@ -102,6 +102,14 @@ public:
     void draw() override;
     // Destroys the signals and every member, and drops the member array.
     void destroy() override;
+    // An empty group again that exists, after a `destroy` or with its member array taken away:
+    // for a game that mends a group a script broke while the game still uses it.
+    void renew();
+    // Whether the object is what a `destroy` left behind, or lacks a part its class always holds
+    // while it lives (a script may null one by name): a group without its member array, a sprite
+    // group without its group, an object without its scroll factor. A group hands out no such
+    // member for reuse.
+    static bool spent(const OrbBasic* object);
     // Stores the absolute size; shrinking below `length` destroys the members beyond it.
     int32_t set_maxSize(int32_t size);
     // Makes room for `count` members, so that adding up to that many grows nothing.
@@ -118,10 +126,11 @@ public:
     void refuseCycle(OrbBasic* object) const;
     static OrbGroup* resolveSelectionGroup(const rt::Value& value);
 
-    // The member in slot `index` when it is a game object, else null.
+    // The member in slot `index` when it is a game object, else null (also without a member array).
     OrbBasic* memberAt(int32_t index) const {
-        return index >= 0 && index < members->length() ? members->items[static_cast<size_t>(index)].as<OrbBasic>()
-                                                       : nullptr;
+        return members && index >= 0 && index < members->length()
+                   ? members->items[static_cast<size_t>(index)].as<OrbBasic>()
+                   : nullptr;
     }
 
 protected:

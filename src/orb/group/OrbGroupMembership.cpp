@@ -17,7 +17,13 @@ void OrbGroupMembership::sync(rt::Array& array) {
 
 bool OrbGroupMembership::contains(rt::Array& array, const rt::Object* object) {
     sync(array);
-    return !table_.empty() && table_[find(object)].object == object;
+    if (table_.empty() || table_[find(object)].object != object) return false;
+    // A script may have written a slot in place, which leaves the size as it was: a member the
+    // table still lists may be gone, and its address taken by a new object since.
+    const auto held = [object](const rt::Value& slot) { return slot.rawObject() == object; };
+    if (std::any_of(array.items.begin(), array.items.end(), held)) return true;
+    rebuild(array);
+    return false;
 }
 
 bool OrbGroupMembership::hasNullSlot(rt::Array& array) {

@@ -10,8 +10,10 @@
 // without walking the array, and whether the array has a null slot at all. It follows the
 // group's own changes; before answering or following one, it reads the array again when it
 // finds it replaced or resized by someone else (a script writing `members`, game code cutting
-// slots). Reordering the array keeps it valid. An open-addressed table of object addresses with
-// their slot counts (`replace` may leave an object in two slots): no allocation once grown.
+// slots). Reordering the array keeps it valid; a slot written in place is found out when the
+// table lists an object the array no longer holds, which is checked whenever the table says an
+// object is there. An open-addressed table of object addresses with their slot counts (`replace`
+// may leave an object in two slots): no allocation once grown.
 class OrbGroupMembership {
 public:
     // Reads `array` again when it is not the array, or not of the size, last seen. Called before

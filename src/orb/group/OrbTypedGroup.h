@@ -17,13 +17,15 @@ public:
     T* member(int32_t index) const { return dynamic_cast<T*>(memberAt(index)); }
 
     // A killed member of class T revived for reuse (in rotation, the next slot), or a new one
-    // from `make()` (returning rt::Ref<T>) added to the group.
+    // from `make()` (returning rt::Ref<T>) added to the group; null when the group refused the
+    // new one (full, or at a size a script set) and nothing else holds it.
     template <class Make>
     T* recycle(Make make, bool revive = true) {
         rt::Value reused;
         if (takeForReuse(T::staticClass(), false, revive, reused)) return reused.template as<T>();
         rt::Ref<T> made = make();
-        return add(made.get());
+        add(made.get());
+        return made->refCount() > 1 ? made.get() : nullptr;
     }
 
     // Calls fn(T*) for the members of class T that qualify, as the group's walks do.

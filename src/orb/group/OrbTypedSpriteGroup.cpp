@@ -239,6 +239,16 @@ void OrbTypedSpriteGroup::destroy() {
     OrbSprite::destroy();
 }
 
+void OrbTypedSpriteGroup::renew() {
+    // As the constructor does: the sprite's parts first, so the setters pass nothing on.
+    group = nullptr;
+    _sprites = nullptr;
+    constructSprite(x, y);
+    group = rt::make<OrbTypedGroup<OrbSprite>>();
+    _sprites = group->members;
+    set_exists(true);
+}
+
 rt::Ref<OrbSprite> OrbTypedSpriteGroup::clone() {
     auto copy = rt::make<OrbTypedSpriteGroup>(x, y, rt::deref(group).maxSize);
     rt::Ref<rt::Array> members(&rt::deref(group->members));
@@ -360,6 +370,7 @@ RT_REFLECT(OrbTypedSpriteGroup, "orb.group.OrbTypedSpriteGroup", OrbSprite) {
     r.method("reset", &Group::reset);
     r.method("setPosition", &Group::setPosition, {0.0, 0.0});
     r.method("destroy", &Group::destroy);
+    r.method("renew", &Group::renew);
     r.method("clone", &Group::clone);
     r.method("isOnScreen", &Group::isOnScreen, {rt::Value()});
     r.method("overlapsPoint", &Group::overlapsPoint, {false, rt::Value()});

@@ -50,6 +50,9 @@ public:
     // Replaces the sprite's own initialisation: kind tag 4, the four callback points, the
     // motion points; no animation, frame helpers or `last` point.
     void initVars() override;
+    // A new empty sprite group in place, at the same position, after a `destroy` or with a part
+    // taken away: for a game that mends a group a script broke while the game still uses it.
+    void renew();
 
     // Membership. `add` and `insert` shift, fade and set up the sprite first (`preAdd`), even
     // when the inner group then refuses it; `remove` shifts it back and clears its cameras.
