@@ -162,18 +162,35 @@ void OrbGame::step() {
     try {
         update();
     } catch (const rt::Error& failure) {
-        if (!repairedByState(failure)) throw;
+        recover(failure);
     }
 }
 
-bool OrbGame::repairedByState(const rt::Error& failure) {
+void OrbGame::recover(const rt::Error& failure) {
     // Held: the repair may switch states.
     const rt::Ref<OrbState> state = _state;
-    return state && state->repairScriptDamage(failure);
+    if (!state || leaving_) throw;
+    if (state->repairScriptDamage(failure)) return;
+    NextState next = state->leaveAfterFailure(failure);
+    if (next.isNull()) throw;
+    leaveFor_ = std::move(next);
 }
 
 void OrbGame::update() {
-    if (!_state || !_state->active || !_state->exists) return;
+    if (!leaveFor_.isNull()) {
+        _nextState = std::exchange(leaveFor_, NextState());
+        leaving_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{leaving_};
+        switchState();
+    }
+    if (!_state) return;
+    // A state destroyed while it is the current one (a script may call its `destroy`) would
+    // leave the game without a screen for good.
+    if (!_state->members && !_state->exists) throw rt::Error(rt::Value("The current state was destroyed"));
+    if (!_state->active || !_state->exists) return;
     if (!_nextState.isNull()) switchState();
     updateElapsed();
     OrbG::signals->preUpdate->dispatch0();
@@ -201,7 +218,7 @@ void OrbGame::updateElapsed() {
 }
 
 void OrbGame::draw() {
-    if (!_state || !_state->visible || !_state->exists) return;
+    if (!_state || !_state->visible || !_state->exists || !leaveFor_.isNull()) return;
     OrbG::signals->preDraw->dispatch0();
     if (OrbG::renderTile) OrbDrawBaseItem::drawCalls = 0;
     OrbG::cameras->lock();
@@ -212,7 +229,7 @@ void OrbGame::draw() {
         try {
             part();
         } catch (const rt::Error& failure) {
-            if (!repairedByState(failure)) throw;
+            recover(failure);
         }
     };
     drawn([this] { _state->draw(); });

@@ -87,8 +87,15 @@ public:
 
 private:
     int32_t timer();
-    // Whether the current state mended the script damage that raised `failure` (OrbState).
-    bool repairedByState(const rt::Error& failure);
+    // Called while `failure`, which ended a frame's update or draw, is being handled: the current
+    // state mends what a script broke, or names the state to leave for (OrbState); otherwise,
+    // and for an error of that leaving, the failure propagates.
+    void recover(const rt::Error& failure);
+    // The state a failed frame's state leaves for at the next update; until then that state is
+    // neither updated nor drawn. Not reachable by name, so no script can cancel it.
+    NextState leaveFor_;
+    // Set while the game switches to that state.
+    bool leaving_ = false;
 
     rt::Ref<platform::EventListener> addedToStage_ = platform::EventListener::make([this](platform::Event&) { create(); });
 };

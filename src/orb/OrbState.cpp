@@ -54,13 +54,18 @@ uint32_t OrbState::set_bgColor(uint32_t color) { return OrbG::cameras->set_bgCol
 
 bool OrbState::repairScriptDamage(const rt::Error&) { return false; }
 
+NextState OrbState::leaveAfterFailure(const rt::Error&) { return {}; }
+
 void OrbState::tryUpdate(double elapsed) {
     if (persistentUpdate || !subState) update(elapsed);
     if (_requestSubStateReset) {
         _requestSubStateReset = false;
         resetSubState();
     }
-    if (subState && !reachedFrom(subState.get())) subState->tryUpdate(elapsed);
+    if (!subState || reachedFrom(subState.get())) return;
+    // The sub-state's way back here, which a script may cut by name, without which it never closes.
+    if (!subState->_parentState) subState->_parentState = rt::Ref<OrbState>(this);
+    subState->tryUpdate(elapsed);
 }
 
 rt::Ref<OrbSubState> OrbState::set_subState(rt::Ref<OrbSubState> sub) {

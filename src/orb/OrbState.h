@@ -47,8 +47,13 @@ public:
     // Asked by the game object when an error ends a frame's update or draw: whether the state
     // found objects of its own that a script broke (destroyed, or a field the frame needs
     // nulled) and mended or set them aside, and said so where scripts' errors are shown. Then the
-    // game goes on with the next frame; otherwise the error is the engine's and propagates.
+    // game goes on with the next frame; otherwise it asks `leaveAfterFailure`.
     virtual bool repairScriptDamage(const rt::Error& failure);
+    // Asked by the game object when an error that no repair mended ends a frame: the state to go
+    // to in this one's place, made to show the error. The game then neither updates nor draws
+    // this state again and switches at its next update. None (the default: a state in which no
+    // script runs) lets the error go on to the crash handler, as does an error of the switch.
+    virtual NextState leaveAfterFailure(const rt::Error& failure);
 
     // The game object's update entry: the state's update, the pending sub-state change, then the
     // open sub-state's own tryUpdate.
