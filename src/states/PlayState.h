@@ -273,6 +273,9 @@ public:
 
     // Note removal, receptor flashes and splashes.
     void invalidateNote(Note* note);
+    // The receptor of the lane on the player's or the opponent's side; null when there is none or
+    // a script broke it.
+    StrumNote* laneStrum(bool player, int32_t lane) const;
     void strumPlayAnim(bool isDad, int32_t id, double time);
     void spawnNoteSplashOnNote(Note* note);
     void spawnNoteSplash(double x = 0, double y = 0, int32_t data = 0, Note* note = nullptr, StrumNote* strum = nullptr);

@@ -7,6 +7,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
+#include "objects/Intact.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -160,11 +161,12 @@ void GameOverSubstate::update(double elapsed) {
     PlayState& play = game();
     play.callOnScripts("onUpdate", {elapsed});
 
+    // A character a script broke stands still; the screen goes on.
     bool loopBegan = false;
-    if (!boyfriend->isAnimationNull() && boyfriend->getAnimationName() == "firstDeath" &&
+    if (intact(boyfriend.get()) && !boyfriend->isAnimationNull() && boyfriend->getAnimationName() == "firstDeath" &&
         boyfriend->isAnimationFinished()) {
         boyfriend->playAnim("deathLoop");
-        if (overlay && overlay->animation->exists("deathLoop")) {
+        if (intact(overlay.get()) && overlay->animation->exists("deathLoop")) {
             overlay->visible = true;
             overlay->animation->play(std::string("deathLoop"));
         }
@@ -208,9 +210,11 @@ void GameOverSubstate::coolStartDeath(double volume) {
 void GameOverSubstate::endBullshit() {
     if (isEnding) return;
     isEnding = true;
-    if (boyfriend->hasAnimation("deathConfirm")) boyfriend->playAnim("deathConfirm", true);
-    else if (boyfriend->hasAnimation("deathLoop")) boyfriend->playAnim("deathLoop", true);
-    if (overlay && overlay->animation->exists("deathConfirm")) {
+    if (intact(boyfriend.get())) {
+        if (boyfriend->hasAnimation("deathConfirm")) boyfriend->playAnim("deathConfirm", true);
+        else if (boyfriend->hasAnimation("deathLoop")) boyfriend->playAnim("deathLoop", true);
+    }
+    if (intact(overlay.get()) && overlay->animation->exists("deathConfirm")) {
         overlay->visible = true;
         overlay->animation->play(std::string("deathConfirm"));
         overlay->offset->set(overlayConfirmOffsets->x, overlayConfirmOffsets->y);

@@ -14,6 +14,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
+#include "objects/Intact.h"
 #include "options/OptionsState.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -56,12 +57,22 @@ void insertAt(rt::Array& list, size_t index, const char* entry) {
                       rt::Value(entry));
 }
 
+rt::Ref<rt::Array> mainEntries() {
+    return rt::make<rt::Array>(
+        std::initializer_list<rt::Value>{"Resume", "Restart Song", "Change Difficulty", "Options", "Exit to menu"});
+}
+
+// Each difficulty's name, then "BACK".
+rt::Ref<rt::Array> difficultyEntries() {
+    auto entries = rt::make<rt::Array>();
+    for (int32_t i = 0; i < Difficulty::list->length(); ++i) entries->push(rt::Value(Difficulty::getString(i)));
+    entries->push(rt::Value("BACK"));
+    return entries;
+}
+
 }  // namespace
 
-PauseSubState::PauseSubState()
-    : menuItemsOG(rt::make<rt::Array>(
-          std::initializer_list<rt::Value>{"Resume", "Restart Song", "Change Difficulty", "Options", "Exit to menu"})),
-      curTime(std::max(0.0, Conductor::songPosition)) {}
+PauseSubState::PauseSubState() : menuItemsOG(mainEntries()), curTime(std::max(0.0, Conductor::songPosition)) {}
 
 rt::Ref<OrbSprite> PauseSubState::screenCover(double alpha) const {
     auto cover = rt::make<OrbSprite>();
@@ -102,8 +113,7 @@ void PauseSubState::create() {
         insertAt(items, 3, "Skip Time");
     }
     menuItems = menuItemsOG;
-    for (int32_t i = 0; i < Difficulty::list->length(); ++i) difficultyChoices->push(rt::Value(Difficulty::getString(i)));
-    difficultyChoices->push(rt::Value("BACK"));
+    difficultyChoices = difficultyEntries();
 
     pauseMusic = rt::make<OrbSound>();
     if (const std::optional<std::string> song = getPauseSong())
@@ -173,11 +183,24 @@ void PauseSubState::create() {
     MusicBeatSubstate::create();
 }
 
+bool PauseSubState::music() const { return pauseMusic && pauseMusic->exists; }
+
 std::optional<std::string> PauseSubState::getPauseSong() const {
     const std::string a = songName ? Paths::formatToSongPath(*songName) : std::string();
     const std::string b = Paths::formatToSongPath(ClientPrefs::data->pauseMusic.value_or(""));
     if (a == "none" || b == "none") return std::nullopt;
     return a.empty() ? b : a;
+}
+
+void PauseSubState::mendParts() {
+    if (!menuItemsOG) menuItemsOG = mainEntries();
+    if (!difficultyChoices) difficultyChoices = difficultyEntries();
+    if (!menuItems) menuItems = menuItemsOG;
+    if (intact(grpMenuShit.get())) return;
+    if (grpMenuShit) remove(grpMenuShit.get());
+    grpMenuShit = rt::make<OrbTypedGroup<OrbText>>();
+    add(grpMenuShit.get());
+    regenMenu();
 }
 
 void PauseSubState::regenMenu() {
@@ -217,20 +240,20 @@ void PauseSubState::changeSelection(int32_t change) {
     curSelected = OrbMath::wrap(rt::saturatingAdd(curSelected, change), 0, menuItems->length() - 1);
     for (int32_t i = 0; i < grpMenuShit->length; ++i) {
         auto* item = dynamic_cast<OrbText*>(grpMenuShit->memberAt(i));
-        if (!item) continue;
+        if (!intact(item)) continue;
         item->set_alpha(i == curSelected ? 1 : 0.6);
         if (i == curSelected && item == skipTimeTracker.get()) {
             curTime = std::max(0.0, Conductor::songPosition);
             updateSkipTimeText();
         }
     }
-    missingText->visible = false;
-    missingTextBG->visible = false;
+    for (OrbSprite* error : {static_cast<OrbSprite*>(missingText.get()), missingTextBG.get()})
+        if (error) error->visible = false;
     menufx::playSound("scrollMenu", 0.4);
 }
 
 void PauseSubState::updateSkipTimeText() {
-    if (!skipTimeText) return;
+    if (!intact(skipTimeText.get())) return;
     const double length = OrbG::sound->music ? OrbG::sound->music->get_length() : 0;
     // Holding left or right asks every frame; the text changes once a second at most.
     const double shownTime = std::max(0.0, std::floor(curTime / 1000));
@@ -260,7 +283,8 @@ void PauseSubState::deleteSkipTimeText() {
 
 void PauseSubState::update(double elapsed) {
     cantUnpause -= elapsed;
-    if (pauseMusic->get_volume() < 0.5) pauseMusic->set_volume(pauseMusic->get_volume() + 0.01 * elapsed);
+    mendParts();
+    if (music() && pauseMusic->get_volume() < 0.5) pauseMusic->set_volume(pauseMusic->get_volume() + 0.01 * elapsed);
     MusicBeatSubstate::update(elapsed);
 
     Controls& controls = *Controls::instance;
@@ -348,10 +372,12 @@ void PauseSubState::showChartError(const rt::Error& error, const std::string& so
             stack += "Called from " + frame.function + " (" + frame.file + " line " + std::to_string(frame.line) + ")\n";
         shown = message + "\n\n" + (error.stack().empty() ? std::string("null") : stack);
     }
-    missingText->set_text("ERROR WHILE LOADING CHART:\n" + shown);
-    missingText->screenCenter(OrbAxes::Y);
-    missingText->visible = true;
-    missingTextBG->visible = true;
+    if (intact(missingText.get())) {
+        missingText->set_text("ERROR WHILE LOADING CHART:\n" + shown);
+        missingText->screenCenter(OrbAxes::Y);
+        missingText->visible = true;
+    }
+    if (missingTextBG) missingTextBG->visible = true;
     menufx::playSound("cancelMenu");
 }
 
@@ -375,7 +401,7 @@ void PauseSubState::acceptEntry(std::string_view entry) {
     } else if (entry == "Toggle Practice Mode") {
         play.practiceMode = !play.practiceMode;
         PlayState::changedDifficulty = true;
-        practiceText->visible = play.practiceMode;
+        if (practiceText) practiceText->visible = play.practiceMode;
     } else if (entry == "Toggle Botplay") {
         play.cpuControlled = !play.cpuControlled;
         PlayState::changedDifficulty = true;
@@ -425,9 +451,10 @@ void PauseSubState::openOptions() {
     MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<OptionsState>())));
     const std::string setting = ClientPrefs::data->pauseMusic.value_or("");
     if (setting != "None") {
-        OrbG::sound->playMusic(rt::Value(Paths::music(Paths::formatToSongPath(setting))), pauseMusic->get_volume());
+        const double volume = music() ? pauseMusic->get_volume() : 0;
+        OrbG::sound->playMusic(rt::Value(Paths::music(Paths::formatToSongPath(setting))), volume);
         OrbTween::tween(rt::Value(OrbG::sound->music), menufx::fields({{"volume", 1}}), 0.8);
-        OrbG::sound->music->set_time(pauseMusic->get_time());
+        if (music()) OrbG::sound->music->set_time(pauseMusic->get_time());
     }
     OptionsState::onPlayState = true;
 }

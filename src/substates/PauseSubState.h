@@ -65,6 +65,11 @@ private:
     double shownLength_ = -1;
 
     rt::Ref<OrbSprite> screenCover(double alpha) const;
+    // What a script took away or broke of the menu, made again: the lists of entries, and the
+    // entries' group with its entries. The music and the texts it does without.
+    void mendParts();
+    // Whether the pause music is there to play.
+    bool music() const;
     rt::Ref<OrbText> entryText(double x, double y, const std::string& text, const std::string& alignment) const;
     void seekOnSkipTime(double elapsed);
     // Loads the chosen difficulty's chart and restarts; false when the chart failed to load.

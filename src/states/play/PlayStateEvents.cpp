@@ -102,11 +102,12 @@ double PlayState::eventEarlyTrigger(const rt::Ref<QueuedEvent>& event) {
 }
 
 void PlayState::checkEventNote() {
-    while (eventNotes->length() > 0) {
+    while (eventNotes && eventNotes->length() > 0) {
         const rt::Ref<QueuedEvent> event(eventNotes->get(0).as<QueuedEvent>());
         if (event && Conductor::songPosition < event->strumTime) return;
         if (event) triggerEvent(event->event, textOf(event->value1), textOf(event->value2), event->strumTime);
         // Fired, then removed: the event itself, wherever a script's answer to it left it in the queue.
+        if (!eventNotes) return;
         auto& items = eventNotes->items;
         const auto fired = std::find_if(items.begin(), items.end(),
                                         [&](const rt::Value& v) { return v.as<QueuedEvent>() == event.get(); });

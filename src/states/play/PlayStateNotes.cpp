@@ -13,6 +13,7 @@
 #include "backend/DataCheck.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
+#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbRect.h"
@@ -379,8 +380,14 @@ void PlayState::invalidateNote(Note* note) {
     note->destroy();
 }
 
+StrumNote* PlayState::laneStrum(bool player, int32_t lane) const {
+    const rt::Ref<OrbTypedGroup<StrumNote>>& lanes = player ? playerStrums : opponentStrums;
+    StrumNote* strum = lanes ? lanes->member(lane) : nullptr;
+    return intact(strum) ? strum : nullptr;
+}
+
 void PlayState::strumPlayAnim(bool isDad, int32_t id, double time) {
-    StrumNote* spr = (isDad ? opponentStrums : playerStrums)->member(id);
+    StrumNote* spr = laneStrum(!isDad, id);
     if (!spr) return;
     spr->playAnim(std::string("confirm"), true);
     spr->resetAnim = time;
@@ -388,10 +395,12 @@ void PlayState::strumPlayAnim(bool isDad, int32_t id, double time) {
 
 void PlayState::spawnNoteSplashOnNote(Note* note) {
     if (!note) return;
-    if (StrumNote* strum = playerStrums->member(note->noteData)) spawnNoteSplash(strum->x, strum->y, note->noteData, note, strum);
+    if (StrumNote* strum = laneStrum(true, note->noteData))
+        spawnNoteSplash(strum->x, strum->y, note->noteData, note, strum);
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int32_t data, Note* note, StrumNote* strum) {
+    if (!intact(grpNoteSplashes.get())) return;
     NoteSplash* splash = grpNoteSplashes->recycle([] { return rt::make<NoteSplash>(); });
     if (!splash) return;
     splash->babyArrow = rt::Ref<StrumNote>(strum);

@@ -13,6 +13,7 @@
 #include "backend/Language.h"
 #include "backend/Paths.h"
 #include "backend/Rating.h"
+#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/tweens/OrbEase.h"
@@ -264,14 +265,14 @@ void PlayState::popUpScore(Note* note) {
     comboSpr->y -= comboOffset(1);
     comboSpr->y += 60;
     comboSpr->velocity->x += random.int_(1, 10) * rate;
-    if (comboGroup) comboGroup->add(ratingSpr.get());
+    if (intact(comboGroup.get())) comboGroup->add(ratingSpr.get());
 
     const double scale = get_isPixelStage() ? daPixelZoom * 0.85 : 0.7;
     for (OrbSprite* judged : {ratingSpr.get(), comboSpr.get()})
         judged->setGraphicSize(std::floor(judged->width * scale));
     comboSpr->updateHitbox();
     ratingSpr->updateHitbox();
-    if (showCombo && comboGroup) comboGroup->add(comboSpr.get());
+    if (showCombo && intact(comboGroup.get())) comboGroup->add(comboSpr.get());
 
     if (judgementFadeEnd_.isNull()) makeJudgementFades();
     char digits[12];
@@ -288,7 +289,7 @@ void PlayState::popUpScore(Note* note) {
         digit->velocity->y -= random.int_(140, 160) * rate;
         digit->velocity->x = random.float_(-5, 5) * rate;
         digit->set_visible(!hideHud);
-        if (showComboNum && comboGroup) comboGroup->add(digit.get());
+        if (showComboNum && intact(comboGroup.get())) comboGroup->add(digit.get());
         fadeJudgement(digit.get(), digitFadeOptions_, 2);
         lastDigitX = std::max(lastDigitX, digit->x);
     }

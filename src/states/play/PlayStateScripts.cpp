@@ -178,8 +178,15 @@ void PlayState::setOnHScript(const std::string& varName, const rt::Value& value,
 }
 
 void PlayState::addTextToDebug(const std::string& text, uint32_t color) {
-    if (luaDebugGroup) {
-        const rt::Ref<DebugLuaText> line(luaDebugGroup->recycle(DebugLuaText::staticClass()).as<DebugLuaText>());
+    // The log's group, made again when a script destroyed it or took its member list.
+    if (luaDebugGroup && !luaDebugGroup->members) {
+        luaDebugGroup->renew();
+        if (camOther)
+            luaDebugGroup->set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camOther)}));
+    }
+    const rt::Ref<DebugLuaText> line(
+        luaDebugGroup ? luaDebugGroup->recycle(DebugLuaText::staticClass()).as<DebugLuaText>() : nullptr);
+    if (line) {
         const size_t shown = rt::utf8Offset(text, kMostLogLineUnits);
         line->set_text(shown < text.size() ? text.substr(0, shown) + "..." : text);
         line->set_color(color);

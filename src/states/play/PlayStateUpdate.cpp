@@ -7,6 +7,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
+#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbStringUtil.h"
@@ -178,9 +179,14 @@ void PlayState::updateNotes() {
             ++i;
             continue;
         }
+        // A note or hold piece a script destroyed leaves the list, which moves the next one here.
+        if (!intact(note)) {
+            invalidateNote(note);
+            continue;
+        }
         const int32_t count = notes->length;
         const rt::Ref<Note> keep(note);
-        StrumNote* strum = (note->mustPress ? playerStrums : opponentStrums)->member(note->noteData);
+        StrumNote* strum = laneStrum(note->mustPress, note->noteData);
         if (strum) note->followStrumNote(strum, fakeCrochet, songSpeed / playbackRate);
         if (note->mustPress) {
             if (cpuControlled && !note->blockHit && note->canBeHit &&

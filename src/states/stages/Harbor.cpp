@@ -6,6 +6,7 @@
 #include "backend/Conductor.h"
 #include "backend/Paths.h"
 #include "objects/Character.h"
+#include "objects/Intact.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
@@ -18,10 +19,16 @@ namespace {
 constexpr const char* kGlow = "Harbor Glow";
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-// A random colour index of the list other than `current`.
+// A random colour index of the list other than `current`; -1 for a list a script emptied.
 int32_t otherColor(const std::vector<uint32_t>& colors, int32_t current) {
+    if (colors.empty()) return -1;
     const std::vector<int32_t> excluded{current};
     return OrbG::random->int_(0, static_cast<int32_t>(colors.size()) - 1, &excluded);
+}
+
+// The colour at the index, white outside the list.
+uint32_t colorAt(const std::vector<uint32_t>& colors, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < colors.size() ? colors[static_cast<size_t>(index)] : kWhite;
 }
 
 }  // namespace
@@ -42,18 +49,19 @@ void Harbor::create() {
 }
 
 void Harbor::update(double elapsed) {
-    harborWindow->set_alpha(harborWindow->alpha - Conductor::crochet / 1000 * elapsed * 1.5);
-    if (harborGlowParticles)
+    if (intact(harborWindow.get()))
+        harborWindow->set_alpha(harborWindow->alpha - Conductor::crochet / 1000 * elapsed * 1.5);
+    if (intact(harborGlowParticles.get()))
         harborGlowParticles->forEachAliveMember([](HarborGlowParticle* particle) {
-            if (particle->alpha <= 0) particle->kill();
+            if (intact(particle) && particle->alpha <= 0) particle->kill();
         });
 }
 
 void Harbor::beatHit() {
-    harborTrain->beatHit(curBeat);
-    if (curBeat % 4 != 0) return;
+    if (intact(harborTrain.get())) harborTrain->beatHit(curBeat);
+    if (curBeat % 4 != 0 || !intact(harborWindow.get())) return;
     curLight = otherColor(harborLightsColors, curLight);
-    harborWindow->set_color(harborLightsColors[static_cast<size_t>(curLight)]);
+    harborWindow->set_color(colorAt(harborLightsColors, curLight));
     harborWindow->set_alpha(1);
 }
 
@@ -130,7 +138,7 @@ void Harbor::glowOff() {
 
 void Harbor::glowOn() {
     curLightEvent = otherColor(harborLightsColors, curLightEvent);
-    const uint32_t color = harborLightsColors[static_cast<size_t>(curLightEvent)];
+    const uint32_t color = colorAt(harborLightsColors, curLightEvent);
     if (!harborGlowGradient->visible) {
         doFlash();
         zoomBump();
@@ -159,7 +167,7 @@ void Harbor::glowBurst() {
         OrbRandom& random = *OrbG::random;
         const int32_t count = random.int_(8, 12);
         const double spacing = 2000.0 / count;
-        const uint32_t color = curLightEvent < 0 ? 0 : harborLightsColors[static_cast<size_t>(curLightEvent)];
+        const uint32_t color = curLightEvent < 0 ? 0 : colorAt(harborLightsColors, curLightEvent);
         for (int32_t row = 0; row < 3; ++row)
             for (int32_t i = 0; i < count; ++i) {
                 HarborGlowParticle* particle =

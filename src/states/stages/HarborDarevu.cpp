@@ -116,7 +116,9 @@ void HarborDarevu::createPost() {
     }
 }
 
-void HarborDarevu::startSong() { duzo->set_snd(OrbG::sound->music); }
+void HarborDarevu::startSong() {
+    if (duzo) duzo->set_snd(OrbG::sound->music);
+}
 
 void HarborDarevu::beatHit() {}
 

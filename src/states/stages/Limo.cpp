@@ -5,6 +5,7 @@
 #include "backend/Achievements.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
+#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
 #include "orb/animation/OrbAnimation.h"
@@ -70,10 +71,12 @@ void Limo::createPost() {
 }
 
 void Limo::beatHit() {
-    if (!ClientPrefs::data->lowQuality && grpLimoDancers)
-        grpLimoDancers->forEachMember([](BackgroundDancer* dancer) { dancer->dance(); });
+    if (!ClientPrefs::data->lowQuality && intact(grpLimoDancers.get()))
+        grpLimoDancers->forEachMember([](BackgroundDancer* dancer) {
+            if (intact(dancer)) dancer->dance();
+        });
     // Drawn on every beat, whatever the car is doing.
-    if (OrbG::random->float_(0, 100) < 10 && fastCarCanDrive) fastCarDrive();
+    if (OrbG::random->float_(0, 100) < 10 && fastCarCanDrive && intact(fastCar.get())) fastCarDrive();
 }
 
 void Limo::resetFastCar() {
@@ -144,9 +147,9 @@ void Limo::dancersParenting() {
 void Limo::update(double elapsed) {
     if (ClientPrefs::data->lowQuality) return;
     // Backwards, as finished particles are spliced out.
-    for (int32_t i = grpLimoParticles->length - 1; i >= 0; --i) {
+    for (int32_t i = intact(grpLimoParticles.get()) ? grpLimoParticles->length - 1 : -1; i >= 0; --i) {
         const rt::Ref<BGSprite> particle(grpLimoParticles->member(i));
-        const auto anim = particle ? particle->animation->get_curAnim() : nullptr;
+        const auto anim = intact(particle.get()) ? particle->animation->get_curAnim() : nullptr;
         if (!anim || !anim->finished) continue;
         particle->kill();
         grpLimoParticles->remove(particle.get(), true);

@@ -3,6 +3,7 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
+#include "objects/Intact.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -40,9 +41,9 @@ void Mall::countdownTick(Countdown, int32_t) { everyoneDance(); }
 void Mall::beatHit() { everyoneDance(); }
 
 void Mall::everyoneDance() {
-    if (!ClientPrefs::data->lowQuality && upperBoppers) upperBoppers->dance(true);
-    bottomBoppers->dance(true);
-    santa->dance(true);
+    // Whichever of them a script left here.
+    for (BGSprite* dancer : {upperBoppers.get(), static_cast<BGSprite*>(bottomBoppers.get()), santa.get()})
+        if (intact(dancer)) dancer->dance(true);
 }
 
 void Mall::eventCalled(const std::string& eventName, const std::string& value1, const std::string&,

@@ -3,6 +3,7 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "objects/BGSprite.h"
+#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
@@ -85,7 +86,7 @@ void School::create() {
 }
 
 void School::beatHit() {
-    if (bgGirls) bgGirls->dance();
+    if (intact(bgGirls.get())) bgGirls->dance();
 }
 
 void School::eventCalled(const std::string& eventName, const std::string&, const std::string&, std::optional<double>,

@@ -2,6 +2,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "objects/Character.h"
+#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orb/math/OrbRandom.h"
@@ -111,8 +112,11 @@ void Tank::countdownTick(Countdown, int32_t num) {
 void Tank::beatHit() { everyoneDance(); }
 
 void Tank::everyoneDance() {
-    if (!ClientPrefs::data->lowQuality && tankWatchtower) tankWatchtower->dance();
-    foregroundSprites->forEachMember([](BGSprite* sprite) { sprite->dance(); });
+    if (!ClientPrefs::data->lowQuality && intact(tankWatchtower.get())) tankWatchtower->dance();
+    if (!intact(foregroundSprites.get())) return;
+    foregroundSprites->forEachMember([](BGSprite* sprite) {
+        if (intact(sprite)) sprite->dance();
+    });
 }
 
 RT_REFLECT(Tank, "states.stages.Tank", BaseStage) {

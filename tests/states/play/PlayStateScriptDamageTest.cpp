@@ -19,6 +19,8 @@ struct Damage {
     const char* text;
     // A piece of the script log line that reports the broken object, if one is.
     const char* reported;
+    // The chart's stage.
+    const char* stage = "none";
 
     friend void PrintTo(const Damage& row, std::ostream* out) { *out << row.name; }
 };
@@ -71,13 +73,31 @@ const Damage kDamage[] = {
      "function onCreatePost() { for (name in ['objects.Note', 'states.editors.content.MetaNote'])\n"
      "  try Type.createInstance(Type.resolveClass(name), [1e308, 1e308, 1e308]) catch (e:Dynamic) {} }",
      nullptr},
+    // The log made again takes the next line.
+    {"LuaDestroysTheScriptLogBeforeAnyError", "a.lua",
+     "function onCreatePost() callMethod('luaDebugGroup.destroy', {}) end\n"
+     "function onSongStart() debugPrint('after the log went') end",
+     "after the log went"},
+    // The note pass leaves a destroyed hold piece out, and the rest of the hold plays.
+    {"HScriptDestroysAHoldPiece", "a.hx",
+     "function onStepHit() { if (game.curStep != 2) return;\n"
+     "  for (n in game.notes.members) if (n != null && n.isSustainNote) { n.destroy(); return; } }",
+     nullptr},
+    {"LuaNullsTheChartEvents", "a.lua", "function onSongStart() setProperty('eventNotes', nil) end", nullptr},
+    {"HScriptDestroysTheSplashes", "a.hx", "function onSongStart() { game.grpNoteSplashes.destroy(); }", nullptr},
+    {"LuaNullsTheJudgementGroup", "a.lua", "function onSongStart() setProperty('comboGroup', nil) end", nullptr},
+    // The mall's dancers, Santa among them, bob on every beat.
+    {"HScriptDestroysSanta", "a.hx", "function onSongStart() { game.stages[0].santa.destroy(); }", nullptr, "mall"},
+    {"LuaNullsSanta", "a.lua", "function onSongStart() setProperty('stages[0].santa', nil) end", nullptr, "mall"},
 };
 
 TEST_P(PlayStateScriptDamage, TheSongPlaysOnAndTheLogNamesTheObject) {
     const Damage& c = GetParam();
     write(std::string("mods/scripts/") + c.file, c.text);
-    // Notes of both sides in each of the first sections, so strums, notes and singers are used.
-    chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]", "[4500,2,0]"}, 6000);
+    // Notes of both sides in each of the first sections (one held), so strums, notes, splashes
+    // and singers are used.
+    chart({"[500,0,0],[900,1,0],[1000,6,800]", "[2500,0,0],[2900,3,0]", "[4500,2,0]"}, 6000);
+    rt::setField(PlayState::SONG, "stage", std::string(c.stage));
     const auto state = play();
     PlayState::instance->cpuControlled = true;
     std::set<std::string> lines;

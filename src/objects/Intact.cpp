@@ -1,0 +1,19 @@
+#include "objects/Intact.h"
+
+#include "orb/OrbCamera.h"
+#include "orb/OrbSprite.h"
+#include "orb/group/OrbGroup.h"
+#include "orb/group/OrbTypedSpriteGroup.h"
+
+bool intact(const rt::Object* object) {
+    if (!object) return false;
+    if (const auto* camera = dynamic_cast<const OrbCamera*>(object))
+        return camera->scroll && camera->canvas && camera->flashSprite;
+    const auto* basic = dynamic_cast<const OrbBasic*>(object);
+    if (!basic) return true;
+    if (OrbGroup::spent(basic)) return false;
+    // A sprite group has no animation of its own.
+    const auto* sprite = dynamic_cast<const OrbSprite*>(object);
+    if (!sprite || dynamic_cast<const OrbTypedSpriteGroup*>(object)) return true;
+    return sprite->animation && sprite->scale && sprite->offset && sprite->origin;
+}
