@@ -1,12 +1,18 @@
 #include "backend/MusicBeatState.h"
 
+#include <algorithm>
+
 #include "backend/CustomFadeTransition.h"
+#include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "orb/OrbG.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/RunningScript.h"
+#include "runtime/String.h"
+#include "states/MainMenuState.h"
 
 double MusicBeatState::timePassedOnState = 0;
 
@@ -19,6 +25,17 @@ bool isCurrentState(const NextState& nextState, const rt::Ref<OrbState>& current
     return nextState.isInstance() && nextState.value.rawObject() == current.get();
 }
 
+// How much of an error's message a notice shows, in UTF-16 units.
+constexpr int32_t kMostNoticeUnits = 400;
+
+bool isScript(const rt::Value& value) { return dynamic_cast<const rt::ScriptHost*>(value.rawObject()) != nullptr; }
+
+bool inCameras(const rt::Object* camera) {
+    const rt::Array& list = *OrbG::cameras->list;
+    const auto same = [&](const rt::Value& entry) { return entry.rawObject() == camera; };
+    return std::any_of(list.items.begin(), list.items.end(), same);
+}
+
 }  // namespace
 
 void MusicBeatState::create() {
@@ -26,6 +43,7 @@ void MusicBeatState::create() {
     Mods::updatedOnState = false;
     if (!_vorpaCameraInitialized) initVorpaCamera();
     OrbState::create();
+    if (!failureShown.empty()) showFailureNotice();
     if (!skip) openSubState(rt::make<CustomFadeTransition>(kFadeDuration, true));
     OrbTransitionableState::skipNextTransOut = false;
     timePassedOnState = 0;
@@ -33,6 +51,7 @@ void MusicBeatState::create() {
 
 void MusicBeatState::update(double elapsed) {
     timePassedOnState += elapsed;
+    updateFailureNotice(elapsed);
     followSongPosition();
     if (OrbG::save && !OrbG::save->data.isNull()) {
         static const rt::Name fullscreen("fullscreen");
@@ -45,6 +64,65 @@ void MusicBeatState::update(double elapsed) {
 void MusicBeatState::destroy() {
     OrbState::destroy();
     if (variables) variables->clear();
+    if (failureNotice_) failureNotice_->destroy();
+    failureNotice_ = nullptr;
+    noticeCamera_ = nullptr;
+}
+
+void MusicBeatState::draw() {
+    OrbState::draw();
+    if (failureNotice_ && failureNotice_->exists) failureNotice_->draw();
+}
+
+bool MusicBeatState::runsScripts() {
+    const rt::ClassInfo* info = classInfo();
+    for (const rt::Member* field : info ? info->instanceFields() : std::vector<const rt::Member*>()) {
+        if (!field->hasStorage()) continue;
+        const rt::Value value = field->plainRead(*field, this);
+        if (isScript(value)) return true;
+        const rt::Array* list = value.asArray();
+        if (list && std::any_of(list->items.begin(), list->items.end(), isScript)) return true;
+    }
+    return false;
+}
+
+NextState MusicBeatState::leaveAfterFailure(const rt::Error& failure) {
+    if (!runsScripts()) return {};
+    const std::string message =
+        std::string("The screen was left on an error while its scripts ran:\n") + failure.what();
+    GameLog::trace(message);
+    return showingFailure(rt::make<MainMenuState>(), message);
+}
+
+NextState MusicBeatState::showingFailure(const rt::Ref<MusicBeatState>& next, const std::string& message) {
+    const size_t shown = rt::utf8Offset(message, kMostNoticeUnits);
+    next->failureShown = shown < message.size() ? message.substr(0, shown) + "..." : message;
+    return NextState(rt::Ref<OrbState>(next));
+}
+
+void MusicBeatState::showFailureNotice() {
+    noticeCamera_ = rt::make<OrbCamera>();
+    noticeCamera_->bgColor &= 0x00FFFFFF;
+    OrbG::cameras->add(noticeCamera_, false);
+    failureNotice_ = rt::make<ErrorNotice>(failureShown);
+    failureNotice_->set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(noticeCamera_)}));
+}
+
+void MusicBeatState::updateFailureNotice(double elapsed) {
+    if (!failureNotice_) return;
+    failureNotice_->update(elapsed);
+    CameraFrontEnd& cameras = *OrbG::cameras;
+    if (!failureNotice_->alive) {
+        if (inCameras(noticeCamera_.get())) cameras.remove(noticeCamera_);
+        failureNotice_->destroy();
+        failureNotice_ = nullptr;
+        noticeCamera_ = nullptr;
+        return;
+    }
+    // Above the cameras the state added since.
+    if (cameras.list->length() > 0 && cameras.list->items.back().rawObject() == noticeCamera_.get()) return;
+    if (inCameras(noticeCamera_.get())) cameras.remove(noticeCamera_, false);
+    cameras.add(noticeCamera_, false);
 }
 
 void MusicBeatState::stepHit() {
@@ -131,6 +209,7 @@ RT_REFLECT(MusicBeatState, "backend.MusicBeatState", OrbState) {
     r.field("_vorpaCameraInitialized", &C::_vorpaCameraInitialized);
     r.field("variables", &C::variables);
     r.field("stages", &C::stages);
+    r.field("failureShown", &C::failureShown);
     r.staticField("timePassedOnState", &C::timePassedOnState);
     r.method("create", &C::create);
     r.method("update", &C::update);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "backend/BaseStage.h"
 #include "backend/BeatCounters.h"
 #include "backend/VorpaCamera.h"
+#include "objects/ErrorNotice.h"
 #include "orb/OrbState.h"
 #include "runtime/Maps.h"
 
@@ -27,12 +30,25 @@ public:
     // Seconds since the current state was created.
     static double timePassedOnState;
 
+    // Why the game left the state before this one, shown over this one's first seconds; set
+    // before the state is created (see `showingFailure`).
+    std::string failureShown;
+
     // The game camera unless the state made its own, then the fade-in unless it is skipped.
     void create() override;
     void update(double elapsed) override;
     // Lets go of the objects scripts made: a timer or tween kept there holds the map through its
     // callback, so the two would otherwise keep each other for good.
     void destroy() override;
+    // The state, then the notice of `failureShown` over everything, sub-states included.
+    void draw() override;
+    // Whether scripts run in this state, so that an error ending one of its frames may be theirs:
+    // one of its fields holds a script, or a list holding one.
+    virtual bool runsScripts();
+    // With scripts running here: the main menu, showing the error, which the console gets too.
+    NextState leaveAfterFailure(const rt::Error& failure) override;
+    // `next` made to show `message` (the start of it, when long) over its first seconds.
+    static NextState showingFailure(const rt::Ref<MusicBeatState>& next, const std::string& message);
     // Each passes the counters and the tick on to the stages; a step on a beat then announces it.
     void stepHit() override;
     void beatHit() override;
@@ -54,6 +70,14 @@ public:
     // Opens the fade-out on the current state; when it has covered the screen it switches to the
     // next state, or restarts the current one when that is the next (or none is given).
     static void startTransition(const NextState& nextState = {});
+
+private:
+    // The notice of `failureShown` on a camera of its own above the others, while shown.
+    rt::Ref<ErrorNotice> failureNotice_;
+    rt::Ref<OrbCamera> noticeCamera_;
+
+    void showFailureNotice();
+    void updateFailureNotice(double elapsed);
 };
 
 template <class F>

@@ -29,6 +29,7 @@
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 #include "states/QueuedEvent.h"
+#include "states/play/OwnedObjects.h"
 
 class ErrorHandledRuntimeShader;
 
@@ -387,11 +388,19 @@ public:
     void onFocusLost() override;
     void resetRPC(bool showTime = false);
     void destroy() override;
-    // The play state's own objects that scripts reach (the characters, the health icons, the
-    // cameras, the notes and the receptors), when a script destroyed one or nulled a field its
-    // frame needs: each is made again, or set aside where nothing needs it, and the script log
-    // and the console say which. Nothing found broken: false, and the error is not a script's.
+    // With scripts started here: the objects of this state, its stages and the sub-states over
+    // it that a script broke or took away, found through what each remembered (DamageRepair):
+    // each is put back, made again or left out of its group where it can be, and the script log
+    // and the console say which. Nothing mended: false.
     bool repairScriptDamage(const rt::Error& failure) override;
+    // With scripts started here: the song ends (its sounds stop, none of it runs again) and the
+    // game leaves for the menu the song came from, which shows the error; the script log and the
+    // console get it too. The save is left as it was.
+    NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool runsScripts() override;
+    // Remembers what `owner` holds in its object-valued fields now, for `repairScriptDamage`:
+    // this state, one of its stages, or a sub-state over it (which calls it once made).
+    void rememberOwned(rt::Object& owner);
 
     // Dialogue at the song's edges. Opens the dialogue box over `dialogueData` (a record whose
     // "dialogue" array holds the lines) unless one is open; when it closes, the song ends if it
@@ -416,6 +425,19 @@ public:
     void checkForAchievement(const rt::Ref<rt::Array>& names);
 
 private:
+    // A script was started in this state; scripts may empty the lists that hold them.
+    bool scriptsStarted_ = false;
+    // Starts the Lua script of that file.
+    void startLua(const std::string& file);
+    // Every Lua and HScript file of each copy of the folder, in listing order.
+    void startScriptsIn(const std::string& folder);
+    // What this state, its stages and the sub-states over it held, one entry per owner.
+    std::vector<OwnedObjects> owned_;
+    // The entries of the owners that are still this state's; the others are let go of.
+    std::vector<OwnedObjects*> currentOwners();
+    // How scripts reach the owner from this state ("", "stages[0]", "subState"); none for one
+    // that is not this state's now.
+    std::optional<std::string> ownerName(const rt::Object& owner) const;
     // What the callbacks the state hands to sounds, timers, tweens, cutscenes and scripts reach it
     // through; cut when the state is destroyed, so a late call does nothing.
     rt::Ref<OwnerLink<PlayState>> _link = rt::make<OwnerLink<PlayState>>(this);

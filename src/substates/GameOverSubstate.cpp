@@ -89,6 +89,7 @@ void GameOverSubstate::create() {
     OrbG::camera->follow(camFollow, OrbCameraFollowStyle::LOCKON, 0.01);
     add(camFollow.get());
 
+    play.rememberOwned(*this);
     play.setOnScripts("inGameOver", true);
     play.callOnScripts("onGameOverStart");
     // A death before any music played has no music object yet; the loop needs one.
@@ -100,6 +101,7 @@ void GameOverSubstate::create() {
     music().loadEmbedded(rt::Value(Paths::music(loopSoundName)), true);
     if (characterName == "vira-dead") setUpRetryOverlay();
     MusicBeatSubstate::create();
+    play.rememberOwned(*this);
 }
 
 void GameOverSubstate::spawnCharacter() {

@@ -181,6 +181,7 @@ void PauseSubState::create() {
     const rt::Array& cameraList = *OrbG::cameras->list;
     set_cameras(rt::make<rt::Array>(std::initializer_list<rt::Value>{cameraList.get(cameraList.length() - 1)}));
     MusicBeatSubstate::create();
+    play.rememberOwned(*this);
 }
 
 bool PauseSubState::music() const { return pauseMusic && pauseMusic->exists; }

@@ -1,12 +1,17 @@
 // How the game object handles an error that ends a frame: a state that names a state to leave
 // for is left at the next update, and neither updated nor drawn before; one that names none lets
 // the error go on to the crash handler, as does an error of the switch to the state left for.
+// A screen in which a script runs, its frame failing, goes back to the main menu showing the error.
 #include <gtest/gtest.h>
 
 #include "../backend/ServicesGame.h"
+#include "backend/Controls.h"
+#include "backend/Mods.h"
 #include "orb/OrbG.h"
 #include "orb/OrbState.h"
 #include "runtime/Error.h"
+#include "states/LoadingState.h"
+#include "states/MainMenuState.h"
 
 namespace {
 
@@ -83,6 +88,25 @@ TEST_F(StateFailure, ACurrentStateDestroyedIsAnError) {
     const auto state = enterFailing();
     state->destroy();
     EXPECT_THROW(step(), rt::Error);
+}
+
+// The loading screen of a mod, whose script breaks the bar the screen fills.
+TEST_F(StateFailure, AScreenWithAScriptIsLeftForTheMainMenu) {
+    const rt::Ref<Controls> previousControls = Controls::instance;
+    Controls::instance = rt::make<Controls>();
+    Mods::currentModDirectory = "m";
+    write("mods/m/data/LoadingScreen.hx", "function onCreate() { bar.destroy(); }\n");
+    LoadingState::initialThreadCompleted = false;
+    LoadingState::loadMax = 4;
+    LoadingState::set_loaded(1);
+    OrbG::switchState(NextState(rt::Ref<OrbState>(rt::make<LoadingState>(rt::make<OrbState>(), false))));
+    for (int32_t i = 0; i < 5 && !dynamic_cast<MainMenuState*>(OrbG::get_state().get()); ++i) EXPECT_NO_THROW(step());
+    const auto* menu = dynamic_cast<MainMenuState*>(OrbG::get_state().get());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->failureShown.find("Null Object Reference"), std::string::npos) << menu->failureShown;
+    LoadingState::_loaded();
+    Mods::currentModDirectory.clear();
+    Controls::instance = previousControls;
 }
 
 }  // namespace

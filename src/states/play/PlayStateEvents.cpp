@@ -235,6 +235,8 @@ void PlayState::triggerEvent(const std::string& eventName, const std::string& va
                 break;
         }
         reloadHealthBarColors();
+        // The singer that now sings is the one to give back should a script take it away.
+        rememberOwned(*this);
     } else if (eventName == "Change Scroll Speed") {
         if (songSpeedType != "constant") {
             if (!flValue1) flValue1 = 1;

@@ -131,6 +131,8 @@ void PlayState::resetRPC(bool showTime) {
 }
 
 void PlayState::destroy() {
+    // What was remembered of the owners holds the owners, this state among them.
+    owned_.clear();
     // A script-made sub-state closes first, so its destroy hook still reaches the scripts.
     if (CustomSubstate::instance) {
         closeSubState();

@@ -260,8 +260,13 @@ bool PlayState::startLuasNamed(const std::string& path) {
     if (file.empty()) return false;
     for (const rt::Value& script : luaArray->items)
         if (const GroobaLua* lua = script.as<GroobaLua>(); lua && lua->scriptName == file) return false;
-    rt::make<GroobaLua>(file);
+    startLua(file);
     return true;
+}
+
+void PlayState::startLua(const std::string& file) {
+    scriptsStarted_ = true;
+    rt::make<GroobaLua>(file);
 }
 
 bool PlayState::startHScriptsNamed(const std::string& path) {
@@ -272,6 +277,7 @@ bool PlayState::startHScriptsNamed(const std::string& path) {
 }
 
 void PlayState::initHScript(const std::string& path) {
+    scriptsStarted_ = true;
     try {
         const rt::Ref<HScript> script = HScript::create(rt::Value(), path);
         if (script->exists("onCreate")) script->call("onCreate");

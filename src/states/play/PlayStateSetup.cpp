@@ -55,17 +55,16 @@ void styleText(OrbText& text, int32_t size, double borderSize) {
     text.set_borderSize(borderSize);
 }
 
-// Every Lua and HScript file of each copy of the folder, in listing order.
-void startScriptsIn(PlayState& state, const std::string& folder) {
+}  // namespace
+
+void PlayState::startScriptsIn(const std::string& folder) {
     for (const std::string& found : Mods::directoriesWithFile(Paths::getSharedPath(), folder))
         for (const std::string& name : GameFiles::listDirectory(found)) {
             const std::string lower = TextUtil::toLower(name);
-            if (lower.ends_with(".lua")) rt::make<GroobaLua>(found + name);
-            if (lower.ends_with(".hx")) state.initHScript(found + name);
+            if (lower.ends_with(".lua")) startLua(found + name);
+            if (lower.ends_with(".hx")) initHScript(found + name);
         }
 }
-
-}  // namespace
 
 void PlayState::create() {
     // Without a chart there is no song to build; the state stays an empty beat-aware state.
@@ -193,7 +192,7 @@ void PlayState::create() {
         add(dadGroup.get());
         add(boyfriendGroup.get());
     }
-    startScriptsIn(*this, "scripts/");
+    startScriptsIn("scripts/");
 
     double startX = girlfriendCameraOffset->get(0).toFloat();
     double startY = girlfriendCameraOffset->get(1).toFloat();
@@ -256,7 +255,7 @@ void PlayState::create() {
     startEach("custom_events/", eventsPushed, ".hx");
     noteTypes = nullptr;
     eventsPushed = nullptr;
-    if (isPlainScriptName(songName)) startScriptsIn(*this, "data/" + songName + "/");
+    if (isPlainScriptName(songName)) startScriptsIn("data/" + songName + "/");
 
     if (eventNotes->length() > 0) {
         for (const rt::Value& entry : eventNotes->items)
@@ -287,6 +286,9 @@ void PlayState::create() {
     else if (pauseMusic != "none") Paths::music(pauseMusic);
 
     resetRPC();
+    // What scripts may take away from here on.
+    rememberOwned(*this);
+    stagesFunc([this](BaseStage* stage) { rememberOwned(*stage); });
     stagesFunc([](BaseStage* stage) { stage->createPost(); });
     callOnScripts("onCreatePost");
     auto splash = rt::make<NoteSplash>();
@@ -298,6 +300,8 @@ void PlayState::create() {
     cachePopUpScore();
     layAsideJudgementSprites();
     if (eventNotes->length() == 0) checkEventNote();
+    rememberOwned(*this);
+    stagesFunc([this](BaseStage* stage) { rememberOwned(*stage); });
 }
 
 void PlayState::buildTimeDisplay() {

@@ -1,5 +1,6 @@
 // Song scripts that destroy or null objects the play state itself uses each frame: the song plays
-// on to its end, the script log says which object a script broke, and what is left stays usable.
+// on to its end, not cut short by the error, the script log says which object a script broke, and
+// what is left stays usable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +74,9 @@ const Damage kDamage[] = {
      "function onCreatePost() { for (name in ['objects.Note', 'states.editors.content.MetaNote'])\n"
      "  try Type.createInstance(Type.resolveClass(name), [1e308, 1e308, 1e308]) catch (e:Dynamic) {} }",
      nullptr},
+    // The singer's group goes with the singer in it: both are made again.
+    {"HScriptDestroysBoyfriendsGroup", "a.hx", "function onSongStart() { game.boyfriendGroup.destroy(); }",
+     "boyfriendGroup"},
     // The log made again takes the next line.
     {"LuaDestroysTheScriptLogBeforeAnyError", "a.lua",
      "function onCreatePost() callMethod('luaDebugGroup.destroy', {}) end\n"
@@ -104,6 +108,8 @@ TEST_P(PlayStateScriptDamage, TheSongPlaysOnAndTheLogNamesTheObject) {
     bool left = false;
     EXPECT_NO_THROW(left = playGatheringLog(state, 12, lines));
     EXPECT_TRUE(left) << "the song ran to its end";
+    if (const auto* menu = dynamic_cast<FreeplayState*>(OrbG::get_state().get()))
+        EXPECT_EQ(menu->failureShown, "") << "the song was not cut short";
     if (!c.reported) return;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [&](const std::string& line) { return line.find(c.reported) != std::string::npos; }))
