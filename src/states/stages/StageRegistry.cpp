@@ -1,5 +1,6 @@
 #include "states/stages/StageRegistry.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "states/stages/Harbor.h"
@@ -21,10 +22,10 @@ rt::Ref<BaseStage> make() {
     return BaseStage::build<Stage>();
 }
 
-}  // namespace
+using Builders = std::unordered_map<std::string, rt::Ref<BaseStage> (*)()>;
 
-rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
-    static const std::unordered_map<std::string, rt::Ref<BaseStage> (*)()> kStages = {
+const Builders& builders() {
+    static const Builders kStages = {
         {"stage", &make<StageWeek1>},
         {"spooky", &make<Spooky>},
         {"mall", &make<Mall>},
@@ -37,6 +38,19 @@ rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
         {"harborStreets", &make<HarborStreets>},
         {"harborDarevu", &make<HarborDarevu>},
     };
-    const auto found = kStages.find(name);
-    return found == kStages.end() ? nullptr : found->second();
+    return kStages;
+}
+
+}  // namespace
+
+rt::Ref<BaseStage> StageRegistry::build(const std::string& name) {
+    const auto found = builders().find(name);
+    return found == builders().end() ? nullptr : found->second();
+}
+
+std::vector<std::string> StageRegistry::names() {
+    std::vector<std::string> list;
+    for (const auto& entry : builders()) list.push_back(entry.first);
+    std::sort(list.begin(), list.end());
+    return list;
 }
