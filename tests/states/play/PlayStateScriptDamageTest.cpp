@@ -89,7 +89,13 @@ const Damage kDamage[] = {
      nullptr},
     {"LuaNullsTheChartEvents", "a.lua", "function onSongStart() setProperty('eventNotes', nil) end", nullptr},
     {"HScriptDestroysTheSplashes", "a.hx", "function onSongStart() { game.grpNoteSplashes.destroy(); }", nullptr},
-    {"LuaNullsTheJudgementGroup", "a.lua", "function onSongStart() setProperty('comboGroup', nil) end", nullptr},
+    {"LuaDestroysTheJudgementGroup", "a.lua", "function onSongStart() callMethod('comboGroup.destroy', {}) end",
+     nullptr},
+    // The splashes' group, its slots emptied in place, takes a new splash at a freed one's address.
+    {"HScriptEmptiesTheSplashSlots", "a.hx",
+     "function onStepHit() { if (game.curStep != 2) return;\n"
+     "  var list = game.grpNoteSplashes.members; for (i in 0...list.length) list[i] = null; }",
+     nullptr},
     // The mall's dancers, Santa among them, bob on every beat.
     {"HScriptDestroysSanta", "a.hx", "function onSongStart() { game.stages[0].santa.destroy(); }", nullptr, "mall"},
     {"LuaNullsSanta", "a.lua", "function onSongStart() setProperty('stages[0].santa', nil) end", nullptr, "mall"},
