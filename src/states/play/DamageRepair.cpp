@@ -16,19 +16,6 @@
 
 namespace {
 
-// A heap value that is no text and no class: what a field holding an object holds.
-bool objectValued(const rt::Value& value) {
-    switch (value.kind()) {
-        case rt::ValueKind::Array:
-        case rt::ValueKind::Record:
-        case rt::ValueKind::StringMap:
-        case rt::ValueKind::IntMap:
-        case rt::ValueKind::ObjectMap:
-        case rt::ValueKind::Instance:
-        case rt::ValueKind::Function: return true;
-        default: return false;
-    }
-}
 
 std::vector<const rt::Member*> storedFields(const rt::Object& owner) {
     std::vector<const rt::Member*> fields;
@@ -76,7 +63,7 @@ void DamageRepair::say(const OwnedObjects& owner, const rt::Member& field, const
 
 void DamageRepair::putBack(OwnedObjects& owner) {
     for (const OwnedObjects::Held& held : owner.entries) {
-        if (objectValued(read(owner, *held.field))) continue;
+        if (OwnedObjects::objectValued(read(owner, *held.field))) continue;
         rt::Value back = held.value;
         // One killed since was done with.
         if (const auto* basic = back.as<OrbBasic>(); basic && !basic->exists && intact(basic)) continue;

@@ -15,16 +15,8 @@ namespace {
 // What an owner keeps for good: an intact instance, list, map, record or function, which is no
 // state and nothing with a life of its own.
 bool kept(const rt::Value& value, const rt::Object* owner) {
-    switch (value.kind()) {
-        case rt::ValueKind::Array:
-        case rt::ValueKind::Record:
-        case rt::ValueKind::StringMap:
-        case rt::ValueKind::IntMap:
-        case rt::ValueKind::ObjectMap:
-        case rt::ValueKind::Function: return true;
-        case rt::ValueKind::Instance: break;
-        default: return false;
-    }
+    if (!OwnedObjects::objectValued(value)) return false;
+    if (value.kind() != rt::ValueKind::Instance) return true;
     const rt::Object* object = value.rawObject();
     if (object == owner || value.as<OrbState>() || value.as<OrbTween>() || value.as<OrbTimer>()) return false;
     const auto* basic = value.as<OrbBasic>();
@@ -32,6 +24,19 @@ bool kept(const rt::Value& value, const rt::Object* owner) {
 }
 
 }  // namespace
+
+bool OwnedObjects::objectValued(const rt::Value& value) noexcept {
+    switch (value.kind()) {
+        case rt::ValueKind::Array:
+        case rt::ValueKind::Record:
+        case rt::ValueKind::StringMap:
+        case rt::ValueKind::IntMap:
+        case rt::ValueKind::ObjectMap:
+        case rt::ValueKind::Instance:
+        case rt::ValueKind::Function: return true;
+        default: return false;
+    }
+}
 
 void OwnedObjects::remember() {
     std::vector<std::pair<const rt::Object*, OrbBasic*>> parents;

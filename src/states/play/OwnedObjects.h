@@ -39,6 +39,10 @@ public:
     // `fresh` took `old`'s place.
     void replaced(const rt::Object* old, const rt::Value& fresh);
 
+    // Whether a field's value is an object held for its owner: an instance, a list, a map, a
+    // record or a function (no text, class or enum).
+    static bool objectValued(const rt::Value& value) noexcept;
+
     rt::Ref<rt::Object> owner;
     OrbGroup* root;
     std::string name;

@@ -59,19 +59,6 @@ struct Target {
     std::string name() const { return (path.empty() ? "(the play state)" : path) + (members ? ".members" : ""); }
 };
 
-// A heap value that is no text and no class: an instance, a list, a map, a record or a function.
-bool objectValued(const rt::Value& value) {
-    switch (value.kind()) {
-        case rt::ValueKind::Array:
-        case rt::ValueKind::Record:
-        case rt::ValueKind::StringMap:
-        case rt::ValueKind::IntMap:
-        case rt::ValueKind::ObjectMap:
-        case rt::ValueKind::Instance:
-        case rt::ValueKind::Function: return true;
-        default: return false;
-    }
-}
 
 bool isGroup(const rt::Value& value) { return OrbGroup::resolveGroup(value.as<OrbBasic>()) != nullptr; }
 
@@ -207,7 +194,7 @@ protected:
         for (const rt::Member* field : info ? info->instanceFields() : std::vector<const rt::Member*>()) {
             if (!field->hasStorage()) continue;
             const rt::Value value = rt::getField(object, field->name);
-            if (!objectValued(value)) continue;
+            if (!OwnedObjects::objectValued(value)) continue;
             if (!c.destroyed || destroyable(value)) targets.push_back({at(*field), false});
             if (isGroup(value)) targets.push_back({at(*field), true});
         }

@@ -9,7 +9,6 @@
 #include "PlayStateSong.h"
 #include "runtime/Error.h"
 #include "runtime/ScriptBudget.h"
-#include "vorpalua/DebugLuaText.h"
 
 namespace {
 
@@ -24,23 +23,7 @@ struct Contained {
     friend void PrintTo(const Contained& row, std::ostream* out) { *out << row.name; }
 };
 
-class PlayStateScriptContainment : public PlayStateSong, public testing::WithParamInterface<Contained> {
-protected:
-    // Steps frames until the song has left for song selection or `seconds` have run, gathering
-    // the script log's lines each frame while the play state is current; whether it left.
-    bool playGatheringLog(const rt::Ref<PlayState>& state, int32_t seconds, std::set<std::string>& lines) {
-        const auto left = [] { return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr; };
-        stepUntil(
-            [&] {
-                if (OrbG::get_state() == state && state->luaDebugGroup && state->luaDebugGroup->members)
-                    for (const rt::Value& member : state->luaDebugGroup->members->items)
-                        if (const auto* line = member.as<DebugLuaText>(); line && line->alive) lines.insert(line->text);
-                return left();
-            },
-            seconds * 60);
-        return left();
-    }
-};
+class PlayStateScriptContainment : public PlayStateSong, public testing::WithParamInterface<Contained> {};
 
 // A Lua script shows its hooks' errors on the log in debug mode.
 #define LUA_DEBUG "luaDebugMode = true\n"

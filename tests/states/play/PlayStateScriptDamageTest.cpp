@@ -9,7 +9,6 @@
 #include "PlayStateSong.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
-#include "vorpalua/DebugLuaText.h"
 
 namespace {
 
@@ -26,24 +25,7 @@ struct Damage {
     friend void PrintTo(const Damage& row, std::ostream* out) { *out << row.name; }
 };
 
-class PlayStateScriptDamage : public PlayStateSong, public testing::WithParamInterface<Damage> {
-protected:
-    // Steps frames until the song has left for song selection or `seconds` have run, gathering
-    // the script log's lines each frame while the play state is current (lines fade, and go with
-    // the state); whether it left.
-    bool playGatheringLog(const rt::Ref<PlayState>& state, int32_t seconds, std::set<std::string>& lines) {
-        const auto left = [] { return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr; };
-        stepUntil(
-            [&] {
-                if (OrbG::get_state() == state && state->luaDebugGroup && state->luaDebugGroup->members)
-                    for (const rt::Value& member : state->luaDebugGroup->members->items)
-                        if (const auto* line = member.as<DebugLuaText>(); line && line->alive) lines.insert(line->text);
-                return left();
-            },
-            seconds * 60);
-        return left();
-    }
-};
+class PlayStateScriptDamage : public PlayStateSong, public testing::WithParamInterface<Damage> {};
 
 // Lua's hooks run the damage once the song has started; HScript's at creation.
 const Damage kDamage[] = {

@@ -9,6 +9,7 @@
 // machine's load. Each test starts from a new game's progress and leaves none behind.
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "states/FreeplayState.h"
 #include "states/PlayState.h"
+#include "vorpalua/DebugLuaText.h"
 
 class PlayStateSong : public BeatGame {
 protected:
@@ -132,6 +134,21 @@ protected:
     bool playUntilSongSelection(int32_t seconds) {
         const auto left = [] { return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr; };
         stepUntil(left, seconds * 60);
+        return left();
+    }
+    // Steps frames until the song has left for song selection or `seconds` have run, gathering
+    // the script log's lines each frame while the play state is current (lines fade, and go with
+    // the state); whether it left.
+    bool playGatheringLog(const rt::Ref<PlayState>& state, int32_t seconds, std::set<std::string>& lines) {
+        const auto left = [] { return dynamic_cast<FreeplayState*>(OrbG::get_state().get()) != nullptr; };
+        stepUntil(
+            [&] {
+                if (OrbG::get_state() == state && state->luaDebugGroup && state->luaDebugGroup->members)
+                    for (const rt::Value& member : state->luaDebugGroup->members->items)
+                        if (const auto* line = member.as<DebugLuaText>(); line && line->alive) lines.insert(line->text);
+                return left();
+            },
+            seconds * 60);
         return left();
     }
     // Frames of 1/60 s until the predicate holds or the limit passes; the frames run.
