@@ -90,8 +90,10 @@ void DamageRepair::remake(OwnedObjects& owner) {
 
 rt::Value DamageRepair::mendBroken(OwnedObjects& owner, const rt::Member& field, const rt::Value& broken) {
     if (const rt::Value fresh = freshOf(broken.rawObject()); !fresh.isNull()) return fresh;
+    // What was remembered of this very object, if the field held it then.
     const OwnedObjects::Held* held = owner.held(&field);
-    const rt::Ref<rt::Array> cameras = held && held->value.rawObject() == broken.rawObject() ? held->cameras : nullptr;
+    if (held && held->value.rawObject() != broken.rawObject()) held = nullptr;
+    const rt::Ref<rt::Array> cameras = held ? held->cameras : nullptr;
     if (isGroup(broken)) {
         if (auto* sprites = broken.as<OrbTypedSpriteGroup>()) sprites->renew();
         else broken.as<OrbGroup>()->renew();
