@@ -54,9 +54,10 @@ rt::Ref<OrbSound> SoundFrontEnd::play(const rt::Value& embeddedSound, double sou
                                       OrbSoundGroup* group, bool autoDestroy, const rt::Value& onComplete) {
     rt::Value asset = embeddedSound;
     if (asset.isString()) asset = rt::Value(cache(asset.toString()));
-    OrbSound* sound = list->recycle([] { return rt::make<OrbSound>(); });
+    // None when a script broke the list so that it refuses new sounds: a script error, not a crash.
+    const rt::Ref<OrbSound> sound(list->recycle([] { return rt::make<OrbSound>(); }));
     sound->loadEmbedded(asset, looped, autoDestroy, onComplete);
-    return rt::Ref<OrbSound>(loadHelper(sound, soundVolume, group, true));
+    return rt::Ref<OrbSound>(loadHelper(sound.get(), soundVolume, group, true));
 }
 
 rt::Ref<OrbSound> SoundFrontEnd::load(const rt::Value& embeddedSound, double soundVolume, bool looped,

@@ -205,7 +205,7 @@ void StageEditorAnimationSubstate::reloadAnimList() {
 
 void StageEditorAnimationSubstate::showLine(int32_t index, const std::string& anim, bool withOffsets) {
     const rt::Ref<rt::Array> hud = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(camHUD)});
-    OrbText* line = rt::deref(animsTxtGroup).recycle([] { return rt::make<OrbText>(); });
+    const rt::Ref<OrbText> line(rt::deref(animsTxtGroup).recycle([] { return rt::make<OrbText>(); }));
     line->setPosition(10, 32 + 20 * index);
     line->set_fieldWidth(400);
     line->set_fieldHeight(20);
