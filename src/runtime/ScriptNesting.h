@@ -39,8 +39,6 @@ public:
         return static_cast<const char*>(__builtin_frame_address(0)) < stackFloor_;
     }
 
-    static int depth() noexcept { return depth_; }
-
 private:
     // The lowest stack address scripts may reach on this thread: an eighth of the stack (at least
     // 256 KiB) is kept for what runs below the last look (native library calls, error reports).
