@@ -220,7 +220,7 @@ void HScript(benchmark::State& state, const Program* p) {
     auto in = rt::make<Interp>();
     // A budget no run reaches, even under callgrind: the steps are counted and the clock read as
     // in any call, without the run being cut short.
-    in->callTimeBudget = 1e9;
+    rt::ScriptBudget::seconds = 1e9;
     double best = INFINITY;
     for (auto _ : state) {
         // A Lua run between HScript runs, so that both see the same load of the machine.

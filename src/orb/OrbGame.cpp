@@ -25,6 +25,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptLoad.h"
 
 OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
@@ -122,6 +123,7 @@ void OrbGame::resetGame() {
 }
 
 void OrbGame::onEnterFrame() {
+    rt::ScriptLoad::frameBegins();
     ticks = getTicks();
     _elapsedMS = rt::wrapSub(ticks, _total);
     _total = ticks;

@@ -1,11 +1,90 @@
 #include "runtime/ScriptBudget.h"
 
+#include <time.h>
+
+#include <utility>
+
+#include "runtime/Error.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptLoad.h"
 
 namespace rt {
 
+namespace {
+
+// The budget of the outermost call running on this thread (trivially destroyed, so read
+// without a guard), and the script that was running when its time ran out, with its function.
+struct RunningBudget {
+    ScriptBudget::Call* innermost = nullptr;
+    double startMs = 0;
+    bool spent = false;
+};
+constinit thread_local RunningBudget thisThread;
+struct Culprit {
+    ScriptHost::Life host;
+    std::string what;
+};
+thread_local Culprit culprit;
+
+// The coarse clock is read in a few nanoseconds, often enough for a budget of seconds.
+double machineMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
 std::string ScriptBudget::message(double limit) {
     return "Script call took too long (more than " + formatFloat(limit) + " s)";
+}
+
+double ScriptBudget::nowMs() { return clock ? clock() : machineMs(); }
+
+ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcept
+    : host_(host), what_(what), outer_(thisThread.innermost) {
+    thisThread.innermost = this;
+    if (outer_) return;
+    startMs_ = thisThread.startMs = nowMs();
+    thisThread.spent = false;
+}
+
+ScriptBudget::Call::~Call() {
+    thisThread.innermost = outer_;
+    if (outer_) return;
+    const bool overrun = std::exchange(thisThread.spent, false);
+    const ScriptHost::Life host = std::exchange(culprit.host, nullptr);
+    // What fails here (memory for a line) leaves the script running; the call has ended either way.
+    try {
+        ScriptLoad::add(host_, what_, nowMs() - startMs_);
+        if (overrun && host && *host)
+            (*host)->halt((culprit.what.empty() ? std::string("a call") : culprit.what) + " ran out of time (more than " +
+                          formatFloat(seconds) + " s)");
+    } catch (...) {
+    }
+}
+
+bool ScriptBudget::running() noexcept { return thisThread.innermost != nullptr; }
+
+bool ScriptBudget::spent() noexcept { return thisThread.spent; }
+
+bool ScriptBudget::overdue() {
+    RunningBudget& budget = thisThread;
+    if (!budget.innermost) return false;
+    if (budget.spent) return true;
+    if (seconds <= 0 || nowMs() - budget.startMs <= seconds * 1000) return false;
+    budget.spent = true;
+    for (const Call* call = budget.innermost; call; call = call->outer_) {
+        if (!call->host_ || !*call->host_) continue;
+        culprit.host = call->host_;
+        culprit.what = call->what_ ? call->what_ : "";
+        break;
+    }
+    return true;
+}
+
+void ScriptBudget::check() {
+    if (overdue()) throw Error(Value(message(seconds)));
 }
 
 }  // namespace rt

@@ -3,19 +3,59 @@
 #include <functional>
 #include <string>
 
+#include "runtime/ScriptHost.h"
+
 namespace rt {
 
-// How long one call from the game into a script may run. Both script interpreters end a call
-// that runs longer with the script error `message(seconds)`, and the game goes on. The time is read from
-// `clock` (milliseconds, never decreasing) when one is set, else from the engine's clock; tests
-// set a clock of their own.
-struct ScriptBudget {
+// How long one call from the game into a script may run, whatever runs inside it: calls nested
+// into either language, interpreters made by name, library and game functions. The outermost
+// call on a thread starts the time; every call inside it shares that time and cannot start it
+// again. Both interpreters look at it often (every few thousand steps, after every native call,
+// within long library calls) and, once it is spent, raise `message(seconds)` at every step until
+// the outermost call has returned, so a script's own catch cannot keep it running. The script
+// that was running when the time ran out is then stopped (ScriptHost::halt).
+//
+// The time is read from `clock` (milliseconds, never decreasing) when one is set, else from the
+// machine's monotonic clock; tests set a clock of their own.
+class ScriptBudget {
+public:
+    ScriptBudget() = delete;
+
     static inline double seconds = 5;
     static inline std::function<double()> clock;
 
     // The error of a call that ran longer than `limit` seconds: "Script call took too long (more
     // than 5 s)".
     static std::string message(double limit);
+    static double nowMs();
+
+    // One call into a script for as long as this lives, on this thread: of the script `host`
+    // (none for code with no script behind it), into its function `what` (a name that outlives
+    // the call; null when it has none).
+    class Call {
+    public:
+        Call(const ScriptHost::Life& host, const char* what) noexcept;
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        friend class ScriptBudget;
+        ScriptHost::Life host_;
+        const char* what_;
+        Call* outer_;
+        double startMs_ = 0;
+    };
+
+    // Whether a call into a script runs now on this thread.
+    static bool running() noexcept;
+    // Whether the running call's time is spent, reading the clock; false outside calls. Once
+    // spent it stays so until the outermost call returns.
+    static bool overdue();
+    // The same without reading the clock.
+    static bool spent() noexcept;
+    // Raises the budget's error when the running call's time is spent.
+    static void check();
 };
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/RunningScript.h"
+#include "runtime/ScriptBudget.h"
 #include "runtime/ScriptHost.h"
 #include "runtime/ScriptNesting.h"
 
@@ -21,7 +22,7 @@ namespace rt {
 //   work runs as part of that call, nested as the script's own calls are, and what it raises goes
 //   back to the script's own code.
 // - Else the work is an entry into the script: one level of script nesting (ScriptNesting), with
-//   the script as the running one, and whatever it raises (a script error, the time budget's, an
+//   the script as the running one, under the time budget (ScriptBudget), and whatever it raises (a script error, the time budget's, an
 //   allocation failure) is put on the script's log and the console and stays there: the caller
 //   goes on as if the call returned nothing.
 // A call with no script behind it (an empty life) runs as it is, raising what it raises.
@@ -29,9 +30,10 @@ class ScriptDoor {
 public:
     ScriptDoor() = delete;
 
-    // Whether the work ran to its end.
+    // Whether the work ran to its end. `what` names the script's function (a name that outlives
+    // the call; null when it has none).
     template <class F>
-    static bool enter(const ScriptHost::Life& life, F&& work) {
+    static bool enter(const ScriptHost::Life& life, F&& work, const char* what = nullptr) {
         ScriptHost* host = life ? *life : nullptr;
         if (life && !host) return false;
         if (!host || RunningScript::isRunning(*host)) {
@@ -41,7 +43,7 @@ public:
         // Held for the call: the script may let itself go while it runs.
         const Ref<Object> held(dynamic_cast<Object*>(host));
         const std::optional<Error> failure = attempt([&] {
-            const Inside inside(held, *host);
+            const Inside inside(held, *host, what);
             work();
         });
         if (!failure) return true;
@@ -57,16 +59,18 @@ public:
         return enter(host ? host->life() : ScriptHost::Life(), work);
     }
 
-    // A call into the script `host` (the object `script`) for as long as this lives: the running
-    // script and one level of nesting. For hosts that run their hooks and report their failures
-    // themselves, inside `attempt`.
+    // A call into the script `host` (the object `script`), of its function `what`, for as long as
+    // this lives: the running script, one level of nesting and the time budget. For hosts that
+    // run their hooks and report their failures themselves, inside `attempt`.
     class Inside {
     public:
-        Inside(const Ref<Object>& script, ScriptHost& host) : running_(script, &host) {}
+        Inside(const Ref<Object>& script, ScriptHost& host, const char* what = nullptr)
+            : running_(script, &host), call_(host.life(), what) {}
 
     private:
         RunningScript running_;
         ScriptNesting::Level level_;
+        ScriptBudget::Call call_;
     };
 
     // Runs `work` and gives back what it raised of the failures a script call can end with, as

@@ -24,6 +24,17 @@ public:
     // The script has ended (stopped, destroyed): nothing it handed out runs from now on.
     void endLife() noexcept { *life_ = nullptr; }
 
+    // Stops the script for good, once: nothing it handed out runs, the game calls none of its
+    // functions again while it lives, and its log and the console say it stopped and `why`.
+    void halt(const std::string& why) noexcept {
+        if (ended()) return;
+        endLife();
+        try {
+            halted(why);
+        } catch (...) {
+        }
+    }
+
     // Puts a failure of a call into the script, or of work it started, on the script's log and
     // the console, with the script's name.
     virtual void reportLaterFailure(const Error& failure) = 0;
@@ -31,6 +42,10 @@ public:
     virtual std::string hostName() const = 0;
 
 protected:
+    // What stopping means for the script beyond its life's end: the line on its log and the
+    // console, and no more calls of its functions by name.
+    virtual void halted(const std::string& why) = 0;
+
     ScriptHost() : life_(std::make_shared<ScriptHost*>(this)) {}
     ~ScriptHost() { endLife(); }
 

@@ -151,14 +151,12 @@ rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& arg
             const int32_t count = args ? args->length() : 0;
             for (int32_t i = 0; i < count; ++i) llua::Convert::toLua(lua, args->get(i));
             const rt::RunningScript running{rt::Ref<rt::Object>(this)};
-            const int status = llua::LuaState::call(lua, count, 1);
+            const int status = llua::LuaState::call(lua, count, 1, func.c_str());
             if (status == llua::LuaState::kErrTime) {
-                // A script that ran out of time once would most likely take all of it again on
-                // each later call, holding the game: it stops, and says why whatever its mode.
+                // Shown whatever the script's mode: the script is stopped for it.
                 const std::string message = getErrorMessage(status);
                 lua_settop(lua, top);
                 luaTrace("ERROR (" + func + "): " + message, true, false, kRed);
-                stop();
             } else if (status != 0) {
                 const std::string message = getErrorMessage(status);
                 lua_settop(lua, top);
@@ -181,6 +179,11 @@ std::string GroobaLua::hostName() const { return scriptName; }
 
 void GroobaLua::reportLaterFailure(const rt::Error& failure) {
     luaTrace("ERROR (" + scriptName + "): " + failure.value().toString(), true, false, kRed);
+}
+
+void GroobaLua::halted(const std::string& why) {
+    luaTrace(scriptName + " stopped: " + why, true, false, kRed);
+    stop();
 }
 
 void GroobaLua::set(const std::string& variable, const rt::Value& data) {

@@ -52,6 +52,9 @@ public:
     // the script's name.
     void reportLaterFailure(const rt::Error& failure) override;
     std::string hostName() const override;
+    // A script stopped (out of time, holding the frames) says so on the script log whatever its
+    // mode, and closes.
+    void halted(const std::string& why) override;
     // Closes the script. While one of its own calls runs, the state stays until the outermost
     // call returns.
     void stop();

@@ -182,7 +182,7 @@ rt::Value HScript::callPosition(const std::string& funName) const {
 }
 
 rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const rt::Value& args) {
-    if (!interp) return nullptr;
+    if (!interp || ended()) return nullptr;
     if (!exists(funName)) {
         rt::callValue(error(), rt::Value("No function named: " + funName), interp->posInfos());
         return nullptr;
@@ -192,7 +192,7 @@ rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const
         const rt::Value fn = interp->variables->get(funName);
         const rt::Array* list = args.asArray();
         const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
-        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this};
+        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this, funName.c_str()};
         made = rt::make<quorvex::rune::RuneCall>(funName, fn, rt::callValue(fn, argv));
     });
     // The script may have destroyed itself, its interpreter with it.

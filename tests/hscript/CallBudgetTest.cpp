@@ -2,6 +2,7 @@
 // going (a loop of any kind, calls, a try that catches the error), on the register machine and on
 // the tree walk alike; the next call starts a budget of its own. The clock is the test's: each
 // reading moves it on by a second, so the budget is spent after a few checks of the step count.
+#include "../BudgetClock.h"
 #include "InterpFixture.h"
 
 namespace hscript_test {
@@ -9,10 +10,6 @@ namespace {
 
 class TreeWalkOnly final : public Interp {};
 
-// A clock that moves on by a second at each reading.
-void tickingClock(Interp& in) {
-    in.budgetClock = [t = 0.0]() mutable { return t += 1.0; };
-}
 
 const char* const kEndless[] = {
     "while (true) {}",
@@ -34,7 +31,7 @@ class EndlessScript : public testing::TestWithParam<const char*> {};
 
 TEST_P(EndlessScript, EndsWithTheBudgetsErrorAndTheNextRunWorks) {
     for (const rt::Ref<Interp>& in : {rt::make<Interp>(), rt::Ref<Interp>(rt::make<TreeWalkOnly>())}) {
-        tickingClock(*in);
+        const BudgetClock clock(1000);
         EXPECT_EQ(failure(GetParam(), false, in.get()), "Script call took too long (more than 5 s)") << GetParam();
         EXPECT_EQ(shown(run("var s = 0; for (i in 0...10) s += i; s", in.get())), "Int:45");
     }
@@ -44,14 +41,17 @@ INSTANTIATE_TEST_SUITE_P(Loops, EndlessScript, testing::ValuesIn(kEndless));
 
 TEST(CallBudget, IsSettableAndOffWhenNotPositive) {
     auto in = rt::make<Interp>();
-    tickingClock(*in);
-    in->callTimeBudget = 0.5;
+    const BudgetClock clock(1000);
+    struct Restore {
+        ~Restore() { rt::ScriptBudget::seconds = 5; }
+    } restore;
+    rt::ScriptBudget::seconds = 0.5;
     EXPECT_EQ(failure("while (true) {}", false, in.get()), "Script call took too long (more than 0.5 s)");
     // Without a budget a long run goes to its end, however far the clock moves.
-    in->callTimeBudget = 0;
+    rt::ScriptBudget::seconds = 0;
     EXPECT_EQ(shown(run("var s = 0; for (i in 0...100000) s += 1; s", in.get())), "Float:100000");
     // A run shorter than the budget ends as it would without one.
-    in->callTimeBudget = 1000;
+    rt::ScriptBudget::seconds = 1e6;
     EXPECT_EQ(shown(run("var n = 0; while (n < 100000) n++; n", in.get())), "Float:100000");
 }
 

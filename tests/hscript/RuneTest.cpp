@@ -1,3 +1,4 @@
+#include "../BudgetClock.h"
 #include "InterpFixture.h"
 
 #include "quorvex/rune/Rune.h"
@@ -79,23 +80,32 @@ TEST_F(RuneScripts, FailingCallsAreReportedAndAnswerNull) {
     EXPECT_EQ(shown(s->call("noArgs")->returnValue), "String:ran");
 }
 
-TEST_F(RuneScripts, ACallPastItsTimeBudgetEndsWithAnErrorAndTheScriptGoesOn) {
-    LogCapture errors(Rune::error());
-    auto s = Rune::create(
-        "function spin() {\n  var n = 0;\n  while (true) n++;\n}\n"
-        "function nested() return run(spin);\n"
-        "function ok(x) return x + 1;",
-        config("hooks"));
-    ASSERT_TRUE(s->interp);
-    s->interp->budgetClock = [t = 0.0]() mutable { return t += 1.0; };
-    // The error passes through a host function between the call and the loop.
-    s->set("run", rt::Value(rt::makeFunction("run", 1, [](std::span<const rt::Value> a) { return rt::callValue(a[0]); })));
-    EXPECT_EQ(s->call("spin"), nullptr);
-    EXPECT_EQ(s->call("nested"), nullptr);
-    ASSERT_EQ(errors.lines.size(), 2u);
-    EXPECT_EQ(errors.lines[0], "Script call took too long (more than 5 s) @ hooks:3");
-    EXPECT_EQ(errors.lines[1], "Script call took too long (more than 5 s) @ hooks:3");
-    const auto ok = s->call("ok", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(1)})));
+// A call past the time budget ends with the budget's error and stops the script: the game
+// calls none of its functions again, and the log says so once. Other scripts go on.
+TEST_F(RuneScripts, ACallPastItsTimeBudgetEndsWithAnErrorAndStopsTheScript) {
+    for (const char* hook : {"spin", "nested"}) {
+        LogCapture errors(Rune::error());
+        auto s = Rune::create(
+            "function spin() {\n  var n = 0;\n  while (true) n++;\n}\n"
+            "function nested() return run(spin);\n"
+            "function ok(x) return x + 1;",
+            config(std::string("hooks_") + hook));
+        ASSERT_TRUE(s->interp);
+        // The error passes through a host function between the call and the loop.
+        s->set("run", rt::Value(rt::makeFunction("run", 1, [](std::span<const rt::Value> a) { return rt::callValue(a[0]); })));
+        {
+            const BudgetClock clock(1000);
+            EXPECT_EQ(s->call(hook), nullptr);
+        }
+        const std::string name = std::string("hooks_") + hook;
+        EXPECT_EQ(errors.lines, (std::vector<std::string>{name + " stopped: spin ran out of time (more than 5 s) @ " + name + ":-1",
+                                                          "Script call took too long (more than 5 s) @ " + name + ":3"}));
+        EXPECT_TRUE(s->ended());
+        EXPECT_EQ(s->call("ok", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(1)}))), nullptr);
+        EXPECT_EQ(errors.lines.size(), 2u);
+    }
+    auto other = Rune::create("function ok(x) return x + 1;", config("other"));
+    const auto ok = other->call("ok", rt::Value(rt::make<rt::Array>(std::vector<rt::Value>{rt::Value(1)})));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(shown(ok->returnValue), "Int:2");
 }

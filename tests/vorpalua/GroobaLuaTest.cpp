@@ -14,6 +14,7 @@
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/LuaState.h"
 #include "runtime/ScriptBudget.h"
+#include "../BudgetClock.h"
 #include "../SanitizerInterface.h"
 
 using GroobaLuaTest = LuaGame;
@@ -98,18 +99,6 @@ TEST_F(GroobaLuaTest, FailedCallsReportInDebugModeAndAnswerContinue) {
     EXPECT_EQ(lines[3], "ERROR (tabled): Runtime Error");
 }
 
-// The budget's clock for one test: it moves by `stepMs` each time it is read.
-class BudgetClock {
-public:
-    explicit BudgetClock(double stepMs) {
-        rt::ScriptBudget::clock = [this, stepMs] { return now_ += stepMs; };
-    }
-    ~BudgetClock() { rt::ScriptBudget::clock = nullptr; }
-
-private:
-    double now_ = 0;
-};
-
 // Whatever loop a hook runs, the call ends once the budget's clock has passed 5 s, with the error
 // on the script log whatever the debug mode, and the script stops; the game's other scripts go on.
 TEST_F(GroobaLuaTest, ACallPastItsTimeEndsWithAnErrorAndStopsTheScript) {
@@ -129,9 +118,10 @@ TEST_F(GroobaLuaTest, ACallPastItsTimeEndsWithAnErrorAndStopsTheScript) {
         const auto script = file("mods/scripts/loop.lua", std::string("function onUpdate()\n  ") + row.loop + "\nend");
         EXPECT_EQ(script->call("onUpdate"), rt::Value(LuaUtils::Function_Continue)) << row.name;
         const std::vector<std::string> lines = logged();
-        ASSERT_EQ(lines.size(), 1u) << row.name;
-        EXPECT_EQ(lines[0].rfind("ERROR (onUpdate): mods/scripts/loop.lua:2: ", 0), 0u) << lines[0];
-        EXPECT_NE(lines[0].find("Script call took too long (more than 5 s)"), std::string::npos) << lines[0];
+        ASSERT_EQ(lines.size(), 2u) << row.name;
+        EXPECT_EQ(lines[0], script->scriptName + " stopped: onUpdate ran out of time (more than 5 s)");
+        EXPECT_EQ(lines[1].rfind("ERROR (onUpdate): mods/scripts/loop.lua:2: ", 0), 0u) << lines[1];
+        EXPECT_NE(lines[1].find("Script call took too long (more than 5 s)"), std::string::npos) << lines[1];
         EXPECT_TRUE(script->closed) << row.name;
         EXPECT_EQ(script->lua, nullptr) << row.name;
     }

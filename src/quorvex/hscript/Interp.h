@@ -320,16 +320,12 @@ public:
     int evalDepth() const noexcept { return evalDepth_; }
 
     // --- the time budget of a call into the script
-    // A call from outside (a run of a script, a host's call of a script function) ends with a
-    // script error once it has run longer than `callTimeBudget` seconds (none when 0 or less; the
-    // game's budget for both script languages by default):
-    // a script that never ends cannot stop its host. Loop passes and calls count as steps, and
-    // every kBudgetSteps steps the time is read from `budgetClock` (seconds, any fixed origin).
+    // A call from outside (a run of a script, a host's call of a script function) shares the
+    // time budget of the outermost call into any script (rt::ScriptBudget): once it is spent the
+    // call ends with the budget's script error, raised again at every step until the outermost
+    // call ends, so a script catching it still ends. Loop passes and calls count as steps, and
+    // every kBudgetSteps steps, and after every native call, the budget's clock is read.
     static constexpr int32_t kBudgetSteps = 1 << 10;
-    double callTimeBudget = rt::ScriptBudget::seconds;
-    std::function<double()> budgetClock = steadySeconds;
-    // The budget's clock (rt::ScriptBudget::clock) when one is set, else the machine's steady one.
-    static double steadySeconds();
     // One step of the budget: a loop's pass or a call.
     [[gnu::always_inline]] void countStep() {
         if (--budgetSteps_ < 0) [[unlikely]] checkBudget();
@@ -341,11 +337,16 @@ public:
         if (budgetSteps_ < 0) [[unlikely]] checkBudget();
     }
     int32_t stepsBeforeCheck() const noexcept { return budgetSteps_ > 0 ? budgetSteps_ : 0; }
-    // Held by each call into the script from outside; the outermost one starts the budget.
+    // After a call of native code, which may have taken long.
+    void afterNativeCall() {
+        if (rt::ScriptBudget::overdue()) [[unlikely]] checkBudget();
+    }
+    // Held by each call into the script from outside, of its function `what` (a name that
+    // outlives the call; null for the script's own run).
     class Entry {
     public:
-        explicit Entry(Interp& in) : in_(in) {
-            if (in_.entries_++ == 0) in_.startBudget();
+        Entry(Interp& in, const char* what) : in_(in), call_(in.host, what) {
+            if (in_.entries_++ == 0) in_.budgetSteps_ = kBudgetSteps;
         }
         ~Entry() { --in_.entries_; }
         Entry(const Entry&) = delete;
@@ -353,6 +354,7 @@ public:
 
     private:
         Interp& in_;
+        rt::ScriptBudget::Call call_;
     };
     // The operators whose own table entries a register-machine run found in place just before it
     // called a script function of this interpreter: the run of the function's body starts from
@@ -409,9 +411,8 @@ public:
 
 private:
     [[noreturn]] void nestingTooDeep();
-    void startBudget();
     // Past kBudgetSteps steps: reads the clock, and raises once the call's time is spent (then at
-    // every step until the outermost call ends, so that a script catching the error still ends).
+    // every step until the outermost call ends).
     [[gnu::noinline, gnu::cold]] void checkBudget();
     // storeIdent to a global or a final local.
     void storeNonLocal(LocalVar* l, rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache);
@@ -420,8 +421,6 @@ private:
     int evalDepth_ = 0;
     int32_t budgetSteps_ = kBudgetSteps;
     uint32_t entries_ = 0;
-    bool budgetSpent_ = false;
-    double budgetStart_ = 0;
     std::vector<Locals> spareLocals_;
     std::unordered_set<class InterpFunction*> functions_;
     rt::CycleCollector made_;

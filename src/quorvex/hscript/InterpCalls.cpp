@@ -55,21 +55,29 @@ bool Interp::isBuiltinCall(const rt::Value& o, rt::Name f) {
 }
 
 rt::Value Interp::callMember(const rt::Value& o, rt::Name f, std::span<const rt::Value> args) {
-    // Methods of instances and classes run without first being read as a bound function value.
-    if (o.kind() == rt::ValueKind::Instance || o.kind() == rt::ValueKind::Class) return rt::callMethod(o, f, args);
-    // So are the built-in methods of strings, arrays and maps.
-    if (isBuiltinCall(o, f)) return rt::callBuiltin(o, f, args);
-    return call(o, get(o, f), args);
+    // Methods of instances and classes run without first being read as a bound function value,
+    // and so do the built-in methods of strings, arrays and maps.
+    Value result;
+    if (o.kind() == rt::ValueKind::Instance || o.kind() == rt::ValueKind::Class) result = rt::callMethod(o, f, args);
+    else if (isBuiltinCall(o, f)) result = rt::callBuiltin(o, f, args);
+    else return call(o, get(o, f), args);
+    afterNativeCall();
+    return result;
 }
 
 rt::Value Interp::call(const rt::Value&, const rt::Value& f, std::span<const rt::Value> args) {
-    return rt::callValue(f, args);
+    Value result = rt::callValue(f, args);
+    afterNativeCall();
+    return result;
 }
 
 rt::Value Interp::cnew(const std::string& cl, std::span<const rt::Value> args) {
     const rt::ClassInfo* c = rt::ClassInfo::byName(cl);
     if (!c) c = resolve(rt::Name(cl)).asClass();
-    return c ? c->construct(args) : Value();
+    if (!c) return Value();
+    Value made = c->construct(args);
+    afterNativeCall();
+    return made;
 }
 
 bool Interp::isMap(const rt::Value& o) {

@@ -57,12 +57,13 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
     rt::Value result;
+    const char* what = name_.empty() ? nullptr : name_.c_str();
     rt::ScriptDoor::enter(in.host, [&] {
         const rt::CycleCollector::Scope collecting(in.madeContainers());
-        const Interp::Entry entry(in);
+        const Interp::Entry entry(in, what);
         Interp::Nest nest(in);
         result = args.size() == params_.size() ? run(in, args) : runWithOptional(in, args);
-    });
+    }, what);
     return result;
 }
 

@@ -1,6 +1,5 @@
 #include "quorvex/hscript/Interp.h"
 
-#include <chrono>
 #include <memory>
 
 #include "quorvex/hscript/InterpFunction.h"
@@ -88,7 +87,7 @@ rt::Value Interp::execute(const Expr* e) {
     // A run may start another (an interpreter a script made by name): each counts a level.
     const rt::ScriptNesting::Level level;
     const rt::CycleCollector::Scope collecting(made_);
-    const Entry entry(*this);
+    const Entry entry(*this, nullptr);
     depth = 0;
     signal = 0;
     locals.clear();
@@ -162,24 +161,11 @@ void Interp::nestingTooDeep() {
     error(ErrorDef::make(ErrorDef::ECustom, rt::Value("Script nesting too deep (stack overflow)")));
 }
 
-double Interp::steadySeconds() {
-    if (rt::ScriptBudget::clock) return rt::ScriptBudget::clock() / 1000;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void Interp::startBudget() {
-    budgetSteps_ = kBudgetSteps;
-    budgetSpent_ = false;
-    budgetStart_ = callTimeBudget > 0 && budgetClock ? budgetClock() : 0;
-}
-
 void Interp::checkBudget() {
     budgetSteps_ = kBudgetSteps;
-    if (entries_ == 0 || callTimeBudget <= 0 || !budgetClock) return;
-    if (!budgetSpent_ && budgetClock() - budgetStart_ <= callTimeBudget) return;
-    budgetSpent_ = true;
+    if (!rt::ScriptBudget::overdue()) return;
     budgetSteps_ = 0;
-    error(ErrorDef::make(ErrorDef::ECustom, rt::Value(rt::ScriptBudget::message(callTimeBudget))));
+    error(ErrorDef::make(ErrorDef::ECustom, rt::Value(rt::ScriptBudget::message(rt::ScriptBudget::seconds))));
 }
 
 Locals Interp::takeSpareLocals() {

@@ -110,6 +110,7 @@ rt::Ref<RuneCall> Rune::call(const std::string& funName, const rt::Value& args) 
         traceAt("[Rune:call()]: " + interpErrStr + ", so functions cannot be called.", 347, "call");
         return nullptr;
     }
+    if (ended()) return nullptr;
     const rt::Value fn = interp->variables->get(funName);
     const bool callable = fn.asFunction() != nullptr;
     rt::Ref<RuneCall> made;
@@ -117,7 +118,7 @@ rt::Ref<RuneCall> Rune::call(const std::string& funName, const rt::Value& args) 
         if (!callable) throw rt::Error(rt::Value("Tried to call a non-function, for \"" + funName + "\""));
         const rt::Array* list = args.asArray();
         const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
-        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this};
+        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this, funName.c_str()};
         made = rt::make<RuneCall>(funName, fn, rt::callValue(fn, argv));
     });
     if (failure) reportCallFailure(failure->value(), callable && interp ? interp->posInfos() : getDefaultPos(hostName()));
@@ -125,6 +126,10 @@ rt::Ref<RuneCall> Rune::call(const std::string& funName, const rt::Value& args) 
 }
 
 void Rune::reportLaterFailure(const rt::Error& failure) { reportCallFailure(failure.value(), getDefaultPos(hostName())); }
+
+void Rune::halted(const std::string& why) {
+    reportCallFailure(rt::Value(hostName() + " stopped: " + why), getDefaultPos(hostName()));
+}
 
 // "Rune" once a script took the configuration away.
 std::string Rune::hostName() const { return config ? config->name : std::string("Rune"); }

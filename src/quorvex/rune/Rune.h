@@ -39,6 +39,9 @@ public:
     // at the script's name.
     void reportLaterFailure(const rt::Error& failure) override;
     std::string hostName() const override;
+    // A script stopped (out of time, holding the frames) says so as a failed call does; its
+    // functions are called no more.
+    void halted(const std::string& why) override;
     void destroy() override;
     std::string get_name() const { return config->name; }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/app/Lib.h"
 #include "runtime/Numbers.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptNesting.h"
@@ -41,10 +40,9 @@ struct Limits {
     lua_Alloc alloc = nullptr;
     void* allocData = nullptr;
     size_t used = 0;
-    // Calls into the state running now, the time the outermost one began, and whether its time
-    // is over.
+    // Calls into the state running now, and whether the budget was found spent in the outermost
+    // one (its hook then fires at every instruction).
     int32_t depth = 0;
-    double startMs = 0;
     bool outOfTime = false;
     rt::ScriptHost::Life host;
 };
@@ -76,22 +74,11 @@ Limits* limitsOf(lua_State* l) {
     return lua_getallocf(l, &data) == &limitedAlloc ? static_cast<Limits*>(data) : nullptr;
 }
 
-double nowMs() { return rt::ScriptBudget::clock ? rt::ScriptBudget::clock() : platform::Lib::getTimer(); }
-
 void budgetHook(lua_State* l, lua_Debug*) {
     Limits* limits = limitsOf(l);
-    if (!limits || limits->depth == 0) return;
-    if (!limits->outOfTime) {
-        if (nowMs() - limits->startMs <= rt::ScriptBudget::seconds * 1000) return;
-        limits->outOfTime = true;
-        lua_sethook(l, budgetHook, LUA_MASKCOUNT, 1);
-    }
-    // Where the script was: "<script>:<line>: ".
-    luaL_where(l, 0);
-    const std::string message = rt::ScriptBudget::message(rt::ScriptBudget::seconds);
-    lua_pushlstring(l, message.data(), message.size());
-    lua_concat(l, 2);
-    lua_error(l);
+    if (!limits || limits->depth == 0 || !rt::ScriptBudget::overdue()) return;
+    if (!std::exchange(limits->outOfTime, true)) lua_sethook(l, budgetHook, LUA_MASKCOUNT, 1);
+    LuaState::raiseOutOfTime(l, 0);
 }
 
 // Raises "Script nesting too deep" at the calling line.
@@ -102,34 +89,60 @@ int raiseTooDeep(lua_State* l) {
     return lua_error(l);
 }
 
-// A library function that calls back into Lua, counted as a level of nesting. A C function of
-// no upvalues runs in place, on the wrapper's own arguments, so that its argument errors still
-// name it; any other (a function of the interpreter's own, one of Lua) is called as a function.
-int nestedInPlace(lua_State* l) {
-    if (!rt::ScriptNesting::roomForLevel()) return raiseTooDeep(l);
-    const rt::ScriptNesting::UncheckedLevel level;
-    return lua_tocfunction(l, lua_upvalueindex(1))(l);
+// Calls the function a wrapper holds as its upvalue on the wrapper's own arguments. A C function
+// of no upvalues runs in place, so that its argument errors still name it; any other (a
+// function of the interpreter's own, one of Lua) is called as a function.
+template <bool kInPlace>
+int callWrapped(lua_State* l) {
+    if constexpr (kInPlace) {
+        return lua_tocfunction(l, lua_upvalueindex(1))(l);
+    } else {
+        const int args = lua_gettop(l);
+        lua_pushvalue(l, lua_upvalueindex(1));
+        lua_insert(l, 1);
+        lua_call(l, args, LUA_MULTRET);
+        return lua_gettop(l);
+    }
 }
 
-int nestedCall(lua_State* l) {
+// A library function that calls back into Lua, counted as a level of nesting.
+template <bool kInPlace>
+int nested(lua_State* l) {
     if (!rt::ScriptNesting::roomForLevel()) return raiseTooDeep(l);
     const rt::ScriptNesting::UncheckedLevel level;
-    const int args = lua_gettop(l);
-    lua_pushvalue(l, lua_upvalueindex(1));
-    lua_insert(l, 1);
-    lua_call(l, args, LUA_MULTRET);
-    return lua_gettop(l);
+    return callWrapped<kInPlace>(l);
 }
 
-// Replaces the function on top of the stack by the same function counted as a level.
-void countAsLevel(lua_State* l) {
+// A library function whose time grows with its input, followed by a look at the time budget, so
+// that a loop of few instructions around slow calls cannot outlast the budget by much.
+template <bool kInPlace>
+int timed(lua_State* l) {
+    const int results = callWrapped<kInPlace>(l);
+    if (rt::ScriptBudget::overdue()) return LuaState::raiseOutOfTime(l, 1);
+    return results;
+}
+
+// Replaces the function on top of the stack by `Wrapper` around it.
+template <template <bool> class Wrapper>
+void wrapTop(lua_State* l) {
     bool inPlace = lua_tocfunction(l, -1) != nullptr;
     if (inPlace && lua_getupvalue(l, -1, 1)) {
         lua_pop(l, 1);
         inPlace = false;
     }
-    lua_pushcclosure(l, inPlace ? nestedInPlace : nestedCall, 1);
+    lua_pushcclosure(l, inPlace ? Wrapper<true>::run : Wrapper<false>::run, 1);
 }
+
+template <bool kInPlace>
+struct Nested {
+    static int run(lua_State* l) { return nested<kInPlace>(l); }
+};
+template <bool kInPlace>
+struct Timed {
+    static int run(lua_State* l) { return timed<kInPlace>(l); }
+};
+
+void countAsLevel(lua_State* l) { wrapTop<Nested>(l); }
 
 // coroutine.wrap's result resumes its coroutine at each call: the function it gives is counted.
 int countedWrap(lua_State* l) {
@@ -141,23 +154,37 @@ int countedWrap(lua_State* l) {
     return 1;
 }
 
-// The library functions that call Lua functions from native code, each counted as a level.
-void countLibraryReentries(lua_State* l) {
-    constexpr std::pair<const char*, const char*> kReentries[] = {
-        {"string", "gsub"}, {"string", "format"}, {"table", "sort"},
-        {"coroutine", "resume"}, {"_G", "print"}, {"_G", "load"}, {"_G", "loadstring"}};
-    for (const auto& [library, name] : kReentries) {
+// Replaces library functions in place: `library.name` by `wrap` around it.
+template <size_t N>
+void wrapLibrary(lua_State* l, const std::pair<const char*, const char*> (&functions)[N], void (*wrap)(lua_State*)) {
+    for (const auto& [library, name] : functions) {
         lua_getglobal(l, library);
         lua_getfield(l, -1, name);
-        countAsLevel(l);
+        wrap(l);
         lua_setfield(l, -2, name);
         lua_pop(l, 1);
     }
+}
+
+// The library functions that call Lua functions from native code, each counted as a level; and
+// those whose time grows with the size of their input, each followed by a look at the budget.
+void wrapLibraryFunctions(lua_State* l) {
+    constexpr std::pair<const char*, const char*> kReentries[] = {
+        {"string", "gsub"}, {"string", "format"}, {"table", "sort"},
+        {"coroutine", "resume"}, {"_G", "print"}, {"_G", "load"}, {"_G", "loadstring"}};
+    wrapLibrary(l, kReentries, countAsLevel);
     lua_getglobal(l, "coroutine");
     lua_getfield(l, -1, "wrap");
     lua_pushcclosure(l, countedWrap, 1);
     lua_setfield(l, -2, "wrap");
     lua_pop(l, 1);
+    constexpr std::pair<const char*, const char*> kSized[] = {
+        {"string", "rep"}, {"string", "sub"}, {"string", "upper"}, {"string", "lower"}, {"string", "reverse"},
+        {"string", "format"}, {"string", "byte"}, {"string", "char"}, {"string", "find"}, {"string", "match"},
+        {"string", "gmatch"}, {"string", "gsub"}, {"table", "concat"}, {"table", "insert"}, {"table", "remove"},
+        {"table", "maxn"}, {"table", "sort"}, {"_G", "unpack"}, {"_G", "tostring"}, {"_G", "load"},
+        {"_G", "loadstring"}};
+    wrapLibrary(l, kSized, wrapTop<Timed>);
 }
 
 }  // namespace
@@ -181,7 +208,7 @@ lua_State* LuaState::open() {
     openLibrary(l, luaopen_os, LUA_OSLIBNAME);
     luaL_loadbuffer(l, kRestrictions, sizeof kRestrictions - 1, "=restrictions");
     lua_call(l, 0, 0);
-    countLibraryReentries(l);
+    wrapLibraryFunctions(l);
 
     static uint64_t nextId = 0;
     const uint64_t id = ++nextId;
@@ -202,7 +229,16 @@ void LuaState::close(lua_State* l) {
     openStates().erase(id);
 }
 
-int LuaState::call(lua_State* l, int args, int results) {
+int LuaState::raiseOutOfTime(lua_State* l, int level) {
+    // Where the script was: "<script>:<line>: ".
+    luaL_where(l, level);
+    const std::string message = rt::ScriptBudget::message(rt::ScriptBudget::seconds);
+    lua_pushlstring(l, message.data(), message.size());
+    lua_concat(l, 2);
+    return lua_error(l);
+}
+
+int LuaState::call(lua_State* l, int args, int results, const char* what) {
     if (!rt::ScriptNesting::roomForLevel()) {
         lua_pop(l, args + 1);
         lua_pushstring(l, rt::ScriptNesting::kMessage);
@@ -211,16 +247,12 @@ int LuaState::call(lua_State* l, int args, int results) {
     const rt::ScriptNesting::UncheckedLevel level;
     Limits* limits = limitsOf(l);
     if (!limits) return lua_pcall(l, args, results, 0);
-    if (limits->depth++ == 0) {
-        limits->startMs = nowMs();
-        limits->outOfTime = false;
-    }
+    const rt::ScriptBudget::Call budget(limits->host, what);
+    ++limits->depth;
     int status = lua_pcall(l, args, results, 0);
+    if (status != 0 && rt::ScriptBudget::spent()) status = kErrTime;
     if (--limits->depth > 0) return status;
-    if (limits->outOfTime) {
-        lua_sethook(l, budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
-        if (status != 0) status = kErrTime;
-    }
+    if (std::exchange(limits->outOfTime, false)) lua_sethook(l, budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
     if (status == LUA_ERRMEM) {
         // What the failed call left is garbage now; the memory is the game's own again.
         lua_pop(l, 1);

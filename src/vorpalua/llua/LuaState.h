@@ -16,7 +16,8 @@ namespace llua {
 // reaches it once it is closed.
 //
 // Every call from the game into a state goes through `call`, which bounds it: a call that runs
-// longer than `rt::ScriptBudget` ends with that script error, and a state that would grow past
+// past the time budget of the outermost call into any script (`rt::ScriptBudget`) ends with that
+// script error, and a state that would grow past
 // `memoryLimit` bytes while a call runs is refused the memory, which ends the call with
 // "Script ran out of memory (more than N MB)". States run in LuaJIT's interpreter, its compiler
 // kept off: compiled traces never look at debug hooks (a compiled `while true do end` ignores a
@@ -39,7 +40,10 @@ public:
     // lua_pcall within the limits. A call made while another call into the same state runs
     // shares the outer call's time; once the time is over every instruction raises the error
     // again, so a script's own pcall cannot keep it running.
-    static int call(lua_State* l, int args, int results);
+    // `what` names the function called (a name that outlives the call; null when it has none).
+    static int call(lua_State* l, int args, int results, const char* what = nullptr);
+    // Raises the time budget's error at the script's place `level` (luaL_where's levels).
+    static int raiseOutOfTime(lua_State* l, int level);
     static void close(lua_State* l);
     // The id of the state a thread belongs to, and whether that state is still open.
     static uint64_t idOf(lua_State* l);

@@ -9,6 +9,8 @@
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptBudget.h"
+#include "vorpalua/llua/LuaState.h"
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/State.h"
 
@@ -19,11 +21,13 @@ namespace {
 Lua_helper::Dispatcher installed = &Lua_helper::callback_handler;
 
 // The native entry of every registered global. No host object lives in this frame, so raising
-// the Lua error (a long jump) skips no destructor.
+// the Lua error (a long jump) skips no destructor. A game function may take long: the time
+// budget is looked at as it returns.
 int callbackEntry(lua_State* l) {
     size_t length = 0;
     const char* name = lua_tolstring(l, lua_upvalueindex(1), &length);
     const int results = installed(l, std::string_view(name, length));
+    if (rt::ScriptBudget::overdue()) return LuaState::raiseOutOfTime(l, 1);
     if (results != Lua_helper::kRaise) return results;
     luaL_where(l, 1);
     lua_insert(l, -2);

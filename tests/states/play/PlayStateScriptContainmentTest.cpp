@@ -90,9 +90,9 @@ TEST_P(PlayStateScriptContainment, TheSongPlaysToItsEndAndTheLogSaysWhatFailed) 
     const Contained& c = GetParam();
     write(std::string("mods/scripts/") + c.file, c.text);
     chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]"}, 4000);
-    // The scripts' time budget on a clock of its own, a second a look: a call that never ends runs
-    // out of it within a few looks.
-    rt::ScriptBudget::clock = [t = 0.0]() mutable { return t += 1000; };
+    // The scripts' time budget on a clock of its own, a millisecond a look: a call that never ends
+    // runs out of it within 5,000 looks, and a recursion meets the nesting bound first.
+    rt::ScriptBudget::clock = [t = 0.0]() mutable { return t += 1; };
     const auto state = play();
     PlayState::instance->cpuControlled = true;
     std::set<std::string> lines;
