@@ -61,6 +61,13 @@ void report(benchmark::State& state, double bridge, double raw, double operation
     state.SetItemsProcessed(static_cast<int64_t>(operations));
 }
 
+// The game runs every state in LuaJIT's interpreter, its compiler off (the time budget's count hook
+// fires in every loop only there). Each benchmark runs as the game does (argument 0) and, for the
+// comparison, with the compiler switched on in both the bridge's states and the reference's (1).
+void useCompiler(const benchmark::State& state, lua_State* l) {
+    if (state.range(0)) luaJIT_setmode(l, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
+}
+
 // onUpdate to 10 scripts: through the script objects, and as pcalls on 10 plain states.
 void HookDispatch(benchmark::State& state) {
     std::vector<rt::Ref<GroobaLua>> scripts;
@@ -68,6 +75,8 @@ void HookDispatch(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         scripts.push_back(rt::make<GroobaLua>(kHook, true));
         raw.push_back(llua::LuaState::open());
+        useCompiler(state, scripts.back()->lua);
+        useCompiler(state, raw.back());
         luaL_dostring(raw.back(), kHook);
     }
     const auto args = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(1.0 / 60)});
@@ -91,7 +100,7 @@ void HookDispatch(benchmark::State& state) {
     for (const auto& script : scripts) script->stop();
     for (lua_State* l : raw) llua::LuaState::close(l);
 }
-BENCHMARK(HookDispatch);
+BENCHMARK(HookDispatch)->ArgName("compiler")->Arg(0)->Arg(1);
 
 // The same lookups as the bridge's getProperty and setProperty, written directly on the C API.
 rt::Value rawHolder(const std::string& path, std::string& last) {
@@ -122,6 +131,8 @@ void PropertyPaths(benchmark::State& state) {
     Game game;
     const auto script = rt::make<GroobaLua>(kLoop, true);
     lua_State* raw = llua::LuaState::open();
+    useCompiler(state, script->lua);
+    useCompiler(state, raw);
     lua_register(raw, "getProperty", rawGetProperty);
     lua_register(raw, "setProperty", rawSetProperty);
     luaL_dostring(raw, kLoop);
@@ -143,6 +154,6 @@ void PropertyPaths(benchmark::State& state) {
     script->stop();
     llua::LuaState::close(raw);
 }
-BENCHMARK(PropertyPaths);
+BENCHMARK(PropertyPaths)->ArgName("compiler")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
@@ -20,11 +22,13 @@ struct RunningBudget {
     bool spent = false;
 };
 constinit thread_local RunningBudget thisThread;
-struct Culprit {
+struct Running {
     ScriptHost::Life host;
     std::string what;
 };
-thread_local Culprit culprit;
+// The scripts that were running when the time ran out, the innermost first: the first of them
+// still alive when the outermost call returns is stopped.
+thread_local std::vector<Running> culprits;
 
 // The coarse clock is read in a few nanoseconds, often enough for a budget of seconds.
 double machineMs() {
@@ -53,13 +57,16 @@ ScriptBudget::Call::~Call() {
     thisThread.innermost = outer_;
     if (outer_) return;
     const bool overrun = std::exchange(thisThread.spent, false);
-    const ScriptHost::Life host = std::exchange(culprit.host, nullptr);
+    const std::vector<Running> running = std::move(culprits);
+    culprits.clear();
     // What fails here (memory for a line) leaves the script running; the call has ended either way.
     try {
         ScriptLoad::add(host_, what_, nowMs() - startMs_);
-        if (overrun && host && *host)
-            (*host)->halt((culprit.what.empty() ? std::string("a call") : culprit.what) + " ran out of time (more than " +
-                          formatFloat(seconds) + " s)");
+        if (!overrun) return;
+        const auto alive = std::find_if(running.begin(), running.end(), [](const Running& r) { return *r.host; });
+        if (alive != running.end())
+            (*alive->host)->halt((alive->what.empty() ? std::string("a call") : alive->what) +
+                                 " ran out of time (more than " + formatFloat(seconds) + " s)");
     } catch (...) {
     }
 }
@@ -74,12 +81,13 @@ bool ScriptBudget::overdue() {
     if (budget.spent) return true;
     if (seconds <= 0 || nowMs() - budget.startMs <= seconds * 1000) return false;
     budget.spent = true;
-    for (const Call* call = budget.innermost; call; call = call->outer_) {
-        if (!call->host_ || !*call->host_) continue;
-        culprit.host = call->host_;
-        culprit.what = call->what_ ? call->what_ : "";
-        break;
-    }
+    for (const Call* call = budget.innermost; call; call = call->outer_)
+        if (call->host_ && *call->host_) culprits.push_back({call->host_, call->what_ ? call->what_ : ""});
+    // A run with no name of its own (an interpreter the script made) is named by the function of
+    // the same script it runs in.
+    for (auto inner = culprits.begin(); inner != culprits.end(); ++inner)
+        for (auto outer = inner + 1; inner->what.empty() && outer != culprits.end(); ++outer)
+            if (outer->host == inner->host) inner->what = outer->what;
     return true;
 }
 

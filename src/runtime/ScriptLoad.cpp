@@ -1,6 +1,7 @@
 #include "runtime/ScriptLoad.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "runtime/Numbers.h"
@@ -30,6 +31,9 @@ struct Span {
         framesMs = 0;
     }
 };
+
+// Seconds to a tenth.
+std::string seconds(double ms) { return formatFloat(std::round(ms / 100) / 10); }
 
 Span& span() {
     static Span s;
@@ -67,8 +71,8 @@ void ScriptLoad::frameBegins() {
     // Frames held by something else (a window dragged, a dialog open) stop no script.
     if (slowest != s.costs.end() && s.scriptsMs * 2 >= s.framesMs) {
         const Cost cost = *slowest;
-        (*cost.host)->halt("the game ran under one frame a second for " + formatFloat(s.framesMs / 1000) + " s, " +
-                           cost.slowest + " taking " + formatFloat(cost.slowestMs / 1000) + " s a call");
+        (*cost.host)->halt("the game ran under one frame a second for " + seconds(s.framesMs) + " s, " + cost.slowest +
+                           " taking " + seconds(cost.slowestMs) + " s a call");
     }
     s.clear();
 }
