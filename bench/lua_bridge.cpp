@@ -61,11 +61,14 @@ void report(benchmark::State& state, double bridge, double raw, double operation
     state.SetItemsProcessed(static_cast<int64_t>(operations));
 }
 
-// The game runs every state in LuaJIT's interpreter, its compiler off (the time budget's count hook
-// fires in every loop only there). Each benchmark runs as the game does (argument 0) and, for the
-// comparison, with the compiler switched on in both the bridge's states and the reference's (1).
+// The game runs every state in LuaJIT's interpreter, its compiler off, with the time budget's
+// count hook (which only the interpreter runs; LuaJIT compiles nothing while it is set). Each
+// benchmark runs as the game does (argument 0) and, for the comparison, with the compiler on and
+// the hook off, in both the bridge's states and the reference's (1).
 void useCompiler(const benchmark::State& state, lua_State* l) {
-    if (state.range(0)) luaJIT_setmode(l, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
+    if (!state.range(0)) return;
+    lua_sethook(l, nullptr, 0, 0);
+    luaJIT_setmode(l, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
 }
 
 // onUpdate to 10 scripts: through the script objects, and as pcalls on 10 plain states.
@@ -155,5 +158,26 @@ void PropertyPaths(benchmark::State& state) {
     llua::LuaState::close(raw);
 }
 BENCHMARK(PropertyPaths)->ArgName("compiler")->Arg(0)->Arg(1);
+
+const char* const kArithmetic =
+    "function run(n) local s = 0 for i = 1, n do s = s + (i % 7) * 0.5 end return s end";
+
+// A script's own arithmetic, in a loop of 100,000 passes, where the compiler matters most:
+// `pass_ns` per pass.
+void ScriptArithmetic(benchmark::State& state) {
+    const auto script = rt::make<GroobaLua>(kArithmetic, true);
+    useCompiler(state, script->lua);
+    const auto args = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(100000)});
+    double seconds = 0, passes = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(script->call("run", args));
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        passes += 100000;
+    }
+    state.counters["pass_ns"] = seconds * 1e9 / passes;
+    script->stop();
+}
+BENCHMARK(ScriptArithmetic)->ArgName("compiler")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -56,18 +56,18 @@ ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcep
 ScriptBudget::Call::~Call() {
     thisThread.innermost = outer_;
     if (outer_) return;
-    const bool overrun = std::exchange(thisThread.spent, false);
-    const std::vector<Running> running = std::move(culprits);
-    culprits.clear();
     // What fails here (memory for a line) leaves the script running; the call has ended either way.
     try {
         ScriptLoad::add(host_, what_, nowMs() - startMs_);
-        if (!overrun) return;
+        if (!thisThread.spent) return;
+        thisThread.spent = false;
+        const std::vector<Running> running = std::exchange(culprits, {});
         const auto alive = std::find_if(running.begin(), running.end(), [](const Running& r) { return *r.host; });
         if (alive != running.end())
             (*alive->host)->halt((alive->what.empty() ? std::string("a call") : alive->what) +
                                  " ran out of time (more than " + formatFloat(seconds) + " s)");
     } catch (...) {
+        thisThread.spent = false;
     }
 }
 

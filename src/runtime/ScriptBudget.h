@@ -30,8 +30,8 @@ public:
     static double nowMs();
 
     // One call into a script for as long as this lives, on this thread: of the script `host`
-    // (none for code with no script behind it), into its function `what` (a name that outlives
-    // the call; null when it has none).
+    // (none for code with no script behind it; the life outlives the call), into its function
+    // `what` (a name that outlives the call; null when it has none).
     class Call {
     public:
         Call(const ScriptHost::Life& host, const char* what) noexcept;
@@ -41,7 +41,7 @@ public:
 
     private:
         friend class ScriptBudget;
-        ScriptHost::Life host_;
+        const ScriptHost::Life& host_;
         const char* what_;
         Call* outer_;
         double startMs_ = 0;

@@ -43,7 +43,8 @@ Span& span() {
 }  // namespace
 
 void ScriptLoad::add(const ScriptHost::Life& host, const char* what, double ms) {
-    if (!host || !*host) return;
+    // Most calls end within a tick of the clock.
+    if (ms <= 0 || !host || !*host) return;
     Span& s = span();
     s.scriptsMs += ms;
     auto cost = std::find_if(s.costs.begin(), s.costs.end(), [&](const Cost& c) { return c.host == host; });
