@@ -39,6 +39,25 @@ TEST_P(EndlessScript, EndsWithTheBudgetsErrorAndTheNextRunWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, EndlessScript, testing::ValuesIn(kEndless));
 
+// A loop of few steps around a native call (a built-in method, a host function, a registered
+// class made or called) looks at the budget after each call, not only every thousand steps: with
+// a millisecond a look, the run ends within a few thousand passes.
+TEST(CallBudget, EveryNativeCallLooksAtTheBudget) {
+    const char* const calls[] = {"'ab'.charAt(0)", "[1, 2].join(',')", "native(1)", "new quorvex.hscript.Parser()",
+                                 "parser.parseString('1')"};
+    const BudgetClock clock(1);
+    for (const char* call : calls) {
+        auto in = rt::make<Interp>();
+        in->variables->set("n", rt::Value(0));
+        in->variables->set("native", rt::Value(rt::makeFunction("native", 1, [](std::span<const rt::Value> a) { return a[0]; })));
+        in->variables->set("parser", rt::Value(rt::make<Parser>()));
+        EXPECT_EQ(failure(std::string("while (true) { n++; ") + call + "; }", false, in.get()),
+                  "Script call took too long (more than 5 s)")
+            << call;
+        EXPECT_LE(in->variables->get("n").toFloat(), 10000) << call;
+    }
+}
+
 TEST(CallBudget, IsSettableAndOffWhenNotPositive) {
     auto in = rt::make<Interp>();
     const BudgetClock clock(1000);

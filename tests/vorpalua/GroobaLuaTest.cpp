@@ -130,6 +130,32 @@ TEST_F(GroobaLuaTest, ACallPastItsTimeEndsWithAnErrorAndStopsTheScript) {
     EXPECT_EQ(other->call("sum"), rt::Value(5000050000.0));
 }
 
+// A loop of few instructions around a library call whose time grows with its input looks at the
+// budget at every such call, not only every few thousand instructions: with a millisecond a look,
+// the call ends within a few thousand passes, where the count hook alone would allow millions.
+TEST_F(GroobaLuaTest, EverySizedLibraryCallLooksAtTheBudget) {
+    const char* const calls[] = {
+        "string.rep('a', 2)", "('ab'):sub(1, 1)", "string.upper('a')", "string.lower('A')", "string.reverse('ab')",
+        "string.format('%d', 1)", "string.byte('a')", "string.char(65)", "string.find('ab', 'b')",
+        "string.match('ab', 'b')", "string.gsub('ab', 'b', 'c')", "string.gmatch('ab', '.')", "table.concat(t)",
+        "table.insert(t, 4) table.remove(t)", "table.maxn(t)", "table.sort(t)", "unpack(t)", "tostring(1)",
+        "loadstring('return 1')", "load('return 1')"};
+    const BudgetClock clock(1);
+    for (const char* call : calls) {
+        int32_t thousands = 0;
+        const auto script = source(std::string("local t = {3, 1, 2}\nfunction spin() local n = 0 while true do\n"
+                                               "  n = n + 1 if n % 1000 == 0 then thousand() end ") +
+                                   call + " end end");
+        script->addLocalCallback("thousand", rt::Value(rt::makeFunction("thousand", 0, [&](std::span<const rt::Value>) {
+                                     ++thousands;
+                                     return rt::Value();
+                                 })));
+        script->call("spin");
+        EXPECT_TRUE(script->closed) << call;
+        EXPECT_LE(thousands, 10) << call;
+    }
+}
+
 // A script that allocates without end is refused memory past the limit: the call ends with the
 // error, what it left is collected, and the script's later calls run.
 TEST_F(GroobaLuaTest, ACallThatOutgrowsTheMemoryLimitEndsWithAnError) {
