@@ -120,12 +120,13 @@ void AchievementPopup::drawIcon(const std::string& achieve, const rt::Value& rec
 
     const rt::Ref<platform::BitmapData> bitmap = graphic ? graphic->bitmap : nullptr;
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return;
+    icon_ = bitmap->clone();
     platform::Matrix matrix;
-    matrix.a = kIconSize / bitmap->width();
-    matrix.d = kIconSize / bitmap->height();
+    matrix.a = kIconSize / icon_->width();
+    matrix.d = kIconSize / icon_->height();
     matrix.tx = kIconAt;
     matrix.ty = kIconAt;
-    graphics()->beginBitmapFill(bitmap, &matrix, false, smoothing);
+    graphics()->beginBitmapFill(icon_, &matrix, false, smoothing);
     graphics()->drawRect(kIconAt, kIconAt, kIconBox, kIconBox);
 }
 
@@ -186,6 +187,8 @@ void AchievementPopup::destroy() {
     if (frameListener_) removeEventListener(platform::Event::ENTER_FRAME, frameListener_);
     if (link_) link_->popup = nullptr;
     deleteClonedBitmaps();
+    if (icon_) icon_->dispose();
+    icon_ = nullptr;
 
     // The end callback, once; anything else a script stored there is let go uncalled, since a
     // destroy raises nothing.

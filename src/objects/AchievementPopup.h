@@ -62,6 +62,9 @@ private:
     rt::Ref<Link> link_;
     rt::Ref<platform::EventListener> frameListener_;
     rt::Ref<platform::EventListener> resizeListener_;
+    // The icon's pixels, copied: the image cache frees the icon's own bitmap when the next
+    // screen opens, while the pop-up goes on showing it.
+    rt::Ref<platform::BitmapData> icon_;
 
     void drawIcon(const std::string& achieve, const rt::Value& record);
 };

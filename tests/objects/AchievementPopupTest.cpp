@@ -2,6 +2,7 @@
 
 #include "../orb/GameTeardown.h"
 #include "../orb/ManualWindow.h"
+#include "../platform/GlFixture.h"
 #include "ObjectsFixture.h"
 #include "backend/Achievements.h"
 #include "objects/AchievementPopup.h"
@@ -25,9 +26,9 @@ protected:
         ObjectsFixture::TearDown();
     }
 
-    void start(int32_t windowWidth = 64, int32_t windowHeight = 48) {
+    void start(int32_t windowWidth = 64, int32_t windowHeight = 48, int32_t gameWidth = 64, int32_t gameHeight = 48) {
         app = manualWindow(windowWidth, windowHeight, &clock);
-        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
+        game = rt::make<OrbGame>(gameWidth, gameHeight, rt::Value(), 60, 60, true);
         app->root().addChild(game);
         Achievements::_popups = rt::make<rt::Array>();
         Achievements::achievements = rt::make<rt::StringMap>();
@@ -157,6 +158,45 @@ TEST_F(AchievementPopupTest, ThePixelIconWinsAndIsDrawnUnsmoothed) {
     EXPECT_EQ(unknown->bitmaps->length(), 2);
     shown->destroy();
     unknown->destroy();
+}
+
+// Drawn in the window, the icon box shows the icon's picture while the pop-up shows: when the
+// icon was loaded for it, when an earlier screen left it on the graphics card, and when the next
+// screen frees the images it does not use, as every menu does as it opens.
+TEST_F(AchievementPopupTest, TheIconBoxShowsTheIconInTheWindow) {
+    enum class Before { Nothing, CachedOnTheGraphicsCard };
+    enum class After { Nothing, ImagesFreed };
+    struct Case {
+        const char* name;
+        Before before;
+        After after;
+    };
+    const Case cases[] = {
+        {"loaded for the pop-up", Before::Nothing, After::Nothing},
+        {"cached on the graphics card before", Before::CachedOnTheGraphicsCard, After::Nothing},
+        {"freed by the next screen", Before::Nothing, After::ImagesFreed},
+        {"on the graphics card, then freed", Before::CachedOnTheGraphicsCard, After::ImagesFreed},
+    };
+    start(640, 360, 640, 360);
+    png("mods/images/achievements/first.png", 0xFFFF0000, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCaches();
+        ClientPrefs::data->cacheOnGPU = c.before == Before::CachedOnTheGraphicsCard;
+        if (c.before == Before::CachedOnTheGraphicsCard) ASSERT_TRUE(Paths::image("achievements/first")->bitmap->onGpuOnly());
+        Achievements::startPopup("first");
+        if (c.after == After::ImagesFreed) {
+            Paths::clearStoredMemory();
+            Paths::clearUnusedMemory();
+        }
+        for (int i = 0; i < 12; ++i) frame();
+        ASSERT_NEAR(popup(0)->y, 20, 0.5);
+        app->runFrame();
+        // The icon box spans (15, 15) to (125, 125) of the panel, which rests at (20, 20).
+        const uint32_t centre = app->readFrame()->getPixel32(20 + 65, 20 + 65);
+        EXPECT_TRUE(colorNear(centre, 0xFFFF0000, 8)) << std::hex << centre;
+        popup(0)->destroy();
+    }
 }
 
 }  // namespace
