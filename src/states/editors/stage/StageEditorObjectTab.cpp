@@ -55,7 +55,11 @@ void StageEditorState::addObjectTab() {
                 return self.showOutput("Name \"" + name + "\" is already in use!", true);
         }
         selected.name = name;
-        if (rt::deref(self.spriteListRadioGroup).checkedRadio) rt::deref(self.spriteListRadioGroup).checkedRadio->set_label(name);
+        // The row keeps the name through a scroll of the list, which labels its items again.
+        VorpaUIRadioGroup& list = rt::deref(self.spriteListRadioGroup);
+        if (const int32_t row = self.pickedRow(); row >= 0 && list.labels && row < list.labels->length())
+            list.labels->set(row, name);
+        if (list.checkedRadio) list.checkedRadio->set_label(name);
         self.outputTime = 0;
         rt::deref(self.outputTxt).set_alpha(0);
     });

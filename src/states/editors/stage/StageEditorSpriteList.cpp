@@ -186,7 +186,7 @@ void StageEditorState::updateSpriteListRadio() {
     if (remembered)
         for (size_t row = 0; row < labels.size(); ++row)
             if (labels[row] == *remembered) {
-                rt::deref(spriteListRadioGroup).set_checked(static_cast<int32_t>(row));
+                pickRow(static_cast<int32_t>(row));
                 break;
             }
     rt::deref(spriteList_box).resize(250, std::min<int32_t>(19, static_cast<int32_t>(labels.size())) * 25 + 35);
@@ -281,13 +281,13 @@ std::string StageEditorState::findUnoccupiedName(const std::string& prefix) {
 void StageEditorState::insertMeta(const rt::Ref<StageEditorMetaSprite>& meta, int32_t insertOffset) {
     if (!meta) rt::throwNullReference();
     const int32_t rows = rowCount();
-    const int32_t index = std::max(0, std::min(rows, rows - rt::deref(spriteListRadioGroup).checked - 1 + insertOffset));
+    const int32_t index = std::max(0, std::min(rows, rows - pickedRow() - 1 + insertOffset));
     auto& items = rt::deref(stageSprites).items;
     items.insert(items.begin() + std::min<int32_t>(index, static_cast<int32_t>(items.size())), rt::Value(meta));
     updateSpriteListRadio();
     rt::deref(createPopup).set_visible(false);
     rt::deref(createPopup).set_active(false);
-    rt::deref(spriteListRadioGroup).set_checked(rowCount() - index - 1);
+    pickRow(rowCount() - index - 1);
     updateSelectedUI();
     unsavedProgress = true;
 }

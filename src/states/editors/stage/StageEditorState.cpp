@@ -183,8 +183,8 @@ void StageEditorState::leave() {
 void StageEditorState::changeSelection(int32_t by) {
     const int32_t rows = rowCount();
     if (rows <= 0) return;
-    rt::deref(spriteListRadioGroup).set_checked(OrbMath::wrap(rt::deref(spriteListRadioGroup).checked + by, 0, rows - 1));
-    GameLog::trace("Selected sprite row: " + std::to_string(rt::deref(spriteListRadioGroup).checked));
+    pickRow(OrbMath::wrap(pickedRow() + by, 0, rows - 1));
+    GameLog::trace("Selected sprite row: " + std::to_string(pickedRow()));
     checkUIOnObject();
     updateSelectedUI();
 }
@@ -239,9 +239,26 @@ int32_t StageEditorState::rowCount() const {
     return spriteListRadioGroup && rt::deref(spriteListRadioGroup).labels ? rt::deref(spriteListRadioGroup).labels->length() : 0;
 }
 
+int32_t StageEditorState::pickedRow() const {
+    if (!spriteListRadioGroup) return -1;
+    const VorpaUIRadioGroup& list = *spriteListRadioGroup;
+    return list.checked < 0 ? -1 : list.checked + list.curScroll;
+}
+
+void StageEditorState::pickRow(int32_t row) {
+    VorpaUIRadioGroup& list = rt::deref(spriteListRadioGroup);
+    if (row < 0) {
+        list.set_checked(-1);
+        return;
+    }
+    if (list.maxItems > 0 && row < list.curScroll) list.set_curScroll(row);
+    else if (list.maxItems > 0 && row >= list.curScroll + list.maxItems) list.set_curScroll(row - list.maxItems + 1);
+    list.set_checked(row - list.curScroll);
+}
+
 int32_t StageEditorState::selectedSlot() const {
-    if (!spriteListRadioGroup || rt::deref(spriteListRadioGroup).checked < 0) return -1;
-    return rowCount() - 1 - rt::deref(spriteListRadioGroup).checked;
+    const int32_t row = pickedRow();
+    return row < 0 ? -1 : rowCount() - 1 - row;
 }
 
 StageEditorMetaSprite* StageEditorState::spriteAt(int32_t slot) const {

@@ -183,6 +183,11 @@ private:
     void removeListeners(const rt::Ref<platform::EventListener>& select, const rt::Ref<platform::EventListener>& cancel,
                          const rt::Ref<platform::EventListener>& error);
 
+    // The row of the sprite list that shows as picked (counted in the whole list, whatever its
+    // scroll), -1 when none does: a pick scrolled out of view selects nothing.
+    int32_t pickedRow() const;
+    // Picks the row, scrolling the list first when the row is out of view; -1 picks none.
+    void pickRow(int32_t row);
     // Index of the selected row's slot in stageSprites, -1 without a selection.
     int32_t selectedSlot() const;
     StageEditorMetaSprite* spriteAt(int32_t slot) const;

@@ -591,6 +591,93 @@ TEST_F(StageEditorPagesTest, TheListReordersCopiesAndDeletes) {
     EXPECT_EQ(editor->spriteListRadioGroup->checked, 0);
 }
 
+// With more objects than the list shows, a picked row stays picked while the wheel scrolls the
+// list, and every action takes the object of that row: the stage has 19 squares (sprite1 at the
+// back) behind the three character layers, 22 rows of which 18 are shown; sprite10 is row 12.
+TEST_F(StageEditorPagesTest, AfterTheListScrollsEveryActionTakesTheRowShownPicked) {
+    std::string objects;
+    for (int32_t i = 1; i <= 19; ++i)
+        objects += std::string(i > 1 ? ", " : "") + R"({"type": "square", "name": "sprite)" + std::to_string(i) +
+                   R"(", "x": )" + std::to_string(10 * i) + R"(, "y": 0})";
+    write("mods/stages/crowded.json", R"({"objects": [)" + objects + "]}");
+    const auto meta = [&](const std::string& name) -> StageEditorMetaSprite* {
+        for (const rt::Value& entry : editor->stageSprites->items)
+            if (auto* found = entry.as<StageEditorMetaSprite>(); found && nameOf(*found) == name) return found;
+        return nullptr;
+    };
+    const auto rowOf = [&](const std::string& label) {
+        const std::vector<std::string> all = rows();
+        return int32_t(std::find(all.begin(), all.end(), label) - all.begin());
+    };
+    const auto shownPick = [&] {
+        const rt::Ref<VorpaUIRadioItem> row = editor->spriteListRadioGroup->checkedRadio;
+        return row ? row->get_label() : std::string("(none)");
+    };
+    // The wheel turned with the pointer over the list's first row (a turn up is positive).
+    const auto scroll = [&](int32_t notches) {
+        OrbObject& row = *editor->spriteListRadioGroup->radios->get(0).as<VorpaUIRadioItem>()->box;
+        mouseTo(int32_t(row.x + 40), int32_t(row.y + row.get_height() / 2));
+        wheel(notches);
+    };
+    struct Case {
+        const char* name;
+        int32_t notchesDown;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"an arrow key moves it", 1, [&] { tap(SDLK_RIGHT); },
+         [&] {
+             EXPECT_DOUBLE_EQ(meta("sprite10")->get_x(), 105);
+             EXPECT_DOUBLE_EQ(meta("sprite11")->get_x(), 110);
+             EXPECT_DOUBLE_EQ(meta("sprite12")->get_x(), 120);
+         }},
+        {"Delete takes it out", 2, [&] { press("Delete", page(*editor->spriteList_box, "Sprite List")); },
+         [&] {
+             EXPECT_EQ(meta("sprite10"), nullptr);
+             for (const char* kept : {"sprite8", "sprite9", "sprite11", "sprite12"}) EXPECT_NE(meta(kept), nullptr) << kept;
+         }},
+        {"Move Up moves its row", 1, [&] { press("Move Up", page(*editor->spriteList_box, "Sprite List")); },
+         [&] {
+             EXPECT_EQ(rowOf("sprite10"), 11);
+             EXPECT_EQ(rowOf("sprite11"), 12);
+             EXPECT_EQ(shownPick(), "sprite10");
+         }},
+        {"W picks the row above it", 2, [&] { tap(SDLK_w); },
+         [&] {
+             EXPECT_EQ(shownPick(), "sprite11");
+             EXPECT_EQ(nameOf(*selected()), "sprite11");
+         }},
+        {"the Object page renames it, and the row keeps the name through a scroll", 1,
+         [&] {
+             selectTab(*editor->UI_box, "Object");
+             typeInto(*editor->nameInputText, "tree");
+         },
+         [&] {
+             ASSERT_NE(meta("tree"), nullptr);
+             EXPECT_DOUBLE_EQ(meta("tree")->get_x(), 100);
+             EXPECT_NE(meta("sprite11"), nullptr);
+             EXPECT_EQ(rows().at(12), "tree");
+             scroll(1);
+             scroll(-1);
+             EXPECT_EQ(shownPick(), "tree");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(rt::make<StageEditorState>("crowded"));
+        ASSERT_EQ(rows().size(), 22u);
+        ASSERT_EQ(rowOf("sprite10"), 12);
+        selectRow("sprite10");
+        scroll(-c.notchesDown);
+        ASSERT_EQ(editor->spriteListRadioGroup->curScroll, c.notchesDown);
+        ASSERT_EQ(shownPick(), "sprite10");
+        ASSERT_EQ(nameOf(*selected()), "sprite10");
+        c.act();
+        c.check();
+    }
+}
+
 TEST_F(StageEditorPagesTest, TheObjectPageLeavesForDataWithoutAnObject) {
     selectTab(*editor->UI_box, "Object");
     EXPECT_EQ(editor->UI_box->selectedName, "Data");
