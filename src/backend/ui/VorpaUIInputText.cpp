@@ -5,6 +5,7 @@
 
 #include <utf8proc.h>
 
+#include "backend/ClientPrefs.h"
 #include "backend/ui/VorpaUIBusy.h"
 #include "backend/ui/VorpaUIEventHandler.h"
 #include "orb/OrbCamera.h"
@@ -243,6 +244,9 @@ rt::Ref<VorpaUIInputText> VorpaUIInputText::set_focusOn(rt::Ref<VorpaUIInputText
         leaving = outer;
     }
     focusOn = value;
+    // Typing never changes the volume: the engine's volume keys are off while a field has the
+    // keyboard, in every editor and prompt.
+    if (OrbG::sound && !old != !value) ClientPrefs::toggleVolumeKeys(!value);
     return value;
 }
 

@@ -18,7 +18,8 @@ class Stage;
 
 // The editors' single-line text field: a black box with a white inner box, a selection bar, the
 // text and a blinking caret. A click on the inner box gives it the keyboard (`focusOn`, one field
-// in the whole program); the stage's key events then edit its text (VorpaUIInputTextKeys.cpp).
+// in the whole program); the stage's key events then edit its text (VorpaUIInputTextKeys.cpp),
+// and the engine's volume keys are off until no field has it.
 // Every text it takes goes through `filter`: forced case, then the character filter. Each edit is
 // reported to `onChange` (old text, new text) and, while `broadcastInputTextEvent`, as the widget
 // event CHANGE_EVENT.

@@ -696,6 +696,43 @@ TEST_F(ChartingStateMenusTest, GoToPopUpMovesThePlayheadOnlyOnGoTo) {
     EXPECT_NEAR(OrbG::sound->music->get_time(), 10000, 20);
 }
 
+// While a field of the editor or of one of its pop-ups has the keyboard, the volume keys (0, -,
+// =) change neither the mute nor the volume.
+TEST_F(ChartingStateMenusTest, TypingIntoAFieldLeavesTheVolumeAlone) {
+    const auto firstStepper = [&] { return static_cast<VorpaUIInputText*>(popupWidgets<VorpaUINumericStepper>().at(0)); };
+    struct Case {
+        const char* name;
+        std::function<VorpaUIInputText*()> open;
+    };
+    const Case cases[] = {
+        {"View > Go to...", [&] { pressMenuItem("View", "  Go to..."); return firstStepper(); }},
+        {"Edit > Autosave Settings...", [&] { pressMenuItem("Edit", "  Autosave Settings..."); return firstStepper(); }},
+        {"View > Waveform...", [&] {
+             pressMenuItem("View", "  Waveform...");
+             return popupWidgets<VorpaUIInputText>().at(0);
+         }},
+        {"the Song page", [&] {
+             openPage("Song");
+             return editor->songNameInputText.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEditor();
+        SoundFrontEnd& sound = *OrbG::sound;
+        sound.set_volume(0.5);
+        VorpaUIInputText* field = c.open();
+        click(static_cast<int32_t>(field->behindText->x + field->behindText->get_width() - 3),
+              static_cast<int32_t>(field->behindText->y + 3));
+        ASSERT_EQ(VorpaUIInputText::focusOn.get(), field);
+        for (const SDL_Keycode key : {SDLK_0, SDLK_MINUS, SDLK_EQUALS}) {
+            tap(key);
+            EXPECT_FALSE(sound.muted) << char(key);
+            EXPECT_DOUBLE_EQ(sound.volume, 0.5) << char(key);
+        }
+    }
+}
+
 TEST_F(ChartingStateMenusTest, ThemePopUpAppliesAndStoresThemes) {
     ChartingState& state = openEditor();
     pressMenuItem("View", "  Theme...");

@@ -7,6 +7,7 @@
 #include "backend/StageData.h"
 #include "objects/Character.h"
 #include "orb/OrbG.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/math/OrbRect.h"
 #include "orb/OrbSubState.h"
 #include "runtime/Json.h"
@@ -675,6 +676,41 @@ TEST_F(StageEditorPagesTest, AfterTheListScrollsEveryActionTakesTheRowShownPicke
         ASSERT_EQ(nameOf(*selected()), "sprite10");
         c.act();
         c.check();
+    }
+}
+
+// Typing the volume keys (0, -, =) into a field of either page leaves the game's volume alone;
+// once the field lets go, 0 mutes again.
+TEST_F(StageEditorPagesTest, TypingIntoAFieldLeavesTheVolumeAlone) {
+    addSquare();
+    struct Case {
+        const char* name;
+        const char* page;
+        VorpaUIInputText* field;
+    };
+    const Case cases[] = {{"angle", "Object", editor->angleStepper.get()},
+                          {"scale", "Object", editor->scaleStepperX.get()},
+                          {"name", "Object", editor->nameInputText.get()},
+                          {"camera offset", "Data", editor->camBfStepperX.get()},
+                          {"UI style", "Data", editor->uiInputText.get()}};
+    SoundFrontEnd& sound = *OrbG::sound;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A click on the page already open would fold the box.
+        if (editor->UI_box->selectedName != c.page) selectTab(*editor->UI_box, c.page);
+        sound.set_volume(0.5);
+        click(int32_t(c.field->behindText->x + 3), int32_t(c.field->behindText->y + 3));
+        ASSERT_EQ(VorpaUIInputText::focusOn.get(), c.field);
+        for (const SDL_Keycode key : {SDLK_0, SDLK_MINUS, SDLK_EQUALS}) {
+            tap(key);
+            EXPECT_FALSE(sound.muted) << char(key);
+            EXPECT_DOUBLE_EQ(sound.volume, 0.5) << char(key);
+        }
+        click(640, 700);
+        ASSERT_EQ(VorpaUIInputText::focusOn, nullptr);
+        tap(SDLK_0);
+        EXPECT_TRUE(sound.muted);
+        tap(SDLK_0);
     }
 }
 
