@@ -65,7 +65,7 @@ void CharacterEditorState::addGhostUI() {
     OrbTypedSpriteGroup& menu = rt::deref(rt::deref(rt::deref(UI_box).getTab("Ghost")).menu);
     auto makeButton = rt::make<VorpaUIButton>(25, 15, "Make Ghost",
                                               action("makeGhost", 0, [](CharacterEditorState& e, auto) { e.makeGhost(); }));
-    auto highlight = rt::make<VorpaUICheckBox>(makeButton->x + makeButton->width + 20, makeButton->y, "Highlight Ghost", 100);
+    auto highlight = rt::make<VorpaUICheckBox>(makeButton->x + makeButton->bg->width + 20, makeButton->y, "Highlight Ghost", 100);
     highlight->onClick = action("highlightGhost", 0, [box = highlight.get()](CharacterEditorState& e, auto) {
         e.highlightGhost(box->checked);
     });

@@ -20,6 +20,8 @@
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
+#include "orb/math/OrbRect.h"
+#include "backend/ui/VorpaUICheckBox.h"
 
 namespace {
 
@@ -409,6 +411,27 @@ TEST_F(CharacterEditorTest, AnOffsetMovedByKeysOrMouseMakesEscapeAsk) {
         tap(SDLK_ESCAPE);
         if (c.edits) EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()), nullptr);
         else EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    }
+}
+
+// The Ghost page: "Highlight Ghost" stands 20 pixels right of the 80-pixel "Make Ghost" button,
+// its box and label clear of it.
+TEST_F(CharacterEditorTest, TheGhostPageCheckBoxStandsBesideTheButton) {
+    CharacterEditorState* e = editor();
+    ASSERT_NE(e, nullptr);
+    selectTab(*e->UI_box, "Ghost");
+    sdlFrames(1);
+    VorpaUIButton& make = button(*e->UI_box, "Ghost", "Make Ghost");
+    VorpaUICheckBox* highlight = nullptr;
+    for (const rt::Value& member : e->UI_box->getTab("Ghost")->menu->get_members()->items)
+        if (auto* box = member.as<VorpaUICheckBox>(); box && box->text && box->text->text == "Highlight Ghost") highlight = box;
+    ASSERT_NE(highlight, nullptr);
+    const rt::Ref<OrbRect> shownButton = make.bg->getScreenBounds();
+    EXPECT_DOUBLE_EQ(shownButton->width, 80);
+    EXPECT_DOUBLE_EQ(highlight->x, make.x + 80 + 20);
+    for (OrbSprite* part : {static_cast<OrbSprite*>(highlight->box.get()), static_cast<OrbSprite*>(highlight->text.get())}) {
+        const rt::Ref<OrbRect> shown = part->getScreenBounds();
+        EXPECT_FALSE(shown->overlaps(shownButton)) << shown->x << " < " << shownButton->x + shownButton->width;
     }
 }
 
