@@ -35,7 +35,7 @@ constexpr double kArrowRepeatDelay = 0.6;
 constexpr double kArrowRepeatStep = 1.0 / 60;
 constexpr double kFrameRepeatDelay = 0.5;
 constexpr double kFrameRepeatStep = 0.1;
-constexpr double kErrorSeconds = 4;
+constexpr double kMessageSeconds = 4;
 
 bool down(int32_t key) { return OrbG::keys->justPressed->check(key); }
 bool held(int32_t key) { return OrbG::keys->pressed->check(key); }
@@ -127,7 +127,7 @@ void CharacterEditorState::update(double elapsed) {
     MusicBeatState::update(elapsed);
     // Before `create` (a script's call) there is nothing to drive.
     if (!character || !helpBg) return;
-    if (errorTime_ > 0 && (errorTime_ -= elapsed) <= 0) errorText_->set_visible(false);
+    if (messageTime_ > 0 && (messageTime_ -= elapsed) <= 0) messageText_->set_visible(false);
     if (VorpaUIInputText::focusOn) {
         ClientPrefs::toggleVolumeKeys(false);
         return;
@@ -287,11 +287,16 @@ void CharacterEditorState::updateFrames(double elapsed, double speed) {
 
 void CharacterEditorState::showError(const std::string& message) {
     GameLog::trace(message);
-    if (!errorText_) return;
-    errorText_->set_text(message);
-    errorText_->set_visible(true);
-    errorTime_ = kErrorSeconds;
+    showMessage(message, 0xFFFF0000);
     if (OrbG::sound) OrbG::sound->play(rt::Value(Paths::sound("cancelMenu")));
+}
+
+void CharacterEditorState::showMessage(const std::string& message, uint32_t color) {
+    if (!messageText_) return;
+    messageText_->set_text(message);
+    messageText_->set_color(color);
+    messageText_->set_visible(true);
+    messageTime_ = kMessageSeconds;
 }
 
 void CharacterEditorState::leave() {

@@ -169,14 +169,16 @@ private:
     std::vector<std::pair<const char*, rt::Ref<platform::EventListener>>> saveListeners_;
     // Takes the listeners off the pending dialog and frees it.
     void closeDialog();
-    // A failed load or save, shown in red under the character for a few seconds.
-    rt::Ref<OrbText> errorText_;
-    double errorTime_ = 0;
+    // What a load or save came to, shown under the character for a few seconds: a failure in
+    // red, a finished save in white.
+    rt::Ref<OrbText> messageText_;
+    double messageTime_ = 0;
     // Set by `reloadCharacterImage` when the image could not be loaded: the character keeps its
     // graphics and the image they came from, `loadedImage_`.
     bool imageFailed_ = false;
     std::string loadedImage_;
     void showError(const std::string& message);
+    void showMessage(const std::string& message, uint32_t color);
     // Why the character file of that name cannot be used, or nothing when it can (or is missing,
     // which the character's own fallback handles).
     std::optional<std::string> characterFileError(const std::string& name) const;

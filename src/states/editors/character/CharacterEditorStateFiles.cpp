@@ -2,6 +2,7 @@
 // the list of known characters, and saving the character file through the native save dialog.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
@@ -234,8 +235,11 @@ void CharacterEditorState::closeDialog() {
 
 void CharacterEditorState::onSaveComplete(const rt::Value&) {
     if (!_file) return;
+    const std::string path = std::filesystem::path(_file->get_path()).generic_string();
     closeDialog();
     OrbG::log->notice(rt::Value("Successfully saved file."));
+    unsavedProgress = false;
+    showMessage("Saved to " + path, 0xFFFFFFFF);
 }
 
 void CharacterEditorState::onSaveCancel(const rt::Value&) {

@@ -69,11 +69,10 @@ void CharacterEditorState::addStatusTexts() {
     frameAdvanceText->screenCenter(0x01);
     add(frameAdvanceText.get());
 
-    errorText_ = rt::make<OrbText>(0, OrbG::height - 110, OrbG::width - 400, "");
-    styleText(*errorText_, "center");
-    errorText_->set_color(0xFFFF0000);
-    errorText_->set_visible(false);
-    add(errorText_.get());
+    messageText_ = rt::make<OrbText>(0, OrbG::height - 110, OrbG::width - 400, "");
+    styleText(*messageText_, "center");
+    messageText_->set_visible(false);
+    add(messageText_.get());
 }
 
 void CharacterEditorState::makeUIMenu() {

@@ -62,6 +62,14 @@ protected:
             << "the dialog answered";
         return readFile(path);
     }
+    // The text of the editor's message line while it is shown, with its colour; empty otherwise.
+    static std::pair<std::string, uint32_t> shownMessage(CharacterEditorState& e) {
+        for (const rt::Value& member : e.members->items)
+            if (auto* text = member.as<OrbText>(); text && text->visible && text->y > OrbG::height - 200 &&
+                                                     (text->text.starts_with("Saved to ") || text->text == "Problem saving file"))
+                return {text->text, text->color & 0xFFFFFF};
+        return {};
+    }
     dialogtest::TempDir dialogDir;
 };
 
@@ -299,7 +307,7 @@ TEST_F(CharacterEditorTest, ASavedFileLoadsInTheGamesCharacterAsShown) {
     EXPECT_NE(text.find("{\n\t\"animations\": [\n\t\t{\n"), std::string::npos);
     EXPECT_NE(text.find("\n\t\"_editor_isPlayer\": true\n}"), std::string::npos);
     EXPECT_EQ(text.back(), '}');
-    EXPECT_TRUE(e->unsavedProgress) << "saving keeps the flag";
+    EXPECT_FALSE(e->unsavedProgress) << "a finished save clears the mark";
 
     auto loaded = rt::make<Character>(0, 0, "edited", true);
     EXPECT_FALSE(loaded->missingCharacter);
@@ -411,6 +419,36 @@ TEST_F(CharacterEditorTest, AnOffsetMovedByKeysOrMouseMakesEscapeAsk) {
         tap(SDLK_ESCAPE);
         if (c.edits) EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()), nullptr);
         else EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    }
+}
+
+// A finished save clears the unsaved mark (Escape then leaves at once) and says where the file
+// went; a cancelled or failed one keeps the mark.
+TEST_F(CharacterEditorTest, AFinishedSaveClearsTheMarkAndSaysWhereTheFileWent) {
+    struct Case {
+        const char* name;
+        int32_t dialogStatus;
+        bool marked;
+        bool white;
+    };
+    const Case cases[] = {{"saved", 0, false, true}, {"cancelled", 1, true, false}, {"failed", 5, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterEditorState* e = editor();
+        ASSERT_NE(e, nullptr);
+        clickOn(*e->noAntialiasingCheckBox);
+        const std::string path = dialogDir.file(std::string(c.name) + ".json");
+        save(*e, path, c.dialogStatus);
+        EXPECT_EQ(e->unsavedProgress, c.marked);
+        const auto [line, colour] = shownMessage(*e);
+        if (c.white) {
+            EXPECT_EQ(line, "Saved to " + path);
+            EXPECT_EQ(colour, 0xFFFFFFu);
+        } else {
+            EXPECT_EQ(line.starts_with("Saved to "), false) << line;
+        }
+        tap(SDLK_ESCAPE);
+        EXPECT_EQ(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()) != nullptr, c.marked);
     }
 }
 
