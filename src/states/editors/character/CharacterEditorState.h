@@ -210,7 +210,10 @@ private:
     void reloadImage();
     void takeIconColor();
     void loadTemplate();
+    // The Character drop-down's choice: a character file that can be used is loaded, with unsaved
+    // edits only once the user agrees to drop them.
     void chooseCharacter(const std::string& label);
+    void switchToCharacter(const std::string& label);
     void healthIconChanged();
 
     // Whether the event came from that widget (compared by identity).

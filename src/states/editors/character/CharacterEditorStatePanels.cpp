@@ -16,6 +16,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "states/editors/character/CharacterEditorState.h"
+#include "states/editors/content/Prompt.h"
 
 namespace {
 
@@ -211,11 +212,21 @@ void CharacterEditorState::chooseCharacter(const std::string& label) {
         showError(*error);
         return;
     }
+    if (!unsavedProgress) return switchToCharacter(label);
+    // The drop-down shows the current character until the user agrees to drop its edits.
+    reloadCharacterDropDown();
+    openSubState(rt::make<Prompt>("There's unsaved progress,\nare you sure you want to switch?",
+                                  action("switchCharacter", 0, [label](CharacterEditorState& e, auto) { e.switchToCharacter(label); }),
+                                  rt::Value(), "Switch"));
+}
+
+void CharacterEditorState::switchToCharacter(const std::string& label) {
     _char = label;
     addCharacter();
     reloadCharacterOptions();
     reloadCharacterDropDown();
     updatePointerPos();
+    unsavedProgress = false;
 }
 
 void CharacterEditorState::addCharacterUI() {

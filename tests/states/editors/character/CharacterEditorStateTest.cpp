@@ -20,6 +20,7 @@
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/Prompt.h"
 #include "orb/math/OrbRect.h"
 #include "backend/ui/VorpaUICheckBox.h"
 
@@ -61,6 +62,23 @@ protected:
         EXPECT_TRUE(dialogtest::drainUntil([&] { return !e._file; }, std::chrono::seconds(60), [&] { frame(); }))
             << "the dialog answered";
         return readFile(path);
+    }
+    // Chooses the character from the Settings page's drop-down as a user does: its name typed
+    // into the field, then a click on the one row left.
+    void pickCharacter(CharacterEditorState& e, const std::string& name) {
+        selectTab(*e.UI_box, "Settings");
+        typeInto(*e.charDropDown, name);
+        sdlFrames(2);
+        for (const rt::Value& entry : e.charDropDown->_items->items)
+            if (auto* item = entry.as<VorpaUIDropDownItem>(); item && item->visible && item->label == name) return clickOn(*item);
+        ADD_FAILURE() << "no row " << name;
+    }
+    // The button of that caption on the open prompt.
+    static VorpaUIButton* promptButton(CharacterEditorState& e, const std::string& label) {
+        if (!e.subState) return nullptr;
+        for (const rt::Value& member : e.subState->members->items)
+            if (auto* found = member.as<VorpaUIButton>(); found && found->label == label) return found;
+        return nullptr;
     }
     // The text of the editor's message line while it is shown, with its colour; empty otherwise.
     static std::pair<std::string, uint32_t> shownMessage(CharacterEditorState& e) {
@@ -419,6 +437,46 @@ TEST_F(CharacterEditorTest, AnOffsetMovedByKeysOrMouseMakesEscapeAsk) {
         tap(SDLK_ESCAPE);
         if (c.edits) EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()), nullptr);
         else EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    }
+}
+
+// Another character picked in the Character drop-down: at once without edits; with unsaved
+// edits only after the prompt's "Switch", while "Cancel" keeps the character and its edits.
+TEST_F(CharacterEditorTest, PickingAnotherCharacterWithUnsavedEditsAsksFirst) {
+    struct Case {
+        const char* name;
+        bool edited;
+        const char* answer;
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"no edits", false, nullptr, "dad"},
+        {"edits, Cancel", true, "Cancel", "bf"},
+        {"edits, Switch", true, "Switch", "dad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterEditorState* e = editor();
+        ASSERT_NE(e, nullptr);
+        if (c.edited) clickOn(*e->noAntialiasingCheckBox);
+        ASSERT_EQ(e->unsavedProgress, c.edited);
+        pickCharacter(*e, "dad");
+        if (c.answer) {
+            ASSERT_NE(dynamic_cast<Prompt*>(e->subState.get()), nullptr);
+            EXPECT_EQ(e->_char, "bf") << "nothing is loaded before the answer";
+            sdlFrames(10);
+            VorpaUIButton* answer = promptButton(*e, c.answer);
+            ASSERT_NE(answer, nullptr);
+            clickOn(*answer);
+            sdlFrames(2);
+        }
+        EXPECT_EQ(e->subState, nullptr);
+        EXPECT_EQ(e->_char, c.shownAfter);
+        EXPECT_EQ(e->character->curCharacter, c.shownAfter);
+        EXPECT_EQ(e->charDropDown->selectedLabel, c.shownAfter);
+        const bool kept = std::string(c.shownAfter) == "bf";
+        EXPECT_EQ(e->unsavedProgress, kept);
+        EXPECT_EQ(e->character->noAntialiasing, kept) << "the edit stays with its character";
     }
 }
 
