@@ -106,13 +106,17 @@ void ChartingState::replaceChart(const std::function<void()>& install, const std
     // A chart that fails to load puts the one open before back, as it was.
     const rt::Value previous = PlayState::SONG;
     const std::optional<std::string> previousPath = Song::chartPath;
+    const std::optional<std::string> previousFile = Song::loadedChartFile;
     try {
+        // The chart coming in is no longer the one the game read, whose file Ctrl+S replaces.
+        Song::loadedChartFile.reset();
         install();
         reloadNotesDropdowns();
         prepareReload();
     } catch (...) {
         loadChart(previous);
         Song::chartPath = previousPath;
+        Song::loadedChartFile = previousFile;
         fileMenuTrap([&] {
             reloadNotesDropdowns();
             prepareReload();
@@ -362,8 +366,10 @@ void ChartingState::loadAutosave(const std::string& name) {
                 const bool exists = source && !source->empty() && fs::is_regular_file(withSlashes(*source));
                 self->replaceChart([&] {
                     // The backup names its chart's file, but saving there without asking
-                    // needs the user's own choice of it (`mayQuickSave`).
+                    // needs the user's own choice of it again (`mayQuickSave`), even of a file
+                    // chosen before.
                     Song::chartPath = exists ? source : std::nullopt;
+                    if (source) chosenChartFiles.erase(withSlashes(*source));
                     self->loadChart(song);
                 }, "Opened autosave \"" + name + "\" successfully!");
             }, "Error on loading autosave: ");

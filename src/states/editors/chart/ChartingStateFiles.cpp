@@ -142,6 +142,7 @@ void ChartingState::openNewChart() {
         {"events", rt::make<rt::Array>()},
     });
     Song::chartPath = std::nullopt;
+    Song::loadedChartFile.reset();
     loadChart(rt::Value(song));
 }
 

@@ -148,6 +148,75 @@ TEST_F(ChartingStateFileMenuTest, QuickSaveOnlyToTheChartsOwnOrAChosenFile) {
     }
 }
 
+// After File > Open Autosave..., Ctrl+S asks for the file through the dialog whatever file the
+// backup names: the chart the game read, or one chosen in a dialog before; that file stays as it
+// was.
+TEST_F(ChartingStateFileMenuTest, QuickSaveAfterOpeningAnAutosaveAsksForTheFile) {
+    struct Case {
+        const char* name;
+        bool savedThroughTheDialog;
+    };
+    const std::string own = "mods/data/blasted/blasted.json";
+    const std::string picked = (fs::current_path() / "picked.json").string();
+    const std::string answer = (fs::current_path() / "answer.json").string();
+    for (const Case& c : {Case{"the chart the game read", false}, Case{"a file chosen before", true}}) {
+        SCOPED_TRACE(c.name);
+        openModChart();
+        StandInDialog dialog(env);
+        ignoreProgressWarnings();
+        if (c.savedThroughTheDialog) {
+            dialog.answer(picked);
+            press(menuItem("  Save as..."));
+            ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
+            ASSERT_EQ(Song::chartPath, picked);
+        }
+        const std::string backedUp = c.savedThroughTheDialog ? picked : own;
+        const std::string before = dialogtest::readFile(backedUp);
+        fs::remove_all("backups");
+        editor->autoSaveChart();
+        press(menuItem("  Open Autosave..."));
+        press(promptButton("Load"));
+        ASSERT_EQ(output().rfind("Opened autosave \"", 0), 0u) << output();
+
+        editor->notes->get(0).as<MetaNote>()->setStrumTime(12.5);
+        dialog.answer(answer);
+        keyDown(OrbKey::CONTROL);
+        press(OrbKey::S);
+        keyUp(OrbKey::CONTROL);
+        ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
+        EXPECT_EQ(output(), "Chart saved successfully to: " + answer);
+        EXPECT_EQ(dialogtest::readFile(backedUp), before);
+        fs::remove(answer);
+    }
+}
+
+// The game's chart file is forgotten once another chart is open: after File > New, and after a
+// load that replaces the chart.
+TEST_F(ChartingStateFileMenuTest, TheGamesChartFileIsForgottenOnceAnotherChartIsOpen) {
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"File > New", [&] { press(menuItem("  New")); }},
+        {"File > Open Autosave...", [&] {
+             fs::remove_all("backups");
+             editor->autoSaveChart();
+             press(menuItem("  Open Autosave..."));
+             press(promptButton("Load"));
+         }},
+        {"File > Reload Chart", [&] { press(menuItem("  Reload Chart")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openModChart();
+        ignoreProgressWarnings();
+        c.replace();
+        EXPECT_EQ(editor->subState, nullptr);
+        EXPECT_EQ(Song::loadedChartFile, std::nullopt);
+    }
+}
+
 TEST_F(ChartingStateFileMenuTest, QWeaveExportOfTheOpenChartImportsBack) {
     openEditor();
     editor->updateChartData();
