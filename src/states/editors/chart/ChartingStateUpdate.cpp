@@ -202,7 +202,9 @@ void ChartingState::navigate(double elapsed) {
     };
     const bool shift = held(OrbKey::SHIFT);
     const bool alt = held(OrbKey::ALT);
-    const bool a = justPressed(OrbKey::A);
+    // A and S have Control shortcuts (select all, save): with Control held they only do those.
+    const bool control = held(OrbKey::CONTROL);
+    const bool a = !control && justPressed(OrbKey::A);
     const bool d = justPressed(OrbKey::D);
     if (a != d && !alt) {
         pause();
@@ -251,7 +253,7 @@ void ChartingState::navigate(double elapsed) {
     }
     const int32_t w = OrbG::mouse->wheel;
     const bool up = held(OrbKey::W);
-    const bool down = held(OrbKey::S);
+    const bool down = !control && held(OrbKey::S);
     if (up == down && w == 0) {
         if (justPressed(OrbKey::SPACE)) setSongPlaying(!music->get_playing());
         return;

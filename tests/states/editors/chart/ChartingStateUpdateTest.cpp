@@ -6,6 +6,8 @@
 
 #include "../../SilentWav.h"
 #include "ChartEditorGame.h"
+#include <filesystem>
+
 #include "backend/Conductor.h"
 #include "backend/ui/VorpaUICheckBox.h"
 #include "backend/ui/VorpaUINumericStepper.h"
@@ -177,6 +179,40 @@ TEST_F(ChartingStateFrame, F1ShowsAndHidesTheTips) {
     EXPECT_NE(editor->fullTipText->text.find("Ctrl + S - Quicksave"), std::string::npos);
     key(SDLK_F1);
     EXPECT_FALSE(editor->fullTipText->visible || editor->tipBg->visible);
+}
+
+// With Control held, A and S do only their Control shortcuts (select the section's notes, save):
+// the view stays in its section and the playhead where it was, however long the keys are held.
+TEST_F(ChartingStateFrame, ControlAAndControlSDoOnlyTheirShortcuts) {
+    const std::string file = (std::filesystem::current_path() / "quick.json").string();
+    Song::chartPath = file;
+    ChartingState::chosenChartFiles.insert(file);
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        int32_t heldFrames;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"Control+A", SDLK_a, 1, [&] { EXPECT_EQ(editor->selectedNotes->length(), editor->curRenderedNotes->length); }},
+        {"Control+S held", SDLK_s, 10, [&] { EXPECT_TRUE(std::filesystem::exists(file)); }},
+    };
+    key(SDLK_d);
+    ASSERT_EQ(editor->curSec, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double time = music->get_time();
+        sdlKey(true, SDLK_LCTRL, KMOD_LCTRL);
+        sdlKey(true, c.key, KMOD_LCTRL);
+        frames(c.heldFrames);
+        sdlKey(false, c.key, KMOD_LCTRL);
+        sdlKey(false, SDLK_LCTRL);
+        EXPECT_EQ(editor->curSec, 1);
+        EXPECT_DOUBLE_EQ(music->get_time(), time);
+        c.check();
+    }
+    ChartingState::chosenChartFiles.clear();
+    Song::chartPath.reset();
 }
 
 TEST_F(ChartingStateFrame, TheInformationBoxTellsWhereThePlayheadIs) {
