@@ -364,7 +364,8 @@ void ChartingState::create() {
     std::string help;
     for (const char* line : kHelpLines) help += (line == kHelpLines[0] ? "" : "\n") + std::string(line);
     fullTipText = rt::make<OrbText>(0, 0, OrbG::width - 200);
-    fullTipText->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, "center");
+    // All 27 lines fit the window's height at this size.
+    fullTipText->setFormat(Paths::font("vcr.ttf"), 20, 0xFFFFFFFF, "center");
     fullTipText->set_cameras(onUI());
     fixed(*fullTipText);
     fullTipText->set_visible(false);

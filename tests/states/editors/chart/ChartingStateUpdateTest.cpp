@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "backend/Conductor.h"
+#include "orb/math/OrbRect.h"
 #include "backend/ui/VorpaUICheckBox.h"
 #include "backend/ui/VorpaUINumericStepper.h"
 #include "orb/input/mouse/OrbMouse.h"
@@ -179,6 +180,21 @@ TEST_F(ChartingStateFrame, F1ShowsAndHidesTheTips) {
     EXPECT_NE(editor->fullTipText->text.find("Ctrl + S - Quicksave"), std::string::npos);
     key(SDLK_F1);
     EXPECT_FALSE(editor->fullTipText->visible || editor->tipBg->visible);
+}
+
+// All of the F1 help is on screen, at a readable size.
+TEST_F(ChartingStateFrame, TheHelpFitsTheWindow) {
+    key(SDLK_F1);
+    OrbText& help = *editor->fullTipText;
+    ASSERT_TRUE(help.visible);
+    const rt::Ref<OrbRect> shown = help.getScreenBounds();
+    EXPECT_GE(shown->y, 0);
+    EXPECT_LE(shown->y + shown->height, 720);
+    EXPECT_GE(shown->x, 0);
+    EXPECT_LE(shown->x + shown->width, 1280);
+    EXPECT_GE(help.get_size(), 16);
+    EXPECT_NE(help.text.find("W/S/Mouse Wheel - Move Conductor's Time"), std::string::npos);
+    EXPECT_NE(help.text.find("Ctrl + S - Quicksave"), std::string::npos);
 }
 
 // With Control held, A and S do only their Control shortcuts (select the section's notes, save):
