@@ -93,25 +93,32 @@ void decode(Job& job) {
     else job.sound = platform::Sound::fromFile(job.file);
 }
 
+// An image that cannot be had for any reason but a missing file: its one line, and no bitmap.
+rt::Ref<platform::BitmapData> imageFailed(const std::string& key) {
+    GameLog::trace("ERROR! fail on preloading image " + key);
+    return nullptr;
+}
+
 rt::Ref<platform::BitmapData> storeImage(Job& job) {
-    if (job.tracked) {
-        const auto* graphic = Paths::currentTrackedAssets->get(job.requestKey).as<OrbGraphic>();
-        return graphic ? graphic->bitmap : nullptr;
-    }
-    if (!job.onDisk) {
-        if (!platform::Assets::exists(job.file, "IMAGE")) {
-            GameLog::trace("no such image " + job.key + " exists");
-            return nullptr;
+    try {
+        if (job.tracked) {
+            const auto* graphic = Paths::currentTrackedAssets->get(job.requestKey).as<OrbGraphic>();
+            return graphic ? graphic->bitmap : nullptr;
         }
-        job.bitmap = platform::Assets::getBitmapData(job.file);
+        if (!job.onDisk) {
+            if (!platform::Assets::exists(job.file, "IMAGE")) {
+                GameLog::trace("no such image " + job.key + " exists");
+                return nullptr;
+            }
+            job.bitmap = platform::Assets::getBitmapData(job.file);
+        }
+        if (!job.bitmap) return imageFailed(job.key);
+        LoadingState::requestedBitmaps->set(job.file, rt::Value(job.bitmap));
+        LoadingState::originalBitmapKeys->set(job.file, rt::Value(job.requestKey));
+        return job.bitmap;
+    } catch (const rt::Error&) {
+        return imageFailed(job.key);
     }
-    if (!job.bitmap) {
-        GameLog::trace("ERROR! fail on preloading image " + job.key);
-        return nullptr;
-    }
-    LoadingState::requestedBitmaps->set(job.file, rt::Value(job.bitmap));
-    LoadingState::originalBitmapKeys->set(job.file, rt::Value(job.requestKey));
-    return job.bitmap;
 }
 
 rt::Ref<platform::Sound> storeSound(Job& job) {
@@ -174,7 +181,8 @@ void queue(Job job) {
         } catch (...) {
             job.bitmap = nullptr;
             job.sound = nullptr;
-            job.error = raisedText();
+            // An image's failure is said by its own line, as that of an unreadable one.
+            if (!job.image) job.error = raisedText();
         }
         {
             std::lock_guard lock(finishedLock);
@@ -288,8 +296,14 @@ void LoadingState::_loaded() {
 }
 
 rt::Ref<platform::BitmapData> LoadingState::preloadGraphic(const std::string& key) {
-    Job job = imageJob(key);
-    decode(job);
+    Job job;
+    try {
+        job = imageJob(key);
+        decode(job);
+    } catch (const std::exception&) {
+        // A script's error (a cache it emptied) or a decode that failed.
+        return imageFailed(key);
+    }
     return storeImage(job);
 }
 

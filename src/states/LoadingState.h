@@ -106,7 +106,8 @@ public:
     // towards the next one.
     static void _loaded();
 
-    // Decodes now, on the calling (main) thread, and caches as a job would.
+    // Decodes now, on the calling (main) thread, and caches as a job would; an image that cannot
+    // be had gives nothing and its line on the console, never an error.
     static rt::Ref<platform::BitmapData> preloadGraphic(const std::string& key);
     static rt::Ref<platform::Sound> preloadSound(const std::string& key,
                                                  const std::optional<std::string>& folder = std::nullopt,

@@ -15,6 +15,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/display/BitmapData.h"
 #include "backend/Song.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
@@ -122,6 +123,49 @@ TEST_F(LoadingStateTest, AnImageOverTheSizeLimitFailsOnlyItsJob) {
     EXPECT_FALSE(Paths::currentTrackedAssets->exists("images/huge.png"));
     // Called by name on the game thread, the same refusal gives no image.
     EXPECT_EQ(LoadingState::preloadGraphic("huge"), nullptr);
+}
+
+// An image the preloader cannot have gives nothing and one line, "ERROR! fail on preloading
+// image " and its key with nothing after it, however it failed: on a worker or called by name (as
+// a script does), over the size limit or with a cache a script emptied.
+TEST_F(LoadingStateTest, AnImageThatCannotBeHadGivesNothingAndItsLine) {
+    oversizePng("assets/shared/images/huge.png");
+    png("assets/shared/images/menu.png", 0xFF00FF00);
+    const rt::Value loading(rt::ClassInfo::byName("states.LoadingState"));
+    const rt::Value paths(rt::ClassInfo::byName("backend.Paths"));
+    struct Case {
+        const char* name;
+        const char* key;
+        bool onAWorker;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"over the size limit, on a worker", "huge", true, [] {}},
+        {"over the size limit, by name", "huge", false, [] {}},
+        {"the requested list a script emptied, by name", "menu", false,
+         [&] { rt::setField(loading, "requestedBitmaps", rt::Value()); }},
+        {"the tracked graphics a script emptied, by name", "menu", false,
+         [&] { rt::setField(paths, "currentTrackedAssets", rt::Value()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        traces.clear();
+        const std::string line = std::string("ERROR! fail on preloading image ") + c.key;
+        c.damage();
+        if (c.onAWorker) {
+            LoadingState::imagesToPrepare = list({c.key});
+            LoadingState::startThreads();
+            EXPECT_TRUE(waitUntilLoaded());
+        } else {
+            rt::Value got = rt::Value(1);
+            EXPECT_NO_THROW(got = rt::callMethod(loading, "preloadGraphic", std::array{rt::Value(c.key)}));
+            EXPECT_TRUE(got.isNull());
+        }
+        EXPECT_TRUE(traced(line));
+        for (const std::string& entry : traces) EXPECT_FALSE(entry.starts_with(line + ":")) << entry;
+        LoadingState::requestedBitmaps = rt::make<rt::StringMap>();
+        reset();
+    }
 }
 
 TEST_F(LoadingStateTest, DecodedFilesLandInThePathsCaches) {
