@@ -10,6 +10,7 @@
 #include "runtime/Numbers.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptNesting.h"
+#include "vorpalua/llua/LuaPatterns.h"
 
 namespace llua {
 
@@ -167,7 +168,8 @@ void wrapLibrary(lua_State* l, const std::pair<const char*, const char*> (&funct
 }
 
 // The library functions that call Lua functions from native code, each counted as a level; and
-// those whose time grows with the size of their input, each followed by a look at the budget.
+// those whose time grows with the size of their input, each followed by a look at the budget
+// (the pattern functions look at it as they match).
 void wrapLibraryFunctions(lua_State* l) {
     constexpr std::pair<const char*, const char*> kReentries[] = {
         {"string", "gsub"}, {"string", "format"}, {"table", "sort"},
@@ -180,10 +182,9 @@ void wrapLibraryFunctions(lua_State* l) {
     lua_pop(l, 1);
     constexpr std::pair<const char*, const char*> kSized[] = {
         {"string", "rep"}, {"string", "sub"}, {"string", "upper"}, {"string", "lower"}, {"string", "reverse"},
-        {"string", "format"}, {"string", "byte"}, {"string", "char"}, {"string", "find"}, {"string", "match"},
-        {"string", "gmatch"}, {"string", "gsub"}, {"table", "concat"}, {"table", "insert"}, {"table", "remove"},
-        {"table", "maxn"}, {"table", "sort"}, {"_G", "unpack"}, {"_G", "tostring"}, {"_G", "load"},
-        {"_G", "loadstring"}};
+        {"string", "format"}, {"string", "byte"}, {"string", "char"}, {"table", "concat"}, {"table", "insert"},
+        {"table", "remove"}, {"table", "maxn"}, {"table", "sort"}, {"_G", "unpack"}, {"_G", "tostring"},
+        {"_G", "load"}, {"_G", "loadstring"}};
     wrapLibrary(l, kSized, wrapTop<Timed>);
 }
 
@@ -203,6 +204,7 @@ lua_State* LuaState::open() {
     openLibrary(l, luaopen_base, "");
     openLibrary(l, luaopen_table, LUA_TABLIBNAME);
     openLibrary(l, luaopen_string, LUA_STRLIBNAME);
+    LuaPatterns::install(l);
     openLibrary(l, luaopen_math, LUA_MATHLIBNAME);
     openLibrary(l, luaopen_bit, LUA_BITLIBNAME);
     openLibrary(l, luaopen_os, LUA_OSLIBNAME);

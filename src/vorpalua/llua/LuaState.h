@@ -12,8 +12,10 @@ namespace llua {
 // The Lua states of the bridge. A state is opened with the libraries scripts may use: base
 // (without the file loaders, and loading text chunks only), table, string, math, bit and
 // coroutine, and of os only time, clock and date; no io, ffi, jit control, debug or native
-// module loading. Open states are known by id, so a host reference made in a state never
-// reaches it once it is closed.
+// module loading. The string library's pattern functions are the game's own (LuaPatterns): they
+// end with the budget's error once the call's time is spent, and nest no deeper than LuaJIT's.
+// Open states are known by id, so a host reference made in a state never reaches it once it is
+// closed.
 //
 // Every call from the game into a state goes through `call`, which bounds it: a call that runs
 // past the time budget of the outermost call into any script (`rt::ScriptBudget`) ends with that
