@@ -1,0 +1,86 @@
+// The Lua pattern functions against LuaJIT's own: one call on a subject and a pattern from the
+// input gives the same values or the same error in a game state and in a state with LuaJIT's
+// string library. The input: a byte choosing the call, a byte whose value modulo 17 is the
+// subject's length, the subject, then the pattern (at most 32 bytes). LuaJIT's own matcher
+// backtracks without bound, so a pattern of more than three quantifiers is passed over.
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "FuzzTarget.h"
+#include "vorpalua/llua/LuaState.h"
+
+namespace {
+
+constexpr const char* kCalls[] = {
+    "string.find(S, P)", "string.find(S, P, -3)", "string.find(S, P, 2, true)", "string.match(S, P)",
+    "string.match(S, P, 3)", "gathered(S, P)", "string.gsub(S, P, '<%0%1>')", "string.gsub(S, P, '%2%', 2)",
+    "string.gsub(S, P, {a = 'A', b = false})",
+    "string.gsub(S, P, function(...) return select('#', ...) .. table.concat({...}, ',') end)"};
+
+constexpr char kPrelude[] = R"(
+function gathered(s, p)
+  local out = {}
+  for a, b in string.gmatch(s, p) do out[#out + 1] = tostring(a) .. '|' .. tostring(b) end
+  return table.concat(out, ';'), #out
+end
+)";
+
+using State = std::unique_ptr<lua_State, void (*)(lua_State*)>;
+
+// What `return <call>` gives: its values, or its error, as text.
+std::string run(lua_State* l, const char* call, std::string_view subject, std::string_view pattern) {
+    lua_pushlstring(l, subject.data(), subject.size());
+    lua_setglobal(l, "S");
+    lua_pushlstring(l, pattern.data(), pattern.size());
+    lua_setglobal(l, "P");
+    const std::string chunk = std::string("return ") + call;
+    if (luaL_loadstring(l, chunk.c_str()) != 0 || lua_pcall(l, 0, LUA_MULTRET, 0) != 0) {
+        std::string error = "error: " + std::string(lua_tostring(l, -1));
+        lua_settop(l, 0);
+        return error;
+    }
+    std::string values;
+    for (int i = 1; i <= lua_gettop(l); ++i) {
+        size_t length = 0;
+        const char* text = lua_type(l, i) == LUA_TSTRING || lua_type(l, i) == LUA_TNUMBER ? lua_tolstring(l, i, &length) : nullptr;
+        values += std::string(luaL_typename(l, i)) + " " + (text ? std::string(text, length) : "") + "\n";
+    }
+    lua_settop(l, 0);
+    return values;
+}
+
+State luajitState() {
+    State state(luaL_newstate(), lua_close);
+    for (const lua_CFunction open : {luaopen_base, luaopen_string, luaopen_table}) {
+        lua_pushcfunction(state.get(), open);
+        lua_call(state.get(), 0, 0);
+    }
+    luaL_dostring(state.get(), kPrelude);
+    return state;
+}
+
+State gameState() {
+    State state(llua::LuaState::open(), llua::LuaState::close);
+    luaL_dostring(state.get(), kPrelude);
+    return state;
+}
+
+}  // namespace
+
+FUZZ_TARGET(lua_patterns) {
+    if (input.size() < 2) return;
+    const char* call = kCalls[static_cast<uint8_t>(input[0]) % std::size(kCalls)];
+    const size_t subjectLength = std::min<size_t>(static_cast<uint8_t>(input[1]) % 17, input.size() - 2);
+    const std::string_view subject = input.substr(2, subjectLength);
+    const std::string_view pattern = input.substr(2 + subjectLength, 32);
+    if (std::count_if(pattern.begin(), pattern.end(), [](char c) { return c == '*' || c == '+' || c == '-' || c == '?'; }) > 3)
+        return;
+    static const State theirs = luajitState();
+    static const State ours = gameState();
+    const std::string expected = run(theirs.get(), call, subject, pattern);
+    fuzz::expect(run(ours.get(), call, subject, pattern) == expected, std::string(call) + " gave other than LuaJIT's " + expected);
+}
