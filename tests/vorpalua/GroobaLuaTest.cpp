@@ -111,6 +111,7 @@ TEST_F(GroobaLuaTest, ACallPastItsTimeEndsWithAnErrorAndStopsTheScript) {
         {"a loop catching its own errors", "while true do pcall(function() while true do end end) end"},
         {"a loop in a coroutine", "coroutine.wrap(function() while true do end end)()"},
         {"a loop calling the game", "while true do getRandomInt(1, 2) end"},
+        {"a pattern that backtracks for ages", "string.find(string.rep('a', 30), string.rep('a*', 30) .. 'b')"},
     };
     const BudgetClock clock(250);
     for (const auto& row : loops) {
