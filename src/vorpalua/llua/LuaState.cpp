@@ -106,44 +106,38 @@ int callWrapped(lua_State* l) {
     }
 }
 
-// A library function that calls back into Lua, counted as a level of nesting.
-template <bool kInPlace>
-int nested(lua_State* l) {
-    if (!rt::ScriptNesting::roomForLevel()) return raiseTooDeep(l);
-    const rt::ScriptNesting::UncheckedLevel level;
-    return callWrapped<kInPlace>(l);
-}
-
-// A library function whose time grows with its input, followed by a look at the time budget, so
-// that a loop of few instructions around slow calls cannot outlast the budget by much.
-template <bool kInPlace>
-int timed(lua_State* l) {
-    const int results = callWrapped<kInPlace>(l);
-    if (rt::ScriptBudget::overdue()) return LuaState::raiseOutOfTime(l, 1);
+// A library function wrapped: when it calls back into Lua (a replacement function of
+// string.gsub, a comparator of table.sort, a coroutine resumed...) counted as a level of nesting;
+// when its time grows with the size of its input followed by a look at the time budget, so that a
+// loop of few instructions around slow calls cannot outlast the budget by much.
+template <bool kInPlace, bool kNested, bool kTimed>
+int wrapped(lua_State* l) {
+    int results = 0;
+    if constexpr (kNested) {
+        if (!rt::ScriptNesting::roomForLevel()) return raiseTooDeep(l);
+        const rt::ScriptNesting::UncheckedLevel level;
+        results = callWrapped<kInPlace>(l);
+    } else {
+        results = callWrapped<kInPlace>(l);
+    }
+    if constexpr (kTimed) {
+        if (rt::ScriptBudget::overdue()) return LuaState::raiseOutOfTime(l, 1);
+    }
     return results;
 }
 
-// Replaces the function on top of the stack by `Wrapper` around it.
-template <template <bool> class Wrapper>
+// Replaces the function on top of the stack by itself wrapped.
+template <bool kNested, bool kTimed>
 void wrapTop(lua_State* l) {
     bool inPlace = lua_tocfunction(l, -1) != nullptr;
     if (inPlace && lua_getupvalue(l, -1, 1)) {
         lua_pop(l, 1);
         inPlace = false;
     }
-    lua_pushcclosure(l, inPlace ? Wrapper<true>::run : Wrapper<false>::run, 1);
+    lua_pushcclosure(l, inPlace ? wrapped<true, kNested, kTimed> : wrapped<false, kNested, kTimed>, 1);
 }
 
-template <bool kInPlace>
-struct Nested {
-    static int run(lua_State* l) { return nested<kInPlace>(l); }
-};
-template <bool kInPlace>
-struct Timed {
-    static int run(lua_State* l) { return timed<kInPlace>(l); }
-};
-
-void countAsLevel(lua_State* l) { wrapTop<Nested>(l); }
+void countAsLevel(lua_State* l) { wrapTop<true, false>(l); }
 
 // coroutine.wrap's result resumes its coroutine at each call: the function it gives is counted.
 int countedWrap(lua_State* l) {
@@ -155,37 +149,37 @@ int countedWrap(lua_State* l) {
     return 1;
 }
 
-// Replaces library functions in place: `library.name` by `wrap` around it.
-template <size_t N>
-void wrapLibrary(lua_State* l, const std::pair<const char*, const char*> (&functions)[N], void (*wrap)(lua_State*)) {
-    for (const auto& [library, name] : functions) {
+// The library functions wrapped, each once: those that call Lua functions from native code,
+// counted as levels, and those whose time grows with the size of their input, timed (the pattern
+// functions also look at the budget as they match).
+void wrapLibraryFunctions(lua_State* l) {
+    enum Wrap { kNested = 1, kTimed = 2 };
+    constexpr struct {
+        const char* library;
+        const char* name;
+        int wrap;
+    } kWrapped[] = {
+        {"string", "gsub", kNested | kTimed}, {"string", "format", kNested | kTimed}, {"table", "sort", kNested | kTimed},
+        {"_G", "load", kNested | kTimed}, {"_G", "loadstring", kNested | kTimed}, {"coroutine", "resume", kNested},
+        {"_G", "print", kNested}, {"string", "rep", kTimed}, {"string", "sub", kTimed}, {"string", "upper", kTimed},
+        {"string", "lower", kTimed}, {"string", "reverse", kTimed}, {"string", "byte", kTimed},
+        {"string", "char", kTimed}, {"string", "find", kTimed}, {"string", "match", kTimed},
+        {"string", "gmatch", kTimed}, {"table", "concat", kTimed}, {"table", "insert", kTimed},
+        {"table", "remove", kTimed}, {"table", "maxn", kTimed}, {"_G", "unpack", kTimed}, {"_G", "tostring", kTimed}};
+    for (const auto& [library, name, wrap] : kWrapped) {
         lua_getglobal(l, library);
         lua_getfield(l, -1, name);
-        wrap(l);
+        if (wrap == (kNested | kTimed)) wrapTop<true, true>(l);
+        else if (wrap == kNested) wrapTop<true, false>(l);
+        else wrapTop<false, true>(l);
         lua_setfield(l, -2, name);
         lua_pop(l, 1);
     }
-}
-
-// The library functions that call Lua functions from native code, each counted as a level; and
-// those whose time grows with the size of their input, each followed by a look at the budget
-// (the pattern functions look at it as they match).
-void wrapLibraryFunctions(lua_State* l) {
-    constexpr std::pair<const char*, const char*> kReentries[] = {
-        {"string", "gsub"}, {"string", "format"}, {"table", "sort"},
-        {"coroutine", "resume"}, {"_G", "print"}, {"_G", "load"}, {"_G", "loadstring"}};
-    wrapLibrary(l, kReentries, countAsLevel);
     lua_getglobal(l, "coroutine");
     lua_getfield(l, -1, "wrap");
     lua_pushcclosure(l, countedWrap, 1);
     lua_setfield(l, -2, "wrap");
     lua_pop(l, 1);
-    constexpr std::pair<const char*, const char*> kSized[] = {
-        {"string", "rep"}, {"string", "sub"}, {"string", "upper"}, {"string", "lower"}, {"string", "reverse"},
-        {"string", "format"}, {"string", "byte"}, {"string", "char"}, {"table", "concat"}, {"table", "insert"},
-        {"table", "remove"}, {"table", "maxn"}, {"table", "sort"}, {"_G", "unpack"}, {"_G", "tostring"},
-        {"_G", "load"}, {"_G", "loadstring"}};
-    wrapLibrary(l, kSized, wrapTop<Timed>);
 }
 
 }  // namespace
