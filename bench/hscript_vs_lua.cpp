@@ -88,6 +88,64 @@ const Program kPrograms[] = {
      "for i = 0, 999999 do s = add(s, 1) end\n"
      "return s",
      1000000.0},
+    // The common shapes of field access in a mod's per-frame code.
+    {"TwoFields1M",
+     "var o = {x: 0, y: 0, vx: 1, vy: 2};\n"
+     "for (i in 0...1000000) { o.x = o.x + o.vx; o.y += o.vy; }\n"
+     "o.x + o.y;",
+     "local o = {x = 0, y = 0, vx = 1, vy = 2}\n"
+     "for i = 0, 999999 do o.x = o.x + o.vx; o.y = o.y + o.vy end\n"
+     "return o.x + o.y",
+     3000000.0},
+    {"Sprite1M",
+     "import orb.OrbSprite;\n"
+     "var s = new OrbSprite();\n"
+     "for (i in 0...1000000) { s.x = s.x + 1; s.alpha = 1 - s.alpha; }\n"
+     "s.x + s.alpha;",
+     "local s = {x = 0, alpha = 1}\n"
+     "for i = 0, 999999 do s.x = s.x + 1; s.alpha = 1 - s.alpha end\n"
+     "return s.x + s.alpha",
+     1000001.0},
+    {"Nested1M",
+     "var o = {a: {b: 0}};\n"
+     "for (i in 0...1000000) o.a.b = o.a.b + 1;\n"
+     "o.a.b;",
+     "local o = {a = {b = 0}}\n"
+     "for i = 0, 999999 do o.a.b = o.a.b + 1 end\n"
+     "return o.a.b",
+     1000000.0},
+    {"AddedField1M",
+     "var o = {x: 0};\n"
+     "o.score = 0;\n"
+     "for (i in 0...1000000) { o.score = o.score + 2; o.x = o.score; }\n"
+     "o.x;",
+     "local o = {x = 0}\n"
+     "o.score = 0\n"
+     "for i = 0, 999999 do o.score = o.score + 2; o.x = o.score end\n"
+     "return o.x",
+     2000000.0},
+    {"ObjectArray1M",
+     "var ps = [];\n"
+     "for (i in 0...1000) ps.push({x: i, y: 1});\n"
+     "var s = 0;\n"
+     "for (k in 0...1000) for (p in ps) s += p.x + p.y;\n"
+     "s;",
+     "local ps = {}\n"
+     "for i = 0, 999 do ps[#ps + 1] = {x = i, y = 1} end\n"
+     "local s = 0\n"
+     "for k = 1, 1000 do for _, p in ipairs(ps) do s = s + p.x + p.y end end\n"
+     "return s",
+     500500000.0},
+    {"MapKeys1M",
+     "var m = [\"x\" => 1, \"y\" => 2, \"w\" => 3, \"h\" => 4];\n"
+     "var s = 0;\n"
+     "for (i in 0...250000) for (k in m.keys()) s += m[k];\n"
+     "s;",
+     "local m = {x = 1, y = 2, w = 3, h = 4}\n"
+     "local s = 0\n"
+     "for i = 1, 250000 do for k in pairs(m) do s = s + m[k] end end\n"
+     "return s",
+     2500000.0},
 };
 
 double msSince(Clock::time_point start) {
