@@ -267,7 +267,10 @@ const Table& arrayMethods() {
 // object map the object itself.
 template <class Fn>
 Value withMap(const Value& map, const Value& key, Fn fn) {
-    if (StringMap* m = map.asStringMap()) return fn(*m, key.toString());
+    if (StringMap* m = map.asStringMap()) {
+        if (const String* text = key.asString()) return fn(*m, text->utf8());
+        return fn(*m, key.toString());
+    }
     if (IntMap* m = map.asIntMap()) return fn(*m, key.toInt());
     return fn(*map.asObjectMap(), Ref<Object>(key.rawObject()));
 }
@@ -313,14 +316,7 @@ const Table& mapMethods() {
                   },
                   0}},
         // Keys and values as they are when the walk begins.
-        {"keys", {[](const Value& m, Args) {
-                      return withMapOf(m, [](auto& map) {
-                          std::vector<Value> keys;
-                          for (const auto& entry : map.entries()) keys.push_back(keyOf(entry.first));
-                          return iteratorOverCopy(std::move(keys));
-                      });
-                  },
-                  0}},
+        {"keys", {[](const Value& m, Args) { return iteratorOverCopy(mapKeys(m)); }, 0}},
         {"iterator", {[](const Value& m, Args) {
                           return withMapOf(m, [](auto& map) {
                               std::vector<Value> values;
@@ -376,6 +372,18 @@ Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
     const Builtin* b = findMethod(target, name);
     if (!b) throwNullFunction();
     return b->fn(target, Args(args));
+}
+
+std::vector<Value> mapKeys(const Value& map) {
+    std::vector<Value> keys;
+    auto add = [&keys](const auto& m) {
+        keys.reserve(m.size());
+        for (const auto& entry : m.entries()) keys.push_back(keyOf(entry.first));
+    };
+    if (const StringMap* m = map.asStringMap()) add(*m);
+    else if (const IntMap* m = map.asIntMap()) add(*m);
+    else if (const ObjectMap* m = map.asObjectMap()) add(*m);
+    return keys;
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "runtime/Value.h"
 
@@ -20,5 +21,8 @@ Value builtinMember(const Value& target, Name name);
 bool hasBuiltinMember(const Value& target, Name name);
 // Raises "Null Function Pointer" for a name that is not a method.
 Value callBuiltin(const Value& target, Name name, std::span<const Value> args);
+// The keys of a map as values (text, integers or the key objects) in order, as its keys() walks
+// them; none for a value that is no map.
+std::vector<Value> mapKeys(const Value& map);
 
 }  // namespace rt

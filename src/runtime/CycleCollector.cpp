@@ -106,8 +106,13 @@ void CycleCollector::track(Object* container) {
 void CycleCollector::collect() {
     if (collecting_) return;
     collecting_ = true;
-    // Containers made while this runs (by what freeing runs) join the next collection.
-    std::vector<Ref<Object>> all = std::exchange(tracked_, {});
+    // Containers made while this runs (by what freeing runs) join the next collection. One that
+    // only this collector holds is in no cycle and is let go of at once (which may leave others
+    // held only here, let go of in turn), without the search below.
+    std::vector<Ref<Object>> all;
+    for (Ref<Object>& made : std::exchange(tracked_, {}))
+        if (made->refCount() > 1) all.push_back(std::move(made));
+        else made = nullptr;
     std::unordered_map<const Object*, size_t> at;
     at.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i) at.emplace(all[i].get(), i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -57,8 +58,15 @@ private:
             return it == index_.end() ? kNone : it->second;
         }
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (Equal()(entries_[i].first, k)) return i;
+            if (equal(entries_[i].first, k)) return i;
         return kNone;
+    }
+    // Text keys of a small map differ mostly in their size or first byte, tested before the
+    // comparison of the whole (a call of memcmp).
+    static bool equal(const Key& a, const Key& b) {
+        if constexpr (std::is_same_v<Key, std::string>)
+            return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+        else return Equal()(a, b);
     }
     void reindex() {
         index_.clear();

@@ -125,12 +125,16 @@ TEST(InterpState, CyclesOfTheScriptsContainersAreFreedWithItsInterpreter) {
     }
 }
 
-// Cycles are freed as a running script keeps making them, not only at its end.
+// Cycles are freed as a running script keeps making them, not only at its end: cycles alone, and
+// held by containers that nothing else holds (freed first, as no part of a cycle).
 TEST(InterpState, CyclesAreFreedWhileTheScriptRuns) {
-    auto in = rt::make<Interp>();
-    const int64_t before = rt::Object::liveCount();
-    run("for (i in 0...50000) { var a = [{}]; a[0].back = a; }", in.get());
-    EXPECT_LT(rt::Object::liveCount() - before, 20000);
+    for (const char* text : {"for (i in 0...50000) { var a = [{}]; a[0].back = a; }",
+                             "for (i in 0...50000) { var a = [{}]; a[0].back = a; var held = [[a], {a: a}]; }"}) {
+        auto in = rt::make<Interp>();
+        const int64_t before = rt::Object::liveCount();
+        run(text, in.get());
+        EXPECT_LT(rt::Object::liveCount() - before, 20000) << text;
+    }
 }
 
 // A container held outside the script (by the game, another interpreter, or as the value the

@@ -6,10 +6,12 @@
 #include "ErrorOf.h"
 
 #include "runtime/Array.h"
+#include "runtime/BuiltinMembers.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Maps.h"
+#include "runtime/Record.h"
 
 namespace rt::test {
 namespace {
@@ -182,6 +184,14 @@ TEST(BuiltinMembers, MapMethods) {
     EXPECT_EQ(ints.toString(), "{7 => seven}");
     const Value keys = callMethod(copy, "keys", {});
     EXPECT_EQ(callMethod(keys, "next", {}), Value(7));
+    // The keys as a list, as keys() walks them, of each kind of map, and none of what is no map.
+    const Value objects(make<ObjectMap>());
+    const Value key(make<Record>());
+    objects.asObjectMap()->set(Ref<Object>(key.rawObject()), Value(1));
+    EXPECT_EQ(Value(make<Array>(mapKeys(copy))).toString(), "[7,8]");
+    EXPECT_EQ(mapKeys(objects), std::vector<Value>{key});
+    EXPECT_TRUE(mapKeys(Value(make<Array>())).empty());
+    EXPECT_TRUE(mapKeys(Value("text")).empty());
     // A walk sees the map as it was when it began.
     const Value values = callMethod(copy, "iterator", {});
     callMethod(copy, "clear", {});

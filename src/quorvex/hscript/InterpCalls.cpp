@@ -90,7 +90,10 @@ bool Interp::isMap(const rt::Value& o) {
 }
 
 rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
-    if (rt::StringMap* m = map.asStringMap()) return m->get(key.toString());
+    if (rt::StringMap* m = map.asStringMap()) {
+        if (const rt::String* text = key.asString()) return m->get(text->utf8());
+        return m->get(key.toString());
+    }
     if (rt::IntMap* m = map.asIntMap()) return m->get(values::toInt(key));
     if (rt::ObjectMap* m = map.asObjectMap()) return m->get(rt::Ref<rt::Object>(key.rawObject()));
     rt::throwInvalidCast();

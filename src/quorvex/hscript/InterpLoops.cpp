@@ -49,8 +49,11 @@ rt::Value Interp::makeIterator(const rt::Value& v) {
     Value it = hostIterator(v);
     if (it.isNull()) {
         it = v;
+        // A value without an iterator method is taken as the iterator itself (the call of its
+        // null field would fail the same way, through an exception).
         try {
-            it = rt::callValue(rt::getField(v, iteratorName));
+            const Value method = rt::getField(v, iteratorName);
+            if (!method.isNull()) it = rt::callValue(method);
         } catch (const rt::Error&) {
         }
     }
