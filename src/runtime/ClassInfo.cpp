@@ -1,4 +1,5 @@
 #include "runtime/ClassInfo.h"
+#include "runtime/MemberSite.h"
 
 #include <map>
 #include <mutex>
@@ -220,6 +221,26 @@ void setMember(const Value& target, Name name, const Value& v, Access access) {
         case ValueKind::Class: write(target.asClass()->findStatic(name), name, nullptr, v, access); return;
         default: return;
     }
+}
+
+const Member* findMember(const Value& instance, Name name, MemberSite& site) {
+    const ClassInfo* c = instance.rawObject()->classInfo();
+    if (c != site.owner) {
+        site.owner = c;
+        site.member = c ? c->findInstance(name) : nullptr;
+    }
+    return site.member;
+}
+
+bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value& out) {
+    const Member* m = findMember(instance, name, site);
+    if (m && (m->kind == Member::Kind::Method || m->propertyRead)) return false;
+    out = m && m->plainRead ? m->plainRead(*m, instance.rawObject()) : Value();
+    return true;
+}
+
+void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site) {
+    write(findMember(instance, name, site), name, instance.rawObject(), v, access);
 }
 
 bool hasField(const Value& target, Name name) {

@@ -10,6 +10,7 @@
 #include "runtime/Array.h"
 #include "runtime/Function.h"
 #include "runtime/MadeOnUse.h"
+#include "runtime/MemberSite.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
 
@@ -303,6 +304,41 @@ TEST(Reflection, PlainAndPropertyAccess) {
         EXPECT_EQ(obj->setterCalls, c.setterCalls);
         EXPECT_EQ(getMember(v, c.field, c.access).toString(), c.readBack);
     }
+}
+
+// A by-name site remembers the member it reached for the instance's class: instances of a class
+// and of its subclass in turn each find their own, a read of storage needs no accessor (a getter,
+// a property without storage or a method is left to the ordinary read), and a write through the
+// site runs the setter as setMember does.
+TEST(Reflection, MemberSitesFollowTheInstancesClass) {
+    const Value critter(make<Critter>(1.5, "c"));
+    const Value dragon(make<Dragon>(2.5, "d"));
+    MemberSite x, hp, alpha, width, move, fire, nothing;
+    for (const Value& v : {critter, dragon, critter, dragon}) {
+        Value out;
+        EXPECT_TRUE(readStoredMember(v, "x", x, out));
+        EXPECT_EQ(out.toString(), getProperty(v, "x").toString());
+        EXPECT_TRUE(readStoredMember(v, "hp", hp, out));
+        EXPECT_EQ(out.toString(), "10");
+        EXPECT_FALSE(readStoredMember(v, "alpha", alpha, out));
+        EXPECT_FALSE(readStoredMember(v, "width", width, out));
+        EXPECT_FALSE(readStoredMember(v, "move", move, out));
+        EXPECT_TRUE(readStoredMember(v, "fire", fire, out));
+        EXPECT_EQ(out.toString(), v.rawObject() == dragon.rawObject() ? "3" : "null");
+        EXPECT_TRUE(readStoredMember(v, "nothing", nothing, out));
+        EXPECT_TRUE(out.isNull());
+        EXPECT_EQ(x.owner, classOf(v));
+    }
+    setInstanceMember(critter, "alpha", 5.0, Access::Property, alpha);
+    setInstanceMember(dragon, "alpha", 0.25, Access::Property, alpha);
+    setInstanceMember(critter, "width", 10.0, Access::Property, width);
+    EXPECT_EQ(critter.as<Critter>()->alpha, 1);
+    EXPECT_EQ(critter.as<Critter>()->setterCalls, 1);
+    EXPECT_EQ(dragon.as<Dragon>()->alpha, 0.25);
+    EXPECT_EQ(critter.as<Critter>()->x, 5);
+    EXPECT_EQ(errorOf([&] { setInstanceMember(critter, "width", 4.0, Access::Plain, width); }), "Invalid field:width");
+    EXPECT_EQ(errorOf([&] { setInstanceMember(dragon, "nothing", 4.0, Access::Property, nothing); }), "Invalid field:nothing");
+    EXPECT_EQ(errorOf([&] { setInstanceMember(critter, "move", 4.0, Access::Property, move); }), "Invalid field:move");
 }
 
 TEST(Reflection, WritesConvertToTheFieldType) {

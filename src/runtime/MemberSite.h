@@ -1,0 +1,22 @@
+#pragma once
+
+#include "runtime/ClassInfo.h"
+
+namespace rt {
+
+// What a by-name site remembers of the instance member it reached last: the instance's class and
+// the member, so that the next instance of that class finds it without the lookup by name.
+struct MemberSite {
+    const ClassInfo* owner = nullptr;
+    const Member* member = nullptr;
+};
+// The member `name` of an instance (null when its class has none), through `site`.
+const Member* findMember(const Value& instance, Name name, MemberSite& site);
+// getMember by property access on an instance when that runs no accessor (the member is a field,
+// a property read from its storage, or none, which reads null): true with the value in `out`;
+// false for a getter or a method, which the caller reads the ordinary way.
+bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value& out);
+// setMember on an instance, its member found through `site`.
+void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site);
+
+}  // namespace rt
