@@ -60,6 +60,23 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var a = []; for (i in 0...10) a.push(i * i); var s = 0; for (v in a) s += v; s + a.length",
     "var a = [1, 2, 3]; a[0] += 5; a[1]++; ++a[2]; var o = {n: 1}; o.n++; --o.n; var x = 3; [a, o.n, x++, x, --x]",
     "var m = ['a' => 1, 'b' => 2]; var s = 0; for (v in m) s += v; s",
+    // A map's keys walked by a loop, as they were when it began, whatever the body does to the
+    // map; keys() of what is no map; loops nested over the same keys.
+    "var m = ['a' => 1, 'b' => 2]; var s = ''; for (k in m.keys()) s += k + m[k]; s",
+    "var m = [1 => 'x', 5 => 'y']; var r = []; for (k in m.keys()) r.push(k + m[k]); r",
+    "var a = {}; var b = []; var m = [a => 1, b => 2]; var r = []; for (k in m.keys()) r.push(m[k]); r",
+    "var m = ['a' => 1]; var r = []; for (k in m.keys()) { m.set('z' + k, 2); m.remove('a'); r.push(k); } "
+    "for (k in m.keys()) r.push(k); r.push(m.keys().hasNext()); r",
+    "var m = ['a' => 1, 'b' => 2]; var n = 0; for (k in m.keys()) { for (j in m.keys()) { if (j == 'b') break; n += m[j]; } n += m[k]; } n",
+    "var o = {keys: function() return [1, 2].iterator()}; var r = []; for (k in o.keys()) r.push(k); r",
+    "var m = ['a' => 1]; var it = m.keys(); var r = [it.hasNext(), it.next(), it.hasNext()]; r",
+    "var m = ['a' => 1]; var r = []; for (k in (r.length > 0 ? [9] : m.keys())) r.push(k); r",
+    "var m = ['a' => 1, 'b' => 2]; var s = 0; for (i in 0...3) s += m['b'] + m['c'] ?? 0; s",
+    // An iterable without an iterator method is its own iterator; one with it, or with a field
+    // of that name that is no function, as before.
+    "var n = 0; var it = {hasNext: function() return n < 3, next: function() return n++}; var r = []; for (v in it) r.push(v); r",
+    "var o = {iterator: function() return [4, 5].iterator()}; var r = []; for (v in o) r.push(v); r",
+    "var o = {iterator: 5, hasNext: function() return false, next: function() return 0}; for (v in o) {} 1",
     "var n = 0; while (n < 10) { n++; if (n == 3) continue; if (n > 6) break; } n",
     "var n = 0; do { n += 2; } while (n < 9); n",
     // A loop's condition and iterable are outside its passes: a break there leaves the loop around it.
@@ -109,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     // (ending on an update, which leaves its node current)
     "var o = {x: 1}; o.x = o.x + 1",
     "var o = {x: 1}; o.x *= 3",
+    // Updates whose operand is a field, and of fields of fields: records that change shape, lose
+    // the field, hold text or no record, the target read as its own operand.
+    "var o = {x: 1, y: 2, vx: 3, vy: 0.5}; for (i in 0...5) { o.x = o.x + o.vx; o.y += o.vy; o.vx -= o.y; o.y = o.y * o.x; } "
+    "var r = [o.x, o.y, o.vx]; r",
+    "var o = {x: 1}; var p = {v: 2}; var r = []; for (i in 0...6) { if (i == 2) p = {w: 0, v: 'a'}; if (i == 3) p = {v: 1.5}; "
+    "if (i == 4) p = {}; if (i == 5) o = {x: 250}; o.x = o.x + p.v; o.x += p.v; r.push(o.x); } r",
+    "var o = {x: 3}; for (i in 0...3) { o.x = o.x + o.x; o.x += o.x; o.x -= o.x * 0.5; } o.x",
+    "var o = {a: {b: 1}, c: 2}; for (i in 0...4) { o.a.b = o.a.b + o.c; o.a.b *= 2; o.a.b += o.c; o.a.b = o.a.b - 1; } o.a.b",
+    "var o = {a: {b: 1}}; var r = []; for (i in 0...6) { if (i == 1) o.a = {x: 0, b: 2.5}; if (i == 2) o.a = {b: 'q'}; "
+    "if (i == 3) o = {a: {}}; if (i == 4) o.a = {b: 254}; o.a.b = o.a.b + 1; o.a.b += 1; r.push(o.a.b); } r",
+    "var o = {a: {b: 1}}; var p = {v: {w: 2}}; o.a.b = o.a.b + p.v; o.a.b += p.v.w; o.a.b",
+    "var o = {a: {b: 1}}; var q = o.a; o.a.b = o.a.b + 1; q.b += 2; var r = [q.b, o.a.b, (o.a.b = o.a.b + 3), (o.a.b += 1)]; r",
     // Calls between bodies the machine runs: parameters written, locals declared, captured
     // locals read and written, a parameter over a captured name, closures over parameters.
     "function f(n) { n += 1; n = n * 2; n++; return n; } function g(n) return f(n) + n; [g(1), g(2)]",
@@ -290,6 +319,11 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var o = null;\nvar y = 2;\no.x;",
     "var o = null; o.x = 1 + 2;",
     "var o = null; o.x += 1;",
+    "var o = {a: null};\no.a.b = o.a.b + 1;",
+    "var o = {a: {b: 1}};\no.a.b += o.c.d;",
+    "var o = {x: 1};\nvar p = null;\no.x = o.x + p.v;",
+    "var m = null;\nfor (k in m.keys()) {}",
+    "var m = 3;\nfor (k in m.keys()) {}",
     "var o = null; o.f(1, 2);",
     "var a = null; a[0];",
     "var f = 3; f(1);",
@@ -413,6 +447,19 @@ INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     // the callee in a later pass.
     "self.binops.set('=', self.binops.get('+=')); function f(n) return n; var s = 1; for (i in 0...3) s = f(i); s",
     "function f(n) { if (n == 2) self.binops.set('=', self.binops.get('+=')); return n; } var s = 0; for (i in 0...4) s = f(i); s",
+    // Updates by fields, with the operator replaced, the operand's field removed, and reflected
+    // objects (a boxed value's field `r`) as the records, operands and fields of fields.
+    "var o = {x: 0, v: 2}; var r = []; for (i in 0...5) { if (i == 2) self.binops.set('+', self.binops.get('-')); "
+    "if (i == 3) self.binops.set('+=', self.binops.get('*=')); o.x = o.x + o.v; o.x += o.v; r.push(o.x); } r",
+    "var o = {x: 0, v: 2}; var r = []; for (i in 0...4) { if (i == 2) drop(o, 'v'); o.x = o.x + o.v; r.push(o.x); } r",
+    "var b = box(1); var o = {x: 0, a: box(5)}; for (i in 0...3) { o.x = o.x + b.r; b.r = b.r + 1; o.a.r = o.a.r + o.x; o.a.r += b.r; } "
+    "var r = [o.x, b.r, o.a.r, b.nothing]; r",
+    "var b = box(1); var c = {r: 2}; var r = []; for (i in 0...4) { var o = i % 2 == 0 ? b : c; o.r = o.r + 1; r.push(o.r + o.q); } r",
+    // (the interpreter's own fields read by name see the locals of the body reading them)
+    "function f(x) { var b = box(x); return b.r + self.locals['x'].r + self.depth; } var r = [f(1), f(2), self.locals['r']]; r",
+    // A map read at a key of another kind than the map's converts it, which runs script code.
+    "var m = ['b' => 1]; var k = spoken(function() { self.binops.set('+=', self.binops.get('-=')); return 'b'; }); var s = 0; "
+    "for (i in 0...3) s += m[k]; s",
     // (the first pass replaces "+", which the second must use)
     "var s = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'b'; }); var o = {x: 'a', n: 2}; "
     "var r = []; for (i in 0...3) { o.x = o.x + s; o.n = o.n + 3; r.push(o.n); } r"));

@@ -10,6 +10,7 @@
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/InterpOperator.h"
+#include "runtime/MemberSite.h"
 #include "runtime/Error.h"
 
 namespace quorvex::hscript {
@@ -49,7 +50,8 @@ enum class MachineOp : uint8_t {
     Increment,     // name, field a.name or element a[b] stepped by `delta` (see kIncrement*)
     GetField,      // r[dst] <- a.name (see kSafe; skipping, r[args] <- null)
     SetField,      // a.name <- b (nothing for a null a when `flag`, jumping with r[dst] null)
-    FieldUpdate,   // a.name <- a.name bop b, r[dst] <- it and jump, when that runs no code (else the steps after do it)
+    FieldUpdate,   // a.name <- a.name bop b, r[dst] <- it and jump, when that runs no code (else the steps after do it);
+                   // the record a's field at site count - 1 when count, b the field at site args - 1 of b when args
     GetIndex,      // r[dst] <- a[b]
     SetIndex,      // a[b] <- c, r[dst] <- c
     Range,         // r[dst] <- a...b
@@ -82,6 +84,9 @@ constexpr uint8_t kVarFinal = 1, kVarPush = 2;
 constexpr uint8_t kForOneCompound = 1;
 // Flags of GetField, SetField and CallMethod: a null object gives null (and jumps, with kSkipOnNull).
 constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
+// Flag of CallMethod: a `keys()` call whose value only a for loop walks, which gives a map's keys
+// as an array of them (the walk of the iterator the call makes, without it).
+constexpr uint8_t kLoopKeys = 4;
 // Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too.
 constexpr uint8_t kUpdateAssign = 1;
 // Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
@@ -113,6 +118,7 @@ struct MachineName {
     mutable Interp::NameCache cache{};
     uint32_t slot = 0;  // the frame slot of the name
     mutable uint32_t field = 0;  // a field site: the field's position in the record it was last in
+    mutable rt::MemberSite member{};  // a field site: the member it last reached on an instance
 };
 
 struct MachineInstr {

@@ -109,6 +109,11 @@ Value constantOf(const rt::EnumValue& d) {
     return c->index == Const::CFloat ? values::floatResult(argOf(*c, 0).toFloat()) : argOf(*c, 0);
 }
 
+const rt::Name& keysName() {
+    static const rt::Name keys("keys");
+    return keys;
+}
+
 bool isMapPair(const Expr* e) { return kindOf(e) == ExprDef::EBinop && argOf(*e->e, 0).toString() == "=>"; }
 
 constexpr int32_t kAny = -1;      // the result in any place
@@ -510,6 +515,10 @@ private:
         temp();
         const uint32_t top = top_;
         const MachineArg it = expr(argExpr(d, 1), depth + 1, kAny);
+        if (MachineInstr& last = p_.code.back(); last.op == MachineOp::CallMethod && last.count == 0 &&
+                                                 it.kind == MachineArg::Reg && last.dst == it.index &&
+                                                 p_.names[last.name].name == keysName())
+            last.flag |= kLoopKeys;
         top_ = top;
         const size_t prep = emit({.op = MachineOp::ForPrep, .depth = static_cast<uint16_t>(depth), .dst = state, .a = it});
         loops_.emplace_back();
@@ -754,31 +763,60 @@ private:
         return reg(dst);
     }
 
-    // The operator `op` when `l = r` is `o.f = o.f op b`, with the same name `o`, a leaf `b` and
-    // an operator of the Binary instruction; else Op::None.
-    static Op selfUpdate(const Expr* l, const Expr* r) {
-        if (kindOf(l) != ExprDef::EField || kindOf(r) != ExprDef::EBinop) return Op::None;
-        const Expr* read = argExpr(*r->e, 1);
-        const Op op = operatorOf(argOf(*r->e, 0).toString());
-        if (op > Op::Lt || kindOf(read) != ExprDef::EField || !isLeaf(argExpr(*r->e, 2))) return Op::None;
-        const Expr* o = argExpr(*l->e, 0);
-        const Expr* readObject = argExpr(*read->e, 0);
-        const bool same = kindOf(o) == ExprDef::EIdent && kindOf(readObject) == ExprDef::EIdent &&
-                          nameOf(argOf(*o->e, 0)) == nameOf(argOf(*readObject->e, 0)) &&
-                          nameOf(argOf(*l->e, 1)) == nameOf(argOf(*read->e, 1));
-        return same ? op : Op::None;
+    // A field of a leaf (`o.f`), whose record a FieldUpdate reaches without a step.
+    static bool fieldOfLeaf(const Expr* e) { return kindOf(e) == ExprDef::EField && isLeaf(argExpr(*e->e, 0)); }
+    // A target a FieldUpdate can make: a field of a leaf, or of a field of a leaf (`o.inner.f`).
+    static bool updatable(const Expr* e) {
+        if (kindOf(e) != ExprDef::EField) return false;
+        const Expr* o = argExpr(*e->e, 0);
+        return isLeaf(o) || fieldOfLeaf(o);
+    }
+    // An operand a FieldUpdate reads without a step: a leaf or a field of a leaf.
+    static bool updateOperand(const Expr* e) { return isLeaf(e) || fieldOfLeaf(e); }
+    // Whether two field reads name the same fields of the same name.
+    static bool sameField(const Expr* a, const Expr* b) {
+        if (kindOf(a) != kindOf(b)) return false;
+        if (kindOf(a) == ExprDef::EIdent) return nameOf(argOf(*a->e, 0)) == nameOf(argOf(*b->e, 0));
+        return kindOf(a) == ExprDef::EField && nameOf(argOf(*a->e, 1)) == nameOf(argOf(*b->e, 1)) &&
+               sameField(argExpr(*a->e, 0), argExpr(*b->e, 0));
     }
 
-    // A FieldUpdate of target `l` (a field of a leaf) by `op` and leaf `b`, before the steps that
-    // do the same in full; endFieldUpdate completes it after them.
+    // The operator `op` when `l = r` is `o.f = o.f op b` (or `o.g.f = o.g.f op b`), with the same
+    // name `o`, an operand `b` a FieldUpdate reads and an operator of the Binary instruction; else
+    // Op::None.
+    static Op selfUpdate(const Expr* l, const Expr* r) {
+        if (!updatable(l) || kindOf(r) != ExprDef::EBinop) return Op::None;
+        const Expr* read = argExpr(*r->e, 1);
+        const Op op = operatorOf(argOf(*r->e, 0).toString());
+        if (op > Op::Lt || !updateOperand(argExpr(*r->e, 2))) return Op::None;
+        const Expr* o = argExpr(*l->e, 0);
+        const Expr* root = isLeaf(o) ? o : argExpr(*o->e, 0);
+        return kindOf(root) == ExprDef::EIdent && sameField(l, read) ? op : Op::None;
+    }
+
+    // A FieldUpdate of target `l` (see updatable) by `op` and operand `b` (see updateOperand),
+    // before the steps that do the same in full; endFieldUpdate completes it after them.
     std::optional<size_t> fieldUpdate(Op op, uint8_t flag, const Expr* l, const Expr* b, int depth, uint32_t dst, bool unused) {
         const rt::EnumValue& t = *l->e;
-        const MachineArg o = leafArg(argExpr(t, 0));
-        const MachineArg operand = leafArg(b);
+        const Expr* object = argExpr(t, 0);
+        MachineInstr ins{.op = MachineOp::FieldUpdate, .bop = op, .flag = flag, .depth = static_cast<uint16_t>(depth), .dst = dst,
+                         .unused = unused};
+        if (isLeaf(object)) {
+            ins.a = leafArg(object);
+        } else {
+            ins.a = leafArg(argExpr(*object->e, 0));
+            ins.count = fieldSite(nameOf(argOf(*object->e, 1)), object) + 1;
+        }
+        if (isLeaf(b)) {
+            ins.b = leafArg(b);
+        } else {
+            ins.b = leafArg(argExpr(*b->e, 0));
+            ins.args = fieldSite(nameOf(argOf(*b->e, 1)), b) + 1;
+        }
+        ins.name = fieldSite(nameOf(argOf(t, 1)), l);
         // The update is no step of the walk: what the steps after it see as entered stays.
         const Expr* const lastSet = lastSet_;
-        const size_t at = emit({.op = MachineOp::FieldUpdate, .bop = op, .flag = flag, .depth = static_cast<uint16_t>(depth),
-                                .dst = dst, .a = o, .b = operand, .name = fieldSite(nameOf(argOf(t, 1)), l), .unused = unused});
+        const size_t at = emit(ins);
         lastSet_ = lastSet;
         return at;
     }
@@ -821,7 +859,7 @@ private:
             return reg(dst);
         }
         const std::optional<size_t> update =
-            tk == ExprDef::EField && isLeaf(argExpr(t, 0)) && isLeaf(r) ? fieldUpdate(op, 0, l, r, depth, dst, unused) : std::nullopt;
+            updatable(l) && updateOperand(r) ? fieldUpdate(op, 0, l, r, depth, dst, unused) : std::nullopt;
         const size_t c = emit({.op = MachineOp::CheckOp, .bop = op, .depth = d16, .dst = dst, .node = e});
         const uint32_t current = temp();
         size_t skip = 0;

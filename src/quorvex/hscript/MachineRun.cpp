@@ -15,6 +15,7 @@
 #include "quorvex/hscript/InterpIterator.h"
 #include "quorvex/hscript/InterpValues.h"
 #include "quorvex/hscript/MachineCode.h"
+#include "runtime/BuiltinMembers.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -29,6 +30,17 @@ const std::vector<std::string> kTexts(std::begin(kOperatorTexts), std::end(kOper
 inline const std::string& operatorText(Op op) { return kTexts[static_cast<size_t>(op)]; }
 
 bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
+
+// Whether reading container[index] runs no code: an array at an Int, a map at a key of its own
+// kind (another key is converted, which may run a script's toString).
+[[gnu::always_inline]] inline bool readsWithoutCode(const Value& container, const Value& index) {
+    switch (container.kind()) {
+        case rt::ValueKind::Array:
+        case rt::ValueKind::IntMap: return index.isInt();
+        case rt::ValueKind::StringMap: return index.isString();
+        default: return false;
+    }
+}
 
 // Stores into a place that holds no heap object without the swap and release of an assignment;
 // the moved-from value must not be the place itself.
@@ -122,8 +134,10 @@ Value binary(Op op, const Value& a, const Value& b) {
     if (a.isNumber() && b.isNumber() && !(a.isInt() && b.isInt())) {
         const double x = v::numberOf(a), y = v::numberOf(b);
         switch (op) {
-            case Op::Add: put(place, v::floatResult(x + y)); return;
-            case Op::Sub: put(place, v::floatResult(x - y)); return;
+            case Op::Add:
+            case Op::AddAssign: put(place, v::floatResult(x + y)); return;
+            case Op::Sub:
+            case Op::SubAssign: put(place, v::floatResult(x - y)); return;
             case Op::Mul: put(place, v::floatResult(x * y)); return;
             case Op::Div: put(place, v::floatResult(x / y)); return;
             default: break;
@@ -905,6 +919,7 @@ private:
         return true;
     }
     bool compoundPasses(const MachineInstr& ins, InterpIterator& range);
+    template <bool Fields>
     bool updateField(const MachineInstr& ins);
     void increment(const MachineInstr& ins);
     void forPrep(const MachineInstr& ins);
@@ -1199,11 +1214,12 @@ bool Machine::forNext(const MachineInstr& ins) {
     const MachineName& s = p_.names[ins.name];
     switch (state[2].rawInt()) {
         case kArrayPass: {
-            const rt::Array* array = state[0].asArray();
+            // (forPrep put an array there)
+            const auto* array = static_cast<const rt::Array*>(state[0].rawObject());
             const int32_t i = state[1].rawInt();
             if (i >= array->length()) return false;
             bindLoopName(s, array->get(i));
-            state[1] = Value(i + 1);
+            put(state[1], i + 1);
             return true;
         }
         case kRangePass: {
@@ -1249,17 +1265,32 @@ bool Machine::compoundPasses(const MachineInstr& ins, InterpIterator& range) {
     return false;
 }
 
+// The record a field site reads from the record `o` holds, or null when either is none.
+rt::Record* recordField(const Value* o, const MachineName& s) {
+    rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+    Value* f = r ? r->field(s.name, s.field) : nullptr;
+    return f ? rt::recordOf(*f) : nullptr;
+}
+
 // The whole of `a.name = a.name bop b` or `a.name bop= b` on a record field holding a number and
-// a number b, which runs no code: the steps that do it in full, which follow, are skipped.
+// a number b, which runs no code: the steps that do it in full, which follow, are skipped. With
+// `Fields`, the record may be a field of a's (`a.inner.name`) and b a field of a record (see
+// FieldUpdate); the update of a leaf's field by a leaf is made without their tests.
+template <bool Fields>
 bool Machine::updateField(const MachineInstr& ins) {
     uint32_t assignHint = 0;
     if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
     const Value* o = peek(ins.a);
-    rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+    rt::Record* r = Fields && ins.count ? recordField(o, p_.names[ins.count - 1]) : o ? rt::recordOf(*o) : nullptr;
     if (!r) return false;
     const MachineName& s = p_.names[ins.name];
     Value* f = r->field(s.name, s.field);
     const Value* b = peek(ins.b);
+    if (Fields && ins.args) {
+        const MachineName& bs = p_.names[ins.args - 1];
+        rt::Record* br = b ? rt::recordOf(*b) : nullptr;
+        b = br ? br->field(bs.name, bs.field) : nullptr;
+    }
     if (!f || !f->isNumber() || !b || !b->isNumber()) return false;
     step(ins);
     if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, f->rawInt(), b->rawInt(), *f)) combineNumbers(ins.bop, *f, *b);
@@ -1333,12 +1364,16 @@ Value Machine::callMethod(const MachineInstr& ins) {
         in_.invalidAccess(s.name);
     }
     const std::span<const Value> args(regs_.data() + ins.args, ins.count);
-    // The array push of the built-in methods, when no using entry could take the call first.
-    if (s.name == push && ins.count == 1 && (!in_.usings || in_.usings->items.empty()))
-        if (rt::Array* a = o.asArray()) {
-            a->push(args[0]);
-            return Value(a->length());
-        }
+    // The array push and a map's keys for a loop of the built-in methods, when no using entry
+    // could take the call first: they run no code.
+    if (!in_.usings || in_.usings->items.empty()) {
+        if (s.name == push && ins.count == 1)
+            if (rt::Array* a = o.asArray()) {
+                a->push(args[0]);
+                return Value(a->length());
+            }
+        if ((ins.flag & kLoopKeys) && Interp::isMap(o)) return Value(rt::make<rt::Array>(rt::mapKeys(o)));
+    }
     callOut();
     return in_.fcall(o, s.name, args);
 }
@@ -1598,8 +1633,18 @@ inline Value Machine::run() {
                 if (const Value* f = r->field(s.name, s.field)) put(m->regs_[ins.dst], *f);
                 else m->regs_[ins.dst] = Value();
             } else {
-                m->callOut();
-                m->regs_[ins.dst] = m->in_.get(o, s.name);
+                // A stored member of an instance is read without running code (the interpreter's
+                // own fields among them see the frame's locals in place); a getter, a method's
+                // binding or a member of another kind of value may run code.
+                bool stored = false;
+                if (o.kind() == rt::ValueKind::Instance) {
+                    m->observed();
+                    stored = rt::readStoredMember(o, s.name, s.member, m->regs_[ins.dst]);
+                }
+                if (!stored) {
+                    m->callOut();
+                    m->regs_[ins.dst] = m->in_.get(o, s.name);
+                }
             }
         } while (false);
         NEXT_STEP;
@@ -1630,7 +1675,8 @@ inline Value Machine::run() {
                 // A setter may replace what the object was read from.
                 const Value held = o;
                 m->callOut();
-                m->in_.set(held, s.name, value);
+                if (held.kind() == rt::ValueKind::Instance) rt::setInstanceMember(held, s.name, value, rt::Access::Property, s.member);
+                else m->in_.set(held, s.name, value);
             }
             if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);
@@ -1638,7 +1684,7 @@ inline Value Machine::run() {
     }
     onFieldUpdate: {
         const MachineInstr& ins = *next;
-        if (m->updateField(ins)) pc = ins.target;
+        if ((ins.count | ins.args) ? m->updateField<true>(ins) : m->updateField<false>(ins)) pc = ins.target;
         NEXT_STEP;
     }
     onGetIndex: {
@@ -1647,7 +1693,7 @@ inline Value Machine::run() {
             Value sa, sb;
             const Value& container = m->read(ins.a, sa);
             const Value& index = m->read(ins.b, sb);
-            if (!container.asArray() || !index.isInt()) m->callOut();
+            if (!readsWithoutCode(container, index)) m->callOut();
             m->step(ins);
             m->regs_[ins.dst] = readElement(container, index);
         } while (false);
