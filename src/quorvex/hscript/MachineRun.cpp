@@ -1278,7 +1278,9 @@ rt::Record* recordField(const Value* o, const MachineName& s) {
 // FieldUpdate); the update of a leaf's field by a leaf is made without their tests.
 template <bool Fields>
 bool Machine::updateField(const MachineInstr& ins) {
-    uint32_t assignHint = 0;
+    // Where the operator table held "=" when last looked at: after a call out, the check finds
+    // it there rather than searching the table from its start.
+    static thread_local uint32_t assignHint = 0;
     if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
     const Value* o = peek(ins.a);
     rt::Record* r = Fields && ins.count ? recordField(o, p_.names[ins.count - 1]) : o ? rt::recordOf(*o) : nullptr;
