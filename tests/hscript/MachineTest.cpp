@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var n = 0; for (i in 0...3) { var k = 0; while (if (k > 1) break else true) { k++; n++; } } n",
     "var n = 0; while (n < 5) { n++; for (i in (if (n == 3) break else 0...2)) n += 0; } n",
     "var x = 1; { var x = 2; x += 1; } x",
+    // Declarations taken back at the end of a block or a loop's pass: the names declared there
+    // find their outer records again, the others keep theirs.
+    "var x = 1; var y = 2; var r = []; for (i in 0...3) { var x = i * 10; y += x; r.push(x); { var x = 5; var z = y; r.push(x + z); } "
+    "r.push(x); } r.push(x); r.push(y); r",
+    "var r = []; for (i in 0...2) { for (i in 5...7) r.push(i); r.push(i); } var fs = []; "
+    "for (i in 0...3) { var k = i; fs.push(function() return k + i); } for (f in fs) r.push(f()); r",
     "var r = null; for (i in 0...2) { if (i == 1) r = y; var y = i + 5; continue; } r",
     "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } f(12)",
     "function f(a, ?b) { return b == null ? a : a + b; } var r = [f(1), f(1, 2)]; r",

@@ -575,6 +575,13 @@ private:
     void forgetLocals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = Slot{};
     }
+    // Before the declaration log is taken back to `mark`: the names declared past it are the only
+    // ones whose records change, so only their slots are forgotten.
+    void forgetDeclaredSince(size_t mark) {
+        for (size_t i = mark; i < in_.declared.size(); ++i)
+            for (uint32_t j = 0; j < slots_.size(); ++j)
+                if (p_.slotNames[j] == in_.declared[i].name) slots_[j] = Slot{};
+    }
     void forgetGlobals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i].global = nullptr;
     }
@@ -1736,8 +1743,8 @@ inline Value Machine::run() {
         const auto mark = static_cast<size_t>(m->regs_[ins.a.index].rawInt());
         if (m->in_.declared.size() > mark) {
             m->observed();
+            m->forgetDeclaredSince(mark);
             m->in_.restore(mark);
-            m->forgetLocals();
         }
         NEXT_STEP;
     }
