@@ -2,11 +2,13 @@
 // written as a programmer of its language writes it (in Lua, functions and variables are locals):
 // a sum loop, recursive calls (a body returning a conditional expression, and one with an if and
 // two returns), field reads and writes of an anonymous object at the top level, an array built and
-// summed, and calls of a two-argument function from a top-level loop. Each program is parsed (or
-// loaded) once and run once per iteration; both must give the same result. The engine links
-// LuaJIT, whose symbols carry the same names as Lua 5.4's, so Lua 5.4 is opened on its own (dlopen
-// with deep binding) and called through the functions it exports, never through names the linker
-// could bind to LuaJIT. The HScript benchmarks report, besides their own time:
+// summed, calls of a two-argument function from a top-level loop, and the common shapes of field
+// access (two fields updated by two others, a sprite's fields by name, a record two deep, a field
+// added after the record was made, an array's records read in a loop, a map's keys walked and read
+// at). Each program is parsed (or loaded) once and run once per iteration; both must give the same
+// result. The engine links LuaJIT, whose symbols carry the same names as Lua 5.4's, so Lua 5.4 is
+// opened on its own (dlopen with deep binding) and called through the functions it exports, never
+// through names the linker could bind to LuaJIT. The HScript benchmarks report, besides their own time:
 //   lua_ms      the best time of one Lua run, run between the timed HScript runs
 //   hscript_ms  the best time of one HScript run
 //   ratio       hscript_ms / lua_ms (the target is at most 2)
