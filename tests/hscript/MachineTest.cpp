@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var m = ['a' => 1]; var r = []; for (k in m.keys()) { m.set('z' + k, 2); m.remove('a'); r.push(k); } "
     "for (k in m.keys()) r.push(k); r.push(m.keys().hasNext()); r",
     "var m = ['a' => 1, 'b' => 2]; var n = 0; for (k in m.keys()) { for (j in m.keys()) { if (j == 'b') break; n += m[j]; } n += m[k]; } n",
+    "function f(m) { var s = ''; for (k in m.keys()) s += k + '=' + m[k]; return s; } var r = [f(['a' => 1, 'b' => 2]), f([3 => 4]), f({keys: function() return [5].iterator()})]; r",
     "var o = {keys: function() return [1, 2].iterator()}; var r = []; for (k in o.keys()) r.push(k); r",
     "var m = ['a' => 1]; var it = m.keys(); var r = [it.hasNext(), it.next(), it.hasNext()]; r",
     "var m = ['a' => 1]; var r = []; for (k in (r.length > 0 ? [9] : m.keys())) r.push(k); r",
@@ -144,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "if (i == 3) o = {a: {}}; if (i == 4) o.a = {b: 254}; o.a.b = o.a.b + 1; o.a.b += 1; r.push(o.a.b); } r",
     "var o = {a: {b: 1}}; var p = {v: {w: 2}}; o.a.b = o.a.b + p.v; o.a.b += p.v.w; o.a.b",
     "var o = {a: {b: 1}}; var q = o.a; o.a.b = o.a.b + 1; q.b += 2; var r = [q.b, o.a.b, (o.a.b = o.a.b + 3), (o.a.b += 1)]; r",
+    // (in the body of a call, on its parameters)
+    "function f(o, p) { for (i in 0...3) { o.a.b = o.a.b + p.c; p.c += o.a.b; o.x = o.x + p.c; } return [o.a.b, p.c, o.x]; } "
+    "var r = [f({a: {b: 1}, x: 0}, {c: 2}), f({a: {}, x: 'x'}, {c: 0.5})]; r",
     // Calls between bodies the machine runs: parameters written, locals declared, captured
     // locals read and written, a parameter over a captured name, closures over parameters.
     "function f(n) { n += 1; n = n * 2; n++; return n; } function g(n) return f(n) + n; [g(1), g(2)]",
@@ -461,6 +465,7 @@ INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     "var b = box(1); var o = {x: 0, a: box(5)}; for (i in 0...3) { o.x = o.x + b.r; b.r = b.r + 1; o.a.r = o.a.r + o.x; o.a.r += b.r; } "
     "var r = [o.x, b.r, o.a.r, b.nothing]; r",
     "var b = box(1); var c = {r: 2}; var r = []; for (i in 0...4) { var o = i % 2 == 0 ? b : c; o.r = o.r + 1; r.push(o.r + o.q); } r",
+    "function f(b, n) { for (i in 0...n) b.r = b.r + i; return b.r + b.missing; } var r = [f(box(1), 3), f({r: 2}, 2), f(box('t'), 1)]; r",
     // (the interpreter's own fields read by name see the locals of the body reading them)
     "function f(x) { var b = box(x); return b.r + self.locals['x'].r + self.depth; } var r = [f(1), f(2), self.locals['r']]; r",
     // A map read at a key of another kind than the map's converts it, which runs script code.
