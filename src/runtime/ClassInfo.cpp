@@ -1,5 +1,4 @@
 #include "runtime/ClassInfo.h"
-#include "runtime/MemberSite.h"
 
 #include <map>
 #include <mutex>
@@ -8,6 +7,7 @@
 #include "runtime/BuiltinMembers.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
+#include "runtime/MemberSite.h"
 #include "runtime/Record.h"
 
 namespace rt {

@@ -10,8 +10,8 @@
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/InterpOperator.h"
-#include "runtime/MemberSite.h"
 #include "runtime/Error.h"
+#include "runtime/MemberSite.h"
 
 namespace quorvex::hscript {
 
