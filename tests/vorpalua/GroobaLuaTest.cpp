@@ -15,6 +15,7 @@
 #include "vorpalua/llua/LuaState.h"
 #include "runtime/ScriptBudget.h"
 #include "../BudgetClock.h"
+#include "../MemoryLimit.h"
 #include "../SanitizerInterface.h"
 
 using GroobaLuaTest = LuaGame;
@@ -157,11 +158,10 @@ TEST_F(GroobaLuaTest, EverySizedLibraryCallLooksAtTheBudget) {
     }
 }
 
-// A script that allocates without end is refused memory past the limit: the call ends with the
-// error, what it left is collected, and the script's later calls run.
+// A script that allocates without end is refused memory past the scripts' bound: the call ends
+// with the error, what it left is collected, and the script's later calls run.
 TEST_F(GroobaLuaTest, ACallThatOutgrowsTheMemoryLimitEndsWithAnError) {
-    const size_t limit = llua::LuaState::memoryLimit;
-    llua::LuaState::memoryLimit = size_t(32) << 20;
+    const MemoryLimit limit(32);
     const auto script = source(
         "luaDebugMode = true\n"
         "function tables() local t = {} while true do t[#t + 1] = {} end end\n"
@@ -177,7 +177,6 @@ TEST_F(GroobaLuaTest, ACallThatOutgrowsTheMemoryLimitEndsWithAnError) {
                                                      "): Script ran out of memory (more than 32 MB)"});
     }
     EXPECT_EQ(script->call("small"), rt::Value(1000.0));
-    llua::LuaState::memoryLimit = limit;
 }
 
 #ifdef TEST_HAS_SANITIZER_INTERFACE

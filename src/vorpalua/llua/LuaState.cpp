@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "runtime/Numbers.h"
 #include "runtime/ScriptBudget.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/ScriptNesting.h"
 #include "vorpalua/llua/LuaPatterns.h"
 
@@ -59,14 +61,23 @@ std::unordered_map<uint64_t, std::unique_ptr<Limits>>& openStates() {
 // Instructions between two looks at the clock: a few microseconds of script.
 constexpr int kInstructionsPerCheck = 10000;
 
-// The state's own allocator, refusing growth past the limit while a call runs. Outside calls the
-// game itself pushes values, where a refusal would be an error no call catches.
+// The state's own allocator, drawing on the memory bound of all scripts (rt::ScriptMemory) and
+// refused growth past it while a call into this state runs. Outside such calls the game itself
+// pushes values, where a refusal would be an error no call catches.
 void* limitedAlloc(void* data, void* block, size_t oldSize, size_t newSize) {
     auto* limits = static_cast<Limits*>(data);
-    if (newSize > oldSize && limits->depth > 0 && limits->used + (newSize - oldSize) > LuaState::memoryLimit)
-        return nullptr;
+    const size_t grown = newSize > oldSize ? newSize - oldSize : 0;
+    if (grown && !rt::ScriptMemory::take(grown, limits->depth > 0)) return nullptr;
     void* result = limits->alloc(limits->allocData, block, oldSize, newSize);
-    if (result || newSize == 0) limits->used = (limits->used > oldSize ? limits->used - oldSize : 0) + newSize;
+    if (!result && newSize != 0) {
+        rt::ScriptMemory::release(grown);
+        return nullptr;
+    }
+    // A block given back is counted as its old size; never more than the state holds.
+    limits->used += grown;
+    const size_t shrunk = std::min(oldSize > newSize ? oldSize - newSize : 0, limits->used);
+    limits->used -= shrunk;
+    rt::ScriptMemory::release(shrunk);
     return result;
 }
 
@@ -185,6 +196,9 @@ void wrapLibraryFunctions(lua_State* l) {
 }  // namespace
 
 lua_State* LuaState::open() {
+    // A script starting states while the scripts are past their memory bound (copies of itself)
+    // is refused another.
+    rt::ScriptMemory::checkRoom();
     lua_State* l = luaL_newstate();
     if (!l) return nullptr;
     // LuaJIT's own allocator underneath, which every build of it (also one that keeps its
@@ -192,6 +206,7 @@ lua_State* LuaState::open() {
     auto limits = std::make_unique<Limits>();
     limits->alloc = lua_getallocf(l, &limits->allocData);
     limits->used = static_cast<size_t>(lua_gc(l, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(l, LUA_GCCOUNTB, 0));
+    rt::ScriptMemory::take(limits->used, false);
     lua_setallocf(l, &limitedAlloc, limits.get());
     luaJIT_setmode(l, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     lua_sethook(l, budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);
@@ -219,8 +234,12 @@ lua_State* LuaState::open() {
 void LuaState::close(lua_State* l) {
     if (!l) return;
     const uint64_t id = idOf(l);
-    // Closed by the allocator it was opened with, which then frees its own arena.
-    if (Limits* limits = limitsOf(l)) lua_setallocf(l, limits->alloc, limits->allocData);
+    // Closed by the allocator it was opened with, which then frees its own arena; what the state
+    // held goes back to the scripts' bound.
+    if (Limits* limits = limitsOf(l)) {
+        lua_setallocf(l, limits->alloc, limits->allocData);
+        rt::ScriptMemory::release(limits->used);
+    }
     lua_close(l);
     openStates().erase(id);
 }
@@ -253,8 +272,7 @@ int LuaState::call(lua_State* l, int args, int results, const char* what) {
         // What the failed call left is garbage now; the memory is the game's own again.
         lua_pop(l, 1);
         lua_gc(l, LUA_GCCOLLECT, 0);
-        const std::string message =
-            "Script ran out of memory (more than " + rt::formatFloat(static_cast<double>(memoryLimit >> 20)) + " MB)";
+        const std::string message = rt::ScriptMemory::message();
         lua_pushlstring(l, message.data(), message.size());
     }
     return status;

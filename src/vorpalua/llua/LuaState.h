@@ -19,8 +19,8 @@ namespace llua {
 //
 // Every call from the game into a state goes through `call`, which bounds it: a call that runs
 // past the time budget of the outermost call into any script (`rt::ScriptBudget`) ends with that
-// script error, and a state that would grow past
-// `memoryLimit` bytes while a call runs is refused the memory, which ends the call with
+// script error, and a state that would take the memory of all scripts past their bound
+// (rt::ScriptMemory) while a call into it runs is refused the memory, which ends the call with
 // "Script ran out of memory (more than N MB)". States run in LuaJIT's interpreter, its compiler
 // kept off: compiled traces never look at debug hooks (a compiled `while true do end` ignores a
 // count hook, also one set from another thread), while the interpreter counts every
@@ -34,7 +34,6 @@ class LuaState {
 public:
     LuaState() = delete;
 
-    static inline size_t memoryLimit = size_t(512) << 20;
     // The status of a call that ran out of time (its message is on the stack like any error's).
     static constexpr int kErrTime = 100;
 

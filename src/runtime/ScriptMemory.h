@@ -1,0 +1,74 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+namespace rt {
+
+// One bound on the memory all the game's scripts hold together, in both languages: what the Lua
+// states allocate, the strings, arrays and maps scripts make or grow, and what the game makes at
+// a script's request by a size the script gives (bitmaps, texts). Every such charge is counted
+// here, on every thread, and given back when what it paid for goes.
+//
+// While a call into a script runs on this thread (ScriptBudget::running) a charge that would take
+// the count past `limit` is refused before the memory is taken: `reserve` raises the script
+// error "Script ran out of memory (more than N MB)", once the containers the thread's cycle
+// collector holds for nothing else are let go of. Outside calls charges are only counted: the
+// game's own work is not refused.
+class ScriptMemory {
+public:
+    ScriptMemory() = delete;
+
+    static inline std::atomic<size_t> limit{size_t(1) << 30};
+
+    // What scripts hold now, in bytes.
+    static size_t held() noexcept { return held_.load(std::memory_order_relaxed); }
+    // Counts `bytes`, unless `refusable` and they would take the count past the limit: then
+    // nothing is counted and it gives false.
+    static bool take(size_t bytes, bool refusable) noexcept;
+    // Counts `bytes`, raising the error above instead when a script call runs and they would take
+    // the count past the limit.
+    static void reserve(size_t bytes);
+    // Raises that error when a script call runs and the count already is at the limit or past it.
+    static void checkRoom(size_t bytes = 1) { reserve(bytes), release(bytes); }
+    // Raises that error when a script call runs and appending `more` bytes to `text` would grow
+    // it past the room left: text built from a script's values (printing, joining) is refused
+    // before it takes the memory. Cheap while the text has room.
+    static void checkAppend(const std::string& text, size_t more) {
+        if (more > text.capacity() - text.size()) checkRoom(2 * (text.size() + more));
+    }
+    static void release(size_t bytes) noexcept { held_.fetch_sub(bytes, std::memory_order_relaxed); }
+
+    // "Script ran out of memory (more than 1024 MB)".
+    static std::string message();
+
+    // The charge an object keeps for the memory script calls made it take, given back when it
+    // goes. Growth outside script calls is the game's own and is not charged.
+    class Charge {
+    public:
+        Charge() = default;
+        ~Charge() {
+            if (bytes_) release(bytes_);
+        }
+        Charge(const Charge&) = delete;
+        Charge& operator=(const Charge&) = delete;
+
+        // During a script call, grows (through `reserve`) or shrinks the charge to `bytes`;
+        // outside calls only shrinks it.
+        void set(size_t bytes);
+        // During a script call, grows the charge by `bytes`, never refused: for what is made
+        // where no error may be raised.
+        void count(size_t bytes) noexcept;
+        size_t bytes() const noexcept { return bytes_; }
+
+    private:
+        size_t bytes_ = 0;
+    };
+
+private:
+    static inline std::atomic<size_t> held_{0};
+};
+
+}  // namespace rt

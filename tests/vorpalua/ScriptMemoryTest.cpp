@@ -1,0 +1,72 @@
+// The memory bound of all scripts (rt::ScriptMemory) over Lua states: a call that would take the
+// scripts past it ends with the script error, and the game goes on (the next call works).
+#include <gtest/gtest.h>
+
+#include "../MemoryLimit.h"
+#include "LuaHost.h"
+
+namespace {
+
+constexpr size_t kLimitMb = 32;
+const std::string kRefused = "Script ran out of memory (more than 32 MB)";
+
+class ScriptMemoryTest : public LuaGame {
+protected:
+    // The error of a call of `hook` in the log, or "" when it ran to its end.
+    std::string errorOf(GroobaLua& script, const char* hook) {
+        host->debugLines.clear();
+        script.call(hook);
+        const std::vector<std::string> lines = logged();
+        return lines.empty() ? "" : lines.back();
+    }
+    // Whether a log line is the refusal of a call of `hook`, raised by Lua or by a game function.
+    static bool refusedIn(const std::string& line, const char* hook) {
+        return line.rfind(std::string("ERROR (") + hook + "): ", 0) == 0 && line.find(kRefused) != std::string::npos;
+    }
+};
+
+// Eight scripts that each keep a share of the bound: those past it are refused, whichever script
+// it is; once the others let go, the last one's call works.
+TEST_F(ScriptMemoryTest, ManyScriptsTogetherAreBoundedAsOne) {
+    const MemoryLimit limit(kLimitMb);
+    std::vector<rt::Ref<GroobaLua>> scripts;
+    for (int i = 0; i < 8; ++i)
+        scripts.push_back(source("luaDebugMode = true\n"
+                                 "function keep() kept = string.rep('x', 6 * 1024 * 1024) end\n"
+                                 "function drop() kept = nil collectgarbage() end"));
+    int refused = 0;
+    for (const auto& script : scripts) {
+        const std::string error = errorOf(*script, "keep");
+        if (error.empty()) continue;
+        EXPECT_TRUE(refusedIn(error, "keep")) << error;
+        ++refused;
+    }
+    EXPECT_GE(refused, 3);
+    EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+    for (size_t i = 0; i + 1 < scripts.size(); ++i) scripts[i]->call("drop");
+    EXPECT_EQ(errorOf(*scripts.back(), "keep"), "");
+}
+
+// A script that starts copies of itself, each keeping a share: the copies stop at the bound, the
+// game goes on.
+TEST_F(ScriptMemoryTest, AScriptStartingCopiesOfItselfIsBounded) {
+    const MemoryLimit limit(kLimitMb);
+    write("mods/scripts/copy.lua",
+          "luaDebugMode = true\n"
+          "kept = string.rep('x', 2 * 1024 * 1024)\n"
+          "addLuaScript('scripts/copy', true)\n");
+    const auto first = file("mods/scripts/starter.lua", "luaDebugMode = true\n"
+                                                        "function start() addLuaScript('scripts/copy', true) end");
+    first->call("start");
+    EXPECT_LT(host->luaArray->length(), 20);
+    EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+    // The copy refused its start says so on the console.
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                            [](const std::string& line) { return line.find(kRefused) != std::string::npos; }))
+        << testing::PrintToString(traces);
+    host->stopScripts();
+    const auto next = source("function sum() local s = 0 for i = 1, 1000 do s = s + i end return s end");
+    EXPECT_EQ(next->call("sum"), rt::Value(500500.0));
+}
+
+}  // namespace
