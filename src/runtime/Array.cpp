@@ -1,16 +1,30 @@
 #include "runtime/Array.h"
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/Error.h"
 
 namespace rt {
 
+Array::Array(std::vector<Value> items) : items(std::move(items)) { charge(); }
+
+void Array::makeRoom(size_t size) {
+    if (size <= items.capacity()) return;
+    const size_t room = std::max(size, 2 * items.capacity());
+    charge_.set(room * sizeof(Value));
+    items.reserve(room);
+}
+
+// The room the entries take now, when a script call made it.
+void Array::charge() { charge_.set(std::max(charge_.bytes(), items.capacity() * sizeof(Value))); }
+
 void Array::set(int32_t index, Value v) {
     if (index < 0) return;
     const auto at = static_cast<size_t>(index);
     if (at >= items.size()) {
         if (index >= kMaxGrowth) throw Error(Value("Array index out of range: " + std::to_string(index)));
+        makeRoom(at + 1);
         items.resize(at + 1);
     }
     items[at] = std::move(v);

@@ -12,6 +12,7 @@
 #include "runtime/KeyValueIterator.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 namespace {
@@ -185,12 +186,14 @@ const Table& arrayMethods() {
                    },
                    0}},
         {"unshift", {[](const Value& a, Args x) {
+                         arr(a).makeRoom(arr(a).items.size() + 1);
                          arr(a).items.insert(arr(a).items.begin(), x.value(0));
                          return Value();
                      },
                      1}},
         {"insert", {[](const Value& a, Args x) {
                         auto& items = arr(a).items;
+                        arr(a).makeRoom(items.size() + 1);
                         items.insert(items.begin() + fromEnd(x.integer(0), arr(a).length()), x.value(1));
                         return Value();
                     },
@@ -221,8 +224,10 @@ const Table& arrayMethods() {
                       const std::string sep = x.str(0);
                       std::string out;
                       for (size_t i = 0; i < arr(a).items.size(); ++i) {
+                          const std::string item = arr(a).items[i].toString();
+                          ScriptMemory::checkAppend(out, (i ? sep.size() : 0) + item.size());
                           if (i) out += sep;
-                          out += arr(a).items[i].toString();
+                          out += item;
                       }
                       return Value(String::make(std::move(out)));
                   },
@@ -230,6 +235,7 @@ const Table& arrayMethods() {
         {"copy", {[](const Value& a, Args) { return makeArray(arr(a).items); }, 0}},
         {"concat", {[](const Value& a, Args x) {
                         const Array& other = arrayArgument(x.value(0));
+                        ScriptMemory::checkRoom((arr(a).items.size() + other.items.size()) * sizeof(Value));
                         std::vector<Value> items = arr(a).items;
                         items.insert(items.end(), other.items.begin(), other.items.end());
                         return makeArray(std::move(items));

@@ -7,6 +7,7 @@
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 
@@ -100,7 +101,12 @@ CycleCollector::~CycleCollector() {
 
 void CycleCollector::track(Object* container) {
     tracked_.emplace_back(container);
-    if (!collecting_ && tracked_.size() >= nextCollection_) collect();
+    if (collecting_) return;
+    const size_t held = ScriptMemory::held();
+    heldAtCollection_ = std::min(heldAtCollection_, held);
+    if (tracked_.size() >= nextCollection_ ||
+        (held - heldAtCollection_ >= ScriptMemory::limit / kMemoryStepShare))
+        collect();
 }
 
 void CycleCollector::collect() {
@@ -158,6 +164,7 @@ void CycleCollector::collect() {
     for (Ref<Object>& made : tracked_) survivors.push_back(std::move(made));
     tracked_ = std::move(survivors);
     nextCollection_ = std::max(kFirstCollection, 2 * tracked_.size());
+    heldAtCollection_ = ScriptMemory::held();
     collecting_ = false;
 }
 

@@ -23,7 +23,9 @@ public:
     CycleCollector(const CycleCollector&) = delete;
     CycleCollector& operator=(const CycleCollector&) = delete;
 
-    // Holds a container just made; collects when the held ones doubled since the last time.
+    // Holds a container just made; collects when the held ones doubled since the last time, or
+    // when the memory scripts hold (ScriptMemory) grew by a step of their bound since then, so
+    // that large containers a script dropped do not wait for a count of others.
     void track(Object* container);
     void collect();
     size_t tracked() const noexcept { return tracked_.size(); }
@@ -44,9 +46,12 @@ public:
 
 private:
     static constexpr size_t kFirstCollection = 4096;
+    // The step of the scripts' memory bound: an eighth.
+    static constexpr size_t kMemoryStepShare = 8;
 
     std::vector<Ref<Object>> tracked_;
     size_t nextCollection_ = kFirstCollection;
+    size_t heldAtCollection_ = 0;
     bool collecting_ = false;
 };
 

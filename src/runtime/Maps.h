@@ -1,16 +1,19 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/ScriptMemory.h"
 #include "runtime/Value.h"
 
 namespace rt {
 
 // Maps of the runtime: keyed by string, by int, or by object identity. Iteration follows
-// insertion order, so listings and saved data are deterministic.
+// insertion order, so listings and saved data are deterministic. The room for entries and the
+// text of the keys a script call adds are charged to the scripts' memory (ScriptMemory).
 template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 class OrderedMap {
 public:
@@ -25,6 +28,8 @@ public:
             entries_[at].second = std::move(v);
             return;
         }
+        if (entries_.size() == entries_.capacity()) makeRoom();
+        keys_.set(keys_.bytes() + keyBytes(k));
         entries_.emplace_back(k, std::move(v));
         if (!index_.empty()) index_.emplace(k, entries_.size() - 1);
         else if (entries_.size() == kIndexedFrom) reindex();
@@ -32,6 +37,7 @@ public:
     bool remove(const Key& k) {
         const size_t at = find(k);
         if (at == kNone) return false;
+        keys_.set(keys_.bytes() - std::min(keys_.bytes(), keyBytes(k)));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         if (!index_.empty()) {
             index_.erase(k);
@@ -41,6 +47,7 @@ public:
         return true;
     }
     void clear() {
+        keys_.set(0);
         entries_.clear();
         index_.clear();
     }
@@ -52,6 +59,17 @@ private:
     // which would take a node per entry and a bucket table; the index is built at this size.
     static constexpr size_t kIndexedFrom = 16;
     static constexpr size_t kNone = static_cast<size_t>(-1);
+    // An entry with its share of the index: a node and a bucket.
+    static constexpr size_t kEntryBytes = sizeof(std::pair<Key, Value>) + sizeof(std::pair<Key, size_t>) + 3 * sizeof(void*);
+    static size_t keyBytes(const Key& k) {
+        if constexpr (std::is_same_v<Key, std::string>) return k.size();
+        else return 0;
+    }
+    void makeRoom() {
+        const size_t room = std::max<size_t>(4, 2 * entries_.capacity());
+        slots_.set(room * kEntryBytes);
+        entries_.reserve(room);
+    }
     size_t find(const Key& k) const {
         if (!index_.empty()) {
             auto it = index_.find(k);
@@ -74,6 +92,8 @@ private:
     }
     std::vector<std::pair<Key, Value>> entries_;
     std::unordered_map<Key, size_t, Hash, Equal> index_;
+    ScriptMemory::Charge slots_;
+    ScriptMemory::Charge keys_;
 };
 
 class StringMap final : public Object, public OrderedMap<std::string> {

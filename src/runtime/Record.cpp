@@ -1,5 +1,7 @@
 #include "runtime/Record.h"
 
+#include <algorithm>
+
 namespace rt {
 
 Record::Record(Fields fields) {
@@ -29,9 +31,18 @@ void Record::set(Name name, Value v) {
         fields_[static_cast<size_t>(i)].second = std::move(v);
         return;
     }
+    if (fields_.size() == fields_.capacity()) makeRoom();
     fields_.emplace_back(name, std::move(v));
     if (index_) index_->emplace(name, static_cast<int>(fields_.size() - 1));
     else if (fields_.size() >= kIndexedFrom) reindex();
+}
+
+void Record::makeRoom() {
+    // A field with its share of the index: a node and a bucket.
+    constexpr size_t kFieldBytes = sizeof(std::pair<Name, Value>) + sizeof(std::pair<Name, int>) + 3 * sizeof(void*);
+    const size_t room = std::max<size_t>(1, 2 * fields_.capacity());
+    charge_.set(room * kFieldBytes);
+    fields_.reserve(room);
 }
 
 Value* Record::search(Name name, uint32_t& at) noexcept {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/ScriptMemory.h"
 #include "runtime/Value.h"
 #include "runtime/ValuePool.h"
 
@@ -13,6 +14,7 @@ namespace rt {
 
 // Anonymous structure: fields by name. An absent field reads null; listing keeps insertion order.
 // Small records are searched linearly; past kIndexedFrom fields a hash index by Name is kept.
+// Room a script call makes for fields is charged to the scripts' memory (ScriptMemory).
 class Record final : public Object, public PoolAllocated {
 public:
     using CycleCollected = void;
@@ -47,8 +49,10 @@ private:
     int find(Name name) const noexcept;
     Value* search(Name name, uint32_t& at) noexcept;
     void reindex();
+    void makeRoom();
     std::vector<std::pair<Name, Value>> fields_;
     std::unique_ptr<std::unordered_map<Name, int>> index_;
+    ScriptMemory::Charge charge_;
 };
 
 // The record a value holds, or null; inline, for the interpreter's field access.

@@ -69,6 +69,7 @@ bool allAscii(std::string_view s) {
 }  // namespace
 
 String::String(std::string&& utf8) : text_(std::move(utf8)) {
+    charge_.count(sizeof(String) + text_.capacity());
     ascii_ = allAscii(text_);
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
 }

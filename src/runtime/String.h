@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/Ref.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/ValuePool.h"
 
 namespace rt {
@@ -15,6 +16,9 @@ namespace rt {
 // UTF-8. Positions and lengths, however, count UTF-16 code units, because that is how the game's
 // scripts and data measure text. Pure-ASCII text (nearly all of it) takes the fast path where a
 // code unit is a byte; other text maps unit positions to byte positions on demand.
+//
+// Text made during a script call is counted in the scripts' memory (ScriptMemory) while it lives;
+// the places that build text to a script's size look for room before building it.
 class String final : public Object, public PoolAllocated {
 public:
     static Ref<String> make(std::string_view utf8);
@@ -49,6 +53,7 @@ private:
     friend Ref<T> rt::make(Args&&... args);
     explicit String(std::string&& utf8);
     std::string text_;
+    ScriptMemory::Charge charge_;
     int32_t length_ = 0;
     bool ascii_ = true;
 };

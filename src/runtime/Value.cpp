@@ -11,6 +11,7 @@
 #include "runtime/Maps.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 
@@ -70,10 +71,14 @@ namespace {
 
 // Nesting deeper than this prints "..." so that deep data cannot overflow the stack.
 constexpr int kMaxTextDepth = 64;
+// Text grown by this much since the last look asks the scripts' memory for room again.
+constexpr size_t kTextCheckStep = 1 << 16;
 
 // Builds the text form of one value. A container that is already being printed further up the
 // path prints as "..." (so a value holding itself, however often, takes time linear in the
-// text); keys and values share one depth budget.
+// text); keys and values share one depth budget. Data that shares its branches prints them each
+// time, so its text can be far larger than the data: during a script call the text asks for room
+// in the scripts' memory (ScriptMemory) as it grows.
 class TextPrinter {
 public:
     explicit TextPrinter(std::string& out) : out_(out) {}
@@ -84,7 +89,7 @@ public:
             case ValueKind::Bool: out_ += v.rawBool() ? "true" : "false"; return;
             case ValueKind::Int: out_ += std::to_string(v.rawInt()); return;
             case ValueKind::Float: out_ += formatFloat(v.rawFloat()); return;
-            case ValueKind::String: out_ += v.asString()->utf8(); return;
+            case ValueKind::String: appendText(v.asString()->utf8()); return;
             case ValueKind::Instance: appendInstance(v); return;
             case ValueKind::Class: out_ += v.asClass()->name(); return;
             case ValueKind::Enum: out_ += v.asEnum()->name(); return;
@@ -96,6 +101,10 @@ public:
             std::find(path_.begin(), path_.end(), container) != path_.end()) {
             out_ += "...";
             return;
+        }
+        if (out_.size() >= nextCheck_) {
+            ScriptMemory::checkAppend(out_, kTextCheckStep);
+            nextCheck_ = out_.size() + kTextCheckStep;
         }
         path_.push_back(container);
         appendContainer(v);
@@ -199,10 +208,16 @@ private:
         struct Pop {
             ~Pop() { printing.pop_back(); }
         } pop;
-        out_ += m->invoke(*m, instance, {}).toString();
+        appendText(m->invoke(*m, instance, {}).toString());
+    }
+
+    void appendText(const std::string& text) {
+        if (text.size() >= kTextCheckStep) ScriptMemory::checkAppend(out_, text.size());
+        out_ += text;
     }
 
     std::string& out_;
+    size_t nextCheck_ = kTextCheckStep;
     std::vector<const Object*> path_;  // the containers being printed, outermost first
 };
 

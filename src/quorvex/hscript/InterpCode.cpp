@@ -636,7 +636,7 @@ public:
     ArrayCode(const Expr* src, const Expr* root, std::vector<CodePtr> items) : Code(src, root), items_(std::move(items)) {}
     Value run(Interp& in) const override {
         auto array = rt::make<rt::Array>();
-        array->items.reserve(items_.size());
+        array->makeRoom(items_.size());
         for (const CodePtr& item : items_) array->push(item->eval(in));
         return Value(array);
     }

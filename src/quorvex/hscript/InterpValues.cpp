@@ -6,6 +6,7 @@
 #include "runtime/BoundMethod.h"
 #include "runtime/Enum.h"
 #include "runtime/FloatText.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/String.h"
 
 namespace quorvex::hscript::values {
@@ -167,7 +168,32 @@ bool lessOrEqual(const rt::Value& a, const rt::Value& b) {
     return o == -1 || o == 0;
 }
 
-rt::Value addText(const rt::Value& a, const rt::Value& b) { return rt::Value(a.toString() + b.toString()); }
+namespace {
+
+// The text of a value as "+" joins it: a string's own, else its string form, kept in `made`.
+std::string_view textOf(const rt::Value& v, std::string& made) {
+    if (const rt::String* s = v.asString()) return s->view();
+    made = v.toString();
+    return made;
+}
+
+// Texts up to this size are joined without asking for room: they cannot outgrow the memory
+// before the strings and lists holding them are refused.
+constexpr size_t kUncheckedText = 4096;
+
+}  // namespace
+
+rt::Value addText(const rt::Value& a, const rt::Value& b) {
+    std::string madeA, madeB;
+    const std::string_view textA = textOf(a, madeA), textB = textOf(b, madeB);
+    const size_t size = textA.size() + textB.size();
+    if (size > kUncheckedText) rt::ScriptMemory::checkRoom(size);
+    std::string text;
+    text.reserve(size);
+    text += textA;
+    text += textB;
+    return rt::Value(std::move(text));
+}
 
 rt::Value mul(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) * toFloat(b)); }
 rt::Value div(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) / toFloat(b)); }

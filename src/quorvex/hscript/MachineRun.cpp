@@ -1878,7 +1878,7 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             auto array = rt::make<rt::Array>();
-            array->items.reserve(ins.count);
+            array->makeRoom(ins.count);
             for (uint32_t i = 0; i < ins.count; ++i) array->push(m->regs_[ins.args + i]);
             m->regs_[ins.dst] = Value(array);
         } while (false);

@@ -5,6 +5,7 @@
 #include "runtime/Array.h"
 #include "runtime/Error.h"
 #include "runtime/NestingGuard.h"
+#include "runtime/ScriptMemory.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -25,6 +26,13 @@ std::string escapeString(const std::string& s) {
 }
 
 const rt::EnumValue& defOf(const EnumRef& t) { return rt::deref(t); }
+
+}  // namespace
+
+namespace {
+
+// Room a printed expression asks for before it is written, besides its texts.
+constexpr size_t kRoomPerExpression = 4096;
 
 }  // namespace
 
@@ -59,7 +67,11 @@ std::string Printer::typeToString(const EnumRef& t) {
 
 std::string Printer::toString(const Expr* e) { return rt::make<Printer>()->exprToString(e); }
 
-void Printer::add(const rt::Value& v) { out() += v.toString(); }
+void Printer::add(const rt::Value& v) {
+    const std::string text = v.toString();
+    rt::ScriptMemory::checkAppend(out(), text.size());
+    out() += text;
+}
 
 void Printer::exprList(const rt::Array* list, const char* separator) {
     if (!list) return;
@@ -91,6 +103,9 @@ void Printer::expr(const Expr* e) {
     }
     if (kindOf(e) < 0) return;  // a value of another enum: a kind beyond these writes nothing
     rt::NestingGuard guard(depth_, kMaxDepth);
+    // A tree that shares its branches prints each of them every time: the text asks for room
+    // in the scripts' memory as it grows.
+    rt::ScriptMemory::checkAppend(o, kRoomPerExpression);
     const rt::EnumValue& d = *e->e;
     auto sub = [&d](size_t i) { return argExpr(d, i); };
     auto str = [&d](size_t i) { return argOf(d, i).toString(); };
@@ -104,7 +119,11 @@ void Printer::expr(const Expr* e) {
         case ExprDef::EIgnore: break;
         case ExprDef::EConst: {
             const rt::EnumValue& c = rt::deref(argEnum(d, 0));
-            if (c.index == Const::CString) o += "\"" + escapeString(argOf(c, 0).toString()) + "\"";
+            if (c.index == Const::CString) {
+                const std::string text = escapeString(argOf(c, 0).toString());
+                rt::ScriptMemory::checkAppend(o, text.size() + 2);
+                o += "\"" + text + "\"";
+            }
             else add(argOf(c, 0));
             break;
         }

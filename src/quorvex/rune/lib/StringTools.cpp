@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/ScriptMemory.h"
 #include "runtime/SizeCheck.h"
 
 namespace quorvex::rune::lib {
@@ -39,12 +40,18 @@ bool StringTools::endsWith(const std::string& s, const std::string& end) {
 std::string StringTools::replace(const std::string& s, const std::string& sub, const std::string& by) {
     if (sub.empty()) {
         std::string out;
-        for (size_t i = 0; i < s.size(); ++i) out += (i ? by : std::string()) + s[i];
+        for (size_t i = 0; i < s.size(); ++i) {
+            rt::ScriptMemory::checkAppend(out, (i ? by.size() : 0) + 1);
+            out += (i ? by : std::string()) + s[i];
+        }
         return out;
     }
     std::string out;
     size_t from = 0;
-    for (size_t at; (at = s.find(sub, from)) != std::string::npos; from = at + sub.size()) out += s.substr(from, at - from) + by;
+    for (size_t at; (at = s.find(sub, from)) != std::string::npos; from = at + sub.size()) {
+        rt::ScriptMemory::checkAppend(out, at - from + by.size());
+        out += s.substr(from, at - from) + by;
+    }
     return out + s.substr(from);
 }
 
