@@ -1,9 +1,15 @@
-// The memory bound of all scripts (rt::ScriptMemory) over Lua states: a call that would take the
-// scripts past it ends with the script error, and the game goes on (the next call works).
+// The memory bound of all scripts (rt::ScriptMemory) over Lua states and what scripts make through
+// the game: a call that would take the scripts past it ends with the script error, and the game
+// goes on (the next call works).
 #include <gtest/gtest.h>
 
 #include "../MemoryLimit.h"
 #include "LuaHost.h"
+#include "orb/OrbSprite.h"
+#include "orb/text/OrbText.h"
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/Parser.h"
+#include "quorvex/hscript/Printer.h"
 
 namespace {
 
@@ -22,6 +28,21 @@ protected:
     // Whether a log line is the refusal of a call of `hook`, raised by Lua or by a game function.
     static bool refusedIn(const std::string& line, const char* hook) {
         return line.rfind(std::string("ERROR (") + hook + "): ", 0) == 0 && line.find(kRefused) != std::string::npos;
+    }
+
+    // What an HScript run raised, "" when it ran to its end.
+    static std::string hscriptError(const std::string& code) {
+        auto parser = rt::make<quorvex::hscript::Parser>();
+        parser->allowTypes = true;
+        const auto in = rt::make<quorvex::hscript::Interp>();
+        try {
+            in->execute(parser->parseString(code).get());
+        } catch (const rt::Error& e) {
+            if (const auto* err = e.value().as<quorvex::hscript::Error>())
+                return quorvex::hscript::Printer::errorToString(err, false);
+            return e.value().toString();
+        }
+        return "";
     }
 };
 
@@ -67,6 +88,29 @@ TEST_F(ScriptMemoryTest, AScriptStartingCopiesOfItselfIsBounded) {
     host->stopScripts();
     const auto next = source("function sum() local s = 0 for i = 1, 1000 do s = s + i end return s end");
     EXPECT_EQ(next->call("sum"), rt::Value(500500.0));
+}
+
+// Bitmaps and texts a script asks for by its sizes: refused past the bound before they are made.
+TEST_F(ScriptMemoryTest, BitmapsAndTextsOfAScriptsSizeAreRefused) {
+    const MemoryLimit limit(kLimitMb);
+    const auto box = rt::make<OrbSprite>();
+    state->variables->set("box", rt::Value(box));
+    const auto script = source("luaDebugMode = true\n"
+                               "function graphic() makeGraphic('box', 10000, 10000, 'FFFFFF') end\n"
+                               "function text() makeLuaText('t', string.rep('a\\n', 2000), 16384, 0, 0) end\n"
+                               "function small() makeGraphic('box', 100, 100, 'FFFFFF') return 1 end");
+    for (const char* hook : {"graphic", "text"}) {
+        const std::string error = errorOf(*script, hook);
+        EXPECT_TRUE(refusedIn(error, hook)) << error;
+    }
+    EXPECT_EQ(script->call("small"), rt::Value(1.0));
+    EXPECT_EQ(box->frameWidth, 100);
+
+    for (const char* code : {"new orb.OrbSprite().makeGraphic(10000, 10000);",
+                             "var t = new orb.text.OrbText(0, 0, 16384, 'a', 16); var s = 'a\\n'; for (i in 0...11) s += s; t.text = s;",
+                             "new orb.text.OrbText(0, 0, 16384, 'a', 16).size = 100000;"})
+        EXPECT_EQ(hscriptError(code), kRefused) << code;
+    EXPECT_EQ(hscriptError("new orb.OrbSprite().makeGraphic(100, 100);"), "");
 }
 
 }  // namespace

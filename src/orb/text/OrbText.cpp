@@ -18,7 +18,10 @@
 #include "platform/display/BitmapData.h"
 #include "platform/text/Font.h"
 #include "runtime/Numbers.h"
+#include "runtime/Error.h"
 #include "runtime/Room.h"
+#include "runtime/ScriptBudget.h"
+#include "runtime/ScriptMemory.h"
 
 using platform::TextFormat;
 
@@ -62,6 +65,7 @@ const std::string& OrbText::set_text(const std::string& value) {
     if (textField && !textField->hasText(value)) {
         textField->setText(value);
         _regen = true;
+        refuseHugePicture();
     }
     return text;
 }
@@ -71,6 +75,7 @@ int32_t OrbText::get_size() const { return defaults().size ? rt::toInt32(*defaul
 int32_t OrbText::set_size(int32_t value) {
     defaults().size = value;
     updateDefaultFormat();
+    refuseHugePicture();
     return value;
 }
 
@@ -172,6 +177,7 @@ double OrbText::set_fieldWidth(double value) {
         textField->setWidth(value);
     }
     _regen = true;
+    refuseHugePicture();
     return value;
 }
 
@@ -384,6 +390,22 @@ std::pair<int32_t, int32_t> OrbText::pictureSize(int32_t oldHeight) {
     // A text too large for one texture (a script's megabyte of it) is cut at the picture's edges.
     const int32_t side = largestPictureSide();
     return {std::min(width, side), std::min(height, side)};
+}
+
+void OrbText::refuseHugePicture() {
+    if (!textField || !rt::ScriptBudget::running()) return;
+    const rt::Ref<platform::BitmapData> own = graphic ? graphic->bitmap : nullptr;
+    const auto [width, height] = pictureSize(own ? own->height() : VERTICAL_GUTTER);
+    // The picture and, with a border, its layer.
+    const size_t bytes = size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * sizeof(uint32_t) * (_hasBorderAlpha ? 2 : 1);
+    try {
+        rt::ScriptMemory::checkRoom(bytes);
+    } catch (const rt::Error&) {
+        text.clear();
+        textField->setText(" ");
+        _regen = true;
+        throw;
+    }
 }
 
 bool OrbText::takePicture(OrbText& from) {

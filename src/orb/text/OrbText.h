@@ -154,6 +154,10 @@ protected:
 private:
     // The width and height of the picture the text needs; `oldHeight` when it has no lines.
     std::pair<int32_t, int32_t> pictureSize(int32_t oldHeight);
+    // During a script call, refuses sizes whose picture (made at the next draw, outside the call)
+    // would take the scripts' memory past its bound: the text is emptied and the script gets the
+    // error (rt::ScriptMemory).
+    void refuseHugePicture();
     // The height last set through `fieldHeight` above 0, 0 after an automatic height was set.
     double heldHeight_ = 0;
     // The height while `_autoHeight` is off: the one set, else (turned off by name) the field's.

@@ -12,6 +12,7 @@
 #include "platform/geom/Rectangle.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
+#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -36,6 +37,10 @@ class BitmapData : public rt::Object {
     RT_CLASS(BitmapData);
 
 public:
+    // The pixels of a bitmap made or given an image during a script call are charged to the
+    // scripts' memory (rt::ScriptMemory) while it holds them: past the bound it is refused with
+    // a script error before they are taken.
+    //
     // The most pixels a bitmap may hold (a square of kSquareSide, 1 GiB); more raise
     // "Invalid BitmapData.". A long thin strip (a gradient, a fade's cover) may be taller.
     static constexpr int32_t kSquareSide = 16384;
@@ -174,6 +179,7 @@ private:
     uint64_t blankAt_ = 0;
     // Empty while the pixels are on the GPU only; filled again by the first reader.
     mutable PixelVector pixels_;
+    rt::ScriptMemory::Charge charge_;
     mutable bool gpuOnly_ = false;
     Texture texture_;
     uint32_t packer_ = 0;  // serial of the renderer whose texture pack holds a copy; 0 for none
