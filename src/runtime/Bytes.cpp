@@ -5,7 +5,9 @@
 namespace rt {
 
 size_t Bytes::checkedLength(int32_t length, std::string_view what) {
-    return size_t(checkSize(std::max(length, 0), kMaxLength + 1, what));
+    const auto checked = size_t(checkSize(std::max(length, 0), kMaxLength + 1, what));
+    ScriptMemory::checkRoom(checked);
+    return checked;
 }
 
 RT_REFLECT(Bytes, "haxe.io.Bytes", Object) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 
-// A block of raw bytes: the runtime's byte buffer.
+// A block of raw bytes: the runtime's byte buffer. A block made during a script call is charged to
+// the scripts' memory (ScriptMemory) while it lives.
 class Bytes : public Object {
     RT_CLASS(Bytes);
 
@@ -16,17 +18,20 @@ public:
     // The most bytes a script can ask a new block for: 64 MiB, past any file the game reads.
     static constexpr int32_t kMaxLength = 1 << 26;
     // The length a script asked for, 0 for a negative one; past kMaxLength a script error
-    // naming `what`, before any memory is taken.
+    // naming `what`, or past the scripts' memory bound its error, before any memory is taken.
     static size_t checkedLength(int32_t length, std::string_view what);
 
     Bytes() = default;
-    explicit Bytes(std::vector<uint8_t> data) : data(std::move(data)) {}
+    explicit Bytes(std::vector<uint8_t> data) : data(std::move(data)) { charge_.set(this->data.capacity()); }
 
     int32_t get_length() const { return int32_t(data.size()); }
     // The bytes as UTF-8 text.
     std::string toString() const { return std::string(data.begin(), data.end()); }
 
     std::vector<uint8_t> data;
+
+private:
+    ScriptMemory::Charge charge_;
 };
 
 }  // namespace rt

@@ -27,6 +27,8 @@ const char* const kOutgrowing[] = {
     // Maps grown by entries and by long keys.
     "var m = [0 => 0]; var i = 0; while (true) { m.set(i, i); i++; }",
     "var k = 'k'; for (i in 0...16) k += k; var m = ['' => 0]; var i = 0; while (true) m.set(k + i++, 0);",
+    // Byte blocks of a script's size, each under its own limit.
+    "var a = []; for (i in 0...100) a.push(new haxe.io.Bytes(1000000));",
     // Text made of a tree that shares its branches: printing it, joining, concatenation.
     "var a:Dynamic = [1]; for (i in 0...40) a = [a, a]; trace(a);",
     "var a:Dynamic = [1]; for (i in 0...40) a = [a, a]; '' + a;",
