@@ -31,7 +31,8 @@ public:
     // Counts `bytes`, raising the error above instead when a script call runs and they would take
     // the count past the limit.
     static void reserve(size_t bytes);
-    // Raises that error when a script call runs and the count already is at the limit or past it.
+    // Raises that error when a script call runs and `bytes` more would take the count past the
+    // limit; counts nothing.
     static void checkRoom(size_t bytes = 1) { reserve(bytes), release(bytes); }
     // Raises that error when a script call runs and appending `more` bytes to `text` would grow
     // it past the room left: text built from a script's values (printing, joining) is refused
