@@ -35,6 +35,8 @@ public:
     class Call {
     public:
         Call(const ScriptHost::Life& host, const char* what) noexcept;
+        // The life is held by reference: one made for the call would be gone before it.
+        Call(ScriptHost::Life&&, const char*) = delete;
         ~Call();
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../PatternCallResult.h"
 #include "FuzzTarget.h"
 #include "vorpalua/llua/LuaState.h"
 
@@ -30,28 +31,6 @@ end
 )";
 
 using State = std::unique_ptr<lua_State, void (*)(lua_State*)>;
-
-// What `return <call>` gives: its values, or its error, as text.
-std::string run(lua_State* l, const char* call, std::string_view subject, std::string_view pattern) {
-    lua_pushlstring(l, subject.data(), subject.size());
-    lua_setglobal(l, "S");
-    lua_pushlstring(l, pattern.data(), pattern.size());
-    lua_setglobal(l, "P");
-    const std::string chunk = std::string("return ") + call;
-    if (luaL_loadstring(l, chunk.c_str()) != 0 || lua_pcall(l, 0, LUA_MULTRET, 0) != 0) {
-        std::string error = "error: " + std::string(lua_tostring(l, -1));
-        lua_settop(l, 0);
-        return error;
-    }
-    std::string values;
-    for (int i = 1; i <= lua_gettop(l); ++i) {
-        size_t length = 0;
-        const char* text = lua_type(l, i) == LUA_TSTRING || lua_type(l, i) == LUA_TNUMBER ? lua_tolstring(l, i, &length) : nullptr;
-        values += std::string(luaL_typename(l, i)) + " " + (text ? std::string(text, length) : "") + "\n";
-    }
-    lua_settop(l, 0);
-    return values;
-}
 
 State luajitState() {
     State state(luaL_newstate(), lua_close);
@@ -81,6 +60,6 @@ FUZZ_TARGET(lua_patterns) {
         return;
     static const State theirs = luajitState();
     static const State ours = gameState();
-    const std::string expected = run(theirs.get(), call, subject, pattern);
-    fuzz::expect(run(ours.get(), call, subject, pattern) == expected, std::string(call) + " gave other than LuaJIT's " + expected);
+    const std::string expected = patternCallResult(theirs.get(), call, subject, pattern);
+    fuzz::expect(patternCallResult(ours.get(), call, subject, pattern) == expected, std::string(call) + " gave other than LuaJIT's " + expected);
 }

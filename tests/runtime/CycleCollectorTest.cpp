@@ -16,7 +16,8 @@ TEST(CycleCollector, CollectsWhenTheScriptsMemoryGrows) {
     const MemoryLimit limit(64);
     rt::CycleCollector collector;
     const rt::CycleCollector::Scope scope(collector);
-    const rt::ScriptBudget::Call call(nullptr, nullptr);
+    const rt::ScriptHost::Life noScript;
+    const rt::ScriptBudget::Call call(noScript, nullptr);
     const size_t before = rt::ScriptMemory::held();
     size_t most = before;
     for (int i = 0; i < 400; ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../BudgetClock.h"
+#include "../../PatternCallResult.h"
 #include "runtime/ScriptBudget.h"
 #include "vorpalua/llua/LuaState.h"
 
@@ -39,29 +40,8 @@ protected:
         llua::LuaState::close(ours);
     }
 
-    // What `return <call>` gives in a state: its values, or its error, as text.
-    static std::string run(lua_State* l, const std::string& call, const std::string& subject, const std::string& pattern) {
-        lua_pushlstring(l, subject.data(), subject.size());
-        lua_setglobal(l, "S");
-        lua_pushlstring(l, pattern.data(), pattern.size());
-        lua_setglobal(l, "P");
-        if (luaL_loadstring(l, ("return " + call).c_str()) != 0 || lua_pcall(l, 0, LUA_MULTRET, 0) != 0) {
-            std::string error = "error: " + std::string(lua_tostring(l, -1));
-            lua_settop(l, 0);
-            return error;
-        }
-        std::string values;
-        for (int i = 1; i <= lua_gettop(l); ++i) {
-            size_t length = 0;
-            const char* text = lua_type(l, i) == LUA_TSTRING || lua_type(l, i) == LUA_TNUMBER ? lua_tolstring(l, i, &length) : nullptr;
-            values += std::string(luaL_typename(l, i)) + " " + (text ? std::string(text, length) : "") + "\n";
-        }
-        lua_settop(l, 0);
-        return values;
-    }
-
     void expectSame(const std::string& call, const std::string& subject, const std::string& pattern) {
-        EXPECT_EQ(run(ours, call, subject, pattern), run(theirs, call, subject, pattern))
+        EXPECT_EQ(patternCallResult(ours, call, subject, pattern), patternCallResult(theirs, call, subject, pattern))
             << call << " with S = '" << subject << "', P = '" << pattern << "'";
     }
 
