@@ -494,6 +494,8 @@ TEST_F(CharacterEditorTest, AFinishedSaveClearsTheMarkAndSaysWhereTheFileWent) {
         SCOPED_TRACE(c.name);
         CharacterEditorState* e = editor();
         ASSERT_NE(e, nullptr);
+        // Held: without the mark, Escape leaves the editor.
+        const rt::Ref<CharacterEditorState> held(e);
         clickOn(*e->noAntialiasingCheckBox);
         const std::string path = dialogDir.file(std::string(c.name) + ".json");
         save(*e, path, c.dialogStatus);
