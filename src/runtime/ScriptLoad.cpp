@@ -48,7 +48,7 @@ void ScriptLoad::add(const ScriptHost::Life& host, const char* what, double ms) 
     Span& s = span();
     s.scriptsMs += ms;
     auto cost = std::find_if(s.costs.begin(), s.costs.end(), [&](const Cost& c) { return c.host == host; });
-    if (cost == s.costs.end()) cost = s.costs.insert(s.costs.end(), Cost{host});
+    if (cost == s.costs.end()) cost = s.costs.insert(s.costs.end(), Cost{host, 0, {}, 0});
     cost->ms += ms;
     if (ms > cost->slowestMs) {
         cost->slowestMs = ms;
