@@ -9,6 +9,7 @@
 #include "quorvex/hscript/Tools.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ FUZZ_TARGET(hscript_parser) {
 }
 
 FUZZ_TARGET(hscript_interp) {
+    // The scripts' memory bound, a quarter of the game's: what an input may grow (an array
+    // written far past its end, a long text) stays well under the fuzzer's own memory limit,
+    // which counts what the sanitizers keep of it after it is freed.
+    rt::ScriptMemory::limit = size_t(256) << 20;
     const ExprRef e = parse(input);
     if (!e || !isBounded(e.get())) return;
     // What the script made is freed with its interpreter, cycles included; the value it gave
