@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+// What the states of the pattern functions' comparisons define: gmatch's matches gathered into
+// one list, so that a call can compare them.
+constexpr char kPatternPrelude[] = R"(
+function gathered(s, p)
+  local out = {}
+  for a, b in string.gmatch(s, p) do out[#out + 1] = tostring(a) .. '|' .. tostring(b) end
+  return table.concat(out, ';'), #out
+end
+)";
+
 // What `return <call>` gives in a state, with the globals S and P set to `subject` and `pattern`:
 // its values, a line each of their type and text, or its error after "error: ". Comparing the
 // texts of two states compares results and error messages alike.

@@ -22,13 +22,6 @@ constexpr const char* kCalls[] = {
     "string.gsub(S, P, {a = 'A', b = false})",
     "string.gsub(S, P, function(...) return select('#', ...) .. table.concat({...}, ',') end)"};
 
-constexpr char kPrelude[] = R"(
-function gathered(s, p)
-  local out = {}
-  for a, b in string.gmatch(s, p) do out[#out + 1] = tostring(a) .. '|' .. tostring(b) end
-  return table.concat(out, ';'), #out
-end
-)";
 
 using State = std::unique_ptr<lua_State, void (*)(lua_State*)>;
 
@@ -38,13 +31,13 @@ State luajitState() {
         lua_pushcfunction(state.get(), open);
         lua_call(state.get(), 0, 0);
     }
-    luaL_dostring(state.get(), kPrelude);
+    luaL_dostring(state.get(), kPatternPrelude);
     return state;
 }
 
 State gameState() {
     State state(llua::LuaState::open(), llua::LuaState::close);
-    luaL_dostring(state.get(), kPrelude);
+    luaL_dostring(state.get(), kPatternPrelude);
     return state;
 }
 

@@ -13,14 +13,6 @@
 
 namespace {
 
-// What every state of these tests defines: gmatch's matches gathered into one list.
-constexpr char kPrelude[] = R"(
-function gathered(s, p)
-  local out = {}
-  for a, b in string.gmatch(s, p) do out[#out + 1] = tostring(a) .. '|' .. tostring(b) end
-  return table.concat(out, ';'), #out
-end
-)";
 
 // A state with LuaJIT's own string library, and a game state with the pattern functions
 // replaced; a call runs in both on the same subject S and pattern P.
@@ -33,7 +25,7 @@ protected:
             lua_call(theirs, 0, 0);
         }
         ours = llua::LuaState::open();
-        for (lua_State* l : {theirs, ours}) ASSERT_EQ(luaL_dostring(l, kPrelude), 0);
+        for (lua_State* l : {theirs, ours}) ASSERT_EQ(luaL_dostring(l, kPatternPrelude), 0);
     }
     void TearDown() override {
         lua_close(theirs);
