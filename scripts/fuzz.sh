@@ -65,6 +65,12 @@ fuzz_one() {
     return
   fi
   args+=(-max_total_time=$((minutes * 60)))
+  # AddressSanitizer keeps the call stack of every allocation site it has seen for the life of the
+  # process. Deep recursive code (the parsers, the interpreters) reaches new stacks on nearly every
+  # input at its default depth of 30 frames, which grows a long round by gigabytes until it ends
+  # with an out-of-memory that no input reproduces. Eight frames keep that store bounded; the
+  # suite's replay of a finding reports it with the full depth.
+  local ASAN_OPTIONS="$ASAN_OPTIONS:malloc_context_size=8"
   if [ "$workers" -gt 0 ]; then
     # Fork mode deletes each worker's output and passes on only its "ERROR" lines, so the
     # sanitizers write their full reports to files of their own, build-fuzz/logs/<target>-fork/

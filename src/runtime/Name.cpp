@@ -1,5 +1,8 @@
 #include "runtime/Name.h"
 
+#include "runtime/ScriptBudget.h"
+#include "runtime/ScriptMemory.h"
+
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_set>
@@ -12,8 +15,16 @@ struct TextHash {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
 };
 
+// What one interned text keeps: its node in the set (the string, the link and the hash) and its
+// share of the buckets.
+size_t entryBytes(std::string_view text) {
+    return sizeof(std::string) + 4 * sizeof(void*) + (text.size() >= sizeof(std::string) ? text.size() + 1 : 0);
+}
+
 // Every interned text lives here for the life of the program; node-based storage keeps the
-// addresses that Names hold stable.
+// addresses that Names hold stable. A text first interned during a script call (a field name the
+// script made up) is counted against the scripts' memory for good, since it is never given back:
+// a script making names without end is refused at the bound instead of growing the game's memory.
 class InternTable {
 public:
     const std::string* find(std::string_view text) const {
@@ -23,8 +34,12 @@ public:
     }
     const std::string* intern(std::string_view text) {
         if (const std::string* found = find(text)) return found;
+        const size_t charge = ScriptBudget::running() ? entryBytes(text) : 0;
+        if (charge) ScriptMemory::reserve(charge);
         std::unique_lock lock(mutex_);
-        return &*texts_.emplace(text).first;
+        const auto [it, added] = texts_.emplace(text);
+        if (!added && charge) ScriptMemory::release(charge);  // another thread interned it meanwhile
+        return &*it;
     }
 
 private:

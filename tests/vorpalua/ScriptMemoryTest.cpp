@@ -113,4 +113,38 @@ TEST_F(ScriptMemoryTest, BitmapsAndTextsOfAScriptsSizeAreRefused) {
     EXPECT_EQ(hscriptError("new orb.OrbSprite().makeGraphic(100, 100);"), "");
 }
 
+
+
+// Names a script makes up (the fields and paths it asks the game for) are kept for the life of the
+// game, so they count against the bound for good: a script making them without end is refused in
+// either language instead of growing the game's memory. (Each test runs in a process of its own,
+// so the names kept here weigh on no other test.)
+struct MadeUpNames {
+    const char* language;
+    const char* code;
+};
+
+class NamesAScriptMakesUp : public ScriptMemoryTest, public testing::WithParamInterface<MadeUpNames> {};
+
+TEST_P(NamesAScriptMakesUp, CountAgainstTheBoundForGood) {
+    const MemoryLimit limit(kLimitMb);
+    const size_t before = rt::ScriptMemory::held();
+    std::string error;
+    if (std::string(GetParam().language) == "lua") {
+        const auto script = source(std::string("luaDebugMode = true\nfunction names() ") + GetParam().code + " end");
+        error = errorOf(*script, "names");
+        EXPECT_TRUE(refusedIn(error, "names")) << error;
+    } else {
+        error = hscriptError(GetParam().code);
+        EXPECT_EQ(error, kRefused);
+    }
+    EXPECT_GT(rt::ScriptMemory::held(), before + (kLimitMb << 20) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, NamesAScriptMakesUp,
+    testing::Values(MadeUpNames{"lua", "local k = string.rep('k', 200) for i = 1, 400000 do getProperty(k .. i) end"},
+                    MadeUpNames{"hscript", "var i = new quorvex.hscript.Interp(); var o = {}; var k = ''; "
+                                           "for (n in 0...200) k += 'k'; for (n in 0...400000) i.get(o, k + n);"}),
+    [](const testing::TestParamInfo<MadeUpNames>& info) { return std::string(info.param.language); });
 }  // namespace
