@@ -24,7 +24,10 @@ size_t entryBytes(std::string_view text) {
 // Every interned text lives here for the life of the program; node-based storage keeps the
 // addresses that Names hold stable. A text first interned during a script call (a field name the
 // script made up) is counted against the scripts' memory for good, since it is never given back:
-// a script making names without end is refused at the bound instead of growing the game's memory.
+// a script making names without end is stopped at the bound instead of growing the game's memory.
+// The count is never refused here, since names are also made for the game's own tables on first
+// use, where no error may be raised: the interpreters refuse a script past the bound at their
+// next regular look (ScriptMemory::checkHeld).
 class InternTable {
 public:
     const std::string* find(std::string_view text) const {
@@ -34,11 +37,9 @@ public:
     }
     const std::string* intern(std::string_view text) {
         if (const std::string* found = find(text)) return found;
-        const size_t charge = ScriptBudget::running() ? entryBytes(text) : 0;
-        if (charge) ScriptMemory::reserve(charge);
         std::unique_lock lock(mutex_);
         const auto [it, added] = texts_.emplace(text);
-        if (!added && charge) ScriptMemory::release(charge);  // another thread interned it meanwhile
+        if (added && ScriptBudget::running()) ScriptMemory::take(entryBytes(text), false);
         return &*it;
     }
 

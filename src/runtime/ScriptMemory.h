@@ -41,6 +41,15 @@ public:
         if (more > text.capacity() - text.size()) checkRoom(2 * (text.size() + more));
     }
     static void release(size_t bytes) noexcept { held_.fetch_sub(bytes, std::memory_order_relaxed); }
+    // Whether the count is past the limit: charges that are only counted (the text of strings and
+    // names a script made) can take it there.
+    static bool overdrawn() noexcept { return held() > limit.load(std::memory_order_relaxed); }
+    // Raises that error when a script call runs and the count is past the limit. The interpreters
+    // call it at their regular looks at the time budget, so that a script growing what is only
+    // counted is stopped within a few thousand steps.
+    static void checkHeld() {
+        if (overdrawn()) checkRoom(0);
+    }
 
     // "Script ran out of memory (more than 1024 MB)".
     static std::string message();

@@ -10,6 +10,7 @@
 #include "runtime/Log.h"
 #include "runtime/Record.h"
 #include "runtime/RunningScript.h"
+#include "runtime/ScriptMemory.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -163,6 +164,7 @@ void Interp::nestingTooDeep() {
 
 void Interp::checkBudget() {
     budgetSteps_ = kBudgetSteps;
+    rt::ScriptMemory::checkHeld();
     if (!rt::ScriptBudget::overdue()) return;
     budgetSteps_ = 0;
     error(ErrorDef::make(ErrorDef::ECustom, rt::Value(rt::ScriptBudget::message(rt::ScriptBudget::seconds))));

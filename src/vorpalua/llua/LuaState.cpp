@@ -86,9 +86,21 @@ Limits* limitsOf(lua_State* l) {
     return lua_getallocf(l, &data) == &limitedAlloc ? static_cast<Limits*>(data) : nullptr;
 }
 
+// Raises the scripts' memory error at the running line: what is only counted (the names and texts
+// game functions made for the script) took the scripts past their bound.
+int raiseOverdrawn(lua_State* l) {
+    luaL_where(l, 0);
+    const std::string message = rt::ScriptMemory::message();
+    lua_pushlstring(l, message.data(), message.size());
+    lua_concat(l, 2);
+    return lua_error(l);
+}
+
 void budgetHook(lua_State* l, lua_Debug*) {
     Limits* limits = limitsOf(l);
-    if (!limits || limits->depth == 0 || !rt::ScriptBudget::overdue()) return;
+    if (!limits || limits->depth == 0) return;
+    if (rt::ScriptMemory::overdrawn()) raiseOverdrawn(l);
+    if (!rt::ScriptBudget::overdue()) return;
     if (!std::exchange(limits->outOfTime, true)) lua_sethook(l, budgetHook, LUA_MASKCOUNT, 1);
     LuaState::raiseOutOfTime(l, 0);
 }
