@@ -51,4 +51,11 @@ void ScriptMemory::Charge::count(size_t bytes) noexcept {
     bytes_ += bytes;
 }
 
+bool ScriptMemory::Charge::claim(size_t bytes) noexcept {
+    if (bytes > bytes_ && !take(bytes - bytes_, true)) return false;
+    if (bytes < bytes_) release(bytes_ - bytes);
+    bytes_ = bytes;
+    return true;
+}
+
 }  // namespace rt

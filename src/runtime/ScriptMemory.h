@@ -71,6 +71,10 @@ public:
         // During a script call, grows the charge by `bytes`, never refused: for what is made
         // where no error may be raised.
         void count(size_t bytes) noexcept;
+        // Grows or shrinks the charge to `bytes` whether a script call runs or not, for what a
+        // script may have sized though it is made outside its calls. Gives false, leaving the
+        // charge as it was, when growing it would take the count past the limit.
+        bool claim(size_t bytes) noexcept;
         size_t bytes() const noexcept { return bytes_; }
 
     private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -396,16 +398,26 @@ void OrbText::refuseHugePicture() {
     if (!textField || !rt::ScriptBudget::running()) return;
     const rt::Ref<platform::BitmapData> own = graphic ? graphic->bitmap : nullptr;
     const auto [width, height] = pictureSize(own ? own->height() : VERTICAL_GUTTER);
-    // The picture and, with a border, its layer.
-    const size_t bytes = size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * sizeof(uint32_t) * (_hasBorderAlpha ? 2 : 1);
     try {
-        rt::ScriptMemory::checkRoom(bytes);
+        rt::ScriptMemory::checkRoom(pictureBytes(width, height));
     } catch (const rt::Error&) {
-        text.clear();
-        textField->setText(" ");
-        _regen = true;
+        emptyRefused();
         throw;
     }
+}
+
+size_t OrbText::pictureBytes(int32_t width, int32_t height) const {
+    return size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * sizeof(uint32_t) * (_hasBorderAlpha ? 2 : 1);
+}
+
+bool OrbText::claimPicture(int32_t width, int32_t height) {
+    return pictureCharge_.claim(rt::ScriptBudget::running() ? 0 : pictureBytes(width, height));
+}
+
+void OrbText::emptyRefused() {
+    text.clear();
+    textField->setText(" ");
+    _regen = true;
 }
 
 bool OrbText::takePicture(OrbText& from) {
@@ -444,7 +456,14 @@ void OrbText::regenGraphic() {
     if (!textField || !_regen) return;
     const rt::Ref<platform::BitmapData> old = graphic ? graphic->bitmap : nullptr;
     const int32_t oldWidth = old ? old->width() : 0, oldHeight = old ? old->height() : VERTICAL_GUTTER;
-    const auto [newWidth, newHeight] = pictureSize(oldHeight);
+    auto [newWidth, newHeight] = pictureSize(oldHeight);
+    if ((newWidth != oldWidth || newHeight != oldHeight) && !claimPicture(newWidth, newHeight)) {
+        OrbG::log->error(rt::Value("A text's picture of " + std::to_string(newWidth) + " x " + std::to_string(newHeight) +
+                                   " would take the scripts past their memory bound: the text is emptied."));
+        emptyRefused();
+        std::tie(newWidth, newHeight) = pictureSize(oldHeight);
+        claimPicture(newWidth, newHeight);
+    }
 
     // Whether the border layer holds nothing but transparent pixels once cleared.
     bool layerBlank = true;
@@ -588,6 +607,7 @@ void OrbText::fadeBorderLayer(bool layerBlank) {
 
 void OrbText::destroy() {
     textField = nullptr;
+    pictureCharge_.claim(0);
     _font.reset();
     _defaultFormat = nullptr;
     _formatAdjusted = nullptr;

@@ -12,6 +12,7 @@
 #include "orb/text/OrbTextFormatMarkerPair.h"
 #include "orb/text/OrbTextFormatRange.h"
 #include "platform/text/TextField.h"
+#include "runtime/ScriptMemory.h"
 
 class OrbAtlas;
 
@@ -158,6 +159,16 @@ private:
     // would take the scripts' memory past its bound: the text is emptied and the script gets the
     // error (rt::ScriptMemory).
     void refuseHugePicture();
+    // What a picture of these sizes and, with a border, its layer take.
+    size_t pictureBytes(int32_t width, int32_t height) const;
+    // Counts the picture about to be made against the scripts' memory for as long as it is this
+    // text's, whoever sized it: any script can reach a text and its text field, and the picture
+    // is made at the next draw, outside the script's call. False when that would pass the bound.
+    // During a call the picture's bitmap counts (and refuses) itself.
+    bool claimPicture(int32_t width, int32_t height);
+    // A picture that was refused: the text is emptied, and its field holds one blank line.
+    void emptyRefused();
+    rt::ScriptMemory::Charge pictureCharge_;
     // The height last set through `fieldHeight` above 0, 0 after an automatic height was set.
     double heldHeight_ = 0;
     // The height while `_autoHeight` is off: the one set, else (turned off by name) the field's.
