@@ -527,7 +527,11 @@ INSTANTIATE_TEST_SUITE_P(ResultsInTheFirstOperandsRegisterWithTheHost, SameValue
 // had left there, in a call's body and at the top level.
 INSTANTIATE_TEST_SUITE_P(ReturnsLeaveNoPendingValue, SameValueWithTheHost, testing::Values(
     "function f(n) { if (n < 2) return n; return f(n - 1) + 1; } self.returnValue = 'left'; var r = [f(3), self.returnValue]; "
-    "self.returnValue = [1, 2]; r.push(f(1)); r.push(self.returnValue); self.returnValue = 'top'; if (r.length > 0) return r; 0"));
+    "self.returnValue = [1, 2]; r.push(f(1)); r.push(self.returnValue); self.returnValue = 'top'; if (r.length > 0) return r; 0",
+    // (set by a callee deep in calls that returned through the value before)
+    "function g(v) { self.returnValue = v; return 0; } function f(n) { if (n < 1) return g('deep'); return f(n - 1) + 1; } "
+    "function h(n) { if (n < 2) return n; return h(n - 1) + h(n - 2); } var r = [h(5), f(3), self.returnValue, h(4), self.returnValue]; "
+    "self.returnValue = 'late'; r.push(h(3)); r.push(self.returnValue); r"));
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.

@@ -479,7 +479,7 @@ class Machine {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), root_(p.root), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
-          verified_(checkedOperators), at_(0), mark_(in.declared.size()), frame_(nullptr),
+          verified_(checkedOperators & ~kNothingPending), at_(0), mark_(in.declared.size()), frame_(nullptr),
           framesBase_(nextPlace(in)) {
         regs_.take();
     }
@@ -835,20 +835,22 @@ private:
             observed();
             in_.restore(mark_);
         }
-        emptyReturnValue(ins);
-        return value;
-    }
-    // The same for the body of a call, whose end (leave) takes the declaration log back and whose
-    // value goes straight into the caller's register.
-    [[gnu::always_inline]] void returnedFromCall(const MachineInstr& ins) {
-        enter(ins);
-        emptyReturnValue(ins);
-    }
-    // A return that the tree walk makes through the pending return value leaves it empty, as the
-    // call's boundary takes it; it is nearly always empty already.
-    [[gnu::always_inline]] void emptyReturnValue(const MachineInstr& ins) {
         if ((ins.flag & kReturnPending) && !in_.returnValue.isNull()) [[unlikely]]
             in_.returnValue = Value();
+        return value;
+    }
+    // The end of the body of a call at Return `ins`, whose value is in `place`, the caller's
+    // register: a return that the tree walk makes through the pending return value leaves it
+    // empty, and a signal still pending is taken, as the call's boundary takes them. Both are
+    // nearly always empty; once seen so they stay so while only machine steps run, which the
+    // operators' checks know too (kNothingPending is kept and forgotten with them).
+    [[gnu::always_inline]] void returnedFromCall(const MachineInstr& ins, Value& place) {
+        if (!(verified_ & kNothingPending)) [[unlikely]] takePending(ins, place);
+    }
+    [[gnu::noinline]] void takePending(const MachineInstr& ins, Value& place) {
+        if ((ins.flag & kReturnPending) && !in_.returnValue.isNull()) in_.returnValue = Value();
+        if (in_.signal) place = bodyValue(in_, [&] { return std::move(place); });
+        else if (in_.returnValue.isNull()) verified_ |= kNothingPending;
     }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
@@ -939,7 +941,12 @@ private:
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
     FrameArray<Slot> slots_;
-    uint64_t verified_ = 0;  // operators whose own table entries were checked
+    // Operators whose own table entries were checked (a bit each, by Op), and kNothingPending.
+    uint64_t verified_ = 0;
+    // Beside the operators' bits: the interpreter's pending return value and signal were seen
+    // empty.
+    static constexpr uint64_t kNothingPending = uint64_t{1} << 63;
+    static_assert(Interp::kOperatorCount < 63, "the operators' bits stay below kNothingPending");
     // Nothing but the machine's own steps ran so far, so the program still matches its tree;
     // and the program of a body called last that is known to match its tree, if any.
     bool quiet_ = true;
@@ -1470,11 +1477,10 @@ inline Value Machine::run() {
     // boundary takes it.
 #define END_CALL(ret, store)                                                                 \
     do {                                                                                     \
-        m->returnedFromCall(ret);                                                            \
+        m->enter(ret);                                                                       \
         Value& place = resultPlace(*m);                                                      \
         store;                                                                               \
-        if (m->in_.signal) [[unlikely]]                                                      \
-            place = bodyValue(m->in_, [&] { return std::move(place); });                     \
+        m->returnedFromCall(ret, place);                                                     \
         pc = endCall(m);                                                                     \
         code = m->p_.code.data();                                                            \
     } while (false)
