@@ -408,9 +408,33 @@ RT_REFLECT(Spoken, "test.machine.Spoken", rt::Object) {
 
 namespace {
 
+// An object whose member `v` is read from its storage and written through a setter that then
+// calls `onSet` with the new value, as a signal a script listens to would.
+class Watched final : public rt::Object {
+    RT_CLASS(Watched);
+
+public:
+    double v = 0;
+    rt::Value onSet;
+    double set_v(double value) {
+        v = value;
+        if (!onSet.isNull()) rt::callValue(onSet, rt::Value(value));
+        return v;
+    }
+};
+
+}  // namespace
+
+RT_REFLECT(Watched, "test.machine.Watched", rt::Object) {
+    r.property("v", &Watched::v, nullptr, &Watched::set_v);
+    r.field("onSet", &Watched::onSet);
+}
+
+namespace {
+
 // What a script leaves on the machine and on the tree walk, each given host functions: remove a
 // field from a record, make a reflected object (with a field `r`) or one whose string form runs
-// script code, change the operator table.
+// script code or one whose setter calls a script function, change the operator table.
 std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
@@ -427,6 +451,11 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
             auto s = rt::make<Spoken>();
             s->say = args[0];
             return rt::Value(s);
+        })));
+        in->setVar("watched", rt::Value(rt::makeFunction("watched", 1, [](std::span<const rt::Value> args) {
+            auto w = rt::make<Watched>();
+            w->onSet = args[0];
+            return rt::Value(w);
         })));
         seen.push_back(outcome(*in, text));
         in->resetVariables();
@@ -473,7 +502,29 @@ INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     "for (i in 0...3) s += m[k]; s",
     // (the first pass replaces "+", which the second must use)
     "var s = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'b'; }); var o = {x: 'a', n: 2}; "
-    "var r = []; for (i in 0...3) { o.x = o.x + s; o.n = o.n + 3; r.push(o.n); } r"));
+    "var r = []; for (i in 0...3) { o.x = o.x + s; o.n = o.n + 3; r.push(o.n); } r",
+    // Members of a reflected object updated in place, whose setter calls script code that changes
+    // a global, the operator table, a local of the loop's body or nothing, or traces.
+    "g = 1; var w = watched(function(v) g = g + v); var r = []; for (i in 0...4) { w.v = w.v + g; r.push(w.v); r.push(g); } r",
+    "var w = watched(function(v) if (v > 3) self.binops.set('+', self.binops.get('*'))); var r = []; "
+    "for (i in 0...4) { w.v = w.v + 2; r.push(w.v); } r",
+    "var w = watched(function(v) if (v < 0) self.binops.set('=', self.binops.get('-='))); var r = []; "
+    "for (i in 0...4) { w.v = 1 - w.v; r.push(w.v); } r",
+    "var k = 1; var w = watched(function(v) k = k * 2); var r = []; for (i in 0...4) { w.v = k - w.v; w.v = w.v * k; r.push(w.v); } "
+    "r.push(k); r",
+    "var w = watched(null); var s = watched(function(v) w.v = v * 10); for (i in 0...3) { s.v = s.v + 1; w.v = w.v + s.v; } "
+    "var r = [s.v, w.v]; r",
+    "var w = watched(function(v) trace(v)); for (i in 0...3) { w.v = w.v + i; w.v = 2.5 - w.v; } w.v",
+    // (the object read from a local that the setter replaces)
+    "var w = null; var b = watched(null); w = watched(function(v) w = b); var r = []; for (i in 0...3) { w.v = w.v + 1; r.push(w.v); } "
+    "r.push(b.v); r",
+    // Fields updated by a leaf on the left of their operator.
+    "var o = {x: 1, s: 'a', n: 7}; var d = 3; for (i in 0...4) { o.x = 10 - o.x; o.x = d * o.x; o.s = 'b' + o.s; o.n = d < o.n; } "
+    "var r = [o.x, o.s, o.n]; r",
+    "var o = {x: -2147483647, y: 0.5}; o.x = 10 - o.x; o.y = 2147483647 + o.y; var p = {a: {b: 4}}; p.a.b = 1 - p.a.b; "
+    "var r = [o.x, o.y, p.a.b]; r",
+    "var o = {x: 0}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('-', self.binops.get('+')); o.x = 5 - o.x; "
+    "r.push(o.x); } r"));
 
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name
@@ -490,7 +541,12 @@ INSTANTIATE_TEST_SUITE_P(Values, OneStepLoopsWithTheHost, testing::Values(
     "var s = 'a'; var t = spoken(function() { self.binops.set('+=', self.binops.get('-=')); return '' + self.locals['i'].r; }); "
     "for (i in 0...4) s += t; s",
     "function f() { var s = 1; var t = spoken(function() return self.locals['s'].r + '|'); for (i in 0...3) s += t; return s; } f()",
-    "var k = 0; var t = spoken(function() { k++; if (k == 2) throw 'late'; return 'b'; }); var s = 2; for (i in 0...4) s += t; s"));
+    "var k = 0; var t = spoken(function() { k++; if (k == 2) throw 'late'; return 'b'; }); var s = 2; for (i in 0...4) s += t; s",
+    // A setter's script code that fails in a later pass, caught around the update or not.
+    "var k = 0; var w = watched(function(v) { k++; if (k == 2) throw 'late'; }); for (i in 0...4) w.v = 1 - w.v; w.v",
+    "var k = 0; var w = watched(function(v) { k++; if (k == 2) throw 'late'; }); var r = []; "
+    "for (i in 0...4) { try { w.v = w.v + 1; } catch (e:String) r.push(e); r.push(w.v); r.push(k); } r",
+    "var w = watched(null);\nfor (i in 0...2)\n  w.nothing = w.nothing + 1;"));
 
 // A comparison that branches, with its operator replaced in the table before the run or while it
 // goes on, by another comparison or by a script function.

@@ -87,8 +87,9 @@ constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flag of CallMethod: a `keys()` call whose value only a for loop walks, which gives a map's keys
 // as an array of them (the walk of the iterator the call makes, without it).
 constexpr uint8_t kLoopKeys = 4;
-// Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too.
-constexpr uint8_t kUpdateAssign = 1;
+// Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too; and
+// written `a.name = b bop a.name`, the field the right operand.
+constexpr uint8_t kUpdateAssign = 1, kUpdateReversed = 2;
 // Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
 // itself, and a result that only the Return after it reads is returned by the Binary (the Branch
 // or Return stays for the jumps that reach it). A sum, difference or comparison of two Ints

@@ -723,9 +723,12 @@ private:
         const rt::EnumValue& t = *l->e;
         const Expr* object = tk == ExprDef::EIdent ? nullptr : argExpr(t, 0);
         const bool fused = isLeaf(r) && (tk == ExprDef::EIdent || (tk == ExprDef::EField && isLeaf(object)));
-        const Op selfOp = selfUpdate(l, r);
+        bool reversed = false;
+        const Op selfOp = selfUpdate(l, r, reversed);
         const std::optional<size_t> update =
-            selfOp != Op::None ? fieldUpdate(selfOp, kUpdateAssign, l, argExpr(*r->e, 2), depth, dst, unused) : std::nullopt;
+            selfOp != Op::None ? fieldUpdate(selfOp, reversed ? kUpdateAssign | kUpdateReversed : kUpdateAssign, l,
+                                             argExpr(*r->e, reversed ? 1 : 2), depth, dst, unused)
+                               : std::nullopt;
         const size_t c = fused ? 0 : emit({.op = MachineOp::CheckOp, .bop = Op::Assign, .depth = d16, .dst = dst, .node = e});
         // The value first, then the target.
         MachineArg v = expr(r, depth + 1, kAny);
@@ -783,15 +786,18 @@ private:
 
     // The operator `op` when `l = r` is `o.f = o.f op b` (or `o.g.f = o.g.f op b`), with the same
     // name `o`, an operand `b` a FieldUpdate reads and an operator of the Binary instruction; else
-    // Op::None.
-    static Op selfUpdate(const Expr* l, const Expr* r) {
+    // Op::None. `reversed` tells `o.f = b op o.f`.
+    static Op selfUpdate(const Expr* l, const Expr* r, bool& reversed) {
         if (!updatable(l) || kindOf(r) != ExprDef::EBinop) return Op::None;
-        const Expr* read = argExpr(*r->e, 1);
         const Op op = operatorOf(argOf(*r->e, 0).toString());
-        if (op > Op::Lt || !updateOperand(argExpr(*r->e, 2))) return Op::None;
         const Expr* o = argExpr(*l->e, 0);
         const Expr* root = isLeaf(o) ? o : argExpr(*o->e, 0);
-        return kindOf(root) == ExprDef::EIdent && sameField(l, read) ? op : Op::None;
+        if (op > Op::Lt || kindOf(root) != ExprDef::EIdent) return Op::None;
+        const Expr* left = argExpr(*r->e, 1);
+        const Expr* right = argExpr(*r->e, 2);
+        if (sameField(l, left) && updateOperand(right)) return op;
+        reversed = isLeaf(left) && sameField(l, right);
+        return reversed ? op : Op::None;
     }
 
     // A FieldUpdate of target `l` (see updatable) by `op` and operand `b` (see updateOperand),

@@ -1298,9 +1298,19 @@ bool Machine::updateField(const MachineInstr& ins) {
     if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
     const Value* o = peek(ins.a);
     rt::Record* r = Fields && ins.count ? recordField(o, p_.names[ins.count - 1]) : o ? rt::recordOf(*o) : nullptr;
-    if (!r) return false;
     const MachineName& s = p_.names[ins.name];
-    Value* f = r->field(s.name, s.field);
+    // A stored member of an instance (`s.x = s.x + 1` on a game object) is read in place as the
+    // field read would read it, and written through the member's setter as the store would.
+    Value member;
+    Value* f;
+    if (r) {
+        f = r->field(s.name, s.field);
+    } else {
+        if (!o || o->kind() != rt::ValueKind::Instance || (Fields && ins.count) || !(ins.flag & kUpdateAssign)) return false;
+        observed();
+        if (!rt::readStoredMember(*o, s.name, s.member, member)) return false;
+        f = &member;
+    }
     const Value* b = peek(ins.b);
     if (Fields && ins.args) {
         const MachineName& bs = p_.names[ins.args - 1];
@@ -1309,7 +1319,19 @@ bool Machine::updateField(const MachineInstr& ins) {
     }
     if (!f || !f->isNumber() || !b || !b->isNumber()) return false;
     step(ins);
-    if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, f->rawInt(), b->rawInt(), *f)) combineNumbers(ins.bop, *f, *b);
+    if (ins.flag & kUpdateReversed) {
+        Value made;
+        if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, b->rawInt(), f->rawInt(), made)) made = binary(ins.bop, *b, *f);
+        put(*f, std::move(made));
+    } else if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, f->rawInt(), b->rawInt(), *f)) {
+        combineNumbers(ins.bop, *f, *b);
+    }
+    if (!r) {
+        // The setter may run code, and may replace what the object was read from.
+        const Value held = *o;
+        callOut();
+        rt::setInstanceMember(held, s.name, *f, rt::Access::Property, s.member);
+    }
     if (!ins.unused) put(regs_[ins.dst], *f);
     return true;
 }
