@@ -68,13 +68,17 @@ bool allAscii(std::string_view s) {
 
 }  // namespace
 
-String::String(std::string&& utf8) : text_(std::move(utf8)) {
+String::String(std::string&& utf8) : text_(std::move(utf8)) { measure(); }
+
+String::String(std::string_view utf8) : text_(utf8) { measure(); }
+
+void String::measure() noexcept {
     charge_.count(sizeof(String) + text_.capacity());
     ascii_ = allAscii(text_);
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
 }
 
-Ref<String> String::make(std::string_view utf8) { return rt::make<String>(std::string(utf8)); }
+Ref<String> String::make(std::string_view utf8) { return rt::make<String>(utf8); }
 
 Ref<String> String::make(std::string&& utf8) { return rt::make<String>(std::move(utf8)); }
 

@@ -52,6 +52,10 @@ private:
     template <class T, class... Args>
     friend Ref<T> rt::make(Args&&... args);
     explicit String(std::string&& utf8);
+    // (Made in place from a view, without a text in between.)
+    explicit String(std::string_view utf8);
+    // Charges the text and finds its length.
+    void measure() noexcept;
     std::string text_;
     ScriptMemory::Charge charge_;
     int32_t length_ = 0;
