@@ -589,6 +589,17 @@ INSTANTIATE_TEST_SUITE_P(ReturnsLeaveNoPendingValue, SameValueWithTheHost, testi
     "function h(n) { if (n < 2) return n; return h(n - 1) + h(n - 2); } var r = [h(5), f(3), self.returnValue, h(4), self.returnValue]; "
     "self.returnValue = 'late'; r.push(h(3)); r.push(self.returnValue); r"));
 
+// A member updated in place whose setter runs script code: what that code changed (a global, the
+// operator table) is what the next pass sees.
+TEST(Machine, SeesWhatASettersScriptCodeChanged) {
+    const std::vector<std::string> global = outcomesWithTheHost(
+        "g = 1; var w = watched(function(v) g = g + v); var r = []; for (i in 0...3) { w.v = w.v + 2; r.push(g); } r");
+    EXPECT_TRUE(global[0].starts_with("Array:[3,7,13] ")) << global[0];
+    const std::vector<std::string> op = outcomesWithTheHost(
+        "var w = watched(function(v) self.binops.set('+', self.binops.get('*'))); for (i in 0...3) w.v = w.v + 3; w.v");
+    EXPECT_TRUE(op[0].starts_with("Float:27 ")) << op[0];
+}
+
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the
 // machine runs, with and without loops, and through a call of a function value by name.
 TEST(Machine, KeepsTheNestingLimit) {

@@ -930,6 +930,32 @@ private:
     bool compoundPasses(const MachineInstr& ins, InterpIterator& range);
     template <bool Fields>
     bool updateField(const MachineInstr& ins);
+    // The same update of a stored member of an instance (`s.x = s.x + 1` on a game object): read
+    // in place as the field read would read it, written through the member's setter as the store
+    // would write it.
+    template <bool Fields>
+    [[gnu::noinline]] bool updateMember(const MachineInstr& ins, const Value& o);
+    // A FieldUpdate's operand b: a leaf, or with `Fields` a field of a record; null when it is
+    // neither.
+    template <bool Fields>
+    [[gnu::always_inline]] const Value* updateOperand(const MachineInstr& ins) {
+        const Value* b = peek(ins.b);
+        if (!Fields || !ins.args) return b;
+        const MachineName& bs = p_.names[ins.args - 1];
+        rt::Record* br = b ? rt::recordOf(*b) : nullptr;
+        return br ? br->field(bs.name, bs.field) : nullptr;
+    }
+    // f op b, or b op f (kUpdateReversed, only with `Fields`), for two numbers, made in f.
+    template <bool Fields>
+    [[gnu::always_inline]] static void updateNumber(const MachineInstr& ins, Value& f, const Value& b) {
+        if (Fields && (ins.flag & kUpdateReversed)) {
+            Value made;
+            if (!f.isInt() || !b.isInt() || !intBinary(ins.bop, b.rawInt(), f.rawInt(), made)) made = binary(ins.bop, b, f);
+            put(f, std::move(made));
+        } else if (!f.isInt() || !b.isInt() || !intBinary(ins.bop, f.rawInt(), b.rawInt(), f)) {
+            combineNumbers(ins.bop, f, b);
+        }
+    }
     void increment(const MachineInstr& ins);
     void forPrep(const MachineInstr& ins);
     bool forNext(const MachineInstr& ins);
@@ -1288,8 +1314,9 @@ rt::Record* recordField(const Value* o, const MachineName& s) {
 
 // The whole of `a.name = a.name bop b` or `a.name bop= b` on a record field holding a number and
 // a number b, which runs no code: the steps that do it in full, which follow, are skipped. With
-// `Fields`, the record may be a field of a's (`a.inner.name`) and b a field of a record (see
-// FieldUpdate); the update of a leaf's field by a leaf is made without their tests.
+// `Fields`, the record may be a field of a's (`a.inner.name`), b a field of a record (see
+// FieldUpdate) and the update written `a.name = b bop a.name`; the update of a leaf's field by a
+// leaf is made without their tests.
 template <bool Fields>
 bool Machine::updateField(const MachineInstr& ins) {
     // Where the operator table held "=" when last looked at: after a call out, the check finds
@@ -1298,41 +1325,35 @@ bool Machine::updateField(const MachineInstr& ins) {
     if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
     const Value* o = peek(ins.a);
     rt::Record* r = Fields && ins.count ? recordField(o, p_.names[ins.count - 1]) : o ? rt::recordOf(*o) : nullptr;
+    if (!r) {
+        return o && o->kind() == rt::ValueKind::Instance && !(Fields && ins.count) && (ins.flag & kUpdateAssign) &&
+               updateMember<Fields>(ins, *o);
+    }
     const MachineName& s = p_.names[ins.name];
-    // A stored member of an instance (`s.x = s.x + 1` on a game object) is read in place as the
-    // field read would read it, and written through the member's setter as the store would.
-    Value member;
-    Value* f;
-    if (r) {
-        f = r->field(s.name, s.field);
-    } else {
-        if (!o || o->kind() != rt::ValueKind::Instance || (Fields && ins.count) || !(ins.flag & kUpdateAssign)) return false;
-        observed();
-        if (!rt::readStoredMember(*o, s.name, s.member, member)) return false;
-        f = &member;
-    }
-    const Value* b = peek(ins.b);
-    if (Fields && ins.args) {
-        const MachineName& bs = p_.names[ins.args - 1];
-        rt::Record* br = b ? rt::recordOf(*b) : nullptr;
-        b = br ? br->field(bs.name, bs.field) : nullptr;
-    }
+    Value* f = r->field(s.name, s.field);
+    const Value* b = updateOperand<Fields>(ins);
     if (!f || !f->isNumber() || !b || !b->isNumber()) return false;
     step(ins);
-    if (ins.flag & kUpdateReversed) {
-        Value made;
-        if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, b->rawInt(), f->rawInt(), made)) made = binary(ins.bop, *b, *f);
-        put(*f, std::move(made));
-    } else if (!f->isInt() || !b->isInt() || !intBinary(ins.bop, f->rawInt(), b->rawInt(), *f)) {
-        combineNumbers(ins.bop, *f, *b);
-    }
-    if (!r) {
-        // The setter may run code, and may replace what the object was read from.
-        const Value held = *o;
-        callOut();
-        rt::setInstanceMember(held, s.name, *f, rt::Access::Property, s.member);
-    }
+    updateNumber<Fields>(ins, *f, *b);
     if (!ins.unused) put(regs_[ins.dst], *f);
+    return true;
+}
+
+template <bool Fields>
+bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
+    const MachineName& s = p_.names[ins.name];
+    Value f;
+    observed();
+    if (!rt::readStoredMember(o, s.name, s.member, f)) return false;
+    const Value* b = updateOperand<Fields>(ins);
+    if (!f.isNumber() || !b || !b->isNumber()) return false;
+    step(ins);
+    updateNumber<Fields>(ins, f, *b);
+    // The setter may run code, and may replace what the object was read from.
+    const Value held = o;
+    callOut();
+    rt::setInstanceMember(held, s.name, f, rt::Access::Property, s.member);
+    if (!ins.unused) put(regs_[ins.dst], std::move(f));
     return true;
 }
 
@@ -1721,7 +1742,8 @@ inline Value Machine::run() {
     }
     onFieldUpdate: {
         const MachineInstr& ins = *next;
-        if ((ins.count | ins.args) ? m->updateField<true>(ins) : m->updateField<false>(ins)) pc = ins.target;
+        if ((ins.count | ins.args | (ins.flag & kUpdateReversed)) ? m->updateField<true>(ins) : m->updateField<false>(ins))
+            pc = ins.target;
         NEXT_STEP;
     }
     onGetIndex: {
