@@ -949,9 +949,11 @@ private:
     template <bool Fields>
     [[gnu::always_inline]] static void updateNumber(const MachineInstr& ins, Value& f, const Value& b) {
         if (Fields && (ins.flag & kUpdateReversed)) {
-            Value made;
-            if (!f.isInt() || !b.isInt() || !intBinary(ins.bop, b.rawInt(), f.rawInt(), made)) made = binary(ins.bop, b, f);
-            put(f, std::move(made));
+            if (f.isInt() && b.isInt() && intBinary(ins.bop, b.rawInt(), f.rawInt(), f)) return;
+            // (A sum or difference of numbers not both Int is the Float one, as v::add's and v::sub's.)
+            if (ins.bop == Op::Sub) putFloatResult(f, v::numberOf(b) - v::numberOf(f));
+            else if (ins.bop == Op::Add) putFloatResult(f, v::numberOf(b) + v::numberOf(f));
+            else put(f, binary(ins.bop, b, f));
         } else if (!f.isInt() || !b.isInt() || !intBinary(ins.bop, f.rawInt(), b.rawInt(), f)) {
             combineNumbers(ins.bop, f, b);
         }
