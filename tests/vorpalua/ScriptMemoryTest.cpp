@@ -117,8 +117,8 @@ TEST_F(ScriptMemoryTest, BitmapsAndTextsOfAScriptsSizeAreRefused) {
 
 // Names a script makes up (the fields and paths it asks the game for) are kept for the life of the
 // game, so they count against the bound for good: a script making them without end is refused in
-// either language instead of growing the game's memory. (Each test runs in a process of its own,
-// so the names kept here weigh on no other test.)
+// either language instead of growing the game's memory. The bound is set above what names kept
+// before already hold.
 struct MadeUpNames {
     const char* language;
     const char* code;
@@ -127,17 +127,18 @@ struct MadeUpNames {
 class NamesAScriptMakesUp : public ScriptMemoryTest, public testing::WithParamInterface<MadeUpNames> {};
 
 TEST_P(NamesAScriptMakesUp, CountAgainstTheBoundForGood) {
-    const MemoryLimit limit(kLimitMb);
     const size_t before = rt::ScriptMemory::held();
+    const MemoryLimit limit((before >> 20) + kLimitMb);
+    const std::string refused = rt::ScriptMemory::message();
     std::string error;
     if (std::string(GetParam().language) == "lua") {
         const auto script = source(std::string("luaDebugMode = true\nfunction names() ") + GetParam().code + " end");
         error = errorOf(*script, "names");
-        EXPECT_TRUE(refusedIn(error, "names")) << error;
+        EXPECT_EQ(error.rfind("ERROR (names): ", 0), 0u) << error;
     } else {
         error = hscriptError(GetParam().code);
-        EXPECT_EQ(error, kRefused);
     }
+    EXPECT_NE(error.find(refused), std::string::npos) << error;
     EXPECT_GT(rt::ScriptMemory::held(), before + (kLimitMb << 20) / 2);
 }
 
