@@ -1,11 +1,11 @@
 #include "runtime/Name.h"
 
-#include "runtime/ScriptBudget.h"
-#include "runtime/ScriptMemory.h"
-
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_set>
+
+#include "runtime/ScriptBudget.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 namespace {

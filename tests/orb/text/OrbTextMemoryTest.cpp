@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../MemoryLimit.h"
+#include "../../walk/ClassWalk.h"
 #include "TextFixture.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
@@ -29,15 +30,6 @@ std::vector<rt::Value> hostileValues() {
     return {rt::Value(1e6), rt::Value(16383.0), rt::Value(-1.0), rt::Value(true), rt::Value(false), rt::Value(longText)};
 }
 
-// The fields and properties of a class and of the classes it extends.
-std::vector<const rt::Member*> walkMembers(const rt::ClassInfo& c) {
-    std::vector<const rt::Member*> members;
-    for (const rt::ClassInfo* k = &c; k; k = k->super())
-        for (const rt::Member& m : k->ownInstanceMembers())
-            if (m.kind != rt::Member::Kind::Method && c.findInstance(m.name) == &m) members.push_back(&m);
-    return members;
-}
-
 using TextMemory = TextFixture;
 
 TEST_F(TextMemory, NoWriteOfAScriptMakesAPicturePastTheBound) {
@@ -48,7 +40,8 @@ TEST_F(TextMemory, NoWriteOfAScriptMakesAPicturePastTheBound) {
     const rt::ClassInfo& fieldClass = *platform::TextField::staticClass();
     size_t written = 0;
     for (const bool onField : {false, true})
-        for (const rt::Member* m : walkMembers(onField ? fieldClass : textClass))
+        for (const rt::Member* m : walk::ClassWalk::membersOf(onField ? fieldClass : textClass, false)) {
+            if (m->kind == rt::Member::Kind::Method) continue;
             for (const rt::Value& v : values) {
                 const auto text = rt::make<OrbText>(0, 0, 0, manyLines(), 16);
                 text->regenGraphic();
@@ -68,6 +61,7 @@ TEST_F(TextMemory, NoWriteOfAScriptMakesAPicturePastTheBound) {
                     << (onField ? "textField." : "") << m->name.str() << " = " << v.toString().substr(0, 12);
                 text->destroy();
             }
+        }
     EXPECT_GT(written, 0u);
 }
 
