@@ -40,6 +40,7 @@
 #include "platform/display/Stage.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/RunningScript.h"
 
 extern char** environ;
 
@@ -209,9 +210,13 @@ rt::Ref<OrbMouse> OrbG::set_mouse(rt::Ref<OrbMouse> value) {
 void OrbG::switchState(const NextState& nextState) {
     rt::Ref<OrbState> stateOnCall = rt::deref(game)._state;
     if (nextState.isInstance() && !canSwitchTo(nextState)) return;
-    auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState](std::span<const rt::Value>) {
-        if (game->_state == stateOnCall) game->_nextState = nextState;
-        else log->warn(rt::Value("`onOutroComplete` was called after the state was switched. This will be ignored"));
+    const rt::ScriptHost* asking = rt::RunningScript::currentHost();
+    const rt::ScriptHost::Life askedBy = asking ? asking->life() : nullptr;
+    auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState, askedBy](std::span<const rt::Value>) {
+        if (game->_state == stateOnCall) {
+            game->_nextState = nextState;
+            game->_switchAskedBy = askedBy;
+        } else log->warn(rt::Value("`onOutroComplete` was called after the state was switched. This will be ignored"));
         return rt::Value();
     });
     rt::deref(stateOnCall).startOutro(rt::Value(onOutroComplete));

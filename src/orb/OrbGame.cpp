@@ -241,13 +241,27 @@ void OrbGame::draw() {
 }
 
 void OrbGame::switchState() {
+    // A maker runs first, while the script that handed it over still lives (the switch ends the
+    // state that holds the script); one that gives no state leaves the game where it is.
+    rt::Ref<OrbState> made;
+    const rt::ScriptHost::Life askedBy = std::exchange(_switchAskedBy, nullptr);
+    if (_nextState.value.asFunction()) {
+        made = _nextState.createInstance();
+        if (!made) {
+            _nextState = NextState();
+            const rt::Error failure(rt::Value("The function given to make the next state gave no state"));
+            if (!askedBy || !*askedBy) throw failure;
+            (*askedBy)->reportLaterFailure(failure);
+            return;
+        }
+    }
     OrbG::cameras->reset();
     OrbG::inputs->onStateSwitch();
     OrbG::sound->destroy(false);
     OrbG::signals->preStateSwitch->dispatch0();
     if (_state) _state->destroy();
     OrbG::bitmap->clearCache();
-    _state = _nextState.createInstance();
+    _state = made ? made : _nextState.createInstance();
     if (!_state) rt::throwNullReference();
     _state->_constructor = _nextState;
     _nextState = NextState();

@@ -7,6 +7,7 @@
 #include "orb/util/typeLimit/InitialState.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventListener.h"
+#include "runtime/ScriptHost.h"
 
 // The game object: on the stage it drives every frame. It runs fixed update steps from an
 // accumulator of real time, performs requested state switches and game resets at the start of a
@@ -55,8 +56,10 @@ public:
     // shown at most once per run.
     bool _skipSplash;
     bool _startFullscreen;
-    // A requested switch, performed at the start of the next update.
+    // A requested switch, performed at the start of the next update, and the script that asked
+    // for it, if one did.
     NextState _nextState;
+    rt::ScriptHost::Life _switchAskedBy;
     bool _resetGame = false;
     // The frame loop's clock: a function giving whole milliseconds since the application
     // started; replaceable.

@@ -51,6 +51,24 @@ public:
         return false;
     }
 
+    // A hook the game calls by name (`what`) in the script `host`, `work` making the call: always
+    // an entry of its own (one level of nesting, the running script, the time budget), also below
+    // a call of the same script, and whatever it raises goes to `failed`, where the host reports it
+    // at its own place; the caller goes on. Nothing runs once the script has ended.
+    template <class F, class G>
+    static bool hook(ScriptHost& host, const char* what, F&& work, G&& failed) {
+        if (host.ended()) return false;
+        // Held for the call: the script may let itself go while it runs.
+        const Ref<Object> held(dynamic_cast<Object*>(&host));
+        const std::optional<Error> failure = attempt([&] {
+            const Inside inside(held, host, what);
+            work();
+        });
+        if (!failure) return true;
+        failed(*failure);
+        return false;
+    }
+
     // The same for work started by `script` (RunningScript::current when it was made): a script
     // object that is no ScriptHost, or none, has nothing behind it.
     template <class F>

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Error.h"
 
@@ -11,6 +12,11 @@ namespace rt {
 // and callbacks that run later, outside any call into the script. What it hands out holds the
 // host's life rather than the host, so it neither keeps the script alive nor runs once the script
 // has ended (ScriptDoor).
+//
+// A script made while another runs (an interpreter or a Lua state a script made by name) belongs
+// to the script that made it: its life ends with its maker's, so none of its code outlives the
+// maker. A script the game takes into its own script lists is the game's (`adoptedByGame`) and
+// ends when the game ends it.
 class ScriptHost {
 public:
     // Empty once the script has ended.
@@ -21,8 +27,12 @@ public:
 
     const Life& life() const noexcept { return life_; }
     bool ended() const noexcept { return !*life_; }
-    // The script has ended (stopped, destroyed): nothing it handed out runs from now on.
-    void endLife() noexcept { *life_ = nullptr; }
+    // The script has ended (stopped, destroyed): nothing it handed out runs from now on, nor does
+    // anything of the scripts it made.
+    void endLife() noexcept;
+
+    // The game keeps the script as one of its own: it no longer ends with the script that made it.
+    void adoptedByGame() noexcept;
 
     // Stops the script for good, once: nothing it handed out runs, the game calls none of its
     // functions again while it lives, and its log and the console say it stopped and `why`.
@@ -46,11 +56,17 @@ protected:
     // console, and no more calls of its functions by name.
     virtual void halted(const std::string& why) = 0;
 
-    ScriptHost() : life_(std::make_shared<ScriptHost*>(this)) {}
+    // Made by the script running now, if any (RunningScript).
+    ScriptHost();
     ~ScriptHost() { endLife(); }
 
 private:
+    using Held = std::weak_ptr<ScriptHost*>;
+
     Life life_;
+    Held maker_;
+    // The lives of the scripts this one made and that are still its own.
+    std::vector<Held> made_;
 };
 
 }  // namespace rt

@@ -17,6 +17,8 @@
 #include "platform/app/Alert.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
+#include "runtime/ScriptDoor.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
 #include "vorpalua/AnimationFunctions.h"
@@ -71,7 +73,10 @@ GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
     // Listed before its body runs, which finds its callbacks through the list.
     const rt::Value game = playState();
     const rt::Ref<rt::Array> scripts(game.isNull() ? nullptr : rt::getField(game, "luaArray").as<rt::Array>());
-    if (scripts) scripts->push(rt::Value(this));
+    if (scripts) {
+        scripts->push(rt::Value(this));
+        adoptedByGame();
+    }
     try {
         try {
             setStartGlobals(game);
@@ -91,38 +96,45 @@ GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
 GroobaLua::~GroobaLua() { llua::LuaState::close(lua); }
 
 void GroobaLua::start(bool isSource) {
-    std::string message;
+    // The load's or the run's error; a script that failed to start is closed.
+    std::optional<std::string> failure;
+    bool ran = false;
     try {
-        ScriptRequire::install(lua, modFolder);
-        int status = 0;
-        if (isSource) {
-            status = luaL_loadbufferx(lua, origin_.data(), origin_.size(), origin_.c_str(), "t");
-        } else if (!GameFiles::exists(origin_) || GameFiles::isDirectory(origin_)) {
-            lua_pushstring(lua, ("cannot open " + origin_).c_str());
-            status = LUA_ERRFILE;
-        } else {
-            status = luaL_loadfilex(lua, origin_.c_str(), "t");
-        }
-        if (status == 0) {
-            const rt::RunningScript running{rt::Ref<rt::Object>(this)};
-            status = llua::LuaState::call(lua, 0, LUA_MULTRET);
-        }
-        // A script that stopped itself as it started is closed now that its run has returned.
-        if (status == 0 && closed) {
-            closeState();
-            return;
-        }
-        if (status != 0) {
-            const char* text = lua_tostring(lua, -1);
-            message = text ? text : "";
-            GameLog::trace(message);
-            platform::Alert::show(message, "Error on lua script!");
-            closeState();
-            return;
-        }
-        lua_settop(lua, 0);
+        ran = rt::ScriptDoor::enter(life(), [&] {
+            const std::optional<std::string> raised = llua::LuaState::protect(lua, [&] {
+                ScriptRequire::install(lua, modFolder);
+                int status = 0;
+                if (isSource) {
+                    status = luaL_loadbufferx(lua, origin_.data(), origin_.size(), origin_.c_str(), "t");
+                } else if (!GameFiles::exists(origin_) || GameFiles::isDirectory(origin_)) {
+                    lua_pushstring(lua, ("cannot open " + origin_).c_str());
+                    status = LUA_ERRFILE;
+                } else {
+                    status = luaL_loadfilex(lua, origin_.c_str(), "t");
+                }
+                if (status == 0) status = llua::LuaState::call(lua, 0, 0);
+                if (status != 0) {
+                    const char* text = lua_tostring(lua, -1);
+                    failure = text ? text : "";
+                }
+            });
+            if (raised) failure = raised;
+        });
     } catch (const std::exception& error) {
         GameLog::trace(error.what());
+        return;
+    }
+    // A failure of the game's own while it ran is on the script's log already.
+    if (!ran) return;
+    if (failure) {
+        GameLog::trace(*failure);
+        platform::Alert::show(*failure, "Error on lua script!");
+        closeState();
+        return;
+    }
+    // A script that stopped itself as it started is closed now that its run has returned.
+    if (closed) {
+        closeState();
         return;
     }
     GameLog::trace("lua file loaded succesfully:" + (isSource ? std::string("unknown") : origin_));
@@ -135,42 +147,47 @@ rt::Value GroobaLua::call(const std::string& func, const rt::Ref<rt::Array>& arg
     lastCalledScript = this;
     if (!lua) return LuaUtils::continueValue();
 
+    // A hook the script does not have costs a look-up only.
+    int type = LUA_TNIL;
+    const std::optional<std::string> lookedUp = llua::LuaState::protect(lua, [&] {
+        llua::LuaState::pushGlobal(lua, func);
+        type = lua_type(lua, -1);
+    });
+    if (type != LUA_TFUNCTION) {
+        if (type != LUA_TNIL || lookedUp)
+            luaTrace("ERROR (" + func + "): " + lookedUp.value_or("attempt to call a " + LuaUtils::typeToString(type) + " value"),
+                     false, false, kRed);
+        return LuaUtils::continueValue();
+    }
+
     const rt::Ref<GroobaLua> self(this);
     ++callDepth_;
-    const int top = lua_gettop(lua);
     rt::Value result = LuaUtils::continueValue();
-    try {
-        lua_getglobal(lua, func.c_str());
-        const int type = lua_type(lua, -1);
-        if (type != LUA_TFUNCTION) {
-            lua_settop(lua, top);
-            if (type != LUA_TNIL)
-                luaTrace("ERROR (" + func + "): attempt to call a " + LuaUtils::typeToString(type) + " value", false,
-                         false, kRed);
-        } else {
-            const int32_t count = args ? args->length() : 0;
-            for (int32_t i = 0; i < count; ++i) llua::Convert::toLua(lua, args->get(i));
-            const rt::RunningScript running{rt::Ref<rt::Object>(this)};
-            const int status = llua::LuaState::call(lua, count, 1, func.c_str());
-            if (status == llua::LuaState::kErrTime) {
-                // Shown whatever the script's mode: the script is stopped for it.
-                const std::string message = getErrorMessage(status);
-                lua_settop(lua, top);
-                luaTrace("ERROR (" + func + "): " + message, true, false, kRed);
-            } else if (status != 0) {
-                const std::string message = getErrorMessage(status);
-                lua_settop(lua, top);
-                luaTrace("ERROR (" + func + "): " + message, false, false, kRed);
-            } else {
+    // What went wrong, and whether it is shown whatever the script's mode (it stopped the script).
+    std::optional<std::string> failure;
+    bool stopping = false;
+    rt::ScriptDoor::hook(
+        *this, func.c_str(),
+        [&] {
+            const std::optional<std::string> raised = llua::LuaState::protect(lua, [&] {
+                // Again, on this protected call's own stack.
+                llua::LuaState::pushGlobal(lua, func);
+                if (!lua_isfunction(lua, -1)) return;
+                const int32_t count = args ? args->length() : 0;
+                for (int32_t i = 0; i < count; ++i) llua::Convert::toLua(lua, args->get(i));
+                const int status = llua::LuaState::call(lua, count, 1, func.c_str());
+                if (status != 0) {
+                    stopping = status == llua::LuaState::kErrTime;
+                    failure = getErrorMessage(status);
+                    return;
+                }
                 const rt::Value answer = llua::Convert::fromLua(lua, -1);
-                lua_settop(lua, top);
                 if (!answer.isNull()) result = answer;
-            }
-        }
-    } catch (const std::exception& error) {
-        GameLog::trace(error.what());
-        if (lua) lua_settop(lua, top);
-    }
+            });
+            if (raised) failure = raised;
+        },
+        [&](const rt::Error& error) { failure = error.value().toString(); });
+    if (failure) luaTrace("ERROR (" + func + "): " + *failure, stopping, false, kRed);
     if (--callDepth_ == 0 && closed && !rt::RunningScript::isRunning(*this)) closeState();
     return result;
 }
@@ -186,10 +203,15 @@ void GroobaLua::halted(const std::string& why) {
     stop();
 }
 
+// Written raw, so that a script's own rules for its globals (an error for names it did not
+// declare) never see the game's writes.
 void GroobaLua::set(const std::string& variable, const rt::Value& data) {
     if (!lua) return;
-    llua::Convert::toLua(lua, data);
-    lua_setglobal(lua, variable.c_str());
+    const std::optional<std::string> failure = llua::LuaState::protect(lua, [&] {
+        llua::Convert::toLua(lua, data);
+        llua::LuaState::setGlobal(lua, variable);
+    });
+    if (failure) reportLaterFailure(rt::Error(rt::Value(*failure)));
 }
 
 void GroobaLua::stop() {
@@ -282,11 +304,14 @@ bool GroobaLua::initLuaShader(const std::string& name) {
 
 std::string GroobaLua::getErrorMessage(int32_t status) {
     // Without a state, or with nothing on its stack (a script asked for another's message),
-    // there is no message to take: the status alone tells the error.
+    // there is no message to take: the status alone tells the error. A number is read as a
+    // number, never turned into a string in place, so that taking the message allocates nothing
+    // in the state and cannot itself fail.
     if (lua && lua_gettop(lua) > 0) {
         const int type = lua_type(lua, -1);
-        const char* text = type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(lua, -1) : nullptr;
-        std::string message = text ? TextUtil::trim(text) : std::string();
+        std::string message;
+        if (type == LUA_TSTRING) message = TextUtil::trim(lua_tostring(lua, -1));
+        else if (type == LUA_TNUMBER) message = rt::formatFloat(lua_tonumber(lua, -1));
         lua_pop(lua, 1);
         if (!message.empty()) return message;
     }
@@ -308,10 +333,13 @@ void GroobaLua::luaTrace(const std::string& text, bool ignoreCheck, bool depreca
 bool GroobaLua::getBool(const std::string& variable) {
     lua_State* l = lastCalledScript ? lastCalledScript->lua : nullptr;
     if (!l) return false;
-    lua_getglobal(l, variable.c_str());
-    const rt::Value value = llua::Convert::fromLua(l, -1);
-    lua_pop(l, 1);
-    return !value.isNull() && value.toString() == "true";
+    bool on = false;
+    llua::LuaState::protect(l, [&] {
+        llua::LuaState::pushGlobal(l, variable);
+        const rt::Value value = llua::Convert::fromLua(l, -1);
+        on = !value.isNull() && value.toString() == "true";
+    });
+    return on;
 }
 
 std::optional<std::string> GroobaLua::findScript(const std::string& scriptFile, const std::string& ext) {

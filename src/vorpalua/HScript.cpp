@@ -182,23 +182,14 @@ rt::Value HScript::callPosition(const std::string& funName) const {
 }
 
 rt::Ref<quorvex::rune::RuneCall> HScript::call(const std::string& funName, const rt::Value& args) {
-    if (!interp || ended()) return nullptr;
-    if (!exists(funName)) {
+    if (interp && !ended() && !exists(funName)) {
         rt::callValue(error(), rt::Value("No function named: " + funName), interp->posInfos());
         return nullptr;
     }
-    rt::Ref<quorvex::rune::RuneCall> made;
-    const std::optional<rt::Error> failure = rt::ScriptDoor::attempt([&] {
-        const rt::Value fn = interp->variables->get(funName);
-        const rt::Array* list = args.asArray();
-        const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
-        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this, funName.c_str()};
-        made = rt::make<quorvex::rune::RuneCall>(funName, fn, rt::callValue(fn, argv));
-    });
-    // The script may have destroyed itself, its interpreter with it.
-    if (failure) reportCallFailure(failure->value(), interp ? callPosition(funName) : getDefaultPos(hostName()));
-    return made;
+    return Rune::call(funName, args);
 }
+
+rt::Value HScript::failurePosition(const std::string& funName, bool) const { return callPosition(funName); }
 
 void HScript::set_interp(rt::Ref<quorvex::hscript::Interp> value) {
     if (value == interp) return;

@@ -65,6 +65,7 @@ private:
 
     // The script's interpreter position with the hook's name (and the owning Lua script's).
     rt::Value callPosition(const std::string& funName) const;
+    rt::Value failurePosition(const std::string& funName, bool callable) const override;
     void presetClasses();
     void presetFunctions();
     void presetValues();

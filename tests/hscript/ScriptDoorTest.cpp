@@ -69,5 +69,31 @@ TEST_F(ScriptDoor, AFunctionOfAnEndedScriptDoesNothing) {
     EXPECT_TRUE(errors.lines.empty());
 }
 
+// A script made while another runs (by name, from its code) is the maker's: it ends with the
+// maker, and so do the scripts it made in turn, unless the game took it as its own.
+TEST_F(ScriptDoor, AScriptMadeByAnotherEndsWithIt) {
+    LogCapture errors(Rune::error());
+    const auto maker = script(
+        "inner = new quorvex.rune.Rune(\"deeper = new quorvex.rune.Rune('function g() return 2;', null);\n"
+        "function f() return 1;\", null);\n"
+        "kept = new quorvex.rune.Rune('function h() return 3;', null);");
+    const rt::Ref<Rune> inner(maker->get("inner").as<Rune>());
+    const rt::Ref<Rune> kept(maker->get("kept").as<Rune>());
+    ASSERT_TRUE(inner && kept) << testing::PrintToString(errors.lines);
+    const rt::Ref<Rune> deeper(inner->get("deeper").as<Rune>());
+    ASSERT_TRUE(deeper);
+    kept->adoptedByGame();
+    const rt::Value f = inner->get("f");
+    maker->destroy();
+    EXPECT_TRUE(inner->ended());
+    EXPECT_TRUE(deeper->ended()) << "a script made by a made script ends with the first maker";
+    EXPECT_TRUE(f.asFunction()->ended());
+    EXPECT_EQ(inner->call("f"), nullptr);
+    EXPECT_FALSE(kept->ended()) << "the game's own script lives on";
+    const auto call = kept->call("h");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(shown(call->returnValue), "Int:3");
+}
+
 }  // namespace
 }  // namespace hscript_test

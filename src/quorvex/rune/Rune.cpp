@@ -110,19 +110,24 @@ rt::Ref<RuneCall> Rune::call(const std::string& funName, const rt::Value& args) 
         traceAt("[Rune:call()]: " + interpErrStr + ", so functions cannot be called.", 347, "call");
         return nullptr;
     }
-    if (ended()) return nullptr;
     const rt::Value fn = interp->variables->get(funName);
     const bool callable = fn.asFunction() != nullptr;
     rt::Ref<RuneCall> made;
-    const std::optional<rt::Error> failure = rt::ScriptDoor::attempt([&] {
-        if (!callable) throw rt::Error(rt::Value("Tried to call a non-function, for \"" + funName + "\""));
-        const rt::Array* list = args.asArray();
-        const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
-        const rt::ScriptDoor::Inside inside{rt::Ref<rt::Object>(this), *this, funName.c_str()};
-        made = rt::make<RuneCall>(funName, fn, rt::callValue(fn, argv));
-    });
-    if (failure) reportCallFailure(failure->value(), callable && interp ? interp->posInfos() : getDefaultPos(hostName()));
+    rt::ScriptDoor::hook(
+        *this, funName.c_str(),
+        [&] {
+            if (!callable) throw rt::Error(rt::Value("Tried to call a non-function, for \"" + funName + "\""));
+            const rt::Array* list = args.asArray();
+            const std::span<const rt::Value> argv = list ? std::span<const rt::Value>(list->items) : std::span<const rt::Value>();
+            made = rt::make<RuneCall>(funName, fn, rt::callValue(fn, argv));
+        },
+        // The script may have destroyed itself, its interpreter with it.
+        [&](const rt::Error& failure) { reportCallFailure(failure.value(), interp ? failurePosition(funName, callable) : getDefaultPos(hostName())); });
     return made;
+}
+
+rt::Value Rune::failurePosition(const std::string&, bool callable) const {
+    return callable ? interp->posInfos() : getDefaultPos(hostName());
 }
 
 void Rune::reportLaterFailure(const rt::Error& failure) { reportCallFailure(failure.value(), getDefaultPos(hostName())); }
@@ -177,6 +182,13 @@ void Rune::destroyAll() {
     for (const auto& [name, v] : snapshot)
         if (Rune* script = v.as<Rune>(); script && script->interp) script->destroy();
     instances()->clear();
+}
+
+void Rune::destroyEnded() {
+    std::vector<rt::Ref<Rune>> ended;
+    for (const auto& [name, v] : instances()->entries())
+        if (Rune* script = v.as<Rune>(); script && script->ended()) ended.emplace_back(script);
+    for (const rt::Ref<Rune>& script : ended) script->destroy();
 }
 
 rt::Value Rune::getDefaultPos(const std::string& name) {

@@ -56,6 +56,8 @@ public:
     static const rt::Ref<rt::StringMap>& instances();
     static std::string fixScriptName(const std::string& wanted);
     static void destroyAll();
+    // Lets go of the registered scripts that have ended with the script that made them.
+    static void destroyEnded();
 
     // --- log channels: replaceable function values of (message, position record or null);
     // logLevel takes the severity first and writes the line.
@@ -83,6 +85,9 @@ public:
     static rt::Ref<utils::UsingEntry> registerUsingGlobal(const std::string& name, const rt::Value& call);
 
 protected:
+    // Where a failed call of `funName` is reported, with the interpreter still there: the
+    // interpreter's place, or the script's name for a name that holds no function.
+    virtual rt::Value failurePosition(const std::string& funName, bool callable) const;
     // Reports a failure of a call as `call` does: script error records by their text, any other
     // thrown value by its own.
     void reportCallFailure(const rt::Value& thrown, const rt::Value& pos);

@@ -153,6 +153,8 @@ void PlayState::destroy() {
             script->destroy();
         }
     hscriptArray = rt::make<rt::Array>();
+    // Interpreters the song's scripts made by name ended with them.
+    quorvex::rune::Rune::destroyEnded();
     stagesFunc([](BaseStage* stage) { stage->destroy(); });
     if (videoCutscene) {
         videoCutscene->destroy();

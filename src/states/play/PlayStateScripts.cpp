@@ -283,6 +283,7 @@ void PlayState::initHScript(const std::string& path) {
         if (script->exists("onCreate")) script->call("onCreate");
         GameLog::trace("initialized hscript interp successfully: " + path);
         hscriptArray->push(rt::Value(script));
+        script->adoptedByGame();
     } catch (const rt::Error& e) {
         const rt::Value left = HScript::reportLoadError(e, path);
         if (!left.isNull()) rt::callMethod(left, "destroy", {});

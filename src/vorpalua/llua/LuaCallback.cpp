@@ -31,22 +31,20 @@ LuaCallback::LuaCallback(lua_State* state, int32_t reference)
 void LuaCallback::call(const rt::Ref<rt::Array>& args) {
     if (!LuaState::isOpen(stateId_)) return;
     rt::ScriptDoor::enter(host_, [&] {
-        const int top = lua_gettop(l);
-        lua_rawgeti(l, LUA_REGISTRYINDEX, ref);
-        if (!lua_isfunction(l, -1)) {
-            lua_settop(l, top);
-            return;
-        }
-        const int32_t count = args ? args->length() : 0;
-        for (int32_t i = 0; i < count; ++i) Convert::toLua(l, args->get(i));
-        const int status = LuaState::call(l, count, 0);
-        if (status == 0) {
-            lua_settop(l, top);
-            return;
-        }
-        const char* text = lua_tostring(l, -1);
-        const std::string message = std::string("Error on callback: ") + (text && *text ? text : statusText(status));
-        lua_settop(l, top);
+        std::optional<std::string> failure;
+        const std::optional<std::string> raised = LuaState::protect(l, [&] {
+            lua_rawgeti(l, LUA_REGISTRYINDEX, ref);
+            if (!lua_isfunction(l, -1)) return;
+            const int32_t count = args ? args->length() : 0;
+            for (int32_t i = 0; i < count; ++i) Convert::toLua(l, args->get(i));
+            const int status = LuaState::call(l, count, 0);
+            if (status == 0) return;
+            const char* text = lua_tostring(l, -1);
+            failure = text && *text ? text : statusText(status);
+        });
+        if (raised) failure = raised;
+        if (!failure) return;
+        const std::string message = "Error on callback: " + *failure;
         GameLog::trace(message);
         if (host_ && *host_) (*host_)->reportLaterFailure(rt::Error(rt::Value(message)));
     });
@@ -58,7 +56,7 @@ void LuaCallback::dispose() {
 }
 
 RT_REFLECT(LuaCallback, "llua.LuaCallback", rt::Object) {
-    r.field("ref", &LuaCallback::ref);
+    r.property("ref", &LuaCallback::get_ref);
     r.method("call", &LuaCallback::call, {rt::Value()});
     r.method("dispose", &LuaCallback::dispose);
 }

@@ -19,6 +19,9 @@ public:
 
     lua_State* l;
     int32_t ref;
+    // By name the reference is read only: one a script chose could name any entry of the
+    // state's registry.
+    int32_t get_ref() const noexcept { return ref; }
 
     // Calls the function with the arguments converted to Lua, through the door into the script
     // of its state (rt::ScriptDoor); an error is printed and put on that script's log, not

@@ -2,7 +2,10 @@
 
 #include <lua.hpp>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <string>
@@ -33,7 +36,7 @@ constexpr char kRestrictions[] = R"(
 local rawload = load
 load = function(chunk, name, _, env) return rawload(chunk, name, "t", env) end
 loadstring = function(text, name) return rawload(text, name, "t") end
-dofile, loadfile = nil, nil
+dofile, loadfile, newproxy = nil, nil, nil
 os = {time = os.time, clock = os.clock, date = os.date}
 )";
 
@@ -254,6 +257,54 @@ void LuaState::close(lua_State* l) {
     }
     lua_close(l);
     openStates().erase(id);
+}
+
+namespace {
+
+struct ProtectedWork {
+    void (*run)(void*);
+    void* work;
+    std::exception_ptr thrown;
+};
+
+// The protected call's body. A C++ exception of the work is kept for after the call, never let
+// through Lua's frames; a Lua error (a foreign exception to C++, of no C++ type) goes on to the
+// protected call that catches it.
+int protectedEntry(lua_State* l) {
+    auto* entry = static_cast<ProtectedWork*>(lua_touserdata(l, 1));
+    lua_pop(l, 1);
+    try {
+        entry->run(entry->work);
+    } catch (...) {
+        if (!abi::__cxa_current_exception_type()) throw;
+        entry->thrown = std::current_exception();
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> LuaState::protectCall(lua_State* l, void (*run)(void*), void* work) {
+    ProtectedWork entry{run, work, nullptr};
+    const int status = lua_cpcall(l, protectedEntry, &entry);
+    if (entry.thrown) std::rethrow_exception(entry.thrown);
+    if (status == 0) return std::nullopt;
+    size_t length = 0;
+    const char* text = lua_type(l, -1) == LUA_TSTRING ? lua_tolstring(l, -1, &length) : nullptr;
+    std::string message = text ? std::string(text, length) : std::string(status == LUA_ERRMEM ? "not enough memory" : "error");
+    lua_pop(l, 1);
+    return message;
+}
+
+void LuaState::pushGlobal(lua_State* l, std::string_view name) {
+    lua_pushlstring(l, name.data(), name.size());
+    lua_rawget(l, LUA_GLOBALSINDEX);
+}
+
+void LuaState::setGlobal(lua_State* l, std::string_view name) {
+    lua_pushlstring(l, name.data(), name.size());
+    lua_insert(l, -2);
+    lua_rawset(l, LUA_GLOBALSINDEX);
 }
 
 int LuaState::raiseOutOfTime(lua_State* l, int level) {

@@ -2,6 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "runtime/ScriptHost.h"
 
@@ -26,6 +30,12 @@ namespace llua {
 // count hook, also one set from another thread), while the interpreter counts every
 // instruction, so the count hook that reads the clock fires in every loop.
 //
+// The game touches a state only inside `protect` (a protected call), and reads and writes its
+// globals raw (`pushGlobal`, `setGlobal`), so that none of a script's code runs there (a
+// metamethod of its globals table) and no Lua error unwinds into the game. Scripts cannot make
+// finalizers (no newproxy; tables have none in LuaJIT), whose code would run with hooks off,
+// beyond the budget, inside any allocation.
+//
 // Each call into a state, and each call of a library function that calls back into Lua (a
 // replacement function of string.gsub, a comparator of table.sort, a coroutine resumed...),
 // counts one level of script nesting (rt::ScriptNesting), so that recursion through them ends
@@ -46,6 +56,18 @@ public:
     // Raises the time budget's error at the script's place `level` (luaL_where's levels).
     static int raiseOutOfTime(lua_State* l, int level);
     static void close(lua_State* l);
+    // Runs `work`, which uses the state's API, inside a protected call, so that a Lua error raised
+    // in it (running out of memory, a script's error out of `call`'s own protection) ends the work
+    // rather than unwinding through the game: its message comes back, nothing when the work ran to
+    // its end. The work has a stack frame of its own, left empty again after it. What `work` throws
+    // of its own passes on unchanged, after the protected call.
+    template <class F>
+    static std::optional<std::string> protect(lua_State* l, F&& work) {
+        return protectCall(l, [](void* w) { (*static_cast<std::remove_reference_t<F>*>(w))(); }, &work);
+    }
+    // The global `name` pushed, and the value on top popped into it, raw: no metamethod runs.
+    static void pushGlobal(lua_State* l, std::string_view name);
+    static void setGlobal(lua_State* l, std::string_view name);
     // The id of the state a thread belongs to, and whether that state is still open.
     static uint64_t idOf(lua_State* l);
     static bool isOpen(uint64_t id);
@@ -55,6 +77,9 @@ public:
     // game calls them (rt::ScriptDoor); none until set.
     static void setHost(lua_State* l, rt::ScriptHost::Life host);
     static rt::ScriptHost::Life hostOf(lua_State* l);
+
+private:
+    static std::optional<std::string> protectCall(lua_State* l, void (*run)(void*), void* work);
 };
 
 }  // namespace llua

@@ -113,10 +113,10 @@ int32_t Lua_helper::print_function(const std::string& text) {
 }
 
 void Lua_helper::register_hxtrace(lua_State* l) {
-    lua_getglobal(l, "_G");
-    lua_pushcfunction(l, printEntry);
-    lua_setfield(l, -2, "print");
-    lua_pop(l, 1);
+    LuaState::protect(l, [l] {
+        lua_pushcfunction(l, printEntry);
+        LuaState::setGlobal(l, "print");
+    });
 }
 
 void Lua_helper::__default_trace(const rt::Value& text, const rt::Value&) {
@@ -152,14 +152,18 @@ int Lua_helper::hostError(lua_State* l, const std::exception& error) {
 }
 
 void Lua_helper::bind_global_callback(lua_State* l, const std::string& name) {
-    lua_pushlstring(l, name.data(), name.size());
-    lua_pushcclosure(l, callbackEntry, 1);
-    lua_setglobal(l, name.c_str());
+    LuaState::protect(l, [&] {
+        lua_pushlstring(l, name.data(), name.size());
+        lua_pushcclosure(l, callbackEntry, 1);
+        LuaState::setGlobal(l, name);
+    });
 }
 
 void Lua_helper::unbind_global_callback(lua_State* l, const std::string& name) {
-    lua_pushnil(l);
-    lua_setglobal(l, name.c_str());
+    LuaState::protect(l, [&] {
+        lua_pushnil(l);
+        LuaState::setGlobal(l, name);
+    });
 }
 
 rt::Ref<rt::StringMap> Lua_helper::set_callbacks(const rt::Value& value) {
@@ -183,14 +187,18 @@ RT_REFLECT(Lua_helper, "llua.Lua_helper", rt::Object) {
     r.staticMethod("remove_callback", [](rt::Value l, std::string fname) -> bool {
         return C::remove_callback(State::from(l), fname);
     });
-    // Serves the name with the state's current stack as its arguments; whatever it pushes is
-    // taken off again, so a call made outside a Lua call leaves the stack as it was.
+    // Serves the name with no arguments, in a frame of its own that is left again, so that the
+    // state's stack stays as it was and an error of the game function is raised here as a host
+    // error rather than in the state.
     r.staticMethod("callback_handler", [](rt::Value l, std::string fname) -> int32_t {
         lua_State* state = State::from(l);
-        if (!lua_checkstack(state, 2)) throw rt::Error(rt::Value("stack overflow"));
-        const int top = lua_gettop(state);
-        const int results = C::callback_handler(state, fname);
-        lua_settop(state, top);
+        int results = 0;
+        std::optional<std::string> raised;
+        const std::optional<std::string> failure = LuaState::protect(state, [&] {
+            results = C::callback_handler(state, fname);
+            if (results == C::kRaise) raised = lua_tostring(state, -1);
+        });
+        if (failure || raised) throw rt::Error(rt::Value(failure ? *failure : *raised));
         return static_cast<int32_t>(results);
     });
     r.staticMethod("register_hxtrace", [](rt::Value l) { C::register_hxtrace(State::from(l)); });

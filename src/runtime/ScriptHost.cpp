@@ -1,0 +1,36 @@
+#include "runtime/ScriptHost.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/RunningScript.h"
+
+namespace rt {
+
+ScriptHost::ScriptHost() : life_(std::make_shared<ScriptHost*>(this)) {
+    ScriptHost* maker = RunningScript::currentHost();
+    if (!maker || maker->ended()) return;
+    maker_ = maker->life_;
+    // Lives of scripts already gone are dropped as the list grows, so a script making many keeps
+    // only those still alive.
+    std::erase_if(maker->made_, [](const Held& made) { return made.expired(); });
+    maker->made_.push_back(life_);
+}
+
+void ScriptHost::endLife() noexcept {
+    *life_ = nullptr;
+    // Data only, no script's code: a life ends the same inside a destructor as anywhere else.
+    for (const Held& made : std::exchange(made_, {}))
+        if (const Life life = made.lock(); life && *life) (*life)->endLife();
+}
+
+void ScriptHost::adoptedByGame() noexcept {
+    const Life maker = std::exchange(maker_, Held()).lock();
+    if (!maker || !*maker) return;
+    std::erase_if((*maker)->made_, [this](const Held& made) {
+        const Life life = made.lock();
+        return !life || life == life_;
+    });
+}
+
+}  // namespace rt
