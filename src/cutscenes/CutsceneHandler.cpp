@@ -10,6 +10,7 @@
 #include "orb/sound/OrbSound.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
@@ -59,8 +60,8 @@ void CutsceneHandler::timer(double time, const rt::Value& func) {
     event->set(kTime, time);
     event->set(kFunc, func);
     timedEvents->push(rt::Value(event));
-    std::stable_sort(timedEvents->items.begin(), timedEvents->items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
+    const rt::Ref<rt::Array> events = timedEvents;
+    rt::boundedSort(events->items, [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
 }
 
 int32_t CutsceneHandler::sortByTime(const rt::Value& a, const rt::Value& b) {

@@ -14,6 +14,7 @@
 #include "orb/sound/OrbSound.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbDestroyUtil.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
@@ -149,8 +150,8 @@ void Character::loadMappedAnims() {
     }
     // The tank stage's running soldiers are shot on the same cues.
     GunnersBG::animationNotes = animationNotes;
-    std::stable_sort(animationNotes->items.begin(), animationNotes->items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return sortAnims(a, b) < 0; });
+    const rt::Ref<rt::Array> notes = animationNotes;
+    rt::boundedSort(notes->items, [](const rt::Value& a, const rt::Value& b) { return sortAnims(a, b) < 0; });
 }
 
 int32_t Character::sortAnims(const rt::Value& obj1, const rt::Value& obj2) {

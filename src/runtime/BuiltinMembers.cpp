@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "runtime/Array.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -129,25 +130,9 @@ int32_t find(const std::vector<Value>& items, const Value& x, int32_t from) {
 
 Value keyValueIteratorOf(const Value& container, Args) { return Value(make<KeyValueIterator>(container)); }
 
-// A stable merge sort by `compare(a, b)` (above 0: b goes first). It only ever reads in bounds,
-// whatever the comparator answers, and works on a copy: a comparator that raises or changes the
-// array leaves it as it was.
-void sortArray(Array& array, const Value& compare) {
-    std::vector<Value> items = array.items;
-    const size_t n = items.size();
-    std::vector<Value> merged(n);
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            const size_t mid = std::min(lo + width, n);
-            const size_t hi = std::min(lo + 2 * width, n);
-            size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) merged[k++] = std::move(callValue(compare, items[i], items[j]).toInt() > 0 ? items[j++] : items[i++]);
-            while (i < mid) merged[k++] = std::move(items[i++]);
-            while (j < hi) merged[k++] = std::move(items[j++]);
-        }
-        items.swap(merged);
-    }
-    array.items = std::move(items);
+// Sorts by `compare(a, b)` (above 0: b goes first), safe whatever the comparator answers or does.
+void sortArray(const Value& array, const Value& compare) {
+    boundedSort(arr(array).items, [&](const Value& a, const Value& b) { return callValue(compare, b, a).toInt() > 0; });
 }
 
 const Table& arrayMethods() {
@@ -160,7 +145,7 @@ const Table& arrayMethods() {
         {"toString", {&textOf, 0}},
         {"sort", {[](const Value& a, Args x) {
                       if (!x.has(0)) throwNullReference();
-                      sortArray(arr(a), x.value(0));
+                      sortArray(a, x.value(0));
                       return Value();
                   },
                   1}},

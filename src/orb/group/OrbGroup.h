@@ -7,6 +7,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/group/OrbGroupMembership.h"
 #include "orb/util/OrbSignal1.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/NestingGuard.h"
 
@@ -218,11 +219,7 @@ bool OrbGroup::anyMember(Test test) {
 
 template <class Compare>
 void OrbGroup::sortBy(Compare compare, int32_t order) {
-    auto& items = memberArray().items;
-    if (items.size() < 2) return;
-    // Sorting a copy leaves the members as they were when a comparison raises.
-    std::vector<rt::Value> sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const rt::Value& a, const rt::Value& b) { return compare(order, a, b) < 0; });
-    items = std::move(sorted);
+    // Held across the sort: a comparator may set another member list.
+    const rt::Ref<rt::Array> list(&memberArray());
+    rt::boundedSort(list->items, [&](const rt::Value& a, const rt::Value& b) { return compare(order, a, b) < 0; });
 }

@@ -9,6 +9,7 @@
 #include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
 #include "platform/assets/Assets.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/FloatText.h"
@@ -361,10 +362,9 @@ std::string OrbStringUtil::insert(const std::string& text, int32_t position, con
 
 rt::Ref<rt::Array> OrbStringUtil::sortAlphabetically(rt::Array* texts) {
     if (!texts) rt::throwNullReference();
-    std::stable_sort(texts->items.begin(), texts->items.end(), [](const rt::Value& a, const rt::Value& b) {
-        return lower(a.toString()) < lower(b.toString());
-    });
-    return rt::Ref<rt::Array>(texts);
+    rt::Ref<rt::Array> sorted(texts);
+    rt::boundedSort(sorted->items, [](const rt::Value& a, const rt::Value& b) { return lower(a.toString()) < lower(b.toString()); });
+    return sorted;
 }
 
 bool OrbStringUtil::isNullOrEmpty(const rt::Value& text) { return text.isNull() || text.toString().empty(); }

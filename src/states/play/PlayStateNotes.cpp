@@ -18,6 +18,7 @@
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Error.h"
 #include "states/PlayState.h"
 #include "orb/tweens/misc/VarTween.h"
@@ -215,8 +216,8 @@ void PlayState::generateSong() {
 
     makeEvents(rt::getField(chart, "events"), chartFile());
 
-    std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
+    const rt::Ref<rt::Array> unspawned = unspawnNotes;
+    rt::boundedSort(unspawned->items, [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
     tally.reserveReturns();
     generatedMusic = true;
 }

@@ -18,6 +18,7 @@
 #include "orb/math/OrbRandom.h"
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/OrbTweenManager.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -341,7 +342,7 @@ void PlayState::layAsideJudgementSprites() {
         for (const rt::Value& entry : unspawnNotes->items)
             if (const Note* note = entry.as<Note>(); note && note->mustPress && !note->isSustainNote)
                 times.push_back(note->strumTime);
-    std::sort(times.begin(), times.end());
+    rt::boundedSort(times, [](double a, double b) { return a < b; });
     const double life = (2 * Conductor::crochet + 200) / playbackRate + 1000.0 / 60;
     size_t onScreen = 0;
     for (size_t first = 0, last = 0; last < times.size(); ++last) {

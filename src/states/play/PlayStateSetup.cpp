@@ -22,6 +22,7 @@
 #include "orb/text/OrbTextBorderStyle.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
 #include "states/stages/StageRegistry.h"
@@ -260,8 +261,8 @@ void PlayState::create() {
     if (eventNotes->length() > 0) {
         for (const rt::Value& entry : eventNotes->items)
             if (QueuedEvent* event = entry.as<QueuedEvent>()) event->strumTime -= eventEarlyTrigger(rt::Ref<QueuedEvent>(event));
-        std::stable_sort(eventNotes->items.begin(), eventNotes->items.end(),
-                         [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
+        const rt::Ref<rt::Array> events = eventNotes;
+        rt::boundedSort(events->items, [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
     }
     rt::callValue(startCallback);
     RecalculateRating(false, false);

@@ -15,6 +15,7 @@
 #include "orb/util/OrbBitmapDataUtil.h"
 #include "orb/util/OrbSignal1.h"
 #include "runtime/Array.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
@@ -233,8 +234,7 @@ OrbAtlas* OrbAtlas::generateFromQueue() {
 }
 
 void OrbAtlas::addFromAtlasObjects(std::vector<QueueEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [this](const QueueEntry& a, const QueueEntry& b) { return bitmapSorter(a, b) < 0; });
+    rt::boundedSort(entries, [this](const QueueEntry& a, const QueueEntry& b) { return bitmapSorter(a, b) < 0; });
     const std::vector<QueueEntry> batch = entries;
     for (const QueueEntry& entry : batch)
         addNode(rt::Value(entry.bmd), entry.keyStr ? rt::Value(*entry.keyStr) : rt::Value());

@@ -9,6 +9,7 @@
 #include "orb/graphics/OrbGraphic.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/Array.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -302,7 +303,7 @@ void OrbFrame::destroy() {
 std::string OrbFrame::toString() const { return "(name: " + name.value_or("null") + ")"; }
 
 void OrbFrame::sort(std::vector<rt::Ref<OrbFrame>>& frames, int32_t prefixLength, int32_t postfixLength) {
-    std::stable_sort(frames.begin(), frames.end(), [&](const rt::Ref<OrbFrame>& a, const rt::Ref<OrbFrame>& b) {
+    rt::boundedSort(frames, [&](const rt::Ref<OrbFrame>& a, const rt::Ref<OrbFrame>& b) {
         return sortByName(a, b, prefixLength, postfixLength) < 0;
     });
 }
@@ -371,8 +372,8 @@ RT_REFLECT(OrbFrame, "orb.graphics.frames.OrbFrame", rt::Object) {
     r.method("toString", &OrbFrame::toString);
     // Sorts the script array in place.
     r.staticMethod("sort", [](rt::Array* frames, int32_t prefixLength, int32_t postfixLength) {
-        auto& items = rt::deref(frames).items;
-        std::stable_sort(items.begin(), items.end(), [&](const rt::Value& a, const rt::Value& b) {
+        const rt::Ref<rt::Array> list(&rt::deref(frames));
+        rt::boundedSort(list->items, [&](const rt::Value& a, const rt::Value& b) {
             return OrbFrame::sortByName(rt::Ref<OrbFrame>(a.as<OrbFrame>()), rt::Ref<OrbFrame>(b.as<OrbFrame>()),
                                         prefixLength, postfixLength) < 0;
         });

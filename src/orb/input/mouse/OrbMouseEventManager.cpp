@@ -10,6 +10,7 @@
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/input/touch/OrbTouchManager.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -127,7 +128,7 @@ void OrbMouseEventManager::reorder() {
     auto ordered = rt::make<rt::Array>();
     traverseOrbGroup(OrbG::get_state().get(), ordered);
     std::reverse(ordered->items.begin(), ordered->items.end());
-    std::stable_sort(ordered->items.begin(), ordered->items.end(), [](const rt::Value& a, const rt::Value& b) {
+    rt::boundedSort(ordered->items, [](const rt::Value& a, const rt::Value& b) {
         return sortByMouseChildren(rt::Ref<OrbMouseEvent>(a.as<OrbMouseEvent>()),
                                    rt::Ref<OrbMouseEvent>(b.as<OrbMouseEvent>())) < 0;
     });

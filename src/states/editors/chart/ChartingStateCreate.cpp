@@ -17,6 +17,7 @@
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbSpriteUtil.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "states/LoadingState.h"
 #include "states/MenuFx.h"
@@ -334,7 +335,7 @@ void ChartingState::create() {
             if (drop) drop->set_list(playable);
         auto gameOver = rt::make<rt::Array>(all->items);
         gameOver->items.insert(gameOver->items.begin(), std::string());
-        std::stable_sort(gameOver->items.begin(), gameOver->items.end(), [](const rt::Value& a, const rt::Value& b) {
+        rt::boundedSort(gameOver->items, [](const rt::Value& a, const rt::Value& b) {
             return isDeathVariant(a.toString()) && !isDeathVariant(b.toString());
         });
         if (gameOverCharDropDown) gameOverCharDropDown->set_list(gameOver);

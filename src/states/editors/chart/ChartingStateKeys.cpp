@@ -12,6 +12,7 @@
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Record.h"
 #include "states/editors/chart/ChartSprites.h"
 #include "states/editors/chart/ChartingState.h"
@@ -54,10 +55,9 @@ void copySelection(ChartingState& e) {
         copies.push_back(copy);
     }
     if (copies.empty()) return;
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const rt::Ref<rt::Array>& a, const rt::Ref<rt::Array>& b) {
-                         return a->get(0).toFloat() < b->get(0).toFloat();
-                     });
+    rt::boundedSort(copies, [](const rt::Ref<rt::Array>& a, const rt::Ref<rt::Array>& b) {
+        return a->get(0).toFloat() < b->get(0).toFloat();
+    });
     const double t0 = copies.front()->get(0).toFloat();
     for (const rt::Ref<rt::Array>& copy : copies) copy->set(0, copy->get(0).toFloat() - t0);
 }

@@ -16,6 +16,7 @@
 #include "backend/ui/VorpaUIInputText.h"
 #include "orb/OrbG.h"
 #include "orb/text/OrbText.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -277,8 +278,7 @@ void ChartingState::gatherDifficulties(const std::string& song, const std::strin
             if (const rt::Array* more = valueAt(valueAt(QWeave::exportChart(parsed), "chart"), "events").asArray())
                 for (const rt::Value& event : more->items)
                     if (!event.isNull()) events->push(event);
-            std::stable_sort(events->items.begin(), events->items.end(),
-                             [](const rt::Value& a, const rt::Value& b) { return QWeave::sortByTime(a, b) < 0; });
+            rt::boundedSort(events->items, [](const rt::Value& a, const rt::Value& b) { return QWeave::sortByTime(a, b) < 0; });
         }
     }
     rt::Ref<ChartingState> self(this);

@@ -27,6 +27,7 @@
 #include "orb/util/OrbTimerManager.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "states/PlayState.h"
@@ -296,8 +297,8 @@ void EditorPlayState::generateSong() {
         shiftSideways(*head);
         previous = head.get();
     }
-    std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return PlayState::sortByTime(a, b) < 0; });
+    const rt::Ref<rt::Array> unspawned = unspawnNotes;
+    rt::boundedSort(unspawned->items, [](const rt::Value& a, const rt::Value& b) { return PlayState::sortByTime(a, b) < 0; });
 }
 
 void EditorPlayState::startSong() {
@@ -408,8 +409,8 @@ void EditorPlayState::beatHit() {
     if (lastBeatHit >= curBeat) return;
     if (notes) {
         const int32_t order = ClientPrefs::data->downScroll ? OrbSort::ASCENDING : OrbSort::DESCENDING;
-        auto& items = notes->members->items;
-        std::stable_sort(items.begin(), items.end(), [order](const rt::Value& a, const rt::Value& b) {
+        const rt::Ref<rt::Array> members = notes->members;
+        rt::boundedSort(members->items, [order](const rt::Value& a, const rt::Value& b) {
             const Note* first = a.as<Note>();
             const Note* second = b.as<Note>();
             const double ya = first ? first->y : 0, yb = second ? second->y : 0;

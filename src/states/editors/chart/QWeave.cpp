@@ -7,6 +7,7 @@
 #include "backend/Difficulty.h"
 #include "backend/Paths.h"
 #include "runtime/Array.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Maps.h"
@@ -77,8 +78,7 @@ rt::Ref<rt::Array> sortedCopy(const rt::Array* list) {
     auto copy = rt::make<rt::Array>();
     if (!list) return copy;
     copy->items = list->items;
-    std::stable_sort(copy->items.begin(), copy->items.end(),
-                     [](const rt::Value& a, const rt::Value& b) { return QWeave::sortByTime(a, b) < 0; });
+    rt::boundedSort(copy->items, [](const rt::Value& a, const rt::Value& b) { return QWeave::sortByTime(a, b) < 0; });
     return copy;
 }
 
@@ -205,8 +205,8 @@ rt::Value QWeave::exportChart(const rt::Value& chart, const std::optional<std::s
         }
     }
     auto byTime = [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; };
-    std::stable_sort(events->items.begin(), events->items.end(), byTime);
-    std::stable_sort(notes->items.begin(), notes->items.end(), byTime);
+    rt::boundedSort(events->items, byTime);
+    rt::boundedSort(notes->items, byTime);
 
     const rt::Record* song = chart.asRecord();
     auto credit = [&](std::initializer_list<const char*> keys) -> rt::Value {

@@ -6,6 +6,7 @@
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
+#include "runtime/BoundedSort.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/SizeCheck.h"
@@ -87,7 +88,7 @@ rt::Ref<rt::Array> CompletionList::filterItems(const std::optional<std::string>&
 
 rt::Ref<rt::Array> CompletionList::sortItems(const std::string& filter, const rt::Ref<rt::Array>& items) {
     if (filter.empty()) return items;
-    std::stable_sort(rt::deref(items).items.begin(), rt::deref(items).items.end(), [&](const rt::Value& a, const rt::Value& b) {
+    rt::boundedSort(rt::deref(items).items, [&](const rt::Value& a, const rt::Value& b) {
         const std::string ta = a.toString(), tb = b.toString();
         const int32_t sa = startsWithExt(ta, filter), sb = startsWithExt(tb, filter);
         if (sa != sb) return sa > sb;
