@@ -246,8 +246,15 @@ bool ClientPrefs::flushSave(OrbSave& slot, void (*show)(const std::string& messa
         shown.erase(file);
         return true;
     }
-    const std::string message = "Could not write the save data to " + file +
-                                ". Nothing is lost yet: the game keeps it and writes it at the next save.";
+    // Entries the save cannot hold are never written: only the others wait for the next save.
+    std::string message = "Could not write the save data to " + file + ".";
+    if (shared->leftOut().empty()) {
+        message += " Nothing is lost yet: the game keeps it and writes it at the next save.";
+    } else {
+        message += " The game keeps it and writes it at the next save, all but what the save cannot hold:";
+        for (const std::string& entry : shared->leftOut()) message += " \"" + entry + "\"";
+        message += ".";
+    }
     GameLog::trace(message);
     if (!shown.insert(file).second) return false;
     if (show) show(message);

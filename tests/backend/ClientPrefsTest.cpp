@@ -10,6 +10,8 @@
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
+#include "runtime/Serializer.h"
+#include "runtime/Unserializer.h"
 #include "states/TitleState.h"
 
 namespace {
@@ -179,6 +181,49 @@ TEST_F(ClientPrefsTest, ASaveThatCannotBeWrittenIsReportedKeptAndWrittenLater) {
     EXPECT_EQ(rt::getField(OrbG::save->data, "framerate").toInt(), 120);
     EXPECT_TRUE(rt::getField(OrbG::save->data, "downScroll").toBool());
     EXPECT_FALSE(rt::getField(OrbG::save->data, "songScores").isNull()) << "the score made while it failed";
+}
+
+// What a script put in the game's save that the save cannot hold (a function, lists nested past
+// the writer's depth) is left out of every save with a line naming it, and the settings are
+// written each time; a save that cannot be written then never says that nothing is lost.
+TEST_F(ClientPrefsTest, EntriesTheSaveCannotHoldAreLeftOutOfEverySave) {
+    std::vector<std::string> traces;
+    const rt::Value previousTrace = rt::Log::trace();
+    rt::Log::trace() = rt::Value(rt::makeFunction("capture", 2, [&](std::span<const rt::Value> args) {
+        traces.push_back(args[0].toString());
+        return rt::Value();
+    }));
+    rt::Value deep(rt::make<rt::Array>());
+    for (int i = 0; i <= rt::Serializer::kMaxDepth; ++i) deep = rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{deep}));
+    rt::setField(OrbG::save->data, "hook", rt::makeFunction("hook", 0, [](std::span<const rt::Value>) { return rt::Value(); }));
+    rt::setField(OrbG::save->data, "deep", deep);
+    const auto mentions = [&](const std::string& text) {
+        return std::count_if(traces.begin(), traces.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    const std::string name = OrbG::save->_sharedObject->__name;
+    const rt::Value folder(CoolUtil::getSavePath());
+    for (const int32_t framerate : {90, 120}) {
+        ClientPrefs::data->framerate = framerate;
+        ClientPrefs::saveSettings();
+        const rt::Value saved = rt::Unserializer::run(OrbSharedObject::getData(name, folder).toString());
+        EXPECT_EQ(rt::getField(saved, "framerate").toInt(), framerate);
+        EXPECT_FALSE(rt::hasField(saved, "hook"));
+        EXPECT_FALSE(rt::hasField(saved, "deep"));
+    }
+    EXPECT_EQ(mentions("\"hook\""), 2) << testing::PrintToString(traces);
+    EXPECT_EQ(mentions("\"deep\""), 2) << testing::PrintToString(traces);
+    EXPECT_EQ(mentions("Could not write"), 0) << testing::PrintToString(traces);
+
+    const std::string file = OrbSharedObject::getPath(OrbG::save->_sharedObject->__localPath, name);
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file);
+    testing::internal::CaptureStderr();
+    ClientPrefs::saveSettings();
+    testing::internal::GetCapturedStderr();
+    rt::Log::trace() = previousTrace;
+    std::filesystem::remove_all(file);
+    EXPECT_EQ(mentions("Could not write the save data to " + file), 1) << testing::PrintToString(traces);
+    EXPECT_EQ(mentions("Nothing is lost"), 0) << testing::PrintToString(traces);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/Error.h"
 #include "runtime/FileBytes.h"
 #include "runtime/Function.h"
+#include "runtime/Log.h"
 #include "runtime/Record.h"
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
@@ -139,6 +140,14 @@ const rt::Value& resolver() {
 
 void flushAllAtExit() { OrbSharedObject::onExit(0); }
 
+// A line on the console; a trace function a script broke does not stop the save.
+void say(const std::string& line) {
+    try {
+        rt::callValue(rt::Log::trace(), rt::Value(line), rt::Value());
+    } catch (const rt::Error&) {
+    }
+}
+
 }  // namespace
 
 rt::Ref<rt::StringMap> OrbSharedObject::all;
@@ -202,18 +211,19 @@ void OrbSharedObject::onExit(int32_t) {
 
 rt::Ref<OrbSharedObject> OrbSharedObject::getLocal(const std::string& name, const rt::Value& localPath) {
     if (name.empty()) throw rt::Error(rt::Value("Error: Invalid name:\"" + name + "\"."));
-    std::string folder = optionalText(localPath);
+    const std::string given = optionalText(localPath);
+    // The default folder is named as such, so that binding it by name or by default is one save.
+    const std::string folder = given.empty() ? getDefaultLocalPath() : given;
     const std::string id = folder + "/" + name;
     init();
     if (!all->exists(id)) {
-        checkLocalPath(folder);
+        checkLocalPath(given);
         rt::Value text;
         try {
-            text = getData(name, rt::Value(folder));
+            text = getData(name, rt::Value(given));
         } catch (const std::exception&) {
             text = rt::Value();
         }
-        if (folder.empty()) folder = getDefaultLocalPath();
         auto object = rt::make<OrbSharedObject>();
         object->data = rt::Value(rt::make<rt::Record>());
         object->__localPath = folder;
@@ -232,10 +242,44 @@ rt::Ref<OrbSharedObject> OrbSharedObject::getLocal(const std::string& name, cons
     return rt::Ref<OrbSharedObject>(all->get(id).as<OrbSharedObject>());
 }
 
+std::string OrbSharedObject::writableText() {
+    leftOut_.clear();
+    const std::vector<std::string> names = rt::fieldNames(data);
+    try {
+        return rt::Serializer::run(data);
+    } catch (const std::exception&) {
+        // What is not a record is written whole or not at all.
+        if (!data.as<rt::Record>()) {
+            leftOut_ = names;
+            throw;
+        }
+    }
+    // Written as a record of the entries that can be, in their order.
+    auto kept = rt::make<rt::Record>();
+    for (const std::string& name : names) {
+        const rt::Value entry = rt::getField(data, name);
+        try {
+            rt::Serializer::run(entry);
+            kept->set(name, entry);
+        } catch (const std::exception& e) {
+            leftOut_.push_back(name);
+            say("The save " + __name + " cannot hold its entry \"" + name + "\" (" + e.what() +
+                "): it is left out of the file.");
+        }
+    }
+    try {
+        return rt::Serializer::run(rt::Value(kept));
+    } catch (const std::exception&) {
+        // Entries that are written each on its own but not together (past the writer's bounds).
+        leftOut_ = names;
+        throw;
+    }
+}
+
 int32_t OrbSharedObject::flush(int32_t) {
     if (rt::fieldNames(data).empty()) return FLUSHED;
     try {
-        const std::string text = rt::Serializer::run(data);
+        const std::string text = writableText();
         const std::string path = getPath(__localPath, __name);
         std::error_code ec;
         fs::create_directories(fs::path(path).parent_path(), ec);
@@ -246,7 +290,8 @@ int32_t OrbSharedObject::flush(int32_t) {
 }
 
 void OrbSharedObject::clear() {
-    data = rt::Value(rt::make<rt::Record>());
+    if (rt::Record* record = data.as<rt::Record>()) record->clear();
+    else data = rt::Value(rt::make<rt::Record>());
     try {
         std::error_code ec;
         fs::remove(getPath(__localPath, __name), ec);

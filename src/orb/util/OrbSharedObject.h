@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
@@ -49,8 +50,19 @@ public:
     static std::string dataRoot();
     static std::string applicationStorageDirectory();
 
-    // FLUSHED, or PENDING when the write failed. A record without fields writes nothing.
+    // FLUSHED, or PENDING when the write failed. A record without fields writes nothing. Each
+    // entry of the record that cannot be written (a function, lists nested past the writer's
+    // depth) is left out, with a line on the console naming it, and the others are written.
     int32_t flush(int32_t minDiskSpace = 0);
-    // Empties the record and deletes the file.
+    // The entries the last flush left out.
+    const std::vector<std::string>& leftOut() const noexcept { return leftOut_; }
+    // Empties the record in place, so that every save bound to this slot sees it emptied, and
+    // deletes the file.
     void clear();
+
+private:
+    // The text of the record, without the entries that cannot be written.
+    std::string writableText();
+
+    std::vector<std::string> leftOut_;
 };

@@ -14,7 +14,10 @@
 #include "orb/util/OrbSaveStatus.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/EReg.h"
+#include "runtime/Function.h"
+#include "runtime/Log.h"
 #include "runtime/Record.h"
+#include "runtime/Serializer.h"
 
 namespace fs = std::filesystem;
 
@@ -224,6 +227,69 @@ TEST_F(SaveFixture, FailedWriteKeepsTheOldFileAndSetsTheErrorState) {
     EXPECT_TRUE(s->bind("slot"));
     EXPECT_TRUE(s->flush());
     EXPECT_NE(slurp(f), before);
+}
+
+// A list holding a list, `depth` deep.
+rt::Value nested(int depth) {
+    rt::Value v(rt::make<rt::Array>());
+    for (int i = 0; i < depth; ++i) v = rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{v}));
+    return v;
+}
+
+// An entry the save cannot hold is left out of every write with a line naming it, and the others
+// are written, at this save and every later one.
+TEST_F(SaveFixture, EntriesTheSaveCannotHoldAreLeftOutAndTheOthersWritten) {
+    const std::pair<const char*, rt::Value> unholdable[] = {
+        {"a function", rt::Value(rt::makeFunction("f", 0, [](std::span<const rt::Value>) { return rt::Value(); }))},
+        {"lists nested past the writer's depth", nested(rt::Serializer::kMaxDepth + 1)},
+    };
+    for (const auto& [what, value] : unholdable) {
+        OrbSharedObject::all = nullptr;
+        std::vector<std::string> lines;
+        const rt::Value previousTrace = rt::Log::trace();
+        rt::Log::trace() = rt::Value(rt::makeFunction("capture", 2, [&](std::span<const rt::Value> args) {
+            lines.push_back(args[0].toString());
+            return rt::Value();
+        }));
+        auto s = bound("slot");
+        rt::setField(s->data, "a", 1);
+        rt::setField(s->data, "bad", value);
+        rt::setField(s->data, "b", "x");
+        for (int save = 0; save < 2; ++save) {
+            EXPECT_TRUE(s->flush()) << what;
+            EXPECT_EQ(slurp(file("Acme/slot.sol")), "oy1:ai1y1:by1:xg") << what;
+            EXPECT_EQ(s->_sharedObject->leftOut(), std::vector<std::string>{"bad"}) << what;
+        }
+        rt::Log::trace() = previousTrace;
+        ASSERT_EQ(lines.size(), 2u) << what;
+        EXPECT_NE(lines[0].find("\"bad\""), std::string::npos) << lines[0];
+        EXPECT_FALSE(rt::getField(s->data, "bad").isNull()) << "kept in memory: " << what;
+        rt::setField(s->data, "bad", 2);
+        EXPECT_TRUE(s->flush());
+        EXPECT_TRUE(s->_sharedObject->leftOut().empty());
+        EXPECT_EQ(slurp(file("Acme/slot.sol")), "oy1:ai1y3:badi2y1:by1:xg");
+    }
+}
+
+// Two saves bound to one name and folder, by the folder's name or by default, are one save: what
+// one erases the other no longer holds, and what it then writes is written.
+TEST_F(SaveFixture, SavesOfOneNameAndFolderAreOneSave) {
+    for (const rt::Value& folder : {rt::Value(), rt::Value(""), rt::Value("Acme")}) {
+        OrbSharedObject::all = nullptr;
+        auto game = bound("game", "Acme");
+        auto other = bound("game", folder);
+        EXPECT_EQ(game->_sharedObject.get(), other->_sharedObject.get()) << folder.toString();
+        rt::setField(game->data, "score", 1);
+        ASSERT_TRUE(game->flush());
+        EXPECT_EQ(rt::getField(other->data, "score").toInt(), 1);
+        EXPECT_TRUE(other->erase());
+        EXPECT_FALSE(fs::exists(file("Acme/game.sol")));
+        EXPECT_TRUE(game->isEmpty()) << folder.toString();
+        rt::setField(game->data, "score", 2);
+        ASSERT_TRUE(game->flush());
+        EXPECT_EQ(slurp(file("Acme/game.sol")), "oy5:scorei2g") << folder.toString();
+        fs::remove(file("Acme/game.sol"));
+    }
 }
 
 // Run in a second process by the test below: reads back what the first one flushed.
