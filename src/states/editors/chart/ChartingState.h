@@ -278,8 +278,9 @@ public:
 
     // Editing: undo, clipboard, re-timing, mouse and keys
     // The history: `data` is a record of sprite lists whose fields depend on the action ("Add
-    // Note", "Delete Note", "Move Note", "Select Note").
-    void addUndoAction(const std::string& action, const rt::Value& data);
+    // Note", "Delete Note", "Move Note", "Select Note"); `name` is the edit undoing and redoing the
+    // step report, the action's when empty.
+    void addUndoAction(const std::string& action, const rt::Value& data, const std::string& name = {});
     void actionPushNotes(const rt::Ref<rt::Array>& pushedNotes, const rt::Ref<rt::Array>& pushedEvents);
     void actionRemoveNotes(const rt::Ref<rt::Array>& removedNotes, const rt::Ref<rt::Array>& removedEvents);
     void actionReplaceNotes(const rt::Value& old, const rt::Value& replacement);
@@ -446,6 +447,8 @@ private:
     // The note sprites (not the event markers) of the shown section.
     std::vector<rt::Ref<MetaNote>> shownNotes() const;
     void swapSection();
+    // Moves every shown note to the lane `laneFor` gives it, as one undo step of that name.
+    void relaneSection(const std::string& name, const std::function<int32_t(const MetaNote&)>& laneFor);
     void duetSection();
     void mirrorSection();
     // Data page.

@@ -62,6 +62,6 @@ rt::Ref<rt::Array> ChartingState::pasteCopiedNotesToSection(bool pasteNotes, boo
     auto data = rt::make<rt::Record>();
     data->set("notes", rt::Value(createdNotes));
     data->set("events", rt::Value(createdEvents));
-    addUndoAction("Add Note", rt::Value(data));
+    addUndoAction("Add Note", rt::Value(data), "Paste");
     return created;
 }

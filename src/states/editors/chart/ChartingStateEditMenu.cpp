@@ -136,7 +136,7 @@ void ChartingState::clearAll(bool ofEvents) {
     rt::Ref<rt::Array>& list = ofEvents ? events : notes;
     auto data = rt::make<rt::Record>();
     data->set(ofEvents ? "events" : "notes", rt::Value(copyOf(rt::deref(list))));
-    addUndoAction("Delete Note", rt::Value(data));
+    addUndoAction("Delete Note", rt::Value(data), ofEvents ? "Clear All Events" : "Clear All Notes");
     list = rt::make<rt::Array>();
     loadSection();
 }

@@ -165,5 +165,5 @@ void ChartingState::removeSelectedEvent(EventMetaNote& marker) {
     rt::deref(curRenderedNotes).remove(&marker, true);
     auto data = rt::make<rt::Record>();
     data->set("events", rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{sprite})));
-    addUndoAction("Delete Note", rt::Value(data));
+    addUndoAction("Delete Note", rt::Value(data), "Delete Event");
 }

@@ -110,7 +110,8 @@ void deleteSelection(ChartingState& e) {
     e.selectedNotes = rt::make<rt::Array>();
     e.onSelectNote();
     e.softReloadNotes();
-    e.addUndoAction("Delete Note", record({{"events", rt::Value(removedEvents)}, {"notes", rt::Value(removedNotes)}}));
+    e.addUndoAction("Delete Note", record({{"events", rt::Value(removedEvents)}, {"notes", rt::Value(removedNotes)}}),
+                    "Delete Selection");
 }
 
 // Every sprite placed again for the present zoom, each in the section that holds it.

@@ -233,7 +233,7 @@ void ChartingState::updateMouseEditing() {
             curRenderedNotes->remove(clicked, true);
             auto data = rt::make<rt::Record>();
             data->set(clicked->isEvent ? "events" : "notes", spriteList(clicked));
-            addUndoAction("Delete Note", rt::Value(data));
+            addUndoAction("Delete Note", rt::Value(data), clicked->isEvent ? "Delete Event" : "Delete Note");
         }
         if (selectedNotes->length() == 1) onSelectNote();
         forceDataUpdate = true;
@@ -271,7 +271,7 @@ void ChartingState::updateMouseEditing() {
         selectedNotes->push(rt::Value(note));
         data->set("notes", spriteList(note.get()));
     }
-    addUndoAction("Add Note", rt::Value(data));
+    addUndoAction("Add Note", rt::Value(data), lane < 0 ? "Add Event" : "Add Note");
     onSelectNote();
     softReloadNotes();
 }

@@ -168,18 +168,19 @@ void ChartingState::pasteIntoSection() {
 void ChartingState::clearSection() {
     const bool ofNotes = sectionKindChecked(false), ofEvents = sectionKindChecked(true);
     const std::vector<rt::Value> shown = rt::deref(rt::deref(curRenderedNotes).members).items;
-    const auto drop = [](rt::Array& list, const rt::Value& sprite) {
-        auto& items = list.items;
-        items.erase(std::remove(items.begin(), items.end(), sprite), items.end());
-    };
+    auto clearedNotes = rt::make<rt::Array>();
+    auto clearedEvents = rt::make<rt::Array>();
     for (const rt::Value& member : shown) {
         const MetaNote* sprite = member.as<MetaNote>();
-        if (!sprite) continue;
-        if (!sprite->isEvent && ofNotes) drop(rt::deref(notes), member);
-        if (sprite->isEvent && ofEvents) drop(rt::deref(events), member);
-        drop(rt::deref(selectedNotes), member);
+        if (!sprite || !(sprite->isEvent ? ofEvents : ofNotes)) continue;
+        (sprite->isEvent ? clearedEvents : clearedNotes)->push(member);
     }
-    softReloadNotes(true);
+    if (clearedNotes->length() == 0 && clearedEvents->length() == 0) return;
+    actionRemoveNotes(clearedNotes, clearedEvents);
+    auto data = rt::make<rt::Record>();
+    data->set("notes", rt::Value(clearedNotes));
+    data->set("events", rt::Value(clearedEvents));
+    addUndoAction("Delete Note", rt::Value(data), "Clear Section");
 }
 
 std::vector<rt::Ref<MetaNote>> ChartingState::shownNotes() const {
@@ -191,13 +192,34 @@ std::vector<rt::Ref<MetaNote>> ChartingState::shownNotes() const {
 
 void ChartingState::swapSection() {
     const int32_t lanes = GRID_COLUMNS_PER_PLAYER * GRID_PLAYERS;
+    relaneSection("Swap Section", [lanes](const MetaNote& note) {
+        const int32_t lane = laneOf(note) + GRID_COLUMNS_PER_PLAYER;
+        return lane >= lanes ? lane - lanes : lane;
+    });
+}
+
+void ChartingState::relaneSection(const std::string& name, const std::function<int32_t(const MetaNote&)>& laneFor) {
+    // Each note is replaced by a new sprite on the same chart entry in its new lane, so that the
+    // step can put the old sprites, and with them the old lanes, back.
+    auto original = rt::make<rt::Array>();
+    auto moved = rt::make<rt::Array>();
     for (const rt::Ref<MetaNote>& note : shownNotes()) {
-        int32_t lane = laneOf(*note) + GRID_COLUMNS_PER_PLAYER;
-        if (lane >= lanes) lane -= lanes;
-        note->changeNoteData(lane);
-        positionNoteXByData(note.get());
+        if (!note->songData) continue;
+        const int32_t lane = laneFor(*note);
+        const rt::Ref<MetaNote> copy = createNote(note->songData, curSec);
+        copy->changeNoteData(lane);
+        positionNoteXByData(copy.get());
+        original->push(rt::Value(note));
+        moved->push(rt::Value(copy));
     }
-    softReloadNotes(true);
+    if (original->length() == 0) return;
+    actionRemoveNotes(original, nullptr);
+    actionPushNotes(moved, nullptr);
+    resetSelectedNotes();
+    auto data = rt::make<rt::Record>();
+    data->set("originalNotes", rt::Value(original));
+    data->set("movedNotes", rt::Value(moved));
+    addUndoAction("Move Note", rt::Value(data), name);
 }
 
 void ChartingState::duetSection() {
@@ -227,15 +249,13 @@ void ChartingState::duetSection() {
     softReloadNotes(true);
     auto data = rt::make<rt::Record>();
     data->set("notes", rt::Value(added));
-    addUndoAction("Add Note", rt::Value(data));
+    addUndoAction("Add Note", rt::Value(data), "Duet Section");
 }
 
 void ChartingState::mirrorSection() {
     const int32_t columns = std::max(1, GRID_COLUMNS_PER_PLAYER);
-    for (const rt::Ref<MetaNote>& note : shownNotes()) {
-        const int32_t half = static_cast<int32_t>(std::floor(double(laneOf(*note)) / columns));
-        note->changeNoteData((half + 1) * GRID_COLUMNS_PER_PLAYER - note->noteData - 1);
-        positionNoteXByData(note.get());
-    }
-    softReloadNotes(true);
+    relaneSection("Mirror Notes", [columns](const MetaNote& note) {
+        const int32_t half = static_cast<int32_t>(std::floor(double(laneOf(note)) / columns));
+        return (half + 1) * GRID_COLUMNS_PER_PLAYER - note.noteData - 1;
+    });
 }

@@ -26,6 +26,13 @@ std::string actionOf(const rt::Value& step) {
     return record ? record->get("action").toString() : std::string();
 }
 
+// The edit a step reports; steps a script made without a name report their action.
+std::string nameOf(const rt::Value& step) {
+    const rt::Record* record = step.asRecord();
+    const rt::Value name = record ? record->get("name") : rt::Value();
+    return name.isString() ? name.toString() : actionOf(step);
+}
+
 rt::Value dataOf(const rt::Value& step) {
     const rt::Record* record = step.asRecord();
     return record ? record->get("data") : rt::Value();
@@ -60,13 +67,14 @@ void restoreSelection(ChartingState& editor, const rt::Value& selection) {
 
 }  // namespace
 
-void ChartingState::addUndoAction(const std::string& action, const rt::Value& data) {
+void ChartingState::addUndoAction(const std::string& action, const rt::Value& data, const std::string& name) {
     auto& steps = undoActions->items;
     if (currentUndo >= 1) steps.erase(steps.begin(), steps.begin() + std::min<size_t>(currentUndo, steps.size()));
     currentUndo = 0;
     auto step = rt::make<rt::Record>();
     step->set("action", rt::Value(action));
     step->set("data", data);
+    step->set("name", rt::Value(name.empty() ? action : name));
     steps.insert(steps.begin(), rt::Value(step));
     while (steps.size() > kHistoryLimit) {
         const rt::Value forgotten = steps.back();
@@ -153,7 +161,7 @@ void ChartingState::undo() {
         const rt::Record* record = data.asRecord();
         restoreSelection(*this, record ? record->get("old") : rt::Value());
     }
-    showOutput("Undo #" + std::to_string(currentUndo + 1) + ": " + action);
+    showOutput("Undo #" + std::to_string(currentUndo + 1) + ": " + nameOf(step));
     menufx::playSound("scrollMenu", 0.4);
     ++currentUndo;
 }
@@ -180,6 +188,6 @@ void ChartingState::redo() {
         const rt::Record* record = data.asRecord();
         restoreSelection(*this, record ? record->get("current") : rt::Value());
     }
-    showOutput("Redo #" + std::to_string(currentUndo + 1) + ": " + action);
+    showOutput("Redo #" + std::to_string(currentUndo + 1) + ": " + nameOf(step));
     menufx::playSound("scrollMenu", 0.4);
 }

@@ -275,6 +275,60 @@ TEST_F(ChartingStateMenusTest, ClearTakesTheTickedKindsOutOfTheSection) {
     EXPECT_EQ(shown(true).size(), 3u);
 }
 
+// Each block edit of the Section page and each clearing of the Edit menu is one undo step of its
+// own name: undoing it gives the chart back as it was, redoing it makes the edit again.
+TEST_F(ChartingStateMenusTest, EachBlockEditIsOneUndoStepOfItsOwnName) {
+    const auto ticked = [this](const char* kind) {
+        for (const rt::Value& v : editor->mainBox->getTab("Section")->menu->get_members()->items)
+            if (auto* box = v.as<VorpaUICheckBox>(); box && box->text->text == kind) tick(*box);
+    };
+    struct Case {
+        const char* step;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"Clear Section", [this] { pressPageButton("Section", "Clear"); }},
+        {"Clear Section", [&] {
+             openPage("Section");
+             ticked("Notes");
+             ticked("Events");
+             pressPageButton("Section", "Clear");
+         }},
+        {"Swap Section", [this] { pressPageButton("Section", "Swap Section"); }},
+        {"Mirror Notes", [this] { pressPageButton("Section", "Mirror Notes"); }},
+        {"Clear All Notes", [this] {
+             pressMenuItem("Edit", "  Clear All Notes");
+             click(540, 400);  // OK
+         }},
+        {"Clear All Events", [this] {
+             pressMenuItem("Edit", "  Clear All Events");
+             click(540, 400);  // OK
+         }},
+    };
+    // Every entry the editor's sprites hold, by time.
+    const auto entries = [this] {
+        std::vector<std::string> out;
+        for (const rt::Ref<rt::Array>& sprites : {editor->notes, editor->events})
+            for (const rt::Value& v : sprites->items) out.push_back(rt::Value(v.as<MetaNote>()->songData).toString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        openWithEvents();
+        const std::vector<std::string> before = entries();
+        c.edit();
+        const std::vector<std::string> after = entries();
+        ASSERT_NE(after, before);
+        keys("<C-z>");
+        EXPECT_EQ(output(), std::string("Undo #1: ") + c.step);
+        EXPECT_EQ(entries(), before);
+        keys("<C-y>");
+        EXPECT_EQ(output(), std::string("Redo #1: ") + c.step);
+        EXPECT_EQ(entries(), after);
+    }
+}
+
 // ---------------------------------------------------------------- Song page
 
 TEST_F(ChartingStateMenusTest, SongPageWritesTheChart) {

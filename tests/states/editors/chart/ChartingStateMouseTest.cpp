@@ -64,6 +64,24 @@ TEST_F(ChartingStateMouseTest, AClickInTheEventColumnPlacesAnEventUnlessEventsAr
     EXPECT_EQ(e.selectedNotes->length(), 0) << "the locked column is beside the grid: a click there clears the selection";
 }
 
+TEST_F(ChartingStateMouseTest, UndoingAClickNamesWhatTheClickDid) {
+    struct Case {
+        int32_t lane, row;
+        const char* step;
+    };
+    // On a chart with a note in lane 2 at row 2 and an event at row 4.
+    const Case cases[] = {{5, 6, "Add Note"}, {-1, 6, "Add Event"}, {2, 2, "Delete Note"}, {-1, 4, "Delete Event"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        ChartingState& e = editorOn(chart(4, {note(300, 2)}, {event(600, "Hey!")}));
+        click(laneX(c.lane), rowY(c.row));
+        keyWith(SDLK_LCTRL, SDLK_z);
+        EXPECT_EQ(e.outputTxt->text, std::string("Undo #1: ") + c.step);
+        keyWith(SDLK_LCTRL, SDLK_y);
+        EXPECT_EQ(e.outputTxt->text, std::string("Redo #1: ") + c.step);
+    }
+}
+
 TEST_F(ChartingStateMouseTest, ShiftAndAltClicksSelectWithoutDeleting) {
     ChartingState& e = editorOn(chart(4, {note(300, 2), note(600, 5)}));
     clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
