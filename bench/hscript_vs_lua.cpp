@@ -5,7 +5,9 @@
 // summed, calls of a two-argument function from a top-level loop, and the common shapes of field
 // access (two fields updated by two others, a sprite's fields by name, a record two deep, a field
 // added after the record was made, an array's records read in a loop, a map's keys walked and read
-// at). Each program is parsed (or loaded) once and run once per iteration; both must give the same
+// at), and shapes written apart from those (a function called per pass updating an outer record, a
+// closure updating a captured local, fields copied between records, a field set from another plus
+// a constant, a map read and written at constant keys). Each program is parsed (or loaded) once and run once per iteration; both must give the same
 // result. The engine links LuaJIT, whose symbols carry the same names as Lua 5.4's, so Lua 5.4 is
 // opened on its own (dlopen with deep binding) and called through the functions it exports, never
 // through names the linker could bind to LuaJIT. The HScript benchmarks report, besides their own time:
@@ -148,6 +150,55 @@ const Program kPrograms[] = {
      "for i = 1, 250000 do for k in pairs(m) do s = s + m[k] end end\n"
      "return s",
      2500000.0},
+    // Shapes written apart from the ones above: per-frame code as mods write it.
+    {"OnUpdate1M",
+     "var player = {x: 0, y: 0, vx: 1, vy: 2};\n"
+     "function onUpdate(elapsed) { player.x += player.vx * elapsed; player.y = player.y + player.vy; }\n"
+     "for (i in 0...1000000) onUpdate(1);\n"
+     "player.x + player.y;",
+     "local player = {x = 0, y = 0, vx = 1, vy = 2}\n"
+     "local function onUpdate(elapsed) player.x = player.x + player.vx * elapsed; player.y = player.y + player.vy end\n"
+     "for i = 0, 999999 do onUpdate(1) end\n"
+     "return player.x + player.y",
+     3000000.0},
+    {"Closure1M",
+     "function counter() { var n = 0; return function() { n += 1; return n; }; }\n"
+     "var tick = counter();\n"
+     "var s = 0;\n"
+     "for (i in 0...1000000) s = tick();\n"
+     "s;",
+     "local function counter() local n = 0; return function() n = n + 1; return n end end\n"
+     "local tick = counter()\n"
+     "local s = 0\n"
+     "for i = 0, 999999 do s = tick() end\n"
+     "return s",
+     1000000.0},
+    {"CopyFields1M",
+     "var from = {x: 0, y: 5, angle: 90};\n"
+     "var to = {x: 0, y: 0, angle: 0};\n"
+     "for (i in 0...1000000) { from.x = i; to.x = from.x; to.y = from.y; to.angle = from.angle; }\n"
+     "to.x + to.y + to.angle;",
+     "local from = {x = 0, y = 5, angle = 90}\n"
+     "local to = {x = 0, y = 0, angle = 0}\n"
+     "for i = 0, 999999 do from.x = i; to.x = from.x; to.y = from.y; to.angle = from.angle end\n"
+     "return to.x + to.y + to.angle",
+     1000094.0},
+    {"FieldPlusConst1M",
+     "var note = {time: 0, hold: 0};\n"
+     "for (i in 0...1000000) { note.hold = note.time + 150; note.time = note.hold - 149; }\n"
+     "note.time;",
+     "local note = {time = 0, hold = 0}\n"
+     "for i = 0, 999999 do note.hold = note.time + 150; note.time = note.hold - 149 end\n"
+     "return note.time",
+     1000000.0},
+    {"MapConstKeys1M",
+     "var stats = [\"hits\" => 0, \"misses\" => 0, \"combo\" => 0];\n"
+     "for (i in 0...1000000) { stats[\"hits\"] = stats[\"hits\"] + 1; stats[\"combo\"] += 2; }\n"
+     "stats[\"hits\"] + stats[\"combo\"];",
+     "local stats = {hits = 0, misses = 0, combo = 0}\n"
+     "for i = 0, 999999 do stats[\"hits\"] = stats[\"hits\"] + 1; stats[\"combo\"] = stats[\"combo\"] + 2 end\n"
+     "return stats[\"hits\"] + stats[\"combo\"]",
+     3000000.0},
 };
 
 double msSince(Clock::time_point start) {

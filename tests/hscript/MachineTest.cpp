@@ -301,6 +301,28 @@ INSTANTIATE_TEST_SUITE_P(FrameSlotsOfEachLayout, SameValueAsTheTreeWalk, testing
     "var k = 2; function f(n) return n < 1 ? k : f(n - 1) * k; var r = [f(3)]; k = 3; r.push(f(2)); f = function(n) return n; "
     "r.push(f(5)); r"));
 
+// The names a function captured are its records (shared with the code that declared them) from
+// its frame's start: written by the function and read outside it, changed outside between calls,
+// hidden by a parameter or by a local declared later, left null by a block that ended, made by a
+// host call in the middle, one body's closures of the same and of other captured names in turn,
+// a local function calling itself, names neither captured nor parameters.
+INSTANTIATE_TEST_SUITE_P(CapturedLocals, SameValueAsTheTreeWalk, testing::Values(
+    "function mk() { var n = 0; var inc = function(d) { n += d; return n; }; var get = function() return n; return [inc, get]; } "
+    "var p = mk(); var q = mk(); var r = [p[0](2), p[0](3), p[1](), q[0](1), p[1](), q[1]()]; r",
+    "var base = 1; var f = function(a) return a + base; var r = [f(1)]; base = 10; r.push(f(1)); base = 'b'; r.push(f(1)); r",
+    "var k = 1; function f(k) { k += 1; return k; } function g(a) { var m = k; var k = a * 3; return [m, k]; } var r = [f(5), g(2), k]; r",
+    "var n = 1; function f(d) { n += d; trace(n); n = n * 2; return n; } var r = [f(1), f(2), n]; r",
+    "{ var gk = 1; } gk = 4; function f(a) return a + gk; var fs = [f]; { var gk = 9; fs.push(function(a) return a + gk); } "
+    "var r = [fs[0](1), fs[1](1), gk]; r",
+    "function mk(flag) { if (flag) { var extra = 1; } var v = flag ? 10 : 20; var w = flag ? 1 : 2; return function(a) return a + v * w; } "
+    "var f = mk(true); var g = mk(false); var s = 0; for (i in 0...3) s += f(i) * 100 + g(i); s",
+    "function mk(v) { var w = v * 2; return function(a) { w += a; return w + v; }; } var f = mk(1); var g = mk(5); "
+    "var r = []; for (i in 0...3) { r.push(f(i)); r.push(g(i)); } r",
+    "function outer(n) { function inner(k) return k < 1 ? 0 : inner(k - 1) + k; return inner(n); } var r = [outer(4), outer(2)]; r",
+    "var g = function(a) return a * 2; var f = function(a) return g(a) + 1; var r = [f(1)]; g = function(a) return a * 3; "
+    "r.push(f(1)); r",
+    "var k = 1; gl = 5; function f(a) return a + k + gl; var r = [f(1)]; gl = 7; k = 2; r.push(f(1)); r"));
+
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
 // ordinary way (optional parameters, more parameters than a frame binds, host functions).

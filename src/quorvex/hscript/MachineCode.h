@@ -149,8 +149,9 @@ struct MachineLoop {
 // What a frame remembers of one name (MachineRun.cpp).
 struct MachineSlot;
 
-// The frame slots of the parameters of the function a program last ran the body of on a frame,
-// kept while the next function's parameters have the same names.
+// The frame slots of the parameters and captured locals of the function a program last ran the
+// body of on a frame, kept while the next function's parameters and captured locals have the same
+// names in the same order.
 struct ParamSlots {
     static constexpr size_t kMax = InterpFunction::kMaxDirectArgs;
     uint64_t function = 0;    // the id of the function they were last found for (none: 0)
@@ -158,9 +159,17 @@ struct ParamSlots {
     rt::Name names[kMax];
     uint32_t slots[kMax];  // kNoSlot: the body never names the parameter
     static constexpr uint32_t kNoSlot = UINT32_MAX;
-    bool captures = false;  // the function captured locals
-    // When the parameters are the first slots, in order, of a program of at most kMax slots: sets
-    // a frame's slots at once (the other names no locals unless the function captured some), with
+    // The names the function captured, in order, and the slots that name one of them: a frame
+    // reads and writes that record (the cell the function shares with the code that declared it)
+    // without looking the name up.
+    std::vector<rt::Name> capturedNames;
+    struct Captured {
+        uint32_t slot;
+        uint32_t index;  // in InterpFunction::captured
+    };
+    std::vector<Captured> captured;
+    // When the parameters are the first slots, in order, of a program of at most kMax slots and
+    // the function captured nothing: sets a frame's slots at once (the other names no locals), with
     // the globals found by a caller of the same program ([1]) or none ([0]); else null, and the
     // frame sets them one by one.
     using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args);

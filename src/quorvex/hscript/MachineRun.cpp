@@ -362,32 +362,29 @@ struct alignas(32) MachineSlot {
 
 namespace {
 
-// The slots of a frame of a program of N slots whose first K are the parameters, in order; the
-// others are no locals unless the function captured some (then unknown until looked up).
-template <uint32_t N, uint32_t K, bool Same, bool Captures>
+// The slots of a frame of a program of N slots whose first K are the parameters, in order, of a
+// function that captured nothing: the others are no locals.
+template <uint32_t N, uint32_t K, bool Same>
 void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args) {
-    LocalVar* const other = Captures ? nullptr : kNotLocal;
     for (uint32_t j = 0; j < K; ++j) slots[j] = {args + j, kArgument, nullptr};
-    for (uint32_t j = K; j < N; ++j) slots[j] = {nullptr, other, Same ? from[j].global : nullptr};
+    for (uint32_t j = K; j < N; ++j) slots[j] = {nullptr, kNotLocal, Same ? from[j].global : nullptr};
 }
 
-// setLeadingSlots by [captures][caller of the same program][slots][parameters] (null for more
-// parameters than slots).
+// setLeadingSlots by [caller of the same program][slots][parameters] (null for more parameters
+// than slots).
 constexpr size_t kLeading = ParamSlots::kMax + 1;
 using LeadingRow = std::array<ParamSlots::SetSlots, kLeading>;
-template <bool Same, bool Captures, uint32_t N, uint32_t... K>
+template <bool Same, uint32_t N, uint32_t... K>
 constexpr LeadingRow leadingRow(std::integer_sequence<uint32_t, K...>) {
-    return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same, Captures> : nullptr)...};
+    return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same> : nullptr)...};
 }
-template <bool Same, bool Captures, uint32_t... N>
+template <bool Same, uint32_t... N>
 constexpr std::array<LeadingRow, kLeading> leadingTable(std::integer_sequence<uint32_t, N...>) {
-    return {leadingRow<Same, Captures, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
+    return {leadingRow<Same, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
 }
-constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2][2] = {
-    {leadingTable<false, false>(std::make_integer_sequence<uint32_t, kLeading>()),
-     leadingTable<true, false>(std::make_integer_sequence<uint32_t, kLeading>())},
-    {leadingTable<false, true>(std::make_integer_sequence<uint32_t, kLeading>()),
-     leadingTable<true, true>(std::make_integer_sequence<uint32_t, kLeading>())}};
+constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2] = {
+    leadingTable<false>(std::make_integer_sequence<uint32_t, kLeading>()),
+    leadingTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
 
 class Machine;
 struct CallRunPlace;
@@ -627,19 +624,24 @@ private:
     void install();
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
-    // The slots of the parameters' names hold their arguments; with nothing captured, no other
-    // name is a local. A call of a body from itself finds the globals where the caller found them.
+    // The slots of the parameters' names hold their arguments, those of the names the function
+    // captured their records, and no other name is a local. A call of a body from itself finds the
+    // globals where the caller found them.
     [[gnu::noinline]] void knowFrameLocals(const Machine& caller, const InterpFunction& fn, Value* args) {
-        LocalVar* const other = fn.captured().empty() ? kNotLocal : nullptr;
         const uint32_t n = slots_.size();
         Slot* const slots = slots_.data();
         if (&caller.p_ == &p_) {
             const Slot* const from = caller.slots_.data();
-            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, from[j].global}; });
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, kNotLocal, from[j].global}; });
         } else {
-            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, other, nullptr}; });
+            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, kNotLocal, nullptr}; });
         }
         const ParamSlots& params = paramSlots(fn);
+        // (A captured record left null by its block's end makes the name no local, as a lookup finds.)
+        const Locals& captured = fn.captured();
+        for (const ParamSlots::Captured& c : params.captured)
+            if (LocalVar* var = captured[c.index].var.get()) slots[c.slot] = {&var->r, var, nullptr};
+        // (A parameter named as a captured local hides it.)
         for (size_t i = 0; i < params.count; ++i)
             if (params.slots[i] != ParamSlots::kNoSlot) {
                 Slot& slot = slots[params.slots[i]];
@@ -665,17 +667,15 @@ private:
     [[gnu::noinline]] const ParamSlots& findParamSlots(const InterpFunction& fn) {
         ParamSlots& known = p_.paramSlots;
         const auto& params = fn.params();
-        const bool captures = !fn.captured().empty();
+        const Locals& captured = fn.captured();
         known.function = fn.id();
-        // (The way the slots are set at once depends on the names and on whether there are captures.)
-        if (known.count == params.size() && known.captures == captures) {
+        if (known.count == params.size() && sameNames(known.capturedNames, captured)) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
             if (i == known.count) return known;
         }
-        known.captures = captures;
         known.count = params.size();
-        bool leading = known.count <= ParamSlots::kMax && p_.slots <= ParamSlots::kMax;
+        bool leading = known.count <= ParamSlots::kMax && p_.slots <= ParamSlots::kMax && captured.empty();
         for (size_t i = 0; i < known.count; ++i) {
             known.names[i] = params[i].name;
             known.slots[i] = ParamSlots::kNoSlot;
@@ -686,9 +686,25 @@ private:
                 }
             leading = leading && known.slots[i] == i;
         }
+        known.capturedNames.clear();
+        for (const LocalSlot& c : captured) known.capturedNames.push_back(c.name);
+        // (A name found first among the captured, as a lookup finds it.)
+        known.captured.clear();
+        for (uint32_t j = 0; j < p_.slots; ++j)
+            for (size_t i = 0; i < captured.size(); ++i)
+                if (captured[i].name == p_.slotNames[j]) {
+                    known.captured.push_back({j, static_cast<uint32_t>(i)});
+                    break;
+                }
         for (size_t same = 0; same < 2; ++same)
-            known.setSlots[same] = leading ? kLeadingSlots[known.captures][same][p_.slots][known.count] : nullptr;
+            known.setSlots[same] = leading ? kLeadingSlots[same][p_.slots][known.count] : nullptr;
         return known;
+    }
+    static bool sameNames(const std::vector<rt::Name>& names, const Locals& l) {
+        if (names.size() != l.size()) return false;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!(names[i] == l[i].name)) return false;
+        return true;
     }
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
