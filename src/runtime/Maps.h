@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -23,6 +24,7 @@ public:
         return at == kNone ? Value() : entries_[at].second;
     }
     void set(const Key& k, Value v) {
+        ++writes_;
         const size_t at = find(k);
         if (at != kNone) {
             entries_[at].second = std::move(v);
@@ -37,6 +39,7 @@ public:
     bool remove(const Key& k) {
         const size_t at = find(k);
         if (at == kNone) return false;
+        ++writes_;
         keys_.set(keys_.bytes() - std::min(keys_.bytes(), keyBytes(k)));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         if (!index_.empty()) {
@@ -47,12 +50,16 @@ public:
         return true;
     }
     void clear() {
+        ++writes_;
         keys_.set(0);
         entries_.clear();
         index_.clear();
     }
     size_t size() const { return entries_.size(); }
     const std::vector<std::pair<Key, Value>>& entries() const { return entries_; }
+    // How many times the map was written (set, remove, clear): the same count means the same
+    // entries in the same places, with the same values.
+    uint64_t writes() const noexcept { return writes_; }
 
 private:
     // Small maps (most of them hold a few entries) are searched in order, without a hash index,
@@ -92,6 +99,7 @@ private:
     }
     std::vector<std::pair<Key, Value>> entries_;
     std::unordered_map<Key, size_t, Hash, Equal> index_;
+    uint64_t writes_ = 0;
     ScriptMemory::Charge slots_;
     ScriptMemory::Charge keys_;
 };

@@ -456,7 +456,7 @@ namespace {
 
 // What a script leaves on the machine and on the tree walk, each given host functions: remove a
 // field from a record, make a reflected object (with a field `r`) or one whose string form runs
-// script code or one whose setter calls a script function, change the operator table.
+// script code or one whose setter calls a function, call a function from native code.
 std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
@@ -478,6 +478,9 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
             auto w = rt::make<Watched>();
             w->onSet = args[0];
             return rt::Value(w);
+        })));
+        in->setVar("hostCall", rt::Value(rt::makeFunction("hostCall", -1, [](std::span<const rt::Value> args) {
+            return rt::callValue(args[0], args.subspan(1));
         })));
         seen.push_back(outcome(*in, text));
         in->resetVariables();
@@ -547,6 +550,31 @@ INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     "var r = [o.x, o.y, p.a.b]; r",
     "var o = {x: 0}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('-', self.binops.get('+')); o.x = 5 - o.x; "
     "r.push(o.x); } r"));
+
+// What the machine found of the locals, the globals and the operators outlives a call of native
+// code that changed none of them, and is found again after one that did: the interpreter's own
+// methods handed to native code (resetVariables, restore, the operator table's set, initOps), its
+// locals and tables written by name, a setter that calls one of those methods or script code.
+INSTANTIATE_TEST_SUITE_P(FindingsAcrossNativeCalls, SameValueWithTheHost, testing::Values(
+    "var t0 = trace; var reset = self.resetVariables; var call = hostCall; var r = []; "
+    "for (i in 0...3) { r.push(trace); if (i == 0) call(reset); } var same = [r[0] == t0, r[1] == t0, r[2] == r[1]]; same",
+    "var x = 1; var r = []; var mark = 0; var back = self.restore; var call = hostCall; "
+    "for (i in 0...3) { mark = self.declared.length; var x = i * 10; r.push(x); call(back, mark); r.push(x); } r.push(x); r",
+    "var set = self.binops.set; var get = self.binops.get; var init = self.initOps; var a = 2; var r = []; "
+    "for (i in 0...4) { r.push(a + 1); var o = {n: a}; o.n = o.n + 1; r.push(o.n); if (i == 0) hostCall(set, '+', get('*')); "
+    "if (i == 2) hostCall(init); } r",
+    "function f(d) { var k = d; for (i in 0...2) { k = k + d; hostCall(self.binops.set, '+', self.binops.get('-')); } return k; } "
+    "var r = [f(5)]; self.initOps(); r.push(f(5)); r",
+    "var a = 1; var r = []; var saved = null; saved = self.locals; for (i in 0...2) { { var a = 5 + i; r.push(a); "
+    "self.locals = saved; r.push(a); } } r.push(a); r",
+    "g = 1; var r = []; var vars = self.variables; var k = 'h'; var next = ['g' => 10]; "
+    "for (i in 0...3) { r.push(g); vars.set('g', g + 1); vars.set(k, i); if (i == 1) self.variables = next; } r",
+    "var x = 1; var w = watched(self.restore); var r = []; w.v = 3; "
+    "for (i in 0...3) { var x = i + 10; r.push(x); w.v = w.v + 0; r.push(x); } r",
+    "var w = watched(function(v) g2 = v); var o = {x: 1}; var r = []; for (i in 0...3) { w.v = w.v + 1; o.x = o.x + w.v; "
+    "r.push(o.x); r.push(g2); } r",
+    "var o = {x: 1}; var m = ['a' => 1]; var r = []; for (i in 0...3) { m.set('a', m.get('a') + 1); o.x = o.x + m.get('a'); "
+    "r.push('' + o.x); } r"));
 
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name

@@ -282,6 +282,36 @@ public:
     // Whether the script it runs for has ended, so that its function values do nothing.
     bool hostEnded() const noexcept { return host && !*host; }
 
+    // What the register machine finds once and keeps while native code it calls changes none of
+    // it: the records the locals' names stand for, the globals' table and the operator table. The
+    // interpreter counts the changes of its locals, the replacement of either table and every entry
+    // into the script from outside; the tables count their own writes. The same changes mean that
+    // all of it is as it was.
+    struct Changes {
+        uint64_t own = 0, globals = 0, operators = 0;
+        bool same(const Changes& o) const noexcept {
+            return ((own ^ o.own) | (globals ^ o.globals) | (operators ^ o.operators)) == 0;
+        }
+    };
+    Changes changes() const noexcept {
+        return {changes_, variables ? variables->writes() : 0, binops ? binops->writes() : 0};
+    }
+    // After the locals may stand for other records, or a table was replaced.
+    void changed() noexcept { ++changes_; }
+    // The by-name writes of the locals and the tables.
+    void setLocals(Locals l) {
+        locals = std::move(l);
+        changed();
+    }
+    void setVariables(rt::Ref<rt::StringMap> m) {
+        variables = std::move(m);
+        changed();
+    }
+    void setBinops(rt::Ref<rt::StringMap> m) {
+        binops = std::move(m);
+        changed();
+    }
+
     // Fields, in declaration order (the by-name field list follows it).
     rt::Ref<rt::StringMap> variables;
     rt::Ref<rt::StringMap> imports;
@@ -347,6 +377,7 @@ public:
     public:
         Entry(Interp& in, const char* what) : in_(in), call_(in.host, what) {
             if (in_.entries_++ == 0) in_.budgetSteps_ = kBudgetSteps;
+            in_.changed();
         }
         ~Entry() { --in_.entries_; }
         Entry(const Entry&) = delete;
@@ -418,6 +449,7 @@ private:
     void storeNonLocal(LocalVar* l, rt::Name n, const rt::Value& v, bool warnOnFinal, NameCache& cache);
 
     InterpHandle handle_;
+    uint64_t changes_ = 0;
     int evalDepth_ = 0;
     int32_t budgetSteps_ = kBudgetSteps;
     uint32_t entries_ = 0;

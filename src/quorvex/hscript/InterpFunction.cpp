@@ -139,6 +139,7 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     // The caller's locals wait while the body runs on the slots of a spare frame.
     Locals saved = in.takeSpareLocals();
     saved.swap(in.locals);
+    in.changed();
     const int32_t savedDepth = in.depth;
     ++in.depth;
     bindLocals(in, args);

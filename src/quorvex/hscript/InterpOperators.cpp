@@ -89,6 +89,7 @@ rt::Value ValueOperator::combine(const rt::Value& fop, const rt::Value& a, const
 }
 
 void Interp::initOps() {
+    changed();
     binops = rt::make<rt::StringMap>();
     for (size_t i = 0; i < kFirstCompound; ++i) {
         auto entry = rt::make<ExprOperator>(handle(), kOperatorTexts[i], kExprEntries[i]);

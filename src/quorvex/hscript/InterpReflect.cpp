@@ -37,10 +37,10 @@ RT_REFLECT(DeclaredVar, "quorvex.hscript.DeclaredVar", rt::Object) {
 
 RT_REFLECT(Interp, "quorvex.hscript.Interp", rt::Object) {
     r.construct([](rt::Args) { return rt::make<Interp>(); });
-    r.field("variables", &Interp::variables);
+    r.field("variables", &Interp::variables, &Interp::setVariables);
     r.field("imports", &Interp::imports);
-    r.field("locals", &Interp::locals);
-    r.field("binops", &Interp::binops);
+    r.field("locals", &Interp::locals, &Interp::setLocals);
+    r.field("binops", &Interp::binops, &Interp::setBinops);
     r.field("depth", &Interp::depth);
     r.field("inTry", &Interp::inTry);
     r.field("declared", &Interp::declared);

@@ -76,6 +76,7 @@ Interp::~Interp() {
 }
 
 void Interp::resetVariables() {
+    changed();
     variables = rt::make<rt::StringMap>();
     imports = rt::make<rt::StringMap>();
     variables->set("null", rt::Value());
@@ -92,6 +93,7 @@ rt::Value Interp::execute(const Expr* e) {
     depth = 0;
     signal = 0;
     locals.clear();
+    changed();
     declared.clear();
     return exprReturn(e);
 }
@@ -107,6 +109,7 @@ void Interp::restore(size_t old) {
 }
 
 void Interp::setLocal(rt::Name n, rt::Ref<LocalVar> var, uint32_t& hint) {
+    changed();
     if (hint >= locals.size() || !(locals[hint].name == n)) {
         hint = 0;
         while (hint < locals.size() && !(locals[hint].name == n)) ++hint;

@@ -563,6 +563,24 @@ private:
         calleeKnown_ = nullptr;
         forgetLocals();
     }
+    // The same before a step calls native code that returns to it (a member's setter or getter, a
+    // method or function of the host): what the run found of the locals, the globals and the
+    // operators stays unless the call changed them (Interp::changes), which calledOut checks as the
+    // call returns. A failure forgets it (resumeWithin).
+    [[nodiscard]] Interp::Changes callOutKeeping() {
+        observed();
+        verified_ &= ~kNothingPending;
+        quiet_ = false;
+        calleeKnown_ = nullptr;
+        return in_.changes();
+    }
+    void calledOut(const Interp::Changes& before) {
+        if (!in_.changes().same(before)) [[unlikely]] forgetFindings();
+    }
+    void forgetFindings() {
+        verified_ = 0;
+        forgetLocals();
+    }
     // After a call that did not return as a quiet body.
     void forgetCallees() {
         quiet_ = false;
@@ -1065,6 +1083,7 @@ CallRunPlace* placeOf(CallFrame* f) noexcept {
 
 void Machine::install() {
     CallFrame& f = *frame_;
+    in_.changed();
     f.bind(in_);
     f.saved.emplace(in_.takeSpareLocals());
     f.saved->swap(in_.locals);
@@ -1075,6 +1094,7 @@ void Machine::install() {
 
 void Machine::uninstall() {
     CallFrame& f = *frame_;
+    in_.changed();
     in_.locals.swap(*f.saved);
     in_.giveSpareLocals(std::move(*f.saved));
     --in_.installedFrames;
@@ -1204,11 +1224,13 @@ size_t Machine::resumeWithin(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const StopSignal& s) {
+        forgetFindings();
         forgetCallees();
         const int64_t to = stopTarget(s.index, at_);
         if (to < 0) throw;
         return static_cast<size_t>(to);
     } catch (const rt::Error& err) {
+        forgetFindings();
         forgetCallees();
         const int s = stopIndex(err);
         if (s < 0) throw;
@@ -1369,8 +1391,9 @@ bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
     updateNumber<Fields>(ins, f, *b);
     // The setter may run code, and may replace what the object was read from.
     const Value held = o;
-    callOut();
+    const Interp::Changes seen = callOutKeeping();
     rt::setInstanceMember(held, s.name, f, rt::Access::Property, s.member);
+    calledOut(seen);
     if (!ins.unused) put(regs_[ins.dst], std::move(f));
     return true;
 }
@@ -1451,8 +1474,10 @@ Value Machine::callMethod(const MachineInstr& ins) {
             }
         if ((ins.flag & kLoopKeys) && Interp::isMap(o)) return Value(rt::make<rt::Array>(rt::mapKeys(o)));
     }
-    callOut();
-    return in_.fcall(o, s.name, args);
+    const Interp::Changes seen = callOutKeeping();
+    Value result = in_.fcall(o, s.name, args);
+    calledOut(seen);
+    return result;
 }
 
 int64_t Machine::stopTarget(Stop::Index s, size_t at) const {
@@ -1718,8 +1743,9 @@ inline Value Machine::run() {
                     stored = rt::readStoredMember(o, s.name, s.member, m->regs_[ins.dst]);
                 }
                 if (!stored) {
-                    m->callOut();
+                    const Interp::Changes seen = m->callOutKeeping();
                     m->regs_[ins.dst] = m->in_.get(o, s.name);
+                    m->calledOut(seen);
                 }
             }
         } while (false);
@@ -1750,9 +1776,10 @@ inline Value Machine::run() {
             } else {
                 // A setter may replace what the object was read from.
                 const Value held = o;
-                m->callOut();
+                const Interp::Changes seen = m->callOutKeeping();
                 if (held.kind() == rt::ValueKind::Instance) rt::setInstanceMember(held, s.name, value, rt::Access::Property, s.member);
                 else m->in_.set(held, s.name, value);
+                m->calledOut(seen);
             }
             if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);
@@ -1930,8 +1957,9 @@ inline Value Machine::run() {
             } else {
                 if (&callee != &f) put(f, callee);
                 m->in_.setEvalDepth(level);
-                m->callOut();
+                const Interp::Changes seen = m->callOutKeeping();
                 m->regs_[ins.dst] = m->in_.call(Value(), f, args);
+                m->calledOut(seen);
             }
         } while (false);
         NEXT_STEP;
