@@ -36,6 +36,19 @@ public:
         if (!index_.empty()) index_.emplace(k, entries_.size() - 1);
         else if (entries_.size() == kIndexedFrom) reindex();
     }
+    // get and set trying first the entry at `hint`, where the caller last found its key, and
+    // updating it: a site of a constant key finds it in one comparison while the map's layout
+    // holds.
+    Value get(const Key& k, uint32_t& hint) const {
+        const size_t at = findFrom(k, hint);
+        return at == kNone ? Value() : entries_[at].second;
+    }
+    void set(const Key& k, Value v, uint32_t& hint) {
+        const size_t at = findFrom(k, hint);
+        if (at == kNone) return set(k, std::move(v));
+        ++writes_;
+        entries_[at].second = std::move(v);
+    }
     bool remove(const Key& k) {
         const size_t at = find(k);
         if (at == kNone) return false;
@@ -76,6 +89,12 @@ private:
         const size_t room = std::max<size_t>(4, 2 * entries_.capacity());
         slots_.set(room * kEntryBytes);
         entries_.reserve(room);
+    }
+    size_t findFrom(const Key& k, uint32_t& hint) const {
+        if (hint < entries_.size() && equal(entries_[hint].first, k)) return hint;
+        const size_t at = find(k);
+        if (at != kNone) hint = static_cast<uint32_t>(at);
+        return at;
     }
     size_t find(const Key& k) const {
         if (!index_.empty()) {

@@ -323,6 +323,20 @@ INSTANTIATE_TEST_SUITE_P(CapturedLocals, SameValueAsTheTreeWalk, testing::Values
     "r.push(f(1)); r",
     "var k = 1; gl = 5; function f(a) return a + k + gl; var r = [f(1)]; gl = 7; k = 2; r.push(f(1)); r"));
 
+// Maps read and written at constant keys, each site looking first where it last found its key: the
+// map's entries removed, added and moved, maps of other layouts and kinds and other values at the
+// same site, keys alike in size and first byte, a map large enough to be indexed.
+INSTANTIATE_TEST_SUITE_P(MapsAtConstantKeys, SameValueAsTheTreeWalk, testing::Values(
+    "var m = ['a' => 1, 'b' => 2, 'c' => 3]; var r = []; for (i in 0...6) { if (i == 2) m.remove('a'); if (i == 3) m.set('a', 9); "
+    "if (i == 4) m = ['c' => 5, 'b' => 6]; m['b'] = m['b'] + 1; m['c'] += 2; r.push(m['b']); r.push(m['c']); r.push(m['a']); } r",
+    "var ms = [['x' => 1, 'y' => 2], ['y' => 3, 'x' => 4], [1 => 5], {x: 6}, [[1] => 7]]; var r = []; "
+    "for (k in 0...2) for (m in ms) r.push(m['x']); r",
+    "var m = ['k' => 0]; for (i in 0...3) { m['n' + i] = i; m['k'] = m['k'] + m['n' + i]; m['z'] = i; } var r = [m['k'], m['n2'], m['z'], m]; r",
+    "var m = ['a' => 0]; for (i in 0...20) m['k' + i] = i; var s = 0; for (i in 0...3) { m['k5'] = m['k5'] + 1; s += m['k19'] + m['a']; "
+    "m.remove('k0'); m.remove('k' + (10 + i)); } var r = [s, m['k5'], m['k0'], m['k12']]; r",
+    "var m = ['ab' => 1, 'ac' => 2]; var r = []; for (i in 0...3) { r.push(m['ac']); m.remove('ab'); m.set('ab', 7 + i); r.push(m['ab']); } r",
+    "var a = [1, 2]; var m = ['0' => 'z']; var r = []; for (c in [a, m]) { c[0] = 5; r.push(c[0]); } r"));
+
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
 // ordinary way (optional parameters, more parameters than a frame binds, host functions).

@@ -100,7 +100,10 @@ rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
 }
 
 void Interp::setMapValue(const rt::Value& map, const rt::Value& key, const rt::Value& value) {
-    if (rt::StringMap* m = map.asStringMap()) return m->set(key.toString(), value);
+    if (rt::StringMap* m = map.asStringMap()) {
+        if (const rt::String* text = key.asString()) return m->set(text->utf8(), value);
+        return m->set(key.toString(), value);
+    }
     if (rt::IntMap* m = map.asIntMap()) return m->set(values::toInt(key), value);
     if (rt::ObjectMap* m = map.asObjectMap()) return m->set(rt::Ref<rt::Object>(key.rawObject()), value);
     rt::throwInvalidCast();

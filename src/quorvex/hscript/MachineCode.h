@@ -136,7 +136,8 @@ struct MachineInstr {
     uint32_t target = 0;  // jump target
     const Expr* at = nullptr;    // the current expression for this step, or null to keep it
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk
-    mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry
+    mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex and
+                                 // SetIndex at a constant key: where the map held it
     bool unused = false;         // stores and increments: nothing reads r[dst]
 };
 

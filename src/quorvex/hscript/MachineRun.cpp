@@ -31,15 +31,22 @@ inline const std::string& operatorText(Op op) { return kTexts[static_cast<size_t
 
 bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
 
-// Whether reading container[index] runs no code: an array at an Int, a map at a key of its own
-// kind (another key is converted, which may run a script's toString).
-[[gnu::always_inline]] inline bool readsWithoutCode(const Value& container, const Value& index) {
+// Whether reading or writing container[index] runs no code: an array at an Int, a map at a key of
+// its own kind (another key is converted, which may run a script's toString).
+[[gnu::always_inline]] inline bool indexedWithoutCode(const Value& container, const Value& index) {
     switch (container.kind()) {
         case rt::ValueKind::Array:
         case rt::ValueKind::IntMap: return index.isInt();
         case rt::ValueKind::StringMap: return index.isString();
         default: return false;
     }
+}
+
+// The map a step reads or writes at a constant text key, which the step looks for first where it
+// last found it (MachineInstr::hint); null for any other container or key.
+[[gnu::always_inline]] inline rt::StringMap* constantKeyMap(const MachineInstr& ins, const Value& container,
+                                                           const Value& index) {
+    return ins.b.kind == MachineArg::Const && index.isString() ? container.asStringMap() : nullptr;
 }
 
 // Stores into a place that holds no heap object without the swap and release of an assignment;
@@ -1797,9 +1804,12 @@ inline Value Machine::run() {
             Value sa, sb;
             const Value& container = m->read(ins.a, sa);
             const Value& index = m->read(ins.b, sb);
-            if (!readsWithoutCode(container, index)) m->callOut();
+            if (!indexedWithoutCode(container, index)) m->callOut();
             m->step(ins);
-            m->regs_[ins.dst] = readElement(container, index);
+            if (rt::StringMap* map = constantKeyMap(ins, container, index))
+                m->regs_[ins.dst] = map->get(index.asString()->utf8(), ins.hint);
+            else
+                m->regs_[ins.dst] = readElement(container, index);
         } while (false);
         NEXT_STEP;
     }
@@ -1809,9 +1819,12 @@ inline Value Machine::run() {
             Value value = m->copy(ins.c);
             const Value container = m->copy(ins.a);
             const Value index = m->copy(ins.b);
-            if (!container.asArray() || !index.isInt()) m->callOut();
+            if (!indexedWithoutCode(container, index)) m->callOut();
             m->step(ins);
-            writeElement(container, index, value);
+            if (rt::StringMap* map = constantKeyMap(ins, container, index))
+                map->set(index.asString()->utf8(), value, ins.hint);
+            else
+                writeElement(container, index, value);
             if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);
         NEXT_STEP;
