@@ -25,8 +25,7 @@
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "states/PlayState.h"
-#include "states/editors/MasterEditorMenu.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/OverlayClearance.h"
 
 namespace {
@@ -128,11 +127,7 @@ void CharacterEditorState::update(double elapsed) {
     // Before `create` (a script's call) there is nothing to drive.
     if (!character || !helpBg) return;
     if (messageTime_ > 0 && (messageTime_ -= elapsed) <= 0) messageText_->set_visible(false);
-    if (VorpaUIInputText::focusOn) {
-        ClientPrefs::toggleVolumeKeys(false);
-        return;
-    }
-    ClientPrefs::toggleVolumeKeys(true);
+    if (VorpaUIInputText::focusOn) return;
 
     const bool shift = held(OrbKey::SHIFT);
     const double speed = (shift ? 4 : 1) * (held(OrbKey::CONTROL) ? 0.25 : 1);
@@ -300,15 +295,11 @@ void CharacterEditorState::showMessage(const std::string& message, uint32_t colo
 }
 
 void CharacterEditorState::leave() {
-    if (_goToPlayState) {
+    if (!_goToPlayState) return unsavededits::leave(*this, unsavedProgress);
+    unsavededits::leave(*this, unsavedProgress, [] {
         OrbG::mouse->set_visible(false);
         MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<PlayState>())));
-    } else if (unsavedProgress) {
-        openSubState(rt::make<ExitConfirmationPrompt>());
-    } else {
-        MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
-        OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-    }
+    });
 }
 
 void CharacterEditorState::updateCharacterPositions() {

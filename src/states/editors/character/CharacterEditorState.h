@@ -209,7 +209,11 @@ private:
     void selectAnimation(int32_t index);
     void reloadImage();
     void takeIconColor();
+    // "Reload Char" and "Load Template": the character file read again, or the built-in
+    // template put in its place, once the user agrees to drop unsaved edits.
+    void reloadCharacter();
     void loadTemplate();
+    void applyTemplate();
     // The Character drop-down's choice: a character file that can be used is loaded, with unsaved
     // edits only once the user agrees to drop them.
     void chooseCharacter(const std::string& label);

@@ -224,7 +224,7 @@ void CharacterEditorState::saveCharacter() {
     listen(kSelect, &CharacterEditorState::onSaveComplete);
     listen(kCancel, &CharacterEditorState::onSaveCancel);
     listen(kIOError, &CharacterEditorState::onSaveError);
-    _file->save(rt::Value(text), _char + ".json");
+    _file->save(rt::Value(text), (_char.empty() ? std::string("new-character") : _char) + ".json");
 }
 
 void CharacterEditorState::closeDialog() {
@@ -239,6 +239,11 @@ void CharacterEditorState::onSaveComplete(const rt::Value&) {
     closeDialog();
     OrbG::log->notice(rt::Value("Successfully saved file."));
     unsavedProgress = false;
+    // A character saved under a name of its own is that character from now on.
+    if (_char.empty()) {
+        _char = std::filesystem::path(path).stem().string();
+        reloadCharacterDropDown();
+    }
     showMessage("Saved to " + path, 0xFFFFFFFF);
 }
 

@@ -16,7 +16,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "states/editors/character/CharacterEditorState.h"
-#include "states/editors/content/Prompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -161,16 +161,8 @@ void CharacterEditorState::addSettingsUI() {
         e.updateCharacterPositions();
         e.updatePointerPos(false);
     });
-    auto reload = rt::make<VorpaUIButton>(140, 20, "Reload Char", action("reloadChar", 0, [](CharacterEditorState& e, auto) {
-        if (const std::optional<std::string> error = e.characterFileError(e._char)) {
-            e.showError(*error);
-            return;
-        }
-        e.addCharacter(true);
-        e.updatePointerPos();
-        e.reloadCharacterOptions();
-        e.reloadCharacterDropDown();
-    }));
+    auto reload = rt::make<VorpaUIButton>(140, 20, "Reload Char",
+                                          action("reloadChar", 0, [](CharacterEditorState& e, auto) { e.reloadCharacter(); }));
     auto templateButton = rt::make<VorpaUIButton>(140, 50, "Load Template",
                                                   action("loadTemplate", 0, [](CharacterEditorState& e, auto) { e.loadTemplate(); }));
     templateButton->normalStyle->set("bgColor", static_cast<int32_t>(0xFFFF0000));
@@ -185,7 +177,29 @@ void CharacterEditorState::addSettingsUI() {
     charDropDown->set_selectedLabel(_char);
 }
 
+void CharacterEditorState::reloadCharacter() {
+    if (_char.empty()) return showError("The template has no file to reload: save it first");
+    if (const std::optional<std::string> error = characterFileError(_char)) return showError(*error);
+    unsavededits::confirmDrop(*this, unsavedProgress, unsavededits::question("reload"), "Reload", [link = link_] {
+        if (!link->editor) return;
+        CharacterEditorState& e = *link->editor;
+        e.addCharacter(true);
+        e.updatePointerPos();
+        e.reloadCharacterOptions();
+        e.reloadCharacterDropDown();
+        e.unsavedProgress = false;
+    });
+}
+
 void CharacterEditorState::loadTemplate() {
+    unsavededits::confirmDrop(*this, unsavedProgress, unsavededits::question("load the template"), "Load", [link = link_] {
+        if (link->editor) link->editor->applyTemplate();
+    });
+}
+
+void CharacterEditorState::applyTemplate() {
+    // The template is no character file's: it is saved under a name the user gives it.
+    _char.clear();
     character->loadCharacterFile(templateCharacter());
     loadedImage_ = character->imageFile;
     character->missingCharacter = false;
@@ -197,6 +211,7 @@ void CharacterEditorState::loadTemplate() {
     updatePointerPos();
     reloadCharacterDropDown();
     updateHealthBar();
+    unsavedProgress = true;
 }
 
 void CharacterEditorState::chooseCharacter(const std::string& label) {
@@ -212,12 +227,11 @@ void CharacterEditorState::chooseCharacter(const std::string& label) {
         showError(*error);
         return;
     }
-    if (!unsavedProgress) return switchToCharacter(label);
     // The drop-down shows the current character until the user agrees to drop its edits.
-    reloadCharacterDropDown();
-    openSubState(rt::make<Prompt>("There's unsaved progress,\nare you sure you want to switch?",
-                                  action("switchCharacter", 0, [label](CharacterEditorState& e, auto) { e.switchToCharacter(label); }),
-                                  rt::Value(), "Switch"));
+    if (unsavedProgress) reloadCharacterDropDown();
+    unsavededits::confirmDrop(*this, unsavedProgress, unsavededits::question("switch"), "Switch", [link = link_, label] {
+        if (link->editor) link->editor->switchToCharacter(label);
+    });
 }
 
 void CharacterEditorState::switchToCharacter(const std::string& label) {

@@ -344,6 +344,9 @@ public:
     bool fileMenuReady(bool hideBackground = true);
     // Runs `body`; an error it raises goes to the output line after `prefix`, its stack to the console.
     void fileMenuTrap(const std::function<void()>& body, const std::string& prefix = "Error: ");
+    // Whether an action that drops the chart's edits asks first: unless "Ignore Progress Warnings"
+    // is checked.
+    bool asksBeforeDropping() const;
     // Runs `body` at once with "Ignore Progress Warnings" checked, else after the user's OK.
     void confirmProgress(const std::string& message, const std::function<void()>& body);
     // `install` makes another chart current, then the editor is rebuilt for it; when that fails

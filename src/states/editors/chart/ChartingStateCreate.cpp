@@ -412,7 +412,6 @@ void ChartingState::openSubState(rt::Ref<OrbSubState> subState) {
 }
 
 void ChartingState::closeSubState() {
-    ClientPrefs::toggleVolumeKeys(true);
     MusicBeatState::closeSubState();
     if (upperBox) {
         upperBox->set_isMinimized(true);
@@ -478,7 +477,6 @@ void ChartingState::goToPlayState() {
     updateChartData();
     StageData::loadDirectory(PlayState::SONG);
     MusicBeatState::switchState(NextState(LoadingState::getNextState(rt::make<PlayState>(), false, true)));
-    ClientPrefs::toggleVolumeKeys(true);
 }
 
 int32_t ChartingState::set_curQuant(int32_t value) {

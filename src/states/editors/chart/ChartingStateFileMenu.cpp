@@ -7,7 +7,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "backend/Paths.h"
 #include "backend/Song.h"
 #include "backend/TextUtil.h"
 #include "backend/ui/VorpaUIButton.h"
@@ -16,16 +15,14 @@
 #include "orb/OrbG.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orb/input/mouse/OrbMouse.h"
-#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
 #include "states/editors/chart/ChartingState.h"
-#include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/BasePrompt.h"
-#include "states/editors/content/Prompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
 namespace fs = std::filesystem;
@@ -94,12 +91,10 @@ void ChartingState::fileMenuTrap(const std::function<void()>& body, const std::s
     }
 }
 
+bool ChartingState::asksBeforeDropping() const { return !ignoreProgressCheckBox || !ignoreProgressCheckBox->checked; }
+
 void ChartingState::confirmProgress(const std::string& message, const std::function<void()>& body) {
-    if (ignoreProgressCheckBox && ignoreProgressCheckBox->checked) {
-        body();
-        return;
-    }
-    openSubState(rt::make<Prompt>(message, action("confirmed", body)));
+    unsavededits::confirmDrop(*this, asksBeforeDropping(), message, std::nullopt, body);
 }
 
 void ChartingState::replaceChart(const std::function<void()>& install, const std::string& message) {
@@ -163,11 +158,12 @@ void ChartingState::addFileTab() {
     addItem(*tab, x, width, v + 102, "  Update (Legacy)...", action("updateLegacy", [self] { self->updateLegacyChart(); }));
     addItem(*tab, x, width, v + 123, "  Preview (F12)", action("preview", [self] { self->openEditorPlayState(); }));
     addItem(*tab, x, width, v + 143, "  Playtest (Enter)", action("playtest", [self] { self->goToPlayState(); }));
-    addItem(*tab, x, width, v + 164, "  Exit", action("exit", [] {
-        PlayState::chartingMode = false;
-        MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
-        OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-        OrbG::mouse->set_visible(false);
+    addItem(*tab, x, width, v + 164, "  Exit", action("exit", [self] {
+        unsavededits::leave(*self, self->asksBeforeDropping(), [] {
+            PlayState::chartingMode = false;
+            unsavededits::toHub();
+            OrbG::mouse->set_visible(false);
+        });
     }));
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <sstream>
 
-#include "backend/ClientPrefs.h"
 #include "backend/Difficulty.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
@@ -130,7 +129,6 @@ void saveConverted(const rt::Ref<ChartingState>& self, const std::shared_ptr<Con
 
 void ChartingState::openMetadataPrompt(const rt::Value& metadata, bool withDifficulties,
                                        const std::function<void(BasePrompt*)>& onSave) {
-    ClientPrefs::toggleVolumeKeys(false);
     auto onCreate = rt::makeFunction("metadataPrompt", 1, [metadata, withDifficulties, onSave](std::span<const rt::Value> args) {
         BasePrompt* prompt = args.empty() ? nullptr : args[0].as<BasePrompt>();
         if (!prompt) return rt::Value();

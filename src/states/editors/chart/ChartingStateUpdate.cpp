@@ -2,7 +2,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -48,7 +47,6 @@ void ChartingState::update(double elapsed) {
     for (int32_t i = 0; keysArray && i < keysArray->length(); ++i) keysPressed.set(i, justPressed(keysArray->get(i).toInt()));
     updateAutoSave(elapsed);
     const bool focused = VorpaUIInputText::focusOn != nullptr;
-    ClientPrefs::toggleVolumeKeys(!focused);
     double p0 = Conductor::songPosition;
     outputAlpha = std::max(0.0, outputAlpha - elapsed);
     const bool alt = held(OrbKey::ALT);

@@ -2,7 +2,6 @@
 // and Theme pop-ups, and the reset of the two movable panels.
 #include <cmath>
 
-#include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/CoolUtil.h"
 #include "backend/ui/VorpaUIRadioGroup.h"
@@ -106,7 +105,6 @@ void ChartingState::toggleVortexEditor() {
 }
 
 void ChartingState::openWaveformSettings() {
-    ClientPrefs::toggleVolumeKeys(false);
     openSubState(rt::make<BasePrompt>(320, 200, "Waveform Settings", popup("waveformSettings", [](ChartingState& s, BasePrompt& prompt) {
         s.closeMenu();
         s.addCloseButton(prompt);

@@ -3,7 +3,6 @@
 // the tab change, and leaving.
 #include <cmath>
 
-#include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
 #include "cutscenes/DialogueBoxVorpa.h"
@@ -17,8 +16,7 @@
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "states/editors/dialogue/DialogueCharacterEditorState.h"
-#include "states/editors/MasterEditorMenu.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -185,11 +183,7 @@ void DialogueCharacterEditorState::update(double elapsed) {
 
     // The preview goes on under an open prompt, but the keys are the prompt's.
     if (subState) return;
-    if (VorpaUIInputText::focusOn) {
-        ClientPrefs::toggleVolumeKeys(false);
-        return;
-    }
-    ClientPrefs::toggleVolumeKeys(true);
+    if (VorpaUIInputText::focusOn) return;
     const std::string tab = UI_mainbox->selectedName.value_or("");
 
     if (justPressed(OrbKey::SPACE) && tab == "Character") {
@@ -252,12 +246,8 @@ void DialogueCharacterEditorState::update(double elapsed) {
 }
 
 void DialogueCharacterEditorState::leave() {
-    if (unsavedProgress) {
-        openSubState(rt::make<ExitConfirmationPrompt>(
-            linkedAction(_link, "leaving", [](DialogueCharacterEditorState& s) { s.transitioning = true; })));
-        return;
-    }
-    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
-    OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-    transitioning = true;
+    unsavededits::leave(*this, unsavedProgress, [link = _link] {
+        unsavededits::toHub();
+        if (link->target) link->target->transitioning = true;
+    });
 }

@@ -1,6 +1,5 @@
 #include "states/editors/dialogue/DialogueEditorState.h"
 
-#include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "orb/OrbCamera.h"
@@ -17,8 +16,7 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Numbers.h"
-#include "states/editors/MasterEditorMenu.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/EditorLayout.h"
 #include "states/editors/content/OverlayClearance.h"
 
@@ -280,10 +278,7 @@ void DialogueEditorState::update(double elapsed) {
         MusicBeatState::update(elapsed);
         return;
     }
-    if (VorpaUIInputText::focusOn) {
-        ClientPrefs::toggleVolumeKeys(false);
-    } else {
-        ClientPrefs::toggleVolumeKeys(true);
+    if (!VorpaUIInputText::focusOn) {
         if (justPressed(OrbKey::SPACE)) reloadText(false);
         if (justPressed(OrbKey::ESCAPE)) {
             leave();
@@ -335,14 +330,10 @@ void DialogueEditorState::addLine() {
 }
 
 void DialogueEditorState::leave() {
-    if (unsavedProgress) {
-        openSubState(rt::make<ExitConfirmationPrompt>(
-            linkedAction(_link, "leaving", [](DialogueEditorState& s) { s.transitioning = true; })));
-        return;
-    }
-    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
-    OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-    transitioning = true;
+    unsavededits::leave(*this, unsavedProgress, [link = _link] {
+        unsavededits::toHub();
+        if (link->target) link->target->transitioning = true;
+    });
 }
 
 void DialogueEditorState::loadDialogue() {

@@ -21,9 +21,8 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
-#include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/EditorLayout.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/OverlayClearance.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
@@ -222,15 +221,7 @@ void MenuCharacterEditorState::moveOffset(int32_t dx, int32_t dy) {
 
 void MenuCharacterEditorState::update(double elapsed) {
     if (!VorpaUIInputText::focusOn) {
-        ClientPrefs::toggleVolumeKeys(true);
-        if (justPressed(OrbKey::ESCAPE)) {
-            if (unsavedProgress) {
-                openSubState(rt::make<ExitConfirmationPrompt>());
-            } else {
-                MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
-                OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-            }
-        }
+        if (justPressed(OrbKey::ESCAPE)) unsavededits::leave(*this, unsavedProgress);
         const int32_t step = rt::deref(rt::deref(OrbG::keys).pressed).check(OrbKey::SHIFT) ? 10 : 1;
         if (justPressed(OrbKey::LEFT)) moveOffset(step, 0);
         if (justPressed(OrbKey::RIGHT)) moveOffset(-step, 0);

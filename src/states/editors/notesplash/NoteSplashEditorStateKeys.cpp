@@ -16,8 +16,7 @@
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
-#include "states/editors/MasterEditorMenu.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/notesplash/NoteSplashEditorHelpSubState.h"
 #include "states/editors/notesplash/NoteSplashEditorState.h"
 
@@ -98,8 +97,7 @@ void NoteSplashEditorState::update(double elapsed) {
     if (!VorpaUIInputText::focusOn) {
         moveOffsets(elapsed);
         if (rt::deref(Controls::instance).get_BACK()) {
-            if (hasUnsavedChanges()) openSubState(rt::make<ExitConfirmationPrompt>());
-            else MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
+            unsavededits::leave(*this, hasUnsavedChanges());
             return;
         }
         if (justPressed(OrbKey::F1)) openSubState(rt::make<NoteSplashEditorHelpSubState>());

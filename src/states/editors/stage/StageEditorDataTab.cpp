@@ -53,8 +53,10 @@ void StageEditorState::addDataTab() {
             self.saveObjectsToJson();
             OrbTransitionableState::skipNextTransIn = true;
             OrbTransitionableState::skipNextTransOut = true;
-            MusicBeatState::switchState(
-                NextState(rt::Ref<OrbState>(rt::make<StageEditorState>(self.lastLoadedStage, self.stageJson))));
+            // The editor built again on the record holds its edits, this one among them.
+            const rt::Ref<StageEditorState> rebuilt = rt::make<StageEditorState>(self.lastLoadedStage, self.stageJson);
+            rebuilt->unsavedProgress = true;
+            MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rebuilt)));
         }));
     rt::deref(directoryDropDown).set_selectedLabel(text(field(stageJson, "directory")));
 

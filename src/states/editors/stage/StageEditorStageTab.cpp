@@ -14,6 +14,7 @@
 #include "backend/ui/VorpaUITab.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/stage/StageEditorParts.h"
 #include "states/editors/stage/StageEditorState.h"
 #include "runtime/Error.h"
@@ -30,21 +31,27 @@ void StageEditorState::addStageTab() {
     OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(UI_stagebox).getTab("Stage")).menu);
     page.add(label(10, 12, 60, "Stage:").get());
     page.add(rt::make<VorpaUIButton>(140, 10, "Reload", callback("reload", [](StageEditorState& self, std::span<const rt::Value>) {
-        DiscordClient::changePresence("Stage Editor", "Stage: " + self.lastLoadedStage);
         rt::Value record = self.stageJson;
         if (const std::optional<std::string> error = readStage(self.lastLoadedStage, record)) {
             self.showOutput(*error, true);
             return;
         }
-        self.stageJson = record;
-        self.showStage();
-        self.reloadStageDropDown();
+        self.dropEditsFor(unsavededits::question("reload"), "Reload", [record](StageEditorState& s) {
+            DiscordClient::changePresence("Stage Editor", "Stage: " + s.lastLoadedStage);
+            s.stageJson = record;
+            s.showStage();
+            s.reloadStageDropDown();
+            s.unsavedProgress = false;
+        });
     })).get());
     auto templateButton =
         rt::make<VorpaUIButton>(140, 40, "Load Template", callback("template", [](StageEditorState& self, std::span<const rt::Value>) {
-            DiscordClient::changePresence("Stage Editor", "New Stage");
-            self.stageJson = rt::Value(StageData::dummy());
-            self.showStage();
+            self.dropEditsFor(unsavededits::question("load the template"), "Load", [](StageEditorState& s) {
+                DiscordClient::changePresence("Stage Editor", "New Stage");
+                s.stageJson = rt::Value(StageData::dummy());
+                s.showStage();
+                s.unsavedProgress = true;
+            });
         }));
     colourButton(*templateButton, 0xFFFF0000, 0xFFFFFFFF);
     page.add(templateButton.get());
@@ -56,20 +63,31 @@ void StageEditorState::addStageTab() {
             rt::Value record = self.stageJson;
             const std::optional<std::string> error =
                 name.empty() || !GameFiles::exists(path) ? std::optional<std::string>("") : readStage(name, record);
+            // The drop-down shows the stage being edited until the user agrees to drop its edits.
+            self.reloadStageDropDown();
             if (error) {
                 if (error->empty()) OrbG::sound->play(rt::Value(Paths::sound("cancelMenu")));
                 else self.showOutput(*error, true);
-                self.reloadStageDropDown();
                 return;
             }
-            self.stageJson = record;
-            self.lastLoadedStage = name;
-            DiscordClient::changePresence("Stage Editor", "Stage: " + self.lastLoadedStage);
-            self.showStage();
-            self.reloadStageDropDown();
+            self.dropEditsFor(unsavededits::question("switch"), "Switch", [record, name](StageEditorState& s) {
+                s.stageJson = record;
+                s.lastLoadedStage = name;
+                DiscordClient::changePresence("Stage Editor", "Stage: " + s.lastLoadedStage);
+                s.showStage();
+                s.reloadStageDropDown();
+                s.unsavedProgress = false;
+            });
         }));
     page.add(stageDropDown.get());
     reloadStageDropDown();
+}
+
+void StageEditorState::dropEditsFor(const std::string& question, const std::string& accept,
+                                    std::function<void(StageEditorState&)> drop) {
+    unsavededits::confirmDrop(*this, unsavedProgress, question, accept, [link = _link, drop = std::move(drop)] {
+        if (link->state) drop(*link->state);
+    });
 }
 
 void StageEditorState::reloadStageDropDown() {

@@ -25,11 +25,10 @@
 #include "orb/util/OrbAxes.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
-#include "states/editors/MasterEditorMenu.h"
 #include "states/editors/stage/StageEditorAnimationSubstate.h"
 #include "states/editors/stage/StageEditorMetaSprite.h"
 #include "states/editors/stage/StageEditorParts.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 using namespace stage_editor;
 
@@ -171,14 +170,7 @@ void StageEditorState::update(double elapsed) {
     viewKeys(elapsed);
 }
 
-void StageEditorState::leave() {
-    if (!unsavedProgress) {
-        MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
-        OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-    } else {
-        openSubState(rt::make<ExitConfirmationPrompt>());
-    }
-}
+void StageEditorState::leave() { unsavededits::leave(*this, unsavedProgress); }
 
 void StageEditorState::changeSelection(int32_t by) {
     const int32_t rows = rowCount();

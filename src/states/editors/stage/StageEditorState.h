@@ -176,6 +176,8 @@ private:
     rt::Ref<platform::EventListener> _loadCancel;
     rt::Ref<platform::EventListener> _loadError;
 
+    // Runs `drop` on the editor (while it lives) once the user agrees to drop unsaved edits.
+    void dropEditsFor(const std::string& question, const std::string& accept, std::function<void(StageEditorState&)> drop);
     // A widget callback that runs `action` on the editor while it lives.
     rt::Value callback(const std::string& name, std::function<void(StageEditorState&, std::span<const rt::Value>)> action);
     // A dialog listener that runs `method` on the editor while it lives.

@@ -22,9 +22,8 @@
 #include "platform/app/Clipboard.h"
 #include "runtime/Numbers.h"
 #include "states/MenuFx.h"
-#include "states/editors/MasterEditorMenu.h"
 #include "states/editors/week/WeekEditorState.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -256,18 +255,8 @@ void WeekEditorFreeplayState::update(double elapsed) {
         return;
     }
 
-    if (VorpaUIInputText::focusOn) {
-        ClientPrefs::toggleVolumeKeys(false);
-    } else {
-        ClientPrefs::toggleVolumeKeys(true);
-        if (rt::deref(rt::deref(OrbG::keys).justPressed).check(OrbKey::ESCAPE)) {
-            if (WeekEditorState::unsavedProgress) {
-                openSubState(rt::make<ExitConfirmationPrompt>());
-            } else {
-                openState(rt::make<MasterEditorMenu>());
-                OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-            }
-        }
+    if (!VorpaUIInputText::focusOn) {
+        if (rt::deref(rt::deref(OrbG::keys).justPressed).check(OrbKey::ESCAPE)) WeekEditorState::leave(*this);
         Controls& controls = *Controls::instance;
         if (controls.get_UI_UP_P()) changeSelection(-1);
         if (controls.get_UI_DOWN_P()) changeSelection(1);

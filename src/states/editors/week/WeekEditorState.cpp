@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "backend/TextUtil.h"
 #include "backend/WeekData.h"
@@ -16,10 +15,9 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Function.h"
 #include "states/MenuFx.h"
-#include "states/editors/MasterEditorMenu.h"
 #include "states/editors/week/WeekEditorFreeplayState.h"
 #include "states/editors/content/EditorLink.h"
-#include "states/editors/content/ExitConfirmationPrompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -250,12 +248,7 @@ void WeekEditorState::update(double elapsed) {
         reloadAllShit();
     }
 
-    if (!VorpaUIInputText::focusOn) {
-        ClientPrefs::toggleVolumeKeys(true);
-        if (rt::deref(rt::deref(OrbG::keys).justPressed).check(OrbKey::ESCAPE)) leave();
-    } else {
-        ClientPrefs::toggleVolumeKeys(false);
-    }
+    if (!VorpaUIInputText::focusOn && rt::deref(rt::deref(OrbG::keys).justPressed).check(OrbKey::ESCAPE)) leave(*this);
 
     MusicBeatState::update(elapsed);
     lock->y = weekThing->y;
@@ -263,13 +256,11 @@ void WeekEditorState::update(double elapsed) {
     missingFileText->y = std::min(weekThing->y + 36, BUTTON_Y - 10 - missingFileText->get_height());
 }
 
-void WeekEditorState::leave() {
-    if (!unsavedProgress) {
-        MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<MasterEditorMenu>())));
-        OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
-        return;
-    }
-    openSubState(rt::make<ExitConfirmationPrompt>(menufx::action("confirmed", [] { unsavedProgress = false; })));
+void WeekEditorState::leave(OrbState& side) {
+    unsavededits::leave(side, unsavedProgress, [] {
+        unsavedProgress = false;
+        unsavededits::toHub();
+    });
 }
 
 RT_REFLECT(WeekEditorState, "states.editors.WeekEditorState", MusicBeatState) {

@@ -105,8 +105,13 @@ private:
     void buildPreview();
     // The song names of the songs box merged into the record by position.
     void mergeSongs();
-    // Escape: to the hub, through the exit prompt when something is unsaved.
-    void leave();
+
+public:
+    // Escape on either side (`side`): to the hub, through the exit prompt when something is
+    // unsaved; leaving clears the class-wide mark.
+    static void leave(OrbState& side);
+
+private:
 
     rt::Ref<OwnerLink<WeekEditorState>> _link = rt::make<OwnerLink<WeekEditorState>>(this);
 };

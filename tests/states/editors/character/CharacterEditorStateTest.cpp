@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "CharacterEditorGame.h"
 #include "backend/CoolUtil.h"
@@ -53,7 +54,8 @@ protected:
     // or ends with `status` (1 is a cancel, others a failure). The text written there.
     std::string save(CharacterEditorState& e, const std::string& path, int32_t status = 0) {
         const std::string zenity = dialogDir.file("zenity");
-        dialogtest::writeFile(zenity, "#!/bin/sh\nprintf '%s\\n' '" + path + "'\nexit " + std::to_string(status) + "\n");
+        dialogtest::writeFile(zenity, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dialogDir.file("arguments") + "'\nprintf '%s\\n' '" +
+                                          path + "'\nexit " + std::to_string(status) + "\n");
         std::filesystem::permissions(zenity, std::filesystem::perms::owner_all);
         env.set("PATH", dialogDir.path());
         env.set("DISPLAY", ":97");
@@ -62,6 +64,13 @@ protected:
         EXPECT_TRUE(dialogtest::drainUntil([&] { return !e._file; }, std::chrono::seconds(60), [&] { frame(); }))
             << "the dialog answered";
         return readFile(path);
+    }
+    // The file name the last save dialog offered.
+    std::string offeredName() const {
+        std::istringstream arguments(readFile(dialogDir.file("arguments")));
+        for (std::string argument; std::getline(arguments, argument);)
+            if (argument.starts_with("--filename=")) return std::filesystem::path(argument.substr(11)).filename().string();
+        return "";
     }
     // Chooses the character from the Settings page's drop-down as a user does: its name typed
     // into the field, then a click on the one row left.
@@ -106,10 +115,13 @@ TEST_F(CharacterEditorTest, TheDebugKeyOpensTheOpponentAndEscapeReturnsToGamepla
     EXPECT_EQ(e->character->curCharacter, opponent);
     EXPECT_FALSE(e->character->isPlayer);
 
-    // A panel edit asks nothing on the way back to gameplay.
+    // A panel edit asks first on the way back to gameplay too; "Exit" goes back.
     clickOn(*e->flipXCheckBox);
     EXPECT_TRUE(e->unsavedProgress);
     tap(SDLK_ESCAPE);
+    ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()), nullptr);
+    sdlFrames(10);
+    clickOn(*promptButton(*e, "Exit"));
     EXPECT_NE(reach<PlayState>(1800), nullptr);
 }
 
@@ -352,7 +364,9 @@ TEST_F(CharacterEditorTest, LoadTemplateThenSaveWritesTheTemplate) {
     ASSERT_NE(e, nullptr);
     selectTab(*e->UI_box, "Settings");
     clickOn(button(*e->UI_box, "Settings", "Load Template"));
-    EXPECT_EQ(e->_char, "bf");
+    EXPECT_EQ(e->_char, "") << "the template is no character file's";
+    EXPECT_EQ(e->charDropDown->selectedLabel, std::nullopt);
+    EXPECT_TRUE(e->unsavedProgress);
     EXPECT_EQ(e->healthColorStepperR->value, 161);
     EXPECT_EQ(e->healthIcon->getCharacter(), "face");
 
@@ -372,7 +386,48 @@ TEST_F(CharacterEditorTest, LoadTemplateThenSaveWritesTheTemplate) {
         "\t\"position\": [0, 0],\n\t\"healthicon\": \"face\",\n\t\"flip_x\": false,\n"
         "\t\"healthbar_colors\": [161, 161, 161],\n\t\"camera_position\": [0, 0],\n\t\"sing_duration\": 4,\n"
         "\t\"scale\": 1,\n\t\"_editor_isPlayer\": true\n}";
-    EXPECT_EQ(save(*e, dir.file("bf.json")), expected);
+    EXPECT_EQ(save(*e, dir.file("template.json")), expected);
+    EXPECT_EQ(offeredName(), "new-character.json") << "the dialog offers no character's file";
+    EXPECT_EQ(e->_char, "template") << "saved, it is the character of its file";
+    EXPECT_FALSE(e->unsavedProgress);
+}
+
+// "Reload Char" and "Load Template" drop unsaved edits only after the prompt's answer; after
+// either, the mark says whether anything is unsaved.
+TEST_F(CharacterEditorTest, ReloadAndTemplateWithUnsavedEditsAskFirst) {
+    struct Case {
+        const char* button;
+        const char* answer;  // null: nothing unsaved, no prompt
+        bool dropped;
+        bool markedAfter;
+    };
+    const Case cases[] = {
+        {"Reload Char", nullptr, true, false},    {"Reload Char", "Cancel", false, true},
+        {"Reload Char", "Reload", true, false},   {"Load Template", "Cancel", false, true},
+        {"Load Template", "Load", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + (c.answer ? c.answer : "unedited"));
+        CharacterEditorState* e = editor();
+        ASSERT_NE(e, nullptr);
+        if (c.answer) clickOn(*e->noAntialiasingCheckBox);
+        selectTab(*e->UI_box, "Settings");
+        clickOn(button(*e->UI_box, "Settings", c.button));
+        if (c.answer) {
+            ASSERT_NE(dynamic_cast<Prompt*>(e->subState.get()), nullptr);
+            EXPECT_TRUE(e->character->noAntialiasing) << "nothing is dropped before the answer";
+            sdlFrames(10);
+            VorpaUIButton* answer = promptButton(*e, c.answer);
+            ASSERT_NE(answer, nullptr);
+            clickOn(*answer);
+            sdlFrames(2);
+        }
+        EXPECT_EQ(e->subState, nullptr);
+        EXPECT_EQ(e->character->noAntialiasing, c.answer && !c.dropped);
+        EXPECT_EQ(e->unsavedProgress, c.markedAfter);
+        tap(SDLK_ESCAPE);
+        EXPECT_EQ(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()) != nullptr, c.markedAfter);
+    }
 }
 
 TEST_F(CharacterEditorTest, LeavingWithUnsavedEditsGoesThroughThePrompt) {

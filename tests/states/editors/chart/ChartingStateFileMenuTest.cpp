@@ -48,12 +48,23 @@ TEST_F(ChartingStateFileMenuTest, ItemsStandInTheirColumn) {
     }
 }
 
+// "Exit" asks first, as every action that drops the edits does, unless progress warnings are
+// ignored.
 TEST_F(ChartingStateFileMenuTest, ExitGoesToTheEditorsHub) {
-    openEditor();
-    PlayState::chartingMode = true;
-    press(menuItem("  Exit"));
-    EXPECT_FALSE(PlayState::chartingMode);
-    EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "warnings ignored" : "asking");
+        openEditor();
+        if (ignored) ignoreProgressWarnings();
+        PlayState::chartingMode = true;
+        press(menuItem("  Exit"));
+        if (!ignored) {
+            ASSERT_NE(promptButton("Exit"), nullptr);
+            EXPECT_TRUE(PlayState::chartingMode);
+            press(promptButton("Exit"));
+        }
+        EXPECT_FALSE(PlayState::chartingMode);
+        EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    }
 }
 
 TEST_F(ChartingStateFileMenuTest, NewChartAfterTheWarningAndReloadNeedsAFile) {

@@ -14,6 +14,7 @@
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
 #include "states/editors/content/BasePrompt.h"
+#include "states/editors/content/Prompt.h"
 #include "states/editors/stage/PreloadListSubState.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -774,22 +775,55 @@ namespace {
 
 class StageEditorStageTabTest : public StageEditorTest {};
 
-TEST_F(StageEditorStageTabTest, TemplateAndReloadReplaceTheRecordWithoutAsking) {
+TEST_F(StageEditorStageTabTest, TemplateAndReloadReplaceTheRecord) {
     open();
-    clickOn(*editor->hideGirlfriendCheckbox->box);
     press("Load Template", page(*editor->UI_stagebox, "Stage"));
     EXPECT_FALSE(rt::getField(editor->stageJson, "hide_girlfriend").toBool());
     EXPECT_TRUE(editor->gf->visible);
     EXPECT_EQ(editor->lastLoadedStage, "stage");
-    EXPECT_TRUE(editor->unsavedProgress) << "a flag set before stays set";
+    EXPECT_TRUE(editor->unsavedProgress) << "the template is in no file yet";
     EXPECT_EQ(rows().size(), 3u);
 
     write("mods/stages/stage.json", R"({"defaultZoom": 1.5, "camera_speed": 2, "hide_girlfriend": true, "custom": 1})");
     press("Reload", page(*editor->UI_stagebox, "Stage"));
+    ASSERT_NE(editor->subState, nullptr) << "the template's edits are unsaved";
+    frames(10);
+    click(540, 400);  // Reload
+    EXPECT_FALSE(editor->unsavedProgress);
     EXPECT_DOUBLE_EQ(editor->zoomStepper->value, 1.5);
     EXPECT_DOUBLE_EQ(editor->cameraSpeedStepper->value, 2);
     EXPECT_FALSE(editor->gf->visible);
     EXPECT_EQ(rt::getField(editor->stageJson, "custom"), rt::Value(1));
+}
+
+// With unsaved edits, Reload, Load Template and another stage of the drop-down ask first:
+// "Cancel" keeps the edits, the accept drops them.
+TEST_F(StageEditorStageTabTest, DroppingUnsavedEditsAsksFirst) {
+    write("mods/stages/other.json", R"({"defaultZoom": 0.5})");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Reload", [&] { press("Reload", page(*editor->UI_stagebox, "Stage")); }},
+        {"Load Template", [&] { press("Load Template", page(*editor->UI_stagebox, "Stage")); }},
+        {"another stage", [&] { choose(*editor->stageDropDown, "other"); }},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t answer : {740, 540}) {  // Cancel, then the accept
+            SCOPED_TRACE(std::string(c.name) + (answer == 740 ? " cancelled" : " accepted"));
+            open();
+            clickOn(*editor->hideGirlfriendCheckbox->box);
+            c.act();
+            ASSERT_NE(dynamic_cast<Prompt*>(editor->subState.get()), nullptr);
+            EXPECT_FALSE(editor->gf->visible) << "nothing is dropped before the answer";
+            frames(10);
+            click(answer, 400);
+            frame();
+            EXPECT_EQ(editor->subState, nullptr);
+            EXPECT_EQ(editor->gf->visible, answer == 540);
+        }
+    }
 }
 
 TEST_F(StageEditorStageTabTest, ChoosingAnAssetFolderRebuildsTheEditorWithTheRecord) {
@@ -803,7 +837,7 @@ TEST_F(StageEditorStageTabTest, ChoosingAnAssetFolderRebuildsTheEditorWithTheRec
     EXPECT_NE(rebuilt, editor.get());
     EXPECT_EQ(rebuilt->stageJson.rawObject(), record.rawObject());
     EXPECT_FALSE(rebuilt->gf->visible);
-    EXPECT_FALSE(rebuilt->unsavedProgress);
+    EXPECT_TRUE(rebuilt->unsavedProgress) << "the edits and the folder's choice are still unsaved";
     EXPECT_EQ(rt::getField(record, "directory").toString(), "");
     EXPECT_TRUE(rt::getField(record, "objects").asArray());
 }
