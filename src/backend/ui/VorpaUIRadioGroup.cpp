@@ -114,6 +114,22 @@ void VorpaUIRadioGroup::showChecked() {
     }
 }
 
+std::string VorpaUIRadioGroup::pickedText() const {
+    const rt::Value label = checkedLabel_ >= 0 && checkedLabel_ < labelCount() ? labels->get(checkedLabel_) : rt::Value();
+    return label.isNull() ? std::string() : label.toString();
+}
+
+void VorpaUIRadioGroup::pickLabel(int32_t index) {
+    const int32_t last = scrolls() ? labelCount() - 1 : shownCount() - 1;
+    if (index < 0 || index > last) {
+        set_checked(-1);
+        return;
+    }
+    if (scrolls() && index < curScroll) set_curScroll(index);
+    else if (scrolls() && index >= curScroll + maxItems) set_curScroll(index - maxItems + 1);
+    set_checked(index - curScroll);
+}
+
 int32_t VorpaUIRadioGroup::set_curScroll(int32_t value) {
     const int32_t last = curScroll;
     if (scrolls()) {

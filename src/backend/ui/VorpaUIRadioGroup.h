@@ -54,6 +54,13 @@ public:
     int32_t set_checked(int32_t value);
     rt::Ref<VorpaUIRadioItem> set_checkedRadio(rt::Ref<VorpaUIRadioItem> radio);
     int32_t set_curScroll(int32_t value);
+    // The index in `labels` of the picked label whatever the scroll, or -1: what a list built on
+    // the group acts on.
+    int32_t pickedLabel() const { return checkedLabel_; }
+    // The text of that label; empty when none is picked.
+    std::string pickedText() const;
+    // Picks the label at `index` (none when out of range), scrolling it into view.
+    void pickLabel(int32_t index);
     // The group draws its arrows: neither may be the group or hold it.
     rt::Ref<OrbSprite> set_arrowUp(rt::Ref<OrbSprite> arrow);
     rt::Ref<OrbSprite> set_arrowDown(rt::Ref<OrbSprite> arrow);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "EditorStub.h"
 #include "orb/OrbCamera.h"
 #include "runtime/ClassInfo.h"
@@ -129,6 +131,38 @@ TEST_F(VorpaUIRadioGroupTest, ScrollingNeverChangesThePickedLabel) {
     EXPECT_EQ(g->checked, -1);
     wheel(-2);
     EXPECT_EQ(checkedLabel(), "L3");
+}
+
+// The group names the picked label by its place in the labels whatever the scroll; picking a
+// label by that place scrolls it into view.
+TEST_F(VorpaUIRadioGroupTest, ThePickIsNamedByItsLabelWhateverTheScroll) {
+    struct Case {
+        int32_t scrollNotches;  // turns down before the click
+        int32_t clickedItem;
+        int32_t picked;
+    };
+    const Case clicks[] = {{0, 1, 1}, {-3, 1, 4}, {-6, 4, 8}};
+    for (const Case& c : clicks) {
+        SCOPED_TRACE(c.scrollNotches);
+        auto g = group(9, 5);
+        mouseTo(130, 110);
+        wheel(c.scrollNotches);
+        clickItem(c.clickedItem);
+        EXPECT_EQ(g->pickedLabel(), c.picked);
+        EXPECT_EQ(g->pickedText(), "L" + std::to_string(c.picked));
+        wheel(6);
+        EXPECT_EQ(g->pickedLabel(), c.picked) << "the pick stays when it scrolls out of view";
+    }
+
+    auto g = group(9, 5);
+    for (const auto& [label, scroll, checked] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+             {7, 3, 4}, {2, 2, 0}, {4, 2, 2}, {9, 2, -1}, {-1, 2, -1}}) {
+        g->pickLabel(label);
+        EXPECT_EQ(g->curScroll, scroll) << label;
+        EXPECT_EQ(g->checked, checked) << label;
+        EXPECT_EQ(g->pickedLabel(), checked < 0 ? -1 : label);
+        EXPECT_EQ(g->pickedText(), checked < 0 ? "" : "L" + std::to_string(label));
+    }
 }
 
 TEST_F(VorpaUIRadioGroupTest, CheckedIsClampedToTheItems) {

@@ -330,7 +330,7 @@ void ChartingState::openAutosave() {
         prompt->add(group.get());
         prompt->add(promptButton(prompt, group->y + group->get_height() + 20, "Load",
                                  action("loadAutosave", [self, prompt, group, names] {
-                                     const int32_t index = group->checked;
+                                     const int32_t index = group->pickedLabel();
                                      prompt->close();
                                      if (index < 0 || index >= static_cast<int32_t>(names.size())) return;
                                      self->loadAutosave(names[static_cast<size_t>(index)]);

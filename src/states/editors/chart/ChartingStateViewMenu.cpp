@@ -133,8 +133,9 @@ void ChartingState::openWaveformSettings() {
         targets->set_checked(checked);
         const VorpaUIRadioGroup* group = targets.get();
         targets->onClick = s.menuAction("waveformTarget", 0, [group, shown](ChartingState& s, auto) {
-            if (!s.popupShows(shown, group) || group->checked < 0 || group->checked > 2) return;
-            s.waveformTarget = WAVEFORM_TARGETS[group->checked];
+            const int32_t picked = group->pickedLabel();
+            if (!s.popupShows(shown, group) || picked < 0 || picked > 2) return;
+            s.waveformTarget = WAVEFORM_TARGETS[picked];
             rt::setField(rt::deref(s.chartEditorSave).data, "waveformTarget", rt::Value(s.waveformTarget));
             s.updateWaveform();
         });

@@ -160,7 +160,7 @@ void DialogueCharacterEditorState::addTypeUI() {
     characterTypeRadio = EditorLayout::typeRadio(*UI_typebox, {"Left", "Center", "Right"});
     characterTypeRadio->onClick = linkedAction(_link, "characterType", [](C& s) {
         static const char* const sides[] = {"left", "center", "right"};
-        const rt::Value side(sides[std::clamp(s.characterTypeRadio->checked, 0, 2)]);
+        const rt::Value side(sides[std::clamp(s.characterTypeRadio->pickedLabel(), 0, 2)]);
         if (s.record().get(DIALOGUE_POS) != side) s.unsavedProgress = true;
         s.record().set(DIALOGUE_POS, side);
         s.updateCharTypeBox();

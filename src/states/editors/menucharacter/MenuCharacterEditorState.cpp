@@ -173,7 +173,7 @@ void MenuCharacterEditorState::addCharacterUI() {
 }
 
 MenuCharacter& MenuCharacterEditorState::editedSlot() const {
-    const int32_t index = std::clamp(characterTypeRadio->checked, 0, 2);
+    const int32_t index = std::clamp(characterTypeRadio->pickedLabel(), 0, 2);
     return rt::deref(grpWeekCharacters->members->get(index).as<MenuCharacter>());
 }
 
@@ -194,7 +194,7 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
     // A name that leads out of the character sheets' folder loads nothing.
     slot.set_frames(GameFiles::isContained(image) ? Paths::getSparrowAtlas("menucharacters/" + image) : nullptr);
     slot.animation->addByPrefix("idle", textOf(*characterFile, IDLE), 24);
-    if (characterTypeRadio->checked == 1) slot.animation->addByPrefix("confirm", textOf(*characterFile, CONFIRM), 24, false);
+    if (characterTypeRadio->pickedLabel() == 1) slot.animation->addByPrefix("confirm", textOf(*characterFile, CONFIRM), 24, false);
     slot.set_flipX(characterFile->get(FLIP_X) == rt::Value(true));
     const rt::Value scale = characterFile->get(SCALE);
     const double factor = scale.isNumber() ? scale.toFloat() : 1;
@@ -227,7 +227,7 @@ void MenuCharacterEditorState::update(double elapsed) {
         if (justPressed(OrbKey::RIGHT)) moveOffset(-step, 0);
         if (justPressed(OrbKey::UP)) moveOffset(0, step);
         if (justPressed(OrbKey::DOWN)) moveOffset(0, -step);
-        if (justPressed(OrbKey::SPACE) && characterTypeRadio->checked == 1)
+        if (justPressed(OrbKey::SPACE) && characterTypeRadio->pickedLabel() == 1)
             rt::deref(grpWeekCharacters->members->get(1).as<MenuCharacter>()).animation->play(std::string("confirm"), true);
     } else {
         ClientPrefs::toggleVolumeKeys(false);

@@ -205,7 +205,7 @@ void PreloadListSubState::addPreloadEntry(const std::string& folder, const std::
 }
 
 void PreloadListSubState::removeEntry() {
-    if (rt::deref(radioGrp).checked < 0) return;
+    if (rt::deref(radioGrp).pickedLabel() < 0) return;
     const std::string name = getCurCheckedName();
     if (!rt::deref(preloadList).exists(name)) return;
     rt::deref(preloadList).remove(name);
@@ -232,7 +232,7 @@ void PreloadListSubState::save() {
 }
 
 void PreloadListSubState::updateButtons() {
-    const rt::Ref<VorpaUIRadioItem> cur = rt::deref(radioGrp).checkedRadio;
+    const bool cur = rt::deref(radioGrp).pickedLabel() >= 0;
     if (cur) {
         const int32_t flags = getCurLoadFilters();
         rt::deref(lqCheckBox).set_checked((flags & 1) != 0);
@@ -240,13 +240,13 @@ void PreloadListSubState::updateButtons() {
         rt::deref(smCheckBox).set_checked((flags & 4) != 0);
     }
     for (OrbBasic* widget : std::initializer_list<OrbBasic*>{removeButton.get(), lqCheckBox.get(), hqCheckBox.get(), smCheckBox.get()}) {
-        widget->set_visible(cur != nullptr);
-        widget->set_active(cur != nullptr);
+        widget->set_visible(cur);
+        widget->set_active(cur);
     }
 }
 
 std::string PreloadListSubState::getCurCheckedName() const {
-    return radioGrp && rt::deref(radioGrp).checkedRadio ? rt::deref(radioGrp).checkedRadio->get_label() : std::string();
+    return radioGrp ? radioGrp->pickedText() : std::string();
 }
 
 int32_t PreloadListSubState::getCurLoadFilters() const {

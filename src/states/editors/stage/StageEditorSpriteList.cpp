@@ -52,8 +52,7 @@ void StageEditorState::addSpriteListBox() {
     spriteListRadioGroup = rt::make<VorpaUIRadioGroup>(10, 10, rt::make<rt::Array>(), 25, 18, false, 200);
     rt::deref(spriteListRadioGroup).set_cameras(hud);
     rt::deref(spriteListRadioGroup).onClick = callback("selectSprite", [](StageEditorState& self, std::span<const rt::Value>) {
-        const rt::Ref<VorpaUIRadioItem> row = rt::deref(self.spriteListRadioGroup).checkedRadio;
-        GameLog::trace("Selected sprite: " + (row ? row->get_label() : std::string()));
+        GameLog::trace("Selected sprite: " + rt::deref(self.spriteListRadioGroup).pickedText());
         self.updateSelectedUI();
     });
     page.add(spriteListRadioGroup.get());
@@ -175,9 +174,9 @@ void StageEditorState::duplicateSelected() {
 }
 
 void StageEditorState::updateSpriteListRadio() {
-    const rt::Ref<VorpaUIRadioItem> checkedRow = rt::deref(spriteListRadioGroup).checkedRadio;
+    const VorpaUIRadioGroup& list = rt::deref(spriteListRadioGroup);
     const std::optional<std::string> remembered =
-        checkedRow ? std::optional<std::string>(checkedRow->get_label()) : std::nullopt;
+        list.pickedLabel() >= 0 ? std::optional<std::string>(list.pickedText()) : std::nullopt;
     std::vector<std::string> labels;
     for (const rt::Value& entry : rt::deref(stageSprites).items)
         if (const auto* meta = entry.as<StageEditorMetaSprite>()) labels.push_back(rowLabel(*meta));

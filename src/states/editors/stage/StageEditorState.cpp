@@ -187,7 +187,7 @@ void StageEditorState::draw() {
             if (const rt::Ref<StageEditorMetaSprite> meta(stageSprites->get(i).as<StageEditorMetaSprite>());
                 meta && meta->get_visible())
                 meta->draw(curFilters);
-        if (showSelectionQuad && spriteListRadioGroup && rt::deref(spriteListRadioGroup).checkedRadio) {
+        if (showSelectionQuad && pickedRow() >= 0) {
             StageEditorMetaSprite* selected = getSelected(false);
             drawDebugOnCamera(selected ? selected->sprite.get() : nullptr);
         }
@@ -231,22 +231,9 @@ int32_t StageEditorState::rowCount() const {
     return spriteListRadioGroup && rt::deref(spriteListRadioGroup).labels ? rt::deref(spriteListRadioGroup).labels->length() : 0;
 }
 
-int32_t StageEditorState::pickedRow() const {
-    if (!spriteListRadioGroup) return -1;
-    const VorpaUIRadioGroup& list = *spriteListRadioGroup;
-    return list.checked < 0 ? -1 : list.checked + list.curScroll;
-}
+int32_t StageEditorState::pickedRow() const { return spriteListRadioGroup ? spriteListRadioGroup->pickedLabel() : -1; }
 
-void StageEditorState::pickRow(int32_t row) {
-    VorpaUIRadioGroup& list = rt::deref(spriteListRadioGroup);
-    if (row < 0) {
-        list.set_checked(-1);
-        return;
-    }
-    if (list.maxItems > 0 && row < list.curScroll) list.set_curScroll(row);
-    else if (list.maxItems > 0 && row >= list.curScroll + list.maxItems) list.set_curScroll(row - list.maxItems + 1);
-    list.set_checked(row - list.curScroll);
-}
+void StageEditorState::pickRow(int32_t row) { rt::deref(spriteListRadioGroup).pickLabel(row); }
 
 int32_t StageEditorState::selectedSlot() const {
     const int32_t row = pickedRow();
@@ -372,7 +359,7 @@ void StageEditorState::screenUI() {
     focusRadioGroup = rt::make<VorpaUIRadioGroup>(targetLabel->x, OrbG::height - 24, texts({"dad", "boyfriend", "gf"}),
                                                   10, 0, true);
     rt::deref(focusRadioGroup).onClick = callback("cameraTarget", [](StageEditorState& self, std::span<const rt::Value>) {
-        const std::string target = text(rt::deref(self.focusRadioGroup).labels->get(rt::deref(self.focusRadioGroup).checked));
+        const std::string target = rt::deref(self.focusRadioGroup).pickedText();
         const rt::Ref<OrbBasePoint> point = self.focusOnTarget(target);
         rt::deref(self.camFollow).setPosition(point->x, point->y);
         point->putWeak();

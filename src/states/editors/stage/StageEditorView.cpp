@@ -74,8 +74,8 @@ rt::Ref<OrbBasePoint> StageEditorState::focusOnTarget(const std::string& target)
 }
 
 void StageEditorState::_updateCamera() {
-    if (!focusRadioGroup || rt::deref(focusRadioGroup).checked < 0) return;
-    const rt::Ref<OrbBasePoint> point = focusOnTarget(text(rt::deref(focusRadioGroup).labels->get(rt::deref(focusRadioGroup).checked)));
+    if (!focusRadioGroup || rt::deref(focusRadioGroup).pickedLabel() < 0) return;
+    const rt::Ref<OrbBasePoint> point = focusOnTarget(rt::deref(focusRadioGroup).pickedText());
     rt::deref(camFollow).setPosition(point->x, point->y);
     point->putWeak();
 }
@@ -169,7 +169,7 @@ void StageEditorState::viewKeys(double elapsed) {
     if (dx != 0 || dy != 0) {
         OrbG::camera->scroll->set(OrbG::camera->scroll->x + dx, OrbG::camera->scroll->y + dy);
         OrbG::camera->target = nullptr;
-        if (rt::deref(focusRadioGroup).checked >= 0) rt::deref(focusRadioGroup).set_checked(-1);
+        if (rt::deref(focusRadioGroup).pickedLabel() >= 0) rt::deref(focusRadioGroup).pickLabel(-1);
     }
 
     const double zoom = OrbG::camera->zoom;

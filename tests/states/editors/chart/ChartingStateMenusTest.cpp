@@ -11,6 +11,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Json.h"
 #include "states/editors/content/BasePrompt.h"
 #include "states/editors/content/Prompt.h"
 
@@ -722,6 +723,37 @@ TEST_F(ChartingStateMenusTest, WaveformPopUp) {
     EXPECT_EQ(state.waveformSprite->color & 0xFFFFFF, 0xFF8000u);
     pressPopupButton("X");
     EXPECT_EQ(state.subState, nullptr);
+}
+
+// After the list of backups scrolls, "Load" opens the backup shown picked.
+TEST_F(ChartingStateMenusTest, OpenAutosaveLoadsTheBackupShownPickedAfterAScroll) {
+    ChartingState& state = openEditor();
+    std::filesystem::create_directory("backups");
+    // Nine backups, listed newest first: b9 at the top, b1 at the bottom.
+    for (int32_t i = 1; i <= 9; ++i) {
+        const rt::Value chart = rt::Json::parse(rt::Json::stringify(PlayState::SONG));
+        rt::setField(chart, "song", rt::Value("B" + std::to_string(i)));
+        rt::setField(chart, "__original_path", rt::Value(""));
+        dialogtest::writeFile("backups/b" + std::to_string(i) + "." + state.BACKUP_EXT, rt::Json::stringify(chart));
+    }
+    openPage("Charting");
+    tick(*state.ignoreProgressCheckBox);
+    pressMenuItem("File", "  Open Autosave...");
+    ASSERT_EQ(popupWidgets<VorpaUIRadioGroup>().size(), 1u);
+    VorpaUIRadioGroup& list = *popupWidgets<VorpaUIRadioGroup>()[0];
+    const auto row = [&](int32_t i) -> OrbObject& { return *list.radios->get(i).as<VorpaUIRadioItem>()->box; };
+    frames(10);
+    mouseTo(static_cast<int32_t>(row(0).x + 4), static_cast<int32_t>(row(0).y + 4));
+    frame();
+    wheel(-3);
+    frame();
+    ASSERT_EQ(list.curScroll, 3);
+    clickOn(row(4));
+    const std::string picked = "b2." + state.BACKUP_EXT;
+    ASSERT_EQ(list.radios->get(4).as<VorpaUIRadioItem>()->get_label(), picked);
+    pressPopupButton("Load");
+    EXPECT_EQ(output(), "Opened autosave \"" + picked + "\" successfully!");
+    EXPECT_EQ(song("song"), rt::Value("B2"));
 }
 
 TEST_F(ChartingStateMenusTest, GoToPopUpMovesThePlayheadOnlyOnGoTo) {
