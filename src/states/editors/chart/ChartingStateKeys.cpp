@@ -145,12 +145,16 @@ bool ChartingState::updateEditingKeys() {
     }
 
     bool deleteNow = justPressed.check(OrbKey::DELETE) || justPressed.check(OrbKey::BACKSPACE);
-    const bool combination = held.check(OrbKey::CONTROL) && !isMovingNotes &&
-                             (justPressed.check(OrbKey::Z) || justPressed.check(OrbKey::Y) ||
-                              justPressed.check(OrbKey::X) || justPressed.check(OrbKey::C) ||
-                              justPressed.check(OrbKey::V) || justPressed.check(OrbKey::A) ||
-                              justPressed.check(OrbKey::S));
+    // A key held with Control does only its Control shortcut, whatever the editor is doing.
+    const bool control = held.check(OrbKey::CONTROL);
+    const bool combination = control && (justPressed.check(OrbKey::Z) || justPressed.check(OrbKey::Y) ||
+                                         justPressed.check(OrbKey::X) || justPressed.check(OrbKey::C) ||
+                                         justPressed.check(OrbKey::V) || justPressed.check(OrbKey::A) ||
+                                         justPressed.check(OrbKey::S));
     if (combination) {
+        // The notes following the pointer are put down where they are first, so that the
+        // shortcut acts on the chart with them in it.
+        if (isMovingNotes) stopMovingNotes();
         if (justPressed.check(OrbKey::Z)) {
             undo();
         } else if (justPressed.check(OrbKey::Y)) {
@@ -178,7 +182,7 @@ bool ChartingState::updateEditingKeys() {
         deleteSelection(*this);
         return false;
     }
-    if (combination) return false;
+    if (combination || control) return false;
 
     const bool left = justPressed.check(OrbKey::LEFT), right = justPressed.check(OrbKey::RIGHT);
     const bool zoomOut = justPressed.check(OrbKey::Z), zoomIn = justPressed.check(OrbKey::X);

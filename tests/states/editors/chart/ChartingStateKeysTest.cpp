@@ -139,15 +139,30 @@ TEST_F(ChartingStateKeysTest, LeftAndRightStepTheSnapZAndXTheZoomStayingAtTheEnd
     EXPECT_EQ(e.curZoom, 0.5);
 }
 
-TEST_F(ChartingStateKeysTest, ControlXDuringAMoveZoomsInsteadOfCutting) {
-    ChartingState& e = editorOn(chart(4, {note(300, 2)}));
-    selectByShiftClick(2, 2);
-    pickUp(2, 2);
-    ASSERT_TRUE(e.isMovingNotes);
-    const int32_t undone = e.currentUndo;
-    keyWith(SDLK_LCTRL, SDLK_x);
-    EXPECT_EQ(e.currentUndo, undone);
-    EXPECT_EQ(e.curZoom, 2);
-    EXPECT_TRUE(e.isMovingNotes);
-    EXPECT_EQ(e.selectedNotes->length(), 1);
+// While the selection follows the pointer, a key held with Control does its shortcut on the
+// chart with the moved notes put down, and never the plain key's zoom.
+TEST_F(ChartingStateKeysTest, ControlShortcutsDuringAMoveAreTheShortcuts) {
+    struct Case {
+        SDL_Keycode key;
+        int32_t notesAfter;
+        int32_t copiedAfter;
+        bool backWhereItWas;
+    };
+    const Case cases[] = {{SDLK_z, 1, 0, true}, {SDLK_x, 0, 1, false}, {SDLK_c, 1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        ChartingState& e = editorOn(chart(4, {note(300, 2)}));
+        const std::vector<std::string> before = chartEntries();
+        selectByShiftClick(2, 2);
+        pickUp(2, 2);
+        ASSERT_TRUE(e.isMovingNotes);
+        mouseTo(laneX(4), rowY(5));
+        frame();
+        keyWith(SDLK_LCTRL, c.key);
+        EXPECT_EQ(e.curZoom, 1) << "no zoom";
+        EXPECT_FALSE(e.isMovingNotes);
+        EXPECT_EQ(e.notes->length(), c.notesAfter);
+        EXPECT_EQ(e.copiedNotes->length(), c.copiedAfter);
+        EXPECT_EQ(chartEntries() == before, c.backWhereItWas);
+    }
 }
