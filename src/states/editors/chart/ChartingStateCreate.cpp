@@ -470,6 +470,8 @@ void ChartingState::openEditorPlayState() {
 }
 
 void ChartingState::goToPlayState() {
+    // A play test however the editor was opened: its pause menu and its end lead back here.
+    PlayState::chartingMode = true;
     persistentUpdate = false;
     OrbG::mouse->set_visible(false);
     if (chartEditorSave) ClientPrefs::flushSave(*chartEditorSave);

@@ -145,6 +145,21 @@ TEST_F(ChartingStateEditor, TheDebugKeyWaitsOutCutscenesAndTheSongsEnd) {
     PlayState::chartingMode = false;
 }
 
+// Opened from the editors' hub, Enter starts a play test all the same: in charting mode, its end
+// comes back to the editor.
+TEST_F(ChartingStateEditor, EnterFromAnEditorOpenedInTheHubStartsAPlayTest) {
+    ASSERT_NE(openEditor(), nullptr);
+    ASSERT_FALSE(PlayState::chartingMode);
+    tap(SDLK_RETURN);
+    PlayState* play = reach<PlayState>(1800);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(PlayState::chartingMode);
+    ASSERT_TRUE(framesUntil([&] { return play->startedCountdown; }, 600));
+    EXPECT_FALSE(play->endSong());
+    EXPECT_NE(reach<ChartingState>(), nullptr);
+    PlayState::chartingMode = false;
+}
+
 TEST_F(ChartingStateEditor, BuildsTheScreenOnAGeneratedSong) {
     ChartingState* editor = openEditor();
     ASSERT_NE(editor, nullptr);
