@@ -44,6 +44,9 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlack = 0xFF000000;
 // What a missing asset's load error begins with.
 constexpr const char* kMissingAsset = "[lime.utils.Assets] ERROR:";
+// The entries' rows: the first one's top, and the step between rows.
+constexpr double kListTop = 200;
+constexpr double kRowStep = 60;
 
 // The running play state; without one a script's call fails with the null-object error.
 PlayState& game() { return rt::deref(PlayState::instance); }
@@ -222,7 +225,7 @@ void PauseSubState::regenMenu() {
     for (int32_t i = 0; i < menuItems->length(); ++i) {
         const std::string entry = menuItems->get(i).toString();
         const rt::Ref<OrbText> item =
-            entryText(50, 200 + 60 * i, Language::getPhrase("pause_" + entry, rt::Value(entry)), "left");
+            entryText(50, kListTop + kRowStep * i, Language::getPhrase("pause_" + entry, rt::Value(entry)), "left");
         grpMenuShit->add(item.get());
         if (entry == "Skip Time") {
             skipTimeText = entryText(0, 0, "", "center");
@@ -234,6 +237,7 @@ void PauseSubState::regenMenu() {
         }
     }
     curSelected = 0;
+    firstShown_ = 0;
     changeSelection(0);
 }
 
@@ -248,9 +252,24 @@ void PauseSubState::changeSelection(int32_t change) {
             updateSkipTimeText();
         }
     }
+    placeEntries();
     for (OrbSprite* error : {static_cast<OrbSprite*>(missingText.get()), missingTextBG.get()})
         if (error) error->visible = false;
     menufx::playSound("scrollMenu", 0.4);
+}
+
+void PauseSubState::placeEntries() {
+    const int32_t count = grpMenuShit->length;
+    const int64_t rows = std::max(1, static_cast<int32_t>((OrbG::height - kListTop) / kRowStep));
+    const int64_t selected = curSelected;
+    const int64_t first = std::clamp<int64_t>(firstShown_, selected - rows + 1, selected);
+    firstShown_ = static_cast<int32_t>(std::clamp<int64_t>(first, 0, std::max<int64_t>(0, count - rows)));
+    for (int32_t i = 0; i < count; ++i) {
+        auto* item = dynamic_cast<OrbText*>(grpMenuShit->memberAt(i));
+        if (!intact(item)) continue;
+        item->y = kListTop + kRowStep * (i - firstShown_);
+        item->visible = i >= firstShown_ && i < firstShown_ + rows;
+    }
 }
 
 void PauseSubState::updateSkipTimeText() {

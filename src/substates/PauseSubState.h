@@ -63,6 +63,10 @@ private:
     // What the time read-out shows, in whole seconds; -1 for a new read-out.
     double shownTime_ = -1;
     double shownLength_ = -1;
+    // The first entry shown: a list longer than the screen holds scrolls to the highlight.
+    int32_t firstShown_ = 0;
+    // Places the entries in rows from the first shown, and hides those below the screen.
+    void placeEntries();
 
     rt::Ref<OrbSprite> screenCover(double alpha) const;
     // What a script took away or broke of the menu, made again: the lists of entries, and the

@@ -106,6 +106,38 @@ TEST_F(Pause, SelectionWrapsAndPracticeCanBeToggled) {
     EXPECT_EQ(overlay<PauseSubState>(), menu) << "a toggle leaves the menu open";
 }
 
+// The play test's ten entries do not all fit below the title: the list scrolls so that the
+// highlighted entry is always on the screen, and no entry is shown cut by its bottom edge.
+class PauseOnTheGamesScreen : public Pause {
+protected:
+    void SetUp() override {
+        gameWidth = 1280;
+        gameHeight = 720;
+        Pause::SetUp();
+    }
+};
+
+TEST_F(PauseOnTheGamesScreen, ALongListScrollsToTheHighlight) {
+    PlayState::chartingMode = true;
+    chart({""}, 8000);
+    auto state = playToCountdown();
+    toSongStart(*state);
+    PauseSubState* menu = pause();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->menuItems->length(), 10);
+    const auto entry = [&](int32_t i) { return static_cast<OrbText*>(menu->grpMenuShit->memberAt(i)); };
+    for (int32_t step = 0; step < 12; ++step) {
+        SCOPED_TRACE(menu->menuItems->get(menu->curSelected).toString());
+        EXPECT_TRUE(entry(menu->curSelected)->visible);
+        for (int32_t i = 0; i < 10; ++i)
+            if (entry(i)->visible) {
+                EXPECT_GE(entry(i)->y, 150) << i;
+                EXPECT_LE(entry(i)->y + entry(i)->height, OrbG::height) << i;
+            }
+        press(step < 6 ? OrbKey::UP : OrbKey::DOWN);
+    }
+}
+
 // "Skip Time": a tap moves one second, left at 0:00 wraps to the song's length less a second,
 // and holding moves 45 s of song a second after half a second.
 TEST_F(Pause, SkipTimeStepsWrapsAndRuns) {
