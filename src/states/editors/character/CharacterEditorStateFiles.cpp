@@ -17,6 +17,7 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/character/CharacterEditorState.h"
+#include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
 namespace {
@@ -235,16 +236,15 @@ void CharacterEditorState::closeDialog() {
 
 void CharacterEditorState::onSaveComplete(const rt::Value&) {
     if (!_file) return;
-    const std::string path = std::filesystem::path(_file->get_path()).generic_string();
+    const rt::Ref<FileReferenceCustom> file = _file;
     closeDialog();
-    OrbG::log->notice(rt::Value("Successfully saved file."));
     unsavedProgress = false;
     // A character saved under a name of its own is that character from now on.
     if (_char.empty()) {
-        _char = std::filesystem::path(path).stem().string();
+        _char = std::filesystem::path(file->get_path()).stem().string();
         reloadCharacterDropDown();
     }
-    showMessage("Saved to " + path, 0xFFFFFFFF);
+    FileDialogListeners::saved(file.get(), [this](const std::string& message) { showMessage(message, 0xFFFFFFFF); });
 }
 
 void CharacterEditorState::onSaveCancel(const rt::Value&) {

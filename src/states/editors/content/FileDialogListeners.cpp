@@ -1,5 +1,6 @@
 #include "states/editors/content/FileDialogListeners.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -63,7 +64,10 @@ void FileDialogListeners::loadFailed(const std::function<void(const std::string&
     show("Problem loading file");
 }
 
-void FileDialogListeners::saved() { OrbG::log->notice(rt::Value("Successfully saved file.")); }
+void FileDialogListeners::saved(const platform::FileReference* file, const std::function<void(const std::string&)>& show) {
+    OrbG::log->notice(rt::Value("Successfully saved file."));
+    show("Saved to " + (file ? std::filesystem::path(file->get_path()).generic_string() : std::string()));
+}
 
 void FileDialogListeners::saveFailed(const std::function<void(const std::string&)>& show) {
     OrbG::log->error(rt::Value("Problem saving file"));

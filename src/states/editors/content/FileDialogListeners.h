@@ -49,7 +49,8 @@ public:
     // The answers the editors give alike; `show` puts a message on the editor's screen.
     static void loadCancelled();
     static void loadFailed(const std::function<void(const std::string&)>& show);
-    static void saved();
+    // A finished save: "Saved to <the file's path>", shown through `show` as a notice.
+    static void saved(const platform::FileReference* file, const std::function<void(const std::string&)>& show);
     static void saveFailed(const std::function<void(const std::string&)>& show);
 
     // The JSON in the file a load dialog chose, with the file's name (extension included).

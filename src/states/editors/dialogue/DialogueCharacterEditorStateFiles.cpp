@@ -62,8 +62,8 @@ void DialogueCharacterEditorState::saveCharacter() {
 }
 
 void DialogueCharacterEditorState::onSaveComplete(const rt::Value&) {
-    _listeners.end(_file);
-    FileDialogListeners::saved();
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
+    FileDialogListeners::saved(file.get(), [this](const std::string& message) { statusLine.show(message, false); });
     unsavedProgress = false;
 }
 

@@ -374,8 +374,8 @@ void DialogueEditorState::saveDialogue() {
 }
 
 void DialogueEditorState::onSaveComplete(const rt::Value&) {
-    _listeners.end(_file);
-    FileDialogListeners::saved();
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
+    FileDialogListeners::saved(file.get(), [this](const std::string& message) { statusLine.show(message, false); });
     unsavedProgress = false;
 }
 

@@ -279,7 +279,10 @@ void NoteSplashEditorState::setConfigRGB() {
     rt::setField(config, "rgb", rt::Value(rgb));
 }
 
-void NoteSplashEditorState::showError(const std::string& text) {
+void NoteSplashEditorState::showError(const std::string& text) { showMessage(text, true); }
+
+void NoteSplashEditorState::showMessage(const std::string& text, bool isError) {
+    errorText->set_color(isError ? 0xFFFF0000 : 0xFFFFFFFF);
     errorText->set_alpha(1);
     errorText->set_text(text);
     OrbTween::cancelTweensOf(rt::Value(errorText));

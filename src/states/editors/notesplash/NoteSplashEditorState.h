@@ -115,6 +115,8 @@ private:
     void playCurAnim();
     void updateStrumMouse(StrumNote& strum);
     void showError(const std::string& text);
+    // The message line along the bottom: an error in red, a notice in white.
+    void showMessage(const std::string& text, bool isError);
     // Rewrites the status text only when what it shows changed: building the text every frame
     // would allocate every frame.
     void updateStatus();

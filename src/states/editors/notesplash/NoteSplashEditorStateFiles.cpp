@@ -171,11 +171,11 @@ void NoteSplashEditorState::saveSplash() {
 bool NoteSplashEditorState::hasUnsavedChanges() const { return savedText_ && *savedText_ != skinText(config); }
 
 void NoteSplashEditorState::onSaveComplete(const rt::Value&) {
-    _listeners.end(_file);
+    const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     // Only the skin's own save counts; a converted text skin is another file.
     if (savingText_) savedText_ = std::move(savingText_);
     savingText_ = std::nullopt;
-    FileDialogListeners::saved();
+    FileDialogListeners::saved(file.get(), [this](const std::string& message) { showMessage(message, false); });
 }
 
 void NoteSplashEditorState::onSaveCancel(const rt::Value&) {

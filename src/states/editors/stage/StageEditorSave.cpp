@@ -7,6 +7,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Json.h"
+#include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/stage/StageEditorMetaSprite.h"
 #include "runtime/Error.h"
 #include "states/editors/stage/StageEditorState.h"
@@ -39,8 +40,9 @@ void StageEditorState::onSaveComplete(const rt::Value&) {
     if (!_file) return;
     const std::filesystem::path saved(_file->get_path());
     removeListeners(_saveSelect, _saveCancel, _saveError);
+    const rt::Ref<platform::FileReference> file = std::move(_file);
     _file = nullptr;
-    OrbG::log->notice(rt::Value("Successfully saved file."));
+    FileDialogListeners::saved(file.get(), [this](const std::string& message) { showOutput(message, false); });
     unsavedProgress = false;
     // A file saved into one of the stage folders is a stage of the drop-down from now on, and
     // the stage the editor holds: Reload reads it back.

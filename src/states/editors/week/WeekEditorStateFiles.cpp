@@ -65,12 +65,13 @@ rt::Ref<platform::FileReference> endDialog() {
 
 bool present(const rt::Record& record, const char* key) { return !record.get(rt::Name(key)).isNull(); }
 
-// Shows an error on the status line of whichever side of the editor is open.
-void showError(const std::string& message) {
+// Shows a message on the status line of whichever side of the editor is open.
+void showMessage(const std::string& message, bool isError) {
     OrbState* state = OrbG::get_state().get();
-    if (auto* story = dynamic_cast<WeekEditorState*>(state)) story->statusLine.show(message);
-    if (auto* freeplay = dynamic_cast<WeekEditorFreeplayState*>(state)) freeplay->statusLine.show(message);
+    if (auto* story = dynamic_cast<WeekEditorState*>(state)) story->statusLine.show(message, isError);
+    if (auto* freeplay = dynamic_cast<WeekEditorFreeplayState*>(state)) freeplay->statusLine.show(message, isError);
 }
+void showError(const std::string& message) { showMessage(message, true); }
 
 }  // namespace
 
@@ -135,8 +136,8 @@ void WeekEditorState::saveWeek(const rt::Ref<rt::Record>& weekFile) {
 }
 
 void WeekEditorState::onSaveComplete(const rt::Value&) {
-    endDialog();
-    FileDialogListeners::saved();
+    const rt::Ref<platform::FileReference> file = endDialog();
+    FileDialogListeners::saved(file.get(), [](const std::string& message) { showMessage(message, false); });
     unsavedProgress = false;
 }
 
