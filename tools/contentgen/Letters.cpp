@@ -1,8 +1,10 @@
 #include "Letters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 
 #include "FontFace.h"
 #include "Sheet.h"
@@ -43,15 +45,18 @@ Ink measure(const FontFace& font, const std::string& glyph) {
     return {e.x_bearing, e.y_bearing, e.width, e.height};
 }
 
-// One letter animation: the glyph with its ink bottom on the frame's bottom edge, so the table
-// shift (the ink bottom's distance from the baseline) puts it on the row's baseline.
-void addLetter(Sheet& sheet, const FontFace& font, const std::string& name, const std::string& glyph, bool bold) {
+// One letter animation: the glyph with its baseline `below` above the frame's bottom edge (by
+// default its ink bottom on that edge), so the table shift of `below` puts it on the row's
+// baseline.
+void addLetter(Sheet& sheet, const FontFace& font, const std::string& name, const std::string& glyph, bool bold,
+               std::optional<double> below = std::nullopt) {
     const Ink ink = measure(font, glyph);
+    const double descent = below.value_or(ink.bottom());
     const int width = int(std::ceil(ink.width)) + 2 * kMargin;
-    const int height = int(std::ceil(ink.height)) + kMargin;
-    sheet.animation(name, kWobbleFrames, width, height, [&font, ink, glyph, bold, height](cairo_t* cr, int frame) {
+    const int height = int(std::ceil(descent - ink.top)) + kMargin;
+    sheet.animation(name, kWobbleFrames, width, height, [&font, ink, glyph, bold, height, descent](cairo_t* cr, int frame) {
         const double wobble = frame == 1 ? 1.0 : frame == 2 ? -1.0 : 0.0;
-        cairo_translate(cr, kMargin - ink.left + wobble * 0.6, height - ink.bottom() - std::abs(wobble) * 0.4);
+        cairo_translate(cr, kMargin - ink.left + wobble * 0.6, height - descent - std::abs(wobble) * 0.4);
         font.use(cr, kFontSize);
         cairo_text_path(cr, glyph.c_str());
         if (bold) {
@@ -103,12 +108,15 @@ void writeLetters(const Context& context) {
 
     for (char c : kLetters) {
         const std::string base(1, c);
-        addLetter(sheet, font, base + " lowercase", base, false);
-        addLetter(sheet, font, base + " uppercase", upper(c), false);
+        // Both plain cases of a letter take its one table shift: each is drawn with its baseline
+        // the deeper ink bottom of the two above the frame's bottom, so capitals stay on the line
+        // that a lower-case descender leaves.
+        const double below = std::round(std::max(measure(font, base).bottom(), measure(font, upper(c)).bottom()));
+        addLetter(sheet, font, base + " lowercase", base, false, below);
+        addLetter(sheet, font, base + " uppercase", upper(c), false, below);
         addLetter(sheet, font, base + " bold", upper(c), true);
         allowed += c;
-        // Only descenders leave the baseline; upper-case and bold letters have none.
-        if (const double lower = shift(base); lower != 0) characters[base] = {{"normal", {0, lower}}};
+        if (below != 0) characters[base] = {{"normal", {0, -below}}};
     }
     for (char c : kDigits) {
         const std::string base(1, c);
