@@ -182,10 +182,11 @@ bool ChartingState::updateEditingKeys() {
         deleteSelection(*this);
         return false;
     }
-    if (combination || control) return false;
+    if (combination) return false;
 
     const bool left = justPressed.check(OrbKey::LEFT), right = justPressed.check(OrbKey::RIGHT);
-    const bool zoomOut = justPressed.check(OrbKey::Z), zoomIn = justPressed.check(OrbKey::X);
+    // Z and X zoom only without Control, which makes them undo and cut.
+    const bool zoomOut = !control && justPressed.check(OrbKey::Z), zoomIn = !control && justPressed.check(OrbKey::X);
     if (left != right) {
         const int32_t i = stepAlong(quantizations, curQuant, left ? -1 : 1);
         if (quantizations && i < quantizations->length()) set_curQuant(quantizations->get(i).toInt());

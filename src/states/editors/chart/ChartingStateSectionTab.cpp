@@ -175,7 +175,10 @@ void ChartingState::clearSection() {
         if (!sprite || !(sprite->isEvent ? ofEvents : ofNotes)) continue;
         (sprite->isEvent ? clearedEvents : clearedNotes)->push(member);
     }
-    if (clearedNotes->length() == 0 && clearedEvents->length() == 0) return;
+    // The section's sprites leave the selection, the kept ones too.
+    chartsprites::removeEach(rt::deref(selectedNotes), shown);
+    for (const rt::Value& member : shown) chartsprites::clearSelectionLook(chartsprites::sprite(member));
+    if (clearedNotes->length() == 0 && clearedEvents->length() == 0) return softReloadNotes(true);
     actionRemoveNotes(clearedNotes, clearedEvents);
     auto data = rt::make<rt::Record>();
     data->set("notes", rt::Value(clearedNotes));
