@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "ErrorOf.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/EReg.h"
 #include "runtime/Error.h"
 
@@ -22,6 +26,16 @@ TEST(EReg, MatchGroupsAndPositions) {
 
     EXPECT_TRUE(EReg("ABC", "i").match("xabc"));
     EXPECT_NE(errorOf([] { EReg("(", ""); }), "");
+}
+
+// A group number a script gives, anywhere in the Int range, is a group or the error: the index
+// arithmetic on it wraps as a script's Int does.
+TEST(EReg, GroupNumbersOverTheWholeIntRange) {
+    const Value r = ClassInfo::byName("EReg")->construct(std::vector<Value>{Value("(a)(b)?"), Value("")});
+    ASSERT_TRUE(callMethod(r, "match", std::vector<Value>{Value("ab")}).toBool());
+    EXPECT_EQ(callMethod(r, "matched", std::vector<Value>{Value(2)}), Value("b"));
+    for (const int32_t n : {3, -1, INT32_MAX, INT32_MAX / 2 + 1, INT32_MIN, INT32_MIN / 2})
+        EXPECT_EQ(errorOf([&] { callMethod(r, "matched", std::vector<Value>{Value(n)}); }), "EReg::matched") << n;
 }
 
 TEST(EReg, SplitAndReplaceOnceOrEverywhere) {
