@@ -579,8 +579,8 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossNativeCalls, SameValueWithTheHost, testin
     "if (i == 2) hostCall(init); } r",
     "function f(d) { var k = d; for (i in 0...2) { k = k + d; hostCall(self.binops.set, '+', self.binops.get('-')); } return k; } "
     "var r = [f(5)]; self.initOps(); r.push(f(5)); r",
-    "var a = 1; var r = []; var saved = null; saved = self.locals; for (i in 0...2) { { var a = 5 + i; r.push(a); "
-    "self.locals = saved; r.push(a); } } r.push(a); r",
+    "var a = 1; var r = []; var saved = self.locals; for (i in 0...2) { { var a = 5 + i; r.push(a); "
+    "if (i == 0) self.locals = saved; r.push(a); } } r.push(a); r",
     "g = 1; var r = []; var vars = self.variables; var k = 'h'; var next = ['g' => 10]; "
     "for (i in 0...3) { r.push(g); vars.set('g', g + 1); vars.set(k, i); if (i == 1) self.variables = next; } r",
     "var x = 1; var w = watched(self.restore); var r = []; w.v = 3; "
