@@ -4,9 +4,10 @@
 
 namespace rt {
 
-// The construction flag sits in the padding after the count: every object stays the table pointer
-// and eight bytes.
+// The construction and watched flags sit in the padding after the count: every object stays the
+// table pointer and eight bytes.
 static_assert(sizeof(Object) == sizeof(void*) + 8);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Unregistered classes have no reflection data; RT_CLASS overrides this.
 const ClassInfo* Object::classInfo() const { return nullptr; }

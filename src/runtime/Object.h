@@ -6,7 +6,13 @@
 namespace rt {
 
 class ClassInfo;
+class Object;
 enum class ValueKind : uint8_t;
+namespace detail {
+class WeakSlot;
+// Clears every weak reference (Weak.h) to the object, which is being deleted.
+void forgetWatchers(const Object* object) noexcept;
+}  // namespace detail
 
 // Base of every engine and game class that scripts can hold.
 //
@@ -20,7 +26,10 @@ public:
     Object() noexcept { live_.fetch_add(1, std::memory_order_relaxed); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { live_.fetch_sub(1, std::memory_order_relaxed); }
+    virtual ~Object() {
+        if (watched_) detail::forgetWatchers(this);
+        live_.fetch_sub(1, std::memory_order_relaxed);
+    }
 
     // How many objects exist now, on every thread: a long run that frees what it made comes back
     // to the same count.
@@ -54,8 +63,11 @@ public:
     virtual ValueKind valueKind() const noexcept;
 
 private:
+    friend class detail::WeakSlot;
     mutable int32_t refCount_ = 0;
     mutable bool constructing_ = true;
+    // Set once a weak reference has read this object: its deletion then clears them.
+    mutable std::atomic<bool> watched_ = false;
     static inline std::atomic<int64_t> live_{0};
 };
 

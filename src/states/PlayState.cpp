@@ -67,7 +67,7 @@ int32_t PlayState::campaignMisses = 0;
 bool PlayState::seenCutscene = false;
 int32_t PlayState::deathCounter = 0;
 double PlayState::daPixelZoom = 6;
-PlayState* PlayState::instance = nullptr;
+rt::Weak<PlayState> PlayState::instance;
 std::string PlayState::_lastLoadedModDirectory;
 bool PlayState::nextReloadAll = false;
 double PlayState::startOnTime = 0;

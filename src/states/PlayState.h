@@ -28,6 +28,7 @@
 #include "platform/events/EventListener.h"
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
+#include "runtime/Weak.h"
 #include "states/QueuedEvent.h"
 #include "states/play/OwnedObjects.h"
 
@@ -75,8 +76,8 @@ public:
     static bool seenCutscene;
     static int32_t deathCounter;
     static double daPixelZoom;
-    // The running play state, null outside a song.
-    static PlayState* instance;
+    // The running play state, null outside a song and once it is gone.
+    static rt::Weak<PlayState> instance;
     static std::string _lastLoadedModDirectory;
     static bool nextReloadAll;
     static double startOnTime;

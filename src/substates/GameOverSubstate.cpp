@@ -23,7 +23,7 @@ std::string GameOverSubstate::deathSoundName = "zrk_loss_sfx";
 std::string GameOverSubstate::loopSoundName = "gameOver";
 std::string GameOverSubstate::endSoundName = "gameOverEnd";
 double GameOverSubstate::deathDelay = 0;
-GameOverSubstate* GameOverSubstate::instance = nullptr;
+rt::Weak<GameOverSubstate> GameOverSubstate::instance;
 
 namespace {
 

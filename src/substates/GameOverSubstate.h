@@ -8,6 +8,7 @@
 #include "orb/OrbObject.h"
 #include "orb/OrbSprite.h"
 #include "orb/math/OrbBasePoint.h"
+#include "runtime/Weak.h"
 
 // The screen shown when the player's health runs out: the death character falls alone on
 // screen, a death sound plays and the camera drifts onto it, then a game-over tune loops until
@@ -29,8 +30,8 @@ public:
     static std::string endSoundName;
     // Seconds the play state waits after a death before it opens the screen.
     static double deathDelay;
-    // The open screen, null while none is.
-    static GameOverSubstate* instance;
+    // The open screen, null while none is and once it is gone.
+    static rt::Weak<GameOverSubstate> instance;
 
     rt::Ref<Character> boyfriend;
     rt::Ref<OrbObject> camFollow;

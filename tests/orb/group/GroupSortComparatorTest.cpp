@@ -86,7 +86,9 @@ TEST(GroupSortComparator, EverySortTakesAnyComparator) {
                     rt::callMethod(group, kSort, args);
                 } catch (const rt::Error&) {
                 }
-                if (k.keepsMembers) EXPECT_EQ(membersOf(group), before) << c->name() << ": " << k.what;
+                if (k.keepsMembers) {
+                    EXPECT_EQ(membersOf(group), before) << c->name() << ": " << k.what;
+                }
             }
             try {
                 rt::callMethod(group, "destroy", {});
