@@ -6,6 +6,7 @@
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "runtime/Error.h"
@@ -27,6 +28,17 @@ bool isCurrentState(const NextState& nextState, const rt::Ref<OrbState>& current
 
 // How much of an error's message a notice shows, in UTF-16 units.
 constexpr int32_t kMostNoticeUnits = 400;
+
+// Every screen of the game, and a leave for a failure that failed itself, goes back to the main
+// menu showing the error, which the console gets too.
+[[maybe_unused]] const bool refugeSet = [] {
+    OrbGame::refuge() = [](const rt::Error& failure) {
+        const std::string message = std::string("The screen was left on an error:\n") + failure.what();
+        GameLog::trace(message);
+        return MusicBeatState::showingFailure(rt::make<MainMenuState>(), message);
+    };
+    return true;
+}();
 
 bool isScript(const rt::Value& value) { return dynamic_cast<const rt::ScriptHost*>(value.rawObject()) != nullptr; }
 
@@ -84,14 +96,6 @@ bool MusicBeatState::runsScripts() {
         if (list && std::any_of(list->items.begin(), list->items.end(), isScript)) return true;
     }
     return false;
-}
-
-NextState MusicBeatState::leaveAfterFailure(const rt::Error& failure) {
-    if (!runsScripts()) return {};
-    const std::string message =
-        std::string("The screen was left on an error while its scripts ran:\n") + failure.what();
-    GameLog::trace(message);
-    return showingFailure(rt::make<MainMenuState>(), message);
 }
 
 NextState MusicBeatState::showingFailure(const rt::Ref<MusicBeatState>& next, const std::string& message) {

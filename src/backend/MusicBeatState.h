@@ -42,11 +42,9 @@ public:
     void destroy() override;
     // The state, then the notice of `failureShown` over everything, sub-states included.
     void draw() override;
-    // Whether scripts run in this state, so that an error ending one of its frames may be theirs:
-    // one of its fields holds a script, or a list holding one.
+    // Whether scripts run in this state, so that damage to its objects may be theirs: one of its
+    // fields holds a script, or a list holding one.
     virtual bool runsScripts();
-    // With scripts running here: the main menu, showing the error, which the console gets too.
-    NextState leaveAfterFailure(const rt::Error& failure) override;
     // `next` made to show `message` (the start of it, when long) over its first seconds.
     static NextState showingFailure(const rt::Ref<MusicBeatState>& next, const std::string& message);
     // Each passes the counters and the tick on to the stages; a step on a beat then announces it.

@@ -22,10 +22,20 @@
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/CaughtError.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Log.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptBudget.h"
 #include "runtime/ScriptLoad.h"
+
+namespace {
+
+// Before the crash handler, which listens at the default priority.
+constexpr int32_t kRecoveryPriority = 1000;
+
+}  // namespace
 
 OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
@@ -70,6 +80,11 @@ void OrbGame::set__state(rt::Ref<OrbState> state) {
     if (old && old != _state) old->destroy();
 }
 
+std::function<NextState(const rt::Error& failure)>& OrbGame::refuge() {
+    static std::function<NextState(const rt::Error&)> maker;
+    return maker;
+}
+
 int32_t OrbGame::timer() { return rt::callValue(getTimer).toInt(); }
 
 // Tick counts wrap as script integers do (a script may set the start or the total).
@@ -100,6 +115,8 @@ void OrbGame::create() {
                                   " than the draw framerate, since it can slow down your game."));
     stage->addEventListener("enterFrame", platform::EventListener::make([this](platform::Event&) { onEnterFrame(); }));
     stage->addEventListener("resize", platform::EventListener::make([this](platform::Event&) { onResize(); }));
+    stage->uncaughtErrorEvents->addEventListener(platform::UncaughtErrorEvent::UNCAUGHT_ERROR, uncaughtError_, false,
+                                                 kRecoveryPriority);
     resizeGame(stage->stageWidth(), stage->stageHeight());
     // One listener however many games are made: the graphics cache reloads when libraries change.
     static const rt::Ref<platform::EventListener> assetsChanged =
@@ -123,6 +140,13 @@ void OrbGame::resetGame() {
 }
 
 void OrbGame::onEnterFrame() {
+    // A leave for a failure holds once a frame went by with a clean update and no failure.
+    if (!failedThisFrame_ && steppedCleanly_) unproven_ = Leave::None;
+    failedThisFrame_ = steppedCleanly_ = givenUp_ = false;
+    guarded([this] { enterFrame(); });
+}
+
+void OrbGame::enterFrame() {
     rt::ScriptLoad::frameBegins();
     ticks = getTicks();
     _elapsedMS = rt::wrapSub(ticks, _total);
@@ -161,36 +185,89 @@ void OrbGame::step() {
         _resetGame = false;
     }
     handleReplayRequests();
-    try {
+    guarded([this] {
         update();
-    } catch (const rt::Error& failure) {
-        recover(failure);
+        steppedCleanly_ = true;
+    });
+}
+
+template <class Part>
+void OrbGame::guarded(Part&& part) {
+    try {
+        part();
+    } catch (...) {
+        // A failure an inner part gave up on is not recovered from again.
+        if (!givenUp_ && recovered(rt::caughtError())) return;
+        givenUp_ = true;
+        throw;
     }
 }
 
-void OrbGame::recover(const rt::Error& failure) {
-    // Held: the repair may switch states.
-    const rt::Ref<OrbState> state = _state;
-    if (!state || leaving_) throw;
-    if (state->repairScriptDamage(failure)) return;
-    NextState next = state->leaveAfterFailure(failure);
-    if (next.isNull()) throw;
-    leaveFor_ = std::move(next);
+bool OrbGame::recovered(const rt::Error& failure) {
+    failedThisFrame_ = true;
+    // The failed state is left anyway; what else fails of it before then changes nothing.
+    if (!leaveFor_.isNull()) return true;
+    try {
+        const bool mended = mendGlobals();
+        if (unproven_ == Leave::None) {
+            // Held: the repair may switch states.
+            const rt::Ref<OrbState> state = _state;
+            if (mended || (state && state->repairScriptDamage(failure))) return true;
+            NextState next = state ? state->leaveAfterFailure(failure) : NextState();
+            if (!next.isNull()) {
+                leaveFor_ = std::move(next);
+                unproven_ = Leave::Chosen;
+                return true;
+            }
+        }
+    } catch (...) {
+        // A repair or a leave that fails itself leaves for the refuge.
+    }
+    if (unproven_ == Leave::Refuge || !refuge()) return false;
+    try {
+        leaveFor_ = refuge()(failure);
+    } catch (...) {
+        leaveFor_ = NextState();
+    }
+    if (leaveFor_.isNull()) return false;
+    unproven_ = Leave::Refuge;
+    return true;
+}
+
+bool OrbGame::mendGlobals() {
+    scriptCallsSeen_ = rt::ScriptBudget::callsBegun();
+    const std::vector<std::string> said = globals_.mend();
+    for (const std::string& line : said) {
+        try {
+            rt::callValue(rt::Log::trace(), rt::Value(line), rt::Value());
+        } catch (...) {
+            // The console a script broke says nothing; the mending holds all the same.
+        }
+    }
+    return !said.empty();
+}
+
+void OrbGame::mendGlobalsAfterScripts() {
+    if (rt::ScriptBudget::callsBegun() != scriptCallsSeen_) mendGlobals();
+}
+
+void OrbGame::onUncaughtError(platform::UncaughtErrorEvent& event) {
+    // A failure a frame of the game's gave up on goes on to the crash handler.
+    if (std::exchange(givenUp_, false) || !recovered(rt::Error(event.error))) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
 }
 
 void OrbGame::update() {
     if (!leaveFor_.isNull()) {
         _nextState = std::exchange(leaveFor_, NextState());
-        leaving_ = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{leaving_};
         switchState();
     }
-    if (!_state) return;
-    // A state destroyed while it is the current one (a script may call its `destroy`) would
-    // leave the game without a screen for good.
+    // A switch that a failure cut short, leaving the state taken away or destroyed, is finished.
+    if (!_nextState.isNull() && (!_state || !_state->members)) switchState();
+    // A state taken away or destroyed while it is the current one (a script may null it or call
+    // its `destroy`) would leave the game without a screen for good.
+    if (!_state) throw rt::Error(rt::Value("The game has no current state"));
     if (!_state->members && !_state->exists) throw rt::Error(rt::Value("The current state was destroyed"));
     if (!_state->active || !_state->exists) return;
     if (!_nextState.isNull()) switchState();
@@ -221,26 +298,22 @@ void OrbGame::updateElapsed() {
 
 void OrbGame::draw() {
     if (!_state || !_state->visible || !_state->exists || !leaveFor_.isNull()) return;
-    OrbG::signals->preDraw->dispatch0();
+    guarded([] { OrbG::signals->preDraw->dispatch0(); });
     if (OrbG::renderTile) OrbDrawBaseItem::drawCalls = 0;
     OrbG::cameras->lock();
-    OrbG::plugins->draw();
     // A draw that a script's damage ends leaves what was drawn so far; the cameras are still
     // rendered and unlocked, so the next frame starts as any other.
-    const auto drawn = [this](auto&& part) {
-        try {
-            part();
-        } catch (const rt::Error& failure) {
-            recover(failure);
-        }
-    };
-    drawn([this] { _state->draw(); });
-    drawn([] { OrbG::cameras->render(); });
+    guarded([] { OrbG::plugins->draw(); });
+    guarded([this] { _state->draw(); });
+    guarded([] { OrbG::cameras->render(); });
     OrbG::cameras->unlock();
-    OrbG::signals->postDraw->dispatch0();
+    guarded([] { OrbG::signals->postDraw->dispatch0(); });
 }
 
+// The globals are mended of what scripts did before the switch and as the state went, and
+// remembered, as the switch left them, before the new state is created.
 void OrbGame::switchState() {
+    mendGlobalsAfterScripts();
     // A maker runs first, while the script that handed it over still lives (the switch ends the
     // state that holds the script); one that gives no state leaves the game where it is.
     rt::Ref<OrbState> made;
@@ -259,12 +332,15 @@ void OrbGame::switchState() {
     OrbG::inputs->onStateSwitch();
     OrbG::sound->destroy(false);
     OrbG::signals->preStateSwitch->dispatch0();
-    if (_state) _state->destroy();
+    // Held: a script of the state may take it away from the game as it goes.
+    if (const rt::Ref<OrbState> leaving = _state) leaving->destroy();
+    mendGlobalsAfterScripts();
     OrbG::bitmap->clearCache();
     _state = made ? made : _nextState.createInstance();
     if (!_state) rt::throwNullReference();
     _state->_constructor = _nextState;
     _nextState = NextState();
+    globals_.remember();
     if (_gameJustStarted) OrbG::signals->preGameStart->dispatch0();
     OrbG::signals->preStateCreate->dispatch1(rt::Value(_state));
     _state->create();

@@ -1,17 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "orb/OrbSubState.h"
+#include "orb/system/GlobalsRepair.h"
 #include "orb/system/ui/OrbSoundTray.h"
 #include "orb/util/typeLimit/InitialState.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventListener.h"
+#include "platform/events/UncaughtErrorEvent.h"
 #include "runtime/ScriptHost.h"
 
 // The game object: on the stage it drives every frame. It runs fixed update steps from an
 // accumulator of real time, performs requested state switches and game resets at the start of a
 // step, updates inputs, plugins, the state and the cameras, and draws once per frame.
+//
+// An error of any kind that ends a part of a frame (an update, a part of the draw, the frame's
+// other work, or, through the stage's uncaught errors, whatever the application runs before it)
+// is recovered from: the globals are mended (GlobalsRepair) and the state mends its own objects;
+// if nothing was mended, the state is left for the one it names, else for the game's refuge.
+// A state left for that fails before a whole frame of its own went by is left for the refuge,
+// and a refuge that fails so lets the error go on to the crash handler.
 class OrbGame : public platform::Sprite {
     RT_CLASS(OrbGame);
 
@@ -81,6 +91,11 @@ public:
     void gameStart();
     // The replay hook before every update; replays are not recorded here.
     void handleReplayRequests() {}
+    // The state a failure leaves for when the failed state names none, or when the state left for
+    // failed: the game's main menu showing the error, set by the game. None lets such a failure go
+    // on to the crash handler.
+    static std::function<NextState(const rt::Error& failure)>& refuge();
+
     // Listeners of the display list's events (the event itself is not used).
     void create();
     void onEnterFrame();
@@ -89,16 +104,36 @@ public:
     void onResize();
 
 private:
+    // A leave for a failure, until a frame without one followed it.
+    enum class Leave : uint8_t { None, Chosen, Refuge };
+
     int32_t timer();
-    // Called while `failure`, which ended a frame's update or draw, is being handled: the current
-    // state mends what a script broke, or names the state to leave for (OrbState); otherwise,
-    // and for an error of that leaving, the failure propagates.
-    void recover(const rt::Error& failure);
+    void enterFrame();
+    // Runs a part of a frame; a failure of any kind is recovered from, or goes on.
+    template <class Part>
+    void guarded(Part&& part);
+    // Whether the game recovered from `failure` (see above); the leave is made at the next update.
+    bool recovered(const rt::Error& failure);
+    // Mends the globals, saying on the console what was mended; whether anything was.
+    bool mendGlobals();
+    // At a switch: mends the globals if a script ran since they were last looked at.
+    void mendGlobalsAfterScripts();
+    void onUncaughtError(platform::UncaughtErrorEvent& event);
+
     // The state a failed frame's state leaves for at the next update; until then that state is
     // neither updated nor drawn. Not reachable by name, so no script can cancel it.
     NextState leaveFor_;
-    // Set while the game switches to that state.
-    bool leaving_ = false;
+    Leave unproven_ = Leave::None;
+    bool failedThisFrame_ = false;
+    bool steppedCleanly_ = false;
+    // Set when a failure goes on from a frame, so that the stage's uncaught error of it is not
+    // recovered from again.
+    bool givenUp_ = false;
+    GlobalsRepair globals_{this};
+    // Script calls begun when the globals were last looked at.
+    uint64_t scriptCallsSeen_ = 0;
 
     rt::Ref<platform::EventListener> addedToStage_ = platform::EventListener::make([this](platform::Event&) { create(); });
+    rt::Ref<platform::EventListener> uncaughtError_ = platform::EventListener::make(
+        [this](platform::Event& event) { onUncaughtError(static_cast<platform::UncaughtErrorEvent&>(event)); });
 };

@@ -51,8 +51,8 @@ public:
     virtual bool repairScriptDamage(const rt::Error& failure);
     // Asked by the game object when an error that no repair mended ends a frame: the state to go
     // to in this one's place, made to show the error. The game then neither updates nor draws
-    // this state again and switches at its next update. None (the default: a state in which no
-    // script runs) lets the error go on to the crash handler, as does an error of the switch.
+    // this state again and switches at its next update. None (the default) leaves for the game's
+    // refuge (OrbGame::refuge), as does a state left for that fails before a frame went by.
     virtual NextState leaveAfterFailure(const rt::Error& failure);
 
     // The game object's update entry: the state's update, the pending sub-state change, then the

@@ -20,6 +20,7 @@ struct RunningBudget {
     ScriptBudget::Call* innermost = nullptr;
     double startMs = 0;
     bool spent = false;
+    uint64_t begun = 0;
 };
 constinit thread_local RunningBudget thisThread;
 struct Running {
@@ -49,6 +50,7 @@ ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcep
     : host_(host), what_(what), outer_(thisThread.innermost) {
     thisThread.innermost = this;
     if (outer_) return;
+    ++thisThread.begun;
     startMs_ = thisThread.startMs = nowMs();
     thisThread.spent = false;
 }
@@ -72,6 +74,8 @@ ScriptBudget::Call::~Call() {
 }
 
 bool ScriptBudget::running() noexcept { return thisThread.innermost != nullptr; }
+
+uint64_t ScriptBudget::callsBegun() noexcept { return thisThread.begun; }
 
 bool ScriptBudget::spent() noexcept { return thisThread.spent; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -51,6 +52,8 @@ public:
 
     // Whether a call into a script runs now on this thread.
     static bool running() noexcept;
+    // How many outermost calls into scripts began on this thread so far.
+    static uint64_t callsBegun() noexcept;
     // Whether the running call's time is spent, reading the clock; false outside calls. Once
     // spent it stays so until the outermost call returns.
     static bool overdue();

@@ -394,9 +394,9 @@ public:
     // each is put back, made again or left out of its group where it can be, and the script log
     // and the console say which. Nothing mended: false.
     bool repairScriptDamage(const rt::Error& failure) override;
-    // With scripts started here: the song ends (its sounds stop, none of it runs again) and the
-    // game leaves for the menu the song came from, which shows the error; the script log and the
-    // console get it too. The save is left as it was.
+    // The song ends (its sounds stop, none of it runs again) and the game leaves for the menu the
+    // song came from, which shows the error; the script log and the console get it too. The save
+    // is left as it was.
     NextState leaveAfterFailure(const rt::Error& failure) override;
     bool runsScripts() override;
     // Remembers what `owner` holds in its object-valued fields now, for `repairScriptDamage`:

@@ -14,7 +14,6 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
-#include "objects/Intact.h"
 #include "options/OptionsState.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -27,14 +26,15 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/text/OrbTextBorderStyle.h"
 #include "orb/tweens/OrbEase.h"
-#include "orb/util/OrbAxes.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/tweens/misc/VarTween.h"
+#include "orb/util/Intact.h"
+#include "orb/util/OrbAxes.h"
 #include "orb/util/OrbStringUtil.h"
+#include "runtime/Numbers.h"
 #include "runtime/String.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
-#include "runtime/Numbers.h"
 
 std::optional<std::string> PauseSubState::songName;
 

@@ -9,6 +9,7 @@
 
 #include "../orb/ManualWindow.h"
 #include "main/Main.h"
+#include "orb/OrbGame.h"
 #include "platform/events/Event.h"
 #include "platform/events/EventListener.h"
 #include "runtime/Error.h"
@@ -61,6 +62,8 @@ Outcome crashChild(const char* name, Crash crash) {
 
 TEST(CrashHandler, UncaughtErrorInAFrameWritesOneDumpAndExitsWithOne) {
     const Outcome outcome = crashChild("error", [](platform::Application& app) {
+        // No main menu for the game to go back to: the error is past the game's recovery.
+        OrbGame::refuge() = nullptr;
         app.stage().addEventListener(platform::Event::ENTER_FRAME, platform::EventListener::make([](platform::Event&) {
             throw rt::Error(rt::Value("the boiler burst"));
         }));

@@ -58,8 +58,9 @@ TEST_F(LetGoByNameTest, AnObjectLetGoWithoutDestroyIsHeldByItsMakerAlone) {
 }
 
 // A plugin front end made by name puts new game-wide managers in place: the timer and tween
-// managers it replaced, taken out of the game's plugins, are held by nothing, though a timer and
-// a tween were running on them (each holds its manager).
+// managers it replaced, taken out of the game's plugins, are held by nothing once the game has
+// moved on to the next state, though a timer and a tween were running on them (each holds its
+// manager).
 TEST_F(LetGoByNameTest, AReplacedManagerIsFreedWithItsTimersAndTweens) {
     enter(rt::make<MusicBeatState>());
     const rt::Value managers[] = {rt::Value(OrbTimer::globalManager), rt::Value(OrbTween::globalManager)};
@@ -68,10 +69,12 @@ TEST_F(LetGoByNameTest, AReplacedManagerIsFreedWithItsTimersAndTweens) {
     ASSERT_EQ(OrbTimer::globalManager->_timers->length(), 1);
     ASSERT_EQ(OrbTween::globalManager->_tweens->length(), 1);
     rt::ClassInfo::byName("orb.system.frontEnds.PluginFrontEnd")->construct({});
-    for (const rt::Value& manager : managers) {
+    for (const rt::Value& manager : managers)
         rt::callMethod(rt::Value(OrbG::plugins), "remove", std::vector<rt::Value>{manager});
+    // The game remembers its globals as it moves on to the next state, no longer the replaced ones.
+    enter(rt::make<MusicBeatState>());
+    for (const rt::Value& manager : managers)
         EXPECT_EQ(manager.rawObject()->refCount(), 1) << manager.rawObject()->classInfo()->name();
-    }
 }
 
 // Two sprites of different pictures drawn by name on a camera made by name start two batches,

@@ -104,12 +104,21 @@ void OrbBaseSignal::removeHandler(rt::Ref<OrbSignalHandler> handler) {
 }
 
 void OrbBaseSignal::dispatchWith(std::span<const rt::Value> args) {
-    processingListeners = true;
     rt::Ref<rt::Array> walked = handlers;
     if (!walked) rt::throwNullReference();
+    // A listener's error ends the dispatch; the removals it asked for are made at the next one.
+    struct Processing {
+        bool& flag;
+        explicit Processing(bool& flag) : flag(flag) { flag = true; }
+        ~Processing() { flag = false; }
+    } processing(processingListeners);
     for (int32_t i = 0; i < walked->length(); ++i) {
         rt::Ref<OrbSignalHandler> h(walked->items[static_cast<size_t>(i)].as<OrbSignalHandler>());
-        if (!h) rt::throwNullReference();
+        // What a script put in the list that is no handler is left out of it.
+        if (!h) {
+            walked->items.erase(walked->items.begin() + i--);
+            continue;
+        }
         rt::callValue(h->listener, args);
         // A listener of a script that has ended does nothing any more: it is let go.
         const rt::Function* listener = h->listener.asFunction();

@@ -18,6 +18,7 @@
 #include "platform/media/Video.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/ui/GameInput.h"
+#include "runtime/CaughtError.h"
 #include "runtime/Error.h"
 
 namespace platform {
@@ -145,26 +146,32 @@ Application::~Application() {
 }
 
 bool Application::runFrame() {
-    try {
-        frame();
-    } catch (const rt::Error& error) {
-        if (!stage_->handleError(error.value(), error.stack())) throw;
-    } catch (const std::exception& error) {
-        if (!stage_->handleError(rt::Value(error.what()))) throw;
-    }
+    frame();
     return running_;
+}
+
+template <class Part>
+void Application::runPart(Part&& part) {
+    try {
+        part();
+    } catch (...) {
+        const rt::Error failure = rt::caughtError();
+        if (!stage_->handleError(failure.value(), failure.stack())) throw;
+    }
 }
 
 void Application::frame() {
     SDL_Event event;
-    while (running_ && SDL_PollEvent(&event)) handleEvent(event);
+    while (running_ && SDL_PollEvent(&event)) runPart([&] { handleEvent(event); });
     if (!running_) return;
-    SoundMixer::update();
-    Video::update();
-    MainThreadQueue::drain();
-    stage_->broadcastEvent(enterFrame_);
-    stage_->render(*renderer_);
-    present();
+    runPart(SoundMixer::update);
+    runPart(Video::update);
+    runPart(MainThreadQueue::drain);
+    runPart([this] { stage_->broadcastEvent(enterFrame_); });
+    runPart([this] {
+        stage_->render(*renderer_);
+        present();
+    });
 }
 
 int Application::run() {

@@ -57,8 +57,10 @@ public:
     int32_t refreshRate() const;
 
     // One turn of the loop: events, "enterFrame", drawing, buffer swap. False, and nothing after
-    // the events, once the application has been told to quit. An error that escapes the turn
-    // goes to the stage's uncaught-error listeners, or is thrown on when there are none.
+    // the events, once the application has been told to quit. An error of any kind that escapes
+    // a part of the turn (an event's listeners, the mixer, the videos, the queue, "enterFrame",
+    // the drawing) goes to the stage's uncaught-error listeners, and the turn goes on with the
+    // next part; one that no listener takes is thrown on.
     bool runFrame();
     // Runs frames at the stage's frame rate until the window closes; the loop's exit code.
     int run();
@@ -71,6 +73,8 @@ public:
 
 private:
     void frame();
+    template <class Part>
+    void runPart(Part&& part);
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);

@@ -100,11 +100,11 @@ void Stage::render(Renderer& renderer) {
 
 
 bool Stage::handleError(const rt::Value& error, const std::vector<rt::StackFrame>& stack) {
-    if (!uncaughtErrorEvents->hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) return false;
+    if (!uncaughtErrorEvents || !uncaughtErrorEvents->hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) return false;
     auto event = rt::make<UncaughtErrorEvent>(UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, error);
     event->stack = stack;
     uncaughtErrorEvents->dispatchEvent(event);
-    return true;
+    return event->isDefaultPrevented();
 }
 
 RT_REFLECT(Stage, "openfl.display.Stage", DisplayObjectContainer) {

@@ -28,10 +28,10 @@ public:
     StageAlign align = StageAlign::TOP_LEFT;
     uint32_t color;  // background, 0xRRGGBB
     // Errors that escape an event listener or a frame callback arrive here as "uncaughtError"
-    // events; with no listener they go on to the caller of the application's loop.
+    // events; one that no listener takes (by cancelling it) goes on to the loop's caller.
     rt::Ref<EventDispatcher> uncaughtErrorEvents;
 
-    // Sends the error to `uncaughtErrorEvents`; false when nobody listens there.
+    // Sends the error to `uncaughtErrorEvents`; whether a listener took it (cancelled the event).
     bool handleError(const rt::Value& error, const std::vector<rt::StackFrame>& stack = {});
 
     int32_t stageWidth() const;

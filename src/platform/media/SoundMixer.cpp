@@ -32,17 +32,23 @@ MixerState& state() {
 // safe against channels stopping or starting inside fn. Channels started meanwhile (a completion
 // listener playing its sound again) wait for the next walk, so that a sound that ends as soon as
 // it starts is advanced once a frame rather than without end.
+// A listener's error ends the walk; the list is swept all the same.
 template <class F>
 void walk(F fn) {
     MixerState& s = state();
-    ++s.walking;
+    struct Walking {
+        MixerState& s;
+        explicit Walking(MixerState& s) : s(s) { ++s.walking; }
+        ~Walking() {
+            if (--s.walking == 0) std::erase(s.playing, nullptr);
+        }
+    } walking(s);
     // Only appended to or nulled while walking, never shortened.
     const size_t count = s.playing.size();
     for (size_t i = 0; i < count; ++i) {
         const rt::Ref<SoundChannel> channel = s.playing[i];
         if (channel) fn(*channel);
     }
-    if (--s.walking == 0) std::erase(s.playing, nullptr);
 }
 
 }  // namespace
@@ -50,10 +56,19 @@ void walk(F fn) {
 void SoundMixer::update() {
     MixerState& s = state();
     if (!s.loading.empty()) {
-        // Listeners may start more streams: they join the list while it is swapped out.
+        // Listeners may start more streams: they join the list while it is swapped out. A
+        // listener's error leaves its sound and those not yet reached loading (one that has
+        // finished leaves at its next turn).
         std::swap(s.loading, s.stillLoading);
-        for (rt::Ref<Sound>& sound : s.stillLoading)
-            if (!sound->advanceLoad()) s.loading.push_back(std::move(sound));
+        size_t next = 0;
+        try {
+            for (; next < s.stillLoading.size(); ++next)
+                if (!s.stillLoading[next]->advanceLoad()) s.loading.push_back(std::move(s.stillLoading[next]));
+        } catch (...) {
+            for (; next < s.stillLoading.size(); ++next) s.loading.push_back(std::move(s.stillLoading[next]));
+            s.stillLoading.clear();
+            throw;
+        }
         s.stillLoading.clear();
     }
     walk([](SoundChannel& channel) { channel.advance(); });

@@ -5,12 +5,12 @@
 #include "backend/VorpaCamera.h"
 #include "objects/Character.h"
 #include "objects/HealthIcon.h"
-#include "objects/Intact.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbState.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
+#include "orb/util/Intact.h"
 #include "runtime/Maps.h"
 #include "states/play/DisplayTree.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "objects/Intact.h"
 #include "orb/OrbState.h"
 #include "orb/group/OrbGroup.h"
 #include "orb/tweens/OrbTween.h"
+#include "orb/util/Intact.h"
 #include "orb/util/OrbTimer.h"
 #include "states/play/DisplayTree.h"
 
@@ -25,18 +25,7 @@ bool kept(const rt::Value& value, const rt::Object* owner) {
 
 }  // namespace
 
-bool OwnedObjects::objectValued(const rt::Value& value) noexcept {
-    switch (value.kind()) {
-        case rt::ValueKind::Array:
-        case rt::ValueKind::Record:
-        case rt::ValueKind::StringMap:
-        case rt::ValueKind::IntMap:
-        case rt::ValueKind::ObjectMap:
-        case rt::ValueKind::Instance:
-        case rt::ValueKind::Function: return true;
-        default: return false;
-    }
-}
+bool OwnedObjects::objectValued(const rt::Value& value) noexcept { return heldObject(value); }
 
 void OwnedObjects::remember() {
     std::vector<std::pair<const rt::Object*, OrbBasic*>> parents;

@@ -1,6 +1,6 @@
-// What the play state does when a frame fails while scripts run: it mends what scripts broke of
-// its own objects, those of its stages and those of the sub-states over it, or else ends the song
-// and leaves for its menu with the error shown.
+// What the play state does when a frame fails: with scripts running, it mends what they broke of
+// its own objects, those of its stages and those of the sub-states over it; otherwise it ends the
+// song and leaves for its menu with the error shown.
 
 #include <algorithm>
 #include <string>
@@ -9,12 +9,12 @@
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
-#include "objects/Intact.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbCameraFollowStyle.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/util/Intact.h"
 #include "runtime/Error.h"
 #include "states/FreeplayState.h"
 #include "states/PlayState.h"
@@ -87,9 +87,7 @@ bool PlayState::repairScriptDamage(const rt::Error& failure) {
 }
 
 NextState PlayState::leaveAfterFailure(const rt::Error& failure) {
-    if (!runsScripts()) return {};
-    const std::string message =
-        std::string("The song was stopped by an error while its scripts ran:\n") + failure.what();
+    const std::string message = std::string("The song was stopped by an error:\n") + failure.what();
     addTextToDebug("ERROR: " + message, kRed);
     // Nothing of the song is heard or runs again.
     endingSong = true;

@@ -13,19 +13,19 @@
 #include "backend/Language.h"
 #include "backend/Paths.h"
 #include "backend/Rating.h"
-#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/OrbTweenManager.h"
+#include "orb/tweens/misc/VarTween.h"
+#include "orb/util/Intact.h"
 #include "runtime/BoundedSort.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
-#include "vorpalua/LuaUtils.h"
-#include "orb/tweens/misc/VarTween.h"
 #include "states/play/PlayStateTweening.h"
+#include "vorpalua/LuaUtils.h"
 
 using PlayStateTweening::options;
 using PlayStateTweening::record;

@@ -7,9 +7,9 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/util/Intact.h"
 #include "orb/util/OrbStringUtil.h"
 #include "runtime/Numbers.h"
 #include "states/PlayState.h"

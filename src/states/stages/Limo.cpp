@@ -5,7 +5,6 @@
 #include "backend/Achievements.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
-#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSubState.h"
 #include "orb/animation/OrbAnimation.h"
@@ -13,6 +12,7 @@
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
+#include "orb/util/Intact.h"
 #include "orb/util/OrbTimerManager.h"
 #include "states/stages/StageKit.h"
 

@@ -2,10 +2,10 @@
 
 #include "backend/ClientPrefs.h"
 #include "objects/Character.h"
-#include "objects/Intact.h"
 #include "orb/OrbG.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
 #include "orb/math/OrbRandom.h"
+#include "orb/util/Intact.h"
 #include "states/PlayState.h"
 #include "states/stages/StageKit.h"
 

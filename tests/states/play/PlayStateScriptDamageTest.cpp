@@ -107,15 +107,19 @@ TEST_P(PlayStateScriptDamage, TheSongPlaysOnAndTheLogNamesTheObject) {
 INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateScriptDamage, testing::ValuesIn(kDamage),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
-// An error of the frame's own, with every object it uses intact, is no script's doing: it still
-// ends the frame.
-TEST_F(PlayStateSong, AFrameErrorWithNothingBrokenStillPropagates) {
+// An error of the frame's own, with every object it uses intact, is no script's doing: nothing is
+// mended, and the song is left for song selection, which shows the error.
+TEST_F(PlayStateSong, AFrameErrorWithNothingBrokenLeavesTheSong) {
     chart({""}, 6000);
     const auto state = play();
     state->updateIconsScale = rt::Value(rt::makeFunction("fault", 1, [](std::span<const rt::Value>) -> rt::Value {
         throw rt::Error(rt::Value("fault of the frame"));
     }));
-    EXPECT_THROW(step(), rt::Error);
+    EXPECT_NO_THROW(step());
+    EXPECT_NO_THROW(step());
+    const auto* menu = dynamic_cast<FreeplayState*>(OrbG::get_state().get());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->failureShown.find("fault of the frame"), std::string::npos) << menu->failureShown;
 }
 
 }  // namespace

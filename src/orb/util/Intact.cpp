@@ -1,4 +1,4 @@
-#include "objects/Intact.h"
+#include "orb/util/Intact.h"
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbSprite.h"
@@ -16,4 +16,17 @@ bool intact(const rt::Object* object) {
     const auto* sprite = dynamic_cast<const OrbSprite*>(object);
     if (!sprite || dynamic_cast<const OrbTypedSpriteGroup*>(object)) return true;
     return sprite->animation && sprite->scale && sprite->offset && sprite->origin;
+}
+
+bool heldObject(const rt::Value& value) noexcept {
+    switch (value.kind()) {
+        case rt::ValueKind::Array:
+        case rt::ValueKind::Record:
+        case rt::ValueKind::StringMap:
+        case rt::ValueKind::IntMap:
+        case rt::ValueKind::ObjectMap:
+        case rt::ValueKind::Instance:
+        case rt::ValueKind::Function: return true;
+        default: return false;
+    }
 }
