@@ -1,8 +1,8 @@
 // Song scripts that take the game's time: a loop of slow game calls, loops nested across both
 // languages and across interpreters made by name, a hook that never ends, a hook that holds every
 // frame under the budget. Each call shares the one budget of the outermost call from the game, a
-// script that ran out of it is stopped and never called again, and one holding the frames under a
-// frame a second for ten seconds is stopped too; the song plays on to its end.
+// script that ran out of it is stopped and never called again, and one holding the frames for a few
+// seconds is stopped too; the song plays on to its end.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -79,11 +79,17 @@ const Budgeted kBudgeted[] = {
      "a.hx stopped: onUpdate ran out of time (more than 5 s)"},
     {"LuaEndlessUpdate", "a.lua", "function onUpdate(e) " LUA_TAKE(0) " while true do end end", 1,
      "a.lua stopped: onUpdate ran out of time (more than 5 s)"},
-    // A hook under the budget that holds every frame for 4 s: stopped after ten seconds of it.
+    // A hook under the budget that holds the frames for 4 s, every frame or every other one:
+    // stopped after a few seconds of it.
     {"HScriptUpdateHoldingTheFrames", "a.hx", "import test.SlowWork;\nfunction onUpdate(e) { SlowWork.take(4000); }", 3,
-     "a.hx stopped: the game ran under one frame a second for 12 s, onUpdate taking 4 s a call"},
-    {"LuaUpdateHoldingTheFrames", "a.lua", "function onUpdate(e) " LUA_TAKE(4000) " end", 3,
-     "a.lua stopped: the game ran under one frame a second for 12 s, onUpdate taking 4 s a call"},
+     "a.hx stopped: scripts took "},
+    {"LuaUpdateHoldingTheFrames", "a.lua", "function onUpdate(e) " LUA_TAKE(4000) " end", 3, "a.lua stopped: scripts took "},
+    {"HScriptUpdateHoldingEveryOtherFrame", "a.hx",
+     "import test.SlowWork;\nvar n = 0;\nfunction onUpdate(e) { if (n++ % 2 == 0) SlowWork.take(4000); }", 3,
+     "a.hx stopped: scripts took "},
+    {"LuaUpdateHoldingEveryOtherFrame", "a.lua",
+     "n = 0\nfunction onUpdate(e) n = n + 1 if n % 2 == 1 then " LUA_TAKE(4000) " end end", 3,
+     "a.lua stopped: scripts took "},
 };
 
 TEST_P(PlayStateScriptBudget, TheCallsShareOneBudgetAndTheScriptStops) {
