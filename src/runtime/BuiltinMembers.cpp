@@ -14,6 +14,8 @@
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptWork.h"
+#include "runtime/TextSearch.h"
 
 namespace rt {
 namespace {
@@ -92,14 +94,24 @@ const Table& stringMethods() {
                        const String& text = str(s);
                        const std::string delim = a.str(0);
                        std::vector<Value> parts;
+                       ScriptWork work;
+                       auto add = [&](Ref<String> part) {
+                           work.step(1 + part->utf8().size(), parts.capacity() * sizeof(Value));
+                           parts.emplace_back(std::move(part));
+                       };
                        if (delim.empty()) {
-                           for (int32_t i = 0; i < text.length(); ++i) parts.emplace_back(text.substr(i, 1));
+                           if (text.isAscii()) {
+                               for (char c : text.view()) add(String::make(std::string_view(&c, 1)));
+                           } else {
+                               const std::u16string units = text.toUtf16();
+                               for (char16_t unit : units) add(String::fromUtf16(std::u16string_view(&unit, 1)));
+                           }
                            return makeArray(std::move(parts));
                        }
                        size_t start = 0;
-                       for (size_t at; (at = text.utf8().find(delim, start)) != std::string::npos; start = at + delim.size())
-                           parts.emplace_back(text.view().substr(start, at - start));
-                       parts.emplace_back(text.view().substr(start));
+                       for (size_t at; (at = findText(text.view(), delim, start, work)) != std::string::npos; start = at + delim.size())
+                           add(String::make(text.view().substr(start, at - start)));
+                       add(String::make(text.view().substr(start)));
                        return makeArray(std::move(parts));
                    },
                    1}},
@@ -123,15 +135,26 @@ const Table& stringMethods() {
 }
 
 int32_t find(const std::vector<Value>& items, const Value& x, int32_t from) {
-    for (int32_t i = from; i < static_cast<int32_t>(items.size()); ++i)
+    ScriptWork work;
+    for (int32_t i = from; i < static_cast<int32_t>(items.size()); ++i) {
         if (items[static_cast<size_t>(i)] == x) return i;
+        work.step();
+    }
     return -1;
+}
+
+// A copy of `items`, looked for room in the scripts' memory before it is made.
+std::vector<Value> copyOf(std::span<const Value> items) {
+    ScriptMemory::checkRoom(items.size() * sizeof(Value));
+    return std::vector<Value>(items.begin(), items.end());
 }
 
 Value keyValueIteratorOf(const Value& container, Args) { return Value(make<KeyValueIterator>(container)); }
 
-// Sorts by `compare(a, b)` (above 0: b goes first), safe whatever the comparator answers or does.
+// Sorts by `compare(a, b)` (above 0: b goes first), safe whatever the comparator answers or does,
+// on a copy looked for room in the scripts' memory first.
 void sortArray(const Value& array, const Value& compare) {
+    ScriptMemory::checkRoom(2 * arr(array).items.size() * sizeof(Value));
     boundedSort(arr(array).items, [&](const Value& a, const Value& b) { return callValue(compare, b, a).toInt() > 0; });
 }
 
@@ -199,8 +222,11 @@ const Table& arrayMethods() {
                              const int32_t length = arr(a).length();
                              int32_t from = x.integer(1, length - 1);
                              from = std::min(from < 0 ? length + from : from, length - 1);
-                             for (int32_t i = from; i >= 0; --i)
+                             ScriptWork work;
+                             for (int32_t i = from; i >= 0; --i) {
                                  if (items[static_cast<size_t>(i)] == x.value(0)) return Value(i);
+                                 work.step();
+                             }
                              return Value(-1);
                          },
                          2}},
@@ -208,8 +234,10 @@ const Table& arrayMethods() {
         {"join", {[](const Value& a, Args x) {
                       const std::string sep = x.str(0);
                       std::string out;
+                      ScriptWork work;
                       for (size_t i = 0; i < arr(a).items.size(); ++i) {
                           const std::string item = arr(a).items[i].toString();
+                          work.step(1 + sep.size() + item.size());
                           ScriptMemory::checkAppend(out, (i ? sep.size() : 0) + item.size());
                           if (i) out += sep;
                           out += item;
@@ -217,7 +245,7 @@ const Table& arrayMethods() {
                       return Value(String::make(std::move(out)));
                   },
                   1}},
-        {"copy", {[](const Value& a, Args) { return makeArray(arr(a).items); }, 0}},
+        {"copy", {[](const Value& a, Args) { return makeArray(copyOf(arr(a).items)); }, 0}},
         {"concat", {[](const Value& a, Args x) {
                         const Array& other = arrayArgument(x.value(0));
                         ScriptMemory::checkRoom((arr(a).items.size() + other.items.size()) * sizeof(Value));
@@ -232,7 +260,7 @@ const Table& arrayMethods() {
                        const int32_t end = fromEnd(x.integer(1, length), length);
                        if (end <= start) return makeArray({});
                        const auto& items = arr(a).items;
-                       return makeArray(std::vector<Value>(items.begin() + start, items.begin() + end));
+                       return makeArray(copyOf(std::span(items).subspan(static_cast<size_t>(start), static_cast<size_t>(end - start))));
                    },
                    2}},
         {"splice", {[](const Value& a, Args x) {
@@ -240,7 +268,7 @@ const Table& arrayMethods() {
                         const int32_t start = fromEnd(x.integer(0), arr(a).length());
                         const int32_t count = std::min(x.integer(1), arr(a).length() - start);
                         if (count <= 0) return makeArray({});
-                        std::vector<Value> removed(items.begin() + start, items.begin() + start + count);
+                        std::vector<Value> removed = copyOf(std::span(items).subspan(static_cast<size_t>(start), static_cast<size_t>(count)));
                         items.erase(items.begin() + start, items.begin() + start + count);
                         return makeArray(std::move(removed));
                     },
@@ -301,7 +329,11 @@ const Table& mapMethods() {
         {"copy", {[](const Value& m, Args) {
                       return withMapOf(m, [](auto& map) {
                           auto copy = make<std::remove_reference_t<decltype(map)>>();
-                          for (const auto& [key, value] : map.entries()) copy->set(key, value);
+                          ScriptWork work;
+                          for (const auto& [key, value] : map.entries()) {
+                              copy->set(key, value);
+                              work.step();
+                          }
                           return Value(copy);
                       });
                   },
@@ -310,6 +342,7 @@ const Table& mapMethods() {
         {"keys", {[](const Value& m, Args) { return iteratorOverCopy(mapKeys(m)); }, 0}},
         {"iterator", {[](const Value& m, Args) {
                           return withMapOf(m, [](auto& map) {
+                              ScriptMemory::checkRoom(map.size() * sizeof(Value));
                               std::vector<Value> values;
                               for (const auto& entry : map.entries()) values.push_back(entry.second);
                               return iteratorOverCopy(std::move(values));
@@ -368,6 +401,7 @@ Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
 std::vector<Value> mapKeys(const Value& map) {
     std::vector<Value> keys;
     auto add = [&keys](const auto& m) {
+        ScriptMemory::checkRoom(m.size() * sizeof(Value));
         keys.reserve(m.size());
         for (const auto& entry : m.entries()) keys.push_back(keyOf(entry.first));
     };

@@ -38,8 +38,11 @@ public:
 private:
     struct Code;
     // Byte offsets of the groups of the match at or after `from` into `groups`; false, leaving
-    // it empty, when there is none.
-    bool find(const std::string& subject, size_t from, std::vector<size_t>& groups) const;
+    // it empty, when there is none. `checked`: the subject's text was checked by a search before
+    // and `from` starts a character.
+    bool find(const std::string& subject, size_t from, std::vector<size_t>& groups, bool checked) const;
+    // Raises the script error for PCRE2's `error`.
+    [[noreturn]] static void failed(int error);
 
     std::shared_ptr<Code> code_;
     bool global_ = false;

@@ -33,6 +33,7 @@ void JsonWriter::object(size_t count, int depth, KeyAt keyAt, ValueAt valueAt) {
 void JsonWriter::value(const Value& v, int depth) {
     // A structure that contains itself would otherwise recurse without end.
     if (depth > JsonReader::kMaxDepth) throw Error(Value("Nesting too deep"));
+    work_.step(1 + indent_.size() * static_cast<size_t>(depth), out_.capacity());
     switch (v.kind()) {
         case ValueKind::Bool: out_ += v.rawBool() ? "true" : "false"; return;
         case ValueKind::Int: out_ += std::to_string(v.rawInt()); return;
@@ -72,7 +73,10 @@ void JsonWriter::value(const Value& v, int depth) {
     }
 }
 
-void JsonWriter::string(std::string_view s) { appendQuoted(out_, s); }
+void JsonWriter::string(std::string_view s) {
+    work_.step(s.size(), out_.capacity());
+    appendQuoted(out_, s);
+}
 
 void JsonWriter::appendQuoted(std::string& out, std::string_view s) {
     out += '"';

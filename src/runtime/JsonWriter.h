@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/ScriptWork.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -35,6 +36,8 @@ private:
 
     std::string_view indent_;
     std::string out_;
+    // Looked at for each value and each text's bytes, with the text written so far.
+    ScriptWork work_;
 };
 
 }  // namespace rt

@@ -51,8 +51,15 @@ std::string Serializer::run(const Value& value) {
     return std::move(s.buf_);
 }
 
+void Serializer::step(size_t units) {
+    // What an entry of the tables takes, about: its node, its slot and its key.
+    constexpr size_t kEntryBytes = 64;
+    work_.step(units, buf_.capacity() + (strings_.size() + objects_.size()) * kEntryBytes);
+}
+
 void Serializer::serialize(const Value& v) {
     NestingGuard nesting(depth_, kMaxDepth);
+    step(1);
 
     switch (v.kind()) {
         case ValueKind::Null: buf_ += 'n'; return;
@@ -167,6 +174,7 @@ void Serializer::serializeString(std::string_view s) {
         buf_ += 'R' + std::to_string(it->second);
         return;
     }
+    step(s.size());
     const std::string encoded = encodeText(s);
     buf_ += 'y' + std::to_string(encoded.size()) + ':';
     buf_ += encoded;
@@ -247,6 +255,7 @@ void Serializer::serializeEnumValue(const Value& v) {
 
 void Serializer::serializeBytes(const std::vector<uint8_t>& bytes) {
     const size_t n = bytes.size();
+    step(n);
     buf_ += 's' + std::to_string((n * 8 + 5) / 6) + ':';
     auto put = [&](unsigned bits) { buf_ += kByteAlphabet[bits & 63]; };
     size_t i = 0;

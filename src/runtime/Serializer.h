@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
+#include "runtime/ScriptWork.h"
 
 namespace rt {
 
@@ -61,6 +62,9 @@ private:
     bool serializeRef(const Object* o);
     void appendNumber(double d);
     void appendDateTime(double time);
+    // The work done so far, looked at against the budget and, with the text and tables built so
+    // far, the memory bound.
+    void step(size_t units);
 
     std::string buf_;
     std::unordered_map<std::string, int32_t> strings_;
@@ -69,6 +73,7 @@ private:
     bool useEnumIndex_;
     int depth_ = 0;
     int64_t nullRunItems_ = 0;
+    ScriptWork work_;
 };
 
 }  // namespace rt

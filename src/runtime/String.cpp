@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/TextSearch.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -127,14 +128,16 @@ Ref<String> String::substr(int32_t start, int32_t length) const {
 int32_t String::indexOf(std::string_view needle, int32_t from) const {
     from = std::max(from, 0);
     if (from > length_) return needle.empty() ? length_ : -1;
-    const size_t at = text_.find(needle, byteOffset(from));
+    ScriptWork work;
+    const size_t at = findText(text_, needle, byteOffset(from), work);
     if (at == std::string::npos) return -1;
     return ascii_ ? static_cast<int32_t>(at) : utf16Length(std::string_view(text_).substr(0, at));
 }
 
 int32_t String::lastIndexOf(std::string_view needle, int32_t from) const {
     from = std::clamp(from, 0, length_);
-    const size_t at = text_.rfind(needle, byteOffset(from));
+    ScriptWork work;
+    const size_t at = findLastText(text_, needle, byteOffset(from), work);
     if (at == std::string::npos) return -1;
     return ascii_ ? static_cast<int32_t>(at) : utf16Length(std::string_view(text_).substr(0, at));
 }

@@ -12,6 +12,7 @@
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptWork.h"
 
 namespace rt {
 
@@ -78,7 +79,7 @@ constexpr size_t kTextCheckStep = 1 << 16;
 // path prints as "..." (so a value holding itself, however often, takes time linear in the
 // text); keys and values share one depth budget. Data that shares its branches prints them each
 // time, so its text can be far larger than the data: during a script call the text asks for room
-// in the scripts' memory (ScriptMemory) as it grows.
+// in the scripts' memory (ScriptMemory) and looks at the time budget (ScriptWork) as it grows.
 class TextPrinter {
 public:
     explicit TextPrinter(std::string& out) : out_(out) {}
@@ -103,6 +104,7 @@ public:
             return;
         }
         if (out_.size() >= nextCheck_) {
+            ScriptWork::look();
             ScriptMemory::checkAppend(out_, kTextCheckStep);
             nextCheck_ = out_.size() + kTextCheckStep;
         }

@@ -16,6 +16,7 @@
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+#include "runtime/TextSearch.h"
 #include "vorpalua/GroobaLua.h"
 #include "vorpalua/InputFunctions.h"
 #include "vorpalua/LuaUtils.h"
@@ -152,9 +153,10 @@ void implementStrings(GroobaLua& script) {
             return rt::Value(list);
         }
         size_t start = 0;
-        for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        rt::ScriptWork work;
+        for (size_t at; (at = rt::findText(text, separator, start, work)) != std::string::npos; start = at + separator.size()) {
+            work.step(at - start);
             list->push(text.substr(start, at - start));
-            start = at + separator.size();
         }
         list->push(text.substr(start));
         return rt::Value(list);

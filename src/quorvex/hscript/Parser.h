@@ -11,6 +11,7 @@
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptWork.h"
 
 namespace quorvex::hscript {
 
@@ -191,6 +192,8 @@ private:
     std::u16string units_;
     int32_t numberMax_ = -1;  // end of a number cut short by a following "..."
     int depth_ = 0;
+    // A script's source of any length is read looking at the budget and the bound as it goes.
+    rt::ScriptWork work_;
 };
 
 }  // namespace quorvex::hscript

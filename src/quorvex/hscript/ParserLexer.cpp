@@ -64,6 +64,7 @@ int32_t Parser::readChar() {
     // A read position a script set may sit at an end of the integer range: it wraps like any Int.
     const int32_t p = readPos;
     readPos = rt::wrapAdd(readPos, 1);
+    work_.step();
     const rt::String* s = input.get();
     if (!s || p < 0 || p >= s->length()) return 0;
     if (s->isAscii()) return static_cast<unsigned char>(s->utf8()[static_cast<size_t>(p)]);

@@ -104,8 +104,9 @@ void Printer::expr(const Expr* e) {
     if (kindOf(e) < 0) return;  // a value of another enum: a kind beyond these writes nothing
     rt::NestingGuard guard(depth_, kMaxDepth);
     // A tree that shares its branches prints each of them every time: the text asks for room
-    // in the scripts' memory as it grows.
+    // in the scripts' memory and looks at the time budget as it grows.
     rt::ScriptMemory::checkAppend(o, kRoomPerExpression);
+    work_.step();
     const rt::EnumValue& d = *e->e;
     auto sub = [&d](size_t i) { return argExpr(d, i); };
     auto str = [&d](size_t i) { return argOf(d, i).toString(); };

@@ -5,6 +5,7 @@
 #include "quorvex/hscript/Error.h"
 #include "quorvex/hscript/Expr.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptWork.h"
 
 namespace quorvex::hscript {
 
@@ -54,6 +55,7 @@ private:
     std::string buf_;
     bool hasBuf_ = false;
     int depth_ = 0;
+    rt::ScriptWork work_;
 };
 
 }  // namespace quorvex::hscript

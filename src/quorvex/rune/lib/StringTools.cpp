@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptWork.h"
+#include "runtime/TextSearch.h"
 #include "runtime/SizeCheck.h"
 
 namespace quorvex::rune::lib {
@@ -37,27 +39,38 @@ bool StringTools::endsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+bool StringTools::contains(const std::string& s, const std::string& value) {
+    rt::ScriptWork work;
+    return rt::findText(s, value, 0, work) != std::string::npos;
+}
+
 std::string StringTools::replace(const std::string& s, const std::string& sub, const std::string& by) {
+    std::string out;
+    rt::ScriptWork work;
     if (sub.empty()) {
-        std::string out;
         for (size_t i = 0; i < s.size(); ++i) {
             rt::ScriptMemory::checkAppend(out, (i ? by.size() : 0) + 1);
-            out += (i ? by : std::string()) + s[i];
+            work.step(1 + by.size());
+            if (i) out += by;
+            out += s[i];
         }
         return out;
     }
-    std::string out;
     size_t from = 0;
-    for (size_t at; (at = s.find(sub, from)) != std::string::npos; from = at + sub.size()) {
+    for (size_t at; (at = rt::findText(s, sub, from, work)) != std::string::npos; from = at + sub.size()) {
         rt::ScriptMemory::checkAppend(out, at - from + by.size());
-        out += s.substr(from, at - from) + by;
+        work.step(at - from + by.size());
+        out.append(s, from, at - from);
+        out += by;
     }
-    return out + s.substr(from);
+    rt::ScriptMemory::checkAppend(out, s.size() - from);
+    return out.append(s, from);
 }
 
 std::string StringTools::lpad(const std::string& s, const std::string& c, int32_t l) {
     if (c.empty() || l <= static_cast<int64_t>(s.size())) return s;
     rt::checkSize(l, kMaxPadLength + 1, "Padded length");
+    rt::ScriptMemory::checkRoom(static_cast<size_t>(l));
     std::string pad;
     while (static_cast<int32_t>(pad.size() + s.size()) < l) pad += c;
     return pad + s;
@@ -66,6 +79,7 @@ std::string StringTools::lpad(const std::string& s, const std::string& c, int32_
 std::string StringTools::rpad(const std::string& s, const std::string& c, int32_t l) {
     if (c.empty() || l <= static_cast<int64_t>(s.size())) return s;
     rt::checkSize(l, kMaxPadLength + 1, "Padded length");
+    rt::ScriptMemory::checkRoom(static_cast<size_t>(l));
     std::string out = s;
     while (static_cast<int32_t>(out.size()) < l) out += c;
     return out;

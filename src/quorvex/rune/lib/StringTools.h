@@ -20,7 +20,7 @@ public:
     static std::string trim(const std::string& s) { return ltrim(rtrim(s)); }
     static bool startsWith(const std::string& s, const std::string& start);
     static bool endsWith(const std::string& s, const std::string& end);
-    static bool contains(const std::string& s, const std::string& value) { return s.find(value) != std::string::npos; }
+    static bool contains(const std::string& s, const std::string& value);
     // Every occurrence of sub replaced by by (an empty sub puts by between all characters).
     static std::string replace(const std::string& s, const std::string& sub, const std::string& by);
     // The text padded on the left (right) with repetitions of c until it is at least l long.

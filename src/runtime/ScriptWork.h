@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+
+namespace rt {
+
+// Native work a script asks for (searching, matching, replacing, splitting, serialising,
+// printing, joining, sorting, copying) runs as long as its input makes it, inside one call. It
+// looks at the time budget and the memory bound as it goes: each piece of work counts its units
+// (bytes scanned or written, items visited), and every kUnits of them raises the script's error
+// when the budget is spent or the scripts' memory would be past the bound with what the work has
+// built and not yet charged. Outside script calls nothing is raised.
+class ScriptWork {
+public:
+    static constexpr size_t kUnits = size_t(1) << 16;
+
+    // `units` more of the work done; `built` bytes made by it so far that are charged nowhere yet.
+    void step(size_t units = 1, size_t built = 0) {
+        if ((done_ += units) >= kUnits) [[unlikely]] {
+            done_ = 0;
+            look(built);
+        }
+    }
+    // The same for work inside code no exception may pass (a C library's callback): true when
+    // the work must end, the error then raised by `look` once out of that code.
+    bool due(size_t units = 1) noexcept;
+
+    // Raises the script's error now when the budget is spent, or when `built` more bytes would
+    // take the scripts past the bound.
+    static void look(size_t built = 0);
+
+private:
+    size_t done_ = 0;
+};
+
+}  // namespace rt
