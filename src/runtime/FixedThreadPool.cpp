@@ -10,7 +10,10 @@
 
 namespace rt {
 
-FixedThreadPool::FixedThreadPool(int32_t workers) : workers_(workers) { start(); }
+FixedThreadPool::FixedThreadPool(int32_t workers) : workers_(workers) {
+    started_.take(ScriptStarts::threads, workers_);
+    start();
+}
 
 FixedThreadPool::~FixedThreadPool() { shutdown(); }
 
@@ -58,6 +61,7 @@ void FixedThreadPool::shutdown() {
     queue_->wake.notify_all();
     for (std::thread& thread : threads_) thread.detach();
     threads_.clear();
+    started_.giveBack();
 }
 
 int32_t FixedThreadPool::hardwareThreads() { return static_cast<int32_t>(std::thread::hardware_concurrency()); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
+#include "runtime/ScriptStarts.h"
 
 namespace rt {
 
@@ -19,7 +20,8 @@ namespace rt {
 // that is refused with an error. A forked child, which has none of the workers, starts its own
 // at its first task. A task that raises ends only itself (the error is written to standard
 // error). Scripts reach the pool and its `shutdown` by name, never `run`: a script function must
-// run on the game thread.
+// run on the game thread. The workers of a pool a script makes count against the scripts' bound
+// on threads (ScriptStarts) until it shuts down.
 class FixedThreadPool final : public Object {
     RT_CLASS(FixedThreadPool);
 
@@ -49,6 +51,7 @@ private:
     void abandon();
 
     std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+    ScriptStarts::Share started_;
     std::vector<std::thread> threads_;
     int32_t workers_ = 0;
     // The process that started the threads: a forked child has none of them.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 
@@ -14,6 +17,12 @@ class WeakSlot;
 void forgetWatchers(const Object* object) noexcept;
 }  // namespace detail
 
+namespace detail {
+// Whether a call into a script runs on this thread (ScriptBudget::running), read where objects
+// are made.
+extern constinit thread_local bool scriptCallRunning;
+}  // namespace detail
+
 // Base of every engine and game class that scripts can hold.
 //
 // Lifetime is an intrusive reference count owned by Ref<T>. `destroy()` is a separate, explicit
@@ -21,6 +30,10 @@ void forgetWatchers(const Object* object) noexcept;
 // so a destroyed object still held by a script is safe to touch. Back-links (parent, owner) are
 // raw pointers and never own. An object not made by `make` (a local, a member, a static) is never
 // deleted by the references to it.
+//
+// An object made during a script call counts its own size against the scripts' memory
+// (ScriptMemory) for as long as it lives, whatever its class: what it holds besides (text, entries,
+// pixels) is charged by its owner.
 class Object {
 public:
     Object() noexcept { live_.fetch_add(1, std::memory_order_relaxed); }
@@ -29,6 +42,7 @@ public:
     virtual ~Object() {
         if (watched_) detail::forgetWatchers(this);
         live_.fetch_sub(1, std::memory_order_relaxed);
+        if (chargedBlocks_) ScriptMemory::release(size_t(chargedBlocks_) * kChargeGrain);
     }
 
     // How many objects exist now, on every thread: a long run that frees what it made comes back
@@ -53,6 +67,18 @@ public:
     // (a note that is its own previous note); the failed new-expression then frees the memory.
     void constructed() const noexcept { constructing_ = false; }
 
+    // Charges the object's own size, `bytes` (its class's), for as long as it lives: `make` calls
+    // it once for an object made during a script call. It is only counted, never refused here,
+    // where no error may be raised: the interpreters refuse a script past the bound at their
+    // regular looks (ScriptMemory::checkHeld).
+    void chargeOwnSize(size_t bytes) noexcept {
+        if (chargedBlocks_) return;
+        // What the allocator takes: the size with the allocator's own word, rounded up to its grain.
+        const size_t blocks = (bytes + sizeof(void*) + kChargeGrain - 1) / kChargeGrain;
+        chargedBlocks_ = static_cast<uint16_t>(blocks < UINT16_MAX ? blocks : UINT16_MAX);
+        ScriptMemory::count(size_t(chargedBlocks_) * kChargeGrain);
+    }
+
     // Releases resources and drops references; the object stays valid memory.
     virtual void destroy() {}
 
@@ -64,10 +90,14 @@ public:
 
 private:
     friend class detail::WeakSlot;
+    // The grain the charge counts in, about the allocator's.
+    static constexpr size_t kChargeGrain = 16;
+
     mutable int32_t refCount_ = 0;
     mutable bool constructing_ = true;
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;
+    uint16_t chargedBlocks_ = 0;  // the charge, in grains
     static inline std::atomic<int64_t> live_{0};
 };
 

@@ -12,6 +12,8 @@
 
 namespace rt {
 
+constinit thread_local bool detail::scriptCallRunning = false;
+
 namespace {
 
 // The budget of the outermost call running on this thread (trivially destroyed, so read
@@ -49,6 +51,7 @@ double ScriptBudget::nowMs() { return clock ? clock() : machineMs(); }
 ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcept
     : host_(host), what_(what), outer_(thisThread.innermost) {
     thisThread.innermost = this;
+    detail::scriptCallRunning = true;
     if (outer_) return;
     ++thisThread.begun;
     startMs_ = thisThread.startMs = nowMs();
@@ -58,6 +61,7 @@ ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcep
 ScriptBudget::Call::~Call() {
     thisThread.innermost = outer_;
     if (outer_) return;
+    detail::scriptCallRunning = false;
     // What fails here (memory for a line) leaves the script running; the call has ended either way.
     try {
         ScriptLoad::add(host_, what_, nowMs() - startMs_);

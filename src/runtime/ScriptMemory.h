@@ -8,8 +8,10 @@
 namespace rt {
 
 // One bound on the memory all the game's scripts hold together, in both languages: what the Lua
-// states allocate, the strings, arrays and maps scripts make or grow, and what the game makes at
-// a script's request by a size the script gives (bitmaps, texts). Every such charge is counted
+// states allocate, every object made during a script call (Object, at its class's size), the
+// text, entries and captures of strings, arrays, maps and closures scripts make or grow, what
+// regular expressions compile and match with, and what the game makes at a script's request by a
+// size the script gives (bitmaps, texts). Every such charge is counted
 // here, on every thread, and given back when what it paid for goes.
 //
 // While a call into a script runs on this thread (ScriptBudget::running) a charge that would take
@@ -40,6 +42,8 @@ public:
     static void checkAppend(const std::string& text, size_t more) {
         if (more > text.capacity() - text.size()) checkRoom(2 * (text.size() + more));
     }
+    // Counts `bytes`, never refused (take's unrefusable form, inline for what is made often).
+    static void count(size_t bytes) noexcept { held_.fetch_add(bytes, std::memory_order_relaxed); }
     static void release(size_t bytes) noexcept { held_.fetch_sub(bytes, std::memory_order_relaxed); }
     // Whether the count is past the limit: charges that are only counted (the text of strings and
     // names a script made) can take it there.

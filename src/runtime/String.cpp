@@ -74,7 +74,8 @@ String::String(std::string&& utf8) : text_(std::move(utf8)) { measure(); }
 String::String(std::string_view utf8) : text_(utf8) { measure(); }
 
 void String::measure() noexcept {
-    charge_.count(sizeof(String) + text_.capacity());
+    // The object itself is charged where it is made (make); its text here, when not held in place.
+    if (text_.capacity() > std::string().capacity()) charge_.count(text_.capacity() + 1);
     ascii_ = allAscii(text_);
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
 }

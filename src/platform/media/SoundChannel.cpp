@@ -39,6 +39,7 @@ SoundChannel::~SoundChannel() { releaseSource(); }
 double SoundChannel::lengthMs() const { return buffer_->lengthMs(); }
 
 bool SoundChannel::begin(double startMs) {
+    started_.take(rt::ScriptStarts::sounds);
     startMs_ = std::isnan(startMs) ? 0.0 : std::clamp(startMs, 0.0, lengthMs());
     if (buffer_->frames() > 0 && AudioDevice::open()) {
         const ALuint data = buffer_->alBuffer();
@@ -134,6 +135,7 @@ void SoundChannel::halt(double at) {
     const rt::Ref<SoundChannel> self(this);
     stoppedAt_ = at;
     playing_ = false;
+    started_.giveBack();
     releaseSource();
     SoundMixer::remove(this);
 }

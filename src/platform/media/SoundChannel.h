@@ -7,6 +7,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/PcmWindow.h"
 #include "platform/media/SoundTransform.h"
+#include "runtime/ScriptStarts.h"
 
 namespace platform {
 
@@ -57,7 +58,9 @@ private:
     friend class Sound;
     friend class SoundMixer;
 
-    // Starts playing at `startMs`; false when the device refuses a source.
+    // Starts playing at `startMs`; false when the device refuses a source. During a script call
+    // the sound counts against the scripts' bound on sounds playing (rt::ScriptStarts) until it
+    // ends, and is refused past it with the script error.
     bool begin(double startMs);
     // Per-frame check for the end of a pass; restarts for a repeat or finishes.
     void advance();
@@ -89,6 +92,7 @@ private:
     // Silent playback: the position at `clockAt_` (a Lib::getTimer reading).
     double clockPosition_ = 0;
     double clockAt_ = 0;
+    rt::ScriptStarts::Share started_;
 };
 
 }  // namespace platform

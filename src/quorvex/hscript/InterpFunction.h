@@ -6,6 +6,7 @@
 
 #include "quorvex/hscript/Interp.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptMemory.h"
 
 namespace quorvex::hscript {
 
@@ -73,6 +74,7 @@ private:
     size_t directArgs_ = 0;  // the parameters' count when they bind directly, else none
     ExprRef body_;
     Locals captured_;
+    rt::ScriptMemory::Charge held_;
 };
 
 }  // namespace quorvex::hscript

@@ -1,0 +1,53 @@
+// Threads scripts start have a bound of their own: one more past it is refused with the script
+// error, in either language, and a pool shut down gives its share back; what the game starts
+// outside script calls counts nothing.
+#include <gtest/gtest.h>
+
+#include "LuaHost.h"
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/Parser.h"
+#include "runtime/FixedThreadPool.h"
+#include "runtime/ScriptStarts.h"
+
+namespace {
+
+const std::string kThreads = "Scripts started too many threads (more than 64 at once)";
+
+class ScriptStartsTest : public LuaGame {
+protected:
+    // The script log's lines of a call of `code` as a Lua hook.
+    std::vector<std::string> luaLines(const std::string& code) {
+        const auto script = source("luaDebugMode = true\nfunction go() " + code + " end");
+        host->debugLines.clear();
+        script->call("go");
+        return logged();
+    }
+    // What an HScript run raised, "" when it ran to its end.
+    static std::string hscriptError(const std::string& code) {
+        try {
+            rt::make<quorvex::hscript::Interp>()->execute(rt::make<quorvex::hscript::Parser>()->parseString(code).get());
+        } catch (const rt::Error& e) {
+            return e.value().toString();
+        }
+        return "";
+    }
+    static bool endsWith(const std::vector<std::string>& lines, const std::string& error) {
+        return !lines.empty() && lines.back().ends_with(error);
+    }
+};
+
+TEST_F(ScriptStartsTest, ThreadPoolsPastTheBoundAreRefused) {
+    EXPECT_EQ(hscriptError("var a = []; while (true) a.push(new sys.thread.FixedThreadPool(4));"), kThreads);
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
+    // A pool shut down gives its threads back at once.
+    EXPECT_EQ(hscriptError("var a = []; for (i in 0...100) { var p = new sys.thread.FixedThreadPool(8); p.shutdown(); a.push(p); }"), "");
+    // The game's own pools are not the scripts'.
+    const auto pool = rt::make<rt::FixedThreadPool>(8);
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
+    const std::vector<std::string> lines =
+        luaLines("for i = 1, 100 do createInstance('pool' .. i, 'sys.thread.FixedThreadPool', {4}) end");
+    EXPECT_TRUE(endsWith(lines, kThreads)) << testing::PrintToString(lines);
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 64);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Whatever a script keeps making, it is refused at the scripts' memory bound before the process
+// has grown by more than a small multiple of it: every class a script can make by name (from the
+// reflection), and the runtime's own values (arrays, records, maps, closures, strings, regular
+// expressions, parse trees). The growth is the process's own resident size, measured around each
+// run; a class that cannot be made without arguments has nothing to keep.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../BudgetClock.h"
+#include "../MemoryLimit.h"
+#include "../states/GeneratedGame.h"
+#include "ClassWalk.h"
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/Parser.h"
+#include "runtime/AddressSanitizer.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/ScriptMemory.h"
+
+namespace {
+
+constexpr size_t kBoundMb = 4;
+// How far past the bound the process may grow: what is charged is an estimate of what the
+// allocator takes, and its free lists and pages come in steps.
+constexpr int64_t kMostGrowth = 2 * (int64_t(kBoundMb) << 20);
+constexpr int kShards = 4;
+
+int64_t resident() {
+    ::malloc_trim(0);
+    int64_t pages = 0, residentPages = 0;
+    std::ifstream("/proc/self/statm") >> pages >> residentPages;
+    return residentPages * ::sysconf(_SC_PAGESIZE);
+}
+
+// What a run raised, "" when it ended.
+std::string raised(const std::string& code) {
+    try {
+        auto parser = rt::make<quorvex::hscript::Parser>();
+        parser->allowTypes = true;
+        const auto ast = parser->parseString(code);
+        rt::make<quorvex::hscript::Interp>()->execute(ast.get());
+    } catch (const rt::Error& e) {
+        return e.value().toString();
+    }
+    return "";
+}
+
+struct Kept {
+    std::string name;
+    // What one pass makes, an expression.
+    std::string made;
+};
+
+// The runtime's own values.
+std::vector<Kept> values() {
+    std::string source;
+    for (int i = 0; i < 100; ++i) source += "var x" + std::to_string(i) + " = [1, 2, 3].map(function(v) return v * 2);\\n";
+    return {{"arrays", "[]"},
+            {"records", "{}"},
+            {"maps", "[0 => 0]"},
+            {"closures", "function() {}"},
+            {"closures capturing", "function() return kept.length + n"},
+            {"strings", "'k' + kept.length"},
+            {"regular expressions", "new EReg('(a|b)+c[0-9]{2,5}', 'g')"},
+            {"parse trees", "new quorvex.hscript.Parser().parseString('" + source + "')"}};
+}
+
+// Every class a script can make by name without arguments.
+std::vector<Kept> classes(int shard) {
+    std::vector<rt::ClassInfo*> all = rt::ClassInfo::all();
+    std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+    std::vector<Kept> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const rt::ClassInfo& c = *all[i];
+        if (int(i % kShards) != shard || c.isInterface() || walk::excluded(c.name(), "new") || walk::excluded(c.name(), "*"))
+            continue;
+        kept.push_back({c.name(), "new " + c.name() + "()"});
+    }
+    return kept;
+}
+
+class WhatScriptsKeep : public GeneratedGame, public testing::WithParamInterface<int> {
+protected:
+    // Keeps making `k` until refused; a failure when the growth passed the most allowed, or when
+    // anything but a bound (of memory, or of threads and sounds started) stopped it once it could
+    // be made.
+    void keep(const Kept& k) {
+        const std::string once = "var kept = []; var n = 0; for (i in 0...4) kept.push(" + k.made + ");";
+        // Made a few times first: what the first making loads (a picture, a font) is the game's.
+        if (!raised(once).empty()) return;
+        const MemoryLimit limit((rt::ScriptMemory::held() >> 20) + kBoundMb);
+        const int64_t before = resident();
+        const std::string error = raised("var kept = []; var n = 0; while (true) kept.push(" + k.made + ");");
+        const int64_t grown = resident() - before;
+        EXPECT_TRUE(error.find("Script ran out of memory") != std::string::npos ||
+                    error.find("Scripts started too many") != std::string::npos)
+            << k.name << ": " << error;
+        // The address sanitizer keeps freed memory in quarantine: resident size tells only without it.
+        if (!rt::kAddressSanitized) EXPECT_LE(grown, kMostGrowth) << k.name << " grew the process by " << (grown >> 20) << " MB";
+        traces.clear();
+    }
+};
+
+TEST_P(WhatScriptsKeep, IsRefusedAtTheBoundBeforeTheProcessOutgrowsIt) {
+#ifdef TEST_HAS_SANITIZER_INTERFACE
+    // Objects made by name may close reference cycles through the game's objects.
+    const __lsan::ScopedDisabler cyclesUnchecked;
+#endif
+    // The budget's clock stands still: only the bound ends a run.
+    const BudgetClock clock(0);
+    if (GetParam() == 0)
+        for (const Kept& k : values()) keep(k);
+    for (const Kept& k : classes(GetParam())) keep(k);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, WhatScriptsKeep, testing::Range(0, kShards));
+
+}  // namespace
