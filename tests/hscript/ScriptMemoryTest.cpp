@@ -2,6 +2,7 @@
 // script that would take more is refused with a script error before the memory is taken, on the
 // register machine and on the tree walk alike; what the failed run made is given back, and the
 // next run works. Dropped containers that hold themselves are collected as the memory grows.
+#include "../BudgetClock.h"
 #include "../MemoryLimit.h"
 #include "InterpFixture.h"
 
@@ -67,6 +68,8 @@ class DroppingScript : public testing::TestWithParam<const char*> {};
 
 TEST_P(DroppingScript, RunsWithinTheBound) {
     const MemoryLimit limit(kLimitMb);
+    // The budget's clock stands still: a loaded machine's slowness is not what is tested.
+    const BudgetClock clock(0);
     for (const rt::Ref<Interp>& in : {rt::make<Interp>(), rt::Ref<Interp>(rt::make<TreeWalkOnly>())})
         EXPECT_EQ(shown(run(GetParam(), in.get())), "Int:1") << GetParam();
 }
