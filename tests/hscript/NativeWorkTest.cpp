@@ -128,6 +128,8 @@ class OutgrowingNativeCall : public testing::TestWithParam<const char*> {};
 
 TEST_P(OutgrowingNativeCall, EndsWithTheBoundsError) {
     const MemoryLimit limit(kLimitMb);
+    // The budget's clock stands still: only the bound ends a call, however slow the machine.
+    const BudgetClock clock(0);
     for (const rt::Ref<Interp>& in : {rt::make<Interp>(), rt::Ref<Interp>(rt::make<TreeWalkOnly>())}) {
         withInputs(in);
         auto list = rt::make<rt::Array>();

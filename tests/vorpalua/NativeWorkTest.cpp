@@ -60,6 +60,8 @@ using OutgrowingCall = NativeWorkTest;
 
 TEST_P(OutgrowingCall, EndsWithTheBoundsError) {
     const MemoryLimit limit(32);
+    // The budget's clock stands still: only the bound ends a call, however slow the machine.
+    const BudgetClock clock(0);
     const std::vector<std::string> lines = callLines(GetParam().code);
     ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
     EXPECT_EQ(lines[0].rfind("ERROR (work): ", 0), 0u) << lines[0];
