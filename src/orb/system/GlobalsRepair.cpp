@@ -1,6 +1,5 @@
 #include "orb/system/GlobalsRepair.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "orb/OrbG.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-// How many levels of parts lie under the static fields.
+// How many levels of parts lie under OrbG's static fields.
 constexpr int32_t kPartLevels = 2;
 
 // What has a life of its own: a state mends its objects itself; scripts, tweens and timers come
@@ -69,14 +68,11 @@ private:
 std::vector<GlobalsRepair::Place> GlobalsRepair::places() {
     std::vector<Place> found;
     Parts parts;
-    // OrbG's first, so that its parts are named from it.
-    std::vector<rt::ClassInfo*> classes = rt::ClassInfo::all();
-    std::stable_partition(classes.begin(), classes.end(), [](const rt::ClassInfo* info) { return info == OrbG::staticClass(); });
-    for (const rt::ClassInfo* info : classes)
+    for (const rt::ClassInfo* info : rt::ClassInfo::all())
         for (const rt::Member* field : info->staticFields()) {
             if (!field->hasStorage()) continue;
             const Place& place = found.emplace_back(Place{rt::Value(), field, info->name() + "." + field->name.str()});
-            parts.reach(place.read(), place.name);
+            if (info == OrbG::staticClass()) parts.reach(place.read(), place.name);
         }
     size_t from = 0;
     for (int32_t level = 0; level < kPartLevels; ++level) {
@@ -103,11 +99,10 @@ void GlobalsRepair::remember() {
         const auto before = kept_.find(key);
         Kept kept = before != kept_.end() ? std::move(before->second) : Kept{unlessOwner(place.holder), {}, false, false};
         const rt::Value value = place.read();
-        if (usable(value) && !ownLife(value)) {
+        kept.mayBeEmpty = !usable(value) || ownLife(value);
+        if (!kept.mayBeEmpty) {
             kept.heldOwner = value.rawObject() == owner_;
             kept.value = unlessOwner(value);
-        } else {
-            kept.mayBeEmpty = true;
         }
         now.insert_or_assign(key, std::move(kept));
     }

@@ -8,9 +8,9 @@
 #include "runtime/ClassInfo.h"
 
 // What the globals held, so that what a script took away or broke of them can be given back: the
-// static fields of every class reachable by name, and the fields of their parts (what those hold:
-// OrbG's front ends, managers, signals, plugins, sound lists, cameras, the game's settings) two
-// levels down, through their fields and the lists those hold.
+// static fields of every class reachable by name, and the fields of the engine's parts (what
+// OrbG's static fields hold: its front ends, managers, signals, plugins, sound lists, cameras)
+// two levels down, through their fields and the lists those hold.
 //  - A field a script emptied (null, or a value of another kind) gets back what it held.
 //  - A group a script broke (destroyed, its member array taken) is made again, empty.
 //  - A field that the game itself left empty when it was remembered is the game's to fill, and
@@ -36,7 +36,7 @@ public:
     static std::vector<Place> places();
 
     // Remembers what each place holds now; a place holding nothing usable now is the game's
-    // to fill from then on.
+    // to fill until it is remembered again.
     void remember();
     // Mends every place against what it held when last remembered; a line for each thing done.
     std::vector<std::string> mend();

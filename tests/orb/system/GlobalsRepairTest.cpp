@@ -117,7 +117,7 @@ TEST_F(GlobalsRepairTest, AFieldEmptyWhenRememberedIsTheGames) {
     GlobalsRepair repair;
     repair.remember();
     OrbG::sound->music = rt::make<OrbSound>();
-    repair.remember();
+    EXPECT_EQ(repair.mend(), std::vector<std::string>());
     OrbG::sound->music = nullptr;
     EXPECT_EQ(repair.mend(), std::vector<std::string>());
     EXPECT_EQ(OrbG::sound->music, nullptr);
