@@ -159,13 +159,23 @@ void PropertyPaths(benchmark::State& state) {
 }
 BENCHMARK(PropertyPaths)->ArgName("compiler")->Arg(0)->Arg(1);
 
-const char* const kArithmetic =
-    "function run(n) local s = 0 for i = 1, n do s = s + (i % 7) * 0.5 end return s end";
+// Loops a script writes, each `run(n)` of n passes: arithmetic, fields, a table, calls of a small
+// function, and strings built through the library.
+const char* const kLoops[] = {
+    "function run(n) local s = 0 for i = 1, n do s = s + (i % 7) * 0.5 end return s end",
+    "function run(n) local s = 0 for i = 1, n do s = s + i * 0.5 end return s end",
+    "function run(n) local o = {x = 0, y = 0} for i = 1, n do o.x = o.x + 1 o.y = o.x * 2 end return o.y end",
+    "local t = {} for i = 1, 1000 do t[i] = i end\n"
+    "function run(n) local s = 0 for i = 1, n do s = s + t[i % 1000 + 1] end return s end",
+    "local function f(a) return a + 1 end\nfunction run(n) local s = 0 for i = 1, n do s = f(s) end return s end",
+    "function run(n) local t = {} for i = 1, n / 10 do t[#t + 1] = tostring(i) end return #table.concat(t) end",
+};
+const char* const kLoopNames[] = {"remainder", "multiply_add", "fields", "table_sum", "calls", "strings"};
 
-// A script's own arithmetic, in a loop of 100,000 passes, where the compiler matters most:
-// `pass_ns` per pass.
-void ScriptArithmetic(benchmark::State& state) {
-    const auto script = rt::make<GroobaLua>(kArithmetic, true);
+// A script's own loop, of 100,000 passes, where the compiler matters most: `pass_ns` per pass.
+void ScriptLoop(benchmark::State& state) {
+    const auto script = rt::make<GroobaLua>(kLoops[state.range(1)], true);
+    state.SetLabel(kLoopNames[state.range(1)]);
     useCompiler(state, script->lua);
     const auto args = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(100000)});
     double seconds = 0, passes = 0;
@@ -178,6 +188,6 @@ void ScriptArithmetic(benchmark::State& state) {
     state.counters["pass_ns"] = seconds * 1e9 / passes;
     script->stop();
 }
-BENCHMARK(ScriptArithmetic)->ArgName("compiler")->Arg(0)->Arg(1);
+BENCHMARK(ScriptLoop)->ArgNames({"compiler", "loop"})->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}});
 
 }  // namespace

@@ -152,10 +152,14 @@ std::vector<Value> copyOf(std::span<const Value> items) {
 Value keyValueIteratorOf(const Value& container, Args) { return Value(make<KeyValueIterator>(container)); }
 
 // Sorts by `compare(a, b)` (above 0: b goes first), safe whatever the comparator answers or does,
-// on a copy looked for room in the scripts' memory first.
+// on a copy looked for room in the scripts' memory first, looking at the budget as it compares.
 void sortArray(const Value& array, const Value& compare) {
     ScriptMemory::checkRoom(2 * arr(array).items.size() * sizeof(Value));
-    boundedSort(arr(array).items, [&](const Value& a, const Value& b) { return callValue(compare, b, a).toInt() > 0; });
+    ScriptWork work;
+    boundedSort(arr(array).items, [&](const Value& a, const Value& b) {
+        work.step();
+        return callValue(compare, b, a).toInt() > 0;
+    });
 }
 
 const Table& arrayMethods() {

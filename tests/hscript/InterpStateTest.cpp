@@ -1,3 +1,4 @@
+#include "../runtime/ErrorOf.h"
 #include "InterpFixture.h"
 
 namespace hscript_test {
@@ -14,6 +15,19 @@ TEST(InterpState, PredefinedNamesAndReset) {
     in->resetVariables();
     EXPECT_EQ(failure("g", false, in.get()), "Unknown variable: g");
     EXPECT_EQ(shown(run("1 + 1", in.get())), "Int:2");  // the operator table stays
+}
+
+// The tables the interpreter reads wherever it runs cannot be taken away by name; a map put in
+// their place serves.
+TEST(InterpState, ItsGlobalsAndImportsCannotBeNull) {
+    auto in = rt::make<Interp>();
+    const rt::Value self(in);
+    for (const char* table : {"variables", "imports"}) {
+        EXPECT_NE(rt::test::errorOf([&] { rt::setField(self, table, rt::Value()); }), "") << table;
+        EXPECT_EQ(shown(run("1 + 1", in.get())), "Int:2") << table;
+    }
+    rt::setField(self, "imports", rt::Value(rt::make<rt::StringMap>()));
+    EXPECT_EQ(shown(run("[null, true]", in.get())), "Array:[null,true]");
 }
 
 TEST(InterpState, TopLevelReturnAndItsValue) {

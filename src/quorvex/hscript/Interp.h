@@ -303,13 +303,21 @@ public:
         locals = std::move(l);
         changed();
     }
+    // The interpreter reads its globals and imports wherever it runs: a script cannot take them
+    // away (null), only put other maps in their place.
     void setVariables(rt::Ref<rt::StringMap> m) {
-        variables = std::move(m);
+        variables = present(std::move(m), "variables");
         changed();
     }
+    void setImports(rt::Ref<rt::StringMap> m) { imports = present(std::move(m), "imports"); }
     void setBinops(rt::Ref<rt::StringMap> m) {
         binops = std::move(m);
         changed();
+    }
+
+    static rt::Ref<rt::StringMap> present(rt::Ref<rt::StringMap> m, const char* field) {
+        if (!m) throw rt::Error(rt::Value(std::string("Interp.") + field + " cannot be null"));
+        return m;
     }
 
     // Fields, in declaration order (the by-name field list follows it).

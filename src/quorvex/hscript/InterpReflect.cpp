@@ -38,7 +38,7 @@ RT_REFLECT(DeclaredVar, "quorvex.hscript.DeclaredVar", rt::Object) {
 RT_REFLECT(Interp, "quorvex.hscript.Interp", rt::Object) {
     r.construct([](rt::Args) { return rt::make<Interp>(); });
     r.field("variables", &Interp::variables, &Interp::setVariables);
-    r.field("imports", &Interp::imports);
+    r.field("imports", &Interp::imports, &Interp::setImports);
     r.field("locals", &Interp::locals, &Interp::setLocals);
     r.field("binops", &Interp::binops, &Interp::setBinops);
     r.field("depth", &Interp::depth);

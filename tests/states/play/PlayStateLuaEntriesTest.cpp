@@ -6,12 +6,10 @@
 // state closes with it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 
 #include "../../MemoryLimit.h"
 #include "PlayStateSong.h"
-#include "runtime/ScriptBudget.h"
 
 namespace {
 
@@ -63,6 +61,12 @@ const LuaEntry kEntries[] = {
     {"HookRaisesAnObjectWithToString",
      DECLARED "function onSongStart() error(setmetatable({}, {__tostring = function() while true do end end})) end",
      "Runtime Error"},
+    // A function of the script that the game calls later, as a value: its error is the script's.
+    {"FunctionValueCalledLater",
+     DECLARED
+     "function onSongStart() runZuboCode(\"function keep(f) { OrbG.signals.postUpdate.add(function() { f.call([]); }); }\")\n"
+     "  runZuboFunction('keep', {function() local x = undeclared end}) end\n" STRICT(RAISES),
+     "undeclared undeclared"},
     // The state's own functions reached by name from the script's HScript: they work in the
     // state through their own protection.
     {"StateReachedByNameFromHScript",
@@ -79,24 +83,12 @@ TEST_P(PlayStateLuaEntries, TheScriptsCodeRunsOnlyInItsCallsAndTheSongPlaysToIts
     const LuaEntry& row = GetParam();
     write("mods/scripts/hostile.lua", row.text);
     chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]"}, 4000);
-    // The scripts' time budget on a clock of its own, a millisecond a look; a small memory bound.
-    rt::ScriptBudget::clock = [t = 0.0]() mutable { return t += 1; };
     const MemoryLimit bound(64);
-    const auto state = play();
-    PlayState::instance->cpuControlled = true;
-    std::set<std::string> lines;
-    bool left = false;
-    EXPECT_NO_THROW(left = playGatheringLog(state, 10, lines));
-    EXPECT_TRUE(left) << "the song ran to its end";
-    EXPECT_NO_THROW(stepUntil([] { return false; }, 30));
-    rt::ScriptBudget::clock = nullptr;
-    const auto says = [&](const std::string& piece) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(piece) != std::string::npos; });
-    };
+    const std::set<std::string> lines = playScriptedSongToItsEnd();
     if (row.reported) {
-        EXPECT_TRUE(says(row.reported)) << testing::PrintToString(lines);
+        EXPECT_TRUE(anySays(lines, row.reported)) << testing::PrintToString(lines);
     } else {
-        EXPECT_FALSE(says("ERROR")) << testing::PrintToString(lines);
+        EXPECT_FALSE(anySays(lines, "ERROR")) << testing::PrintToString(lines);
     }
 }
 

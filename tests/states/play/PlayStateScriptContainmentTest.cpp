@@ -3,12 +3,9 @@
 // log, and the song plays on to its end and past it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 
 #include "PlayStateSong.h"
-#include "runtime/Error.h"
-#include "runtime/ScriptBudget.h"
 
 namespace {
 
@@ -93,22 +90,9 @@ TEST_P(PlayStateScriptContainment, TheSongPlaysToItsEndAndTheLogSaysWhatFailed) 
     const Contained& c = GetParam();
     write(std::string("mods/scripts/") + c.file, c.text);
     chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]"}, 4000);
-    // The scripts' time budget on a clock of its own, a millisecond a look: a call that never ends
-    // runs out of it within 5,000 looks, and a recursion meets the nesting bound first.
-    rt::ScriptBudget::clock = [t = 0.0]() mutable { return t += 1; };
-    const auto state = play();
-    PlayState::instance->cpuControlled = true;
-    std::set<std::string> lines;
-    bool left = false;
-    EXPECT_NO_THROW(left = playGatheringLog(state, 10, lines));
-    EXPECT_TRUE(left) << "the song ran to its end";
-    // Frames of the menu after it, where nothing of the song's scripts may run.
-    EXPECT_NO_THROW(stepUntil([] { return false; }, 30));
-    rt::ScriptBudget::clock = nullptr;
-    if (!c.reported) return;
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& line) { return line.find(c.reported) != std::string::npos; }))
-        << testing::PrintToString(lines);
+    // A recursion meets the nesting bound before the budget's clock runs out.
+    const std::set<std::string> lines = playScriptedSongToItsEnd();
+    if (c.reported) EXPECT_TRUE(anySays(lines, c.reported)) << testing::PrintToString(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateScriptContainment, testing::ValuesIn(kContained),

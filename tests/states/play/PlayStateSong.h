@@ -8,11 +8,13 @@
 // every step advances by the step's 17 ms: the song runs on the engine's clock alone, whatever the
 // machine's load. Each test starts from a new game's progress and leaves none behind.
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../../BudgetClock.h"
 #include "../../backend/BeatGame.h"
 #include "../../orb/SilentAudio.h"
 #include "../GameProgress.h"
@@ -150,6 +152,25 @@ protected:
             },
             seconds * 60);
         return left();
+    }
+    // The play state on the loaded chart, played by the computer to its end and for some frames of
+    // the menu after it, where nothing of the song's scripts may run; the script log's lines. The
+    // scripts' time budget is on a clock of its own, a millisecond a look: a call that never ends
+    // runs out of it within 5,000 looks.
+    std::set<std::string> playScriptedSongToItsEnd() {
+        const BudgetClock clock(1);
+        const auto state = play();
+        PlayState::instance->cpuControlled = true;
+        std::set<std::string> lines;
+        bool left = false;
+        EXPECT_NO_THROW(left = playGatheringLog(state, 10, lines));
+        EXPECT_TRUE(left) << "the song ran to its end";
+        EXPECT_NO_THROW(stepUntil([] { return false; }, 30));
+        return lines;
+    }
+    // Whether a line holds the piece of text.
+    static bool anySays(const std::set<std::string>& lines, const std::string& piece) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(piece) != std::string::npos; });
     }
     // Frames of 1/60 s until the predicate holds or the limit passes; the frames run.
     template <class F>

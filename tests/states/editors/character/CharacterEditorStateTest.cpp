@@ -408,7 +408,8 @@ TEST_F(CharacterEditorTest, ReloadAndTemplateWithUnsavedEditsAskFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + (c.answer ? c.answer : "unedited"));
-        CharacterEditorState* e = editor();
+        // Held: with nothing unsaved, Escape leaves the editor at once.
+        const rt::Ref<CharacterEditorState> e(editor());
         ASSERT_NE(e, nullptr);
         if (c.answer) clickOn(*e->noAntialiasingCheckBox);
         selectTab(*e->UI_box, "Settings");
