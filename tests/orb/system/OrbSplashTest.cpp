@@ -150,26 +150,23 @@ TEST_F(OrbSplashTest, TimelineFadeAndHandOver) {
 
 // The jingle is loaded and played from the sound front end, unless the splash is muted; the
 // animation is the same either way.
-TEST_F(OrbSplashTest, JingleUnlessMuted) {
-    for (const bool muted : {false, true}) {
-        SCOPED_TRACE(muted);
-        OrbSplash::muted = muted;
-        start();
-        const auto& sounds = OrbG::sound->list;
-        ASSERT_EQ(sounds->length, muted ? 0 : 1);
-        if (!muted) {
-            EXPECT_TRUE(sounds->member(0)->get_playing());
-            EXPECT_GT(sounds->member(0)->get_length(), 2000);
-        }
-        for (int i = 0; i < 64; ++i) frame(10);
-        EXPECT_EQ(splash()->_gfx->commands().size(), 5u);
-        TearDown();
-        game = nullptr;
-        app.reset();
-        SetUp();
-        now = 0;
+class OrbSplashJingleTest : public OrbSplashTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OrbSplashJingleTest, JingleUnlessMuted) {
+    const bool muted = GetParam();
+    OrbSplash::muted = muted;
+    start();
+    const auto& sounds = OrbG::sound->list;
+    ASSERT_EQ(sounds->length, muted ? 0 : 1);
+    if (!muted) {
+        EXPECT_TRUE(sounds->member(0)->get_playing());
+        EXPECT_GT(sounds->member(0)->get_length(), 2000);
     }
+    for (int i = 0; i < 64; ++i) frame(10);
+    EXPECT_EQ(splash()->_gfx->commands().size(), 5u);
 }
+
+INSTANTIATE_TEST_SUITE_P(MutedOrNot, OrbSplashJingleTest, ::testing::Bool());
 
 // A game reset while the splash runs switches away without the outro; the keyboard, the stepping
 // and the stage are restored all the same.
