@@ -1,8 +1,15 @@
 #include "runtime/Maps.h"
 
+#include <atomic>
+
 #include "runtime/Enum.h"
 
 namespace rt {
+
+uint64_t KeySite::nextLayout() noexcept {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 size_t ObjectKeyHash::operator()(const Ref<Object>& key) const noexcept {
     if (key && key->valueKind() == ValueKind::EnumValue) {

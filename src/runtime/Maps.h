@@ -12,6 +12,17 @@
 
 namespace rt {
 
+// Where a site that reads or writes a map at one key (a constant of a script) last found it: the
+// entry's place, and the number naming the map's keys in their places then. Numbers are given
+// once in the process, so the same number means the same map with the same keys, wherever the site
+// looks next; a site that has found nothing yet holds a number no map has.
+struct KeySite {
+    static constexpr uint64_t kNone = UINT64_MAX;
+    uint64_t layout = kNone;
+    uint32_t at = 0;
+    static uint64_t nextLayout() noexcept;
+};
+
 // Maps of the runtime: keyed by string, by int, or by object identity. Iteration follows
 // insertion order, so listings and saved data are deterministic. The room for entries and the
 // text of the keys a script call adds are charged to the scripts' memory (ScriptMemory).
@@ -31,20 +42,20 @@ public:
             return;
         }
         if (entries_.size() == entries_.capacity()) makeRoom();
+        layout_ = kUnnamed;
         keys_.set(keys_.bytes() + keyBytes(k));
         entries_.emplace_back(k, std::move(v));
         if (!index_.empty()) index_.emplace(k, entries_.size() - 1);
         else if (entries_.size() == kIndexedFrom) reindex();
     }
-    // get and set trying first the entry at `hint`, where the caller last found its key, and
-    // updating it: a site of a constant key finds it in one comparison while the map's layout
-    // holds.
-    Value get(const Key& k, uint32_t& hint) const {
-        const size_t at = findFrom(k, hint);
+    // get and set at a site that reads and writes one key: the entry where the site last found it
+    // is taken without comparing keys while the map's keys are as they were then.
+    Value get(const Key& k, KeySite& site) const {
+        const size_t at = findAt(k, site);
         return at == kNone ? Value() : entries_[at].second;
     }
-    void set(const Key& k, Value v, uint32_t& hint) {
-        const size_t at = findFrom(k, hint);
+    void set(const Key& k, Value v, KeySite& site) {
+        const size_t at = findAt(k, site);
         if (at == kNone) return set(k, std::move(v));
         ++writes_;
         entries_[at].second = std::move(v);
@@ -53,6 +64,7 @@ public:
         const size_t at = find(k);
         if (at == kNone) return false;
         ++writes_;
+        layout_ = kUnnamed;
         keys_.set(keys_.bytes() - std::min(keys_.bytes(), keyBytes(k)));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         if (!index_.empty()) {
@@ -64,6 +76,7 @@ public:
     }
     void clear() {
         ++writes_;
+        layout_ = kUnnamed;
         keys_.set(0);
         entries_.clear();
         index_.clear();
@@ -90,10 +103,12 @@ private:
         slots_.set(room * kEntryBytes);
         entries_.reserve(room);
     }
-    size_t findFrom(const Key& k, uint32_t& hint) const {
-        if (hint < entries_.size() && equal(entries_[hint].first, k)) return hint;
+    size_t findAt(const Key& k, KeySite& site) const {
+        if (site.layout == layout_) return site.at;
         const size_t at = find(k);
-        if (at != kNone) hint = static_cast<uint32_t>(at);
+        if (at == kNone) return kNone;
+        if (layout_ == kUnnamed) layout_ = KeySite::nextLayout();
+        site = {layout_, static_cast<uint32_t>(at)};
         return at;
     }
     size_t find(const Key& k) const {
@@ -119,6 +134,10 @@ private:
     std::vector<std::pair<Key, Value>> entries_;
     std::unordered_map<Key, size_t, Hash, Equal> index_;
     uint64_t writes_ = 0;
+    // The number naming the keys in their places, given when a site first finds a key in them
+    // (no other map or layout is given the same) and dropped when a key is added or removed.
+    static constexpr uint64_t kUnnamed = 0;
+    mutable uint64_t layout_ = kUnnamed;
     ScriptMemory::Charge slots_;
     ScriptMemory::Charge keys_;
 };

@@ -323,9 +323,11 @@ INSTANTIATE_TEST_SUITE_P(CapturedLocals, SameValueAsTheTreeWalk, testing::Values
     "r.push(f(1)); r",
     "var k = 1; gl = 5; function f(a) return a + k + gl; var r = [f(1)]; gl = 7; k = 2; r.push(f(1)); r"));
 
-// Maps read and written at constant keys, each site looking first where it last found its key: the
-// map's entries removed, added and moved, maps of other layouts and kinds and other values at the
-// same site, keys alike in size and first byte, a map large enough to be indexed.
+// Maps read and written at constant keys, each site taking the entry where it last found its key
+// while the map's keys stay as they were: the map's entries removed, added and moved, maps of
+// other layouts and kinds and other values at the same site, keys alike in size and first byte, a
+// map large enough to be indexed, keys made at run time equal to the constants, maps cleared and
+// refilled in another order, copied, or made anew each pass with the same or other keys.
 INSTANTIATE_TEST_SUITE_P(MapsAtConstantKeys, SameValueAsTheTreeWalk, testing::Values(
     "var m = ['a' => 1, 'b' => 2, 'c' => 3]; var r = []; for (i in 0...6) { if (i == 2) m.remove('a'); if (i == 3) m.set('a', 9); "
     "if (i == 4) m = ['c' => 5, 'b' => 6]; m['b'] = m['b'] + 1; m['c'] += 2; r.push(m['b']); r.push(m['c']); r.push(m['a']); } r",
@@ -335,7 +337,13 @@ INSTANTIATE_TEST_SUITE_P(MapsAtConstantKeys, SameValueAsTheTreeWalk, testing::Va
     "var m = ['a' => 0]; for (i in 0...20) m['k' + i] = i; var s = 0; for (i in 0...3) { m['k5'] = m['k5'] + 1; s += m['k19'] + m['a']; "
     "m.remove('k0'); m.remove('k' + (10 + i)); } var r = [s, m['k5'], m['k0'], m['k12']]; r",
     "var m = ['ab' => 1, 'ac' => 2]; var r = []; for (i in 0...3) { r.push(m['ac']); m.remove('ab'); m.set('ab', 7 + i); r.push(m['ab']); } r",
-    "var a = [1, 2]; var m = ['0' => 'z']; var r = []; for (c in [a, m]) { c[0] = 5; r.push(c[0]); } r"));
+    "var a = [1, 2]; var m = ['0' => 'z']; var r = []; for (c in [a, m]) { c[0] = 5; r.push(c[0]); } r",
+    "var k = 'hi' + 'ts'; var m = [k => 1, 'x' => 0]; var r = []; for (i in 0...4) { m['hits'] += 1; m[k] = m[k] * 2; "
+    "if (i == 1) { m.remove(k); m[('h' + 'its')] = 10; } r.push(m['hits']); r.push(m[k]); } r",
+    "var m = ['a' => 1, 'b' => 2]; var r = []; for (i in 0...5) { if (i == 1) m.clear(); if (i == 2) { m['b'] = 3; m['a'] = 4; } "
+    "if (i == 3) m = m.copy(); r.push(m['a']); m['b'] = m['a']; r.push(m['b']); } r",
+    "var r = []; for (i in 0...6) { var m = i % 3 == 0 ? ['a' => i, 'b' => 1] : i % 3 == 1 ? ['b' => i, 'a' => 2] : ['a' => -i]; "
+    "r.push(m['b']); m['b'] = m['a']; r.push(m['b']); r.push(m['a']); } r"));
 
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
@@ -588,7 +596,11 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossNativeCalls, SameValueWithTheHost, testin
     "var w = watched(function(v) g2 = v); var o = {x: 1}; var r = []; for (i in 0...3) { w.v = w.v + 1; o.x = o.x + w.v; "
     "r.push(o.x); r.push(g2); } r",
     "var o = {x: 1}; var m = ['a' => 1]; var r = []; for (i in 0...3) { m.set('a', m.get('a') + 1); o.x = o.x + m.get('a'); "
-    "r.push('' + o.x); } r"));
+    "r.push('' + o.x); } r",
+    // A map's own methods handed to native code, which remove a key the loop reads at and add it again.
+    "var m = ['a' => 1, 'b' => 2]; var r = []; for (i in 0...4) { m['a'] = m['a'] + 1; r.push(m['b']); "
+    "if (i == 1) { hostCall(m.remove, 'a'); hostCall(m.set, 'a', 7); } if (i == 2) hostCall(m.remove, 'b'); "
+    "m['b'] = m['a']; r.push(m['a']); } r"));
 
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name

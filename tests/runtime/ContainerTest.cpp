@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "runtime/Array.h"
@@ -135,6 +137,47 @@ TEST(Maps, SmallAndLargeMapsAgreeAcrossTheIndexSize) {
         m.set("again", 1);
         EXPECT_EQ(m.size(), 1u);
         EXPECT_EQ(m.get("again").toInt(), 1);
+    }
+}
+
+// A site reading and writing one key takes the entry where it last found the key only while the
+// map it reads has the keys it had then: the same site goes over two maps in turn while their keys
+// are removed, added, moved, cleared and while a map is made anew in the place of another.
+TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
+    std::optional<StringMap> maps[2];
+    maps[0].emplace();
+    maps[1].emplace();
+    const auto fill = [](StringMap& m, std::initializer_list<const char*> keys) {
+        int32_t v = 0;
+        for (const char* k : keys) m.set(k, ++v);
+    };
+    fill(*maps[0], {"a", "b", "c"});
+    fill(*maps[1], {"c", "b", "a"});
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { maps[0]->remove("a"); },
+        [&] { maps[0]->set("a", 7); },
+        [&] { maps[1]->remove("b"); },
+        [&] { maps[0]->clear(); fill(*maps[0], {"b", "c", "a"}); },
+        [&] { maps[1].emplace(); fill(*maps[1], {"a", "b", "c"}); },
+        [&] { maps[1].emplace(); fill(*maps[1], {"b", "a"}); },
+        [&] { for (int32_t i = 0; i < 20; ++i) maps[0]->set("k" + std::to_string(i), i); },
+        [&] { maps[0]->remove("b"); },
+    };
+    KeySite sites[3];
+    const std::string keys[3] = {"a", "b", "c"};
+    int32_t written = 100;
+    for (size_t step = 0; step < std::size(changes); ++step) {
+        changes[step]();
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto& m : maps)
+                for (size_t k = 0; k < 3; ++k) {
+                    const Value expected = m->get(keys[k]);
+                    EXPECT_EQ(m->get(keys[k], sites[k]).toString(), expected.toString()) << step << keys[k];
+                    if (expected.isNull()) continue;
+                    m->set(keys[k], ++written, sites[k]);
+                    EXPECT_EQ(m->get(keys[k]).toInt(), written) << step << keys[k];
+                }
     }
 }
 

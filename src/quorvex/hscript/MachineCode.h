@@ -137,7 +137,7 @@ struct MachineInstr {
     const Expr* at = nullptr;    // the current expression for this step, or null to keep it
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk
     mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex and
-                                 // SetIndex at a constant key: where the map held it
+                                 // SetIndex at a constant key: its site in MachineProgram::keySites
     bool unused = false;         // stores and increments: nothing reads r[dst]
 };
 
@@ -199,6 +199,7 @@ struct MachineProgram {
     std::vector<rt::Value> constants;
     std::vector<MachineName> names;
     std::vector<MachineLoop> loops;
+    mutable std::vector<rt::KeySite> keySites;  // where each read or write at a constant key found it
     std::vector<std::pair<const Expr*, const rt::EnumValue*>> watched;
     std::vector<ExprRef> held;  // the nodes the program points to
     mutable ParamSlots paramSlots;

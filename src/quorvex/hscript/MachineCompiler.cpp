@@ -220,6 +220,10 @@ private:
     // Appends an instruction positioned at the node entered last.
     size_t emit(MachineInstr ins) {
         ins.at = pos_;
+        if ((ins.op == MachineOp::GetIndex || ins.op == MachineOp::SetIndex) && ins.b.kind == MachineArg::Const) {
+            ins.hint = static_cast<uint32_t>(p_.keySites.size());
+            p_.keySites.emplace_back();
+        }
         if (pos_) lastSet_ = pos_;
         p_.code.push_back(ins);
         return p_.code.size() - 1;

@@ -43,7 +43,7 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
 }
 
 // The map a step reads or writes at a constant text key, which the step looks for first where it
-// last found it (MachineInstr::hint); null for any other container or key.
+// last found it (its key site); null for any other container or key.
 [[gnu::always_inline]] inline rt::StringMap* constantKeyMap(const MachineInstr& ins, const Value& container,
                                                            const Value& index) {
     return ins.b.kind == MachineArg::Const && index.isString() ? container.asStringMap() : nullptr;
@@ -1807,7 +1807,7 @@ inline Value Machine::run() {
             if (!indexedWithoutCode(container, index)) m->callOut();
             m->step(ins);
             if (rt::StringMap* map = constantKeyMap(ins, container, index))
-                m->regs_[ins.dst] = map->get(index.asString()->utf8(), ins.hint);
+                m->regs_[ins.dst] = map->get(index.asString()->utf8(), m->p_.keySites[ins.hint]);
             else
                 m->regs_[ins.dst] = readElement(container, index);
         } while (false);
@@ -1822,7 +1822,7 @@ inline Value Machine::run() {
             if (!indexedWithoutCode(container, index)) m->callOut();
             m->step(ins);
             if (rt::StringMap* map = constantKeyMap(ins, container, index))
-                map->set(index.asString()->utf8(), value, ins.hint);
+                map->set(index.asString()->utf8(), value, m->p_.keySites[ins.hint]);
             else
                 writeElement(container, index, value);
             if (!ins.unused) m->regs_[ins.dst] = std::move(value);
