@@ -53,6 +53,11 @@ TEST_P(SameValueAsTheTreeWalk, InAllItLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var s = 0; for (i in 1...300) s += i; s",
+    // Callees read where a local holds them: one that replaces itself while it runs, parameters,
+    // captured locals and locals holding what is no function of the script.
+    "var f = function(n) { f = function(n) return n * 10; return n + 1; }; var r = []; for (i in 0...3) r.push(f(i)); r",
+    "function apply(g, x) return g(x) + g(x + 1); function mk() { var h = function(a) return a * 2; return function(a) return h(a) + 1; } "
+    "var k = mk(); var t = trace; var r = [apply(k, 1), apply(function(a) return -a, 3)]; for (i in 0...2) { r.push(k(i)); t(i); } r",
     "var s = 0.5; var k = 3; for (i in 0...10) { s *= k; s -= i; s /= 2; } s",
     "var a = 7; var b = 2; [a % b, a & b, a | b, a ^ b, a << b, a >> b, -a >>> 28, ~a, -a, !true, a / b]",
     "var t = 'x'; t += 1; t += null; [t, 1 + 'a', 'a' < 'b', 2 >= 2.0, 3 == 3.0, null == null]",
@@ -232,6 +237,16 @@ INSTANTIATE_TEST_SUITE_P(SumsOfNumbers, SameValueAsTheTreeWalk, testing::Values(
     "function add(a, b) return a + b; var r = [add(1.5, 1.5), add(255.5, 0.5), add(-0.5, -0.5), add(-1.5, 0), add(300, 0.25), "
     "add(1e308, 1e308), add(0.1, 0.2), add(2, 254.0), add(-1e308, 1e308)]; r",
     "var s = 0.5; var k = 2; for (i in 0...3) { var t = s + k; s = t + i; } var u = k + 0.0; [s, u]"));
+
+// Arithmetic of numbers made in its register: products and quotients of Ints and of other numbers,
+// differences of numbers not both Int, compound updates of fields by values that are no leaves;
+// whole results from -1 to 255 are Ints, others Floats, infinities and NaN included.
+INSTANTIATE_TEST_SUITE_P(ArithmeticOfNumbers, SameValueAsTheTreeWalk, testing::Values(
+    "var o = {a: 300.5, b: 2, z: 0}; var r = []; for (i in 0...4) { r.push(o.a * o.b); r.push(o.a - i * 1.5); r.push(o.b / (i + 1)); "
+    "r.push(i * 3 * 100); r.push(i - 0.5 + 1); r.push(o.b * -0.5); r.push(i / o.z); r.push(o.z / o.z); r.push(1e308 * (i + 1)); } r",
+    "var p = {x: 0.5, y: 1000, vx: 1.5, vy: -2}; for (i in 0...5) { p.x += p.vx * i; p.y -= p.vy / 4; p.x *= 1 + 0; p.y /= 1; } "
+    "var r = [p.x, p.y]; r",
+    "var o = {t: 'a', n: 2}; var r = []; for (i in 0...3) { o.n = o.n * 2.5 - i; r.push(o.t * 2); r.push(o.n - 'b'); r.push(null * 3); } r"));
 
 // A Binary whose value a return gives makes the return itself: at the body's end and inside an
 // if, with declarations the body takes back, of numbers, text and unknown names, and as the
@@ -571,7 +586,13 @@ INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     "var o = {x: -2147483647, y: 0.5}; o.x = 10 - o.x; o.y = 2147483647 + o.y; var p = {a: {b: 4}}; p.a.b = 1 - p.a.b; "
     "var r = [o.x, o.y, p.a.b]; r",
     "var o = {x: 0}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('-', self.binops.get('+')); o.x = 5 - o.x; "
-    "r.push(o.x); } r"));
+    "r.push(o.x); } r",
+    // Fields stored where the site last found them: in records of other layouts in turn, after the
+    // field was removed, with the operators of the values stored replaced on the way.
+    "var a = {x: 1, y: 2}; var b = {y: 3, x: 4}; var r = []; for (i in 0...6) { var t = i % 2 == 0 ? a : b; if (i == 3) drop(t, 'x'); "
+    "t.x = i * 100; t.y = t.x; r.push(t.x + t.y); } r.push(a); r.push(b); r",
+    "var o = {x: 300.5, y: 2}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('*', self.binops.get('-')); "
+    "if (i == 3) self.binops.set('/', self.binops.get('+')); o.y = o.x * o.y; r.push(o.y); r.push(o.x / 2); } r"));
 
 // What the machine found of the locals, the globals and the operators outlives a call of native
 // code that changed none of them, and is found again after one that did: the interpreter's own

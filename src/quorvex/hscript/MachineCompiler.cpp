@@ -217,7 +217,8 @@ private:
         return {.kind = MachineArg::Const, .index = static_cast<uint32_t>(p_.constants.size() - 1)};
     }
 
-    // Appends an instruction positioned at the node entered last.
+    // Appends an instruction positioned at the node entered last; a read or write at a constant
+    // key gets a key site of its own.
     size_t emit(MachineInstr ins) {
         ins.at = pos_;
         if ((ins.op == MachineOp::GetIndex || ins.op == MachineOp::SetIndex) && ins.b.kind == MachineArg::Const) {

@@ -209,6 +209,20 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
+// The Float rule's result of x op y made in `place` for the four arithmetic operators (the
+// results v::add, sub, mul and div give numbers), else false.
+[[gnu::always_inline]] inline bool numberArithmetic(Op op, double x, double y, Value& place) {
+    switch (op) {
+        case Op::Add:
+        case Op::AddAssign: putFloatResult(place, x + y); return true;
+        case Op::Sub:
+        case Op::SubAssign: putFloatResult(place, x - y); return true;
+        case Op::Mul: putFloatResult(place, x * y); return true;
+        case Op::Div: putFloatResult(place, x / y); return true;
+        default: return false;
+    }
+}
+
 // Calls f(i) for each i below n. Up to four items the calls are laid out one after another
 // behind a single jump, with no loop: a call's frame has a few registers and slots, and the
 // loops' counting and remainder handling cost more than their items.
@@ -780,12 +794,13 @@ private:
         if (const Value* g = in_.findGlobal(s.name, s.cache.global)) return slots_[s.slot].global = g;
         return nullptr;
     }
-    // What a call calls: a name known to be a global is read in place, without the general
-    // lookup; anything else is copied into `scratch`.
+    // What a call calls: a name known to be a global or a local is read in place, without the
+    // general lookup (the call holds it from there on); anything else is copied into `scratch`.
     [[gnu::always_inline]] const Value& readCallee(const MachineArg& a, Value& scratch) {
         if (a.kind == MachineArg::Name) [[likely]] {
             const Slot& slot = slots_[a.slot];
             if (slot.local == kNotLocal && slot.global) [[likely]] return *slot.global;
+            if (slot.value) return *slot.value;
         }
         scratch = copy(a);
         return scratch;
@@ -826,10 +841,7 @@ private:
             enter(ins);
         }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
-        if (ins.bop == Op::Add && a.isNumber() && b.isNumber()) {
-            putFloatResult(regs_[ins.dst], v::numberOf(a) + v::numberOf(b));
-            return;
-        }
+        if (a.isNumber() && b.isNumber() && numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), regs_[ins.dst])) return;
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
     // A step of one operand: the operand read, the step's node entered, `result` of it stored.
@@ -1735,12 +1747,14 @@ inline Value Machine::run() {
                 }
                 break;
             }
-            m->step(ins);
+            // A record's field is read without running code, so without a nesting level.
+            m->enter(ins);
             const MachineName& s = m->p_.names[ins.name];
             if (rt::Record* r = rt::recordOf(o)) {
                 if (const Value* f = r->field(s.name, s.field)) put(m->regs_[ins.dst], *f);
                 else m->regs_[ins.dst] = Value();
             } else {
+                m->in_.setEvalDepth(m->depthBase_ + ins.depth);
                 // A stored member of an instance is read without running code (the interpreter's
                 // own fields among them see the frame's locals in place); a getter, a method's
                 // binding or a member of another kind of value may run code.
@@ -1768,19 +1782,25 @@ inline Value Machine::run() {
             Value value = m->copy(ins.b);
             Value so;
             const Value& o = m->read(ins.a, so);
-            m->step(ins);
+            // A record's field is stored without running code, so without a nesting level.
+            m->enter(ins);
             if (o.isNull() && (ins.flag & kSafe)) {
                 m->regs_[ins.dst] = Value();
                 break;
             }
             const MachineName& s = m->p_.names[ins.name];
             if (rt::Record* r = rt::recordOf(o)) {
+                // The field where the site last found it takes the value in place.
+                Value* const place = r->field(s.name, s.field);
                 if (ins.unused) {
-                    r->set(s.name, std::move(value), s.field);
+                    if (place) [[likely]] put(*place, std::move(value));
+                    else r->set(s.name, std::move(value), s.field);
                     break;
                 }
-                r->set(s.name, value, s.field);
+                if (place) [[likely]] put(*place, value);
+                else r->set(s.name, value, s.field);
             } else {
+                m->in_.setEvalDepth(m->depthBase_ + ins.depth);
                 // A setter may replace what the object was read from.
                 const Value held = o;
                 const Interp::Changes seen = m->callOutKeeping();
@@ -1818,7 +1838,9 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value value = m->copy(ins.c);
             const Value container = m->copy(ins.a);
-            const Value index = m->copy(ins.b);
+            // (A constant key is read where it is: nothing changes a program's constants.)
+            Value key;
+            const Value& index = ins.b.kind == MachineArg::Const ? m->p_.constants[ins.b.index] : (key = m->copy(ins.b));
             if (!indexedWithoutCode(container, index)) m->callOut();
             m->step(ins);
             if (rt::StringMap* map = constantKeyMap(ins, container, index))
