@@ -8,6 +8,9 @@
 #include "../BudgetClock.h"
 #include "../MemoryLimit.h"
 #include "LuaHost.h"
+#include "backend/MusicBeatState.h"
+#include "runtime/Maps.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
@@ -78,5 +81,57 @@ INSTANTIATE_TEST_SUITE_P(
                     NativeCall{"ERegSplit", "createInstance('re', 'EReg', {'', 'g'})\n"
                                             "  callMethod('re.split', {text})"}),
     [](const testing::TestParamInfo<NativeCall>& info) { return std::string(info.param.name); });
+
+// A table given to the game converts looking at the budget and the bound as it goes: the tables
+// are made first, on a clock that stands still; each hook hands one to `setVar`, which keeps what
+// it was given in the state's variables.
+class TableGiven : public NativeWorkTest {
+protected:
+    void SetUp() override {
+        NativeWorkTest::SetUp();
+        const BudgetClock still(0);
+        script = source(std::string(kInputs) +
+                        "long = {} for i = 1, 400000 do long[i] = i end\n"
+                        "texts = {} for i = 1, 400 do texts[i] = text end\n"
+                        "itself = {1, 2} itself[3] = itself\n"
+                        "function give(name) setVar('kept', _G[name]) end");
+    }
+    std::vector<std::string> give(const char* name) {
+        host->debugLines.clear();
+        script->call("give", rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(name)}));
+        return logged();
+    }
+    static rt::Value kept() { return MusicBeatState::getVariables()->get("kept"); }
+};
+
+TEST_F(TableGiven, LongEndsWithTheBudgetsErrorWithinTheCall) {
+    const BudgetClock clock(1000);
+    const std::vector<std::string> lines = give("long");
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], script->scriptName + " stopped: give ran out of time (more than 5 s)");
+    EXPECT_NE(lines[1].find("Script call took too long (more than 5 s)"), std::string::npos) << lines[1];
+    EXPECT_TRUE(kept().isNull());
+}
+
+TEST_F(TableGiven, ManyTextsEndWithTheBoundsErrorBeforeTheyAreMade) {
+    const MemoryLimit limit(32);
+    const BudgetClock clock(0);
+    const std::vector<std::string> lines = give("texts");
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("Script ran out of memory (more than 32 MB)"), std::string::npos) << lines[0];
+    EXPECT_TRUE(kept().isNull());
+    EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+    EXPECT_FALSE(script->closed);
+}
+
+TEST_F(TableGiven, HoldingItselfConvertsWithoutItself) {
+    const BudgetClock clock(0);
+    EXPECT_TRUE(give("itself").empty());
+    const rt::Array* list = kept().asArray();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->length(), 3);
+    EXPECT_EQ(list->get(1).toString(), "2");
+    EXPECT_TRUE(list->get(2).isNull());
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "runtime/Maps.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptWork.h"
 #include "vorpalua/llua/LuaCallback.h"
 
 namespace llua {
@@ -46,13 +47,15 @@ void traceTooDeep() {
 
 // One conversion from a Lua stack. A table met again converts to the same host value, so that
 // shared tables are converted once; a table met again inside itself converts as null, so that
-// cycles end.
+// cycles end. It looks at the time budget and the memory bound as it goes (a value for each
+// entry and each byte of text), so a huge table given to the game ends with the script's error.
 class FromLua {
 public:
     explicit FromLua(lua_State* l) : l_(l) {}
 
     rt::Value value(int index) {
         height_ = 0;
+        work_.step();
         switch (lua_type(l_, index)) {
             case LUA_TNIL:
             case LUA_TNONE: return rt::Value();
@@ -62,6 +65,7 @@ public:
                 size_t length = 0;
                 const char* text = lua_tolstring(l_, index, &length);
                 const std::string_view view(text, length);
+                work_.step(length, length);
                 return rt::Value(view.substr(0, view.find('\0')));
             }
             case LUA_TTABLE: return table(index);
@@ -109,6 +113,7 @@ private:
         double largest = 0;
         lua_pushnil(l_);
         while (lua_next(l_, table) != 0) {
+            work_.step();
             ++count;
             if (listLike) {
                 const double key = lua_type(l_, -2) == LUA_TNUMBER ? lua_tonumber(l_, -2) : -1;
@@ -130,6 +135,7 @@ private:
         rt::Value result;
         if (listLike) {
             auto list = rt::make<rt::Array>();
+            list->makeRoom(static_cast<size_t>(largest));
             list->items.resize(static_cast<size_t>(largest));
             lua_pushnil(l_);
             while (lua_next(l_, table) != 0) {
@@ -163,6 +169,7 @@ private:
     std::vector<const void*> path_;
     std::unordered_map<const void*, Converted> converted_;
     int height_ = 0;  // the levels of the value converted last
+    rt::ScriptWork work_;
 };
 
 // One conversion onto a Lua stack. A container met again pushes the same table (kept in the
