@@ -33,7 +33,7 @@ void StageEditorState::saveData() {
     _file->addEventListener("select", _saveSelect);
     _file->addEventListener("cancel", _saveCancel);
     _file->addEventListener("ioError", _saveError);
-    _file->save(rt::Value(data), lastLoadedStage + ".json");
+    _file->save(rt::Value(data), (lastLoadedStage.empty() ? std::string("new-stage") : lastLoadedStage) + ".json");
 }
 
 void StageEditorState::onSaveComplete(const rt::Value&) {

@@ -31,6 +31,7 @@ void StageEditorState::addStageTab() {
     OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(UI_stagebox).getTab("Stage")).menu);
     page.add(label(10, 12, 60, "Stage:").get());
     page.add(rt::make<VorpaUIButton>(140, 10, "Reload", callback("reload", [](StageEditorState& self, std::span<const rt::Value>) {
+        if (self.lastLoadedStage.empty()) return self.showOutput("The template has no file to reload: save it first", true);
         rt::Value record = self.stageJson;
         if (const std::optional<std::string> error = readStage(self.lastLoadedStage, record)) {
             self.showOutput(*error, true);
@@ -48,8 +49,11 @@ void StageEditorState::addStageTab() {
         rt::make<VorpaUIButton>(140, 40, "Load Template", callback("template", [](StageEditorState& self, std::span<const rt::Value>) {
             self.dropEditsFor(unsavededits::question("load the template"), "Load", [](StageEditorState& s) {
                 DiscordClient::changePresence("Stage Editor", "New Stage");
+                // The template is no stage file's: it is saved under a name the user gives it.
+                s.lastLoadedStage.clear();
                 s.stageJson = rt::Value(StageData::dummy());
                 s.showStage();
+                s.reloadStageDropDown();
                 s.unsavedProgress = true;
             });
         }));

@@ -7,12 +7,14 @@
 // makes it fail), so a dialog's answer comes back through the platform as a user's does.
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../../backend/ui/DropDownChoice.h"
 #include "../../../backend/ui/WidgetGame.h"
 #include "backend/Controls.h"
+#include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/ui/VorpaUIBox.h"
 #include "backend/ui/VorpaUIButton.h"
@@ -35,7 +37,8 @@ protected:
         WidgetGame::SetUp();
         const std::string bin = cwd() + "bin";
         folder(bin);
-        write(bin + "/zenity", "#!/bin/sh\nanswer=$(cat '" + cwd() + "dialog-answer')\n"
+        write(bin + "/zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + cwd() + "dialog-arguments'\n"
+                               "answer=$(cat '" + cwd() + "dialog-answer')\n"
                                "[ \"$answer\" = CANCEL ] && exit 1\n[ \"$answer\" = FAIL ] && exit 3\n"
                                "printf '%s\\n' \"$answer\"\n");
         std::filesystem::permissions(bin + "/zenity", std::filesystem::perms::owner_all);
@@ -72,6 +75,13 @@ protected:
 
     // What the next file dialog answers.
     void answerDialog(const std::string& answer) { write("dialog-answer", answer); }
+    // The file name the last dialog offered.
+    std::string offeredName() {
+        std::istringstream arguments(GameFiles::readText("dialog-arguments").value_or(""));
+        for (std::string argument; std::getline(arguments, argument);)
+            if (argument.starts_with("--filename=")) return std::filesystem::path(argument.substr(11)).filename().string();
+        return "";
+    }
     // Runs frames until the dialog has answered and `done` holds; false when it has not within
     // the bound, which is for the dialog's outside process only.
     bool dialogAnswered(const std::function<bool()>& done) {

@@ -775,20 +775,37 @@ namespace {
 
 class StageEditorStageTabTest : public StageEditorTest {};
 
-TEST_F(StageEditorStageTabTest, TemplateAndReloadReplaceTheRecord) {
+// The template is no stage file's: Save offers a new name, Reload has nothing to read until the
+// template is saved, and the file it is saved to is the stage from then on.
+TEST_F(StageEditorStageTabTest, TheTemplateIsSavedUnderANameOfItsOwn) {
     open();
     press("Load Template", page(*editor->UI_stagebox, "Stage"));
     EXPECT_FALSE(rt::getField(editor->stageJson, "hide_girlfriend").toBool());
     EXPECT_TRUE(editor->gf->visible);
-    EXPECT_EQ(editor->lastLoadedStage, "stage");
+    EXPECT_EQ(editor->lastLoadedStage, "");
+    EXPECT_EQ(editor->stageDropDown->selectedLabel, std::nullopt) << "the list shows no stage's name";
     EXPECT_TRUE(editor->unsavedProgress) << "the template is in no file yet";
     EXPECT_EQ(rows().size(), 3u);
 
-    write("mods/stages/stage.json", R"({"defaultZoom": 1.5, "camera_speed": 2, "hide_girlfriend": true, "custom": 1})");
     press("Reload", page(*editor->UI_stagebox, "Stage"));
-    ASSERT_NE(editor->subState, nullptr) << "the template's edits are unsaved";
-    frames(10);
-    click(540, 400);  // Reload
+    EXPECT_EQ(editor->subState, nullptr);
+    EXPECT_EQ(editor->outputTxt->text, "The template has no file to reload: save it first");
+    EXPECT_TRUE(editor->unsavedProgress);
+
+    const std::optional<std::string> stageFile = GameFiles::readText("assets/shared/stages/stage.json");
+    folder("mods/stages");
+    answerDialog(cwd() + "mods/stages/mine.json");
+    press("Save", page(*editor->UI_box, "Data"));
+    ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
+    EXPECT_EQ(offeredName(), "new-stage.json") << "the dialog offers no stage's file";
+    EXPECT_EQ(GameFiles::readText("assets/shared/stages/stage.json"), stageFile);
+    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_EQ(editor->lastLoadedStage, "mine") << "saved, it is the stage of its file";
+    EXPECT_EQ(editor->stageDropDown->selectedLabel, std::optional<std::string>("mine"));
+
+    write("mods/stages/mine.json", R"({"defaultZoom": 1.5, "camera_speed": 2, "hide_girlfriend": true, "custom": 1})");
+    press("Reload", page(*editor->UI_stagebox, "Stage"));
+    EXPECT_EQ(editor->subState, nullptr) << "nothing is unsaved";
     EXPECT_FALSE(editor->unsavedProgress);
     EXPECT_DOUBLE_EQ(editor->zoomStepper->value, 1.5);
     EXPECT_DOUBLE_EQ(editor->cameraSpeedStepper->value, 2);
