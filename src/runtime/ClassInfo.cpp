@@ -234,6 +234,10 @@ const Member* findMember(const Value& instance, Name name, MemberSite& site) {
 
 bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value& out) {
     const Member* m = findMember(instance, name, site);
+    if (m && m->numberReadLoads) {
+        out = m->numberValue(m->readNumber(*m, instance.rawObject()));
+        return true;
+    }
     if (m && (m->kind == Member::Kind::Method || m->propertyRead)) return false;
     out = m && m->plainRead ? m->plainRead(*m, instance.rawObject()) : Value();
     return true;

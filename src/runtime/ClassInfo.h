@@ -35,7 +35,29 @@ struct Member {
     // Type-erased binding data (member pointers, accessors, default arguments), owned here.
     std::shared_ptr<const void> binding;
 
+    // A member of a C++ number type (an integer or floating-point type, bool aside) is also read
+    // and written by property access as a double, without a Value in between: readNumber does what
+    // the property read does (through the getter where there is one), writeNumber what the
+    // property write does with a number (an Int as its double). Each is null where the member has
+    // no such read or write, or one that gives or takes no number. `number` is the kind of Value
+    // the read makes (an integer is an Int when within 32 bits, as Convert makes it).
+    enum class Number : uint8_t { None, Int, Float };
+    using ReadNumber = double (*)(const Member&, Object* self);
+    using WriteNumber = void (*)(const Member&, Object* self, double);
+    Number number = Number::None;
+    // The number read only loads the field and the write only stores it: no getter, setter or
+    // other code of the class's runs (which could run script code).
+    bool numberReadLoads = false;
+    bool numberWriteStores = false;
+    ReadNumber readNumber = nullptr;
+    WriteNumber writeNumber = nullptr;
+
     bool hasStorage() const noexcept { return plainRead != nullptr; }
+    // The Value of what readNumber gave.
+    Value numberValue(double n) const noexcept {
+        if (number == Number::Int && n >= -2147483648.0 && n <= 2147483647.0) return Value(static_cast<int32_t>(n));
+        return Value(n);
+    }
 };
 
 // How a by-name read or write treats properties. Plain access reads and writes the stored field,

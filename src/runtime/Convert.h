@@ -76,18 +76,17 @@ struct Convert<T> {
     // bits; any other float saturates to the type's range, NaN giving 0. A negative Int gives 0
     // in a wider unsigned type (a size).
     static T fromValue(const Value& v) noexcept {
-        if (v.isFloat()) {
-            const double f = v.rawFloat();
-            if constexpr (sizeof(T) == 4) {
-                if (f > -2147483649.0 && f < 4294967296.0)
-                    return static_cast<T>(static_cast<uint32_t>(static_cast<int64_t>(f)));
-            }
-            return saturate<T>(f);
-        }
+        if (v.isFloat()) return fromNumber(v.rawFloat());
         const int32_t i = v.toInt();
         if constexpr (sizeof(T) == 4) return static_cast<T>(i);
-        else if constexpr (std::is_unsigned_v<T>) return i < 0 ? 0 : static_cast<T>(i);
         else return saturate<T>(i);
+    }
+    // Any number, an Int's as its double: the same as fromValue of the number's Value.
+    static T fromNumber(double f) noexcept {
+        if constexpr (sizeof(T) == 4) {
+            if (f > -2147483649.0 && f < 4294967296.0) return static_cast<T>(static_cast<uint32_t>(static_cast<int64_t>(f)));
+        }
+        return saturate<T>(f);
     }
 };
 
@@ -95,6 +94,7 @@ template <std::floating_point T>
 struct Convert<T> {
     static Value toValue(T f) noexcept { return Value(static_cast<double>(f)); }
     static T fromValue(const Value& v) noexcept { return static_cast<T>(v.toFloat()); }
+    static T fromNumber(double f) noexcept { return static_cast<T>(f); }
 };
 
 template <>

@@ -14,7 +14,8 @@ struct MemberSite {
 const Member* findMember(const Value& instance, Name name, MemberSite& site);
 // getMember by property access on an instance when that runs no accessor (the member is a field,
 // a property read from its storage, or none, which reads null): true with the value in `out`;
-// false for a getter or a method, which the caller reads the ordinary way.
+// false for a getter or a method, which the caller reads the ordinary way. A number field is read
+// as a number (Member::readNumber).
 bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value& out);
 // setMember on an instance, its member found through `site`.
 void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site);

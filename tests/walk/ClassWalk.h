@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -328,6 +329,7 @@ private:
                 step(cls, member, "read", [&] { rt::getProperty(instance, m->name); });
             }
             step(cls, member, "plain read", [&] { rt::getField(instance, m->name); });
+            if (m->readNumber || m->writeNumber) numbers(c, instance, *m);
         }
         for (const rt::Member* m : members)
             if (m->kind == rt::Member::Kind::Method) calls(c, instance, *m);
@@ -337,6 +339,41 @@ private:
             for (const rt::Member* m : members)
                 if (m->kind == rt::Member::Kind::Method && !isDestroy(*m)) callWith(c, instance, *m, kind);
         }
+    }
+
+    // A member of a number type read and written as a number (rt::Member::readNumber), with each
+    // number among the shapes: one that is loaded and stored alone reads back what the by-name
+    // write and read give.
+    void numbers(const rt::ClassInfo& c, const rt::Value& instance, const rt::Member& m) {
+        const rt::ClassInfo* k = rt::classOf(instance);
+        if (!k || k->findInstance(m.name) != &m) return;
+        const std::string& cls = c.name();
+        const std::string member = m.name.str();
+        for (int kind = 0; kind < kHostileKinds; ++kind) {
+            const rt::Value v = shapeOf(kind);
+            if (!v.isNumber()) continue;
+            rt::Value byName, asNumber;
+            if (m.writeNumber) {
+                step(cls, member, "write", [&] {
+                    rt::setProperty(instance, m.name, v);
+                    byName = rt::getProperty(instance, m.name);
+                });
+                step(cls, member, "number write", [&] { m.writeNumber(m, instance.rawObject(), v.toFloat()); });
+            }
+            if (m.readNumber) step(cls, member, "number read", [&] { asNumber = m.numberValue(m.readNumber(m, instance.rawObject())); });
+            if (!m.numberWriteStores || !m.numberReadLoads || sameNumber(byName, asNumber)) continue;
+            failures.push_back(cls + "." + member + ": " + v.toString() + " stored as a number reads " + asNumber.toString() +
+                               ", by name " + byName.toString());
+        }
+    }
+
+    // The same kind and the same bits (NaN alike).
+    static bool sameNumber(const rt::Value& a, const rt::Value& b) {
+        if (a.kind() != b.kind()) return false;
+        if (a.isInt()) return a.rawInt() == b.rawInt();
+        if (!a.isFloat()) return false;
+        const double x = a.rawFloat(), y = b.rawFloat();
+        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
     }
 
     void destroyAfterEveryShape(const rt::ClassInfo& c, const rt::Value& instance) {

@@ -221,12 +221,93 @@ Value callGetter(const A& a, Self*... self) {
 
 // The value is the setter's first parameter, or its second when a receiver-first callable takes
 // the receiver first.
+template <class S, size_t selves>
+using SetterValue = std::tuple_element_t<std::is_member_function_pointer_v<S> ? 0 : selves, typename Signature<S>::Params>;
+
 template <class A, class... Self>
 void callSetter(const A& a, const Value& v, Self*... self) {
+    std::invoke(a.set, self..., Convert<SetterValue<decltype(a.set), sizeof...(Self)>>::fromValue(v));
+}
+
+// Members of the C++ number types are also read and written as numbers (Member::readNumber).
+template <class M>
+constexpr bool isNumber = std::is_arithmetic_v<std::remove_cvref_t<M>> && !std::is_same_v<std::remove_cvref_t<M>, bool>;
+
+template <class M>
+constexpr Member::Number numberKind = std::is_integral_v<std::remove_cvref_t<M>> ? Member::Number::Int : Member::Number::Float;
+
+// A C++ number as the double of its Value (a 32-bit integer by its bits, as an Int).
+template <class M>
+double toNumber(M n) noexcept {
+    if constexpr (std::is_integral_v<M> && sizeof(M) <= 4) return static_cast<int32_t>(n);
+    else return static_cast<double>(n);
+}
+
+template <class M>
+M fromNumber(double n) noexcept {
+    return Convert<M>::fromNumber(n);
+}
+
+template <class T, class B>
+double readFieldNumber(const Member& m, Object* self) {
+    return toNumber(static_cast<T*>(self)->*fieldOf<B>(m));
+}
+
+template <class T, class B>
+void writeFieldNumber(const Member& m, Object* self, double n) {
+    auto& field = static_cast<T*>(self)->*fieldOf<B>(m);
+    field = fromNumber<std::remove_cvref_t<decltype(field)>>(n);
+}
+
+template <class B>
+double readStaticNumber(const Member& m, Object*) {
+    return toNumber(*fieldOf<B>(m));
+}
+
+template <class B>
+void writeStaticNumber(const Member& m, Object*, double n) {
+    auto& field = *fieldOf<B>(m);
+    field = fromNumber<std::remove_cvref_t<decltype(field)>>(n);
+}
+
+template <class T, class B>
+double readSettledNumber(const Member& m, Object* self) {
+    (static_cast<T*>(self)->*static_cast<const B*>(m.binding.get())->settle)();
+    return readFieldNumber<T, B>(m, self);
+}
+
+template <class T, class B>
+void writeSettledNumber(const Member& m, Object* self, double n) {
+    (static_cast<T*>(self)->*static_cast<const B*>(m.binding.get())->settle)();
+    writeFieldNumber<T, B>(m, self, n);
+}
+
+template <class T, class B>
+void writeThroughNumber(const Member& m, Object* self, double n) {
+    const B& b = *static_cast<const B*>(m.binding.get());
+    T& object = *static_cast<T*>(self);
+    (object.*b.set)(fromNumber<std::remove_cvref_t<decltype(object.*b.field)>>(n));
+}
+
+// The type a getter gives, called on a T or, for a static, on nothing.
+template <class T, class G, bool isStatic>
+struct GetterResult {
+    using type = std::remove_cvref_t<std::invoke_result_t<G, T*>>;
+};
+template <class T, class G>
+struct GetterResult<T, G, true> {
+    using type = std::remove_cvref_t<std::invoke_result_t<G>>;
+};
+
+template <class A, class... Self>
+double callNumberGetter(const A& a, Self*... self) {
+    return toNumber(std::invoke(a.get, self...));
+}
+
+template <class A, class... Self>
+void callNumberSetter(const A& a, double n, Self*... self) {
     using S = decltype(a.set);
-    constexpr size_t valueAt = std::is_member_function_pointer_v<S> ? 0 : sizeof...(Self);
-    using P = std::tuple_element_t<valueAt, typename Signature<S>::Params>;
-    std::invoke(a.set, self..., Convert<P>::fromValue(v));
+    std::invoke(a.set, self..., fromNumber<SetterValue<S, sizeof...(Self)>>(n));
 }
 
 }  // namespace detail
@@ -275,6 +356,9 @@ public:
         using B = detail::ConvertedField<M C::*>;
         Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, convert}));
         m.plainWrite = &detail::writeConverted<T, B>;
+        // (the conversion takes a Value)
+        m.writeNumber = nullptr;
+        m.numberWriteStores = false;
         info_.addMember(std::move(m));
     }
 
@@ -288,6 +372,12 @@ public:
         Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, settle}));
         m.plainRead = &detail::readSettled<T, B>;
         m.plainWrite = &detail::writeSettled<T, B>;
+        if constexpr (detail::isNumber<M>) {
+            m.readNumber = &detail::readSettledNumber<T, B>;
+            m.numberReadLoads = false;
+            if constexpr (!std::is_const_v<M>) m.writeNumber = &detail::writeSettledNumber<T, B>;
+            m.numberWriteStores = false;
+        }
         info_.addMember(std::move(m));
     }
 
@@ -299,6 +389,8 @@ public:
         using B = detail::SetThroughField<M C::*, R (D::*)(M)>;
         Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, set}));
         m.plainWrite = &detail::writeThrough<T, B>;
+        if constexpr (detail::isNumber<M>) m.writeNumber = &detail::writeThroughNumber<T, B>;
+        m.numberWriteStores = false;
         info_.addMember(std::move(m));
     }
 
@@ -414,6 +506,17 @@ private:
             m.plainRead = &detail::readField<T, B>;
             if constexpr (!std::is_const_v<M>) m.plainWrite = &detail::writeField<T, B>;
         }
+        if constexpr (detail::isNumber<M>) {
+            m.number = detail::numberKind<M>;
+            m.numberReadLoads = true;
+            if constexpr (isStatic) m.readNumber = &detail::readStaticNumber<B>;
+            else m.readNumber = &detail::readFieldNumber<T, B>;
+            if constexpr (!std::is_const_v<M>) {
+                m.numberWriteStores = true;
+                if constexpr (isStatic) m.writeNumber = &detail::writeStaticNumber<B>;
+                else m.writeNumber = &detail::writeFieldNumber<T, B>;
+            }
+        }
         return m;
     }
 
@@ -448,8 +551,24 @@ private:
     void addProperty(Member m, G get, S set) {
         const Name name = m.name;
         m.kind = Member::Kind::Property;
-        if constexpr (!std::is_null_pointer_v<G>) m.propertyRead = &accessorRead<B, isStatic>;
-        if constexpr (!std::is_null_pointer_v<S>) m.propertyWrite = &accessorWrite<B, isStatic>;
+        if constexpr (!std::is_null_pointer_v<G>) {
+            m.propertyRead = &accessorRead<B, isStatic>;
+            m.numberReadLoads = false;
+            if constexpr (detail::isNumber<typename detail::GetterResult<T, G, isStatic>::type>) {
+                m.number = detail::numberKind<typename detail::GetterResult<T, G, isStatic>::type>;
+                m.readNumber = &accessorReadNumber<B, isStatic>;
+            } else {
+                m.number = Member::Number::None;
+                m.readNumber = nullptr;
+            }
+        }
+        if constexpr (!std::is_null_pointer_v<S>) {
+            m.propertyWrite = &accessorWrite<B, isStatic>;
+            m.numberWriteStores = false;
+            if constexpr (detail::isNumber<detail::SetterValue<S, isStatic ? 0 : 1>>)
+                m.writeNumber = &accessorWriteNumber<B, isStatic>;
+            else m.writeNumber = nullptr;
+        }
         info_.addMember(std::move(m));
         if constexpr (!std::is_null_pointer_v<G>) accessorMethod<isStatic>(Name("get_" + name.str()), get);
         if constexpr (!std::is_null_pointer_v<S>) accessorMethod<isStatic>(Name("set_" + name.str()), set);
@@ -471,6 +590,18 @@ private:
     static void accessorWrite(const Member& m, Object* self, const Value& v) {
         if constexpr (isStatic) detail::callSetter(detail::accessorsOf<B>(m), v);
         else detail::callSetter(detail::accessorsOf<B>(m), v, static_cast<T*>(self));
+    }
+
+    template <class B, bool isStatic>
+    static double accessorReadNumber(const Member& m, Object* self) {
+        if constexpr (isStatic) return detail::callNumberGetter(detail::accessorsOf<B>(m));
+        else return detail::callNumberGetter(detail::accessorsOf<B>(m), static_cast<T*>(self));
+    }
+
+    template <class B, bool isStatic>
+    static void accessorWriteNumber(const Member& m, Object* self, double n) {
+        if constexpr (isStatic) detail::callNumberSetter(detail::accessorsOf<B>(m), n);
+        else detail::callNumberSetter(detail::accessorsOf<B>(m), n, static_cast<T*>(self));
     }
 
     ClassInfo& info_;
