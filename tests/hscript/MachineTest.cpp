@@ -474,26 +474,77 @@ class Watched final : public rt::Object {
 
 public:
     double v = 0;
+    int32_t n = 0;
     rt::Value onSet;
     double set_v(double value) {
         v = value;
         if (!onSet.isNull()) rt::callValue(onSet, rt::Value(value));
         return v;
     }
+    int32_t set_n(int32_t value) {
+        n = value;
+        if (!onSet.isNull()) rt::callValue(onSet, rt::Value(value));
+        return n;
+    }
+};
+
+// Members of number types: fields of each size and signedness, a read-only one, a property whose
+// setter clamps, one read and written through accessors, one without storage.
+class Dials final : public rt::Object {
+    RT_CLASS(Dials);
+
+public:
+    int8_t i8 = 0;
+    uint8_t u8 = 0;
+    int16_t i16 = 0;
+    int32_t i32 = 0;
+    uint32_t u32 = 0;
+    int64_t i64 = 0;
+    uint64_t u64 = 0;
+    float f32 = 0;
+    double f64 = 0;
+    int32_t v = 0;
+    const int32_t fixed = 7;
+    double clamped = 0;
+    double set_clamped(double value) { return clamped = value > 10 ? 10 : value < -10 ? -10 : value; }
+    int32_t doubled = 0;
+    int32_t get_doubled() const { return doubled * 2; }
+    int32_t set_doubled(int32_t value) { return doubled = value / 2; }
+    double get_half() const { return f64 / 2; }
+    double set_half(double value) { return f64 = value * 2; }
 };
 
 }  // namespace
 
 RT_REFLECT(Watched, "test.machine.Watched", rt::Object) {
     r.property("v", &Watched::v, nullptr, &Watched::set_v);
+    r.property("n", &Watched::n, nullptr, &Watched::set_n);
     r.field("onSet", &Watched::onSet);
+}
+
+RT_REFLECT(Dials, "test.machine.Dials", rt::Object) {
+    r.field("i8", &Dials::i8);
+    r.field("u8", &Dials::u8);
+    r.field("i16", &Dials::i16);
+    r.field("i32", &Dials::i32);
+    r.field("u32", &Dials::u32);
+    r.field("i64", &Dials::i64);
+    r.field("u64", &Dials::u64);
+    r.field("f32", &Dials::f32);
+    r.field("f64", &Dials::f64);
+    r.field("v", &Dials::v);
+    r.field("fixed", &Dials::fixed);
+    r.property("clamped", &Dials::clamped, nullptr, &Dials::set_clamped);
+    r.property("doubled", &Dials::doubled, &Dials::get_doubled, &Dials::set_doubled);
+    r.property("half", &Dials::get_half, &Dials::set_half);
 }
 
 namespace {
 
 // What a script leaves on the machine and on the tree walk, each given host functions: remove a
 // field from a record, make a reflected object (with a field `r`) or one whose string form runs
-// script code or one whose setter calls a function, call a function from native code.
+// script code or one whose setters call a function or one of number members, call a function
+// from native code.
 std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
@@ -515,6 +566,9 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
             auto w = rt::make<Watched>();
             w->onSet = args[0];
             return rt::Value(w);
+        })));
+        in->setVar("dials", rt::Value(rt::makeFunction("dials", 0, [](std::span<const rt::Value>) {
+            return rt::Value(rt::make<Dials>());
         })));
         in->setVar("hostCall", rt::Value(rt::makeFunction("hostCall", -1, [](std::span<const rt::Value> args) {
             return rt::callValue(args[0], args.subspan(1));
@@ -685,6 +739,52 @@ INSTANTIATE_TEST_SUITE_P(ReturnsLeaveNoPendingValue, SameValueWithTheHost, testi
     "function g(v) { self.returnValue = v; return 0; } function f(n) { if (n < 1) return g('deep'); return f(n - 1) + 1; } "
     "function h(n) { if (n < 2) return n; return h(n - 1) + h(n - 2); } var r = [h(5), f(3), self.returnValue, h(4), self.returnValue]; "
     "self.returnValue = 'late'; r.push(h(3)); r.push(self.returnValue); r"));
+
+// Members of number types read and written as numbers, in updates in place and in the full steps:
+// fields of each size, an Int field's wrap, truncation and saturation, other kinds of values
+// written (an Int to a Float field, text, null, a truth), NaN and infinities, properties through
+// accessors, setters that run script code, a site meeting members of other classes and records in
+// turn, a sprite's members, also once it was destroyed.
+INSTANTIATE_TEST_SUITE_P(NumberMembers, SameValueWithTheHost, testing::Values(
+    "var d = dials(); var r = []; for (i in 0...4) { d.f64 = d.f64 + 0.25; d.f32 = d.f32 * 3 + 1; d.i32 = d.i32 + 7; "
+    "d.u8 += 100; d.i16 = 3 - d.i16; d.i64++; r.push([d.f64, d.f32, d.i32, d.u8, d.i16, d.i64]); } r",
+    "var d = dials(); d.i32 = 2147483647; d.i32 = d.i32 + 1; var r = [d.i32]; d.u32 = 0; d.u32 = d.u32 - 1; r.push(d.u32); "
+    "d.i16 = 40000; r.push(d.i16); d.i32 = 2.7; r.push(d.i32); d.i32 = -2.7; r.push(d.i32); d.i32 = d.i32 + 0.5; r.push(d.i32); "
+    "d.u32 = 3e9; r.push(d.u32); d.i64 = 3e9; r.push(d.i64); d.i64 = d.i64 * 4; r.push(d.i64); d.u64 = -1; r.push(d.u64); "
+    "for (i in 0...3) d.i8 = d.i8 - 100; r.push(d.i8); d.u8 = 255; d.u8 += 1; r.push(d.u8); for (k in [300, -5, 70000]) { "
+    "d.u8 = k; d.i16 = k; d.u64 = k; d.u8 = d.u8 + 1; r.push([d.u8, d.i16, d.u64]); } r",
+    "var d = dials(); var r = []; for (v in [3, '2.5', null, true, 'x', [1], 7.5]) { d.f64 = v; d.i32 = v; d.f32 = v; "
+    "r.push([d.f64, d.i32, d.f32]); } r",
+    "var d = dials(); var r = []; for (v in [0 / 0, 1 / 0, -1 / 0, 1e308 * 10, -1e308]) { d.f64 = v; d.f32 = v; d.i32 = v; "
+    "d.u8 = v; d.i64 = v; d.u64 = v; d.f64 = d.f64 + 1; d.i32 = d.i32 - 1; r.push([d.f64, d.f32, d.i32, d.u8, d.i64, d.u64]); } r",
+    "var d = dials(); var r = []; for (i in 0...6) { d.clamped = d.clamped + 3; d.doubled = d.doubled + 5; d.half = d.half + 1; "
+    "r.push([d.clamped, d.doubled, d.half, d.f64, d.fixed]); } r",
+    "var r = []; var w = watched(function(v) r.push('set ' + v)); for (i in 0...3) { w.n = w.n + 2; w.v = w.n * 0.5; w.n += 1; "
+    "w.v = 'q'; w.n = 2.9; } r.push(w.n); r.push(w.v); r",
+    "var k = 1; var w = watched(function(v) k = k + v); for (i in 0...4) { w.n = w.n + k; w.n += 1; w.v = k; } var r = [w.n, w.v, k]; r",
+    "var w = watched(function(v) if (v > 4) self.binops.set('+', self.binops.get('-'))); var r = []; "
+    "for (i in 0...4) { w.n = w.n + 3; r.push(w.n); } r",
+    "var d = dials(); var w = watched(null); var r = []; for (i in 0...6) { var o = i % 3 == 0 ? d : i % 3 == 1 ? w : {v: 0.5}; "
+    "o.v = o.v + 1.5; o.v += 2; r.push(o.v); } r",
+    "import orb.OrbSprite; var s = new OrbSprite(); var r = []; for (i in 0...3) { s.x = s.x + 1; s.alpha = 1 - s.alpha * 0.5; "
+    "s.angle += 10; s.scale.x = s.scale.x * 2; s.scale.y += 0.5; r.push([s.x, s.alpha, s.angle, s.scale.x, s.scale.y]); } r",
+    "import orb.OrbSprite; var s = new OrbSprite(); s.destroy(); var r = []; for (i in 0...3) { s.x = s.x + 1; "
+    "s.alpha = 1 - s.alpha; s.y = 0 / 0; s.angle = s.angle - 1e308 * 10; r.push([s.x, s.alpha, s.y, s.angle]); } r"));
+
+// The same with what fails: a read-only member, a name of no member, an object turned null in the
+// loop, a destroyed sprite's scale.
+class SameWithTheHost : public SameAsTheTreeWalk {};
+
+TEST_P(SameWithTheHost, InAllItLeaves) {
+    const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberMembers, SameWithTheHost, testing::Values(
+    "var d = dials();\nfor (i in 0...3)\n  d.fixed = d.fixed + 1;",
+    "var d = dials();\nd.half = 3;\nd.nothing = d.half;",
+    "var d = dials(); var k = 0;\nfor (i in 0...3) {\n  d.i32 = d.i32 + i;\n  if (i == 1) d = null;\n  k = d.i32;\n}\nk",
+    "import orb.OrbSprite; var s = new OrbSprite(); s.destroy();\nfor (i in 0...2)\n  s.scale.x = s.scale.x + 1;"));
 
 // A member updated in place whose setter runs script code: what that code changed (a global, the
 // operator table) is what the next pass sees.

@@ -988,6 +988,29 @@ private:
     // would write it.
     template <bool Fields>
     [[gnu::noinline]] bool updateMember(const MachineInstr& ins, const Value& o);
+    // A member of what is no record, read and written by name (`out` may be where `o` is).
+    [[gnu::noinline]] void readMember(const Value& o, const MachineName& s, Value& out);
+    [[gnu::noinline]] void writeMember(const Value& o, const MachineName& s, const Value& value);
+    // The member of instance `o` that site `s` reaches, when property access writes it a number
+    // without a Value (rt::Member::writeNumber); else null.
+    static const rt::Member* numberWriter(const Value& o, const MachineName& s) {
+        if (o.kind() != rt::ValueKind::Instance) return nullptr;
+        const rt::Member* m = rt::findMember(o, s.name, s.member);
+        return m && m->writeNumber ? m : nullptr;
+    }
+    // Writes `n` to that member of `o`: a store of the field alone runs no code; a setter (or other
+    // code of the class) may run script code, and may replace what the object was read from.
+    void writeNumber(const rt::Member& m, const Value& o, double n) {
+        if (m.numberWriteStores) {
+            observed();
+            m.writeNumber(m, o.rawObject(), n);
+            return;
+        }
+        const Value held = o;
+        const Interp::Changes seen = callOutKeeping();
+        m.writeNumber(m, held.rawObject(), n);
+        calledOut(seen);
+    }
     // A FieldUpdate's operand b: a leaf, or with `Fields` a field of a record; null when it is
     // neither.
     template <bool Fields>
@@ -1403,18 +1426,61 @@ bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
     const MachineName& s = p_.names[ins.name];
     Value f;
     observed();
-    if (!rt::readStoredMember(o, s.name, s.member, f)) return false;
+    // A member of a number type is read and written as a number.
+    const rt::Member* m = rt::findMember(o, s.name, s.member);
+    const bool asNumber = m && m->numberReadLoads && m->writeNumber;
+    if (asNumber) f = m->numberValue(m->readNumber(*m, o.rawObject()));
+    else if (!rt::readStoredMember(o, s.name, s.member, f)) return false;
     const Value* b = updateOperand<Fields>(ins);
     if (!f.isNumber() || !b || !b->isNumber()) return false;
     step(ins);
     updateNumber<Fields>(ins, f, *b);
-    // The setter may run code, and may replace what the object was read from.
-    const Value held = o;
-    const Interp::Changes seen = callOutKeeping();
-    rt::setInstanceMember(held, s.name, f, rt::Access::Property, s.member);
-    calledOut(seen);
+    if (asNumber) {
+        writeNumber(*m, o, v::numberOf(f));
+    } else {
+        // The setter may run code, and may replace what the object was read from.
+        const Value held = o;
+        const Interp::Changes seen = callOutKeeping();
+        rt::setInstanceMember(held, s.name, f, rt::Access::Property, s.member);
+        calledOut(seen);
+    }
     if (!ins.unused) put(regs_[ins.dst], std::move(f));
     return true;
+}
+
+void Machine::readMember(const Value& o, const MachineName& s, Value& out) {
+    // A stored member of an instance is read without running code (the interpreter's own fields
+    // among them see the frame's locals in place); a getter, a method's binding or a member of
+    // another kind of value may run code.
+    if (o.kind() == rt::ValueKind::Instance) {
+        observed();
+        if (rt::readStoredMember(o, s.name, s.member, out)) return;
+        if (const rt::Member* number = s.member.member; number && number->readNumber) {
+            // A getter of a number gives it without a Value, and may replace what the object was
+            // read from.
+            const Value held = o;
+            const Interp::Changes seen = callOutKeeping();
+            out = number->numberValue(number->readNumber(*number, held.rawObject()));
+            calledOut(seen);
+            return;
+        }
+    }
+    const Interp::Changes seen = callOutKeeping();
+    out = in_.get(o, s.name);
+    calledOut(seen);
+}
+
+void Machine::writeMember(const Value& o, const MachineName& s, const Value& value) {
+    if (const rt::Member* number = value.isNumber() ? numberWriter(o, s) : nullptr) {
+        writeNumber(*number, o, v::numberOf(value));
+        return;
+    }
+    // A setter may replace what the object was read from.
+    const Value held = o;
+    const Interp::Changes seen = callOutKeeping();
+    if (held.kind() == rt::ValueKind::Instance) rt::setInstanceMember(held, s.name, value, rt::Access::Property, s.member);
+    else in_.set(held, s.name, value);
+    calledOut(seen);
 }
 
 void Machine::increment(const MachineInstr& ins) {
@@ -1755,19 +1821,7 @@ inline Value Machine::run() {
                 else m->regs_[ins.dst] = Value();
             } else {
                 m->in_.setEvalDepth(m->depthBase_ + ins.depth);
-                // A stored member of an instance is read without running code (the interpreter's
-                // own fields among them see the frame's locals in place); a getter, a method's
-                // binding or a member of another kind of value may run code.
-                bool stored = false;
-                if (o.kind() == rt::ValueKind::Instance) {
-                    m->observed();
-                    stored = rt::readStoredMember(o, s.name, s.member, m->regs_[ins.dst]);
-                }
-                if (!stored) {
-                    const Interp::Changes seen = m->callOutKeeping();
-                    m->regs_[ins.dst] = m->in_.get(o, s.name);
-                    m->calledOut(seen);
-                }
+                m->readMember(o, s, m->regs_[ins.dst]);
             }
         } while (false);
         NEXT_STEP;
@@ -1801,12 +1855,7 @@ inline Value Machine::run() {
                 else r->set(s.name, value, s.field);
             } else {
                 m->in_.setEvalDepth(m->depthBase_ + ins.depth);
-                // A setter may replace what the object was read from.
-                const Value held = o;
-                const Interp::Changes seen = m->callOutKeeping();
-                if (held.kind() == rt::ValueKind::Instance) rt::setInstanceMember(held, s.name, value, rt::Access::Property, s.member);
-                else m->in_.set(held, s.name, value);
-                m->calledOut(seen);
+                m->writeMember(o, s, value);
             }
             if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);
