@@ -52,6 +52,7 @@ public:
         : enumInfo(e), index(index), args(std::move(args)) {}
     const std::string& constructorName() const { return enumInfo->constructors()[index].name.str(); }
     ValueKind valueKind() const noexcept override { return ValueKind::EnumValue; }
+    size_t heldBytes() const noexcept { return args.capacity() * sizeof(Value); }
 
     const EnumInfo* enumInfo;
     const int32_t index;

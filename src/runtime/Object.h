@@ -42,7 +42,7 @@ public:
     virtual ~Object() {
         if (watched_) detail::forgetWatchers(this);
         live_.fetch_sub(1, std::memory_order_relaxed);
-        if (chargedBlocks_) ScriptMemory::release(size_t(chargedBlocks_) * kChargeGrain);
+        if (charge_) ScriptMemory::release(chargedBytes());
     }
 
     // How many objects exist now, on every thread: a long run that frees what it made comes back
@@ -67,16 +67,23 @@ public:
     // (a note that is its own previous note); the failed new-expression then frees the memory.
     void constructed() const noexcept { constructing_ = false; }
 
-    // Charges the object's own size, `bytes` (its class's), for as long as it lives: `make` calls
-    // it once for an object made during a script call. It is only counted, never refused here,
-    // where no error may be raised: the interpreters refuse a script past the bound at their
-    // regular looks (ScriptMemory::checkHeld).
+    // Charges the object's own size, `bytes` (its class's and what it holds from its
+    // construction on), for as long as it lives: `make` calls it once for an object made during a
+    // script call. It is only counted, never refused here, where no error may be raised: the
+    // interpreters refuse a script past the bound at their regular looks (ScriptMemory::checkHeld).
     void chargeOwnSize(size_t bytes) noexcept {
-        if (chargedBlocks_) return;
+        if (charge_) return;
         // What the allocator takes: the size with the allocator's own word, rounded up to its grain.
-        const size_t blocks = (bytes + sizeof(void*) + kChargeGrain - 1) / kChargeGrain;
-        chargedBlocks_ = static_cast<uint16_t>(blocks < UINT16_MAX ? blocks : UINT16_MAX);
-        ScriptMemory::count(size_t(chargedBlocks_) * kChargeGrain);
+        size_t grains = (bytes + sizeof(void*) + kChargeGrain - 1) / kChargeGrain;
+        uint16_t scale = 0;
+        if (grains > kChargeDigits) [[unlikely]] {
+            // Past the digits the charge counts in coarser steps, rounded up, never below the size.
+            auto steps = [&] { return (grains + (size_t(1) << scale) - 1) >> scale; };
+            while (scale < kMostScale && steps() > kChargeDigits) ++scale;
+            grains = steps() < kChargeDigits ? steps() : kChargeDigits;
+        }
+        charge_ = static_cast<uint16_t>(scale << kDigitBits | grains);
+        ScriptMemory::count(chargedBytes());
     }
 
     // Releases resources and drops references; the object stays valid memory.
@@ -90,14 +97,21 @@ public:
 
 private:
     friend class detail::WeakSlot;
-    // The grain the charge counts in, about the allocator's.
+    // The grain the charge counts in, about the allocator's. The charge keeps 12 binary digits of
+    // grains and a scale of 4: exact up to 64 KiB, within a 2048th above it, up to 2 GiB.
     static constexpr size_t kChargeGrain = 16;
+    static constexpr unsigned kDigitBits = 12;
+    static constexpr size_t kChargeDigits = (size_t(1) << kDigitBits) - 1;
+    static constexpr uint16_t kMostScale = 15;
+    size_t chargedBytes() const noexcept {
+        return (size_t(charge_ & kChargeDigits) << (charge_ >> kDigitBits)) * kChargeGrain;
+    }
 
     mutable int32_t refCount_ = 0;
     mutable bool constructing_ = true;
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;
-    uint16_t chargedBlocks_ = 0;  // the charge, in grains
+    uint16_t charge_ = 0;  // the charge: its grains and their scale
     static inline std::atomic<int64_t> live_{0};
 };
 

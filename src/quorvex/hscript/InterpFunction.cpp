@@ -27,8 +27,6 @@ InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Par
             if (params_[j].name == params_[i].name) distinctParams_ = false;
     }
     directArgs_ = distinctParams_ && params_.size() <= kMaxDirectArgs && body_ ? params_.size() : SIZE_MAX;
-    // What the closure holds besides its object: the copy of the locals it captured.
-    held_.count(captured_.capacity() * sizeof(LocalSlot) + params_.capacity() * sizeof(Param));
     interp.addFunction(this);
 }
 

@@ -6,7 +6,6 @@
 
 #include "quorvex/hscript/Interp.h"
 #include "runtime/Function.h"
-#include "runtime/ScriptMemory.h"
 
 namespace quorvex::hscript {
 
@@ -35,6 +34,9 @@ public:
         return runWithOptional(in, args);
     }
     std::string name() const override { return name_.empty() ? "<function>" : name_; }
+    // What the closure holds besides its object (make charges it): the copy of the locals it
+    // captured and its parameters.
+    size_t heldBytes() const noexcept { return captured_.capacity() * sizeof(LocalSlot) + params_.capacity() * sizeof(Param); }
     // A number no other function value of the process has had (never 0).
     uint64_t id() const noexcept { return id_; }
     // Whether `in` made this function (and so runs it).
@@ -74,7 +76,6 @@ private:
     size_t directArgs_ = 0;  // the parameters' count when they bind directly, else none
     ExprRef body_;
     Locals captured_;
-    rt::ScriptMemory::Charge held_;
 };
 
 }  // namespace quorvex::hscript

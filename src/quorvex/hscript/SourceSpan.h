@@ -26,6 +26,9 @@ struct SourceSpan {
         return recordText({{"e", rt::Value(e)}, {"pmin", pmin}, {"pmax", pmax}, {"origin", rt::Value(origin)}, {"line", line}});
     }
 
+    // The origin's text when it is not held in place (make charges it with the node).
+    size_t heldBytes() const noexcept { return origin.capacity() > std::string().capacity() ? origin.capacity() + 1 : 0; }
+
     EnumRef e;
     int32_t pmin = 0;
     int32_t pmax = 0;
