@@ -35,6 +35,16 @@ namespace {
 // Before the crash handler, which listens at the default priority.
 constexpr int32_t kRecoveryPriority = 1000;
 
+// The steps the loop times: from one a second to one a millisecond, the clock's unit.
+constexpr double kLongestStepMS = 1000;
+constexpr double kShortestStepMS = 1;
+
+// The step length of the update framerate within those, or of 60 a second when it gives none.
+double stepOfFramerate() {
+    const double rate = std::abs(static_cast<double>(OrbG::updateFramerate));
+    return rate >= 1 ? std::clamp(1000 / rate, kShortestStepMS, kLongestStepMS) : 1000.0 / 60;
+}
+
 }  // namespace
 
 OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
@@ -153,18 +163,29 @@ void OrbGame::enterFrame() {
     _total = ticks;
     // The tray moves also while the game is paused.
     if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
-    if (_lostFocus && OrbG::autoPause) return;
+    // The window's focus, not `_lostFocus`, which a script may set: nothing but the window's
+    // return would end the pause.
+    if (focusLost_ && OrbG::autoPause) return;
     if (OrbG::vcr->paused) {
         if (OrbG::vcr->stepRequested) OrbG::vcr->stepRequested = false;
         else if (_nextState.isNull()) return;
     }
     if (OrbG::fixedTimestep) {
-        _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
+        // The loop's numbers are a script's to set: a step it cannot time is the update
+        // framerate's, time owed is never negative nor NaN, and the bound on it is never under a
+        // step, so that every number lets the game step, at a cost a frame can bear.
+        if (!(_stepMS >= kShortestStepMS && _stepMS <= kLongestStepMS)) {
+            _stepMS = stepOfFramerate();
+            _stepSeconds = _stepMS / 1000;
+        }
+        if (!(_accumulator >= 0)) _accumulator = 0;
+        _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation >= _stepMS ? _maxAccumulation : _stepMS);
         // A step made tiny by a script (an update framerate of 1e308) runs a bounded number of
-        // steps in a frame; the time left over is dropped.
-        constexpr int32_t kMaxStepsPerFrame = 1000;
+        // steps in a frame, more than the framerates a game runs at ask for; the time left over is
+        // dropped.
+        constexpr int32_t kMaxStepsPerFrame = 100;
         for (int32_t steps = 0; _accumulator >= _stepMS; ++steps) {
-            if (steps == kMaxStepsPerFrame || !(_stepMS > 0)) {
+            if (steps == kMaxStepsPerFrame) {
                 _accumulator = 0;
                 break;
             }
@@ -292,8 +313,9 @@ void OrbGame::updateElapsed() {
         OrbG::elapsed = (_elapsedMS / 1000) * OrbG::timeScale;
         OrbG::elapsed = std::min(OrbG::elapsed, OrbG::maxElapsed * OrbG::timeScale);
     }
-    // A time scale of NaN or infinity (a script's) makes no time pass rather than none that ends.
-    if (!std::isfinite(OrbG::elapsed)) OrbG::elapsed = 0;
+    // A time scale or step of a script's that is NaN, infinite or negative makes no time pass
+    // rather than none that ends or time running back.
+    if (!(std::isfinite(OrbG::elapsed) && OrbG::elapsed >= 0)) OrbG::elapsed = 0;
 }
 
 void OrbGame::draw() {
@@ -335,6 +357,9 @@ void OrbGame::switchState() {
     // Held: a script of the state may take it away from the game as it goes.
     if (const rt::Ref<OrbState> leaving = _state) leaving->destroy();
     mendGlobalsAfterScripts();
+    // Only a script pauses the loop, and paused frames run no script: the pause ends with the
+    // state it was made in.
+    OrbG::vcr->resume();
     OrbG::bitmap->clearCache();
     _state = made ? made : _nextState.createInstance();
     if (!_state) rt::throwNullReference();
@@ -354,7 +379,7 @@ void OrbGame::gameStart() {
 }
 
 void OrbGame::onFocus() {
-    _lostFocus = false;
+    _lostFocus = focusLost_ = false;
     OrbG::signals->focusGained->dispatch0();
     _state->onFocus();
     if (!OrbG::autoPause) return;
@@ -364,7 +389,7 @@ void OrbGame::onFocus() {
 }
 
 void OrbGame::onFocusLost() {
-    _lostFocus = true;
+    _lostFocus = focusLost_ = true;
     OrbG::signals->focusLost->dispatch0();
     _state->onFocusLost();
     if (!OrbG::autoPause) return;

@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
@@ -21,7 +22,10 @@ Stage::Stage(int32_t width, int32_t height, uint32_t color, double frameRate)
 int32_t Stage::stageWidth() const { return scaleMode == StageScaleMode::NO_SCALE ? windowWidth_ : originalWidth_; }
 int32_t Stage::stageHeight() const { return scaleMode == StageScaleMode::NO_SCALE ? windowHeight_ : originalHeight_; }
 
-void Stage::setFrameRate(double value) { frameRate_ = std::clamp(value, 0.01, 1000.0); }
+void Stage::setFrameRate(double value) {
+    // A rate that is no number (a script's) leaves the rate as it was: the frame loop waits by it.
+    if (!std::isnan(value)) frameRate_ = std::clamp(value, 0.01, 1000.0);
+}
 
 bool Stage::setWindowSize(int32_t width, int32_t height) {
     if (width == windowWidth_ && height == windowHeight_) return false;

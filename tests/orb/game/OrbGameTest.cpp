@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <span>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,44 @@ TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
     }
 }
 
+// Every number and switch of the game object and of OrbG is a script's to set, to any value:
+// frames go on stepping, each passing a time that is neither negative nor NaN.
+TEST_F(OrbGameTest, EveryValueOfTheLoopsFieldsLetsTheGameStep) {
+    const rt::Value numbers[] = {rt::Value(std::nan("")), rt::Value(HUGE_VAL), rt::Value(-HUGE_VAL), rt::Value(0),
+                                 rt::Value(-0.0),         rt::Value(-1),       rt::Value(1e300),     rt::Value(INT32_MIN),
+                                 rt::Value(INT32_MAX)};
+    const rt::Value switches[] = {rt::Value(true), rt::Value(false)};
+    // Each field, static or not, with the values of its kind.
+    std::vector<std::tuple<bool, rt::Name, std::span<const rt::Value>>> fields;
+    const rt::Ref<OrbGame> first = start();
+    for (const bool statics : {false, true}) {
+        const rt::Value holder = statics ? rt::Value(OrbG::staticClass()) : rt::Value(first);
+        for (const rt::Member* field : statics ? OrbG::staticClass()->staticFields() : first->classInfo()->instanceFields()) {
+            if (!field->hasStorage()) continue;
+            const rt::Value value = rt::getField(holder, field->name);
+            if (value.isBool()) fields.emplace_back(statics, field->name, switches);
+            if (value.isNumber()) fields.emplace_back(statics, field->name, numbers);
+        }
+    }
+    TearDown();
+    for (const auto& [statics, name, values] : fields)
+        for (const rt::Value& value : values) {
+            SCOPED_TRACE(name.str() + " = " + value.toString());
+            journal = &events;
+            auto game = start();
+            frame(*game, 0);
+            OrbG::signals->preUpdate->add(noting("preUpdate"));
+            rt::setProperty(statics ? rt::Value(OrbG::staticClass()) : rt::Value(game), name, value);
+            // Within a second: the slowest update framerate steps once a second.
+            int stepped = 0;
+            for (int i = 0; i < 61 && stepped == 0; ++i) EXPECT_NO_THROW(stepped += frame(*game, kFrameMs));
+            EXPECT_GT(stepped, 0);
+            EXPECT_TRUE(OrbG::elapsed >= 0 && std::isfinite(OrbG::elapsed));
+            OrbG::signals->preUpdate->removeAll();
+            TearDown();
+        }
+}
+
 // With automatic pausing a frame without focus only measures time; the first frame back sees
 // one frame's time, not the whole pause. Without it the game runs on and the state hears of it.
 TEST_F(OrbGameTest, FocusLossPausesOnlyWithAutomaticPausing) {
@@ -316,8 +357,8 @@ TEST_F(OrbGameTest, FocusLossPausesOnlyWithAutomaticPausing) {
     unwatchFrames();
 }
 
-// Paused, a frame runs only for a requested single step or a pending switch. The system pointer
-// shows while paused when the game draws its own cursor.
+// Paused, a frame runs only for a requested single step or a pending switch, which ends the
+// pause. The system pointer shows while paused when the game draws its own cursor.
 TEST_F(OrbGameTest, ReplayPauseHoldsFramesButNotASingleStepOrASwitch) {
     auto game = start();
     frame(*game, 0);
@@ -340,9 +381,9 @@ TEST_F(OrbGameTest, ReplayPauseHoldsFramesButNotASingleStepOrASwitch) {
         EXPECT_EQ(events.size(), c.runs ? 2u : 0u) << c.stepRequested << c.switchPending;
         EXPECT_FALSE(OrbG::vcr->stepRequested);
         EXPECT_EQ(game->_state != before, c.switchPending);
+        EXPECT_EQ(OrbG::vcr->paused, !c.switchPending);
     }
-    OrbG::vcr->resume();
-    EXPECT_FALSE(OrbG::vcr->paused);
+    // The switch resumed.
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 
     // A game using the system pointer leaves it alone.
