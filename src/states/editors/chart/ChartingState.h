@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/MusicBeatState.h"
@@ -29,6 +30,7 @@
 #include "orb/util/OrbSave.h"
 #include "runtime/Array.h"
 #include "runtime/Record.h"
+#include "states/editors/chart/ChartFields.h"
 #include "states/editors/chart/ChartingGridSprite.h"
 #include "states/editors/chart/EventMetaNote.h"
 #include "states/editors/content/FileDialogHandler.h"
@@ -256,6 +258,8 @@ public:
     void updateJsonData();
     void updateHeads(bool ignoreCheck = false);
     void updateNotesRGB();
+    // The notes' colouring as the Data page's switch says, the chart left as it is.
+    void applyNotesRGB();
 
     // Scroll, grids, sections and note sprites.
     void updateScrollY();
@@ -267,6 +271,9 @@ public:
     rt::Ref<EventMetaNote> createEvent(const rt::Ref<rt::Array>& entry);
     void positionNoteXByData(MetaNote* note, const std::optional<int32_t>& data = std::nullopt);
     void positionNoteYOnTime(MetaNote* note, int32_t section);
+    // Every note and event placed again for the section table and zoom, each in the section
+    // that holds it, both lists in time order.
+    void placeAllSprites();
     double getMinNoteTime(int32_t sec) const;
     double getMaxNoteTime(int32_t sec) const;
     rt::Value getCurChartSection() const;
@@ -278,8 +285,9 @@ public:
 
     // Editing: undo, clipboard, re-timing, mouse and keys
     // The history: `data` is a record of sprite lists whose fields depend on the action ("Add
-    // Note", "Delete Note", "Move Note", "Select Note"); `name` is the edit undoing and redoing the
-    // step report, the action's when empty.
+    // Note", "Delete Note", "Move Note", "Select Note"), or for "Edit Chart" the changed fields of
+    // the chart (ChartingStateChartEdits.cpp); `name` is the edit undoing and redoing the step
+    // report, the action's when empty.
     void addUndoAction(const std::string& action, const rt::Value& data, const std::string& name = {});
     void actionPushNotes(const rt::Ref<rt::Array>& pushedNotes, const rt::Ref<rt::Array>& pushedEvents);
     void actionRemoveNotes(const rt::Ref<rt::Array>& removedNotes, const rt::Ref<rt::Array>& removedEvents);
@@ -410,6 +418,26 @@ private:
         rt::Ref<VorpaUINumericStepper> offset;
     };
     MenuLinkOwner menuLink_;
+
+    // Edits of the chart's fields (ChartingStateChartEdits.cpp). `chartEdit` is the callback of
+    // a control that edits the chart: `write` changes it, `followUp` is what the editor does once
+    // those fields changed (run again when the step is undone or redone), and the two run as one
+    // undo step named `step`. `recordChartEdit` runs any edit so.
+    rt::Value chartEdit(const char* name, int32_t arity, const std::string& step, MenuFn write, MenuFn followUp = {});
+    void recordChartEdit(const std::string& step, const std::string& control, const std::function<void()>& edit);
+    void restoreChartEdit(const rt::Value& data, bool after);
+    // Each note and event holding one of the entries is made again from it.
+    void remakeSprites(const std::vector<rt::Ref<rt::Array>>& entries);
+    chartfields::Snapshot chartSnapshot() const;
+    // The step the last edits of one control make, and the chart from before the first of them.
+    struct ChartEditRun {
+        rt::Value step;
+        std::string control;
+        chartfields::Snapshot before;
+    };
+    ChartEditRun chartEditRun_;
+    bool editingChart_ = false;
+    std::unordered_map<std::string, MenuFn> chartEditFollowUps_;
     SectionBlock sectionBlock_;
     rt::Ref<VorpaUIButton> lockEventsItem_;
 
@@ -456,6 +484,8 @@ private:
     void mirrorSection();
     // Data page.
     void applyNoteTexture(const std::string& typed);
+    // Every note drawn again with the chart's note texture.
+    void reloadNoteTextures();
     // Events page.
     void chooseEvent(int32_t index);
     void setSelectedEventValue(const std::string& text, int32_t index);

@@ -87,6 +87,11 @@ void ChartingState::updateHeads(bool ignoreCheck) {
 void ChartingState::updateNotesRGB() {
     const bool off = noRGBCheckBox && noRGBCheckBox->checked;
     if (!PlayState::SONG.isNull()) rt::setField(PlayState::SONG, "disableNoteRGB", off);
+    applyNotesRGB();
+}
+
+void ChartingState::applyNotesRGB() {
+    const bool off = noRGBCheckBox && noRGBCheckBox->checked;
     for (const rt::Value& item : rt::deref(notes).items) {
         MetaNote* note = item.as<MetaNote>();
         if (!note || !note->rgbShader) continue;

@@ -400,6 +400,7 @@ void ChartingState::destroy() {
         for (const auto& [name, list] : data->fields()) chartsprites::destroyAll(rt::Ref<rt::Array>(list.asArray()));
     }
     undoActions = rt::make<rt::Array>();
+    chartEditRun_ = {};
     if (movingNotes) movingNotes->forEachMember([](MetaNote* note) { note->destroy(); });
     for (const rt::Ref<MetaNote>& made : std::exchange(madeSprites_, {}))
         if (made->exists) made->destroy();

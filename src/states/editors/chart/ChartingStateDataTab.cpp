@@ -16,51 +16,52 @@ void removeField(const char* field) {
 
 std::string newText(std::span<const rt::Value> args) { return args.size() > 1 ? args[1].toString() : ""; }
 
-// The field's text as typed, or the field gone when the text is blank.
-rt::Value gameOverField(const char* field) {
-    return rt::Value(rt::makeFunction(field, 2, [field](std::span<const rt::Value> args) {
-        const std::string text = newText(args);
-        if (TextUtil::trim(text).empty()) removeField(field);
-        else rt::setField(PlayState::SONG, field, rt::Value(text));
-        return rt::Value();
-    }));
-}
-
 }  // namespace
 
 void ChartingState::addDataTab() {
     OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(mainBox).getTab("Data")).menu);
 
+    // The field's text as typed, or the field gone when the text is blank.
+    const auto gameOverField = [this](const char* field, const char* step) {
+        return chartEdit(field, 2, step, [field](ChartingState&, std::span<const rt::Value> args) {
+            const std::string text = newText(args);
+            if (TextUtil::trim(text).empty()) removeField(field);
+            else rt::setField(PlayState::SONG, field, rt::Value(text));
+        });
+    };
     gameOverCharDropDown = rt::make<VorpaUIDropDownMenu>(
         10, 25, rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value("")}),
-        rt::Value(rt::makeFunction("gameOverChar", 2, [](std::span<const rt::Value> args) {
+        chartEdit("gameOverChar", 2, "Game Over Character", [](ChartingState&, std::span<const rt::Value> args) {
             const std::string label = newText(args);
             if (label.empty()) removeField("gameOverChar");
             else rt::setField(PlayState::SONG, "gameOverChar", rt::Value(label));
             GameLog::trace("selected " + label);
-            return rt::Value();
-        })),
+        }),
         100);
     gameOverSndInputText = rt::make<VorpaUIInputText>(10, 65, 120, "", 8);
-    gameOverSndInputText->onChange = gameOverField("gameOverSound");
+    gameOverSndInputText->onChange = gameOverField("gameOverSound", "Game Over Death Sound");
     gameOverLoopInputText = rt::make<VorpaUIInputText>(10, 105, 120, "", 8);
-    gameOverLoopInputText->onChange = gameOverField("gameOverLoop");
+    gameOverLoopInputText->onChange = gameOverField("gameOverLoop", "Game Over Loop Music");
     gameOverRetryInputText = rt::make<VorpaUIInputText>(10, 145, 120, "", 8);
-    gameOverRetryInputText->onChange = gameOverField("gameOverEnd");
+    gameOverRetryInputText->onChange = gameOverField("gameOverEnd", "Game Over Retry Music");
 
     noRGBCheckBox = rt::make<VorpaUICheckBox>(10, 180, "Disable Note RGB", 100,
-                                              menuAction("updateNotesRGB", 0, [](ChartingState& s, auto) { s.updateNotesRGB(); }));
+                                              chartEdit("updateNotesRGB", 0, "Disable Note RGB", [](ChartingState& s, auto) {
+        if (!PlayState::SONG.isNull()) rt::setField(PlayState::SONG, "disableNoteRGB", rt::deref(s.noRGBCheckBox).checked);
+    }, [](ChartingState& s, auto) { s.applyNotesRGB(); }));
 
     noteTextureInputText = rt::make<VorpaUIInputText>(10, 220, 120, "", 8);
-    noteTextureInputText->unfocus = menuAction("noteTexture", 0, [](ChartingState& s, auto) {
+    noteTextureInputText->unfocus = chartEdit("noteTexture", 0, "Note Texture", [](ChartingState& s, auto) {
         s.applyNoteTexture(rt::deref(s.noteTextureInputText).text);
     });
+    // The texture is checked and the notes drawn with it as it is typed; undone or redone, the
+    // notes take the texture the chart then names.
+    chartEditFollowUps_["noteTexture"] = [](ChartingState& s, auto) { s.reloadNoteTextures(); };
     noteSplashesInputText = rt::make<VorpaUIInputText>(150, 220, 120, "", 8);
-    noteSplashesInputText->onChange = rt::Value(rt::makeFunction("splashSkin", 2, [](std::span<const rt::Value> args) {
+    noteSplashesInputText->onChange = chartEdit("splashSkin", 2, "Note Splashes Texture", [](ChartingState&, std::span<const rt::Value> args) {
         const std::string text = newText(args);
         rt::setField(PlayState::SONG, "splashSkin", TextUtil::trim(text).empty() ? rt::Value() : rt::Value(text));
-        return rt::Value();
-    }));
+    });
 
     page.add(caption(10, 25, 120, "Game Over Character:").get());
     page.add(caption(10, 65, 180, "Game Over Death Sound (sounds/):").get());
@@ -89,6 +90,11 @@ void ChartingState::applyNoteTexture(const std::string& typed) {
         showOutput("ERROR: \"" + path + "\" not found.", true);
         return;
     }
+    reloadNoteTextures();
+    showOutput(trimmed.empty() ? "Reloaded notes to default texture" : "Reloaded notes to: \"" + path + "\"");
+}
+
+void ChartingState::reloadNoteTextures() {
     for (const rt::Value& entry : rt::deref(notes).items) {
         MetaNote* note = entry.as<MetaNote>();
         if (!note) continue;
@@ -97,5 +103,4 @@ void ChartingState::applyNoteTexture(const std::string& typed) {
         else note->setGraphicSize(0, GRID_SIZE);
         note->updateHitbox();
     }
-    showOutput(trimmed.empty() ? "Reloaded notes to default texture" : "Reloaded notes to: \"" + path + "\"");
 }

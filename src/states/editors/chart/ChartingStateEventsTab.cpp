@@ -35,14 +35,14 @@ void ChartingState::addEventsTab() {
     OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(mainBox).getTab("Events")).menu);
 
     eventDropDown = rt::make<VorpaUIDropDownMenu>(10, 25, rt::make<rt::Array>(),
-                                                  menuAction("eventChosen", 2, [](ChartingState& s, std::span<const rt::Value> args) {
+                                                  chartEdit("eventChosen", 2, "Event", [](ChartingState& s, std::span<const rt::Value> args) {
         s.chooseEvent(args.empty() ? -1 : args[0].toInt());
     }), 100);
 
-    auto remove = squareButton(140, "-", menuAction("removeEvent", 0, [](ChartingState& s, auto) {
+    auto remove = squareButton(140, "-", chartEdit("removeEvent", 0, "Remove Event", [](ChartingState& s, auto) {
         s.applyToSelectedEventMarker([](ChartingState& s, EventMetaNote& marker) { s.removeSelectedEvent(marker); });
     }), static_cast<int32_t>(0xFFFF0000));
-    auto add = squareButton(170, "+", menuAction("addEvent", 0, [](ChartingState& s, auto) {
+    auto add = squareButton(170, "+", chartEdit("addEvent", 0, "Add Event", [](ChartingState& s, auto) {
         s.applyToSelectedEventMarker([](ChartingState& s, EventMetaNote& marker) {
             const int32_t chosen = std::max(0, rt::deref(s.eventDropDown).selectedIndex);
             const rt::Array* pair = s.eventsList ? s.eventsList->get(chosen).asArray() : nullptr;
@@ -68,11 +68,11 @@ void ChartingState::addEventsTab() {
     selectedEventText = rt::make<OrbText>(150, 55, 150, "");
     selectedEventText->set_visible(false);
     value1InputText = rt::make<VorpaUIInputText>(10, 95, 120, "", 8);
-    value1InputText->onChange = menuAction("value1", 2, [](ChartingState& s, std::span<const rt::Value> args) {
+    value1InputText->onChange = chartEdit("value1", 2, "Event Value 1", [](ChartingState& s, std::span<const rt::Value> args) {
         s.setSelectedEventValue(args.size() > 1 ? args[1].toString() : "", 1);
     });
     value2InputText = rt::make<VorpaUIInputText>(160, 95, 120, "", 8);
-    value2InputText->onChange = menuAction("value2", 2, [](ChartingState& s, std::span<const rt::Value> args) {
+    value2InputText->onChange = chartEdit("value2", 2, "Event Value 2", [](ChartingState& s, std::span<const rt::Value> args) {
         s.setSelectedEventValue(args.size() > 1 ? args[1].toString() : "", 2);
     });
     const rt::Array* firstEvent = defaultEvents ? defaultEvents->get(0).asArray() : nullptr;

@@ -76,6 +76,23 @@ void ChartingState::positionNoteYOnTime(MetaNote* note, int32_t section) {
     note->chartY = y;
 }
 
+void ChartingState::placeAllSprites() {
+    chartsprites::sortByTime(rt::deref(notes));
+    chartsprites::sortByTime(rt::deref(events));
+    const int32_t lastSection = std::max(0, (cachedSectionCrochets ? cachedSectionCrochets->length() : 0) - 1);
+    int32_t k = 0;
+    for (const rt::Value& v : std::vector<rt::Value>(notes->items)) {
+        MetaNote* note = chartsprites::sprite(v);
+        if (!note) continue;
+        while (k < lastSection && chartsprites::tableAt(cachedSectionTimes, k + 1) <= note->strumTime) ++k;
+        positionNoteYOnTime(note, k);
+        note->updateSustainToZoom(0.25 * chartsprites::tableAt(cachedSectionCrochets, k), curZoom);
+    }
+    for (const rt::Value& v : std::vector<rt::Value>(events->items))
+        if (MetaNote* marker = chartsprites::sprite(v))
+            positionNoteYOnTime(marker, std::min(chartsprites::sectionOfTime(cachedSectionTimes, marker->strumTime), lastSection));
+}
+
 void ChartingState::keepMade(const rt::Ref<MetaNote>& sprite) {
     if (madeSprites_.size() == madeSprites_.capacity())
         std::erase_if(madeSprites_, [](const rt::Ref<MetaNote>& made) { return !made->exists; });

@@ -17,7 +17,6 @@
 #include "states/editors/chart/ChartSprites.h"
 #include "states/editors/chart/ChartingState.h"
 
-using chartsprites::tableAt;
 
 namespace {
 
@@ -114,21 +113,9 @@ void deleteSelection(ChartingState& e) {
                     "Delete Selection");
 }
 
-// Every sprite placed again for the present zoom, each in the section that holds it.
+// Every sprite placed again for the present zoom.
 void applyZoom(ChartingState& e) {
-    chartsprites::sortByTime(*e.notes);
-    const int32_t lastSection = std::max(0, (e.cachedSectionCrochets ? e.cachedSectionCrochets->length() : 0) - 1);
-    int32_t k = 0;
-    for (const rt::Value& v : std::vector<rt::Value>(e.notes->items)) {
-        MetaNote* note = chartsprites::sprite(v);
-        if (!note) continue;
-        while (k < lastSection && tableAt(e.cachedSectionTimes, k + 1) <= note->strumTime) ++k;
-        e.positionNoteYOnTime(note, k);
-        note->updateSustainToZoom(0.25 * tableAt(e.cachedSectionCrochets, k), e.curZoom);
-    }
-    for (const rt::Value& v : std::vector<rt::Value>(e.events->items))
-        if (MetaNote* marker = chartsprites::sprite(v))
-            e.positionNoteYOnTime(marker, std::min(chartsprites::sectionOfTime(e.cachedSectionTimes, marker->strumTime), lastSection));
+    e.placeAllSprites();
     e.loadSection();
     e.showOutput("Zoom: " + rt::Value(std::floor(e.curZoom * 100 + 0.5)).toString() + "%");
     e.updateScrollY();

@@ -14,11 +14,11 @@ void ChartingState::addNoteTab() {
     const double step = Conductor::stepCrochet;
 
     susLengthStepper = rt::make<VorpaUINumericStepper>(10, 25, step * 0.5, 0, 0, step * 128, 1, 80);
-    susLengthStepper->onValueChange = menuAction("sustainLength", 0, [](ChartingState& s, auto) { s.changeSustainLength(); });
+    susLengthStepper->onValueChange = chartEdit("sustainLength", 0, "Sustain Length", [](ChartingState& s, auto) { s.changeSustainLength(); });
     strumTimeStepper = rt::make<VorpaUINumericStepper>(10, 65, step, 0, -5000, std::numeric_limits<double>::infinity(), 3, 120);
-    strumTimeStepper->onValueChange = menuAction("strumTime", 0, [](ChartingState& s, auto) { s.changeStrumTime(); });
+    strumTimeStepper->onValueChange = chartEdit("strumTime", 0, "Note Hit Time", [](ChartingState& s, auto) { s.changeStrumTime(); });
     noteTypeDropDown = rt::make<VorpaUIDropDownMenu>(10, 105, rt::make<rt::Array>(),
-                                                     menuAction("noteType", 2, [](ChartingState& s, std::span<const rt::Value> args) {
+                                                     chartEdit("noteType", 2, "Note Type", [](ChartingState& s, std::span<const rt::Value> args) {
         s.changeNoteType(args.empty() ? -1 : args[0].toInt());
     }), 150);
 

@@ -41,7 +41,6 @@ void dropNotesFrom(ChartingState& editor, int32_t from) {
 }  // namespace
 
 void ChartingState::adaptNotesToNewTimes(const rt::Ref<rt::Array>& oldTimes) {
-    undoActions = rt::make<rt::Array>();
     setSongPlaying(false);
 
     // The fraction of the shown section at the screen's vertical centre, before anything moves.

@@ -26,18 +26,17 @@ void setFlag(const rt::Value& section, const char* key, const VorpaUICheckBox& b
 void ChartingState::addSectionTab() {
     OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(mainBox).getTab("Section")).menu);
 
-    mustHitCheckBox = rt::make<VorpaUICheckBox>(10, 10, "Must Hit Sec.", 70, menuAction("mustHitSection", 0, [](ChartingState& s, auto) {
+    const MenuFn heads = [](ChartingState& s, auto) { s.updateHeads(true); };
+    mustHitCheckBox = rt::make<VorpaUICheckBox>(10, 10, "Must Hit Sec.", 70, chartEdit("mustHitSection", 0, "Must Hit Section", [](ChartingState& s, auto) {
         setFlag(s.getCurChartSection(), "mustHitSection", rt::deref(s.mustHitCheckBox));
-        s.updateHeads(true);
-    }));
-    gfSectionCheckBox = rt::make<VorpaUICheckBox>(110, 10, "GF Section", 70, menuAction("gfSection", 0, [](ChartingState& s, auto) {
+    }, heads));
+    gfSectionCheckBox = rt::make<VorpaUICheckBox>(110, 10, "GF Section", 70, chartEdit("gfSection", 0, "GF Section", [](ChartingState& s, auto) {
         setFlag(s.getCurChartSection(), "gfSection", rt::deref(s.gfSectionCheckBox));
-        s.updateHeads(true);
-    }));
-    altAnimSectionCheckBox = rt::make<VorpaUICheckBox>(210, 10, "Alt Anim", 70, menuAction("altAnim", 0, [](ChartingState& s, auto) {
+    }, heads));
+    altAnimSectionCheckBox = rt::make<VorpaUICheckBox>(210, 10, "Alt Anim", 70, chartEdit("altAnim", 0, "Alt Animation", [](ChartingState& s, auto) {
         setFlag(s.getCurChartSection(), "altAnim", rt::deref(s.altAnimSectionCheckBox));
     }));
-    changeBpmCheckBox = rt::make<VorpaUICheckBox>(10, 50, "Change BPM", 80, menuAction("changeBPM", 0, [](ChartingState& s, auto) {
+    changeBpmCheckBox = rt::make<VorpaUICheckBox>(10, 50, "Change BPM", 80, chartEdit("changeBPM", 0, "Change BPM", [](ChartingState& s, auto) {
         const rt::Value section = s.getCurChartSection();
         if (section.isNull()) return;
         const rt::Ref<rt::Array> oldTimes = timesCopy(s.cachedSectionTimes);
@@ -48,7 +47,7 @@ void ChartingState::addSectionTab() {
         s.adaptNotesToNewTimes(oldTimes);
     }));
     changeBpmStepper = rt::make<VorpaUINumericStepper>(10, 75, 1, 0, 1, 400, 3);
-    changeBpmStepper->onValueChange = menuAction("sectionBpm", 0, [](ChartingState& s, auto) {
+    changeBpmStepper->onValueChange = chartEdit("sectionBpm", 0, "Section BPM", [](ChartingState& s, auto) {
         const rt::Value section = s.getCurChartSection();
         if (section.isNull()) return;
         const rt::Ref<rt::Array> oldTimes = timesCopy(s.cachedSectionTimes);
@@ -58,7 +57,7 @@ void ChartingState::addSectionTab() {
         s.adaptNotesToNewTimes(oldTimes);
     });
     beatsPerSecStepper = rt::make<VorpaUINumericStepper>(160, 75, 1, 4, 1, 16, 2);
-    beatsPerSecStepper->onValueChange = menuAction("sectionBeats", 0, [](ChartingState& s, auto) {
+    beatsPerSecStepper->onValueChange = chartEdit("sectionBeats", 0, "Beats per Section", [](ChartingState& s, auto) {
         VorpaUINumericStepper& stepper = rt::deref(s.beatsPerSecStepper);
         stepper.set_value(std::floor(stepper.value * 4 + 0.5) / 4);
         const rt::Value section = s.getCurChartSection();

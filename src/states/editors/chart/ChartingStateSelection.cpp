@@ -98,6 +98,7 @@ void ChartingState::updateSelectedEventText() {
             const rt::Array* entry = eventsList->get(i).asArray();
             if (entry && entry->get(0).isString() && entry->get(0).toString() == name) {
                 eventDropDown->set_selectedIndex(i);
+                if (eventDescriptionText) eventDescriptionText->set_text(entry->get(1).toString());
                 break;
             }
         }

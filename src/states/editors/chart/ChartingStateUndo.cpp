@@ -160,6 +160,8 @@ void ChartingState::undo() {
     } else if (action == "Select Note") {
         const rt::Record* record = data.asRecord();
         restoreSelection(*this, record ? record->get("old") : rt::Value());
+    } else if (action == "Edit Chart") {
+        restoreChartEdit(data, false);
     }
     showOutput("Undo #" + std::to_string(currentUndo + 1) + ": " + nameOf(step));
     menufx::playSound("scrollMenu", 0.4);
@@ -187,6 +189,8 @@ void ChartingState::redo() {
     } else if (action == "Select Note") {
         const rt::Record* record = data.asRecord();
         restoreSelection(*this, record ? record->get("current") : rt::Value());
+    } else if (action == "Edit Chart") {
+        restoreChartEdit(data, true);
     }
     showOutput("Redo #" + std::to_string(currentUndo + 1) + ": " + nameOf(step));
     menufx::playSound("scrollMenu", 0.4);

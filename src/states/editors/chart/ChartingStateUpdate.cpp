@@ -334,22 +334,26 @@ void ChartingState::pulseSelection(double elapsed) {
     const bool e = justPressed(OrbKey::E);
     const double delta = Conductor::stepCrochet * 0.5 * (held(OrbKey::SHIFT) ? 4 : 1) * (q ? -1 : 1);
     const bool single = rt::deref(selectedNotes).length() == 1;
-    if (q != e && !single && susLengthStepper) susLengthStepper->set_value(susLengthStepper->value + delta);
-    int32_t j = 0;
     const rt::Ref<rt::Array> selection = selectedNotes;
-    for (const rt::Value& item : selection->items) {
-        MetaNote* note = item.as<MetaNote>();
-        if (!note || !note->exists) continue;
-        if (!note->isEvent) {
-            if (q != e) {
+    // The keys lengthen and shorten as the Note page's sustain stepper does, in its undo steps.
+    if (q != e)
+        recordChartEdit("Sustain Length", "sustainLength", [&] {
+            if (!single && susLengthStepper) susLengthStepper->set_value(susLengthStepper->value + delta);
+            int32_t j = 0;
+            for (const rt::Value& item : std::vector<rt::Value>(selection->items)) {
+                MetaNote* note = item.as<MetaNote>();
+                if (!note || !note->exists || note->isEvent) continue;
                 while (cachedSectionTimes && j + 1 < cachedSectionTimes->length() &&
                        cached(cachedSectionTimes, j + 1) <= note->strumTime)
                     ++j;
                 note->setSustainLength(note->sustainLength + delta, 0.25 * cached(cachedSectionCrochets, j), curZoom);
                 if (single && susLengthStepper) susLengthStepper->set_value(note->sustainLength);
             }
-            if (note->animation) note->animation->update(elapsed);
-        }
+        });
+    for (const rt::Value& item : selection->items) {
+        MetaNote* note = item.as<MetaNote>();
+        if (!note || !note->exists) continue;
+        if (!note->isEvent && note->animation) note->animation->update(elapsed);
         shade(*note, m);
     }
 }

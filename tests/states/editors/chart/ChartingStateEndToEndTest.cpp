@@ -137,7 +137,7 @@ TEST_F(ChartingStateEndToEndTest, EditsUndoneAndRedoneSaveAndReloadAsEdited) {
     for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_y);
     EXPECT_EQ(sortedEntries(), after);
 
-    // Q and E lengthen and shorten the selected sustains without an undo step.
+    // Q and E lengthen and shorten the selected sustains, the three presses one undo step.
     ASSERT_GT(e.selectedNotes->length(), 0);
     MetaNote* held = e.selectedNotes->get(0).as<MetaNote>();
     const double sustain = held->sustainLength;
@@ -145,7 +145,8 @@ TEST_F(ChartingStateEndToEndTest, EditsUndoneAndRedoneSaveAndReloadAsEdited) {
     tap(SDLK_e);
     tap(SDLK_q);
     EXPECT_GT(held->sustainLength, sustain);
-    EXPECT_EQ(e.undoActions->length(), steps);
+    EXPECT_EQ(e.undoActions->length(), std::min(steps + 1, 15));
+    EXPECT_EQ(rt::getField(e.undoActions->get(0), "name"), rt::Value("Sustain Length"));
     const std::vector<std::string> edited = sortedEntries();
 
     // Saved with Ctrl+S and read back by the game's loader: notes, sustains, types, tempo and

@@ -30,7 +30,7 @@ TEST_F(ChartingStateRetimeTest, DoublingTheSongsTempoHalvesEveryTimeAndKeepsSust
     const MetaNote* marker = e.events->get(0).as<MetaNote>();
     EXPECT_EQ(marker->strumTime, 2400);
     EXPECT_EQ(marker->chartY, 2 * 16 * ChartingState::GRID_SIZE) << "placed again at the first row of section 2";
-    EXPECT_EQ(e.undoActions->length(), 0);
+    EXPECT_EQ(e.undoActions->length(), 1) << "the history is kept: the tempo's own step undoes a re-timing";
     e.undo();
     EXPECT_EQ(noteTimes()[2], 500);
     EXPECT_TRUE(std::isfinite(Conductor::songPosition));
