@@ -24,6 +24,11 @@ public:
     Bytes() = default;
     explicit Bytes(std::vector<uint8_t> data) : data(std::move(data)) { charge_.set(this->data.capacity()); }
 
+    // Holds `bytes` from now on, charged as a block made of them is.
+    void assign(std::vector<uint8_t> bytes) {
+        data = std::move(bytes);
+        charge_.set(data.capacity());
+    }
     int32_t get_length() const { return int32_t(data.size()); }
     // The bytes as UTF-8 text.
     std::string toString() const { return std::string(data.begin(), data.end()); }

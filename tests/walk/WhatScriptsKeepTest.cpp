@@ -1,13 +1,15 @@
 // Whatever a script keeps making, it is refused at the scripts' memory bound before the process
 // has grown by more than a small multiple of it: every class a script can make by name (from the
 // reflection), and the runtime's own values (arrays, records, maps, closures, strings, regular
-// expressions, parse trees). The growth is the process's own resident size, measured around each
-// run; a class that cannot be made without arguments has nothing to keep.
+// expressions, parse trees). The growth is the most the process's own resident size (under the
+// address sanitizer, its heap) reached during each run over what it was before; a class that
+// cannot be made without arguments has nothing to keep.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,27 +17,75 @@
 #include "../BudgetClock.h"
 #include "../MemoryLimit.h"
 #include "../states/GeneratedGame.h"
+#include "../SanitizerInterface.h"
 #include "ClassWalk.h"
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/Parser.h"
-#include "runtime/AddressSanitizer.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ScriptMemory.h"
+#ifdef TEST_HAS_SANITIZER_INTERFACE
+// The sanitizers' allocator calls (sanitizer/allocator_interface.h, which g++ 12 does not ship).
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block);
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*taken)(const volatile void*, size_t),
+                                                         void (*given)(const volatile void*));
+#endif
 
 namespace {
 
 constexpr size_t kBoundMb = 4;
-// How far past the bound the process may grow: what is charged is an estimate of what the
-// allocator takes, and its free lists and pages come in steps.
-constexpr int64_t kMostGrowth = 2 * (int64_t(kBoundMb) << 20);
+// How far past what it was the process may grow at its most: what is charged is an estimate of
+// what the allocator takes, its free lists and pages come in steps, and a list that grows holds
+// its old entries and its new room at once. Kept empty lists, the most, reach about twice the
+// bound.
+constexpr int64_t kMostGrowth = 3 * (int64_t(kBoundMb) << 20);
 constexpr int kShards = 4;
 
+#ifdef TEST_HAS_SANITIZER_INTERFACE
+// Under the address sanitizer, which keeps freed memory in quarantine and guards every block, the
+// process's size is what its heap's blocks hold, counted by the allocator's hooks.
+std::atomic<int64_t> heapHeld{0};
+std::atomic<int64_t> heapMost{0};
+
+void heapTaken(const volatile void*, size_t bytes) {
+    const int64_t now = heapHeld.fetch_add(int64_t(bytes), std::memory_order_relaxed) + int64_t(bytes);
+    int64_t most = heapMost.load(std::memory_order_relaxed);
+    while (now > most && !heapMost.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
+    }
+}
+
+void heapGiven(const volatile void* block) {
+    heapHeld.fetch_sub(int64_t(__sanitizer_get_allocated_size(block)), std::memory_order_relaxed);
+}
+
+// Installed before any thread starts.
+[[maybe_unused]] const int heapCounted = __sanitizer_install_malloc_and_free_hooks(heapTaken, heapGiven);
+
+// The heap's size now; from now on the most it reaches is counted afresh (mostResident).
+int64_t resident() {
+    heapMost = heapHeld.load();
+    return heapMost;
+}
+
+int64_t mostResident() { return heapMost; }
+#else
+// The resident size now, with the allocator's free pages given back; from now on the most it
+// reaches is counted afresh (mostResident).
 int64_t resident() {
     ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
     int64_t pages = 0, residentPages = 0;
     std::ifstream("/proc/self/statm") >> pages >> residentPages;
     return residentPages * ::sysconf(_SC_PAGESIZE);
 }
+
+// The most the resident size reached since resident() was read.
+int64_t mostResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) << 10;
+    return 0;
+}
+#endif
 
 // What a run raised, "" when it ended.
 std::string raised(const std::string& code) {
@@ -67,7 +117,8 @@ std::vector<Kept> values() {
             {"closures capturing", "function() return kept.length + n"},
             {"strings", "'k' + kept.length"},
             {"regular expressions", "new EReg('(a|b)+c[0-9]{2,5}', 'g')"},
-            {"parse trees", "new quorvex.hscript.Parser().parseString('" + source + "')"}};
+            {"parse trees", "new quorvex.hscript.Parser().parseString('" + source + "')"},
+            {"parse trees of a long origin", "new quorvex.hscript.Parser().parseString('" + source + "', '" + std::string(1000, 'o') + "')"}};
 }
 
 // Every class a script can make by name without arguments.
@@ -96,12 +147,11 @@ protected:
         const MemoryLimit limit((rt::ScriptMemory::held() >> 20) + kBoundMb);
         const int64_t before = resident();
         const std::string error = raised("var kept = []; var n = 0; while (true) kept.push(" + k.made + ");");
-        const int64_t grown = resident() - before;
+        const int64_t grown = mostResident() - before;
         EXPECT_TRUE(error.find("Script ran out of memory") != std::string::npos ||
                     error.find("Scripts started too many") != std::string::npos)
             << k.name << ": " << error;
-        // The address sanitizer keeps freed memory in quarantine: resident size tells only without it.
-        if (!rt::kAddressSanitized) EXPECT_LE(grown, kMostGrowth) << k.name << " grew the process by " << (grown >> 20) << " MB";
+        EXPECT_LE(grown, kMostGrowth) << k.name << " grew the process by " << (grown >> 20) << " MB";
         traces.clear();
     }
 };

@@ -15,7 +15,7 @@ void EmbeddedAsset::loadBitmap(BitmapData& bitmap, std::string_view resourceName
 }
 
 void EmbeddedAsset::loadBytes(rt::Bytes& bytes, std::string_view resourceName) {
-    if (auto entry = ResourceTable::get(resourceName)) bytes.data = std::move(entry->data);
+    if (auto entry = ResourceTable::get(resourceName)) bytes.assign(std::move(entry->data));
 }
 
 void EmbeddedAsset::loadSound(Sound& sound, std::string_view resourceName) {

@@ -7,6 +7,7 @@
 #include "platform/display/ZeroedAllocator.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
+#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -22,7 +23,9 @@ public:
     // bitmap may hold (BitmapData::kMaxPixels).
     static rt::Ref<Image> fromBytes(std::span<const uint8_t> bytes);
     // Decodes PNG bytes into this image, taking their size; false (image unchanged) when they are
-    // not a readable picture or too large, as for fromBytes.
+    // not a readable picture or too large, as for fromBytes. The pixels of an image decoded
+    // during a script call are charged to the scripts' memory while it holds them: past the bound
+    // the script's error is raised instead, the image unchanged.
     bool loadBytes(std::span<const uint8_t> bytes);
 
     int width() const { return width_; }
@@ -33,6 +36,7 @@ public:
 private:
     int width_ = 0, height_ = 0;
     PixelVector pixels_;
+    rt::ScriptMemory::Charge charge_;
 };
 
 }  // namespace platform

@@ -51,6 +51,7 @@ bool Sound::loadBytes(std::span<const uint8_t> bytes) {
     }
     std::optional<PcmData> pcm = SoundDecoder::decode(bytes);
     if (!pcm) return false;
+    charge_.set(pcm->samples.capacity() * sizeof(int16_t));
     buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
     return true;
 }
@@ -101,6 +102,7 @@ rt::Ref<SoundChannel> Sound::play(double startTime, int32_t loops, SoundTransfor
 void Sound::close() {
     loader_.reset();
     buffer_.reset();
+    charge_.set(0);
 }
 
 

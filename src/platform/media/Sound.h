@@ -11,6 +11,7 @@
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/media/SoundTransform.h"
+#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -74,6 +75,8 @@ private:
     bool advanceLoad();
 
     std::shared_ptr<AudioBuffer> buffer_;
+    // The decoded samples, when a script call decoded them.
+    rt::ScriptMemory::Charge charge_;
     rt::Ref<ID3Info> id3_ = rt::make<ID3Info>();
     std::unique_ptr<SoundLoader> loader_;
     uint64_t bytesLoaded_ = 0;  // as last reported by "progress"
