@@ -1,6 +1,5 @@
 #include "backend/CustomFadeTransition.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "orb/OrbCamera.h"
@@ -8,6 +7,7 @@
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/util/OrbGradient.h"
 #include "runtime/Function.h"
+#include "runtime/Numbers.h"
 
 rt::Value CustomFadeTransition::finishCallback;
 
@@ -24,15 +24,17 @@ CustomFadeTransition::CustomFadeTransition(double duration, bool isTransIn) : is
 
 double CustomFadeTransition::zoom() {
     const auto* camera = rt::deref(get_cameras()).get(0).as<OrbCamera>();
-    return std::max(rt::deref(camera).zoom, 0.001);
+    // A zoom a script set to NaN or under the least counts as the least.
+    const double zoom = rt::deref(camera).zoom;
+    return zoom > 0.001 ? zoom : 0.001;
 }
 
 void CustomFadeTransition::create() {
     const rt::Array& cameras = *OrbG::cameras->list;
     set_cameras(rt::make<rt::Array>(std::vector<rt::Value>{cameras.get(cameras.length() - 1)}));
     const double z = zoom();
-    const auto width = static_cast<int32_t>(OrbG::width / z);
-    const auto height = static_cast<int32_t>(OrbG::height / z);
+    const auto width = rt::saturate<int32_t>(OrbG::width / z);
+    const auto height = rt::saturate<int32_t>(OrbG::height / z);
 
     const OrbGradient::Colors colors =
         isTransIn ? OrbGradient::Colors{0x00000000, 0xFF000000} : OrbGradient::Colors{0xFF000000, 0x00000000};

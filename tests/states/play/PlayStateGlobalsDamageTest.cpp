@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "GlobalsTargets.h"
 #include "PlayStateSong.h"
 #include "options/OptionsState.h"
-#include "orb/system/GlobalsRepair.h"
 #include "orb/util/Intact.h"
 #include "states/CreditsState.h"
 #include "states/MainMenuState.h"
@@ -19,27 +19,8 @@
 
 namespace {
 
-// A field as a script reaches it: a class by name, then a dotted path from it.
-struct Target {
-    std::string className;
-    std::string path;
-};
-
-// The places holding an object (what the repair looks after), each as a class, the longest start
-// of the place's name that names one, and a path from it. Deepest first, so that a part is
-// damaged before what holds it.
-std::vector<Target> targets() {
-    std::vector<Target> found;
-    for (const GlobalsRepair::Place& place : GlobalsRepair::places()) {
-        if (!heldObject(place.read())) continue;
-        size_t end = place.name.rfind('.');
-        while (end != std::string::npos && !rt::ClassInfo::byName(place.name.substr(0, end)))
-            end = place.name.rfind('.', end - 1);
-        if (end != std::string::npos) found.push_back({place.name.substr(0, end), place.name.substr(end + 1)});
-    }
-    std::reverse(found.begin(), found.end());
-    return found;
-}
+// The places holding an object (what the repair looks after).
+std::vector<GlobalsTarget> targets() { return globalsTargets(heldObject); }
 
 // The script's damage of one field, in each language.
 struct Damage {
@@ -56,7 +37,7 @@ const Damage kDamages[] = {
 
 std::string hscript(const Damage& damage) {
     std::string text = "function onDestroy() {\n";
-    for (const Target& target : targets())
+    for (const GlobalsTarget& target : targets())
         text += "  try { Type.resolveClass('" + target.className + "')." + target.path + damage.hscript +
                 "; } catch (e:Dynamic) {}\n";
     return text + "}\n";
@@ -64,7 +45,7 @@ std::string hscript(const Damage& damage) {
 
 std::string lua(const Damage& damage) {
     std::string text = "local places = {\n";
-    for (const Target& target : targets()) text += "  {'" + target.className + "', '" + target.path + "'},\n";
+    for (const GlobalsTarget& target : targets()) text += "  {'" + target.className + "', '" + target.path + "'},\n";
     return text + "}\nfunction onDestroy()\n  for _, p in ipairs(places) do pcall(function() " + damage.lua +
            " end) end\nend\n";
 }

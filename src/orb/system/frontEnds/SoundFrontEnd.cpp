@@ -153,7 +153,8 @@ void SoundFrontEnd::leaveDefaultGroups(OrbSound* sound) {
 
 void SoundFrontEnd::releaseDestroyedSounds() {
     if (!list || !list->members) return;
-    for (int32_t i = list->length - 1; i >= 0; --i) {
+    // Within the member array: a script may set the length to any count.
+    for (int32_t i = std::clamp(list->length, 0, list->members->length()) - 1; i >= 0; --i) {
         OrbSound* sound = list->member(i);
         if (!sound || sound->exists) continue;
         // The list may hold the last reference: keep the sound alive until it is out of all three.
