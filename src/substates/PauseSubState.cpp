@@ -18,6 +18,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
+#include "orb/group/GroupSlots.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/math/OrbMath.h"
@@ -209,7 +210,7 @@ void PauseSubState::mendParts() {
 
 void PauseSubState::regenMenu() {
     OrbGroup& entries = *grpMenuShit;
-    for (int32_t n = entries.length; n > 0; --n) {
+    for (int32_t n = slotCount(entries); n > 0; --n) {
         OrbBasic* first = entries.memberAt(0);
         if (!first) {
             // A slot a script emptied goes too.
@@ -243,7 +244,7 @@ void PauseSubState::regenMenu() {
 
 void PauseSubState::changeSelection(int32_t change) {
     curSelected = OrbMath::wrap(rt::saturatingAdd(curSelected, change), 0, menuItems->length() - 1);
-    for (int32_t i = 0; i < grpMenuShit->length; ++i) {
+    for (int32_t i = 0; i < slotCount(*grpMenuShit); ++i) {
         auto* item = dynamic_cast<OrbText*>(grpMenuShit->memberAt(i));
         if (!intact(item)) continue;
         item->set_alpha(i == curSelected ? 1 : 0.6);

@@ -9,6 +9,7 @@
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
 #include "orb/OrbG.h"
+#include "orb/group/GroupSlots.h"
 #include "orb/util/OrbTimerManager.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Convert.h"
@@ -45,12 +46,12 @@ bool PlayState::startCountdown() {
     canPause = true;
     generateStaticArrows(0);
     generateStaticArrows(1);
-    for (int32_t i = 0; i < playerStrums->length; ++i)
+    for (int32_t i = 0; i < slotCount(*playerStrums); ++i)
         if (StrumNote* strum = playerStrums->member(i)) {
             setOnScripts("defaultPlayerStrumX" + std::to_string(i), strum->x);
             setOnScripts("defaultPlayerStrumY" + std::to_string(i), strum->y);
         }
-    for (int32_t i = 0; i < opponentStrums->length; ++i)
+    for (int32_t i = 0; i < slotCount(*opponentStrums); ++i)
         if (StrumNote* strum = opponentStrums->member(i)) {
             setOnScripts("defaultOpponentStrumX" + std::to_string(i), strum->x);
             setOnScripts("defaultOpponentStrumY" + std::to_string(i), strum->y);

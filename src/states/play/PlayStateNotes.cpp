@@ -14,6 +14,7 @@
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "orb/OrbG.h"
+#include "orb/group/GroupSlots.h"
 #include "orb/math/OrbBasePoint.h"
 #include "orb/math/OrbRect.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
@@ -342,7 +343,7 @@ void PlayState::clearNotesBefore(double time) {
         keep->destroy();
     }
     if (!notes) return;
-    for (int32_t i = notes->length - 1; i >= 0; --i) {
+    for (int32_t i = slotCount(*notes) - 1; i >= 0; --i) {
         Note* note = notes->member(i);
         if (!note || note->strumTime - 350 >= time) continue;
         note->set_active(false);
@@ -353,7 +354,7 @@ void PlayState::clearNotesBefore(double time) {
 }
 
 void PlayState::KillNotes() {
-    while (notes && notes->length > 0) {
+    while (notes && slotCount(*notes) > 0) {
         Note* first = notes->member(0);
         if (!first) {
             notes->members->items.erase(notes->members->items.begin());

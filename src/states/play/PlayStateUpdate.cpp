@@ -8,6 +8,7 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "orb/OrbG.h"
+#include "orb/group/GroupSlots.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/Intact.h"
 #include "orb/util/OrbStringUtil.h"
@@ -173,7 +174,7 @@ void PlayState::updateNotes() {
     // A note leaves the list when it is hit or killed, and the next one then takes its index; in
     // every other case (a dead note a script left in the list, or one it moved) the loop moves on.
     // It visits no more notes than the list held, so no hook that puts notes back can hold it.
-    for (int32_t i = 0, visits = notes->length; i < notes->length && visits-- > 0;) {
+    for (int32_t i = 0, visits = slotCount(*notes); i < slotCount(*notes) && visits-- > 0;) {
         Note* note = notes->member(i);
         if (!note) {
             ++i;

@@ -9,6 +9,7 @@
 #include "orb/OrbSubState.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
+#include "orb/group/GroupSlots.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
@@ -147,7 +148,7 @@ void Limo::dancersParenting() {
 void Limo::update(double elapsed) {
     if (ClientPrefs::data->lowQuality) return;
     // Backwards, as finished particles are spliced out.
-    for (int32_t i = intact(grpLimoParticles.get()) ? grpLimoParticles->length - 1 : -1; i >= 0; --i) {
+    for (int32_t i = intact(grpLimoParticles.get()) ? slotCount(*grpLimoParticles) - 1 : -1; i >= 0; --i) {
         const rt::Ref<BGSprite> particle(grpLimoParticles->member(i));
         const auto anim = intact(particle.get()) ? particle->animation->get_curAnim() : nullptr;
         if (!anim || !anim->finished) continue;

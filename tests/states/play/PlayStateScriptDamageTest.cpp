@@ -107,6 +107,30 @@ TEST_P(PlayStateScriptDamage, TheSongPlaysOnAndTheLogNamesTheObject) {
 INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateScriptDamage, testing::ValuesIn(kDamage),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// Every group the play state holds (each field of its class, from the reflection) claims, each
+// frame, more slots than its members or fewer than none: the game's own walks over a group go by
+// its member array, so the song plays on to its end.
+TEST_F(PlayStateSong, EveryGroupsLengthSetPastItsMembersLetsTheSongPlayOn) {
+    std::string text =
+        "var group = Type.resolveClass('orb.group.OrbTypedGroup');\nvar said = false;\n"
+        "function onUpdate(elapsed) {\n  var length = game.curStep % 2 == 0 ? 2147483647 : -1;\n  var set = 0;\n";
+    for (const rt::Member* field : PlayState::staticClass()->instanceFields())
+        text += "  try { var v = game." + field->name.str() +
+                "; if (Std.isOfType(v, group)) { v.length = length; set++; } } catch (e:Dynamic) {}\n";
+    text += "  if (set > 0 && !said) { said = true; debugPrint('lengths set'); }\n}\n";
+    write("mods/scripts/a.hx", text);
+    chart({"[500,0,0],[900,1,0],[1000,6,800]", "[2500,0,0],[2900,3,0]", "[4500,2,0]"}, 6000);
+    const auto state = play();
+    PlayState::instance->cpuControlled = true;
+    std::set<std::string> lines;
+    bool left = false;
+    EXPECT_NO_THROW(left = playGatheringLog(state, 12, lines));
+    EXPECT_TRUE(left) << "the song ran to its end";
+    EXPECT_TRUE(anySays(lines, "lengths set")) << testing::PrintToString(lines);
+    if (const auto* menu = dynamic_cast<FreeplayState*>(OrbG::get_state().get()))
+        EXPECT_EQ(menu->failureShown, "") << "the song was not cut short";
+}
+
 // An error of the frame's own, with every object it uses intact, is no script's doing: nothing is
 // mended, and the song is left for song selection, which shows the error.
 TEST_F(PlayStateSong, AFrameErrorWithNothingBrokenLeavesTheSong) {

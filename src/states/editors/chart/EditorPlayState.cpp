@@ -15,6 +15,7 @@
 #include "backend/Rating.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "orb/group/GroupSlots.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/input/keyboard/OrbKeyList.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
@@ -383,7 +384,7 @@ void EditorPlayState::spawnDueNotes() {
 void EditorPlayState::updateNotes() {
     const double chartBpm = chartField(PlayState::SONG, "bpm").toFloat();
     const double fakeCrochet = Conductor::isTempo(chartBpm) ? 60 / chartBpm * 1000 : Conductor::crochet;
-    for (int32_t i = 0; notes && i < notes->length;) {
+    for (int32_t i = 0; notes && i < slotCount(*notes);) {
         Note* note = notes->member(i);
         if (!note || !note->alive) {
             ++i;
