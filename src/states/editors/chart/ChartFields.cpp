@@ -132,8 +132,9 @@ rt::Ref<rt::Record> changes(const Snapshot& before, const Snapshot& after) {
     for (const Snapshot::Entry& e : after.entries) {
         const auto found = earlier.find(e.entry.get());
         if (found == earlier.end() || same(found->second->value, e.value)) continue;
+        const rt::Value was = found->second->value;
         earlier.erase(found);
-        entryRows->push(rt::Value(row({rt::Value(e.entry), found->second->value, e.value})));
+        entryRows->push(rt::Value(row({rt::Value(e.entry), was, e.value})));
     }
     const auto sameSections = [&] {
         if (before.sectionList != after.sectionList || before.sections.size() != after.sections.size()) return false;
