@@ -3,7 +3,6 @@
 // what is left stays usable.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 
 #include "PlayStateSong.h"
@@ -25,7 +24,22 @@ struct Damage {
     friend void PrintTo(const Damage& row, std::ostream* out) { *out << row.name; }
 };
 
-class PlayStateScriptDamage : public PlayStateSong, public testing::WithParamInterface<Damage> {};
+class PlayStateScriptDamage : public PlayStateSong, public testing::WithParamInterface<Damage> {
+protected:
+    // Plays the loaded chart by the computer to its end, not cut short by an error; the script
+    // log's lines.
+    std::set<std::string> playUncut() {
+        const auto state = play();
+        PlayState::instance->cpuControlled = true;
+        std::set<std::string> lines;
+        bool left = false;
+        EXPECT_NO_THROW(left = playGatheringLog(state, 12, lines));
+        EXPECT_TRUE(left) << "the song ran to its end";
+        if (const auto* menu = dynamic_cast<FreeplayState*>(OrbG::get_state().get()))
+            EXPECT_EQ(menu->failureShown, "") << "the song was not cut short";
+        return lines;
+    }
+};
 
 // Lua's hooks run the damage once the song has started; HScript's at creation.
 const Damage kDamage[] = {
@@ -90,18 +104,9 @@ TEST_P(PlayStateScriptDamage, TheSongPlaysOnAndTheLogNamesTheObject) {
     // and singers are used.
     chart({"[500,0,0],[900,1,0],[1000,6,800]", "[2500,0,0],[2900,3,0]", "[4500,2,0]"}, 6000);
     rt::setField(PlayState::SONG, "stage", std::string(c.stage));
-    const auto state = play();
-    PlayState::instance->cpuControlled = true;
-    std::set<std::string> lines;
-    bool left = false;
-    EXPECT_NO_THROW(left = playGatheringLog(state, 12, lines));
-    EXPECT_TRUE(left) << "the song ran to its end";
-    if (const auto* menu = dynamic_cast<FreeplayState*>(OrbG::get_state().get()))
-        EXPECT_EQ(menu->failureShown, "") << "the song was not cut short";
+    const std::set<std::string> lines = playUncut();
     if (!c.reported) return;
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& line) { return line.find(c.reported) != std::string::npos; }))
-        << testing::PrintToString(lines);
+    EXPECT_TRUE(anySays(lines, c.reported)) << testing::PrintToString(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateScriptDamage, testing::ValuesIn(kDamage),
@@ -110,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateScriptDamage, testing::ValuesIn(kDama
 // Every group the play state holds (each field of its class, from the reflection) claims, each
 // frame, more slots than its members or fewer than none: the game's own walks over a group go by
 // its member array, so the song plays on to its end.
-TEST_F(PlayStateSong, EveryGroupsLengthSetPastItsMembersLetsTheSongPlayOn) {
+TEST_F(PlayStateScriptDamage, EveryGroupsLengthSetPastItsMembersLetsTheSongPlayOn) {
     std::string text =
         "var group = Type.resolveClass('orb.group.OrbTypedGroup');\nvar said = false;\n"
         "function onUpdate(elapsed) {\n  var length = game.curStep % 2 == 0 ? 2147483647 : -1;\n  var set = 0;\n";
@@ -120,15 +125,8 @@ TEST_F(PlayStateSong, EveryGroupsLengthSetPastItsMembersLetsTheSongPlayOn) {
     text += "  if (set > 0 && !said) { said = true; debugPrint('lengths set'); }\n}\n";
     write("mods/scripts/a.hx", text);
     chart({"[500,0,0],[900,1,0],[1000,6,800]", "[2500,0,0],[2900,3,0]", "[4500,2,0]"}, 6000);
-    const auto state = play();
-    PlayState::instance->cpuControlled = true;
-    std::set<std::string> lines;
-    bool left = false;
-    EXPECT_NO_THROW(left = playGatheringLog(state, 12, lines));
-    EXPECT_TRUE(left) << "the song ran to its end";
+    const std::set<std::string> lines = playUncut();
     EXPECT_TRUE(anySays(lines, "lengths set")) << testing::PrintToString(lines);
-    if (const auto* menu = dynamic_cast<FreeplayState*>(OrbG::get_state().get()))
-        EXPECT_EQ(menu->failureShown, "") << "the song was not cut short";
 }
 
 // An error of the frame's own, with every object it uses intact, is no script's doing: nothing is

@@ -4,6 +4,7 @@
 
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/group/GroupSlots.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/ui/OrbSoundTray.h"
@@ -153,8 +154,7 @@ void SoundFrontEnd::leaveDefaultGroups(OrbSound* sound) {
 
 void SoundFrontEnd::releaseDestroyedSounds() {
     if (!list || !list->members) return;
-    // Within the member array: a script may set the length to any count.
-    for (int32_t i = std::clamp(list->length, 0, list->members->length()) - 1; i >= 0; --i) {
+    for (int32_t i = slotCount(*list) - 1; i >= 0; --i) {
         OrbSound* sound = list->member(i);
         if (!sound || sound->exists) continue;
         // The list may hold the last reference: keep the sound alive until it is out of all three.
