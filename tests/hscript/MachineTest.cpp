@@ -382,6 +382,34 @@ INSTANTIATE_TEST_SUITE_P(FailuresCaughtAboveTheirFrames, SameValueAsTheTreeWalk,
     "function f(n) { if (n == 0) { var o = null; return o.x; } return f(n - 1); } function g(n) return f(n) + 1; "
     "var c = 0; try { g(2); } catch (e:Dynamic) { c = g == null ? 1 : 2; } c"));
 
+// Fields of names read where an operation, a store, a branch, a return or a call uses them: of
+// locals, parameters, captured locals and globals, holding Ints past the small ones, Floats, text,
+// truths, null or nothing, combined with constants, names and other fields, copied between records.
+INSTANTIATE_TEST_SUITE_P(FieldOperands, SameValueAsTheTreeWalk, testing::Values(
+    "var n = {time: 0, hold: 0}; for (i in 0...300) { n.hold = n.time + 150; n.time = n.hold - 149; } var r = [n.time, n.hold]; r",
+    "var a = {x: 1.5, y: 2, s: 'k', b: true, z: null}; var b = {x: 0, y: 0}; var k = 3; var r = []; for (i in 0...4) { "
+    "b.x = a.x * k; b.y = a.y / b.x; b.x = b.x - a.y; r.push(a.x + b.y); r.push(a.s + a.y); r.push(a.y + a.s); r.push(a.b == true); "
+    "r.push(a.z == null); r.push(a.missing); r.push(-a.x); r.push(a.x < b.x ? a.y : b.y); r.push(k * a.y); a.x = a.x + 1; } r",
+    "var f = {x: 0, y: 5, s: 'a'}; var t = {x: 0, y: 0, s: null}; var s = 0; var q = null; for (i in 0...4) { f.x = i; t.x = f.x; "
+    "t.y = f.y; t.s = f.s; s += t.x; q = f.s; var v = f.y; s += v; f.s = f.s + i; } var r = [t.x, t.y, t.s, s, q]; r",
+    "var o = {on: true, n: 0, k: 3}; var r = []; for (i in 0...6) { if (o.on) o.n = o.n + 1; if (o.n > o.k) o.on = false; "
+    "r.push(o.n); while (o.k < o.n) o.k = o.k + 2; } r.push(o.k); r",
+    "function f(p) { p.x = p.x + p.v * 2; return p.x + p.y; } var o = {x: 0, y: 1, v: 3}; var r = []; for (i in 0...3) r.push(f(o)); "
+    "g = {n: 2}; function h() { g.n = g.n * g.n; return g.n; } r.push(h()); r.push(h()); var c = {k: 1}; "
+    "var inc = function() { c.k = c.k + c.k; return c.k; }; for (i in 0...3) r.push(inc()); function get(p) return p.y; "
+    "r.push(get(o)); r",
+    "var player = {x: 0, y: 0, vx: 1, vy: 2}; function onUpdate(elapsed) { player.x += player.vx * elapsed; "
+    "player.y = player.y + player.vy; player.vx = player.vx - elapsed / 4; } for (i in 0...5) onUpdate(i * 0.5); "
+    "var r = [player.x, player.y, player.vx]; r",
+    "var o = {v: 2, s: 'x'}; var s = 0; var t = ''; for (i in 0...5) s += o.v; for (i in 0...3) t += o.s; var u = 1; "
+    "for (i in 0...3) { u *= o.v; u -= o.v; o.v = o.v + 0.5; } var r = [s, t, u]; r",
+    "var o = {a: 2147483647, b: 1, f: 1e300, z: 0}; var r = [o.a + o.b, o.a * o.a, o.b - o.a, o.f * o.f, o.a / o.z, o.b % 1, "
+    "o.a >> 1, o.a & o.b, o.a == o.b, o.b < o.a, o.z / o.z, -o.f * o.f]; r",
+    "var r = []; var o = null; for (i in 0...6) { o = i % 3 == 0 ? {r: i} : i % 3 == 1 ? {q: 1, r: 2.5} : {r: 'w'}; "
+    "r.push(o.r * 2); r.push(o.r + o.r); o.r = o.r + 1; r.push(o.r); } r",
+    "var o = {a: [1, 2], m: ['k' => 3], n: {x: 4}}; var s = 0; for (i in 0...3) { s += o.a[1] + o.m['k'] + o.n.x; o.n.x = o.n.x + 1; "
+    "o.a[0] = o.n.x; for (v in o.a) s += v; } var r = [s, o.a, o.n.x, o.a.length]; r"));
+
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
     "var a = 1;\nfor (i in 0...3)\n  a += i;\nfor (i in 0...3)\n  a -= missing;",
@@ -514,6 +542,15 @@ public:
     double set_half(double value) { return f64 = value * 2; }
 };
 
+// An object whose member `v` is what `onGet` gives each time it is read.
+class Peeked final : public rt::Object {
+    RT_CLASS(Peeked);
+
+public:
+    rt::Value onGet;
+    rt::Value get_v() { return rt::callValue(onGet); }
+};
+
 }  // namespace
 
 RT_REFLECT(Watched, "test.machine.Watched", rt::Object) {
@@ -539,12 +576,16 @@ RT_REFLECT(Dials, "test.machine.Dials", rt::Object) {
     r.property("half", &Dials::get_half, &Dials::set_half);
 }
 
+RT_REFLECT(Peeked, "test.machine.Peeked", rt::Object) {
+    r.property("v", &Peeked::get_v);
+}
+
 namespace {
 
 // What a script leaves on the machine and on the tree walk, each given host functions: remove a
 // field from a record, make a reflected object (with a field `r`) or one whose string form runs
-// script code or one whose setters call a function or one of number members, call a function
-// from native code.
+// script code or one whose setters call a function or one of number members or one whose getter
+// calls a function, call a function from native code.
 std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
@@ -569,6 +610,11 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
         })));
         in->setVar("dials", rt::Value(rt::makeFunction("dials", 0, [](std::span<const rt::Value>) {
             return rt::Value(rt::make<Dials>());
+        })));
+        in->setVar("peeked", rt::Value(rt::makeFunction("peeked", 1, [](std::span<const rt::Value> args) {
+            auto p = rt::make<Peeked>();
+            p->onGet = args[0];
+            return rt::Value(p);
         })));
         in->setVar("hostCall", rt::Value(rt::makeFunction("hostCall", -1, [](std::span<const rt::Value> args) {
             return rt::callValue(args[0], args.subspan(1));
@@ -647,6 +693,32 @@ INSTANTIATE_TEST_SUITE_P(FieldSites, SameValueWithTheHost, testing::Values(
     "t.x = i * 100; t.y = t.x; r.push(t.x + t.y); } r.push(a); r.push(b); r",
     "var o = {x: 300.5, y: 2}; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('*', self.binops.get('-')); "
     "if (i == 3) self.binops.set('/', self.binops.get('+')); o.y = o.x * o.y; r.push(o.y); r.push(o.x / 2); } r"));
+
+// Fields of names read where they are used, of objects of each kind (records, a reflected field, a
+// member with a setter, number members, text, arrays) and of records that the code a read or a
+// conversion runs changes: the local holding it replaced, the field removed and the record grown,
+// the operators replaced, the interpreter's variables reset.
+INSTANTIATE_TEST_SUITE_P(FieldOperands, SameValueWithTheHost, testing::Values(
+    "var b = box(2); var w = watched(null); var d = dials(); var t = 'abc'; var a = [1, 2]; var o = {x: 1}; var r = []; "
+    "for (i in 0...3) { r.push(b.r + o.x); r.push(w.v * 2); r.push(d.doubled + d.half); r.push(t.length + a.length); "
+    "o.x = b.r + w.v; w.v = o.x + 1; d.f64 = w.v; b.r = d.f64 - b.r; } r",
+    "var r = []; var o = null; for (i in 0...6) { o = i % 3 == 0 ? {v: i} : i % 3 == 1 ? watched(null) : dials(); "
+    "r.push(o.v * 2); r.push(o.v + o.v); o.v = o.v + 1; r.push(o.v); } r",
+    "var o = {x: 1, y: 2}; var p = peeked(function() { o = {x: 100, y: 200}; return 5; }); var r = []; "
+    "for (i in 0...3) { r.push(o.x + p.v); r.push(p.v + o.x); r.push(o.y - p.v * o.y); o = {x: i, y: 0}; } r",
+    "var o = {x: 1}; var p = peeked(function() { drop(o, 'x'); o.a = 1; o.b = 2; o.c = 3; o.d = 4; o.e = 5; o.x = 7; return 5; }); "
+    "var t = {x: 0}; var r = []; for (i in 0...3) { r.push(o.x + p.v); r.push(o.x * p.v); t.x = p.v; t.x = o.x - t.x; "
+    "r.push(t.x); o = {x: i}; } r",
+    "var o = {n: 1, s: 'q'}; var k = spoken(function() { drop(o, 'n'); o.a = 1; o.b = 2; o.c = 3; o.d = 4; o.n = 10; return 'z'; }); "
+    "var r = []; for (i in 0...3) { r.push(o.n + k); r.push(k + o.n); r.push(o.s + k); r.push(o.n == k); o.n = i; } r",
+    "var p = peeked(function() { self.binops.set('+', self.binops.get('*')); return 3; }); var o = {x: 2}; var r = []; "
+    "for (i in 0...3) { r.push(o.x + p.v); r.push(p.v + o.x); } r",
+    "var p = peeked(function() { self.binops.set('=', self.binops.get('+=')); return 3; }); var t = {x: 1}; var r = []; "
+    "for (i in 0...3) { t.x = p.v; r.push(t.x); } r",
+    "var o = {x: 2, y: 3}; var r = []; for (i in 0...5) { if (i == 1) self.binops.set('*', self.binops.get('-')); "
+    "if (i == 2) self.binops.set('=', self.binops.get('+=')); if (i == 3) self.initOps(); if (i == 4) drop(o, 'y'); "
+    "o.x = o.y * o.x; r.push(o.x); r.push(o.x < o.y); } r",
+    "var o = {x: 1}; var p = peeked(self.resetVariables); var r = []; for (i in 0...3) { r.push(o.x + 1); r.push(p.v); } r"));
 
 // What the machine found of the locals, the globals and the operators outlives a call of native
 // code that changed none of them, and is found again after one that did: the interpreter's own
@@ -779,6 +851,20 @@ TEST_P(SameWithTheHost, InAllItLeaves) {
     const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
     EXPECT_EQ(seen[0], seen[1]);
 }
+
+// Fields of names read where they are used that fail: of null, of a name unknown or made so by
+// the interpreter's variables reset, of values with no such member, a getter that throws.
+INSTANTIATE_TEST_SUITE_P(FieldOperands, SameWithTheHost, testing::Values(
+    "var o = null; var r = 0;\nfor (i in 0...2)\n  r = o.x + 1;\nr",
+    "nope.x * 2;",
+    "var o = {x: 1};\no.x + nope;",
+    "var o = {x: 1}; var k = 0;\nfor (i in 0...3) {\n  if (i == 2) o = null;\n  k = k + o.x;\n}\nk",
+    "var o = {f: function() return 1, s: 'a'};\nvar r = [o.s - 1];\no.f + 1;",
+    "var d = 5;\nd.x + 1;",
+    "var o = {x: 1};\nvar t = null;\nt.x = o.x;",
+    "var k = 0; var p = peeked(function() { k++; if (k == 3) throw 'late'; return k; }); var o = {x: 1}; var r = [];\n"
+    "for (i in 0...4)\n  r.push(o.x + p.v);\nr",
+    "g = {x: 1}; var p = peeked(self.resetVariables); var r = [];\nfor (i in 0...2) {\n  r.push(g.x);\n  r.push(p.v);\n}\nr"));
 
 INSTANTIATE_TEST_SUITE_P(NumberMembers, SameWithTheHost, testing::Values(
     "var d = dials();\nfor (i in 0...3)\n  d.fixed = d.fixed + 1;",

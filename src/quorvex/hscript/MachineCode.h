@@ -24,9 +24,11 @@ namespace quorvex::hscript {
 // are its arguments in the caller's registers; it makes their records and puts the locals in place
 // only once something could see them.
 
-// Where an instruction reads a value from.
+// Where an instruction reads a value from: a register, a constant, a name, or a field of what a
+// name holds (`index` its field site, `slot` the name's frame slot), read where it is used as a
+// GetField of it would read it.
 struct MachineArg {
-    enum Kind : uint8_t { Reg, Const, Name };
+    enum Kind : uint8_t { Reg, Const, Name, Field };
     static constexpr uint32_t kMaxSlot = UINT16_MAX;
     Kind kind = Reg;
     uint16_t slot = 0;  // a name's frame slot, read without its site first
@@ -120,6 +122,8 @@ struct MachineName {
     uint32_t slot = 0;  // the frame slot of the name
     mutable uint32_t field = 0;  // a field site: the field's position in the record it was last in
     mutable rt::MemberSite member{};  // a field site: the member it last reached on an instance
+    uint32_t object = 0;  // a field operand's site: the name site of its object
+    uint16_t depth = 0;   // and the nesting depth of its field node
 };
 
 struct MachineInstr {

@@ -102,6 +102,14 @@ bool isLeaf(const Expr* e) {
     return k == ExprDef::EConst || k == ExprDef::EIdent || k == ExprDef::EDirectValue;
 }
 
+// A field of a name (`o.f`, not `o?.f`), which an instruction reads as an operand of its own.
+bool isFieldOfName(const Expr* e) {
+    return kindOf(e) == ExprDef::EField && !argOf(*e->e, 2).toBool() && kindOf(argExpr(*e->e, 0)) == ExprDef::EIdent;
+}
+
+// What an instruction reads without a step before it: a leaf or a field of a name.
+bool readInPlace(const Expr* e) { return isLeaf(e) || isFieldOfName(e); }
+
 // The value of an EConst node.
 Value constantOf(const rt::EnumValue& d) {
     const rt::EnumValue* c = argEnum(d, 0);
@@ -212,6 +220,20 @@ private:
         p_.names.push_back({n, node, {}, 0});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
+    // The operand of field `e` of a name, which its instruction reads as GetField would (a step
+    // entering the name's node at the field's nesting level when the read may run code).
+    MachineArg fieldArg(const Expr* e, int depth) {
+        const rt::EnumValue& d = *e->e;
+        const Expr* object = argExpr(d, 0);
+        note(depth + 1);
+        watch(object);
+        pos_ = object;
+        const MachineArg o = nameArg(nameSite(nameOf(argOf(*object->e, 0)), object));
+        const uint32_t site = fieldSite(nameOf(argOf(d, 1)), e);
+        p_.names[site].object = o.index;
+        p_.names[site].depth = static_cast<uint16_t>(depth);
+        return {.kind = MachineArg::Field, .slot = o.slot, .index = site};
+    }
     MachineArg constant(Value v) {
         p_.constants.push_back(std::move(v));
         return {.kind = MachineArg::Const, .index = static_cast<uint32_t>(p_.constants.size() - 1)};
@@ -265,9 +287,9 @@ private:
         return at;
     }
 
-    // A name in a register, so that later steps cannot change what was read.
+    // A name or a field of one in a register, so that later steps cannot change what was read.
     MachineArg keep(MachineArg a) {
-        if (a.kind != MachineArg::Name) return a;
+        if (a.kind != MachineArg::Name && a.kind != MachineArg::Field) return a;
         const uint32_t r = temp();
         emit({.op = MachineOp::Move, .dst = r, .a = a});
         return reg(r);
@@ -310,6 +332,7 @@ private:
             case ExprDef::EMeta: pos_ = e; return expr(argExpr(d, 2), depth + 1, want);
             case ExprDef::EField: {
                 pos_ = e;
+                if (want == kAny && isFieldOfName(e)) return fieldArg(e, depth);
                 const uint32_t mark = top_;
                 const MachineArg o = expr(argExpr(d, 0), depth + 1, kAny);
                 top_ = mark;
@@ -655,7 +678,7 @@ private:
         pos_ = e;
         // An arithmetic or comparison result wanted anywhere takes the register its first operand
         // is made in, which the operation reads before it writes its result.
-        const bool intoFirst = want == kAny && op <= Op::Lt && !isLeaf(l);
+        const bool intoFirst = want == kAny && op <= Op::Lt && !readInPlace(l);
         const uint32_t dst = intoFirst ? top_ : resultReg(want);
         const uint32_t mark = top_;
         const auto d16 = static_cast<uint16_t>(depth);
@@ -668,11 +691,13 @@ private:
             patch(checkAt, label());
             return reg(dst);
         };
-        const bool leaves = isLeaf(l) && isLeaf(r);
+        // Operands read in place are read by the operation, which checks the table before it
+        // reads them (and copies the first before it reads the second, when that may run code).
+        const bool leaves = readInPlace(l) && readInPlace(r);
         if (op <= Op::Lt) {
             const size_t c = leaves ? 0 : check();
             MachineArg a = expr(l, depth + 1, kAny);
-            if (!isLeaf(r)) a = keep(a);
+            if (!leaves && !isLeaf(r)) a = keep(a);
             const MachineArg b = expr(r, depth + 1, kAny);
             emit({.op = MachineOp::Binary, .bop = op, .depth = d16, .dst = dst, .a = a, .b = b, .node = leaves ? e : nullptr});
             if (leaves) {
@@ -727,7 +752,7 @@ private:
         watch(l);
         const rt::EnumValue& t = *l->e;
         const Expr* object = tk == ExprDef::EIdent ? nullptr : argExpr(t, 0);
-        const bool fused = isLeaf(r) && (tk == ExprDef::EIdent || (tk == ExprDef::EField && isLeaf(object)));
+        const bool fused = readInPlace(r) && (tk == ExprDef::EIdent || (tk == ExprDef::EField && isLeaf(object)));
         bool reversed = false;
         const Op selfOp = selfUpdate(l, r, reversed);
         const std::optional<size_t> update =
@@ -857,7 +882,7 @@ private:
         }
         watch(l);
         const rt::EnumValue& t = *l->e;
-        if (tk == ExprDef::EIdent && isLeaf(r)) {
+        if (tk == ExprDef::EIdent && readInPlace(r)) {
             // The commonest step of a loop: one instruction.
             note(depth + 1);
             pos_ = l;

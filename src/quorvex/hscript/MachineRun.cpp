@@ -759,11 +759,36 @@ private:
         switch (a.kind) {
             case MachineArg::Reg: return regs_[a.index];
             case MachineArg::Const: return p_.constants[a.index];
-            default: {
+            case MachineArg::Name: {
                 if (const Value* v = slots_[a.slot].value) return *v;
                 return readNonLocal(p_.names[a.index], scratch);
             }
+            default: return readField(a, scratch);
         }
+    }
+    // A field operand, copied: what the step does next may change or free the record.
+    [[gnu::always_inline]] const Value& readField(const MachineArg& a, Value& scratch) {
+        const MachineName& s = p_.names[a.index];
+        if (const Value* o = slots_[a.slot].value)
+            if (rt::Record* r = rt::recordOf(*o)) {
+                if (const Value* f = r->field(s.name, s.field)) put(scratch, *f);
+                return scratch;
+            }
+        return readFieldOfAny(s, scratch);
+    }
+    // The same of any name holding anything, as GetField reads it.
+    [[gnu::noinline]] const Value& readFieldOfAny(const MachineName& s, Value& scratch) {
+        const MachineName& os = p_.names[s.object];
+        Value so;
+        const Value& o = readName(os, so);
+        if (rt::Record* r = rt::recordOf(o)) {
+            if (const Value* f = r->field(s.name, s.field)) put(scratch, *f);
+            return scratch;
+        }
+        in_.enterHeld(os.node, root_);
+        in_.setEvalDepth(depthBase_ + s.depth);
+        readMember(o, s, scratch);
+        return scratch;
     }
     [[gnu::always_inline]] const Value& readName(const MachineName& s, Value& scratch) {
         if (const Value* v = slots_[s.slot].value) return *v;
@@ -778,13 +803,23 @@ private:
     }
     // The value of an operand that is found without a lookup that could run code (a register, a
     // constant, a local, a global variable), or null.
+    // A field operand is known in place when a record's field holds no object (a conversion of an
+    // object may change the record; a step that converts copies its operands first).
     [[gnu::always_inline]] const Value* known(const MachineArg& a) {
         switch (a.kind) {
             case MachineArg::Reg: return &regs_[a.index];
             case MachineArg::Const: return &p_.constants[a.index];
-            default: {
+            case MachineArg::Name: {
                 if (const Value* v = slots_[a.slot].value) return v;
                 return knownNonLocal(p_.names[a.index]);
+            }
+            default: {
+                const MachineName& s = p_.names[a.index];
+                const Value* o = slots_[a.slot].value;
+                if (!o) [[unlikely]] o = knownNonLocal(p_.names[s.object]);
+                rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+                const Value* f = r ? r->field(s.name, s.field) : nullptr;
+                return f && !f->isHeap() ? f : nullptr;
             }
         }
     }
@@ -826,15 +861,19 @@ private:
         Value s;
         return v::isTrue(read(a, s));
     }
-    // Binary's step on operands that a lookup had to make.
+    // Binary's step on operands that a lookup had to make, or a field that is no number of a
+    // record: the first is copied before the second is read, which may run code.
     [[gnu::noinline]] void binaryLookedUp(const MachineInstr& ins) {
-        Value sa, sb;
-        binaryStep(ins, read(ins.a, sa), read(ins.b, sb));
+        const Value a = copy(ins.a);
+        Value sb;
+        binaryStep(ins, a, read(ins.b, sb));
     }
     [[gnu::always_inline]] void binaryStep(const MachineInstr& ins, const Value& a, const Value& b) {
         // Numbers combine without running any code, so without a nesting level; other values may
         // call conversions.
         if (!a.isNumber() || !b.isNumber()) {
+            if (ins.a.kind == MachineArg::Field || ins.b.kind == MachineArg::Field) [[unlikely]]
+                return binaryHeld(ins, a, b);
             callOut();
             step(ins);
         } else {
@@ -842,6 +881,12 @@ private:
         }
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
         if (a.isNumber() && b.isNumber() && numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), regs_[ins.dst])) return;
+        binaryInto(ins.bop, a, b, regs_[ins.dst]);
+    }
+    // The same on copies of operands of which one is in a record, which a conversion may change.
+    [[gnu::noinline]] void binaryHeld(const MachineInstr& ins, Value a, Value b) {
+        callOut();
+        step(ins);
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
     // A step of one operand: the operand read, the step's node entered, `result` of it stored.
