@@ -408,7 +408,14 @@ INSTANTIATE_TEST_SUITE_P(FieldOperands, SameValueAsTheTreeWalk, testing::Values(
     "var r = []; var o = null; for (i in 0...6) { o = i % 3 == 0 ? {r: i} : i % 3 == 1 ? {q: 1, r: 2.5} : {r: 'w'}; "
     "r.push(o.r * 2); r.push(o.r + o.r); o.r = o.r + 1; r.push(o.r); } r",
     "var o = {a: [1, 2], m: ['k' => 3], n: {x: 4}}; var s = 0; for (i in 0...3) { s += o.a[1] + o.m['k'] + o.n.x; o.n.x = o.n.x + 1; "
-    "o.a[0] = o.n.x; for (v in o.a) s += v; } var r = [s, o.a, o.n.x, o.a.length]; r"));
+    "o.a[0] = o.n.x; for (v in o.a) s += v; } var r = [s, o.a, o.n.x, o.a.length]; r",
+    // Results stored by their operation into records of other layouts in turn, into fields not
+    // there yet, by operators it does not make itself, as text and truths, and through `?.`.
+    "var a = {x: 1, y: 2}; var b = {y: 3, x: 4, z: 0}; var r = []; for (i in 0...6) { var t = i % 2 == 0 ? a : b; t.x = t.y * 3; "
+    "t.y = i + 250; t.z = t.x % 7; t.w = t.x - 1; t.c = t.x < t.y; t.x += t.y / 2; t.s = t.w + 'q'; t.y -= i; "
+    "r.push([t.x, t.y, t.z, t.w, t.c, t.s]); } r.push(a); r.push(b); r",
+    "var o = {x: 1, y: 0.5}; var n = null; var r = []; for (i in 0...3) { n?.x = o.x + 1; o.x = i - 1; o.y = o.x * o.y; "
+    "o.x = o.y / 0; r.push(n?.x); r.push(o.x); r.push(o.y); if (i == 1) n = {x: 0}; } r"));
 
 INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var a = 1;\nfor (i in 0...3) {\n  a += missing;\n}",
@@ -718,7 +725,15 @@ INSTANTIATE_TEST_SUITE_P(FieldOperands, SameValueWithTheHost, testing::Values(
     "var o = {x: 2, y: 3}; var r = []; for (i in 0...5) { if (i == 1) self.binops.set('*', self.binops.get('-')); "
     "if (i == 2) self.binops.set('=', self.binops.get('+=')); if (i == 3) self.initOps(); if (i == 4) drop(o, 'y'); "
     "o.x = o.y * o.x; r.push(o.x); r.push(o.x < o.y); } r",
-    "var o = {x: 1}; var p = peeked(self.resetVariables); var r = []; for (i in 0...3) { r.push(o.x + 1); r.push(p.v); } r"));
+    "var o = {x: 1}; var p = peeked(self.resetVariables); var r = []; for (i in 0...3) { r.push(o.x + 1); r.push(p.v); } r",
+    // Results stored by their operation into the members of instances, a setter that replaces the
+    // object a local holds, and fields removed between passes.
+    "var w = watched(function(v) trace(v)); var d = dials(); var r = []; for (i in 0...6) { var t = i % 3 == 0 ? w : i % 3 == 1 ? d : "
+    "{v: 0}; t.v = i * 2.5; t.v = t.v + i; t.v += t.v * 2; r.push(t.v); } r",
+    "var t = {v: 1}; var b = {v: 5}; var w = watched(function(v) t = b); var r = []; for (i in 0...4) { if (i == 1) t = w; "
+    "t.v = i + 0.5; t.v += i * 2; r.push(t.v); r.push(b.v); } r",
+    "var o = {x: 1, y: 2}; var r = []; for (i in 0...5) { if (i == 1) drop(o, 'x'); if (i == 3) drop(o, 'y'); o.x = o.y + 1.5; "
+    "o.y = o.x * 2; r.push(o.x); r.push(o.y); } r.push(o); r"));
 
 // What the machine found of the locals, the globals and the operators outlives a call of native
 // code that changed none of them, and is found again after one that did: the interpreter's own

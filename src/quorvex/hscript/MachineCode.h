@@ -101,6 +101,10 @@ constexpr uint8_t kThenBranch = 1, kThenReturn = 2, kThenCall = 4;
 // Flag of a comparison with kThenBranch: its Branch makes a node current (which is then the one
 // current after both).
 constexpr uint8_t kBranchEnters = 8;
+// Flag of Binary (and its forms): its result is only stored by the SetField after it, which it
+// stores itself, and the SetField's step with it, when it is a number and the field is a record's
+// (the SetField stays a step of its own for every other case).
+constexpr uint8_t kThenStore = 16;
 
 // The truths of a comparison (Eq to Lt) of two Ints: bits 0, 1 and 2 for the first less than, equal
 // to and greater than the second. A comparison with kThenBranch keeps, in `count`, those of them

@@ -949,7 +949,8 @@ private:
 // the name's value in place and the constant from the step; likewise two registers and two names.
 // Such a step followed by a Call that enters its own node goes on to it directly, a comparison that
 // branches knows for which orders of its operands its Branch jumps and whether the Branch makes a
-// node current, and a Branch whose target is a CheckOp knows the operator it checks.
+// node current, a Branch whose target is a CheckOp knows the operator it checks, and an operation
+// whose result only the SetField after it stores knows it may store it itself.
 void specialise(MachineProgram& p) {
     for (size_t i = 0; i < p.code.size(); ++i) {
         MachineInstr& ins = p.code[i];
@@ -974,6 +975,12 @@ void specialise(MachineProgram& p) {
         }
         if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at)
             ins.flag |= kThenCall;
+        if ((intStep || ins.op == MachineOp::Binary) && ins.flag == 0 && i + 1 < p.code.size()) {
+            const MachineInstr& store = p.code[i + 1];
+            if (store.op == MachineOp::SetField && store.unused && !store.node && store.b.kind == MachineArg::Reg &&
+                store.b.index == ins.dst)
+                ins.flag |= kThenStore;
+        }
     }
 }
 

@@ -883,6 +883,28 @@ private:
         if (a.isNumber() && b.isNumber() && numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), regs_[ins.dst])) return;
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
+    // The field SetField `store` stores into without running code (a record's field that is
+    // there), or null.
+    [[gnu::always_inline]] Value* storePlace(const MachineInstr& store) {
+        const Value* o = known(store.a);
+        rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+        const MachineName& s = p_.names[store.name];
+        return r ? r->field(s.name, s.field) : nullptr;
+    }
+    // Binary's step and the SetField `store` after it in one, for numbers a and b combined by the
+    // rules binaryStep takes them by and stored in place: false when the steps must run each.
+    [[gnu::always_inline]] bool storedInField(const MachineInstr& ins, const MachineInstr& store, const Value& a,
+                                              const Value& b) {
+        if (!a.isNumber() || !b.isNumber()) return false;
+        Value* const place = storePlace(store);
+        if (!place) return false;
+        if (!(a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), *place)) &&
+            !numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), *place))
+            return false;
+        enter(ins);
+        enter(store);
+        return true;
+    }
     // The same on copies of operands of which one is in a record, which a conversion may change.
     [[gnu::noinline]] void binaryHeld(const MachineInstr& ins, Value a, Value b) {
         callOut();
@@ -1738,6 +1760,10 @@ inline Value Machine::run() {
                     pc = m->comparedAndBranched(ins, code[pc], pc, a->rawInt(), b->rawInt());
                     NEXT_STEP;
                 }
+                if ((ins.flag & kThenStore) && m->storedInField(ins, code[pc], *a, *b)) {
+                    ++pc;
+                    NEXT_STEP;
+                }
                 m->binaryStep(ins, *a, *b);
             } else {
                 m->binaryLookedUp(ins);
@@ -2193,6 +2219,13 @@ inline Value Machine::run() {
             m->enter(ins);
             goto onReturnPlaced;
         }
+        if (ins.flag & kThenStore)
+            if (Value* place = m->storePlace(code[pc])) {
+                putIntOperation(ins.bop, x, y, *place);
+                m->enter(ins);
+                m->enter(code[pc++]);
+                NEXT_STEP;
+            }
         putIntOperation(ins.bop, x, y, m->regs_[ins.dst]);
         // The Call after it makes its own node current before anything could read this one's.
         if (ins.flag & kThenCall) {
