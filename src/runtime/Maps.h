@@ -60,6 +60,16 @@ public:
         ++writes_;
         entries_[at].second = std::move(v);
     }
+    // The value at k changed where it is by `write`, which says whether it wrote it (it must not
+    // touch the map); false when the map has no k. With a site (one that reads and writes one key
+    // only), the entry is taken where the site last found it, as get and set take it.
+    template <class Write>
+    bool update(const Key& k, KeySite* site, Write&& write) {
+        const size_t at = site ? findAt(k, *site) : find(k);
+        if (at == kNone || !write(entries_[at].second)) return false;
+        ++writes_;
+        return true;
+    }
     bool remove(const Key& k) {
         const size_t at = find(k);
         if (at == kNone) return false;

@@ -360,6 +360,49 @@ INSTANTIATE_TEST_SUITE_P(MapsAtConstantKeys, SameValueAsTheTreeWalk, testing::Va
     "var r = []; for (i in 0...6) { var m = i % 3 == 0 ? ['a' => i, 'b' => 1] : i % 3 == 1 ? ['b' => i, 'a' => 2] : ['a' => -i]; "
     "r.push(m['b']); m['b'] = m['a']; r.push(m['b']); r.push(m['a']); } r"));
 
+// Elements read and written in one statement, found once and changed where they are: maps of
+// each kind and arrays, at constant keys and keys names hold, by every form of the update and
+// with the element on either side of the operator; a key or an element of another kind, an
+// element missing or out of range, Ints past their range; entries removed, added, moved and
+// cleared between the updates and the map made anew; one site over arrays and maps of each kind.
+INSTANTIATE_TEST_SUITE_P(ElementsUpdatedInPlace, SameValueAsTheTreeWalk, testing::Values(
+    "var s = ['a' => 1, 'b' => 2.5]; var n = [3 => 1, 7 => 0]; var a = [1, 2, 3]; var k = 'b'; var j = 7; var i = 2; var r = []; "
+    "for (p in 0...4) { s['a'] = s['a'] + p; s[k] = 1.5 * s[k]; s['a'] -= 1; s[k]++; n[3] = n[3] * 2; n[j] += p; --n[j]; "
+    "a[i] = a[i] - 1; a[0] = 10 - a[0]; a[1] *= 3; a[i]++; r.push(s['a']); r.push(s[k]); r.push(n[3]); r.push(n[j]); "
+    "r.push(a.copy()); } r",
+    "var m = ['a' => 7, 'b' => 2]; var r = []; for (p in 0...3) { m['a'] %= 4; m['b'] <<= 2; m['b'] = m['b'] >> 1; "
+    "m['a'] = m['a'] == 3; r.push(m['a']); m['a'] = 5; m['a'] = p < m['a']; r.push(m['a']); m['a'] = 7; r.push(m['b'] / 3); } r",
+    "var a = [2147483647, -2147483647, 0.5, 'x', null]; var m = ['t' => 'u', 'f' => 1.5]; var r = []; "
+    "for (p in 0...3) { a[0] += 1; a[1] = a[1] - 2; a[2] = a[2] * 3; a[3] += p; a[3]++; a[5] = 1; m['t'] = m['t'] + p; "
+    "m['f']++; m['z'] = 'new' + p; a[p + 6]++; } r.push(a); r.push(m); r",
+    "var m = ['1' => 1]; var n = [1 => 2]; var r = []; for (p in 0...3) { m[1] += 1; n['1'] = 5; m['1'] = m['1'] + 1; "
+    "r.push(m['1']); r.push(n[1]); r.push(n['1']); } r",
+    "var m = ['a' => 1, 'b' => 2, 'c' => 3]; var r = []; for (p in 0...7) { if (p == 1) m.remove('a'); if (p == 2) m['a'] = 5; "
+    "if (p == 3) { m.clear(); m['c'] = 0; m['b'] = 1; m['a'] = 2; } if (p == 4) m = ['b' => 7, 'a' => 0, 'c' => 1]; "
+    "if (p == 5) m = m.copy(); if (m.exists('a')) m['a'] += 1; m['b'] = m['b'] + 1; m['c']++; r.push(m['a']); r.push(m['b']); "
+    "r.push(m['c']); } r",
+    "var a = [1, 2, 3]; var r = []; for (p in 0...5) { if (p == 1) a.shift(); if (p == 2) a.unshift(9); if (p == 3) a.pop(); "
+    "if (p == 4) a = [4, 4]; a[1] += 10; a[0] = a[0] + 1; r.push(a.copy()); } r",
+    "var cs = [[1, 2], [0 => 5], ['0' => 6], [0 => 'x'], {x: 1}]; var r = []; for (p in 0...2) for (c in cs) { c[0] += 1; "
+    "c[0] = c[0] + 1; c[0]++; r.push(c[0]); } r",
+    "var m = ['a' => 0]; for (i in 0...20) m['k' + i] = i; for (i in 0...3) { m['k5'] += 1; m['k7'] = m['k7'] * 2; "
+    "m.remove('k' + (10 + i)); m['k19']++; } var r = [m['k5'], m['k7'], m['k19'], m.keys().hasNext()]; r",
+    "var m = ['a' => 1, 'b' => 10]; var r = []; for (k in ['a', 'b', 'a', 'c', 'b']) { if (m.exists(k)) { m[k] += 1; "
+    "m[k] = m[k] * 2; m[k]++; } r.push(m[k]); } r",
+    "function f(m, k) { m[k] = m[k] + 1; m[k] += 2; m[k]++; return m[k]; } "
+    "var r = [f(['a' => 1], 'a'), f([1, 2], 1), f([4 => 0], 4), f(['a' => 1], 'a'), f([1.5], 0)]; r"));
+
+// The same with what fails: a missing element or one of no number that the operator refuses, a
+// null container, an unknown name as the container, the key or the operand.
+INSTANTIATE_TEST_SUITE_P(ElementsUpdatedInPlaceFailing, SameAsTheTreeWalk, testing::Values(
+    "var m = ['a' => 1];\nfor (i in 0...3) {\n  m['a'] += 1;\n  if (i == 1) m.remove('a');\n}",
+    "var a = [1];\nfor (i in 0...3)\n  a[i] = a[i] * 2;",
+    "var m = ['a' => {}];\nm['a'] = m['a'] - 1;",
+    "var m = ['a' => 1];\nfor (i in 0...3) {\n  m['a']++;\n  if (i == 1) m = null;\n}",
+    "var m = ['a' => 1];\nm['a'] += missing;",
+    "var m = ['a' => 1];\nm[missing] = m[missing] + 1;",
+    "nothing['a'] += 1;"));
+
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
 // ordinary way (optional parameters, more parameters than a frame binds, host functions).
@@ -762,7 +805,22 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossNativeCalls, SameValueWithTheHost, testin
     // A map's own methods handed to native code, which remove a key the loop reads at and add it again.
     "var m = ['a' => 1, 'b' => 2]; var r = []; for (i in 0...4) { m['a'] = m['a'] + 1; r.push(m['b']); "
     "if (i == 1) { hostCall(m.remove, 'a'); hostCall(m.set, 'a', 7); } if (i == 2) hostCall(m.remove, 'b'); "
-    "m['b'] = m['a']; r.push(m['a']); } r"));
+    "m['b'] = m['a']; r.push(m['a']); } r",
+    // Elements updated in place: the operators replaced between passes and "=" among them, a key
+    // whose text form runs script code that replaces the map, the map's own methods handed to
+    // native code removing, adding and moving the key, an instance indexed.
+    "var m = ['a' => 0]; var a = [0]; var r = []; for (i in 0...5) { if (i == 1) self.binops.set('+', self.binops.get('-')); "
+    "if (i == 2) self.binops.set('+=', self.binops.get('*=')); if (i == 3) self.binops.set('=', self.binops.get('+=')); "
+    "if (i == 4) self.initOps(); m['a'] = m['a'] + 3; m['a'] += 2; a[0] = 5 + a[0]; a[0] += 1; r.push(m['a']); r.push(a[0]); } r",
+    "var m = ['b' => 1]; var n = ['b' => 10]; var k = spoken(function() { m = n; return 'b'; }); var r = []; "
+    "for (i in 0...3) { m[k] += 1; m[k] = m[k] + 1; m[k]++; r.push(m['b']); r.push(n['b']); } r",
+    "var m = ['a' => 1, 'b' => 2]; var r = []; for (i in 0...5) { m['a'] += 1; m['b'] = m['b'] * 2; "
+    "if (i == 1) { hostCall(m.remove, 'a'); hostCall(m.set, 'a', 7); } if (i == 2) { hostCall(m.remove, 'b'); hostCall(m.set, 'b', 1); } "
+    "if (i == 3) hostCall(m.clear); if (m.exists('a')) m['a']++; r.push(m['a']); r.push(m['b']); if (i == 3) { m['b'] = 0; m['a'] = 0; } } r",
+    "var b = box(1); var r = []; for (i in 0...3) { b[0] = 4; r.push(b[0]); r.push(b.r); } r",
+    // (the globals' own map, whose entries the machine reads the globals in)
+    "g = 1; var vars = self.variables; var r = []; for (i in 0...3) { vars['g'] += 1; vars['g'] = vars['g'] * 2; vars['g']++; "
+    "r.push(g); g = g + 1; } r"));
 
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name

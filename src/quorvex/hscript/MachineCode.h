@@ -56,6 +56,8 @@ enum class MachineOp : uint8_t {
                    // the record a's field at site count - 1 when count, b the field at site args - 1 of b when args
     GetIndex,      // r[dst] <- a[b]
     SetIndex,      // a[b] <- c, r[dst] <- c
+    IndexUpdate,   // a[b] <- a[b] bop c, r[dst] <- it and jump, when that runs no code (else the steps after do it);
+                   // the key's site at count - 1 when count
     Range,         // r[dst] <- a...b
     Mark,          // r[dst] <- the length of the declaration log
     Restore,       // the declaration log back to r[a]
@@ -89,8 +91,8 @@ constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flag of CallMethod: a `keys()` call whose value only a for loop walks, which gives a map's keys
 // as an array of them (the walk of the iterator the call makes, without it).
 constexpr uint8_t kLoopKeys = 4;
-// Flags of FieldUpdate: written `a.name = a.name bop b`, so "=" must hold its own entry too; and
-// written `a.name = b bop a.name`, the field the right operand.
+// Flags of FieldUpdate (and IndexUpdate, of a[b]): written `a.name = a.name bop b`, so "=" must
+// hold its own entry too; and written `a.name = b bop a.name`, the field the right operand.
 constexpr uint8_t kUpdateAssign = 1, kUpdateReversed = 2;
 // Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
 // itself, and a result that only the Return after it reads is returned by the Binary (the Branch
@@ -144,8 +146,8 @@ struct MachineInstr {
     uint32_t target = 0;  // jump target
     const Expr* at = nullptr;    // the current expression for this step, or null to keep it
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk
-    mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex and
-                                 // SetIndex at a constant key: its site in MachineProgram::keySites
+    mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex,
+                                 // SetIndex and Increment at a constant key: its site in MachineProgram::keySites
     bool unused = false;         // stores and increments: nothing reads r[dst]
 };
 

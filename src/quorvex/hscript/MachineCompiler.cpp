@@ -243,13 +243,20 @@ private:
     // key gets a key site of its own.
     size_t emit(MachineInstr ins) {
         ins.at = pos_;
-        if ((ins.op == MachineOp::GetIndex || ins.op == MachineOp::SetIndex) && ins.b.kind == MachineArg::Const) {
-            ins.hint = static_cast<uint32_t>(p_.keySites.size());
-            p_.keySites.emplace_back();
+        if (ins.b.kind == MachineArg::Const) {
+            if (ins.op == MachineOp::GetIndex || ins.op == MachineOp::SetIndex ||
+                (ins.op == MachineOp::Increment && (ins.flag & kIncrementKind) == kIncrementIndex))
+                ins.hint = keySite();
+            else if (ins.op == MachineOp::IndexUpdate)
+                ins.count = keySite() + 1;
         }
         if (pos_) lastSet_ = pos_;
         p_.code.push_back(ins);
         return p_.code.size() - 1;
+    }
+    uint32_t keySite() {
+        p_.keySites.emplace_back();
+        return static_cast<uint32_t>(p_.keySites.size() - 1);
     }
     // After a step whose position the callee or the walked tree decides.
     void dynamic() { pos_ = lastSet_ = nullptr; }
@@ -758,7 +765,7 @@ private:
         const std::optional<size_t> update =
             selfOp != Op::None ? fieldUpdate(selfOp, reversed ? kUpdateAssign | kUpdateReversed : kUpdateAssign, l,
                                              argExpr(*r->e, reversed ? 1 : 2), depth, dst, unused)
-                               : std::nullopt;
+                               : elementSelfUpdate(l, r, depth, dst, unused);
         const size_t c = fused ? 0 : emit({.op = MachineOp::CheckOp, .bop = Op::Assign, .depth = d16, .dst = dst, .node = e});
         // The value first, then the target.
         MachineArg v = expr(r, depth + 1, kAny);
@@ -864,6 +871,53 @@ private:
         patch(update, end);
         return end;
     }
+    // An element of a leaf at a leaf key (`a[k]`), which an IndexUpdate reaches without a step.
+    static bool elementOfLeaves(const Expr* e) {
+        return kindOf(e) == ExprDef::EArray && isLeaf(argExpr(*e->e, 0)) && isLeaf(argExpr(*e->e, 1));
+    }
+    // Whether two element reads name the same element: one name's at the same name or at equal
+    // constants.
+    static bool sameElement(const Expr* a, const Expr* b) {
+        if (!elementOfLeaves(a) || !elementOfLeaves(b)) return false;
+        const Expr* ao = argExpr(*a->e, 0);
+        const Expr* bo = argExpr(*b->e, 0);
+        if (kindOf(ao) != ExprDef::EIdent || !sameField(ao, bo)) return false;
+        const Expr* ak = argExpr(*a->e, 1);
+        const Expr* bk = argExpr(*b->e, 1);
+        if (kindOf(ak) == ExprDef::EIdent) return sameField(ak, bk);
+        if (kindOf(ak) != ExprDef::EConst || kindOf(bk) != ExprDef::EConst) return false;
+        const Value x = constantOf(*ak->e);
+        const Value y = constantOf(*bk->e);
+        return x.kind() == y.kind() && values::equals(x, y);
+    }
+    // An IndexUpdate before the steps of `l = r` when it is `a[k] = a[k] op b` or `a[k] = b op
+    // a[k]` (a leaf b, an operator of the Binary instruction); else none.
+    std::optional<size_t> elementSelfUpdate(const Expr* l, const Expr* r, int depth, uint32_t dst, bool unused) {
+        if (!elementOfLeaves(l) || kindOf(r) != ExprDef::EBinop) return std::nullopt;
+        const Op op = operatorOf(argOf(*r->e, 0).toString());
+        if (op > Op::Lt) return std::nullopt;
+        const Expr* left = argExpr(*r->e, 1);
+        const Expr* right = argExpr(*r->e, 2);
+        if (sameElement(l, left) && isLeaf(right)) return indexUpdate(op, kUpdateAssign, l, right, depth, dst, unused);
+        if (isLeaf(left) && sameElement(l, right))
+            return indexUpdate(op, kUpdateAssign | kUpdateReversed, l, left, depth, dst, unused);
+        return std::nullopt;
+    }
+    // An IndexUpdate of element `l` (see elementOfLeaves) by `op` and the leaf `b`, before the
+    // steps that do the same in full; endFieldUpdate completes it after them.
+    size_t indexUpdate(Op op, uint8_t flag, const Expr* l, const Expr* b, int depth, uint32_t dst, bool unused) {
+        const rt::EnumValue& t = *l->e;
+        MachineInstr ins{.op = MachineOp::IndexUpdate, .bop = op, .flag = flag, .depth = static_cast<uint16_t>(depth), .dst = dst,
+                         .unused = unused};
+        ins.a = leafArg(argExpr(t, 0));
+        ins.b = leafArg(argExpr(t, 1));
+        ins.c = leafArg(b);
+        // The update is no step of the walk: what the steps after it see as entered stays.
+        const Expr* const lastSet = lastSet_;
+        const size_t at = emit(ins);
+        lastSet_ = lastSet;
+        return at;
+    }
     // The operand of a leaf, read where it stands (a name, a constant), with no step of its own.
     MachineArg leafArg(const Expr* e) {
         switch (kindOf(e)) {
@@ -895,7 +949,9 @@ private:
             return reg(dst);
         }
         const std::optional<size_t> update =
-            updatable(l) && updateOperand(r) ? fieldUpdate(op, 0, l, r, depth, dst, unused) : std::nullopt;
+            updatable(l) && updateOperand(r)     ? fieldUpdate(op, 0, l, r, depth, dst, unused)
+            : elementOfLeaves(l) && isLeaf(r) ? std::optional(indexUpdate(op, 0, l, r, depth, dst, unused))
+                                                 : std::nullopt;
         const size_t c = emit({.op = MachineOp::CheckOp, .bop = op, .depth = d16, .dst = dst, .node = e});
         const uint32_t current = temp();
         size_t skip = 0;
