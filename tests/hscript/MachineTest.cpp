@@ -338,6 +338,28 @@ INSTANTIATE_TEST_SUITE_P(CapturedLocals, SameValueAsTheTreeWalk, testing::Values
     "r.push(f(1)); r",
     "var k = 1; gl = 5; function f(a) return a + k + gl; var r = [f(1)]; gl = 7; k = 2; r.push(f(1)); r"));
 
+// A frame of a function that captured locals sets each slot from the layout found once for its
+// names: parameters that are not the body's first names or come in another order, more names than
+// four, a parameter and a later declaration hiding a captured name, captured records replaced by
+// the function's own callee while it runs, one body's closures over captured locals in other places
+// called in turn, a captured record left null, recursion through a captured name.
+INSTANTIATE_TEST_SUITE_P(FramesOfCapturingFunctions, SameValueAsTheTreeWalk, testing::Values(
+    "var k = 10; function f(a, b) return k + b - a; function g(a, b) { var t = k; return b * t + a; } "
+    "function h(b, a) return [a, b, k]; var r = [f(1, 2), g(3, 4), h(5, 6), f(g(1, 1), 0)]; r",
+    "var p = 1; var q = 2; var s = 3; function f(a, b) { var c = a + p; var d = b + q; var e = c * d + s; p += 1; "
+    "return [a, b, c, d, e, p, q, s]; } var r = [f(1, 2), f(3, 4), p]; r",
+    "var a = 1; var k = 2; function f(a, b) { var m = k + a; var k = b * 3; return [m, k, a]; } var r = [f(5, 6), f(7, 8), a, k]; r",
+    "function mk() { var n = 1; var bump = function() { n = n * 10; return 0; }; "
+    "return function(d) { var before = n; bump(); var after = n; n = n + d; return [before, after, n]; }; } "
+    "var f = mk(); var g = mk(); var r = [f(1), g(2), f(3)]; r",
+    "function mk(flag) { if (flag) { var u = 1; } var x = flag ? 5 : 7; return function(a) return a * 100 + x; } "
+    "var f = mk(true); var g = mk(false); var r = []; for (i in 0...3) { r.push(f(i)); r.push(g(i)); } r",
+    "function mk(first) { var n = first; var m = 0; if (first > 1) { var w = first * 2; m = w; } "
+    "return function(a, b) { n += a; return [n, m, b]; }; } var f = mk(1); var g = mk(5); "
+    "var r = []; for (i in 0...3) { r.push(f(i, 'f')); r.push(g(i, 'g')); } r",
+    "function outer(n) { var acc = 0; function walk(k) { acc += k; return k < 1 ? acc : walk(k - 1); } return walk(n); } "
+    "var r = [outer(4), outer(1)]; r"));
+
 // Maps read and written at constant keys, each site taking the entry where it last found its key
 // while the map's keys stay as they were: the map's entries removed, added and moved, maps of
 // other layouts and kinds and other values at the same site, keys alike in size and first byte, a
@@ -821,6 +843,25 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossNativeCalls, SameValueWithTheHost, testin
     // (the globals' own map, whose entries the machine reads the globals in)
     "g = 1; var vars = self.variables; var r = []; for (i in 0...3) { vars['g'] += 1; vars['g'] = vars['g'] * 2; vars['g']++; "
     "r.push(g); g = g + 1; } r"));
+
+// The same frames with native code that can change what they found: the interpreter's own methods
+// handed to native code (setting a global, restoring the log, resetting the variables), the
+// operator table replaced between calls and inside one, the locals replaced by name, a setter
+// running script code that writes a captured local.
+INSTANTIATE_TEST_SUITE_P(FramesOfCapturingFunctionsWithTheHost, SameValueWithTheHost, testing::Values(
+    "var k = 1; gk = 2; var set = self.setVar; function f(a) { var before = gk; hostCall(set, 'gk', a * 10); return [before, gk, k + a]; } "
+    "var r = [f(1), f(2), gk]; r",
+    "var k = 1; var back = self.restore; function f(a) { var seen = 0; var mark = self.declared.length; var k = a; seen = k; "
+    "hostCall(back, mark); return [seen, k]; } var r = [f(5), f(6), k]; r",
+    "var k = 1; var reset = self.resetVariables; var call = hostCall; var f = function(a) { var t = trace; call(reset); "
+    "return [k + a, t == trace]; }; "
+    "var r = [f(1), f(2)]; r",
+    "var k = 2; function f(a) return a + k; var r = [f(1)]; self.binops.set('+', self.binops.get('*')); r.push(f(5)); "
+    "function g(a) { var before = a + k; hostCall(self.binops.set, '+', self.binops.get('-')); return [before, a + k]; } "
+    "r.push(g(7)); self.initOps(); r.push(f(1)); r",
+    "var k = 3; function f(a) { var saved = self.locals; { var k = a; self.locals = saved; } return k + a; } var r = [f(1), f(2), k]; r",
+    "var k = 1; var w = watched(function(v) k = k + v); function f(a) { var before = k; w.v = a; return [before, k, w.v]; } "
+    "var r = [f(1), f(2), k]; r"));
 
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name

@@ -157,8 +157,15 @@ struct MachineLoop {
     uint32_t begin, end, exit, next;
 };
 
-// What a frame remembers of one name (MachineRun.cpp).
-struct MachineSlot;
+// What a frame remembers of a name until code runs that could change it: the local record (or
+// that it is none) and its value, and the global variable it was found as. A parameter still held
+// as its argument has no record but its value (MachineRun.cpp). (A slot is 32 bytes, so that it is
+// found from its number by a shift.)
+struct alignas(32) MachineSlot {
+    rt::Value* value = nullptr;  // the local's value, when it is one
+    LocalVar* local = nullptr;
+    const rt::Value* global = nullptr;
+};
 
 // The frame slots of the parameters and captured locals of the function a program last ran the
 // body of on a frame, kept while the next function's parameters and captured locals have the same
@@ -170,19 +177,20 @@ struct ParamSlots {
     rt::Name names[kMax];
     uint32_t slots[kMax];  // kNoSlot: the body never names the parameter
     static constexpr uint32_t kNoSlot = UINT32_MAX;
-    // The names the function captured, in order, and the slots that name one of them: a frame
-    // reads and writes that record (the cell the function shares with the code that declared it)
-    // without looking the name up.
+    // The names the function captured, in order, and for each slot the one it names (its index in
+    // InterpFunction::captured), else kNoSlot.
     std::vector<rt::Name> capturedNames;
-    struct Captured {
-        uint32_t slot;
-        uint32_t index;  // in InterpFunction::captured
-    };
-    std::vector<Captured> captured;
+    std::vector<uint32_t> capturedSlots;
+    // The slots as a frame of the function begins, but for the parameters' arguments and the
+    // globals a caller of the same program found: a captured name's slot holds its record (the cell
+    // the function shares with the code that declared it, which the function holds), and every
+    // other name is no local. Made once for each function, so a frame copies it rather than looking
+    // a name up.
+    std::vector<MachineSlot> frame;
     // When the parameters are the first slots, in order, of a program of at most kMax slots and
     // the function captured nothing: sets a frame's slots at once (the other names no locals), with
     // the globals found by a caller of the same program ([1]) or none ([0]); else null, and the
-    // frame sets them one by one.
+    // frame copies `frame`.
     using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args);
     SetSlots setSlots[2] = {};
 };

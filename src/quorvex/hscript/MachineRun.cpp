@@ -415,20 +415,6 @@ LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
     return reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument);
 }
 
-}  // namespace
-
-// What a frame remembers of a name until code runs that could change it: the local record (or
-// kNotLocal) and its value, and the global variable it was found as. A parameter still held as
-// its argument has no record (kArgument) but its value. (A slot is 32 bytes, so that it is found
-// from its number by a shift.)
-struct alignas(32) MachineSlot {
-    Value* value = nullptr;  // the local's value, when it is one
-    LocalVar* local = nullptr;
-    const Value* global = nullptr;
-};
-
-namespace {
-
 // The slots of a frame of a program of N slots whose first K are the parameters, in order, of a
 // function that captured nothing: the others are no locals.
 template <uint32_t N, uint32_t K, bool Same>
@@ -561,12 +547,13 @@ public:
         verified_ = caller.verified_;
         quiet_ = true;
         calleeKnown_ = nullptr;
-        // The slots are set at once when the parameters are the body's first names, else one by one.
+        // The slots are set at once when the parameters are the body's first names, else from the
+        // function's frame.
         const ParamSlots& params = paramSlots(fn);
         if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
             set(slots_.data(), caller.slots_.data(), args);
         else
-            knowFrameLocals(caller, fn, args);
+            knowFrameLocals(caller, params, args);
         regs_.take();
     }
     // The end of the run of a call's body on a frame, which stays for the next call of the body
@@ -710,29 +697,23 @@ private:
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
     // The slots of the parameters' names hold their arguments, those of the names the function
-    // captured their records, and no other name is a local. A call of a body from itself finds the
-    // globals where the caller found them.
-    [[gnu::noinline]] void knowFrameLocals(const Machine& caller, const InterpFunction& fn, Value* args) {
-        const uint32_t n = slots_.size();
+    // captured their records (the function's frame as it begins), and no other name is a local. A
+    // call of a body from itself finds the globals where the caller found them.
+    [[gnu::noinline]] void knowFrameLocals(const Machine& caller, const ParamSlots& params, Value* args) {
         Slot* const slots = slots_.data();
+        const Slot* const frame = params.frame.data();
         if (&caller.p_ == &p_) {
             const Slot* const from = caller.slots_.data();
-            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, kNotLocal, from[j].global}; });
+            forEachSmall(slots_.size(), [=](uint32_t j) {
+                slots[j] = frame[j];
+                if (frame[j].local == kNotLocal) slots[j].global = from[j].global;
+            });
         } else {
-            forEachSmall(n, [=](uint32_t j) { slots[j] = {nullptr, kNotLocal, nullptr}; });
+            forEachSmall(slots_.size(), [=](uint32_t j) { slots[j] = frame[j]; });
         }
-        const ParamSlots& params = paramSlots(fn);
-        // (A captured record left null by its block's end makes the name no local, as a lookup finds.)
-        const Locals& captured = fn.captured();
-        for (const ParamSlots::Captured& c : params.captured)
-            if (LocalVar* var = captured[c.index].var.get()) slots[c.slot] = {&var->r, var, nullptr};
         // (A parameter named as a captured local hides it.)
         for (size_t i = 0; i < params.count; ++i)
-            if (params.slots[i] != ParamSlots::kNoSlot) {
-                Slot& slot = slots[params.slots[i]];
-                slot.value = args + i;
-                slot.local = kArgument;
-            }
+            if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]] = {args + i, kArgument, nullptr};
     }
     // Once the frame's records are bound, the slots of the parameters' names hold them.
     void knowParamRecords() {
@@ -757,7 +738,10 @@ private:
         if (known.count == params.size() && sameNames(known.capturedNames, captured)) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
-            if (i == known.count) return known;
+            if (i == known.count) {
+                knowCapturedRecords(known, captured);
+                return known;
+            }
         }
         known.count = params.size();
         bool leading = known.count <= ParamSlots::kMax && p_.slots <= ParamSlots::kMax && captured.empty();
@@ -774,16 +758,25 @@ private:
         known.capturedNames.clear();
         for (const LocalSlot& c : captured) known.capturedNames.push_back(c.name);
         // (A name found first among the captured, as a lookup finds it.)
-        known.captured.clear();
+        known.capturedSlots.assign(p_.slots, ParamSlots::kNoSlot);
         for (uint32_t j = 0; j < p_.slots; ++j)
             for (size_t i = 0; i < captured.size(); ++i)
                 if (captured[i].name == p_.slotNames[j]) {
-                    known.captured.push_back({j, static_cast<uint32_t>(i)});
+                    known.capturedSlots[j] = static_cast<uint32_t>(i);
                     break;
                 }
+        knowCapturedRecords(known, captured);
         for (size_t same = 0; same < 2; ++same)
             known.setSlots[same] = leading ? kLeadingSlots[same][p_.slots][known.count] : nullptr;
         return known;
+    }
+    // The frame as a call of the function with these captured records begins. (A captured record
+    // left null by its block's end makes the name no local, as a lookup finds.)
+    void knowCapturedRecords(ParamSlots& known, const Locals& captured) const {
+        known.frame.assign(p_.slots, Slot{nullptr, kNotLocal, nullptr});
+        for (uint32_t j = 0; j < p_.slots; ++j)
+            if (known.capturedSlots[j] != ParamSlots::kNoSlot)
+                if (LocalVar* var = captured[known.capturedSlots[j]].var.get()) known.frame[j] = {&var->r, var, nullptr};
     }
     static bool sameNames(const std::vector<rt::Name>& names, const Locals& l) {
         if (names.size() != l.size()) return false;
