@@ -187,11 +187,11 @@ struct ParamSlots {
     // other name is no local. Made once for each function, so a frame copies it rather than looking
     // a name up.
     std::vector<MachineSlot> frame;
-    // When the parameters are the first slots, in order, of a program of at most kMax slots and
-    // the function captured nothing: sets a frame's slots at once (the other names no locals), with
-    // the globals found by a caller of the same program ([1]) or none ([0]); else null, and the
-    // frame copies `frame`.
-    using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args);
+    // Sets a frame's slots, with the globals found by a caller of the same program ([1]) or none
+    // ([0]): when the parameters are the first slots, in order, of a program of at most kMax slots
+    // and the function captured nothing, at once (the other names no locals); else as a copy of
+    // `frame` with the parameters' slots set after it.
+    using SetSlots = void (*)(MachineSlot* slots, const MachineSlot* from, rt::Value* args, const ParamSlots& params);
     SetSlots setSlots[2] = {};
 };
 

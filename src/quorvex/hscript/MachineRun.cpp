@@ -269,22 +269,6 @@ Value binary(Op op, const Value& a, const Value& b) {
     }
 }
 
-// Calls f(i) for each i below n. Up to four items the calls are laid out one after another
-// behind a single jump, with no loop: a call's frame has a few registers and slots, and the
-// loops' counting and remainder handling cost more than their items.
-template <class F>
-[[gnu::always_inline]] inline void forEachSmall(uint32_t n, F&& f) {
-    switch (n) {
-        case 4: f(3); [[fallthrough]];
-        case 3: f(2); [[fallthrough]];
-        case 2: f(1); [[fallthrough]];
-        case 1: f(0); [[fallthrough]];
-        case 0: return;
-        default:
-            for (uint32_t i = 0; i < n; ++i) f(i);
-    }
-}
-
 // The registers of one run, taken from the interpreter's stack of them: they are null when
 // taken, so a call clears none, and are given back null. A run that takes them from the block in
 // use gives back only the stack's top. The run takes and gives them back itself (a call's frame
@@ -418,26 +402,53 @@ LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
 // The slots of a frame of a program of N slots whose first K are the parameters, in order, of a
 // function that captured nothing: the others are no locals.
 template <uint32_t N, uint32_t K, bool Same>
-void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args) {
+void setLeadingSlots(MachineSlot* slots, const MachineSlot* from, Value* args, const ParamSlots&) {
     for (uint32_t j = 0; j < K; ++j) slots[j] = {args + j, kArgument, nullptr};
     for (uint32_t j = K; j < N; ++j) slots[j] = {nullptr, kNotLocal, Same ? from[j].global : nullptr};
 }
 
-// setLeadingSlots by [caller of the same program][slots][parameters] (null for more parameters
-// than slots).
+// The slots of a frame of any other function's K parameters: the function's frame as it begins
+// (its captured records, the other names no locals), the parameters' names holding their
+// arguments; a program of more than kMax slots has N 0 (its slots counted as they are copied).
+template <uint32_t N, uint32_t K, bool Same>
+void setFrameSlots(MachineSlot* slots, const MachineSlot* from, Value* args, const ParamSlots& params) {
+    const MachineSlot* const frame = params.frame.data();
+    const uint32_t n = N ? N : static_cast<uint32_t>(params.frame.size());
+    for (uint32_t j = 0; j < n; ++j) {
+        slots[j] = frame[j];
+        if (Same && frame[j].local == kNotLocal) slots[j].global = from[j].global;
+    }
+    // (A parameter named as a captured local hides it.)
+    for (uint32_t i = 0; i < K; ++i)
+        if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]] = {args + i, kArgument, nullptr};
+}
+
+// Each way by [caller of the same program][slots][parameters] (setLeadingSlots null for more
+// parameters than slots).
 constexpr size_t kLeading = ParamSlots::kMax + 1;
-using LeadingRow = std::array<ParamSlots::SetSlots, kLeading>;
+using SlotsRow = std::array<ParamSlots::SetSlots, kLeading>;
 template <bool Same, uint32_t N, uint32_t... K>
-constexpr LeadingRow leadingRow(std::integer_sequence<uint32_t, K...>) {
+constexpr SlotsRow leadingRow(std::integer_sequence<uint32_t, K...>) {
     return {(K <= N ? &setLeadingSlots<N, (K <= N ? K : 0), Same> : nullptr)...};
 }
+template <bool Same, uint32_t N, uint32_t... K>
+constexpr SlotsRow frameRow(std::integer_sequence<uint32_t, K...>) {
+    return {&setFrameSlots<N, K, Same>...};
+}
 template <bool Same, uint32_t... N>
-constexpr std::array<LeadingRow, kLeading> leadingTable(std::integer_sequence<uint32_t, N...>) {
+constexpr std::array<SlotsRow, kLeading> leadingTable(std::integer_sequence<uint32_t, N...>) {
     return {leadingRow<Same, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
 }
-constexpr std::array<LeadingRow, kLeading> kLeadingSlots[2] = {
+template <bool Same, uint32_t... N>
+constexpr std::array<SlotsRow, kLeading> frameTable(std::integer_sequence<uint32_t, N...>) {
+    return {frameRow<Same, N>(std::make_integer_sequence<uint32_t, kLeading>())...};
+}
+constexpr std::array<SlotsRow, kLeading> kLeadingSlots[2] = {
     leadingTable<false>(std::make_integer_sequence<uint32_t, kLeading>()),
     leadingTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
+constexpr std::array<SlotsRow, kLeading> kFrameSlots[2] = {
+    frameTable<false>(std::make_integer_sequence<uint32_t, kLeading>()),
+    frameTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
 
 class Machine;
 struct CallRunPlace;
@@ -547,13 +558,9 @@ public:
         verified_ = caller.verified_;
         quiet_ = true;
         calleeKnown_ = nullptr;
-        // The slots are set at once when the parameters are the body's first names, else from the
-        // function's frame.
+        // The slots are set by the way found for the function's layout.
         const ParamSlots& params = paramSlots(fn);
-        if (ParamSlots::SetSlots set = params.setSlots[&caller.p_ == &p_])
-            set(slots_.data(), caller.slots_.data(), args);
-        else
-            knowFrameLocals(caller, params, args);
+        params.setSlots[&caller.p_ == &p_](slots_.data(), caller.slots_.data(), args, params);
         regs_.take();
     }
     // The end of the run of a call's body on a frame, which stays for the next call of the body
@@ -696,25 +703,6 @@ private:
     void install();
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
-    // The slots of the parameters' names hold their arguments, those of the names the function
-    // captured their records (the function's frame as it begins), and no other name is a local. A
-    // call of a body from itself finds the globals where the caller found them.
-    [[gnu::noinline]] void knowFrameLocals(const Machine& caller, const ParamSlots& params, Value* args) {
-        Slot* const slots = slots_.data();
-        const Slot* const frame = params.frame.data();
-        if (&caller.p_ == &p_) {
-            const Slot* const from = caller.slots_.data();
-            forEachSmall(slots_.size(), [=](uint32_t j) {
-                slots[j] = frame[j];
-                if (frame[j].local == kNotLocal) slots[j].global = from[j].global;
-            });
-        } else {
-            forEachSmall(slots_.size(), [=](uint32_t j) { slots[j] = frame[j]; });
-        }
-        // (A parameter named as a captured local hides it.)
-        for (size_t i = 0; i < params.count; ++i)
-            if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]] = {args + i, kArgument, nullptr};
-    }
     // Once the frame's records are bound, the slots of the parameters' names hold them.
     void knowParamRecords() {
         const ParamSlots& params = paramSlots(frame_->fn());
@@ -766,8 +754,10 @@ private:
                     break;
                 }
         knowCapturedRecords(known, captured);
+        // (A program of more slots counts them as a frame copies them.)
+        const uint32_t n = p_.slots <= ParamSlots::kMax ? p_.slots : 0;
         for (size_t same = 0; same < 2; ++same)
-            known.setSlots[same] = leading ? kLeadingSlots[same][p_.slots][known.count] : nullptr;
+            known.setSlots[same] = leading ? kLeadingSlots[same][n][known.count] : kFrameSlots[same][n][known.count];
         return known;
     }
     // The frame as a call of the function with these captured records begins. (A captured record
