@@ -24,13 +24,14 @@ namespace quorvex::hscript {
 // are its arguments in the caller's registers; it makes their records and puts the locals in place
 // only once something could see them.
 
-// Where an instruction reads a value from: a register, a constant, a name, or a field of what a
-// name holds (`index` its field site, `slot` the name's frame slot), read where it is used as a
-// GetField of it would read it.
+// Where an instruction reads a value from: a register, a constant, a name, or (an operand of
+// Binary and of SetField's value) a field of what a name holds (`index` its field site, `slot` the
+// name's frame slot), read where it is used as a GetField of it would read it.
 struct MachineArg {
     enum Kind : uint8_t { Reg, Const, Name, Field };
     static constexpr uint32_t kMaxSlot = UINT16_MAX;
     Kind kind = Reg;
+    uint8_t depth = 0;  // a field operand: the nesting depth of its field node
     uint16_t slot = 0;  // a name's frame slot, read without its site first
     uint32_t index = 0;
 };
@@ -104,8 +105,8 @@ constexpr uint8_t kThenBranch = 1, kThenReturn = 2, kThenCall = 4;
 // current after both).
 constexpr uint8_t kBranchEnters = 8;
 // Flag of Binary (and its forms): its result is only stored by the SetField after it, which it
-// stores itself, and the SetField's step with it, when it is a number and the field is a record's
-// (the SetField stays a step of its own for every other case).
+// stores itself, and the SetField's step with it, when it is made of numbers and the field is a
+// record's (the SetField stays a step of its own for every other case).
 constexpr uint8_t kThenStore = 16;
 
 // The truths of a comparison (Eq to Lt) of two Ints: bits 0, 1 and 2 for the first less than, equal
@@ -125,11 +126,9 @@ struct MachineName {
     rt::Name name;
     const Expr* node = nullptr;
     mutable Interp::NameCache cache{};
-    uint32_t slot = 0;  // the frame slot of the name
+    uint32_t slot = 0;  // the frame slot of the name (of a field operand's site: the name site of its object)
     mutable uint32_t field = 0;  // a field site: the field's position in the record it was last in
     mutable rt::MemberSite member{};  // a field site: the member it last reached on an instance
-    uint32_t object = 0;  // a field operand's site: the name site of its object
-    uint16_t depth = 0;   // and the nesting depth of its field node
 };
 
 struct MachineInstr {

@@ -102,7 +102,8 @@ bool isLeaf(const Expr* e) {
     return k == ExprDef::EConst || k == ExprDef::EIdent || k == ExprDef::EDirectValue;
 }
 
-// A field of a name (`o.f`, not `o?.f`), which an instruction reads as an operand of its own.
+// A field of a name (`o.f`, not `o?.f`), which an operation or a field store reads as an operand
+// of its own.
 bool isFieldOfName(const Expr* e) {
     return kindOf(e) == ExprDef::EField && !argOf(*e->e, 2).toBool() && kindOf(argExpr(*e->e, 0)) == ExprDef::EIdent;
 }
@@ -220,9 +221,13 @@ private:
         p_.names.push_back({n, node, {}, 0});
         return static_cast<uint32_t>(p_.names.size() - 1);
     }
-    // The operand of field `e` of a name, which its instruction reads as GetField would (a step
-    // entering the name's node at the field's nesting level when the read may run code).
-    MachineArg fieldArg(const Expr* e, int depth) {
+    // An operand of Binary or SetField: a field of a name as a field operand, which the step reads
+    // as GetField would (entering the name's node at the field's nesting level when the read may
+    // run code), anything else as expr makes it.
+    MachineArg operand(const Expr* e, int depth) {
+        if (!isFieldOfName(e)) return expr(e, depth, kAny);
+        note(depth);
+        watch(e);
         const rt::EnumValue& d = *e->e;
         const Expr* object = argExpr(d, 0);
         note(depth + 1);
@@ -230,9 +235,9 @@ private:
         pos_ = object;
         const MachineArg o = nameArg(nameSite(nameOf(argOf(*object->e, 0)), object));
         const uint32_t site = fieldSite(nameOf(argOf(d, 1)), e);
-        p_.names[site].object = o.index;
-        p_.names[site].depth = static_cast<uint16_t>(depth);
-        return {.kind = MachineArg::Field, .slot = o.slot, .index = site};
+        p_.names[site].slot = o.index;
+        static_assert(kMaxCompileDepth <= UINT8_MAX, "a field operand's nesting depth fits in its byte");
+        return {.kind = MachineArg::Field, .depth = static_cast<uint8_t>(depth), .slot = o.slot, .index = site};
     }
     MachineArg constant(Value v) {
         p_.constants.push_back(std::move(v));
@@ -298,6 +303,11 @@ private:
     MachineArg keep(MachineArg a) {
         if (a.kind != MachineArg::Name && a.kind != MachineArg::Field) return a;
         const uint32_t r = temp();
+        if (a.kind == MachineArg::Field) {
+            const MachineName& s = p_.names[a.index];
+            emit({.op = MachineOp::GetField, .depth = a.depth, .dst = r, .a = nameArg(s.slot), .name = a.index});
+            return reg(r);
+        }
         emit({.op = MachineOp::Move, .dst = r, .a = a});
         return reg(r);
     }
@@ -339,7 +349,6 @@ private:
             case ExprDef::EMeta: pos_ = e; return expr(argExpr(d, 2), depth + 1, want);
             case ExprDef::EField: {
                 pos_ = e;
-                if (want == kAny && isFieldOfName(e)) return fieldArg(e, depth);
                 const uint32_t mark = top_;
                 const MachineArg o = expr(argExpr(d, 0), depth + 1, kAny);
                 top_ = mark;
@@ -703,9 +712,9 @@ private:
         const bool leaves = readInPlace(l) && readInPlace(r);
         if (op <= Op::Lt) {
             const size_t c = leaves ? 0 : check();
-            MachineArg a = expr(l, depth + 1, kAny);
+            MachineArg a = operand(l, depth + 1);
             if (!leaves && !isLeaf(r)) a = keep(a);
-            const MachineArg b = expr(r, depth + 1, kAny);
+            const MachineArg b = operand(r, depth + 1);
             emit({.op = MachineOp::Binary, .bop = op, .depth = d16, .dst = dst, .a = a, .b = b, .node = leaves ? e : nullptr});
             if (leaves) {
                 top_ = mark;
@@ -759,7 +768,7 @@ private:
         watch(l);
         const rt::EnumValue& t = *l->e;
         const Expr* object = tk == ExprDef::EIdent ? nullptr : argExpr(t, 0);
-        const bool fused = readInPlace(r) && (tk == ExprDef::EIdent || (tk == ExprDef::EField && isLeaf(object)));
+        const bool fused = tk == ExprDef::EIdent ? isLeaf(r) : tk == ExprDef::EField && isLeaf(object) && readInPlace(r);
         bool reversed = false;
         const Op selfOp = selfUpdate(l, r, reversed);
         const std::optional<size_t> update =
@@ -768,7 +777,7 @@ private:
                                : elementSelfUpdate(l, r, depth, dst, unused);
         const size_t c = fused ? 0 : emit({.op = MachineOp::CheckOp, .bop = Op::Assign, .depth = d16, .dst = dst, .node = e});
         // The value first, then the target.
-        MachineArg v = expr(r, depth + 1, kAny);
+        MachineArg v = tk == ExprDef::EField ? operand(r, depth + 1) : expr(r, depth + 1, kAny);
         MachineInstr ins{.bop = Op::Assign, .depth = d16, .dst = dst, .node = fused ? e : nullptr, .unused = unused};
         if (tk == ExprDef::EIdent) {
             ins.op = MachineOp::StoreName;
@@ -936,7 +945,7 @@ private:
         }
         watch(l);
         const rt::EnumValue& t = *l->e;
-        if (tk == ExprDef::EIdent && readInPlace(r)) {
+        if (tk == ExprDef::EIdent && isLeaf(r)) {
             // The commonest step of a loop: one instruction.
             note(depth + 1);
             pos_ = l;

@@ -788,14 +788,22 @@ private:
         switch (a.kind) {
             case MachineArg::Reg: return regs_[a.index];
             case MachineArg::Const: return p_.constants[a.index];
-            case MachineArg::Name: {
+            default: {
                 if (const Value* v = slots_[a.slot].value) return *v;
                 return readNonLocal(p_.names[a.index], scratch);
             }
-            default: return readField(a, scratch);
         }
     }
-    // A field operand, copied: what the step does next may change or free the record.
+    // An operand of Binary or SetField; a field operand is copied: what the step does next may
+    // change or free the record.
+    [[gnu::always_inline]] const Value& readOperand(const MachineArg& a, Value& scratch) {
+        return a.kind == MachineArg::Field ? readField(a, scratch) : read(a, scratch);
+    }
+    [[gnu::always_inline]] Value copyOperand(const MachineArg& a) {
+        Value scratch;
+        const Value& v = readOperand(a, scratch);
+        return &v == &scratch ? std::move(scratch) : v;
+    }
     [[gnu::always_inline]] const Value& readField(const MachineArg& a, Value& scratch) {
         const MachineName& s = p_.names[a.index];
         if (const Value* o = slots_[a.slot].value)
@@ -803,11 +811,12 @@ private:
                 if (const Value* f = r->field(s.name, s.field)) put(scratch, *f);
                 return scratch;
             }
-        return readFieldOfAny(s, scratch);
+        return readFieldOfAny(a, scratch);
     }
     // The same of any name holding anything, as GetField reads it.
-    [[gnu::noinline]] const Value& readFieldOfAny(const MachineName& s, Value& scratch) {
-        const MachineName& os = p_.names[s.object];
+    [[gnu::noinline]] const Value& readFieldOfAny(const MachineArg& a, Value& scratch) {
+        const MachineName& s = p_.names[a.index];
+        const MachineName& os = p_.names[s.slot];
         Value so;
         const Value& o = readName(os, so);
         if (rt::Record* r = rt::recordOf(o)) {
@@ -815,7 +824,7 @@ private:
             return scratch;
         }
         in_.enterHeld(os.node, root_);
-        in_.setEvalDepth(depthBase_ + s.depth);
+        in_.setEvalDepth(depthBase_ + a.depth);
         readMember(o, s, scratch);
         return scratch;
     }
@@ -832,9 +841,20 @@ private:
     }
     // The value of an operand that is found without a lookup that could run code (a register, a
     // constant, a local, a global variable), or null.
-    // A field operand is known in place when a record's field holds no object (a conversion of an
-    // object may change the record; a step that converts copies its operands first).
     [[gnu::always_inline]] const Value* known(const MachineArg& a) {
+        switch (a.kind) {
+            case MachineArg::Reg: return &regs_[a.index];
+            case MachineArg::Const: return &p_.constants[a.index];
+            default: {
+                if (const Value* v = slots_[a.slot].value) return v;
+                return knownNonLocal(p_.names[a.index]);
+            }
+        }
+    }
+    // The same of an operand of Binary: a field operand is known in place when a record's field
+    // holds no object (a conversion of an object may change the record; a step that converts
+    // copies its operands first).
+    [[gnu::always_inline]] const Value* knownOperand(const MachineArg& a) {
         switch (a.kind) {
             case MachineArg::Reg: return &regs_[a.index];
             case MachineArg::Const: return &p_.constants[a.index];
@@ -845,7 +865,7 @@ private:
             default: {
                 const MachineName& s = p_.names[a.index];
                 const Value* o = slots_[a.slot].value;
-                if (!o) [[unlikely]] o = knownNonLocal(p_.names[s.object]);
+                if (!o) [[unlikely]] o = knownNonLocal(p_.names[s.slot]);
                 rt::Record* r = o ? rt::recordOf(*o) : nullptr;
                 const Value* f = r ? r->field(s.name, s.field) : nullptr;
                 return f && !f->isHeap() ? f : nullptr;
@@ -893,9 +913,9 @@ private:
     // Binary's step on operands that a lookup had to make, or a field that is no number of a
     // record: the first is copied before the second is read, which may run code.
     [[gnu::noinline]] void binaryLookedUp(const MachineInstr& ins) {
-        const Value a = copy(ins.a);
+        const Value a = copyOperand(ins.a);
         Value sb;
-        binaryStep(ins, a, read(ins.b, sb));
+        binaryStep(ins, a, readOperand(ins.b, sb));
     }
     [[gnu::always_inline]] void binaryStep(const MachineInstr& ins, const Value& a, const Value& b) {
         // Numbers combine without running any code, so without a nesting level; other values may
@@ -1817,17 +1837,19 @@ inline Value Machine::run() {
             m->walk(ins);
         } else {
             // Operands read in place, unless a name is found only by a lookup that makes its value.
-            const Value* a = m->known(ins.a);
-            const Value* b = a ? m->known(ins.b) : nullptr;
+            const Value* a = m->knownOperand(ins.a);
+            const Value* b = a ? m->knownOperand(ins.b) : nullptr;
             if (b) [[likely]] {
                 // Two Int operands of a comparison that branches: the truth goes to the branch directly.
-                if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
-                    pc = m->comparedAndBranched(ins, code[pc], pc, a->rawInt(), b->rawInt());
-                    NEXT_STEP;
-                }
-                if ((ins.flag & kThenStore) && m->storedInField(ins, code[pc], *a, *b)) {
-                    ++pc;
-                    NEXT_STEP;
+                if (ins.flag & (kThenBranch | kThenStore)) {
+                    if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
+                        pc = m->comparedAndBranched(ins, code[pc], pc, a->rawInt(), b->rawInt());
+                        NEXT_STEP;
+                    }
+                    if ((ins.flag & kThenStore) && m->storedInField(ins, code[pc], *a, *b)) {
+                        ++pc;
+                        NEXT_STEP;
+                    }
                 }
                 m->binaryStep(ins, *a, *b);
             } else {
@@ -1969,7 +1991,7 @@ inline Value Machine::run() {
                 m->walk(ins);
                 break;
             }
-            Value value = m->copy(ins.b);
+            Value value = m->copyOperand(ins.b);
             Value so;
             const Value& o = m->read(ins.a, so);
             // A record's field is stored without running code, so without a nesting level.
@@ -2303,19 +2325,21 @@ inline Value Machine::run() {
             m->enter(ins);
             goto onReturnPlaced;
         }
-        if (ins.flag & kThenStore)
+        putIntOperation(ins.bop, x, y, m->regs_[ins.dst]);
+        if (ins.flag & (kThenCall | kThenStore)) {
+            // The Call after it makes its own node current before anything could read this one's.
+            if (ins.flag & kThenCall) {
+                m->at_ = pc;
+                next = &code[pc++];
+                goto onCall;
+            }
+            // The store after it, when it only stores into a record's field, is made here.
             if (Value* place = m->storePlace(code[pc])) {
-                putIntOperation(ins.bop, x, y, *place);
+                put(*place, m->regs_[ins.dst]);
                 m->enter(ins);
                 m->enter(code[pc++]);
                 NEXT_STEP;
             }
-        putIntOperation(ins.bop, x, y, m->regs_[ins.dst]);
-        // The Call after it makes its own node current before anything could read this one's.
-        if (ins.flag & kThenCall) {
-            m->at_ = pc;
-            next = &code[pc++];
-            goto onCall;
         }
         m->enter(ins);
         if (ins.flag & kThenReturn) goto onReturnMade;
