@@ -692,9 +692,12 @@ private:
         const Expr* r = argExpr(d, 2);
         if (!l || !r) return walk(e, depth, want);
         pos_ = e;
+        // Operands read in place are read by the operation, which checks the table before it
+        // reads them (and copies the first before it reads the second, when that may run code).
+        const bool leaves = readInPlace(l) && readInPlace(r);
         // An arithmetic or comparison result wanted anywhere takes the register its first operand
         // is made in, which the operation reads before it writes its result.
-        const bool intoFirst = want == kAny && op <= Op::Lt && !readInPlace(l);
+        const bool intoFirst = want == kAny && op <= Op::Lt && !isLeaf(l) && !leaves;
         const uint32_t dst = intoFirst ? top_ : resultReg(want);
         const uint32_t mark = top_;
         const auto d16 = static_cast<uint16_t>(depth);
@@ -707,9 +710,6 @@ private:
             patch(checkAt, label());
             return reg(dst);
         };
-        // Operands read in place are read by the operation, which checks the table before it
-        // reads them (and copies the first before it reads the second, when that may run code).
-        const bool leaves = readInPlace(l) && readInPlace(r);
         if (op <= Op::Lt) {
             const size_t c = leaves ? 0 : check();
             MachineArg a = operand(l, depth + 1);
