@@ -804,6 +804,7 @@ private:
         const Value& v = readOperand(a, scratch);
         return &v == &scratch ? std::move(scratch) : v;
     }
+    // A field operand: a record's field a name's slot holds is copied from where it is.
     [[gnu::always_inline]] const Value& readField(const MachineArg& a, Value& scratch) {
         const MachineName& s = p_.names[a.index];
         if (const Value* o = slots_[a.slot].value)
@@ -813,7 +814,7 @@ private:
             }
         return readFieldOfAny(a, scratch);
     }
-    // The same of any name holding anything, as GetField reads it.
+    // The same of a name found by a lookup or holding anything else, as GetField reads it.
     [[gnu::noinline]] const Value& readFieldOfAny(const MachineArg& a, Value& scratch) {
         const MachineName& s = p_.names[a.index];
         const MachineName& os = p_.names[s.slot];
