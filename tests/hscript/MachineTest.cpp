@@ -657,7 +657,8 @@ namespace {
 // What a script leaves on the machine and on the tree walk, each given host functions: remove a
 // field from a record, make a reflected object (with a field `r`) or one whose string form runs
 // script code or one whose setters call a function or one of number members or one whose getter
-// calls a function, call a function from native code.
+// calls a function, call a function from native code, the same giving "failed" for what the call
+// raised.
 std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
@@ -690,6 +691,13 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
         })));
         in->setVar("hostCall", rt::Value(rt::makeFunction("hostCall", -1, [](std::span<const rt::Value> args) {
             return rt::callValue(args[0], args.subspan(1));
+        })));
+        in->setVar("attempt", rt::Value(rt::makeFunction("attempt", -1, [](std::span<const rt::Value> args) {
+            try {
+                return rt::callValue(args[0], args.subspan(1));
+            } catch (const rt::Error&) {
+                return rt::Value("failed");
+            }
         })));
         seen.push_back(outcome(*in, text));
         in->resetVariables();
@@ -862,6 +870,29 @@ INSTANTIATE_TEST_SUITE_P(FramesOfCapturingFunctionsWithTheHost, SameValueWithThe
     "var k = 3; function f(a) { var saved = self.locals; { var k = a; self.locals = saved; } return k + a; } var r = [f(1), f(2), k]; r",
     "var k = 1; var w = watched(function(v) k = k + v); function f(a) { var before = k; w.v = a; return [before, k, w.v]; } "
     "var r = [f(1), f(2), k]; r"));
+
+// What the machine found outlives script code that returns to the step that ran it and changed
+// none of it, and is found again after code that did: an iterator's steps, a string form, a setter
+// of a member stepped, an operator replaced and walked, each setting globals, replacing operators
+// or restoring the log; a function failing outside a try, which leaves its locals in place, called
+// by native code that goes on.
+INSTANTIATE_TEST_SUITE_P(FindingsAcrossScriptCode, SameValueWithTheHost, testing::Values(
+    "g = 0; var k = 1; var st = {i: 0}; var it = {hasNext: function() return st.i < 4, next: function() { st.i++; "
+    "if (st.i == 2) g = 10; if (st.i == 3) self.binops.set('+', self.binops.get('-')); return st.i; }}; var r = []; "
+    "for (v in it) r.push(v + k + g); r",
+    "var k = 1; var st = {i: 0}; var it = {hasNext: function() return st.i < 3, next: function() { st.i++; nv = st.i; return st.i; }}; "
+    "var r = []; for (v in it) { var q = v * 2; r.push(q + k + nv); } r",
+    "g = 'a'; var k = 1; var t = spoken(function() { g2 = g + '!'; return 't'; }); for (i in 0...3) { g += t; k += i; } "
+    "var r = [g, g2, k]; r",
+    "var k = 0; var w = watched(function(v) k = k + v); var r = []; for (i in 0...3) { w.v++; r.push(k); r.push(w.v); } r",
+    "var k = 0; var w = watched(function(v) if (v > 1) self.binops.set('+', self.binops.get('*'))); var r = []; "
+    "for (i in 0...4) { w.v++; r.push(k + 3); } r",
+    "self.binops.set('*', self.binops.get('+')); var k = 5; var r = []; for (i in 0...3) { r.push(k * i); gw = i; r.push(k + gw); } r",
+    "var a = 'top'; var r = []; var f = function(a) { var inner = a * 2; return inner.missing.x; }; r.push(a); "
+    "r.push(attempt(f, 3)); r.push(a); r",
+    "var f = function(a) return a.missing.x; r = []; a = 'top'; r.push(a); r.push(attempt(f, 3)); r.push(a); r",
+    "var k = 1; var f = function(a) { var inner = a + k; return inner; }; var r = []; for (i in 0...3) { r.push(attempt(f, i)); "
+    "r.push(k); k += 1; } r"));
 
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name

@@ -284,24 +284,32 @@ public:
 
     // What the register machine finds once and keeps while native code it calls changes none of
     // it: the records the locals' names stand for, the globals' table and the operator table. The
-    // interpreter counts the changes of its locals, the replacement of either table and every entry
-    // into the script from outside; the tables count their own writes. The same changes mean that
-    // all of it is as it was.
+    // interpreter counts the changes of its locals and the replacement of either table; the tables
+    // count their own writes. The same changes mean that all of it is as it was. A script
+    // function's run gives its caller the locals back as they were, and with them their count, so
+    // only what really changed them counts: a failure that leaves the callee's locals in place
+    // counts, a call that returns does not.
     struct Changes {
-        uint64_t own = 0, globals = 0, operators = 0;
+        uint64_t own = 0, locals = 0, globals = 0, operators = 0;
         bool same(const Changes& o) const noexcept {
-            return ((own ^ o.own) | (globals ^ o.globals) | (operators ^ o.operators)) == 0;
+            return ((own ^ o.own) | (locals ^ o.locals) | (globals ^ o.globals) | (operators ^ o.operators)) == 0;
         }
     };
     Changes changes() const noexcept {
-        return {changes_, variables ? variables->writes() : 0, binops ? binops->writes() : 0};
+        return {changes_, localChanges_, variables ? variables->writes() : 0, binops ? binops->writes() : 0};
     }
-    // After the locals may stand for other records, or a table was replaced.
+    // After a table was replaced or the interpreter begins a run.
     void changed() noexcept { ++changes_; }
+    // After the locals may stand for other records.
+    void localsChanged() noexcept { ++localChanges_; }
+    // The count of the locals' changes, and the same count given back by a run that puts back the
+    // locals it found.
+    uint64_t localChanges() const noexcept { return localChanges_; }
+    void localsAsFound(uint64_t count) noexcept { localChanges_ = count; }
     // The by-name writes of the locals and the tables.
     void setLocals(Locals l) {
         locals = std::move(l);
-        changed();
+        localsChanged();
     }
     // The interpreter reads its globals and imports wherever it runs: a script cannot take them
     // away (null), only put other maps in their place.
@@ -385,7 +393,6 @@ public:
     public:
         Entry(Interp& in, const char* what) : in_(in), call_(in.host, what) {
             if (in_.entries_++ == 0) in_.budgetSteps_ = kBudgetSteps;
-            in_.changed();
         }
         ~Entry() { --in_.entries_; }
         Entry(const Entry&) = delete;
@@ -458,6 +465,7 @@ private:
 
     InterpHandle handle_;
     uint64_t changes_ = 0;
+    uint64_t localChanges_ = 0;
     int evalDepth_ = 0;
     int32_t budgetSteps_ = kBudgetSteps;
     uint32_t entries_ = 0;

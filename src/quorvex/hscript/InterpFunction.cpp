@@ -136,10 +136,11 @@ void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) co
 
 rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     in.countStep();
-    // The caller's locals wait while the body runs on the slots of a spare frame.
+    // The caller's locals wait while the body runs on the slots of a spare frame; they come back
+    // as they were, with their count of changes.
     Locals saved = in.takeSpareLocals();
     saved.swap(in.locals);
-    in.changed();
+    const uint64_t changes = in.localChanges();
     const int32_t savedDepth = in.depth;
     ++in.depth;
     bindLocals(in, args);
@@ -149,17 +150,22 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     try {
         result = in.exprReturn(body_.get());
     } catch (...) {
+        // Outside a try the body's locals stay in place.
         if (in.inTry) {
             in.locals.swap(saved);
             in.giveSpareLocals(std::move(saved));
+            in.localsAsFound(changes);
             --in.installedFrames;
             in.depth = savedDepth;
+        } else {
+            in.localsChanged();
         }
         throw;
     }
     in.restore(mark);
     in.locals.swap(saved);
     in.giveSpareLocals(std::move(saved));
+    in.localsAsFound(changes);
     --in.installedFrames;
     in.depth = savedDepth;
     return result;

@@ -94,6 +94,7 @@ rt::Value Interp::execute(const Expr* e) {
     signal = 0;
     locals.clear();
     changed();
+    localsChanged();
     declared.clear();
     return exprReturn(e);
 }
@@ -109,7 +110,7 @@ void Interp::restore(size_t old) {
 }
 
 void Interp::setLocal(rt::Name n, rt::Ref<LocalVar> var, uint32_t& hint) {
-    changed();
+    localsChanged();
     if (hint >= locals.size() || !(locals[hint].name == n)) {
         hint = 0;
         while (hint < locals.size() && !(locals[hint].name == n)) ++hint;

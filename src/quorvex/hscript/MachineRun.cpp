@@ -624,8 +624,9 @@ private:
         calleeKnown_ = nullptr;
         forgetLocals();
     }
-    // The same before a step calls native code that returns to it (a member's setter or getter, a
-    // method or function of the host): what the run found of the locals, the globals and the
+    // The same before a step runs code that returns to it (a member's setter or getter, a method or
+    // function of the host, a function of the script or of another interpreter, a conversion, an
+    // iterator's steps, a node walked): what the run found of the locals, the globals and the
     // operators stays unless the call changed them (Interp::changes), which calledOut checks as the
     // call returns. A failure forgets it (resumeWithin).
     [[nodiscard]] Interp::Changes callOutKeeping() {
@@ -1024,9 +1025,10 @@ private:
     }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
-        callOut();
+        const Interp::Changes seen = callOutKeeping();
         in_.setEvalDepth(depthBase_ + ins.depth - 1);
         regs_[ins.dst] = in_.expr(ins.node);
+        calledOut(seen);
     }
     // Whether the table no longer holds the operator's own entry (checked once until code runs
     // that could change the table).
@@ -1046,8 +1048,9 @@ private:
             put(l->r, v);
             return;
         }
-        callOut();
+        const Interp::Changes seen = callOutKeeping();
         in_.storeIdent(s.name, v, warnOnFinal, s.cache);
+        calledOut(seen);
     }
 
     // `value` is a Value or what makes one (a range's Int), made where it is stored.
@@ -1243,7 +1246,7 @@ CallRunPlace* placeOf(CallFrame* f) noexcept {
 
 void Machine::install() {
     CallFrame& f = *frame_;
-    in_.changed();
+    in_.localsChanged();
     f.bind(in_);
     f.saved.emplace(in_.takeSpareLocals());
     f.saved->swap(in_.locals);
@@ -1254,7 +1257,7 @@ void Machine::install() {
 
 void Machine::uninstall() {
     CallFrame& f = *frame_;
-    in_.changed();
+    in_.localsChanged();
     in_.locals.swap(*f.saved);
     in_.giveSpareLocals(std::move(*f.saved));
     --in_.installedFrames;
@@ -1441,11 +1444,12 @@ void Machine::forPrep(const MachineInstr& ins) {
         state[2] = Value(int32_t{kRangePass});
     } else {
         static const rt::Name hasNextName("hasNext"), nextName("next");
-        callOut();
+        const Interp::Changes seen = callOutKeeping();
         const Value iter = in_.makeIterator(it);
         state[0] = rt::getField(iter, hasNextName);
         state[1] = rt::getField(iter, nextName);
         state[2] = Value(int32_t{kIteratorPass});
+        calledOut(seen);
     }
 }
 
@@ -1469,12 +1473,13 @@ bool Machine::forNext(const MachineInstr& ins) {
             return true;
         }
         default: {
-            callOut();
+            const Interp::Changes seen = callOutKeeping();
             in_.setEvalDepth(depthBase_ + ins.depth);
             const Value more = rt::callValue(state[0]);
-            if (more.isNull() || v::toInt(more) == 0) return false;
-            Value next = rt::callValue(state[1]);
-            callOut();
+            const bool ended = more.isNull() || v::toInt(more) == 0;
+            Value next = ended ? Value() : rt::callValue(state[1]);
+            calledOut(seen);
+            if (ended) return false;
             bindLoopName(s, std::move(next));
             return true;
         }
@@ -1648,7 +1653,7 @@ void Machine::increment(const MachineInstr& ins) {
                 break;
             }
             const Value o = target;
-            callOut();
+            const Interp::Changes seen = callOutKeeping();
             step(ins);
             if (o.isNull()) {
                 if (ins.flag & kIncrementSafe) {
@@ -1660,6 +1665,7 @@ void Machine::increment(const MachineInstr& ins) {
             old = in_.get(o, s.name);
             next = stepped(old, ins.delta);
             in_.set(o, s.name, next);
+            calledOut(seen);
             break;
         }
         default: {
@@ -1679,12 +1685,13 @@ void Machine::increment(const MachineInstr& ins) {
             if (inPlace) break;
             const Value container = target;
             const Value index = key;
-            callOut();
+            const Interp::Changes seen = callOutKeeping();
             step(ins);
             const int32_t was = v::toInt(readElement(container, index));
             old = Value(was);
             next = Value(rt::wrapAdd(was, ins.delta));
             writeElement(container, index, next);
+            calledOut(seen);
             break;
         }
     }
@@ -1945,10 +1952,11 @@ inline Value Machine::run() {
             Value sa;
             const Value current = m->readName(s, sa);
             const Value b = m->copy(ins.b);
-            m->callOut();
+            const Interp::Changes seen = m->callOutKeeping();
             m->step(ins);
             Value result = binary(ins.bop, current, b);
             m->in_.storeIdent(s.name, result, true, s.cache);
+            m->calledOut(seen);
             if (!ins.unused) m->regs_[ins.dst] = std::move(result);
         } while (false);
         NEXT_STEP;
@@ -2185,8 +2193,9 @@ inline Value Machine::run() {
                 if (!fn->madeBy(m->in_)) {
                     if (&callee != &f) put(f, callee);
                     m->in_.setEvalDepth(level);
-                    m->callOut();
+                    const Interp::Changes seen = m->callOutKeeping();
                     m->regs_[ins.dst] = fn->callFrom(m->in_, args);
+                    m->calledOut(seen);
                 } else if (const MachineProgram* q = m->directProgram(*fn, args.size(), level)) {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
