@@ -6,6 +6,7 @@
 #include "InterpFixture.h"
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/MachineCode.h"
+#include "runtime/ClassInfo.h"
 
 namespace hscript_test {
 namespace {
@@ -658,7 +659,7 @@ namespace {
 // field from a record, make a reflected object (with a field `r`) or one whose string form runs
 // script code or one whose setters call a function or one of number members or one whose getter
 // calls a function, call a function from native code, the same giving "failed" for what the call
-// raised.
+// raised, write a member from native code.
 std::vector<std::string> outcomesWithTheHost(const std::string& text) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
@@ -691,6 +692,10 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
         })));
         in->setVar("hostCall", rt::Value(rt::makeFunction("hostCall", -1, [](std::span<const rt::Value> args) {
             return rt::callValue(args[0], args.subspan(1));
+        })));
+        in->setVar("hostSet", rt::Value(rt::makeFunction("hostSet", 3, [](std::span<const rt::Value> args) {
+            rt::setMember(args[0], rt::Name(args[1].toString()), args[2], rt::Access::Property);
+            return rt::Value();
         })));
         in->setVar("attempt", rt::Value(rt::makeFunction("attempt", -1, [](std::span<const rt::Value> args) {
             try {
@@ -1026,6 +1031,43 @@ TEST(Machine, SeesWhatASettersScriptCodeChanged) {
     const std::vector<std::string> op = outcomesWithTheHost(
         "var w = watched(function(v) self.binops.set('+', self.binops.get('*'))); for (i in 0...3) w.v = w.v + 3; w.v");
     EXPECT_TRUE(op[0].starts_with("Float:27 ")) << op[0];
+}
+
+// Every member of the interpreter, used by native code between a body's reads of a local, a
+// global and an operator, in a loop and in a function that captured a local: each method handed to
+// native code and called with each row of arguments (names, numbers, the tables, operators; what
+// its parameters take of them), each field written from native code with each row's value (what it
+// held as the script began, a copy of a table, null, a number). The machine sees what each changed
+// as the tree walk does.
+TEST(Machine, SeesWhatEachOfTheInterpretersMembersChanges) {
+    const rt::ClassInfo* interp = rt::ClassInfo::byName("quorvex.hscript.Interp");
+    ASSERT_NE(interp, nullptr);
+    struct Row {
+        std::vector<std::string> args;
+        std::string field;
+    };
+    const Row kRows[] = {{{"'g'", "7", "[1]", "'k'"}, "m"},
+                         {{"'+'", "self.binops.get('*')", "'g'", "null"}, "self.duplicate(m)"},
+                         {{"self.variables", "'g'", "9"}, "null"},
+                         {{"self.binops", "'+'", "self.binops.get('-')"}, "7"}};
+    for (const rt::Member& m : interp->ownInstanceMembers())
+        for (const Row& row : kRows) {
+            const std::string name = m.name.str();
+            std::string use = "attempt(hostSet, self, '" + name + "', " + row.field + ")";
+            if (m.kind == rt::Member::Kind::Method) {
+                use = "attempt(m";
+                for (int32_t i = 0; i < (m.arity < 0 ? 2 : m.arity); ++i) use += ", " + row.args[i % row.args.size()];
+                use += ")";
+            }
+            const std::string pass = "var before = k + g; " + use + "; r.push([before, k + g, k * g]);";
+            for (const std::string& text :
+                 {"var k = 1; g = 2; var m = self." + name + "; var r = []; for (i in 0...2) { " + pass + " } r",
+                  "var k = 1; g = 2; var m = self." + name + "; var f = function(n) { var r = []; for (i in 0...n) { " + pass +
+                      " } return r; }; f(2)"}) {
+                const std::vector<std::string> seen = outcomesWithTheHost(text);
+                EXPECT_EQ(seen[0], seen[1]) << text;
+            }
+        }
 }
 
 // The nesting limit is reached at the same depth of recursion, through calls between bodies the

@@ -286,26 +286,34 @@ public:
     // it: the records the locals' names stand for, the globals' table and the operator table. The
     // interpreter counts the changes of its locals and the replacement of either table; the tables
     // count their own writes. The same changes mean that all of it is as it was. A script
-    // function's run gives its caller the locals back as they were, and with them their count, so
-    // only what really changed them counts: a failure that leaves the callee's locals in place
-    // counts, a call that returns does not.
+    // function's run gives its caller the locals back as they were, and with them their count when
+    // no table was replaced meanwhile, so only what really changed them counts: a failure that
+    // leaves the callee's locals in place counts, a call that returns does not.
     struct Changes {
-        uint64_t own = 0, locals = 0, globals = 0, operators = 0;
+        uint64_t own = 0, globals = 0, operators = 0;
         bool same(const Changes& o) const noexcept {
-            return ((own ^ o.own) | (locals ^ o.locals) | (globals ^ o.globals) | (operators ^ o.operators)) == 0;
+            return ((own ^ o.own) | (globals ^ o.globals) | (operators ^ o.operators)) == 0;
         }
     };
     Changes changes() const noexcept {
-        return {changes_, localChanges_, variables ? variables->writes() : 0, binops ? binops->writes() : 0};
+        return {changes_, variables ? variables->writes() : 0, binops ? binops->writes() : 0};
     }
     // After a table was replaced or the interpreter begins a run.
-    void changed() noexcept { ++changes_; }
+    void changed() noexcept {
+        ++changes_;
+        ++tableChanges_;
+    }
     // After the locals may stand for other records.
-    void localsChanged() noexcept { ++localChanges_; }
-    // The count of the locals' changes, and the same count given back by a run that puts back the
-    // locals it found.
-    uint64_t localChanges() const noexcept { return localChanges_; }
-    void localsAsFound(uint64_t count) noexcept { localChanges_ = count; }
+    void localsChanged() noexcept { ++changes_; }
+    // The counts as a run takes the caller's locals away, and the same counts given back by a run
+    // that puts them back as they were.
+    struct ChangesMark {
+        uint64_t own, tables;
+    };
+    ChangesMark changesMark() const noexcept { return {changes_, tableChanges_}; }
+    void localsAsFound(const ChangesMark& mark) noexcept {
+        if (tableChanges_ == mark.tables) changes_ = mark.own;
+    }
     // The by-name writes of the locals and the tables.
     void setLocals(Locals l) {
         locals = std::move(l);
@@ -465,7 +473,7 @@ private:
 
     InterpHandle handle_;
     uint64_t changes_ = 0;
-    uint64_t localChanges_ = 0;
+    uint64_t tableChanges_ = 0;
     int evalDepth_ = 0;
     int32_t budgetSteps_ = kBudgetSteps;
     uint32_t entries_ = 0;

@@ -140,7 +140,7 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     // as they were, with their count of changes.
     Locals saved = in.takeSpareLocals();
     saved.swap(in.locals);
-    const uint64_t changes = in.localChanges();
+    const Interp::ChangesMark changes = in.changesMark();
     const int32_t savedDepth = in.depth;
     ++in.depth;
     bindLocals(in, args);

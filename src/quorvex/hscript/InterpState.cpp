@@ -94,7 +94,6 @@ rt::Value Interp::execute(const Expr* e) {
     signal = 0;
     locals.clear();
     changed();
-    localsChanged();
     declared.clear();
     return exprReturn(e);
 }
