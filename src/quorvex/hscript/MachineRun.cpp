@@ -883,13 +883,16 @@ private:
     // What a call calls: a name known to be a global or a local is read in place, without the
     // general lookup (the call holds it from there on); anything else is copied into `scratch`.
     [[gnu::always_inline]] const Value& readCallee(const MachineArg& a, Value& scratch) {
-        if (a.kind == MachineArg::Name) [[likely]] {
-            const Slot& slot = slots_[a.slot];
-            if (slot.local == kNotLocal && slot.global) [[likely]] return *slot.global;
-            if (slot.value) return *slot.value;
-        }
+        if (const Value* v = calleeInPlace(a)) [[likely]] return *v;
         scratch = copy(a);
         return scratch;
+    }
+    // The callee of a name known to be a global or a local, where it is; else null.
+    [[gnu::always_inline]] const Value* calleeInPlace(const MachineArg& a) {
+        if (a.kind != MachineArg::Name) return nullptr;
+        const Slot& slot = slots_[a.slot];
+        if (slot.local == kNotLocal && slot.global) [[likely]] return slot.global;
+        return slot.value;
     }
     [[gnu::always_inline]] Value copy(const MachineArg& a) {
         Value scratch;
@@ -2176,6 +2179,30 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onCall: {
+        // A function of this script whose body runs on a frame, called by a name found where it
+        // is: the call needs no value of its own to hold the callee until the frame holds it. Any
+        // other call is the general one's.
+        const MachineInstr& ins = *next;
+        const Value* const callee = m->calleeInPlace(ins.a);
+        if (!callee) goto onCallGeneral;
+        m->enter(ins);
+        rt::Object* const object = callee->rawObject();
+        if (callee->kind() != rt::ValueKind::Function || typeid(*object) != typeid(InterpFunction)) goto onCallGeneral;
+        auto* const fn = static_cast<InterpFunction*>(object);
+        if (!fn->madeBy(m->in_)) goto onCallGeneral;
+        const int level = m->depthBase_ + ins.depth;
+        const MachineProgram* const q = m->directProgram(*fn, ins.count, level);
+        if (!q) goto onCallGeneral;
+        // The body runs on a frame of its own in this loop, from its first step. (The other calls
+        // count against the time budget as they run the body.)
+        m->in_.countStep();
+        m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, pc, ins.dst,
+                         level);
+        code = m->p_.code.data();
+        pc = 0;
+        NEXT_STEP;
+    }
+    onCallGeneral: {
         do {
             const MachineInstr& ins = *next;
             Value f;
