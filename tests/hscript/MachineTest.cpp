@@ -359,7 +359,13 @@ INSTANTIATE_TEST_SUITE_P(FramesOfCapturingFunctions, SameValueAsTheTreeWalk, tes
     "return function(a, b) { n += a; return [n, m, b]; }; } var f = mk(1); var g = mk(5); "
     "var r = []; for (i in 0...3) { r.push(f(i, 'f')); r.push(g(i, 'g')); } r",
     "function outer(n) { var acc = 0; function walk(k) { acc += k; return k < 1 ? acc : walk(k - 1); } return walk(n); } "
-    "var r = [outer(4), outer(1)]; r"));
+    "var r = [outer(4), outer(1)]; r",
+    // Callees that only the name they are called by holds, replaced by their own run; callees in
+    // a register or an element, which the general call's steps take.
+    "function mk() { var g = null; g = function(n) { g = function(m) return m * 100; return n + 1; }; "
+    "var a = g(1); return [a, g(2)]; } var h = null; h = function(n) { h = null; return [n, 'h']; }; var r = [mk(), h(3), h]; r",
+    "var fs = [function(a) return a + 1, function(a) return a * 2]; var r = []; for (i in 0...3) { r.push(fs[i % 2](i)); "
+    "r.push((i > 0 ? fs[0] : fs[1])(i)); } r"));
 
 // Maps read and written at constant keys, each site taking the entry where it last found its key
 // while the map's keys stay as they were: the map's entries removed, added and moved, maps of
