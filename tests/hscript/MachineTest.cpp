@@ -853,6 +853,8 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossNativeCalls, SameValueWithTheHost, testin
     "var m = ['a' => 0]; var a = [0]; var r = []; for (i in 0...5) { if (i == 1) self.binops.set('+', self.binops.get('-')); "
     "if (i == 2) self.binops.set('+=', self.binops.get('*=')); if (i == 3) self.binops.set('=', self.binops.get('+=')); "
     "if (i == 4) self.initOps(); m['a'] = m['a'] + 3; m['a'] += 2; a[0] = 5 + a[0]; a[0] += 1; r.push(m['a']); r.push(a[0]); } r",
+    "var m = ['a' => 1]; var a = [1]; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('=', self.binops.get('+=')); "
+    "m['a'] = m['a'] + 1; a[0] = 2 * a[0]; r.push(m['a']); r.push(a[0]); } r",
     "var m = ['b' => 1]; var n = ['b' => 10]; var k = spoken(function() { m = n; return 'b'; }); var r = []; "
     "for (i in 0...3) { m[k] += 1; m[k] = m[k] + 1; m[k]++; r.push(m['b']); r.push(n['b']); } r",
     "var m = ['a' => 1, 'b' => 2]; var r = []; for (i in 0...5) { m['a'] += 1; m['b'] = m['b'] * 2; "
