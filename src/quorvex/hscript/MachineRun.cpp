@@ -1157,7 +1157,10 @@ private:
             combineNumbers(ins.bop, f, b);
         }
     }
-    bool updateIndex(const MachineInstr& ins);
+    // The steps of elements, out of the run loop.
+    [[gnu::noinline]] void getIndex(const MachineInstr& ins);
+    [[gnu::noinline]] void setIndex(const MachineInstr& ins);
+    [[gnu::noinline]] bool updateIndex(const MachineInstr& ins);
     void increment(const MachineInstr& ins);
     void forPrep(const MachineInstr& ins);
     bool forNext(const MachineInstr& ins);
@@ -1609,6 +1612,47 @@ void Machine::writeMember(const Value& o, const MachineName& s, const Value& val
     calledOut(seen);
 }
 
+void Machine::getIndex(const MachineInstr& ins) {
+    Value sa, sb;
+    const Value& container = read(ins.a, sa);
+    const Value& index = read(ins.b, sb);
+    if (!indexedWithoutCode(container, index)) {
+        // A key converted may run code, which may replace what they were read from.
+        const Value held = container;
+        const Value key = index;
+        callOut();
+        step(ins);
+        regs_[ins.dst] = readElement(held, key);
+        return;
+    }
+    step(ins);
+    regs_[ins.dst] = elementAt(container, index, keySiteOf(p_, ins));
+}
+
+void Machine::setIndex(const MachineInstr& ins) {
+    Value sc, sa, sb;
+    const Value& value = read(ins.c, sc);
+    const Value& target = read(ins.a, sa);
+    const Value& key = read(ins.b, sb);
+    if (indexedWithoutCode(target, key)) {
+        // The store runs no code: the container and the key are used where they are, and a value
+        // nothing reads again is moved from its register.
+        step(ins);
+        const bool moved = ins.unused && ins.c.kind == MachineArg::Reg;
+        storeElement(target, key, moved ? std::move(regs_[ins.c.index]) : Value(value), keySiteOf(p_, ins));
+        if (!ins.unused) put(regs_[ins.dst], value);
+        return;
+    }
+    // A key converted may run code, which may replace what they were read from.
+    Value stored = value;
+    const Value container = target;
+    const Value index = key;
+    callOut();
+    step(ins);
+    writeElement(container, index, stored);
+    if (!ins.unused) regs_[ins.dst] = std::move(stored);
+}
+
 // The whole of `a[b] = a[b] bop c`, `a[b] = c bop a[b]` or `a[b] bop= c` on an element that holds
 // a number (an array's at an Int within it, a map's at a key of its own kind) and a number c,
 // which runs no code: the steps that do it in full, which follow, are skipped.
@@ -2038,50 +2082,11 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onGetIndex: {
-        do {
-            const MachineInstr& ins = *next;
-            Value sa, sb;
-            const Value& container = m->read(ins.a, sa);
-            const Value& index = m->read(ins.b, sb);
-            if (!indexedWithoutCode(container, index)) {
-                // A key converted may run code, which may replace what they were read from.
-                const Value held = container;
-                const Value key = index;
-                m->callOut();
-                m->step(ins);
-                m->regs_[ins.dst] = readElement(held, key);
-                break;
-            }
-            m->step(ins);
-            m->regs_[ins.dst] = elementAt(container, index, keySiteOf(m->p_, ins));
-        } while (false);
+        m->getIndex(*next);
         NEXT_STEP;
     }
     onSetIndex: {
-        do {
-            const MachineInstr& ins = *next;
-            Value sc, sa, sb;
-            const Value& value = m->read(ins.c, sc);
-            const Value& target = m->read(ins.a, sa);
-            const Value& key = m->read(ins.b, sb);
-            if (indexedWithoutCode(target, key)) {
-                // The store runs no code: the container and the key are used where they are, and a
-                // value nothing reads again is moved from its register.
-                m->step(ins);
-                const bool moved = ins.unused && ins.c.kind == MachineArg::Reg;
-                storeElement(target, key, moved ? std::move(m->regs_[ins.c.index]) : Value(value), keySiteOf(m->p_, ins));
-                if (!ins.unused) put(m->regs_[ins.dst], value);
-                break;
-            }
-            // A key converted may run code, which may replace what they were read from.
-            Value stored = value;
-            const Value container = target;
-            const Value index = key;
-            m->callOut();
-            m->step(ins);
-            writeElement(container, index, stored);
-            if (!ins.unused) m->regs_[ins.dst] = std::move(stored);
-        } while (false);
+        m->setIndex(*next);
         NEXT_STEP;
     }
     onIndexUpdate: {
