@@ -857,6 +857,8 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossNativeCalls, SameValueWithTheHost, testin
     "m['a'] = m['a'] + 1; a[0] = 2 * a[0]; r.push(m['a']); r.push(a[0]); } r",
     "var m = ['b' => 1]; var n = ['b' => 10]; var k = spoken(function() { m = n; return 'b'; }); var r = []; "
     "for (i in 0...3) { m[k] += 1; m[k] = m[k] + 1; m[k]++; r.push(m['b']); r.push(n['b']); } r",
+    "var m = ['b' => 1]; var k = null; k = spoken(function() { m = ['b' => 2]; k = 'b'; return 'b'; }); var r = [m[k]]; "
+    "k = spoken(function() { m = null; k = 'b'; return 'b'; }); m = ['b' => 3]; r.push(m[k]); r",
     "var m = ['a' => 1, 'b' => 2]; var r = []; for (i in 0...5) { m['a'] += 1; m['b'] = m['b'] * 2; "
     "if (i == 1) { hostCall(m.remove, 'a'); hostCall(m.set, 'a', 7); } if (i == 2) { hostCall(m.remove, 'b'); hostCall(m.set, 'b', 1); } "
     "if (i == 3) hostCall(m.clear); if (m.exists('a')) m['a']++; r.push(m['a']); r.push(m['b']); if (i == 3) { m['b'] = 0; m['a'] = 0; } } r",

@@ -92,7 +92,10 @@ bool Interp::isMap(const rt::Value& o) {
 rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
     if (rt::StringMap* m = map.asStringMap()) {
         if (const rt::String* text = key.asString()) return m->get(text->utf8());
-        return m->get(key.toString());
+        // The key's text form may run code, which may let go of the map and the key.
+        const Value heldMap = map;
+        const Value heldKey = key;
+        return m->get(heldKey.toString());
     }
     if (rt::IntMap* m = map.asIntMap()) return m->get(values::toInt(key));
     if (rt::ObjectMap* m = map.asObjectMap()) return m->get(rt::Ref<rt::Object>(key.rawObject()));
@@ -102,7 +105,10 @@ rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
 void Interp::setMapValue(const rt::Value& map, const rt::Value& key, const rt::Value& value) {
     if (rt::StringMap* m = map.asStringMap()) {
         if (const rt::String* text = key.asString()) return m->set(text->utf8(), value);
-        return m->set(key.toString(), value);
+        const Value heldMap = map;
+        const Value heldKey = key;
+        const Value heldValue = value;
+        return m->set(heldKey.toString(), heldValue);
     }
     if (rt::IntMap* m = map.asIntMap()) return m->set(values::toInt(key), value);
     if (rt::ObjectMap* m = map.asObjectMap()) return m->set(rt::Ref<rt::Object>(key.rawObject()), value);

@@ -42,6 +42,13 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
     }
 }
 
+// The map a step reads or writes at a constant text key, which the step looks for first where it
+// last found it (its key site); null for any other container or key.
+[[gnu::always_inline]] inline rt::StringMap* constantKeyMap(const MachineInstr& ins, const Value& container,
+                                                           const Value& index) {
+    return ins.b.kind == MachineArg::Const && index.isString() ? container.asStringMap() : nullptr;
+}
+
 // Stores into a place that holds no heap object without the swap and release of an assignment;
 // the moved-from value must not be the place itself.
 [[gnu::always_inline]] inline void put(Value& place, const Value& v) noexcept {
@@ -72,42 +79,11 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
     else std::construct_at(&place, d);
 }
 
-// Elements where indexedWithoutCode holds, reached without the interpreter's general paths. A
+// Elements where indexedWithoutCode holds, changed without the interpreter's general paths. A
 // step at a constant key gives its key site, where a map's entry is looked for first.
 inline const std::string& textOf(const Value& key) { return static_cast<const rt::String*>(key.rawObject())->utf8(); }
 inline rt::KeySite* keySiteOf(const MachineProgram& p, const MachineInstr& ins) {
     return ins.b.kind == MachineArg::Const ? &p.keySites[ins.hint] : nullptr;
-}
-template <class M, class K>
-[[gnu::always_inline]] inline Value mapGet(const M& m, const K& k, rt::KeySite* site) {
-    return site ? m.get(k, *site) : m.get(k);
-}
-template <class M, class K>
-[[gnu::always_inline]] inline void mapSet(M& m, const K& k, Value&& v, rt::KeySite* site) {
-    if (site) m.set(k, std::move(v), *site);
-    else m.set(k, std::move(v));
-}
-// container[index], null when it holds no such element.
-[[gnu::always_inline]] inline Value elementAt(const Value& container, const Value& index, rt::KeySite* site) {
-    switch (container.kind()) {
-        case rt::ValueKind::Array: return static_cast<const rt::Array*>(container.rawObject())->get(index.rawInt());
-        case rt::ValueKind::IntMap: return mapGet(*static_cast<const rt::IntMap*>(container.rawObject()), index.rawInt(), site);
-        default: return mapGet(*static_cast<const rt::StringMap*>(container.rawObject()), textOf(index), site);
-    }
-}
-// container[index] <- v.
-[[gnu::always_inline]] inline void storeElement(const Value& container, const Value& index, Value&& v, rt::KeySite* site) {
-    switch (container.kind()) {
-        case rt::ValueKind::Array: {
-            auto* a = static_cast<rt::Array*>(container.rawObject());
-            const int32_t i = index.rawInt();
-            if (i >= 0 && i < a->length()) put(a->items[static_cast<size_t>(i)], std::move(v));
-            else a->set(i, std::move(v));
-            return;
-        }
-        case rt::ValueKind::IntMap: return mapSet(*static_cast<rt::IntMap*>(container.rawObject()), index.rawInt(), std::move(v), site);
-        default: return mapSet(*static_cast<rt::StringMap*>(container.rawObject()), textOf(index), std::move(v), site);
-    }
 }
 // The element container[index] that exists, changed in place by `write` as OrderedMap::update
 // changes it; false when indexedWithoutCode does not hold or there is no such element.
@@ -1157,9 +1133,6 @@ private:
             combineNumbers(ins.bop, f, b);
         }
     }
-    // The steps of elements, out of the run loop.
-    [[gnu::noinline]] void getIndex(const MachineInstr& ins);
-    [[gnu::noinline]] void setIndex(const MachineInstr& ins);
     [[gnu::noinline]] bool updateIndex(const MachineInstr& ins);
     void increment(const MachineInstr& ins);
     void forPrep(const MachineInstr& ins);
@@ -1612,47 +1585,6 @@ void Machine::writeMember(const Value& o, const MachineName& s, const Value& val
     calledOut(seen);
 }
 
-void Machine::getIndex(const MachineInstr& ins) {
-    Value sa, sb;
-    const Value& container = read(ins.a, sa);
-    const Value& index = read(ins.b, sb);
-    if (!indexedWithoutCode(container, index)) {
-        // A key converted may run code, which may replace what they were read from.
-        const Value held = container;
-        const Value key = index;
-        callOut();
-        step(ins);
-        regs_[ins.dst] = readElement(held, key);
-        return;
-    }
-    step(ins);
-    regs_[ins.dst] = elementAt(container, index, keySiteOf(p_, ins));
-}
-
-void Machine::setIndex(const MachineInstr& ins) {
-    Value sc, sa, sb;
-    const Value& value = read(ins.c, sc);
-    const Value& target = read(ins.a, sa);
-    const Value& key = read(ins.b, sb);
-    if (indexedWithoutCode(target, key)) {
-        // The store runs no code: the container and the key are used where they are, and a value
-        // nothing reads again is moved from its register.
-        step(ins);
-        const bool moved = ins.unused && ins.c.kind == MachineArg::Reg;
-        storeElement(target, key, moved ? std::move(regs_[ins.c.index]) : Value(value), keySiteOf(p_, ins));
-        if (!ins.unused) put(regs_[ins.dst], value);
-        return;
-    }
-    // A key converted may run code, which may replace what they were read from.
-    Value stored = value;
-    const Value container = target;
-    const Value index = key;
-    callOut();
-    step(ins);
-    writeElement(container, index, stored);
-    if (!ins.unused) regs_[ins.dst] = std::move(stored);
-}
-
 // The whole of `a[b] = a[b] bop c`, `a[b] = c bop a[b]` or `a[b] bop= c` on an element that holds
 // a number (an array's at an Int within it, a map's at a key of its own kind) and a number c,
 // which runs no code: the steps that do it in full, which follow, are skipped.
@@ -2082,11 +2014,36 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onGetIndex: {
-        m->getIndex(*next);
+        do {
+            const MachineInstr& ins = *next;
+            Value sa, sb;
+            const Value& container = m->read(ins.a, sa);
+            const Value& index = m->read(ins.b, sb);
+            if (!indexedWithoutCode(container, index)) m->callOut();
+            m->step(ins);
+            if (rt::StringMap* map = constantKeyMap(ins, container, index))
+                m->regs_[ins.dst] = map->get(index.asString()->utf8(), m->p_.keySites[ins.hint]);
+            else
+                m->regs_[ins.dst] = readElement(container, index);
+        } while (false);
         NEXT_STEP;
     }
     onSetIndex: {
-        m->setIndex(*next);
+        do {
+            const MachineInstr& ins = *next;
+            Value value = m->copy(ins.c);
+            const Value container = m->copy(ins.a);
+            // (A constant key is read where it is: nothing changes a program's constants.)
+            Value key;
+            const Value& index = ins.b.kind == MachineArg::Const ? m->p_.constants[ins.b.index] : (key = m->copy(ins.b));
+            if (!indexedWithoutCode(container, index)) m->callOut();
+            m->step(ins);
+            if (rt::StringMap* map = constantKeyMap(ins, container, index))
+                map->set(index.asString()->utf8(), value, m->p_.keySites[ins.hint]);
+            else
+                writeElement(container, index, value);
+            if (!ins.unused) m->regs_[ins.dst] = std::move(value);
+        } while (false);
         NEXT_STEP;
     }
     onIndexUpdate: {
