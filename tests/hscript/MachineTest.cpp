@@ -1003,6 +1003,26 @@ INSTANTIATE_TEST_SUITE_P(NumberMembers, SameValueWithTheHost, testing::Values(
     "import orb.OrbSprite; var s = new OrbSprite(); s.destroy(); var r = []; for (i in 0...3) { s.x = s.x + 1; "
     "s.alpha = 1 - s.alpha; s.y = 0 / 0; s.angle = s.angle - 1e308 * 10; r.push([s.x, s.alpha, s.y, s.angle]); } r"));
 
+// Number members stepped (`o.m++`, `--o.m`) and updated by a number in place (`o.m += k`,
+// `o.m -= 0.5`): their old and new values, setters that run script code seeing each write, a
+// setter's script code replacing the operator or the object the loop steps, a site meeting members
+// of other classes and records in turn, a sprite's members, also once it was destroyed.
+INSTANTIATE_TEST_SUITE_P(NumberMembersStepped, SameValueWithTheHost, testing::Values(
+    "var d = dials(); var r = []; for (i in 0...3) { r.push(d.i32++); r.push(--d.u8); d.f32 += 0.5; d.i16 -= 3; "
+    "r.push(++d.clamped); r.push(d.doubled++); d.half -= 1; r.push([d.f32, d.i16, d.doubled, d.half, d.f64]); } r",
+    "var k = 0; var w = watched(function(v) k++); var r = []; for (i in 0...3) { r.push(w.n++); r.push(++w.v); "
+    "w.v -= k; w.n += k; r.push([w.n, w.v]); } r.push(k); r",
+    "var w = watched(function(v) if (v > 4) self.binops.set('+=', self.binops.get('-='))); var r = []; "
+    "for (i in 0...4) { w.n += 3; w.v++; r.push([w.n, w.v]); } r",
+    "var b = dials(); var a = watched(null); a.onSet = function(v) a = b; var r = []; "
+    "for (i in 0...3) { a.v++; a.v += 2; r.push([a.v, b.v]); } r",
+    "var d = dials(); var w = watched(null); var r = []; for (i in 0...6) { var o = i % 3 == 0 ? d : i % 3 == 1 ? w : {v: 0.5}; "
+    "o.v++; o.v -= 0.25; r.push(--o.v); } r",
+    "import orb.OrbSprite; var s = new OrbSprite(); var dt = 0.25; var r = []; for (i in 0...3) { r.push(s.x++); --s.alpha; "
+    "s.angle += 10; s.y -= dt; ++s.scale.x; r.push([s.x, s.alpha, s.angle, s.y, s.scale.x]); } r",
+    "import orb.OrbSprite; var s = new OrbSprite(); s.destroy(); var r = []; for (i in 0...3) { s.x++; --s.alpha; "
+    "s.angle += 10; s.y -= 0.25; r.push([s.x, s.alpha, s.angle, s.y]); } r"));
+
 // The same with what fails: a read-only member, a name of no member, an object turned null in the
 // loop, a destroyed sprite's scale.
 class SameWithTheHost : public SameAsTheTreeWalk {};
@@ -1031,6 +1051,42 @@ INSTANTIATE_TEST_SUITE_P(NumberMembers, SameWithTheHost, testing::Values(
     "var d = dials();\nd.half = 3;\nd.nothing = d.half;",
     "var d = dials(); var k = 0;\nfor (i in 0...3) {\n  d.i32 = d.i32 + i;\n  if (i == 1) d = null;\n  k = d.i32;\n}\nk",
     "import orb.OrbSprite; var s = new OrbSprite(); s.destroy();\nfor (i in 0...2)\n  s.scale.x = s.scale.x + 1;"));
+
+// Stepped number members that fail: read-only, through a getter that throws, the interpreter's
+// variables reset by a setter's script code.
+INSTANTIATE_TEST_SUITE_P(NumberMembersStepped, SameWithTheHost, testing::Values(
+    "var d = dials();\nfor (i in 0...3)\n  d.fixed++;",
+    "var d = dials();\nfor (i in 0...3)\n  d.fixed -= 1;",
+    "var k = 0; var p = peeked(function() { k++; if (k == 2) throw 'late'; return k; });\nfor (i in 0...3)\n  p.v++;",
+    "g = 1; var w = watched(function(v) if (v > 2) self.resetVariables());\nfor (i in 0...4) {\n  w.n++;\n  g += w.n;\n}\ng"));
+
+// Every member of the test objects' classes and of a sprite's, live and destroyed, stepped and
+// updated by a number as the tree walk does it, whatever kind of value it holds (set to 3 first
+// where it takes it, so that what a member held before, an object's id among them, is no part of
+// the outcome).
+TEST(Machine, StepsEveryMemberAsTheTreeWalk) {
+    const struct {
+        const char* className;
+        const char* made;
+    } kinds[] = {
+        {"test.machine.Dials", "dials()"},
+        {"test.machine.Watched", "watched(function(v) seen.push(v))"},
+        {"orb.OrbSprite", "new OrbSprite()"},
+        {"orb.OrbSprite", "{ var s = new OrbSprite(); s.destroy(); s; }"},
+    };
+    for (const auto& kind : kinds) {
+        const rt::ClassInfo* c = rt::ClassInfo::byName(kind.className);
+        ASSERT_NE(c, nullptr) << kind.className;
+        for (const rt::Member* m : c->instanceFields()) {
+            const std::string f = "o." + m->name.str();
+            const std::string text = "import orb.OrbSprite; var seen = []; var o = " + std::string(kind.made) +
+                                     "; var k = 2; var r = [];\ntry " + f + " = 3 catch (e: Dynamic) {}\nfor (i in 0...3) {\n  r.push(" + f + "++);\n  r.push(--" + f +
+                                     ");\n  " + f + " += k;\n  " + f + " -= 0.5;\n  r.push(" + f + ");\n}\nr.push(seen); r";
+            const std::vector<std::string> seen = outcomesWithTheHost(text);
+            EXPECT_EQ(seen[0], seen[1]) << text;
+        }
+    }
+}
 
 // A member updated in place whose setter runs script code: what that code changed (a global, the
 // operator table) is what the next pass sees.

@@ -1082,9 +1082,9 @@ private:
     bool compoundPasses(const MachineInstr& ins, InterpIterator& range);
     template <bool Fields>
     bool updateField(const MachineInstr& ins);
-    // The same update of a stored member of an instance (`s.x = s.x + 1` on a game object): read
-    // in place as the field read would read it, written through the member's setter as the store
-    // would write it.
+    // The same update of a stored member of an instance (`s.x = s.x + 1` or `s.x += 1` on a game
+    // object): read in place as the field read would read it, written through the member's setter
+    // as the store would write it.
     template <bool Fields>
     [[gnu::noinline]] bool updateMember(const MachineInstr& ins, const Value& o);
     // A member of what is no record, read and written by name (`out` may be where `o` is).
@@ -1135,6 +1135,9 @@ private:
     }
     [[gnu::noinline]] bool updateIndex(const MachineInstr& ins);
     void increment(const MachineInstr& ins);
+    // Steps the instance o's member of a number type as a number, its old and new values in `old`
+    // and `next`; false, having done nothing, for any other member.
+    [[gnu::noinline]] bool incrementMember(const MachineInstr& ins, const Value& o, Value& old, Value& next);
     void forPrep(const MachineInstr& ins);
     bool forNext(const MachineInstr& ins);
     Value callMethod(const MachineInstr& ins);
@@ -1509,10 +1512,7 @@ bool Machine::updateField(const MachineInstr& ins) {
     if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
     const Value* o = peek(ins.a);
     rt::Record* r = Fields && ins.count ? recordField(o, p_.names[ins.count - 1]) : o ? rt::recordOf(*o) : nullptr;
-    if (!r) {
-        return o && o->kind() == rt::ValueKind::Instance && !(Fields && ins.count) && (ins.flag & kUpdateAssign) &&
-               updateMember<Fields>(ins, *o);
-    }
+    if (!r) return o && o->kind() == rt::ValueKind::Instance && !(Fields && ins.count) && updateMember<Fields>(ins, *o);
     const MachineName& s = p_.names[ins.name];
     Value* f = r->field(s.name, s.field);
     const Value* b = updateOperand<Fields>(ins);
@@ -1605,6 +1605,28 @@ bool Machine::updateIndex(const MachineInstr& ins) {
     });
 }
 
+bool Machine::incrementMember(const MachineInstr& ins, const Value& o, Value& old, Value& next) {
+    const MachineName& s = p_.names[ins.name];
+    observed();
+    const rt::Member* m = rt::findMember(o, s.name, s.member);
+    if (!m || !m->readNumber || !m->writeNumber) return false;
+    step(ins);
+    if (m->numberReadLoads) {
+        old = m->numberValue(m->readNumber(*m, o.rawObject()));
+        next = stepped(old, ins.delta);
+        writeNumber(*m, o, v::numberOf(next));
+        return true;
+    }
+    // The getter may run code, and may replace what the object was read from.
+    const Value held = o;
+    const Interp::Changes seen = callOutKeeping();
+    old = m->numberValue(m->readNumber(*m, held.rawObject()));
+    calledOut(seen);
+    next = stepped(old, ins.delta);
+    writeNumber(*m, held, v::numberOf(next));
+    return true;
+}
+
 void Machine::increment(const MachineInstr& ins) {
     const MachineName& s = p_.names[ins.name];
     Value old, next;
@@ -1631,6 +1653,7 @@ void Machine::increment(const MachineInstr& ins) {
                 else r->set(s.name, next, s.field);
                 break;
             }
+            if (target.kind() == rt::ValueKind::Instance && incrementMember(ins, target, old, next)) break;
             const Value o = target;
             const Interp::Changes seen = callOutKeeping();
             step(ins);
