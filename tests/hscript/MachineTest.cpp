@@ -907,7 +907,18 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossScriptCode, SameValueWithTheHost, testing
     "r.push(attempt(f, 3)); r.push(a); r",
     "var f = function(a) return a.missing.x; r = []; a = 'top'; r.push(a); r.push(attempt(f, 3)); r.push(a); r",
     "var k = 1; var f = function(a) { var inner = a + k; return inner; }; var r = []; for (i in 0...3) { r.push(attempt(f, i)); "
-    "r.push(k); k += 1; } r"));
+    "r.push(k); k += 1; } r",
+    // The string forms of an operand of a sum and of a key, which write a captured local, add a
+    // global, replace an operator or reset the variables.
+    "var x = 1; var t = spoken(function() { x = x * 10; g3 = x; return 't'; }); var r = []; "
+    "for (i in 0...3) { var s = 'a' + t; r.push(s); r.push(x + 1); r.push(g3); x = i; } r",
+    "var m = ['b' => 1]; var k = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'b'; }); var r = []; "
+    "for (i in 0...3) r.push(m[k] + 10); r",
+    "var m = ['b' => 1]; var reset = self.resetVariables; var once = true; "
+    "var k = spoken(function() { if (once) hostCall(reset); once = false; return 'b'; }); var r = []; "
+    "for (i in 0...2) { r.push(m[k]); r.push(trace == null); } r",
+    "var m = ['b' => 1]; var x = 0; var k = spoken(function() { x++; self.binops.set('+', self.binops.get('*')); return 'b'; }); "
+    "var r = []; for (i in 0...3) { m[k] = i + 2; r.push(m['b']); r.push(x + 3); } r"));
 
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name

@@ -591,20 +591,12 @@ private:
     // loop of the body is around it.
     int64_t stopTarget(Stop::Index s, size_t at) const;
 
-    // Before a step that may run code of the script or the host, which may change the locals
-    // and the operator table: what the run remembered of them is forgotten.
-    void callOut() {
-        observed();
-        verified_ = 0;
-        quiet_ = false;
-        calleeKnown_ = nullptr;
-        forgetLocals();
-    }
-    // The same before a step runs code that returns to it (a member's setter or getter, a method or
-    // function of the host, a function of the script or of another interpreter, a conversion, an
-    // iterator's steps, a node walked): what the run found of the locals, the globals and the
-    // operators stays unless the call changed them (Interp::changes), which calledOut checks as the
-    // call returns. A failure forgets it (resumeWithin).
+    // Before a step runs code of the script or the host that returns to it (a member's setter or
+    // getter, a method or function of the host, a function of the script or of another interpreter,
+    // a conversion, an iterator's steps, a node walked), which may change the locals and the
+    // operator table: what the run found of them stays unless the call changed them
+    // (Interp::changes), which calledOut checks as the call returns. A failure forgets it
+    // (resumeWithin).
     [[nodiscard]] Interp::Changes callOutKeeping() {
         observed();
         verified_ &= ~kNothingPending;
@@ -901,16 +893,11 @@ private:
     [[gnu::always_inline]] void binaryStep(const MachineInstr& ins, const Value& a, const Value& b) {
         // Numbers combine without running any code, so without a nesting level; other values may
         // call conversions.
-        if (!a.isNumber() || !b.isNumber()) {
-            if (ins.a.kind == MachineArg::Field || ins.b.kind == MachineArg::Field) [[unlikely]]
-                return binaryHeld(ins, a, b);
-            callOut();
-            step(ins);
-        } else {
-            enter(ins);
-        }
+        if (!a.isNumber() || !b.isNumber()) [[unlikely]]
+            return binaryConverting(ins, a, b);
+        enter(ins);
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
-        if (a.isNumber() && b.isNumber() && numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), regs_[ins.dst])) return;
+        if (numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), regs_[ins.dst])) return;
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
     // The field SetField `store` stores into without running code (a record's field that is
@@ -935,11 +922,22 @@ private:
         enter(store);
         return true;
     }
-    // The same on copies of operands of which one is in a record, which a conversion may change.
-    [[gnu::noinline]] void binaryHeld(const MachineInstr& ins, Value a, Value b) {
-        callOut();
+    // The same on operands not both numbers, whose conversions may run code: on copies, since that
+    // code may change the records or locals they were read from, keeping what the run found unless
+    // the code changed it.
+    [[gnu::noinline]] void binaryConverting(const MachineInstr& ins, Value a, Value b) {
+        const Interp::Changes seen = callOutKeeping();
         step(ins);
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
+        calledOut(seen);
+    }
+    // GetIndex where the read may run code (an instance's array access, a key's text form), on
+    // copies of the container and key, likewise.
+    [[gnu::noinline]] void getIndexRunningCode(const MachineInstr& ins, Value container, Value index) {
+        const Interp::Changes seen = callOutKeeping();
+        step(ins);
+        regs_[ins.dst] = readElement(container, index);
+        calledOut(seen);
     }
     // A step of one operand: the operand read, the step's node entered, `result` of it stored.
     template <class Result>
@@ -2042,7 +2040,10 @@ inline Value Machine::run() {
             Value sa, sb;
             const Value& container = m->read(ins.a, sa);
             const Value& index = m->read(ins.b, sb);
-            if (!indexedWithoutCode(container, index)) m->callOut();
+            if (!indexedWithoutCode(container, index)) [[unlikely]] {
+                m->getIndexRunningCode(ins, container, index);
+                break;
+            }
             m->step(ins);
             if (rt::StringMap* map = constantKeyMap(ins, container, index))
                 m->regs_[ins.dst] = map->get(index.asString()->utf8(), m->p_.keySites[ins.hint]);
@@ -2059,12 +2060,18 @@ inline Value Machine::run() {
             // (A constant key is read where it is: nothing changes a program's constants.)
             Value key;
             const Value& index = ins.b.kind == MachineArg::Const ? m->p_.constants[ins.b.index] : (key = m->copy(ins.b));
-            if (!indexedWithoutCode(container, index)) m->callOut();
-            m->step(ins);
-            if (rt::StringMap* map = constantKeyMap(ins, container, index))
-                map->set(index.asString()->utf8(), value, m->p_.keySites[ins.hint]);
-            else
+            if (!indexedWithoutCode(container, index)) [[unlikely]] {
+                const Interp::Changes seen = m->callOutKeeping();
+                m->step(ins);
                 writeElement(container, index, value);
+                m->calledOut(seen);
+            } else {
+                m->step(ins);
+                if (rt::StringMap* map = constantKeyMap(ins, container, index))
+                    map->set(index.asString()->utf8(), value, m->p_.keySites[ins.hint]);
+                else
+                    writeElement(container, index, value);
+            }
             if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);
         NEXT_STEP;
