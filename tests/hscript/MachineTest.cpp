@@ -711,7 +711,12 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
             }
         })));
         seen.push_back(outcome(*in, text));
+        // The interpreter is one of its own variables (`self`): what the run left holding it (the
+        // locals of a failed run, tables a script made and put in place of the interpreter's) lets
+        // go of it, so that both interpreters end with the test.
+        in->setLocals({});
         in->resetVariables();
+        in->madeContainers().collect();
     }
     return seen;
 }
