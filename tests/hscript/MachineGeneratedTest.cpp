@@ -20,7 +20,9 @@ public:
     std::string program() {
         std::string text = "var r = []; var k = 1; g = 2; var ks = 'b'; var ix = 1; var o = {x: 1, y: 2.5, s: 'a'}; "
                            "var p = {y: 3, x: 4}; var m = ['a' => 1, 'b' => 2]; var a = [1, 2, 3]; var b = box(5); "
-                           "var d = dials(); var w = watched(";
+                           "var d = dials(); var pk = peeked(";
+        text += one(kGetters);
+        text += "); var w = watched(";
         text += one(kSetters);
         text += "); var f = ";
         text += one(kFunctions);
@@ -50,6 +52,14 @@ private:
         "function(v) { if (v > 20) throw 'big'; }",
         "function(v) m.remove('a')",
     };
+    // What reading `pk.v` runs: code that gives a number, changes a local, replaces a record or
+    // an operator.
+    static constexpr const char* kGetters[] = {
+        "function() return 3",
+        "function() { k = k + 1; return k; }",
+        "function() { o = {x: 7, y: 1}; return 2; }",
+        "function() { self.binops.set('*', self.binops.get('-')); return 4; }",
+    };
     // Closures over the locals, that change them or replace themselves.
     static constexpr const char* kFunctions[] = {
         "function(n) return n + k",
@@ -72,12 +82,13 @@ private:
         "o.x", "o.y", "o.s", "o.z", "p.x", "m['a']", "m['b']", "m[ks]", "a[0]", "a[ix]",
         "w.v", "w.n", "d.i32", "d.f64", "d.u8", "b.r", "k", "g",
     };
-    static constexpr const char* kLeaves[] = {"1", "2.5", "i", "-3", "'t'", "null", "2147483647"};
+    static constexpr const char* kLeaves[] = {"1", "2.5", "i", "-3", "'t'", "null", "2147483647", "pk.v"};
     static constexpr const char* kOperators[] = {" + ", " - ", " * ", " / ", " < ", " == ", " % "};
     static constexpr const char* kUpdates[] = {" += ", " -= ", " *= "};
     // What happens in one pass only: the host or the script removes fields, replaces records, maps
     // and arrays or changes their keys, replaces operators, functions and locals, resets or sets
-    // the variables, writes members from native code.
+    // the variables, writes members from native code, calls a map's and the interpreter's methods
+    // from native code.
     static constexpr const char* kChanges[] = {
         "drop(o, 'x')", "drop(o, 'y')", "o = p", "o = {y: 1, x: 'q'}", "o = {x: 250, z: 0}", "o = null", "p = o",
         "m.remove('a')", "m.remove(ks)", "m.set('c', i)", "m['n' + i] = i", "m.clear()", "m = ['b' => 7, 'a' => 0.5]",
@@ -87,6 +98,7 @@ private:
         "self.binops.set('<', self.binops.get('>'))", "self.initOps()", "f = function(n) return n - 1", "h = f",
         "k = 'x'", "k = 2147483647", "g = 0.5", "hostCall(self.resetVariables)", "self.variables.set('g', i)",
         "hostSet(o, 'x', i)", "hostSet(w, 'v', 9)", "w = watched(null)", "d = dials()", "b = {r: 3}",
+        "hostCall(m.remove, 'b')", "hostCall(m.set, 'a', 7)", "hostCall(self.binops.set, '-', self.binops.get('+'))",
     };
 
     size_t pick(size_t n) { return rng_() % n; }
