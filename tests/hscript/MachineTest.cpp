@@ -821,6 +821,9 @@ INSTANTIATE_TEST_SUITE_P(NumberMembers, SameValueWithTheHost, testing::Values(
     "r.push([d.f64, d.i32, d.f32]); } r",
     "var d = dials(); var r = []; for (v in [0 / 0, 1 / 0, -1 / 0, 1e308 * 10, -1e308]) { d.f64 = v; d.f32 = v; d.i32 = v; "
     "d.u8 = v; d.i64 = v; d.u64 = v; d.f64 = d.f64 + 1; d.i32 = d.i32 - 1; r.push([d.f64, d.f32, d.i32, d.u8, d.i64, d.u64]); } r",
+    // (truths of comparisons written back to the member they compare)
+    "var d = dials(); var w = watched(null); var r = []; for (i in 0...3) { d.i32 = d.i32 == i; d.f64 = d.f64 < 1; d.u8 = 2 > d.u8; "
+    "w.n = w.n == 1; w.v = 0 < w.v; r.push([d.i32, d.f64, d.u8, w.n, w.v]); w.n = 1; } r",
     "var d = dials(); var r = []; for (i in 0...6) { d.clamped = d.clamped + 3; d.doubled = d.doubled + 5; d.half = d.half + 1; "
     "r.push([d.clamped, d.doubled, d.half, d.f64, d.fixed]); } r",
     "var r = []; var w = watched(function(v) r.push('set ' + v)); for (i in 0...3) { w.n = w.n + 2; w.v = w.n * 0.5; w.n += 1; "

@@ -1535,7 +1535,8 @@ bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
     if (!f.isNumber() || !b || !b->isNumber()) return false;
     step(ins);
     updateNumber<Fields>(ins, f, *b);
-    if (asNumber) {
+    // (A comparison's truth is no number: it is converted as any value written to the member.)
+    if (asNumber && f.isNumber()) {
         writeNumber(*m, o, v::numberOf(f));
     } else {
         // The setter may run code, and may replace what the object was read from.
