@@ -825,22 +825,13 @@ private:
     // holds no object (a conversion of an object may change the record; a step that converts
     // copies its operands first).
     [[gnu::always_inline]] const Value* knownOperand(const MachineArg& a) {
-        switch (a.kind) {
-            case MachineArg::Reg: return &regs_[a.index];
-            case MachineArg::Const: return &p_.constants[a.index];
-            case MachineArg::Name: {
-                if (const Value* v = slots_[a.slot].value) return v;
-                return knownNonLocal(p_.names[a.index]);
-            }
-            default: {
-                const MachineName& s = p_.names[a.index];
-                const Value* o = slots_[a.slot].value;
-                if (!o) [[unlikely]] o = knownNonLocal(p_.names[s.slot]);
-                rt::Record* r = o ? rt::recordOf(*o) : nullptr;
-                const Value* f = r ? r->field(s.name, s.field) : nullptr;
-                return f && !f->isHeap() ? f : nullptr;
-            }
-        }
+        if (a.kind != MachineArg::Field) return known(a);
+        const MachineName& s = p_.names[a.index];
+        const Value* o = slots_[a.slot].value;
+        if (!o) [[unlikely]] o = knownNonLocal(p_.names[s.slot]);
+        rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+        const Value* f = r ? r->field(s.name, s.field) : nullptr;
+        return f && !f->isHeap() ? f : nullptr;
     }
     const Value* knownNonLocal(const MachineName& s) {
         if (const Value* v = localValue(s)) return v;
@@ -1016,6 +1007,14 @@ private:
         return false;
     }
     [[gnu::always_inline]] bool replaced(const MachineInstr& ins) { return ins.node && replaced(ins.bop, ins.hint); }
+    // Whether a field's or an element's update can no longer be made in place: its operator, or
+    // "=" when it is written `p = p bop b`, no longer holds its own entry.
+    [[gnu::always_inline]] bool updateReplaced(const MachineInstr& ins) {
+        // Where the table held "=" when last looked at: after a call out, the check finds it there
+        // rather than searching the table from its start.
+        static thread_local uint32_t assignHint = 0;
+        return replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint));
+    }
     [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
         if (slots_[s.slot].local == kArgument) {
             put(*slots_[s.slot].value, v);
@@ -1504,10 +1503,7 @@ rt::Record* recordField(const Value* o, const MachineName& s) {
 // leaf is made without their tests.
 template <bool Fields>
 bool Machine::updateField(const MachineInstr& ins) {
-    // Where the operator table held "=" when last looked at: after a call out, the check finds
-    // it there rather than searching the table from its start.
-    static thread_local uint32_t assignHint = 0;
-    if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
+    if (updateReplaced(ins)) return false;
     const Value* o = peek(ins.a);
     rt::Record* r = Fields && ins.count ? recordField(o, p_.names[ins.count - 1]) : o ? rt::recordOf(*o) : nullptr;
     if (!r) return o && o->kind() == rt::ValueKind::Instance && !(Fields && ins.count) && updateMember<Fields>(ins, *o);
@@ -1588,9 +1584,7 @@ void Machine::writeMember(const Value& o, const MachineName& s, const Value& val
 // a number (an array's at an Int within it, a map's at a key of its own kind) and a number c,
 // which runs no code: the steps that do it in full, which follow, are skipped.
 bool Machine::updateIndex(const MachineInstr& ins) {
-    // Where the operator table held "=" when last looked at (see updateField).
-    static thread_local uint32_t assignHint = 0;
-    if (replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint))) return false;
+    if (updateReplaced(ins)) return false;
     const Value* o = peek(ins.a);
     const Value* k = o ? peek(ins.b) : nullptr;
     const Value* b = k ? peek(ins.c) : nullptr;
@@ -1673,13 +1667,17 @@ void Machine::increment(const MachineInstr& ins) {
             Value sa, sb;
             const Value& target = read(ins.a, sa);
             const Value& key = read(ins.b, sb);
+            // An element is stepped as an Int.
+            const auto stepFrom = [&](const Value& element) {
+                const int32_t was = v::toInt(element);
+                old = Value(was);
+                next = Value(rt::wrapAdd(was, ins.delta));
+            };
             // An element holding a number is stepped in place, which runs no code.
             const bool inPlace = updateElement(target, key, keySiteOf(p_, ins), [&](Value& e) {
                 if (!e.isNumber()) return false;
                 step(ins);
-                const int32_t was = v::toInt(e);
-                old = Value(was);
-                next = Value(rt::wrapAdd(was, ins.delta));
+                stepFrom(e);
                 put(e, next);
                 return true;
             });
@@ -1688,9 +1686,7 @@ void Machine::increment(const MachineInstr& ins) {
             const Value index = key;
             const Interp::Changes seen = callOutKeeping();
             step(ins);
-            const int32_t was = v::toInt(readElement(container, index));
-            old = Value(was);
-            next = Value(rt::wrapAdd(was, ins.delta));
+            stepFrom(readElement(container, index));
             writeElement(container, index, next);
             calledOut(seen);
             break;

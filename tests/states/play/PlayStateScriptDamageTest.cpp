@@ -30,11 +30,8 @@ protected:
     // log's lines.
     std::set<std::string> playUncut() {
         const auto state = play();
-        PlayState::instance->cpuControlled = true;
         std::set<std::string> lines;
-        bool left = false;
-        EXPECT_NO_THROW(left = playGatheringLog(state, 12, lines));
-        EXPECT_TRUE(left) << "the song ran to its end";
+        playedByTheComputer(state, 12, lines);
         if (const auto* menu = dynamic_cast<FreeplayState*>(OrbG::get_state().get()))
             EXPECT_EQ(menu->failureShown, "") << "the song was not cut short";
         return lines;

@@ -160,13 +160,18 @@ protected:
     std::set<std::string> playScriptedSongToItsEnd() {
         const BudgetClock clock(1);
         const auto state = play();
-        PlayState::instance->cpuControlled = true;
         std::set<std::string> lines;
-        bool left = false;
-        EXPECT_NO_THROW(left = playGatheringLog(state, 10, lines));
-        EXPECT_TRUE(left) << "the song ran to its end";
+        playedByTheComputer(state, 10, lines);
         EXPECT_NO_THROW(stepUntil([] { return false; }, 30));
         return lines;
+    }
+    // The play state played by the computer for up to `seconds`, gathering the script log's lines;
+    // it must have run to its end.
+    void playedByTheComputer(const rt::Ref<PlayState>& state, int32_t seconds, std::set<std::string>& lines) {
+        PlayState::instance->cpuControlled = true;
+        bool left = false;
+        EXPECT_NO_THROW(left = playGatheringLog(state, seconds, lines));
+        EXPECT_TRUE(left) << "the song ran to its end";
     }
     // Whether a line holds the piece of text.
     static bool anySays(const std::set<std::string>& lines, const std::string& piece) {
