@@ -23,11 +23,11 @@ struct BatchKey {
     const rt::Ref<OrbGraphicsShader>& shader;
 };
 
-// Whether the batch started last is `head`, of the kind, with the key. Only that one item is
-// looked at, so draws keep their exact order.
+// Whether the batch started last is `head`, of the camera's own, with the key. Only that one
+// item is looked at, so draws keep their exact order.
 template <class Item>
-bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, OrbDrawItemType type, const BatchKey& key) {
-    return camera._currentDrawItem && camera._currentDrawItem->type == type && head->graphics == key.graphic &&
+bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, const BatchKey& key) {
+    return head && camera._currentDrawItem == head && head->heldBy == &camera && head->graphics == key.graphic &&
            head->antialiasing == key.smoothing && head->colored == key.colored &&
            head->hasColorOffsets == key.hasColorOffsets && head->blending == OrbDrawBaseItem::blendToInt(key.blend) &&
            head->blend == key.blend && head->shader == key.shader;
@@ -41,7 +41,8 @@ rt::Ref<Item> nextOf(const Item& item) {
 // Unlinks from the reuse list the first item that last batched the graphic: a graphic's batch
 // tends to keep its size from frame to frame, so the item's arrays need not grow. Without one
 // among the first items looked at, the last of those, the least recently used. Null when the
-// list is empty.
+// list holds none. The list ends at the first item it does not hold (a link a script wrote, or a
+// head a repair put back after the item was taken).
 template <class Item>
 rt::Ref<Item> takeStored(rt::Ref<Item>& storage, const OrbGraphic* graphic) {
     constexpr int32_t kLookedAt = 512;
@@ -50,6 +51,11 @@ rt::Ref<Item> takeStored(rt::Ref<Item>& storage, const OrbGraphic* graphic) {
     Item* before = nullptr;
     int32_t looked = 0;
     for (Item* item = storage.get(); item && looked < kLookedAt; before = item, item = static_cast<Item*>(item->nextTyped.get()), ++looked) {
+        if (item->heldBy != &storage) {
+            if (before) before->nextTyped = nullptr;
+            else storage = nullptr;
+            break;
+        }
         chosen = item;
         beforeChosen = before;
         if (item->lastGraphic == graphic) break;
@@ -58,30 +64,36 @@ rt::Ref<Item> takeStored(rt::Ref<Item>& storage, const OrbGraphic* graphic) {
     rt::Ref<Item> taken(chosen);
     if (beforeChosen) beforeChosen->nextTyped = chosen->nextTyped;
     else storage = nextOf(*chosen);
+    taken->heldBy = nullptr;
     return taken;
 }
 
-// Fills the empty reuse list with as many new items as were made before, so that the number of
-// items doubles as a vector's capacity does and a frame busier than any before seldom makes one.
+// Fills the reuse list with as many new items as were made before, so that the number of items
+// doubles as a vector's capacity does and a frame busier than any before seldom makes one.
 template <class Item>
 void refill(rt::Ref<Item>& storage) {
     static int32_t made = 0;
     const int32_t count = std::max(made, 1);
     for (int32_t i = 0; i < count; ++i) {
         auto item = rt::make<Item>();
+        item->heldBy = &storage;
         item->nextTyped = storage;
         storage = item;
     }
     made += count;
 }
 
-// Takes an item from the reuse list (reset), refilled when empty, keys it, and links it at the
-// end of the stack as the newest of its kind.
+// Takes an item from the reuse list (reset), refilled when it holds none, keys it, and links it
+// at the end of the stack as the newest of its kind.
 template <class Item>
 rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>& head, const BatchKey& key) {
-    if (!storage) refill(storage);
-    const rt::Ref<Item> item = takeStored(storage, key.graphic.get());
+    rt::Ref<Item> item = takeStored(storage, key.graphic.get());
+    if (!item) {
+        refill(storage);
+        item = takeStored(storage, key.graphic.get());
+    }
     item->reset();
+    item->heldBy = &camera;
     item->lastGraphic = key.graphic.get();
     item->graphics = key.graphic;
     item->antialiasing = key.smoothing;
@@ -94,28 +106,33 @@ rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>
     item->nextTyped = head;
     head = item;
     if (!camera._headOfDrawStack) camera._headOfDrawStack = item;
-    if (camera._currentDrawItem) camera._currentDrawItem->next = item;
+    if (camera._currentDrawItem && camera._currentDrawItem->heldBy == &camera) camera._currentDrawItem->next = item;
     camera._currentDrawItem = item;
+    ++camera.drawItemsStarted;
     return item;
 }
 
 // The camera's quad batch for the key: the one started last when it matches, else a new one.
 // The camera's chain holds it. Inline: every quad a camera draws asks it.
 inline OrbDrawQuadsItem& quadBatch(OrbCamera& camera, const BatchKey& key) {
-    if (continues(camera, camera._headTiles, OrbDrawItemType::TILES, key)) [[likely]]
+    if (continues(camera, camera._headTiles, key)) [[likely]]
         return *camera._headTiles;
     return *startItem(camera, OrbCamera::_storageTilesHead, camera._headTiles, key);
 }
 
-// Moves every item of a kind's chain to the front of its reuse list, its graphic let go.
+// Moves the camera's items of a kind's chain to the front of its reuse list, their graphics let
+// go of. The chain ends at an item the camera does not hold, or at its count of items.
 template <class Item>
-void releaseAll(rt::Ref<Item>& head, rt::Ref<Item>& storage) {
-    while (rt::Ref<Item> item = head) {
+void releaseAll(const OrbCamera& camera, rt::Ref<Item>& head, rt::Ref<Item>& storage) {
+    for (int32_t i = 0; head && head->heldBy == &camera && i < camera.drawItemsStarted; ++i) {
+        const rt::Ref<Item> item = head;
         head = nextOf(*item);
         item->reset();
+        item->heldBy = &storage;
         item->nextTyped = storage;
         storage = item;
     }
+    head = nullptr;
 }
 
 }  // namespace
@@ -166,7 +183,7 @@ rt::Ref<OrbDrawTrianglesItem> OrbCamera::startTrianglesBatch(const rt::Ref<OrbGr
                                                              const rt::Ref<OrbGraphicsShader>& shader) {
     // Triangle batches key on the blend mode as quad batches do, so a mesh keeps its own.
     const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
-    if (continues(*this, _headTriangles, OrbDrawItemType::TRIANGLES, key)) return _headTriangles;
+    if (continues(*this, _headTriangles, key)) return _headTriangles;
     return startItem(*this, _storageTrianglesHead, _headTriangles, key);
 }
 
@@ -180,13 +197,15 @@ rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<O
 }
 
 void OrbCamera::clearDrawStack() {
-    releaseAll(_headTiles, _storageTilesHead);
-    releaseAll(_headTriangles, _storageTrianglesHead);
+    releaseAll(*this, _headTiles, _storageTilesHead);
+    releaseAll(*this, _headTriangles, _storageTrianglesHead);
     _headOfDrawStack = nullptr;
     _currentDrawItem = nullptr;
+    drawItemsStarted = 0;
 }
 
 void OrbCamera::render() {
-    for (rt::Ref<OrbDrawBaseItem> item = _headOfDrawStack; item; item = item->next) item->render(this);
+    rt::Ref<OrbDrawBaseItem> item = _headOfDrawStack;
+    for (int32_t i = 0; item && item->heldBy == this && i < drawItemsStarted; ++i, item = item->next) item->render(this);
 }
 

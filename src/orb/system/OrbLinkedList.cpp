@@ -4,6 +4,13 @@ rt::Ref<OrbLinkedList> OrbLinkedList::_cachedListsHead;
 int32_t OrbLinkedList::_NUM_CACHED_ORB_LIST = 0;
 
 rt::Ref<OrbLinkedList> OrbLinkedList::recycle() {
+    // The cache holds only destroyed nodes: one in use at its head (a script's, or a head put
+    // back after it was taken) is not handed out twice; the cache starts again, and what follows
+    // that node stays its holder's.
+    if (_cachedListsHead && _cachedListsHead->exists) {
+        _cachedListsHead = nullptr;
+        _NUM_CACHED_ORB_LIST = 0;
+    }
     if (!_cachedListsHead) return rt::make<OrbLinkedList>();
     rt::Ref<OrbLinkedList> node = _cachedListsHead;
     _cachedListsHead = node->next;

@@ -58,6 +58,13 @@ OrbQuadTree::OrbQuadTree(double x, double y, double width, double height, OrbQua
 }
 
 rt::Ref<OrbQuadTree> OrbQuadTree::recycle(double x, double y, double width, double height, OrbQuadTree* parent) {
+    // The cache holds only destroyed trees: one in use at its head (a script's, or a head put
+    // back after it was taken) is not handed out twice; the cache starts again, and what follows
+    // that tree stays its holder's.
+    if (_cachedTreesHead && _cachedTreesHead->exists) {
+        _cachedTreesHead = nullptr;
+        _NUM_CACHED_QUAD_TREES = 0;
+    }
     if (!_cachedTreesHead) return rt::make<OrbQuadTree>(x, y, width, height, parent);
     rt::Ref<OrbQuadTree> tree = _cachedTreesHead;
     _cachedTreesHead = tree->next;
@@ -242,6 +249,8 @@ void OrbQuadTree::setQuadrant(rt::Ref<OrbQuadTree> OrbQuadTree::*quadrant, rt::R
 }
 
 void OrbQuadTree::destroy() {
+    // Once: a tree destroyed again would enter the cache twice and be handed out twice.
+    if (!exists) return;
     _headA = OrbDestroyUtil::destroy(_headA);
     _headB = OrbDestroyUtil::destroy(_headB);
     _tailA = OrbDestroyUtil::destroy(_tailA);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,57 @@ TEST(OrbLinkedList, ChainsLandInTheCacheInTheirOrder) {
     EXPECT_EQ(OrbLinkedList::recycle().get(), tail.get());
     EXPECT_TRUE(tail->exists);
     EXPECT_EQ(OrbLinkedList::_NUM_CACHED_ORB_LIST, 0);
+}
+
+// The caches hand out only what they hold: a head in use (a script's, or one a repair of the
+// globals put back after it was taken) and a tree destroyed twice are not handed out again while
+// in use.
+TEST(ReuseCaches, WhatIsInUseIsNotHandedOutAgain) {
+    const rt::Value trees(rt::Ref<rt::ClassInfo>(rt::ClassInfo::byName("orb.system.OrbQuadTree")));
+    const rt::Value lists(rt::Ref<rt::ClassInfo>(rt::ClassInfo::byName("orb.system.OrbLinkedList")));
+    struct Case {
+        const char* name;
+        // Damages the cache; gives back the object in use that it must not hand out.
+        std::function<rt::Value()> damage;
+        std::function<rt::Value()> recycle;
+    };
+    const auto newTree = [] { return rt::Value(OrbQuadTree::recycle(0, 0, 10, 10)); };
+    const auto newNode = [] { return rt::Value(OrbLinkedList::recycle()); };
+    const Case cases[] = {
+        {"a tree destroyed twice",
+         [&] {
+             const rt::Value tree = newTree();
+             rt::callMethod(tree, "destroy", {});
+             rt::callMethod(tree, "destroy", {});
+             return newTree();
+         },
+         newTree},
+        {"a tree in use at the cache's head",
+         [&] {
+             const rt::Value tree = newTree();
+             rt::setField(trees, "_cachedTreesHead", tree);
+             return tree;
+         },
+         newTree},
+        {"a node in use at the cache's head",
+         [&] {
+             const rt::Value node = newNode();
+             rt::setField(lists, "_cachedListsHead", node);
+             return node;
+         },
+         newNode},
+    };
+    for (const Case& c : cases) {
+        OrbQuadTree::clearCache();
+        OrbLinkedList::clearCache();
+        const rt::Value inUse = c.damage();
+        const rt::Value first = c.recycle(), second = c.recycle();
+        EXPECT_NE(first.rawObject(), inUse.rawObject()) << c.name;
+        EXPECT_NE(second.rawObject(), inUse.rawObject()) << c.name;
+        EXPECT_NE(first.rawObject(), second.rawObject()) << c.name;
+    }
+    OrbQuadTree::clearCache();
+    OrbLinkedList::clearCache();
 }
 
 }  // namespace

@@ -181,6 +181,8 @@ protected:
     // `destroy` to destroy), and the members of each group there, the object itself included
     // when it is one.
     std::vector<Target> survey(const Case& c) {
+        // Surveyed undamaged: the script of the case before is gone.
+        for (const char* script : {"mods/scripts/damage.hx", "mods/scripts/damage.lua"}) std::filesystem::remove(script);
         const auto state = start();
         reachMoment(state, c);
         std::vector<Target> targets;
