@@ -5,7 +5,8 @@
 // other.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "../sprite/SpriteFixture.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
@@ -50,58 +51,85 @@ protected:
     rt::Ref<OrbCamera> other;
 };
 
-TEST_F(DrawStackLinks, WhateverTheLinksHoldEachBatchIsRenderedOnce) {
+// A field a batch can be written into by name, of the camera, of a batch of its stack (the
+// `batch`th along it) or of the camera class.
+struct Link {
+    enum class Of { Camera, Batch, Class } of;
+    int32_t batch;
+    rt::Name field;
+    std::string name;
+};
+
+TEST_F(DrawStackLinks, WhateverALinkIsSetToEachBatchIsRenderedOnce) {
     const rt::Value cameras = classValue("orb.OrbCamera");
-    struct Case {
-        const char* name;
-        // Run after a frame, before the next.
-        std::function<void()> damage;
-    };
-    const Case cases[] = {
-        {"the last batch linked back to the first",
-         [&] { rt::setField(rt::Value(camera->_currentDrawItem), "next", rt::Value(camera->_headOfDrawStack)); }},
-        {"a batch linked to itself by kind",
-         [&] { rt::setField(rt::Value(camera->_headTiles), "nextTyped", rt::Value(camera->_headTiles)); }},
-        {"the stack's head set to another camera's batch",
-         [&] {
-             for (const auto& sprite : sprites) drawOnOther(*sprite);
-             rt::setField(rt::Value(camera), "_headOfDrawStack", rt::Value(other->_headOfDrawStack));
-         }},
-        {"the batch started last set to another camera's",
-         [&] {
-             for (const auto& sprite : sprites) drawOnOther(*sprite);
-             rt::setField(rt::Value(camera), "_currentDrawItem", rt::Value(other->_currentDrawItem));
-         }},
-        {"the quad batches' head emptied, the batch started last kept",
-         [&] { rt::setField(rt::Value(camera), "_headTiles", rt::Value()); }},
-        {"the reuse list's head set to a batch in use",
-         [&] { rt::setField(cameras, "_storageTilesHead", rt::Value(camera->_headTiles)); }},
-        {"the reuse list closed into a ring",
-         [&] {
-             camera->clearDrawStack();
-             rt::setField(rt::Value(OrbCamera::_storageTilesHead), "nextTyped", rt::Value(OrbCamera::_storageTilesHead));
-             for (const auto& sprite : sprites) sprite->draw();
-         }},
-        {"the reuse list's head, remembered, put back by the repair after the game took it",
-         [&] {
-             camera->clearDrawStack();
-             GlobalsRepair repair;
-             repair.remember();
-             // Drawn until the list is empty: the game took every item it held.
-             while (OrbCamera::_storageTilesHead) drawOnOther(*solid(2, 2));
-             repair.mend();
-             for (const auto& sprite : sprites) sprite->draw();
-         }},
+    const auto holderOf = [&](const Link& link) {
+        if (link.of == Link::Of::Camera) return rt::Value(camera);
+        if (link.of == Link::Of::Class) return cameras;
+        rt::Ref<OrbDrawBaseItem> item = camera->_headOfDrawStack;
+        for (int32_t i = 0; i < link.batch; ++i) item = item->next;
+        return rt::Value(item);
     };
     const size_t fills = frame();
     ASSERT_EQ(fills, size_t(kSprites));
-    for (const Case& c : cases) {
-        c.damage();
-        camera->render();
-        EXPECT_LE(camera->canvas->graphics()->fills().size(), 2 * fills + kSprites) << c.name;
-        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(frame(), fills) << c.name;
-        other->clearDrawStack();
+
+    // Every stored field, found from the reflection, that takes a batch and gives it back.
+    std::vector<Link> links;
+    const auto linksOf = [&](Link::Of of, int32_t batch, const std::vector<const rt::Member*>& fields) {
+        for (const rt::Member* field : fields) {
+            const Link link{of, batch, field->name, ""};
+            const rt::Value holder = holderOf(link), before = rt::getField(holder, field->name);
+            if (!field->hasStorage() || !(before.isNull() || before.as<OrbDrawBaseItem>())) continue;
+            try {
+                rt::setField(holder, field->name, rt::Value(camera->_headTiles));
+            } catch (const rt::Error&) {
+                continue;
+            }
+            if (rt::getField(holder, field->name) == rt::Value(camera->_headTiles))
+                links.push_back({of, batch, field->name, (of == Link::Of::Class ? "OrbCamera." : of == Link::Of::Camera ? "camera." : "batch " + std::to_string(batch) + ".") + field->name.str()});
+            rt::setField(holder, field->name, before);
+        }
+    };
+    linksOf(Link::Of::Camera, 0, rt::classOf(rt::Value(camera))->instanceFields());
+    linksOf(Link::Of::Class, 0, rt::ClassInfo::byName("orb.OrbCamera")->staticFields());
+    for (int32_t i = 0; i < kSprites; ++i) linksOf(Link::Of::Batch, i, rt::classOf(holderOf({Link::Of::Batch, i, {}, ""}))->instanceFields());
+    ASSERT_GE(links.size(), size_t(4 + 2 * kSprites));
+
+    for (const Link& link : links) {
+        for (int32_t value = 0; value < 5; ++value) {
+            ASSERT_EQ(frame(), fills) << link.name;
+            other->clearDrawStack();
+            for (const auto& sprite : sprites) drawOnOther(*sprite);
+            const std::pair<const char*, rt::Value> values[] = {
+                {"null", rt::Value()},
+                {"the stack's first batch", rt::Value(camera->_headOfDrawStack)},
+                {"the batch started last", rt::Value(camera->_currentDrawItem)},
+                {"another camera's batch", rt::Value(other->_headOfDrawStack)},
+                {"the reuse list's head", rt::Value(OrbCamera::_storageTilesHead)},
+            };
+            const auto& [what, written] = values[value];
+            try {
+                rt::setField(holderOf(link), link.field, written);
+            } catch (const rt::Error&) {
+                continue;
+            }
+            camera->render();
+            EXPECT_LE(camera->canvas->graphics()->fills().size(), 2 * fills) << link.name << " set to " << what;
+            for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(frame(), fills) << link.name << " set to " << what;
+        }
     }
+}
+
+// The repair of the globals remembers the reuse list's head, the game takes every item the list
+// held, and the repair puts the head back: the list hands out only what it holds.
+TEST_F(DrawStackLinks, AReuseListHeadPutBackAfterTheGameTookItIsNotHandedOutAgain) {
+    const size_t fills = frame();
+    camera->clearDrawStack();
+    GlobalsRepair repair;
+    repair.remember();
+    while (OrbCamera::_storageTilesHead) drawOnOther(*solid(2, 2));
+    repair.mend();
+    ASSERT_TRUE(OrbCamera::_storageTilesHead);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(frame(), fills);
 }
 
 }  // namespace
