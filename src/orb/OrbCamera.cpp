@@ -241,6 +241,7 @@ OrbCamera::~OrbCamera() {
             item = std::move(following);
         }
     };
+    for (const rt::Ref<OrbDrawBaseItem>& item : drawItems) item->next = item->nextTyped = nullptr;
     cut(std::move(_headOfDrawStack), &OrbDrawBaseItem::next);
     cut(std::move(_headTiles), &OrbDrawBaseItem::nextTyped);
     cut(std::move(_headTriangles), &OrbDrawBaseItem::nextTyped);

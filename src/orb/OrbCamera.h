@@ -167,9 +167,9 @@ public:
     rt::Ref<OrbDrawQuadsItem> _headTiles;
     // The triangle batch started last; older ones of the frame follow through `nextTyped`.
     rt::Ref<OrbDrawTrianglesItem> _headTriangles;
-    // How many batches the draw stack was given since it was cleared: the most a walk along its
-    // links takes, whatever a script linked them into.
-    int32_t drawItemsStarted = 0;
+    // The batches of the draw stack in the order they were started, out of scripts' reach: the
+    // links above are fields a script can write, so the camera renders and gives back these.
+    std::vector<rt::Ref<OrbDrawBaseItem>> drawItems;
 
     // View properties, computed on every read from the margins, the size and `scroll`.
     double get_viewOffsetX() const { return viewMarginX; }

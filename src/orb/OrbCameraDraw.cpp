@@ -1,6 +1,8 @@
 #include "orb/OrbCamera.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "orb/OrbG.h"
 #include "orb/graphics/OrbGraphic.h"
@@ -108,7 +110,7 @@ rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>
     if (!camera._headOfDrawStack) camera._headOfDrawStack = item;
     if (camera._currentDrawItem && camera._currentDrawItem->heldBy == &camera) camera._currentDrawItem->next = item;
     camera._currentDrawItem = item;
-    ++camera.drawItemsStarted;
+    camera.drawItems.push_back(item);
     return item;
 }
 
@@ -120,19 +122,15 @@ inline OrbDrawQuadsItem& quadBatch(OrbCamera& camera, const BatchKey& key) {
     return *startItem(camera, OrbCamera::_storageTilesHead, camera._headTiles, key);
 }
 
-// Moves the camera's items of a kind's chain to the front of its reuse list, their graphics let
-// go of. The chain ends at an item the camera does not hold, or at its count of items.
+// Moves a batch the camera holds to the front of its kind's reuse list, its graphic let go of.
 template <class Item>
-void releaseAll(const OrbCamera& camera, rt::Ref<Item>& head, rt::Ref<Item>& storage) {
-    for (int32_t i = 0; head && head->heldBy == &camera && i < camera.drawItemsStarted; ++i) {
-        const rt::Ref<Item> item = head;
-        head = nextOf(*item);
-        item->reset();
-        item->heldBy = &storage;
-        item->nextTyped = storage;
-        storage = item;
-    }
-    head = nullptr;
+void giveBack(Item& item, rt::Ref<Item>& storage) {
+    // A head the list does not hold (a script's) would link the list into what holds it.
+    if (storage && storage->heldBy != &storage) storage = nullptr;
+    item.reset();
+    item.heldBy = &storage;
+    item.nextTyped = storage;
+    storage = rt::Ref<Item>(&item);
 }
 
 }  // namespace
@@ -197,15 +195,26 @@ rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<O
 }
 
 void OrbCamera::clearDrawStack() {
-    releaseAll(*this, _headTiles, _storageTilesHead);
-    releaseAll(*this, _headTriangles, _storageTrianglesHead);
+    // Taken out first: letting go of a graphic could come back here.
+    std::vector<rt::Ref<OrbDrawBaseItem>> items = std::exchange(drawItems, {});
+    // Newest first, so the oldest batch is at the front of its list.
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        if ((*item)->heldBy != this) continue;
+        if (auto* quads = dynamic_cast<OrbDrawQuadsItem*>(item->get())) giveBack(*quads, _storageTilesHead);
+        else giveBack(static_cast<OrbDrawTrianglesItem&>(**item), _storageTrianglesHead);
+    }
+    items.clear();
+    // The room is kept for the next frame's batches.
+    if (drawItems.empty()) drawItems.swap(items);
+    _headTiles = nullptr;
+    _headTriangles = nullptr;
     _headOfDrawStack = nullptr;
     _currentDrawItem = nullptr;
-    drawItemsStarted = 0;
 }
 
 void OrbCamera::render() {
-    rt::Ref<OrbDrawBaseItem> item = _headOfDrawStack;
-    for (int32_t i = 0; item && item->heldBy == this && i < drawItemsStarted; ++i, item = item->next) item->render(this);
+    for (size_t i = 0; i < drawItems.size(); ++i) {
+        const rt::Ref<OrbDrawBaseItem> item = drawItems[i];
+        if (item->heldBy == this) item->render(this);
+    }
 }
-
