@@ -168,7 +168,8 @@ public:
     // The triangle batch started last; older ones of the frame follow through `nextTyped`.
     rt::Ref<OrbDrawTrianglesItem> _headTriangles;
     // The batches of the draw stack in the order they were started, out of scripts' reach: the
-    // links above are fields a script can write, so the camera renders and gives back these.
+    // links above are fields a script can write, so the camera continues, renders and gives back
+    // these.
     std::vector<rt::Ref<OrbDrawBaseItem>> drawItems;
 
     // View properties, computed on every read from the margins, the size and `scroll`.

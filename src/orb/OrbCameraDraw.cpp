@@ -25,11 +25,11 @@ struct BatchKey {
     const rt::Ref<OrbGraphicsShader>& shader;
 };
 
-// Whether the batch started last is `head`, of the camera's own, with the key. Only that one
-// item is looked at, so draws keep their exact order.
+// Whether the camera's batch started last is `head`, with the key. Only that one item is looked
+// at, so draws keep their exact order.
 template <class Item>
 bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, const BatchKey& key) {
-    return head && camera._currentDrawItem == head && head->heldBy == &camera && head->graphics == key.graphic &&
+    return head && !camera.drawItems.empty() && camera.drawItems.back() == head && head->graphics == key.graphic &&
            head->antialiasing == key.smoothing && head->colored == key.colored &&
            head->hasColorOffsets == key.hasColorOffsets && head->blending == OrbDrawBaseItem::blendToInt(key.blend) &&
            head->blend == key.blend && head->shader == key.shader;
@@ -43,8 +43,8 @@ rt::Ref<Item> nextOf(const Item& item) {
 // Unlinks from the reuse list the first item that last batched the graphic: a graphic's batch
 // tends to keep its size from frame to frame, so the item's arrays need not grow. Without one
 // among the first items looked at, the last of those, the least recently used. Null when the
-// list holds none. The list ends at the first item it does not hold (a link a script wrote, or a
-// head a repair put back after the item was taken).
+// list holds none. The list ends at the first item not stored in it (a link a script wrote, or
+// a head a repair put back after the item was taken).
 template <class Item>
 rt::Ref<Item> takeStored(rt::Ref<Item>& storage, const OrbGraphic* graphic) {
     constexpr int32_t kLookedAt = 512;
@@ -53,7 +53,7 @@ rt::Ref<Item> takeStored(rt::Ref<Item>& storage, const OrbGraphic* graphic) {
     Item* before = nullptr;
     int32_t looked = 0;
     for (Item* item = storage.get(); item && looked < kLookedAt; before = item, item = static_cast<Item*>(item->nextTyped.get()), ++looked) {
-        if (item->heldBy != &storage) {
+        if (!item->stored) {
             if (before) before->nextTyped = nullptr;
             else storage = nullptr;
             break;
@@ -66,7 +66,7 @@ rt::Ref<Item> takeStored(rt::Ref<Item>& storage, const OrbGraphic* graphic) {
     rt::Ref<Item> taken(chosen);
     if (beforeChosen) beforeChosen->nextTyped = chosen->nextTyped;
     else storage = nextOf(*chosen);
-    taken->heldBy = nullptr;
+    taken->stored = false;
     return taken;
 }
 
@@ -78,7 +78,7 @@ void refill(rt::Ref<Item>& storage) {
     const int32_t count = std::max(made, 1);
     for (int32_t i = 0; i < count; ++i) {
         auto item = rt::make<Item>();
-        item->heldBy = &storage;
+        item->stored = true;
         item->nextTyped = storage;
         storage = item;
     }
@@ -95,7 +95,6 @@ rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>
         item = takeStored(storage, key.graphic.get());
     }
     item->reset();
-    item->heldBy = &camera;
     item->lastGraphic = key.graphic.get();
     item->graphics = key.graphic;
     item->antialiasing = key.smoothing;
@@ -108,7 +107,7 @@ rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>
     item->nextTyped = head;
     head = item;
     if (!camera._headOfDrawStack) camera._headOfDrawStack = item;
-    if (camera._currentDrawItem && camera._currentDrawItem->heldBy == &camera) camera._currentDrawItem->next = item;
+    if (!camera.drawItems.empty()) camera.drawItems.back()->next = item;
     camera._currentDrawItem = item;
     camera.drawItems.push_back(item);
     return item;
@@ -126,9 +125,9 @@ inline OrbDrawQuadsItem& quadBatch(OrbCamera& camera, const BatchKey& key) {
 template <class Item>
 void giveBack(Item& item, rt::Ref<Item>& storage) {
     // A head the list does not hold (a script's) would link the list into what holds it.
-    if (storage && storage->heldBy != &storage) storage = nullptr;
+    if (storage && !storage->stored) storage = nullptr;
     item.reset();
-    item.heldBy = &storage;
+    item.stored = true;
     item.nextTyped = storage;
     storage = rt::Ref<Item>(&item);
 }
@@ -199,7 +198,6 @@ void OrbCamera::clearDrawStack() {
     std::vector<rt::Ref<OrbDrawBaseItem>> items = std::exchange(drawItems, {});
     // Newest first, so the oldest batch is at the front of its list.
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
-        if ((*item)->heldBy != this) continue;
         if (auto* quads = dynamic_cast<OrbDrawQuadsItem*>(item->get())) giveBack(*quads, _storageTilesHead);
         else giveBack(static_cast<OrbDrawTrianglesItem&>(**item), _storageTrianglesHead);
     }
@@ -213,8 +211,6 @@ void OrbCamera::clearDrawStack() {
 }
 
 void OrbCamera::render() {
-    for (size_t i = 0; i < drawItems.size(); ++i) {
-        const rt::Ref<OrbDrawBaseItem> item = drawItems[i];
-        if (item->heldBy == this) item->render(this);
-    }
+    // By index, each held while it renders: a render that clears the stack ends the walk.
+    for (size_t i = 0; i < drawItems.size(); ++i) rt::Ref<OrbDrawBaseItem>(drawItems[i])->render(this);
 }

@@ -39,11 +39,9 @@ public:
     // The graphic of the item's last batch, kept through `reset` and never dereferenced: a stored
     // item goes back to a batch of the same graphic, whose size its arrays are likely to fit.
     const OrbGraphic* lastGraphic = nullptr;
-    // Who holds the item, never dereferenced and out of scripts' reach: the camera whose draw
-    // stack it is in, or the reuse list (its head's address) it waits in. The links are fields a
-    // script can write, so a camera walks, renders and gives back only items it holds, and a
-    // reuse list hands out only items it holds.
-    const void* heldBy = nullptr;
+    // Whether the item waits in its kind's reuse list, out of scripts' reach: the list's links are
+    // fields a script can write, so the list hands out only items waiting in it.
+    bool stored = false;
 
     // Drops the graphic, smoothing and links; the rest is overwritten when the item restarts.
     virtual void reset();
