@@ -23,11 +23,23 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 #include <type_traits>
 
+#include "ModShapes.h"
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/Parser.h"
+#include "quorvex/rune/lib/Math.h"
+#include "quorvex/rune/lib/Std.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
+#endif
 
 namespace {
 
@@ -199,7 +211,124 @@ const Program kPrograms[] = {
      "for i = 0, 999999 do stats[\"hits\"] = stats[\"hits\"] + 1; stats[\"combo\"] = stats[\"combo\"] + 2 end\n"
      "return stats[\"hits\"] + stats[\"combo\"]",
      3000000.0},
+    // More shapes of per-frame code written apart from the ones above: a HUD text rebuilt from
+    // numbers and texts, an idle bob from the math functions, a song's events dispatched by name
+    // and steps dispatched by number with a switch, and arithmetic of a few common shapes.
+    {"HudText200k",
+     "var score = 0; var misses = 0; var combo = 0; var n = 0;\n"
+     "for (i in 0...200000) {\n"
+     "  score += 350; if (i % 7 == 0) misses++; combo = i % 50;\n"
+     "  var text = 'Score: ' + score + ' | Misses: ' + misses + ' | Combo: ' + combo;\n"
+     "  n += text.length;\n"
+     "}\n"
+     "n;",
+     "local score, misses, combo, n = 0, 0, 0, 0\n"
+     "for i = 0, 199999 do\n"
+     "  score = score + 350; if i % 7 == 0 then misses = misses + 1 end; combo = i % 50\n"
+     "  local text = 'Score: ' .. score .. ' | Misses: ' .. misses .. ' | Combo: ' .. combo\n"
+     "  n = n + #text\n"
+     "end\n"
+     "return n",
+     8450515.0},
+    {"IdleBob200k",
+     "var t = 0.0; var s = 0;\n"
+     "for (i in 0...200000) {\n"
+     "  t += 0.01;\n"
+     "  var y = 100 + Math.sin(t * 2) * 10 + Math.cos(t) * 5;\n"
+     "  s += Math.floor(y) + Std.int(y * 0.5);\n"
+     "}\n"
+     "s;",
+     "local t, s = 0.0, 0\n"
+     "for i = 0, 199999 do\n"
+     "  t = t + 0.01\n"
+     "  local y = 100 + math.sin(t * 2) * 10 + math.cos(t) * 5\n"
+     "  s = s + math.floor(y) + math.floor(y * 0.5)\n"
+     "end\n"
+     "return s",
+     29801977.0},
+    {"SwitchText1M",
+     "var events = ['Hey!', 'Play Animation', 'Camera Follow Pos', 'Change Character', 'Add Camera Zoom', 'Set GF Speed'];\n"
+     "var hey = 0; var zoom = 0; var speed = 1; var other = 0;\n"
+     "for (i in 0...1000000) {\n"
+     "  var name = events[i % 6];\n"
+     "  switch (name) {\n"
+     "    case 'Hey!': hey++;\n"
+     "    case 'Add Camera Zoom': zoom += 2;\n"
+     "    case 'Set GF Speed': speed = i % 3 + 1;\n"
+     "    case 'Play Animation', 'Change Character': other += 1;\n"
+     "    default: other -= 1;\n"
+     "  }\n"
+     "}\n"
+     "hey + zoom + speed + other;",
+     "local events = {'Hey!', 'Play Animation', 'Camera Follow Pos', 'Change Character', 'Add Camera Zoom', 'Set GF Speed'}\n"
+     "local hey, zoom, speed, other = 0, 0, 1, 0\n"
+     "for i = 0, 999999 do\n"
+     "  local name = events[i % 6 + 1]\n"
+     "  if name == 'Hey!' then hey = hey + 1\n"
+     "  elseif name == 'Add Camera Zoom' then zoom = zoom + 2\n"
+     "  elseif name == 'Set GF Speed' then speed = i % 3 + 1\n"
+     "  elseif name == 'Play Animation' or name == 'Change Character' then other = other + 1\n"
+     "  else other = other - 1 end\n"
+     "end\n"
+     "return hey + zoom + speed + other",
+     666669.0},
+    {"SwitchInt1M",
+     "var s = 0;\n"
+     "for (i in 0...1000000) {\n"
+     "  switch (i % 5) {\n"
+     "    case 0: s += 1;\n"
+     "    case 1: s += 3;\n"
+     "    case 2, 3: s -= 1;\n"
+     "    default: s += 2;\n"
+     "  }\n"
+     "}\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 999999 do\n"
+     "  local k = i % 5\n"
+     "  if k == 0 then s = s + 1\n"
+     "  elseif k == 1 then s = s + 3\n"
+     "  elseif k == 2 or k == 3 then s = s - 1\n"
+     "  else s = s + 2 end\n"
+     "end\n"
+     "return s",
+     800000.0},
+    {"MulAdd1M",
+     "var s = 0;\n"
+     "for (i in 0...1000000) s = s + i * 3;\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 999999 do s = s + i * 3 end\n"
+     "return s",
+     1499998500000.0},
+    {"ModSum1M",
+     "var s = 0;\n"
+     "for (i in 0...1000000) s += i % 8;\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 999999 do s = s + i % 8 end\n"
+     "return s",
+     3500000.0},
+    {"AndSum1M",
+     "var s = 0;\n"
+     "for (i in 0...1000000) s += i & 7;\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 999999 do s = s + (i & 7) end\n"
+     "return s",
+     3500000.0},
+    {"MixedArithmetic1M",
+     "var s = 1;\n"
+     "for (i in 0...1000000) s = (s * 7 + i * 3 + (i >> 2 & 15)) % 100003;\n"
+     "s;",
+     "local s = 1\n"
+     "for i = 0, 999999 do s = (s * 7 + i * 3 + (i >> 2 & 15)) % 100003 end\n"
+     "return s",
+     97705.0},
 };
+
+// What running any program costs on each side, which the counts subtract.
+const Program kEmpty = {"(empty)", "0;", "return 0", 0.0};
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -292,6 +421,14 @@ private:
     std::string error_;
 };
 
+// An interpreter with the library classes scripts receive from the front end.
+rt::Ref<Interp> interpreter() {
+    auto in = rt::make<Interp>();
+    in->setVar("Math", rt::Value(quorvex::rune::lib::Math::staticClass()));
+    in->setVar("Std", rt::Value(quorvex::rune::lib::Std::staticClass()));
+    return in;
+}
+
 ExprRef parsed(const char* text) {
     auto p = rt::make<Parser>();
     p->allowTypes = p->allowMetadata = p->allowJSON = true;
@@ -328,7 +465,7 @@ void HScript(benchmark::State& state, const Program* p) {
     if (!problem.empty()) return state.SkipWithError(problem.c_str());
 
     const ExprRef tree = parsed(p->hscript);
-    auto in = rt::make<Interp>();
+    const rt::Ref<Interp> in = interpreter();
     // A budget no run reaches, even under callgrind: the steps are counted and the clock read as
     // in any call, without the run being cut short.
     rt::ScriptBudget::seconds = 1e9;
@@ -351,13 +488,133 @@ void HScript(benchmark::State& state, const Program* p) {
     state.counters["ratio"] = best / luaMs;
 }
 
+// One run of each side counted under callgrind (hscript_vs_lua_count.sh runs it there, with
+// collection off until a run begins): each run is one dump of its own, labelled "lua <name>" or
+// "hscript <name>", after a first run of each side that makes what later runs reuse. Outside
+// callgrind the requests do nothing.
+void Instructions(benchmark::State& state, const Program* p) {
+    LuaProgram lua(p->lua);
+    if (!lua.error().empty()) return state.SkipWithError(lua.error().c_str());
+    const ExprRef tree = parsed(p->hscript);
+    const rt::Ref<Interp> in = interpreter();
+    rt::ScriptBudget::seconds = 1e9;
+    const std::string luaLabel = std::string("lua ") + p->name, hscriptLabel = std::string("hscript ") + p->name;
+    for (auto _ : state) {
+        lua.run();
+        in->execute(tree.get());
+        CALLGRIND_TOGGLE_COLLECT;
+        const double l = lua.run();
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(luaLabel.c_str());
+        CALLGRIND_TOGGLE_COLLECT;
+        const rt::Value h = in->execute(tree.get());
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(hscriptLabel.c_str());
+        if (l != p->expected) return state.SkipWithError(("Lua gave " + std::to_string(l)).c_str());
+        if (h.toFloat() != p->expected) return state.SkipWithError(("HScript gave " + h.toString()).c_str());
+    }
+}
+
+// The programs of mod shapes written apart from the benchmark (tests/hscript/ModShapes.h), by seed.
+constexpr uint32_t kShapeSeeds = 60;
+
+// An interpreter that is not a plain one, which the tree walk runs: the reference the register
+// machine's results are compared with.
+class TreeWalk final : public Interp {};
+
+// The number a program of mod shapes gives on the tree walk, on the register machine and in Lua,
+// which must be one; else an explanation in `problem`.
+struct ShapesRun {
+    explicit ShapesRun(uint32_t seed)
+        : program(hscript_test::modShapesProgram(seed)), lua(program.lua.c_str()), tree(parsed(program.hscript.c_str())),
+          in(interpreter()) {
+        rt::ScriptBudget::seconds = 1e9;
+        if (!lua.error().empty()) {
+            problem = lua.error();
+            return;
+        }
+        const rt::Ref<Interp> walk = rt::make<TreeWalk>();
+        walk->setVar("Math", in->variables->get("Math"));
+        walk->setVar("Std", in->variables->get("Std"));
+        expected = walk->execute(tree.get()).toFloat();
+        const double l = lua.run();
+        const double h = in->execute(tree.get()).toFloat();
+        if (l != expected || h != expected)
+            problem = "seed " + std::to_string(seed) + ": the tree walk gave " + std::to_string(expected) + ", the machine " +
+                      std::to_string(h) + ", Lua " + std::to_string(l) + " " + lua.error();
+    }
+    hscript_test::ModProgram program;
+    LuaProgram lua;
+    ExprRef tree;
+    rt::Ref<Interp> in;
+    double expected = 0;
+    std::string problem;
+};
+
+// The instructions of one run of a program of mod shapes on each side, as Instructions counts them.
+void InstructionsOfShapes(benchmark::State& state, uint32_t seed) {
+    ShapesRun run(seed);
+    if (!run.problem.empty()) return state.SkipWithError(run.problem.c_str());
+    const std::string luaLabel = "lua shapes-" + std::to_string(seed), hscriptLabel = "hscript shapes-" + std::to_string(seed);
+    for (auto _ : state) {
+        CALLGRIND_TOGGLE_COLLECT;
+        const double l = run.lua.run();
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(luaLabel.c_str());
+        CALLGRIND_TOGGLE_COLLECT;
+        const rt::Value h = run.in->execute(run.tree.get());
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(hscriptLabel.c_str());
+        if (l != run.expected || h.toFloat() != run.expected) return state.SkipWithError("the results changed between runs");
+    }
+}
+
+// All the programs of mod shapes, timed on each side: the sum of each side's best runs.
+void ModShapes(benchmark::State& state) {
+    std::vector<std::unique_ptr<ShapesRun>> runs;
+    for (uint32_t seed = 1; seed <= kShapeSeeds; ++seed) {
+        runs.push_back(std::make_unique<ShapesRun>(seed));
+        if (!runs.back()->problem.empty()) return state.SkipWithError(runs.back()->problem.c_str());
+    }
+    std::vector<double> luaBest(runs.size(), INFINITY), hscriptBest(runs.size(), INFINITY);
+    for (auto _ : state) {
+        for (size_t i = 0; i < runs.size(); ++i) {
+            state.PauseTiming();
+            const auto l = Clock::now();
+            runs[i]->lua.run();
+            luaBest[i] = std::min(luaBest[i], msSince(l));
+            state.ResumeTiming();
+            const auto t = Clock::now();
+            runs[i]->in->execute(runs[i]->tree.get());
+            hscriptBest[i] = std::min(hscriptBest[i], msSince(t));
+        }
+    }
+    double luaMs = 0, hscriptMs = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        luaMs += luaBest[i];
+        hscriptMs += hscriptBest[i];
+    }
+    state.counters["lua_ms"] = luaMs;
+    state.counters["hscript_ms"] = hscriptMs;
+    state.counters["ratio"] = hscriptMs / luaMs;
+}
+
 [[maybe_unused]] const bool registered = [] {
     for (const Program& p : kPrograms) {
         benchmark::RegisterBenchmark((std::string("Lua/") + p.name).c_str(), Lua, &p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("HScript/") + p.name).c_str(), HScript, &p)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
+        benchmark::RegisterBenchmark((std::string("Instructions/") + p.name).c_str(), Instructions, &p)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
+    benchmark::RegisterBenchmark("HScript/ModShapes", ModShapes)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    for (uint32_t seed = 1; seed <= kShapeSeeds; ++seed)
+        benchmark::RegisterBenchmark(("Instructions/ModShapes" + std::to_string(seed)).c_str(), InstructionsOfShapes, seed)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    benchmark::RegisterBenchmark("Instructions/(empty)", Instructions, &kEmpty)->Iterations(1);
     return true;
 }();
 
