@@ -14,6 +14,7 @@ public:
     const rt::Value& set_parentInstance(const rt::Value& v);
     rt::Value resolve(rt::Name id) override;
     rt::Value fcall(const rt::Value& o, rt::Name f, std::span<const rt::Value> args) override;
+    bool extendsOnlyWhatTheBaseLacks() const override { return true; }
 
     rt::Value parentInstance;
     // The instance field and method names of the parent's class, base classes' first, each once.

@@ -1,8 +1,9 @@
 // Programs written by a generator of fixed seeds from a small grammar, each run on the register
 // machine and on the tree walk with the same host: records, maps and arrays read and updated in
 // place, members whose setters run script code, closures that replace themselves, operators and
-// variables the script or native code changes between passes, failures inside `try`. Every
-// program is bounded: range loops of a few passes and recursion a few calls deep.
+// variables the script or native code changes between passes, switches, tries and loops left by
+// every kind of jump and failure, local functions and closures made in the passes. Every program
+// is bounded: range loops of a few passes and recursion a few calls deep.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -28,11 +29,13 @@ public:
         text += one(kFunctions);
         text += "; function h(n) ";
         text += one(kHelpers);
-        text += " function rec(n) return n < 1 ? k : rec(n - 1) + 1; ";
+        text += " function rec(n) return n < 1 ? k : rec(n - 1) + 1; "
+                "function deep(n) { if (n == 2) throw 'deep' + n; return n < 1 ? 0 : deep(n - 1) + 1; } ";
+        inFunction_ = chance(50);
         std::string body;
         for (size_t n = 2 + pick(5); n > 0; --n) body += statement(2) + " ";
         const std::string passes = std::to_string(2 + pick(4));
-        if (chance(50)) text += "for (i in 0..." + passes + ") { " + body + "} ";
+        if (!inFunction_) text += "for (i in 0..." + passes + ") { " + body + "} ";
         else text += "function run(n) { for (i in 0...n) { " + body + "} return r.length; } r.push(run(" + passes + ")); r.push(run(2)); ";
         return text + "try { r.push([o?.x, o?.y, p.x, m['a'], m['b'], a[0], a.length, k, g, w.v, w.n, d.i32, d.f64, b.r]); } "
                       "catch (e:Dynamic) r.push(e); r";
@@ -120,9 +123,22 @@ private:
         }
     }
 
+    // A jump out of what is around it: a break or continue of the loop, a return of run's body
+    // (the end of the program at the top level), a failure thrown, or a signal thrown outside any
+    // loop from a function the statement calls.
+    std::string jump() {
+        switch (pick(inFunction_ ? 5 : 4)) {
+        case 0: return "break;";
+        case 1: return "continue;";
+        case 2: return "throw " + value(1) + ";";
+        case 3: return "r.push(attempt(function() { break; }));";
+        default: return "return " + value(1) + ";";
+        }
+    }
+
     std::string statement(int depth) {
         std::string s;
-        switch (pick(depth > 0 ? 10 : 6)) {
+        switch (pick(depth > 0 ? 15 : 6)) {
         case 0: s = std::string(one(kPlaces)) + " = " + value(2) + ";"; break;
         case 1: s = std::string(one(kPlaces)) + one(kUpdates) + value(1) + ";"; break;
         case 2: s = chance(50) ? std::string(one(kPlaces)) + (chance(50) ? "++;" : "--;") : "++" + std::string(one(kPlaces)) + ";"; break;
@@ -132,12 +148,34 @@ private:
         case 6: s = "if (i == " + std::to_string(pick(4)) + ") " + one(kChanges) + "; " + statement(depth - 1); break;
         case 7: s = "if (" + value(1) + ") { " + statement(depth - 1) + " } else { " + statement(depth - 1) + " }"; break;
         case 8: s = "for (q in m.keys()) { m[q] += i; " + statement(depth - 1) + " }"; break;
-        default: s = "r.push(" + std::string(one(kPlaces)) + one(kUpdates) + value(1) + ");"; break;
+        case 9: s = "r.push(" + std::string(one(kPlaces)) + one(kUpdates) + value(1) + ");"; break;
+        case 10:
+            // A switch on a number or on a text, its cases jumping out or declaring.
+            s = "switch (" + (chance(50) ? "i % 3" : std::string(one(kPlaces))) + ") { case 0, 't': " + statement(depth - 1) +
+                " case 1: var c = " + value(1) + "; r.push(c); case 2 if (" + value(1) + "): " + jump() + " default: " +
+                statement(depth - 1) + " }";
+            break;
+        case 11:
+            // A try whose body or handler jumps out, around calls that fail some calls deep.
+            s = "try { " + statement(depth - 1) + " if (i == " + std::to_string(pick(4)) + ") " + jump() + " r.push(deep(i)); } catch (e:Dynamic) { r.push(e); " +
+                (chance(50) ? "if (i == 1) " + jump() : statement(depth - 1)) + " }";
+            break;
+        case 12:
+            // A local function or a closure made in the pass, calling itself or capturing the pass's locals.
+            s = chance(50) ? "function loc(q) return q < 1 ? " + value(1) + " : loc(q - 1) + 1; r.push(loc(i));"
+                           : "var t2 = " + value(1) + "; var c2 = function(q) return q + t2; r.push(c2(i)); r.push(hostCall(c2, 1));";
+            break;
+        case 13:
+            s = chance(50) ? "var w2 = 0; while (w2 < 2) { w2++; " + statement(depth - 1) + " }"
+                           : "var w3 = 0; do { w3++; if (w3 == 2) continue; " + statement(depth - 1) + " } while (w3 < 3);";
+            break;
+        default: s = "if (i == " + std::to_string(pick(4)) + ") " + jump(); break;
         }
         return chance(50) ? "try { " + s + " } catch (e:Dynamic) r.push(e);" : s;
     }
 
     std::mt19937 rng_;
+    bool inFunction_ = false;
 };
 
 class GeneratedPrograms : public testing::TestWithParam<uint32_t> {};

@@ -12,6 +12,14 @@ namespace hscript_test {
 // An interpreter that is not a plain one never runs the machine: the reference.
 class TreeWalkOnly final : public Interp {};
 
+// Scripts run on the machine and on the tree walk leave the same outcome: any script; scripts that
+// must run to a value (one that failed on both sides, a parse error say, would compare nothing);
+// the same two given the host functions of outcomesWithTheHost. (Their cases are in several files.)
+class SameAsTheTreeWalk : public testing::TestWithParam<const char*> {};
+class SameValueAsTheTreeWalk : public SameAsTheTreeWalk {};
+class SameWithTheHost : public SameAsTheTreeWalk {};
+class SameValueWithTheHost : public SameAsTheTreeWalk {};
+
 // What a run leaves observable: its value or what it raised, the node entered last, the
 // declaration log, the depth, the locals and the traces.
 std::string outcome(Interp& in, const std::string& text);

@@ -11,17 +11,11 @@
 namespace hscript_test {
 namespace {
 
-class SameAsTheTreeWalk : public testing::TestWithParam<const char*> {};
-
 TEST_P(SameAsTheTreeWalk, InAllItLeaves) {
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
     EXPECT_EQ(outcome(*machine, GetParam()), outcome(*walk, GetParam()));
 }
-
-// Scripts that must run to a value: one that failed on both sides (a parse error, say) would
-// compare nothing.
-class SameValueAsTheTreeWalk : public SameAsTheTreeWalk {};
 
 TEST_P(SameValueAsTheTreeWalk, InAllItLeaves) {
     auto machine = rt::make<Interp>();
@@ -537,9 +531,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, SameAsTheTreeWalk, testing::Values(
     "var k = 1;\nnothing(k, 2);",
     "function f(a, b) return a; f(1, 2, 3);"));
 
-// Scripts given the host functions above that must run to a value.
-class SameValueWithTheHost : public SameAsTheTreeWalk {};
-
 TEST_P(SameValueWithTheHost, InAllItLeaves) {
     const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
     EXPECT_EQ(seen[0], seen[1]);
@@ -858,10 +849,6 @@ INSTANTIATE_TEST_SUITE_P(NumberMembersStepped, SameValueWithTheHost, testing::Va
     "import orb.OrbSprite; var s = new OrbSprite(); s.destroy(); var r = []; for (i in 0...3) { s.x++; --s.alpha; "
     "s.angle += 10; s.y -= 0.25; r.push([s.x, s.alpha, s.angle, s.y]); } r"));
 
-// The same with what fails: a read-only member, a name of no member, an object turned null in the
-// loop, a destroyed sprite's scale.
-class SameWithTheHost : public SameAsTheTreeWalk {};
-
 TEST_P(SameWithTheHost, InAllItLeaves) {
     const std::vector<std::string> seen = outcomesWithTheHost(GetParam());
     EXPECT_EQ(seen[0], seen[1]);
@@ -1131,16 +1118,25 @@ TEST(Machine, FindsGlobalsAgainAfterTheyMove) {
 
 // The machine runs what loops and calls need and leaves a jump out of a node it hands to the
 // tree walk to the resolved form.
-TEST(Machine, CompilesTheCommonFormsAndLeavesTheRest) {
-    auto runnable = [](const char* text) { return compileMachine(parse(text).get())->runnable; };
-    EXPECT_TRUE(runnable("var o = {x: 0}; for (i in 0...9) { o.x = o.x + 1; } o.x;"));
-    EXPECT_TRUE(runnable("function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }"));
-    EXPECT_TRUE(runnable("var a = []; for (i in 0...9) a.push(i); var s = 0; for (v in a) s += v; s;"));
-    EXPECT_TRUE(runnable("var n = 0; try { n = 1; } catch (e:Dynamic) {} switch (n) { case 1: n++; } n;"));
-    EXPECT_TRUE(runnable("function add(a, b) return a + b; var s = 0; for (i in 0...9) s = add(s, 1); return s < 5 ? s : add(s, 2);"));
-    EXPECT_FALSE(runnable("for (i in 0...3) { try { break; } catch (e:Dynamic) {} }"));
-    EXPECT_FALSE(runnable("var n = 0; while (true) { n = n + (if (n >= 4) break else 1); }"));
-    EXPECT_FALSE(runnable("break;"));
+TEST(Machine, CompilesEveryConstruct) {
+    auto runnable = [](const std::string& text) { return compileMachine(parse(text).get())->runnable; };
+    const char* const constructs[] = {
+        "var o = {x: 0}; for (i in 0...9) { o.x = o.x + 1; } o.x;",
+        "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }",
+        "var n = 0; try { n = 1; } catch (e:Dynamic) {} switch (n) { case 1: n++; } n;",
+        "for (i in 0...3) { try { break; } catch (e:Dynamic) {} }",
+        "var n = 0; while (true) { n = n + (if (n >= 4) break else 1); }",
+        "break;",
+        "function f() { function g(k) return k < 1 ? 0 : g(k - 1); return g(3); } do { throw f(); } while (false);",
+        "import orb.OrbSprite; enum E { A; B(x:Int); } using StringTools; var m = ['a' => new OrbSprite()]; m;",
+        "f() = 1; f() += 1; ++(1); [1, 2 => 3];",
+        "switch ({}) { case [] if (true): 2; case _: 1; } @:meta var x:Int = (1 : Int);",
+    };
+    for (const char* text : constructs) EXPECT_TRUE(runnable(text)) << text;
+    // A tree deeper than the compiler follows runs on the resolved form.
+    std::string deep = "1";
+    for (int i = 0; i < 300; ++i) deep = "(" + deep + " + 1)";
+    EXPECT_FALSE(runnable(deep));
 }
 
 // Every step gives back the references it took: once the interpreter is gone, a run leaves no

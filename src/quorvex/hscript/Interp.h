@@ -140,6 +140,9 @@ public:
     rt::Value exprReturn(const Expr* e);
     rt::Value expr(const Expr* e);
     virtual rt::Value resolve(rt::Name id);
+    // A subclass declares that its resolve and fcall differ from the base's only where the base
+    // finds nothing: a name that is no local, global or import, a method its receiver lacks.
+    virtual bool extendsOnlyWhatTheBaseLacks() const { return false; }
     void setVar(const std::string& name, const rt::Value& v) { variables->set(name, v); }
     static Locals duplicate(const Locals& h) { return h; }
     void restore(size_t old);
@@ -254,9 +257,11 @@ public:
         if (curExpr.holder.get() != curExpr.root) [[unlikely]] holdTree(curExpr.root);
     }
     [[gnu::noinline]] void holdTree(const Expr* root);
-    // Whether this is a plain interpreter, not a subclass that replaces resolve or fcall.
+    // Whether this interpreter finds locals and globals and calls the built-in methods of texts,
+    // arrays and maps as the base does, so that its code may find them itself: the base, and a
+    // subclass whose resolve and fcall change only what the base finds nothing for.
     bool plain() {
-        if (plain_ < 0) plain_ = typeid(*this) == typeid(Interp) ? 1 : 0;
+        if (plain_ < 0) plain_ = typeid(*this) == typeid(Interp) || extendsOnlyWhatTheBaseLacks() ? 1 : 0;
         return plain_ == 1;
     }
     // A break, continue or return of resolved code on its way to the loop or function boundary

@@ -652,35 +652,14 @@ public:
     };
     MapCode(const Expr* src, const Expr* root, std::vector<Pair> pairs) : Code(src, root), pairs_(std::move(pairs)) {}
     Value run(Interp& in) const override {
-        bool intKeys = true, stringKeys = true, enumKeys = true, objectKeys = true;
-        std::vector<Value> keys, vals;
+        std::vector<Value> keysAndValues;
+        keysAndValues.reserve(2 * pairs_.size());
         for (const Pair& pair : pairs_) {
             if (!pair.key) throw rt::Error(Value("=> expected"));
-            Value key = pair.key->eval(in);
-            Value value = pair.value->eval(in);
-            intKeys = intKeys && v::isIntLike(key);
-            stringKeys = stringKeys && key.isString();
-            enumKeys = enumKeys && key.kind() == rt::ValueKind::EnumValue;
-            switch (key.kind()) {
-                case rt::ValueKind::Null:
-                case rt::ValueKind::Bool:
-                case rt::ValueKind::Int:
-                case rt::ValueKind::Float:
-                case rt::ValueKind::Function:
-                case rt::ValueKind::EnumValue: objectKeys = false; break;
-                default: break;
-            }
-            keys.push_back(std::move(key));
-            vals.push_back(std::move(value));
+            keysAndValues.push_back(pair.key->eval(in));
+            keysAndValues.push_back(pair.value->eval(in));
         }
-        Value map;
-        if (intKeys) map = Value(rt::make<rt::IntMap>());
-        else if (stringKeys) map = Value(rt::make<rt::StringMap>());
-        // Enum values are objects of the runtime; the object map compares them by value.
-        else if (enumKeys || objectKeys) map = Value(rt::make<rt::ObjectMap>());
-        else throw rt::Error(Value("Inconsistent key types"));
-        for (size_t i = 0; i < keys.size(); ++i) Interp::setMapValue(map, keys[i], vals[i]);
-        return map;
+        return mapLiteral(keysAndValues);
     }
 
 private:
@@ -848,6 +827,33 @@ void writeElement(const Value& container, const Value& index, const Value& value
     if (Interp::isMap(container)) return Interp::setMapValue(container, index, value);
     if (container.isNull()) rt::throwNullReference();
     if (rt::Array* a = container.asArray()) a->set(v::toInt(index), value);
+}
+
+Value mapLiteral(std::span<const Value> keysAndValues) {
+    bool intKeys = true, stringKeys = true, enumKeys = true, objectKeys = true;
+    for (size_t i = 0; i < keysAndValues.size(); i += 2) {
+        const Value& key = keysAndValues[i];
+        intKeys = intKeys && v::isIntLike(key);
+        stringKeys = stringKeys && key.isString();
+        enumKeys = enumKeys && key.kind() == rt::ValueKind::EnumValue;
+        switch (key.kind()) {
+            case rt::ValueKind::Null:
+            case rt::ValueKind::Bool:
+            case rt::ValueKind::Int:
+            case rt::ValueKind::Float:
+            case rt::ValueKind::Function:
+            case rt::ValueKind::EnumValue: objectKeys = false; break;
+            default: break;
+        }
+    }
+    Value map;
+    if (intKeys) map = Value(rt::make<rt::IntMap>());
+    else if (stringKeys) map = Value(rt::make<rt::StringMap>());
+    // Enum values are objects of the runtime; the object map compares them by value.
+    else if (enumKeys || objectKeys) map = Value(rt::make<rt::ObjectMap>());
+    else throw rt::Error(Value("Inconsistent key types"));
+    for (size_t i = 0; i < keysAndValues.size(); i += 2) Interp::setMapValue(map, keysAndValues[i], keysAndValues[i + 1]);
+    return map;
 }
 
 Value stepped(const Value& old, int32_t delta) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "quorvex/hscript/Interp.h"
 
@@ -68,6 +69,10 @@ inline const Code& Code::resolved() const { return deferred_ ? codeOf(src_) : *t
 // writes, and null raises the runtime's null-object error.
 rt::Value readElement(const rt::Value& container, const rt::Value& index);
 void writeElement(const rt::Value& container, const rt::Value& index, const rt::Value& value);
+// The map of a map literal from its keys and values in turn (key, value, key, value...): Int keys
+// make an Int map, texts a map of texts, enum values or objects a map of objects; other mixes
+// raise "Inconsistent key types".
+rt::Value mapLiteral(std::span<const rt::Value> keysAndValues);
 // old + delta for an increment: text gets the digits appended, anything else counts as a Float.
 rt::Value stepped(const rt::Value& old, int32_t delta);
 

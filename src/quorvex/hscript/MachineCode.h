@@ -78,6 +78,14 @@ enum class MachineOp : uint8_t {
     Walk,          // r[dst] <- `node` evaluated by the tree walk
     Return,        // returns a (see kReturn*)
     ForNextChecked,  // ForNext whose body begins with a CheckOp of `bop`, which a range pass skips once checked
+    Match,         // jump unless a equals b by "==" without the operator table (a switch's pattern)
+    TryBegin,      // r[dst] <- the length of the declaration log, r[dst + 1] <- inTry; inTry <- true
+    SetTry,        // inTry <- r[a]
+    Throw,         // raises a (see kThrow*)
+    MakeFunction,  // r[dst] <- the function `count` of MachineProgram::functions, made on the locals (named: see kFunction*)
+    New,           // r[dst] <- an instance of the class named by constant b, made from r[args..args+count]
+    NewMap,        // r[dst] <- the map of the `count` pairs of key and value in r[args..args+2*count]
+    Declare,       // r[dst] <- `node` (an import, an enum or a using) declared
 };
 
 // Flags of Increment.
@@ -120,6 +128,10 @@ constexpr uint32_t intTruths(Op op) {
 // Flags of Return: the declaration log goes back to its length as the run began; returnValue is
 // emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
+// Flags of Throw: a throws the value a (a failure a try catches); kThrowError raises an error of
+// the ErrorDef kind `count` with the text a at the current position; kThrowSignal throws the
+// control-flow signal `count` (a break or continue with no loop of the body around it).
+constexpr uint8_t kThrowValue = 0, kThrowError = 1, kThrowSignal = 2;
 
 // One identifier site: the name, the node it stands for, and where it was last found.
 struct MachineName {
@@ -154,6 +166,20 @@ struct MachineInstr {
 // (a signal thrown by code the machine called) goes.
 struct MachineLoop {
     uint32_t begin, end, exit, next;
+};
+
+// A try's body, [begin, end) of the code: a failure raised inside it goes to `handler` with the
+// value caught in r[caught]; r[mark] holds the declaration log's length as the try began and
+// r[mark + 1] whether a try was running around it.
+struct MachineTry {
+    uint32_t begin, end, handler, mark, caught;
+};
+
+// A function literal: what a function value made from it holds besides its captured locals.
+struct MachineFunction {
+    std::string name;
+    std::vector<InterpFunction::Param> params;
+    ExprRef body;
 };
 
 // What a frame remembers of a name until code runs that could change it: the local record (or
@@ -216,6 +242,8 @@ struct MachineProgram {
     std::vector<rt::Value> constants;
     std::vector<MachineName> names;
     std::vector<MachineLoop> loops;
+    std::vector<MachineTry> tries;
+    std::vector<MachineFunction> functions;
     mutable std::vector<rt::KeySite> keySites;  // where each read or write at a constant key found it
     std::vector<std::pair<const Expr*, const rt::EnumValue*>> watched;
     std::vector<ExprRef> held;  // the nodes the program points to

@@ -2,9 +2,9 @@
 // tree: operands are evaluated in the same order, each name is looked up where the walk looks it
 // up, the declaration log grows and shrinks at the same points, and each instruction makes
 // current the node the walk would have entered last, so errors and calls see the same position.
-// Nodes the machine does not run itself are handed whole to the tree walk; a body with a break,
-// continue or return inside such a node, or inside an operator the table may have replaced, is
-// left to the resolved form altogether.
+// Every construct of the language compiles; the tree walk runs only an operator whose table entry
+// a script replaced (the entry receives the operand nodes) and nodes a script built that are no
+// node of the language. A body deeper than the compiler follows runs on the resolved form.
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -67,7 +67,6 @@ bool mayContain(const Expr* e, bool (*test)(int32_t), int depth = 0) {
     return found;
 }
 
-bool isJump(int32_t k) { return k == ExprDef::EBreak || k == ExprDef::EContinue || k == ExprDef::EReturn; }
 // Kinds that may add to the declaration log without taking it back themselves, or run code
 // that could.
 bool mayDeclare(int32_t k) {
@@ -125,6 +124,8 @@ const rt::Name& keysName() {
 
 bool isMapPair(const Expr* e) { return kindOf(e) == ExprDef::EBinop && argOf(*e->e, 0).toString() == "=>"; }
 
+std::string textOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
+
 constexpr int32_t kAny = -1;      // the result in any place
 constexpr int32_t kDiscard = -2;  // the result is not used
 
@@ -181,6 +182,7 @@ public:
 private:
     struct Loop {
         std::vector<size_t> breaks, continues;
+        size_t tries = 0;  // the tries open around the loop
     };
 
     static MachineArg reg(uint32_t r) { return {.kind = MachineArg::Reg, .index = r}; }
@@ -244,10 +246,13 @@ private:
         return {.kind = MachineArg::Const, .index = static_cast<uint32_t>(p_.constants.size() - 1)};
     }
 
-    // Appends an instruction positioned at the node entered last; a read or write at a constant
-    // key gets a key site of its own.
+    // Appends an instruction positioned at the node entered last, unless the instruction before it
+    // on this line made that node current already: what that instruction ran since (a getter, a
+    // setter, a conversion) entered nodes the walk too leaves current. A read or write at a
+    // constant key gets a key site of its own.
     size_t emit(MachineInstr ins) {
-        ins.at = pos_;
+        const bool enters = entersNode(ins.op);
+        ins.at = pos_ != lastSet_ || !enters ? pos_ : nullptr;
         if (ins.b.kind == MachineArg::Const) {
             if (ins.op == MachineOp::GetIndex || ins.op == MachineOp::SetIndex ||
                 (ins.op == MachineOp::Increment && (ins.flag & kIncrementKind) == kIncrementIndex))
@@ -255,9 +260,24 @@ private:
             else if (ins.op == MachineOp::IndexUpdate)
                 ins.count = keySite() + 1;
         }
-        if (pos_) lastSet_ = pos_;
+        if (pos_ && enters) lastSet_ = pos_;
         p_.code.push_back(ins);
         return p_.code.size() - 1;
+    }
+    // Whether a step makes its node current: all but the checks, jumps and bookkeeping between the
+    // walk's steps, and the node handed to the walk, which enters it itself.
+    static bool entersNode(MachineOp op) {
+        switch (op) {
+            case MachineOp::CheckOp:
+            case MachineOp::Jump:
+            case MachineOp::JumpIfNotNull:
+            case MachineOp::Restore:
+            case MachineOp::ForNext:
+            case MachineOp::ForNextChecked:
+            case MachineOp::Walk:
+            case MachineOp::SetTry: return false;
+            default: return true;
+        }
     }
     uint32_t keySite() {
         p_.keySites.emplace_back();
@@ -283,6 +303,7 @@ private:
     // A Return of `v`; a Binary just before it that made `v` returns it itself (the Return stays
     // for the jumps that reach it).
     void emitReturn(uint8_t flag, MachineArg v) {
+        leaveTries(0);
         if (v.kind == MachineArg::Reg && !p_.code.empty()) {
             MachineInstr& last = p_.code.back();
             if (last.op == MachineOp::Binary && last.dst == v.index && !(last.flag & kThenBranch)) last.flag |= kThenReturn;
@@ -318,9 +339,21 @@ private:
     }
     MachineArg nullResult(int32_t want) { return want >= 0 ? place(nullArg(), want) : nullArg(); }
 
+    // Before a jump out of the tries past the first `keep` of those open: inTry goes back to what
+    // it was as the outermost of them began, as each would set it back as the jump leaves it.
+    void leaveTries(size_t keep) {
+        if (tries_.size() > keep) emit({.op = MachineOp::SetTry, .a = reg(tries_[keep])});
+    }
+    // A failure raised at the node entered last: an error of the ErrorDef kind with the text, or
+    // the plain value of the text.
+    void fail(int32_t kind, const std::string& text) {
+        emit({.op = MachineOp::Throw, .flag = kind < 0 ? kThrowValue : kThrowError, .a = constant(Value(text)),
+              .count = static_cast<uint32_t>(std::max(kind, 0))});
+        dynamic();
+    }
+
     // The node handed whole to the tree walk.
     MachineArg walk(const Expr* e, int depth, int32_t want) {
-        if (mayContain(e, isJump)) throw Unsupported{};
         const uint32_t dst = resultReg(want);
         emit({.op = MachineOp::Walk, .depth = static_cast<uint16_t>(depth), .dst = dst, .node = e});
         dynamic();
@@ -378,10 +411,18 @@ private:
             case ExprDef::EFor: return forLoop(e, depth, want);
             case ExprDef::EBreak:
             case ExprDef::EContinue: {
-                if (loops_.empty()) throw Unsupported{};
                 pos_ = e;
+                const Stop::Index signal = kind == ExprDef::EBreak ? Stop::SBreak : Stop::SContinue;
+                if (loops_.empty()) {
+                    // No loop of the body is around it: the signal leaves the body, which makes
+                    // it an error, through the tries around it.
+                    emit({.op = MachineOp::Throw, .flag = kThrowSignal, .count = static_cast<uint32_t>(signal)});
+                    dynamic();
+                    return nullResult(want);
+                }
+                leaveTries(loops_.back().tries);
                 const size_t j = jump();
-                (kind == ExprDef::EBreak ? loops_.back().breaks : loops_.back().continues).push_back(j);
+                (signal == Stop::SBreak ? loops_.back().breaks : loops_.back().continues).push_back(j);
                 dynamic();
                 return nullResult(want);
             }
@@ -392,7 +433,7 @@ private:
             case ExprDef::EBlock: return block(e, depth, want);
             case ExprDef::EArrayDecl: {
                 const rt::Array* items = argArray(d, 0);
-                if (items && !items->items.empty() && isMapPair(items->items[0].as<Expr>())) return walk(e, depth, want);
+                if (items && !items->items.empty() && isMapPair(items->items[0].as<Expr>())) return mapOf(e, *items, depth, want);
                 pos_ = e;
                 const uint32_t dst = resultReg(want);
                 const uint32_t mark = top_;
@@ -423,8 +464,161 @@ private:
                     }
                 return reg(object);
             }
+            case ExprDef::EIgnore: pos_ = e; return nullResult(want);
+            case ExprDef::ESwitch: return switchOf(e, depth, want);
+            case ExprDef::ETry: return tryOf(e, depth, want);
+            case ExprDef::EThrow: {
+                pos_ = e;
+                const uint32_t mark = top_;
+                const MachineArg v = expr(argExpr(d, 0), depth + 1, kAny);
+                top_ = mark;
+                emit({.op = MachineOp::Throw, .flag = kThrowValue, .depth = static_cast<uint16_t>(depth), .a = v});
+                dynamic();
+                return nullResult(want);
+            }
+            case ExprDef::EFunction: return functionOf(e, depth, want);
+            case ExprDef::ENew: {
+                pos_ = e;
+                const rt::Array* list = argArray(d, 1);
+                const uint32_t n = list ? static_cast<uint32_t>(list->items.size()) : 0;
+                const uint32_t dst = resultReg(want);
+                const uint32_t mark = top_;
+                for (uint32_t i = 0; i < n; ++i) temp();
+                for (uint32_t i = 0; i < n; ++i) expr(list->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(mark + i));
+                emit({.op = MachineOp::New, .depth = static_cast<uint16_t>(depth), .dst = dst,
+                      .b = constant(Value(argOf(d, 0).toString())), .args = mark, .count = n});
+                dynamic();
+                top_ = mark;
+                return reg(dst);
+            }
+            case ExprDef::EImport:
+            case ExprDef::EEnum:
+            case ExprDef::EUsing: {
+                pos_ = e;
+                const uint32_t dst = resultReg(want);
+                // (The node's kind with its arguments, held as the program was made.)
+                emit({.op = MachineOp::Declare, .depth = static_cast<uint16_t>(depth), .dst = dst, .a = constant(Value(e->e))});
+                return reg(dst);
+            }
             default: return walk(e, depth, want);
         }
+    }
+
+    // A switch: each pattern in turn (passing over `_`) compared with the subject, then the
+    // case's guard, until one matches; then its body, else the default's.
+    MachineArg switchOf(const Expr* e, int depth, int32_t want) {
+        static const rt::Name wildcard("_");
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        if (want == kAny) want = static_cast<int32_t>(temp());
+        const uint32_t mark = top_;
+        const uint32_t subject = temp();
+        expr(argExpr(d, 0), depth + 1, static_cast<int32_t>(subject));
+        std::vector<size_t> ends;
+        if (const rt::Array* list = argArray(d, 1))
+            for (const Value& item : list->items) {
+                const auto* c = item.as<SwitchCase>();
+                if (!c || !c->values) continue;
+                std::vector<size_t> toBody;
+                for (const Value& pattern : c->values->items) {
+                    const Expr* p = pattern.as<Expr>();
+                    if (kindOf(p) == ExprDef::EIdent && nameOf(argOf(*p->e, 0)) == wildcard) continue;
+                    const uint32_t top = top_;
+                    const MachineArg v = expr(p, depth + 1, kAny);
+                    std::vector<size_t> misses{emit({.op = MachineOp::Match, .depth = static_cast<uint16_t>(depth), .a = v,
+                                                     .b = reg(subject)})};
+                    top_ = top;
+                    if (const Expr* guard = c->ifExpr.get()) {
+                        misses.push_back(branch(expr(guard, depth + 1, kAny), 0));
+                        top_ = top;
+                    }
+                    toBody.push_back(jump());
+                    const uint32_t next = label();
+                    for (size_t m : misses) patch(m, next);
+                }
+                const size_t skip = jump();
+                const uint32_t body = label();
+                for (size_t j : toBody) patch(j, body);
+                expr(c->expr.get(), depth + 1, want);
+                ends.push_back(jump());
+                patch(skip, label());
+            }
+        if (const Expr* otherwise = argExpr(d, 2)) expr(otherwise, depth + 1, want);
+        else nullResult(want);
+        const uint32_t end = label();
+        for (size_t j : ends) patch(j, end);
+        top_ = mark;
+        return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
+    }
+
+    // A try: the body with inTry set, the declaration log taken back to where it began whichever
+    // way it ends; a failure raised in the body (not a break, continue or return) goes to the
+    // handler, which declares the caught value under the catch name for the catch body.
+    MachineArg tryOf(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        if (want == kAny) want = static_cast<int32_t>(temp());
+        const uint32_t mark = top_;
+        const uint32_t saved = temp();  // the log's length, and inTry in the next register
+        temp();
+        const uint32_t caught = temp();
+        emit({.op = MachineOp::TryBegin, .dst = saved});
+        tries_.push_back(saved + 1);
+        const auto begin = static_cast<uint32_t>(p_.code.size());
+        expr(argExpr(d, 0), depth + 1, want);
+        const auto end = static_cast<uint32_t>(p_.code.size());
+        tries_.pop_back();
+        emit({.op = MachineOp::Restore, .a = reg(saved)});
+        emit({.op = MachineOp::SetTry, .a = reg(saved + 1)});
+        const size_t toEnd = jump();
+        // The handler enters no node before the catch body.
+        dynamic();
+        const auto handler = static_cast<uint32_t>(p_.code.size());
+        emit({.op = MachineOp::Restore, .a = reg(saved)});
+        emit({.op = MachineOp::SetTry, .a = reg(saved + 1)});
+        emit({.op = MachineOp::VarSet, .flag = kVarPush, .a = reg(caught), .name = nameSite(nameOf(argOf(d, 1)), e)});
+        expr(argExpr(d, 3), depth + 1, want);
+        emit({.op = MachineOp::Restore, .a = reg(saved)});
+        patch(toEnd, label());
+        p_.tries.push_back({begin, end, handler, saved, caught});
+        top_ = mark;
+        return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
+    }
+
+    // A function literal: its value made on the locals as they are (see MakeFunction).
+    MachineArg functionOf(const Expr* e, int depth, int32_t want) {
+        const rt::EnumValue& d = *e->e;
+        pos_ = e;
+        MachineFunction f{textOf(argOf(d, 2)), {}, ExprRef(argExpr(d, 1))};
+        if (const rt::Array* list = argArray(d, 0))
+            for (const Value& a : list->items)
+                f.params.push_back({rt::Name(rt::getField(a, "name").toString()), rt::getField(a, "opt").toBool()});
+        const uint32_t site = f.name.empty() ? 0 : nameSite(rt::Name(f.name), e);
+        p_.functions.push_back(std::move(f));
+        const uint32_t dst = resultReg(want);
+        emit({.op = MachineOp::MakeFunction, .depth = static_cast<uint16_t>(depth), .dst = dst, .name = site,
+              .count = static_cast<uint32_t>(p_.functions.size() - 1)});
+        return reg(dst);
+    }
+
+    // A map literal: each pair's key and value in turn; an item that is no pair fails once the
+    // pairs before it were made.
+    MachineArg mapOf(const Expr* e, const rt::Array& items, int depth, int32_t want) {
+        pos_ = e;
+        const uint32_t dst = resultReg(want);
+        const uint32_t mark = top_;
+        uint32_t pairs = 0;
+        while (pairs < items.items.size() && isMapPair(items.items[pairs].as<Expr>())) ++pairs;
+        for (uint32_t i = 0; i < 2 * pairs; ++i) temp();
+        for (uint32_t i = 0; i < pairs; ++i) {
+            const rt::EnumValue& pair = *items.items[i].as<Expr>()->e;
+            expr(argExpr(pair, 1), depth + 1, static_cast<int32_t>(mark + 2 * i));
+            expr(argExpr(pair, 2), depth + 1, static_cast<int32_t>(mark + 2 * i + 1));
+        }
+        if (pairs < items.items.size()) fail(-1, "=> expected");
+        else emit({.op = MachineOp::NewMap, .dst = dst, .args = mark, .count = pairs});
+        top_ = mark;
+        return reg(dst);
     }
 
     void returnOf(const Expr* e, int depth, uint8_t flag) {
@@ -523,7 +717,7 @@ private:
         }
         const uint32_t top = top_;
         const auto bodyStart = static_cast<uint32_t>(p_.code.size());
-        loops_.emplace_back();
+        loops_.push_back({.tries = tries_.size()});
         expr(argExpr(d, 1), depth + 1, kDiscard);
         const Loop jumps = std::move(loops_.back());
         loops_.pop_back();
@@ -565,7 +759,7 @@ private:
             last.flag |= kLoopKeys;
         top_ = top;
         const size_t prep = emit({.op = MachineOp::ForPrep, .depth = static_cast<uint16_t>(depth), .dst = state, .a = it});
-        loops_.emplace_back();
+        loops_.push_back({.tries = tries_.size()});
         const uint32_t body = label();
         expr(argExpr(d, 2), depth + 1, kDiscard);
         top_ = top;
@@ -651,10 +845,19 @@ private:
             emit({.op = simple, .depth = static_cast<uint16_t>(depth), .dst = dst, .a = a});
             return reg(dst);
         }
-        if (op != "++" && op != "--") return walk(e, depth, want);
+        pos_ = e;
+        if (op != "++" && op != "--") {
+            fail(ErrorDef::EInvalidOp, op);
+            return nullResult(want);
+        }
         const int32_t targetKind = kindOf(operand);
-        if (targetKind != ExprDef::EIdent && targetKind != ExprDef::EField && targetKind != ExprDef::EArray)
-            return walk(e, depth, want);
+        if (targetKind != ExprDef::EIdent && targetKind != ExprDef::EField && targetKind != ExprDef::EArray) {
+            // The target is entered before it is refused.
+            if (operand) watch(operand);
+            pos_ = operand;
+            fail(ErrorDef::EInvalidOp, op == "++" ? "++" : "--");
+            return nullResult(want);
+        }
         pos_ = e;
         watch(operand);
         // The target is entered without a nesting level of its own.
@@ -686,8 +889,8 @@ private:
     MachineArg binop(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         const Op op = operatorOf(argOf(d, 0).toString());
-        // An operator the table may have replaced is run by the walk, which must be able to run it.
-        if (op == Op::None || mayContain(e, isJump)) return walk(e, depth, want);
+        // An operator of no entry initOps makes is the table's, which the walk looks up.
+        if (op == Op::None) return walk(e, depth, want);
         const Expr* l = argExpr(d, 1);
         const Expr* r = argExpr(d, 2);
         if (!l || !r) return walk(e, depth, want);
@@ -762,8 +965,13 @@ private:
         const auto d16 = static_cast<uint16_t>(depth);
         const int32_t tk = kindOf(l);
         if (tk != ExprDef::EIdent && tk != ExprDef::EField && tk != ExprDef::EArray) {
+            // Refused once the value was made.
+            const size_t c = emit({.op = MachineOp::CheckOp, .bop = Op::Assign, .depth = d16, .dst = dst, .node = e});
+            expr(r, depth + 1, kDiscard);
+            fail(ErrorDef::EInvalidOp, "=");
             top_ = mark;
-            return walk(e, depth, static_cast<int32_t>(dst));
+            patch(c, label());
+            return reg(dst);
         }
         watch(l);
         const rt::EnumValue& t = *l->e;
@@ -940,8 +1148,12 @@ private:
         const auto d16 = static_cast<uint16_t>(depth);
         const int32_t tk = kindOf(l);
         if (tk != ExprDef::EIdent && tk != ExprDef::EField && tk != ExprDef::EArray) {
+            // Refused before anything is evaluated.
+            const size_t c = emit({.op = MachineOp::CheckOp, .bop = op, .depth = d16, .dst = dst, .node = e});
+            fail(ErrorDef::EInvalidOp, operatorText(op));
             top_ = mark;
-            return walk(e, depth, static_cast<int32_t>(dst));
+            patch(c, label());
+            return reg(dst);
         }
         watch(l);
         const rt::EnumValue& t = *l->e;
@@ -1003,11 +1215,14 @@ private:
         return reg(dst);
     }
 
+    static std::string operatorText(Op op) { return kOperatorTexts[static_cast<size_t>(op)]; }
+
     MachineProgram& p_;
     uint32_t top_ = 0;
     const Expr* pos_ = nullptr;      // the node the walk would have entered last here
     const Expr* lastSet_ = nullptr;  // the position the last instruction on this line makes current
     std::vector<Loop> loops_;
+    std::vector<uint32_t> tries_;  // the registers of inTry as each try open here began, outermost first
 };
 
 // A sum, difference or comparison of a name and an Int constant has a step of its own, which reads
@@ -1067,11 +1282,6 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
     return p;
 }
 
-// A function body of a few steps without loops costs less on the resolved form than a machine
-// frame; it stays there (which follows any rewrite of it by itself).
-constexpr size_t kFewSteps = 8;
-bool fewSteps(const MachineProgram& p) { return p.runnable && p.loops.empty() && p.code.size() <= kFewSteps; }
-
 const MachineProgram& recompiledMachine(const Expr* e) {
     if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
     e->machine = MachineHolder(compileMachine(e).release());
@@ -1082,11 +1292,9 @@ const MachineProgram* machineFor(Interp& in, const Expr* e) {
     const MachineProgram* known[2] = {std::exchange(in.handedPrograms[0], nullptr), std::exchange(in.handedPrograms[1], nullptr)};
     if (!e || !in.plain()) return nullptr;
     const MachineProgram* had = e->machine.get();
-    const bool inFunction = in.depth > 0;
-    if (inFunction && had && fewSteps(*had)) return nullptr;
     const MachineProgram& p =
         !had || (had != known[0] && had != known[1] && !had->current()) ? recompiledMachine(e) : *had;
-    if (!p.runnable || (inFunction && fewSteps(p)) || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth) return nullptr;
+    if (!p.runnable || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return &p;
 }
 

@@ -426,6 +426,54 @@ constexpr std::array<SlotsRow, kLeading> kFrameSlots[2] = {
     frameTable<false>(std::make_integer_sequence<uint32_t, kLeading>()),
     frameTable<true>(std::make_integer_sequence<uint32_t, kLeading>())};
 
+// The Stop value a caught failure carries, or -1.
+int stopIndex(const rt::Error& err) {
+    const rt::EnumValue* s = err.value().asEnumValue();
+    return s && s->enumInfo == Stop::info() ? s->index : -1;
+}
+
+// A failure as the machine's frames take it: an error a try catches (with the value it raised), a
+// control-flow signal (thrown as itself, or inside an error), or any other exception, which passes
+// every construct.
+struct Failure {
+    enum Kind : uint8_t { Error, Signal, Other };
+    Kind kind = Other;
+    bool bare = false;  // a signal thrown as itself
+    Stop::Index stop = Stop::SBreak;
+    Value value;
+    std::exception_ptr thrown;  // as it was thrown, while it is thrown on unchanged
+
+    static Failure of(std::exception_ptr e) {
+        Failure f;
+        f.thrown = e;
+        try {
+            std::rethrow_exception(e);
+        } catch (const StopSignal& s) {
+            f.kind = Signal;
+            f.bare = true;
+            f.stop = s.index;
+        } catch (const rt::Error& err) {
+            const int s = stopIndex(err);
+            f.kind = s < 0 ? Error : Signal;
+            if (s >= 0) f.stop = static_cast<Stop::Index>(s);
+            else f.value = err.value();
+        } catch (...) {
+        }
+        return f;
+    }
+    static Failure error(const Value& v) {
+        Failure f;
+        f.kind = Error;
+        f.value = v;
+        return f;
+    }
+    [[noreturn]] void rethrow() const {
+        if (thrown) std::rethrow_exception(thrown);
+        if (kind == Signal) throw StopSignal{stop};
+        throw rt::Error(value);
+    }
+};
+
 class Machine;
 struct CallRunPlace;
 CallRunPlace* nextPlace(Interp& in);
@@ -584,12 +632,16 @@ private:
     // After a failure left the run loop: each frame it passes through handles it as a run and a
     // call's boundary would, innermost first. Returns the step to go on from, or throws it on.
     size_t resume();
-    // A failure caught where this run's step raised it: the loop around the step takes a break or
-    // continue (returning where it goes on), anything else is thrown on.
-    size_t resumeWithin(const std::exception_ptr& failure);
-    // Where a break or continue raised by code called from instruction `at` goes, or -1 when no
-    // loop of the body is around it.
-    int64_t stopTarget(Stop::Index s, size_t at) const;
+    size_t unwind(Failure& failure);
+    // A failure raised by this frame's step at `at_`: the try around the step catches an error,
+    // the loop around it takes a break or continue (each try between setting inTry back as it is
+    // left); the step to go on from, else none (the failure leaves the frame).
+    std::optional<size_t> handle(Failure& failure);
+    // The innermost loop and try of the body around instruction `at`, or null.
+    const MachineLoop* loopAround(size_t at) const;
+    const MachineTry* tryAround(size_t at) const;
+    // Whether some frame of this run from the innermost to this one has a try around its step.
+    bool caughtInRun() noexcept;
 
     // Before a step runs code of the script or the host that returns to it (a member's setter or
     // getter, a method or function of the host, a function of the script or of another interpreter,
@@ -875,18 +927,22 @@ private:
         return v::isTrue(read(a, s));
     }
     // Binary's step on operands that a lookup had to make, or a field that is no number of a
-    // record: the first is copied before the second is read, which may run code.
+    // record: the first is copied before the second is read, which may run code. The step's node
+    // (the second operand's last) is current as the second is read: what that code enters stays
+    // current, as the walk leaves it.
     [[gnu::noinline]] void binaryLookedUp(const MachineInstr& ins) {
         const Value a = copyOperand(ins.a);
+        enter(ins);
         Value sb;
-        binaryStep(ins, a, readOperand(ins.b, sb));
+        binaryStep<false>(ins, a, readOperand(ins.b, sb));
     }
+    template <bool Enters = true>
     [[gnu::always_inline]] void binaryStep(const MachineInstr& ins, const Value& a, const Value& b) {
         // Numbers combine without running any code, so without a nesting level; other values may
         // call conversions.
         if (!a.isNumber() || !b.isNumber()) [[unlikely]]
-            return binaryConverting(ins, a, b);
-        enter(ins);
+            return binaryConverting<Enters>(ins, a, b);
+        if (Enters) enter(ins);
         if (a.isInt() && b.isInt() && intBinary(ins.bop, a.rawInt(), b.rawInt(), regs_[ins.dst])) return;
         if (numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), regs_[ins.dst])) return;
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
@@ -916,9 +972,11 @@ private:
     // The same on operands not both numbers, whose conversions may run code: on copies, since that
     // code may change the records or locals they were read from, keeping what the run found unless
     // the code changed it.
+    template <bool Enters>
     [[gnu::noinline]] void binaryConverting(const MachineInstr& ins, Value a, Value b) {
         const Interp::Changes seen = callOutKeeping();
-        step(ins);
+        if (Enters) enter(ins);
+        in_.setEvalDepth(depthBase_ + ins.depth);
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
         calledOut(seen);
     }
@@ -1138,6 +1196,14 @@ private:
     void forPrep(const MachineInstr& ins);
     bool forNext(const MachineInstr& ins);
     Value callMethod(const MachineInstr& ins);
+    // Match's step: whether the pattern a equals the subject b.
+    bool matched(const MachineInstr& ins);
+    void makeFunction(const MachineInstr& ins);
+    Value construct(const MachineInstr& ins);
+    Value declare(const MachineInstr& ins);
+    // Throw's step: where the run goes on when a try of this run catches what it raises; else it
+    // throws it on.
+    size_t raise(const MachineInstr& ins);
 
     Interp& in_;
     const MachineProgram& p_;
@@ -1281,12 +1347,6 @@ const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t ar
     return level > q->frameDepthLimit ? nullptr : q;
 }
 
-// The Stop value a caught failure carries, or -1.
-int stopIndex(const rt::Error& err) {
-    const rt::EnumValue* s = err.value().asEnumValue();
-    return s && s->enumInfo == Stop::info() ? s->index : -1;
-}
-
 Machine* Machine::top() noexcept {
     auto* const next = static_cast<CallRunPlace*>(in_.machineFrameNext);
     return next != framesBase_ ? &reinterpret_cast<CallRun*>(next->below->run)->machine : this;
@@ -1360,50 +1420,58 @@ void Machine::dropCall(Machine*& m) {
     m = &caller;
 }
 
-size_t Machine::resumeWithin(const std::exception_ptr& failure) {
-    // A break or continue thrown through a call ends or continues the loop around the call; a
-    // return travels on to the function boundary.
-    try {
-        std::rethrow_exception(failure);
-    } catch (const StopSignal& s) {
-        forgetFindings();
-        forgetCallees();
-        const int64_t to = stopTarget(s.index, at_);
-        if (to < 0) throw;
-        return static_cast<size_t>(to);
-    } catch (const rt::Error& err) {
-        forgetFindings();
-        forgetCallees();
-        const int s = stopIndex(err);
-        if (s < 0) throw;
-        const int64_t to = stopTarget(static_cast<Stop::Index>(s), at_);
-        if (to >= 0) return static_cast<size_t>(to);
-        if (s == Stop::SReturn && stopTarget(Stop::SBreak, at_) >= 0) throw StopSignal{Stop::SReturn};
-        throw;
+std::optional<size_t> Machine::handle(Failure& f) {
+    forgetFindings();
+    forgetCallees();
+    if (f.kind == Failure::Error) {
+        const MachineTry* t = tryAround(at_);
+        if (!t) return std::nullopt;
+        put(regs_[t->caught], std::move(f.value));
+        return t->handler;
     }
+    if (f.kind != Failure::Signal) return std::nullopt;
+    // A return leaves every loop and try; a break or continue the tries inside its loop.
+    const MachineLoop* loop = f.stop == Stop::SReturn ? nullptr : loopAround(at_);
+    const MachineTry* outermost = nullptr;
+    for (const MachineTry& t : p_.tries)
+        if (at_ >= t.begin && at_ < t.end && (!loop || (t.begin >= loop->begin && t.end <= loop->end)) &&
+            (!outermost || t.begin < outermost->begin))
+            outermost = &t;
+    if (outermost) in_.inTry = regs_[outermost->mark + 1].rawBool();
+    if (loop) return f.stop == Stop::SBreak ? loop->exit : loop->next;
+    // A signal leaving a loop or a try of the body goes on as itself, as they throw it on.
+    if (!f.bare && (outermost || loopAround(at_))) {
+        f.bare = true;
+        f.thrown = nullptr;
+    }
+    return std::nullopt;
 }
 
 size_t Machine::resume() {
-    std::exception_ptr failure = std::current_exception();
+    Failure failure = Failure::of(std::current_exception());
+    return unwind(failure);
+}
+
+size_t Machine::unwind(Failure& f) {
     for (Machine* m = top();;) {
-        try {
-            return m->resumeWithin(failure);
-        } catch (...) {
-            if (m == this) throw;
-            failure = std::current_exception();
-        }
+        if (const std::optional<size_t> pc = m->handle(f)) return *pc;
+        if (m == this) f.rethrow();
         // The call's boundary: a return gives the call's value, a break or continue is an error.
-        Value result;
-        try {
-            result = bodyValue(in_, [&]() -> Value { std::rethrow_exception(failure); });
-        } catch (...) {
-            failure = std::current_exception();
-            m->leaveOnFailure();
-            dropCall(m);
-            continue;
+        if (f.kind == Failure::Signal && f.stop == Stop::SReturn) {
+            put(resultPlace(*m), std::exchange(in_.returnValue, Value()));
+            return endCall(m);
         }
-        put(resultPlace(*m), std::move(result));
-        return endCall(m);
+        if (f.kind == Failure::Signal)
+            f = Failure::error(Value(f.stop == Stop::SBreak ? "Invalid break" : "Invalid continue"));
+        m->leaveOnFailure();
+        dropCall(m);
+    }
+}
+
+bool Machine::caughtInRun() noexcept {
+    for (Machine* m = top();; m = m->frame_->caller) {
+        if (m->tryAround(m->at_)) return true;
+        if (m == this) return false;
     }
 }
 
@@ -1721,12 +1789,97 @@ Value Machine::callMethod(const MachineInstr& ins) {
     return result;
 }
 
-int64_t Machine::stopTarget(Stop::Index s, size_t at) const {
+const MachineLoop* Machine::loopAround(size_t at) const {
     const MachineLoop* inner = nullptr;
     for (const MachineLoop& l : p_.loops)
         if (at >= l.begin && at < l.end && (!inner || l.begin >= inner->begin)) inner = &l;
-    if (!inner || s == Stop::SReturn) return -1;
-    return s == Stop::SBreak ? inner->exit : inner->next;
+    return inner;
+}
+
+const MachineTry* Machine::tryAround(size_t at) const {
+    const MachineTry* inner = nullptr;
+    for (const MachineTry& t : p_.tries)
+        if (at >= t.begin && at < t.end && (!inner || t.begin >= inner->begin)) inner = &t;
+    return inner;
+}
+
+bool Machine::matched(const MachineInstr& ins) {
+    Value sa, sb;
+    const Value& a = read(ins.a, sa);
+    const Value& b = read(ins.b, sb);
+    enter(ins);
+    // Equality compares the text forms of a text and an object (and enum values' arguments),
+    // which may run code; anything else it compares as it is.
+    const auto firstHeld = rt::ValueKind::String;
+    if (a.kind() < firstHeld || b.kind() < firstHeld || (a.isString() && b.isString())) return v::equals(a, b);
+    const Value x = a, y = b;
+    in_.setEvalDepth(depthBase_ + ins.depth);
+    const Interp::Changes seen = callOutKeeping();
+    const bool same = v::equals(x, y);
+    calledOut(seen);
+    return same;
+}
+
+void Machine::makeFunction(const MachineInstr& ins) {
+    const MachineFunction& f = p_.functions[ins.count];
+    // The function captures the locals as they are.
+    observed();
+    enter(ins);
+    auto fn = rt::make<InterpFunction>(in_, f.name, f.params, f.body, Interp::duplicate(in_.locals));
+    if (!f.name.empty()) {
+        // A named function is a global at the top level, else a local it sees itself by.
+        const MachineName& s = p_.names[ins.name];
+        if (in_.depth == 0) {
+            const Interp::Changes seen = callOutKeeping();
+            in_.variables->set(s.name.str(), Value(fn));
+            calledOut(seen);
+        } else {
+            in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+            rt::Ref<LocalVar> var = in_.newVar(Value(fn), false);
+            LocalVar* raw = var.get();
+            in_.setLocal(s.name, var, s.cache.local);
+            fn->captureSelf(s.name, std::move(var));
+            recordIs(s, raw);
+        }
+    }
+    regs_[ins.dst] = Value(std::move(fn));
+}
+
+Value Machine::construct(const MachineInstr& ins) {
+    step(ins);
+    const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+    const Interp::Changes seen = callOutKeeping();
+    Value made = in_.cnew(p_.constants[ins.b.index].toString(), args);
+    calledOut(seen);
+    return made;
+}
+
+Value Machine::declare(const MachineInstr& ins) {
+    step(ins);
+    const rt::EnumValue& d = *p_.constants[ins.a.index].asEnumValue();
+    const Interp::Changes seen = callOutKeeping();
+    Value result;
+    switch (d.index) {
+        case ExprDef::EImport: result = in_.evalImport(d); break;
+        case ExprDef::EEnum: in_.evalEnum(d); break;
+        default: in_.useUsing(argOf(d, 0).toString()); break;
+    }
+    calledOut(seen);
+    return result;
+}
+
+size_t Machine::raise(const MachineInstr& ins) {
+    if (ins.flag == kThrowSignal) {
+        step(ins);
+        throw StopSignal{static_cast<Stop::Index>(ins.count)};
+    }
+    Value value = copy(ins.a);
+    step(ins);
+    if (ins.flag == kThrowError) in_.error(ErrorDef::make(static_cast<ErrorDef::Index>(ins.count), value));
+    // A value a try of this run catches goes there without an exception.
+    if (!caughtInRun()) throw rt::Error(std::move(value));
+    Failure f = Failure::error(value);
+    return unwind(f);
 }
 
 inline Value Machine::run() {
@@ -1785,8 +1938,16 @@ inline Value Machine::run() {
         &&onObjectSet,
         &&onWalk,
         &&onReturn,
-        &&onForNextChecked};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::ForNextChecked) + 1, "a step's code for every MachineOp");
+        &&onForNextChecked,
+        &&onMatch,
+        &&onTryBegin,
+        &&onSetTry,
+        &&onThrow,
+        &&onMakeFunction,
+        &&onNew,
+        &&onNewMap,
+        &&onDeclare};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Declare) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
@@ -2405,6 +2566,51 @@ inline Value Machine::run() {
         // The same for a body run on a frame, whose value the Binary made in the caller's register.
         m->at_ = pc;
         END_CALL(code[pc], (void)place);
+        NEXT_STEP;
+    }
+    onMatch: {
+        const MachineInstr& ins = *next;
+        if (!m->matched(ins)) pc = ins.target;
+        NEXT_STEP;
+    }
+    onTryBegin: {
+        const MachineInstr& ins = *next;
+        m->enter(ins);
+        put(m->regs_[ins.dst], static_cast<int32_t>(m->in_.declared.size()));
+        put(m->regs_[ins.dst + 1], Value(m->in_.inTry));
+        m->in_.inTry = true;
+        NEXT_STEP;
+    }
+    onSetTry: {
+        const MachineInstr& ins = *next;
+        m->in_.inTry = m->regs_[ins.a.index].rawBool();
+        NEXT_STEP;
+    }
+    onThrow: {
+        // A try of this run takes the value where it is caught; the frames between are left.
+        pc = m->raise(*next);
+        m = top();
+        code = m->p_.code.data();
+        NEXT_STEP;
+    }
+    onMakeFunction: {
+        m->makeFunction(*next);
+        NEXT_STEP;
+    }
+    onNew: {
+        const MachineInstr& ins = *next;
+        m->regs_[ins.dst] = m->construct(ins);
+        NEXT_STEP;
+    }
+    onNewMap: {
+        const MachineInstr& ins = *next;
+        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+        m->regs_[ins.dst] = mapLiteral(std::span<const Value>(m->regs_.data() + ins.args, 2 * ins.count));
+        NEXT_STEP;
+    }
+    onDeclare: {
+        const MachineInstr& ins = *next;
+        m->regs_[ins.dst] = m->declare(ins);
         NEXT_STEP;
     }
 #undef END_CALL
