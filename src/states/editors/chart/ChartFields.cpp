@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "states/editors/chart/ChartSprites.h"
 #include "states/editors/chart/MetaNote.h"
@@ -78,10 +79,39 @@ void keepFields(Snapshot& into, rt::Record* holder, const char* skipped) {
         if (name.str() != skipped) into.fields.push_back({rt::Ref<rt::Record>(holder), name, copyOf(value)});
 }
 
-void keepEntries(Snapshot& into, const rt::Array& sprites) {
-    for (const rt::Value& v : sprites.items)
-        if (const MetaNote* sprite = chartsprites::sprite(v); sprite && sprite->songData)
-            into.entries.push_back({sprite->songData, copyOf(rt::Value(sprite->songData))});
+void keepSprites(Snapshot& into, const rt::Array& sprites) {
+    for (const rt::Value& v : sprites.items) {
+        const MetaNote* sprite = chartsprites::sprite(v);
+        if (!sprite) continue;
+        into.sprites.push_back(v);
+        if (sprite->songData) into.entries.push_back({sprite->songData, copyOf(rt::Value(sprite->songData))});
+    }
+}
+
+// What a sprite stands for in the chart: its entry (a sprite made again for an entry stands for
+// the same note), or the sprite itself when it has none.
+const rt::Object* heldAs(const rt::Value& v) {
+    const MetaNote* sprite = chartsprites::sprite(v);
+    return sprite && sprite->songData ? static_cast<const rt::Object*>(sprite->songData.get()) : v.rawObject();
+}
+
+// The sprites of `from` whose notes `other` lacks.
+rt::Ref<rt::Array> missingFrom(const std::vector<rt::Value>& from, const std::vector<rt::Value>& other) {
+    std::unordered_set<const rt::Object*> held;
+    for (const rt::Value& v : other) held.insert(heldAs(v));
+    auto missing = rt::make<rt::Array>();
+    for (const rt::Value& v : from)
+        if (!held.count(heldAs(v))) missing->push(v);
+    return missing;
+}
+
+// The sprites of one of a step's lists; empty when the data has no such list.
+std::vector<rt::Value> spritesOf(const rt::Record& data, const char* name) {
+    std::vector<rt::Value> found;
+    if (const rt::Array* list = data.get(name).asArray())
+        for (const rt::Value& v : list->items)
+            if (chartsprites::sprite(v)) found.push_back(v);
+    return found;
 }
 
 rt::Ref<rt::Array> row(std::initializer_list<rt::Value> items) { return rt::make<rt::Array>(items); }
@@ -102,8 +132,8 @@ Snapshot take(const rt::Value& song, const rt::Array& notes, const rt::Array& ev
             for (const rt::Value& section : sections->items) keepFields(snapshot, section.asRecord(), "sectionNotes");
         }
     }
-    keepEntries(snapshot, notes);
-    keepEntries(snapshot, events);
+    keepSprites(snapshot, notes);
+    keepSprites(snapshot, events);
     return snapshot;
 }
 
@@ -143,14 +173,25 @@ rt::Ref<rt::Record> changes(const Snapshot& before, const Snapshot& after) {
         return true;
     };
     const bool sectionsChanged = after.sectionList && !sameSections();
-    if (!sectionsChanged && fieldRows->length() == 0 && entryRows->length() == 0) return nullptr;
+    const rt::Ref<rt::Array> removed = missingFrom(before.sprites, after.sprites);
+    const rt::Ref<rt::Array> added = missingFrom(after.sprites, before.sprites);
+    if (!sectionsChanged && fieldRows->length() == 0 && entryRows->length() == 0 && removed->length() == 0 &&
+        added->length() == 0)
+        return nullptr;
     auto data = rt::make<rt::Record>();
     if (sectionsChanged)
         data->set("sections", rt::Value(row({rt::Value(after.sectionList), rt::Value(rt::make<rt::Array>(before.sections)),
                                              rt::Value(rt::make<rt::Array>(after.sections))})));
     data->set("fields", rt::Value(fieldRows));
     data->set("entries", rt::Value(entryRows));
+    data->set("removed", rt::Value(removed));
+    data->set("added", rt::Value(added));
     return data;
+}
+
+bool removesSprites(const rt::Value& changes) {
+    const rt::Record* data = changes.asRecord();
+    return data && !spritesOf(*data, "removed").empty();
 }
 
 Written restore(const rt::Value& changes, bool after) {
@@ -185,6 +226,8 @@ Written restore(const rt::Value& changes, bool after) {
             entry->items = value->items;
             written.entries.emplace_back(entry);
         }
+    written.putBack = spritesOf(*data, after ? "added" : "removed");
+    written.takenOut = spritesOf(*data, after ? "removed" : "added");
     return written;
 }
 

@@ -13,7 +13,8 @@
 namespace chartfields {
 
 // The song's fields (but its sections and events, which the sprites hold), each section's fields
-// (but its notes) and the entry of every note and event sprite, each copied at one moment.
+// (but its notes), the note and event sprites the chart holds and the entry of each, each copied
+// at one moment.
 struct Snapshot {
     struct Field {
         rt::Ref<rt::Record> holder;
@@ -28,6 +29,7 @@ struct Snapshot {
     rt::Ref<rt::Array> sectionList;
     std::vector<rt::Value> sections;
     std::vector<Field> fields;
+    std::vector<rt::Value> sprites;
     std::vector<Entry> entries;
 };
 
@@ -35,14 +37,21 @@ Snapshot take(const rt::Value& song, const rt::Array& notes, const rt::Array& ev
 
 // What differs from `before` to `after`, as a step's data: "sections" [list, before, after] when
 // sections came or went (the tempo decides how many the song's length needs), "fields" rows
-// [holder, key, had before, before, has after, after] and "entries" rows [entry, before, after].
-// Null when nothing differs.
+// [holder, key, had before, before, has after, after], "entries" rows [entry, before, after], and
+// the sprites of the notes and events the chart no longer holds ("removed") and of those it holds
+// anew ("added"), which the step keeps so that it can give them back. Null when nothing differs.
 rt::Ref<rt::Record> changes(const Snapshot& before, const Snapshot& after);
 
-// What writing one side of the changes back touched.
+// Whether the changes took note or event sprites out of the chart.
+bool removesSprites(const rt::Value& changes);
+
+// What writing one side of the changes back touched, and the sprites that side has the chart
+// hold again and no longer, for the editor to put in and take out.
 struct Written {
     bool fields = false;
     std::vector<rt::Ref<rt::Array>> entries;
+    std::vector<rt::Value> putBack;
+    std::vector<rt::Value> takenOut;
 };
 // Writes the side before the edit (or after it) of a step's data back into the chart.
 Written restore(const rt::Value& changes, bool after);

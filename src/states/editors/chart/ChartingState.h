@@ -294,6 +294,10 @@ public:
     void actionReplaceNotes(const rt::Value& old, const rt::Value& replacement);
     void undo();
     void redo();
+    // Where the editor shows the chart, as an undo step keeps it: [section, song position]; and
+    // the chart shown there again.
+    rt::Value currentView() const;
+    void showView(const rt::Value& view);
     // The clipboard.
     rt::Ref<rt::Array> makeNoteDataCopy(const rt::Ref<rt::Array>& entry, bool isEvent);
     rt::Ref<rt::Array> pasteCopiedNotesToSection(bool pasteNotes = true, bool pasteEvents = true,
@@ -425,7 +429,14 @@ private:
     // undo step named `step`. `recordChartEdit` runs any edit so.
     rt::Value chartEdit(const char* name, int32_t arity, const std::string& step, MenuFn write, MenuFn followUp = {});
     void recordChartEdit(const std::string& step, const std::string& control, const std::function<void()>& edit);
+    // Asks before an edit that cut notes or events (`cut`, taken back already) is made again as a
+    // step, in the view it was made in.
+    void askBeforeCutting(const std::string& step, const std::string& control, const rt::Ref<rt::Record>& cut,
+                          const rt::Value& viewBefore, const rt::Value& viewAfter);
     void restoreChartEdit(const rt::Value& data, bool after);
+    // Note and event sprites taken out of the chart and put back in, the selection left alone.
+    void takeOutSprites(const std::vector<rt::Value>& sprites);
+    void putBackSprites(const std::vector<rt::Value>& sprites);
     // Each note and event holding one of the entries is made again from it.
     void remakeSprites(const std::vector<rt::Ref<rt::Array>>& entries);
     chartfields::Snapshot chartSnapshot() const;
@@ -434,6 +445,7 @@ private:
         rt::Value step;
         std::string control;
         chartfields::Snapshot before;
+        rt::Value view;
     };
     ChartEditRun chartEditRun_;
     bool editingChart_ = false;

@@ -61,6 +61,26 @@ void copySelection(ChartingState& e) {
     for (const rt::Ref<rt::Array>& copy : copies) copy->set(0, copy->get(0).toFloat() - t0);
 }
 
+// One paste is one undo step: the paste's "Add Note" step adds the sprites that follow the
+// pointer (which hold the pasted entries) in place of those the paste made, and the move that
+// started the following is no step of its own.
+void joinMoveToPaste(ChartingState& e) {
+    auto& steps = e.undoActions->items;
+    if (steps.size() < 2 || e.currentUndo != 0) return;
+    rt::Record* move = steps[0].asRecord();
+    rt::Record* paste = steps[1].asRecord();
+    rt::Record* moved = move ? move->get("data").asRecord() : nullptr;
+    rt::Record* pasted = paste ? paste->get("data").asRecord() : nullptr;
+    if (!moved || !pasted || !(move->get("action") == rt::Value("Move Note")) || !(paste->get("action") == rt::Value("Add Note")))
+        return;
+    pasted->set("notes", moved->get("movedNotes"));
+    pasted->set("events", moved->get("movedEvents"));
+    // The sprites the paste made left the chart for good as the move began.
+    chartsprites::destroyAll(rt::Ref<rt::Array>(moved->get("originalNotes").asArray()));
+    chartsprites::destroyAll(rt::Ref<rt::Array>(moved->get("originalEvents").asArray()));
+    steps.erase(steps.begin());
+}
+
 // Paste: the pasted sprites become the selection, shifted so that the leftmost note sits in lane
 // 0, and follow the cursor until the left button is released.
 void pasteAndDrag(ChartingState& e) {
@@ -83,10 +103,9 @@ void pasteAndDrag(ChartingState& e) {
         MetaNote* note = chartsprites::sprite(v);
         if (note && !note->isEvent && note->songData) note->changeNoteData(note->songData->get(1).toInt() - leftmost);
     }
-    // The paste recorded its "Add Note" step already; a second step for the same sprites would
-    // put them into the chart twice when both were redone.
     const MetaNote* first = chartsprites::sprite(e.selectedNotes->get(0));
     e.moveSelectedNotes(leftmost, first ? first->y : 0);
+    joinMoveToPaste(e);
 }
 
 // Deletes the selection; during a move that is the dragged group, whose originals stay out of

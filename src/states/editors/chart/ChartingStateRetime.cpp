@@ -26,14 +26,14 @@ double mapTime(double time, double oldStart, double oldNext, double newStart, do
 }
 
 // Failsafe of re-timing, when the new chart has fewer sections than the notes need: the notes
-// from `from` on lie in sections that no longer exist and are deleted for good.
+// from `from` on lie in sections that no longer exist and leave the chart. The edit's undo step
+// keeps their sprites to put them back.
 void dropNotesFrom(ChartingState& editor, int32_t from) {
     GameLog::trace("failsafe, cancel early and delete notes after this");
     const std::vector<rt::Value> lost(editor.notes->items.begin() + from, editor.notes->items.end());
     editor.notes->items.resize(static_cast<size_t>(from));
     const bool selectionChanged = chartsprites::removeEach(*editor.selectedNotes, lost) > 0;
-    for (const rt::Value& v : lost)
-        if (MetaNote* note = chartsprites::sprite(v)) note->destroy();
+    for (const rt::Value& v : lost) chartsprites::clearSelectionLook(chartsprites::sprite(v));
     if (selectionChanged) editor.onSelectNote();
     editor.loadSection();
 }

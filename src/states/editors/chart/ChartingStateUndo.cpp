@@ -3,7 +3,13 @@
 // took sprites out of the chart holds the only references that can bring them back, so when such
 // a step falls off the end of the history its sprites are destroyed.
 
+#include <cmath>
 #include <vector>
+
+#include "backend/Conductor.h"
+#include "orb/OrbG.h"
+#include "orb/sound/OrbSound.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 
 #include "runtime/Record.h"
 #include "states/MenuFx.h"
@@ -48,7 +54,14 @@ void releaseForgotten(const rt::Value& step) {
     } else if (action == "Move Note") {
         chartsprites::destroyAll(listOf(data, "originalNotes"));
         chartsprites::destroyAll(listOf(data, "originalEvents"));
+    } else if (action == "Edit Chart") {
+        chartsprites::destroyAll(listOf(data, "removed"));
     }
+}
+
+rt::Value viewOf(const rt::Value& step, const char* which) {
+    const rt::Record* record = step.asRecord();
+    return record ? record->get(which) : rt::Value();
 }
 
 // The selection a "Select Note" step restores: a copy of its list, so that later changes of the
@@ -75,6 +88,8 @@ void ChartingState::addUndoAction(const std::string& action, const rt::Value& da
     step->set("action", rt::Value(action));
     step->set("data", data);
     step->set("name", rt::Value(name.empty() ? action : name));
+    step->set("viewBefore", currentView());
+    step->set("viewAfter", currentView());
     steps.insert(steps.begin(), rt::Value(step));
     while (steps.size() > kHistoryLimit) {
         const rt::Value forgotten = steps.back();
@@ -163,6 +178,7 @@ void ChartingState::undo() {
     } else if (action == "Edit Chart") {
         restoreChartEdit(data, false);
     }
+    showView(viewOf(step, "viewBefore"));
     showOutput("Undo #" + std::to_string(currentUndo + 1) + ": " + nameOf(step));
     menufx::playSound("scrollMenu", 0.4);
     ++currentUndo;
@@ -192,6 +208,24 @@ void ChartingState::redo() {
     } else if (action == "Edit Chart") {
         restoreChartEdit(data, true);
     }
+    showView(viewOf(step, "viewAfter"));
     showOutput("Redo #" + std::to_string(currentUndo + 1) + ": " + nameOf(step));
     menufx::playSound("scrollMenu", 0.4);
+}
+
+rt::Value ChartingState::currentView() const {
+    return rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{curSec, Conductor::songPosition}));
+}
+
+void ChartingState::showView(const rt::Value& view) {
+    const rt::Array* shown = view.asArray();
+    if (!shown || shown->length() < 2 || !shown->get(0).isNumber() || !shown->get(1).isNumber()) return;
+    const double position = shown->get(1).toFloat();
+    if (!std::isfinite(position)) return;
+    setSongPlaying(false);
+    Conductor::songPosition = position;
+    if (OrbSound* music = OrbG::sound ? OrbG::sound->music.get() : nullptr) music->set_time(position - Conductor::offset);
+    loadSection(shown->get(0).toInt());
+    updateScrollY();
+    forceDataUpdate = true;
 }

@@ -12,6 +12,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Json.h"
+#include "states/editors/content/Prompt.h"
 
 namespace {
 
@@ -231,6 +232,50 @@ TEST_F(ChartingStateChartEditsTest, ATempoStepKeepsTheHistoryBeforeIt) {
     keys("<C-z>");
     EXPECT_EQ(output(), "Undo #2: Sustain Length");
     EXPECT_EQ(chart(), original);
+}
+
+// A tempo that makes the chart longer than its song would cut the sections past the song's end
+// with their notes: the editor asks first. Cancel leaves the chart as it was; OK makes the cut one
+// step, whose undo gives back every note and the view the edit was made in.
+TEST_F(ChartingStateChartEditsTest, ATempoThatCutsNotesAsksFirstAndItsUndoBringsThemAllBack) {
+    open();
+    const std::string before = chart();
+    const int32_t notes = editor->notes->length(), section = editor->curSec;
+    const double position = Conductor::songPosition;
+    const int32_t steps = editor->undoActions->length();
+    openPage("Song");
+    const auto typeTempo = [&] {
+        retype(*editor->bpmStepper, "40");
+        frames(10);
+        ASSERT_NE(dynamic_cast<Prompt*>(editor->subState.get()), nullptr) << "the cut is asked about";
+        EXPECT_TRUE(chart() == before) << "nothing is cut before the answer";
+    };
+    typeTempo();
+    click(740, 400);  // Cancel
+    frames(2);
+    EXPECT_EQ(editor->subState, nullptr);
+    EXPECT_TRUE(chart() == before);
+    EXPECT_EQ(editor->bpmStepper->value, rt::getField(PlayState::SONG, "bpm").toFloat());
+    EXPECT_EQ(editor->undoActions->length(), steps);
+
+    typeTempo();
+    click(540, 400);  // the cut
+    frames(2);
+    const std::string cut = chart();
+    ASSERT_LT(editor->notes->length(), notes);
+    EXPECT_EQ(editor->bpmStepper->value, 40);
+    keys("<C-z>");
+    EXPECT_EQ(output(), "Undo #1: BPM");
+    EXPECT_TRUE(chart() == before);
+    EXPECT_EQ(editor->notes->length(), notes);
+    EXPECT_EQ(editor->curSec, section) << "the view is back where the edit was made";
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, position);
+    frames(2);
+    EXPECT_EQ(editor->curSec, section);
+    keys("<C-y>");
+    EXPECT_TRUE(chart() == cut);
+    keys("<C-z>");
+    EXPECT_TRUE(chart() == before);
 }
 
 }  // namespace

@@ -63,12 +63,16 @@ TEST_F(ChartingStateKeysTest, CopyTimesTheClipboardFromTheEarliestEntryAndPasteD
     EXPECT_NE(noteAt(2900, 1), nullptr);
     const std::vector<std::string> pasted = chartEntries();
 
+    EXPECT_NE(e.infoText->text.find("Selected: 3"), std::string::npos) << e.infoText->text;
+
+    const int32_t steps = e.undoActions->length();
     keyWith(SDLK_LCTRL, SDLK_z);
-    keyWith(SDLK_LCTRL, SDLK_z);
-    EXPECT_EQ(chartEntries(), before) << "a paste is one addition and one move";
-    keyWith(SDLK_LCTRL, SDLK_y);
+    EXPECT_EQ(e.outputTxt->text, "Undo #1: Paste");
+    EXPECT_EQ(chartEntries(), before) << "a paste that followed the pointer is one step";
+    EXPECT_NE(e.infoText->text.find("Selected: 0"), std::string::npos) << "the undone notes are no longer selected";
     keyWith(SDLK_LCTRL, SDLK_y);
     EXPECT_EQ(chartEntries(), pasted);
+    EXPECT_EQ(e.undoActions->length(), steps);
 }
 
 TEST_F(ChartingStateKeysTest, CutCopiesThenDeletes) {

@@ -366,13 +366,17 @@ TEST_F(ChartingStateMenusTest, SongPageWritesTheChart) {
 TEST_F(ChartingStateMenusTest, SongTempoMovesTheLaterNotes) {
     ChartingState& state = openEditor();
     openPage("Song");
-    MetaNote* note = state.notes->get(6).as<MetaNote>();
+    // The note's chart entry: its sprite is made again as the edit is asked about.
+    const rt::Ref<rt::Array> note = state.notes->get(6).as<MetaNote>()->songData;
     const double start = state.cachedSectionTimes->get(2).toFloat();
-    const double into = note->strumTime - start;
+    const double into = note->get(0).toFloat() - start;
     retype(*state.bpmStepper, "64");
+    // The chart, now longer than the song, loses its last sections once the user agrees.
+    frames(10);
+    click(540, 400);
     EXPECT_EQ(song("bpm").toFloat(), 64);
     // The note keeps its place in its section: twice as far from the section's new start.
-    EXPECT_NEAR(note->strumTime, state.cachedSectionTimes->get(2).toFloat() + into * 2, 1e-6);
+    EXPECT_NEAR(note->get(0).toFloat(), state.cachedSectionTimes->get(2).toFloat() + into * 2, 1e-6);
 }
 
 // ---------------------------------------------------------------- Data page

@@ -220,7 +220,7 @@ TEST_F(ChartingStateMouseTest, OnAGeneratedSongEveryEditIsUndoneToTheIdenticalCh
     ASSERT_NE(after, before);
 
     const int32_t steps = e.undoActions->length();
-    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(steps, 5) << "add, select, move, paste (one step however far it followed the pointer), delete";
     for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_z);
     EXPECT_EQ(chartEntries(), before);
     for (int32_t i = 0; i < steps; ++i) keyWith(SDLK_LCTRL, SDLK_y);

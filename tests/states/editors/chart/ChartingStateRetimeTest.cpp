@@ -44,7 +44,8 @@ TEST_F(ChartingStateRetimeTest, ALongerSectionStretchesItsNotesAndMovesLaterOnes
     EXPECT_EQ(noteTimes(), (std::vector<double>{1200, 2400, 4800, 7400, 11400}));
 }
 
-TEST_F(ChartingStateRetimeTest, NotesOfSectionsThatNoLongerExistAreDeletedForGood) {
+// They leave the chart; the edit's undo step keeps them to put them back.
+TEST_F(ChartingStateRetimeTest, NotesOfSectionsThatNoLongerExistLeaveTheChart) {
     ChartingState& e = editorOn(chart(3, {note(1000, 0), note(5000, 1), note(6000, 2)}, {event(5500, "Hey!")}));
     const rt::Ref<rt::Array> old = timesBefore();
     MetaNote* lost = noteAt(5000, 1);
@@ -52,7 +53,7 @@ TEST_F(ChartingStateRetimeTest, NotesOfSectionsThatNoLongerExistAreDeletedForGoo
     rt::getField(PlayState::SONG, "notes").asArray()->items.pop_back();
     e.adaptNotesToNewTimes(old);
     EXPECT_EQ(noteTimes(), (std::vector<double>{1000}));
-    EXPECT_FALSE(lost->exists);
+    EXPECT_TRUE(lost->exists) << "kept for the undo";
     EXPECT_EQ(e.selectedNotes->length(), 0);
     EXPECT_EQ(e.events->length(), 1);
     EXPECT_NE(std::find(traces.begin(), traces.end(), "failsafe, cancel early and delete notes after this"), traces.end());
