@@ -1,6 +1,7 @@
 #include "backend/ui/VorpaUIButton.h"
 
 #include "backend/ui/VorpaUIEventHandler.h"
+#include "backend/ui/VorpaUIMouse.h"
 #include "backend/ui/VorpaUIStyle.h"
 #include "orb/OrbG.h"
 #include "orb/input/mouse/OrbMouse.h"
@@ -68,7 +69,7 @@ void VorpaUIButton::update(double elapsed) {
     const bool overlapping = mouse.overlaps(bg.get(), get_camera());
     forceCheckNext = false;
     if (!isClicked) applyStyle(overlapping ? hoverStyle : normalStyle);
-    if (!overlapping || !mouse.get_justPressed()) return;
+    if (!overlapping || !mouse.get_justPressed() || VorpaUIMouse::overOpenList()) return;
 
     isClicked = true;
     applyStyle(clickStyle);

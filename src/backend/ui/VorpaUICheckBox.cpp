@@ -58,7 +58,7 @@ void VorpaUICheckBox::update(double elapsed) {
     const rt::Ref<VorpaUICheckBox> self(this);
     OrbTypedSpriteGroup::update(elapsed);
     OrbMouse& mouse = rt::deref(OrbG::mouse);
-    if (!mouse.get_justPressed()) return;
+    if (!mouse.get_justPressed() || VorpaUIMouse::overOpenList()) return;
 
     const rt::Ref<OrbCamera> camera = get_camera();
     const OrbCamera& view = camera ? *camera : rt::deref(OrbG::camera);

@@ -5,6 +5,7 @@
 
 #include "backend/Paths.h"
 #include "backend/ui/VorpaUIEventHandler.h"
+#include "backend/ui/VorpaUIMouse.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/input/keyboard/OrbKey.h"
@@ -153,6 +154,7 @@ std::optional<std::string> VorpaUIDropDownMenu::set_selectedLabel(const std::opt
 
 void VorpaUIDropDownMenu::clickedOn(int32_t index, const std::optional<std::string>& label) {
     const rt::Ref<VorpaUIDropDownMenu> keep(this);
+    if (OrbG::mouse && OrbG::mouse->get_justPressed()) VorpaUIMouse::listTookPress();
     set_selectedIndex(index);
     showDropDown(false);
     if (!onSelect.isNull()) rt::callValue(onSelect, index, valueOf(label));

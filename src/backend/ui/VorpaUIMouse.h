@@ -10,4 +10,9 @@ struct VorpaUIMouse {
     // The pointer's position in the camera's view (null: the default camera), in one point
     // shared by the widgets and valid until the next call.
     static const OrbBasePoint& inView(const rt::Ref<OrbCamera>& camera);
+    // Whether this press is the open drop-down list's: the pointer is over a shown item of the
+    // list, or an item took the press and closed it. A widget the list covers never takes it.
+    static bool overOpenList();
+    // Said by a drop-down whose item took the press under way.
+    static void listTookPress();
 };

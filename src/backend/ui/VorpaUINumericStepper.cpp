@@ -5,6 +5,7 @@
 
 #include "backend/Paths.h"
 #include "backend/ui/VorpaUIEventHandler.h"
+#include "backend/ui/VorpaUIMouse.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/input/mouse/OrbMouse.h"
@@ -168,7 +169,7 @@ void VorpaUINumericStepper::update(double elapsed) {
     VorpaUIInputText::update(elapsed);
     OrbMouse* mouse = OrbG::mouse.get();
     if (!mouse) return;
-    if (mouse->get_justPressed()) {
+    if (mouse->get_justPressed() && !VorpaUIMouse::overOpenList()) {
         const rt::Ref<OrbCamera> camera = get_camera();
         if (buttonPlus && buttonPlus->exists && mouse->overlaps(buttonPlus.get(), camera)) {
             buttonPlus->animation->play("pressed");

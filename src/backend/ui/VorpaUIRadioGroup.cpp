@@ -5,6 +5,7 @@
 #include "backend/Paths.h"
 #include "backend/ui/VorpaUIBusy.h"
 #include "backend/ui/VorpaUIEventHandler.h"
+#include "backend/ui/VorpaUIMouse.h"
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -280,7 +281,7 @@ void VorpaUIRadioGroup::update(double elapsed) {
         if (downPlaced) arrowDown->set_x(arrowDown->x + arrowUp->get_width() + 8);
     }
 
-    if (mouse.get_justPressed()) {
+    if (mouse.get_justPressed() && !VorpaUIMouse::overOpenList()) {
         if (upPlaced && maxItems > 0 && curScroll > 0 && mouse.overlaps(arrowUp.get(), camera)) {
             set_curScroll(curScroll - 1);
             showPressed(arrowUp.get());

@@ -143,7 +143,7 @@ void VorpaUISlider::update(double elapsed) {
     if (mouse.get_justMoved() || mouse.get_justPressed() || forceNextUpdate) {
         forceNextUpdate = false;
         const rt::Ref<OrbCamera> camera = get_camera();
-        if (mouse.get_justPressed() && (mouse.overlaps(bar.get(), camera) || mouse.overlaps(handle.get(), camera)))
+        if (mouse.get_justPressed() && !VorpaUIMouse::overOpenList() && (mouse.overlaps(bar.get(), camera) || mouse.overlaps(handle.get(), camera)))
             movingHandle = true;
         if (movingHandle) {
             const double last = rounded(value);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EventLog.h"
+#include "backend/ui/VorpaUIButton.h"
+#include "backend/ui/VorpaUICheckBox.h"
+#include "backend/ui/VorpaUINumericStepper.h"
 #include "runtime/ClassInfo.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "runtime/Function.h"
@@ -81,6 +85,67 @@ TEST_F(VorpaUIDropDownMenuTest, ClickOpensAndAnItemSelects) {
     click(int32_t(gamma->x + 20), int32_t(gamma->y + 3));
     EXPECT_EQ(selected, (Labels{"1:beta", "2:gamma"}));
     EXPECT_EQ(state->ids.size(), 1u);
+}
+
+// A press on an item of the open list is the list's alone: a widget the list covers, updated
+// before or after the drop-down, does not take it too.
+TEST_F(VorpaUIDropDownMenuTest, APressOnTheOpenListReachesNoWidgetItCovers) {
+    struct Covered {
+        const char* name;
+        // Made with its pressed part at the point; then whether a press changed it.
+        std::function<rt::Ref<OrbBasic>(double x, double y)> make;
+        std::function<bool(OrbBasic&)> changed;
+    };
+    int32_t pressed = 0;
+    const Covered widgets[] = {
+        {"check box", [](double x, double y) { return rt::Ref<OrbBasic>(rt::make<VorpaUICheckBox>(x - 5, y - 5, "box")); },
+         [](OrbBasic& w) { return static_cast<VorpaUICheckBox&>(w).checked; }},
+        {"button",
+         [&](double x, double y) {
+             return rt::Ref<OrbBasic>(rt::make<VorpaUIButton>(x - 20, y - 5, "button", rt::Value(rt::makeFunction("pressed", 0, [&](auto) {
+                                                                   ++pressed;
+                                                                   return rt::Value();
+                                                               }))));
+         },
+         [&](OrbBasic&) { return pressed > 0; }},
+        {"stepper",
+         [](double x, double y) {
+             auto stepper = rt::make<VorpaUINumericStepper>(x, y, 1, 5);
+             stepper->set_x(x - stepper->buttonPlus->x + stepper->x - 4);
+             stepper->set_y(y - 4);
+             return rt::Ref<OrbBasic>(stepper);
+         },
+         [](OrbBasic& w) { return static_cast<VorpaUINumericStepper&>(w).value != 5; }},
+    };
+    for (const Covered& covered : widgets) {
+        for (const bool before : {true, false}) {
+            SCOPED_TRACE(std::string(covered.name) + (before ? ", updated first" : ", updated last"));
+            pressed = 0;
+            selected.clear();
+            const auto under = [](const Menu& m) { return m->_items->get(1).as<VorpaUIDropDownItem>(); };
+            Menu probe = addMenu({"alpha", "beta"});
+            clickText(probe);
+            const double x = under(probe)->x + 20, y = under(probe)->y + 3;
+            click(4, 4);
+            state->remove(probe.get());
+            probe->destroy();
+
+            const rt::Ref<OrbBasic> widget = covered.make(x, y);
+            if (before) state->add(widget.get());
+            Menu menu = addMenu({"alpha", "beta"});
+            if (!before) state->add(widget.get());
+            frame();
+            clickText(menu);
+            ASSERT_TRUE(under(menu)->visible);
+            click(int32_t(x), int32_t(y));
+            EXPECT_EQ(selected, (Labels{"1:beta"}));
+            EXPECT_FALSE(covered.changed(*widget));
+            state->remove(widget.get());
+            state->remove(menu.get());
+            widget->destroy();
+            menu->destroy();
+        }
+    }
 }
 
 TEST_F(VorpaUIDropDownMenuTest, ButtonTogglesTheList) {

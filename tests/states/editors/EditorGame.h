@@ -12,12 +12,23 @@
 #include "../../backend/ui/EventLog.h"
 #include "backend/Controls.h"
 #include "backend/Mods.h"
+#include "backend/ui/VorpaUIBox.h"
+#include "backend/ui/VorpaUIButton.h"
 #include "backend/ui/VorpaUIInputText.h"
+#include "backend/ui/VorpaUITab.h"
+#include "backend/MusicBeatState.h"
 #include "objects/AlphaCharacter.h"
 #include "content/DialogTestSupport.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "states/editors/week/WeekEditorState.h"
 #include "states/editors/content/EditorStatusLine.h"
+#include "states/editors/content/Prompt.h"
+
+// An editor state as the class it is.
+template <class S>
+S& as(MusicBeatState& state) {
+    return dynamic_cast<S&>(state);
+}
 
 class EditorGame : public WidgetKeys {
 protected:
@@ -44,7 +55,6 @@ protected:
     static void resetEditors() {
         VorpaUIInputText::focusOn = nullptr;
         Mods::currentModDirectory = "";
-        WeekEditorState::unsavedProgress = false;
         WeekEditorState::weekFileName = "week1";
         WeekEditorState::loadedWeek = nullptr;
         WeekEditorState::_file = nullptr;
@@ -99,6 +109,38 @@ protected:
         mouseDown();
         answer();
         mouseUp();
+    }
+
+    // The button of that label among the members, within groups and on the pages of boxes; the
+    // page it is on is shown first.
+    VorpaUIButton* findButton(const rt::Array& members, const std::string& label) {
+        for (const rt::Value& member : members.items) {
+            if (auto* button = member.as<VorpaUIButton>()) {
+                if (button->label == label) return button;
+                continue;
+            }
+            if (auto* box = member.as<VorpaUIBox>()) {
+                for (const rt::Value& entry : box->tabs->items) {
+                    auto* tab = entry.as<VorpaUITab>();
+                    VorpaUIButton* found = tab && tab->menu ? findButton(*tab->menu->get_members(), label) : nullptr;
+                    if (!found) continue;
+                    if (box->selectedTab.get() != tab) clickOn(*tab);
+                    return found;
+                }
+            }
+            if (auto* group = member.as<OrbTypedSpriteGroup>())
+                if (VorpaUIButton* found = findButton(*group->get_members(), label)) return found;
+        }
+        return nullptr;
+    }
+
+    // Answers the question an editor asks before it drops unsaved edits (a load over them) with
+    // its accepting button, when it asks one.
+    void acceptDropping() {
+        if (!dynamic_cast<Prompt*>(game->_state->subState.get())) return;
+        frames(10);
+        click(540, 400);
+        frames(2);
     }
 
     dialogtest::ScopedEnv env;

@@ -110,6 +110,7 @@ void CharacterEditorState::create() {
     updateHealthBar();
     character->finishAnimation();
     if (ClientPrefs::data->cacheOnGPU) Paths::clearUnusedMemory();
+    unsavedMark_.take(characterText());
     MusicBeatState::create();
 }
 
@@ -227,9 +228,6 @@ void CharacterEditorState::storeOffset() {
     const OrbBasePoint& offset = *character->offset;
     const rt::Value x(static_cast<int32_t>(std::trunc(offset.x)));
     const rt::Value y(static_cast<int32_t>(std::trunc(offset.y)));
-    // A moved offset is an edit of the file like any panel edit, so leaving asks first; a
-    // copy, or a step that lands on the same whole numbers, leaves the file as it was.
-    if (offsets->length() < 2 || !(offsets->get(0) == x) || !(offsets->get(1) == y)) unsavedProgress = true;
     offsets->set(0, x);
     offsets->set(1, y);
     character->addOffset(rt::getField(entry, "anim").toString(), offset.x, offset.y);
@@ -295,8 +293,8 @@ void CharacterEditorState::showMessage(const std::string& message, uint32_t colo
 }
 
 void CharacterEditorState::leave() {
-    if (!_goToPlayState) return unsavededits::leave(*this, unsavedProgress);
-    unsavededits::leave(*this, unsavedProgress, [] {
+    if (!_goToPlayState) return unsavededits::leave(*this, hasUnsavedEdits());
+    unsavededits::leave(*this, hasUnsavedEdits(), [] {
         OrbG::mouse->set_visible(false);
         MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<PlayState>())));
     });
@@ -387,7 +385,7 @@ RT_REFLECT(CharacterEditorState, "states.editors.CharacterEditorState", MusicBea
     r.field("camHUD", &C::camHUD);
     r.field("UI_box", &C::UI_box);
     r.field("UI_characterbox", &C::UI_characterbox);
-    r.field("unsavedProgress", &C::unsavedProgress);
+    r.property("unsavedProgress", &C::hasUnsavedEdits, &C::set_unsavedProgress);
     r.field("selectedFormat", &C::selectedFormat);
     r.field("ghostAlpha", &C::ghostAlpha);
     r.field("check_player", &C::check_player);

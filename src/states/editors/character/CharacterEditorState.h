@@ -24,6 +24,7 @@
 #include "platform/events/EventListener.h"
 #include "runtime/Function.h"
 #include "states/editors/content/FileReferenceCustom.h"
+#include "states/editors/content/UnsavedMark.h"
 
 // The character editor: one character file's sheets, animations, offsets and colours. The
 // character stands on a grey backdrop between two faint reference silhouettes, with its health
@@ -69,7 +70,6 @@ public:
     rt::Ref<OrbCamera> camHUD;
     rt::Ref<VorpaUIBox> UI_box;
     rt::Ref<VorpaUIBox> UI_characterbox;
-    bool unsavedProgress = false;
     rt::Ref<OrbTextFormat> selectedFormat = rt::make<OrbTextFormat>(0xFF00FF00);
     double ghostAlpha = 0.6;
     rt::Ref<VorpaUICheckBox> check_player;
@@ -152,6 +152,12 @@ public:
     // Every character of the list files and character folders.
     void reloadCharacterDropDown();
     void reloadAnimationDropDown();
+    // The character file as its save writes it, and whether it differs from the one last opened
+    // or saved (by name `unsavedProgress`: set false, what the editor holds counts as saved).
+    std::string characterText() const;
+    bool hasUnsavedEdits() const;
+    bool set_unsavedProgress(bool unsaved);
+
     // True when the name does not look like a player character's.
     static bool predictCharacterIsNotPlayer(const std::string& name);
 
@@ -165,6 +171,7 @@ private:
         CharacterEditorState* editor = nullptr;
     };
     rt::Ref<Link> link_ = rt::make<Link>();
+    UnsavedMark unsavedMark_;
     // The listeners on `_file`: "select", "cancel" and "ioError".
     std::vector<std::pair<const char*, rt::Ref<platform::EventListener>>> saveListeners_;
     // Takes the listeners off the pending dialog and frees it.

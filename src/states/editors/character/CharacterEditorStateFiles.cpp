@@ -208,12 +208,25 @@ rt::Value CharacterEditorState::characterRecord() const {
     }));
 }
 
+std::string CharacterEditorState::characterText() const {
+    if (!character) return std::string();
+    return VorpaJsonPrinter::print(characterRecord(), std::vector<std::string>{"offsets", "position", "healthbar_colors",
+                                                                              "camera_position", "indices"});
+}
+
+bool CharacterEditorState::hasUnsavedEdits() const { return unsavedMark_.differs(characterText()); }
+
+bool CharacterEditorState::set_unsavedProgress(bool unsaved) {
+    if (unsaved) unsavedMark_.forget();
+    else unsavedMark_.take(characterText());
+    return unsaved;
+}
+
 void CharacterEditorState::saveCharacter() {
     if (_file || !character) return;
-    const std::string text =
-        VorpaJsonPrinter::print(characterRecord(), std::vector<std::string>{"offsets", "position", "healthbar_colors",
-                                                                            "camera_position", "indices"});
+    const std::string text = characterText();
     if (text.empty()) return;
+    unsavedMark_.saving(text);
     _file = rt::make<FileReferenceCustom>();
     const auto listen = [this](const char* type, void (CharacterEditorState::*handler)(const rt::Value&)) {
         auto listener = platform::EventListener::make([link = link_, handler](platform::Event&) {
@@ -238,7 +251,7 @@ void CharacterEditorState::onSaveComplete(const rt::Value&) {
     if (!_file) return;
     const rt::Ref<FileReferenceCustom> file = _file;
     closeDialog();
-    unsavedProgress = false;
+    unsavedMark_.saveDone();
     // A character saved under a name of its own is that character from now on.
     if (_char.empty()) {
         _char = std::filesystem::path(file->get_path()).stem().string();
@@ -250,10 +263,12 @@ void CharacterEditorState::onSaveComplete(const rt::Value&) {
 void CharacterEditorState::onSaveCancel(const rt::Value&) {
     if (!_file) return;
     closeDialog();
+    unsavedMark_.saveDropped();
 }
 
 void CharacterEditorState::onSaveError(const rt::Value&) {
     if (!_file) return;
     closeDialog();
+    unsavedMark_.saveDropped();
     showError("Problem saving file");
 }

@@ -180,19 +180,19 @@ void CharacterEditorState::addSettingsUI() {
 void CharacterEditorState::reloadCharacter() {
     if (_char.empty()) return showError("The template has no file to reload: save it first");
     if (const std::optional<std::string> error = characterFileError(_char)) return showError(*error);
-    unsavededits::confirmDrop(*this, unsavedProgress, unsavededits::question("reload"), "Reload", [link = link_] {
+    unsavededits::confirmDrop(*this, hasUnsavedEdits(), unsavededits::question("reload"), "Reload", [link = link_] {
         if (!link->editor) return;
         CharacterEditorState& e = *link->editor;
         e.addCharacter(true);
         e.updatePointerPos();
         e.reloadCharacterOptions();
         e.reloadCharacterDropDown();
-        e.unsavedProgress = false;
+        e.unsavedMark_.take(e.characterText());
     });
 }
 
 void CharacterEditorState::loadTemplate() {
-    unsavededits::confirmDrop(*this, unsavedProgress, unsavededits::question("load the template"), "Load", [link = link_] {
+    unsavededits::confirmDrop(*this, hasUnsavedEdits(), unsavededits::question("load the template"), "Load", [link = link_] {
         if (link->editor) link->editor->applyTemplate();
     });
 }
@@ -211,7 +211,6 @@ void CharacterEditorState::applyTemplate() {
     updatePointerPos();
     reloadCharacterDropDown();
     updateHealthBar();
-    unsavedProgress = true;
 }
 
 void CharacterEditorState::chooseCharacter(const std::string& label) {
@@ -228,8 +227,9 @@ void CharacterEditorState::chooseCharacter(const std::string& label) {
         return;
     }
     // The drop-down shows the current character until the user agrees to drop its edits.
-    if (unsavedProgress) reloadCharacterDropDown();
-    unsavededits::confirmDrop(*this, unsavedProgress, unsavededits::question("switch"), "Switch", [link = link_, label] {
+    const bool unsaved = hasUnsavedEdits();
+    if (unsaved) reloadCharacterDropDown();
+    unsavededits::confirmDrop(*this, unsaved, unsavededits::question("switch"), "Switch", [link = link_, label] {
         if (link->editor) link->editor->switchToCharacter(label);
     });
 }
@@ -240,7 +240,7 @@ void CharacterEditorState::switchToCharacter(const std::string& label) {
     reloadCharacterOptions();
     reloadCharacterDropDown();
     updatePointerPos();
-    unsavedProgress = false;
+    unsavedMark_.take(characterText());
 }
 
 void CharacterEditorState::addCharacterUI() {
@@ -329,18 +329,13 @@ bool CharacterEditorState::isSender(const rt::Value& sender, const OrbBasic* wid
 }
 
 void CharacterEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
-    if (id == VorpaUICheckBox::CLICK_EVENT) {
-        unsavedProgress = true;
-        return;
-    }
+    if (id == VorpaUICheckBox::CLICK_EVENT) return;
     // Every event below writes into the character, which the editor holds once it is created.
     if (!character) return;
     if (id == VorpaUIInputText::CHANGE_EVENT) {
         if (isSender(sender, healthIconInputText.get())) healthIconChanged();
         else if (isSender(sender, vocalsInputText.get())) character->vocalsFile = vocalsInputText->text;
         else if (isSender(sender, imageInputText.get())) character->imageFile = imageInputText->text;
-        else return;
-        unsavedProgress = true;
         return;
     }
     if (id != VorpaUINumericStepper::CHANGE_EVENT) return;
@@ -376,8 +371,5 @@ void CharacterEditorState::UIEvent(const std::string& id, const rt::Value& sende
     } else if (isSender(sender, healthColorStepperB.get())) {
         setElement(character->healthColorArray, 2, rounded(*healthColorStepperB));
         updateHealthBar();
-    } else {
-        return;
     }
-    unsavedProgress = true;
 }

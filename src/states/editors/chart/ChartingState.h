@@ -34,6 +34,7 @@
 #include "states/editors/chart/ChartingGridSprite.h"
 #include "states/editors/chart/EventMetaNote.h"
 #include "states/editors/content/FileDialogHandler.h"
+#include "states/editors/content/UnsavedMark.h"
 #include "states/editors/chart/MetaNote.h"
 
 class BasePrompt;
@@ -320,6 +321,10 @@ public:
     void openNewChart();
     void prepareReload();
     void updateChartData();
+    // The chart as its save writes it, the grid's notes and events written back into it first.
+    std::string chartText();
+    // Whether the chart differs from the one last opened or saved.
+    bool hasUnsavedEdits();
     void saveChart(bool canQuickSave = true);
     void overwriteCheck(const std::string& savePath, const std::string& overwriteName, const std::string& saveData,
                         const rt::Value& postSave = {}, bool continueOnCancel = false);
@@ -329,7 +334,7 @@ public:
     void updateAutoSave(double elapsed);
     void autoSaveChart();
     void pruneBackups();
-    // The backup's name before "." and `BACKUP_EXT`: the chart file's name (or "unknown") and
+    // The backup's name before `BACKUP_EXT`: the chart file's name (or "unknown") and
     // "_%Y-%m-%d_%H-%M-%S" of `now` in local time.
     static std::string backupName(const std::optional<std::string>& chartPath, std::time_t now);
     // Playback of the instrumental and the two vocal tracks.
@@ -356,9 +361,9 @@ public:
     bool fileMenuReady(bool hideBackground = true);
     // Runs `body`; an error it raises goes to the output line after `prefix`, its stack to the console.
     void fileMenuTrap(const std::function<void()>& body, const std::string& prefix = "Error: ");
-    // Whether an action that drops the chart's edits asks first: unless "Ignore Progress Warnings"
-    // is checked.
-    bool asksBeforeDropping() const;
+    // Whether an action that drops the chart's edits asks first: when there are unsaved edits,
+    // unless "Ignore Progress Warnings" is checked.
+    bool asksBeforeDropping();
     // Runs `body` at once with "Ignore Progress Warnings" checked, else after the user's OK.
     void confirmProgress(const std::string& message, const std::function<void()>& body);
     // `install` makes another chart current, then the editor is rebuilt for it; when that fails
@@ -388,6 +393,13 @@ public:
     static std::set<std::string> chosenChartFiles;
 
 private:
+    // The chart editor's unsaved mark, and the chart it was taken of. It outlives the editor for
+    // as long as that chart is the one edited: a play test makes the editor again as it ends.
+    static UnsavedMark unsavedMark_;
+    static rt::Ref<rt::Object> markedChart_;
+    // Takes the chart as the editor now holds it for saved (`text`: as its save wrote it).
+    void markSaved(const std::optional<std::string>& text = std::nullopt);
+
     // The samples of the track the waveform read last, read through a small cache.
     std::shared_ptr<platform::PcmWindow> waveformWindow_;
 

@@ -94,7 +94,7 @@ void ChartingState::autoSaveChart() {
     autoSaveTime = 0;
     updateChartData();
 
-    const std::string path = std::string(kBackupFolder) + "/" + backupName(Song::chartPath, std::time(nullptr)) + "." + BACKUP_EXT;
+    const std::string path = std::string(kBackupFolder) + "/" + backupName(Song::chartPath, std::time(nullptr)) + BACKUP_EXT;
     auto copy = rt::make<rt::Record>();
     if (const rt::Record* song = PlayState::SONG.asRecord())
         for (const auto& [name, value] : song->fields()) copy->set(name, value);
@@ -123,7 +123,8 @@ void ChartingState::autoSaveChart() {
 }
 
 void ChartingState::pruneBackups() {
-    const std::string ending = "." + BACKUP_EXT;
+    // Backups of older versions, named with two dots before "bkp", end so too.
+    const std::string& ending = BACKUP_EXT;
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(kBackupFolder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -375,6 +375,8 @@ void ChartingState::create() {
     fullTipText->screenCenter();
     add(fullTipText.get());
 
+    // A chart the editor comes back to (after a play test) keeps its mark; another is as opened.
+    if (PlayState::SONG.rawObject() != markedChart_.get()) markSaved();
     MusicBeatState::create();
 }
 

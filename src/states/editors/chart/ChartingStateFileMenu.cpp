@@ -91,7 +91,9 @@ void ChartingState::fileMenuTrap(const std::function<void()>& body, const std::s
     }
 }
 
-bool ChartingState::asksBeforeDropping() const { return !ignoreProgressCheckBox || !ignoreProgressCheckBox->checked; }
+bool ChartingState::asksBeforeDropping() {
+    return (!ignoreProgressCheckBox || !ignoreProgressCheckBox->checked) && hasUnsavedEdits();
+}
 
 void ChartingState::confirmProgress(const std::string& message, const std::function<void()>& body) {
     unsavededits::confirmDrop(*this, asksBeforeDropping(), message, std::nullopt, body);
@@ -108,6 +110,7 @@ void ChartingState::replaceChart(const std::function<void()>& install, const std
         install();
         reloadNotesDropdowns();
         prepareReload();
+        markSaved();
     } catch (...) {
         loadChart(previous);
         Song::chartPath = previousPath;
@@ -295,7 +298,8 @@ void ChartingState::openAutosave() {
         showOutput("The \"backups\" folder does not exist.", true);
         return;
     }
-    const std::string ending = "." + BACKUP_EXT;
+    // Backups of older versions, named with two dots before "bkp", end so too.
+    const std::string& ending = BACKUP_EXT;
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it("backups", ec), end; !ec && it != end; it.increment(ec)) {

@@ -202,15 +202,33 @@ void ChartingState::updateChartData() {
     rt::setField(song, "events", rt::Value(written));
 }
 
-void ChartingState::saveChart(bool canQuickSave) {
+UnsavedMark ChartingState::unsavedMark_;
+rt::Ref<rt::Object> ChartingState::markedChart_;
+
+std::string ChartingState::chartText() {
     updateChartData();
-    const std::string text = VorpaJsonPrinter::print(PlayState::SONG, std::vector<std::string>{"sectionNotes", "events"});
+    return VorpaJsonPrinter::print(PlayState::SONG, std::vector<std::string>{"sectionNotes", "events"});
+}
+
+bool ChartingState::hasUnsavedEdits() {
+    if (!PlayState::SONG.isHeap() || PlayState::SONG.rawObject() != markedChart_.get()) return true;
+    return unsavedMark_.differs(chartText());
+}
+
+void ChartingState::markSaved(const std::optional<std::string>& text) {
+    markedChart_ = PlayState::SONG.isHeap() ? rt::Ref<rt::Object>(PlayState::SONG.rawObject()) : nullptr;
+    unsavedMark_.take(text ? *text : chartText());
+}
+
+void ChartingState::saveChart(bool canQuickSave) {
+    const std::string text = chartText();
     // The quick save replaces the chart's file without asking, so only where `mayQuickSave` allows.
     if (canQuickSave && Song::chartPath && mayQuickSave(*Song::chartPath)) {
         // A chart loaded by the game keeps its path with backslashes; the file is the same.
         const std::string path = withSlashes(*Song::chartPath);
         try {
             writeEditorFile(path, text);
+            markSaved(text);
             showOutput("Chart saved successfully to: " + path);
         } catch (const rt::Error& e) {
             showOutput(std::string("Error: ") + e.what(), true);
@@ -225,8 +243,9 @@ void ChartingState::saveChart(bool canQuickSave) {
     rt::Ref<ChartingState> self(this);
     // A pending dialog refuses the save with its message.
     try {
-        fileDialog->save(name, text, callback("onSaveComplete", [self] {
+        fileDialog->save(name, text, callback("onSaveComplete", [self, text] {
             const std::string chosen = withSlashes(textOf(self->fileDialog->path));
+            self->markSaved(text);
             Song::chartPath = chosen;
             chosenChartFiles.insert(chosen);
             self->reloadNotesDropdowns();

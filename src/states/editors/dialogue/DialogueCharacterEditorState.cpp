@@ -139,6 +139,7 @@ void DialogueCharacterEditorState::create() {
     statusLine.create(*this, cameraList(camHUD));
     OrbG::mouse->set_visible(true);
     updateCharTypeBox();
+    unsavedMark_.take(characterText());
     MusicBeatState::create();
 }
 
@@ -161,7 +162,6 @@ void DialogueCharacterEditorState::addTypeUI() {
     characterTypeRadio->onClick = linkedAction(_link, "characterType", [](C& s) {
         static const char* const sides[] = {"left", "center", "right"};
         const rt::Value side(sides[std::clamp(s.characterTypeRadio->pickedLabel(), 0, 2)]);
-        if (s.record().get(DIALOGUE_POS) != side) s.unsavedProgress = true;
         s.record().set(DIALOGUE_POS, side);
         s.updateCharTypeBox();
     });
@@ -222,7 +222,6 @@ void DialogueCharacterEditorState::addOrUpdateAnimation() {
         }
         for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) portrait->reloadAnimations();
         if (curSelectedAnim == name) playGhosts(name);
-        unsavedProgress = true;
         return;
     }
     if (!list) {
@@ -236,7 +235,6 @@ void DialogueCharacterEditorState::addOrUpdateAnimation() {
         {LOOP_OFFSETS, zero()},
         {IDLE_NAME, rt::Value(idleInputText->text)},
         {IDLE_OFFSETS, zero()}})));
-    unsavedProgress = true;
     const std::optional<std::string> selected = animationDropDown->selectedLabel;
     for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) portrait->reloadAnimations();
     reloadAnimationsDropDown();
@@ -252,7 +250,6 @@ void DialogueCharacterEditorState::removeAnimation() {
         if (!entry || TextUtil::trim(textOf(*entry, ANIM)) != name) continue;
         const std::optional<std::string> selected = animationDropDown->selectedLabel;
         list->items.erase(list->items.begin() + static_cast<std::ptrdiff_t>(i));
-        unsavedProgress = true;
         for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) portrait->reloadAnimations();
         reloadAnimationsDropDown();
         if (list->length() > 0 && selected == name)
@@ -296,10 +293,8 @@ void DialogueCharacterEditorState::addCharacterUI() {
 }
 
 void DialogueCharacterEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
-    if (id == VorpaUICheckBox::CLICK_EVENT) unsavedProgress = true;
     if (id == VorpaUIInputText::CHANGE_EVENT && sender.as<VorpaUIInputText>() == imageInputText.get()) {
         record().set("image", rt::Value(imageInputText->text));
-        unsavedProgress = true;
     } else if (id == VorpaUINumericStepper::CHANGE_EVENT && sender.as<VorpaUINumericStepper>()) {
         const auto* stepper = sender.as<VorpaUINumericStepper>();
         if (stepper == scaleStepper.get()) {
@@ -314,7 +309,6 @@ void DialogueCharacterEditorState::UIEvent(const std::string& id, const rt::Valu
             position->set(stepper == xStepper.get() ? 0 : 1, rt::Value(stepper->value));
         }
         if (stepper == scaleStepper.get() || stepper == xStepper.get() || stepper == yStepper.get()) reloadCharacter();
-        unsavedProgress = true;
     }
 }
 
@@ -363,7 +357,7 @@ RT_REFLECT(DialogueCharacterEditorState, "states.editors.DialogueCharacterEditor
     r.field("ghostLoop", &C::ghostLoop);
     r.field("ghostIdle", &C::ghostIdle);
     r.field("curAnim", &C::curAnim);
-    r.field("unsavedProgress", &C::unsavedProgress);
+    r.property("unsavedProgress", &C::hasUnsavedEdits, &C::set_unsavedProgress);
     r.field("UI_typebox", &C::UI_typebox);
     r.field("UI_mainbox", &C::UI_mainbox);
     r.field("characterTypeRadio", &C::characterTypeRadio);

@@ -21,6 +21,7 @@
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
+#include "states/editors/content/UnsavedMark.h"
 
 // The dialogue portrait editor: one portrait file (sheet, side, scale, offset, smoothing and its
 // expressions with their talking and idle animations and offsets), shown as the dialogue box
@@ -51,7 +52,6 @@ public:
     rt::Ref<DialogueCharacter> ghostLoop;
     rt::Ref<DialogueCharacter> ghostIdle;
     int32_t curAnim = 0;
-    bool unsavedProgress = false;
     rt::Ref<VorpaUIBox> UI_typebox;
     rt::Ref<VorpaUIBox> UI_mainbox;
     rt::Ref<VorpaUIRadioGroup> characterTypeRadio;
@@ -83,6 +83,12 @@ public:
     void reloadAnimationsDropDown();
     void updateCharTypeBox();
     void updateTextBox();
+
+    // The portrait file as its save writes it, and whether it differs from the one last opened or
+    // saved (by name `unsavedProgress`: set false, what the editor holds counts as saved).
+    std::string characterText() const;
+    bool hasUnsavedEdits() const;
+    bool set_unsavedProgress(bool unsaved);
 
     void reloadCharacter();
     void loadCharacter();
@@ -117,7 +123,10 @@ private:
     void moveOffsets();
     void changeTab();
     void leave();
+    // The record of a chosen portrait file, put in place of the edited one.
+    void takeLoaded(const rt::Value& loaded);
 
+    UnsavedMark unsavedMark_;
     rt::Ref<OwnerLink<DialogueCharacterEditorState>> _link = rt::make<OwnerLink<DialogueCharacterEditorState>>(this);
     FileDialogListeners _listeners;
 };

@@ -7,6 +7,7 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/dialogue/DialogueCharacterEditorState.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 void DialogueCharacterEditorState::loadCharacter() {
     _listeners.begin(_file, _link, &DialogueCharacterEditorState::onLoadComplete, &DialogueCharacterEditorState::onLoadCancel, &DialogueCharacterEditorState::onLoadError);
@@ -22,7 +23,14 @@ void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
     if (!loaded || loaded->get("dialogue_pos").isNull()) return statusLine.show("Not a portrait file: it needs \"dialogue_pos\"");
 
     FileDialogListeners::loaded(chosen->name);
-    character->jsonFile = chosen->json;
+    unsavededits::confirmDrop(*this, hasUnsavedEdits(), unsavededits::question("load " + chosen->name), "Load",
+                              [link = _link, json = chosen->json] {
+                                  if (link->target) link->target->takeLoaded(json);
+                              });
+}
+
+void DialogueCharacterEditorState::takeLoaded(const rt::Value& loaded) {
+    character->jsonFile = loaded;
     reloadCharacter();
     reloadAnimationsDropDown();
     updateCharTypeBox();
@@ -34,7 +42,7 @@ void DialogueCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Array* position = loadedRecord.get("position").asArray();
     xStepper->set_value(position && position->length() > 0 ? position->get(0).toFloat() : 0);
     yStepper->set_value(position && position->length() > 1 ? position->get(1).toFloat() : 0);
-    unsavedProgress = false;
+    unsavedMark_.take(characterText());
 }
 
 void DialogueCharacterEditorState::onLoadCancel(const rt::Value&) {
@@ -54,9 +62,22 @@ std::string DialogueCharacterEditorState::proposedName(const std::string& image)
     return name + ".json";
 }
 
+std::string DialogueCharacterEditorState::characterText() const {
+    return rt::Json::stringify(rt::Value(character->jsonFile), "\t");
+}
+
+bool DialogueCharacterEditorState::hasUnsavedEdits() const { return unsavedMark_.differs(characterText()); }
+
+bool DialogueCharacterEditorState::set_unsavedProgress(bool unsaved) {
+    if (unsaved) unsavedMark_.forget();
+    else unsavedMark_.take(characterText());
+    return unsaved;
+}
+
 void DialogueCharacterEditorState::saveCharacter() {
-    const std::string text = rt::Json::stringify(rt::Value(character->jsonFile), "\t");
+    const std::string text = characterText();
     if (text.empty()) return;
+    unsavedMark_.saving(text);
     _listeners.begin(_file, _link, &DialogueCharacterEditorState::onSaveComplete, &DialogueCharacterEditorState::onSaveCancel, &DialogueCharacterEditorState::onSaveError);
     _file->save(rt::Value(text), proposedName(imageInputText->text));
 }
@@ -64,12 +85,16 @@ void DialogueCharacterEditorState::saveCharacter() {
 void DialogueCharacterEditorState::onSaveComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     FileDialogListeners::saved(file.get(), [this](const std::string& message) { statusLine.show(message, false); });
-    unsavedProgress = false;
+    unsavedMark_.saveDone();
 }
 
-void DialogueCharacterEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
+void DialogueCharacterEditorState::onSaveCancel(const rt::Value&) {
+    _listeners.end(_file);
+    unsavedMark_.saveDropped();
+}
 
 void DialogueCharacterEditorState::onSaveError(const rt::Value&) {
     _listeners.end(_file);
+    unsavedMark_.saveDropped();
     FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }

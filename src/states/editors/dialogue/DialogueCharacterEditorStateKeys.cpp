@@ -128,7 +128,6 @@ void DialogueCharacterEditorState::moveOffsets() {
         }
     }
     if (!moved) return;
-    unsavedProgress = true;
     showOffsets(*animation);
     const rt::Array& loop = offsetsOf(*animation, LOOP_OFFSETS);
     const rt::Array& idle = offsetsOf(*animation, IDLE_OFFSETS);
@@ -246,7 +245,7 @@ void DialogueCharacterEditorState::update(double elapsed) {
 }
 
 void DialogueCharacterEditorState::leave() {
-    unsavededits::leave(*this, unsavedProgress, [link = _link] {
+    unsavededits::leave(*this, hasUnsavedEdits(), [link = _link] {
         unsavededits::toHub();
         if (link->target) link->target->transitioning = true;
     });

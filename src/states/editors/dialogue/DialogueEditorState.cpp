@@ -88,6 +88,7 @@ void DialogueEditorState::create() {
     buildText();
     statusLine.create(*this);
     changeText(0);
+    unsavedMark_.take(dialogueText());
     MusicBeatState::create();
 }
 
@@ -225,9 +226,7 @@ void DialogueEditorState::changeText(int32_t add) {
 }
 
 void DialogueEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
-    if (id == VorpaUICheckBox::CLICK_EVENT) {
-        unsavedProgress = true;
-    } else if (id == VorpaUIInputText::CHANGE_EVENT && sender.as<VorpaUIInputText>()) {
+    if (id == VorpaUIInputText::CHANGE_EVENT && sender.as<VorpaUIInputText>()) {
         const auto* field = sender.as<VorpaUIInputText>();
         if (field == characterInputText.get()) {
             character->reloadCharacterJson(field->text);
@@ -255,14 +254,12 @@ void DialogueEditorState::UIEvent(const std::string& id, const rt::Value& sender
             selectedLine().set(SOUND, rt::Value(field->text));
             daText->sound = field->text;
         }
-        unsavedProgress = true;
     } else if (id == VorpaUINumericStepper::CHANGE_EVENT && sender.as<VorpaUINumericStepper>() == speedStepper.get()) {
         double speed = speedStepper->value;
         if (!(speed >= 0.001)) speed = 0;
         selectedLine().set(SPEED, rt::Value(speed));
         daText->delay = speed;
         reloadText(false);
-        unsavedProgress = true;
     }
 }
 
@@ -305,9 +302,7 @@ void DialogueEditorState::scrollExpression(int32_t change) {
     const std::string name = animationName(curAnim);
     if (character->dialogueAnimations->exists(name)) {
         character->playAnim(name, daText->finishedText);
-        rt::Record& line = selectedLine();
-        if (line.get(EXPRESSION) != rt::Value(name)) unsavedProgress = true;
-        line.set(EXPRESSION, rt::Value(name));
+        selectedLine().set(EXPRESSION, rt::Value(name));
     }
     showAnimationLabel(false);
 }
@@ -317,7 +312,6 @@ void DialogueEditorState::removeLine() {
     curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
     list.items.erase(list.items.begin() + curSelected);
     lines();
-    unsavedProgress = true;
     changeText(0);
 }
 
@@ -325,12 +319,11 @@ void DialogueEditorState::addLine() {
     rt::Array& list = lines();
     curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
     list.items.insert(list.items.begin() + curSelected + 1, rt::Value(copyDefaultLine()));
-    unsavedProgress = true;
     changeText(1);
 }
 
 void DialogueEditorState::leave() {
-    unsavededits::leave(*this, unsavedProgress, [link = _link] {
+    unsavededits::leave(*this, hasUnsavedEdits(), [link = _link] {
         unsavededits::toHub();
         if (link->target) link->target->transitioning = true;
     });
@@ -351,9 +344,14 @@ void DialogueEditorState::onLoadComplete(const rt::Value&) {
     if (!list || list->length() == 0) return statusLine.show("Not a dialogue file: it needs a non-empty \"dialogue\" list");
 
     FileDialogListeners::loaded(chosen->name);
-    dialogueFile = rt::Ref<rt::Record>(loaded);
-    changeText(0);
-    unsavedProgress = false;
+    unsavededits::confirmDrop(*this, hasUnsavedEdits(), unsavededits::question("load " + chosen->name), "Load",
+                              [link = _link, record = rt::Ref<rt::Record>(loaded)] {
+                                  DialogueEditorState* self = link->target;
+                                  if (!self) return;
+                                  self->dialogueFile = record;
+                                  self->changeText(0);
+                                  self->unsavedMark_.take(self->dialogueText());
+                              });
 }
 
 void DialogueEditorState::onLoadCancel(const rt::Value&) {
@@ -366,9 +364,20 @@ void DialogueEditorState::onLoadError(const rt::Value&) {
     FileDialogListeners::loadFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
+std::string DialogueEditorState::dialogueText() const { return rt::Json::stringify(rt::Value(dialogueFile), "\t"); }
+
+bool DialogueEditorState::hasUnsavedEdits() const { return unsavedMark_.differs(dialogueText()); }
+
+bool DialogueEditorState::set_unsavedProgress(bool unsaved) {
+    if (unsaved) unsavedMark_.forget();
+    else unsavedMark_.take(dialogueText());
+    return unsaved;
+}
+
 void DialogueEditorState::saveDialogue() {
-    const std::string text = rt::Json::stringify(rt::Value(dialogueFile), "\t");
+    const std::string text = dialogueText();
     if (text.empty()) return;
+    unsavedMark_.saving(text);
     _listeners.begin(_file, _link, &DialogueEditorState::onSaveComplete, &DialogueEditorState::onSaveCancel, &DialogueEditorState::onSaveError);
     _file->save(rt::Value(text), "dialogue.json");
 }
@@ -376,13 +385,17 @@ void DialogueEditorState::saveDialogue() {
 void DialogueEditorState::onSaveComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     FileDialogListeners::saved(file.get(), [this](const std::string& message) { statusLine.show(message, false); });
-    unsavedProgress = false;
+    unsavedMark_.saveDone();
 }
 
-void DialogueEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
+void DialogueEditorState::onSaveCancel(const rt::Value&) {
+    _listeners.end(_file);
+    unsavedMark_.saveDropped();
+}
 
 void DialogueEditorState::onSaveError(const rt::Value&) {
     _listeners.end(_file);
+    unsavedMark_.saveDropped();
     FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
@@ -398,7 +411,7 @@ RT_REFLECT(DialogueEditorState, "states.editors.DialogueEditorState", MusicBeatS
     r.field("animText", &C::animText);
     r.field("defaultLine", &C::defaultLine);
     r.field("dialogueFile", &C::dialogueFile);
-    r.field("unsavedProgress", &C::unsavedProgress);
+    r.property("unsavedProgress", &C::hasUnsavedEdits, &C::set_unsavedProgress);
     r.field("UI_box", &C::UI_box);
     r.field("characterInputText", &C::characterInputText);
     r.field("lineInputText", &C::lineInputText);

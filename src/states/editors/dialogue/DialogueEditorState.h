@@ -18,6 +18,7 @@
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
+#include "states/editors/content/UnsavedMark.h"
 
 // The dialogue editor: a song's dialogue file, one line at a time (portrait, expression, text,
 // bubble, typing speed and sound), with the line shown live as the dialogue box shows it. A and
@@ -40,7 +41,6 @@ public:
     rt::Ref<OrbText> animText;
     rt::Ref<rt::Record> defaultLine;
     rt::Ref<rt::Record> dialogueFile;
-    bool unsavedProgress = false;
     rt::Ref<VorpaUIBox> UI_box;
     rt::Ref<VorpaUIInputText> characterInputText;
     rt::Ref<VorpaUIInputText> lineInputText;
@@ -60,6 +60,12 @@ public:
     void addDialogueLineUI();
     void changeText(int32_t add = 0);
     rt::Ref<rt::Record> copyDefaultLine() const;
+
+    // The file as its save writes it, and whether it differs from the one last opened or saved
+    // (by name `unsavedProgress`: set false, what the editor holds counts as saved).
+    std::string dialogueText() const;
+    bool hasUnsavedEdits() const;
+    bool set_unsavedProgress(bool unsaved);
 
     void loadDialogue();
     void saveDialogue();
@@ -100,6 +106,7 @@ private:
     void addLine();
     void leave();
 
+    UnsavedMark unsavedMark_;
     rt::Ref<OwnerLink<DialogueEditorState>> _link = rt::make<OwnerLink<DialogueEditorState>>(this);
     FileDialogListeners _listeners;
 };

@@ -112,6 +112,7 @@ void MenuCharacterEditorState::create() {
     OrbG::mouse->set_visible(true);
     updateCharacters();
     OverlayClearance::keepClear(*this, {txtOffsets.get()});
+    unsavedMark_.take(characterText());
     MusicBeatState::create();
 }
 
@@ -216,12 +217,11 @@ void MenuCharacterEditorState::moveOffset(int32_t dx, int32_t dy) {
     position.set(0, rt::Value(position.get(0).toFloat() + dx));
     position.set(1, rt::Value(position.get(1).toFloat() + dy));
     updateOffset();
-    unsavedProgress = true;
 }
 
 void MenuCharacterEditorState::update(double elapsed) {
     if (!VorpaUIInputText::focusOn) {
-        if (justPressed(OrbKey::ESCAPE)) unsavededits::leave(*this, unsavedProgress);
+        if (justPressed(OrbKey::ESCAPE)) unsavededits::leave(*this, hasUnsavedEdits());
         const int32_t step = rt::deref(rt::deref(OrbG::keys).pressed).check(OrbKey::SHIFT) ? 10 : 1;
         if (justPressed(OrbKey::LEFT)) moveOffset(step, 0);
         if (justPressed(OrbKey::RIGHT)) moveOffset(-step, 0);
@@ -240,19 +240,27 @@ void MenuCharacterEditorState::update(double elapsed) {
 }
 
 void MenuCharacterEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
-    if (id == VorpaUICheckBox::CLICK_EVENT) unsavedProgress = true;
     if (id == VorpaUIInputText::CHANGE_EVENT) {
         const auto* field = sender.as<VorpaUIInputText>();
         if (field == imageInputText.get()) characterFile->set(IMAGE, rt::Value(field->text));
         else if (field == idleInputText.get()) characterFile->set(IDLE, rt::Value(field->text));
         else if (field == confirmInputText.get()) characterFile->set(CONFIRM, rt::Value(field->text));
-        else return;
-        unsavedProgress = true;
     } else if (id == VorpaUINumericStepper::CHANGE_EVENT && sender.as<VorpaUINumericStepper>() == scaleStepper.get()) {
         characterFile->set(SCALE, rt::Value(scaleStepper->value));
         reloadSelectedCharacter();
-        unsavedProgress = true;
     }
+}
+
+std::string MenuCharacterEditorState::characterText() const {
+    return VorpaJsonPrinter::print(rt::Value(characterFile), std::vector<std::string>{"position"});
+}
+
+bool MenuCharacterEditorState::hasUnsavedEdits() const { return unsavedMark_.differs(characterText()); }
+
+bool MenuCharacterEditorState::set_unsavedProgress(bool unsaved) {
+    if (unsaved) unsavedMark_.forget();
+    else unsavedMark_.take(characterText());
+    return unsaved;
 }
 
 void MenuCharacterEditorState::loadCharacter() {
@@ -270,7 +278,14 @@ void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
         return statusLine.show("Not a menu character file: it needs \"idle_anim\" and \"confirm_anim\"");
 
     FileDialogListeners::loaded(chosen->name);
-    characterFile = rt::Ref<rt::Record>(loaded);
+    unsavededits::confirmDrop(*this, hasUnsavedEdits(), unsavededits::question("load " + chosen->name), "Load",
+                              [link = _link, record = rt::Ref<rt::Record>(loaded)] {
+                                  if (link->target) link->target->takeLoaded(record);
+                              });
+}
+
+void MenuCharacterEditorState::takeLoaded(const rt::Ref<rt::Record>& loaded) {
+    characterFile = loaded;
     reloadSelectedCharacter();
     imageInputText->set_text(textOf(*characterFile, IMAGE));
     idleInputText->set_text(textOf(*characterFile, IDLE));
@@ -278,7 +293,7 @@ void MenuCharacterEditorState::onLoadComplete(const rt::Value&) {
     const rt::Value scale = characterFile->get(SCALE);
     if (scale.isNumber()) scaleStepper->set_value(scale.toFloat());
     updateOffset();
-    unsavedProgress = false;
+    unsavedMark_.take(characterText());
 }
 
 void MenuCharacterEditorState::onLoadCancel(const rt::Value&) {
@@ -299,9 +314,9 @@ std::string MenuCharacterEditorState::proposedName(const std::string& image) {
 }
 
 void MenuCharacterEditorState::saveCharacter() {
-    const std::string text =
-        VorpaJsonPrinter::print(rt::Value(characterFile), std::vector<std::string>{"position"});
+    const std::string text = characterText();
     if (text.empty()) return;
+    unsavedMark_.saving(text);
     _listeners.begin(_file, _link, &C::onSaveComplete, &C::onSaveCancel, &C::onSaveError);
     _file->save(rt::Value(text), proposedName(imageInputText->text));
 }
@@ -309,13 +324,17 @@ void MenuCharacterEditorState::saveCharacter() {
 void MenuCharacterEditorState::onSaveComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     FileDialogListeners::saved(file.get(), [this](const std::string& message) { statusLine.show(message, false); });
-    unsavedProgress = false;
+    unsavedMark_.saveDone();
 }
 
-void MenuCharacterEditorState::onSaveCancel(const rt::Value&) { _listeners.end(_file); }
+void MenuCharacterEditorState::onSaveCancel(const rt::Value&) {
+    _listeners.end(_file);
+    unsavedMark_.saveDropped();
+}
 
 void MenuCharacterEditorState::onSaveError(const rt::Value&) {
     _listeners.end(_file);
+    unsavedMark_.saveDropped();
     FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
@@ -326,7 +345,7 @@ RT_REFLECT(MenuCharacterEditorState, "states.editors.MenuCharacterEditorState", 
     r.field("characterFile", &C::characterFile);
     r.field("txtOffsets", &C::txtOffsets);
     r.field("defaultCharacters", &C::defaultCharacters);
-    r.field("unsavedProgress", &C::unsavedProgress);
+    r.property("unsavedProgress", &C::hasUnsavedEdits, &C::set_unsavedProgress);
     r.field("UI_typebox", &C::UI_typebox);
     r.field("UI_mainbox", &C::UI_mainbox);
     r.field("characterTypeRadio", &C::characterTypeRadio);

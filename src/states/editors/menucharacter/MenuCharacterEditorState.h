@@ -18,6 +18,7 @@
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
+#include "states/editors/content/UnsavedMark.h"
 
 // The story-menu character editor: one menu character file (sheet, idle and confirm prefixes,
 // scale, offset, flip, antialiasing) shown in one of the story menu's three slots, the two
@@ -34,7 +35,6 @@ public:
     rt::Ref<rt::Record> characterFile;
     rt::Ref<OrbText> txtOffsets;
     rt::Ref<rt::Array> defaultCharacters;
-    bool unsavedProgress = false;
     rt::Ref<VorpaUIBox> UI_typebox;
     rt::Ref<VorpaUIBox> UI_mainbox;
     rt::Ref<VorpaUIRadioGroup> characterTypeRadio;
@@ -58,6 +58,12 @@ public:
     void reloadSelectedCharacter();
     void updateOffset();
 
+    // The file as its save writes it, and whether it differs from the one last opened or saved
+    // (by name `unsavedProgress`: set false, what the editor holds counts as saved).
+    std::string characterText() const;
+    bool hasUnsavedEdits() const;
+    bool set_unsavedProgress(bool unsaved);
+
     void loadCharacter();
     void saveCharacter();
     void onLoadComplete(const rt::Value& event = {});
@@ -80,6 +86,10 @@ private:
     // Moves `position` by (dx, dy).
     void moveOffset(int32_t dx, int32_t dy);
 
+    // The record of a chosen file, put in place of the edited one.
+    void takeLoaded(const rt::Ref<rt::Record>& loaded);
+
+    UnsavedMark unsavedMark_;
     rt::Ref<OwnerLink<MenuCharacterEditorState>> _link = rt::make<OwnerLink<MenuCharacterEditorState>>(this);
     FileDialogListeners _listeners;
 };

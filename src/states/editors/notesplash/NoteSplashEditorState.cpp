@@ -30,8 +30,6 @@ void put(rt::Array& list, int32_t i, int32_t value) {
     list.set(i, rt::Value(value));
 }
 
-rt::Ref<rt::Array> keyList(std::initializer_list<rt::Value> keys) { return rt::make<rt::Array>(keys); }
-
 rt::Ref<OrbText> label(double x, double y, const char* text, int32_t size = 8) {
     return rt::make<OrbText>(x, y, 0, std::string(text), size);
 }
@@ -53,9 +51,6 @@ NoteSplashEditorState::~NoteSplashEditorState() { _link->target = nullptr; }
 void NoteSplashEditorState::create() {
     if (!imageSkin) imageSkin = NoteSplash::defaultNoteSplash + NoteSplash::getSplashSkinPostfix();
     OrbG::mouse->set_visible(true);
-    OrbG::sound->volumeUpKeys = rt::make<rt::Array>();
-    OrbG::sound->volumeDownKeys = rt::make<rt::Array>();
-    OrbG::sound->muteKeys = rt::make<rt::Array>();
     DiscordClient::changePresence("Note Splash Editor", std::nullopt);
 
     auto bg = rt::make<OrbSprite>(0, 0, rt::Value(Paths::image("menuDesat")));
@@ -127,9 +122,6 @@ void NoteSplashEditorState::destroy() {
     NoteSplash::configs->clear();
     MusicBeatState::destroy();
     if (OrbG::sound->music) OrbG::sound->music->set_volume(1);
-    OrbG::sound->muteKeys = keyList({OrbKey::ZERO});
-    OrbG::sound->volumeDownKeys = keyList({OrbKey::NUMPADMINUS, OrbKey::MINUS});
-    OrbG::sound->volumeUpKeys = keyList({OrbKey::NUMPADPLUS, OrbKey::PLUS});
 }
 
 void NoteSplashEditorState::addPropertiesTab() {

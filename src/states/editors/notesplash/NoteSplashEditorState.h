@@ -19,6 +19,7 @@
 #include "runtime/Array.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/FileDialogListeners.h"
+#include "states/editors/content/UnsavedMark.h"
 
 // The note-splash editor: one splash skin (its image, its animations per note direction with
 // frame rates, indices and offsets, its scale and the colours that replace the image's red,
@@ -92,8 +93,9 @@ public:
     static rt::Value parseTxt(const std::optional<std::string>& content);
     // The skin record as its JSON file: the known members first, in the file's order.
     static std::string skinText(const rt::Value& config);
-    // Whether the skin differs from the one last opened or saved; leaving then asks first.
-    bool hasUnsavedChanges() const;
+    // Whether the skin differs from the one last opened or saved; leaving or replacing it then
+    // asks first.
+    bool hasUnsavedEdits() const;
 
 private:
     // The working colour list of the channel chosen in `changeShader`.
@@ -106,8 +108,13 @@ private:
     void selectAnimation(const std::string& label);
     void addOrUpdate();
     void removeAnimation();
+    // The template skin and the skin of the image field's file, each in place of the edited skin
+    // once the user agrees to drop its unsaved edits.
     void takeTemplate();
     void reloadSkinImage();
+    void confirmReplacing(const std::string& verb, const std::string& accept, void (NoteSplashEditorState::*replace)());
+    void loadTemplate();
+    void loadSkinImage();
     // Empties the animation fields: name, prefix, indices, note data and frame rates.
     void clearAnimationFields();
     rt::Record* animationRecord(const std::optional<std::string>& name) const;
@@ -128,10 +135,10 @@ private:
     rt::Ref<VorpaUINumericStepper> colourSteppers_[3];
     rt::Ref<OwnerLink<NoteSplashEditorState>> _link = rt::make<OwnerLink<NoteSplashEditorState>>(this);
     FileDialogListeners _listeners;
-    // The skin's text as last opened or saved, taken on the frame after it was opened (the scale
-    // widget writes its value into the skin every frame), and the text of a save under way.
-    std::optional<std::string> savedText_;
-    std::optional<std::string> savingText_;
+    // The skin's mark, taken on the frame after the skin was opened (the scale widget writes its
+    // value into the skin every frame).
+    UnsavedMark unsavedMark_;
+    bool markOnNextFrame_ = true;
     // What the status text was built from: the copied offsets, the current animation, and that
     // animation's offsets when it has a record.
     bool statusBuilt_ = false;

@@ -11,6 +11,7 @@
 #include "runtime/Numbers.h"
 #include "states/MenuFx.h"
 #include "states/editors/notesplash/NoteSplashEditorState.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -147,7 +148,16 @@ void NoteSplashEditorState::clearAnimationFields() {
     refreshAnimationList();
 }
 
-void NoteSplashEditorState::takeTemplate() {
+void NoteSplashEditorState::confirmReplacing(const std::string& verb, const std::string& accept,
+                                             void (NoteSplashEditorState::*replace)()) {
+    unsavededits::confirmDrop(*this, hasUnsavedEdits(), unsavededits::question(verb), accept, [link = _link, replace] {
+        if (link->target) (link->target->*replace)();
+    });
+}
+
+void NoteSplashEditorState::takeTemplate() { confirmReplacing("load the template", "Load", &C::loadTemplate); }
+
+void NoteSplashEditorState::loadTemplate() {
     NoteSplash::configs->clear();
     config = NoteSplashConfig::createConfig();
     clearAnimationFields();
@@ -160,16 +170,21 @@ void NoteSplashEditorState::reloadSkinImage() {
     errorText->set_color(0xFFFF0000);
     OrbTween::cancelTweensOf(rt::Value(errorText));
     // A skin whose file is not JSON is refused before anything changes, so the open record stays.
-    const std::string file = "images/" + imageInputText->text + ".json";
+    const std::string image = imageInputText->text;
+    const std::string file = "images/" + image + ".json";
     if (Paths::fileExists(file, "TEXT") &&
         NoteSplashConfig::readJson(Paths::getTextFromFile(file).value_or("null"), file).isNull())
-        return showError("ERROR! " + imageInputText->text + ".json is not a valid splash file");
-    imageSkin = imageInputText->text;
-    if (!Paths::image(*imageSkin)) {
-        errorText->set_text("ERROR! Couldn't find " + *imageSkin + ".png");
+        return showError("ERROR! " + image + ".json is not a valid splash file");
+    if (!Paths::image(image)) {
+        errorText->set_text("ERROR! Couldn't find " + image + ".png");
         errorText->set_alpha(1);
         return;
     }
+    confirmReplacing("reload the image", "Reload", &C::loadSkinImage);
+}
+
+void NoteSplashEditorState::loadSkinImage() {
+    imageSkin = imageInputText->text;
     errorText->set_color(0xFF008000);
     errorText->set_alpha(1);
     errorText->set_text("Succesfully loaded " + *imageSkin + ".png");
@@ -182,7 +197,7 @@ void NoteSplashEditorState::reloadSkinImage() {
     splash->set_alpha(0.0001);
     config = splash->config.isNull() ? NoteSplashConfig::createConfig() : splash->config;
     // The skin just opened is the one on disk: the next frame takes it as saved.
-    savedText_ = std::nullopt;
+    markOnNextFrame_ = true;
     clearAnimationFields();
     parseRGB();
     changeShader->set_selectedLabel(std::string("Red"));

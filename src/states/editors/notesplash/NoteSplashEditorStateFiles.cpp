@@ -140,7 +140,7 @@ void NoteSplashEditorState::onLoadComplete(const rt::Value&) {
             outName = (path.size() > 4 ? path.substr(0, path.size() - 4) : std::string()) + ".json";
         }
         const rt::Value record = parseTxt(content);
-        savingText_ = std::nullopt;
+        unsavedMark_.saveDropped();
         _listeners.begin(_file, _link, &NoteSplashEditorState::onSaveComplete, &NoteSplashEditorState::onSaveCancel, &NoteSplashEditorState::onSaveError);
         _file->save(rt::Value(skinText(record)), outName);
     } catch (const rt::Error& error) {
@@ -163,28 +163,27 @@ void NoteSplashEditorState::saveSplash() {
     imageSkin = imageInputText->text;
     const std::string data = skinText(config);
     if (data.empty()) return;
-    savingText_ = data;
+    unsavedMark_.saving(data);
     _listeners.begin(_file, _link, &NoteSplashEditorState::onSaveComplete, &NoteSplashEditorState::onSaveCancel, &NoteSplashEditorState::onSaveError);
     _file->save(rt::Value(data), *imageSkin + ".json");
 }
 
-bool NoteSplashEditorState::hasUnsavedChanges() const { return savedText_ && *savedText_ != skinText(config); }
+bool NoteSplashEditorState::hasUnsavedEdits() const { return !markOnNextFrame_ && unsavedMark_.differs(skinText(config)); }
 
 void NoteSplashEditorState::onSaveComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = _listeners.end(_file);
     // Only the skin's own save counts; a converted text skin is another file.
-    if (savingText_) savedText_ = std::move(savingText_);
-    savingText_ = std::nullopt;
+    unsavedMark_.saveDone();
     FileDialogListeners::saved(file.get(), [this](const std::string& message) { showMessage(message, false); });
 }
 
 void NoteSplashEditorState::onSaveCancel(const rt::Value&) {
     _listeners.end(_file);
-    savingText_ = std::nullopt;
+    unsavedMark_.saveDropped();
 }
 
 void NoteSplashEditorState::onSaveError(const rt::Value&) {
     _listeners.end(_file);
-    savingText_ = std::nullopt;
+    unsavedMark_.saveDropped();
     FileDialogListeners::saveFailed([this](const std::string& message) { showError(message); });
 }

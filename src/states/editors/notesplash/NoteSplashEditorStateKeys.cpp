@@ -92,12 +92,15 @@ void NoteSplashEditorState::update(double elapsed) {
         addButton->set_label(animationRecord(curAnimText->text) ? "Update" : "Add");
         rt::setField(config, "scale", rt::Value(scaleNumericStepper->value));
     }
-    if (!savedText_) savedText_ = skinText(config);
+    if (markOnNextFrame_) {
+        unsavedMark_.take(skinText(config));
+        markOnNextFrame_ = false;
+    }
 
     if (!VorpaUIInputText::focusOn) {
         moveOffsets(elapsed);
         if (rt::deref(Controls::instance).get_BACK()) {
-            unsavededits::leave(*this, hasUnsavedChanges());
+            unsavededits::leave(*this, hasUnsavedEdits());
             return;
         }
         if (justPressed(OrbKey::F1)) openSubState(rt::make<NoteSplashEditorHelpSubState>());

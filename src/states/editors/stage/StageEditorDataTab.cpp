@@ -55,7 +55,7 @@ void StageEditorState::addDataTab() {
             OrbTransitionableState::skipNextTransOut = true;
             // The editor built again on the record holds its edits, this one among them.
             const rt::Ref<StageEditorState> rebuilt = rt::make<StageEditorState>(self.lastLoadedStage, self.stageJson);
-            rebuilt->unsavedProgress = true;
+            rebuilt->keepMarkOf(self);
             MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rebuilt)));
         }));
     rt::deref(directoryDropDown).set_selectedLabel(text(field(stageJson, "directory")));

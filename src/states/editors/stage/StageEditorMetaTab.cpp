@@ -74,7 +74,6 @@ void StageEditorState::addMetaTab() {
                     ++count;
                 }
             if (rt::Record* record = editor.stageJson.asRecord()) record->set("preload", rt::Value(preload));
-            editor.unsavedProgress = true;
             editor.showOutput("Saved new Preload List with " + std::to_string(count) + " files/folders!");
         });
         self.openSubState(rt::make<PreloadListSubState>(save, locked, entries));

@@ -76,7 +76,6 @@ void StageEditorState::addObjectTab() {
         self.destroySubStates = false;
         self.persistentDraw = false;
         self.animationEditor->target = rt::Ref<StageEditorMetaSprite>(&selected);
-        self.unsavedProgress = true;
         self.openSubState(self.animationEditor);
     })).get());
 

@@ -21,11 +21,29 @@ void StageEditorState::saveObjectsToJson() {
     record->set("objects", rt::Value(objects));
 }
 
+std::string StageEditorState::stageText() {
+    saveObjectsToJson();
+    return rt::Json::stringify(stageJson, "\t");
+}
+
+bool StageEditorState::hasUnsavedEdits() { return unsavedMark_.differs(stageText()); }
+
+bool StageEditorState::set_unsavedProgress(bool unsaved) {
+    if (unsaved) unsavedMark_.forget();
+    else unsavedMark_.take(stageText());
+    return unsaved;
+}
+
+void StageEditorState::keepMarkOf(const StageEditorState& replaced) {
+    unsavedMark_ = replaced.unsavedMark_;
+    marked_ = true;
+}
+
 void StageEditorState::saveData() {
     if (_file) return;
-    saveObjectsToJson();
-    const std::string data = rt::Json::stringify(stageJson, "\t");
+    const std::string data = stageText();
     if (data.empty()) return;
+    unsavedMark_.saving(data);
     _file = rt::make<platform::FileReference>();
     _saveSelect = listener(&StageEditorState::onSaveComplete);
     _saveCancel = listener(&StageEditorState::onSaveCancel);
@@ -43,7 +61,7 @@ void StageEditorState::onSaveComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = std::move(_file);
     _file = nullptr;
     FileDialogListeners::saved(file.get(), [this](const std::string& message) { showOutput(message, false); });
-    unsavedProgress = false;
+    unsavedMark_.saveDone();
     // A file saved into one of the stage folders is a stage of the drop-down from now on, and
     // the stage the editor holds: Reload reads it back.
     std::error_code error;

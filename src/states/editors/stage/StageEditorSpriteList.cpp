@@ -288,5 +288,4 @@ void StageEditorState::insertMeta(const rt::Ref<StageEditorMetaSprite>& meta, in
     rt::deref(createPopup).set_active(false);
     pickRow(rowCount() - index - 1);
     updateSelectedUI();
-    unsavedProgress = true;
 }

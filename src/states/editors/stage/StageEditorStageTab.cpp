@@ -42,7 +42,7 @@ void StageEditorState::addStageTab() {
             s.stageJson = record;
             s.showStage();
             s.reloadStageDropDown();
-            s.unsavedProgress = false;
+            s.unsavedMark_.take(s.stageText());
         });
     })).get());
     auto templateButton =
@@ -54,7 +54,6 @@ void StageEditorState::addStageTab() {
                 s.stageJson = rt::Value(StageData::dummy());
                 s.showStage();
                 s.reloadStageDropDown();
-                s.unsavedProgress = true;
             });
         }));
     colourButton(*templateButton, 0xFFFF0000, 0xFFFFFFFF);
@@ -80,7 +79,7 @@ void StageEditorState::addStageTab() {
                 DiscordClient::changePresence("Stage Editor", "Stage: " + s.lastLoadedStage);
                 s.showStage();
                 s.reloadStageDropDown();
-                s.unsavedProgress = false;
+                s.unsavedMark_.take(s.stageText());
             });
         }));
     page.add(stageDropDown.get());
@@ -89,7 +88,7 @@ void StageEditorState::addStageTab() {
 
 void StageEditorState::dropEditsFor(const std::string& question, const std::string& accept,
                                     std::function<void(StageEditorState&)> drop) {
-    unsavededits::confirmDrop(*this, unsavedProgress, question, accept, [link = _link, drop = std::move(drop)] {
+    unsavededits::confirmDrop(*this, hasUnsavedEdits(), question, accept, [link = _link, drop = std::move(drop)] {
         if (link->state) drop(*link->state);
     });
 }

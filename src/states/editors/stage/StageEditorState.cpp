@@ -133,6 +133,8 @@ void StageEditorState::create() {
     OrbG::mouse->set_visible(true);
     animationEditor = rt::make<StageEditorAnimationSubstate>(camHUD);
     if (readError) showOutput(*readError, true);
+    if (!marked_) unsavedMark_.take(stageText());
+    marked_ = true;
     MusicBeatState::create();
 }
 
@@ -170,7 +172,7 @@ void StageEditorState::update(double elapsed) {
     viewKeys(elapsed);
 }
 
-void StageEditorState::leave() { unsavededits::leave(*this, unsavedProgress); }
+void StageEditorState::leave() { unsavededits::leave(*this, hasUnsavedEdits()); }
 
 void StageEditorState::changeSelection(int32_t by) {
     const int32_t rows = rowCount();
@@ -221,9 +223,6 @@ void StageEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
     if (id == VorpaUIBox::CLICK_EVENT || id == VorpaUIRadioGroup::CLICK_EVENT) {
         const rt::Object* from = sender.rawObject();
         if (from == spriteListRadioGroup.get() || from == UI_box.get()) checkUIOnObject();
-    } else if (id == VorpaUICheckBox::CLICK_EVENT || id == VorpaUINumericStepper::CHANGE_EVENT ||
-               id == VorpaUIInputText::CHANGE_EVENT) {
-        unsavedProgress = true;
     }
 }
 
@@ -431,7 +430,7 @@ RT_REFLECT(StageEditorState, "states.editors.StageEditorState", MusicBeatState) 
     r.field("posTxt", &C::posTxt);
     r.field("outputTxt", &C::outputTxt);
     r.field("animationEditor", &C::animationEditor);
-    r.field("unsavedProgress", &C::unsavedProgress);
+    r.property("unsavedProgress", &C::hasUnsavedEdits, &C::set_unsavedProgress);
     r.field("selectionSprites", &C::selectionSprites);
     r.field("showSelectionQuad", &C::showSelectionQuad);
     r.field("spriteListRadioGroup", &C::spriteListRadioGroup);

@@ -15,6 +15,7 @@
 #include "orb/text/OrbText.h"
 #include "platform/events/EventListener.h"
 #include "platform/net/FileReference.h"
+#include "states/editors/content/UnsavedMark.h"
 
 class Character;
 class StageEditorAnimationSubstate;
@@ -58,7 +59,6 @@ public:
     rt::Ref<OrbText> posTxt;
     rt::Ref<OrbText> outputTxt;
     rt::Ref<StageEditorAnimationSubstate> animationEditor;
-    bool unsavedProgress = false;
     rt::Ref<OrbTypedSpriteGroup> selectionSprites;
     bool showSelectionQuad = true;
     rt::Ref<VorpaUIRadioGroup> spriteListRadioGroup;
@@ -146,6 +146,14 @@ public:
 
     // The stage file writer (StageEditorSave.cpp).
     void saveObjectsToJson();
+    // The stage file as its save writes it, and whether it differs from the one last opened or
+    // saved (by name `unsavedProgress`: set false, what the editor holds counts as saved).
+    std::string stageText();
+    bool hasUnsavedEdits();
+    bool set_unsavedProgress(bool unsaved);
+    // The editor made again on the same record (for another asset folder) keeps the mark of the
+    // one it replaces.
+    void keepMarkOf(const StageEditorState& replaced);
     void saveData();
     void onSaveComplete(const rt::Value& event = {});
     void onSaveCancel(const rt::Value& event = {});
@@ -178,6 +186,8 @@ private:
 
     // Runs `drop` on the editor (while it lives) once the user agrees to drop unsaved edits.
     void dropEditsFor(const std::string& question, const std::string& accept, std::function<void(StageEditorState&)> drop);
+    UnsavedMark unsavedMark_;
+    bool marked_ = false;
     // A widget callback that runs `action` on the editor while it lives.
     rt::Value callback(const std::string& name, std::function<void(StageEditorState&, std::span<const rt::Value>)> action);
     // A dialog listener that runs `method` on the editor while it lives.

@@ -82,6 +82,7 @@ void WeekEditorFreeplayState::create() {
 
     addEditorBox();
     statusLine.create(*this);
+    WeekEditorState::opens(weekFile);
     changeSelection(0);
     MusicBeatState::create();
 }
@@ -129,7 +130,6 @@ void WeekEditorFreeplayState::addFreeplayUI() {
     VorpaUICheckBox* box = hide.get();
     hide->onClick = linkedAction(link, "hideFreeplay", [box](WeekEditorFreeplayState& s) {
         s.weekFile->set("hideFreeplay", rt::Value(box->checked));
-        WeekEditorState::unsavedProgress = true;
     });
 
     for (OrbSprite* widget : std::initializer_list<OrbSprite*>{colorText.get(), iconText.get(), bgColorStepperR.get(),
@@ -181,7 +181,6 @@ void WeekEditorFreeplayState::updateBG() {
             auto color = rt::make<rt::Array>(std::initializer_list<rt::Value>{red, green, blue});
             while (song->length() < 2) song->push(rt::Value(std::string("face")));
             song->set(2, rt::Value(color));
-            WeekEditorState::unsavedProgress = true;
         }
     }
     tintBG();
@@ -229,14 +228,9 @@ void WeekEditorFreeplayState::copyColor() const {
 }
 
 void WeekEditorFreeplayState::UIEvent(const std::string& id, const rt::Value& sender) {
-    if (id == VorpaUICheckBox::CLICK_EVENT) {
-        WeekEditorState::unsavedProgress = true;
-    } else if (id == VorpaUIInputText::CHANGE_EVENT && sender.as<VorpaUIInputText>()) {
+    if (id == VorpaUIInputText::CHANGE_EVENT && sender.as<VorpaUIInputText>()) {
         const std::string icon = sender.as<VorpaUIInputText>()->text;
-        if (rt::Array* song = selectedSong(); song && !(song->get(1) == rt::Value(icon))) {
-            song->set(1, rt::Value(icon));
-            WeekEditorState::unsavedProgress = true;
-        }
+        if (rt::Array* song = selectedSong(); song && !(song->get(1) == rt::Value(icon))) song->set(1, rt::Value(icon));
         if (auto* health = iconArray->get(curSelected).as<HealthIcon>()) health->changeIcon(icon);
     } else if (id == VorpaUINumericStepper::CHANGE_EVENT) {
         const auto* stepper = sender.as<VorpaUINumericStepper>();

@@ -47,7 +47,8 @@ void addTo(VorpaUITab& tab, std::initializer_list<OrbSprite*> widgets) {
 
 }  // namespace
 
-bool WeekEditorState::unsavedProgress = false;
+UnsavedMark WeekEditorState::unsavedMark_;
+rt::Ref<rt::Record> WeekEditorState::markedWeek_;
 std::string WeekEditorState::weekFileName = "week1";
 rt::Ref<rt::Record> WeekEditorState::loadedWeek;
 rt::Ref<platform::FileReference> WeekEditorState::_file;
@@ -75,6 +76,7 @@ void WeekEditorState::create() {
     reloadAllShit();
     statusLine.create(*this);
     OrbG::mouse->set_visible(true);
+    opens(weekFile);
     MusicBeatState::create();
 }
 
@@ -119,7 +121,6 @@ void WeekEditorState::addWeekUI() {
     hideCheckbox = rt::make<VorpaUICheckBox>(10, weekFileInputText->y + 40, std::string("Hide Week from Story Mode?"), 100);
     hideCheckbox->onClick = linkedAction(_link, "hide", [](WeekEditorState& state) {
         state.weekFile->set("hideStoryMode", rt::Value(state.hideCheckbox->checked));
-        unsavedProgress = true;
     });
 
     caption(tab, *songsInputText, "Songs:");
@@ -142,7 +143,6 @@ void WeekEditorState::addOtherUI() {
         state.weekFile->set("startUnlocked", rt::Value(!locked));
         state.lock->set_visible(locked);
         state.hiddenUntilUnlockCheckbox->set_alpha(0.4 + 0.6 * (locked ? 1 : 0));
-        unsavedProgress = true;
     });
 
     hiddenUntilUnlockCheckbox =
@@ -150,7 +150,6 @@ void WeekEditorState::addOtherUI() {
     hiddenUntilUnlockCheckbox->set_alpha(0.4);
     hiddenUntilUnlockCheckbox->onClick = linkedAction(_link, "hiddenUntilUnlocked", [](WeekEditorState& state) {
         state.weekFile->set("hiddenUntilUnlocked", rt::Value(state.hiddenUntilUnlockCheckbox->checked));
-        unsavedProgress = true;
     });
 
     weekBeforeInputText = textBox(10, hiddenUntilUnlockCheckbox->y + 55, 100);
@@ -168,42 +167,33 @@ void WeekEditorState::addOtherUI() {
 }
 
 void WeekEditorState::UIEvent(const std::string& id, const rt::Value& sender) {
-    if (id == VorpaUICheckBox::CLICK_EVENT) unsavedProgress = true;
     if (id != VorpaUIInputText::CHANGE_EVENT) return;
     auto* box = sender.as<VorpaUIInputText>();
     if (!box) return;
 
     if (box == weekFileInputText.get()) {
         weekFileName = trimmed(*box);
-        unsavedProgress = true;
         reloadWeekThing();
     } else if (box == opponentInputText.get() || box == boyfriendInputText.get() || box == girlfriendInputText.get()) {
         weekFile->set(WEEK_CHARACTERS, rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{
                                            rt::Value(trimmed(*opponentInputText)), rt::Value(trimmed(*boyfriendInputText)),
                                            rt::Value(trimmed(*girlfriendInputText))})));
-        unsavedProgress = true;
         updateText();
     } else if (box == backgroundInputText.get()) {
         weekFile->set("weekBackground", rt::Value(trimmed(*box)));
-        unsavedProgress = true;
         reloadBG();
     } else if (box == displayNameInputText.get()) {
         weekFile->set("storyName", rt::Value(trimmed(*box)));
-        unsavedProgress = true;
         updateText();
     } else if (box == weekNameInputText.get()) {
         weekFile->set("weekName", rt::Value(trimmed(*box)));
-        unsavedProgress = true;
     } else if (box == songsInputText.get()) {
         mergeSongs();
         updateText();
-        unsavedProgress = true;
     } else if (box == weekBeforeInputText.get()) {
         weekFile->set("weekBefore", rt::Value(trimmed(*box)));
-        unsavedProgress = true;
     } else if (box == difficultiesInputText.get()) {
         weekFile->set("difficulties", rt::Value(trimmed(*box)));
-        unsavedProgress = true;
     }
 }
 
@@ -256,11 +246,25 @@ void WeekEditorState::update(double elapsed) {
     missingFileText->y = std::min(weekThing->y + 36, BUTTON_Y - 10 - missingFileText->get_height());
 }
 
-void WeekEditorState::leave(OrbState& side) {
-    unsavededits::leave(side, unsavedProgress, [] {
-        unsavedProgress = false;
-        unsavededits::toHub();
-    });
+void WeekEditorState::leave(OrbState& side) { unsavededits::leave(side, hasUnsavedEdits()); }
+
+std::string WeekEditorState::heldText(const rt::Ref<rt::Record>& week) { return weekFileName + "\n" + weekText(week); }
+
+bool WeekEditorState::hasUnsavedEdits() { return !markedWeek_ || unsavedMark_.differs(heldText(markedWeek_)); }
+
+bool WeekEditorState::set_unsavedProgress(bool unsaved) {
+    if (unsaved) unsavedMark_.forget();
+    else if (markedWeek_) unsavedMark_.take(heldText(markedWeek_));
+    return unsaved;
+}
+
+void WeekEditorState::opens(const rt::Ref<rt::Record>& week) {
+    if (week != markedWeek_) markSaved(week);
+}
+
+void WeekEditorState::markSaved(const rt::Ref<rt::Record>& week) {
+    markedWeek_ = week;
+    unsavedMark_.take(heldText(week));
 }
 
 RT_REFLECT(WeekEditorState, "states.editors.WeekEditorState", MusicBeatState) {
@@ -288,7 +292,7 @@ RT_REFLECT(WeekEditorState, "states.editors.WeekEditorState", MusicBeatState) {
     r.field("difficultiesInputText", &C::difficultiesInputText);
     r.field("lockedCheckbox", &C::lockedCheckbox);
     r.field("hiddenUntilUnlockCheckbox", &C::hiddenUntilUnlockCheckbox);
-    r.staticField("unsavedProgress", &C::unsavedProgress);
+    r.staticProperty("unsavedProgress", &C::hasUnsavedEdits, &C::set_unsavedProgress);
     r.staticField("weekFileName", &C::weekFileName);
     r.staticField("loadedWeek", &C::loadedWeek);
     r.staticField("_file", &C::_file);

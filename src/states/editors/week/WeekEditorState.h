@@ -16,6 +16,7 @@
 #include "runtime/Record.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
+#include "states/editors/content/UnsavedMark.h"
 
 // The week editor's story side: a week file's songs, menu characters, background, names, locks
 // and difficulties, edited in a panel over a copy of the story menu's screen for that week. The
@@ -55,8 +56,14 @@ public:
     rt::Ref<VorpaUICheckBox> lockedCheckbox;
     rt::Ref<VorpaUICheckBox> hiddenUntilUnlockCheckbox;
 
-    // Shared with the freeplay side: changes not yet saved.
-    static bool unsavedProgress;
+    // Shared with the freeplay side: whether the week or its file name differ from those last
+    // opened or saved (by name `unsavedProgress`: set false, what the editor holds counts as
+    // saved), and the week held taken for saved.
+    static bool hasUnsavedEdits();
+    static bool set_unsavedProgress(bool unsaved);
+    static void markSaved(const rt::Ref<rt::Record>& week);
+    // The week a side opens on: one other than the week marked is taken for saved, as opened.
+    static void opens(const rt::Ref<rt::Record>& week);
     // The file name without ".json": the save's proposed name and the title image's name.
     static std::string weekFileName;
     // A week that a completed load left for the open side to take over; null otherwise.
@@ -108,10 +115,17 @@ private:
 
 public:
     // Escape on either side (`side`): to the hub, through the exit prompt when something is
-    // unsaved; leaving clears the class-wide mark.
+    // unsaved.
     static void leave(OrbState& side);
 
 private:
+    // What the editor holds of a week: its file name and its text as saved.
+    static std::string heldText(const rt::Ref<rt::Record>& week);
+    // A week read from a file, put in place of the one the open side holds.
+    static void offerLoaded(const rt::Ref<rt::Record>& week, const std::string& fileName);
+
+    static UnsavedMark unsavedMark_;
+    static rt::Ref<rt::Record> markedWeek_;
 
     rt::Ref<OwnerLink<WeekEditorState>> _link = rt::make<OwnerLink<WeekEditorState>>(this);
 };

@@ -9,6 +9,7 @@
 #include "states/editors/week/WeekEditorFreeplayState.h"
 #include "states/editors/week/WeekEditorState.h"
 #include "states/editors/content/FileDialogListeners.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -96,11 +97,20 @@ void WeekEditorState::onLoadComplete(const rt::Value&) {
     if (!week || !present(*week, "weekCharacters") || !present(*week, "weekName"))
         return showError("Not a week file: it needs \"weekCharacters\" and \"weekName\"");
 
-    loadedWeek = rt::Ref<rt::Record>(week);
     const std::string name = file->get_name();
-    weekFileName = name.size() > 5 ? name.substr(0, name.size() - 5) : std::string();
-    GameLog::trace("Successfully loaded file: " + weekFileName);
-    unsavedProgress = false;
+    offerLoaded(rt::Ref<rt::Record>(week), name.size() > 5 ? name.substr(0, name.size() - 5) : std::string());
+}
+
+void WeekEditorState::offerLoaded(const rt::Ref<rt::Record>& week, const std::string& fileName) {
+    auto take = [week, fileName] {
+        loadedWeek = week;
+        weekFileName = fileName;
+        markSaved(week);
+        GameLog::trace("Successfully loaded file: " + weekFileName);
+    };
+    OrbState* side = OrbG::get_state().get();
+    if (!side) return take();
+    unsavededits::confirmDrop(*side, hasUnsavedEdits(), unsavededits::question("load " + fileName + ".json"), "Load", take);
 }
 
 void WeekEditorState::onLoadCancel(const rt::Value&) {
@@ -129,6 +139,8 @@ std::string WeekEditorState::weekText(const rt::Ref<rt::Record>& weekFile) {
 void WeekEditorState::saveWeek(const rt::Ref<rt::Record>& weekFile) {
     const std::string text = weekText(weekFile);
     if (text.empty()) return;
+    markedWeek_ = weekFile;
+    unsavedMark_.saving(heldText(weekFile));
     endDialog();
     _file = rt::make<platform::FileReference>();
     attach(*_file, false);
@@ -138,15 +150,17 @@ void WeekEditorState::saveWeek(const rt::Ref<rt::Record>& weekFile) {
 void WeekEditorState::onSaveComplete(const rt::Value&) {
     const rt::Ref<platform::FileReference> file = endDialog();
     FileDialogListeners::saved(file.get(), [](const std::string& message) { showMessage(message, false); });
-    unsavedProgress = false;
+    unsavedMark_.saveDone();
 }
 
 void WeekEditorState::onSaveCancel(const rt::Value&) {
     endDialog();
+    unsavedMark_.saveDropped();
     GameLog::trace("Cancelled file saving.");
 }
 
 void WeekEditorState::onSaveError(const rt::Value&) {
     endDialog();
+    unsavedMark_.saveDropped();
     FileDialogListeners::saveFailed(showError);
 }

@@ -117,7 +117,7 @@ TEST_F(CharacterEditorTest, TheDebugKeyOpensTheOpponentAndEscapeReturnsToGamepla
 
     // A panel edit asks first on the way back to gameplay too; "Exit" goes back.
     clickOn(*e->flipXCheckBox);
-    EXPECT_TRUE(e->unsavedProgress);
+    EXPECT_TRUE(e->hasUnsavedEdits());
     tap(SDLK_ESCAPE);
     ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()), nullptr);
     sdlFrames(10);
@@ -223,7 +223,7 @@ TEST_F(CharacterEditorTest, TheCharacterPanelEditsTheCharacter) {
     clickOn(*e->scaleStepper->buttonPlus);
     EXPECT_DOUBLE_EQ(c.jsonScale, 1.1);
     EXPECT_DOUBLE_EQ(c.scale->x, 1.1);
-    EXPECT_TRUE(e->unsavedProgress);
+    EXPECT_TRUE(e->hasUnsavedEdits());
 
     const double x = c.x;
     clickOn(*e->positionXStepper->buttonPlus);
@@ -304,10 +304,13 @@ TEST_F(CharacterEditorTest, TheAnimationsPanelAddsReplacesAndRemoves) {
     EXPECT_FALSE(c.hasAnimation("cheerPart"));
     EXPECT_FALSE(c.animation->exists("cheerPart"));
 
-    // None of this is an unsaved edit; the ghost freezes the shown frame.
-    EXPECT_FALSE(e->unsavedProgress);
+    // The file's animations changed, so leaving would lose them; the ghost, which freezes the
+    // shown frame, changes nothing of the file.
+    EXPECT_TRUE(e->hasUnsavedEdits());
+    e->set_unsavedProgress(false);
     selectTab(*e->UI_box, "Ghost");
     clickOn(button(*e->UI_box, "Ghost", "Make Ghost"));
+    EXPECT_FALSE(e->hasUnsavedEdits());
     EXPECT_TRUE(e->ghost->visible);
     EXPECT_EQ(e->ghost->animation->get_name(), c.animation->get_name());
     EXPECT_TRUE(e->ghost->animation->get_paused());
@@ -337,7 +340,7 @@ TEST_F(CharacterEditorTest, ASavedFileLoadsInTheGamesCharacterAsShown) {
     EXPECT_NE(text.find("{\n\t\"animations\": [\n\t\t{\n"), std::string::npos);
     EXPECT_NE(text.find("\n\t\"_editor_isPlayer\": true\n}"), std::string::npos);
     EXPECT_EQ(text.back(), '}');
-    EXPECT_FALSE(e->unsavedProgress) << "a finished save clears the mark";
+    EXPECT_FALSE(e->hasUnsavedEdits()) << "a finished save clears the mark";
 
     auto loaded = rt::make<Character>(0, 0, "edited", true);
     EXPECT_FALSE(loaded->missingCharacter);
@@ -366,7 +369,7 @@ TEST_F(CharacterEditorTest, LoadTemplateThenSaveWritesTheTemplate) {
     clickOn(button(*e->UI_box, "Settings", "Load Template"));
     EXPECT_EQ(e->_char, "") << "the template is no character file's";
     EXPECT_EQ(e->charDropDown->selectedLabel, std::nullopt);
-    EXPECT_TRUE(e->unsavedProgress);
+    EXPECT_TRUE(e->hasUnsavedEdits());
     EXPECT_EQ(e->healthColorStepperR->value, 161);
     EXPECT_EQ(e->healthIcon->getCharacter(), "face");
 
@@ -389,7 +392,7 @@ TEST_F(CharacterEditorTest, LoadTemplateThenSaveWritesTheTemplate) {
     EXPECT_EQ(save(*e, dir.file("template.json")), expected);
     EXPECT_EQ(offeredName(), "new-character.json") << "the dialog offers no character's file";
     EXPECT_EQ(e->_char, "template") << "saved, it is the character of its file";
-    EXPECT_FALSE(e->unsavedProgress);
+    EXPECT_FALSE(e->hasUnsavedEdits());
 }
 
 // "Reload Char" and "Load Template" drop unsaved edits only after the prompt's answer; after
@@ -425,7 +428,7 @@ TEST_F(CharacterEditorTest, ReloadAndTemplateWithUnsavedEditsAskFirst) {
         }
         EXPECT_EQ(e->subState, nullptr);
         EXPECT_EQ(e->character->noAntialiasing, c.answer && !c.dropped);
-        EXPECT_EQ(e->unsavedProgress, c.markedAfter);
+        EXPECT_EQ(e->hasUnsavedEdits(), c.markedAfter);
         tap(SDLK_ESCAPE);
         EXPECT_EQ(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()) != nullptr, c.markedAfter);
     }
@@ -435,7 +438,7 @@ TEST_F(CharacterEditorTest, LeavingWithUnsavedEditsGoesThroughThePrompt) {
     CharacterEditorState* e = editor();
     ASSERT_NE(e, nullptr);
     clickOn(*e->noAntialiasingCheckBox);
-    ASSERT_TRUE(e->unsavedProgress);
+    ASSERT_TRUE(e->hasUnsavedEdits());
     tap(SDLK_ESCAPE);
     auto* prompt = dynamic_cast<ExitConfirmationPrompt*>(e->subState.get());
     ASSERT_NE(prompt, nullptr);
@@ -487,9 +490,9 @@ TEST_F(CharacterEditorTest, AnOffsetMovedByKeysOrMouseMakesEscapeAsk) {
         SCOPED_TRACE(c.name);
         CharacterEditorState* e = editor();
         ASSERT_NE(e, nullptr);
-        ASSERT_FALSE(e->unsavedProgress);
+        ASSERT_FALSE(e->hasUnsavedEdits());
         c.act();
-        EXPECT_EQ(e->unsavedProgress, c.edits);
+        EXPECT_EQ(e->hasUnsavedEdits(), c.edits);
         tap(SDLK_ESCAPE);
         if (c.edits) EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(e->subState.get()), nullptr);
         else EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
@@ -515,7 +518,7 @@ TEST_F(CharacterEditorTest, PickingAnotherCharacterWithUnsavedEditsAsksFirst) {
         CharacterEditorState* e = editor();
         ASSERT_NE(e, nullptr);
         if (c.edited) clickOn(*e->noAntialiasingCheckBox);
-        ASSERT_EQ(e->unsavedProgress, c.edited);
+        ASSERT_EQ(e->hasUnsavedEdits(), c.edited);
         pickCharacter(*e, "dad");
         if (c.answer) {
             ASSERT_NE(dynamic_cast<Prompt*>(e->subState.get()), nullptr);
@@ -531,7 +534,7 @@ TEST_F(CharacterEditorTest, PickingAnotherCharacterWithUnsavedEditsAsksFirst) {
         EXPECT_EQ(e->character->curCharacter, c.shownAfter);
         EXPECT_EQ(e->charDropDown->selectedLabel, c.shownAfter);
         const bool kept = std::string(c.shownAfter) == "bf";
-        EXPECT_EQ(e->unsavedProgress, kept);
+        EXPECT_EQ(e->hasUnsavedEdits(), kept);
         EXPECT_EQ(e->character->noAntialiasing, kept) << "the edit stays with its character";
     }
 }
@@ -555,7 +558,7 @@ TEST_F(CharacterEditorTest, AFinishedSaveClearsTheMarkAndSaysWhereTheFileWent) {
         clickOn(*e->noAntialiasingCheckBox);
         const std::string path = dialogDir.file(std::string(c.name) + ".json");
         save(*e, path, c.dialogStatus);
-        EXPECT_EQ(e->unsavedProgress, c.marked);
+        EXPECT_EQ(e->hasUnsavedEdits(), c.marked);
         const auto [line, colour] = shownMessage(*e);
         if (c.white) {
             EXPECT_EQ(line, "Saved to " + path);

@@ -25,6 +25,8 @@ protected:
             editor->ignoreProgressCheckBox = rt::make<VorpaUICheckBox>(0, 0, "Ignore Progress Warnings");
         editor->ignoreProgressCheckBox->set_checked(true);
     }
+    // An edit of the chart, which leaves something to lose.
+    static void editChart() { rt::setField(PlayState::SONG, "speed", 3.25); }
 };
 
 TEST_F(ChartingStateFileMenuTest, ItemsStandInTheirColumn) {
@@ -48,16 +50,21 @@ TEST_F(ChartingStateFileMenuTest, ItemsStandInTheirColumn) {
     }
 }
 
-// "Exit" asks first, as every action that drops the edits does, unless progress warnings are
-// ignored.
+// "Exit" asks first when the chart has unsaved edits, as every action that drops them does,
+// unless progress warnings are ignored.
 TEST_F(ChartingStateFileMenuTest, ExitGoesToTheEditorsHub) {
-    for (const bool ignored : {false, true}) {
-        SCOPED_TRACE(ignored ? "warnings ignored" : "asking");
+    struct Case {
+        const char* name;
+        bool edited, ignored;
+    };
+    for (const Case c : {Case{"asking", true, false}, Case{"warnings ignored", true, true}, Case{"nothing to lose", false, false}}) {
+        SCOPED_TRACE(c.name);
         openEditor();
-        if (ignored) ignoreProgressWarnings();
+        if (c.edited) editChart();
+        if (c.ignored) ignoreProgressWarnings();
         PlayState::chartingMode = true;
         press(menuItem("  Exit"));
-        if (!ignored) {
+        if (c.edited && !c.ignored) {
             ASSERT_NE(promptButton("Exit"), nullptr);
             EXPECT_TRUE(PlayState::chartingMode);
             press(promptButton("Exit"));
@@ -69,6 +76,7 @@ TEST_F(ChartingStateFileMenuTest, ExitGoesToTheEditorsHub) {
 
 TEST_F(ChartingStateFileMenuTest, NewChartAfterTheWarningAndReloadNeedsAFile) {
     openEditor();
+    editChart();
     press(menuItem("  New"));
     ASSERT_NE(promptButton("OK"), nullptr);
     press(promptButton("OK"));
@@ -89,7 +97,7 @@ TEST_F(ChartingStateFileMenuTest, OpenAutosaveRestoresTheChartAndItsPath) {
     // Another chart is edited; the backup brings the first one back with its file.
     press(menuItem("  New"));
     ASSERT_EQ(rt::getField(PlayState::SONG, "song").toString(), "Test");
-    dialogtest::writeFile("backups/single-dot.bkp", "{}");
+    dialogtest::writeFile("backups/not-a-backup.json", "{}");
     press(menuItem("  Open Autosave..."));
     ASSERT_NE(promptButton("Load"), nullptr);
     press(promptButton("Load"));

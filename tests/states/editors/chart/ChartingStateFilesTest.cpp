@@ -171,7 +171,7 @@ TEST_F(ChartingStateFilesTest, AutosaveAfterTwoMinutesOfUpdatesAtAnyFrameRate) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator("backups")) names.push_back(entry.path().filename().string());
         ASSERT_EQ(names.size(), 1u);
-        EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(unknown_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.\.bkp)"))) << names[0];
+        EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(unknown_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.bkp)"))) << names[0];
         const std::string backup = dialogtest::readFile("backups/" + names[0]);
         EXPECT_EQ(backup.find('\n'), std::string::npos);
         const rt::Value record = rt::Json::parse(backup);
@@ -205,25 +205,27 @@ TEST_F(ChartingStateFilesTest, BackupNamesAndPruning) {
         fs::create_directories("backups");
         std::vector<std::string> dated;
         for (int i = 0; i < c.dated; ++i) {
-            // Days 10 to 21 of one month; a base with "_" in it still dates.
+            // Days 10 to 21 of one month; a base with "_" in it still dates, and the backups of
+            // older versions, with two dots before "bkp", are pruned with the others.
             char name[64];
-            std::snprintf(name, sizeof name, "my_song_2024-05-%02d_13-45-07..bkp", 10 + i);
+            std::snprintf(name, sizeof name, i % 2 ? "my_song_2024-05-%02d_13-45-07..bkp" : "my_song_2024-05-%02d_13-45-07.bkp",
+                          10 + i);
             dated.push_back(name);
             dialogtest::writeFile(std::string("backups/") + name, "{}");
         }
-        for (const char* undated : {"notes..bkp", "a_b..bkp", "x_2024-13-99_aa-bb-cc..bkp"})
+        for (const char* undated : {"notes.bkp", "a_b..bkp", "x_2024-13-99_aa-bb-cc.bkp"})
             dialogtest::writeFile(std::string("backups/") + undated, "{}");
-        dialogtest::writeFile("backups/single_2024-05-01_00-00-00.bkp", "{}");
+        dialogtest::writeFile("backups/other_2024-05-01_00-00-00.txt", "{}");
         editor->backupLimit = 10;
         editor->pruneBackups();
         for (int i = 0; i < c.dated; ++i) EXPECT_EQ(fs::exists("backups/" + dated[i]), i >= c.removed) << dated[i];
-        for (const char* kept : {"notes..bkp", "a_b..bkp", "x_2024-13-99_aa-bb-cc..bkp", "single_2024-05-01_00-00-00.bkp"})
+        for (const char* kept : {"notes.bkp", "a_b..bkp", "x_2024-13-99_aa-bb-cc.bkp", "other_2024-05-01_00-00-00.txt"})
             EXPECT_TRUE(fs::exists(std::string("backups/") + kept)) << kept;
     }
     // No limit: nothing goes.
     editor->backupLimit = 0;
     editor->autoSaveChart();
-    EXPECT_TRUE(fs::exists("backups/my_song_2024-05-10_13-45-07..bkp"));
+    EXPECT_TRUE(fs::exists("backups/my_song_2024-05-10_13-45-07.bkp"));
 }
 
 TEST_F(ChartingStateFilesTest, BadFilesLeaveTheChartAsItWas) {

@@ -30,11 +30,6 @@ OrbText* textStarting(MusicBeatState& state, const std::string& start) {
     return nullptr;
 }
 
-template <class S>
-S& as(MusicBeatState& state) {
-    return dynamic_cast<S&>(state);
-}
-
 const EditorCase kEditors[] = {
     {"character", [] { return rt::make<CharacterEditorState>("bf"); },
      [](MusicBeatState& s) { return std::vector<OrbText*>{as<CharacterEditorState>(s).animsTxt.get()}; }},

@@ -20,11 +20,6 @@
 
 namespace {
 
-template <class S>
-S& as(MusicBeatState& state) {
-    return dynamic_cast<S&>(state);
-}
-
 // An editor, the label of its save button, the file reference of its save dialog and its
 // message line.
 struct SaveCase {
@@ -62,31 +57,7 @@ const SaveCase kEditors[] = {
      [](MusicBeatState& s) { return as<NoteSplashEditorState>(s).errorText.get(); }},
 };
 
-class SavedMessageTest : public EditorGame, public ::testing::WithParamInterface<SaveCase> {
-protected:
-    // The button of that label among the members, within groups and on the pages of boxes; the
-    // page it is on is shown first.
-    VorpaUIButton* findButton(const rt::Array& members, const std::string& label) {
-        for (const rt::Value& member : members.items) {
-            if (auto* button = member.as<VorpaUIButton>()) {
-                if (button->label == label) return button;
-                continue;
-            }
-            if (auto* box = member.as<VorpaUIBox>()) {
-                for (const rt::Value& entry : box->tabs->items) {
-                    auto* tab = entry.as<VorpaUITab>();
-                    VorpaUIButton* found = tab && tab->menu ? findButton(*tab->menu->get_members(), label) : nullptr;
-                    if (!found) continue;
-                    if (box->selectedTab.get() != tab) clickOn(*tab);
-                    return found;
-                }
-            }
-            if (auto* group = member.as<OrbTypedSpriteGroup>())
-                if (VorpaUIButton* found = findButton(*group->get_members(), label)) return found;
-        }
-        return nullptr;
-    }
-};
+class SavedMessageTest : public EditorGame, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(SavedMessageTest, AFinishedSaveSaysWhereTheFileWent) {
     const SaveCase& c = GetParam();

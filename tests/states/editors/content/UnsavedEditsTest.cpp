@@ -35,11 +35,6 @@ struct ExitCase {
     std::function<void(UnsavedEditsTest&, MusicBeatState&)> leave = nullptr;
 };
 
-template <class S>
-S& as(MusicBeatState& state) {
-    return dynamic_cast<S&>(state);
-}
-
 class UnsavedEditsTest : public EditorGame, public ::testing::WithParamInterface<ExitCase> {
 public:
     void SetUp() override {
@@ -69,8 +64,9 @@ public:
 const ExitCase kEditors[] = {
     {"chartFileExit", [] { return rt::make<ChartingState>(); },
      [](UnsavedEditsTest& t, MusicBeatState& s) {
-         const ChartingGridSprite& grid = *as<ChartingState>(s).gridBg;
-         t.clickAt(static_cast<int32_t>(grid.x + ChartingState::GRID_SIZE * 2.5), static_cast<int32_t>(grid.y + 60));
+         const ChartingState& chart = as<ChartingState>(s);
+         t.clickAt(static_cast<int32_t>(chart.gridBg->x + ChartingState::GRID_SIZE * 2.5),
+                   static_cast<int32_t>(chart.gridBg->y - chart.scrollY + 60));
      },
      [](UnsavedEditsTest& t, MusicBeatState& s) { t.pressFileItem(as<ChartingState>(s), "  Exit"); }},
     {"character", [] { return rt::make<CharacterEditorState>("bf", false); },

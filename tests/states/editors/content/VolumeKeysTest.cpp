@@ -15,7 +15,12 @@
 #include "states/editors/content/Prompt.h"
 #include "states/editors/dialogue/DialogueCharacterEditorState.h"
 #include "states/editors/dialogue/DialogueEditorState.h"
+#include "states/editors/MasterEditorMenu.h"
+#include "orb/input/keyboard/OrbKey.h"
+#include "states/TitleState.h"
 #include "states/editors/menucharacter/MenuCharacterEditorState.h"
+#include "states/editors/notesplash/NoteSplashEditorState.h"
+#include "states/editors/stage/StageEditorState.h"
 #include "states/editors/week/WeekEditorFreeplayState.h"
 
 namespace {
@@ -36,6 +41,8 @@ const EditorCase kEditors[] = {
     {"menuCharacter", [] { return rt::make<MenuCharacterEditorState>(); }},
     {"dialogue", [] { return rt::make<DialogueEditorState>(); }},
     {"portrait", [] { return rt::make<DialogueCharacterEditorState>(); }},
+    {"noteSplash", [] { return rt::make<NoteSplashEditorState>(); }},
+    {"stage", [] { return rt::make<StageEditorState>(); }},
 };
 
 class VolumeKeysGame : public EditorGame {
@@ -62,6 +69,32 @@ TEST_P(VolumeKeysTest, TheEditorsFramesLeaveTheVolumeKeysAlone) {
     ClientPrefs::toggleVolumeKeys(false);
     frames(3);
     EXPECT_FALSE(volumeKeysOn());
+}
+
+// The player's own binds of the volume keys work in every editor and are the same once it is
+// left: no editor empties them or puts defaults of its own in their place.
+TEST_P(VolumeKeysTest, ThePlayersBindsOfTheVolumeKeysOutliveTheEditor) {
+    const auto binds = [](std::initializer_list<rt::Value> keys) { return rt::make<rt::Array>(keys); };
+    const rt::Ref<rt::Array> mute = binds({OrbKey::M}), down = binds({OrbKey::J}), up = binds({OrbKey::K, OrbKey::L});
+    const rt::Ref<rt::Array> saved[] = {TitleState::muteKeys, TitleState::volumeDownKeys, TitleState::volumeUpKeys};
+    TitleState::muteKeys = mute;
+    TitleState::volumeDownKeys = down;
+    TitleState::volumeUpKeys = up;
+    ClientPrefs::toggleVolumeKeys(true);
+    const auto bound = [&] {
+        const SoundFrontEnd& sound = *OrbG::sound;
+        return rt::Value(sound.muteKeys).toString() + rt::Value(sound.volumeDownKeys).toString() +
+               rt::Value(sound.volumeUpKeys).toString();
+    };
+    const std::string players = bound();
+    ASSERT_NE(open(GetParam().make()), nullptr);
+    frames(3);
+    EXPECT_EQ(bound(), players) << "in the editor";
+    ASSERT_NE(open(rt::make<MasterEditorMenu>()), nullptr);
+    EXPECT_EQ(bound(), players) << "once it is left";
+    TitleState::muteKeys = saved[0];
+    TitleState::volumeDownKeys = saved[1];
+    TitleState::volumeUpKeys = saved[2];
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, VolumeKeysTest, ::testing::ValuesIn(kEditors),

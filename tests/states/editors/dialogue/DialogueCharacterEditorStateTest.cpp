@@ -81,7 +81,7 @@ TEST_F(DialogueCharacterEditorStateTest, ExpressionsAreAddedUpdatedAndRemovedThr
     clickOn(button("Animations", "Remove"));
     EXPECT_EQ(expressions(), "talk:bf idle:bf idle");
     EXPECT_EQ(editor->animationInputText->text, "");
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
 }
 
 TEST_F(DialogueCharacterEditorStateTest, OffsetKeysMoveTheSelectedExpressionAndTheRedGhost) {
@@ -96,7 +96,7 @@ TEST_F(DialogueCharacterEditorStateTest, OffsetKeysMoveTheSelectedExpressionAndT
     tap(SDLK_h);
     EXPECT_FALSE(editor->ghostLoop->visible);
     EXPECT_EQ(editor->ghostIdle->alpha, 1);
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
     showTab("Character");
     EXPECT_EQ(editor->ghostLoop->alpha, 0);
     tap(SDLK_ESCAPE);
@@ -117,7 +117,7 @@ TEST_F(DialogueCharacterEditorStateTest, EveryEditMarksThePortraitAndASaveOrALoa
         {"side", [&] { clickOn(*editor->characterTypeRadio->radios->get(1).as<VorpaUIRadioItem>()->box); }},
         {"x", [&] { clickOn(*editor->xStepper->buttonPlus); }},
         {"scale", [&] { clickOn(*editor->scaleStepper->buttonMinus); }},
-        {"image", [&] { retype(*editor->imageInputText, "bfPortrait"); }},
+        {"image", [&] { retype(*editor->imageInputText, "dadPortrait"); }},
         {"add", onAnimations([&] {
              retype(*editor->animationInputText, "calm");
              clickOn(button("Animations", "Add/Update"));
@@ -132,9 +132,9 @@ TEST_F(DialogueCharacterEditorStateTest, EveryEditMarksThePortraitAndASaveOrALoa
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
         saveTo(saved);
-        EXPECT_FALSE(editor->unsavedProgress);
+        EXPECT_FALSE(editor->hasUnsavedEdits());
         edit();
-        EXPECT_TRUE(editor->unsavedProgress);
+        EXPECT_TRUE(editor->hasUnsavedEdits());
     }
     // The side already chosen, W and S, the camera and the tabs change nothing in the file.
     saveTo(saved);
@@ -142,7 +142,7 @@ TEST_F(DialogueCharacterEditorStateTest, EveryEditMarksThePortraitAndASaveOrALoa
     keys("swjq");
     showTab("Animations");
     showTab("Character");
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
 
     clickOn(*editor->xStepper->buttonPlus);
     tap(SDLK_ESCAPE);
@@ -158,7 +158,8 @@ TEST_F(DialogueCharacterEditorStateTest, EveryEditMarksThePortraitAndASaveOrALoa
     VorpaUIButton& load = button("Character", "Load Character");
     pressAndAnswer(static_cast<int32_t>(load.x + 40), static_cast<int32_t>(load.y + 10),
                    [&] { rt::deref(editor->_file).openFileDialog_onSelect(saved); });
-    EXPECT_FALSE(editor->unsavedProgress);
+    acceptDropping();
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_EQ(editor->xStepper->value, 10);
     EXPECT_EQ(editor->character->jsonFile.asRecord()->get("dialogue_pos").toString(), "center");
     tap(SDLK_ESCAPE);
@@ -181,7 +182,7 @@ TEST_F(DialogueCharacterEditorStateTest, ASavedPortraitShowsInTheGamesDialogue) 
     EXPECT_EQ(editor->character->jsonFile.asRecord()->get("dialogue_pos").toString(), "center");
     EXPECT_EQ(editor->box->animation->get_name(), std::optional<std::string>("center"));
     clickOn(*editor->xStepper->buttonPlus);
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
     std::filesystem::create_directories("mods/images/dialogue");
     saveTo((std::filesystem::current_path() / "mods/images/dialogue/edited.json").string());
 
@@ -220,7 +221,7 @@ TEST_F(DialogueCharacterEditorStateTest, ALoadedFileReplacesThePortraitAndOneWit
     EXPECT_EQ(editor->yStepper->value, 5);
     EXPECT_EQ(editor->characterTypeRadio->checked, 0);
     EXPECT_TRUE(editor->box->flipX);
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
 }
 
 TEST_F(DialogueCharacterEditorStateTest, ASaveThatCannotBeWrittenShowsTheErrorAndKeepsThePortrait) {

@@ -42,6 +42,7 @@ protected:
         VorpaUIButton& load = button("Load Dialogue");
         pressAndAnswer(static_cast<int32_t>(load.x + 40), static_cast<int32_t>(load.y + 10),
                        [&] { rt::deref(editor->_file).openFileDialog_onSelect(path); });
+        acceptDropping();
     }
     // The texts of the lines, in order.
     std::string texts() {
@@ -121,7 +122,7 @@ TEST_F(DialogueEditorStateTest, ThePanelEditsTheSelectedLine) {
     EXPECT_EQ(VorpaUIInputText::focusOn, nullptr);
     EXPECT_EQ(line.get("text").toString(), "coolswagx\ny");
 
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
     tap(SDLK_ESCAPE);
     ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
     frames(10);
@@ -134,7 +135,7 @@ TEST_F(DialogueEditorStateTest, WAndSScrollThePortraitsExpressions) {
     ASSERT_NE(openEditor(), nullptr);
     retype(*editor->characterInputText, "multi");
     EXPECT_EQ(editor->animText->text, "Animation: talk (1 / 2) - Press W or S to scroll");
-    editor->unsavedProgress = false;
+    editor->set_unsavedProgress(false);
     tap(SDLK_s);
     EXPECT_EQ(editor->animText->text, "Animation: calm (2 / 2) - Press W or S to scroll");
     const rt::Record& line = *editor->dialogueFile->get("dialogue").asArray()->get(0).asRecord();
@@ -145,7 +146,7 @@ TEST_F(DialogueEditorStateTest, WAndSScrollThePortraitsExpressions) {
     EXPECT_EQ(editor->curAnim, 1);
     EXPECT_TRUE(editor->box->flipX);
     // A new expression is an edit of the line: Escape asks.
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
     tap(SDLK_ESCAPE);
     ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
 }
@@ -167,15 +168,15 @@ TEST_F(DialogueEditorStateTest, EveryEditMarksTheFileAndASaveOrALoadClearsIt) {
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
         saveTo(dir.file("dialogue.json"));
-        EXPECT_FALSE(editor->unsavedProgress);
+        EXPECT_FALSE(editor->hasUnsavedEdits());
         edit();
-        EXPECT_TRUE(editor->unsavedProgress);
+        EXPECT_TRUE(editor->hasUnsavedEdits());
     }
     // Moving between lines is no edit.
     saveTo(dir.file("dialogue.json"));
     tap(SDLK_d);
     tap(SDLK_a);
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
 
     tap(SDLK_p);
     tap(SDLK_ESCAPE);
@@ -189,7 +190,7 @@ TEST_F(DialogueEditorStateTest, EveryEditMarksTheFileAndASaveOrALoadClearsIt) {
     ASSERT_EQ(editor->subState, nullptr);
     // The file read back is the file as saved, with nothing unsaved.
     loadFrom(dir.file("dialogue.json"));
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_EQ(texts(), "hey");
     tap(SDLK_ESCAPE);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);

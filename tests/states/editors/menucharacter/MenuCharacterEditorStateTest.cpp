@@ -70,7 +70,7 @@ TEST_F(MenuCharacterEditorStateTest, ArrowKeysMoveTheOffsetOncePerPress) {
     EXPECT_EQ(editor->txtOffsets->text, "[11,-1]");
     EXPECT_EQ(slot(0).offset->x, 11);
     EXPECT_EQ(slot(0).offset->y, -1);
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
     // Held down, an arrow moves once.
     sdlKey(true, SDLK_UP);
     frames(10);
@@ -85,9 +85,9 @@ TEST_F(MenuCharacterEditorStateTest, EachArrowMarksTheFileChangedAndASaveClearsI
     for (const char* press : {"<left>", "<S-right>", "<up>", "<S-down>"}) {
         SCOPED_TRACE(press);
         saveTo(dir.file("saved.json"));
-        EXPECT_FALSE(editor->unsavedProgress);
+        EXPECT_FALSE(editor->hasUnsavedEdits());
         keys(press);
-        EXPECT_TRUE(editor->unsavedProgress);
+        EXPECT_TRUE(editor->hasUnsavedEdits());
     }
     tap(SDLK_ESCAPE);
     ASSERT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
@@ -116,7 +116,7 @@ TEST_F(MenuCharacterEditorStateTest, TheSlotChoiceMovesTheRecordAndSpacePlaysCon
     retype(*editor->imageInputText, "Menu_Bf");
     retype(*editor->idleInputText, "M Bf Idle");
     retype(*editor->confirmInputText, "M Bf Confirm");
-    editor->unsavedProgress = false;
+    editor->set_unsavedProgress(false);
     // The preview follows the fields on a reload.
     EXPECT_NE(slot(1).graphic->key.value_or("").find("Menu_Dad"), std::string::npos);
     clickOn(*reloadButton());
@@ -126,14 +126,14 @@ TEST_F(MenuCharacterEditorStateTest, TheSlotChoiceMovesTheRecordAndSpacePlaysCon
     EXPECT_EQ(slot(1).animation->get_name(), std::optional<std::string>("confirm"));
     frames(240);
     EXPECT_EQ(slot(1).animation->get_name(), std::optional<std::string>("idle"));
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
 }
 
 TEST_F(MenuCharacterEditorStateTest, PanelEditsChangeTheRecordAndMakeEscapeAsk) {
     ASSERT_NE(openEditor(), nullptr);
     retype(*editor->imageInputText, "Menu_Vira");
     EXPECT_EQ(editor->characterFile->get("image").toString(), "Menu_Vira");
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
     clickOn(*editor->flipXCheckbox->box);
     EXPECT_EQ(editor->characterFile->get("flipX"), rt::Value(true));
     EXPECT_TRUE(slot(0).flipX);
@@ -185,7 +185,7 @@ TEST_F(MenuCharacterEditorStateTest, ALoadedFileFillsThePanelAndABadOneChangesNo
     EXPECT_EQ(editor->idleInputText->text, "M Mom Idle");
     EXPECT_EQ(editor->scaleStepper->value, 0.5);
     EXPECT_EQ(editor->txtOffsets->text, "[-10,5]");
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     saveTo(dir.file("again.json"));
     EXPECT_EQ(dialogtest::readFile(dir.file("again.json")),
               "{\n\t\"image\": \"Menu_mom\",\n\t\"idle_anim\": \"M Mom Idle\",\n\t\"confirm_anim\": \"M Mom Idle\",\n"

@@ -174,10 +174,10 @@ TEST_F(NoteSplashEditorStateTest, LeavingWithUnsavedChangesAsksUntilTheSkinIsSav
         SCOPED_TRACE(c.name);
         ASSERT_NE(openEditor(), nullptr);
         ASSERT_TRUE(editor->curAnim);
-        EXPECT_FALSE(editor->hasUnsavedChanges());
+        EXPECT_FALSE(editor->hasUnsavedEdits());
         c.edit();
         frame();
-        EXPECT_TRUE(editor->hasUnsavedChanges());
+        EXPECT_TRUE(editor->hasUnsavedEdits());
         tap(SDLK_ESCAPE);
         EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(editor->subState.get()), nullptr);
         EXPECT_EQ(current<NoteSplashEditorState>(), editor);
@@ -189,7 +189,7 @@ TEST_F(NoteSplashEditorStateTest, LeavingWithUnsavedChangesAsksUntilTheSkinIsSav
     pressAndAnswer(static_cast<int32_t>(save.x + 40), static_cast<int32_t>(save.y + 10),
                    [&] { rt::deref(editor->_file).saveFileDialog_onSelect(dir.file("saved.json")); });
     EXPECT_EQ(dialogtest::readFile(dir.file("saved.json")), NoteSplashEditorState::skinText(editor->config));
-    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     tap(SDLK_ESCAPE);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }
@@ -219,7 +219,7 @@ TEST_F(NoteSplashEditorStateTest, SelectingAnAnimationWithoutOffsetsWritesNothin
     EXPECT_EQ(editor->curText->text, "Copied Offsets: [0, 0]\nCurrent Animation: left ([0, 0])");
     keys("<C-c>");
     EXPECT_EQ(NoteSplashEditorState::skinText(editor->config), opened);
-    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_FALSE(editor->hasUnsavedEdits());
 
     tap(SDLK_LEFT);
     EXPECT_EQ(rt::Json::stringify(animation("left")->get("offsets")), "[1,0]");

@@ -42,7 +42,7 @@ TEST_F(StageEditorTest, OpensTheStageWithTheThreeCharacterLayersInFront) {
         EXPECT_DOUBLE_EQ(character->y, place(key, 1) + character->positionArray->get(1).toFloat()) << key;
     }
     EXPECT_EQ(editor->curFilters, 2);
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_EQ(editor->stageDropDown->selectedLabel, "stage");
 }
 
@@ -66,7 +66,7 @@ TEST_F(StageEditorTest, ObjectsAddedMovedAndEditedSaveToAFileThePlayStateBuildsA
     EXPECT_FALSE(editor->createPopup->visible);
     EXPECT_EQ(rows().front(), "sprite1");
     EXPECT_EQ(editor->spriteListRadioGroup->checked, 0);
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
 
     // Its colour and size on the Object page; a square's scale steps by 50 pixels.
     selectTab(*editor->UI_box, "Object");
@@ -236,7 +236,7 @@ TEST_F(StageEditorExitTest, EscapeWithoutChangesLeavesForTheHub) {
 TEST_F(StageEditorExitTest, EscapeAfterAnEditAsksFirst) {
     open();
     clickOn(*editor->hideGirlfriendCheckbox->box);
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
     EXPECT_FALSE(editor->gf->visible);
     EXPECT_TRUE(rt::getField(editor->stageJson, "hide_girlfriend").toBool());
 
@@ -272,17 +272,17 @@ TEST_F(StageEditorExitTest, ASaveClearsTheUnsavedMarkAndListsTheSavedStage) {
     answerDialog(cwd() + "elsewhere.json");
     press("Save", page(*editor->UI_box, "Data"));
     ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_FALSE(listed("elsewhere"));
     EXPECT_EQ(editor->lastLoadedStage, "stage");
 
     clickOn(*editor->hideGirlfriendCheckbox->box);
-    ASSERT_TRUE(editor->unsavedProgress);
+    ASSERT_TRUE(editor->hasUnsavedEdits());
     folder("mods/stages");
     answerDialog(cwd() + "mods/stages/fresh.json");
     press("Save", page(*editor->UI_box, "Data"));
     ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_TRUE(listed("fresh"));
     EXPECT_EQ(editor->stageDropDown->selectedLabel, std::optional<std::string>("fresh"));
 
@@ -464,7 +464,7 @@ TEST_F(StageEditorBadFileTest, AFailedSaveSaysSoAndKeepsTheEdits) {
     ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
     EXPECT_EQ(editor->outputTxt->text, "Problem saving file");
     EXPECT_TRUE(rt::getField(editor->stageJson, "hide_girlfriend").toBool());
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
 }
 
 }  // namespace
@@ -784,13 +784,13 @@ TEST_F(StageEditorStageTabTest, TheTemplateIsSavedUnderANameOfItsOwn) {
     EXPECT_TRUE(editor->gf->visible);
     EXPECT_EQ(editor->lastLoadedStage, "");
     EXPECT_EQ(editor->stageDropDown->selectedLabel, std::nullopt) << "the list shows no stage's name";
-    EXPECT_TRUE(editor->unsavedProgress) << "the template is in no file yet";
+    EXPECT_TRUE(editor->hasUnsavedEdits()) << "the template is in no file yet";
     EXPECT_EQ(rows().size(), 3u);
 
     press("Reload", page(*editor->UI_stagebox, "Stage"));
     EXPECT_EQ(editor->subState, nullptr);
     EXPECT_EQ(editor->outputTxt->text, "The template has no file to reload: save it first");
-    EXPECT_TRUE(editor->unsavedProgress);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
 
     const std::optional<std::string> stageFile = GameFiles::readText("assets/shared/stages/stage.json");
     folder("mods/stages");
@@ -799,14 +799,14 @@ TEST_F(StageEditorStageTabTest, TheTemplateIsSavedUnderANameOfItsOwn) {
     ASSERT_TRUE(dialogAnswered([&] { return !editor->_file; }));
     EXPECT_EQ(offeredName(), "new-stage.json") << "the dialog offers no stage's file";
     EXPECT_EQ(GameFiles::readText("assets/shared/stages/stage.json"), stageFile);
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_EQ(editor->lastLoadedStage, "mine") << "saved, it is the stage of its file";
     EXPECT_EQ(editor->stageDropDown->selectedLabel, std::optional<std::string>("mine"));
 
     write("mods/stages/mine.json", R"({"defaultZoom": 1.5, "camera_speed": 2, "hide_girlfriend": true, "custom": 1})");
     press("Reload", page(*editor->UI_stagebox, "Stage"));
     EXPECT_EQ(editor->subState, nullptr) << "nothing is unsaved";
-    EXPECT_FALSE(editor->unsavedProgress);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_DOUBLE_EQ(editor->zoomStepper->value, 1.5);
     EXPECT_DOUBLE_EQ(editor->cameraSpeedStepper->value, 2);
     EXPECT_FALSE(editor->gf->visible);
@@ -854,7 +854,7 @@ TEST_F(StageEditorStageTabTest, ChoosingAnAssetFolderRebuildsTheEditorWithTheRec
     EXPECT_NE(rebuilt, editor.get());
     EXPECT_EQ(rebuilt->stageJson.rawObject(), record.rawObject());
     EXPECT_FALSE(rebuilt->gf->visible);
-    EXPECT_TRUE(rebuilt->unsavedProgress) << "the edits and the folder's choice are still unsaved";
+    EXPECT_TRUE(rebuilt->hasUnsavedEdits()) << "the edits and the folder's choice are still unsaved";
     EXPECT_EQ(rt::getField(record, "directory").toString(), "");
     EXPECT_TRUE(rt::getField(record, "objects").asArray());
 }

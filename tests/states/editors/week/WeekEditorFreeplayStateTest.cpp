@@ -65,7 +65,7 @@ TEST_F(WeekEditorFreeplayStateTest, SelectionWrapsAndShowsTheSongsIconAndColour)
     tap(SDLK_DOWN);
     tap(SDLK_DOWN);
     EXPECT_EQ(songsOf(*bare), R"([["bare"],["plain","dad"]])");
-    EXPECT_FALSE(WeekEditorState::unsavedProgress);
+    EXPECT_FALSE(WeekEditorState::hasUnsavedEdits());
     tap(SDLK_ESCAPE);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
 }
@@ -89,7 +89,7 @@ TEST_F(WeekEditorFreeplayStateTest, PasteColorReadsThreeValuesAndCopyColorWrites
         clickOn(button("Paste Color"));
         EXPECT_EQ(rt::Json::stringify(side->weekFile->get("songs").asArray()->get(0).asArray()->get(2)), c.colour);
     }
-    EXPECT_TRUE(WeekEditorState::unsavedProgress) << "a pasted colour is an edit";
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits()) << "a pasted colour is an edit";
 
     tap(SDLK_UP);
     clickOn(button("Copy Color"));
@@ -100,8 +100,8 @@ TEST_F(WeekEditorFreeplayStateTest, TheColourSteppersAndTheIconFieldEditTheSelec
     ASSERT_NE(openSide(), nullptr);
     tap(SDLK_DOWN);
     retype(*side->iconInputText, "spooky");
-    EXPECT_TRUE(WeekEditorState::unsavedProgress);
-    WeekEditorState::unsavedProgress = false;
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
+    WeekEditorState::set_unsavedProgress(false);
     EXPECT_EQ(side->weekFile->get("songs").asArray()->get(1).asArray()->get(1).toString(), "spooky");
     EXPECT_EQ(side->iconArray->get(1).as<HealthIcon>()->getCharacter(), "spooky");
     // The stepper's minus button is its left part.
@@ -111,7 +111,7 @@ TEST_F(WeekEditorFreeplayStateTest, TheColourSteppersAndTheIconFieldEditTheSelec
     EXPECT_EQ(side->bg->color & 0xFFFFFF, 0x14323Cu);
 
     // Each is an edit of the week: Escape asks first.
-    EXPECT_TRUE(WeekEditorState::unsavedProgress);
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
     tap(SDLK_ESCAPE);
     EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(side->subState.get()), nullptr);
 }
@@ -136,7 +136,7 @@ TEST_F(WeekEditorFreeplayStateTest, TheHideBoxMarksTheWeekUnsavedAndEscapeAsks) 
     ASSERT_NE(openSide(), nullptr);
     clickOn(*hideBox().box);
     EXPECT_EQ(side->weekFile->get("hideFreeplay"), rt::Value(true));
-    EXPECT_TRUE(WeekEditorState::unsavedProgress);
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
     // While the icon field has the keyboard, Escape and the arrows are the field's.
     click(static_cast<int32_t>(side->iconInputText->behindText->x + 3), static_cast<int32_t>(side->iconInputText->behindText->y + 3));
     tap(SDLK_ESCAPE);
@@ -161,14 +161,14 @@ TEST_F(WeekEditorFreeplayStateTest, TheTwoSidesShareOneRecordAndEitherSavesBoth)
     auto* story = reach<WeekEditorState>();
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(story->weekFile, week);
-    EXPECT_TRUE(WeekEditorState::unsavedProgress);
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
     typeInto(*story->songsInputText, "<bs><bs><bs><bs><bs>last");
 
     click(STORY_X, 660);
     ASSERT_NE(side = reach<WeekEditorFreeplayState>(), nullptr);
     WeekEditorState::weekFileName = "both";
     pressAndAnswer(SAVE_X, BAR_Y, [&] { rt::deref(WeekEditorState::_file).saveFileDialog_onSelect(dir.file("both.json")); });
-    EXPECT_FALSE(WeekEditorState::unsavedProgress);
+    EXPECT_FALSE(WeekEditorState::hasUnsavedEdits());
     const rt::Value saved = rt::Json::parse(dialogtest::readFile(dir.file("both.json")));
     EXPECT_EQ(songsOf(*saved.asRecord()), R"([["one","vira",[10,20,30]],["two","mom",[40,50,60]],["last","face",[146,113,253]]])");
     EXPECT_EQ(saved.asRecord()->get("hideFreeplay"), rt::Value(true));

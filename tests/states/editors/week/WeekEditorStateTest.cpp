@@ -80,6 +80,7 @@ protected:
     }
     void loadFrom(const std::string& path) {
         pressAndAnswer(LOAD_X, BUTTONS_Y, [&] { rt::deref(WeekEditorState::_file).openFileDialog_onSelect(path); });
+        acceptDropping();
         frame();
     }
     void clickBox(VorpaUICheckBox& box) { clickOn(*box.box); }
@@ -102,10 +103,10 @@ TEST_F(WeekEditorStateTest, ANewWeekSavedAtOnceWritesTheDefaultRecordInItsKeyOrd
     EXPECT_EQ(editor->txtWeekTitle->text, "YOUR NEW WEEK");
     EXPECT_DOUBLE_EQ(editor->txtWeekTitle->x + editor->txtWeekTitle->get_width(), 1270);
 
-    WeekEditorState::unsavedProgress = true;
+    WeekEditorState::set_unsavedProgress(true);
     saveTo(dir.file("out.json"));
     EXPECT_EQ(dialogtest::readFile(dir.file("out.json")), DEFAULT_WEEK_TEXT);
-    EXPECT_FALSE(WeekEditorState::unsavedProgress);
+    EXPECT_FALSE(WeekEditorState::hasUnsavedEdits());
     EXPECT_EQ(WeekEditorState::_file, nullptr);
 }
 
@@ -132,10 +133,10 @@ TEST_F(WeekEditorStateTest, TheSongsBoxRenamesByPositionAndGivesNewSongsTheDefau
                                "weekCharacters": ["dad","bf","gf"], "weekName": "w", "storyName": "s"})");
         ASSERT_NE(openEditor(week), nullptr);
         EXPECT_EQ(editor->songsInputText->text, "x, y, z");
-        WeekEditorState::unsavedProgress = false;
+        WeekEditorState::set_unsavedProgress(false);
         typeInto(*editor->songsInputText, c.keys);
         EXPECT_EQ(songsOf(*editor->weekFile), c.songs);
-        EXPECT_TRUE(WeekEditorState::unsavedProgress);
+        EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
     }
 }
 
@@ -205,7 +206,7 @@ TEST_F(WeekEditorStateTest, TheLockBoxesSetTheLockAndFadeTheHiddenBox) {
     EXPECT_EQ(editor->weekFile->get("startUnlocked"), rt::Value(false));
     EXPECT_TRUE(editor->lock->visible);
     EXPECT_EQ(editor->hiddenUntilUnlockCheckbox->alpha, 1);
-    EXPECT_TRUE(WeekEditorState::unsavedProgress);
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
 
     clickBox(*editor->hiddenUntilUnlockCheckbox);
     EXPECT_EQ(editor->weekFile->get("hiddenUntilUnlocked"), rt::Value(true));
@@ -240,13 +241,14 @@ TEST_F(WeekEditorStateTest, EscapeLeavesAtOnceWithoutChangesAndAsksWithThem) {
     frames(10);
     click(CANCEL_X, PROMPT_Y);
     EXPECT_EQ(editor->subState, nullptr);
-    EXPECT_TRUE(WeekEditorState::unsavedProgress);
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
 
     tap(SDLK_ESCAPE);
     frames(10);
     click(EXIT_X, PROMPT_Y);
-    EXPECT_FALSE(WeekEditorState::unsavedProgress);
     EXPECT_NE(reach<MasterEditorMenu>(), nullptr);
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_FALSE(WeekEditorState::hasUnsavedEdits()) << "a new week has nothing unsaved";
 }
 
 TEST_F(WeekEditorStateTest, ALoadedWeekReplacesTheRecordAndABadFileChangesNothing) {
@@ -268,7 +270,7 @@ TEST_F(WeekEditorStateTest, ALoadedWeekReplacesTheRecordAndABadFileChangesNothin
         EXPECT_EQ(editor->weekFile, edited);
         EXPECT_EQ(editor->weekFile->get("weekName").toString(), "edited");
         EXPECT_EQ(WeekEditorState::weekFileName, "week1");
-        EXPECT_TRUE(WeekEditorState::unsavedProgress);
+        EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
         EXPECT_EQ(WeekEditorState::_file, nullptr);
     }
 
@@ -276,7 +278,7 @@ TEST_F(WeekEditorStateTest, ALoadedWeekReplacesTheRecordAndABadFileChangesNothin
         "weekName": "Seven", "storyName": "Lucky", "extra": {"kept": true}})");
     loadFrom(dir.file("week7.json"));
     EXPECT_EQ(WeekEditorState::weekFileName, "week7");
-    EXPECT_FALSE(WeekEditorState::unsavedProgress);
+    EXPECT_FALSE(WeekEditorState::hasUnsavedEdits());
     EXPECT_EQ(WeekEditorState::loadedWeek, nullptr);
     EXPECT_EQ(editor->weekNameInputText->text, "Seven");
     EXPECT_EQ(editor->weekFileInputText->text, "week7");
@@ -294,7 +296,7 @@ TEST_F(WeekEditorStateTest, ASaveThatCannotBeWrittenKeepsTheEditsAndTheUnsavedFl
     retype(*editor->weekNameInputText, "kept");
     saveTo(dir.file("missing-folder/out.json"));
     EXPECT_EQ(shownError(editor->statusLine), "Problem saving file");
-    EXPECT_TRUE(WeekEditorState::unsavedProgress);
+    EXPECT_TRUE(WeekEditorState::hasUnsavedEdits());
     EXPECT_EQ(editor->weekFile->get("weekName").toString(), "kept");
     EXPECT_EQ(WeekEditorState::_file, nullptr);
 }

@@ -1,0 +1,18 @@
+#include "states/editors/content/UnsavedMark.h"
+
+#include <utility>
+
+void UnsavedMark::take(std::string text) { saved_ = std::move(text); }
+
+bool UnsavedMark::differs(const std::string& now) const { return !saved_ || *saved_ != now; }
+
+void UnsavedMark::forget() { saved_.reset(); }
+
+void UnsavedMark::saving(std::string text) { saving_ = std::move(text); }
+
+void UnsavedMark::saveDone() {
+    if (saving_) saved_ = std::move(saving_);
+    saving_.reset();
+}
+
+void UnsavedMark::saveDropped() { saving_.reset(); }
