@@ -98,10 +98,28 @@ bool MusicBeatState::runsScripts() {
     return false;
 }
 
-NextState MusicBeatState::showingFailure(const rt::Ref<MusicBeatState>& next, const std::string& message) {
+std::string MusicBeatState::noticeText(const std::string& message) {
     const size_t shown = rt::utf8Offset(message, kMostNoticeUnits);
-    next->failureShown = shown < message.size() ? message.substr(0, shown) + "..." : message;
+    return shown < message.size() ? message.substr(0, shown) + "..." : message;
+}
+
+NextState MusicBeatState::showingFailure(const rt::Ref<MusicBeatState>& next, const std::string& message) {
+    next->failureShown = noticeText(message);
     return NextState(rt::Ref<OrbState>(next));
+}
+
+void MusicBeatState::showFailure(const std::string& message) {
+    hideFailureNotice();
+    failureShown = noticeText(message);
+    showFailureNotice();
+}
+
+void MusicBeatState::hideFailureNotice() {
+    if (!failureNotice_) return;
+    if (inCameras(noticeCamera_.get())) OrbG::cameras->remove(noticeCamera_);
+    failureNotice_->destroy();
+    failureNotice_ = nullptr;
+    noticeCamera_ = nullptr;
 }
 
 void MusicBeatState::showFailureNotice() {
@@ -116,13 +134,7 @@ void MusicBeatState::updateFailureNotice(double elapsed) {
     if (!failureNotice_) return;
     failureNotice_->update(elapsed);
     CameraFrontEnd& cameras = *OrbG::cameras;
-    if (!failureNotice_->alive) {
-        if (inCameras(noticeCamera_.get())) cameras.remove(noticeCamera_);
-        failureNotice_->destroy();
-        failureNotice_ = nullptr;
-        noticeCamera_ = nullptr;
-        return;
-    }
+    if (!failureNotice_->alive) return hideFailureNotice();
     // Above the cameras the state added since.
     if (cameras.list->length() > 0 && cameras.list->items.back().rawObject() == noticeCamera_.get()) return;
     if (inCameras(noticeCamera_.get())) cameras.remove(noticeCamera_, false);

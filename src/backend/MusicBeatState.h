@@ -47,6 +47,8 @@ public:
     virtual bool runsScripts();
     // `next` made to show `message` (the start of it, when long) over its first seconds.
     static NextState showingFailure(const rt::Ref<MusicBeatState>& next, const std::string& message);
+    // The notice of a failure this state goes on after, shown from now on in place of any other.
+    void showFailure(const std::string& message);
     // Each passes the counters and the tick on to the stages; a step on a beat then announces it.
     void stepHit() override;
     void beatHit() override;
@@ -76,6 +78,9 @@ private:
 
     void showFailureNotice();
     void updateFailureNotice(double elapsed);
+    void hideFailureNotice();
+    // The start of `message`, when long, as a notice shows it.
+    static std::string noticeText(const std::string& message);
 };
 
 template <class F>

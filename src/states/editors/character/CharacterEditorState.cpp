@@ -354,6 +354,15 @@ int32_t CharacterEditorState::memberIndex(const OrbBasic* object) const {
     return -1;
 }
 
+bool CharacterEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState CharacterEditorState::leaveAfterFailure(const rt::Error& failure) {
+    return EditorRecovery::leave("character editor", failure,
+                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); },
+                                                          "character-" + (_char.empty() ? std::string("new") : _char),
+                                                          [this] { return characterText(); }));
+}
+
 RT_REFLECT(CharacterEditorState, "states.editors.CharacterEditorState", MusicBeatState) {
     using C = CharacterEditorState;
     r.construct([](rt::Args a) {

@@ -23,6 +23,7 @@
 #include "orbanimate/VorpaOrbAnimate.h"
 #include "platform/events/EventListener.h"
 #include "runtime/Function.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/FileReferenceCustom.h"
 #include "states/editors/content/UnsavedMark.h"
 
@@ -107,6 +108,10 @@ public:
 
     void create() override;
     void update(double elapsed) override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
 
     // The backdrop colour and the two stage positions.
     void loadBG();
@@ -234,6 +239,8 @@ private:
     int32_t memberIndex(const OrbBasic* object) const;
     // The record of the character file as the editor writes it.
     rt::Value characterRecord() const;
+
+    EditorRecovery recovery_;
 };
 
 template <class F>

@@ -33,6 +33,7 @@
 #include "states/editors/chart/ChartFields.h"
 #include "states/editors/chart/ChartingGridSprite.h"
 #include "states/editors/chart/EventMetaNote.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/FileDialogHandler.h"
 #include "states/editors/content/UnsavedMark.h"
 #include "states/editors/chart/MetaNote.h"
@@ -237,6 +238,10 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
     void openSubState(rt::Ref<OrbSubState> subState) override;
     void closeSubState() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
@@ -333,6 +338,8 @@ public:
     // Autosave: the frame's timer step, one backup, and the pruning of the dated ones.
     void updateAutoSave(double elapsed);
     void autoSaveChart();
+    // One dated backup of the chart, the oldest pruned; its path. Raises when it cannot be written.
+    std::string writeBackup();
     void pruneBackups();
     // The backup's name before `BACKUP_EXT`: the chart file's name (or "unknown") and
     // "_%Y-%m-%d_%H-%M-%S" of `now` in local time.
@@ -535,4 +542,5 @@ private:
     // only then. Destroyed ones are dropped as the list grows.
     std::vector<rt::Ref<MetaNote>> madeSprites_;
     void keepMade(const rt::Ref<MetaNote>& sprite);
+    EditorRecovery recovery_;
 };

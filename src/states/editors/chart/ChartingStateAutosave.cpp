@@ -17,12 +17,13 @@
 #include "runtime/Record.h"
 #include "states/PlayState.h"
 #include "states/editors/chart/ChartingState.h"
+#include "states/editors/content/EditorRecovery.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kBackupFolder = "backups";
+constexpr const char* kBackupFolder = EditorRecovery::FOLDER;
 
 // The local time of a dated backup name's last two "_" parts ("2024-05-01" and
 // "13-45-07..bkp"), in milliseconds; none when the name holds no such date.
@@ -73,11 +74,7 @@ std::string ChartingState::backupName(const std::optional<std::string>& chartPat
         base = base.substr(base.find_last_of('/') == std::string::npos ? 0 : base.find_last_of('/') + 1);
         base = base.substr(0, base.find_last_of('.'));
     }
-    char date[32];
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(date, sizeof date, "_%Y-%m-%d_%H-%M-%S", &local);
-    return base + date;
+    return EditorRecovery::datedName(base, now);
 }
 
 void ChartingState::updateAutoSave(double elapsed) {
@@ -86,24 +83,28 @@ void ChartingState::updateAutoSave(double elapsed) {
     if (autoSaveTime >= autoSaveCap) autoSaveChart();
 }
 
+std::string ChartingState::writeBackup() {
+    updateChartData();
+    const std::string path = std::string(kBackupFolder) + "/" + backupName(Song::chartPath, std::time(nullptr)) + BACKUP_EXT;
+    auto copy = rt::make<rt::Record>();
+    if (const rt::Record* song = PlayState::SONG.asRecord())
+        for (const auto& [name, value] : song->fields()) copy->set(name, value);
+    copy->set("__original_path", Song::chartPath ? rt::Value(*Song::chartPath) : rt::Value());
+    std::error_code ec;
+    if (!fs::is_directory(kBackupFolder)) fs::create_directories(kBackupFolder, ec);
+    if (!isChartFile(path)) writeEditorFile(path, rt::Json::stringify(rt::Value(copy)));
+    if (backupLimit >= 1) pruneBackups();
+    return path;
+}
+
 void ChartingState::autoSaveChart() {
     if (autoSaveIcon) {
         OrbTween::cancelTweensOf(rt::Value(autoSaveIcon));
         autoSaveIcon->set_alpha(0);
     }
     autoSaveTime = 0;
-    updateChartData();
-
-    const std::string path = std::string(kBackupFolder) + "/" + backupName(Song::chartPath, std::time(nullptr)) + BACKUP_EXT;
-    auto copy = rt::make<rt::Record>();
-    if (const rt::Record* song = PlayState::SONG.asRecord())
-        for (const auto& [name, value] : song->fields()) copy->set(name, value);
-    copy->set("__original_path", Song::chartPath ? rt::Value(*Song::chartPath) : rt::Value());
     try {
-        std::error_code ec;
-        if (!fs::is_directory(kBackupFolder)) fs::create_directories(kBackupFolder, ec);
-        if (!isChartFile(path)) writeEditorFile(path, rt::Json::stringify(rt::Value(copy)));
-        if (backupLimit >= 1) pruneBackups();
+        writeBackup();
     } catch (const rt::Error& e) {
         showOutput(std::string("Error on autosaving: ") + e.what(), true);
         return;

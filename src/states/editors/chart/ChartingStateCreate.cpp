@@ -409,6 +409,16 @@ void ChartingState::destroy() {
     MusicBeatState::destroy();
 }
 
+bool ChartingState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState ChartingState::leaveAfterFailure(const rt::Error& failure) {
+    PlayState::chartingMode = false;
+    return EditorRecovery::leave("chart editor", failure, [this]() -> std::optional<std::string> {
+        if (!hasUnsavedEdits()) return std::nullopt;
+        return writeBackup();
+    });
+}
+
 void ChartingState::openSubState(rt::Ref<OrbSubState> subState) {
     if (!persistentUpdate) setSongPlaying(false);
     MusicBeatState::openSubState(subState);

@@ -338,6 +338,14 @@ void DialogueCharacterEditorState::updateCharTypeBox() {
 
 void DialogueCharacterEditorState::updateTextBox() { SpeechBubble::showSide(*box, textOf(record(), DIALOGUE_POS), false); }
 
+bool DialogueCharacterEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState DialogueCharacterEditorState::leaveAfterFailure(const rt::Error& failure) {
+    return EditorRecovery::leave("dialogue portrait editor", failure,
+                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); }, "portrait",
+                                                          [this] { return characterText(); }));
+}
+
 RT_REFLECT(DialogueCharacterEditorState, "states.editors.DialogueCharacterEditorState", MusicBeatState) {
     r.construct([](rt::Args) { return rt::make<C>(); });
     r.staticField("DEFAULT_TEXT", &C::DEFAULT_TEXT);

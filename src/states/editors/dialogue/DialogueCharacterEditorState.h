@@ -18,6 +18,7 @@
 #include "orb/text/OrbText.h"
 #include "platform/net/FileReference.h"
 #include "runtime/Array.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
@@ -73,6 +74,10 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     // The prefix (without a last "v" or "V") followed by the clipboard's text without line feeds.
     std::string ClipboardAdd(const std::optional<std::string>& prefix = std::string());
@@ -129,4 +134,5 @@ private:
     UnsavedMark unsavedMark_;
     rt::Ref<OwnerLink<DialogueCharacterEditorState>> _link = rt::make<OwnerLink<DialogueCharacterEditorState>>(this);
     FileDialogListeners _listeners;
+    EditorRecovery recovery_;
 };

@@ -399,6 +399,14 @@ void DialogueEditorState::onSaveError(const rt::Value&) {
     FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
+bool DialogueEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState DialogueEditorState::leaveAfterFailure(const rt::Error& failure) {
+    return EditorRecovery::leave("dialogue editor", failure,
+                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); }, "dialogue",
+                                                          [this] { return dialogueText(); }));
+}
+
 RT_REFLECT(DialogueEditorState, "states.editors.DialogueEditorState", MusicBeatState) {
     r.construct([](rt::Args) { return rt::make<C>(); });
     r.staticField("DEFAULT_TEXT", &C::DEFAULT_TEXT);

@@ -15,6 +15,7 @@
 #include "orb/text/OrbText.h"
 #include "platform/net/FileReference.h"
 #include "runtime/Record.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
@@ -55,6 +56,10 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     void addEditorBox();
     void addDialogueLineUI();
@@ -109,4 +114,5 @@ private:
     UnsavedMark unsavedMark_;
     rt::Ref<OwnerLink<DialogueEditorState>> _link = rt::make<OwnerLink<DialogueEditorState>>(this);
     FileDialogListeners _listeners;
+    EditorRecovery recovery_;
 };

@@ -338,6 +338,14 @@ void MenuCharacterEditorState::onSaveError(const rt::Value&) {
     FileDialogListeners::saveFailed([this](const std::string& message) { statusLine.show(message); });
 }
 
+bool MenuCharacterEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState MenuCharacterEditorState::leaveAfterFailure(const rt::Error& failure) {
+    return EditorRecovery::leave("menu character editor", failure,
+                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); }, "menu-character",
+                                                          [this] { return characterText(); }));
+}
+
 RT_REFLECT(MenuCharacterEditorState, "states.editors.MenuCharacterEditorState", MusicBeatState) {
     using C = MenuCharacterEditorState;
     r.construct([](rt::Args) { return rt::make<C>(); });

@@ -282,6 +282,15 @@ void NoteSplashEditorState::showMessage(const std::string& text, bool isError) {
                     menufx::fields({{"startDelay", 1}}));
 }
 
+bool NoteSplashEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState NoteSplashEditorState::leaveAfterFailure(const rt::Error& failure) {
+    return EditorRecovery::leave("note splash editor", failure,
+                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); },
+                                                          "note-splash-" + imageSkin.value_or("new"),
+                                                          [this] { return skinText(config); }));
+}
+
 RT_REFLECT(NoteSplashEditorState, "states.editors.NoteSplashEditorState", MusicBeatState) {
     r.construct([](rt::Args) { return rt::make<C>(); });
     r.staticField("imageSkin", &C::imageSkin);

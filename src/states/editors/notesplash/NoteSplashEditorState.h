@@ -17,6 +17,7 @@
 #include "orb/text/OrbText.h"
 #include "platform/net/FileReference.h"
 #include "runtime/Array.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/UnsavedMark.h"
@@ -72,6 +73,10 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
     void addPropertiesTab();
     void addAnimTab();
     void addShadersTab();
@@ -146,4 +151,5 @@ private:
     std::optional<std::string> shownAnim_;
     bool shownHasRecord_ = false;
     std::vector<double> shownOffsets_;
+    EditorRecovery recovery_;
 };

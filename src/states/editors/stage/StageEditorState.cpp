@@ -405,6 +405,15 @@ void StageEditorState::refreshFilters() {
     curFilters = (rt::deref(lowFilter_).checked ? 1 : 0) + (rt::deref(highFilter_).checked ? 2 : 0);
 }
 
+bool StageEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState StageEditorState::leaveAfterFailure(const rt::Error& failure) {
+    return EditorRecovery::leave("stage editor", failure,
+                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); },
+                                                          "stage-" + (lastLoadedStage.empty() ? std::string("new") : lastLoadedStage),
+                                                          [this] { return stageText(); }));
+}
+
 RT_REFLECT(StageEditorState, "states.editors.StageEditorState", MusicBeatState) {
     using C = StageEditorState;
     r.construct([](rt::Args a) {

@@ -15,6 +15,7 @@
 #include "orb/text/OrbText.h"
 #include "platform/events/EventListener.h"
 #include "platform/net/FileReference.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/UnsavedMark.h"
 
 class Character;
@@ -107,6 +108,10 @@ public:
     void update(double elapsed) override;
     void draw() override;
     void destroy() override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     // The selected object, or null; with blockReserved a character layer gives null.
     StageEditorMetaSprite* getSelected(bool blockReserved = true) const;
@@ -226,4 +231,5 @@ private:
                         const std::string& extension);
     void loadChosenImage(const std::string& imageKey);
     void openCopyPrompt(const std::string& path);
+    EditorRecovery recovery_;
 };

@@ -258,6 +258,12 @@ void WeekEditorFreeplayState::update(double elapsed) {
     MusicBeatState::update(elapsed);
 }
 
+bool WeekEditorFreeplayState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState WeekEditorFreeplayState::leaveAfterFailure(const rt::Error& failure) {
+    return WeekEditorState::leaveKeeping(weekFile, failure);
+}
+
 RT_REFLECT(WeekEditorFreeplayState, "states.editors.WeekEditorFreeplayState", MusicBeatState) {
     using C = WeekEditorFreeplayState;
     r.construct([](rt::Args a) { return rt::make<C>(rt::Ref<rt::Record>(a.value(0).asRecord())); });

@@ -15,6 +15,7 @@
 #include "orb/group/OrbTypedGroup.h"
 #include "runtime/Array.h"
 #include "runtime/Record.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 
@@ -43,6 +44,10 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     void addEditorBox();
     void addFreeplayUI();
@@ -67,4 +72,5 @@ private:
     void tintBG();
 
     rt::Ref<OwnerLink<WeekEditorFreeplayState>> _link = rt::make<OwnerLink<WeekEditorFreeplayState>>(this);
+    EditorRecovery recovery_;
 };

@@ -267,6 +267,16 @@ void WeekEditorState::markSaved(const rt::Ref<rt::Record>& week) {
     unsavedMark_.take(heldText(week));
 }
 
+bool WeekEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
+
+NextState WeekEditorState::leaveAfterFailure(const rt::Error& failure) { return leaveKeeping(weekFile, failure); }
+
+NextState WeekEditorState::leaveKeeping(const rt::Ref<rt::Record>& week, const rt::Error& failure) {
+    return EditorRecovery::leave("week editor", failure,
+                                 EditorRecovery::keepText([] { return hasUnsavedEdits(); }, "week-" + weekFileName,
+                                                          [week] { return weekText(week); }));
+}
+
 RT_REFLECT(WeekEditorState, "states.editors.WeekEditorState", MusicBeatState) {
     using C = WeekEditorState;
     r.construct([](rt::Args a) { return rt::make<C>(rt::Ref<rt::Record>(a.value(0).asRecord())); });

@@ -14,6 +14,7 @@
 #include "orb/text/OrbText.h"
 #include "platform/net/FileReference.h"
 #include "runtime/Record.h"
+#include "states/editors/content/EditorRecovery.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/UnsavedMark.h"
@@ -74,6 +75,10 @@ public:
     void create() override;
     void update(double elapsed) override;
     void destroy() override;
+    // An error that ends one of the editor's frames is shown and the editor goes on; errors that
+    // keep coming leave for the hub with the unsaved work written to a backup.
+    bool repairScriptDamage(const rt::Error& failure) override;
+    NextState leaveAfterFailure(const rt::Error& failure) override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
 
     void addEditorBox();
@@ -117,6 +122,9 @@ public:
     // Escape on either side (`side`): to the hub, through the exit prompt when something is
     // unsaved.
     static void leave(OrbState& side);
+    // A failure either side could not go on after: to the hub with `week`'s unsaved edits
+    // written to a backup.
+    static NextState leaveKeeping(const rt::Ref<rt::Record>& week, const rt::Error& failure);
 
 private:
     // What the editor holds of a week: its file name and its text as saved.
@@ -128,4 +136,5 @@ private:
     static rt::Ref<rt::Record> markedWeek_;
 
     rt::Ref<OwnerLink<WeekEditorState>> _link = rt::make<OwnerLink<WeekEditorState>>(this);
+    EditorRecovery recovery_;
 };

@@ -6,55 +6,31 @@
 #include <filesystem>
 #include <functional>
 
-#include "../../../backend/ui/DropDownChoice.h"
-#include "../EditorGame.h"
-#include "backend/Song.h"
+#include "EditorKinds.h"
 #include "backend/ui/VorpaUIDropDownItem.h"
-#include "runtime/Json.h"
-#include "states/PlayState.h"
-#include "states/editors/character/CharacterEditorState.h"
-#include "states/editors/chart/ChartingState.h"
 #include "states/editors/content/BasePrompt.h"
 #include "states/editors/content/ExitConfirmationPrompt.h"
-#include "states/editors/dialogue/DialogueCharacterEditorState.h"
-#include "states/editors/dialogue/DialogueEditorState.h"
-#include "states/editors/menucharacter/MenuCharacterEditorState.h"
-#include "states/editors/notesplash/NoteSplashEditorState.h"
-#include "states/editors/stage/StageEditorState.h"
-#include "states/editors/week/WeekEditorFreeplayState.h"
 
 namespace {
 
 class ReplacingEditsTest;
 using Step = std::function<void(ReplacingEditsTest&, MusicBeatState&)>;
 
-// An editor: how it is made, an edit made in it by keys or clicks, what it holds (as its save
-// writes it) and whether that is unsaved.
-struct Editor {
-    std::function<rt::Ref<MusicBeatState>()> make;
-    Step edit;
-    std::function<std::string(MusicBeatState&)> holds;
-    std::function<bool(MusicBeatState&)> unsaved;
-};
-
 // An action of an editor that replaces what it holds; one that puts a template in its place
 // leaves that unsaved in its turn (a new chart has nothing to lose).
 struct ReplaceCase {
     const char* name;
-    const Editor* editor;
+    const EditorKind* editor;
     Step replace;
     bool leavesSaved = true;
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-class ReplacingEditsTest : public EditorGame, public ::testing::WithParamInterface<ReplaceCase> {
+class ReplacingEditsTest : public EditingGame, public ::testing::WithParamInterface<ReplaceCase> {
 public:
-    using EditorGame::findButton;
-    using EditorGame::frames;
     void SetUp() override {
-        EditorGame::SetUp();
-        Song::loadFromJson("nocturnal-protocol", "nocturnal-protocol");
+        EditingGame::SetUp();
         std::filesystem::create_directories("backups");
         dialogtest::writeFile(file("chart.json"), rt::Json::stringify(PlayState::SONG));
         Song::chartPath = file("chart.json");
@@ -70,17 +46,8 @@ public:
         dialogtest::writeFile(file("portrait.json"), R"({"dialogue_pos": "right", "image": "bfPortrait", "scale": 1,
             "position": [3, 4], "animations": []})");
     }
-    void TearDown() override {
-        PlayState::SONG = rt::Value();
-        Song::chartPath = std::nullopt;
-        EditorGame::TearDown();
-    }
     std::string file(const std::string& name) { return std::filesystem::path(dir.file(name)).generic_string(); }
 
-    void press(SDL_Keycode key) { tap(key); }
-    void retypeField(VorpaUIInputText& field, const std::string& text) { retype(field, text); }
-    void clickOnObject(OrbObject& object) { clickOn(object); }
-    void clickAt(int32_t x, int32_t y) { click(x, y); }
     // The button of that label, pressed.
     void pressButton(MusicBeatState& editor, const std::string& label) {
         VorpaUIButton* button = findButton(*editor.members, label);
@@ -137,69 +104,12 @@ public:
     }
 };
 
-const Editor kChart{[] { return rt::make<ChartingState>(); },
-                    [](ReplacingEditsTest& t, MusicBeatState& s) {
-                        const ChartingState& chart = as<ChartingState>(s);
-                        t.clickAt(static_cast<int32_t>(chart.gridBg->x + ChartingState::GRID_SIZE * 2.5),
-                                  static_cast<int32_t>(chart.gridBg->y - chart.scrollY + 60));
-                    },
-                    [](MusicBeatState& s) { return as<ChartingState>(s).chartText(); },
-                    [](MusicBeatState& s) { return as<ChartingState>(s).hasUnsavedEdits(); }};
-const Editor kCharacter{[] { return rt::make<CharacterEditorState>("bf", false); },
-                        [](ReplacingEditsTest& t, MusicBeatState& s) {
-                            t.clickOnObject(*as<CharacterEditorState>(s).noAntialiasingCheckBox->box);
-                        },
-                        [](MusicBeatState& s) { return as<CharacterEditorState>(s).characterText(); },
-                        [](MusicBeatState& s) { return as<CharacterEditorState>(s).hasUnsavedEdits(); }};
-const Editor kStage{[] { return rt::make<StageEditorState>(); },
-                    [](ReplacingEditsTest& t, MusicBeatState& s) {
-                        t.clickOnObject(*as<StageEditorState>(s).hideGirlfriendCheckbox->box);
-                    },
-                    [](MusicBeatState& s) { return as<StageEditorState>(s).stageText(); },
-                    [](MusicBeatState& s) { return as<StageEditorState>(s).hasUnsavedEdits(); }};
-const Editor kWeek{[] { return rt::make<WeekEditorState>(); },
-                   [](ReplacingEditsTest& t, MusicBeatState& s) {
-                       t.retypeField(*as<WeekEditorState>(s).weekNameInputText, "renamed");
-                   },
-                   [](MusicBeatState& s) { return WeekEditorState::weekText(as<WeekEditorState>(s).weekFile); },
-                   [](MusicBeatState&) { return WeekEditorState::hasUnsavedEdits(); }};
-const Editor kFreeplay{[] {
-                           return rt::make<WeekEditorFreeplayState>(rt::Ref<rt::Record>(
-                               rt::Json::parse(R"({"songs": [["one","dad",[10,20,30]]], "weekName": "w"})").asRecord()));
-                       },
-                       [](ReplacingEditsTest& t, MusicBeatState& s) {
-                           t.retypeField(*as<WeekEditorFreeplayState>(s).iconInputText, "spooky");
-                       },
-                       [](MusicBeatState& s) { return WeekEditorState::weekText(as<WeekEditorFreeplayState>(s).weekFile); },
-                       [](MusicBeatState&) { return WeekEditorState::hasUnsavedEdits(); }};
-const Editor kMenuCharacter{[] { return rt::make<MenuCharacterEditorState>(); },
-                            [](ReplacingEditsTest& t, MusicBeatState&) { t.press(SDLK_LEFT); },
-                            [](MusicBeatState& s) { return as<MenuCharacterEditorState>(s).characterText(); },
-                            [](MusicBeatState& s) { return as<MenuCharacterEditorState>(s).hasUnsavedEdits(); }};
-const Editor kDialogue{[] { return rt::make<DialogueEditorState>(); },
-                       [](ReplacingEditsTest& t, MusicBeatState& s) {
-                           t.retypeField(*as<DialogueEditorState>(s).soundInputText, "clickText");
-                       },
-                       [](MusicBeatState& s) { return as<DialogueEditorState>(s).dialogueText(); },
-                       [](MusicBeatState& s) { return as<DialogueEditorState>(s).hasUnsavedEdits(); }};
-const Editor kPortrait{[] { return rt::make<DialogueCharacterEditorState>(); },
-                       [](ReplacingEditsTest& t, MusicBeatState& s) {
-                           t.clickOnObject(*as<DialogueCharacterEditorState>(s).UI_mainbox->getTab("Animations"));
-                           t.press(SDLK_a);
-                       },
-                       [](MusicBeatState& s) { return as<DialogueCharacterEditorState>(s).characterText(); },
-                       [](MusicBeatState& s) { return as<DialogueCharacterEditorState>(s).hasUnsavedEdits(); }};
-const Editor kNoteSplash{[] { return rt::make<NoteSplashEditorState>(); },
-                         [](ReplacingEditsTest& t, MusicBeatState&) { t.press(SDLK_LEFT); },
-                         [](MusicBeatState& s) { return NoteSplashEditorState::skinText(as<NoteSplashEditorState>(s).config); },
-                         [](MusicBeatState& s) { return as<NoteSplashEditorState>(s).hasUnsavedEdits(); }};
-
 // The chart editor's open dialog, answered with the chart file.
 platform::FileReference* chartDialog(MusicBeatState& s) { return as<ChartingState>(s).fileDialog->_fileRef.get(); }
 
 const ReplaceCase kActions[] = {
-    {"chartNew", &kChart, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressFileItem(as<ChartingState>(s), "  New"); }},
-    {"chartOpen", &kChart,
+    {"chartNew", &kChartEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressFileItem(as<ChartingState>(s), "  New"); }},
+    {"chartOpen", &kChartEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          t.pressFileItem(as<ChartingState>(s), "  Open Chart...", [&] {
              platform::FileReference* dialog = chartDialog(s);
@@ -207,8 +117,8 @@ const ReplaceCase kActions[] = {
              dialog->openFileDialog_onSelect(t.file("chart.json"));
          });
      }},
-    {"chartReload", &kChart, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressFileItem(as<ChartingState>(s), "  Reload Chart"); }},
-    {"chartAutosave", &kChart,
+    {"chartReload", &kChartEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressFileItem(as<ChartingState>(s), "  Reload Chart"); }},
+    {"chartAutosave", &kChartEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          t.pressFileItem(as<ChartingState>(s), "  Open Autosave...");
          t.frames(10);
@@ -218,43 +128,43 @@ const ReplaceCase kActions[] = {
          ASSERT_NE(load, nullptr);
          t.clickOnObject(*load);
      }},
-    {"characterReload", &kCharacter, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Reload Char"); }},
-    {"characterTemplate", &kCharacter, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Load Template"); }, false},
-    {"characterSwitch", &kCharacter,
+    {"characterReload", &kCharacterEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Reload Char"); }},
+    {"characterTemplate", &kCharacterEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Load Template"); }, false},
+    {"characterSwitch", &kCharacterEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          CharacterEditorState& e = as<CharacterEditorState>(s);
          t.chooseTyped(*e.UI_box, "Settings", *e.charDropDown, "dad");
      }},
-    {"stageReload", &kStage, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Reload"); }},
-    {"stageTemplate", &kStage, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Load Template"); }, false},
-    {"stageSwitch", &kStage,
+    {"stageReload", &kStageEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Reload"); }},
+    {"stageTemplate", &kStageEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Load Template"); }, false},
+    {"stageSwitch", &kStageEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          StageEditorState& e = as<StageEditorState>(s);
          t.chooseTyped(*e.UI_stagebox, "Stage", *e.stageDropDown, "spooky");
      }},
-    {"weekLoad", &kWeek,
+    {"weekLoad", &kWeekEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          t.loadThrough(s, "Load Week", [] { return WeekEditorState::_file.get(); }, t.file("week7.json"));
      }},
-    {"freeplayLoad", &kFreeplay,
+    {"freeplayLoad", &kFreeplayEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          t.loadThrough(s, "Load Week", [] { return WeekEditorState::_file.get(); }, t.file("week7.json"));
      }},
-    {"menuCharacterLoad", &kMenuCharacter,
+    {"menuCharacterLoad", &kMenuCharacterEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          t.loadThrough(s, "Load Character", [&s] { return as<MenuCharacterEditorState>(s)._file.get(); }, t.file("menu.json"));
      }},
-    {"dialogueLoad", &kDialogue,
+    {"dialogueLoad", &kDialogueEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          t.loadThrough(s, "Load Dialogue", [&s] { return as<DialogueEditorState>(s)._file.get(); }, t.file("dialogue.json"));
      }},
-    {"portraitLoad", &kPortrait,
+    {"portraitLoad", &kPortraitEditor,
      [](ReplacingEditsTest& t, MusicBeatState& s) {
          t.loadThrough(s, "Load Character", [&s] { return as<DialogueCharacterEditorState>(s)._file.get(); },
                        t.file("portrait.json"));
      }},
-    {"noteSplashTemplate", &kNoteSplash, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Template"); }, false},
-    {"noteSplashReloadImage", &kNoteSplash, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Reload Image"); }},
+    {"noteSplashTemplate", &kNoteSplashEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Template"); }, false},
+    {"noteSplashReloadImage", &kNoteSplashEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Reload Image"); }},
 };
 
 TEST_P(ReplacingEditsTest, ReplacingUnsavedEditsAsksAndCancelKeepsThem) {
