@@ -157,7 +157,8 @@ void OrbGame::onEnterFrame() {
 }
 
 void OrbGame::enterFrame() {
-    rt::ScriptLoad::frameBegins();
+    // The frame the game aims for is the stage's, lowered while the window has lost its focus.
+    rt::ScriptLoad::frameBegins(1000 / (stage() ? stage()->frameRate() : OrbG::drawFramerate));
     ticks = getTicks();
     _elapsedMS = rt::wrapSub(ticks, _total);
     _total = ticks;

@@ -4,17 +4,24 @@
 #include <utility>
 
 #include "runtime/RunningScript.h"
+#include "runtime/ScriptLoad.h"
 
 namespace rt {
 
 ScriptHost::ScriptHost() : life_(std::make_shared<ScriptHost*>(this)) {
-    ScriptHost* maker = RunningScript::currentHost();
-    if (!maker || maker->ended()) return;
-    maker_ = maker->life_;
-    // Lives of scripts already gone are dropped as the list grows, so a script making many keeps
-    // only those still alive.
-    std::erase_if(maker->made_, [](const Held& made) { return made.expired(); });
-    maker->made_.push_back(life_);
+    if (ScriptHost* maker = RunningScript::currentHost(); maker && !maker->ended()) {
+        maker_ = maker->life_;
+        // Lives of scripts already gone are dropped as the list grows, so a script making many
+        // keeps only those still alive.
+        std::erase_if(maker->made_, [](const Held& made) { return made.expired(); });
+        maker->made_.push_back(life_);
+    }
+    ScriptLoad::enlist(load_, *this);
+}
+
+ScriptHost::~ScriptHost() {
+    endLife();
+    ScriptLoad::delist(load_);
 }
 
 void ScriptHost::endLife() noexcept {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/Error.h"
+#include "runtime/ScriptLoadShare.h"
 
 namespace rt {
 
@@ -58,15 +59,17 @@ protected:
 
     // Made by the script running now, if any (RunningScript).
     ScriptHost();
-    ~ScriptHost() { endLife(); }
+    ~ScriptHost();
 
 private:
+    friend class ScriptLoad;
     using Held = std::weak_ptr<ScriptHost*>;
 
     Life life_;
     Held maker_;
     // The lives of the scripts this one made and that are still its own.
     std::vector<Held> made_;
+    ScriptLoadShare load_;
 };
 
 }  // namespace rt

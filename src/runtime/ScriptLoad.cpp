@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -13,50 +14,21 @@ namespace rt {
 
 namespace {
 
-// One script's calls within a frame, or within the span.
-struct Cost {
-    ScriptHost::Life host;
-    double ms = 0;
-    std::string slowest;
-    double slowestMs = 0;
+constexpr int kSeconds = ScriptLoadShare::kSeconds;
 
-    void add(const char* what, double callMs, double slowestCallMs) {
-        ms += callMs;
-        if (slowestCallMs > slowestMs) {
-            slowestMs = slowestCallMs;
-            slowest = what;
-        }
-    }
-};
-
-void addTo(std::vector<Cost>& costs, const Cost& cost) {
-    auto it = std::find_if(costs.begin(), costs.end(), [&](const Cost& c) { return c.host == cost.host; });
-    if (it == costs.end()) it = costs.insert(costs.end(), Cost{cost.host, 0, {}, 0});
-    it->add(cost.slowest.c_str(), cost.ms, cost.slowestMs);
-}
-
-struct Frame {
-    double ms = 0;
-    double scriptsMs = 0;
-    std::vector<Cost> costs;
-
-    // The time of a frame the game was held in.
-    double slowMs() const { return ms > ScriptLoad::kSlowFrameMs ? ms : 0; }
-};
-
-// The frames that ended within the span, the oldest first, with their sums, and the frame running.
-struct Load {
-    std::deque<Frame> frames;
+// The game's frames, summed per second of the clock.
+struct Second {
+    int64_t second = std::numeric_limits<int64_t>::min();
     double framesMs = 0;
     double slowMs = 0;
-    double scriptsMs = 0;
-    Frame current;
-    double lastFrameMs = -1;
+};
 
-    void clear() {
-        frames.clear();
-        framesMs = slowMs = scriptsMs = 0;
-    }
+struct Load {
+    Second seconds[kSeconds];
+    double lastFrameMs = -1;
+    // The scripts' shares, each host's own.
+    std::mutex mutex;
+    ScriptLoadShare* shares = nullptr;
 };
 
 Load& load() {
@@ -64,61 +36,116 @@ Load& load() {
     return l;
 }
 
+// Only the thread that runs the frames counts: work elsewhere holds no frame.
+thread_local bool frameThread = false;
+
+int64_t secondOf(double ms) { return static_cast<int64_t>(std::floor(ms / 1000)); }
+size_t slotOf(int64_t second) { return static_cast<size_t>((second % kSeconds + kSeconds) % kSeconds); }
+// Whether a second is within the span that ends with `now` (a clock set anew may have gone back).
+bool inSpan(int64_t second, int64_t now) { return second <= now && second > now - kSeconds; }
+
+// The slot of `second` in a ring of them, emptied when it held an older one.
+template <class S>
+S& slot(S (&ring)[kSeconds], int64_t second) {
+    S& s = ring[slotOf(second)];
+    if (s.second != second) s = S{second};
+    return s;
+}
+
 // Seconds to a tenth.
 std::string seconds(double ms) { return formatFloat(std::round(ms / 100) / 10); }
 
 }  // namespace
 
-void ScriptLoad::add(const ScriptHost::Life& host, const char* what, double ms) {
-    // Most calls end within a tick of the clock.
-    if (ms <= 0 || !host || !*host) return;
-    Frame& frame = load().current;
-    frame.scriptsMs += ms;
-    addTo(frame.costs, Cost{host, ms, what ? what : "a call", ms});
+void ScriptLoad::forget() {
+    Load& l = load();
+    for (Second& each : l.seconds) each = Second{};
+    for (ScriptLoadShare* share = l.shares; share; share = share->next_) share->forget();
 }
 
-void ScriptLoad::frameBegins() {
+void ScriptLoad::enlist(ScriptLoadShare& share, ScriptHost& host) noexcept {
     Load& l = load();
-    const double now = ScriptBudget::nowMs();
-    if (l.lastFrameMs < 0) {
-        l.lastFrameMs = now;
-        return;
-    }
-    Frame ended = std::exchange(l.current, {});
-    // A clock set anew (a test's) may have gone back.
-    ended.ms = std::max(0.0, now - l.lastFrameMs);
-    l.lastFrameMs = now;
-    l.framesMs += ended.ms;
-    l.slowMs += ended.slowMs();
-    l.scriptsMs += ended.scriptsMs;
-    l.frames.push_back(std::move(ended));
-    while (l.frames.size() > 1 && l.framesMs - l.frames.front().ms >= kSpanMs) {
-        l.framesMs -= l.frames.front().ms;
-        l.slowMs -= l.frames.front().slowMs();
-        l.scriptsMs -= l.frames.front().scriptsMs;
-        l.frames.pop_front();
-    }
-    const double spanMs = l.framesMs, scriptsMs = l.scriptsMs;
-    // The game was held (most of its time went in slow frames), and the scripts held it.
-    if (spanMs < kSpanMs || l.slowMs * 2 <= spanMs || scriptsMs * 2 <= spanMs) return;
+    const std::lock_guard lock(l.mutex);
+    share.host_ = &host;
+    share.next_ = l.shares;
+    if (l.shares) l.shares->previous_ = &share;
+    l.shares = &share;
+}
 
-    std::vector<Cost> costs;
-    for (const Frame& frame : l.frames)
-        for (const Cost& cost : frame.costs)
-            if (*cost.host) addTo(costs, cost);
-    l.clear();
-    std::sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.ms > b.ms; });
-    double rest = 0;
-    for (const Cost& cost : costs) rest += cost.ms;
-    for (const Cost& cost : costs) {
+void ScriptLoad::delist(ScriptLoadShare& share) noexcept {
+    Load& l = load();
+    const std::lock_guard lock(l.mutex);
+    (share.previous_ ? share.previous_->next_ : l.shares) = share.next_;
+    if (share.next_) share.next_->previous_ = share.previous_;
+}
+
+void ScriptLoad::add(const ScriptHost::Life& host, const char* what, double ms) {
+    // Most calls end within a tick of the clock.
+    if (ms <= 0 || !frameThread || !host || !*host) return;
+    ScriptLoadShare& share = (*host)->load_;
+    share.frameMs_ += ms;
+    const int64_t second = secondOf(ScriptBudget::nowMs());
+    if (ms <= share.slowestMs_ && inSpan(share.slowestSecond_, second)) return;
+    share.slowestMs_ = ms;
+    share.slowestSecond_ = second;
+    std::strncpy(share.slowest_, what ? what : "a call", sizeof share.slowest_ - 1);
+}
+
+void ScriptLoad::frameBegins(double aimedMs) {
+    Load& l = load();
+    frameThread = true;
+    const double now = ScriptBudget::nowMs();
+    // A clock set anew (a test's) may have gone back: what was counted on the old one is dropped.
+    if (now < l.lastFrameMs) {
+        const std::lock_guard lock(l.mutex);
+        forget();
+        l.lastFrameMs = -1;
+    }
+    const double frameMs = l.lastFrameMs < 0 ? 0 : now - l.lastFrameMs;
+    l.lastFrameMs = now;
+    // A rate the game aims for under fifteen frames a second is none a script may set to hide in.
+    const double aimed = std::clamp(std::isnan(aimedMs) ? 0 : aimedMs, 0.0, 1000.0 / 15);
+    const bool slow = frameMs > std::max(3 * aimed, kSlowFrameMs);
+    const int64_t second = secondOf(now);
+    Second& s = slot(l.seconds, second);
+    s.framesMs += frameMs;
+    if (slow) s.slowMs += frameMs;
+
+    double framesMs = 0, slowMs = 0, scriptsMs = 0;
+    for (const Second& each : l.seconds)
+        if (inSpan(each.second, second)) framesMs += each.framesMs, slowMs += each.slowMs;
+    struct Heavy {
+        ScriptHost::Life host;
+        double ms;
+    };
+    std::vector<Heavy> heavy;
+    {
+        const std::lock_guard lock(l.mutex);
+        for (ScriptLoadShare* share = l.shares; share; share = share->next_) {
+            if (slow && share->frameMs_ > 0) slot(share->seconds_, second).ms += share->frameMs_;
+            share->frameMs_ = 0;
+        }
+        if (slowMs < kHeldMs) return;
+        for (const ScriptLoadShare* share = l.shares; share; share = share->next_) scriptsMs += share->msIn(second);
+        // Frames held by something else.
+        if (scriptsMs * 2 <= slowMs) return;
+        for (const ScriptLoadShare* share = l.shares; share; share = share->next_)
+            if (const double ms = share->msIn(second); ms > 0) heavy.push_back({share->host_->life(), ms});
+        forget();
+    }
+    std::sort(heavy.begin(), heavy.end(), [](const Heavy& a, const Heavy& b) { return a.ms > b.ms; });
+    double rest = scriptsMs;
+    for (const Heavy& h : heavy) {
         // What the scripts left would take of the game's time without those stopped (and ended).
-        const double without = spanMs - (scriptsMs - rest);
-        if (rest * 4 < without) break;
-        rest -= cost.ms;
-        if (ScriptHost* host = *cost.host)
-            host->halt("scripts took " + seconds(scriptsMs) + " s of the game's last " + seconds(spanMs) +
-                       " s, this one " + seconds(cost.ms) + " s, " + cost.slowest + " taking " +
-                       seconds(cost.slowestMs) + " s a call");
+        if (rest * 4 < framesMs - (scriptsMs - rest)) break;
+        rest -= h.ms;
+        ScriptHost* host = *h.host;
+        if (!host) continue;
+        const ScriptLoadShare& share = host->load_;
+        std::string slowest;
+        if (share.slowestMs_ > 0) slowest = ", its slowest call " + std::string(share.slowest_) + " taking " + seconds(share.slowestMs_) + " s";
+        host->halt("the game ran below a playable rate for " + seconds(slowMs) + " s of its last " + seconds(framesMs) + " s, " +
+                   seconds(scriptsMs) + " s of it the scripts' work, " + seconds(h.ms) + " s this one's" + slowest);
     }
 }
 

@@ -1,8 +1,9 @@
 // Scripts that hold the game's frames, each call under the time budget, however their slow frames
-// come: every frame, one frame in two, a spike among fast frames, several scripts at once. When
-// they take most of the game's time over a few seconds of slow frames, the scripts that took it
-// are stopped together, each saying why; a game held by something else, or running fast with
-// busy scripts, stops none. Time is the budget's clock, moved on as the calls and frames take it.
+// come: every frame at ten frames a second, one frame in two, a spike among fast frames, a freeze
+// of seconds every ten, several scripts at once. When they take most of the game's slow frames
+// over a span, the scripts that took it are stopped together, each saying why; a game held by
+// something else, or running fast with busy scripts, stops none. Time is the budget's clock, moved
+// on as the calls and frames take it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,11 +35,14 @@ private:
 
 class ScriptLoadTest : public testing::Test {
 protected:
+    // Sixty frames a second.
+    static constexpr double kAimedMs = 1000.0 / 60;
+
     // A game of `scripts`, running `frames` frames: frame i takes `gameMs(i)` of its own, and
     // each script's onUpdate then takes `callMs(script, frame)` unless it was stopped.
     void play(int frames, const std::function<double(int)>& gameMs, const std::function<double(size_t, int)>& callMs) {
         for (int frame = 0; frame < frames; ++frame) {
-            rt::ScriptLoad::frameBegins();
+            rt::ScriptLoad::frameBegins(kAimedMs);
             for (size_t s = 0; s < scripts.size(); ++s) {
                 Script& script = *scripts[s];
                 if (script.ended()) {
@@ -50,14 +54,16 @@ protected:
             }
             clock.advance(gameMs(frame));
         }
-        rt::ScriptLoad::frameBegins();
+        rt::ScriptLoad::frameBegins(kAimedMs);
         for (const auto& script : scripts)
             if (script->ended() && script->stoppedAtFrame < 0) script->stoppedAtFrame = frames;
     }
-    void SetUp() override {
-        // Frames before the test's, of a game held by nothing, are out of the span.
-        play(700, [](int) { return 16.0; }, [](size_t, int) { return 0.0; });
+    // Frames of a game held by nothing, as long as the span: those before are out of it.
+    void calm() {
+        scripts.clear();
+        play(1300, [](int) { return 16.0; }, [](size_t, int) { return 0.0; });
     }
+    void SetUp() override { calm(); }
     void add(int n) {
         for (int i = 0; i < n; ++i) scripts.push_back(std::make_unique<Script>("s" + std::to_string(scripts.size())));
     }
@@ -70,9 +76,9 @@ TEST_F(ScriptLoadTest, AHookHoldingEveryFrameUnderASecondIsStopped) {
     add(1);
     play(40, [](int) { return 5.0; }, [](size_t, int) { return 900.0; });
     EXPECT_TRUE(scripts[0]->ended());
-    EXPECT_LE(scripts[0]->stoppedAtFrame, 7);
-    EXPECT_EQ(scripts[0]->why.rfind("scripts took ", 0), 0u) << scripts[0]->why;
-    EXPECT_TRUE(scripts[0]->why.ends_with(", onUpdate taking 0.9 s a call")) << scripts[0]->why;
+    EXPECT_LE(scripts[0]->stoppedAtFrame, 9);
+    EXPECT_EQ(scripts[0]->why.rfind("the game ran below a playable rate for 8.1 s of its last ", 0), 0u) << scripts[0]->why;
+    EXPECT_TRUE(scripts[0]->why.ends_with(", 8.1 s this one's, its slowest call onUpdate taking 0.9 s")) << scripts[0]->why;
 }
 
 TEST_F(ScriptLoadTest, ScriptsHoldingTheFramesTogetherAreStoppedTogether) {
@@ -81,25 +87,31 @@ TEST_F(ScriptLoadTest, ScriptsHoldingTheFramesTogetherAreStoppedTogether) {
     for (const auto& script : scripts) {
         EXPECT_TRUE(script->ended()) << script->hostName();
         EXPECT_EQ(script->stoppedAtFrame, 1) << script->hostName();
-        EXPECT_EQ(script->why, "scripts took 24 s of the game's last 24 s, this one 4 s, onUpdate taking 4 s a call");
+        EXPECT_EQ(script->why.rfind("the game ran below a playable rate for 24 s of its last ", 0), 0u) << script->why;
+        EXPECT_TRUE(script->why.ends_with(", 24 s of it the scripts' work, 4 s this one's, its slowest call onUpdate taking 4 s"))
+            << script->why;
     }
 }
 
+// However the slow frames come, relative to the sixty frames a second the game aims for.
 TEST_F(ScriptLoadTest, SlowFramesSpreadAmongFastOnesAreStopped) {
     const struct {
         const char* name;
         std::function<double(size_t, int)> callMs;
     } spreads[] = {
+        {"95 ms frames", [](size_t, int) { return 79.0; }},
         {"every other frame", [](size_t, int frame) { return frame % 2 ? 0.0 : 4000.0; }},
         {"a spike among a second of fast frames", [](size_t, int frame) { return frame % 60 == 59 ? 4000.0 : 2.0; }},
         {"slow frames of a second in every three", [](size_t, int frame) { return frame % 3 ? 10.0 : 1000.0; }},
+        // 4.9 s, then 5.1 s of fast frames.
+        {"a freeze of 4.9 s every ten", [](size_t, int frame) { return frame % 320 == 0 ? 4900.0 : 0.0; }},
     };
     for (const auto& spread : spreads) {
-        scripts.clear();
+        calm();
         add(1);
-        play(400, [](int) { return 16.0; }, spread.callMs);
+        play(1000, [](int) { return 16.0; }, spread.callMs);
         EXPECT_TRUE(scripts[0]->ended()) << spread.name;
-        EXPECT_NE(scripts[0]->why.find(", onUpdate taking "), std::string::npos) << spread.name;
+        EXPECT_NE(scripts[0]->why.find(", its slowest call onUpdate taking "), std::string::npos) << spread.name;
     }
 }
 
@@ -123,10 +135,14 @@ TEST_F(ScriptLoadTest, AGameHeldBySomethingElseOrBusyButFastStopsNoScript) {
         {"held frames", [](int) { return 10000.0; }, [](size_t, int) { return 400.0; }},
         {"held now and then", [](int frame) { return frame % 10 ? 16.0 : 3000.0; }, [](size_t, int) { return 10.0; }},
         // Scripts taking most of each frame of a game still running fast.
-        {"busy but fast", [](int) { return 6.0; }, [](size_t, int) { return 30.0; }},
+        {"busy but fast", [](int) { return 6.0; }, [](size_t, int) { return 10.0; }},
+        // A game slow on its own, its scripts light: ten frames a second.
+        {"slow by itself", [](int) { return 95.0; }, [](size_t, int) { return 5.0; }},
+        // One freeze as long as the budget lets a call run.
+        {"one long call", [](int) { return 16.0; }, [](size_t s, int frame) { return s == 0 && frame == 10 ? 5000.0 : 1.0; }},
     };
     for (const auto& game : games) {
-        scripts.clear();
+        calm();
         add(2);
         play(1000, game.gameMs, game.callMs);
         for (const auto& script : scripts) EXPECT_FALSE(script->ended()) << game.name << ": " << script->why;

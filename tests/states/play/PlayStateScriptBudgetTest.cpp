@@ -47,6 +47,8 @@ struct Budgeted {
     int32_t mostCalls;
     // A piece of the script log line that says the script stopped.
     const char* stopped;
+    // How long the song lasts.
+    int32_t songMs = 4000;
 
     friend void PrintTo(const Budgeted& row, std::ostream* out) { *out << row.name; }
 };
@@ -82,14 +84,26 @@ const Budgeted kBudgeted[] = {
     // A hook under the budget that holds the frames for 4 s, every frame or every other one:
     // stopped after a few seconds of it.
     {"HScriptUpdateHoldingTheFrames", "a.hx", "import test.SlowWork;\nfunction onUpdate(e) { SlowWork.take(4000); }", 3,
-     "a.hx stopped: scripts took "},
-    {"LuaUpdateHoldingTheFrames", "a.lua", "function onUpdate(e) " LUA_TAKE(4000) " end", 3, "a.lua stopped: scripts took "},
+     "a.hx stopped: the game ran below a playable rate for "},
+    {"LuaUpdateHoldingTheFrames", "a.lua", "function onUpdate(e) " LUA_TAKE(4000) " end", 3, "a.lua stopped: the game ran below a playable rate for "},
     {"HScriptUpdateHoldingEveryOtherFrame", "a.hx",
      "import test.SlowWork;\nvar n = 0;\nfunction onUpdate(e) { if (n++ % 2 == 0) SlowWork.take(4000); }", 3,
-     "a.hx stopped: scripts took "},
+     "a.hx stopped: the game ran below a playable rate for "},
     {"LuaUpdateHoldingEveryOtherFrame", "a.lua",
      "n = 0\nfunction onUpdate(e) n = n + 1 if n % 2 == 1 then " LUA_TAKE(4000) " end end", 3,
-     "a.lua stopped: scripts took "},
+     "a.lua stopped: the game ran below a playable rate for "},
+    // Ten frames a second, and a freeze of 4.9 s among 5 s of fast frames (a few hundred), each
+    // stopped when the slow frames reach the rule's 8 s.
+    {"HScriptUpdateAtTenFramesASecond", "a.hx", "import test.SlowWork;\nfunction onUpdate(e) { SlowWork.take(80); }", 100,
+     "a.hx stopped: the game ran below a playable rate for "},
+    {"LuaUpdateAtTenFramesASecond", "a.lua", "function onUpdate(e) " LUA_TAKE(80) " end", 100,
+     "a.lua stopped: the game ran below a playable rate for "},
+    {"HScriptFreezeEveryTenSeconds", "a.hx",
+     "import test.SlowWork;\nvar n = 0;\nfunction onUpdate(e) { SlowWork.take(n++ % 320 == 0 ? 4900 : 15); }", 330,
+     "a.hx stopped: the game ran below a playable rate for ", 7000},
+    {"LuaFreezeEveryTenSeconds", "a.lua",
+     "n = -1\nfunction onUpdate(e) n = n + 1 if n % 320 == 0 then " LUA_TAKE(4900) " else " LUA_TAKE(15) " end end", 330,
+     "a.lua stopped: the game ran below a playable rate for ", 7000},
 };
 
 TEST_P(PlayStateScriptBudget, TheCallsShareOneBudgetAndTheScriptStops) {
@@ -97,7 +111,7 @@ TEST_P(PlayStateScriptBudget, TheCallsShareOneBudgetAndTheScriptStops) {
     write(std::string("mods/scripts/") + b.file, b.text);
     // A Lua script the HScript row calls, whose loop the HScript catches the error of.
     write("mods/scripts/spin.lua", "function spin() while true do " LUA_TAKE(400) " end end");
-    chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]"}, 4000);
+    chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]"}, b.songMs);
     // The budget's clock moves a millisecond a look, and as the slow calls say.
     BudgetClock clock(1);
     SlowWork::clock = &clock;

@@ -1,0 +1,81 @@
+// A steady frame of the game takes no memory: the application's whole frame (events, the mixer,
+// the update, the draw, the stage rendered and shown), with a script called at every frame and
+// the load meter counting it, over more than the meter's span, so that its sums go round their
+// room. This program counts every allocation of the global operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "../BudgetClock.h"
+#include "../orb/GameTeardown.h"
+#include "../orb/ManualWindow.h"
+#include "orb/OrbGame.h"
+#include "runtime/Function.h"
+#include "runtime/ScriptBudget.h"
+#include "runtime/ScriptLoad.h"
+
+namespace {
+std::atomic<size_t> allocations = 0;
+}  // namespace
+
+void* operator new(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A script the game calls at every frame, its call taking `callMs` on the budget's clock.
+class Script final : public rt::ScriptHost {
+public:
+    void reportLaterFailure(const rt::Error&) override {}
+    std::string hostName() const override { return "script"; }
+
+protected:
+    void halted(const std::string&) override {}
+};
+
+class SteadyFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        app = manualWindow(64, 48);
+        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
+        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
+        app->root().addChild(game);
+    }
+    void TearDown() override { endGame(); }
+
+    // One frame of 1/60 s, the script's call taking a millisecond of it.
+    void frame() {
+        now += 1000.0 / 60;
+        clock.advance(1000.0 / 60 - 1);
+        {
+            const rt::ScriptBudget::Call call(script.life(), "onUpdate");
+            clock.advance(1);
+        }
+        app->runFrame();
+    }
+
+    BudgetClock clock{0};
+    Script script;
+    std::unique_ptr<platform::Application> app;
+    rt::Ref<OrbGame> game;
+    double now = 0;
+};
+
+TEST_F(SteadyFrame, AllocatesNothing) {
+    // Mesa compiles its shader variants, and the game makes its pools, over the first frames.
+    for (int i = 0; i < 60; ++i) frame();
+    const size_t before = allocations.load();
+    const int frames = static_cast<int>(2 * rt::ScriptLoad::kSpanMs / (1000.0 / 60));
+    for (int i = 0; i < frames; ++i) frame();
+    EXPECT_EQ(allocations.load() - before, 0u) << "in " << frames << " frames";
+    EXPECT_FALSE(script.ended());
+}
+
+}  // namespace
