@@ -5,12 +5,45 @@
 #include <limits>
 
 #include "platform/media/AudioDevice.h"
+#include "platform/media/SoundDecoder.h"
 
 namespace platform {
+
+namespace {
+
+// The reader of a sound that is to be streamed; null for one to decode whole.
+std::unique_ptr<PcmReader> streamed(std::unique_ptr<PcmReader> reader) {
+    if (!reader || reader->frames() * uint64_t(reader->channels()) * sizeof(int16_t) <= AudioBuffer::kWholeBytes) return nullptr;
+    return reader;
+}
+
+template <class Source>
+std::shared_ptr<AudioBuffer> bufferOf(std::unique_ptr<PcmReader> reader, const Source& decodeWhole) {
+    if ((reader = streamed(std::move(reader)))) return std::make_shared<AudioBuffer>(std::move(reader));
+    std::optional<PcmData> pcm = decodeWhole();
+    return pcm ? std::make_shared<AudioBuffer>(std::move(*pcm)) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioBuffer> AudioBuffer::ofFile(const std::string& path) {
+    return bufferOf(SoundDecoder::openFile(path), [&] { return SoundDecoder::decodeFile(path); });
+}
+
+std::shared_ptr<AudioBuffer> AudioBuffer::ofBytes(std::span<const uint8_t> bytes) {
+    return bufferOf(SoundDecoder::openBytes(bytes), [&] { return SoundDecoder::decode(bytes); });
+}
+
+AudioBuffer::AudioBuffer(PcmData pcm) : pcm_(std::move(pcm)), frames_(pcm_.frames()) {
+    charge_.set(pcm_.samples.capacity() * sizeof(int16_t));
+}
 
 AudioBuffer::AudioBuffer(std::unique_ptr<PcmReader> reader) : frames_(reader->frames()), reader_(std::move(reader)) {
     pcm_.channels = reader_->channels();
     pcm_.sampleRate = reader_->sampleRate();
+    pcm_.title = reader_->title;
+    pcm_.artist = reader_->artist;
+    charge_.set(reader_->storedBytes());
 }
 
 double AudioBuffer::lengthMs() const noexcept {

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/media/PcmData.h"
 #include "platform/media/PcmReader.h"
+#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -16,9 +20,21 @@ namespace platform {
 // Made on any thread (it touches no OpenAL); the OpenAL buffer is made on the main thread by the
 // first play that needs it, and again after the device was closed and reopened. Shared by a
 // sound and its playing channels.
+//
+// One made for a script (in its call, or on a thread loading for it) counts what it holds against
+// the scripts' memory for as long as it lives: the decoded samples, or the stored bytes.
 class AudioBuffer {
 public:
-    explicit AudioBuffer(PcmData pcm) : pcm_(std::move(pcm)), frames_(pcm_.frames()) {}
+    // The sound in a file or in bytes, kept as stored and decoded as it plays when its decoded
+    // samples would take more than kWholeBytes (music, not effects), else decoded whole. Null
+    // when it cannot be read or is not a sound of a known kind; raises the scripts' memory error
+    // when a script's would take them past their bound.
+    static std::shared_ptr<AudioBuffer> ofFile(const std::string& path);
+    static std::shared_ptr<AudioBuffer> ofBytes(std::span<const uint8_t> bytes);
+    // About 24 seconds of CD-quality stereo.
+    static constexpr uint64_t kWholeBytes = 4 << 20;
+
+    explicit AudioBuffer(PcmData pcm);
     explicit AudioBuffer(std::unique_ptr<PcmReader> reader);
     ~AudioBuffer();
     AudioBuffer(const AudioBuffer&) = delete;
@@ -31,7 +47,8 @@ public:
     double lengthMs() const noexcept;
 
     bool streamed() const noexcept { return reader_ != nullptr; }
-    // The decoded samples of a whole sound; only the format (no samples) of a streamed one.
+    // The decoded samples of a whole sound; only the format and tags (no samples) of a streamed
+    // one.
     const PcmData& pcm() const noexcept { return pcm_; }
     // A new reader of a streamed sound; null for a whole one, or when it cannot be opened.
     std::unique_ptr<PcmReader> openReader() const;
@@ -46,6 +63,7 @@ private:
     std::unique_ptr<PcmReader> reader_;  // streamed sounds only; opens the others
     uint32_t buffer_ = 0;
     uint32_t generation_ = 0;  // of the device the buffer was made on
+    rt::ScriptMemory::Charge charge_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/media/OggDecoder.h"
 
 #include "platform/media/StreamBuffer.h"
+#include "runtime/ScriptMemory.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -63,23 +64,20 @@ void readTag(std::string_view comment, PcmData& pcm) {
     if (&field != &name && field.empty()) field = comment.substr(equals + 1);
 }
 
-// Decodes the stream that `callbacks` read from `source`.
-std::optional<PcmData> decodeFrom(void* source, const ov_callbacks& callbacks, const OggDecoder::HeaderHandler* onHeaders) {
+// Room for `count` samples, refused past the scripts' bound when decoding for a script.
+void reserveSamples(PcmData& pcm, size_t count) {
+    rt::ScriptMemory::checkRoom(count * sizeof(int16_t));
+    pcm.samples.reserve(count);
+}
+
+// Decodes the stream in memory.
+std::optional<PcmData> decodeFrom(MemoryFile& memory) {
     OggVorbis_File file;
-    if (ov_open_callbacks(source, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
+    if (OggDecoder::openMemory(memory, file) != 0) return std::nullopt;
     const StreamGuard guard{&file};
-
-    const vorbis_info* info = ov_info(&file, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return std::nullopt;
-
-    PcmData pcm;
-    if (const vorbis_comment* tags = ov_comment(&file, -1))
-        for (int i = 0; i < tags->comments; ++i) readTag(std::string_view(tags->user_comments[i], size_t(tags->comment_lengths[i])), pcm);
-    pcm.channels = info->channels;
-    pcm.sampleRate = int32_t(info->rate);
-    if (onHeaders) (*onHeaders)(pcm);
-    if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
-        pcm.samples.reserve(size_t(total) * size_t(pcm.channels));
+    std::optional<PcmData> pcm = OggDecoder::formatOf(file);
+    if (!pcm) return std::nullopt;
+    if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0) reserveSamples(*pcm, size_t(total) * size_t(pcm->channels));
 
     char chunk[16384];
     for (;;) {
@@ -88,11 +86,12 @@ std::optional<PcmData> decodeFrom(void* source, const ov_callbacks& callbacks, c
         if (got == OV_HOLE) continue;  // a gap in the data: skip it and go on
         if (got <= 0) break;           // end of stream or an unrecoverable error
         const vorbis_info* now = ov_info(&file, link);
-        if (!now || now->channels != pcm.channels || now->rate != pcm.sampleRate) break;
+        if (!now || now->channels != pcm->channels || now->rate != pcm->sampleRate) break;
         const size_t count = size_t(got) / 2;
-        const size_t old = pcm.samples.size();
-        pcm.samples.resize(old + count);
-        std::memcpy(pcm.samples.data() + old, chunk, count * 2);
+        const size_t old = pcm->samples.size();
+        if (old + count > pcm->samples.capacity()) reserveSamples(*pcm, std::max(2 * pcm->samples.capacity(), old + count));
+        pcm->samples.resize(old + count);
+        std::memcpy(pcm->samples.data() + old, chunk, count * 2);
     }
     return pcm;
 }
@@ -101,15 +100,31 @@ std::optional<PcmData> decodeFrom(void* source, const ov_callbacks& callbacks, c
 
 std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
     MemoryFile memory{bytes};
-    return decodeFrom(&memory, {readMemory, seekMemory, nullptr, tellMemory}, nullptr);
+    return decodeFrom(memory);
 }
 
 int OggDecoder::openMemory(MemoryFile& memory, OggVorbis_File& file) {
     return ov_open_callbacks(&memory, &file, nullptr, 0, {readMemory, seekMemory, nullptr, tellMemory});
 }
 
-std::optional<PcmData> OggDecoder::decode(StreamBuffer& bytes, const HeaderHandler& onHeaders) {
-    return decodeFrom(&bytes, {readStream, nullptr, nullptr, nullptr}, &onHeaders);
+std::optional<PcmData> OggDecoder::formatOf(OggVorbis_File& file) {
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return std::nullopt;
+    PcmData pcm;
+    if (const vorbis_comment* tags = ov_comment(&file, -1))
+        for (int i = 0; i < tags->comments; ++i) readTag(std::string_view(tags->user_comments[i], size_t(tags->comment_lengths[i])), pcm);
+    pcm.channels = info->channels;
+    pcm.sampleRate = int32_t(info->rate);
+    return pcm;
+}
+
+bool OggDecoder::readHeaders(StreamBuffer& bytes, const HeaderHandler& onHeaders) {
+    OggVorbis_File file;
+    if (ov_open_callbacks(&bytes, &file, nullptr, 0, {readStream, nullptr, nullptr, nullptr}) != 0) return false;
+    const StreamGuard guard{&file};
+    const std::optional<PcmData> format = OggDecoder::formatOf(file);
+    if (format) onHeaders(*format);
+    return format.has_value();
 }
 
 }  // namespace platform

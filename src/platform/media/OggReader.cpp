@@ -41,13 +41,14 @@ OggReader::~OggReader() = default;
 std::unique_ptr<OggReader> OggReader::openBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) {
     auto state = std::make_unique<State>(std::move(bytes));
     if (!state->opened || ov_streams(&state->file) != 1) return nullptr;
-    const vorbis_info* info = ov_info(&state->file, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return nullptr;
+    std::optional<PcmData> format = OggDecoder::formatOf(state->file);
+    if (!format) return nullptr;
     const ogg_int64_t total = ov_pcm_total(&state->file, -1);
     if (total <= 0) return nullptr;
-    const int32_t channels = info->channels;
-    const auto rate = int32_t(info->rate);
-    return std::unique_ptr<OggReader>(new OggReader(std::move(state), channels, rate, uint64_t(total)));
+    auto reader = std::unique_ptr<OggReader>(new OggReader(std::move(state), format->channels, format->sampleRate, uint64_t(total)));
+    reader->title = std::move(format->title);
+    reader->artist = std::move(format->artist);
+    return reader;
 }
 
 size_t OggReader::read(uint64_t first, std::span<int16_t> out) {
@@ -73,5 +74,7 @@ size_t OggReader::read(uint64_t first, std::span<int16_t> out) {
 }
 
 std::unique_ptr<PcmReader> OggReader::open() const { return openBytes(state_->bytes); }
+
+size_t OggReader::storedBytes() const noexcept { return state_->bytes->capacity(); }
 
 }  // namespace platform

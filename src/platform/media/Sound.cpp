@@ -3,38 +3,19 @@
 #include "platform/events/Event.h"
 #include "platform/events/ProgressEvent.h"
 #include "platform/media/AudioBuffer.h"
-#include "platform/media/SoundDecoder.h"
 #include "platform/media/SoundLoader.h"
 #include "platform/media/SoundMixer.h"
 
 namespace platform {
 
-namespace {
-
-// Sounds whose decoded samples would take more bytes than this (about 24 seconds of CD-quality
-// stereo: music, not effects) are kept as stored and streamed as they play.
-constexpr uint64_t kWholeBytes = 4 << 20;
-
-// The reader of a sound that is to be streamed; null for one to decode whole.
-std::unique_ptr<PcmReader> streamed(std::unique_ptr<PcmReader> reader) {
-    if (!reader || reader->frames() * uint64_t(reader->channels()) * sizeof(int16_t) <= kWholeBytes) return nullptr;
-    return reader;
-}
-
-}  // namespace
-
 Sound::Sound() = default;
 Sound::~Sound() = default;
 
 rt::Ref<Sound> Sound::fromFile(const std::string& path) {
+    std::shared_ptr<AudioBuffer> buffer = AudioBuffer::ofFile(path);
+    if (!buffer) return nullptr;
     auto sound = rt::make<Sound>();
-    if (std::unique_ptr<PcmReader> reader = streamed(SoundDecoder::openFile(path))) {
-        sound->buffer_ = std::make_shared<AudioBuffer>(std::move(reader));
-        return sound;
-    }
-    std::optional<PcmData> pcm = SoundDecoder::decodeFile(path);
-    if (!pcm) return nullptr;
-    sound->buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
+    sound->buffer_ = std::move(buffer);
     return sound;
 }
 
@@ -45,15 +26,8 @@ rt::Ref<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
 
 bool Sound::loadBytes(std::span<const uint8_t> bytes) {
     if (buffer_) return false;
-    if (std::unique_ptr<PcmReader> reader = streamed(SoundDecoder::openBytes(bytes))) {
-        buffer_ = std::make_shared<AudioBuffer>(std::move(reader));
-        return true;
-    }
-    std::optional<PcmData> pcm = SoundDecoder::decode(bytes);
-    if (!pcm) return false;
-    charge_.set(pcm->samples.capacity() * sizeof(int16_t));
-    buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
-    return true;
+    buffer_ = AudioBuffer::ofBytes(bytes);
+    return buffer_ != nullptr;
 }
 
 void Sound::load(const std::string& url) {
@@ -78,13 +52,13 @@ bool Sound::advanceLoad() {
         if (!loader_) return true;
     }
     if (!progress.done) return false;
-    std::optional<PcmData> pcm = loader_->takeResult();
+    std::shared_ptr<AudioBuffer> loaded = loader_->takeResult();
     loader_.reset();
-    if (!pcm || buffer_) {
+    if (!loaded || buffer_) {
         dispatchEvent(rt::make<Event>("ioError"));
         return true;
     }
-    buffer_ = std::make_shared<AudioBuffer>(std::move(*pcm));
+    buffer_ = std::move(loaded);
     dispatchEvent(rt::make<Event>(Event::COMPLETE));
     return true;
 }
@@ -102,7 +76,6 @@ rt::Ref<SoundChannel> Sound::play(double startTime, int32_t loops, SoundTransfor
 void Sound::close() {
     loader_.reset();
     buffer_.reset();
-    charge_.set(0);
 }
 
 

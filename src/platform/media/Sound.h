@@ -11,7 +11,6 @@
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/media/SoundTransform.h"
-#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -20,7 +19,7 @@ class SoundLoader;
 
 // A sound decoded from WAV (8- or 16-bit integer PCM) or Ogg Vorbis, mono or stereo. Short sounds
 // are held decoded in memory; long ones (music) are kept as stored, a WAV file on disk or Ogg
-// Vorbis bytes in memory, and decoded as they play.
+// Vorbis bytes in memory, and decoded as they play, whether loaded at once or streamed.
 //
 // Threads: fromFile and fromBytes decode on the calling thread and touch no OpenAL, so sounds
 // can be loaded on worker threads and handed to the main thread. Everything else (play, close,
@@ -41,8 +40,9 @@ public:
     // when it has data already or the bytes are not a sound of a known kind.
     bool loadBytes(std::span<const uint8_t> bytes);
 
-    // Streams a sound without data from `url`: a file path or a "file://" URL, read and decoded
-    // on a worker thread, or an http or https URL, decoded on a worker while it downloads.
+    // Streams a sound without data from `url`: a file path or a "file://" URL, read on a worker
+    // thread, or an http or https URL, downloaded while a worker reads its headers; a long sound
+    // is then decoded as it plays, in a bounded buffer, a short one decoded whole on the worker.
     // Returns at once; the events come on the main thread, in the frames (SoundMixer::update)
     // after what they tell: "progress" (ProgressEvent) as bytes arrive, "id3" once the stream's
     // headers name a title or an artist, then "complete" when the sound has taken the data. A
@@ -75,8 +75,6 @@ private:
     bool advanceLoad();
 
     std::shared_ptr<AudioBuffer> buffer_;
-    // The decoded samples, when a script call decoded them.
-    rt::ScriptMemory::Charge charge_;
     rt::Ref<ID3Info> id3_ = rt::make<ID3Info>();
     std::unique_ptr<SoundLoader> loader_;
     uint64_t bytesLoaded_ = 0;  // as last reported by "progress"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/media/OggReader.h"
-#include "platform/media/StreamBuffer.h"
 #include "platform/media/WavDecoder.h"
 #include "platform/media/WavReader.h"
 
@@ -48,14 +47,6 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
 std::optional<PcmData> SoundDecoder::decodeFile(const std::string& path) {
     const std::optional<std::vector<uint8_t>> bytes = readFile(path);
     return bytes ? decode(*bytes) : std::nullopt;
-}
-
-std::optional<PcmData> SoundDecoder::decode(StreamBuffer& bytes, const OggDecoder::HeaderHandler& onHeaders) {
-    const bool ogg = bytes.startsWith(kOggMagic);
-    std::optional<PcmData> pcm = ogg ? OggDecoder::decode(bytes, onHeaders) : std::nullopt;
-    // Only a stream that arrived whole counts: a cut one decodes to a sound that ends early.
-    if (!bytes.waitForEnd()) return std::nullopt;
-    return ogg ? std::move(pcm) : decode(bytes.all());
 }
 
 std::unique_ptr<PcmReader> SoundDecoder::openFile(const std::string& path) {

@@ -12,8 +12,6 @@
 
 namespace platform {
 
-class StreamBuffer;
-
 // Sound data of the kinds the platform plays, WAV and Ogg Vorbis, told apart by their first
 // bytes. Any thread.
 class SoundDecoder {
@@ -21,10 +19,6 @@ public:
     // Nothing when the bytes (or the file) cannot be read or are not a sound of a known kind.
     static std::optional<PcmData> decode(std::span<const uint8_t> bytes);
     static std::optional<PcmData> decodeFile(const std::string& path);
-    // Decodes bytes while they arrive: Ogg Vorbis as it comes (`onHeaders` learns its tags
-    // first), other kinds once every byte is there. Nothing unless every byte arrived and the
-    // whole decoded.
-    static std::optional<PcmData> decode(StreamBuffer& bytes, const OggDecoder::HeaderHandler& onHeaders);
 
     // A reader that decodes the sound as it is read, keeping it stored as it is: a WAV file
     // read from disk, Ogg Vorbis (one stream, not chained) from its bytes in memory. Null for

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/media/SoundDecoder.h"
+#include "platform/media/OggDecoder.h"
 #include "runtime/HttpStream.h"
 #include "runtime/HttpTransfer.h"
 
@@ -23,14 +23,14 @@ std::string filePath(const std::string& url) {
 
 SoundLoader::SoundLoader(const std::string& url) {
     if (const std::string path = filePath(url); !path.empty()) {
-        decoder_ = std::thread([this, path] { decodeFile(path); });
+        decoder_ = std::thread([this, path] { readFile(path); });
         return;
     }
     if (!rt::HttpTransfer::refusal(url).empty()) {
-        finish(std::nullopt);
+        finish(nullptr);
         return;
     }
-    decoder_ = std::thread([this] { decodeDownload(); });
+    decoder_ = std::thread([this] { readDownload(); });
     download_ = std::make_unique<rt::HttpStream>(
         url,
         [this](std::span<const uint8_t> bytes, uint64_t expected) {
@@ -48,40 +48,43 @@ SoundLoader::~SoundLoader() {
     if (decoder_.joinable()) decoder_.join();
 }
 
-// Both decodings run on the loader's own thread: one that raises (a sound too large for memory)
-// ends as a sound that failed to load, never leaving the thread.
-void SoundLoader::decodeFile(const std::string& path) {
-    std::optional<PcmData> pcm;
+// Both run on the loader's own thread: one that raises (a sound too large for memory) ends as a
+// sound that failed to load, never leaving the thread.
+void SoundLoader::readFile(const std::string& path) {
+    std::shared_ptr<AudioBuffer> sound;
     try {
-        pcm = SoundDecoder::decodeFile(path);
+        sound = AudioBuffer::ofFile(path);
     } catch (...) {
-        return finish(std::nullopt);
+        return finish(nullptr);
     }
-    if (pcm) {
+    if (sound) {
         std::error_code ignored;
         const std::lock_guard lock(mutex_);
         progress_.bytesLoaded = progress_.bytesTotal = std::filesystem::file_size(path, ignored);
     }
-    finish(std::move(pcm));
+    finish(std::move(sound));
 }
 
-void SoundLoader::decodeDownload() {
-    std::optional<PcmData> pcm;
+void SoundLoader::readDownload() {
+    std::shared_ptr<AudioBuffer> sound;
     try {
-        pcm = SoundDecoder::decode(bytes_, [this](const PcmData& header) {
-            const std::lock_guard lock(mutex_);
-            tags_ = Tags{header.title, header.artist};
-        });
+        if (bytes_.startsWith("OggS"))
+            OggDecoder::readHeaders(bytes_, [this](const PcmData& header) {
+                const std::lock_guard lock(mutex_);
+                tags_ = Tags{header.title, header.artist};
+            });
+        // Only a stream that arrived whole counts: a cut one would end early.
+        if (bytes_.waitForEnd()) sound = AudioBuffer::ofBytes(bytes_.all());
     } catch (...) {
-        pcm.reset();
+        sound.reset();
     }
-    finish(std::move(pcm));
+    finish(std::move(sound));
 }
 
-void SoundLoader::finish(std::optional<PcmData> pcm) {
+void SoundLoader::finish(std::shared_ptr<AudioBuffer> sound) {
     const std::lock_guard lock(mutex_);
-    if (pcm && !tags_) tags_ = Tags{pcm->title, pcm->artist};
-    result_ = std::move(pcm);
+    if (!tags_ && sound) tags_ = Tags{sound->pcm().title, sound->pcm().artist};
+    result_ = std::move(sound);
     progress_.done = true;
 }
 
@@ -97,7 +100,7 @@ std::optional<SoundLoader::Tags> SoundLoader::takeTags() {
     return std::move(tags_);
 }
 
-std::optional<PcmData> SoundLoader::takeResult() {
+std::shared_ptr<AudioBuffer> SoundLoader::takeResult() {
     const std::lock_guard lock(mutex_);
     return std::move(result_);
 }

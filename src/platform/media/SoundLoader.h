@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/media/PcmData.h"
+#include "platform/media/AudioBuffer.h"
 #include "platform/media/StreamBuffer.h"
 
 namespace rt {
@@ -16,10 +16,11 @@ class HttpStream;
 
 namespace platform {
 
-// Fetches and decodes a streamed sound off the main thread: a file (a path or a "file://" URL)
-// is read and decoded on a worker; an http or https URL is downloaded by the runtime's HTTP
-// client and decoded on a worker while it arrives. The main thread polls it (Sound, once per
-// frame). Destroying it stops the download and waits for the workers.
+// Fetches a streamed sound off the main thread: a file (a path or a "file://" URL) is read on a
+// worker; an http or https URL is downloaded by the runtime's HTTP client, a worker reading its
+// headers while it arrives. A long sound is then kept as stored and decoded as it plays, a short
+// one decoded whole (AudioBuffer). The main thread polls it (Sound, once per frame). Destroying it
+// stops the download and waits for the workers.
 class SoundLoader {
 public:
     struct Progress {
@@ -39,19 +40,19 @@ public:
     Progress progress() const;
     // The title and artist, once: as soon as the stream's headers are read, or at the end.
     std::optional<Tags> takeTags();
-    // Once done: the decoded sound, nothing when the location could not be read or decoded.
-    std::optional<PcmData> takeResult();
+    // Once done: the sound, null when the location could not be read or decoded.
+    std::shared_ptr<AudioBuffer> takeResult();
 
 private:
-    void decodeFile(const std::string& path);
-    void decodeDownload();
-    void finish(std::optional<PcmData> pcm);
+    void readFile(const std::string& path);
+    void readDownload();
+    void finish(std::shared_ptr<AudioBuffer> sound);
 
     mutable std::mutex mutex_;
     Progress progress_;
     std::optional<Tags> tags_;
     bool tagsTaken_ = false;
-    std::optional<PcmData> result_;
+    std::shared_ptr<AudioBuffer> result_;
     StreamBuffer bytes_;
     std::unique_ptr<rt::HttpStream> download_;
     std::thread decoder_;

@@ -1,5 +1,7 @@
 #include "platform/media/WavDecoder.h"
 
+#include "runtime/ScriptMemory.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -86,7 +88,10 @@ std::optional<PcmData> WavDecoder::decode(std::span<const uint8_t> bytes) {
     PcmData pcm;
     pcm.channels = found->channels;
     pcm.sampleRate = found->sampleRate;
-    pcm.samples.resize(size_t(found->frames) * size_t(found->channels));
+    const size_t count = size_t(found->frames) * size_t(found->channels);
+    // A decoding for a script is refused past the scripts' memory bound.
+    rt::ScriptMemory::checkRoom(count * sizeof(int16_t));
+    pcm.samples.resize(count);
     convert(*found, bytes.data() + found->dataAt, size_t(found->frames), pcm.samples.data());
     return pcm;
 }

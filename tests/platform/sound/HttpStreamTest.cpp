@@ -78,7 +78,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SoundHttpStreamTest, OggIsDecodedWhileItArrivesThenPlays) {
+TEST_F(SoundHttpStreamTest, OggHeadersAreReadWhileItArrivesThenItPlays) {
     const auto bytes = tone::ogg(tone::sine(2, 44100, 1500), {"TITLE=Loopback Song", "artist=The Testers"});
     server.serve("/song.ogg", Route(text(bytes)).inPieces(512, 10));
     const auto sound = stream(server.url("/song.ogg"));
@@ -97,6 +97,20 @@ TEST_F(SoundHttpStreamTest, OggIsDecodedWhileItArrivesThenPlays) {
     ASSERT_TRUE(channel);
     wave_output::playOut(*channel);
     EXPECT_NEAR(wave_output::audibleMs(wave_output::take()), 1500, 15);
+}
+
+// A long sound is kept as it arrived and decoded as it plays, its tags read from its first pages.
+TEST_F(SoundHttpStreamTest, ALongOggIsDecodedAsItPlays) {
+    const auto bytes = tone::ogg(tone::sine(2, 44100, 30000, 440, 0), {"TITLE=Long Song"});
+    server.serve("/long.ogg", Route(text(bytes)).inPieces(4096, 10));
+    const auto sound = stream(server.url("/long.ogg"));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"id3", "complete"}));
+    ASSERT_TRUE(sound->audioBuffer());
+    EXPECT_TRUE(sound->audioBuffer()->streamed());
+    EXPECT_TRUE(sound->audioBuffer()->pcm().samples.empty());
+    EXPECT_EQ(sound->length(), 30000);
+    EXPECT_EQ(sound->id3()->songName, "Long Song");
+    EXPECT_TRUE(sound->play());
 }
 
 TEST_F(SoundHttpStreamTest, WavOfUnknownLengthLoadsWhenItHasArrived) {

@@ -49,3 +49,19 @@ TEST(StreamTest, FilesAndFileUrlsLoadOtherSchemesFail) {
     }
     std::filesystem::remove(path);
 }
+
+// A long sound streamed from a file is kept as stored and decoded as it plays: it holds its Ogg
+// bytes, not the 5 MB its samples would take.
+TEST(StreamTest, ALongSoundIsDecodedAsItPlays) {
+    const std::string path = (std::filesystem::temp_directory_path() / "orb-stream-test-long.ogg").string();
+    const auto bytes = tone::ogg(tone::sine(2, 44100, 30000, 440, 0));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    rt::Ref<Sound> sound;
+    EXPECT_EQ(stream(path, sound), "complete");
+    ASSERT_TRUE(sound->audioBuffer());
+    EXPECT_TRUE(sound->audioBuffer()->streamed());
+    EXPECT_TRUE(sound->audioBuffer()->pcm().samples.empty());
+    EXPECT_EQ(sound->length(), 30000);
+    EXPECT_TRUE(sound->play());
+    std::filesystem::remove(path);
+}
