@@ -5,13 +5,15 @@
 
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Array.h"
+#include "runtime/MadeBy.h"
 #include "runtime/Reflect.h"
 
 class OrbCamera;
 
 // Root of every game object: the four life flags that groups consult when they update and draw
-// their members, a unique id, a kind code, and the cameras the object draws to. `update` and
-// `draw` are hooks for subclasses.
+// their members, a unique id, a kind code, the cameras the object draws to, and the script that
+// made it, whose work the game's update and draw of it are. `update` and `draw` are hooks for
+// subclasses.
 class OrbBasic : public rt::Object, public IOrbDestroyable {
     RT_CLASS(OrbBasic);
 
@@ -36,6 +38,8 @@ public:
     int32_t orbType = TYPE_BASIC;
     // This object's own cameras (an array of OrbCamera), or null for the default cameras.
     rt::Ref<rt::Array> _cameras;
+    // Out of scripts' reach.
+    const rt::MadeBy madeBy;
 
     // Clears `exists` through its setter and drops the own camera list.
     void destroy() override;

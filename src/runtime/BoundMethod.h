@@ -11,7 +11,7 @@ class BoundMethod final : public Function {
 public:
     BoundMethod(Ref<Object> receiver, const Member* member) : receiver_(std::move(receiver)), member_(member) {}
 
-    Value call(std::span<const Value> args) override { return member_->invoke(*member_, receiver_.get(), args); }
+    Value call(std::span<const Value> args) override { return invokeMethod(*member_, receiver_.get(), args); }
     int32_t arity() const override { return member_->arity; }
     std::string name() const override { return member_->name.str(); }
 

@@ -7,8 +7,10 @@
 #include "runtime/BuiltinMembers.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
+#include "runtime/MemberCharges.h"
 #include "runtime/MemberSite.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 namespace {
@@ -31,6 +33,7 @@ ClassInfo::ClassInfo(std::string fullName, const ClassInfo* super, Reflect refle
     if (super_ && !reflect_) {
         super_->ensureMembers();
         instanceIndex_ = super_->instanceIndex_;
+        held_ = super_->held_;
     }
 }
 
@@ -46,11 +49,14 @@ void ClassInfo::buildMembers() const {
             self.instanceIndex_ = super_->instanceIndex_;
         }
         reflect_(self);
+        for (const auto& [name, slot] : self.instanceIndex_)
+            if (const Member& m = slot.owner->instance_[slot.index]; m.held) self.held_.push_back(&m);
     } catch (...) {
         // Left unbuilt, as it was: the next use tries again and raises the same error.
         self.instance_.clear();
         self.statics_.clear();
         self.instanceIndex_.clear();
+        self.held_.clear();
         self.staticIndex_.clear();
         self.construct_ = nullptr;
         self.constructBinding_.reset();
@@ -152,6 +158,13 @@ void ClassInfo::add(const Ref<ClassInfo>& c) {
 
 // --- access by name -------------------------------------------------------------------------
 
+Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
+    Value result = m.invoke(m, self, args);
+    // What the method left in the object's text and list fields is charged as the object's.
+    if (self && ScriptMemory::charging()) MemberCharges::touched(*self);
+    return result;
+}
+
 namespace {
 
 Value read(const Member* m, Object* self, Access access) {
@@ -167,14 +180,24 @@ Value read(const Member* m, Object* self, Access access) {
 // refuse the write.
 void write(const Member* m, Name name, Object* self, const Value& v, Access access) {
     if (m && m->kind != Member::Kind::Method) {
-        if (access == Access::Property && m->propertyWrite) return m->propertyWrite(*m, self, v);
-        if (m->plainWrite) return m->plainWrite(*m, self, v);
+        // What a script's write leaves in the object's text and list fields is charged as the
+        // object's: the field's, or every one a setter may have filled.
+        if (access == Access::Property && m->propertyWrite) {
+            m->propertyWrite(*m, self, v);
+            if (self && ScriptMemory::charging()) MemberCharges::touched(*self);
+        } else if (m->plainWrite) {
+            m->plainWrite(*m, self, v);
+            if (m->held && ScriptMemory::charging()) MemberCharges::written(*m, self);
+        } else {
+            throwInvalidField(name.str());
+        }
+        return;
     }
     throwInvalidField(name.str());
 }
 
 Value call(const Member* m, Object* self, std::span<const Value> args) {
-    if (m && m->kind == Member::Kind::Method) return m->invoke(*m, self, args);
+    if (m && m->kind == Member::Kind::Method) return invokeMethod(*m, self, args);
     return callValue(read(m, self, Access::Property), args);
 }
 

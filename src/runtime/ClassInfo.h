@@ -21,6 +21,7 @@ struct Member {
     using Read = Value (*)(const Member&, Object* self);
     using Write = void (*)(const Member&, Object* self, const Value&);
     using Invoke = Value (*)(const Member&, Object* self, std::span<const Value> args);
+    using Held = size_t (*)(const Member&, const Object* self);
 
     Name name;
     Kind kind = Kind::Field;
@@ -32,6 +33,9 @@ struct Member {
     Read propertyRead = nullptr;  // runs get_<name>; falls back to plainRead when null
     Write propertyWrite = nullptr;
     Invoke invoke = nullptr;      // methods
+    // What the stored field holds besides itself (HeldBytes: a text, a list), for a field of a
+    // type that holds any; null otherwise. Writes and calls by name charge it (MemberCharges).
+    Held held = nullptr;
     // Type-erased binding data (member pointers, accessors, default arguments), owned here.
     std::shared_ptr<const void> binding;
 
@@ -104,6 +108,12 @@ public:
         ensureMembers();
         return statics_;
     }
+    // The instance fields, the bases' included, that hold memory besides themselves
+    // (Member::held).
+    const std::vector<const Member*>& heldMembers() const {
+        ensureMembers();
+        return held_;
+    }
 
     // An interface: a name scripts test objects against, with no members or instances of its
     // own. `implementedBy` answers whether an object implements it, from the C++ class the
@@ -145,6 +155,7 @@ private:
         size_t index;
     };
     std::unordered_map<Name, Slot> instanceIndex_;
+    std::vector<const Member*> held_;
     std::unordered_map<Name, size_t> staticIndex_;
     Construct construct_ = nullptr;
     std::shared_ptr<const void> constructBinding_;
@@ -180,6 +191,8 @@ bool hasField(const Value& target, Name name);
 // Calling a name that is not a method calls the function value it holds: null raises "Null
 // Function Pointer", another value "Invalid Cast".
 Value callMethod(const Value& target, Name name, std::span<const Value> args);
+// Calls the method `m` on `self` (null for statics), as every call by name does.
+Value invokeMethod(const Member& m, Object* self, std::span<const Value> args);
 // Names of the stored fields of a record or instance, in order (what serialisers write).
 std::vector<std::string> fieldNames(const Value& target);
 

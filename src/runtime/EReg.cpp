@@ -8,7 +8,6 @@
 
 #include "runtime/Error.h"
 #include "runtime/Record.h"
-#include "runtime/ScriptBudget.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/ScriptWork.h"
 #include "runtime/String.h"
@@ -21,7 +20,7 @@ namespace {
 // the scripts' memory at the size taken, refused past the bound while a script call runs.
 void* chargedMalloc(PCRE2_SIZE size, void*) {
     void* block = std::malloc(size);
-    if (block && !ScriptMemory::take(malloc_usable_size(block), ScriptBudget::running())) {
+    if (block && !ScriptMemory::take(malloc_usable_size(block), ScriptMemory::charging())) {
         std::free(block);
         return nullptr;
     }

@@ -4,7 +4,6 @@
 #include <shared_mutex>
 #include <unordered_set>
 
-#include "runtime/ScriptBudget.h"
 #include "runtime/ScriptMemory.h"
 
 namespace rt {
@@ -39,7 +38,7 @@ public:
         if (const std::string* found = find(text)) return found;
         std::unique_lock lock(mutex_);
         const auto [it, added] = texts_.emplace(text);
-        if (added && ScriptBudget::running()) ScriptMemory::take(entryBytes(text), false);
+        if (added && ScriptMemory::charging()) ScriptMemory::take(entryBytes(text), false);
         return &*it;
     }
 

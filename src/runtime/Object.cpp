@@ -4,8 +4,8 @@
 
 namespace rt {
 
-// The construction and watched flags and the charge sit in the padding after the count: every
-// object stays the table pointer and eight bytes.
+// The construction, members' charge and watched flags and the charge sit in the padding after the
+// count: every object stays the table pointer and eight bytes.
 static_assert(sizeof(Object) == sizeof(void*) + 8);
 static_assert(std::atomic<bool>::is_always_lock_free);
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/MemberCharges.h"
 #include "runtime/ScriptMemory.h"
 
 namespace rt {
@@ -17,12 +18,6 @@ class WeakSlot;
 void forgetWatchers(const Object* object) noexcept;
 }  // namespace detail
 
-namespace detail {
-// Whether a call into a script runs on this thread (ScriptBudget::running), read where objects
-// are made.
-extern constinit thread_local bool scriptCallRunning;
-}  // namespace detail
-
 // Base of every engine and game class that scripts can hold.
 //
 // Lifetime is an intrusive reference count owned by Ref<T>. `destroy()` is a separate, explicit
@@ -31,7 +26,7 @@ extern constinit thread_local bool scriptCallRunning;
 // raw pointers and never own. An object not made by `make` (a local, a member, a static) is never
 // deleted by the references to it.
 //
-// An object made during a script call counts its own size against the scripts' memory
+// An object made during a script call or errand counts its own size against the scripts' memory
 // (ScriptMemory) for as long as it lives, whatever its class: what it holds besides (text, entries,
 // pixels) is charged by its owner.
 class Object {
@@ -43,6 +38,7 @@ public:
         if (watched_) detail::forgetWatchers(this);
         live_.fetch_sub(1, std::memory_order_relaxed);
         if (charge_) ScriptMemory::release(chargedBytes());
+        if (membersCharged_) MemberCharges::release(this);
     }
 
     // How many objects exist now, on every thread: a long run that frees what it made comes back
@@ -107,8 +103,12 @@ private:
         return (size_t(charge_ & kChargeDigits) << (charge_ >> kDigitBits)) * kChargeGrain;
     }
 
+    friend class MemberCharges;
+
     mutable int32_t refCount_ = 0;
-    mutable bool constructing_ = true;
+    mutable bool constructing_ : 1 = true;
+    // Set once fields of the object hold charges of their own (MemberCharges).
+    bool membersCharged_ : 1 = false;
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;
     uint16_t charge_ = 0;  // the charge: its grains and their scale

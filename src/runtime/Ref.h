@@ -75,13 +75,13 @@ void trackContainer(Object* container);
 // A container class (one that can hold itself) declares `using CycleCollected = void;`: while a
 // cycle collector is current, what make() builds of it goes to that collector.
 // Every object that references own is made here: its construction ends once its constructor has
-// returned (Object::constructed). One made during a script call is charged its size, with what a
+// returned (Object::constructed). One made during a script call or errand is charged its size, with what a
 // class that declares `heldBytes()` says its object holds besides from its construction on.
 template <class T, class... Args>
 Ref<T> make(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);
     object->Object::constructed();
-    if (detail::scriptCallRunning) {
+    if (ScriptMemory::charging()) {
         if constexpr (requires { object->heldBytes(); }) object->Object::chargeOwnSize(sizeof(T) + object->heldBytes());
         else object->Object::chargeOwnSize(sizeof(T));
     }

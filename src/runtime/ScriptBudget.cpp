@@ -9,10 +9,9 @@
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 #include "runtime/ScriptLoad.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
-
-constinit thread_local bool detail::scriptCallRunning = false;
 
 namespace {
 
@@ -51,20 +50,24 @@ double ScriptBudget::nowMs() { return clock ? clock() : machineMs(); }
 ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcept
     : host_(host), what_(what), outer_(thisThread.innermost) {
     thisThread.innermost = this;
-    detail::scriptCallRunning = true;
     if (outer_) return;
+    wasCharging_ = std::exchange(detail::chargedWork, true);
     ++thisThread.begun;
     startMs_ = thisThread.startMs = nowMs();
+    outerWork_ = ScriptLoad::begin(host_, startMs_);
     thisThread.spent = false;
 }
 
 ScriptBudget::Call::~Call() {
     thisThread.innermost = outer_;
     if (outer_) return;
-    detail::scriptCallRunning = false;
+    detail::chargedWork = wasCharging_;
+    const double endMs = nowMs();
+    ScriptLoad::end(outerWork_);
+    ScriptLoad::settle(endMs);
     // What fails here (memory for a line) leaves the script running; the call has ended either way.
     try {
-        ScriptLoad::add(host_, what_, nowMs() - startMs_);
+        ScriptLoad::add(host_, what_, endMs - startMs_);
         if (!thisThread.spent) return;
         thisThread.spent = false;
         const std::vector<Running> running = std::exchange(culprits, {});

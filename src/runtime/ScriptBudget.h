@@ -48,6 +48,10 @@ public:
         const char* what_;
         Call* outer_;
         double startMs_ = 0;
+        // Of the outermost call: whether the thread's work was charged before, and the work
+        // whose time the call's interrupts (ScriptLoad::begin).
+        bool wasCharging_ = false;
+        const ScriptHost::Life* outerWork_ = nullptr;
     };
 
     // Whether a call into a script runs now on this thread.

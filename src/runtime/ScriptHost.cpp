@@ -8,7 +8,7 @@
 
 namespace rt {
 
-ScriptHost::ScriptHost() : life_(std::make_shared<ScriptHost*>(this)) {
+ScriptHost::ScriptHost() : life_(std::make_shared<ScriptHost*>(this)), mark_(std::make_shared<Mark>(life_)) {
     if (ScriptHost* maker = RunningScript::currentHost(); maker && !maker->ended()) {
         maker_ = maker->life_;
         // Lives of scripts already gone are dropped as the list grows, so a script making many

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ public:
     ScriptHost& operator=(const ScriptHost&) = delete;
 
     const Life& life() const noexcept { return life_; }
+
+    // The mark the script leaves on what it makes for the game to work on later (MadeBy): its
+    // life, and whether it was stopped for holding the game's frames (ScriptLoad), which stops
+    // that work too.
+    struct Mark {
+        Life life;
+        std::atomic<bool> stoppedForFrames = false;
+    };
+    const std::shared_ptr<Mark>& mark() const noexcept { return mark_; }
     bool ended() const noexcept { return !*life_; }
     // The script has ended (stopped, destroyed): nothing it handed out runs from now on, nor does
     // anything of the scripts it made.
@@ -66,6 +76,7 @@ private:
     using Held = std::weak_ptr<ScriptHost*>;
 
     Life life_;
+    std::shared_ptr<Mark> mark_;
     Held maker_;
     // The lives of the scripts this one made and that are still its own.
     std::vector<Held> made_;

@@ -39,6 +39,18 @@ Load& load() {
 // Only the thread that runs the frames counts: work elsewhere holds no frame.
 thread_local bool frameThread = false;
 
+// Whose work the time of the thread goes to, and since when; whose work runs now (the innermost
+// Working's host, none for the game's own).
+struct Account {
+    ScriptHost::Life flowing;
+    double since = 0;
+    const ScriptHost::Life* wanted = nullptr;
+};
+thread_local Account account;
+const ScriptHost::Life kGame;
+
+const ScriptHost::Life& wanted() { return account.wanted ? *account.wanted : kGame; }
+
 int64_t secondOf(double ms) { return static_cast<int64_t>(std::floor(ms / 1000)); }
 size_t slotOf(int64_t second) { return static_cast<size_t>((second % kSeconds + kSeconds) % kSeconds); }
 // Whether a second is within the span that ends with `now` (a clock set anew may have gone back).
@@ -79,11 +91,29 @@ void ScriptLoad::delist(ScriptLoadShare& share) noexcept {
     if (share.next_) share.next_->previous_ = share.previous_;
 }
 
+void ScriptLoad::switchTo(const ScriptHost::Life& host, double nowMs) noexcept {
+    if (ScriptHost* had = account.flowing ? *account.flowing : nullptr) had->load_.frameMs_ += std::max(0.0, nowMs - account.since);
+    account.flowing = host;
+    account.since = nowMs;
+}
+
+const ScriptHost::Life* ScriptLoad::begin(const ScriptHost::Life& host, double nowMs) noexcept {
+    const ScriptHost::Life* outer = std::exchange(account.wanted, &host);
+    if (frameThread && host.get() != account.flowing.get()) switchTo(host, nowMs < 0 ? ScriptBudget::nowMs() : nowMs);
+    return outer;
+}
+
+void ScriptLoad::end(const ScriptHost::Life* outer) noexcept { account.wanted = outer; }
+
+void ScriptLoad::settle(double nowMs) noexcept {
+    if (frameThread && wanted().get() != account.flowing.get()) switchTo(wanted(), nowMs < 0 ? ScriptBudget::nowMs() : nowMs);
+}
+
 void ScriptLoad::add(const ScriptHost::Life& host, const char* what, double ms) {
     // Most calls end within a tick of the clock.
     if (ms <= 0 || !frameThread || !host || !*host) return;
     ScriptLoadShare& share = (*host)->load_;
-    share.frameMs_ += ms;
+    share.frameCallsMs_ += ms;
     const int64_t second = secondOf(ScriptBudget::nowMs());
     if (ms <= share.slowestMs_ && inSpan(share.slowestSecond_, second)) return;
     share.slowestMs_ = ms;
@@ -103,6 +133,8 @@ void ScriptLoad::frameBegins(double aimedMs) {
     }
     const double frameMs = l.lastFrameMs < 0 ? 0 : now - l.lastFrameMs;
     l.lastFrameMs = now;
+    // The time so far goes to whom it went to.
+    switchTo(wanted(), now);
     // A rate the game aims for under fifteen frames a second is none a script may set to hide in.
     const double aimed = std::clamp(std::isnan(aimedMs) ? 0 : aimedMs, 0.0, 1000.0 / 15);
     const bool slow = frameMs > std::max(3 * aimed, kSlowFrameMs);
@@ -116,21 +148,25 @@ void ScriptLoad::frameBegins(double aimedMs) {
         if (inSpan(each.second, second)) framesMs += each.framesMs, slowMs += each.slowMs;
     struct Heavy {
         ScriptHost::Life host;
-        double ms;
+        double ms, callsMs;
     };
     std::vector<Heavy> heavy;
     {
         const std::lock_guard lock(l.mutex);
         for (ScriptLoadShare* share = l.shares; share; share = share->next_) {
-            if (slow && share->frameMs_ > 0) slot(share->seconds_, second).ms += share->frameMs_;
-            share->frameMs_ = 0;
+            if (slow && share->frameMs_ > 0) {
+                auto& held = slot(share->seconds_, second);
+                held.ms += share->frameMs_;
+                held.callsMs += std::min(share->frameCallsMs_, share->frameMs_);
+            }
+            share->frameMs_ = share->frameCallsMs_ = 0;
         }
         if (slowMs < kHeldMs) return;
         for (const ScriptLoadShare* share = l.shares; share; share = share->next_) scriptsMs += share->msIn(second);
         // Frames held by something else.
         if (scriptsMs * 2 <= slowMs) return;
         for (const ScriptLoadShare* share = l.shares; share; share = share->next_)
-            if (const double ms = share->msIn(second); ms > 0) heavy.push_back({share->host_->life(), ms});
+            if (const double ms = share->msIn(second); ms > 0) heavy.push_back({share->host_->life(), ms, share->msIn(second, true)});
         forget();
     }
     std::sort(heavy.begin(), heavy.end(), [](const Heavy& a, const Heavy& b) { return a.ms > b.ms; });
@@ -142,10 +178,13 @@ void ScriptLoad::frameBegins(double aimedMs) {
         ScriptHost* host = *h.host;
         if (!host) continue;
         const ScriptLoadShare& share = host->load_;
-        std::string slowest;
-        if (share.slowestMs_ > 0) slowest = ", its slowest call " + std::string(share.slowest_) + " taking " + seconds(share.slowestMs_) + " s";
-        host->halt("the game ran below a playable rate for " + seconds(slowMs) + " s of its last " + seconds(framesMs) + " s, " +
-                   seconds(scriptsMs) + " s of it the scripts' work, " + seconds(h.ms) + " s this one's" + slowest);
+        std::string why = "the game ran below a playable rate for " + seconds(slowMs) + " s of its last " + seconds(framesMs) + " s, " +
+                          seconds(scriptsMs) + " s of it the scripts' work, " + seconds(h.ms) + " s this one's";
+        if (const std::string work = seconds(h.ms - h.callsMs); work != "0") why += ", " + work + " s of it the game's work on what it made";
+        if (const std::string slowest = seconds(share.slowestMs_); slowest != "0")
+            why += ", its slowest call " + std::string(share.slowest_) + " taking " + slowest + " s";
+        host->mark()->stoppedForFrames = true;
+        host->halt(why);
     }
 }
 

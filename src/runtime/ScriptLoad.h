@@ -4,19 +4,22 @@
 
 namespace rt {
 
-// What the scripts cost the game's frames. A call under the time budget can still hold the game
-// when it comes often. A frame is slow when it takes longer than three of the frames the game
+// What the scripts cost the game's frames: their calls, and the game's work on what they set going
+// (a text's picture rebuilt, the sprites and tweens they made updated and drawn: Working). A call
+// under the time budget can still hold the game when it comes often, and a script can hold it with
+// work it set going once. A frame is slow when it takes longer than three of the frames the game
 // aims for and longer than kSlowFrameMs (a twentieth of a second): under a playable rate. When the
 // slow frames of the last kSpanMs took kHeldMs or more, however they were spread (every frame at
-// ten a second, or a freeze of seconds every ten), and the scripts' work took most of them, the
-// scripts that took it are stopped together (ScriptHost::halt): the heaviest first, until what
-// the others take would be under a quarter of the slow time left. Each one's log says how much it
-// took, its slowest call named. Frames held by something else (a dialog, a window dragged, a slow
-// machine) stop no script.
+// ten a second, or a freeze of seconds every ten), and the scripts' share took most of them, the
+// scripts that took it are stopped together (ScriptHost::halt), with the game's work on what they
+// made (ScriptHost::Maker): the heaviest first, until what the others take would be under a quarter
+// of the game's time without them. Each one's log says how much it took, and its slowest call.
+// Frames held by something else (a dialog, a window dragged, a slow machine) stop no script.
 //
 // kHeldMs is more than the time budget: one call alone, however long, stops no script here. Times
-// are the budget's clock's (ScriptBudget::nowMs), counted on the thread that runs the frames; the
-// sums are kept per second, in room of fixed size.
+// are the budget's clock's (ScriptBudget::nowMs), counted on the thread that runs the frames, where
+// the time goes to one account at a time: the game's or a script's. The sums are kept per second,
+// in room of fixed size.
 class ScriptLoad {
 public:
     ScriptLoad() = delete;
@@ -25,7 +28,37 @@ public:
     static constexpr double kHeldMs = 8000;
     static constexpr double kSlowFrameMs = 50;
 
-    // An outermost call into `host`'s function `what` took `ms`.
+    // Work the game does on this thread for `host` (an empty or ended life: the game's own work)
+    // for as long as this lives: its time counts as the script's. Cheap when the time goes to that
+    // account already: work on many objects of one script switches once. Once it ends, the time
+    // goes on to the same account until the next switch or settle.
+    // The host's life outlives the work.
+    class Working {
+    public:
+        explicit Working(const ScriptHost::Life& host) noexcept : outer_(begin(host)) {}
+        ~Working() { end(outer_); }
+        Working(const Working&) = delete;
+        Working& operator=(const Working&) = delete;
+
+    private:
+        const ScriptHost::Life* outer_;
+    };
+    // The Workings that ended are over: the time goes from now to the work around them. A loop
+    // over many objects' work settles as it ends. `nowMs`: the clock read just now, or negative
+    // to read it if the account changes.
+    static void settle(double nowMs = -1) noexcept;
+    // Settles as it goes: at the end of a loop over many objects' work, however it ends.
+    struct Settling {
+        Settling() = default;
+        Settling(const Settling&) = delete;
+        Settling& operator=(const Settling&) = delete;
+        ~Settling() { settle(); }
+    };
+    // Working's two ends: begin gives what end takes.
+    static const ScriptHost::Life* begin(const ScriptHost::Life& host, double nowMs = -1) noexcept;
+    static void end(const ScriptHost::Life* outer) noexcept;
+
+    // An outermost call into `host`'s function `what` took `ms`, of the time its Working counted.
     static void add(const ScriptHost::Life& host, const char* what, double ms);
     // A frame of the game begins: the time since the last one is a frame's, one of `aimedMs`.
     static void frameBegins(double aimedMs);
@@ -36,6 +69,8 @@ private:
     static void delist(ScriptLoadShare& share) noexcept;
     // Drops the sums of the frames so far, the game's and the scripts' (under the shares' lock).
     static void forget();
+    // The time since the last switch is the account's that had it; from `nowMs` it is `host`'s.
+    static void switchTo(const ScriptHost::Life& host, double nowMs) noexcept;
 };
 
 }  // namespace rt

@@ -24,18 +24,21 @@ private:
 
     struct Second {
         int64_t second = std::numeric_limits<int64_t>::min();
-        double ms = 0;
+        double ms = 0;       // the script's calls and the game's work for it
+        double callsMs = 0;  // its calls
     };
-    // The script's time in the slow frames of the span that ends with the second `now`.
-    double msIn(int64_t now) const noexcept {
+    // The script's time in the slow frames of the span that ends with the second `now`: all of
+    // it, or its calls' (`calls`).
+    double msIn(int64_t now, bool calls = false) const noexcept {
         double ms = 0;
         for (const Second& each : seconds_)
-            if (each.second <= now && each.second > now - kSeconds) ms += each.ms;
+            if (each.second <= now && each.second > now - kSeconds) ms += calls ? each.callsMs : each.ms;
         return ms;
     }
 
-    // The script's time in the frame running.
+    // The script's time in the frame running: all of it, and its calls'.
     double frameMs_ = 0;
+    double frameCallsMs_ = 0;
     Second seconds_[kSeconds];
     double slowestMs_ = 0;
     int64_t slowestSecond_ = std::numeric_limits<int64_t>::min();

@@ -3,9 +3,10 @@
 #include "runtime/CycleCollector.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
-#include "runtime/ScriptBudget.h"
 
 namespace rt {
+
+constinit thread_local bool detail::chargedWork = false;
 
 bool ScriptMemory::take(size_t bytes, bool refusable) noexcept {
     if (!refusable) {
@@ -21,7 +22,7 @@ bool ScriptMemory::take(size_t bytes, bool refusable) noexcept {
 }
 
 void ScriptMemory::reserve(size_t bytes) {
-    if (take(bytes, ScriptBudget::running())) return;
+    if (take(bytes, charging())) return;
     // Containers the running script dropped may hold the memory: they are collected, and the
     // memory asked for again.
     if (CycleCollector* collector = detail::currentCollector) {
@@ -37,7 +38,7 @@ std::string ScriptMemory::message() {
 
 void ScriptMemory::Charge::set(size_t bytes) {
     if (bytes > bytes_) {
-        if (!ScriptBudget::running()) return;
+        if (!charging()) return;
         reserve(bytes - bytes_);
     } else {
         release(bytes_ - bytes);
@@ -46,7 +47,7 @@ void ScriptMemory::Charge::set(size_t bytes) {
 }
 
 void ScriptMemory::Charge::count(size_t bytes) noexcept {
-    if (!ScriptBudget::running()) return;
+    if (!charging()) return;
     take(bytes, false);
     bytes_ += bytes;
 }

@@ -7,6 +7,11 @@
 
 namespace rt {
 
+namespace detail {
+// Whether what this thread makes now is charged (ScriptMemory::charging).
+extern constinit thread_local bool chargedWork;
+}  // namespace detail
+
 // One bound on the memory all the game's scripts hold together, in both languages: what the Lua
 // states allocate, every object made during a script call (Object, at its class's size), the
 // text, entries and captures of strings, arrays, maps and closures scripts make or grow, what
@@ -14,16 +19,21 @@ namespace rt {
 // size the script gives (bitmaps, texts). Every such charge is counted
 // here, on every thread, and given back when what it paid for goes.
 //
-// While a call into a script runs on this thread (ScriptBudget::running) a charge that would take
-// the count past `limit` is refused before the memory is taken: `reserve` raises the script
-// error "Script ran out of memory (more than N MB)", once the containers the thread's cycle
-// collector holds for nothing else are let go of. Outside calls charges are only counted: the
-// game's own work is not refused.
+// While a call into a script runs on this thread (ScriptBudget::running), or work the game does
+// for a script outside its calls (ScriptErrand: a sound loaded for it, the picture of a text it
+// made), a charge that would take the count past `limit` is refused before the memory is taken:
+// `reserve` raises the script error "Script ran out of memory (more than N MB)", once the
+// containers the thread's cycle collector holds for nothing else are let go of. Otherwise charges
+// are only counted: the game's own work is not refused.
 class ScriptMemory {
 public:
     ScriptMemory() = delete;
 
     static inline std::atomic<size_t> limit{size_t(1) << 30};
+
+    // Whether the work on this thread is a script's, its memory charged and refused past the
+    // bound: a call into a script or an errand for one runs.
+    static bool charging() noexcept { return detail::chargedWork; }
 
     // What scripts hold now, in bytes.
     static size_t held() noexcept { return held_.load(std::memory_order_relaxed); }
@@ -33,7 +43,7 @@ public:
     // Counts `bytes`, raising the error above instead when a script call runs and they would take
     // the count past the limit.
     static void reserve(size_t bytes);
-    // Raises that error when a script call runs and `bytes` more would take the count past the
+    // Raises that error when a script's work runs and `bytes` more would take the count past the
     // limit; counts nothing.
     static void checkRoom(size_t bytes = 1) { reserve(bytes), release(bytes); }
     // Raises that error when a script call runs and appending `more` bytes to `text` would grow
@@ -69,10 +79,10 @@ public:
         Charge(const Charge&) = delete;
         Charge& operator=(const Charge&) = delete;
 
-        // During a script call, grows (through `reserve`) or shrinks the charge to `bytes`;
-        // outside calls only shrinks it.
+        // During a script's work (charging), grows (through `reserve`) or shrinks the charge to
+        // `bytes`; otherwise only shrinks it.
         void set(size_t bytes);
-        // During a script call, grows the charge by `bytes`, never refused: for what is made
+        // During a script's work, grows the charge by `bytes`, never refused: for what is made
         // where no error may be raised.
         void count(size_t bytes) noexcept;
         // Grows or shrinks the charge to `bytes` whether a script call runs or not, for what a

@@ -8,7 +8,7 @@ namespace rt {
 bool ScriptWork::due(size_t units) noexcept {
     if ((done_ += units) < kUnits) return false;
     done_ = 0;
-    if (!ScriptBudget::running()) return false;
+    if (!ScriptMemory::charging()) return false;
     try {
         return ScriptBudget::overdue() || ScriptMemory::overdrawn();
     } catch (...) {

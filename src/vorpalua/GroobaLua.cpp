@@ -19,6 +19,7 @@
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/ScriptDoor.h"
+#include "runtime/ScriptMemory.h"
 #include "states/PlayState.h"
 #include "vorpalua/LuaUtils.h"
 #include "vorpalua/AnimationFunctions.h"
@@ -211,7 +212,10 @@ void GroobaLua::set(const std::string& variable, const rt::Value& data) {
         llua::Convert::toLua(lua, data);
         llua::LuaState::setGlobal(lua, variable);
     });
-    if (failure) reportLaterFailure(rt::Error(rt::Value(*failure)));
+    if (!failure) return;
+    // A script's value refused past the scripts' memory bound: that script's error.
+    if (*failure == llua::LuaState::kOutOfMemory && rt::ScriptMemory::charging()) throw rt::Error(rt::Value(rt::ScriptMemory::message()));
+    reportLaterFailure(rt::Error(rt::Value(*failure)));
 }
 
 void GroobaLua::stop() {

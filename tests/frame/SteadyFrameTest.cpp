@@ -1,7 +1,8 @@
 // A steady frame of the game takes no memory: the application's whole frame (events, the mixer,
-// the update, the draw, the stage rendered and shown), with a script called at every frame and
-// the load meter counting it, over more than the meter's span, so that its sums go round their
-// room. This program counts every allocation of the global operator new.
+// the update, the draw, the stage rendered and shown), with a script called at every frame, its
+// sprites updated and drawn among the game's, and the load meter counting both, over more than
+// the meter's span, so that its sums go round their room. This program counts every allocation
+// of the global operator new.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +13,10 @@
 #include "../orb/GameTeardown.h"
 #include "../orb/ManualWindow.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbSprite.h"
+#include "orb/OrbState.h"
 #include "runtime/Function.h"
+#include "runtime/RunningScript.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptLoad.h"
 
@@ -69,6 +73,14 @@ protected:
 };
 
 TEST_F(SteadyFrame, AllocatesNothing) {
+    frame();
+    // Sprites of the script's among the game's, each kind in turns.
+    for (int i = 0; i < 20; ++i) {
+        const rt::RunningScript running(nullptr, i % 4 < 2 ? &script : nullptr);
+        auto sprite = rt::make<OrbSprite>(2.0 * i, 0);
+        sprite->makeGraphic(4, 4, 0xFF000000u + uint32_t(i), true);
+        game->_state->add(sprite.get());
+    }
     // Mesa compiles its shader variants, and the game makes its pools, over the first frames.
     for (int i = 0; i < 60; ++i) frame();
     const size_t before = allocations.load();

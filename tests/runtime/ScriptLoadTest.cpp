@@ -150,3 +150,58 @@ TEST_F(ScriptLoadTest, AGameHeldBySomethingElseOrBusyButFastStopsNoScript) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's work on what a script set going is counted as the script's, whatever little its
+// calls take: stopped once it holds the frames, its work said apart. Many pieces of work of one
+// script in a row are one account's, and the game's own work after them is the game's.
+TEST_F(ScriptLoadTest, TheGamesWorkOnWhatAScriptSetGoingIsTheScripts) {
+    add(2);
+    Script& heavy = *scripts[0];
+    Script& light = *scripts[1];
+    int frame = 0;
+    for (; frame < 400 && !heavy.ended(); ++frame) {
+        rt::ScriptLoad::frameBegins(kAimedMs);
+        {
+            const rt::ScriptBudget::Call call(heavy.life(), "onUpdate");
+            clock.advance(1);
+        }
+        {
+            // The draw of what each made: many pieces, one account each.
+            const rt::ScriptLoad::Settling loop;
+            for (int piece = 0; piece < 100; ++piece) {
+                const rt::ScriptLoad::Working working(heavy.life());
+                clock.advance(0.9);
+            }
+            const rt::ScriptLoad::Working working(light.life());
+            clock.advance(1);
+        }
+        clock.advance(5);
+    }
+    EXPECT_TRUE(heavy.ended());
+    EXPECT_LE(frame, 100);
+    EXPECT_NE(heavy.why.find(" s this one's, 7."), std::string::npos) << heavy.why;
+    EXPECT_TRUE(heavy.why.ends_with(" s of it the game's work on what it made")) << heavy.why;
+    EXPECT_FALSE(light.ended());
+}
+
+TEST_F(ScriptLoadTest, TheGamesOwnWorkAfterAScriptsIsTheGames) {
+    add(1);
+    Script& script = *scripts[0];
+    for (int frame = 0; frame < 400; ++frame) {
+        rt::ScriptLoad::frameBegins(kAimedMs);
+        {
+            const rt::ScriptLoad::Settling loop;
+            for (int piece = 0; piece < 100; ++piece) {
+                const rt::ScriptLoad::Working working(script.life());
+                clock.advance(0.01);
+            }
+        }
+        // A game slow on its own.
+        clock.advance(95);
+    }
+    EXPECT_FALSE(script.ended()) << script.why;
+}
+
+}  // namespace

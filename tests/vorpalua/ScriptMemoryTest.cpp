@@ -3,8 +3,13 @@
 // goes on (the next call works).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "../MemoryLimit.h"
 #include "LuaHost.h"
+#include "platform/media/SoundMixer.h"
 #include "orb/OrbSprite.h"
 #include "orb/text/OrbText.h"
 #include "quorvex/hscript/Interp.h"
@@ -14,6 +19,21 @@
 namespace {
 
 constexpr size_t kLimitMb = 32;
+
+// A WAV file of `seconds` of stereo silence at 44.1 kHz, 16 bits.
+void writeSilence(const std::string& path, uint32_t seconds) {
+    const uint32_t data = seconds * 44100 * 4;
+    std::ofstream out(path, std::ios::binary);
+    const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + data);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(2), u32(44100), u32(44100 * 4), u16(4), u16(16);
+    out << "data";
+    u32(data);
+    out << std::string(data, '\0');
+}
 const std::string kRefused = "Script ran out of memory (more than 32 MB)";
 
 class ScriptMemoryTest : public LuaGame {
@@ -114,6 +134,52 @@ TEST_F(ScriptMemoryTest, BitmapsAndTextsOfAScriptsSizeAreRefused) {
 }
 
 
+// What a script sets going is charged to it wherever and whenever it is built: the texts game
+// objects keep in their own fields, written by name or through a method, the documents the XML
+// library builds, values copied into a Lua state by another script's call, and sounds its loads
+// decode on the loader's threads. Past the bound the work is refused as the script's error, and
+// the scripts' memory stays within it.
+TEST_F(ScriptMemoryTest, WhatAScriptSetsGoingIsChargedWhereverItIsBuilt) {
+    const MemoryLimit limit(kLimitMb);
+    const std::string megabyte = "var s = 'x'; for (i in 0...20) s += s; var kept = [];";
+    for (const std::string& code :
+         {megabyte + "for (i in 0...100) { var p = new orb.util.LabelValuePair(); p.label = s; kept.push(p); }",
+          megabyte + "for (i in 0...100) kept.push(new orb.util.LabelValuePair().create(s, 0));",
+          std::string("import Xml; var b = '<b/>'; for (i in 0...16) b += b; var kept = []; for (i in 0...200) kept.push(Xml.parse('<a>' + b + '</a>'));")})
+        EXPECT_EQ(hscriptError(code), kRefused) << code;
+    EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+
+    // Twenty sounds of 3.5 MB decoded, loaded as streams.
+    writeSilence("long.wav", 20);
+    const auto script = source("luaDebugMode = true\n"
+                               "function fields() local s = string.rep('x', 1024 * 1024) for i = 1, 100 do\n"
+                               "  createInstance('p' .. i, 'orb.util.LabelValuePair', {}) setProperty('p' .. i .. '.label', s) end end\n"
+                               "function copies() runZuboCode(\"var s = 'x'; for (i in 0...20) s += s; "
+                               "for (i in 0...100) parentLua.set('k' + i, s + i);\") end\n"
+                               "function sounds() for i = 1, 20 do createInstance('snd' .. i, 'orb.sound.OrbSound', {})\n"
+                               "  callMethod('snd' .. i .. '.loadStream', {'long.wav'}) end end");
+    for (const char* hook : {"fields", "copies"}) {
+        errorOf(*script, hook);
+        const std::vector<std::string> lines = logged();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find(kRefused) != std::string::npos; }))
+            << hook << ": " << testing::PrintToString(lines);
+        EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load()) << hook;
+        script->call("collectgarbage");
+    }
+    host->debugLines.clear();
+    script->call("sounds");
+    // The loader's threads work at the machine's pace: frames until the refusal comes back.
+    const auto refused = [&] {
+        const std::vector<std::string> lines = logged();
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find(kRefused) != std::string::npos; });
+    };
+    for (int frame = 0; frame < 4000 && !refused(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        platform::SoundMixer::update();
+    }
+    EXPECT_TRUE(refused()) << testing::PrintToString(logged());
+    EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+}
 
 // Names a script makes up (the fields and paths it asks the game for) are kept for the life of the
 // game, so they count against the bound for good: a script making them without end is refused in

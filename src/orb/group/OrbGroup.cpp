@@ -16,6 +16,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptLoad.h"
 
 namespace {
 
@@ -372,9 +373,14 @@ void OrbGroup::update(double elapsed) {
     rt::Ref<rt::Array> walked(&memberArray());
     const std::type_info* known = nullptr;
     // Within the array too: a script may have set `length` to anything.
+    // Each member's update is the work of the script that made it, none once that script was
+    // stopped for holding the frames.
+    const rt::ScriptLoad::Settling settling;
     for (int32_t i = 0; i < std::min(length, walked->length()); ++i) {
         OrbBasic* m = basicAt(*walked, i, known);
-        if (m && m->exists && m->active) m->update(elapsed);
+        if (!m || !m->exists || !m->active || m->madeBy.stopped()) continue;
+        const rt::ScriptLoad::Working working(m->madeBy.life());
+        m->update(elapsed);
     }
 }
 
@@ -390,9 +396,12 @@ void OrbGroup::draw() {
     } restore{OrbCamera::_defaultCameras, std::move(previous)};
     rt::Ref<rt::Array> walked(&memberArray());
     const std::type_info* known = nullptr;
+    const rt::ScriptLoad::Settling settling;
     for (int32_t i = 0; i < walked->length(); ++i) {
         OrbBasic* m = basicAt(*walked, i, known);
-        if (m && m->exists && m->visible) m->draw();
+        if (!m || !m->exists || !m->visible || m->madeBy.stopped()) continue;
+        const rt::ScriptLoad::Working working(m->madeBy.life());
+        m->draw();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "runtime/Error.h"
 #include "runtime/Room.h"
 #include "runtime/ScriptBudget.h"
+#include "runtime/ScriptErrand.h"
 #include "runtime/ScriptMemory.h"
 
 using platform::TextFormat;
@@ -395,7 +396,7 @@ std::pair<int32_t, int32_t> OrbText::pictureSize(int32_t oldHeight) {
 }
 
 void OrbText::refuseHugePicture() {
-    if (!textField || !rt::ScriptBudget::running()) return;
+    if (!textField || !rt::ScriptMemory::charging()) return;
     const rt::Ref<platform::BitmapData> own = graphic ? graphic->bitmap : nullptr;
     const auto [width, height] = pictureSize(own ? own->height() : VERTICAL_GUTTER);
     try {
@@ -411,7 +412,7 @@ size_t OrbText::pictureBytes(int32_t width, int32_t height) const {
 }
 
 bool OrbText::claimPicture(int32_t width, int32_t height) {
-    return pictureCharge_.claim(rt::ScriptBudget::running() ? 0 : pictureBytes(width, height));
+    return pictureCharge_.claim(rt::ScriptMemory::charging() ? 0 : pictureBytes(width, height));
 }
 
 void OrbText::emptyRefused() {
@@ -454,6 +455,14 @@ bool OrbText::takePicture(OrbText& from) {
 
 void OrbText::regenGraphic() {
     if (!textField || !_regen) return;
+    // In a call, the script gets what the call raises. Else the picture is the errand of the
+    // script that made the text: refused past the scripts' memory bound as its error, on its log,
+    // the text keeping its old picture until it changes again.
+    if (rt::ScriptBudget::running()) return rebuildPicture();
+    if (!rt::ScriptErrand::run(madeBy.life(), [this] { rebuildPicture(); })) _regen = false;
+}
+
+void OrbText::rebuildPicture() {
     const rt::Ref<platform::BitmapData> old = graphic ? graphic->bitmap : nullptr;
     const int32_t oldWidth = old ? old->width() : 0, oldHeight = old ? old->height() : VERTICAL_GUTTER;
     auto [newWidth, newHeight] = pictureSize(oldHeight);

@@ -153,6 +153,8 @@ protected:
                        bool embeddedFont);
 
 private:
+    // What regenGraphic does, in the work of whoever it is for.
+    void rebuildPicture();
     // The width and height of the picture the text needs; `oldHeight` when it has no lines.
     std::pair<int32_t, int32_t> pictureSize(int32_t oldHeight);
     // During a script call, refuses sizes whose picture (made at the next draw, outside the call)
@@ -164,7 +166,7 @@ private:
     // Counts the picture about to be made against the scripts' memory for as long as it is this
     // text's, whoever sized it: any script can reach a text and its text field, and the picture
     // is made at the next draw, outside the script's call. False when that would pass the bound.
-    // During a call the picture's bitmap counts (and refuses) itself.
+    // During a script's call or errand the picture's bitmap counts (and refuses) itself.
     bool claimPicture(int32_t width, int32_t height);
     // A picture that was refused: the text is emptied, and its field holds one blank line.
     void emptyRefused();

@@ -5,6 +5,7 @@
 #include "platform/media/AudioBuffer.h"
 #include "platform/media/SoundLoader.h"
 #include "platform/media/SoundMixer.h"
+#include "runtime/ScriptErrand.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ bool Sound::loadBytes(std::span<const uint8_t> bytes) {
 
 void Sound::load(const std::string& url) {
     // A sound with data refuses: a loader of no location reports the failure.
-    loader_ = std::make_unique<SoundLoader>(buffer_ ? std::string() : url);
+    loader_ = std::make_unique<SoundLoader>(buffer_ ? std::string() : url, rt::ScriptErrand::current());
     bytesLoaded_ = 0;
     SoundMixer::addLoading(rt::Ref<Sound>(this));
 }
@@ -53,6 +54,7 @@ bool Sound::advanceLoad() {
     }
     if (!progress.done) return false;
     std::shared_ptr<AudioBuffer> loaded = loader_->takeResult();
+    if (std::optional<rt::Error> failure = loader_->takeFailure()) rt::ScriptErrand::report(loader_->forScript(), *failure);
     loader_.reset();
     if (!loaded || buffer_) {
         dispatchEvent(rt::make<Event>("ioError"));

@@ -5,6 +5,8 @@
 #include "platform/media/OggDecoder.h"
 #include "runtime/HttpStream.h"
 #include "runtime/HttpTransfer.h"
+#include "runtime/ScriptDoor.h"
+#include "runtime/ScriptErrand.h"
 
 namespace platform {
 
@@ -21,7 +23,7 @@ std::string filePath(const std::string& url) {
 
 }  // namespace
 
-SoundLoader::SoundLoader(const std::string& url) {
+SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript) : forScript_(std::move(forScript)) {
     if (const std::string path = filePath(url); !path.empty()) {
         decoder_ = std::thread([this, path] { readFile(path); });
         return;
@@ -48,43 +50,45 @@ SoundLoader::~SoundLoader() {
     if (decoder_.joinable()) decoder_.join();
 }
 
-// Both run on the loader's own thread: one that raises (a sound too large for memory) ends as a
-// sound that failed to load, never leaving the thread.
-void SoundLoader::readFile(const std::string& path) {
+// Both run on the loader's own thread: one that raises (a sound too large for memory, or past the
+// scripts' bound) ends as a sound that failed to load, never leaving the thread.
+template <class F>
+void SoundLoader::load(F&& read) {
     std::shared_ptr<AudioBuffer> sound;
-    try {
-        sound = AudioBuffer::ofFile(path);
-    } catch (...) {
-        return finish(nullptr);
-    }
-    if (sound) {
+    std::optional<rt::Error> failure = rt::ScriptDoor::attempt([&] {
+        const rt::ScriptErrand errand(forScript_);
+        sound = read();
+    });
+    finish(failure ? nullptr : std::move(sound), std::move(failure));
+}
+
+void SoundLoader::readFile(const std::string& path) {
+    load([&] {
+        std::shared_ptr<AudioBuffer> sound = AudioBuffer::ofFile(path);
         std::error_code ignored;
         const std::lock_guard lock(mutex_);
-        progress_.bytesLoaded = progress_.bytesTotal = std::filesystem::file_size(path, ignored);
-    }
-    finish(std::move(sound));
+        if (sound) progress_.bytesLoaded = progress_.bytesTotal = std::filesystem::file_size(path, ignored);
+        return sound;
+    });
 }
 
 void SoundLoader::readDownload() {
-    std::shared_ptr<AudioBuffer> sound;
-    try {
+    load([&] {
         if (bytes_.startsWith("OggS"))
             OggDecoder::readHeaders(bytes_, [this](const PcmData& header) {
                 const std::lock_guard lock(mutex_);
                 tags_ = Tags{header.title, header.artist};
             });
         // Only a stream that arrived whole counts: a cut one would end early.
-        if (bytes_.waitForEnd()) sound = AudioBuffer::ofBytes(bytes_.all());
-    } catch (...) {
-        sound.reset();
-    }
-    finish(std::move(sound));
+        return bytes_.waitForEnd() ? AudioBuffer::ofBytes(bytes_.all()) : nullptr;
+    });
 }
 
-void SoundLoader::finish(std::shared_ptr<AudioBuffer> sound) {
+void SoundLoader::finish(std::shared_ptr<AudioBuffer> sound, std::optional<rt::Error> failure) {
     const std::lock_guard lock(mutex_);
     if (!tags_ && sound) tags_ = Tags{sound->pcm().title, sound->pcm().artist};
     result_ = std::move(sound);
+    failure_ = std::move(failure);
     progress_.done = true;
 }
 
@@ -98,6 +102,11 @@ std::optional<SoundLoader::Tags> SoundLoader::takeTags() {
     if (!tags_ || tagsTaken_) return std::nullopt;
     tagsTaken_ = true;
     return std::move(tags_);
+}
+
+std::optional<rt::Error> SoundLoader::takeFailure() {
+    const std::lock_guard lock(mutex_);
+    return std::move(failure_);
 }
 
 std::shared_ptr<AudioBuffer> SoundLoader::takeResult() {

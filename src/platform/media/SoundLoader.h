@@ -9,6 +9,8 @@
 
 #include "platform/media/AudioBuffer.h"
 #include "platform/media/StreamBuffer.h"
+#include "runtime/Error.h"
+#include "runtime/ScriptHost.h"
 
 namespace rt {
 class HttpStream;
@@ -21,6 +23,9 @@ namespace platform {
 // headers while it arrives. A long sound is then kept as stored and decoded as it plays, a short
 // one decoded whole (AudioBuffer). The main thread polls it (Sound, once per frame). Destroying it
 // stops the download and waits for the workers.
+//
+// A load a script asked for is that script's errand (ScriptErrand): what it takes is charged to
+// the scripts' memory and refused past the bound, the sound then failing to load with the error.
 class SoundLoader {
 public:
     struct Progress {
@@ -32,7 +37,8 @@ public:
         std::string title, artist;
     };
 
-    explicit SoundLoader(const std::string& url);
+    // `forScript`: the script that asked for the load, if any.
+    SoundLoader(const std::string& url, rt::ScriptHost::Life forScript);
     ~SoundLoader();
     SoundLoader(const SoundLoader&) = delete;
     SoundLoader& operator=(const SoundLoader&) = delete;
@@ -42,17 +48,25 @@ public:
     std::optional<Tags> takeTags();
     // Once done: the sound, null when the location could not be read or decoded.
     std::shared_ptr<AudioBuffer> takeResult();
+    // Once done without a sound: the script's error that refused it, if one did.
+    std::optional<rt::Error> takeFailure();
+    const rt::ScriptHost::Life& forScript() const noexcept { return forScript_; }
 
 private:
     void readFile(const std::string& path);
     void readDownload();
-    void finish(std::shared_ptr<AudioBuffer> sound);
+    void finish(std::shared_ptr<AudioBuffer> sound, std::optional<rt::Error> failure = std::nullopt);
+    // Runs `read` for the script that asked, catching what it raises as the load's failure.
+    template <class F>
+    void load(F&& read);
 
     mutable std::mutex mutex_;
     Progress progress_;
     std::optional<Tags> tags_;
     bool tagsTaken_ = false;
     std::shared_ptr<AudioBuffer> result_;
+    std::optional<rt::Error> failure_;
+    const rt::ScriptHost::Life forScript_;
     StreamBuffer bytes_;
     std::unique_ptr<rt::HttpStream> download_;
     std::thread decoder_;

@@ -16,6 +16,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
+#include "runtime/HeldBytes.h"
 
 namespace rt {
 namespace detail {
@@ -147,6 +148,18 @@ const auto& accessorsOf(const Member& m) {
 template <class T, class B>
 Value readField(const Member& m, Object* self) {
     return result(static_cast<T*>(self)->*fieldOf<B>(m));
+}
+
+template <class T, class B>
+size_t heldByField(const Member& m, const Object* self) {
+    const auto& field = static_cast<const T*>(self)->*fieldOf<B>(m);
+    return HeldBytes<std::remove_cvref_t<decltype(field)>>::of(field);
+}
+
+template <class B>
+size_t heldByStatic(const Member& m, const Object*) {
+    const auto& field = *fieldOf<B>(m);
+    return HeldBytes<std::remove_cvref_t<decltype(field)>>::of(field);
 }
 
 template <class T, class B>
@@ -505,6 +518,10 @@ private:
         } else {
             m.plainRead = &detail::readField<T, B>;
             if constexpr (!std::is_const_v<M>) m.plainWrite = &detail::writeField<T, B>;
+        }
+        if constexpr (HeldBytes<std::remove_cv_t<M>>::holds) {
+            if constexpr (isStatic) m.held = &detail::heldByStatic<B>;
+            else m.held = &detail::heldByField<T, B>;
         }
         if constexpr (detail::isNumber<M>) {
             m.number = detail::numberKind<M>;

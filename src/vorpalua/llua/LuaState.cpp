@@ -50,6 +50,8 @@ struct Limits {
     // one (its hook then fires at every instruction).
     int32_t depth = 0;
     bool outOfTime = false;
+    // The game's protected works on the state running now (LuaState::protect).
+    int32_t protectedWork = 0;
     rt::ScriptHost::Life host;
 };
 
@@ -65,12 +67,14 @@ std::unordered_map<uint64_t, std::unique_ptr<Limits>>& openStates() {
 constexpr int kInstructionsPerCheck = 10000;
 
 // The state's own allocator, drawing on the memory bound of all scripts (rt::ScriptMemory) and
-// refused growth past it while a call into this state runs. Outside such calls the game itself
-// pushes values, where a refusal would be an error no call catches.
+// refused growth past it where the refusal is an error a protected call catches: while a call
+// into this state runs, or the game's protected work on it for a script's work (another script's
+// call copying a value into it). The game's own pushes elsewhere are only counted.
 void* limitedAlloc(void* data, void* block, size_t oldSize, size_t newSize) {
     auto* limits = static_cast<Limits*>(data);
     const size_t grown = newSize > oldSize ? newSize - oldSize : 0;
-    if (grown && !rt::ScriptMemory::take(grown, limits->depth > 0)) return nullptr;
+    const bool refusable = limits->depth > 0 || (limits->protectedWork > 0 && rt::ScriptMemory::charging());
+    if (grown && !rt::ScriptMemory::take(grown, refusable)) return nullptr;
     void* result = limits->alloc(limits->allocData, block, oldSize, newSize);
     if (!result && newSize != 0) {
         rt::ScriptMemory::release(grown);
@@ -273,6 +277,16 @@ struct ProtectedWork {
 int protectedEntry(lua_State* l) {
     auto* entry = static_cast<ProtectedWork*>(lua_touserdata(l, 1));
     lua_pop(l, 1);
+    // Counted inside the protection, so that a refusal the allocator makes for it is caught.
+    struct Counted {
+        Limits* limits;
+        explicit Counted(Limits* l) : limits(l) {
+            if (limits) ++limits->protectedWork;
+        }
+        ~Counted() {
+            if (limits) --limits->protectedWork;
+        }
+    } counted(limitsOf(l));
     try {
         entry->run(entry->work);
     } catch (...) {
@@ -291,7 +305,7 @@ std::optional<std::string> LuaState::protectCall(lua_State* l, void (*run)(void*
     if (status == 0) return std::nullopt;
     size_t length = 0;
     const char* text = lua_type(l, -1) == LUA_TSTRING ? lua_tolstring(l, -1, &length) : nullptr;
-    std::string message = text ? std::string(text, length) : std::string(status == LUA_ERRMEM ? "not enough memory" : "error");
+    std::string message = text ? std::string(text, length) : std::string(status == LUA_ERRMEM ? kOutOfMemory : "error");
     lua_pop(l, 1);
     return message;
 }

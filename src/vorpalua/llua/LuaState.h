@@ -56,6 +56,8 @@ public:
     // Raises the time budget's error at the script's place `level` (luaL_where's levels).
     static int raiseOutOfTime(lua_State* l, int level);
     static void close(lua_State* l);
+    // The message of the Lua error of memory refused (LuaJIT's own).
+    static constexpr const char* kOutOfMemory = "not enough memory";
     // Runs `work`, which uses the state's API, inside a protected call, so that a Lua error raised
     // in it (running out of memory, a script's error out of `call`'s own protection) ends the work
     // rather than unwinding through the game: its message comes back, nothing when the work ran to

@@ -1,0 +1,47 @@
+#include "runtime/ScriptErrand.h"
+
+#include <utility>
+
+#include "runtime/RunningScript.h"
+#include "runtime/ScriptMemory.h"
+
+namespace rt {
+
+namespace {
+
+thread_local const ScriptErrand* innermost = nullptr;
+
+}  // namespace
+
+ScriptErrand::ScriptErrand(const ScriptHost::Life& host) noexcept
+    : working_(host), host_(host ? *host : nullptr), outer_(std::exchange(innermost, this)),
+      wasCharging_(detail::chargedWork) {
+    if (host_) detail::chargedWork = true;
+}
+
+ScriptErrand::~ScriptErrand() {
+    detail::chargedWork = wasCharging_;
+    innermost = outer_;
+}
+
+ScriptHost* ScriptErrand::currentHost() noexcept {
+    if (ScriptHost* running = RunningScript::currentHost()) return running;
+    for (const ScriptErrand* errand = innermost; errand; errand = errand->outer_)
+        if (errand->host_) return errand->host_;
+    return nullptr;
+}
+
+ScriptHost::Life ScriptErrand::current() noexcept {
+    ScriptHost* host = currentHost();
+    return host ? host->life() : ScriptHost::Life();
+}
+
+void ScriptErrand::report(const ScriptHost::Life& host, const Error& failure) noexcept {
+    if (ScriptHost* h = host ? *host : nullptr) try {
+            h->reportLaterFailure(failure);
+        } catch (...) {
+            // A log that itself fails is left out: the work has ended either way.
+        }
+}
+
+}  // namespace rt
