@@ -10,6 +10,7 @@
 #include <new>
 
 #include "../BudgetClock.h"
+#include "../SanitizerInterface.h"
 #include "../orb/GameTeardown.h"
 #include "../orb/ManualWindow.h"
 #include "orb/OrbGame.h"
@@ -24,6 +25,9 @@ namespace {
 std::atomic<size_t> allocations = 0;
 }  // namespace
 
+// Under the address sanitizer the libraries the program loads pair its own allocation functions
+// with theirs: the count is this program's only without it.
+#ifndef TEST_HAS_SANITIZER_INTERFACE
 void* operator new(size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -31,6 +35,7 @@ void* operator new(size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -73,6 +78,9 @@ protected:
 };
 
 TEST_F(SteadyFrame, AllocatesNothing) {
+#ifdef TEST_HAS_SANITIZER_INTERFACE
+    GTEST_SKIP() << "allocations are counted only without the address sanitizer";
+#endif
     frame();
     // Sprites of the script's among the game's, each kind in turns.
     for (int i = 0; i < 20; ++i) {
