@@ -6,6 +6,7 @@
 
 #include "backend/GameFiles.h"
 #include "backend/GameLog.h"
+#include "backend/Language.h"
 #include "backend/Paths.h"
 #include "backend/StageData.h"
 #include "objects/Note.h"
@@ -116,6 +117,18 @@ rt::Value Song::getChart(const std::string& file, const std::optional<std::strin
     }
     if (!text) return {};
     return parseJSON(*text, file);
+}
+
+std::optional<std::string> Song::missingAudio(const rt::Value& chart) {
+    const rt::Record* record = chart.asRecord();
+    const rt::Value name = record ? record->get("song") : rt::Value();
+    const std::string song = name.isNull() ? std::string() : name.toString();
+    // Where the play state reads it from, without decoding it here.
+    const std::string key = Paths::formatToSongPath(song) + "/Inst";
+    const std::string file = Language::getFileTranslation(key) + "." + Paths::SOUND_EXT;
+    if (GameFiles::exists(Paths::getPath(file, "SOUND", std::string("songs"), true))) return std::nullopt;
+    return "The song's audio was not found: songs/" + key + "." + Paths::SOUND_EXT +
+           "\nThe chart's Song Name (\"" + song + "\") names its audio folder.";
 }
 
 rt::Value Song::loadFromJson(const std::string& file, const std::optional<std::string>& folder) {

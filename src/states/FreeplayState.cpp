@@ -121,6 +121,7 @@ void FreeplayState::selectSong(const std::string& name) {
         menufx::playSound("cancelMenu");
         return;
     }
+    if (songstart::audioMissing(*this)) return;
     selectedSomethin = true;
     menufx::playSound("confirmMenu");
     songstart::playAfterFade();

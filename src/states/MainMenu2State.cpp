@@ -135,6 +135,7 @@ void MainMenu2State::selectSong(const std::string& name) {
         menufx::playSound("cancelMenu");
         return;
     }
+    if (songstart::audioMissing(*this)) return;
     PlayState::storyDifficulty = 2;
     transitioning = true;
     menufx::playSound("confirmMenu");

@@ -64,6 +64,7 @@ bool PlayState::changedDifficulty = false;
 bool PlayState::chartingMode = false;
 int32_t PlayState::campaignScore = 0;
 int32_t PlayState::campaignMisses = 0;
+bool PlayState::campaignAudioMissing = false;
 bool PlayState::seenCutscene = false;
 int32_t PlayState::deathCounter = 0;
 double PlayState::daPixelZoom = 6;

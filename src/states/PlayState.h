@@ -73,6 +73,8 @@ public:
     static bool chartingMode;
     static int32_t campaignScore;
     static int32_t campaignMisses;
+    // A song of the story week under way had no audio: the week does not count as completed.
+    static bool campaignAudioMissing;
     static bool seenCutscene;
     static int32_t deathCounter;
     static double daPixelZoom;
@@ -502,4 +504,7 @@ private:
     void fadeJudgement(OrbSprite* sprite, const rt::Value& options, double beats);
     std::string presenceState() const;
     std::string presenceIcon() const;
+    // Why the song's instrumental is missing, shown as the song starts: such a song ends as it
+    // begins and never counts as played (no score, achievement or week completed).
+    std::optional<std::string> audioMissing_;
 };

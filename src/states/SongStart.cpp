@@ -27,6 +27,14 @@ rt::Value tryChart(const std::string& chart, const std::string& folder) {
     }
 }
 
+bool audioMissing(MusicBeatState& menu) {
+    const std::optional<std::string> missing = Song::missingAudio(PlayState::SONG);
+    if (!missing) return false;
+    menufx::playSound("cancelMenu");
+    menu.showFailure(*missing);
+    return true;
+}
+
 void playAfterFade() {
     PlayState::isStoryMode = false;
     Difficulty::list = rt::make<rt::Array>(std::initializer_list<rt::Value>{"Easy", "Normal", "Hard"});

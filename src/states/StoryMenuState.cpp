@@ -400,6 +400,7 @@ void StoryMenuState::selectWeek() {
         Song::loadFromJson(first + suffix, first);
         PlayState::campaignScore = 0;
         PlayState::campaignMisses = 0;
+        PlayState::campaignAudioMissing = false;
         selectedWeek = true;
     } catch (const rt::Error& error) {
         GameLog::trace("ERROR! " + error.value().toString());

@@ -43,6 +43,20 @@ TEST_F(FreeplayStateTest, TheChartThatLoadsNamesTheDifficulty) {
     }
 }
 
+// The chart's Song Name is its audio folder: a chart that names one without audio is refused with
+// the reason on screen, and no song starts.
+TEST_F(FreeplayStateTest, ASongWhoseAudioIsMissingIsRefusedWithTheReasonShown) {
+    chart("nocturnal-protocol", "nocturnal-protocol-hard", "Nocturnal ProtocolXY");
+    FreeplayState* freeplay = open();
+    ASSERT_NE(freeplay, nullptr);
+    clickAt(kSongX, kSongY);
+    EXPECT_FALSE(freeplay->selectedSomethin);
+    EXPECT_NE(freeplay->failureShown.find("The song's audio was not found: songs/nocturnal-protocolxy/Inst.ogg"),
+              std::string::npos)
+        << freeplay->failureShown;
+    EXPECT_FALSE(stepUntil([this] { return current<PlayState>() != nullptr; }, 180)) << "no song starts";
+}
+
 TEST_F(FreeplayStateTest, ASongWithoutChartsIsRefusedAndTheScreenStaysUsable) {
     FreeplayState* freeplay = open();
     ASSERT_NE(freeplay, nullptr);

@@ -12,6 +12,7 @@
 
 #include "../backend/BeatGame.h"
 #include "GameProgress.h"
+#include "SilentWav.h"
 #include "backend/Difficulty.h"
 #include "backend/Highscore.h"
 #include "backend/Language.h"
@@ -103,9 +104,13 @@ protected:
         png("mods/images/" + key + ".png", color, size);
     }
     // A chart file of the song folder; `file` without ".json".
-    static void chart(const std::string& folder, const std::string& file) {
+    // A chart of the mod's song of that folder, whose audio is a short silent instrumental; the
+    // chart's song name, which names its audio folder, is `song` (the folder when empty).
+    static void chart(const std::string& folder, const std::string& file, const std::string& song = "") {
         write("mods/data/" + folder + "/" + file + ".json",
-              R"({"song": {"song": ")" + folder + R"(", "notes": [], "bpm": 100, "speed": 1, "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage"}})");
+              R"({"song": {"song": ")" + (song.empty() ? folder : song) +
+                  R"(", "notes": [], "bpm": 100, "speed": 1, "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage"}})");
+        write("mods/songs/" + folder + "/Inst.ogg", silentWav(1000));
     }
     // A week file under "mods/weeks/" with its songs and fields given as JSON members.
     static void week(const std::string& name, const std::string& songs, const std::string& more = "") {

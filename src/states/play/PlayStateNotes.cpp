@@ -105,6 +105,8 @@ void PlayState::generateSong() {
     Conductor::set_bpm(chartTempo());
     const std::string song = rt::getField(chart, "song").toString();
     curSong = song;
+    audioMissing_ = Song::missingAudio(chart);
+    if (audioMissing_) showFailure(*audioMissing_ + "\nThe song does not count as played.");
 
     vocals = rt::make<OrbSound>();
     opponentVocals = rt::make<OrbSound>();

@@ -19,6 +19,7 @@
 #include "states/FreeplayState.h"
 #include "states/PlayState.h"
 #include "states/StoryMenuState.h"
+#include "states/editors/chart/ChartingState.h"
 #include "states/play/DamageRepair.h"
 
 namespace {
@@ -98,6 +99,9 @@ NextState PlayState::leaveAfterFailure(const rt::Error& failure) {
     updateTime = false;
     for (OrbSound* voice : {vocals.get(), opponentVocals.get()})
         if (voice && voice->exists) voice->pause();
+    // A play test goes back to the chart editor, with the chart as it was when the test began.
+    if (chartingMode)
+        if (const rt::Ref<ChartingState> editor = ChartingState::afterFailedPlayTest()) return showingFailure(editor, message);
     deathCounter = 0;
     seenCutscene = false;
     chartingMode = false;

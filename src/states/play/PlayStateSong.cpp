@@ -84,11 +84,13 @@ bool PlayState::endSong() {
     seenCutscene = false;
 
     const std::string weekNoMiss = WeekData::getWeekFileName().value_or("") + "_nomiss";
-    checkForAchievement(rt::make<rt::Array>(std::initializer_list<rt::Value>{
-        weekNoMiss, "ur_bad", "ur_good", "hype", "two_keys", "toastie"}));
+    if (!audioMissing_)
+        checkForAchievement(rt::make<rt::Array>(std::initializer_list<rt::Value>{
+            weekNoMiss, "ur_bad", "ur_good", "hype", "two_keys", "toastie"}));
     if (LuaUtils::isMarker(callOnScripts("onEndSong", {}, true), LuaUtils::Function_Stop) || transitioning) return true;
 
-    Highscore::saveScore(Song::loadedSongName, songScore, storyDifficulty, std::isnan(ratingPercent) ? 0 : ratingPercent);
+    if (!audioMissing_)
+        Highscore::saveScore(Song::loadedSongName, songScore, storyDifficulty, std::isnan(ratingPercent) ? 0 : ratingPercent);
     set_playbackRate(1);
     if (chartingMode) {
         openChartEditor();
@@ -97,6 +99,7 @@ bool PlayState::endSong() {
     if (isStoryMode) {
         campaignScore += songScore;
         campaignMisses += songMisses;
+        if (audioMissing_) campaignAudioMissing = true;
         if (storyPlaylist->length() > 0) storyPlaylist->items.erase(storyPlaylist->items.begin());
         if (storyPlaylist->length() == 0) {
             Mods::loadTopMod();
@@ -106,7 +109,7 @@ bool PlayState::endSong() {
             MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<StoryMenuState>())));
             const bool practiceUsed = ClientPrefs::getGameplaySetting("practice").toBool() ||
                                       ClientPrefs::getGameplaySetting("botplay").toBool();
-            if (!practiceUsed) {
+            if (!practiceUsed && !campaignAudioMissing) {
                 const std::string week = WeekData::getWeekFileName().value_or("");
                 StoryMenuState::weekCompleted->set(week, true);
                 Highscore::saveWeekScore(week, campaignScore, storyDifficulty);

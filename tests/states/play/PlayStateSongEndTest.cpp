@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayStateSong.h"
+#include "backend/Achievements.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Highscore.h"
 #include "backend/WeekData.h"
@@ -48,6 +49,38 @@ TEST_F(PlayStateSongEnd, ABotPlayedSongStillSavesItsScore) {
     state->songScore = 5000;
     state->endSong();
     EXPECT_EQ(Highscore::getScore("test", PlayState::storyDifficulty), 1234) << "a second end saves nothing";
+}
+
+// A chart whose Song Name names no audio folder: the song says so on screen and, ended, counts as
+// nothing played: no score, no achievement, no week completed.
+TEST_F(PlayStateSongEnd, ASongWithoutItsAudioSaysSoAndNeverCountsAsPlayed) {
+    for (const bool story : {false, true}) {
+        SCOPED_TRACE(story ? "story" : "freeplay");
+        WeekData::weeksList = rt::make<rt::Array>(std::initializer_list<rt::Value>{"week1"});
+        PlayState::storyWeek = 0;
+        StoryMenuState::weekCompleted = rt::make<rt::StringMap>();
+        Achievements::achievementsUnlocked = rt::make<rt::Array>();
+        PlayState::isStoryMode = story;
+        PlayState::storyPlaylist = rt::make<rt::Array>(std::initializer_list<rt::Value>{"Test"});
+        PlayState::campaignAudioMissing = false;
+        chart({""});
+        rt::setField(PlayState::SONG, "song", "TestXY");
+        const auto state = play();
+        EXPECT_NE(state->failureShown.find("The song's audio was not found: songs/testxy/Inst.ogg"), std::string::npos)
+            << state->failureShown;
+        state->songScore = 300;
+        state->ratingPercent = 0.1;  // enough for "ur_bad"
+        EXPECT_TRUE(state->endSong());
+        EXPECT_EQ(Highscore::getScore("test", PlayState::storyDifficulty), 0);
+        EXPECT_EQ(Achievements::achievementsUnlocked->length(), 0);
+        if (story) {
+            stepUntil([] { return dynamic_cast<StoryMenuState*>(OrbG::get_state().get()) != nullptr; }, 600);
+            EXPECT_FALSE(StoryMenuState::weekCompleted->get("week1").toBool());
+        }
+    }
+    PlayState::isStoryMode = false;
+    PlayState::campaignAudioMissing = false;
+    WeekData::weeksList = rt::make<rt::Array>();
 }
 
 // The last song of a story week returns to the story menu; the week counts as completed, in

@@ -42,6 +42,7 @@ class BasePrompt;
 class OrbSubState;
 namespace platform {
 class PcmWindow;
+class Sound;
 }
 
 // The chart editor: edits `PlayState.SONG` on a scrolling grid of note lanes while the song plays.
@@ -250,6 +251,9 @@ public:
     void showOutput(const std::string& message, bool isError = false);
     void openEditorPlayState();
     void goToPlayState();
+    // The editor made again on the chart as it was when its play test began, for a play test that
+    // stopped on an error; null when no play test of the editor began.
+    static rt::Ref<ChartingState> afterFailedPlayTest();
     int32_t set_curQuant(int32_t value);
     void updateVortexColor();
     void updateUpperBoxBg();
@@ -346,6 +350,9 @@ public:
     static std::string backupName(const std::optional<std::string>& chartPath, std::time_t now);
     // Playback of the instrumental and the two vocal tracks.
     void loadMusic(bool clearCache = false);
+    // In place of a missing instrumental: a silent sound as long as the chart, so that the grid
+    // plays, scrolls and keeps its sections as with the song.
+    rt::Ref<platform::Sound> silentStandIn();
     void setSongPlaying(bool play);
     void setPitch(std::optional<double> rate = std::nullopt);
     void updateAudioVolume();
@@ -404,8 +411,14 @@ private:
     // as long as that chart is the one edited: a play test makes the editor again as it ends.
     static UnsavedMark unsavedMark_;
     static rt::Ref<rt::Object> markedChart_;
+    // The chart as its save writes it when the last play test began.
+    static std::optional<std::string> playTestChart_;
     // Takes the chart as the editor now holds it for saved (`text`: as its save wrote it).
     void markSaved(const std::optional<std::string>& text = std::nullopt);
+
+    // The silent stand-in's length while one plays; whether the chart grew past it since.
+    std::optional<double> standInLength_;
+    bool standInStale_ = false;
 
     // The samples of the track the waveform read last, read through a small cache.
     std::shared_ptr<platform::PcmWindow> waveformWindow_;

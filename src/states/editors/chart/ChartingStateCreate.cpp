@@ -23,6 +23,7 @@
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
 #include "runtime/Error.h"
+#include "runtime/Json.h"
 #include "states/editors/chart/ChartSprites.h"
 #include "states/editors/chart/ChartingState.h"
 #include "states/editors/chart/EditorPlayState.h"
@@ -489,9 +490,21 @@ void ChartingState::goToPlayState() {
     OrbG::mouse->set_visible(false);
     if (chartEditorSave) ClientPrefs::flushSave(*chartEditorSave);
     setSongPlaying(false);
-    updateChartData();
+    playTestChart_ = chartText();
     StageData::loadDirectory(PlayState::SONG);
     MusicBeatState::switchState(NextState(LoadingState::getNextState(rt::make<PlayState>(), false, true)));
+}
+
+std::optional<std::string> ChartingState::playTestChart_;
+
+rt::Ref<ChartingState> ChartingState::afterFailedPlayTest() {
+    if (!playTestChart_) return nullptr;
+    const bool marked = PlayState::SONG.rawObject() == markedChart_.get();
+    PlayState::SONG = rt::Json::parse(*playTestChart_);
+    // The chart the play test took along keeps its unsaved mark.
+    if (marked) markedChart_ = rt::Ref<rt::Object>(PlayState::SONG.rawObject());
+    PlayState::chartingMode = true;
+    return rt::make<ChartingState>();
 }
 
 int32_t ChartingState::set_curQuant(int32_t value) {

@@ -7,6 +7,7 @@
 #include "backend/Conductor.h"
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
+#include "backend/Song.h"
 #include "backend/ui/VorpaUICheckBox.h"
 #include "backend/ui/VorpaUINumericStepper.h"
 #include "objects/StrumNote.h"
@@ -54,7 +55,40 @@ void forgetSongSounds() {
     }
 }
 
+// A silent 8-bit mono WAV of that many milliseconds, at a low rate: a few bytes a millisecond.
+std::string silentWav(double milliseconds) {
+    constexpr uint32_t kRate = 2000;
+    const uint32_t samples = static_cast<uint32_t>(std::clamp(milliseconds, 1.0, 3.6e6) * kRate / 1000);
+    std::string bytes = "RIFF";
+    const auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(36 + samples);
+    bytes += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(kRate), u32(kRate), u16(1), u16(8);
+    bytes += "data";
+    u32(samples);
+    // Unsigned 8-bit samples are silent at their middle.
+    bytes.append(samples, static_cast<char>(0x80));
+    return bytes;
+}
+
 }  // namespace
+
+rt::Ref<platform::Sound> ChartingState::silentStandIn() {
+    if (rt::Ref<OrbSound> old = OrbG::sound->music) {
+        OrbG::sound->music = nullptr;
+        old->destroy();
+    }
+    rt::Array* sections = rt::getField(PlayState::SONG, "notes").asArray();
+    if (sections && sections->items.empty()) sections->push(QWeave::emptySection());
+    // Measured without music, so nothing is cut; the stand-in then ends with the chart.
+    standInLength_.reset();
+    _cacheSections();
+    const double length = cachedSectionTimes && cachedSectionTimes->length() > 0 ? cachedSectionTimes->items.back().toFloat() : 0;
+    standInLength_ = length > 0 ? length : 1;
+    const std::string wav = silentWav(*standInLength_);
+    return platform::Sound::fromBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(wav.data()), wav.size()));
+}
 
 void ChartingState::loadMusic(bool clearCache) {
     setSongPlaying(false);
@@ -63,14 +97,14 @@ void ChartingState::loadMusic(bool clearCache) {
         if (clearCache) forgetSongSounds();
         // Without its instrumental the song has no music: a stand-in sound (the beep) would be
         // taken for the song's length, and the section cache would cut the chart to it.
-        const rt::Ref<platform::Sound> inst =
+        rt::Ref<platform::Sound> inst =
             Paths::returnSound(Paths::formatToSongPath(songName()) + "/Inst", std::string("songs"), true, false);
+        standInLength_.reset();
+        standInStale_ = false;
         if (!inst) {
-            if (rt::Ref<OrbSound> old = OrbG::sound->music) {
-                OrbG::sound->music = nullptr;
-                old->destroy();
-            }
-            throw rt::Error(rt::Value("The song has no instrumental."));
+            inst = silentStandIn();
+            if (const std::optional<std::string> missing = Song::missingAudio(PlayState::SONG))
+                showOutput(*missing + " The chart plays silent.", true);
         }
         OrbG::sound->playMusic(rt::Value(inst), 0);
         OrbSound* music = OrbG::sound->music.get();

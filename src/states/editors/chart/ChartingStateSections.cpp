@@ -28,7 +28,8 @@ rt::Ref<rt::Record> emptySection(double beats, double bpm, bool mustHit, bool ch
 
 // Walks the chart's sections once, measuring each and repairing what would break the grid: a
 // section without a usable length gets 4 beats, notes outside their section's span are pulled
-// in, and with the instrumental loaded the chart is cut or extended to end with it.
+// in, and with the instrumental loaded (not a silent stand-in) the chart is cut or extended to
+// end with it.
 void ChartingState::_cacheSections() {
     cachedSectionRow = rt::make<rt::Array>();
     cachedSectionTimes = rt::make<rt::Array>();
@@ -45,7 +46,8 @@ void ChartingState::_cacheSections() {
         rt::setField(song, "notes", rt::make<rt::Array>());
         sections = rt::getField(song, "notes").asArray();
     }
-    const rt::Ref<OrbSound> music = OrbG::sound ? OrbG::sound->music : nullptr;
+    // A silent stand-in for a missing instrumental is no song to fit the chart to.
+    const rt::Ref<OrbSound> music = OrbG::sound && !standInLength_ ? OrbG::sound->music : nullptr;
     double tempo = rt::getField(song, "bpm").toFloat();
     if (std::isnan(tempo)) tempo = 0;
     int32_t row = 0;
@@ -115,4 +117,6 @@ void ChartingState::_cacheSections() {
     }
     cachedSectionRow->push(row);
     cachedSectionTimes->push(time);
+    // A chart grown past its silent stand-in gets a longer one at the next frame.
+    if (standInLength_ && time > *standInLength_ + 1) standInStale_ = true;
 }

@@ -43,6 +43,7 @@ void ChartingState::update(double elapsed) {
         lastFocus = VorpaUIInputText::focusOn;
         return;
     }
+    if (standInStale_ && !(OrbG::sound->music && OrbG::sound->music->get_playing())) loadMusic();
     rt::Array& keysPressed = rt::deref(_keysPressedBuffer);
     for (int32_t i = 0; keysArray && i < keysArray->length(); ++i) keysPressed.set(i, justPressed(keysArray->get(i).toInt()));
     updateAutoSave(elapsed);

@@ -47,7 +47,8 @@ TEST_F(ChartingStateKeysTest, CopyTimesTheClipboardFromTheEarliestEntryAndPasteD
     EXPECT_EQ(times(e.copiedNotes), "500 0 200 ");
     EXPECT_EQ(e.notes->length(), 3) << "copying leaves the chart alone";
 
-    e.loadSection(1);
+    tap(SDLK_d);  // the next section
+    ASSERT_EQ(e.curSec, 1);
     keyWith(SDLK_LCTRL, SDLK_v);
     ASSERT_TRUE(e.isMovingNotes);
     ASSERT_EQ(e.selectedNotes->length(), 3);

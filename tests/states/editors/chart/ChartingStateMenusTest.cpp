@@ -951,4 +951,39 @@ TEST_F(ChartingStateMenusTest, SavedWaveformSettingsApplyAtTheNextOpening) {
     EXPECT_EQ(saved("waveformColor"), rt::Value("no col"));
 }
 
+// The chart's Song Name is its audio folder. One that names no audio still shows its grid and
+// notes, says why it is silent, and plays and scrolls on a silent stand-in as long as the chart,
+// which neither cuts nor extends it, and grows with it.
+TEST_F(ChartingStateMenusTest, ASongWithoutItsInstrumentalKeepsEverySectionAndPlaysSilent) {
+    PlayState::SONG = rt::Json::parse(R"({"song": "No Such Song", "bpm": 120, "needsVoices": true, "events": [],
+        "notes": [{"sectionNotes": [[0, 1, 0]], "sectionBeats": 4, "mustHitSection": true},
+                  {"sectionNotes": [], "sectionBeats": 4, "mustHitSection": true},
+                  {"sectionNotes": [[5000, 2, 0]], "sectionBeats": 4, "mustHitSection": false}]})");
+    OrbTransitionableState::skipNextTransIn = true;
+    OrbTransitionableState::skipNextTransOut = true;
+    editor = enterState(rt::make<ChartingState>());
+    frames(3);
+    EXPECT_EQ(rt::getField(PlayState::SONG, "notes").asArray()->length(), 3);
+    EXPECT_EQ(editor->notes->length(), 2);
+    EXPECT_EQ(editor->cachedSectionTimes->length(), 4);
+    EXPECT_EQ(editor->outputTxt->text.rfind("The song's audio was not found: songs/no-such-song/Inst.ogg", 0), 0u)
+        << editor->outputTxt->text;
+    ASSERT_NE(OrbG::sound->music, nullptr);
+    EXPECT_NEAR(OrbG::sound->music->get_length(), 6000, 1);
+    // The playhead moves through the sections as with the song.
+    keys("dd");
+    EXPECT_EQ(editor->curSec, 2);
+    EXPECT_NEAR(Conductor::songPosition, 4000, 1);
+    // A longer chart keeps its sections, and a longer stand-in comes with it.
+    openPage("Section");
+    retype(*editor->beatsPerSecStepper, "8");
+    EXPECT_EQ(rt::getField(PlayState::SONG, "notes").asArray()->length(), 3);
+    frames(2);
+    EXPECT_NEAR(OrbG::sound->music->get_length(), 8000, 1);
+    // An empty chart gets one section to edit.
+    editor->openNewChart();
+    editor->prepareReload();
+    EXPECT_EQ(rt::getField(PlayState::SONG, "notes").asArray()->length(), 1);
+}
+
 }  // namespace

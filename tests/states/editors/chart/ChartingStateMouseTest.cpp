@@ -229,7 +229,8 @@ TEST_F(ChartingStateMouseTest, OnAGeneratedSongEveryEditIsUndoneToTheIdenticalCh
 
 TEST_F(ChartingStateMouseTest, ClicksOnAPanelOrOnANeighbourSectionAddNothing) {
     ChartingState& e = editorOn(chart(4, {note(2700, 2)}));
-    e.loadSection(1);
+    tap(SDLK_d);  // the next section
+    ASSERT_EQ(e.curSec, 1);
     clickWith(SDLK_LSHIFT, laneX(2), rowY(2));
     ASSERT_EQ(e.selectedNotes->length(), 1);
 

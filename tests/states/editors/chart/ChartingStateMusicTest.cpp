@@ -238,24 +238,3 @@ TEST_F(ChartingStateMusicTest, NoteTypeAndEventListsFromTheModFolders) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(ChartingStateMusicTest, ASongWithoutItsInstrumentalKeepsEverySection) {
-    PlayState::SONG = rt::Json::parse(R"({"song": "No Such Song", "bpm": 120, "needsVoices": true, "events": [],
-        "notes": [{"sectionNotes": [[0, 1, 0]], "sectionBeats": 4, "mustHitSection": true},
-                  {"sectionNotes": [], "sectionBeats": 4, "mustHitSection": true},
-                  {"sectionNotes": [[5000, 2, 0]], "sectionBeats": 4, "mustHitSection": false}]})");
-    editor = open(rt::make<ChartingState>());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(OrbG::sound->music, nullptr);
-    EXPECT_EQ(rt::getField(PlayState::SONG, "notes").asArray()->length(), 3);
-    EXPECT_EQ(editor->notes->length(), 2);
-    EXPECT_EQ(editor->cachedSectionTimes->length(), 4);
-    // An empty chart gets one section to edit.
-    editor->openNewChart();
-    editor->prepareReload();
-    EXPECT_EQ(rt::getField(PlayState::SONG, "notes").asArray()->length(), 1);
-}
-
-}  // namespace

@@ -15,6 +15,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/app/ManualClock.h"
 #include "platform/media/Sound.h"
+#include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/chart/EditorPlayState.h"
 
@@ -59,6 +60,11 @@ protected:
             if (auto* b = member.as<VorpaUIButton>(); b && b->text && b->text->text == label) item = b;
         ASSERT_NE(item, nullptr) << label;
         clickOn(*item);
+    }
+    static MetaNote* noteAtIn(const ChartingState& e, double time, int32_t lane) {
+        for (const rt::Value& v : e.notes->items)
+            if (MetaNote* n = v.as<MetaNote>(); n->strumTime == time && n->chartNoteData == lane) return n;
+        return nullptr;
     }
     EditorPlayState* playTest() const { return dynamic_cast<EditorPlayState*>(editor->subState.get()); }
 
@@ -126,6 +132,28 @@ TEST_F(ChartingStatePreviewTest, EnterOrPlaytestPlaysTheEditedChartInThePlayStat
         const rt::Value first = rt::getField(PlayState::SONG, "notes").asArray()->get(0);
         EXPECT_EQ(rt::getField(first, "sectionNotes").toString(), "[[900,0,0]]");
     }
+}
+
+// A play test whose song stops on an error comes back to the editor, with the chart as it was when
+// the test began (whatever the song did to it) and its unsaved edits still unsaved.
+TEST_F(ChartingStatePreviewTest, APlayTestThatFailsComesBackToTheEditorWithTheChartAsItWas) {
+    // A part of the song whose every update raises.
+    struct FailingPart : OrbBasic {
+        void update(double) override { throw rt::Error(rt::Value("the song broke")); }
+    };
+    const std::string chartBefore = editor->chartText();
+    ASSERT_TRUE(editor->hasUnsavedEdits());
+    tap(SDLK_RETURN);
+    const rt::Ref<PlayState> song(reach<PlayState>(1800));
+    ASSERT_NE(song, nullptr);
+    rt::setField(PlayState::SONG, "notes", rt::Value(rt::make<rt::Array>()));
+    song->add(rt::make<FailingPart>().get());
+    ChartingState* back = reach<ChartingState>(1800);
+    ASSERT_NE(back, nullptr) << "back in the editor, not in song selection";
+    EXPECT_NE(back->failureShown.find("the song broke"), std::string::npos) << back->failureShown;
+    EXPECT_EQ(back->chartText(), chartBefore);
+    EXPECT_TRUE(back->hasUnsavedEdits());
+    EXPECT_NE(noteAtIn(*back, 900, 0), nullptr);
 }
 
 }  // namespace
