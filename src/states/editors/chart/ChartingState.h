@@ -416,6 +416,8 @@ private:
     // Takes the chart as the editor now holds it for saved (`text`: as its save wrote it).
     void markSaved(const std::optional<std::string>& text = std::nullopt);
 
+    // The status line's dark backing.
+    rt::Ref<OrbSprite> outputBg_;
     // The silent stand-in's length while one plays; whether the chart grew past it since.
     std::optional<double> standInLength_;
     bool standInStale_ = false;

@@ -294,6 +294,13 @@ void ChartingState::create() {
     if (upperBox->bg) upperBox->bg->set_visible(false);
     add(upperBox.get());
 
+    // A dark backing keeps the line readable where it runs over the light grid.
+    outputBg_ = rt::make<OrbSprite>();
+    outputBg_->makeGraphic(1, 1, 0xFF000000);
+    fixed(*outputBg_);
+    outputBg_->set_cameras(onUI());
+    outputBg_->set_visible(false);
+    add(outputBg_.get());
     outputTxt = rt::make<OrbText>(25, OrbG::height - 50, OrbG::width - 50, "", 20);
     outputTxt->setBorderStyle(OrbTextBorderStyle::OUTLINE_FAST, outputTxt->borderColor, 2);
     fixed(*outputTxt);
@@ -464,6 +471,12 @@ void ChartingState::showOutput(const std::string& message, bool isError) {
         outputTxt->set_text(message);
         outputTxt->y = OrbG::height - outputTxt->height - 30;
         outputTxt->set_color(isError ? 0xFFFF0000 : 0xFFFFFFFF);
+        if (outputBg_) {
+            constexpr double kMargin = 6;
+            outputBg_->setGraphicSize(rt::deref(outputTxt->textField).textWidth() + 2 * kMargin, outputTxt->height + kMargin);
+            outputBg_->updateHitbox();
+            outputBg_->setPosition(outputTxt->x - kMargin, outputTxt->y - kMargin / 2);
+        }
     }
     outputAlpha = 4;
     menufx::playSound(isError ? "cancelMenu" : "scrollMenu", 0.6);

@@ -22,6 +22,7 @@
 #include "states/PlayState.h"
 #include "states/editors/chart/ChartingState.h"
 #include "states/editors/content/BasePrompt.h"
+#include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
@@ -276,7 +277,8 @@ void ChartingState::saveEventsFile() {
     rt::Ref<ChartingState> self(this);
     fileMenuTrap([&] {
         fileDialog->save("events.json", text, action("eventsSaved", [self] {
-            self->showOutput("Events saved successfully to: " + withSlashes(textOf(self->fileDialog->path)));
+            FileDialogListeners::saved(withSlashes(textOf(self->fileDialog->path)),
+                                       [self](const std::string& message) { self->showOutput(message); });
         }), rt::Value(), action("eventsNotSaved", [self] { self->showOutput("Error on saving events!", true); }));
     });
 }

@@ -27,6 +27,7 @@
 #include "states/editors/chart/ChartingState.h"
 #include "states/editors/chart/EventMetaNote.h"
 #include "states/editors/chart/MetaNote.h"
+#include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/Prompt.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 #include "vorpalua/FileSystem.h"
@@ -229,7 +230,7 @@ void ChartingState::saveChart(bool canQuickSave) {
         try {
             writeEditorFile(path, text);
             markSaved(text);
-            showOutput("Chart saved successfully to: " + path);
+            FileDialogListeners::saved(path, [this](const std::string& message) { showOutput(message); });
         } catch (const rt::Error& e) {
             showOutput(std::string("Error: ") + e.what(), true);
         }
@@ -249,7 +250,7 @@ void ChartingState::saveChart(bool canQuickSave) {
             Song::chartPath = chosen;
             chosenChartFiles.insert(chosen);
             self->reloadNotesDropdowns();
-            self->showOutput("Chart saved successfully to: " + chosen);
+            FileDialogListeners::saved(chosen, [self](const std::string& message) { self->showOutput(message); });
         }), rt::Value(), callback("onSaveError", [self] { self->showOutput("Error on saving chart!", true); }));
     } catch (const rt::Error& e) {
         showOutput(std::string("Error: ") + e.what(), true);

@@ -227,5 +227,8 @@ void ChartingState::showView(const rt::Value& view) {
     if (OrbSound* music = OrbG::sound ? OrbG::sound->music.get() : nullptr) music->set_time(position - Conductor::offset);
     loadSection(shown->get(0).toInt());
     updateScrollY();
+    // The step and beat the information shows, at the tempo the chart now has.
+    updateCurStep();
+    updateBeat();
     forceDataUpdate = true;
 }

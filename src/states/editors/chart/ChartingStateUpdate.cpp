@@ -125,6 +125,10 @@ void ChartingState::update(double elapsed) {
         outputTxt->set_alpha(outputAlpha);
         outputTxt->set_visible(outputAlpha > 0);
     }
+    if (outputBg_) {
+        outputBg_->set_alpha(0.8 * std::min(outputAlpha, 1.0));
+        outputBg_->set_visible(outputAlpha > 0);
+    }
     if (OrbG::camera) OrbG::camera->scroll->y = scrollY;
     lastFocus = VorpaUIInputText::focusOn;
 }

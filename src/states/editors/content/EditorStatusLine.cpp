@@ -14,8 +14,8 @@ constexpr double kFadeSeconds = 1;
 
 }  // namespace
 
-void EditorStatusLine::create(OrbState& state, const rt::Ref<rt::Array>& cameras) {
-    text_ = rt::make<OrbText>(0, OrbG::height - 60, OrbG::width, "", 20);
+void EditorStatusLine::create(OrbState& state, const rt::Ref<rt::Array>& cameras, std::optional<double> y) {
+    text_ = rt::make<OrbText>(0, y.value_or(OrbG::height - 60), OrbG::width, "", 20);
     text_->set_alignment("center");
     text_->set_borderStyle(OrbTextBorderStyle::OUTLINE_FAST);
     text_->set_borderSize(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "orb/text/OrbText.h"
@@ -13,8 +14,8 @@ class OrbState;
 class EditorStatusLine {
 public:
     // Makes the line, hidden, on top of what `state` shows so far, drawn by `cameras` (null: the
-    // state's default cameras).
-    void create(OrbState& state, const rt::Ref<rt::Array>& cameras = nullptr);
+    // state's default cameras), at the height `y` (none: near the bottom of the screen).
+    void create(OrbState& state, const rt::Ref<rt::Array>& cameras = nullptr, std::optional<double> y = std::nullopt);
     void show(const std::string& message, bool isError = true);
 
     // The line itself; null before `create`.

@@ -65,8 +65,12 @@ void FileDialogListeners::loadFailed(const std::function<void(const std::string&
 }
 
 void FileDialogListeners::saved(const platform::FileReference* file, const std::function<void(const std::string&)>& show) {
+    saved(file ? file->get_path() : std::string(), show);
+}
+
+void FileDialogListeners::saved(const std::string& path, const std::function<void(const std::string&)>& show) {
     OrbG::log->notice(rt::Value("Successfully saved file."));
-    show("Saved to " + (file ? std::filesystem::path(file->get_path()).generic_string() : std::string()));
+    show("Saved to " + std::filesystem::path(path).generic_string());
 }
 
 void FileDialogListeners::saveFailed(const std::function<void(const std::string&)>& show) {

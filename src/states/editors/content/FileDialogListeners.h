@@ -51,6 +51,7 @@ public:
     static void loadFailed(const std::function<void(const std::string&)>& show);
     // A finished save: "Saved to <the file's path>", shown through `show` as a notice.
     static void saved(const platform::FileReference* file, const std::function<void(const std::string&)>& show);
+    static void saved(const std::string& path, const std::function<void(const std::string&)>& show);
     static void saveFailed(const std::function<void(const std::string&)>& show);
 
     // The JSON in the file a load dialog chose, with the file's name (extension included).

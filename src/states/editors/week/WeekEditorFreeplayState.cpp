@@ -29,6 +29,7 @@ namespace {
 
 constexpr int32_t BOX_WIDTH = 250;
 constexpr int32_t BOX_HEIGHT = 200;
+constexpr double STATUS_LINE_GAP = 30;
 constexpr double BUTTON_Y = 685;
 constexpr double BUTTON_SPREAD = 120;
 constexpr double MAX_NAME_WIDTH = 980;
@@ -81,7 +82,8 @@ void WeekEditorFreeplayState::create() {
     }
 
     addEditorBox();
-    statusLine.create(*this);
+    // Above the buttons, which it would lie across.
+    statusLine.create(*this, nullptr, BUTTON_Y - STATUS_LINE_GAP);
     WeekEditorState::opens(weekFile);
     changeSelection(0);
     MusicBeatState::create();

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int32_t BOX_WIDTH = 250;
 constexpr int32_t BOX_HEIGHT = 375;
+constexpr double STATUS_LINE_GAP = 30;
 constexpr double BUTTON_Y = 650;
 constexpr double BUTTON_SPREAD = 120;
 // A caption stands this far above its box.
@@ -74,7 +75,8 @@ void WeekEditorState::create() {
     buildPreview();
     addEditorBox();
     reloadAllShit();
-    statusLine.create(*this);
+    // Above the buttons, which it would lie across.
+    statusLine.create(*this, nullptr, BUTTON_Y - STATUS_LINE_GAP);
     OrbG::mouse->set_visible(true);
     opens(weekFile);
     MusicBeatState::create();

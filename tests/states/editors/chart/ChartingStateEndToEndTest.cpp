@@ -152,7 +152,7 @@ TEST_F(ChartingStateEndToEndTest, EditsUndoneAndRedoneSaveAndReloadAsEdited) {
     // Saved with Ctrl+S and read back by the game's loader: notes, sustains, types, tempo and
     // events as edited.
     keyWith(SDLK_LCTRL, SDLK_s);
-    EXPECT_EQ(e.outputTxt->text, "Chart saved successfully to: " + own);
+    EXPECT_EQ(e.outputTxt->text, "Saved to " + own);
     const rt::Value reloaded = Song::getChart("nocturnal-protocol");
     ASSERT_FALSE(reloaded.isNull());
     EXPECT_EQ(notesOf(reloaded), notesOf(PlayState::SONG));

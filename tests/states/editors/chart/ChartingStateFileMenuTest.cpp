@@ -125,7 +125,7 @@ TEST_F(ChartingStateFileMenuTest, QuickSaveOnlyToTheChartsOwnOrAChosenFile) {
     editor->notes->get(0).as<MetaNote>()->setStrumTime(12.5);
     quickSave();
     EXPECT_TRUE(editor->fileDialog->completed);
-    EXPECT_EQ(output(), "Chart saved successfully to: " + own);
+    EXPECT_EQ(output(), "Saved to " + own);
     EXPECT_EQ(savedChart(own), sectionsOf(PlayState::SONG));
 
     const std::string script = "mods/scripts/mine.lua";
@@ -140,7 +140,7 @@ TEST_F(ChartingStateFileMenuTest, QuickSaveOnlyToTheChartsOwnOrAChosenFile) {
         ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
         EXPECT_NE(dialog.arguments().find("--filename=mine.lua\n"), std::string::npos) << dialog.arguments();
         EXPECT_EQ(dialogtest::readFile(script), "-- mine");
-        EXPECT_EQ(output(), "Chart saved successfully to: " + answer);
+        EXPECT_EQ(output(), "Saved to " + answer);
         EXPECT_EQ(savedChart(answer), sectionsOf(PlayState::SONG));
     };
     rt::setField(songClass, "chartPath", rt::Value(script));
@@ -162,7 +162,7 @@ TEST_F(ChartingStateFileMenuTest, QuickSaveOnlyToTheChartsOwnOrAChosenFile) {
         fs::remove(path);
         quickSave();
         EXPECT_TRUE(editor->fileDialog->completed);
-        EXPECT_EQ(output(), "Chart saved successfully to: " + path);
+        EXPECT_EQ(output(), "Saved to " + path);
         EXPECT_EQ(savedChart(path), sectionsOf(PlayState::SONG));
     }
 }
@@ -203,7 +203,7 @@ TEST_F(ChartingStateFileMenuTest, QuickSaveAfterOpeningAnAutosaveAsksForTheFile)
         press(OrbKey::S);
         keyUp(OrbKey::CONTROL);
         ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
-        EXPECT_EQ(output(), "Chart saved successfully to: " + answer);
+        EXPECT_EQ(output(), "Saved to " + answer);
         EXPECT_EQ(dialogtest::readFile(backedUp), before);
         fs::remove(answer);
     }

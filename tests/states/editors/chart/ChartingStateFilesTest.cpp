@@ -140,7 +140,7 @@ TEST_F(ChartingStateFilesTest, SaveDialogsProposeTheChartsName) {
     ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
     EXPECT_NE(dialog.arguments().find("--filename=test.json\n"), std::string::npos) << dialog.arguments();
     EXPECT_EQ(Song::chartPath, chosen);
-    EXPECT_EQ(output(), "Chart saved successfully to: " + chosen);
+    EXPECT_EQ(output(), "Saved to " + chosen);
     EXPECT_EQ(rt::getField(Song::parseJSON(dialogtest::readFile(chosen)), "song").toString(), "Test");
 
     // Now "Save" writes there at once; "Save as..." asks again with the file's own name.

@@ -57,7 +57,20 @@ const SaveCase kEditors[] = {
      [](MusicBeatState& s) { return as<NoteSplashEditorState>(s).errorText.get(); }},
 };
 
-class SavedMessageTest : public EditorGame, public ::testing::WithParamInterface<SaveCase> {};
+class SavedMessageTest : public EditorGame, public ::testing::WithParamInterface<SaveCase> {
+protected:
+    // The buttons the state shows directly, within groups and on the shown pages of boxes.
+    static void shownButtons(const rt::Array& members, std::vector<VorpaUIButton*>& into) {
+        for (const rt::Value& member : members.items) {
+            auto* basic = member.as<OrbBasic>();
+            if (!basic || !basic->visible || !basic->exists) continue;
+            if (auto* button = member.as<VorpaUIButton>()) into.push_back(button);
+            else if (const auto* box = member.as<VorpaUIBox>(); box && box->selectedTab && box->selectedTab->menu)
+                shownButtons(*box->selectedTab->menu->get_members(), into);
+            else if (auto* group = member.as<OrbTypedSpriteGroup>()) shownButtons(*group->get_members(), into);
+        }
+    }
+};
 
 TEST_P(SavedMessageTest, AFinishedSaveSaysWhereTheFileWent) {
     const SaveCase& c = GetParam();
@@ -73,11 +86,21 @@ TEST_P(SavedMessageTest, AFinishedSaveSaysWhereTheFileWent) {
                        dialog->saveFileDialog_onSelect(path);
                    });
     ASSERT_TRUE(std::filesystem::exists(path));
-    const OrbText* message = c.message(*editor);
+    OrbText* message = const_cast<OrbText*>(c.message(*editor));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text, "Saved to " + path);
     EXPECT_EQ(message->color & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_GT(message->alpha, 0);
+    // The line lies across none of the editor's buttons.
+    const double width = rt::deref(message->textField).textWidth();
+    const double left = message->get_alignment() == "center" ? message->x + (message->get_width() - width) / 2 : message->x;
+    std::vector<VorpaUIButton*> buttons;
+    shownButtons(*editor->members, buttons);
+    for (VorpaUIButton* button : buttons) {
+        const bool across = left < button->x + button->get_width() && button->x < left + width &&
+                            message->y < button->y + button->get_height() && button->y < message->y + message->get_height();
+        EXPECT_FALSE(across) << "the line lies across " << button->label;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, SavedMessageTest, ::testing::ValuesIn(kEditors),

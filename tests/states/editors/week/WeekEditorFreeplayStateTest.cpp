@@ -148,6 +148,23 @@ TEST_F(WeekEditorFreeplayStateTest, TheHideBoxMarksTheWeekUnsavedAndEscapeAsks) 
     EXPECT_NE(dynamic_cast<ExitConfirmationPrompt*>(side->subState.get()), nullptr);
 }
 
+// Escape works on the freeplay side as it opens, whatever had the keyboard on the story side.
+TEST_F(WeekEditorFreeplayStateTest, EscapeLeavesTheFreeplaySideAsItOpens) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "a field of the story side had the keyboard" : "straight from the story side");
+        auto* story = open(rt::make<WeekEditorState>(threeSongs()));
+        ASSERT_NE(story, nullptr);
+        if (typed)
+            click(static_cast<int32_t>(story->weekNameInputText->behindText->x + 3),
+                  static_cast<int32_t>(story->weekNameInputText->behindText->y + 3));
+        click(STORY_X, 660);
+        ASSERT_NE(side = reach<WeekEditorFreeplayState>(), nullptr);
+        ASSERT_FALSE(WeekEditorState::hasUnsavedEdits());
+        tap(SDLK_ESCAPE);
+        EXPECT_NE(reach<MasterEditorMenu>(), nullptr) << "Escape left for the hub";
+    }
+}
+
 TEST_F(WeekEditorFreeplayStateTest, TheTwoSidesShareOneRecordAndEitherSavesBoth) {
     ASSERT_NE(open(rt::make<WeekEditorState>(threeSongs())), nullptr);
     const rt::Ref<rt::Record> week = current<WeekEditorState>()->weekFile;
