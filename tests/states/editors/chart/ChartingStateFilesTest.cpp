@@ -40,7 +40,7 @@ TEST_F(ChartingStateFilesTest, SavedChartReloadsAsEdited) {
     // The game's loader names the file with backslashes; the message shows it with "/".
     ASSERT_EQ(Song::chartPath, "mods\\data\\blasted\\blasted.json");
     editor->saveChart();
-    EXPECT_EQ(output(), "Chart saved successfully to: mods/data/blasted/blasted.json");
+    EXPECT_EQ(output(), "Saved to mods/data/blasted/blasted.json");
 
     // The text: tab-indented, one line per note entry of "sectionNotes" (the printer breaks a
     // one-line list that holds lists between its entries, keeping each entry on one line).
