@@ -105,12 +105,13 @@ rt::Ref<rt::Array> missingFrom(const std::vector<rt::Value>& from, const std::ve
     return missing;
 }
 
-// The sprites of one of a step's lists; empty when the data has no such list.
+// The sprites of one of a step's lists that can still be shown; empty when the data has no such
+// list.
 std::vector<rt::Value> spritesOf(const rt::Record& data, const char* name) {
     std::vector<rt::Value> found;
     if (const rt::Array* list = data.get(name).asArray())
         for (const rt::Value& v : list->items)
-            if (chartsprites::sprite(v)) found.push_back(v);
+            if (const MetaNote* sprite = chartsprites::sprite(v); sprite && sprite->exists) found.push_back(v);
     return found;
 }
 

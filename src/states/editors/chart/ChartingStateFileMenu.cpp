@@ -229,25 +229,27 @@ void ChartingState::openEventsFile() {
 
 void ChartingState::offerEvents(const rt::Ref<rt::Array>& loaded) {
     rt::Ref<ChartingState> self(this);
+    // The file's events as markers of the chart; the markers made.
     auto addAll = [self, loaded] {
+        auto made = rt::make<rt::Array>();
         for (const rt::Value& entry : loaded->items)
-            if (rt::Array* pair = entry.asArray()) self->events->push(rt::Value(self->createEvent(rt::Ref<rt::Array>(pair))));
+            if (rt::Array* pair = entry.asArray()) made->push(rt::Value(self->createEvent(rt::Ref<rt::Array>(pair))));
+        for (const rt::Value& marker : made->items) self->events->push(marker);
         self->softReloadNotes();
+        return made;
     };
     auto onCreate = rt::makeFunction("eventsPrompt", 1, [self, addAll](std::span<const rt::Value> args) {
         BasePrompt* prompt = args.empty() ? nullptr : args[0].as<BasePrompt>();
         if (!prompt) return rt::Value();
+        // Both are undo steps: the markers replaced stay in the history to come back.
         auto replace = promptButton(prompt, 390, "Replace All", action("replaceEvents", [self, prompt, addAll] {
-            for (const rt::Value& marker : self->events->items) {
-                auto& selected = self->selectedNotes->items;
-                auto found = std::find_if(selected.begin(), selected.end(),
-                                          [&](const rt::Value& v) { return v.rawObject() == marker.rawObject(); });
-                if (found != selected.end()) selected.erase(found);
-                if (EventMetaNote* event = marker.as<EventMetaNote>()) event->destroy();
-            }
-            self->undoActions = rt::make<rt::Array>();
-            self->events = rt::make<rt::Array>();
-            addAll();
+            const auto replaced = rt::make<rt::Array>(self->events->items);
+            self->actionRemoveNotes(nullptr, replaced);
+            const rt::Ref<rt::Array> made = addAll();
+            auto data = rt::make<rt::Record>();
+            data->set("originalEvents", rt::Value(replaced));
+            data->set("movedEvents", rt::Value(made));
+            self->addUndoAction("Move Note", rt::Value(data), "Replace Events");
             prompt->close();
             self->showOutput("Events loaded successfully!");
         }));
@@ -256,7 +258,9 @@ void ChartingState::offerEvents(const rt::Ref<rt::Array>& loaded) {
         replace->set_x(replace->x - 125);
         prompt->add(replace.get());
         prompt->add(promptButton(prompt, 390, "Add", action("addEvents", [self, prompt, addAll] {
-            addAll();
+            auto data = rt::make<rt::Record>();
+            data->set("events", rt::Value(addAll()));
+            self->addUndoAction("Add Note", rt::Value(data), "Add Events");
             prompt->close();
             self->showOutput("Events added successfully!");
         })).get());

@@ -286,4 +286,29 @@ TEST_F(ChartingStateFileMenuTest, QWeaveExportOfTheOpenChartImportsBack) {
     EXPECT_EQ(fs::exists("back/events.json"), events && !events->items.empty());
 }
 
+// The events an events file offers replace the chart's or join them, either way as one undo step
+// that gives the chart's events back, with the history before it kept.
+TEST_F(ChartingStateFileMenuTest, EventsFromAFileReplaceOrJoinAsOneUndoStep) {
+    for (const char* choice : {"Replace All", "Add"}) {
+        SCOPED_TRACE(choice);
+        openEditor();
+        editor->addUndoAction("Select Note", rt::Value(rt::make<rt::Record>()), "Earlier");
+        editor->updateChartData();
+        const std::string before = text(rt::getField(PlayState::SONG, "events"));
+        const int32_t markers = editor->events->length();
+        ASSERT_GT(markers, 0);
+        editor->offerEvents(rt::Ref<rt::Array>(rt::Json::parse(R"([[100, [["Hey!", "BF", ""]]], [200, [["Hey!", "GF", ""]]]])").asArray()));
+        frames(1);
+        press(promptButton(choice));
+        EXPECT_EQ(editor->events->length(), std::string(choice) == "Add" ? markers + 2 : 2);
+        editor->undo();
+        EXPECT_EQ(output(), std::string("Undo #1: ") + (std::string(choice) == "Add" ? "Add Events" : "Replace Events"));
+        EXPECT_EQ(editor->events->length(), markers);
+        editor->updateChartData();
+        EXPECT_EQ(text(rt::getField(PlayState::SONG, "events")), before);
+        editor->undo();
+        EXPECT_EQ(output(), "Undo #2: Earlier") << "the history before it is kept";
+    }
+}
+
 }  // namespace
