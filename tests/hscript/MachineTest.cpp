@@ -1017,12 +1017,13 @@ TEST(Machine, SignalsThroughCallsReachTheLoopAroundThem) {
     }
 }
 
-// A host function called from a body reads the body's locals by name.
+// A host function called from a body reads the body's locals, once it has them put in place.
 TEST(Machine, LocalsStayReadableByName) {
     auto in = rt::make<Interp>();
     in->setVar("self", rt::Value(in));
     in->setVar("names", rt::Value(rt::makeFunction("names", 0, [in = in.get()](std::span<const rt::Value>) {
         std::string out;
+        in->syncLocals();
         for (const LocalSlot& l : in->locals)
             if (l.var) out += l.name.str() + "=" + l.var->r.toString() + " ";
         return rt::Value(out);

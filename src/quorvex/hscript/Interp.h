@@ -81,10 +81,13 @@ struct LocalSlot {
 };
 using Locals = std::vector<LocalSlot>;
 
-// The undo log entry as kept internally.
+// The undo log entry as kept internally. A register-machine frame that declared the name notes
+// the frame slot the name has in its program (kNoSlot otherwise), which it checks before it uses it.
 struct Declared {
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
     rt::Name name;
     rt::Ref<LocalVar> old;
+    uint32_t slot = kNoSlot;
 };
 
 }  // namespace quorvex::hscript
@@ -304,12 +307,31 @@ public:
         return {changes_, variables ? variables->writes() : 0, binops ? binops->writes() : 0};
     }
     // After a table was replaced or the interpreter begins a run.
-    void changed() noexcept {
-        ++changes_;
+    void changed() {
+        heldLocalsChange();
         ++tableChanges_;
     }
     // After the locals may stand for other records.
-    void localsChanged() noexcept { ++changes_; }
+    void localsChanged() { heldLocalsChange(); }
+
+    // A register-machine frame keeps the locals it declares and its parameters in its own places,
+    // and the locals only once something asks for them: `localsHolder` is the frame whose locals
+    // are so kept (none while `locals` holds them). Whatever reads or changes `locals` other than
+    // that frame (by name, through the walk, through a change of the tables) first has the holder
+    // put them in place; a change makes `locals` hold them from then on.
+    class LocalsHolder {
+    public:
+        virtual void putLocalsInPlace() = 0;
+        // After `locals` changed once in place: the frame finds its locals there from then on.
+        virtual void lostLocals() = 0;
+
+    protected:
+        ~LocalsHolder() = default;
+    };
+    LocalsHolder* localsHolder = nullptr;
+    void syncLocals() {
+        if (localsHolder) [[unlikely]] localsHolder->putLocalsInPlace();
+    }
     // The counts as a run takes the caller's locals away, and the same counts given back by a run
     // that puts them back as they were.
     struct ChangesMark {
@@ -321,8 +343,8 @@ public:
     }
     // The by-name writes of the locals and the tables.
     void setLocals(Locals l) {
-        locals = std::move(l);
         localsChanged();
+        locals = std::move(l);
     }
     // The interpreter reads its globals and imports wherever it runs: a script cannot take them
     // away (null), only put other maps in their place.
@@ -469,6 +491,14 @@ public:
     rt::CycleCollector& madeContainers() noexcept { return made_; }
 
 private:
+    void heldLocalsChange() {
+        if (LocalsHolder* holder = localsHolder) [[unlikely]] {
+            holder->putLocalsInPlace();
+            localsHolder = nullptr;
+            holder->lostLocals();
+        }
+        ++changes_;
+    }
     [[noreturn]] void nestingTooDeep();
     // Past kBudgetSteps steps: reads the clock, and raises once the call's time is spent (then at
     // every step until the outermost call ends).

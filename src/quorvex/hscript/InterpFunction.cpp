@@ -137,7 +137,9 @@ void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) co
 rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     in.countStep();
     // The caller's locals wait while the body runs on the slots of a spare frame; they come back
-    // as they were, with their count of changes.
+    // as they were, with their count of changes (and with the machine frame that holds them, if
+    // one does).
+    Interp::LocalsHolder* const holder = std::exchange(in.localsHolder, nullptr);
     Locals saved = in.takeSpareLocals();
     saved.swap(in.locals);
     const Interp::ChangesMark changes = in.changesMark();
@@ -155,10 +157,14 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
             in.locals.swap(saved);
             in.giveSpareLocals(std::move(saved));
             in.localsAsFound(changes);
+            in.localsHolder = holder;
             --in.installedFrames;
             in.depth = savedDepth;
         } else {
+            // (They take the place of the caller's, and the machine frame that held those finds
+            // its locals among them from then on.)
             in.localsChanged();
+            if (holder) holder->lostLocals();
         }
         throw;
     }
@@ -166,6 +172,7 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     in.locals.swap(saved);
     in.giveSpareLocals(std::move(saved));
     in.localsAsFound(changes);
+    in.localsHolder = holder;
     --in.installedFrames;
     in.depth = savedDepth;
     return result;

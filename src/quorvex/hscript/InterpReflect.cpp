@@ -35,11 +35,13 @@ RT_REFLECT(DeclaredVar, "quorvex.hscript.DeclaredVar", rt::Object) {
     r.field("old", &DeclaredVar::old);
 }
 
+// What reads the locals by name (the field, the operations that evaluate code or look names up)
+// first has them put in place (Interp::syncLocals); execute and what changes them do so themselves.
 RT_REFLECT(Interp, "quorvex.hscript.Interp", rt::Object) {
     r.construct([](rt::Args) { return rt::make<Interp>(); });
     r.field("variables", &Interp::variables, &Interp::setVariables);
     r.field("imports", &Interp::imports, &Interp::setImports);
-    r.field("locals", &Interp::locals, &Interp::setLocals);
+    r.field("locals", &Interp::locals, &Interp::syncLocals, &Interp::setLocals);
     r.field("binops", &Interp::binops, &Interp::setBinops);
     r.field("depth", &Interp::depth);
     r.field("inTry", &Interp::inTry);
@@ -54,12 +56,12 @@ RT_REFLECT(Interp, "quorvex.hscript.Interp", rt::Object) {
     r.method("resetVariables", [](Interp* in) { in->resetVariables(); });
 
     r.method("warn", [](Interp* in, EnumRef e) { return in->warn(e); });
-    r.method("expr", [](Interp* in, Expr* e) { return signalsAsErrors([&] { return in->expr(e); }); });
+    r.method("expr", [](Interp* in, Expr* e) { return signalsAsErrors([&] { return in->syncLocals(), in->expr(e); }); });
     r.method("isMap", [](Interp*, Value o) { return Interp::isMap(o); });
     r.method("execute", [](Interp* in, Expr* e) { return in->execute(e); });
-    r.method("restore", [](Interp* in, int32_t old) { in->restore(static_cast<size_t>(std::max(old, 0))); });
+    r.method("restore", [](Interp* in, int32_t old) { in->syncLocals(), in->restore(static_cast<size_t>(std::max(old, 0))); });
     r.method("rethrow", [](Interp*, Value e) { Interp::rethrow(e); });
-    r.method("resolve", [](Interp* in, std::string id) { return in->resolve(rt::Name(id)); });
+    r.method("resolve", [](Interp* in, std::string id) { return in->syncLocals(), in->resolve(rt::Name(id)); });
     r.method("useUsing", [](Interp* in, std::string name) { in->useUsing(name); });
     r.method("duplicate", [](Interp*, Value h) {
         const rt::StringMap* m = h.asStringMap();
@@ -68,21 +70,21 @@ RT_REFLECT(Interp, "quorvex.hscript.Interp", rt::Object) {
             for (const auto& [key, value] : m->entries()) copy->set(key, value);
         return m ? Value(copy) : Value();
     });
-    r.method("exprReturn", [](Interp* in, Expr* e) { return in->exprReturn(e); });
+    r.method("exprReturn", [](Interp* in, Expr* e) { return in->syncLocals(), in->exprReturn(e); });
     r.method("makeIterator", [](Interp* in, Value v) { return in->makeIterator(v); });
     r.method("getOrImportClass", [](Interp* in, std::string name) { return in->getOrImportClass(name); });
 
     r.method("get", [](Interp* in, Value o, std::string f) { return in->get(o, rt::Name(f)); });
-    r.method("cnew", [](Interp* in, std::string cl, rt::Ref<rt::Array> args) { return in->cnew(cl, itemsOf(args)); });
+    r.method("cnew", [](Interp* in, std::string cl, rt::Ref<rt::Array> args) { return in->syncLocals(), in->cnew(cl, itemsOf(args)); });
     r.method("error", [](Interp* in, EnumRef e, bool rethrow) -> Value { in->error(e, rethrow); });
     r.method("setVar", [](Interp* in, std::string name, Value v) { in->setVar(name, v); });
-    r.method("assign", [](Interp* in, Expr* e1, Expr* e2) { return in->assign(e1, e2); });
+    r.method("assign", [](Interp* in, Expr* e1, Expr* e2) { return in->syncLocals(), in->assign(e1, e2); });
     r.method("assignOp", [](Interp* in, std::string op, Value fop) { in->assignOp(op, fop); });
     r.method("whileLoop", [](Interp* in, Expr* c, Expr* e) {
-        signalsAsErrors([&] { return in->whileLoop(c, e), Value(); });
+        signalsAsErrors([&] { return in->syncLocals(), in->whileLoop(c, e), Value(); });
     });
     r.method("doWhileLoop", [](Interp* in, Expr* c, Expr* e) {
-        signalsAsErrors([&] { return in->doWhileLoop(c, e), Value(); });
+        signalsAsErrors([&] { return in->syncLocals(), in->doWhileLoop(c, e), Value(); });
     });
     r.method("getMapValue", [](Interp*, Value m, Value k) { return Interp::getMapValue(m, k); });
     r.method("registerUsingLocal", [](Interp* in, std::string name, Value call) { return in->registerUsingLocal(name, call); });
@@ -93,13 +95,15 @@ RT_REFLECT(Interp, "quorvex.hscript.Interp", rt::Object) {
         return in->fcall(o, rt::Name(f), itemsOf(args));
     });
     r.method("forLoop", [](Interp* in, std::string n, Expr* it, Expr* e) {
-        signalsAsErrors([&] { return in->forLoop(n, it, e), Value(); });
+        signalsAsErrors([&] { return in->syncLocals(), in->forLoop(n, it, e), Value(); });
     });
-    r.method("increment", [](Interp* in, Expr* e, bool prefix, int32_t delta) { return in->increment(e, prefix, delta); });
+    r.method("increment", [](Interp* in, Expr* e, bool prefix, int32_t delta) {
+        return in->syncLocals(), in->increment(e, prefix, delta);
+    });
     r.method("setMapValue", [](Interp*, Value m, Value k, Value v) { Interp::setMapValue(m, k, v); });
 
     r.method("evalAssignOp", [](Interp* in, std::string op, Value fop, Expr* e1, Expr* e2) {
-        return in->evalAssignOp(op, fop, e1, e2);
+        return in->syncLocals(), in->evalAssignOp(op, fop, e1, e2);
     });
 }
 

@@ -92,8 +92,8 @@ rt::Value Interp::execute(const Expr* e) {
     const Entry entry(*this, nullptr);
     depth = 0;
     signal = 0;
-    locals.clear();
     changed();
+    locals.clear();
     declared.clear();
     return exprReturn(e);
 }

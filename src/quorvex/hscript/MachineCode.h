@@ -182,14 +182,15 @@ struct MachineFunction {
     ExprRef body;
 };
 
-// What a frame remembers of a name until code runs that could change it: the local record (or
-// that it is none) and its value, and the global variable it was found as. A parameter still held
-// as its argument has no record but its value (MachineRun.cpp). (A slot is 32 bytes, so that it is
-// found from its number by a shift.)
+// What a frame knows of a name: the local record (or that it is none) and its value, and the
+// global variable it was found as. A local the frame declared is held in a register of its own,
+// and a parameter as its argument, without a record until something asks for one (MachineRun.cpp).
+// (A slot is 32 bytes, so that it is found from its number by a shift.)
 struct alignas(32) MachineSlot {
     rt::Value* value = nullptr;  // the local's value, when it is one
     LocalVar* local = nullptr;
     const rt::Value* global = nullptr;
+    uint32_t order = 0;  // 0, or the place among the names the frame declared in which it first declared this one
 };
 
 // The frame slots of the parameters and captured locals of the function a program last ran the
@@ -238,6 +239,10 @@ struct MachineProgram {
     uint32_t registers = 0;
     uint32_t slots = 0;     // distinct names that may be locals
     std::vector<rt::Name> slotNames;  // the name of each slot
+    // The register holding the local each slot's name is declared as in the body, for each slot
+    // (kNoStorage for names the body never declares).
+    static constexpr uint32_t kNoStorage = UINT32_MAX;
+    std::vector<uint32_t> storage;
     std::vector<MachineInstr> code;
     std::vector<rt::Value> constants;
     std::vector<MachineName> names;

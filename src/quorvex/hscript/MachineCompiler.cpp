@@ -133,6 +133,13 @@ class Compiler {
 public:
     explicit Compiler(MachineProgram& p) : p_(p) { p_.constants.push_back(Value()); }
 
+    // Once the body is compiled: a register, past those of its steps, for each name it declares.
+    void placeLocals() {
+        p_.storage.assign(p_.slots, MachineProgram::kNoStorage);
+        for (uint32_t j = 0; j < declared_.size(); ++j)
+            if (declared_[j]) p_.storage[j] = p_.registers++;
+    }
+
     void body(const Expr* root) {
         p_.root = root;
         pos_ = root;
@@ -218,6 +225,14 @@ private:
         const uint32_t slot = p_.names[site].slot;
         if (slot > MachineArg::kMaxSlot) throw Unsupported{};
         return {.kind = MachineArg::Name, .slot = static_cast<uint16_t>(slot), .index = site};
+    }
+    // The site of a name the body declares, whose slot then has a register to hold the local.
+    uint32_t declaredSite(rt::Name n, const Expr* node) {
+        const uint32_t site = nameSite(n, node);
+        const uint32_t slot = p_.names[site].slot;
+        if (declared_.size() <= slot) declared_.resize(slot + 1, false);
+        declared_[slot] = true;
+        return site;
     }
     uint32_t fieldSite(rt::Name n, const Expr* node) {
         p_.names.push_back({n, node, {}, 0});
@@ -576,7 +591,7 @@ private:
         const auto handler = static_cast<uint32_t>(p_.code.size());
         emit({.op = MachineOp::Restore, .a = reg(saved)});
         emit({.op = MachineOp::SetTry, .a = reg(saved + 1)});
-        emit({.op = MachineOp::VarSet, .flag = kVarPush, .a = reg(caught), .name = nameSite(nameOf(argOf(d, 1)), e)});
+        emit({.op = MachineOp::VarSet, .flag = kVarPush, .a = reg(caught), .name = declaredSite(nameOf(argOf(d, 1)), e)});
         expr(argExpr(d, 3), depth + 1, want);
         emit({.op = MachineOp::Restore, .a = reg(saved)});
         patch(toEnd, label());
@@ -593,7 +608,7 @@ private:
         if (const rt::Array* list = argArray(d, 0))
             for (const Value& a : list->items)
                 f.params.push_back({rt::Name(rt::getField(a, "name").toString()), rt::getField(a, "opt").toBool()});
-        const uint32_t site = f.name.empty() ? 0 : nameSite(rt::Name(f.name), e);
+        const uint32_t site = f.name.empty() ? 0 : declaredSite(rt::Name(f.name), e);
         p_.functions.push_back(std::move(f));
         const uint32_t dst = resultReg(want);
         emit({.op = MachineOp::MakeFunction, .depth = static_cast<uint16_t>(depth), .dst = dst, .name = site,
@@ -652,7 +667,7 @@ private:
     MachineArg var(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         pos_ = e;
-        const uint32_t site = nameSite(nameOf(argOf(d, 0)), e);
+        const uint32_t site = declaredSite(nameOf(argOf(d, 0)), e);
         const Expr* init = argExpr(d, 2);
         uint8_t flag = argOf(d, 3).toBool() ? kVarFinal : 0;
         if (!init || isLeaf(init)) flag |= kVarPush;
@@ -746,7 +761,7 @@ private:
         pos_ = e;
         const uint32_t mark = temp();
         emit({.op = MachineOp::Mark, .dst = mark});
-        const uint32_t site = nameSite(rt::Name(argOf(d, 0).toString()), e);
+        const uint32_t site = declaredSite(rt::Name(argOf(d, 0).toString()), e);
         emit({.op = MachineOp::VarPush, .name = site});
         const uint32_t state = temp();
         temp();
@@ -1223,6 +1238,7 @@ private:
     const Expr* lastSet_ = nullptr;  // the position the last instruction on this line makes current
     std::vector<Loop> loops_;
     std::vector<uint32_t> tries_;  // the registers of inTry as each try open here began, outermost first
+    std::vector<bool> declared_;   // by slot: the body declares the name
 };
 
 // A sum, difference or comparison of a name and an Int constant has a step of its own, which reads
@@ -1271,7 +1287,9 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
     auto p = std::make_unique<MachineProgram>();
     p->serial = programs.fetch_add(1, std::memory_order_relaxed) + 1;
     try {
-        Compiler(*p).body(body);
+        Compiler compiler(*p);
+        compiler.body(body);
+        compiler.placeLocals();
         specialise(*p);
         p->runnable = true;
         p->frameDepthLimit = Interp::kMaxEvalDepth - 1 - p->maxDepth;

@@ -370,10 +370,14 @@ private:
 LocalVar* const kNotLocal = reinterpret_cast<LocalVar*>(uintptr_t{1});
 // A slot of a parameter of a call's frame that has no record yet: its value is the argument.
 LocalVar* const kArgument = reinterpret_cast<LocalVar*>(uintptr_t{2});
-// Whether a slot's local is a record: neither unknown (null), kNotLocal nor kArgument.
+// A slot of a local the frame declared that has no record yet: its value is in the name's register.
+LocalVar* const kFrameVar = reinterpret_cast<LocalVar*>(uintptr_t{3});
+// Whether a slot's local is a record: neither unknown (null) nor one of the marks above.
 [[gnu::always_inline]] inline bool isRecord(const LocalVar* l) noexcept {
-    return reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kArgument);
+    return reinterpret_cast<uintptr_t>(l) > reinterpret_cast<uintptr_t>(kFrameVar);
 }
+// Whether a slot's value is held in a register, the frame's or its caller's.
+[[gnu::always_inline]] inline bool inRegister(const LocalVar* l) noexcept { return l == kArgument || l == kFrameVar; }
 
 // The slots of a frame of a program of N slots whose first K are the parameters, in order, of a
 // function that captured nothing: the others are no locals.
@@ -498,6 +502,7 @@ struct CallFrame {
         savedDepth = in.depth++;
         markBytes = logBytes(in);
         installedBefore = in.installedFrames;
+        bound = false;
         this->caller = &caller;
         this->returnPc = returnPc;
         this->result = result;
@@ -522,6 +527,7 @@ struct CallFrame {
             var->isConst = false;
         }
         in.frameVarsTop = base + count;
+        bound = true;
     }
     LocalVar* var(Interp& in, size_t i) const noexcept { return in.frameVars[base + i].get(); }
     // Gives the records back, emptied, and drops those held elsewhere now.
@@ -546,6 +552,7 @@ struct CallFrame {
     inline Value* args() const noexcept;
     bool installed() const noexcept { return saved.has_value(); }
 
+    bool bound;                   // the parameters have their records
     size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
     size_t markBytes;             // the declaration log as the body began, in bytes
@@ -557,7 +564,7 @@ struct CallFrame {
     std::optional<Locals> saved;  // the locals that were in place, once the frame's are bound
 };
 
-class Machine {
+class Machine final : public Interp::LocalsHolder {
     using Slot = MachineSlot;
     friend struct CallFrame;
 
@@ -567,6 +574,7 @@ public:
           verified_(checkedOperators & ~kNothingPending), at_(0), mark_(in.declared.size()), frame_(nullptr),
           framesBase_(nextPlace(in)) {
         regs_.take();
+        holdLocals(static_cast<uint32_t>(in.locals.size()));
     }
     // The run of a call's body on a frame, called by `caller`.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
@@ -586,6 +594,7 @@ public:
         const ParamSlots& params = paramSlots(fn);
         params.setSlots[&caller.p_ == &p_](slots_.data(), caller.slots_.data(), args, params);
         regs_.take();
+        holdLocals(0);
     }
     // The end of the run of a call's body on a frame, which stays for the next call of the body
     // (a frame's run is never destroyed): its program's serial number when it may run that call,
@@ -647,22 +656,32 @@ private:
     // getter, a method or function of the host, a function of the script or of another interpreter,
     // a conversion, an iterator's steps, a node walked), which may change the locals and the
     // operator table: what the run found of them stays unless the call changed them
-    // (Interp::changes), which calledOut checks as the call returns. A failure forgets it
-    // (resumeWithin).
+    // (Interp::changes), which calledOut checks as the call returns. A failure caught in the frame
+    // compares them the same way (handle).
     [[nodiscard]] Interp::Changes callOutKeeping() {
-        observed();
         verified_ &= ~kNothingPending;
         quiet_ = false;
         calleeKnown_ = nullptr;
         return in_.changes();
     }
     void calledOut(const Interp::Changes& before) {
-        if (!in_.changes().same(before)) [[unlikely]] forgetFindings();
+        if (!in_.changes().same(before)) [[unlikely]] changedOutside(before.own);
     }
-    void forgetFindings() {
+    // After code other than the frame's steps changed the tables or the locals: the operators are
+    // checked again, the globals found again, and locals changed in place (what changed them had
+    // them put there first, lostLocals) are found there from then on.
+    [[gnu::noinline]] void changedOutside(uint64_t ownBefore) {
         verified_ = 0;
-        forgetLocals();
+        if (std::exchange(localsLost_, false)) {
+            general_ = true;
+            forgetLocals();
+        } else if (general_ && in_.changes().own != ownBefore) {
+            forgetLocals();
+        } else {
+            forgetGlobals();
+        }
     }
+    void lostLocals() override { localsLost_ = true; }
     // After a call that did not return as a quiet body.
     void forgetCallees() {
         quiet_ = false;
@@ -672,8 +691,8 @@ private:
     void forgetLocals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = Slot{};
     }
-    // Before the declaration log is taken back to `mark`: the names declared past it are the only
-    // ones whose records change, so only their slots are forgotten.
+    // Before the declaration log is taken back to `mark` with the locals in place: the names
+    // declared past it are the only ones whose records change, so only their slots are forgotten.
     void forgetDeclaredSince(size_t mark) {
         for (size_t i = mark; i < in_.declared.size(); ++i)
             for (uint32_t j = 0; j < slots_.size(); ++j)
@@ -682,23 +701,77 @@ private:
     void forgetGlobals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i].global = nullptr;
     }
-    // The record a name stands for now, or null when it is no local.
-    // A parameter still held as its argument gets its record: the frame's locals are put in place.
+
+    // --- The frame's locals
+    // While the frame holds its locals (Interp::localsHolder), a name it declares lives in its
+    // register (kFrameVar), a parameter in the caller's (kArgument), a captured name in the
+    // function's record, and the interpreter's locals are put in place from the slots only once
+    // something asks for them (putLocalsInPlace), which gives each of them a record. Once code other
+    // than the frame's steps changed the locals, they are in place from then on (general_) and
+    // the frame finds and declares them there, as the walk does.
+    void holdLocals(uint32_t baseCount) {
+        heldBefore_ = std::exchange(in_.localsHolder, this);
+        general_ = false;
+        localsLost_ = false;
+        baseCount_ = baseCount;
+        appeared_ = 0;
+    }
+    void putLocalsInPlace() override;
+    // The same, and the frame finds and declares its locals there from then on.
+    void putLocalsInPlaceForGood() {
+        if (!general_) putLocalsInPlace();
+        if (in_.localsHolder == this) in_.localsHolder = nullptr;
+        general_ = true;
+        forgetLocals();
+    }
+    // As the frame's run ends, however it ends: the locals stay in place (unless a deeper frame's
+    // locals were left there), as the walk leaves them for whatever reads them next, which counts
+    // as a change of them for the code around the run.
+    void endRunHolding() {
+        if (in_.localsHolder == this) in_.localsChanged();
+    }
+    // The slot of a name, or kNoSlot.
+    uint32_t slotNamed(rt::Name n) const {
+        for (uint32_t j = 0; j < p_.slots; ++j)
+            if (p_.slotNames[j] == n) return j;
+        return Declared::kNoSlot;
+    }
+    // A local held in the frame's register moves into a record, which the register then holds.
+    LocalVar* box(uint32_t j) {
+        Slot& slot = slots_[j];
+        Value& place = regs_[p_.storage[j]];
+        rt::Ref<LocalVar> var = in_.newVar(std::move(place), false);
+        LocalVar* raw = var.get();
+        place = Value(std::move(var));
+        slot.value = &raw->r;
+        slot.local = raw;
+        return raw;
+    }
+    // The record slot `j` stands for (made for a value held in a register), or null when it is
+    // no local (or not known).
+    LocalVar* bindingRecord(uint32_t j) {
+        LocalVar* l = slots_[j].local;
+        if (isRecord(l)) return l;
+        if (l == kFrameVar) return box(j);
+        if (l == kArgument) {
+            bindParams();
+            return slots_[j].local;
+        }
+        return nullptr;
+    }
+    // The record a name stands for now, or null when it is no local; a value held in a register
+    // gets its record.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
         LocalVar* slot = slots_[s.slot].local;
         if (isRecord(slot)) return slot;
-        if (slot == kArgument) return argumentRecord(s);
+        if (inRegister(slot)) return bindingRecord(s.slot);
         return slot ? nullptr : findLocal(s);
     }
-    // The value a name stands for when it is a local (a record's or a parameter's), or null.
+    // The value a name stands for when it is a local (a record's or a register's), or null.
     [[gnu::always_inline]] Value* localValue(const MachineName& s) {
         if (Value* v = slots_[s.slot].value) return v;
         LocalVar* l = local(s);
         return l ? &l->r : nullptr;
-    }
-    [[gnu::noinline]] LocalVar* argumentRecord(const MachineName& s) {
-        install();
-        return slots_[s.slot].local;
     }
     LocalVar* findLocal(const MachineName& s) {
         LocalVar* l = frame_ && !frame_->installed() ? frameLocal(s) : in_.findLocal(s.name, s.cache.local);
@@ -712,15 +785,70 @@ private:
         const auto& params = frame_->fn().params();
         for (size_t i = 0; i < params.size(); ++i)
             if (params[i].name == s.name) {
-                install();
+                bindParams();
                 return frame_->var(in_, i);
             }
         return Interp::findLocalIn(frame_->fn().captured(), s.name, s.cache.local);
     }
-    // Before a step that could see the locals: a call's frame puts its own in place.
-    [[gnu::always_inline]] void observed() {
-        if (frame_ && !frame_->installed()) install();
+    // A call's parameters get their records, bound to the arguments as they are now.
+    void bindParams() {
+        if (frame_->bound) return;
+        frame_->bind(in_);
+        knowParamRecords();
     }
+    // A local the frame declares: its value in the name's register (a final one in a record).
+    void declare(uint32_t j, Value&& value, bool isConst) {
+        Slot& slot = slots_[j];
+        Value& place = regs_[p_.storage[j]];
+        if (isConst) [[unlikely]] {
+            rt::Ref<LocalVar> var = in_.newVar(std::move(value), true);
+            slot.value = &var->r;
+            slot.local = var.get();
+            place = Value(std::move(var));
+        } else {
+            put(place, std::move(value));
+            slot.value = &place;
+            slot.local = kFrameVar;
+        }
+        appeared(slot);
+    }
+    // A name the frame adds to its locals keeps its place among them from its first declaration.
+    void appeared(Slot& slot) {
+        if (!slot.order) slot.order = ++appeared_;
+    }
+    // The declaration log taken back to `mark`: each name gets back what it stood for before it was
+    // declared, as the walk's restore gives it back. An entry of a name the body never declares
+    // (what a failure raised deeper left) puts the locals in place, and the rest goes the walk's way.
+    void restoreLocals(size_t mark) {
+        while (in_.declared.size() > mark) {
+            if (general_) {
+                forgetDeclaredSince(mark);
+                in_.restore(mark);
+                return;
+            }
+            Declared& d = in_.declared.back();
+            uint32_t j = d.slot < p_.slots && p_.slotNames[d.slot] == d.name ? d.slot : slotNamed(d.name);
+            if (j == Declared::kNoSlot || p_.storage[j] == MachineProgram::kNoStorage) {
+                putLocalsInPlaceForGood();
+                continue;
+            }
+            Slot& slot = slots_[j];
+            Value& place = regs_[p_.storage[j]];
+            if (LocalVar* old = d.old.get()) {
+                slot.value = &old->r;
+                slot.local = old;
+                place = Value(d.old);
+            } else {
+                slot.value = nullptr;
+                slot.local = kNotLocal;
+                place = Value();
+            }
+            appeared(slot);
+            in_.declared.pop_back();
+        }
+    }
+    // The log entry of declaring the name, before it stands for its new local.
+    void logDeclaration(const MachineName& s) { in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s)), s.slot}); }
     void install();
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
@@ -728,7 +856,7 @@ private:
     void knowParamRecords() {
         const ParamSlots& params = paramSlots(frame_->fn());
         for (size_t i = 0; i < params.count; ++i)
-            if (params.slots[i] != ParamSlots::kNoSlot) {
+            if (params.slots[i] != ParamSlots::kNoSlot && slots_[params.slots[i]].local == kArgument) {
                 LocalVar* var = frame_->var(in_, i);
                 slots_[params.slots[i]] = {&var->r, var, nullptr};
             }
@@ -799,7 +927,7 @@ private:
     // frame, or null.
     // (`level` is the nesting level of the call's step.)
     const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount, int level) const;
-    // After a record was stored under a name.
+    // After a record was stored under a name (with the locals in place).
     void recordIs(const MachineName& s, LocalVar* var) {
         slots_[s.slot].local = var;
         slots_[s.slot].value = &var->r;
@@ -856,7 +984,7 @@ private:
     }
     const Value& readNonLocal(const MachineName& s, Value& scratch) {
         if (const Value* v = knownNonLocal(s)) return *v;
-        observed();
+        in_.syncLocals();
         in_.enterHeld(s.node, root_);
         scratch = in_.resolve(s.name);
         return scratch;
@@ -1028,12 +1156,10 @@ private:
     // The end of the run at Return `ins`, which gives `value`.
     [[gnu::always_inline]] Value returned(const MachineInstr& ins, Value value) {
         enter(ins);
-        if ((ins.flag & kReturnRestore) && in_.declared.size() > mark_) {
-            observed();
-            in_.restore(mark_);
-        }
+        if ((ins.flag & kReturnRestore) && in_.declared.size() > mark_) restoreLocals(mark_);
         if ((ins.flag & kReturnPending) && !in_.returnValue.isNull()) [[unlikely]]
             in_.returnValue = Value();
+        endRunHolding();
         return value;
     }
     // The end of the body of a call at Return `ins`, whose value is in `place`, the caller's
@@ -1051,6 +1177,7 @@ private:
     }
     // The operator node run by the tree walk, as it would reach it.
     void walk(const MachineInstr& ins) {
+        in_.syncLocals();
         const Interp::Changes seen = callOutKeeping();
         in_.setEvalDepth(depthBase_ + ins.depth - 1);
         regs_[ins.dst] = in_.expr(ins.node);
@@ -1074,7 +1201,7 @@ private:
         return replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint));
     }
     [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
-        if (slots_[s.slot].local == kArgument) {
+        if (inRegister(slots_[s.slot].local)) {
             put(*slots_[s.slot].value, v);
             return;
         }
@@ -1082,6 +1209,7 @@ private:
             put(l->r, v);
             return;
         }
+        in_.syncLocals();
         const Interp::Changes seen = callOutKeeping();
         in_.storeIdent(s.name, v, warnOnFinal, s.cache);
         calledOut(seen);
@@ -1090,7 +1218,16 @@ private:
     // `value` is a Value or what makes one (a range's Int), made where it is stored.
     template <class V>
     [[gnu::always_inline]] void bindLoopName(const MachineName& s, V&& value) {
-        // Each pass has a new record for the variable; the last one is reused when nothing kept it.
+        // Each pass has a new local for the variable: in the frame's register, or, the locals in
+        // place, a record (the last one reused when nothing kept it).
+        if (Slot& slot = slots_[s.slot]; slot.local == kFrameVar) [[likely]] {
+            put(*slot.value, std::forward<V>(value));
+            return;
+        }
+        if (!general_) {
+            declare(s.slot, Value(std::forward<V>(value)), false);
+            return;
+        }
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
             put(current->r, std::forward<V>(value));
@@ -1119,7 +1256,7 @@ private:
         if (LocalVar* l = slots_[s.slot].local; isRecord(l)) {
             if (l->isConst) return false;
             place = &l->r;
-        } else if (l == kArgument) {
+        } else if (inRegister(l)) {
             place = slots_[s.slot].value;
         } else {
             l = local(s);
@@ -1156,7 +1293,6 @@ private:
     // code of the class) may run script code, and may replace what the object was read from.
     void writeNumber(const rt::Member& m, const Value& o, double n) {
         if (m.numberWriteStores) {
-            observed();
             m.writeNumber(m, o.rawObject(), n);
             return;
         }
@@ -1208,6 +1344,15 @@ private:
     Interp& in_;
     const MachineProgram& p_;
     const Expr* root_;  // the program's tree, which its steps make current
+    // The frame's locals (holdLocals): whether they are in place, whether code changed them there
+    // while the frame held them, the entries of the locals the frame's own began with (a call's:
+    // its captured records and parameters, once in place), the names it added so far, and the
+    // holder before it.
+    bool general_;
+    bool localsLost_;
+    uint32_t baseCount_;
+    uint32_t appeared_;
+    Interp::LocalsHolder* heldBefore_;
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
     FrameArray<Slot> slots_;
@@ -1289,50 +1434,79 @@ CallRunPlace* placeOf(CallFrame* f) noexcept {
     return reinterpret_cast<CallRunPlace*>(static_cast<CallRun*>(f));
 }
 
+// A call's frame puts the locals its run binds in place (InterpFunction::run's): the captured
+// records and the parameters'.
 void Machine::install() {
     CallFrame& f = *frame_;
-    in_.localsChanged();
-    f.bind(in_);
+    bindParams();
     f.saved.emplace(in_.takeSpareLocals());
     f.saved->swap(in_.locals);
     f.fn().installLocals(in_, in_.frameVars.data() + f.base);
     ++in_.installedFrames;
-    knowParamRecords();
+    baseCount_ = static_cast<uint32_t>(in_.locals.size());
 }
 
 void Machine::uninstall() {
     CallFrame& f = *frame_;
-    in_.localsChanged();
     in_.locals.swap(*f.saved);
     in_.giveSpareLocals(std::move(*f.saved));
     --in_.installedFrames;
 }
 
+void Machine::putLocalsInPlace() {
+    // (Without counting a change of the locals, and without this frame being asked again.)
+    const Interp::ChangesMark mark = in_.changesMark();
+    in_.localsHolder = nullptr;
+    if (frame_ && !frame_->installed()) install();
+    Locals& l = in_.locals;
+    if (l.size() > baseCount_) l.resize(baseCount_);
+    // The names the frame's locals began with stand for what they stand for now; the names it
+    // added follow in the order it added them, each with its record or none.
+    for (LocalSlot& entry : l) {
+        const uint32_t j = slotNamed(entry.name);
+        if (j != Declared::kNoSlot && slots_[j].local) entry.var = rt::Ref<LocalVar>(bindingRecord(j));
+    }
+    const auto inBase = [&](rt::Name n) {
+        for (uint32_t i = 0; i < baseCount_; ++i)
+            if (l[i].name == n) return true;
+        return false;
+    };
+    std::vector<uint32_t> added;
+    for (uint32_t j = 0; j < p_.slots; ++j)
+        if (slots_[j].order && !inBase(p_.slotNames[j])) added.push_back(j);
+    std::sort(added.begin(), added.end(), [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
+    for (uint32_t j : added) l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(bindingRecord(j))});
+    in_.localsAsFound(mark);
+    in_.localsHolder = this;
+}
+
 inline void Machine::leave() {
     CallFrame& f = *frame_;
-    if (CallFrame::logBytes(in_) > f.markBytes) {
-        observed();
-        in_.restore(f.markBytes / sizeof(Declared));
-    }
+    // The body's declarations end with it; its locals go with it, whatever the log held.
+    if (CallFrame::logBytes(in_) > f.markBytes) in_.declared.resize(f.markBytes / sizeof(Declared));
     if (f.installed()) {
         uninstall();
-        f.release(in_);
         f.saved.reset();
     }
+    if (f.bound) f.release(in_);
+    in_.localsHolder = heldBefore_;
     in_.depth = f.savedDepth;
 }
 
 void Machine::leaveOnFailure() {
     // As InterpFunction::run: inside a try the caller's locals and depth come back; outside one
-    // the locals of the frame the failure was raised in stay in place.
+    // the locals of the frame the failure was raised in stay in place (unless a deeper frame's
+    // stay there).
     CallFrame& f = *frame_;
     if (in_.inTry) {
         if (f.installed()) uninstall();
         in_.depth = f.savedDepth;
-    } else if (!f.installed() && in_.installedFrames == f.installedBefore) {
-        install();
+        in_.localsHolder = heldBefore_;
+    } else if (in_.localsHolder == this) {
+        putLocalsInPlace();
+        in_.localsHolder = nullptr;
     }
-    if (f.installed()) f.release(in_);
+    if (f.bound) f.release(in_);
 }
 
 const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount, int level) const {
@@ -1421,7 +1595,7 @@ void Machine::dropCall(Machine*& m) {
 }
 
 std::optional<size_t> Machine::handle(Failure& f) {
-    forgetFindings();
+    changedOutside(0);
     forgetCallees();
     if (f.kind == Failure::Error) {
         const MachineTry* t = tryAround(at_);
@@ -1455,7 +1629,10 @@ size_t Machine::resume() {
 size_t Machine::unwind(Failure& f) {
     for (Machine* m = top();;) {
         if (const std::optional<size_t> pc = m->handle(f)) return *pc;
-        if (m == this) f.rethrow();
+        if (m == this) {
+            endRunHolding();
+            f.rethrow();
+        }
         // The call's boundary: a return gives the call's value, a break or continue is an error.
         if (f.kind == Failure::Signal && f.stop == Stop::SReturn) {
             put(resultPlace(*m), std::exchange(in_.returnValue, Value()));
@@ -1478,7 +1655,6 @@ bool Machine::caughtInRun() noexcept {
 enum : int32_t { kArrayPass, kRangePass, kIteratorPass };
 
 void Machine::forPrep(const MachineInstr& ins) {
-    observed();
     Value it = copy(ins.a);
     step(ins);
     Value* state = &regs_[ins.dst];
@@ -1589,7 +1765,6 @@ template <bool Fields>
 bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
     const MachineName& s = p_.names[ins.name];
     Value f;
-    observed();
     // A member of a number type is read and written as a number.
     const rt::Member* m = rt::findMember(o, s.name, s.member);
     const bool asNumber = m && m->numberReadLoads && m->writeNumber;
@@ -1618,7 +1793,6 @@ void Machine::readMember(const Value& o, const MachineName& s, Value& out) {
     // among them see the frame's locals in place); a getter, a method's binding or a member of
     // another kind of value may run code.
     if (o.kind() == rt::ValueKind::Instance) {
-        observed();
         if (rt::readStoredMember(o, s.name, s.member, out)) return;
         if (const rt::Member* number = s.member.member; number && number->readNumber) {
             // A getter of a number gives it without a Value, and may replace what the object was
@@ -1668,7 +1842,6 @@ bool Machine::updateIndex(const MachineInstr& ins) {
 
 bool Machine::incrementMember(const MachineInstr& ins, const Value& o, Value& old, Value& next) {
     const MachineName& s = p_.names[ins.name];
-    observed();
     const rt::Member* m = rt::findMember(o, s.name, s.member);
     if (!m || !m->readNumber || !m->writeNumber) return false;
     step(ins);
@@ -1695,7 +1868,7 @@ void Machine::increment(const MachineInstr& ins) {
         case kIncrementName: {
             step(ins);
             const Value* v = localValue(s);
-            if (!v) observed();
+            if (!v) in_.syncLocals();
             old = v ? *v : in_.resolve(s.name);
             next = stepped(old, ins.delta);
             storeName(s, next, false);
@@ -1822,8 +1995,8 @@ bool Machine::matched(const MachineInstr& ins) {
 
 void Machine::makeFunction(const MachineInstr& ins) {
     const MachineFunction& f = p_.functions[ins.count];
-    // The function captures the locals as they are.
-    observed();
+    // The function captures the locals as they are, in place.
+    in_.syncLocals();
     enter(ins);
     auto fn = rt::make<InterpFunction>(in_, f.name, f.params, f.body, Interp::duplicate(in_.locals));
     if (!f.name.empty()) {
@@ -1834,10 +2007,15 @@ void Machine::makeFunction(const MachineInstr& ins) {
             in_.variables->set(s.name.str(), Value(fn));
             calledOut(seen);
         } else {
-            in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s))});
+            logDeclaration(s);
             rt::Ref<LocalVar> var = in_.newVar(Value(fn), false);
             LocalVar* raw = var.get();
-            in_.setLocal(s.name, var, s.cache.local);
+            if (general_) {
+                in_.setLocal(s.name, var, s.cache.local);
+            } else {
+                regs_[p_.storage[s.slot]] = Value(var);
+                appeared(slots_[s.slot]);
+            }
             fn->captureSelf(s.name, std::move(var));
             recordIs(s, raw);
         }
@@ -1847,6 +2025,8 @@ void Machine::makeFunction(const MachineInstr& ins) {
 
 Value Machine::construct(const MachineInstr& ins) {
     step(ins);
+    // (A class named by a short name is looked up among the locals too.)
+    in_.syncLocals();
     const std::span<const Value> args(regs_.data() + ins.args, ins.count);
     const Interp::Changes seen = callOutKeeping();
     Value made = in_.cnew(p_.constants[ins.b.index].toString(), args);
@@ -2081,9 +2261,9 @@ inline Value Machine::run() {
                 m->enter(ins);
                 // Nothing reads the register again, so a local's record takes its value without a
                 // copy; the store runs no code, so it sets no nesting level.
-                LocalVar* const l = m->slots_[ins.b.slot].local;
-                if (isRecord(l) && !l->isConst) [[likely]] {
-                    put(l->r, std::move(m->regs_[ins.a.index]));
+                Slot& slot = m->slots_[ins.b.slot];
+                if (inRegister(slot.local) || (isRecord(slot.local) && !slot.local->isConst)) [[likely]] {
+                    put(*slot.value, std::move(m->regs_[ins.a.index]));
                     break;
                 }
                 m->in_.setEvalDepth(m->depthBase_ + ins.depth);
@@ -2113,8 +2293,8 @@ inline Value Machine::run() {
             const Interp::Changes seen = m->callOutKeeping();
             m->step(ins);
             Value result = binary(ins.bop, current, b);
-            m->in_.storeIdent(s.name, result, true, s.cache);
             m->calledOut(seen);
+            m->storeName(s, result, true);
             if (!ins.unused) m->regs_[ins.dst] = std::move(result);
         } while (false);
         NEXT_STEP;
@@ -2259,31 +2439,26 @@ inline Value Machine::run() {
     onRestore: {
         const MachineInstr& ins = *next;
         const auto mark = static_cast<size_t>(m->regs_[ins.a.index].rawInt());
-        if (m->in_.declared.size() > mark) {
-            m->observed();
-            m->forgetDeclaredSince(mark);
-            m->in_.restore(mark);
-        }
+        if (m->in_.declared.size() > mark) m->restoreLocals(mark);
         NEXT_STEP;
     }
     onVarPush: {
         const MachineInstr& ins = *next;
-        m->observed();
         if (ins.at) m->in_.enterHeld(ins.at, m->root_);
-        const MachineName& s = m->p_.names[ins.name];
-        m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
+        m->logDeclaration(m->p_.names[ins.name]);
         NEXT_STEP;
     }
     onVarSet: {
         do {
             const MachineInstr& ins = *next;
-            m->observed();
             const MachineName& s = m->p_.names[ins.name];
-            if (ins.flag & kVarPush) {
-                m->in_.declared.push_back({s.name, rt::Ref<LocalVar>(m->local(s))});
-            }
+            if (ins.flag & kVarPush) m->logDeclaration(s);
             Value value = m->copy(ins.a);
             if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+            if (!m->general_) [[likely]] {
+                m->declare(s.slot, std::move(value), (ins.flag & kVarFinal) != 0);
+                break;
+            }
             rt::Ref<LocalVar> var = m->in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
             LocalVar* raw = var.get();
             m->in_.setLocal(s.name, std::move(var), s.cache.local);

@@ -208,6 +208,14 @@ struct SetThroughField {
     S set;
 };
 
+// The two together: `settle` brings the field up to date before it is read, `set` takes writes.
+template <class F, class S, class W>
+struct SettledSetThroughField {
+    F field;
+    S settle;
+    W set;
+};
+
 template <class T, class B>
 void writeThrough(const Member& m, Object* self, const Value& v) {
     const B& b = *static_cast<const B*>(m.binding.get());
@@ -404,6 +412,18 @@ public:
         m.plainWrite = &detail::writeThrough<T, B>;
         if constexpr (detail::isNumber<M>) m.writeNumber = &detail::writeThroughNumber<T, B>;
         m.numberWriteStores = false;
+        info_.addMember(std::move(m));
+    }
+
+    // A field that its class brings up to date before it is read (`settle`, as above) and whose
+    // by-name writes go through its own setter (`set`, as above).
+    template <class C, class M, class D, class R>
+    void field(Name name, M C::*member, void (D::*settle)(), R (D::*set)(M)) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<D, T> && !detail::isNumber<M>);
+        using B = detail::SettledSetThroughField<M C::*, void (D::*)(), R (D::*)(M)>;
+        Member m = storedMember<B, M, false>(name, std::make_shared<const B>(B{member, settle, set}));
+        m.plainRead = &detail::readSettled<T, B>;
+        m.plainWrite = &detail::writeThrough<T, B>;
         info_.addMember(std::move(m));
     }
 
