@@ -164,6 +164,9 @@ std::vector<std::string> outcomesWithTheHost(const std::string& text) {
             rt::setMember(args[0], rt::Name(args[1].toString()), args[2], rt::Access::Property);
             return rt::Value();
         })));
+        in->setVar("parseNode", rt::Value(rt::makeFunction("parseNode", 1, [](std::span<const rt::Value> args) {
+            return rt::Value(parse(args[0].toString()));
+        })));
         in->setVar("attempt", rt::Value(rt::makeFunction("attempt", -1, [](std::span<const rt::Value> args) {
             try {
                 return rt::callValue(args[0], args.subspan(1));

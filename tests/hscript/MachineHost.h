@@ -28,7 +28,7 @@ std::string outcome(Interp& in, const std::string& text);
 // functions: remove a field from a record, make a reflected object (with a field `r`) or one whose
 // string form runs script code or one whose setters call a function or one of number members or
 // one whose getter calls a function, call a function from native code, the same giving "failed"
-// for what the call raised, write a member from native code.
+// for what the call raised, write a member from native code, parse a text into a tree.
 std::vector<std::string> outcomesWithTheHost(const std::string& text);
 
 }  // namespace hscript_test

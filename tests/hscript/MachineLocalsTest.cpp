@@ -1,0 +1,59 @@
+// A frame's locals live in its registers and slots until something asks for them: whatever reads
+// or changes them (by name, through the walk, by a function made, by a failure that leaves them),
+// at whatever point, finds and leaves what the tree walk finds and leaves.
+#include "MachineHost.h"
+
+namespace hscript_test {
+namespace {
+
+// Declarations of every kind and place: in blocks and loops taken back as they end, in branches and
+// loop bodies that are no blocks (whose declarations pile up until the block around them ends),
+// declared again, hiding one another, parameters and captured names hidden by declarations, loop
+// variables and catch names, functions capturing each of them as it is on that pass.
+INSTANTIATE_TEST_SUITE_P(Declarations, SameValueAsTheTreeWalk, testing::Values(
+    "var r = []; var c = true; { if (c) var x = 1; r.push(x); for (i in 0...3) var t = i * 2; r.push(x + 1); } r",
+    "var x = 1; var r = [x]; { var x = 2; r.push(x); { var x = 3; r.push(x); } r.push(x); var x = 4; r.push(x); } r.push(x); r",
+    "function f(a, b) { var r = [a]; { var a = b * 2; r.push(a); } r.push(a); var b = 'b'; r.push(b); return r; } f(1, 5)",
+    "function mk() { var k = 1; return function(k) { var r = [k]; { var k = 'in'; r.push(k); } r.push(k); return r; }; } mk()(7)",
+    "var fs = []; for (i in 0...3) { var t = i * 10; fs.push(function() return t + i); } var r = []; for (f in fs) r.push(f()); r",
+    "var fs = []; var i = 5; for (i in 0...2) fs.push(function() return i); var r = [i, fs[0](), fs[1]()]; r",
+    "var e = 'outer'; var r = []; for (k in 0...2) { try { throw k; } catch (e:Int) { var e2 = e; r.push(function() return e + e2); } } "
+    "var s = [e, r[0](), r[1]()]; s",
+    "var r = []; for (i in 0...3) { var a = i; var b = a + 1; { var a = b * 2; r.push(a); } r.push(a); } r",
+    "function f(n) { var acc = []; for (i in 0...n) { var sq = i * i; if (sq > 3) { var big = sq; acc.push(big); } else acc.push(-sq); } "
+    "return acc; } var r = [f(4), f(1)]; r",
+    "var x = 0; var r = []; while (x < 3) { x++; var y = x * 2; do { var z = y + 1; r.push(z); } while (false); } r.push(x); r",
+    "final k = 2; var r = [k]; { final k = 3; r.push(k); } r.push(k); r"));
+
+// Code that reads and changes the locals by name in the middle of a frame: the locals read as a
+// map, a record's value written there, the locals replaced, the log read, taken back and replaced,
+// a node run by name that declares, a function made on them, a run of another tree by name.
+INSTANTIATE_TEST_SUITE_P(LocalsByName, SameWithTheHost, testing::Values(
+    "var r = []; for (i in 0...3) { var t = i * 2; r.push([for (k in self.locals.keys()) k]); r.push(t); } r",
+    "var x = 1; var y = 2; var m = self.locals; m.get('x').r = 10; var r = [x, y]; m.get('y').r = 'why'; r.push(y); r",
+    "var x = 1; var r = []; for (i in 0...3) { var t = i; self.locals.get('t').r = t * 100; r.push(t); } r.push(x); r",
+    "function f(a) { var b = a + 1; self.locals.get('a').r = 'A'; self.locals.get('b').r = 'B'; return [a, b]; } var r = [f(1), f(2)]; r",
+    "var x = 1; var keep = self.locals; var r = []; { var x = 2; r.push(keep.get('x').r); } r.push(x); r.push(keep.get('x').r); r",
+    "var x = 1; var y = 2; self.locals = ['y' => self.locals.get('x')]; var z = 3; var r = [y, z]; r.push(x);",
+    "var a = 1; function f() { var b = 2; self.locals = ['none' => null]; var c = 3; return c; } var r = [f(), a]; r",
+    "var r = [self.declared.length]; var x = 1; { var y = 2; r.push(self.declared.length); r.push(self.declared[self.declared.length - 1].n); } "
+    "r.push(self.declared.length); r",
+    "var x = 1; var r = []; { var y = 2; var z = 3; self.restore(self.declared.length - 1); r.push(y); } r.push(x); r",
+    "var x = 1; { var y = 2; self.declared = []; } var r = [x, y]; r",
+    "var decl = parseNode('var q = 7'); var r = []; { self.expr(decl); r.push(q); } r",
+    "var x = 1; var tree = parseNode('var z = 5; z * 2'); var r = [self.execute(tree)]; r.push(x);",
+    "var n = 0; function f() { n++; var t = n; return [for (k in self.locals.keys()) k]; } var r = [f(), f()]; r",
+    "var x = 3; var r = []; for (i in 0...3) { var t = i; r.push(self.resolve('t')); r.push(self.resolve('x')); } r"));
+
+// Failures that leave a frame's locals in place, read after them: outside any try (the locals of the
+// frame that failed stay, those of its callers are gone), a host function that catches them and goes
+// on in its caller, inside a try some frames out.
+INSTANTIATE_TEST_SUITE_P(LocalsAfterFailures, SameWithTheHost, testing::Values(
+    "var q = 1;\nfunction f(a) {\n  var inner = a * 2;\n  return inner.missing.x;\n}\nattempt(f, 3);\nq;",
+    "var r = [];\nfunction f(a) {\n  var inner = a;\n  null.x;\n}\nfor (i in 0...2) {\n  var t = i;\n  r.push(attempt(f, t));\n}\nr",
+    "function g(n) {\n  var gv = n;\n  if (n == 0) throw 'bottom';\n  return g(n - 1);\n}\nfunction f() {\n  var fv = 1;\n  return g(2);\n}\nvar top = 0;\nf();",
+    "function g(n) {\n  var gv = n;\n  if (n == 0) throw 'bottom';\n  return g(n - 1);\n}\nvar r = [];\nfor (i in 0...2) {\n  var t = i;\n  try {\n    g(2);\n  } catch (e:String) {\n    r.push([for (k in self.locals.keys()) k]);\n  }\n}\nr",
+    "var x = 1;\nfunction f() {\n  var z = 5;\n  throw 'x';\n}\ntry {\n  f();\n} catch (e:Dynamic) {}\nvar r = [x];\nr"));
+
+}  // namespace
+}  // namespace hscript_test
