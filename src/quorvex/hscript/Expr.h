@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,14 @@ public:
     using SourceSpan::SourceSpan;
     std::string toString() const { return spanText(); }
 
+    // A write of a node's kind by name. The count of such writes in the process tells the programs
+    // made from the trees whether to look at their nodes again.
+    void setNodeKind(EnumRef kind) {
+        e = std::move(kind);
+        rewrites_.fetch_add(1, std::memory_order_relaxed);
+    }
+    static uint64_t rewrites() noexcept { return rewrites_.load(std::memory_order_relaxed); }
+
     // The resolved form of the tree below this node (InterpCode), made when it is first run
     // from here. A form made before `e` was replaced stays until the node goes, as it may still
     // be running.
@@ -37,6 +46,9 @@ public:
     // run as a body; retired the same way.
     mutable MachineHolder machine;
     mutable std::vector<MachineHolder> retiredMachines;
+
+private:
+    inline static std::atomic<uint64_t> rewrites_{0};
 };
 
 using ExprRef = rt::Ref<Expr>;

@@ -222,10 +222,14 @@ struct ParamSlots {
 };
 
 struct MachineProgram {
-    // Whether the tree still has the node kinds it was compiled from.
+    // Whether the tree still has the node kinds it was compiled from: looked at again only after
+    // a node's kind was written by name (anywhere) since it was last found so.
     bool current() const noexcept {
+        const uint64_t rewrites = Expr::rewrites();
+        if (rewrites == checkedAt) [[likely]] return true;
         for (const auto& [node, def] : watched)
             if (node->e.get() != def) return false;
+        checkedAt = rewrites;
         return true;
     }
 
@@ -252,6 +256,7 @@ struct MachineProgram {
     mutable std::vector<rt::KeySite> keySites;  // where each read or write at a constant key found it
     std::vector<std::pair<const Expr*, const rt::EnumValue*>> watched;
     std::vector<ExprRef> held;  // the nodes the program points to
+    mutable uint64_t checkedAt = Expr::rewrites();  // Expr::rewrites() when last found current
     mutable ParamSlots paramSlots;
 };
 

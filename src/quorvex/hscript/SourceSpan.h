@@ -43,7 +43,9 @@ void reflectSourceSpan(rt::ClassBuilder<T>& r) {
     r.construct([](rt::Args a) {
         return rt::make<T>(rt::Convert<EnumRef>::fromValue(a.value(0)), a.integer(1), a.integer(2), a.str(3), a.integer(4));
     });
-    r.field("e", &T::e);
+    // (A node's kind is written through the node's own setter, when it has one.)
+    if constexpr (requires(T& t) { t.setNodeKind(EnumRef()); }) r.field("e", &T::e, &T::setNodeKind);
+    else r.field("e", &T::e);
     r.field("pmin", &T::pmin);
     r.field("pmax", &T::pmax);
     r.field("origin", &T::origin);
