@@ -222,6 +222,21 @@ INSTANTIATE_TEST_SUITE_P(ArithmeticOfNumbers, SameValueAsTheTreeWalk, testing::V
     "var r = [p.x, p.y]; r",
     "var o = {t: 'a', n: 2}; var r = []; for (i in 0...3) { o.n = o.n * 2.5 - i; r.push(o.t * 2); r.push(o.n - 'b'); r.push(null * 3); } r"));
 
+// Every operator of numbers on Ints and Floats, as operations, compound assignments of locals,
+// fields and elements, with the ends of the Int range, zero, negative numbers, NaN and the
+// infinities: remainders of whole numbers in 32-bit integers, products past 2^53, shifts past 31.
+INSTANTIATE_TEST_SUITE_P(OperatorsOfNumbers, SameValueAsTheTreeWalk, testing::Values(
+    "var xs = [7, -7, 0, 1, -1, 2147483647, -2147483648, 3.5, -2.25, 46341, 1e300]; var ys = [3, -3, 0, 1, -1, 31, 33, 2.5, 65536]; "
+    "var r = []; for (x in xs) for (y in ys) r.push([x % y, x * y, x / y, x & y, x | y, x ^ y, x << y, x >> y, x >>> y]); r",
+    "var r = []; for (x in [7, -7, 2147483647, -2147483648, 3.5, 0]) for (y in [3, -1, 0, 2.5]) { var a = x; a %= y; var b = x; "
+    "b *= y; var c = x; c &= y; var d = x; d |= y; var e = x; e ^= y; var f = x; f <<= y; var g = x; g >>= y; var h = x; h >>>= y; "
+    "r.push([a, b, c, d, e, f, g, h]); } r",
+    "var o = {v: 0}; var a = [0]; var m = ['v' => 0]; var r = []; for (x in [9, -9, 2147483647, 1.5]) { o.v = x; o.v %= 4; "
+    "o.v *= 3; a[0] = x; a[0] %= 4; a[0] <<= 2; m['v'] = x; m['v'] &= 5; m['v'] |= 2; r.push([o.v, a[0], m['v']]); } r",
+    "var nan = 0 / 0; var inf = 1 / 0; var r = [nan % 2, 5 % nan, inf % 3, 5 % inf, nan & 1, inf | 0, -inf >> 1, "
+    "2147483648.0 | 0, -2147483649.0 & -1, 4294967296.0 ^ 1, nan < 1, nan == nan, nan != nan, -0.0 % 5, 0 * -1, -(0)]; r",
+    "var s = 0; for (i in 0...200) { s += i % 8; s += i & 7; s = s + i * 3; s = (s * 7 + i * 3 + (i >> 2 & 15)) % 100003; } s"));
+
 // A Binary whose value a return gives makes the return itself: at the body's end and inside an
 // if, with declarations the body takes back, of numbers, text and unknown names, and as the
 // value of a top level; a body's declarations are taken back to where its run began.

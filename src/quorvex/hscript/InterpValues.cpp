@@ -36,12 +36,6 @@ double stringToFloat(std::string_view s) noexcept {
     return std::isnan(d) ? 0 : d;
 }
 
-int32_t floatToInt(double f) noexcept {
-    if (std::isnan(f)) return INT32_MIN;
-    const double t = std::trunc(f);
-    if (t < -2147483648.0 || t > 2147483647.0) return INT32_MIN;
-    return static_cast<int32_t>(t);
-}
 
 int32_t stringToInt(std::string_view s) noexcept {
     s = skipBlanks(s);
@@ -81,6 +75,13 @@ bool objectsEqual(const rt::Value& a, const rt::Value& b) {
 }
 
 }  // namespace
+
+int32_t floatToInt(double f) noexcept {
+    if (std::isnan(f)) return INT32_MIN;
+    const double t = std::trunc(f);
+    if (t < -2147483648.0 || t > 2147483647.0) return INT32_MIN;
+    return static_cast<int32_t>(t);
+}
 
 double toFloat(const rt::Value& v) noexcept {
     switch (v.kind()) {

@@ -11,6 +11,8 @@ namespace quorvex::hscript::values {
 
 double toFloat(const rt::Value& v) noexcept;
 int32_t toInt(const rt::Value& v) noexcept;
+// The Int conversion of a Float: truncated toward zero; -2147483648 for NaN and what does not fit.
+int32_t floatToInt(double f) noexcept;
 // A whole number from -1 to 255 becomes an Int value, every other number a Float value.
 inline rt::Value floatResult(double d) noexcept {
     if (d >= -1 && d <= 255 && d == std::trunc(d)) return rt::Value(static_cast<int32_t>(d));

@@ -86,6 +86,7 @@ enum class MachineOp : uint8_t {
     New,           // r[dst] <- an instance of the class named by constant b, made from r[args..args+count]
     NewMap,        // r[dst] <- the map of the `count` pairs of key and value in r[args..args+2*count]
     Declare,       // r[dst] <- `node` (an import, an enum or a using) declared
+    SwitchTable,   // jump to the target of the first constant of MachineProgram::switches[count] that equals a
 };
 
 // Flags of Increment.
@@ -128,6 +129,8 @@ constexpr uint32_t intTruths(Op op) {
 // Flags of Return: the declaration log goes back to its length as the run began; returnValue is
 // emptied.
 constexpr uint8_t kReturnRestore = 1, kReturnPending = 2;
+// Flag of Match: it jumps when the two are equal (else when they are not).
+constexpr uint8_t kMatchEqual = 1;
 // Flags of Throw: a throws the value a (a failure a try catches); kThrowError raises an error of
 // the ErrorDef kind `count` with the text a at the current position; kThrowSignal throws the
 // control-flow signal `count` (a break or continue with no loop of the body around it).
@@ -173,6 +176,19 @@ struct MachineLoop {
 // r[mark + 1] whether a try was running around it.
 struct MachineTry {
     uint32_t begin, end, handler, mark, caught;
+};
+
+// The constant patterns of a run of a switch's cases, in order: each with where its case's body
+// begins and its node, which the walk enters as it evaluates it; and where the switch goes on
+// when none equals the subject.
+struct MachineSwitch {
+    struct Entry {
+        rt::Value constant;
+        uint32_t target;
+        const Expr* node;
+    };
+    std::vector<Entry> entries;
+    uint32_t miss = 0;
 };
 
 // A function literal: what a function value made from it holds besides its captured locals.
@@ -253,6 +269,7 @@ struct MachineProgram {
     std::vector<MachineLoop> loops;
     std::vector<MachineTry> tries;
     std::vector<MachineFunction> functions;
+    std::vector<MachineSwitch> switches;
     mutable std::vector<rt::KeySite> keySites;  // where each read or write at a constant key found it
     std::vector<std::pair<const Expr*, const rt::EnumValue*>> watched;
     std::vector<ExprRef> held;  // the nodes the program points to

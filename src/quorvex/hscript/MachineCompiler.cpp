@@ -91,7 +91,11 @@ bool mayDeclare(int32_t k) {
         case ExprDef::EMeta:
         case ExprDef::ECheckType:
         case ExprDef::EBlock:
-        case ExprDef::EDirectValue: return false;
+        case ExprDef::EDirectValue:
+        // (A try takes back its catch name; what their parts declare is looked at in the parts.)
+        case ExprDef::ESwitch:
+        case ExprDef::ETry:
+        case ExprDef::EThrow: return false;
         default: return true;
     }
 }
@@ -290,6 +294,7 @@ private:
             case MachineOp::ForNext:
             case MachineOp::ForNextChecked:
             case MachineOp::Walk:
+            case MachineOp::SwitchTable:
             case MachineOp::SetTry: return false;
             default: return true;
         }
@@ -520,9 +525,10 @@ private:
     }
 
     // A switch: each pattern in turn (passing over `_`) compared with the subject, then the
-    // case's guard, until one matches; then its body, else the default's.
+    // case's guard, until one matches; then its body, else the default's. The cases whose patterns
+    // are all constants and that have no guard are compared by one step for each run of them
+    // (a table of the constants).
     MachineArg switchOf(const Expr* e, int depth, int32_t want) {
-        static const rt::Name wildcard("_");
         const rt::EnumValue& d = *e->e;
         pos_ = e;
         if (want == kAny) want = static_cast<int32_t>(temp());
@@ -530,34 +536,24 @@ private:
         const uint32_t subject = temp();
         expr(argExpr(d, 0), depth + 1, static_cast<int32_t>(subject));
         std::vector<size_t> ends;
+        std::vector<const SwitchCase*> run;
+        auto flush = [&] {
+            if (!run.empty()) switchTable(run, subject, depth, want, ends);
+            run.clear();
+        };
         if (const rt::Array* list = argArray(d, 1))
             for (const Value& item : list->items) {
                 const auto* c = item.as<SwitchCase>();
                 if (!c || !c->values) continue;
-                std::vector<size_t> toBody;
-                for (const Value& pattern : c->values->items) {
-                    const Expr* p = pattern.as<Expr>();
-                    if (kindOf(p) == ExprDef::EIdent && nameOf(argOf(*p->e, 0)) == wildcard) continue;
-                    const uint32_t top = top_;
-                    const MachineArg v = expr(p, depth + 1, kAny);
-                    std::vector<size_t> misses{emit({.op = MachineOp::Match, .depth = static_cast<uint16_t>(depth), .a = v,
-                                                     .b = reg(subject)})};
-                    top_ = top;
-                    if (const Expr* guard = c->ifExpr.get()) {
-                        misses.push_back(branch(expr(guard, depth + 1, kAny), 0));
-                        top_ = top;
-                    }
-                    toBody.push_back(jump());
-                    const uint32_t next = label();
-                    for (size_t m : misses) patch(m, next);
+                const std::vector<const Expr*> patterns = patternsOf(*c);
+                if (!c->ifExpr && std::all_of(patterns.begin(), patterns.end(), [](const Expr* p) { return kindOf(p) == ExprDef::EConst; })) {
+                    run.push_back(c);
+                    continue;
                 }
-                const size_t skip = jump();
-                const uint32_t body = label();
-                for (size_t j : toBody) patch(j, body);
-                expr(c->expr.get(), depth + 1, want);
-                ends.push_back(jump());
-                patch(skip, label());
+                flush();
+                switchCase(*c, patterns, subject, depth, want, ends);
             }
+        flush();
         if (const Expr* otherwise = argExpr(d, 2)) expr(otherwise, depth + 1, want);
         else nullResult(want);
         const uint32_t end = label();
@@ -565,7 +561,74 @@ private:
         top_ = mark;
         return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
     }
-
+    // A case's patterns, but the wildcard `_`, which the walk passes over.
+    static std::vector<const Expr*> patternsOf(const SwitchCase& c) {
+        static const rt::Name wildcard("_");
+        std::vector<const Expr*> out;
+        for (const Value& pattern : c.values->items) {
+            const Expr* p = pattern.as<Expr>();
+            if (!(kindOf(p) == ExprDef::EIdent && nameOf(argOf(*p->e, 0)) == wildcard)) out.push_back(p);
+        }
+        return out;
+    }
+    // A case compared pattern by pattern: without a guard, each but the last goes to the body when
+    // it matches and the last past it when it does not; with one, each pattern that matches has the
+    // guard evaluated.
+    void switchCase(const SwitchCase& c, const std::vector<const Expr*>& patterns, uint32_t subject, int depth, int32_t want,
+                    std::vector<size_t>& ends) {
+        if (patterns.empty()) return;
+        const auto d16 = static_cast<uint16_t>(depth);
+        std::vector<size_t> toBody, toNext;
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            const uint32_t top = top_;
+            const MachineArg v = expr(patterns[i], depth + 1, kAny);
+            top_ = top;
+            const bool last = i + 1 == patterns.size();
+            if (!c.ifExpr) {
+                (last ? toNext : toBody).push_back(emit({.op = MachineOp::Match, .flag = last ? uint8_t{0} : kMatchEqual, .depth = d16,
+                                                         .a = v, .b = reg(subject)}));
+                continue;
+            }
+            std::vector<size_t> misses{emit({.op = MachineOp::Match, .depth = d16, .a = v, .b = reg(subject)})};
+            misses.push_back(branch(expr(c.ifExpr.get(), depth + 1, kAny), 0));
+            top_ = top;
+            toBody.push_back(jump());
+            const uint32_t next = label();
+            for (size_t m : misses) patch(m, next);
+            if (last) toNext.push_back(jump());
+        }
+        const uint32_t body = label();
+        for (size_t j : toBody) patch(j, body);
+        expr(c.expr.get(), depth + 1, want);
+        ends.push_back(jump());
+        const uint32_t next = label();
+        for (size_t j : toNext) patch(j, next);
+    }
+    // A run of cases of constant patterns without guards: one step compares the subject with each
+    // constant in turn and goes to the body of the first that matches, the bodies following it.
+    void switchTable(const std::vector<const SwitchCase*>& cases, uint32_t subject, int depth, int32_t want,
+                     std::vector<size_t>& ends) {
+        const auto index = static_cast<uint32_t>(p_.switches.size());
+        p_.switches.emplace_back();
+        sync();
+        emit({.op = MachineOp::SwitchTable, .depth = static_cast<uint16_t>(depth), .a = reg(subject), .count = index});
+        dynamic();
+        std::vector<MachineSwitch::Entry> entries;
+        for (const SwitchCase* c : cases) {
+            const std::vector<const Expr*> patterns = patternsOf(*c);
+            if (patterns.empty()) continue;
+            const uint32_t body = label();
+            for (const Expr* p : patterns) {
+                watch(p);
+                entries.push_back({constantOf(*p->e), body, p});
+            }
+            expr(c->expr.get(), depth + 1, want);
+            ends.push_back(jump());
+        }
+        MachineSwitch& table = p_.switches[index];
+        table.entries = std::move(entries);
+        table.miss = label();
+    }
     // A try: the body with inTry set, the declaration log taken back to where it began whichever
     // way it ends; a failure raised in the body (not a break, continue or return) goes to the
     // handler, which declares the caught value under the catch name for the catch body.

@@ -3,6 +3,7 @@
 // through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -190,6 +191,69 @@ Value binary(Op op, const Value& a, const Value& b) {
     else std::construct_at(&place, d);
 }
 
+// The operator a compound assignment combines by (AddAssign: Add...); any other is itself.
+constexpr Op combinedBy(Op op) {
+    return op >= Op::AddAssign && op <= Op::UShrAssign
+               ? static_cast<Op>(static_cast<int>(op) - static_cast<int>(Op::AddAssign) + static_cast<int>(Op::Add))
+               : op;
+}
+static_assert(combinedBy(Op::UShrAssign) == Op::UShr && combinedBy(Op::ModAssign) == Op::Mod, "compound operators in order");
+
+// x % y as v::mod makes it: the remainder of two whole numbers of the Int range in 32-bit integers,
+// else fmod.
+inline double remainderOf(double x, double y) noexcept {
+    if (x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX) {
+        const auto i = static_cast<int32_t>(x), j = static_cast<int32_t>(y);
+        if (i == x && j == y && j != 0 && !(i == INT32_MIN && j == -1)) return i % j;
+    }
+    return std::fmod(x, y);
+}
+
+// The arithmetic, bitwise and comparison operators (and the compound ones combining by them) on
+// two Int values past the commonest, as the value rules make them, stored into `place` (out of the
+// run loop); false for any other operator.
+[[gnu::noinline]] bool intOther(Op op, int32_t x, int32_t y, Value& place) noexcept {
+    switch (combinedBy(op)) {
+        case Op::Add: putIntResult(place, int64_t{x} + y); return true;
+        case Op::Sub: putIntResult(place, int64_t{x} - y); return true;
+        // (The exact product rounds to the Float product.)
+        case Op::Mul: putIntResult(place, int64_t{x} * y); return true;
+        case Op::Div: putFloatResult(place, static_cast<double>(x) / y); return true;
+        case Op::Mod: putFloatResult(place, remainderOf(x, y)); return true;
+        case Op::And: put(place, x & y); return true;
+        case Op::Or: put(place, x | y); return true;
+        case Op::Xor: put(place, x ^ y); return true;
+        case Op::Shl: put(place, static_cast<int32_t>(static_cast<uint32_t>(x) << (y & 31))); return true;
+        case Op::Shr: put(place, x >> (y & 31)); return true;
+        case Op::UShr: put(place, static_cast<int32_t>(static_cast<uint32_t>(x) >> (y & 31))); return true;
+        default: return false;
+    }
+}
+
+// The same on two numbers not both Int (comparisons too: the order of numbers is theirs).
+[[gnu::noinline]] bool numberOther(Op op, double x, double y, Value& place) noexcept {
+    switch (combinedBy(op)) {
+        case Op::Add: putFloatResult(place, x + y); return true;
+        case Op::Sub: putFloatResult(place, x - y); return true;
+        case Op::Mul: putFloatResult(place, x * y); return true;
+        case Op::Div: putFloatResult(place, x / y); return true;
+        case Op::Mod: putFloatResult(place, remainderOf(x, y)); return true;
+        case Op::And: put(place, v::floatToInt(x) & v::floatToInt(y)); return true;
+        case Op::Or: put(place, v::floatToInt(x) | v::floatToInt(y)); return true;
+        case Op::Xor: put(place, v::floatToInt(x) ^ v::floatToInt(y)); return true;
+        case Op::Shl: return intOther(Op::Shl, v::floatToInt(x), v::floatToInt(y), place);
+        case Op::Shr: return intOther(Op::Shr, v::floatToInt(x), v::floatToInt(y), place);
+        case Op::UShr: return intOther(Op::UShr, v::floatToInt(x), v::floatToInt(y), place);
+        case Op::Eq: put(place, Value(x == y)); return true;
+        case Op::Ne: put(place, Value(x != y)); return true;
+        case Op::Ge: put(place, Value(x >= y)); return true;
+        case Op::Le: put(place, Value(x <= y)); return true;
+        case Op::Gt: put(place, Value(x > y)); return true;
+        case Op::Lt: put(place, Value(x < y)); return true;
+        default: return false;
+    }
+}
+
 // place <- place op b for two numbers: sums and differences without the general operator switch.
 [[gnu::always_inline]] inline void combineNumbers(Op op, Value& place, const Value& b) {
     switch (op) {
@@ -197,7 +261,11 @@ Value binary(Op op, const Value& a, const Value& b) {
         case Op::AddAssign: addInPlace(place, b); break;
         case Op::Sub:
         case Op::SubAssign: put(place, v::sub(place, b)); break;
-        default: put(place, binary(op, place, b));
+        default:
+            if (place.isInt() && b.isInt() ? intOther(op, place.rawInt(), b.rawInt(), place)
+                                           : numberOther(op, v::numberOf(place), v::numberOf(b), place))
+                break;
+            put(place, binary(op, place, b));
     }
 }
 
@@ -216,7 +284,8 @@ Value binary(Op op, const Value& a, const Value& b) {
     else put(place, Value(intComparison(op, x, y)));
 }
 
-// The commonest operators on two Int values, stored into `place`; false for the others.
+// The commonest operators on two Int values, stored into `place`, and the others out of the run
+// loop; false for what is no operator of numbers.
 [[gnu::always_inline]] inline bool intBinary(Op op, int32_t x, int32_t y, Value& place) {
     switch (op) {
         case Op::Add: putIntResult(place, int64_t{x} + y); return true;
@@ -227,12 +296,13 @@ Value binary(Op op, const Value& a, const Value& b) {
         case Op::Le:
         case Op::Gt:
         case Op::Lt: put(place, Value(intComparison(op, x, y))); return true;
-        default: return false;
+        default: return intOther(op, x, y, place);
     }
 }
 
 // The Float rule's result of x op y made in `place` for the four arithmetic operators (the
-// results v::add, sub, mul and div give numbers), else false.
+// results v::add, sub, mul and div give numbers), and the others out of the run loop; false for
+// what is no operator of numbers.
 [[gnu::always_inline]] inline bool numberArithmetic(Op op, double x, double y, Value& place) {
     switch (op) {
         case Op::Add:
@@ -241,7 +311,7 @@ Value binary(Op op, const Value& a, const Value& b) {
         case Op::SubAssign: putFloatResult(place, x - y); return true;
         case Op::Mul: putFloatResult(place, x * y); return true;
         case Op::Div: putFloatResult(place, x / y); return true;
-        default: return false;
+        default: return numberOther(op, x, y, place);
     }
 }
 
@@ -1334,6 +1404,8 @@ private:
     Value callMethod(const MachineInstr& ins);
     // Match's step: whether the pattern a equals the subject b.
     bool matched(const MachineInstr& ins);
+    // SwitchTable's step: where the switch goes on.
+    size_t switchTarget(const MachineInstr& ins);
     void makeFunction(const MachineInstr& ins);
     Value construct(const MachineInstr& ins);
     Value declare(const MachineInstr& ins);
@@ -1976,21 +2048,59 @@ const MachineTry* Machine::tryAround(size_t at) const {
     return inner;
 }
 
+// Whether equality of the two runs no code: unless a text meets an object (compared by its text
+// form) or two objects meet (enum values by their arguments).
+inline bool equalityRunsNoCode(const Value& a, const Value& b) noexcept {
+    constexpr auto kFirstHeld = rt::ValueKind::String;
+    return a.kind() < kFirstHeld || b.kind() < kFirstHeld || (a.isString() && b.isString());
+}
+
+// Equality of a constant and a subject whose comparison runs no code: two Ints and two texts
+// compared in place.
+inline bool sameWithoutCode(const Value& constant, const Value& subject) {
+    if (constant.isInt() && subject.isInt()) return constant.rawInt() == subject.rawInt();
+    if (constant.isString() && subject.isString()) {
+        const std::string& x = textOf(constant);
+        const std::string& y = textOf(subject);
+        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0;
+    }
+    return v::equals(constant, subject);
+}
+
 bool Machine::matched(const MachineInstr& ins) {
     Value sa, sb;
     const Value& a = read(ins.a, sa);
     const Value& b = read(ins.b, sb);
     enter(ins);
-    // Equality compares the text forms of a text and an object (and enum values' arguments),
-    // which may run code; anything else it compares as it is.
-    const auto firstHeld = rt::ValueKind::String;
-    if (a.kind() < firstHeld || b.kind() < firstHeld || (a.isString() && b.isString())) return v::equals(a, b);
+    if (equalityRunsNoCode(a, b)) return sameWithoutCode(a, b);
     const Value x = a, y = b;
     in_.setEvalDepth(depthBase_ + ins.depth);
     const Interp::Changes seen = callOutKeeping();
     const bool same = v::equals(x, y);
     calledOut(seen);
     return same;
+}
+
+size_t Machine::switchTarget(const MachineInstr& ins) {
+    const MachineSwitch& table = p_.switches[ins.count];
+    const Value& subject = regs_[ins.a.index];
+    // Each constant is current as the walk evaluates it, up to the one that matches.
+    for (const MachineSwitch::Entry& e : table.entries) {
+        if (equalityRunsNoCode(e.constant, subject)) {
+            if (!sameWithoutCode(e.constant, subject)) continue;
+            in_.enterHeld(e.node, root_);
+            return e.target;
+        }
+        in_.enterHeld(e.node, root_);
+        const Value held = subject;
+        in_.setEvalDepth(depthBase_ + ins.depth);
+        const Interp::Changes seen = callOutKeeping();
+        const bool same = v::equals(e.constant, held);
+        calledOut(seen);
+        if (same) return e.target;
+    }
+    if (!table.entries.empty()) in_.enterHeld(table.entries.back().node, root_);
+    return table.miss;
 }
 
 void Machine::makeFunction(const MachineInstr& ins) {
@@ -2126,8 +2236,9 @@ inline Value Machine::run() {
         &&onMakeFunction,
         &&onNew,
         &&onNewMap,
-        &&onDeclare};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Declare) + 1, "a step's code for every MachineOp");
+        &&onDeclare,
+        &&onSwitchTable};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::SwitchTable) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
@@ -2745,7 +2856,11 @@ inline Value Machine::run() {
     }
     onMatch: {
         const MachineInstr& ins = *next;
-        if (!m->matched(ins)) pc = ins.target;
+        if (m->matched(ins) == ((ins.flag & kMatchEqual) != 0)) pc = ins.target;
+        NEXT_STEP;
+    }
+    onSwitchTable: {
+        pc = m->switchTarget(*next);
         NEXT_STEP;
     }
     onTryBegin: {
