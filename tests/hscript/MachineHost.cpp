@@ -2,14 +2,54 @@
 
 #include "quorvex/hscript/InterpFunction.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Record.h"
 
 namespace hscript_test {
+
+namespace {
+
+// A value with the kinds of what it holds: the elements of arrays and the entries of maps and
+// records each shown with its kind (a few levels deep, so that what holds itself ends).
+std::string shownWithKinds(const rt::Value& v, int depth = 0) {
+    if (depth > 4) return "...";
+    std::string out;
+    auto items = [&](const char* open, const char* close, auto&& each) {
+        out = std::string(rt::kindName(v.kind())) + ":" + open;
+        bool first = true;
+        each([&](const std::string& item) {
+            out += (first ? "" : ", ") + item;
+            first = false;
+        });
+        out += close;
+    };
+    if (const rt::Array* a = v.asArray()) {
+        items("[", "]", [&](auto add) {
+            for (const rt::Value& item : a->items) add(shownWithKinds(item, depth + 1));
+        });
+        return out;
+    }
+    if (const rt::Record* r = v.asRecord()) {
+        items("{", "}", [&](auto add) {
+            for (const auto& [name, value] : r->fields()) add(name.str() + ": " + shownWithKinds(value, depth + 1));
+        });
+        return out;
+    }
+    if (const rt::StringMap* m = v.asStringMap()) {
+        items("[", "]", [&](auto add) {
+            for (const auto& [key, value] : m->entries()) add(key + " => " + shownWithKinds(value, depth + 1));
+        });
+        return out;
+    }
+    return shown(v);
+}
+
+}  // namespace
 
 std::string outcome(Interp& in, const std::string& text) {
     std::string out;
     LogCapture traced(rt::Log::trace());
     try {
-        out = shown(in.execute(parse(text).get()));
+        out = shownWithKinds(in.execute(parse(text).get()));
     } catch (const rt::Error& e) {
         if (const Error* err = e.value().as<Error>())
             out = "error " + Printer::errorToString(err, true) + " at " + std::to_string(err->pmin);

@@ -20,8 +20,8 @@ class SameValueAsTheTreeWalk : public SameAsTheTreeWalk {};
 class SameWithTheHost : public SameAsTheTreeWalk {};
 class SameValueWithTheHost : public SameAsTheTreeWalk {};
 
-// What a run leaves observable: its value or what it raised, the node entered last, the
-// declaration log, the depth, the locals and the traces.
+// What a run leaves observable: its value (with the kinds of what it holds) or what it raised, the
+// node entered last, the declaration log, the depth, the locals and the traces.
 std::string outcome(Interp& in, const std::string& text);
 
 // What a script leaves on the machine and on the tree walk, in that order, each given host

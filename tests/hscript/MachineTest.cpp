@@ -237,6 +237,33 @@ INSTANTIATE_TEST_SUITE_P(OperatorsOfNumbers, SameValueAsTheTreeWalk, testing::Va
     "2147483648.0 | 0, -2147483649.0 & -1, 4294967296.0 ^ 1, nan < 1, nan == nan, nan != nan, -0.0 % 5, 0 * -1, -(0)]; r",
     "var s = 0; for (i in 0...200) { s += i % 8; s += i & 7; s = s + i * 3; s = (s * 7 + i * 3 + (i >> 2 & 15)) % 100003; } s"));
 
+// Arithmetic of two operators and more made in one step, in every form (a op b op c both ways,
+// longer, with negations and complements), as values, stored into locals, parameters, captured and
+// final names, globals and by compound assignments: of Ints, Floats and both, of fields of records
+// and what is no number (text, null, a missing field, a global, an unknown name), with results of
+// each kind (Ints past 255 as Floats, negative zeros, truths), and the operators replaced between
+// passes.
+INSTANTIATE_TEST_SUITE_P(ArithmeticInOneStep, SameValueAsTheTreeWalk, testing::Values(
+    "var r = []; for (x in [3, 2.5, -1, 300, 0]) { var y = x + 1; r.push(x * 2 + y); r.push(x - y * 3); r.push((x + y) * (x - y)); "
+    "r.push(x % 4 + (y & 3)); r.push(-x * y + ~y); r.push(x / 2 - y / 4); r.push(x * 0 * -1); r.push(x + y < 10); "
+    "r.push((x << 2) | (y >> 1) ^ 5); r.push(x * y > y * 2); } r",
+    "var o = {a: 2, b: 0.5}; var r = []; for (i in 0...4) { var s = i * 2 + o.a; s += o.b * i; s -= i % 3 - o.a; o.a = o.a * 2 + 1; "
+    "r.push(s); r.push(o.a); } r",
+    "function f(a, b) { var t = a * b + a; t += b * 2 - a; a = a + b * 3; return [t, a, a * 2 - b]; } "
+    "var r = [f(1, 2), f(2.5, -1), f(300, 255)]; r",
+    "var k = 5; var g = function(x) { k = k * 2 + x; k -= x * 3 + 1; return k; }; var r = [g(1), g(2), k]; r",
+    "final c = 3; c = c * 2 + 1; c += c * 2; var r = [c]; g1 = 4; g1 = g1 * 3 + 1; g1 += g1 % 5 * 2; r.push(g1); r",
+    "var r = []; for (x in ['a', null, true, [1]]) { var y = 2; r.push(x + y * 2); r.push(y * 2 + x); } r",
+    "var o = {a: 1}; var r = []; r.push(o.a * 2 + o.b); r.push(o.b + o.a * 2); var s = 1; s += o.a + 2; r.push(s); r",
+    "var s = 0; var t = 1.5; for (i in 0...50) { s = s + i * 3 - (i >> 1); t = t * 0.5 + i / 4; } var r = [s, t]; r",
+    "var s = 0; for (i in 0...30) { s += i & 7 | 1; s += i % 5 * 2; s = (s * 7 + i * 3 + (i >> 2 & 15)) % 1009; } s"));
+
+INSTANTIATE_TEST_SUITE_P(ArithmeticInOneStepWithTheHost, SameValueWithTheHost, testing::Values(
+    "var r = []; for (i in 0...4) { if (i == 2) self.binops.set('*', self.binops.get('+')); if (i == 3) self.initOps(); "
+    "var s = i * 3 + 1; s += i * 2 - 1; r.push(s); r.push(i * 2 < 5); } r",
+    "var d = dials(); var o = {x: 1.5}; var r = []; for (i in 0...3) { d.i32 = i * 2 + 1; r.push(d.i32 * 2 + o.x); "
+    "r.push(o.x * 2 - d.i32); } r"));
+
 // A Binary whose value a return gives makes the return itself: at the body's end and inside an
 // if, with declarations the body takes back, of numbers, text and unknown names, and as the
 // value of a top level; a body's declarations are taken back to where its run began.
@@ -930,7 +957,7 @@ TEST(Machine, StepsEveryMemberAsTheTreeWalk) {
 TEST(Machine, SeesWhatASettersScriptCodeChanged) {
     const std::vector<std::string> global = outcomesWithTheHost(
         "g = 1; var w = watched(function(v) g = g + v); var r = []; for (i in 0...3) { w.v = w.v + 2; r.push(g); } r");
-    EXPECT_TRUE(global[0].starts_with("Array:[3,7,13] ")) << global[0];
+    EXPECT_TRUE(global[0].starts_with("Array:[Int:3, Int:7, Int:13] ")) << global[0];
     const std::vector<std::string> op = outcomesWithTheHost(
         "var w = watched(function(v) self.binops.set('+', self.binops.get('*'))); for (i in 0...3) w.v = w.v + 3; w.v");
     EXPECT_TRUE(op[0].starts_with("Float:27 ")) << op[0];
@@ -1011,10 +1038,10 @@ TEST(Machine, SignalsThroughCallsReachTheLoopAroundThem) {
         const char* value;
     } cases[] = {
         {"var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; if (n == 4) self.expr(brk); }; [n, m]",
-         "Array:[4,8] | c"},
+         "Array:[Int:4, Int:8] | "},
         {"function f(k) { var n = 0; var m = 0; while (n < 9) { n++; if (n == 2) self.expr(cnt); m += n; "
          "if (n == k) self.expr(brk); } return k > 3 ? f(k - 1) + m : m; } var r = [f(5), f(3)]; r",
-         "Array:[25,4] | "},
+         "Array:[Int:25, Int:4] | "},
     };
     for (const auto& c : cases) {
         auto machine = rt::make<Interp>();
@@ -1028,7 +1055,7 @@ TEST(Machine, SignalsThroughCallsReachTheLoopAroundThem) {
             in->resetVariables();
         }
         EXPECT_EQ(seen[0], seen[1]) << c.text;
-        EXPECT_EQ(seen[0].substr(0, 15), c.value) << seen[0];
+        EXPECT_TRUE(seen[0].starts_with(c.value)) << seen[0];
     }
 }
 

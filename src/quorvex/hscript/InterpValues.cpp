@@ -76,13 +76,6 @@ bool objectsEqual(const rt::Value& a, const rt::Value& b) {
 
 }  // namespace
 
-int32_t floatToInt(double f) noexcept {
-    if (std::isnan(f)) return INT32_MIN;
-    const double t = std::trunc(f);
-    if (t < -2147483648.0 || t > 2147483647.0) return INT32_MIN;
-    return static_cast<int32_t>(t);
-}
-
 double toFloat(const rt::Value& v) noexcept {
     switch (v.kind()) {
         case rt::ValueKind::Bool: return v.rawBool() ? 1 : 0;

@@ -12,10 +12,12 @@ namespace quorvex::hscript::values {
 double toFloat(const rt::Value& v) noexcept;
 int32_t toInt(const rt::Value& v) noexcept;
 // The Int conversion of a Float: truncated toward zero; -2147483648 for NaN and what does not fit.
-int32_t floatToInt(double f) noexcept;
+inline int32_t floatToInt(double f) noexcept {
+    return f > -2147483649.0 && f < 2147483648.0 ? static_cast<int32_t>(f) : INT32_MIN;
+}
 // A whole number from -1 to 255 becomes an Int value, every other number a Float value.
 inline rt::Value floatResult(double d) noexcept {
-    if (d >= -1 && d <= 255 && d == std::trunc(d)) return rt::Value(static_cast<int32_t>(d));
+    if (d >= -1 && d <= 255 && static_cast<int32_t>(d) == d) return rt::Value(static_cast<int32_t>(d));
     return rt::Value(d);
 }
 // The same for the exact sum or difference of two Int values.

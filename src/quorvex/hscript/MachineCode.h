@@ -87,6 +87,7 @@ enum class MachineOp : uint8_t {
     NewMap,        // r[dst] <- the map of the `count` pairs of key and value in r[args..args+2*count]
     Declare,       // r[dst] <- `node` (an import, an enum or a using) declared
     SwitchTable,   // jump to the target of the first constant of MachineProgram::switches[count] that equals a
+    Arith,         // r[dst] <- MachineProgram::ariths[count] made of numbers, and jump, when it can be (else the steps after do it)
 };
 
 // Flags of Increment.
@@ -94,8 +95,9 @@ constexpr uint8_t kIncrementName = 0, kIncrementField = 1, kIncrementIndex = 2, 
 constexpr uint8_t kIncrementPrefix = 4, kIncrementSafe = 8;
 // Flags of VarSet.
 constexpr uint8_t kVarFinal = 1, kVarPush = 2;
-// Flags of ForNext: the body is one CompoundName step, which a range's passes may make in place.
-constexpr uint8_t kForOneCompound = 1;
+// Flags of ForNext: the body is one CompoundName step, or one Arith step (with its full steps
+// behind it), which a range's passes may make in place.
+constexpr uint8_t kForOneCompound = 1, kForOneArith = 2;
 // Flags of GetField, SetField and CallMethod: a null object gives null (and jumps, with kSkipOnNull).
 constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flag of CallMethod: a `keys()` call whose value only a for loop walks, which gives a map's keys
@@ -191,6 +193,38 @@ struct MachineSwitch {
     uint32_t miss = 0;
 };
 
+// Arithmetic of numbers that one step makes (Arith), in postfix order: leaves (names, fields of
+// names) read without a lookup or code, constants, the operators of numbers, negations; the step
+// gives way to the full steps after it when a leaf is no number or one of `operators` (the table
+// entries the walk would call, a bit each by Op) no longer holds its own entry. With a store, the
+// result is stored into the local of that name site (which must be one then).
+struct MachineArith {
+    // What a node does: the operator of numbers it applies (a compound one as the operator it
+    // combines by), or one of these.
+    enum Code : uint8_t { kName = 40, kConstant, kOperand, kNegate, kComplement };
+    static_assert(static_cast<int>(Op::Lt) < kName, "the codes past the operators of numbers");
+    // Marks an operator whose right operand is the constant `number` of its own node.
+    static constexpr uint8_t kWithConstant = 0x80;
+    // What the root makes of its number: by the Float rule, an Int, a truth.
+    enum Result : uint8_t { Number, Int, Truth };
+    // The commonest forms, made without going through the nodes one by one: a op b, (a op b) op c
+    // and a op (b op c) of leaves; any other goes through them.
+    enum Form : uint8_t { General, Two, Left, Right };
+    struct Node {
+        uint8_t code;
+        MachineArg leaf;    // of a name (kName: its slot read first) or another operand (kOperand)
+        double number = 0;  // of a constant
+    };
+    static constexpr uint32_t kMaxDepth = 16;
+    static constexpr uint32_t kNoStore = UINT32_MAX;
+    std::vector<Node> nodes;
+    uint64_t operators = 0;
+    uint32_t store = kNoStore;  // the name site stored to, and its slot
+    uint32_t storeSlot = 0;
+    Result result = Number;
+    Form form = General;
+};
+
 // A function literal: what a function value made from it holds besides its captured locals.
 struct MachineFunction {
     std::string name;
@@ -270,6 +304,7 @@ struct MachineProgram {
     std::vector<MachineTry> tries;
     std::vector<MachineFunction> functions;
     std::vector<MachineSwitch> switches;
+    std::vector<MachineArith> ariths;
     mutable std::vector<rt::KeySite> keySites;  // where each read or write at a constant key found it
     std::vector<std::pair<const Expr*, const rt::EnumValue*>> watched;
     std::vector<ExprRef> held;  // the nodes the program points to

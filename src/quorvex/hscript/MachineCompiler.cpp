@@ -19,6 +19,7 @@ namespace {
 
 using rt::Value;
 using Kind = ExprDef::Index;
+namespace v = values;
 
 // Deeper trees (or trees that contain themselves) are left to the resolved form.
 constexpr int kMaxCompileDepth = 200;
@@ -844,9 +845,10 @@ private:
         const uint32_t next = label();
         patch(prep, next);
         const bool oneCompound = next == body + 1 && p_.code[body].op == MachineOp::CompoundName;
+        const bool oneArith = next > body && p_.code[body].op == MachineOp::Arith && p_.code[body].target == next;
         const bool checksFirst = next > body && p_.code[body].op == MachineOp::CheckOp;
         emit({.op = checksFirst ? MachineOp::ForNextChecked : MachineOp::ForNext, .bop = checksFirst ? p_.code[body].bop : Op::None,
-              .flag = oneCompound ? kForOneCompound : uint8_t{0}, .depth = static_cast<uint16_t>(depth), .dst = state, .name = site, .target = body});
+              .flag = oneCompound ? kForOneCompound : oneArith ? kForOneArith : uint8_t{0}, .depth = static_cast<uint16_t>(depth), .dst = state, .name = site, .target = body});
         const uint32_t exit = label();
         p_.loops.push_back({body, next, exit, next});
         for (size_t j : loops_.back().breaks) patch(j, exit);
@@ -964,6 +966,132 @@ private:
         return reg(ins.dst);
     }
 
+    // --- arithmetic of numbers in one step
+    // The operators of a tree the Arith step makes (operators of numbers over names, number
+    // constants and fields of names, a comparison at its root), or -1 when it is no such tree.
+    static int arithOperators(const Expr* e, bool root, int depth = 0) {
+        if (depth > static_cast<int>(MachineArith::kMaxDepth) / 2) return -1;
+        const rt::EnumValue* d = kindOf(e) >= 0 ? e->e.get() : nullptr;
+        switch (kindOf(e)) {
+            case ExprDef::EConst: return constantOf(*d).isNumber() ? 0 : -1;
+            case ExprDef::EIdent: return 0;
+            case ExprDef::EField: return isFieldOfName(e) ? 0 : -1;
+            case ExprDef::EParent: return arithOperators(argExpr(*d, 0), root, depth + 1);
+            case ExprDef::EUnop: {
+                const std::string op = argOf(*d, 0).isString() ? argOf(*d, 0).toString() : std::string();
+                const int inner = op == "-" || op == "~" ? arithOperators(argExpr(*d, 2), false, depth + 1) : -1;
+                return inner < 0 ? -1 : inner + 1;
+            }
+            case ExprDef::EBinop: {
+                const Op op = operatorOf(argOf(*d, 0).toString());
+                if (!(op <= Op::UShr || (root && op >= Op::Eq && op <= Op::Lt))) return -1;
+                const int l = arithOperators(argExpr(*d, 1), false, depth + 1);
+                const int r = l < 0 ? -1 : arithOperators(argExpr(*d, 2), false, depth + 1);
+                return r < 0 ? -1 : l + r + 1;
+            }
+            default: return -1;
+        }
+    }
+    // The node the walk enters last as it evaluates such a tree: its last leaf (a field's name).
+    static const Expr* lastEntered(const Expr* e) {
+        switch (kindOf(e)) {
+            case ExprDef::EBinop: return lastEntered(argExpr(*e->e, 2));
+            case ExprDef::EParent: return lastEntered(argExpr(*e->e, 0));
+            case ExprDef::EUnop: return lastEntered(argExpr(*e->e, 2));
+            case ExprDef::EField: return argExpr(*e->e, 0);
+            default: return e;
+        }
+    }
+    // The postfix nodes of such a tree.
+    void arithNodes(const Expr* e, MachineArith& a) {
+        const rt::EnumValue& d = *e->e;
+        switch (kindOf(e)) {
+            case ExprDef::EParent: return arithNodes(argExpr(d, 0), a);
+            case ExprDef::EUnop:
+                arithNodes(argExpr(d, 2), a);
+                a.nodes.push_back({argOf(d, 0).toString() == "-" ? MachineArith::kNegate : MachineArith::kComplement});
+                return;
+            case ExprDef::EBinop: {
+                const Op op = operatorOf(argOf(d, 0).toString());
+                arithNodes(argExpr(d, 1), a);
+                arithNodes(argExpr(d, 2), a);
+                a.nodes.push_back({static_cast<uint8_t>(op)});
+                a.operators |= uint64_t{1} << static_cast<unsigned>(op);
+                return;
+            }
+            case ExprDef::EField: {
+                const Expr* object = argExpr(d, 0);
+                const MachineArg o = nameArg(nameSite(nameOf(argOf(*object->e, 0)), object));
+                const uint32_t site = fieldSite(nameOf(argOf(d, 1)), e);
+                p_.names[site].slot = o.index;
+                a.nodes.push_back({MachineArith::kOperand, {.kind = MachineArg::Field, .slot = o.slot, .index = site}});
+                return;
+            }
+            case ExprDef::EConst: a.nodes.push_back({MachineArith::kConstant, {}, v::numberOf(constantOf(d))}); return;
+            default: a.nodes.push_back({MachineArith::kName, leafArg(e)});
+        }
+    }
+    static MachineArith::Form arithForm(const std::vector<MachineArith::Node>& nodes) {
+        const auto leaf = [&](size_t i) { return nodes[i].code >= MachineArith::kName && nodes[i].code <= MachineArith::kOperand; };
+        const auto op = [&](size_t i) { return nodes[i].code < MachineArith::kName; };
+        if (nodes.size() == 3 && leaf(0) && leaf(1) && op(2)) return MachineArith::Two;
+        if (nodes.size() == 5 && leaf(0) && leaf(1) && op(2) && leaf(3) && op(4)) return MachineArith::Left;
+        if (nodes.size() == 5 && leaf(0) && leaf(1) && leaf(2) && op(3) && op(4)) return MachineArith::Right;
+        return MachineArith::General;
+    }
+    // An Arith step of `tree` (combined with the local a compound assignment of `op` updates),
+    // stored into the local of name site `store` when there is one, before the steps that make
+    // the same in full (which endArith completes).
+    size_t arithStep(const Expr* tree, Op compound, uint32_t store, uint64_t operators, int depth, uint32_t dst, bool unused) {
+        MachineArith a;
+        a.store = store;
+        if (store != MachineArith::kNoStore) a.storeSlot = p_.names[store].slot;
+        a.operators = operators;
+        if (compound != Op::None) a.nodes.push_back({MachineArith::kName, nameArg(store)});
+        arithNodes(tree, a);
+        if (compound != Op::None) {
+            // (The compound entry combines by its operator.)
+            a.nodes.push_back({static_cast<uint8_t>(static_cast<int>(compound) - static_cast<int>(Op::AddAssign) + static_cast<int>(Op::Add))});
+            a.operators |= uint64_t{1} << static_cast<unsigned>(compound);
+        }
+        a.form = arithForm(a.nodes);
+        // Past the commonest forms, an operator takes a constant right operand into its own node.
+        if (a.form == MachineArith::General) {
+            std::vector<MachineArith::Node> folded;
+            for (const MachineArith::Node& n : a.nodes) {
+                if (n.code < MachineArith::kName && !folded.empty() && folded.back().code == MachineArith::kConstant) {
+                    folded.back().code = n.code | MachineArith::kWithConstant;
+                    continue;
+                }
+                folded.push_back(n);
+            }
+            a.nodes = std::move(folded);
+        }
+        const uint8_t root = a.nodes.back().code & ~MachineArith::kWithConstant;
+        const auto made = static_cast<Op>(root);
+        a.result = made >= Op::Eq && made <= Op::Lt                                                         ? MachineArith::Truth
+                   : root == MachineArith::kComplement || (made >= Op::And && made <= Op::UShr) ? MachineArith::Int
+                                                                                                : MachineArith::Number;
+        p_.ariths.push_back(std::move(a));
+        // The step makes current, once it made its number, the node the walk enters last.
+        const Expr* const pos = pos_;
+        const Expr* const lastSet = lastSet_;
+        pos_ = nullptr;
+        const size_t at = emit({.op = MachineOp::Arith, .depth = static_cast<uint16_t>(depth), .dst = dst,
+                                .count = static_cast<uint32_t>(p_.ariths.size() - 1), .unused = unused});
+        p_.code[at].at = lastEntered(tree);
+        pos_ = pos;
+        lastSet_ = lastSet;
+        generalOnly_ = true;
+        return at;
+    }
+    // Past the full steps of an Arith step: it jumps here.
+    void endArith(size_t at) {
+        generalOnly_ = false;
+        sync();
+        patch(at, static_cast<uint32_t>(p_.code.size()));
+    }
+
     MachineArg binop(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         const Op op = operatorOf(argOf(d, 0).toString());
@@ -972,6 +1100,14 @@ private:
         const Expr* l = argExpr(d, 1);
         const Expr* r = argExpr(d, 2);
         if (!l || !r) return walk(e, depth, want);
+        // Arithmetic of two operators or more is made in one step, while it is of numbers.
+        if (op <= Op::Lt && !generalOnly_ && arithOperators(e, true) >= 2) {
+            const uint32_t dst = resultReg(want);
+            const size_t a = arithStep(e, Op::None, MachineArith::kNoStore, 0, depth, dst, false);
+            binop(e, depth, static_cast<int32_t>(dst));
+            endArith(a);
+            return reg(dst);
+        }
         pos_ = e;
         // Operands read in place are read by the operation, which checks the table before it
         // reads them (and copies the first before it reads the second, when that may run code).
@@ -1049,6 +1185,14 @@ private:
             fail(ErrorDef::EInvalidOp, "=");
             top_ = mark;
             patch(c, label());
+            return reg(dst);
+        }
+        // A name given arithmetic of numbers: made and stored in one step, while it can be.
+        if (tk == ExprDef::EIdent && !generalOnly_ && !isLeaf(r) && arithOperators(r, true) >= 1) {
+            const size_t a = arithStep(r, Op::None, nameSite(nameOf(argOf(*l->e, 0)), l), uint64_t{1} << static_cast<unsigned>(Op::Assign),
+                                       depth, dst, unused);
+            assign(e, l, r, depth, dst, mark, unused);
+            endArith(a);
             return reg(dst);
         }
         watch(l);
@@ -1233,6 +1377,13 @@ private:
             patch(c, label());
             return reg(dst);
         }
+        // A name updated by arithmetic of numbers: likewise.
+        if (tk == ExprDef::EIdent && !generalOnly_ && !isLeaf(r) && op <= Op::UShrAssign && arithOperators(r, false) >= 1) {
+            const size_t a = arithStep(r, op, nameSite(nameOf(argOf(*l->e, 0)), l), 0, depth, dst, unused);
+            compound(e, op, l, r, depth, dst, mark, unused);
+            endArith(a);
+            return reg(dst);
+        }
         watch(l);
         const rt::EnumValue& t = *l->e;
         if (tk == ExprDef::EIdent && isLeaf(r)) {
@@ -1294,6 +1445,7 @@ private:
     }
 
     static std::string operatorText(Op op) { return kOperatorTexts[static_cast<size_t>(op)]; }
+    bool generalOnly_ = false;  // compiling the full steps behind an Arith step
 
     MachineProgram& p_;
     uint32_t top_ = 0;

@@ -3,6 +3,7 @@
 // through the interpreter's own operations, so values, errors and calls behave as in the tree walk.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -76,7 +77,7 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
 // v::floatResult(d) made where it is stored.
 [[gnu::always_inline]] inline void putFloatResult(Value& place, double d) noexcept {
     if (place.isHeap()) [[unlikely]] place = v::floatResult(d);
-    else if (d >= -1 && d <= 255 && d == std::trunc(d)) std::construct_at(&place, static_cast<int32_t>(d));
+    else if (d >= -1 && d <= 255 && static_cast<int32_t>(d) == d) std::construct_at(&place, static_cast<int32_t>(d));
     else std::construct_at(&place, d);
 }
 
@@ -187,7 +188,7 @@ Value binary(Op op, const Value& a, const Value& b) {
         return;
     }
     const double d = v::numberOf(place) + v::numberOf(b);
-    if (d >= -1 && d <= 255 && d == std::trunc(d)) std::construct_at(&place, static_cast<int32_t>(d));
+    if (d >= -1 && d <= 255 && static_cast<int32_t>(d) == d) std::construct_at(&place, static_cast<int32_t>(d));
     else std::construct_at(&place, d);
 }
 
@@ -251,6 +252,30 @@ inline double remainderOf(double x, double y) noexcept {
         case Op::Gt: put(place, Value(x > y)); return true;
         case Op::Lt: put(place, Value(x < y)); return true;
         default: return false;
+    }
+}
+
+// x op y of two numbers by the value rules, as a number, for an operator of numbers or a
+// comparison (1 or 0): a Float result made of a negative zero is 0, as the Float rule makes it.
+[[gnu::always_inline]] inline double numbersCombined(Op op, double x, double y) noexcept {
+    switch (op) {
+        case Op::Add: return x + y;
+        case Op::Sub: return x - y;
+        case Op::Mul: return x * y + 0.0;
+        case Op::Div: return x / y + 0.0;
+        case Op::Mod: return remainderOf(x, y) + 0.0;
+        case Op::And: return v::floatToInt(x) & v::floatToInt(y);
+        case Op::Or: return v::floatToInt(x) | v::floatToInt(y);
+        case Op::Xor: return v::floatToInt(x) ^ v::floatToInt(y);
+        case Op::Shl: return static_cast<int32_t>(static_cast<uint32_t>(v::floatToInt(x)) << (v::floatToInt(y) & 31));
+        case Op::Shr: return v::floatToInt(x) >> (v::floatToInt(y) & 31);
+        case Op::UShr: return static_cast<int32_t>(static_cast<uint32_t>(v::floatToInt(x)) >> (v::floatToInt(y) & 31));
+        case Op::Eq: return x == y;
+        case Op::Ne: return x != y;
+        case Op::Ge: return x >= y;
+        case Op::Le: return x <= y;
+        case Op::Gt: return x > y;
+        default: return x < y;
     }
 }
 
@@ -1341,7 +1366,8 @@ private:
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
     }
-    bool compoundPasses(const MachineInstr& ins, InterpIterator& range);
+    template <bool Arith>
+    bool onePassSteps(const MachineInstr& ins, InterpIterator& range);
     template <bool Fields>
     bool updateField(const MachineInstr& ins);
     // The same update of a stored member of an instance (`s.x = s.x + 1` or `s.x += 1` on a game
@@ -1406,6 +1432,85 @@ private:
     bool matched(const MachineInstr& ins);
     // SwitchTable's step: where the switch goes on.
     size_t switchTarget(const MachineInstr& ins);
+    // Arith's step: whether it made its arithmetic (its leaves numbers, its operators the table's
+    // own); the same made where it is called (in a range's passes).
+    [[gnu::noinline]] bool arithmetic(const MachineInstr& ins);
+    [[gnu::always_inline]] bool arithmeticInPlace(const MachineInstr& ins) {
+        const MachineArith& a = p_.ariths[ins.count];
+        if ((verified_ & a.operators) != a.operators && !operatorsOwn(a.operators)) return false;
+        Value* place = &regs_[ins.dst];
+        if (a.store != MachineArith::kNoStore) {
+            const Slot& slot = slots_[a.storeSlot];
+            if (!inRegister(slot.local) && !(isRecord(slot.local) && !slot.local->isConst)) return false;
+            place = slot.value;
+        }
+        double result;
+        const MachineArith::Node* n = a.nodes.data();
+        double x, y, z;
+        switch (a.form) {
+            case MachineArith::Two:
+                if (!arithLeaf(n[0], x) || !arithLeaf(n[1], y)) return false;
+                result = numbersCombined(static_cast<Op>(n[2].code), x, y);
+                break;
+            case MachineArith::Left:
+                if (!arithLeaf(n[0], x) || !arithLeaf(n[1], y) || !arithLeaf(n[3], z)) return false;
+                result = numbersCombined(static_cast<Op>(n[4].code), numbersCombined(static_cast<Op>(n[2].code), x, y), z);
+                break;
+            case MachineArith::Right:
+                if (!arithLeaf(n[0], x) || !arithLeaf(n[1], y) || !arithLeaf(n[2], z)) return false;
+                result = numbersCombined(static_cast<Op>(n[4].code), x, numbersCombined(static_cast<Op>(n[3].code), y, z));
+                break;
+            default:
+                if (!arithNodes(a, result)) return false;
+        }
+        switch (a.result) {
+            case MachineArith::Number: putFloatResult(*place, result); break;
+            case MachineArith::Int: put(*place, static_cast<int32_t>(result)); break;
+            default: put(*place, Value(result != 0));
+        }
+        if (place != &regs_[ins.dst] && !ins.unused) put(regs_[ins.dst], *place);
+        enter(ins);
+        return true;
+    }
+    // A leaf's number, read without a lookup or code; false when it is no number.
+    [[gnu::always_inline]] bool arithLeaf(const MachineArith::Node& n, double& out) {
+        if (n.code == MachineArith::kConstant) {
+            out = n.number;
+            return true;
+        }
+        const Value* v = n.code == MachineArith::kName ? slots_[n.leaf.slot].value : nullptr;
+        if (!v) [[unlikely]] v = knownOperand(n.leaf);
+        if (!v) return false;
+        if (v->isInt()) out = v->rawInt();
+        else if (v->isFloat()) out = v->rawFloat();
+        else return false;
+        return true;
+    }
+    // The arithmetic of any other form, node by node on a stack of numbers.
+    [[gnu::noinline]] bool arithNodes(const MachineArith& a, double& result) {
+        double stack[MachineArith::kMaxDepth];
+        double* top = stack;
+        for (const MachineArith::Node& n : a.nodes) {
+            switch (n.code) {
+                case MachineArith::kName:
+                case MachineArith::kOperand:
+                case MachineArith::kConstant:
+                    if (!arithLeaf(n, *top++)) return false;
+                    break;
+                case MachineArith::kNegate: top[-1] = 0.0 - top[-1]; break;
+                case MachineArith::kComplement: top[-1] = ~v::floatToInt(top[-1]); break;
+                default: {
+                    const bool withConstant = n.code & MachineArith::kWithConstant;
+                    const double y = withConstant ? n.number : *--top;
+                    top[-1] = numbersCombined(static_cast<Op>(n.code & ~MachineArith::kWithConstant), top[-1], y);
+                }
+            }
+        }
+        result = stack[0];
+        return true;
+    }
+    // Whether the table holds the own entries of the operators of `mask` (each found once).
+    bool operatorsOwn(uint64_t mask);
     void makeFunction(const MachineInstr& ins);
     Value construct(const MachineInstr& ins);
     Value declare(const MachineInstr& ins);
@@ -1781,11 +1886,13 @@ bool Machine::forNext(const MachineInstr& ins) {
     }
 }
 
-// The passes of a range loop whose body is one CompoundName step (`s += i`): while the step
-// combines a local number in place, each pass binds the variable and makes the step here, with
-// nothing dispatched between. True when a pass, its variable bound, is left to the body's own
-// instruction; false when the range is done.
-bool Machine::compoundPasses(const MachineInstr& ins, InterpIterator& range) {
+// The passes of a range loop whose body is one CompoundName step (`s += i`) or one Arith step:
+// while the step is made in place (a local number combined with a number, arithmetic of numbers),
+// each pass binds the variable and makes the step here, with nothing dispatched between. True
+// when a pass, its variable bound, is left to the body's own instruction; false when the range is
+// done.
+template <bool Arith>
+bool Machine::onePassSteps(const MachineInstr& ins, InterpIterator& range) {
     const MachineName& s = p_.names[ins.name];
     const MachineInstr& body = p_.code[ins.target];
     while (range.hasNext()) {
@@ -1795,7 +1902,7 @@ bool Machine::compoundPasses(const MachineInstr& ins, InterpIterator& range) {
                                                                      int64_t{range.max} - range.min));
         for (int32_t done = 1; done <= ahead; ++done) {
             bindLoopName(s, range.next());
-            if (replaced(body.bop, body.hint) || !combineLocal(body)) {
+            if (Arith ? !arithmeticInPlace(body) : replaced(body.bop, body.hint) || !combineLocal(body)) {
                 in_.countSteps(done);
                 return true;
             }
@@ -2103,6 +2210,18 @@ size_t Machine::switchTarget(const MachineInstr& ins) {
     return table.miss;
 }
 
+bool Machine::operatorsOwn(uint64_t mask) {
+    // Where the table held each operator when last looked at.
+    static thread_local uint32_t hints[Interp::kOperatorCount] = {};
+    for (uint64_t rest = mask & ~verified_; rest; rest &= rest - 1) {
+        const auto op = static_cast<unsigned>(std::countr_zero(rest));
+        if (replaced(static_cast<Op>(op), hints[op])) return false;
+    }
+    return true;
+}
+
+bool Machine::arithmetic(const MachineInstr& ins) { return arithmeticInPlace(ins); }
+
 void Machine::makeFunction(const MachineInstr& ins) {
     const MachineFunction& f = p_.functions[ins.count];
     // The function captures the locals as they are, in place.
@@ -2237,8 +2356,9 @@ inline Value Machine::run() {
         &&onNew,
         &&onNewMap,
         &&onDeclare,
-        &&onSwitchTable};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::SwitchTable) + 1, "a step's code for every MachineOp");
+        &&onSwitchTable,
+        &&onArith};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Arith) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->p_.code.data();
     const MachineInstr* next = nullptr;
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
@@ -2589,8 +2709,9 @@ inline Value Machine::run() {
         Value* state = &m->regs_[ins.dst];
         if (state[2].rawInt() == kRangePass) {
             auto* range = static_cast<InterpIterator*>(state[0].rawObject());
-            if (ins.flag & kForOneCompound) {
-                if (m->compoundPasses(ins, *range)) pc = ins.target;
+            if (ins.flag & (kForOneCompound | kForOneArith)) {
+                if ((ins.flag & kForOneArith) ? m->onePassSteps<true>(ins, *range) : m->onePassSteps<false>(ins, *range))
+                    pc = ins.target;
             } else if (range->hasNext()) {
                 m->bindLoopName(m->p_.names[ins.name], range->next());
                 pc = ins.target;
@@ -2861,6 +2982,11 @@ inline Value Machine::run() {
     }
     onSwitchTable: {
         pc = m->switchTarget(*next);
+        NEXT_STEP;
+    }
+    onArith: {
+        const MachineInstr& ins = *next;
+        if (m->arithmetic(ins)) pc = ins.target;
         NEXT_STEP;
     }
     onTryBegin: {
