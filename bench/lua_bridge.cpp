@@ -64,11 +64,35 @@ void report(benchmark::State& state, double bridge, double raw, double operation
 // The game runs every state in LuaJIT's interpreter, its compiler off, with the time budget's
 // count hook (which only the interpreter runs; LuaJIT compiles nothing while it is set). Each
 // benchmark runs as the game does (argument 0) and, for the comparison, with the compiler on and
-// the hook off, in both the bridge's states and the reference's (1).
+// the hook off, in both the bridge's states and the reference's (1). The compiler takes its
+// parameters (how hot a loop must be, how many traces it may make) from the jit library as it
+// opens, which the game's states never open: with the engine merely switched on, such a state
+// compiles nothing. So the comparison opens it, which also switches the engine on.
 void useCompiler(const benchmark::State& state, lua_State* l) {
     if (!state.range(0)) return;
     lua_sethook(l, nullptr, 0, 0);
-    luaJIT_setmode(l, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
+    lua_pushcfunction(l, luaopen_jit);
+    lua_call(l, 0, 0);
+}
+
+// How many traces LuaJIT's compiler has made in the state, which shows whether compiled code
+// ran: the trace numbers from 1 up that jit.util's traceinfo knows.
+int tracesOf(lua_State* l) {
+    lua_pushcfunction(l, luaopen_jit);
+    lua_call(l, 0, 0);
+    lua_getfield(l, LUA_REGISTRYINDEX, "_PRELOAD");
+    lua_getfield(l, -1, "jit.util");
+    lua_call(l, 0, 1);
+    int traces = 0;
+    for (bool found = true; found; traces += found) {
+        lua_getfield(l, -1, "traceinfo");
+        lua_pushinteger(l, traces + 1);
+        lua_call(l, 1, 1);
+        found = !lua_isnil(l, -1);
+        lua_pop(l, 1);
+    }
+    lua_pop(l, 2);
+    return traces;
 }
 
 // onUpdate to 10 scripts: through the script objects, and as pcalls on 10 plain states.
@@ -186,6 +210,7 @@ void ScriptLoop(benchmark::State& state) {
         passes += 100000;
     }
     state.counters["pass_ns"] = seconds * 1e9 / passes;
+    state.counters["traces"] = tracesOf(script->lua);
     script->stop();
 }
 BENCHMARK(ScriptLoop)->ArgNames({"compiler", "loop"})->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}});
