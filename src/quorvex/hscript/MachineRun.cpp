@@ -210,6 +210,14 @@ inline double remainderOf(double x, double y) noexcept {
     return std::fmod(x, y);
 }
 
+// x % y of two Ints as v::mod makes it, in 32-bit integers: fmod's remainder of whole numbers is
+// the integer one (a zero of either sign is the Int 0), and of a zero divisor NaN.
+inline void putIntRemainder(Value& place, int32_t x, int32_t y) noexcept {
+    if (y == 0) [[unlikely]] putFloatResult(place, std::fmod(x, 0.0));
+    else if (y == -1) [[unlikely]] put(place, int32_t{0});
+    else putIntResult(place, x % y);
+}
+
 // The arithmetic, bitwise and comparison operators (and the compound ones combining by them) on
 // two Int values past the commonest, as the value rules make them, stored into `place` (out of the
 // run loop); false for any other operator.
@@ -220,7 +228,7 @@ inline double remainderOf(double x, double y) noexcept {
         // (The exact product rounds to the Float product.)
         case Op::Mul: putIntResult(place, int64_t{x} * y); return true;
         case Op::Div: putFloatResult(place, static_cast<double>(x) / y); return true;
-        case Op::Mod: putFloatResult(place, remainderOf(x, y)); return true;
+        case Op::Mod: putIntRemainder(place, x, y); return true;
         case Op::And: put(place, x & y); return true;
         case Op::Or: put(place, x | y); return true;
         case Op::Xor: put(place, x ^ y); return true;
