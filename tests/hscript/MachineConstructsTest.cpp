@@ -33,14 +33,19 @@ INSTANTIATE_TEST_SUITE_P(Switches, SameValueAsTheTreeWalk, testing::Values(
 
 // Runs of cases of constant patterns without guards (compared by one step) between cases of
 // other patterns and guards: subjects of each kind against them, Floats equal to Int constants,
-// texts of the same length, cases of only `_`, objects whose text form runs code against texts.
+// texts of the same length, cases of only `_`, objects whose text form runs code against texts,
+// Int constants repeated, negative and far apart against Ints in and out of their range.
 INSTANTIATE_TEST_SUITE_P(SwitchTables, SameValueAsTheTreeWalk, testing::Values(
     "var k = 2; function f(x) return switch (x) { case 1, 2: 'a'; case 'ab', 'cd': 'b'; case k + 1: 'c'; case 4: 'd'; "
     "case 5 if (x > 0): 'e'; case 6.5, 'x': 'f'; case _: 'g'; } var r = []; for (v in [1, 2.0, 'ab', 'cd', 'ce', 3, 4, 5, 6.5, 'x', "
     "null, true, [1], 7]) r.push(f(v)); r",
     "function f(x) { switch (x) { case 1: return 1; case 2: case 3: return 3; } return 0; } var r = [f(1), f(2), f(3), f(4)]; r",
     "var n = 0; for (i in 0...20) switch (i % 7) { case 0: n += 1; case 1, 2, 3: n += 10; case 4: continue; case 5: break; "
-    "default: n += 100; } n"));
+    "default: n += 100; } n",
+    "function f(x) return switch (x) { case -2, 0: 'a'; case 3, 0, 5: 'b'; case 1: 'c'; case 5: 'd'; } "
+    "function g(x) return switch (x) { case 1: 'one'; case 1000: 'k'; case -1000000: 'm'; default: 'none'; } var r = []; "
+    "for (v in [-3, -2, -1, 0, 1, 2, 3, 4, 299, 300, 301, 1000, -1000000, 2147483647, -2147483647, 0.0, 1.0, 300.0, 0.5, '1', null]) "
+    "{ r.push(f(v)); r.push(g(v)); r.push(f(v + 1)); } r"));
 
 INSTANTIATE_TEST_SUITE_P(SwitchTablesOfObjects, SameValueWithTheHost, testing::Values(
     "var k = 0; var s = spoken(function() { k++; return 'said'; }); var r = []; for (x in [s, 'said', 1]) "

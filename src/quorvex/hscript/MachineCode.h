@@ -191,6 +191,11 @@ struct MachineSwitch {
     };
     std::vector<Entry> entries;
     uint32_t miss = 0;
+    // When every constant is an Int of a range not much wider than their number: for each Int from
+    // `lowest` up, the index of its first entry plus one (0 for none), by which an Int subject
+    // finds its entry at once.
+    int32_t lowest = 0;
+    std::vector<uint32_t> intEntries;
 };
 
 // Arithmetic of numbers that one step makes (Arith), in postfix order: leaves (names, fields of

@@ -629,6 +629,23 @@ private:
         MachineSwitch& table = p_.switches[index];
         table.entries = std::move(entries);
         table.miss = label();
+        indexInts(table);
+    }
+    // The index of a table's Int constants, when all are Ints within a range at most four times
+    // their number (plus a few); the first entry of a constant is the one the search finds.
+    static void indexInts(MachineSwitch& table) {
+        if (table.entries.empty()) return;
+        int64_t lowest = INT32_MAX, highest = INT32_MIN;
+        for (const MachineSwitch::Entry& e : table.entries) {
+            if (!e.constant.isInt()) return;
+            lowest = std::min<int64_t>(lowest, e.constant.rawInt());
+            highest = std::max<int64_t>(highest, e.constant.rawInt());
+        }
+        if (highest - lowest >= 4 * static_cast<int64_t>(table.entries.size()) + 4) return;
+        table.lowest = static_cast<int32_t>(lowest);
+        table.intEntries.assign(static_cast<size_t>(highest - lowest + 1), 0);
+        for (auto i = static_cast<uint32_t>(table.entries.size()); i > 0; --i)
+            table.intEntries[static_cast<size_t>(table.entries[i - 1].constant.rawInt() - lowest)] = i;
     }
     // A try: the body with inTry set, the declaration log taken back to where it began whichever
     // way it ends; a failure raised in the body (not a break, continue or return) goes to the

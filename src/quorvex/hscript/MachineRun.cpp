@@ -2199,6 +2199,15 @@ bool Machine::matched(const MachineInstr& ins) {
 size_t Machine::switchTarget(const MachineInstr& ins) {
     const MachineSwitch& table = p_.switches[ins.count];
     const Value& subject = regs_[ins.a.index];
+    if (subject.isInt() && !table.intEntries.empty()) {
+        // Comparing Ints runs no code, so only the last constant the walk evaluates stays current:
+        // the one that matches, else the last.
+        const int64_t k = int64_t{subject.rawInt()} - table.lowest;
+        const uint32_t found = k >= 0 && k < static_cast<int64_t>(table.intEntries.size()) ? table.intEntries[static_cast<size_t>(k)] : 0;
+        const MachineSwitch::Entry& e = table.entries[(found ? found : table.entries.size()) - 1];
+        in_.enterHeld(e.node, root_);
+        return found ? e.target : table.miss;
+    }
     // Each constant is current as the walk evaluates it, up to the one that matches.
     for (const MachineSwitch::Entry& e : table.entries) {
         if (equalityRunsNoCode(e.constant, subject)) {
