@@ -469,11 +469,13 @@ void ChartingState::showOutput(const std::string& message, bool isError) {
     std::cout << message << std::endl;
     if (outputTxt) {
         outputTxt->set_text(message);
-        outputTxt->y = OrbG::height - outputTxt->height - 30;
+        // Measured with the new text: a message of more lines than the last stands higher.
+        const double height = outputTxt->get_height();
+        outputTxt->y = OrbG::height - height - 30;
         outputTxt->set_color(isError ? 0xFFFF0000 : 0xFFFFFFFF);
         if (outputBg_) {
             constexpr double kMargin = 6;
-            outputBg_->setGraphicSize(rt::deref(outputTxt->textField).textWidth() + 2 * kMargin, outputTxt->height + kMargin);
+            outputBg_->setGraphicSize(rt::deref(outputTxt->textField).textWidth() + 2 * kMargin, height + kMargin);
             outputBg_->updateHitbox();
             outputBg_->setPosition(outputTxt->x - kMargin, outputTxt->y - kMargin / 2);
         }

@@ -257,6 +257,9 @@ TEST_F(ChartingStateEditor, ShowsMessagesOnTheStatusLine) {
     EXPECT_EQ(editor->outputTxt->color & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(editor->outputAlpha, 4);
     EXPECT_EQ(editor->outputTxt->y, 720 - editor->outputTxt->height - 30);
+    // A message of more lines stands higher, ending as far above the bottom.
+    editor->showOutput("Error: one\nError: two", true);
+    EXPECT_EQ(editor->outputTxt->y + editor->outputTxt->get_height(), 720 - 30);
     // Three seconds in full, the fourth fading out, then hidden.
     frames(60 * 3);
     EXPECT_EQ(editor->outputTxt->alpha, 1);
