@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "../EditorGame.h"
+#include "EditorKinds.h"
 #include "backend/Song.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "runtime/Json.h"
@@ -35,17 +35,8 @@ struct ExitCase {
     std::function<void(UnsavedEditsTest&, MusicBeatState&)> leave = nullptr;
 };
 
-class UnsavedEditsTest : public EditorGame, public ::testing::WithParamInterface<ExitCase> {
+class UnsavedEditsTest : public EditingGame, public ::testing::WithParamInterface<ExitCase> {
 public:
-    void SetUp() override {
-        EditorGame::SetUp();
-        Song::loadFromJson("nocturnal-protocol", "nocturnal-protocol");
-    }
-    void TearDown() override {
-        PlayState::SONG = rt::Value();
-        PlayState::chartingMode = false;
-        EditorGame::TearDown();
-    }
     void press(SDL_Keycode key) { tap(key); }
     void clickAt(int32_t x, int32_t y) { click(x, y); }
     // The File menu's item of the chart editor.
