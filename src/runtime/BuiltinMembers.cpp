@@ -10,6 +10,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/HandedFunction.h"
 #include "runtime/KeyValueIterator.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
@@ -388,8 +389,8 @@ Value builtinMember(const Value& target, Name name) {
     const Builtin* b = findMethod(target, name);
     if (!b) return Value();
     auto fn = b->fn;
-    return Value(makeFunction(name.str(), b->arity,
-                              [target, fn](std::span<const Value> args) { return fn(target, Args(args)); }));
+    return takenByRunningScript(Value(makeFunction(name.str(), b->arity,
+                                                   [target, fn](std::span<const Value> args) { return fn(target, Args(args)); })));
 }
 
 bool hasBuiltinMember(const Value& target, Name name) {

@@ -7,6 +7,7 @@
 #include "runtime/BuiltinMembers.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
+#include "runtime/HandedFunction.h"
 #include "runtime/MemberCharges.h"
 #include "runtime/MemberSite.h"
 #include "runtime/Record.h"
@@ -167,11 +168,12 @@ Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
 
 namespace {
 
+// A function read by name while a script runs is that script's (takenByRunningScript).
 Value read(const Member* m, Object* self, Access access) {
     if (!m) return Value();
-    if (m->kind == Member::Kind::Method) return Value(make<BoundMethod>(Ref<Object>(self), m));
-    if (access == Access::Property && m->propertyRead) return m->propertyRead(*m, self);
-    return m->plainRead ? m->plainRead(*m, self) : Value();
+    if (m->kind == Member::Kind::Method) return takenByRunningScript(Value(make<BoundMethod>(Ref<Object>(self), m)));
+    if (access == Access::Property && m->propertyRead) return takenByRunningScript(m->propertyRead(*m, self));
+    return m->plainRead ? takenByRunningScript(m->plainRead(*m, self)) : Value();
 }
 
 // Property access runs the setter where there is one, else stores the field, as plain access
@@ -213,9 +215,9 @@ Value enumConstructor(EnumInfo& e, Name name) {
     const EnumInfo::Constructor& c = e.constructors()[static_cast<size_t>(index)];
     if (c.arity == 0) return Value(e.value(index));
     Ref<EnumInfo> hold(&e);
-    return Value(makeFunction(c.name.str(), c.arity, [hold, index](std::span<const Value> args) {
+    return takenByRunningScript(Value(makeFunction(c.name.str(), c.arity, [hold, index](std::span<const Value> args) {
         return Value(hold->create(index, std::vector<Value>(args.begin(), args.end())));
-    }));
+    })));
 }
 
 }  // namespace
@@ -262,7 +264,7 @@ bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value&
         return true;
     }
     if (m && (m->kind == Member::Kind::Method || m->propertyRead)) return false;
-    out = m && m->plainRead ? m->plainRead(*m, instance.rawObject()) : Value();
+    out = m && m->plainRead ? takenByRunningScript(m->plainRead(*m, instance.rawObject())) : Value();
     return true;
 }
 

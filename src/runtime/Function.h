@@ -19,6 +19,11 @@ public:
     // Whether the function can no longer run: one of a script that has ended, which does
     // nothing when called, so holders may let it go.
     virtual bool ended() const { return false; }
+    // Whether the function belongs to a script, whose door it runs through: one the script made,
+    // or one of the game's that it took (HandedFunction).
+    virtual bool ofScript() const { return false; }
+    // The function this one stands for: itself, or the game's function a script took.
+    virtual const Function& underlying() const { return *this; }
     ValueKind valueKind() const noexcept override { return ValueKind::Function; }
 };
 

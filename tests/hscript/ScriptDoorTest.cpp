@@ -4,7 +4,9 @@
 #include "InterpFixture.h"
 
 #include "quorvex/rune/Rune.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/HandedFunction.h"
 
 namespace hscript_test {
 namespace {
@@ -66,6 +68,53 @@ TEST_F(ScriptDoor, AFunctionOfAnEndedScriptDoesNothing) {
     EXPECT_TRUE(fn->ended());
     LogCapture errors(Rune::error());
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(rt::callValue(f).isNull());
+    EXPECT_TRUE(errors.lines.empty());
+}
+
+// A function of the game's that a script takes as a value (a method read by name, a built-in
+// method of a list, a native function among its names) is the script's own: the game's calls of
+// it go through the door into the script, each counting a level of nesting, and once the script
+// has ended it does nothing. The same method read twice is one function.
+TEST_F(ScriptDoor, AFunctionOfTheGameAScriptTookIsItsOwn) {
+    LogCapture errors(Rune::error());
+    const auto s = Rune::create(
+        "list = [];\n"
+        "floor = Math.floor;\n"
+        "push = list.push;\n"
+        "failing = fail;\n"
+        "again = callsItsArgument;\n"
+        "function same() return Math.floor == floor;",
+        rt::Value(rt::make<RuneConfig>("door", rt::Value(false))));
+    s->set("fail", rt::Value(rt::makeFunction("fail", 0, [](std::span<const rt::Value>) -> rt::Value {
+        throw rt::Error(rt::Value("the game's function failed"));
+    })));
+    s->set("callsItsArgument", rt::Value(rt::makeFunction("callsItsArgument", 1, [](std::span<const rt::Value> a) {
+        return rt::callValue(a[0], a[0]);
+    })));
+    s->execute();
+    const rt::Value floor = s->get("floor"), push = s->get("push"), failing = s->get("failing"), again = s->get("again");
+    EXPECT_EQ(shown(rt::callValue(floor, rt::Value(2.5))), "Int:2");
+    EXPECT_NO_THROW(rt::callValue(push, rt::Value(7)));
+    EXPECT_EQ(shown(s->get("list")), "Array:[7]");
+    EXPECT_TRUE(rt::callValue(failing).isNull());
+    EXPECT_NO_THROW(rt::callValue(again, again)) << "a function that calls itself through the game is bounded";
+    ASSERT_EQ(errors.lines.size(), 2u) << testing::PrintToString(errors.lines);
+    EXPECT_NE(errors.lines[0].find("the game's function failed"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[1].find("Script nesting too deep"), std::string::npos) << errors.lines[1];
+    const auto same = s->call("same");
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(shown(same->returnValue), "Bool:true");
+    EXPECT_TRUE(rt::sameFunction(floor, s->get("floor")));
+    EXPECT_FALSE(rt::sameFunction(floor, push));
+
+    const rt::Value list = s->get("list");
+    s->destroy();
+    errors.lines.clear();
+    for (const rt::Value& f : {floor, push, failing, again}) {
+        EXPECT_TRUE(f.asFunction()->ended());
+        EXPECT_TRUE(rt::callValue(f, f).isNull());
+    }
+    EXPECT_EQ(shown(list), "Array:[7]") << "the list's method does nothing once its script ended";
     EXPECT_TRUE(errors.lines.empty());
 }
 

@@ -1,8 +1,8 @@
 #include "orb/util/OrbBaseSignal.h"
 
-#include "runtime/BoundMethod.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/HandedFunction.h"
 
 // The value of `dispatch`. It does not own its signal (that would be a cycle); the signal cuts
 // the link when it goes, and a call after that is a null reference.
@@ -28,13 +28,6 @@ OrbBaseSignal::OrbBaseSignal()
 }
 
 OrbBaseSignal::~OrbBaseSignal() { dispatchFunction_->owner = nullptr; }
-
-bool OrbBaseSignal::sameListener(const rt::Value& a, const rt::Value& b) {
-    if (a.equals(b)) return true;
-    auto* ma = a.as<rt::BoundMethod>();
-    auto* mb = b.as<rt::BoundMethod>();
-    return ma && mb && ma->receiver() == mb->receiver() && ma->member() == mb->member();
-}
 
 void OrbBaseSignal::add(const rt::Value& listener) {
     if (!listener.isNull()) registerListener(listener, false);
@@ -69,7 +62,7 @@ rt::Ref<OrbSignalHandler> OrbBaseSignal::getHandler(const rt::Value& listener) {
     if (!handlers) rt::throwNullReference();
     for (const rt::Value& v : handlers->items) {
         auto* h = v.as<OrbSignalHandler>();
-        if (h && sameListener(h->listener, listener)) return rt::Ref<OrbSignalHandler>(h);
+        if (h && rt::sameFunction(h->listener, listener)) return rt::Ref<OrbSignalHandler>(h);
     }
     return nullptr;
 }

@@ -32,10 +32,6 @@ public:
     rt::Ref<OrbSignalHandler> registerListener(const rt::Value& listener, bool once);
     void removeHandler(rt::Ref<OrbSignalHandler> handler);
 
-    // Whether two function values are the same listener: equal values, or one method of one
-    // object taken twice.
-    static bool sameListener(const rt::Value& a, const rt::Value& b);
-
 protected:
     // Calls every listener with `args`, then makes the queued removals.
     void dispatchWith(std::span<const rt::Value> args);

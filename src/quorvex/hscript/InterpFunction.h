@@ -25,6 +25,7 @@ public:
     // (rt::ScriptDoor): nothing when that script or the interpreter has ended.
     rt::Value call(std::span<const rt::Value> args) override;
     bool ended() const override { return !*interp_ || (*interp_)->hostEnded(); }
+    bool ofScript() const override { return true; }
     // The same call from a script of `in`, which holds the interpreter and the function value
     // while it runs; a function of another interpreter is called the ordinary way.
     rt::Value callFrom(Interp& in, std::span<const rt::Value> args) {

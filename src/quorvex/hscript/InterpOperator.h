@@ -35,6 +35,7 @@ public:
     int32_t arity() const override { return 2; }
     std::string name() const override { return name_; }
     bool ended() const override { return !*interp_ || (*interp_)->hostEnded(); }
+    bool ofScript() const override { return true; }
 
 private:
     InterpHandle interp_;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/BoundMethod.h"
 #include "runtime/Enum.h"
 #include "runtime/FloatText.h"
+#include "runtime/HandedFunction.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/String.h"
 
@@ -61,10 +61,7 @@ int compareText(const rt::Value& a, const rt::Value& b) {
 
 bool objectsEqual(const rt::Value& a, const rt::Value& b) {
     if (a.rawObject() == b.rawObject()) return true;
-    if (const auto* m = a.as<rt::BoundMethod>()) {
-        const auto* n = b.as<rt::BoundMethod>();
-        return n && m->member() == n->member() && m->receiver() == n->receiver();
-    }
+    if (a.asFunction()) return rt::sameFunction(a, b);
     const rt::EnumValue* x = a.asEnumValue();
     const rt::EnumValue* y = b.asEnumValue();
     if (!x || !y || x->enumInfo != y->enumInfo || x->index != y->index || x->args.size() != y->args.size())

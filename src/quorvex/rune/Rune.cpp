@@ -9,6 +9,7 @@
 #include "quorvex/rune/lib/StringTools.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/HandedFunction.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptDoor.h"
@@ -94,7 +95,8 @@ void Rune::set(const std::string& name, const rt::Value& value, bool allowOverri
         return;
     }
     if (!allowOverride && interp->variables->exists(name)) return;
-    interp->variables->set(name, value);
+    // A function of the game's put among the script's names is the script's, as one it read.
+    interp->variables->set(name, rt::takenBy(life(), value));
 }
 
 bool Rune::exists(const std::string& name) {

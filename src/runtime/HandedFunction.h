@@ -1,0 +1,41 @@
+#pragma once
+
+#include "runtime/Function.h"
+#include "runtime/ScriptHost.h"
+
+namespace rt {
+
+// A function of the game that a script took as a value (a method read by name, a native function
+// a field holds): it belongs to that script as the script's own functions do. While the script
+// lives, a call runs through the door into it (ScriptDoor: its time budget, its log for what the
+// call raises when the game made it) and counts a level of script nesting even below the script's
+// own call, since native code has no depth of its own to bound a function that calls itself
+// through the game. Once the script has ended it does nothing.
+class HandedFunction final : public Function {
+public:
+    HandedFunction(ScriptHost::Life owner, Ref<Function> target) : owner_(std::move(owner)), target_(std::move(target)) {}
+
+    Value call(std::span<const Value> args) override;
+    int32_t arity() const override { return target_->arity(); }
+    std::string name() const override { return target_->name(); }
+    bool ended() const override { return !*owner_; }
+    bool ofScript() const override { return true; }
+    const Function& underlying() const override { return *target_; }
+
+private:
+    ScriptHost::Life owner_;
+    Ref<Function> target_;
+    bool toldLetGo_ = false;
+};
+
+// `value` as the script of `owner` takes it from the game: a function no script owns becomes that
+// script's; anything else is itself.
+Value takenBy(const ScriptHost::Life& owner, Value value);
+// The same for the script running now; outside scripts, `value` itself.
+Value takenByRunningScript(Value value);
+
+// Whether two values are one function: the same value, the same function taken twice, or one
+// method of one object read twice.
+bool sameFunction(const Value& a, const Value& b);
+
+}  // namespace rt
