@@ -27,6 +27,7 @@
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Numbers.h"
+#include "runtime/RunningScript.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptLoad.h"
 
@@ -218,7 +219,10 @@ void OrbGame::guarded(Part&& part) {
     try {
         part();
     } catch (...) {
-        // A failure an inner part gave up on is not recovered from again.
+        // A part a script's call runs (a script called the game's step or draw) fails that call,
+        // which the door into the script reports; a failure an inner part gave up on is not
+        // recovered from again.
+        if (rt::RunningScript::currentHost()) throw;
         if (!givenUp_ && recovered(rt::caughtError())) return;
         givenUp_ = true;
         throw;
@@ -298,11 +302,23 @@ void OrbGame::update() {
     updateInput();
     OrbG::sound->update(OrbG::elapsed);
     OrbG::plugins->update(OrbG::elapsed);
-    _state->tryUpdate(OrbG::elapsed);
+    updateState();
     OrbG::cameras->update(OrbG::elapsed);
     OrbG::signals->postUpdate->dispatch0();
     OrbArrayUtil::clearArray(OrbG::swipes.get());
     filters = filtersEnabled ? _filters : rt::Value();
+}
+
+void OrbGame::updateState() {
+    // Held: a script may switch states, or drop the state, while it updates. A state switched
+    // away from under its own update is done with: what it raises after that ends its update and
+    // nothing more.
+    const rt::Ref<OrbState> updated = _state;
+    try {
+        updated->tryUpdate(OrbG::elapsed);
+    } catch (...) {
+        if (_state == updated) throw;
+    }
 }
 
 void OrbGame::updateInput() { OrbG::inputs->update(); }
@@ -327,7 +343,7 @@ void OrbGame::draw() {
     // A draw that a script's damage ends leaves what was drawn so far; the cameras are still
     // rendered and unlocked, so the next frame starts as any other.
     guarded([] { OrbG::plugins->draw(); });
-    guarded([this] { _state->draw(); });
+    guarded([drawn = _state] { drawn->draw(); });
     guarded([] { OrbG::cameras->render(); });
     OrbG::cameras->unlock();
     guarded([] { OrbG::signals->postDraw->dispatch0(); });
@@ -336,6 +352,12 @@ void OrbGame::draw() {
 // The globals are mended of what scripts did before the switch and as the state went, and
 // remembered, as the switch left them, before the new state is created.
 void OrbGame::switchState() {
+    // Nothing to switch to (a script called this by name) changes nothing.
+    if (_nextState.isNull()) throw rt::Error(rt::Value("The game has no next state to switch to"));
+    // Asked for inside a script's call, the switch is made at the start of the next step, outside
+    // it: the state whose update or hook runs the script is not destroyed under it, and the next
+    // state is the game's, not made as part of the script's call.
+    if (rt::RunningScript::currentHost()) return;
     mendGlobalsAfterScripts();
     // A maker runs first, while the script that handed it over still lives (the switch ends the
     // state that holds the script); one that gives no state leaves the game where it is.
@@ -382,7 +404,7 @@ void OrbGame::gameStart() {
 void OrbGame::onFocus() {
     _lostFocus = focusLost_ = false;
     OrbG::signals->focusGained->dispatch0();
-    _state->onFocus();
+    if (const rt::Ref<OrbState> state = _state) state->onFocus();
     if (!OrbG::autoPause) return;
     if (stage()) stage()->setFrameRate(OrbG::drawFramerate);
     OrbG::sound->onFocus();
@@ -392,7 +414,7 @@ void OrbGame::onFocus() {
 void OrbGame::onFocusLost() {
     _lostFocus = focusLost_ = true;
     OrbG::signals->focusLost->dispatch0();
-    _state->onFocusLost();
+    if (const rt::Ref<OrbState> state = _state) state->onFocusLost();
     if (!OrbG::autoPause) return;
     if (stage()) stage()->setFrameRate(focusLostFramerate);
     OrbG::sound->onFocusLost();
@@ -408,7 +430,7 @@ void OrbGame::onResize() {
 
 void OrbGame::resizeGame(int32_t width, int32_t height) {
     OrbG::scaleMode->onMeasure(width, height);
-    if (_state) _state->onResize(width, height);
+    if (const rt::Ref<OrbState> state = _state) state->onResize(width, height);
     OrbG::cameras->resize();
     OrbG::signals->gameResized->dispatch2(rt::Value(width), rt::Value(height));
     if (soundTray) soundTray->screenCenter();

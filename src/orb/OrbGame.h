@@ -109,6 +109,8 @@ private:
 
     int32_t timer();
     void enterFrame();
+    // The current state's update, its sub-states' included.
+    void updateState();
     // Runs a part of a frame; a failure of any kind is recovered from, or goes on.
     template <class Part>
     void guarded(Part&& part);

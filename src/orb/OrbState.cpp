@@ -30,7 +30,8 @@ void OrbState::destroy() {
 
 void OrbState::draw() {
     if (persistentDraw || !subState) OrbGroup::draw();
-    if (subState && !reachedFrom(subState.get())) subState->draw();
+    // Held: a script may close or drop the sub-state while it draws.
+    if (const rt::Ref<OrbSubState> sub = subState; sub && !reachedFrom(sub.get())) sub->draw();
 }
 
 void OrbState::create() {}
@@ -62,10 +63,12 @@ void OrbState::tryUpdate(double elapsed) {
         _requestSubStateReset = false;
         resetSubState();
     }
-    if (!subState || reachedFrom(subState.get())) return;
+    // Held: a script may close or drop the sub-state while it updates.
+    const rt::Ref<OrbSubState> sub = subState;
+    if (!sub || reachedFrom(sub.get())) return;
     // The sub-state's way back here, which a script may cut by name, without which it never closes.
-    if (!subState->_parentState) subState->_parentState = rt::Ref<OrbState>(this);
-    subState->tryUpdate(elapsed);
+    if (!sub->_parentState) sub->_parentState = rt::Ref<OrbState>(this);
+    sub->tryUpdate(elapsed);
 }
 
 rt::Ref<OrbSubState> OrbState::set_subState(rt::Ref<OrbSubState> sub) {

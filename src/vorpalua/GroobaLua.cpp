@@ -66,7 +66,7 @@ std::optional<std::string> modFolderOf(const std::string& path) {
 
 }  // namespace
 
-GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
+GroobaLua::GroobaLua(const std::string& path, bool isSource, bool forTheGame) : origin_(path) {
     lua = llua::LuaState::open();
     llua::LuaState::setHost(lua, life());
     scriptName = TextUtil::trim(path);
@@ -74,10 +74,8 @@ GroobaLua::GroobaLua(const std::string& path, bool isSource) : origin_(path) {
     // Listed before its body runs, which finds its callbacks through the list.
     const rt::Value game = playState();
     const rt::Ref<rt::Array> scripts(game.isNull() ? nullptr : rt::getField(game, "luaArray").as<rt::Array>());
-    if (scripts) {
-        scripts->push(rt::Value(this));
-        adoptedByGame();
-    }
+    if (scripts) scripts->push(rt::Value(this));
+    if (forTheGame) adoptedByGame();
     try {
         try {
             setStartGlobals(game);

@@ -109,7 +109,7 @@ void ScriptFunctions::implement(GroobaLua& script) {
         } else if (!a.boolean(1) && listsName(scriptList("luaArray"), "scriptName", *path)) {
             GroobaLua::luaTrace("addLuaScript: The script \"" + *path + "\" is already running!");
         } else {
-            rt::make<GroobaLua>(*path);
+            rt::make<GroobaLua>(*path, false, true);
         }
         return rt::Value();
     });

@@ -346,7 +346,7 @@ void OrbGroup::killMembers() {
     if (!walk) return;
     rt::Ref<rt::Array> walked(&memberArray());
     for (int32_t i = 0; i < walked->length(); ++i)
-        if (auto* m = walked->get(i).as<OrbBasic>(); m && m->exists) m->kill();
+        if (const rt::Ref<OrbBasic> m(walked->get(i).as<OrbBasic>()); m && m->exists) m->kill();
 }
 
 void OrbGroup::reviveMembers() {
@@ -354,7 +354,7 @@ void OrbGroup::reviveMembers() {
     if (!walk) return;
     rt::Ref<rt::Array> walked(&memberArray());
     for (int32_t i = 0; i < walked->length(); ++i)
-        if (auto* m = walked->get(i).as<OrbBasic>(); m && !m->exists) m->revive();
+        if (const rt::Ref<OrbBasic> m(walked->get(i).as<OrbBasic>()); m && !m->exists) m->revive();
 }
 
 void OrbGroup::kill() {
@@ -374,10 +374,11 @@ void OrbGroup::update(double elapsed) {
     const std::type_info* known = nullptr;
     // Within the array too: a script may have set `length` to anything.
     // Each member's update is the work of the script that made it, none once that script was
-    // stopped for holding the frames.
+    // stopped for holding the frames. Each member is held while it runs: its code may take it
+    // out of the group.
     const rt::ScriptLoad::Settling settling;
     for (int32_t i = 0; i < std::min(length, walked->length()); ++i) {
-        OrbBasic* m = basicAt(*walked, i, known);
+        const rt::Ref<OrbBasic> m(basicAt(*walked, i, known));
         if (!m || !m->exists || !m->active || m->madeBy.stopped()) continue;
         const rt::ScriptLoad::Working working(m->madeBy.life());
         m->update(elapsed);
@@ -398,7 +399,7 @@ void OrbGroup::draw() {
     const std::type_info* known = nullptr;
     const rt::ScriptLoad::Settling settling;
     for (int32_t i = 0; i < walked->length(); ++i) {
-        OrbBasic* m = basicAt(*walked, i, known);
+        const rt::Ref<OrbBasic> m(basicAt(*walked, i, known));
         if (!m || !m->exists || !m->visible || m->madeBy.stopped()) continue;
         const rt::ScriptLoad::Working working(m->madeBy.life());
         m->draw();
@@ -415,7 +416,7 @@ void OrbGroup::destroy() {
     rt::Ref<rt::Array> walked = members;
     // Within the array too: a script may have set `length` to anything.
     for (int32_t i = 0; i < std::min(length, walked->length()); ++i)
-        if (OrbBasic* m = walked->get(i).as<OrbBasic>()) m->destroy();
+        if (const rt::Ref<OrbBasic> m{walked->get(i).as<OrbBasic>()}) m->destroy();
     members = nullptr;
     membership_ = {};
 }

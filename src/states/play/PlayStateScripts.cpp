@@ -266,7 +266,7 @@ bool PlayState::startLuasNamed(const std::string& path) {
 
 void PlayState::startLua(const std::string& file) {
     scriptsStarted_ = true;
-    rt::make<GroobaLua>(file);
+    rt::make<GroobaLua>(file, false, true);
 }
 
 bool PlayState::startHScriptsNamed(const std::string& path) {

@@ -103,10 +103,11 @@ void CameraFrontEnd::resize() {
 
 template <class Pass, class F>
 void CameraFrontEnd::eachCamera(Pass pass, F fn) {
-    // A camera's step may change the list; walk the one it had and re-read its length.
+    // A camera's step may change the list; walk the one it had and re-read its length. Each
+    // camera is held while it runs: a script its step runs may take it out of the list.
     rt::Ref<rt::Array> cameras = list;
     for (int32_t i = 0; i < cameras->length(); ++i) {
-        auto* camera = cameras->items[static_cast<size_t>(i)].as<OrbCamera>();
+        const rt::Ref<OrbCamera> camera(cameras->items[static_cast<size_t>(i)].as<OrbCamera>());
         if (camera && camera->exists && pass(*camera)) fn(*camera);
     }
 }

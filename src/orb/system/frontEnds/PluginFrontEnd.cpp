@@ -65,7 +65,8 @@ bool PluginFrontEnd::removeAllByType(const rt::ClassInfo* type) {
 void PluginFrontEnd::update(double elapsed) {
     rt::Ref<rt::Array> plugins = list;
     for (int32_t i = 0; i < plugins->length(); ++i) {
-        auto* plugin = plugins->items[static_cast<size_t>(i)].as<OrbBasic>();
+        // Held while it runs: a script its step runs may take it out of the list.
+        const rt::Ref<OrbBasic> plugin(plugins->items[static_cast<size_t>(i)].as<OrbBasic>());
         if (plugin && plugin->exists && plugin->active) plugin->update(elapsed);
     }
 }
@@ -73,7 +74,7 @@ void PluginFrontEnd::update(double elapsed) {
 void PluginFrontEnd::draw() {
     rt::Ref<rt::Array> plugins = list;
     for (int32_t i = 0; i < plugins->length(); ++i) {
-        auto* plugin = plugins->items[static_cast<size_t>(i)].as<OrbBasic>();
+        const rt::Ref<OrbBasic> plugin(plugins->items[static_cast<size_t>(i)].as<OrbBasic>());
         if (plugin && plugin->exists && plugin->visible) plugin->draw();
     }
 }
