@@ -203,6 +203,9 @@ void MusicBeatState::resetState() {
 void MusicBeatState::startTransition(const NextState& nextState) {
     const rt::Ref<OrbState> current = OrbG::get_state();
     rt::deref(current).openSubState(rt::make<CustomFadeTransition>(kFadeDuration, false));
+    // The state is being left: what scripts changed of the globals (a time scale that would hold
+    // the fade for good) is done with.
+    rt::deref(OrbG::game).giveBackScriptChanges();
     if (nextState.isNull() || isCurrentState(nextState, current)) {
         CustomFadeTransition::finishCallback =
             rt::makeFunction("resetState", 0, [](std::span<const rt::Value>) {

@@ -14,6 +14,7 @@
 #include "orb/OrbG.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/math/OrbBasePoint.h"
+#include "orb/system/GlobalChanges.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/TolerantJson.h"
 #include "states/PlayState.h"
@@ -219,6 +220,9 @@ std::string StageData::vanillaSongStage(const std::string& songName) {
         if (song == songName) return stage;
     return "stage";
 }
+
+// The folder a script names is the next song's: it outlasts the script.
+[[maybe_unused]] static const bool kKeptPastTheScript = (GlobalChanges::keep("backend.StageData", "forceNextDirectory"), true);
 
 RT_REFLECT(StageData, "backend.StageData", rt::Object) {
     r.staticField("forceNextDirectory", &StageData::forceNextDirectory);

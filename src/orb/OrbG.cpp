@@ -210,6 +210,8 @@ rt::Ref<OrbMouse> OrbG::set_mouse(rt::Ref<OrbMouse> value) {
 void OrbG::switchState(const NextState& nextState) {
     rt::Ref<OrbState> stateOnCall = rt::deref(game)._state;
     if (nextState.isInstance() && !canSwitchTo(nextState)) return;
+    // The state is to be left: what scripts changed of the globals is done with.
+    game->giveBackScriptChanges();
     const rt::ScriptHost* asking = rt::RunningScript::currentHost();
     const rt::ScriptHost::Life askedBy = asking ? asking->life() : nullptr;
     auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState, askedBy](std::span<const rt::Value>) {

@@ -9,6 +9,7 @@
 #include "orb/OrbIntroSplash.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
 #include "orb/util/OrbArrayUtil.h"
+#include "orb/system/GlobalPlaces.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
@@ -160,6 +161,8 @@ void OrbGame::onEnterFrame() {
 void OrbGame::enterFrame() {
     // The frame the game aims for is the stage's, lowered while the window has lost its focus.
     rt::ScriptLoad::frameBegins(1000 / (stage() ? stage()->frameRate() : OrbG::drawFramerate));
+    // What scripts that ended since (one stopped, a sub-state's) changed of the globals.
+    if (!changes_.empty()) changes_.giveBack();
     ticks = getTicks();
     _elapsedMS = rt::wrapSub(ticks, _total);
     _total = ticks;
@@ -251,6 +254,7 @@ bool OrbGame::recovered(const rt::Error& failure) {
     }
     if (unproven_ == Leave::Refuge || !refuge()) return false;
     try {
+        putBackAsAtTheStart();
         leaveFor_ = refuge()(failure);
     } catch (...) {
         leaveFor_ = NextState();
@@ -260,18 +264,33 @@ bool OrbGame::recovered(const rt::Error& failure) {
     return true;
 }
 
-bool OrbGame::mendGlobals() {
-    scriptCallsSeen_ = rt::ScriptBudget::callsBegun();
-    const std::vector<std::string> said = globals_.mend();
-    for (const std::string& line : said) {
+namespace {
+
+// Says on the console what a mending did.
+bool said(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
         try {
             rt::callValue(rt::Log::trace(), rt::Value(line), rt::Value());
         } catch (...) {
             // The console a script broke says nothing; the mending holds all the same.
         }
     }
-    return !said.empty();
+    return !lines.empty();
 }
+
+}  // namespace
+
+bool OrbGame::mendGlobals() {
+    scriptCallsSeen_ = rt::ScriptBudget::callsBegun();
+    return said(globals_.mend());
+}
+
+void OrbGame::putBackAsAtTheStart() {
+    giveBackScriptChanges();
+    said(globals_.mendFromStart());
+}
+
+void OrbGame::giveBackScriptChanges() { changes_.giveBack(true); }
 
 void OrbGame::mendGlobalsAfterScripts() {
     if (rt::ScriptBudget::callsBegun() != scriptCallsSeen_) mendGlobals();
@@ -358,13 +377,22 @@ void OrbGame::switchState() {
     // it: the state whose update or hook runs the script is not destroyed under it, and the next
     // state is the game's, not made as part of the script's call.
     if (rt::RunningScript::currentHost()) return;
+    // A switch a script asked for is dropped once that script has ended: nothing it asked for
+    // happens after its end.
+    const rt::ScriptHost::Life askedBy = std::exchange(_switchAskedBy, nullptr);
+    if (askedBy && !*askedBy) {
+        _nextState = NextState();
+        return;
+    }
+    // What the switch goes to, taken as it starts: one asked for while it runs (by the scripts of
+    // the state it leaves) is the next switch's.
+    const NextState next = _nextState;
     mendGlobalsAfterScripts();
     // A maker runs first, while the script that handed it over still lives (the switch ends the
     // state that holds the script); one that gives no state leaves the game where it is.
     rt::Ref<OrbState> made;
-    const rt::ScriptHost::Life askedBy = std::exchange(_switchAskedBy, nullptr);
-    if (_nextState.value.asFunction()) {
-        made = _nextState.createInstance();
+    if (next.value.asFunction()) {
+        made = next.createInstance();
         if (!made) {
             _nextState = NextState();
             const rt::Error failure(rt::Value("The function given to make the next state gave no state"));
@@ -379,16 +407,20 @@ void OrbGame::switchState() {
     OrbG::signals->preStateSwitch->dispatch0();
     // Held: a script of the state may take it away from the game as it goes.
     if (const rt::Ref<OrbState> leaving = _state) leaving->destroy();
+    // The leaving state's scripts ended with it: what they changed of the globals is given back.
+    changes_.giveBack();
     mendGlobalsAfterScripts();
     // Only a script pauses the loop, and paused frames run no script: the pause ends with the
     // state it was made in.
     OrbG::vcr->resume();
     OrbG::bitmap->clearCache();
-    _state = made ? made : _nextState.createInstance();
+    _state = made ? made : next.createInstance();
     if (!_state) rt::throwNullReference();
-    _state->_constructor = _nextState;
-    _nextState = NextState();
-    globals_.remember();
+    _state->_constructor = next;
+    if (_nextState.value.rawObject() == next.value.rawObject()) _nextState = NextState();
+    const std::vector<FieldPlace> places = globalPlaces();
+    globals_.remember(places);
+    changes_.watch(places);
     if (_gameJustStarted) OrbG::signals->preGameStart->dispatch0();
     OrbG::signals->preStateCreate->dispatch1(rt::Value(_state));
     _state->create();

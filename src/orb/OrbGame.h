@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "orb/OrbSubState.h"
+#include "orb/system/GlobalChanges.h"
 #include "orb/system/GlobalsRepair.h"
 #include "orb/system/ui/OrbSoundTray.h"
 #include "orb/util/typeLimit/InitialState.h"
@@ -16,12 +17,16 @@
 // accumulator of real time, performs requested state switches and game resets at the start of a
 // step, updates inputs, plugins, the state and the cameras, and draws once per frame.
 //
+// What scripts changed of the engine's globals is given back once they end (GlobalChanges): as
+// the state whose scripts they were is left, or at the next frame for one stopped on its own.
+//
 // An error of any kind that ends a part of a frame (an update, a part of the draw, the frame's
 // other work, or, through the stage's uncaught errors, whatever the application runs before it)
 // is recovered from: the globals are mended (GlobalsRepair) and the state mends its own objects;
-// if nothing was mended, the state is left for the one it names, else for the game's refuge.
-// A state left for that fails before a whole frame of its own went by is left for the refuge,
-// and a refuge that fails so lets the error go on to the crash handler.
+// if nothing was mended, the state is left for the one it names, else for the game's refuge,
+// before which the globals are put back as the game made them at its start, so that nothing a
+// script left can fail it. A state left for that fails before a whole frame of its own went by
+// is left for the refuge, and a refuge that fails so lets the error go on to the crash handler.
 class OrbGame : public platform::Sprite {
     RT_CLASS(OrbGame);
 
@@ -95,6 +100,9 @@ public:
     // failed: the game's main menu showing the error, set by the game. None lets such a failure go
     // on to the crash handler.
     static std::function<NextState(const rt::Error& failure)>& refuge();
+    // Gives back what scripts changed of the globals, their scripts ended or not: the state they
+    // ran in asked to be left, and what they changed is done with.
+    void giveBackScriptChanges();
 
     // Listeners of the display list's events (the event itself is not used).
     void create();
@@ -120,6 +128,9 @@ private:
     bool mendGlobals();
     // At a switch: mends the globals if a script ran since they were last looked at.
     void mendGlobalsAfterScripts();
+    // Before the refuge: gives back what every script changed and mends the globals against what
+    // the game made at its start, saying on the console what was mended.
+    void putBackAsAtTheStart();
     void onUncaughtError(platform::UncaughtErrorEvent& event);
 
     // The state a failed frame's state leaves for at the next update; until then that state is
@@ -134,6 +145,7 @@ private:
     // recovered from again.
     bool givenUp_ = false;
     GlobalsRepair globals_{this};
+    GlobalChanges changes_;
     // Script calls begun when the globals were last looked at.
     uint64_t scriptCallsSeen_ = 0;
 

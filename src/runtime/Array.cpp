@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/Error.h"
+#include "runtime/ScriptChanges.h"
 
 namespace rt {
 
@@ -21,6 +22,7 @@ void Array::charge() { charge_.set(std::max(charge_.bytes(), items.capacity() * 
 
 void Array::set(int32_t index, Value v) {
     if (index < 0) return;
+    const ScriptChanges::Change change(this, nullptr);
     const auto at = static_cast<size_t>(index);
     if (at >= items.size()) {
         if (index >= kMaxGrowth) throw Error(Value("Array index out of range: " + std::to_string(index)));

@@ -2,6 +2,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptChanges.h"
 
 namespace rt {
 
@@ -11,7 +12,10 @@ class BoundMethod final : public Function {
 public:
     BoundMethod(Ref<Object> receiver, const Member* member) : receiver_(std::move(receiver)), member_(member) {}
 
-    Value call(std::span<const Value> args) override { return invokeMethod(*member_, receiver_.get(), args); }
+    Value call(std::span<const Value> args) override {
+        const ScriptChanges::Change change(receiver_.get(), nullptr);
+        return invokeMethod(*member_, receiver_.get(), args);
+    }
     int32_t arity() const override { return member_->arity; }
     std::string name() const override { return member_->name.str(); }
 

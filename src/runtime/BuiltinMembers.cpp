@@ -14,6 +14,7 @@
 #include "runtime/KeyValueIterator.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptChanges.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/ScriptWork.h"
 #include "runtime/TextSearch.h"
@@ -389,8 +390,10 @@ Value builtinMember(const Value& target, Name name) {
     const Builtin* b = findMethod(target, name);
     if (!b) return Value();
     auto fn = b->fn;
-    return takenByRunningScript(Value(makeFunction(name.str(), b->arity,
-                                                   [target, fn](std::span<const Value> args) { return fn(target, Args(args)); })));
+    return takenByRunningScript(Value(makeFunction(name.str(), b->arity, [target, fn](std::span<const Value> args) {
+        const ScriptChanges::Change change(target.asArray(), nullptr);
+        return fn(target, Args(args));
+    })));
 }
 
 bool hasBuiltinMember(const Value& target, Name name) {
@@ -400,6 +403,7 @@ bool hasBuiltinMember(const Value& target, Name name) {
 Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
     const Builtin* b = findMethod(target, name);
     if (!b) throwNullFunction();
+    const ScriptChanges::Change change(target.asArray(), nullptr);
     return b->fn(target, Args(args));
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/MemberCharges.h"
 #include "runtime/MemberSite.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptChanges.h"
 #include "runtime/ScriptMemory.h"
 
 namespace rt {
@@ -180,7 +181,8 @@ Value read(const Member* m, Object* self, Access access) {
 // does. A name without a member, a method, and a member that has neither for this access (a
 // read-only or computed property, a constant, a property without storage written plainly)
 // refuse the write.
-void write(const Member* m, Name name, Object* self, const Value& v, Access access) {
+void write(const Member* m, Name name, Object* self, const Value& v, Access access, Object* holder) {
+    const ScriptChanges::Change change(holder, m, !self, access == Access::Property && m && m->propertyWrite);
     if (m && m->kind != Member::Kind::Method) {
         // What a script's write leaves in the object's text and list fields is charged as the
         // object's: the field's, or every one a setter may have filled.
@@ -198,8 +200,11 @@ void write(const Member* m, Name name, Object* self, const Value& v, Access acce
     throwInvalidField(name.str());
 }
 
-Value call(const Member* m, Object* self, std::span<const Value> args) {
-    if (m && m->kind == Member::Kind::Method) return invokeMethod(*m, self, args);
+Value call(const Member* m, Object* self, std::span<const Value> args, Object* holder) {
+    if (m && m->kind == Member::Kind::Method) {
+        const ScriptChanges::Change change(holder, nullptr, !self);
+        return invokeMethod(*m, self, args);
+    }
     return callValue(read(m, self, Access::Property), args);
 }
 
@@ -241,9 +246,11 @@ Value getMember(const Value& target, Name name, Access access) {
 void setMember(const Value& target, Name name, const Value& v, Access access) {
     switch (target.kind()) {
         case ValueKind::Null: throwNullReference();
-        case ValueKind::Instance: write(instanceMember(target, name), name, target.rawObject(), v, access); return;
+        case ValueKind::Instance:
+            write(instanceMember(target, name), name, target.rawObject(), v, access, target.rawObject());
+            return;
         case ValueKind::Record: target.asRecord()->set(name, v); return;
-        case ValueKind::Class: write(target.asClass()->findStatic(name), name, nullptr, v, access); return;
+        case ValueKind::Class: write(target.asClass()->findStatic(name), name, nullptr, v, access, target.asClass()); return;
         default: return;
     }
 }
@@ -269,7 +276,7 @@ bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value&
 }
 
 void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site) {
-    write(findMember(instance, name, site), name, instance.rawObject(), v, access);
+    write(findMember(instance, name, site), name, instance.rawObject(), v, access, instance.rawObject());
 }
 
 bool hasField(const Value& target, Name name) {
@@ -290,8 +297,8 @@ bool hasField(const Value& target, Name name) {
 Value callMethod(const Value& target, Name name, std::span<const Value> args) {
     switch (target.kind()) {
         case ValueKind::Null: throwNullReference();
-        case ValueKind::Instance: return call(instanceMember(target, name), target.rawObject(), args);
-        case ValueKind::Class: return call(target.asClass()->findStatic(name), nullptr, args);
+        case ValueKind::Instance: return call(instanceMember(target, name), target.rawObject(), args, target.rawObject());
+        case ValueKind::Class: return call(target.asClass()->findStatic(name), nullptr, args, target.asClass());
         case ValueKind::String:
         case ValueKind::Array:
         case ValueKind::StringMap:

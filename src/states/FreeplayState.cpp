@@ -13,6 +13,7 @@
 #include "orb/OrbSubState.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "orb/system/GlobalChanges.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/tweens/OrbEase.h"
 #include "orb/tweens/OrbTween.h"
@@ -134,6 +135,9 @@ void FreeplayState::destroyFreeplayVocals() {
     }
     vocals = nullptr;
 }
+
+// Vocals a script sets are for song selection, after its song: they outlast the script.
+[[maybe_unused]] static const bool kKeptPastTheScript = (GlobalChanges::keep("states.FreeplayState", "vocals"), true);
 
 RT_REFLECT(FreeplayState, "states.FreeplayState", MusicBeatState) {
     using C = FreeplayState;

@@ -4,11 +4,14 @@
 #include "orb/OrbSprite.h"
 #include "orb/group/OrbGroup.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
+#include "orb/util/OrbSignalHandler.h"
 
 bool intact(const rt::Object* object) {
     if (!object) return false;
     if (const auto* camera = dynamic_cast<const OrbCamera*>(object))
         return camera->scroll && camera->canvas && camera->flashSprite;
+    // A signal's entry always holds its listener while it lives.
+    if (const auto* handler = dynamic_cast<const OrbSignalHandler*>(object)) return !handler->listener.isNull();
     const auto* basic = dynamic_cast<const OrbBasic*>(object);
     if (!basic) return true;
     if (OrbGroup::spent(basic)) return false;

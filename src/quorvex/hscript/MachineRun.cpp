@@ -21,6 +21,7 @@
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptChanges.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -1396,6 +1397,7 @@ private:
     // Writes `n` to that member of `o`: a store of the field alone runs no code; a setter (or other
     // code of the class) may run script code, and may replace what the object was read from.
     void writeNumber(const rt::Member& m, const Value& o, double n) {
+        const rt::ScriptChanges::Change change(o.rawObject(), &m);
         if (m.numberWriteStores) {
             m.writeNumber(m, o.rawObject(), n);
             return;
@@ -2138,6 +2140,7 @@ Value Machine::callMethod(const MachineInstr& ins) {
     if (!in_.usings || in_.usings->items.empty()) {
         if (s.name == push && ins.count == 1)
             if (rt::Array* a = o.asArray()) {
+                const rt::ScriptChanges::Change change(a, nullptr);
                 a->push(args[0]);
                 return Value(a->length());
             }

@@ -16,36 +16,19 @@
 
 namespace {
 
-
-std::vector<const rt::Member*> storedFields(const rt::Object& owner) {
-    std::vector<const rt::Member*> fields;
-    if (const rt::ClassInfo* info = owner.classInfo())
-        for (const rt::Member* field : info->instanceFields())
-            if (field->hasStorage()) fields.push_back(field);
-    return fields;
-}
-
-rt::Value read(const OwnedObjects& owner, const rt::Member& field) { return field.plainRead(field, owner.owner.get()); }
-void write(const OwnedObjects& owner, const rt::Member& field, const rt::Value& value) {
-    field.plainWrite(field, owner.owner.get(), value);
-}
-
 int32_t indexIn(const rt::Array& list, const rt::Object* object) {
     for (size_t i = 0; i < list.items.size(); ++i)
         if (list.items[i].rawObject() == object) return static_cast<int32_t>(i);
     return -1;
 }
 
-bool isGroup(const rt::Value& value) {
-    return (value.as<OrbGroup>() && !value.as<OrbState>()) || value.as<OrbTypedSpriteGroup>();
-}
-
 }  // namespace
 
 void DamageRepair::run() {
-    for (OwnedObjects* owner : owners_) putBack(*owner);
-    for (OwnedObjects* owner : owners_) renewGroups(*owner);
-    for (OwnedObjects* owner : owners_) remake(*owner);
+    for (OwnedObjects* owner : owners_)
+        owner->repair.mend(owner->places(), said, [this, owner](const FieldPlace& place, const rt::Value& broken) {
+            return mendBroken(*owner, *place.field, broken);
+        });
     placeAgain();
     for (OwnedObjects* owner : owners_) leaveOutBroken(*owner);
 }
@@ -56,50 +39,16 @@ rt::Value DamageRepair::freshOf(const rt::Object* old) const {
     return rt::Value();
 }
 
-void DamageRepair::say(const OwnedObjects& owner, const rt::Member& field, const std::string& what) {
-    const std::string name = owner.name.empty() ? field.name.str() : owner.name + "." + field.name.str();
-    said.push_back(name + " " + what);
-}
-
-void DamageRepair::putBack(OwnedObjects& owner) {
-    for (const OwnedObjects::Held& held : owner.entries) {
-        if (OwnedObjects::objectValued(read(owner, *held.field))) continue;
-        rt::Value back = held.value;
-        // One killed since was done with.
-        if (const auto* basic = back.as<OrbBasic>(); basic && !basic->exists && intact(basic)) continue;
-        if (intact(back.rawObject())) say(owner, *held.field, "was emptied by a script and is put back");
-        else back = mendBroken(owner, *held.field, back);
-        if (!back.isNull()) write(owner, *held.field, back);
-    }
-}
-
-void DamageRepair::renewGroups(OwnedObjects& owner) {
-    for (const rt::Member* field : storedFields(*owner.owner)) {
-        const rt::Value value = read(owner, *field);
-        if (isGroup(value) && !intact(value.rawObject())) mendBroken(owner, *field, value);
-    }
-}
-
-void DamageRepair::remake(OwnedObjects& owner) {
-    for (const rt::Member* field : storedFields(*owner.owner)) {
-        const rt::Value value = read(owner, *field);
-        if (!value.as<OrbState>() && value.as<OrbBasic>() && !intact(value.rawObject()))
-            mendBroken(owner, *field, value);
-    }
-}
-
 rt::Value DamageRepair::mendBroken(OwnedObjects& owner, const rt::Member& field, const rt::Value& broken) {
     if (const rt::Value fresh = freshOf(broken.rawObject()); !fresh.isNull()) return fresh;
-    // What was remembered of this very object, if the field held it then.
-    const OwnedObjects::Held* held = owner.held(&field);
-    if (held && held->value.rawObject() != broken.rawObject()) held = nullptr;
-    const rt::Ref<rt::Array> cameras = held ? held->cameras : nullptr;
-    if (isGroup(broken)) {
-        if (auto* sprites = broken.as<OrbTypedSpriteGroup>()) sprites->renew();
-        else broken.as<OrbGroup>()->renew();
+    // Where this very object was when remembered, if the field held it then.
+    const OwnedObjects::Shown* shown = owner.shown(&field);
+    if (shown && shown->value.rawObject() != broken.rawObject()) shown = nullptr;
+    const rt::Ref<rt::Array> cameras = shown ? shown->cameras : nullptr;
+    if (PlaceRepair::isGroup(broken)) {
+        PlaceRepair::renew(broken);
         if (cameras) broken.as<OrbBasic>()->set_cameras(cameras);
-        placed_.push_back({&owner, held, broken});
-        say(owner, field, "was broken by a script and is made again, empty");
+        placed_.push_back({&owner, shown, broken});
         return broken;
     }
     rt::Value fresh;
@@ -126,8 +75,7 @@ rt::Value DamageRepair::mendBroken(OwnedObjects& owner, const rt::Member& field,
     }
     if (auto* basic = fresh.as<OrbBasic>(); basic && cameras) basic->set_cameras(cameras);
     replaceEverywhere(broken, fresh);
-    placed_.push_back({&owner, held, fresh});
-    say(owner, field, "was broken by a script and is made again");
+    placed_.push_back({&owner, shown, fresh});
     return fresh;
 }
 
@@ -136,10 +84,10 @@ void DamageRepair::replaceEverywhere(const rt::Value& old, const rt::Value& fres
     const rt::Object* before = old.rawObject();
     for (OwnedObjects* owner : owners_) {
         owner->replaced(before, fresh);
-        for (const rt::Member* field : storedFields(*owner->owner)) {
-            const rt::Value value = read(*owner, *field);
+        for (const FieldPlace& place : owner->places()) {
+            const rt::Value value = place.read();
             if (value.rawObject() == before) {
-                write(*owner, *field, fresh);
+                place.write(fresh);
             } else if (rt::Array* list = value.as<rt::Array>()) {
                 for (rt::Value& item : list->items)
                     if (item.rawObject() == before) item = fresh;
@@ -200,12 +148,12 @@ void DamageRepair::replaceCamera(const rt::Ref<OrbCamera>& old, const rt::Ref<Or
 void DamageRepair::placeAgain() {
     for (const Mended& mended : placed_) {
         auto* object = mended.value.as<OrbBasic>();
-        if (!object || !mended.held || !mended.held->shown) continue;
+        if (!object || !mended.shown || !mended.shown->shown) continue;
         bool held = false;
         for (OwnedObjects* owner : owners_)
             DisplayTree::each(*owner->root, [&](OrbBasic& shown, OrbBasic*) { held = held || &shown == object; });
         if (held) continue;
-        OrbBasic* parent = mended.held->parent ? mended.held->parent.get() : mended.owner->root;
+        OrbBasic* parent = mended.shown->parent ? mended.shown->parent.get() : mended.owner->root;
         if (auto* sprites = dynamic_cast<OrbTypedSpriteGroup*>(parent); sprites && sprites->group) {
             // A sprite group shifts what it takes by its own position.
             if (auto* sprite = dynamic_cast<OrbSprite*>(object)) {
@@ -219,9 +167,9 @@ void DamageRepair::placeAgain() {
 }
 
 void DamageRepair::leaveOutBroken(OwnedObjects& owner) {
-    for (const rt::Member* field : storedFields(*owner.owner)) {
-        const rt::Value value = read(owner, *field);
-        if (!isGroup(value) || !intact(value.rawObject())) continue;
+    for (const FieldPlace& place : owner.places()) {
+        const rt::Value value = place.read();
+        if (!PlaceRepair::isGroup(value) || !intact(value.rawObject())) continue;
         auto* sprites = value.as<OrbTypedSpriteGroup>();
         OrbGroup& group = sprites ? static_cast<OrbGroup&>(*sprites->group) : *value.as<OrbGroup>();
         std::vector<rt::Ref<OrbBasic>> broken;
@@ -229,6 +177,6 @@ void DamageRepair::leaveOutBroken(OwnedObjects& owner) {
             if (auto* basic = member.as<OrbBasic>(); basic && !intact(basic)) broken.emplace_back(basic);
         for (const rt::Ref<OrbBasic>& member : broken) group.remove(member.get());
         if (!broken.empty())
-            say(owner, *field, "had " + std::to_string(broken.size()) + " members broken by a script, now left out");
+            said.push_back(place.name + " had " + std::to_string(broken.size()) + " members broken by a script, now left out");
     }
 }

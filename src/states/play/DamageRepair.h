@@ -7,16 +7,16 @@
 
 class OrbCamera;
 
-// One mending of what scripts broke, after a frame failed: a pass over the object-valued fields of
-// the owners (a state, its stages and open sub-states), each against what it remembered.
-//  - A field a script emptied (null, or a value of another kind) gets back what it held.
-//  - A group whose member array is gone (destroyed, or the array taken) is made again, empty, in
-//    its place and with its cameras; its members are gone with it.
-//  - A character, a health icon or a camera a script broke is made again and takes the old one's
-//    place in every owner's fields, in the lists and maps those hold, and in the display trees.
-//  - Members a script broke are left out of the owners' groups.
-// What was made again goes back into the group that held it when remembered, if no group holds it
-// now. Each thing done is a line of `said`; what can be neither mended nor set aside stays broken.
+// One mending of what scripts broke, after a frame failed: each owner's fields (a state, its
+// stages and open sub-states) mended as places against what it remembered (PlaceRepair), with the
+// play state's own steps on top:
+//  - a character, a health icon or a camera a script broke is made again and takes the old one's
+//    place in every owner's fields, in the lists and maps those hold, and in the display trees;
+//  - a group made again, empty, keeps its cameras;
+//  - what was made again goes back into the group that held it when remembered, if no group
+//    holds it now;
+//  - members a script broke are left out of the owners' groups.
+// Each thing done is a line of `said`; what can be neither mended nor set aside stays broken.
 class DamageRepair {
 public:
     explicit DamageRepair(std::vector<OwnedObjects*> owners) : owners_(std::move(owners)) {}
@@ -30,7 +30,7 @@ public:
 private:
     struct Mended {
         OwnedObjects* owner;
-        const OwnedObjects::Held* held;
+        const OwnedObjects::Shown* shown;
         rt::Value value;
     };
 
@@ -40,9 +40,6 @@ private:
     // Objects made again or renewed, to be put back into a group when none holds them.
     std::vector<Mended> placed_;
 
-    void putBack(OwnedObjects& owner);
-    void renewGroups(OwnedObjects& owner);
-    void remake(OwnedObjects& owner);
     void replaceEverywhere(const rt::Value& old, const rt::Value& fresh);
     void replaceCamera(const rt::Ref<OrbCamera>& old, const rt::Ref<OrbCamera>& fresh);
     void placeAgain();
@@ -50,6 +47,4 @@ private:
     // A group made again empty, or a new object in a broken one's place; null when it is of a
     // kind that cannot be.
     rt::Value mendBroken(OwnedObjects& owner, const rt::Member& field, const rt::Value& broken);
-    // A line of `said`: the field as scripts name it, then `what`.
-    void say(const OwnedObjects& owner, const rt::Member& field, const std::string& what);
 };

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
 #include "platform/assets/Assets.h"
+#include "quorvex/rune/Rune.h"
+#include "quorvex/rune/RuneConfig.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/graphics/OrbGraphic.h"
 #include "runtime/Error.h"
@@ -170,6 +174,14 @@ protected:
     std::unique_ptr<platform::Application> app;
     std::vector<std::string> events;
     int32_t now = 0;
+
+private:
+    // A plain state is the refuge of a failed frame here, not the game's main menu.
+    struct PlainRefuge {
+        PlainRefuge() : game(std::exchange(OrbGame::refuge(), [](const rt::Error&) { return NextState(rt::make<OrbState>()); })) {}
+        ~PlainRefuge() { OrbGame::refuge() = game; }
+        std::function<NextState(const rt::Error&)> game;
+    } refuge_;
 };
 
 TEST_F(OrbGameTest, AccumulatorRunsAtMostTheCappedSteps) {
@@ -293,38 +305,49 @@ TEST_F(OrbGameTest, ElapsedTimeOfFixedAndVariableSteps) {
 }
 
 // Every number and switch of the game object and of OrbG is a script's to set, to any value:
-// frames go on stepping, each passing a time that is neither negative nor NaN.
+// frames go on stepping, each passing a time that is neither negative nor NaN. Once the script has
+// ended, what it set is given back: time passes again, so a timer started then completes.
 TEST_F(OrbGameTest, EveryValueOfTheLoopsFieldsLetsTheGameStep) {
-    const rt::Value numbers[] = {rt::Value(std::nan("")), rt::Value(HUGE_VAL), rt::Value(-HUGE_VAL), rt::Value(0),
-                                 rt::Value(-0.0),         rt::Value(-1),       rt::Value(1e300),     rt::Value(INT32_MIN),
-                                 rt::Value(INT32_MAX)};
-    const rt::Value switches[] = {rt::Value(true), rt::Value(false)};
-    // Each field, static or not, with the values of its kind.
-    std::vector<std::tuple<bool, rt::Name, std::span<const rt::Value>>> fields;
+    const char* const numbers[] = {"Math.NaN", "Math.POSITIVE_INFINITY", "Math.NEGATIVE_INFINITY", "0", "-0.0", "-1",
+                                   "1e300", "-2147483648", "2147483647"};
+    const char* const switches[] = {"true", "false"};
+    // Each field as a script reaches it, with the values of its kind.
+    std::vector<std::pair<std::string, std::span<const char* const>>> fields;
     const rt::Ref<OrbGame> first = start();
     for (const bool statics : {false, true}) {
         const rt::Value holder = statics ? rt::Value(OrbG::staticClass()) : rt::Value(first);
         for (const rt::Member* field : statics ? OrbG::staticClass()->staticFields() : first->classInfo()->instanceFields()) {
             if (!field->hasStorage()) continue;
             const rt::Value value = rt::getField(holder, field->name);
-            if (value.isBool()) fields.emplace_back(statics, field->name, switches);
-            if (value.isNumber()) fields.emplace_back(statics, field->name, numbers);
+            const std::string path = (statics ? "OrbG." : "OrbG.game.") + field->name.str();
+            if (value.isBool()) fields.emplace_back(path, switches);
+            if (value.isNumber()) fields.emplace_back(path, numbers);
         }
     }
     TearDown();
-    for (const auto& [statics, name, values] : fields)
-        for (const rt::Value& value : values) {
-            SCOPED_TRACE(name.str() + " = " + value.toString());
+    for (const auto& [path, values] : fields)
+        for (const char* value : values) {
+            SCOPED_TRACE(path + " = " + value);
             journal = &events;
             auto game = start();
             frame(*game, 0);
             OrbG::signals->preUpdate->add(noting("preUpdate"));
-            rt::setProperty(statics ? rt::Value(OrbG::staticClass()) : rt::Value(game), name, value);
+            const auto script = quorvex::rune::Rune::create("import orb.OrbG; " + path + " = " + value + ";",
+                                                            rt::Value(rt::make<quorvex::rune::RuneConfig>("loop")));
             // Within a second: the slowest update framerate steps once a second.
             int stepped = 0;
             for (int i = 0; i < 61 && stepped == 0; ++i) EXPECT_NO_THROW(stepped += frame(*game, kFrameMs));
             EXPECT_GT(stepped, 0);
             EXPECT_TRUE(OrbG::elapsed >= 0 && std::isfinite(OrbG::elapsed));
+            script->destroy();
+            frame(*game, kFrameMs);
+            bool completed = false;
+            rt::make<OrbTimer>()->start(0.1, rt::Value(rt::makeFunction("completed", 1, [&](std::span<const rt::Value>) {
+                completed = true;
+                return rt::Value();
+            })));
+            for (int i = 0; i < 30 && !completed; ++i) EXPECT_NO_THROW(frame(*game, kFrameMs));
+            EXPECT_TRUE(completed) << "time passes once the script has ended";
             OrbG::signals->preUpdate->removeAll();
             TearDown();
         }

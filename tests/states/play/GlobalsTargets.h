@@ -1,13 +1,13 @@
 #pragma once
 
-// The globals' fields as a script reaches them (GlobalsRepair::places: the static fields of every
-// class reachable by name, and the fields of OrbG's parts): a class by name, then a path from it.
+// The globals' fields as a script reaches them (globalPlaces: the static fields of every class
+// reachable by name, and the fields of OrbG's parts): a class by name, then a path from it.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "orb/system/GlobalsRepair.h"
+#include "orb/system/GlobalPlaces.h"
 
 struct GlobalsTarget {
     std::string className;
@@ -19,7 +19,7 @@ struct GlobalsTarget {
 template <class Holds>
 std::vector<GlobalsTarget> globalsTargets(Holds holds) {
     std::vector<GlobalsTarget> found;
-    for (const GlobalsRepair::Place& place : GlobalsRepair::places()) {
+    for (const FieldPlace& place : globalPlaces()) {
         if (!holds(place.read())) continue;
         size_t end = place.name.rfind('.');
         while (end != std::string::npos && !rt::ClassInfo::byName(place.name.substr(0, end)))

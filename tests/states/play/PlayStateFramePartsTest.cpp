@@ -1,8 +1,9 @@
 // Every part of a frame, run by the application's own loop, is under the recovery: a failure of
 // any kind in the draw's signal or the plugins' draw, the update's signals, a song's end reached
 // from the sound mixer, or a task of the main thread's queue leaves the song for song selection,
-// which shows it; what a song's script breaks of the engine's globals is mended, said on the
-// console, and the song plays on to its end.
+// which shows it and goes on; what a song's script breaks of the engine's globals is mended, said
+// on the console, and the song plays on to its end. The loop keeps its own time owed to steps, so
+// that what a script does to the loop's numbers is seen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,19 +20,19 @@
 
 namespace {
 
-// Each failure is raised once: what outlives the song (a listener of the game's signals, a
-// plugin) does not fail the menu too.
-
-// A plugin whose draw fails.
+// A listener of the game's own is raised once: the game keeps it past the song, where it would
+// fail the menu too. A plugin whose draw fails every frame, which a song's script adds: it goes
+// with the script's other changes of the globals once the song is left.
 class FailingPlugin : public OrbBasic {
-public:
-    void draw() override {
-        if (!std::exchange(failed_, true)) throw std::runtime_error("the plugin's draw failed");
-    }
+    RT_CLASS(FailingPlugin);
 
-private:
-    bool failed_ = false;
+public:
+    void draw() override { throw std::runtime_error("the plugin's draw failed"); }
 };
+
+RT_REFLECT(FailingPlugin, "tests.FailingPlugin", OrbBasic) {
+    r.construct([](rt::Args) { return rt::make<FailingPlugin>(); });
+}
 
 rt::Value failing(std::function<void()> raise) {
     return rt::Value(rt::makeFunction("fail", -1, [raise, failed = false](std::span<const rt::Value>) mutable {
@@ -46,7 +47,6 @@ protected:
     void turn() {
         static_cast<platform::ManualClock&>(app->clock()).advance(17);
         now += 17;
-        game->_accumulator = 0;
         app->runFrame();
     }
     // Turns until song selection is current or `seconds` have run; the song selection reached.
@@ -61,6 +61,8 @@ struct FailingPart {
     const char* name;
     std::function<void(PlayState&)> breakIt;
     const char* shown;
+    // A line of HScript run as the song starts, when the failure is a script's doing.
+    const char* hscript = nullptr;
 
     friend void PrintTo(const FailingPart& row, std::ostream* out) { *out << row.name; }
 };
@@ -68,7 +70,7 @@ struct FailingPart {
 const FailingPart kFailingParts[] = {
     {"TheDrawsSignal", [](PlayState&) { OrbG::signals->preDraw->add(failing([] { throw 5; })); },
      "An exception of no known kind"},
-    {"ThePluginsDraw", [](PlayState&) { OrbG::plugins->addPlugin(rt::make<FailingPlugin>()); }, "the plugin's draw failed"},
+    {"ThePluginsDraw", [](PlayState&) {}, "the plugin's draw failed", "OrbG.plugins.addPlugin(new tests.FailingPlugin());"},
     {"TheUpdatesSignal",
      [](PlayState&) { OrbG::signals->postUpdate->add(failing([] { throw rt::Error(rt::Value("after the update")); })); },
      "after the update"},
@@ -83,6 +85,7 @@ const FailingPart kFailingParts[] = {
 class PlayStateFailingPart : public PlayStateFrameParts, public testing::WithParamInterface<FailingPart> {};
 
 TEST_P(PlayStateFailingPart, TheSongIsLeftShowingTheFailure) {
+    if (GetParam().hscript) write("mods/scripts/a.hx", std::string("function onSongStart() { ") + GetParam().hscript + " }");
     chart({"[500,0,0]"}, 2000);
     const auto state = play();
     GetParam().breakIt(*state);
@@ -116,6 +119,7 @@ const GlobalDamage kGlobalDamage[] = {
     {"TheSoundListDestroyed", "OrbG.sound.list.destroy();",
      "orb.OrbG.sound.list was broken by a script and is made again, empty"},
     {"TheSoundsNulled", "OrbG.sound = null;", "orb.OrbG.sound was emptied by a script and is put back"},
+    {"TheLoopsNumbers", "OrbG.game._stepMS = 0; OrbG.game._maxAccumulation = -5; OrbG.game._accumulator = Math.NaN;", nullptr},
 };
 
 class PlayStateGlobalDamage : public PlayStateFrameParts, public testing::WithParamInterface<GlobalDamage> {};

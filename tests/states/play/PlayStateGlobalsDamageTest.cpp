@@ -1,4 +1,4 @@
-// Every field of the globals that holds an object (GlobalsRepair::places: the static fields of
+// Every field of the globals that holds an object (globalPlaces: the static fields of
 // every class reachable by name, and the fields of their parts), all damaged at once by a song's
 // script as the song goes: nulled, destroyed, or given a value of another kind, from HScript and
 // from Lua. The song is then left, and each menu is opened and run for some frames: the game goes

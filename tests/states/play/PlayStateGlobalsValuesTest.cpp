@@ -1,90 +1,89 @@
-// Every field of the globals that holds a number or a boolean (GlobalsRepair::places: the static
-// fields of every class reachable by name, and the fields of OrbG's parts), all set at once by a
-// song's script as the song ends to one value of a table that native code must survive (not a
-// number, the infinities, zero of both signs, a negative, a huge one, the integer ends, each
-// boolean). The song is then left, and each menu is opened and run on the engine's clock: the game
-// goes on throughout, still stepping after the frame that opened each menu.
+// Every number, switch and list of the globals (globalPlaces: the statics of every class and the
+// fields of OrbG's parts, the places the repair remembers), set by a song's script as the song
+// ends, in "onEndSong" or in "onDestroy": the numbers and switches each to one value of a table
+// that native code must survive (not a number, the infinities, zero of both signs, a negative, a
+// huge one, the integer ends, each boolean), every list's entries (and one more) to null, to 5, to
+// a destroyed object, or to the list's own holder. The song is left, and every menu after it works
+// as a player finds it (MenusAfterTheSong): what the script changed is given back as it ends.
 #include <gtest/gtest.h>
 
 #include "GlobalsTargets.h"
-#include "PlayStateSong.h"
-#include "options/OptionsState.h"
-#include "orb/system/frontEnds/SignalFrontEnd.h"
-#include "orb/util/OrbSignal0.h"
-#include "runtime/Function.h"
-#include "states/CreditsState.h"
-#include "states/MainMenuState.h"
-#include "states/StoryMenuState.h"
-#include "states/editors/MasterEditorMenu.h"
+#include "MenusAfterTheSong.h"
 
 namespace {
 
+enum class Kind { Number, Switch, List };
+
 bool holdsNumber(const rt::Value& value) { return value.kind() == rt::ValueKind::Int || value.kind() == rt::ValueKind::Float; }
 bool holdsBool(const rt::Value& value) { return value.kind() == rt::ValueKind::Bool; }
+bool holdsList(const rt::Value& value) { return value.asArray() != nullptr; }
 
-// One value given to every field of its kind, as HScript writes it.
+// One value given to every place of its kind, as HScript writes it; for lists, each entry's.
 struct Written {
     const char* name;
-    bool toBooleans;
+    Kind kind;
     const char* hscript;
-
-    friend void PrintTo(const Written& row, std::ostream* out) { *out << row.name; }
 };
 
 const Written kValues[] = {
-    {"NaN", false, "Math.NaN"},
-    {"Infinity", false, "Math.POSITIVE_INFINITY"},
-    {"NegativeInfinity", false, "Math.NEGATIVE_INFINITY"},
-    {"Zero", false, "0"},
-    {"NegativeZero", false, "-0.0"},
-    {"Negative", false, "-1"},
-    {"Huge", false, "1e300"},
-    {"IntMin", false, "-2147483648"},
-    {"IntMax", false, "2147483647"},
-    {"True", true, "true"},
-    {"False", true, "false"},
+    {"NaN", Kind::Number, "Math.NaN"},
+    {"Infinity", Kind::Number, "Math.POSITIVE_INFINITY"},
+    {"NegativeInfinity", Kind::Number, "Math.NEGATIVE_INFINITY"},
+    {"Zero", Kind::Number, "0"},
+    {"NegativeZero", Kind::Number, "-0.0"},
+    {"Negative", Kind::Number, "-1"},
+    {"Huge", Kind::Number, "1e300"},
+    {"IntMin", Kind::Number, "-2147483648"},
+    {"IntMax", Kind::Number, "2147483647"},
+    {"True", Kind::Switch, "true"},
+    {"False", Kind::Switch, "false"},
+    {"EntriesNull", Kind::List, "null"},
+    {"EntriesFive", Kind::List, "5"},
+    {"EntriesDestroyed", Kind::List, "gone"},
+    {"EntriesTheirHolder", Kind::List, "holder"},
 };
 
-// The script, which says on the console how many fields took the value.
-std::string hscript(const Written& written) {
-    std::string text = "function onDestroy() {\n  var written = 0;\n";
-    for (const GlobalsTarget& target : globalsTargets(written.toBooleans ? holdsBool : holdsNumber))
-        text += "  try { Type.resolveClass('" + target.className + "')." + target.path + " = " + written.hscript +
-                "; written++; } catch (e:Dynamic) {}\n";
+struct Row {
+    Written written;
+    const char* hook;
+
+    friend void PrintTo(const Row& row, std::ostream* out) { *out << row.hook << "_" << row.written.name; }
+};
+
+std::vector<Row> rows() {
+    std::vector<Row> all;
+    for (const char* hook : {"onEndSong", "onDestroy"})
+        for (const Written& written : kValues) all.push_back({written, hook});
+    return all;
+}
+
+// What holds the place `target` names: the class for a static, else the part before the last name.
+std::string holderOf(const GlobalsTarget& target) {
+    const std::string cls = "Type.resolveClass('" + target.className + "')";
+    const size_t dot = target.path.rfind('.');
+    return dot == std::string::npos ? cls : cls + "." + target.path.substr(0, dot);
+}
+
+// The script, which says on the console how many places took the value.
+std::string hscript(const Row& row) {
+    const Written& w = row.written;
+    std::string text = std::string("function ") + row.hook + "() {\n  var written = 0;\n" +
+                       "  var gone = new orb.OrbSprite();\n  gone.destroy();\n";
+    const auto holds = w.kind == Kind::Number ? holdsNumber : w.kind == Kind::Switch ? holdsBool : holdsList;
+    for (const GlobalsTarget& target : globalsTargets(holds)) {
+        const std::string place = "Type.resolveClass('" + target.className + "')." + target.path;
+        const std::string change = w.kind != Kind::List ? place + " = " + w.hscript + ";"
+                                                        : "var holder = " + holderOf(target) + "; var list = " + place +
+                                                              "; for (i in 0...list.length) list[i] = " + w.hscript +
+                                                              "; list.push(" + w.hscript + ");";
+        text += "  try { " + change + " written++; } catch (e:Dynamic) {}\n";
+    }
     return text + "  trace('written: ' + written);\n}\n";
 }
 
-class PlayStateGlobalsValues : public PlayStateSong, public testing::WithParamInterface<Written> {
-protected:
-    // A frame of the running game: the time owed to steps is left as the game keeps it, so that a
-    // step of any length is taken when it is due.
-    void frame() {
-        static_cast<platform::ManualClock&>(app->clock()).advance(17);
-        now += 17;
-        game->onEnterFrame();
-        platform::SoundMixer::update();
-    }
+class PlayStateGlobalsValues : public MenusAfterTheSong, public testing::WithParamInterface<Row> {};
 
-    // The menu, made current and run: the game steps (its steps' signal counts them) after the
-    // frame that switched to it, on that menu or on one it went to itself.
-    template <class Menu>
-    void runs(const char* name) {
-        EXPECT_NO_THROW(enter(rt::make<Menu>())) << name;
-        int32_t steps = 0;
-        const rt::Value counting(rt::makeFunction("counting", 0, [&steps](std::span<const rt::Value>) {
-            ++steps;
-            return rt::Value();
-        }));
-        OrbG::signals->preUpdate->add(counting);
-        // Two seconds: the slowest update framerate a script can set steps once a second, and the
-        // switch to the menu may wait for the first of them.
-        for (int32_t i = 0; i < 120; ++i) EXPECT_NO_THROW(frame()) << name;
-        EXPECT_GT(steps, 0) << name << " steps";
-        OrbG::signals->preUpdate->remove(counting);
-    }
-};
-
-TEST_P(PlayStateGlobalsValues, EveryMenuGoesOn) {
+TEST_P(PlayStateGlobalsValues, EveryMenuWorksAfterTheSong) {
     write("mods/scripts/a.hx", hscript(GetParam()));
     chart({"[500,0,0]"}, 1500);
     testing::internal::CaptureStdout();
@@ -93,18 +92,15 @@ TEST_P(PlayStateGlobalsValues, EveryMenuGoesOn) {
     const auto left = [] { return OrbG::get_state() && !dynamic_cast<PlayState*>(OrbG::get_state().get()); };
     EXPECT_NO_THROW(stepUntil(left, 10 * 60));
     const std::string console = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(left());
+    ASSERT_TRUE(left()) << "the song is left";
     EXPECT_NE(console.find("written: "), std::string::npos);
     EXPECT_EQ(console.find("written: 0\n"), std::string::npos);
-    runs<MainMenuState>("main");
-    runs<FreeplayState>("song selection");
-    runs<StoryMenuState>("story");
-    runs<CreditsState>("credits");
-    runs<OptionsState>("options");
-    runs<MasterEditorMenu>("editors");
+    everyMenuWorks();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateGlobalsValues, testing::ValuesIn(kValues),
-                         [](const testing::TestParamInfo<Written>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateGlobalsValues, testing::ValuesIn(rows()),
+                         [](const testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.hook) + "_" + info.param.written.name;
+                         });
 
 }  // namespace

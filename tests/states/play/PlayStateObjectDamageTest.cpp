@@ -14,6 +14,7 @@
 
 #include "PlayStateSong.h"
 #include "orb/OrbSubState.h"
+#include "orb/util/Intact.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "states/stages/StageRegistry.h"
@@ -196,7 +197,7 @@ protected:
         for (const rt::Member* field : info ? info->instanceFields() : std::vector<const rt::Member*>()) {
             if (!field->hasStorage()) continue;
             const rt::Value value = rt::getField(object, field->name);
-            if (!OwnedObjects::objectValued(value)) continue;
+            if (!heldObject(value)) continue;
             if (!c.destroyed || destroyable(value)) targets.push_back({at(*field), false});
             if (isGroup(value)) targets.push_back({at(*field), true});
         }

@@ -1,0 +1,83 @@
+#include "orb/system/GlobalPlaces.h"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "orb/OrbBasic.h"
+#include "orb/OrbG.h"
+#include "orb/OrbState.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/util/Intact.h"
+#include "orb/util/OrbTimer.h"
+#include "runtime/Array.h"
+#include "runtime/ScriptHost.h"
+
+namespace {
+
+// How many levels of parts lie under OrbG's static fields.
+constexpr int32_t kPartLevels = 2;
+
+// Parts, with their names, found while walking.
+class Parts {
+public:
+    std::vector<std::pair<rt::Value, std::string>> found;
+
+    // The usable instance `value`, or those a list `value` holds, if not found before.
+    void reach(const rt::Value& value, const std::string& name) {
+        if (const rt::Array* list = value.asArray()) {
+            for (size_t i = 0; i < list->items.size(); ++i) take(list->items[i], name + "[" + std::to_string(i) + "]");
+            return;
+        }
+        take(value, name);
+    }
+
+private:
+    std::unordered_set<const rt::Object*> seen_;
+
+    void take(const rt::Value& value, const std::string& name) {
+        if (value.kind() != rt::ValueKind::Instance || ownLife(value) || !usable(value)) return;
+        if (seen_.insert(value.rawObject()).second) found.emplace_back(value, name);
+    }
+};
+
+}  // namespace
+
+bool ownLife(const rt::Value& value) {
+    return value.as<OrbState>() || value.as<OrbTween>() || value.as<OrbTimer>() ||
+           dynamic_cast<const rt::ScriptHost*>(value.rawObject());
+}
+
+bool usable(const rt::Value& value) {
+    if (!heldObject(value)) return false;
+    if (value.kind() != rt::ValueKind::Instance) return true;
+    const auto* basic = value.as<OrbBasic>();
+    return intact(value.rawObject()) && (!basic || basic->exists);
+}
+
+std::vector<FieldPlace> globalPlaces() {
+    std::vector<FieldPlace> found;
+    Parts parts;
+    for (const rt::ClassInfo* info : rt::ClassInfo::all())
+        for (const rt::Member* field : info->staticFields()) {
+            if (!field->hasStorage()) continue;
+            const FieldPlace& place = found.emplace_back(FieldPlace{rt::Value(), info, field, info->name() + "." + field->name.str()});
+            if (info == OrbG::staticClass()) parts.reach(place.read(), place.name);
+        }
+    size_t from = 0;
+    for (int32_t level = 0; level < kPartLevels; ++level) {
+        const size_t to = parts.found.size();
+        for (size_t i = from; i < to; ++i) {
+            // Copied: reaching further grows the list.
+            const auto [part, name] = parts.found[i];
+            const rt::ClassInfo* info = part.rawObject()->classInfo();
+            for (const rt::Member* field : info ? info->instanceFields() : std::vector<const rt::Member*>()) {
+                if (!field->hasStorage()) continue;
+                const FieldPlace& place = found.emplace_back(FieldPlace{part, nullptr, field, name + "." + field->name.str()});
+                if (level + 1 < kPartLevels) parts.reach(place.read(), place.name);
+            }
+        }
+        from = to;
+    }
+    return found;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "orb/system/FieldPlace.h"
+
+// The places of the engine's global state, as scripts reach them by name: the static fields of
+// every class, and the fields of the engine's parts (what OrbG's static fields hold: its front
+// ends, managers, signals, plugins, sound lists, cameras) two levels down, through their fields
+// and the lists those hold. States, tweens, timers and scripts are no parts: they have lives of
+// their own.
+std::vector<FieldPlace> globalPlaces();
+
+// Whether a value has a life of its own, which no place keeps: a state mends its objects itself;
+// scripts, tweens and timers come and go.
+bool ownLife(const rt::Value& value);
+
+// Whether an object can be used as it is: not broken, and not destroyed if it is a game object.
+bool usable(const rt::Value& value);

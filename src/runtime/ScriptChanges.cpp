@@ -1,0 +1,34 @@
+#include "runtime/ScriptChanges.h"
+
+#include <unordered_set>
+
+namespace rt {
+namespace {
+
+std::unordered_set<const Object*>& watchedSet() {
+    static auto* set = new std::unordered_set<const Object*>();  // lives as long as the program
+    return *set;
+}
+
+}  // namespace
+
+void ScriptChanges::watch(Watcher* watcher, const std::vector<const Object*>& watched) {
+    watcher_ = watcher;
+    marks_.fill(0);
+    std::unordered_set<const Object*>& set = watchedSet();
+    set.clear();
+    for (const Object* object : watched) {
+        set.insert(object);
+        const uintptr_t bit = (reinterpret_cast<uintptr_t>(object) >> 4) % kMarks;
+        marks_[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+}
+
+bool ScriptChanges::watched(const Object* holder) noexcept { return watchedSet().count(holder) != 0; }
+
+void ScriptChanges::Change::begin(Object& holder, const Member* field, bool throughSetter) {
+    watcher_->before(holder, field, throughSetter);
+    told_ = watcher_;
+}
+
+}  // namespace rt

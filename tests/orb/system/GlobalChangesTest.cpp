@@ -1,0 +1,136 @@
+// What a script changes by name of the engine's globals is given back when the script ends, unless
+// the game wrote it since: a static's number, a part's switch, a number through its setter (with
+// what the setter set besides), a list's entries through a holder's method, through the list's own
+// methods, at an index and through a list kept from an earlier call, and a list replaced. What the
+// game itself changes stays, and so does a static whose change is meant to outlast the script.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "../GameTeardown.h"
+#include "../ManualWindow.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
+#include "orb/addons/transition/OrbTransitionableState.h"
+#include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/system/frontEnds/PluginFrontEnd.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/util/OrbSignal0.h"
+#include "orb/util/OrbTimer.h"
+#include "orb/util/OrbTimerManager.h"
+#include "quorvex/rune/Rune.h"
+#include "quorvex/rune/RuneConfig.h"
+
+namespace {
+
+using quorvex::rune::Rune;
+
+constexpr const char* kImports =
+    "import orb.OrbG; import orb.OrbBasic; import orb.util.OrbTimer;"
+    " import orb.addons.transition.OrbTransitionableState;\n";
+
+class GlobalChangesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = manualWindow(64, 48);
+        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
+        app->root().addChild(game);
+    }
+    void TearDown() override {
+        Rune::destroyAll();
+        endGame();
+        game = nullptr;
+        app.reset();
+    }
+
+    // A script run to its end.
+    static rt::Ref<Rune> script(const std::string& code) {
+        return Rune::create(kImports + code, rt::Value(rt::make<quorvex::rune::RuneConfig>("changes")));
+    }
+
+    std::unique_ptr<platform::Application> app;
+    rt::Ref<OrbGame> game;
+};
+
+struct Change {
+    const char* name;
+    // The script, and a later call of its `later` when it has one.
+    const char* code;
+    // Whether the globals are as the script left them, and as they were before it.
+    std::function<bool()> changed;
+    std::function<bool()> asBefore;
+};
+
+bool plugin(int32_t at, const rt::Object* expected) { return OrbG::plugins->list->get(at).rawObject() == expected; }
+
+TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
+    const rt::Ref<rt::Array> plugins = OrbG::plugins->list;
+    const int32_t pluginCount = plugins->length();
+    const rt::Object* timers = OrbTimer::globalManager.get();
+    const int32_t listeners = OrbG::signals->postUpdate->handlers->length();
+    const double step = game->_stepMS;
+    const Change changes[] = {
+        {"a static's number", "OrbG.timeScale = 0;", [] { return OrbG::timeScale == 0; }, [] { return OrbG::timeScale == 1; }},
+        {"a part's switch", "OrbG.keys.enabled = false;", [] { return !OrbG::keys->enabled; },
+         [] { return OrbG::keys->enabled; }},
+        {"a number through its setter", "OrbG.updateFramerate = 1;", [&] { return game->_stepMS == 1000; },
+         [&] { return OrbG::updateFramerate == 60 && game->_stepMS == step; }},
+        {"a holder's method", "OrbG.plugins.addPlugin(new OrbBasic());",
+         [&] { return plugins->length() == pluginCount + 1; }, [&] { return plugins->length() == pluginCount; }},
+        {"the list's own method", "OrbG.signals.postUpdate.handlers.push(5);",
+         [&] { return OrbG::signals->postUpdate->handlers->length() == listeners + 1; },
+         [&] { return OrbG::signals->postUpdate->handlers->length() == listeners; }},
+        {"an entry at an index", "OrbG.plugins.list[0] = null;", [] { return plugin(0, nullptr); },
+         [=] { return plugin(0, timers); }},
+        {"an entry taken out", "OrbG.plugins.list.remove(OrbTimer.globalManager);",
+         [&] { return plugins->length() == pluginCount - 1; }, [=] { return plugin(0, timers); }},
+        {"a list replaced", "OrbG.plugins.list = [];", [&] { return OrbG::plugins->list != plugins; },
+         [&] { return OrbG::plugins->list == plugins && plugins->length() == pluginCount; }},
+        {"a list kept from an earlier call", "kept = OrbG.plugins.list; function later() kept.push(5);",
+         [&] { return plugins->length() == pluginCount + 1; }, [&] { return plugins->length() == pluginCount; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        rt::Ref<Rune> s = script(c.code);
+        if (s->exists("later")) s->call("later");
+        EXPECT_TRUE(c.changed());
+        s->destroy();
+        game->onEnterFrame();
+        EXPECT_TRUE(c.asBefore()) << "the change is given back once the script ended";
+    }
+}
+
+TEST_F(GlobalChangesTest, AChangeHoldsWhileItsScriptLives) {
+    rt::Ref<Rune> s = script("OrbG.timeScale = 0;");
+    for (int32_t i = 0; i < 3; ++i) game->onEnterFrame();
+    EXPECT_EQ(OrbG::timeScale, 0);
+    s->destroy();
+    game->onEnterFrame();
+    EXPECT_EQ(OrbG::timeScale, 1);
+}
+
+TEST_F(GlobalChangesTest, WhatTheGameWroteSinceStays) {
+    rt::Ref<Rune> s = script("OrbG.timeScale = 0; OrbG.plugins.addPlugin(new OrbBasic());");
+    const auto own = rt::make<OrbBasic>();
+    OrbG::timeScale = 0.5;
+    OrbG::plugins->addPlugin(own);
+    const rt::Value added = OrbG::plugins->list->get(OrbG::plugins->list->length() - 2);
+    s->destroy();
+    game->onEnterFrame();
+    EXPECT_EQ(OrbG::timeScale, 0.5);
+    EXPECT_EQ(OrbG::plugins->list->items.back().rawObject(), own.get()) << "the game's plugin stays";
+    for (const rt::Value& entry : OrbG::plugins->list->items) EXPECT_NE(entry.rawObject(), added.rawObject()) << "the script's goes";
+    OrbG::timeScale = 1;
+}
+
+TEST_F(GlobalChangesTest, AChangeMeantToOutlastItsScriptIsKept) {
+    rt::Ref<Rune> s = script("OrbTransitionableState.skipNextTransOut = true;");
+    s->destroy();
+    game->onEnterFrame();
+    EXPECT_TRUE(OrbTransitionableState::skipNextTransOut);
+    OrbTransitionableState::skipNextTransOut = false;
+}
+
+}  // namespace
