@@ -113,6 +113,8 @@ SDL_Window* window() { return platform::Lib::window() ? platform::Lib::window() 
 std::function<void(const std::string&, const std::string&)> OrbG::urlOpener = openWithSystem;
 
 void OrbG::init(OrbGame* gameObject, int32_t w, int32_t h) {
+    // Without a game (a call by name with none) nothing changes: OrbG would be left with none.
+    if (!gameObject) rt::throwNullReference();
     if (!drawableSide(w) || !drawableSide(h)) throw rt::Error(rt::Value("Invalid game size."));
     game = rt::Ref<OrbGame>(gameObject);
     width = std::abs(w);

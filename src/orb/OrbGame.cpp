@@ -118,8 +118,14 @@ void OrbGame::create() {
     const rt::ClassInfo* trayClass = _customSoundTray.asClass();
     soundTray = rt::Ref<OrbSoundTray>(trayClass ? trayClass->construct({}).as<OrbSoundTray>() : nullptr);
     if (soundTray) addChild(soundTray);
-    stage->addEventListener("deactivate", platform::EventListener::make([this](platform::Event&) { onFocusLost(); }));
-    stage->addEventListener("activate", platform::EventListener::make([this](platform::Event&) { onFocus(); }));
+    stage->addEventListener("deactivate", platform::EventListener::make([this](platform::Event&) {
+        focusLost_ = true;
+        onFocusLost();
+    }));
+    stage->addEventListener("activate", platform::EventListener::make([this](platform::Event&) {
+        focusLost_ = false;
+        onFocus();
+    }));
     resetGame();
     switchState();
     if (OrbG::updateFramerate < OrbG::drawFramerate)
@@ -314,8 +320,10 @@ void OrbGame::update() {
     // its `destroy`) would leave the game without a screen for good.
     if (!_state) throw rt::Error(rt::Value("The game has no current state"));
     if (!_state->members && !_state->exists) throw rt::Error(rt::Value("The current state was destroyed"));
-    if (!_state->active || !_state->exists) return;
+    // A switch asked for is made even from a state that is not active: one a script stopped would
+    // otherwise hold the game for good.
     if (!_nextState.isNull()) switchState();
+    if (!_state->active || !_state->exists) return;
     updateElapsed();
     OrbG::signals->preUpdate->dispatch0();
     updateInput();
@@ -434,7 +442,7 @@ void OrbGame::gameStart() {
 }
 
 void OrbGame::onFocus() {
-    _lostFocus = focusLost_ = false;
+    _lostFocus = false;
     OrbG::signals->focusGained->dispatch0();
     if (const rt::Ref<OrbState> state = _state) state->onFocus();
     if (!OrbG::autoPause) return;
@@ -444,10 +452,12 @@ void OrbGame::onFocus() {
 }
 
 void OrbGame::onFocusLost() {
-    _lostFocus = focusLost_ = true;
+    _lostFocus = true;
     OrbG::signals->focusLost->dispatch0();
     if (const rt::Ref<OrbState> state = _state) state->onFocusLost();
-    if (!OrbG::autoPause) return;
+    // The pause follows the window's own focus: a call by name while the window has it (a script's)
+    // slows, silences and stops nothing, which nothing but the window's return would undo.
+    if (!OrbG::autoPause || !focusLost_) return;
     if (stage()) stage()->setFrameRate(focusLostFramerate);
     OrbG::sound->onFocusLost();
     OrbG::inputs->onFocusLost();

@@ -136,7 +136,7 @@ private:
     // The state a failed frame's state leaves for at the next update; until then that state is
     // neither updated nor drawn. Not reachable by name, so no script can cancel it.
     NextState leaveFor_;
-    // Whether the window lost the focus; `_lostFocus` says so to scripts.
+    // Whether the window lost the focus, as its own events say; `_lostFocus` says so to scripts.
     bool focusLost_ = false;
     Leave unproven_ = Leave::None;
     bool failedThisFrame_ = false;

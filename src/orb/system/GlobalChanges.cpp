@@ -33,8 +33,20 @@ bool isObject(const rt::Value& value) { return value.isHeap() && !value.isString
 // What a list's entry given back may be: no object, or one still usable.
 bool usableEntry(const rt::Value& entry) { return !entry.isHeap() || entry.isString() || usable(entry); }
 
-bool holds(const std::vector<rt::Value>& entries, const rt::Value& entry) {
-    return std::any_of(entries.begin(), entries.end(), [&](const rt::Value& e) { return identical(e, entry); });
+// The first of `entries` that is `entry`; none when there is none.
+std::vector<rt::Value>::iterator find(std::vector<rt::Value>& entries, const rt::Value& entry) {
+    return std::find_if(entries.begin(), entries.end(), [&](const rt::Value& e) { return identical(e, entry); });
+}
+
+// Each entry of `from` that `other` lacks, as many times as it lacks it.
+std::vector<rt::Value> without(std::vector<rt::Value> from, std::vector<rt::Value> other) {
+    std::vector<rt::Value> left;
+    for (const rt::Value& entry : from) {
+        const auto at = find(other, entry);
+        if (at == other.end()) left.push_back(entry);
+        else other.erase(at);
+    }
+    return left;
 }
 
 }  // namespace
@@ -74,23 +86,26 @@ bool GlobalChanges::same(const Held& a, const Held& b) {
     return !a.entries || std::equal(a.entries->begin(), a.entries->end(), b.entries->begin(), b.entries->end(), identical);
 }
 
-// Whether a list holds what the script left, but for entries it added that were dropped since (the
-// game's walks leave out what a script put in that they cannot use): nothing else was added, and
-// nothing that was there before the script was taken out.
-bool GlobalChanges::asLeft(const std::vector<rt::Value>& now, const Changed& changed) {
-    const std::vector<rt::Value>& left = *changed.left.entries;
-    const std::vector<rt::Value>& before = *changed.before.entries;
-    const auto notLeft = [&](const rt::Value& entry) { return !holds(left, entry); };
-    const auto takenOut = [&](const rt::Value& entry) { return holds(before, entry) && !holds(now, entry); };
-    return std::none_of(now.begin(), now.end(), notLeft) && std::none_of(left.begin(), left.end(), takenOut);
+void GlobalChanges::entriesChanged(const std::vector<rt::Value>& before, const std::vector<rt::Value>& now, Changed& changed) {
+    for (const rt::Value& entry : without(now, before)) {
+        // One taken out before is back.
+        if (const auto at = find(changed.takenOut, entry); at != changed.takenOut.end()) changed.takenOut.erase(at);
+        else changed.added.push_back(entry);
+    }
+    for (const rt::Value& entry : without(before, now)) {
+        if (const auto at = find(changed.added, entry); at != changed.added.end()) changed.added.erase(at);
+        else changed.takenOut.push_back(entry);
+    }
 }
 
 void GlobalChanges::seen(size_t index, bool written, bool throughSetter, std::vector<Seen>& into) {
     const FieldPlace& place = places_[index];
     if (kept_.count(place.field)) return;
     Held now = held(place);
-    // A change the game wrote over since is the game's now.
-    if (const auto recorded = changed_.find(keyOf(place)); recorded != changed_.end() && !same(recorded->second.left, now))
+    // A value the game wrote over since is the game's now; a list keeps what scripts did to its
+    // entries whatever the game did besides.
+    if (const auto recorded = changed_.find(keyOf(place));
+        recorded != changed_.end() && !identical(recorded->second.left.value, now.value))
         changed_.erase(recorded);
     into.push_back({index, std::move(now), written && throughSetter, written});
 }
@@ -126,13 +141,16 @@ void GlobalChanges::after() noexcept {
             Held now = held(place);
             if (same(now, s.before) || ownLife(now.value) || ownLife(s.before.value)) continue;
             if (!s.objects && (isObject(now.value) || isObject(s.before.value))) continue;
-            auto [at, fresh] = changed_.try_emplace(keyOf(place), Changed{place, s.before, {}, false, {}});
+            auto [at, fresh] = changed_.try_emplace(keyOf(place), Changed{place, s.before, {}, {}, {}, false, {}});
             Changed& changed = at->second;
             changed.throughSetter = changed.throughSetter || s.throughSetter;
             changed.by = by->life();
+            if (identical(now.value, s.before.value) && now.entries && s.before.entries)
+                entriesChanged(*s.before.entries, *now.entries, changed);
+            changed.left = std::move(now);
             // Changed back to what it held: nothing to give back.
-            if (same(now, changed.before)) changed_.erase(at);
-            else changed.left = std::move(now);
+            if (identical(changed.left.value, changed.before.value) && changed.added.empty() && changed.takenOut.empty())
+                changed_.erase(at);
         }
     } catch (...) {
         // What could not be recorded (no memory for it) stays as the script left it.
@@ -173,18 +191,19 @@ void GlobalChanges::giveBack(Changed& changed) {
             place.write(changed.before.value);
         return;
     }
-    // The same list: its entries.
-    rt::Array* list = now.value.asArray();
-    if (!list || !changed.before.entries || !changed.left.entries) return;
-    // As the script left it: its entries before, those still usable; else the game changed it
-    // since, and only loses what the script added.
-    if (asLeft(*now.entries, changed)) {
-        list->items.clear();
-        for (const rt::Value& entry : *changed.before.entries)
-            if (usableEntry(entry)) list->items.push_back(entry);
-        return;
+    if (rt::Array* list = now.value.asArray()) giveBackEntries(*list, changed);
+}
+
+// The entries added go; those taken out that can still be used come back where they were.
+void GlobalChanges::giveBackEntries(rt::Array& list, const Changed& changed) {
+    for (const rt::Value& entry : changed.added)
+        if (const auto at = find(list.items, entry); at != list.items.end()) list.items.erase(at);
+    if (!changed.before.entries) return;
+    std::vector<rt::Value> before = *changed.before.entries;
+    for (const rt::Value& entry : changed.takenOut) {
+        if (!usableEntry(entry) || find(list.items, entry) != list.items.end()) continue;
+        const auto at = find(before, entry);
+        const size_t index = std::min(static_cast<size_t>(at - before.begin()), list.items.size());
+        list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(index), entry);
     }
-    std::erase_if(list->items, [&](const rt::Value& entry) {
-        return holds(*changed.left.entries, entry) && !holds(*changed.before.entries, entry);
-    });
 }

@@ -16,16 +16,17 @@
 // the fields of OrbG's parts), so that it is given back when they end.
 //
 // Only what a script does by name is recorded: a field it writes, a method it calls on a holder
-// of global places (the holder's places), a list it changes through the list's own methods or at
-// an index (the list's entries). The game's own code writes its fields directly, so what the play
-// state does when a script's call runs it (a script ending the song moves the story playlist on
-// and adds up the scores) stays the game's.
+// of global places (the holder's numbers, switches and lists), a list it changes through the
+// list's own methods or at an index (the list's entries). The game's own code writes its fields
+// directly, so what the play state does when a script's call runs it (a script ending the song
+// moves the story playlist on and adds up the scores) stays the game's.
 //
-// Each place keeps what it held before the first change, what the last change left in it and
-// the script that made that change. Once that script has ended, the place is given back if it
-// still holds what the script left: the game has not written it since. A list gets its entries
-// back the same way; one the game changed since only loses the entries the script added.
-// Places a change of is meant to outlast the script are kept (`keep`).
+// A place keeps what it held before the first change, what the last change left in it and the
+// script that made that change; a list, the entries scripts added and those they took out. Once
+// that script has ended, a place is given back if it still holds what the script left: the game
+// has not written it since. A list loses the entries the scripts added and gets back those they
+// took out, whatever else the game did with it. Places a change of is meant to outlast the script
+// are kept (`keep`).
 class GlobalChanges final : public rt::ScriptChanges::Watcher {
 public:
     GlobalChanges() = default;
@@ -57,6 +58,9 @@ private:
         FieldPlace place;
         Held before;
         Held left;
+        // Of a list that stayed the same list: the entries added and taken out.
+        std::vector<rt::Value> added;
+        std::vector<rt::Value> takenOut;
         // Given back through the field's setter: the script wrote it so.
         bool throughSetter = false;
         rt::ScriptHost::Life by;
@@ -83,7 +87,9 @@ private:
     static Key keyOf(const FieldPlace& place) { return {place.owner(), place.field}; }
     static Held held(const FieldPlace& place);
     static bool same(const Held& a, const Held& b);
-    static bool asLeft(const std::vector<rt::Value>& now, const Changed& changed);
+    // Adds to a list's record the entries one change added and took out.
+    static void entriesChanged(const std::vector<rt::Value>& before, const std::vector<rt::Value>& now, Changed& changed);
     void seen(size_t place, bool written, bool throughSetter, std::vector<Seen>& into);
     void giveBack(Changed& changed);
+    static void giveBackEntries(rt::Array& list, const Changed& changed);
 };

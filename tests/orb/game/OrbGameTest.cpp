@@ -41,6 +41,7 @@
 #include "orb/system/scaleModes/RatioScaleMode.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
+#include "platform/events/Event.h"
 #include "platform/assets/Assets.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
@@ -160,6 +161,11 @@ protected:
     }
 
     size_t steps() const { return static_cast<size_t>(std::count(events.begin(), events.end(), "preUpdate")); }
+
+    // The window losing or getting back the focus, as the platform tells the stage.
+    static void windowFocus(OrbGame& game, bool focused) {
+        game.stage()->dispatchEvent(rt::make<platform::Event>(focused ? platform::Event::ACTIVATE : platform::Event::DEACTIVATE));
+    }
 
     // Notes every step and every draw.
     void watchFrames() {
@@ -360,12 +366,12 @@ TEST_F(OrbGameTest, FocusLossPausesOnlyWithAutomaticPausing) {
     frame(*game, 0);
     watchFrames();
     events.clear();
-    game->onFocusLost();
+    windowFocus(*game, false);
     frame(*game, 500);
     EXPECT_EQ(events, (std::vector<std::string>{"state.focusLost"}));
     EXPECT_EQ(game->ticks, 500);
     EXPECT_EQ(game->stage()->frameRate(), game->focusLostFramerate);
-    game->onFocus();
+    windowFocus(*game, true);
     events.clear();
     frame(*game, kFrameMs);
     EXPECT_EQ(game->_elapsedMS, kFrameMs);
@@ -373,7 +379,21 @@ TEST_F(OrbGameTest, FocusLossPausesOnlyWithAutomaticPausing) {
 
     OrbG::autoPause = false;
     events.clear();
-    game->onFocusLost();
+    windowFocus(*game, false);
+    frame(*game, kFrameMs);
+    EXPECT_EQ(events, (std::vector<std::string>{"state.focusLost", "preUpdate", "state", "preDraw"}));
+    EXPECT_EQ(game->stage()->frameRate(), OrbG::drawFramerate);
+    unwatchFrames();
+}
+
+// A call of the focus loss by name while the window has the focus (a script's) tells the signal and
+// the state, but pauses nothing and keeps the frame rate.
+TEST_F(OrbGameTest, AFocusLossCalledByNameDoesNotPause) {
+    auto game = start(rt::Value(rt::make<NotingState>()));
+    frame(*game, 0);
+    watchFrames();
+    events.clear();
+    rt::callMethod(rt::Value(game), "onFocusLost", {});
     frame(*game, kFrameMs);
     EXPECT_EQ(events, (std::vector<std::string>{"state.focusLost", "preUpdate", "state", "preDraw"}));
     EXPECT_EQ(game->stage()->frameRate(), OrbG::drawFramerate);
@@ -417,16 +437,18 @@ TEST_F(OrbGameTest, ReplayPauseHoldsFramesButNotASingleStepOrASwitch) {
     unwatchFrames();
 }
 
-TEST_F(OrbGameTest, SwitchWaitsForAnActiveState) {
+// A state that is not active or does not exist (a script may stop its own) is neither updated nor
+// drawn, but a switch asked for is made from it.
+TEST_F(OrbGameTest, ASwitchIsMadeFromAStateThatIsNotActive) {
     auto game = start();
-    rt::Ref<OrbState> first = game->_state;
-    first->active = false;
-    OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
-    frame(*game, kFrameMs);
-    EXPECT_EQ(game->_state, first);
-    first->active = true;
-    frame(*game, kFrameMs);
-    EXPECT_NE(game->_state, first);
+    for (const bool existing : {true, false}) {
+        rt::Ref<OrbState> first = game->_state;
+        first->active = !existing;
+        first->exists = existing;
+        OrbG::switchState(NextState(rt::Value(rt::make<OrbState>())));
+        frame(*game, kFrameMs);
+        EXPECT_NE(game->_state, first) << existing;
+    }
 }
 
 // The scale mode measures first, then the state hears of the resize, then the signal goes out.
@@ -569,9 +591,9 @@ TEST_F(OrbGameTest, StateSwitchAndFocusLossResetTheInputs) {
         OrbG::autoPause = autoPause;
         key->reset();
         key->press();
-        game->onFocusLost();
+        windowFocus(*game, false);
         EXPECT_EQ(key->get_pressed(), !autoPause) << autoPause;
-        game->onFocus();
+        windowFocus(*game, true);
     }
 }
 

@@ -7,10 +7,8 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
-#include "../GameTeardown.h"
-#include "../ManualWindow.h"
+#include "../input/HeadlessGame.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
@@ -31,27 +29,17 @@ constexpr const char* kImports =
     "import orb.OrbG; import orb.OrbBasic; import orb.util.OrbTimer;"
     " import orb.addons.transition.OrbTransitionableState;\n";
 
-class GlobalChangesTest : public ::testing::Test {
+class GlobalChangesTest : public HeadlessGame {
 protected:
-    void SetUp() override {
-        app = manualWindow(64, 48);
-        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
-        app->root().addChild(game);
-    }
     void TearDown() override {
         Rune::destroyAll();
-        endGame();
-        game = nullptr;
-        app.reset();
+        HeadlessGame::TearDown();
     }
 
     // A script run to its end.
     static rt::Ref<Rune> script(const std::string& code) {
         return Rune::create(kImports + code, rt::Value(rt::make<quorvex::rune::RuneConfig>("changes")));
     }
-
-    std::unique_ptr<platform::Application> app;
-    rt::Ref<OrbGame> game;
 };
 
 struct Change {
@@ -70,13 +58,13 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
     const int32_t pluginCount = plugins->length();
     const rt::Object* timers = OrbTimer::globalManager.get();
     const int32_t listeners = OrbG::signals->postUpdate->handlers->length();
-    const double step = game->_stepMS;
+    const double stepMS = game->_stepMS;
     const Change changes[] = {
         {"a static's number", "OrbG.timeScale = 0;", [] { return OrbG::timeScale == 0; }, [] { return OrbG::timeScale == 1; }},
         {"a part's switch", "OrbG.keys.enabled = false;", [] { return !OrbG::keys->enabled; },
          [] { return OrbG::keys->enabled; }},
         {"a number through its setter", "OrbG.updateFramerate = 1;", [&] { return game->_stepMS == 1000; },
-         [&] { return OrbG::updateFramerate == 60 && game->_stepMS == step; }},
+         [&] { return OrbG::updateFramerate == 60 && game->_stepMS == stepMS; }},
         {"a holder's method", "OrbG.plugins.addPlugin(new OrbBasic());",
          [&] { return plugins->length() == pluginCount + 1; }, [&] { return plugins->length() == pluginCount; }},
         {"the list's own method", "OrbG.signals.postUpdate.handlers.push(5);",
@@ -97,17 +85,17 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
         if (s->exists("later")) s->call("later");
         EXPECT_TRUE(c.changed());
         s->destroy();
-        game->onEnterFrame();
+        step();
         EXPECT_TRUE(c.asBefore()) << "the change is given back once the script ended";
     }
 }
 
 TEST_F(GlobalChangesTest, AChangeHoldsWhileItsScriptLives) {
     rt::Ref<Rune> s = script("OrbG.timeScale = 0;");
-    for (int32_t i = 0; i < 3; ++i) game->onEnterFrame();
+    for (int32_t i = 0; i < 3; ++i) step();
     EXPECT_EQ(OrbG::timeScale, 0);
     s->destroy();
-    game->onEnterFrame();
+    step();
     EXPECT_EQ(OrbG::timeScale, 1);
 }
 
@@ -118,7 +106,7 @@ TEST_F(GlobalChangesTest, WhatTheGameWroteSinceStays) {
     OrbG::plugins->addPlugin(own);
     const rt::Value added = OrbG::plugins->list->get(OrbG::plugins->list->length() - 2);
     s->destroy();
-    game->onEnterFrame();
+    step();
     EXPECT_EQ(OrbG::timeScale, 0.5);
     EXPECT_EQ(OrbG::plugins->list->items.back().rawObject(), own.get()) << "the game's plugin stays";
     for (const rt::Value& entry : OrbG::plugins->list->items) EXPECT_NE(entry.rawObject(), added.rawObject()) << "the script's goes";
@@ -128,7 +116,7 @@ TEST_F(GlobalChangesTest, WhatTheGameWroteSinceStays) {
 TEST_F(GlobalChangesTest, AChangeMeantToOutlastItsScriptIsKept) {
     rt::Ref<Rune> s = script("OrbTransitionableState.skipNextTransOut = true;");
     s->destroy();
-    game->onEnterFrame();
+    step();
     EXPECT_TRUE(OrbTransitionableState::skipNextTransOut);
     OrbTransitionableState::skipNextTransOut = false;
 }

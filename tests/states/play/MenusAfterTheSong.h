@@ -37,6 +37,28 @@ protected:
         PlayStateSong::TearDown();
     }
 
+    // The song with a script (HScript; none when empty), played by the computer for up to `frames`
+    // or to its end, and then left for song selection if it is still on; whether it was left
+    // within them, and what the console said meanwhile.
+    bool playAndLeave(const std::string& hscript, int32_t frames, std::string* console = nullptr) {
+        if (!hscript.empty()) write("mods/scripts/a.hx", hscript);
+        chart({"[500,0,0]"}, 1500);
+        testing::internal::CaptureStdout();
+        EXPECT_NO_THROW({
+            play();
+            // Gone already when its script destroyed it.
+            if (PlayState::instance) PlayState::instance->cpuControlled = true;
+            stepUntil(songLeft, frames);
+        });
+        const bool left = songLeft();
+        if (!left) EXPECT_NO_THROW(enter(rt::make<FreeplayState>()));
+        const std::string said = testing::internal::GetCapturedStdout();
+        if (console) *console = said;
+        EXPECT_TRUE(songLeft()) << "the song is left";
+        return left;
+    }
+    static bool songLeft() { return OrbG::get_state() && !dynamic_cast<PlayState*>(OrbG::get_state().get()); }
+
     // Each menu works; a failure names the menu and what did not happen.
     void everyMenuWorks() {
         works<MainMenuState>("main menu", [](MainMenuState& m) { return m.curSelected; }, isA<TitleState>);

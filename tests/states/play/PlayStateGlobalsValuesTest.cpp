@@ -84,15 +84,9 @@ std::string hscript(const Row& row) {
 class PlayStateGlobalsValues : public MenusAfterTheSong, public testing::WithParamInterface<Row> {};
 
 TEST_P(PlayStateGlobalsValues, EveryMenuWorksAfterTheSong) {
-    write("mods/scripts/a.hx", hscript(GetParam()));
-    chart({"[500,0,0]"}, 1500);
-    testing::internal::CaptureStdout();
-    play();
-    PlayState::instance->cpuControlled = true;
-    const auto left = [] { return OrbG::get_state() && !dynamic_cast<PlayState*>(OrbG::get_state().get()); };
-    EXPECT_NO_THROW(stepUntil(left, 10 * 60));
-    const std::string console = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(left()) << "the song is left";
+    std::string console;
+    EXPECT_TRUE(playAndLeave(hscript(GetParam()), 10 * 60, &console)) << "the song leaves its end";
+    ASSERT_TRUE(songLeft());
     EXPECT_NE(console.find("written: "), std::string::npos);
     EXPECT_EQ(console.find("written: 0\n"), std::string::npos);
     everyMenuWorks();

@@ -41,15 +41,9 @@ const LeftBehind kLeftBehind[] = {
 class PlayStateLeftBehind : public MenusAfterTheSong, public testing::WithParamInterface<LeftBehind> {};
 
 TEST_P(PlayStateLeftBehind, EveryMenuWorksAfterTheSong) {
-    if (*GetParam().hscript) write("mods/scripts/a.hx", GetParam().hscript);
-    chart({"[500,0,0]"}, 1500);
-    play();
-    PlayState::instance->cpuControlled = true;
     // Played to its end, or left for song selection when a line makes it again and again.
-    const auto left = [] { return OrbG::get_state() && !dynamic_cast<PlayState*>(OrbG::get_state().get()); };
-    EXPECT_NO_THROW(stepUntil(left, 10 * 60));
-    if (!left()) EXPECT_NO_THROW(enter(rt::make<FreeplayState>()));
-    ASSERT_TRUE(left()) << "the song is left";
+    playAndLeave(GetParam().hscript, 10 * 60);
+    ASSERT_TRUE(songLeft());
     const auto* menu = dynamic_cast<MusicBeatState*>(OrbG::get_state().get());
     EXPECT_TRUE(menu && menu->failureShown.empty()) << "the song was not cut short by a failure";
     // What scripts print, on the console and through the script front end's channel.
