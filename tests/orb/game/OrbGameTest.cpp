@@ -3,16 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <memory>
 #include <span>
 #include <tuple>
-#include <utility>
 #include <string>
 #include <vector>
 
 #include "../GameTeardown.h"
+#include "../PlainRefuge.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/input/IOrbInputManager.h"
@@ -182,12 +181,7 @@ protected:
     int32_t now = 0;
 
 private:
-    // A plain state is the refuge of a failed frame here, not the game's main menu.
-    struct PlainRefuge {
-        PlainRefuge() : game(std::exchange(OrbGame::refuge(), [](const rt::Error&) { return NextState(rt::make<OrbState>()); })) {}
-        ~PlainRefuge() { OrbGame::refuge() = game; }
-        std::function<NextState(const rt::Error&)> game;
-    } refuge_;
+    const PlainRefuge refuge_;
 };
 
 TEST_F(OrbGameTest, AccumulatorRunsAtMostTheCappedSteps) {

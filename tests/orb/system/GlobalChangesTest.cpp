@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "../PlainRefuge.h"
 #include "../input/HeadlessGame.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
@@ -20,6 +21,7 @@
 #include "orb/util/OrbTimerManager.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -28,6 +30,18 @@ using quorvex::rune::Rune;
 constexpr const char* kImports =
     "import orb.OrbG; import orb.OrbBasic; import orb.util.OrbTimer;"
     " import orb.addons.transition.OrbTransitionableState;\n";
+
+// A plugin whose update fails every step, which a script adds.
+class FailingPlugin : public OrbBasic {
+    RT_CLASS(FailingPlugin);
+
+public:
+    void update(double) override { throw rt::Error(rt::Value("the plugin failed")); }
+};
+
+RT_REFLECT(FailingPlugin, "tests.FailingUpdatePlugin", OrbBasic) {
+    r.construct([](rt::Args) { return rt::make<FailingPlugin>(); });
+}
 
 class GlobalChangesTest : public HeadlessGame {
 protected:
@@ -111,6 +125,21 @@ TEST_F(GlobalChangesTest, WhatTheGameWroteSinceStays) {
     EXPECT_EQ(OrbG::plugins->list->items.back().rawObject(), own.get()) << "the game's plugin stays";
     for (const rt::Value& entry : OrbG::plugins->list->items) EXPECT_NE(entry.rawObject(), added.rawObject()) << "the script's goes";
     OrbG::timeScale = 1;
+}
+
+// A frame failing on what a living script left (a plugin that fails) leaves the state for the
+// refuge, before which what every script changed is given back: the refuge runs, and time passes.
+TEST_F(GlobalChangesTest, BeforeTheRefugeWhatScriptsChangedIsGivenBack) {
+    const PlainRefuge refuge;
+    const rt::Ref<OrbState> failed = game->_state;
+    rt::Ref<Rune> s = script("OrbG.timeScale = 0; OrbG.plugins.addPlugin(new tests.FailingUpdatePlugin());");
+    for (int32_t i = 0; i < 3; ++i) EXPECT_NO_THROW(step());
+    EXPECT_NE(game->_state, failed) << "the refuge is current";
+    EXPECT_FALSE(s->ended());
+    EXPECT_EQ(OrbG::timeScale, 1);
+    for (const rt::Value& plugin : OrbG::plugins->list->items) EXPECT_FALSE(plugin.as<FailingPlugin>());
+    EXPECT_NO_THROW(step());
+    EXPECT_GT(OrbG::elapsed, 0);
 }
 
 TEST_F(GlobalChangesTest, AChangeMeantToOutlastItsScriptIsKept) {

@@ -187,8 +187,9 @@ void SoundFrontEnd::showSoundTray(bool up) {
 }
 
 void SoundFrontEnd::update(double elapsed) {
-    if (music && music->active) music->update(elapsed);
-    if (list && list->active) list->update(elapsed);
+    // Held while they run: a sound's end may run a script that takes them away.
+    if (const rt::Ref<OrbSound> playing = music; playing && playing->active) playing->update(elapsed);
+    if (const auto sounds = list; sounds && sounds->active) sounds->update(elapsed);
     if (anyJustReleased(muteKeys)) toggleMuted();
     else if (anyJustReleased(volumeUpKeys)) changeVolume(0.1);
     else if (anyJustReleased(volumeDownKeys)) changeVolume(-0.1);
