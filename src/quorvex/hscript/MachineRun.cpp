@@ -95,7 +95,10 @@ template <class Write>
     if (!indexedWithoutCode(container, index)) return false;
     switch (container.kind()) {
         case rt::ValueKind::Array: {
-            std::vector<Value>& items = static_cast<rt::Array*>(container.rawObject())->items;
+            auto* list = static_cast<rt::Array*>(container.rawObject());
+            // An entry changed in place is a change of the list as one set through it is.
+            const rt::ScriptChanges::Change change(list, nullptr);
+            std::vector<Value>& items = list->items;
             const int32_t i = index.rawInt();
             return i >= 0 && static_cast<size_t>(i) < items.size() && write(items[static_cast<size_t>(i)]);
         }

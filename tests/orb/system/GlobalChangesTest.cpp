@@ -1,8 +1,9 @@
 // What a script changes by name of the engine's globals is given back when the script ends, unless
 // the game wrote it since: a static's number, a part's switch, a number through its setter (with
 // what the setter set besides), a list's entries through a holder's method, through the list's own
-// methods, at an index and through a list kept from an earlier call, and a list replaced. What the
-// game itself changes stays, and so does a static whose change is meant to outlast the script.
+// methods, at an index (in place too) and through a list kept from an earlier call, and a list
+// replaced. What the game itself changes stays, and so does a static whose change is meant to
+// outlast the script.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
 #include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbSignal0.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
@@ -66,6 +68,7 @@ struct Change {
 };
 
 bool plugin(int32_t at, const rt::Object* expected) { return OrbG::plugins->list->get(at).rawObject() == expected; }
+int32_t firstMuteKey() { return OrbG::sound->muteKeys->get(0).toInt(); }
 
 TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
     const rt::Ref<rt::Array> plugins = OrbG::plugins->list;
@@ -73,6 +76,7 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
     const rt::Object* timers = OrbTimer::globalManager.get();
     const int32_t listeners = OrbG::signals->postUpdate->handlers->length();
     const double stepMS = game->_stepMS;
+    const int32_t muteKey = firstMuteKey();
     const Change changes[] = {
         {"a static's number", "OrbG.timeScale = 0;", [] { return OrbG::timeScale == 0; }, [] { return OrbG::timeScale == 1; }},
         {"a part's switch", "OrbG.keys.enabled = false;", [] { return !OrbG::keys->enabled; },
@@ -86,6 +90,10 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
          [&] { return OrbG::signals->postUpdate->handlers->length() == listeners; }},
         {"an entry at an index", "OrbG.plugins.list[0] = null;", [] { return plugin(0, nullptr); },
          [=] { return plugin(0, timers); }},
+        {"an entry updated in place", "function later() OrbG.sound.muteKeys[0] += 1;",
+         [=] { return firstMuteKey() == muteKey + 1; }, [=] { return firstMuteKey() == muteKey; }},
+        {"an entry stepped in place", "OrbG.sound.muteKeys[0]++;", [=] { return firstMuteKey() == muteKey + 1; },
+         [=] { return firstMuteKey() == muteKey; }},
         {"an entry taken out", "OrbG.plugins.list.remove(OrbTimer.globalManager);",
          [&] { return plugins->length() == pluginCount - 1; }, [=] { return plugin(0, timers); }},
         {"a list replaced", "OrbG.plugins.list = [];", [&] { return OrbG::plugins->list != plugins; },
