@@ -1,6 +1,7 @@
 // What a song's script hands the game or does to it, in one line each, ends with the script: the
 // game's own methods taken as values and left as listeners of the engine's signals, a switch made
-// inside the song's own update, a Lua script that a script made and took out of the song's list.
+// inside the song's own update, a Lua or HScript script that a script made and took out of the
+// song's list.
 // The song is left (to its end, or wherever the line sends it) and every menu after it works.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,12 @@ const LeftBehind kLeftBehind[] = {
      "function onCreatePost() {\n"
      "  var made = new vorpalua.GroobaLua(\"runZuboCode('OrbG.signals.postUpdate.add(function() { trace(\\\"listening\\\"); });')\", true);\n"
      "  game.luaArray.remove(made);\n"
+     "}"},
+    {"AnHScriptPutInAndTakenOutOfTheSongsList",
+     "function onCreatePost() {\n"
+     "  var made = new vorpalua.HScript(null, \"OrbG.signals.postUpdate.add(function() { trace('listening'); });\");\n"
+     "  game.hscriptArray.push(made);\n"
+     "  game.hscriptArray.remove(made);\n"
      "}"},
 };
 
