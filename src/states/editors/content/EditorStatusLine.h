@@ -3,14 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "orb/OrbSprite.h"
 #include "orb/text/OrbText.h"
 #include "runtime/Array.h"
 
 class OrbState;
 
 // One line of text along the bottom of an editor's screen answering what the user just did: an
-// unreadable file or a save that failed in red, a success in white. It stays a few seconds and
-// then fades out; its text is laid out only when a message is shown, never per frame.
+// unreadable file or a save that failed in red, a success in white, on a dark backing that keeps it
+// readable over whatever lies behind. It stays a few seconds and then fades out; its text is laid
+// out only when a message is shown, never per frame.
 class EditorStatusLine {
 public:
     // Makes the line, hidden, on top of what `state` shows so far, drawn by `cameras` (null: the
@@ -23,4 +25,5 @@ public:
 
 private:
     rt::Ref<OrbText> text_;
+    rt::Ref<OrbSprite> backing_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../EditorGame.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "backend/ui/VorpaUICheckBox.h"
@@ -217,6 +219,29 @@ TEST_F(WeekEditorFreeplayStateTest, AWeekWithoutSongsOrWithBrokenEntriesStillSho
         retype(*side->iconInputText, "dad");
         frames(3);
     }
+}
+
+// The status line lies over the song list; a dark backing behind its text keeps it readable, and
+// fades out with it.
+TEST_F(WeekEditorFreeplayStateTest, TheStatusLineStandsOnADarkBackingThatFadesWithIt) {
+    ASSERT_NE(openSide(), nullptr);
+    const rt::Ref<OrbText> line = side->statusLine.text();
+    side->statusLine.show("Saved to mods/weeks/a-rather-long-week-file-name.json", false);
+    const std::vector<rt::Value>& members = side->members->items;
+    const auto at = std::find_if(members.begin(), members.end(), [&](const rt::Value& v) { return v.rawObject() == line.get(); });
+    ASSERT_NE(at, members.begin());
+    OrbSprite* backing = (at - 1)->as<OrbSprite>();
+    ASSERT_NE(backing, nullptr) << "drawn just before the line";
+    const double width = rt::deref(line->textField).textWidth();
+    const double left = line->x + (line->get_width() - width) / 2;
+    EXPECT_LE(backing->x, left);
+    EXPECT_GE(backing->x + backing->get_width(), left + width);
+    EXPECT_LE(backing->y, line->y);
+    EXPECT_GE(backing->y + backing->get_height(), line->y + line->get_height());
+    EXPECT_GT(backing->alpha, 0.5);
+    frames(60 * 6);
+    EXPECT_EQ(line->alpha, 0);
+    EXPECT_EQ(backing->alpha, 0);
 }
 
 }  // namespace
