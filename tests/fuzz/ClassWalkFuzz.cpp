@@ -12,57 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "../orb/ManualWindow.h"
 #include "../walk/ClassWalk.h"
+#include "FuzzGame.h"
 #include "FuzzTarget.h"
-#include "orb/OrbGame.h"
-#include "orb/OrbState.h"
 #include "runtime/Error.h"
-#include "runtime/Function.h"
-#include "runtime/Log.h"
-
-namespace {
-
-// Kept to the end of the process and never torn down: the engine's statics go in no fixed order
-// with these at exit.
-OrbGame& game() {
-    static OrbGame* game = [] {
-        rt::Log::trace() = rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) { return rt::Value(); }));
-        static platform::Application* app = manualWindow(64, 48).release();
-        OrbGame* made = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true).detach();
-        app->root().addChild(made);
-        made->onEnterFrame();
-        return made;
-    }();
-    return *game;
-}
-
-// A switch to a new state, as a frame makes it; one that fails on what a script left (a camera
-// list set to null) is a script error.
-void switchToNewState() {
-    game()._nextState = NextState(rt::Value(rt::make<OrbState>()));
-    try {
-        game().switchState();
-    } catch (const rt::Error&) {
-    }
-}
-
-const std::vector<rt::ClassInfo*>& classes() {
-    static const std::vector<rt::ClassInfo*> sorted = [] {
-        std::vector<rt::ClassInfo*> all = rt::ClassInfo::all();
-        std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
-        return all;
-    }();
-    return sorted;
-}
-
-}  // namespace
 
 FUZZ_TARGET(class_walk) {
     if (input.size() < 3) return;
-    game();
+    fuzz::game();
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(input[i]); };
-    const rt::ClassInfo& c = *classes()[(byte(0) << 8 | byte(1)) % classes().size()];
+    const rt::ClassInfo& c = *fuzz::classes()[(byte(0) << 8 | byte(1)) % fuzz::classes().size()];
     if (walk::excluded(c.name(), "*")) return;
     walk::ClassWalk walker(byte(2));
     const rt::Value instance = walk::excluded(c.name(), "new") ? rt::Value() : walker.construct(c);
@@ -81,6 +40,6 @@ FUZZ_TARGET(class_walk) {
         if (byte(i) == 0xFF && instance.rawObject()) instance.rawObject()->destroy();
     }
     walker.letGo();
-    switchToNewState();
+    fuzz::switchToNewState();
     fuzz::expect(walker.failures.empty(), walker.failures.empty() ? "" : walker.failures.front());
 }

@@ -163,6 +163,8 @@ public:
     rt::Value hostile() { return hostileOf(static_cast<int>(random_() % kHostileKinds)); }
 
     rt::Value hostileOf(int kind) { return kept(shapeOf(kind), true); }
+    // An object made outside the walk, let go with the walk's own.
+    const rt::Value& adopt(const rt::Value& made) { return kept(made, true); }
 
     // The object under walk, offered as a value to its own fields and operations.
     void setSelf(const rt::Value& self) { self_ = self; }

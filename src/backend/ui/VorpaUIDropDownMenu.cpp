@@ -1,5 +1,7 @@
 #include "backend/ui/VorpaUIDropDownMenu.h"
 
+#include "runtime/ScriptWork.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -124,8 +126,13 @@ rt::Ref<rt::Array> VorpaUIDropDownMenu::set_list(const rt::Ref<rt::Array>& value
     eachItem([](VorpaUIDropDownItem& item) { item.kill(); });
     _items = rt::make<rt::Array>();
     list = rt::make<rt::Array>();
+    // A script's list may be long: the work looks at the budget as it makes the items.
+    rt::ScriptWork work;
     if (value)
-        for (const rt::Value& entry : std::vector<rt::Value>(value->items)) addOption(labelOf(entry));
+        for (const rt::Value& entry : std::vector<rt::Value>(value->items)) {
+            addOption(labelOf(entry));
+            work.step(rt::ScriptWork::kObjectUnits);
+        }
     if (kept) set_selectedLabel(kept);
     return value;
 }

@@ -1,5 +1,7 @@
 #include "backend/ui/VorpaUIRadioGroup.h"
 
+#include "runtime/ScriptWork.h"
+
 #include <algorithm>
 
 #include "backend/Paths.h"
@@ -227,11 +229,13 @@ VorpaUIRadioItem* VorpaUIRadioGroup::_addNewRadio() {
 void VorpaUIRadioGroup::updateRadioItems() {
     if (!group) return;
     if (!radios) radios = rt::make<rt::Array>();
+    // A script's list of labels may be long: the work looks at the budget as it makes the items.
+    rt::ScriptWork work;
     if (maxItems > 0) {
         for (int32_t i = 0; i < radioCount(); ++i)
             if (VorpaUIRadioItem* item = radioAt(i)) item->kill();
         radios = rt::make<rt::Array>();
-        for (int32_t i = 0; i < maxItems; ++i) {
+        for (int32_t i = 0; i < maxItems; ++i, work.step(rt::ScriptWork::kObjectUnits)) {
             VorpaUIRadioItem* item = _addNewRadio();
             if (i >= labelCount()) {
                 item->set_visible(false);
@@ -243,7 +247,10 @@ void VorpaUIRadioGroup::updateRadioItems() {
             if (VorpaUIRadioItem* item = radioAt(radioCount() - 1)) item->kill();
             radios->items.pop_back();
         }
-        while (radioCount() < labelCount()) _addNewRadio();
+        while (radioCount() < labelCount()) {
+            _addNewRadio();
+            work.step(rt::ScriptWork::kObjectUnits);
+        }
     }
     for (int32_t i = 0; i < radioCount(); ++i) {
         VorpaUIRadioItem* item = radioAt(i);
@@ -254,6 +261,7 @@ void VorpaUIRadioGroup::updateRadioItems() {
         const int32_t labelIndex = i + curScroll;
         const rt::Value entry = labelIndex >= 0 && labelIndex < labelCount() ? labels->get(labelIndex) : rt::Value();
         item->set_label(entry.isNull() ? std::string() : entry.toString());
+        work.step(rt::ScriptWork::kObjectUnits);
         if (stackHorizontal) item->setPosition(x + (textWidth + space) * i, y);
         else item->setPosition(x, y + space * i);
     }

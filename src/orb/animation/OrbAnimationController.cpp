@@ -459,14 +459,14 @@ int32_t OrbAnimationController::findSpriteFrame(const std::string& prefix, int32
 
 std::vector<rt::Ref<OrbFrame>> OrbAnimationController::removeInvalidFrames(
     std::vector<rt::Ref<OrbFrame>>& frames) const {
-    std::vector<rt::Ref<OrbFrame>> removed;
-    for (size_t i = frames.size(); i-- > 0;) {
-        const OrbFrame* frame = frames[i].get();
+    // In one pass, in their order: a list a script hands over may be long.
+    std::vector<rt::Ref<OrbFrame>> kept, removed;
+    for (rt::Ref<OrbFrame>& frame : frames) {
         // A frame with no graphic left to show counts as one of a destroyed graphic.
-        if (frame && frame->parent && !frame->parent->get_isDestroyed()) continue;
-        removed.insert(removed.begin(), frames[i]);
-        frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(i));
+        const bool valid = frame && frame->parent && !frame->parent->get_isDestroyed();
+        (valid ? kept : removed).push_back(std::move(frame));
     }
+    frames = std::move(kept);
     return removed;
 }
 

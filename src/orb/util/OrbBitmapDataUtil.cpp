@@ -9,6 +9,7 @@
 #include "platform/geom/RectangleObject.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptWork.h"
 #include "runtime/SizeCheck.h"
 
 using platform::BitmapData;
@@ -24,6 +25,12 @@ void moveToZero(double& start, double& size, double& paired) {
     paired -= start;
     size += start;
     start = 0;
+}
+
+// From one frame's place to the next's with its spacing and both borders, wrapping as a 32-bit
+// integer as the frames' other integer terms do.
+int32_t frameStep(int32_t frame, int32_t space, int32_t border) {
+    return rt::wrapAdd(rt::wrapAdd(frame, space), rt::wrapMul(2, border));
 }
 
 }  // namespace
@@ -121,17 +128,19 @@ OrbBitmapDataUtil::BitmapRef OrbBitmapDataUtil::addSpacesAndBorders(const Bitmap
     const int32_t extraWidth = extra(columns, spaceX, borderX), extraHeight = extra(rows, spaceY, borderY);
     auto result = rt::make<BitmapData>(rt::toInt32(area.width + extraWidth), rt::toInt32(area.height + extraHeight),
                                        true, 0);
-    result->lock();
-    for (int32_t i = 0; i < columns; ++i) {
-        for (int32_t j = 0; j < rows; ++j) {
-            result->copyPixels(bitmap,
-                               {area.x + double(i) * frameWidth, area.y + double(j) * frameHeight, double(frameWidth),
-                                double(frameHeight)},
-                               {double(i) * (frameWidth + spaceX + 2 * borderX) + borderX,
-                                double(j) * (frameHeight + spaceY + 2 * borderY) + borderY});
+    rt::ScriptWork work;
+    {
+        const BitmapData::Locked locked(*result);
+        for (int32_t i = 0; i < columns; ++i) {
+            for (int32_t j = 0; j < rows; ++j, work.step(size_t(std::max(frameWidth, 1)) * std::max(frameHeight, 1))) {
+                result->copyPixels(bitmap,
+                                   {area.x + double(i) * frameWidth, area.y + double(j) * frameHeight, double(frameWidth),
+                                    double(frameHeight)},
+                                   {double(i) * frameStep(frameWidth, spaceX, borderX) + borderX,
+                                    double(j) * frameStep(frameHeight, spaceY, borderY) + borderY});
+            }
         }
     }
-    result->unlock();
     copyBorderPixels(*result, frameWidth, frameHeight, spaceX, spaceY, borderX, borderY, columns, rows);
     return result;
 }
@@ -140,20 +149,33 @@ BitmapData& OrbBitmapDataUtil::copyBorderPixels(BitmapData& bitmap, int32_t fram
                                                 int32_t spaceX, int32_t spaceY, int32_t borderX, int32_t borderY,
                                                 int32_t horizontalFrames, int32_t verticalFrames) {
     const double width = bitmap.width(), height = bitmap.height();
-    bitmap.lock();
+    // A script's counts may reach far past the bitmap: only the copies from an edge inside it to
+    // a place inside it are made (the others change nothing), looking at the budget as they go.
+    const auto copiesInside = [](int32_t border, double room) { return int32_t(std::clamp<double>(room, 0, border)); };
+    rt::ScriptWork work;
+    const BitmapData::Locked locked(bitmap);
     for (int32_t i = 0; i < horizontalFrames; ++i) {
-        const double left = double(i) * (frameWidth + spaceX + 2 * borderX) + borderX;
+        work.step();
+        const double left = double(i) * frameStep(frameWidth, spaceX, borderX) + borderX;
         const double right = left + frameWidth - 1;
-        for (int32_t j = 0; j < borderX; ++j) bitmap.copyPixels(bitmap, {left, 0, 1, height}, {left - j - 1, 0});
-        for (int32_t j = 0; j < borderX; ++j) bitmap.copyPixels(bitmap, {right, 0, 1, height}, {right + j + 1, 0});
+        if (left >= 0 && left < width)
+            for (int32_t j = 0, n = copiesInside(borderX, left); j < n; ++j, work.step(size_t(height)))
+                bitmap.copyPixels(bitmap, {left, 0, 1, height}, {left - j - 1, 0});
+        if (right >= 0 && right < width)
+            for (int32_t j = 0, n = copiesInside(borderX, width - right - 1); j < n; ++j, work.step(size_t(height)))
+                bitmap.copyPixels(bitmap, {right, 0, 1, height}, {right + j + 1, 0});
     }
     for (int32_t i = 0; i < verticalFrames; ++i) {
-        const double top = double(i) * (frameHeight + spaceY + 2 * borderY) + borderY;
+        work.step();
+        const double top = double(i) * frameStep(frameHeight, spaceY, borderY) + borderY;
         const double bottom = top + frameHeight - 1;
-        for (int32_t j = 0; j < borderY; ++j) bitmap.copyPixels(bitmap, {0, top, width, 1}, {0, top - j - 1});
-        for (int32_t j = 0; j < borderY; ++j) bitmap.copyPixels(bitmap, {0, bottom, width, 1}, {0, bottom + j + 1});
+        if (top >= 0 && top < height)
+            for (int32_t j = 0, n = copiesInside(borderY, top); j < n; ++j, work.step(size_t(width)))
+                bitmap.copyPixels(bitmap, {0, top, width, 1}, {0, top - j - 1});
+        if (bottom >= 0 && bottom < height)
+            for (int32_t j = 0, n = copiesInside(borderY, height - bottom - 1); j < n; ++j, work.step(size_t(width)))
+                bitmap.copyPixels(bitmap, {0, bottom, width, 1}, {0, bottom + j + 1});
     }
-    bitmap.unlock();
     return bitmap;
 }
 

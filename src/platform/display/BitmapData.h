@@ -123,6 +123,17 @@ public:
 
     void lock();
     void unlock();
+    // Locked for as long as this lives, however the work on it ends.
+    class Locked {
+    public:
+        explicit Locked(BitmapData& bitmap) : bitmap_(bitmap) { bitmap_.lock(); }
+        ~Locked() { bitmap_.unlock(); }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        BitmapData& bitmap_;
+    };
 
     // Frees the pixels and the texture; the bitmap becomes 0 × 0 and ignores further edits.
     void dispose();

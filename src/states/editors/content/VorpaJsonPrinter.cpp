@@ -15,6 +15,7 @@
 #include "runtime/NestingGuard.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
@@ -54,7 +55,12 @@ VorpaJsonPrinter::VorpaJsonPrinter(rt::Value replacer, std::optional<std::string
 void VorpaJsonPrinter::newl() {
     if (!pretty) return;
     buf += '\n';
-    for (int32_t i = 0; i < nind; ++i) buf += indent;
+    // A script may set the depth and the indent: the depth is never more than the containers
+    // open, and the indent's text past the scripts' bound is refused before it is built.
+    const size_t depth = size_t(std::clamp(nind, 0, depth_));
+    if (depth == 0 || indent.empty()) return;
+    rt::ScriptMemory::checkAppend(buf, depth * indent.size());
+    for (size_t i = 0; i < depth; ++i) buf += indent;
 }
 
 void VorpaJsonPrinter::write(const rt::Value& key, const rt::Value& original) {
