@@ -170,12 +170,23 @@ void TextField::setBackgroundColor(uint32_t rgb) { box_.backgroundColor = rgb & 
 
 void TextField::validate() {
     if (!layoutDirty_ && !boxDirty_) return;
-    if (layoutDirty_) layout_.layout(text_, runs_, width_, wordWrap_);
+    if (layoutDirty_) {
+        layout_.layout(text_, runs_, width_, wordWrap_);
+        chargeRoom();
+    }
     layoutDirty_ = boxDirty_ = false;
     drawingDirty_ = true;
     if (autoSize_ != TextFieldAutoSize::NONE) fitBox();
     scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
     scrollH_ = std::clamp(scrollH_, 0, maxScrollH());
+}
+
+void TextField::chargeRoom() noexcept {
+    // Counted, never refused: the layout is built, and its script is refused at its next making
+    // or look past the bound.
+    const size_t bytes = text_.capacity() * sizeof(char16_t) + runs_.capacity() * sizeof(TextRun) + layout_.heldBytes();
+    if (bytes > room_.bytes()) room_.count(bytes - room_.bytes());
+    else room_.set(bytes);
 }
 
 void TextField::fitBox() {

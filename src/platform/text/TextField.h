@@ -11,6 +11,7 @@
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
+#include "runtime/ScriptMemory.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextLineMetrics.h"
 #include "platform/text/TextRun.h"
@@ -134,6 +135,8 @@ private:
     void validate();
     void invalidate() { layoutDirty_ = true; }
     void fitBox();
+    // Charges what the text, its runs and its layout hold to the script whose work laid it out.
+    void chargeRoom() noexcept;
     // The box the drawing is built from: size and scroll.
     void syncBox();
     // Splits the runs so that one starts at `index`.
@@ -153,6 +156,7 @@ private:
     int32_t selectionBegin_ = 0, selectionEnd_ = 0;
 
     TextLayout layout_;
+    rt::ScriptMemory::Charge room_;
     TextDrawing drawing_;
     TextDrawing::Box box_;
     // A new height changes the box's fit and the scroll limits, not the layout.

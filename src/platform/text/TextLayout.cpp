@@ -32,6 +32,12 @@ TextLayout::TextLayout() : buffer_(hb_buffer_create()) {}
 
 TextLayout::~TextLayout() { hb_buffer_destroy(buffer_); }
 
+size_t TextLayout::heldBytes() const noexcept {
+    const auto room = [](const auto& list) { return list.capacity() * sizeof(list[0]); };
+    return room(items_) + room(paragraphItems_) + room(lines_) + room(glyphs_) + room(underlines_) + room(carets_) +
+           shapedMost_ * (sizeof(hb_glyph_info_t) + sizeof(hb_glyph_position_t));
+}
+
 void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap) {
     place(text, runs, width, wordWrap, true);
 }
@@ -109,6 +115,7 @@ void TextLayout::shapeParagraph(const std::u16string& text, const std::vector<Te
         unsigned count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+        shapedMost_ = std::max<size_t>(shapedMost_, count);
         const double bold = font->synthesisesBold(run.style.bold) ? GlyphAtlas::emboldening(run.style.size) : 0;
         for (unsigned i = 0; i < count; ++i) {
             Item it;

@@ -66,6 +66,8 @@ public:
     const std::vector<Underline>& underlines() const { return underlines_; }
     // The widest line, and the height of all lines (the last line's leading excluded).
     double textWidth() const { return textWidth_; }
+    // The room its lists and its shaping buffer hold.
+    size_t heldBytes() const noexcept;
     double textHeight() const { return textHeight_; }
     // Where a caret before character `index` (0..length) stands on its line: the pen position,
     // trailing spaces and alignment included; a position inside a cluster takes the cluster's end.
@@ -94,6 +96,8 @@ private:
                  bool firstOfParagraph, bool lastOfParagraph);
 
     hb_buffer_t* buffer_;
+    // The most glyphs the buffer has held.
+    size_t shapedMost_ = 0;
     // The shaped glyphs of every paragraph, which starts at its entry here (the last entry ends
     // the last paragraph).
     std::vector<Item> items_;
