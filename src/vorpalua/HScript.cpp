@@ -73,8 +73,7 @@ HScript::Source HScript::sourceOf(const rt::Value& parent, const std::string& fi
     return s;
 }
 
-HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Value& vars)
-    : HScript(parent, file, vars, sourceOf(parent, file)) {}
+HScript::HScript(const rt::Value& parent, const std::string& file) : HScript(parent, file, sourceOf(parent, file)) {}
 
 namespace {
 
@@ -102,7 +101,7 @@ bool HScript::heldOnlyByItself() const {
     return own > 0 && refCount() == own;
 }
 
-HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Value& vars, const Source& source)
+HScript::HScript(const rt::Value& parent, const std::string& file, const Source& source)
     : Rune(source.text, configFor(source.name)) {
     filePath = file;
     if (!file.empty()) {
@@ -119,8 +118,6 @@ HScript::HScript(const rt::Value& parent, const std::string& file, const rt::Val
         origin = rt::getField(parent, "scriptName");
         modFolder = rt::getField(parent, "modFolder");
     }
-    preset();
-    set_varsToBring(vars);
     collectSelfHeld();
     liveScripts().push_back(this);
 }
@@ -131,10 +128,14 @@ HScript::~HScript() {
 }
 
 rt::Ref<HScript> HScript::create(const rt::Value& parent, const std::string& file, const rt::Value& vars, bool manualRun) {
-    auto script = rt::make<HScript>(parent, file, vars);
-    if (manualRun) return script;
+    auto script = rt::make<HScript>(parent, file);
+    // What hands the script out (its presets, the variables brought in, a run) comes once it is
+    // made: an error there, the scripts' memory bound among them, leaves a whole script to
+    // destroy, never one half made that its environment or the scripts' registry still holds.
     try {
-        script->returnValue = script->execute();
+        script->preset();
+        script->set_varsToBring(vars);
+        if (!manualRun) script->returnValue = script->execute();
     } catch (const rt::Error&) {
         // The caller never gets the script: its environment (which may hold what the script
         // made) is cleared whatever the error was, a script's own or one the host raised.

@@ -17,11 +17,12 @@ class HScript : public quorvex::rune::Rune {
 
 public:
     // `file` is a path to read the text from when it names an existing file of the game's
-    // folders (and there is no parent), else the text itself. Not run yet: see create.
-    HScript(const rt::Value& parent, const std::string& file, const rt::Value& varsToBring);
+    // folders (and there is no parent), else the text itself. Neither preset nor run yet, and
+    // handed to nothing: see create.
+    HScript(const rt::Value& parent, const std::string& file);
     ~HScript() override;
-    // A script made and, unless manualRun, run; a script error of that run destroys it and is
-    // raised to the caller.
+    // A script made, preset, given its variables and, unless manualRun, run; a script error of
+    // any of these (the scripts' memory bound among them) destroys it and is raised to the caller.
     static rt::Ref<HScript> create(const rt::Value& parent = {}, const std::string& file = {},
                                    const rt::Value& varsToBring = {}, bool manualRun = false);
     // Reports a script error raised while the file at `path` was loaded through the scripts'
@@ -61,7 +62,7 @@ private:
         std::string text;
     };
     static Source sourceOf(const rt::Value& parent, const std::string& file);
-    HScript(const rt::Value& parent, const std::string& file, const rt::Value& varsToBring, const Source& source);
+    HScript(const rt::Value& parent, const std::string& file, const Source& source);
 
     // The script's interpreter position with the hook's name (and the owning Lua script's).
     rt::Value callPosition(const std::string& funName) const;
