@@ -8,7 +8,7 @@
 #include "orb/OrbSprite.h"
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class Alphabet;
 
@@ -34,7 +34,7 @@ public:
 
     std::string image;
     // The text the letter belongs to; a back-link, cleared when that text goes.
-    rt::Link<Alphabet> parent;
+    rt::Weak<Alphabet> parent;
     // The part of the drawing offset that the text's alignment added.
     double alignOffset = 0;
     // The table's shift of this letter, x then y, unscaled.

@@ -46,13 +46,6 @@ Alphabet::Alphabet(NoText, double x, double y, bool bold) : OrbTypedSpriteGroup(
     this->bold = bold;
 }
 
-// A letter that outlives its text (a script holding it) must not reach the freed text.
-Alphabet::~Alphabet() {
-    if (!letters) return;
-    for (const rt::Value& value : letters->items)
-        if (auto* letter = value.as<AlphaCharacter>(); letter && letter->parent == this) letter->parent = nullptr;
-}
-
 AlphaCharacter* Alphabet::letterAt(int32_t index) const {
     return letters ? letters->get(index).as<AlphaCharacter>() : nullptr;
 }

@@ -33,7 +33,6 @@ public:
 
     // Builds the letters of the text at once (through the virtual `set_text`).
     explicit Alphabet(double x = 0, double y = 0, const std::string& text = "", bool bold = true);
-    ~Alphabet() override;
 
     std::string text;
     bool bold = false;

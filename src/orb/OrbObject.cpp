@@ -34,10 +34,6 @@ void OrbObject::construct(double x, double y, double width, double height) {
     initVars();
 }
 
-OrbObject::~OrbObject() {
-    if (path && path->object == this) path->object = nullptr;
-}
-
 void OrbObject::initVars() {
     orbType = TYPE_OBJECT;
     if (x == 0 && y == 0) last.makeWhenUsed();

@@ -58,7 +58,6 @@ public:
     // The fields' initial values only: no pooled values, no box written.
     explicit OrbObject(rt::NoInit);
     // A path still held clears its link back to this object, which is going.
-    ~OrbObject() override;
 
     // What every frame's draw reads comes first, then what the update adds, then the rest, so
     // that each pass touches as few cache lines as it can.

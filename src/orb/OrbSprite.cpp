@@ -24,10 +24,7 @@ OrbSprite::OrbSprite(double x, double y, const rt::Value& graphic) : OrbObject(r
 
 OrbSprite::OrbSprite(rt::NoInit) : OrbObject(rt::NoInit{}) {}
 
-// A controller kept alive elsewhere (a script holding `animation`) must not reach a freed sprite.
-OrbSprite::~OrbSprite() {
-    if (animation) animation->_sprite = nullptr;
-}
+OrbSprite::~OrbSprite() = default;
 
 void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
     construct(x, y, 0, 0);

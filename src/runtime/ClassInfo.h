@@ -56,6 +56,13 @@ struct Member {
     ReadNumber readNumber = nullptr;
     WriteNumber writeNumber = nullptr;
 
+    // Whether a member with storage holds an object, through a Ref (which owns it) or a Weak
+    // (which reads null once it is gone), and the class it is declared to hold (null for a plain
+    // rt::Object).
+    enum class ObjectField : uint8_t { None, Owning, Weak };
+    ObjectField objectField = ObjectField::None;
+    const ClassInfo* (*objectClass)() = nullptr;
+
     bool hasStorage() const noexcept { return plainRead != nullptr; }
     // The Value of what readNumber gave.
     Value numberValue(double n) const noexcept {

@@ -35,10 +35,13 @@ private:
 
 }  // namespace detail
 
-// A reference that does not own, for what holds an object without keeping it (a static naming the
-// current one of its kind): it reads null once the object is deleted, so it never dangles. It
-// reads like the raw pointer it stands for, and reaching through an empty one raises "Null Object
-// Reference", as with Ref. An object it reads may be destroyed but is still valid memory.
+// A reference that does not own, for whatever holds an object without keeping it: a back-link to
+// a parent or an owner, a static naming the current one of its kind. It reads null once the
+// object is deleted, so it never dangles, whatever a script wrote into it and let go of. It reads
+// like the raw pointer it stands for (reading costs one load), and reaching through an empty one
+// raises "Null Object Reference", as with Ref. An object it reads may be destroyed but is still
+// valid memory. Setting one takes an entry in the table of watchers under a lock: set it where an
+// object is made or linked, not per frame, and pass plain pointers to functions.
 template <class T>
 class Weak : detail::WeakSlot {
 public:

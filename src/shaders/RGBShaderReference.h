@@ -4,7 +4,7 @@
 
 #include "runtime/Reflect.h"
 #include "shaders/RGBPalette.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbSprite;
 
@@ -26,7 +26,7 @@ public:
     // The palette in use: the shared one until a copy is made, then the copy.
     rt::Ref<RGBPalette> parent;
     // The sprite whose shader this sets; it owns the reference.
-    rt::Link<OrbSprite> _owner;
+    rt::Weak<OrbSprite> _owner;
     // The shared palette; never replaced.
     rt::Ref<RGBPalette> _original;
     // Whether a differing change may still make a private copy.

@@ -1,7 +1,9 @@
 // The class walk (tests/walk/ClassWalk.h) driven by the input: two bytes pick a registered class,
 // a byte seeds the hostile values, and every further byte is one operation on a member of that
 // class (a write and read of a field, or a call), on an instance made by name (its statics when
-// the byte is odd), which is destroyed when the byte is 0xFF. At the end the walk lets go of
+// the byte is odd), which is destroyed when the byte is 0xFF. A field of the instance that holds
+// an object then also gets a fresh object of its class, let go of at once, and the instance is
+// updated and drawn (ClassWalk::dropFresh). At the end the walk lets go of
 // every object it made, handed out or got back (ClassWalk::letGo), the instance among them, and
 // the game switches to a new state, which lets go of what the input left in the game (its
 // sounds, tweens, timers and graphics) as a game does between states, so that nothing piles up
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,7 @@ FUZZ_TARGET(class_walk) {
         const bool field = m.kind != rt::Member::Kind::Method;
         if (onStatics && field) continue;
         walker.poke(c, onStatics ? rt::Value(&c) : instance, m);
+        if (!onStatics && m.objectField != rt::Member::ObjectField::None) walker.dropFresh(c, instance, m, std::span(&instance, 1));
         if (byte(i) == 0xFF && instance.rawObject()) instance.rawObject()->destroy();
     }
     walker.letGo();

@@ -31,6 +31,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -258,6 +259,39 @@ public:
         step(cls, member, "write", [&] { rt::setProperty(target, m.name, v); });
         step(cls, member, "read", [&] { rt::getProperty(target, m.name); });
     }
+
+    // A fresh object of the class an object-holding field is declared to hold (rt::Member::
+    // objectClass), written into the field and let go of at once, as a script that keeps no
+    // reference to what it stored; then the field is read and the owners are updated and drawn.
+    // A field that does not own what it holds must read null by then, never freed memory.
+    void dropFresh(const rt::ClassInfo& c, const rt::Value& target, const rt::Member& m, std::span<const rt::Value> owners) {
+        const rt::ClassInfo* held = m.objectClass ? m.objectClass() : nullptr;
+        if (!held || excluded(c.name(), m.name.str()) || excluded(held->name(), "new") || !writable(m)) return;
+        const std::string& cls = c.name();
+        const std::string member = m.name.str();
+        {
+            rt::Value fresh;
+            step(held->name(), "new", "to be dropped", [&] {
+                fresh = held->construct({});
+                if (!fresh.rawObject()) fresh = held->createEmpty();
+            });
+            if (!fresh.rawObject()) return;
+            step(cls, member, "write a fresh object", [&] { rt::setProperty(target, m.name, fresh); });
+        }
+        step(cls, member, "read after the fresh object was dropped", [&] { rt::getProperty(target, m.name); });
+        for (const rt::Value& owner : owners) {
+            const rt::ClassInfo* k = rt::classOf(owner);
+            if (!k) continue;
+            if (k->findInstance("update") && !excluded(k->name(), "update"))
+                step(k->name(), "update", "after a fresh object was dropped", [&] {
+                    rt::callMethod(owner, "update", std::vector<rt::Value>{rt::Value(1.0 / 60)});
+                });
+            if (k->findInstance("draw") && !excluded(k->name(), "draw"))
+                step(k->name(), "draw", "after a fresh object was dropped", [&] { rt::callMethod(owner, "draw", {}); });
+        }
+    }
+
+    static bool writable(const rt::Member& m) { return m.kind != rt::Member::Kind::Method && (m.plainWrite || m.propertyWrite); }
 
     rt::Value construct(const rt::ClassInfo& c) {
         rt::Value made;

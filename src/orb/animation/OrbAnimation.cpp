@@ -90,7 +90,8 @@ void OrbAnimation::update(double elapsed) {
 }
 
 double OrbAnimation::getCurrentFrameDuration() const {
-    const double own = parent ? parent->getFrameDuration(frameIndexAt(curFrame)) : 0;
+    const OrbAnimationController* controller = parent;
+    const double own = controller ? controller->getFrameDuration(frameIndexAt(curFrame)) : 0;
     return own > 0 ? own : frameDuration;
 }
 

@@ -48,17 +48,6 @@ rt::Value nameValue(const std::optional<std::string>& name) {
 
 OrbAnimationController::OrbAnimationController(OrbSprite* sprite) : _sprite(sprite) {}
 
-OrbAnimationController::~OrbAnimationController() {
-    // Animations a script still holds must not point back at a controller that is gone.
-    const auto detach = [this](OrbBaseAnimation* anim) {
-        if (anim && anim->parent == this) anim->parent = nullptr;
-    };
-    if (_animations)
-        for (const auto& [name, value] : _animations->entries()) detach(value.as<OrbBaseAnimation>());
-    detach(_curAnim.get());
-    detach(_prerotated.get());
-}
-
 void OrbAnimationController::update(double elapsed) {
     if (const rt::Ref<OrbAnimation> anim = _curAnim) {
         const rt::Ref<OrbAnimationController> keep(this);
@@ -154,7 +143,8 @@ int32_t OrbAnimationController::set_frameIndex(int32_t index) {
     const int32_t count = get_numFrames();
     if (count >= 1) {
         index = rt::intMod(index, count);
-        _sprite->set_frame(index >= 0 ? _sprite->frames->frames[static_cast<size_t>(index)] : nullptr);
+        OrbSprite& sprite = *_sprite;
+        sprite.set_frame(index >= 0 ? sprite.frames->frames[static_cast<size_t>(index)] : nullptr);
         frameIndex = index;
         fireCallback();
     }
@@ -178,7 +168,10 @@ std::optional<std::string> OrbAnimationController::set_frameName(std::optional<s
     return name;
 }
 
-int32_t OrbAnimationController::get_numFrames() const { return _sprite ? _sprite->get_numFrames() : 0; }
+int32_t OrbAnimationController::get_numFrames() const {
+    const OrbSprite* sprite = _sprite;
+    return sprite ? sprite->get_numFrames() : 0;
+}
 
 bool OrbAnimationController::exists(const std::string& name) const { return _animations && _animations->exists(name); }
 
@@ -507,7 +500,8 @@ void OrbAnimationController::store(const std::string& name, rt::Ref<OrbAnimation
 }
 
 const OrbFramesCollection* OrbAnimationController::spriteFrames() const {
-    return _sprite ? _sprite->frames.get() : nullptr;
+    const OrbSprite* sprite = _sprite;
+    return sprite ? sprite->frames.get() : nullptr;
 }
 
 RT_REFLECT(OrbAnimationController, "orb.animation.OrbAnimationController", rt::Object) {

@@ -11,7 +11,7 @@
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 #include "runtime/ValuePool.h"
 
 class OrbFramesCollection;
@@ -28,14 +28,13 @@ class OrbAnimationController : public rt::Object, public IOrbDestroyable, public
 
 public:
     explicit OrbAnimationController(OrbSprite* sprite = nullptr);
-    ~OrbAnimationController() override;
 
     // Index in the sprite's frame collection of the frame last selected; −1 before any.
     int32_t frameIndex = -1;
     // This controller's factor on elapsed time.
     double timeScale = 1.0;
     // The sprite the controller belongs to; not owned.
-    rt::Link<OrbSprite> _sprite;
+    rt::Weak<OrbSprite> _sprite;
     rt::Ref<OrbAnimation> _curAnim;
     // Name → OrbAnimation; owned. Null only after `destroy`, or while the sprite keeps its
     // animations across a change of frames.

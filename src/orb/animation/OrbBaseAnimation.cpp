@@ -7,7 +7,8 @@ OrbBaseAnimation::OrbBaseAnimation(OrbAnimationController* parent, std::optional
 
 int32_t OrbBaseAnimation::set_curIndex(int32_t index) {
     curIndex = index;
-    if (parent && parent->_curAnim.get() == this) parent->set_frameIndex(index);
+    if (OrbAnimationController* controller = parent; controller && controller->_curAnim.get() == this)
+        controller->set_frameIndex(index);
     return index;
 }
 

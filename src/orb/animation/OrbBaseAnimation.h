@@ -6,7 +6,7 @@
 
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbAnimationController;
 
@@ -19,7 +19,7 @@ public:
     OrbBaseAnimation(OrbAnimationController* parent, std::optional<std::string> name);
 
     // Not owned; the controller clears it when the animation is destroyed.
-    rt::Link<OrbAnimationController> parent;
+    rt::Weak<OrbAnimationController> parent;
     std::optional<std::string> name;
     // Index in the sprite's frame collection.
     int32_t curIndex = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbKeyManager;
 
@@ -18,7 +18,7 @@ public:
 
     int32_t status;
     // The manager that owns this list; it clears the link when it goes.
-    rt::Link<OrbKeyManager> keyManager;
+    rt::Weak<OrbKeyManager> keyManager;
 
     // The key manager's unchecked test of the code; a code without an input raises the
     // null-reference error, as does a list without a manager.

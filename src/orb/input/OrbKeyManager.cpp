@@ -21,15 +21,12 @@ OrbKeyManager::OrbKeyManager(const KeyListCreator& createKeyList) {
     justReleased = createKeyList(OrbInput::JUST_RELEASED, this);
 }
 
-// The listeners hold the manager without a reference, so they go with it; lists that outlive
-// it lose their link.
+// The listeners hold the manager without a reference, so they go with it.
 OrbKeyManager::~OrbKeyManager() {
     if (stage_) {
         stage_->removeEventListener(platform::KeyboardEvent::KEY_DOWN, keyDown_);
         stage_->removeEventListener(platform::KeyboardEvent::KEY_UP, keyUp_);
     }
-    for (OrbBaseKeyList* list : {pressed.get(), released.get(), justPressed.get(), justReleased.get()})
-        if (list && list->keyManager == this) list->keyManager = nullptr;
 }
 
 OrbInput* OrbKeyManager::inputOf(int32_t key) const {

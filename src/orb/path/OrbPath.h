@@ -7,7 +7,7 @@
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbObject;
 
@@ -54,7 +54,7 @@ public:
     bool _firstUpdate = false;
     // The object moved, a back-link: the object holds its path, sets this in its `path` setter and
     // clears it when it takes another path or goes.
-    rt::Link<OrbObject> object;
+    rt::Weak<OrbObject> object;
 
     OrbPath* reset();
     OrbPath* setProperties(double speed = 100, int32_t mode = FORWARD, bool autoRotate = false);

@@ -6,7 +6,7 @@
 #include "orb/OrbBasic.h"
 #include "platform/events/EventListener.h"
 #include "platform/media/Sound.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbObject;
 class OrbSoundGroup;
@@ -125,7 +125,7 @@ public:
     void volumeTween(double value) { set_volume(value); }
 
     // A back-link: the group lists, and holds, its sounds; it clears this when it goes.
-    rt::Link<OrbSoundGroup> group;
+    rt::Weak<OrbSoundGroup> group;
 
 private:
     void dropChannel();

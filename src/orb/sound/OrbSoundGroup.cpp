@@ -6,12 +6,6 @@
 
 OrbSoundGroup::OrbSoundGroup(double value) { set_volume(value); }
 
-OrbSoundGroup::~OrbSoundGroup() {
-    if (!sounds) return;
-    for (const rt::Value& entry : sounds->items)
-        if (auto* sound = entry.as<OrbSound>(); sound && sound->group == this) sound->group = nullptr;
-}
-
 template <class F>
 void OrbSoundGroup::eachSound(F fn) {
     if (!sounds) return;

@@ -13,7 +13,6 @@ class OrbSoundGroup : public rt::Object {
 
 public:
     explicit OrbSoundGroup(double volume = 1);
-    ~OrbSoundGroup() override;
 
     // The members (OrbSound), in insertion order.
     rt::Ref<rt::Array> sounds = rt::make<rt::Array>();

@@ -12,7 +12,7 @@
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbAnimate;
 
@@ -54,7 +54,7 @@ public:
     // The named animations, records of {instance, frameRate}; null after destroy.
     rt::Ref<rt::StringMap> animsMap = rt::make<rt::StringMap>();
     double timeScale = 1.0;
-    rt::Link<OrbAnimate> _parent;
+    rt::Weak<OrbAnimate> _parent;
     // Seconds accumulated toward the next frame.
     double _tick = 0;
 

@@ -9,7 +9,7 @@
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/animate/SymbolParameters.h"
 #include "platform/geom/ColorTransform.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbKeyFrame;
 
@@ -25,7 +25,7 @@ public:
     // An element record of "Animation.json" (or a stage-instance record read as one).
     static rt::Ref<OrbElement> fromJSON(const rt::Value& element);
 
-    rt::Link<OrbKeyFrame> _parent;
+    rt::Weak<OrbKeyFrame> _parent;
     rt::Ref<SymbolParameters> symbol;
     std::optional<std::string> bitmap;
     rt::Ref<OrbMatrix> matrix;

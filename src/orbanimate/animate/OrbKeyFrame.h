@@ -12,7 +12,7 @@
 #include "orbanimate/effects/OrbColorEffect.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbLayer;
 
@@ -37,7 +37,7 @@ public:
     int32_t _ff = -1;
     rt::Ref<OrbMatrix> clTMat = rt::make<OrbMatrix>();
     int32_t _curFrame = 0;
-    rt::Link<OrbLayer> _parent;
+    rt::Weak<OrbLayer> _parent;
     int32_t index = 0;
     int32_t duration = 1;
     std::optional<std::string> name;

@@ -10,7 +10,7 @@
 #include "orbanimate/animate/OrbKeyFrame.h"
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "orbanimate/data/AtlasEnums.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 #include "runtime/Maps.h"
 
 class OrbTimeline;
@@ -32,7 +32,7 @@ public:
     rt::Ref<rt::StringMap> _mcMap = rt::make<rt::StringMap>();
     // Cleared on a clipper by a flagged lookup of the clipped layer right after it.
     bool _renderable = true;
-    rt::Link<OrbTimeline> _parent;
+    rt::Weak<OrbTimeline> _parent;
     std::optional<std::string> name;
     // Named keyframes: the frame labels of the layer, the map scripts read and change by name.
     rt::Ref<rt::StringMap> _labels = rt::make<rt::StringMap>();
@@ -41,7 +41,7 @@ public:
     // A clipped layer has linked this clipper.
     bool _correctClip = false;
     // The layer that clips this one, found by name on update.
-    rt::Link<OrbLayer> _clipper;
+    rt::Weak<OrbLayer> _clipper;
     rt::Ref<OrbKeyFrame> _currFrame;
 
     int32_t get_length() const;

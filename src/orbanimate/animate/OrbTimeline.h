@@ -7,7 +7,7 @@
 #include "orbanimate/animate/OrbLayer.h"
 #include "orbanimate/animate/OrbSymbolMap.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbSymbol;
 
@@ -21,7 +21,7 @@ public:
     // A timeline record of "Animation.json"; null without a record or a layer list.
     static rt::Ref<OrbTimeline> fromJSON(const rt::Value& record);
 
-    rt::Link<OrbSymbol> _parent;
+    rt::Weak<OrbSymbol> _parent;
     std::vector<rt::Ref<OrbLayer>> layers;
 
     // Inserts at the index (negative counts from the end, past the end appends).

@@ -12,7 +12,7 @@
 #include "orbanimate/effects/OrbColorEffect.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbElement;
 
@@ -28,7 +28,7 @@ public:
     explicit SymbolParameters(std::optional<std::string> name = std::nullopt, std::optional<std::string> instance = {},
                               SymbolT type = SymbolT::Graphic, Loop loop = Loop::Loop);
 
-    rt::Link<OrbElement> _parent;
+    rt::Weak<OrbElement> _parent;
     std::string instance;
     SymbolT type = SymbolT::Graphic;
     Loop loop = Loop::Loop;

@@ -17,6 +17,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/HeldBytes.h"
+#include "runtime/Weak.h"
 
 namespace rt {
 namespace detail {
@@ -331,6 +332,34 @@ void callNumberSetter(const A& a, double n, Self*... self) {
     std::invoke(a.set, self..., fromNumber<SetterValue<S, sizeof...(Self)>>(n));
 }
 
+// Whether a stored member of type M holds an object, which it owns (Ref) or not (Weak), of class U.
+template <class M>
+struct ObjectFieldOf {
+    static constexpr Member::ObjectField field = Member::ObjectField::None;
+};
+template <class U>
+struct ObjectFieldOf<Ref<U>> {
+    static constexpr Member::ObjectField field = Member::ObjectField::Owning;
+    using Class = U;
+};
+template <class U>
+struct ObjectFieldOf<Weak<U>> {
+    static constexpr Member::ObjectField field = Member::ObjectField::Weak;
+    using Class = U;
+};
+
+template <class U>
+const ClassInfo* objectClassOf() {
+    static_assert(sizeof(U) > 0, "the held class is known where its holder is reflected");
+    if constexpr (requires { U::staticClass(); }) return U::staticClass();
+    else return nullptr;
+}
+
+// A field a script can write never holds a raw pointer to an object: what it pointed at could go
+// while the field still pointed there.
+template <class M>
+constexpr bool isRawObjectPointer = std::is_pointer_v<M> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<M>>>;
+
 }  // namespace detail
 
 // Registers the members of T on its ClassInfo; RT_REFLECT hands one to the class's block.
@@ -427,6 +456,18 @@ public:
         info_.addMember(std::move(m));
     }
 
+    // A field with storage that scripts read but never write ("Invalid field"): what the class
+    // keeps bound for its life, such as the file a save writes to.
+    template <class C, class M>
+    void readOnlyField(Name name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        Member m = storedMember<M C::*, M, false>(name, std::make_shared<M C::* const>(member));
+        m.plainWrite = nullptr;
+        m.writeNumber = nullptr;
+        m.numberWriteStores = false;
+        info_.addMember(std::move(m));
+    }
+
     // A function-valued field (a callback): read and written by name like any field, but left
     // out of the class's field lists, as the runtime lists data fields only.
     template <class C, class M>
@@ -473,6 +514,16 @@ public:
     template <class M>
     void staticField(Name name, M* storage) {
         info_.addMember(storedMember<M*, M, true>(name, std::make_shared<M* const>(storage)));
+    }
+
+    // A static that scripts read but never write.
+    template <class M>
+    void readOnlyStaticField(Name name, M* storage) {
+        Member m = storedMember<M*, M, true>(name, std::make_shared<M* const>(storage));
+        m.plainWrite = nullptr;
+        m.writeNumber = nullptr;
+        m.numberWriteStores = false;
+        info_.addMember(std::move(m));
     }
 
     // A static property without storage: get() and set(value) are functions (set may be nullptr).
@@ -528,10 +579,15 @@ private:
     // A member with storage; B is the type of its binding, which holds the field pointer.
     template <class B, class M, bool isStatic>
     static Member storedMember(Name name, std::shared_ptr<const B> binding) {
+        static_assert(!detail::isRawObjectPointer<std::remove_cv_t<M>>,
+                      "a reflected field holds an object through rt::Ref (owning) or rt::Weak (not owning)");
         Member m;
         m.name = name;
         m.isStatic = isStatic;
         m.binding = std::move(binding);
+        using Held = detail::ObjectFieldOf<std::remove_cv_t<M>>;
+        m.objectField = Held::field;
+        if constexpr (Held::field != Member::ObjectField::None) m.objectClass = &detail::objectClassOf<typename Held::Class>;
         if constexpr (isStatic) {
             m.plainRead = &detail::readStatic<B>;
             if constexpr (!std::is_const_v<M>) m.plainWrite = &detail::writeStatic<B>;

@@ -76,7 +76,7 @@ void OrbFrame::cacheFrameMatrix() {
     if (OrbG::renderTile) store(tileMatrix.emplace(), *prepareBlitMatrix(_matrix.get(), false));
 }
 
-OrbMatrix* OrbFrame::prepareBlitMatrix(rt::Link<OrbMatrix> matrix, bool blit) const {
+OrbMatrix* OrbFrame::prepareBlitMatrix(OrbMatrix* matrix, bool blit) const {
     rt::deref(matrix).identity();
     if (blit) matrix->translate(-frame->x, -frame->y);
     if (angle == 90) {
@@ -90,7 +90,8 @@ OrbMatrix* OrbFrame::prepareBlitMatrix(rt::Link<OrbMatrix> matrix, bool blit) co
     return matrix;
 }
 
-OrbMatrix* OrbFrame::rotateAndFlip(rt::Link<OrbMatrix> matrix, int32_t rotation, bool flipX, bool flipY) const {
+OrbMatrix* OrbFrame::rotateAndFlip(OrbMatrix* matrix, int32_t rotation, bool flipX, bool flipY) const {
+    rt::deref(matrix);
     const double W = sourceSize->x, H = sourceSize->y;
     double w = rt::saturate<int32_t>(W), h = rt::saturate<int32_t>(H);
     if (rotation != 0) {
@@ -114,25 +115,25 @@ OrbMatrix* OrbFrame::rotateAndFlip(rt::Link<OrbMatrix> matrix, int32_t rotation,
     return matrix;
 }
 
-OrbMatrix* OrbFrame::prepareMatrix(rt::Link<OrbMatrix> matrix, int32_t rotation, bool flipX, bool flipY) const {
+OrbMatrix* OrbFrame::prepareMatrix(OrbMatrix* matrix, int32_t rotation, bool flipX, bool flipY) const {
     if (OrbG::renderBlit) {
-        matrix->identity();
+        rt::deref(matrix).identity();
         return matrix;
     }
     const auto& m = *tileMatrix;
-    matrix->setTo(m[0], m[1], m[2], m[3], m[4], m[5]);
+    rt::deref(matrix).setTo(m[0], m[1], m[2], m[3], m[4], m[5]);
     const bool dx = flipX != this->flipX, dy = flipY != this->flipY;
     if (rotation == 0 && !dx && !dy) return matrix;
     return rotateAndFlip(matrix, rotation, dx, dy);
 }
 
-OrbMatrix* OrbFrame::prepareTransformedBlitMatrix(rt::Link<OrbMatrix> matrix, int32_t rotation, bool flipX, bool flipY) const {
+OrbMatrix* OrbFrame::prepareTransformedBlitMatrix(OrbMatrix* matrix, int32_t rotation, bool flipX, bool flipY) const {
     return rotateAndFlip(fillBlitMatrix(matrix), rotation, flipX, flipY);
 }
 
-OrbMatrix* OrbFrame::fillBlitMatrix(rt::Link<OrbMatrix> matrix) const {
+OrbMatrix* OrbFrame::fillBlitMatrix(OrbMatrix* matrix) const {
     const auto& m = *blitMatrix;
-    matrix->setTo(m[0], m[1], m[2], m[3], m[4], m[5]);
+    rt::deref(matrix).setTo(m[0], m[1], m[2], m[3], m[4], m[5]);
     return matrix;
 }
 

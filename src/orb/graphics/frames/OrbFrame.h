@@ -14,7 +14,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/geom/PointObject.h"
 #include "platform/geom/RectangleObject.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 #include "runtime/Reflect.h"
 
 class OrbGraphic;
@@ -63,19 +63,21 @@ public:
     // Fills `blitMatrix` and, in tile rendering, `tileMatrix`; needed after `frame`, `offset`
     // or `angle` change.
     void cacheFrameMatrix();
+    // Each of these fills or changes the matrix given (a script error when it is null) and gives
+    // it back.
     // The base map of the stored pixels to the upright image; `blit` starts from bitmap
     // coordinates instead of the region's corner.
-    OrbMatrix* prepareBlitMatrix(rt::Link<OrbMatrix> matrix, bool blit = true) const;
+    OrbMatrix* prepareBlitMatrix(OrbMatrix* matrix, bool blit = true) const;
     // Appends a quarter turn (0, 90 or -90) and mirroring of the upright image.
-    OrbMatrix* rotateAndFlip(rt::Link<OrbMatrix> matrix, int32_t rotation = 0, bool flipX = false, bool flipY = false) const;
+    OrbMatrix* rotateAndFlip(OrbMatrix* matrix, int32_t rotation = 0, bool flipX = false, bool flipY = false) const;
     // The tile-path matrix of a draw with the drawing object's turn and mirroring; identity
     // when blitting.
-    OrbMatrix* prepareMatrix(rt::Link<OrbMatrix> matrix, int32_t rotation = 0, bool flipX = false, bool flipY = false) const;
+    OrbMatrix* prepareMatrix(OrbMatrix* matrix, int32_t rotation = 0, bool flipX = false, bool flipY = false) const;
     // `blitMatrix` with the turn and mirroring appended as given (already combined with the
     // frame's own flips by the caller).
-    OrbMatrix* prepareTransformedBlitMatrix(rt::Link<OrbMatrix> matrix, int32_t rotation = 0, bool flipX = false,
+    OrbMatrix* prepareTransformedBlitMatrix(OrbMatrix* matrix, int32_t rotation = 0, bool flipX = false,
                                             bool flipY = false) const;
-    OrbMatrix* fillBlitMatrix(rt::Link<OrbMatrix> matrix) const;
+    OrbMatrix* fillBlitMatrix(OrbMatrix* matrix) const;
 
     // A bitmap of the source size (sides exchanged for a quarter turn) to paint into: the
     // target, cleared at the point unless alpha is merged, or a new transparent one when there is

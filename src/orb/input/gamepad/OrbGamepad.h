@@ -14,7 +14,7 @@
 #include "platform/ui/GameInputDevice.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbGamepadManager;
 class OrbGamepadButtonList;
@@ -49,7 +49,7 @@ public:
     rt::Ref<OrbGamepadPointerValueList> pointer;
     rt::Ref<rt::Array> axis;
     bool axisActive = false;
-    rt::Link<OrbGamepadManager> manager;  // the owner
+    rt::Weak<OrbGamepadManager> manager;  // the owner
     double _deadZone = 0.15;
     rt::Ref<platform::GameInputDevice> _device;
     rt::Ref<rt::Array> buttons;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbGamepad;
 
@@ -16,7 +16,7 @@ public:
     OrbBaseGamepadList(int32_t status, OrbGamepad* gamepad) : status(status), gamepad(gamepad) {}
 
     int32_t status;
-    rt::Link<OrbGamepad> gamepad;  // the owner
+    rt::Weak<OrbGamepad> gamepad;  // the owner
 
     OrbGamepad* get_gamepad() const { return gamepad; }
     void set_gamepad(OrbGamepad* value) { gamepad = value; }

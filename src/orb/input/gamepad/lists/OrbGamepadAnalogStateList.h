@@ -4,7 +4,7 @@
 
 #include "orb/input/gamepad/OrbGamepadInputID.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbGamepad;
 
@@ -16,7 +16,7 @@ class OrbGamepadAnalogStateList : public rt::Object {
 public:
     OrbGamepadAnalogStateList(int32_t status, OrbGamepad* gamepad) : gamepad(gamepad), status(status) {}
 
-    rt::Link<OrbGamepad> gamepad;  // the owner
+    rt::Weak<OrbGamepad> gamepad;  // the owner
     int32_t status;
 
     OrbGamepad* get_gamepad() const { return gamepad; }

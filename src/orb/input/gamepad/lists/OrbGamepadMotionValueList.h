@@ -4,7 +4,7 @@
 
 #include "orb/input/gamepad/OrbGamepadInputID.h"
 #include "runtime/Reflect.h"
-#include "runtime/Link.h"
+#include "runtime/Weak.h"
 
 class OrbGamepad;
 
@@ -15,7 +15,7 @@ class OrbGamepadMotionValueList : public rt::Object {
 public:
     explicit OrbGamepadMotionValueList(OrbGamepad* gamepad) : gamepad(gamepad) {}
 
-    rt::Link<OrbGamepad> gamepad;  // the owner
+    rt::Weak<OrbGamepad> gamepad;  // the owner
 
     OrbGamepad* get_gamepad() const { return gamepad; }
     void set_gamepad(OrbGamepad* value) { gamepad = value; }
