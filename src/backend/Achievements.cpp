@@ -182,7 +182,7 @@ double Achievements::_scoreFunc(const std::string& id, const std::string& mode, 
 void Achievements::load() {
     if (!_firstLoad) return;
     if (_originalLength < 0) init();
-    const rt::Value& data = OrbG::save->data;
+    const rt::Value& data = OrbG::save->get_data();
     if (data.isNull()) return;
 
     if (rt::Array* unlocked = rt::getField(data, "achievementsUnlocked").asArray())
@@ -194,8 +194,8 @@ void Achievements::load() {
 }
 
 void Achievements::save() {
-    rt::setField(OrbG::save->data, "achievementsUnlocked", achievementsUnlocked);
-    rt::setField(OrbG::save->data, "achievementsVariables", variables);
+    rt::setField(OrbG::save->get_data(), "achievementsUnlocked", achievementsUnlocked);
+    rt::setField(OrbG::save->get_data(), "achievementsVariables", variables);
 }
 
 rt::Value Achievements::loadAchievementJson(const std::string& path, bool addMods) {

@@ -164,7 +164,7 @@ void ClientPrefs::clearInvalidKeys(const std::string& key) {
 void ClientPrefs::loadPrefs() {
     Achievements::load();
 
-    const rt::Value& save = OrbG::save->data;
+    const rt::Value& save = OrbG::save->get_data();
     const auto saved = [&](const char* name) { return save.isNull() ? rt::Value() : rt::getField(save, name); };
     const auto has = [&](const char* name) { return !save.isNull() && rt::hasField(save, name); };
     SaveVariables& prefs = rt::deref(data);
@@ -185,61 +185,49 @@ void ClientPrefs::loadPrefs() {
     DiscordClient::check();
 
     const rt::Ref<OrbSave> slot = controlsSlot();
-    if (!slot->data.isNull()) {
-        restoreBindings(rt::deref(keyBinds), rt::getField(slot->data, "keyboard"));
-        restoreBindings(rt::deref(gamepadBinds), rt::getField(slot->data, "gamepad"));
+    if (!slot->get_data().isNull()) {
+        restoreBindings(rt::deref(keyBinds), rt::getField(slot->get_data(), "keyboard"));
+        restoreBindings(rt::deref(gamepadBinds), rt::getField(slot->get_data(), "gamepad"));
     }
     reloadVolumeKeys();
 }
 
 void ClientPrefs::saveSettings() {
     const SaveVariables& prefs = rt::deref(data);
-    for (const std::string& name : SaveVariables::fieldNames())
-        rt::setField(OrbG::save->data, rt::Name(name), prefs.getField(name));
-    Achievements::save();
-    flushSave(*OrbG::save);
+    OrbSave& save = rt::deref(OrbG::save);
+    bindAgain(save);
+    if (const rt::Value record = save.get_data(); record.as<rt::Record>()) {
+        for (const std::string& name : SaveVariables::fieldNames()) rt::setField(record, rt::Name(name), prefs.getField(name));
+        Achievements::save();
+    }
+    flushSave(save);
 
     const rt::Ref<OrbSave> slot = controlsSlot();
-    rt::setField(slot->data, "keyboard", keyBinds);
-    rt::setField(slot->data, "gamepad", gamepadBinds);
+    rt::setField(slot->get_data(), "keyboard", keyBinds);
+    rt::setField(slot->get_data(), "gamepad", gamepadBinds);
     flushSave(*slot);
     OrbG::log->add("Settings saved!");
 }
 
-namespace {
-
-// The folder a slot's shared object was opened with (null for the default one), read from its key
-// among the open ones, which is that folder, "/" and its name; none when it is not among them.
-std::optional<rt::Value> openedFolder(const OrbSharedObject& shared) {
-    if (!OrbSharedObject::all) return std::nullopt;
-    for (const auto& [id, object] : OrbSharedObject::all->entries()) {
-        if (object.as<OrbSharedObject>() != &shared || !id.ends_with("/" + shared.__name)) continue;
-        const std::string folder = id.substr(0, id.size() - shared.__name.size() - 1);
-        return folder.empty() ? rt::Value() : rt::Value(folder);
-    }
-    return std::nullopt;
+void ClientPrefs::bindAgain(OrbSave& slot) {
+    // Bound to the same name and folder, the slot gets the same open shared object and record, so
+    // nothing kept in memory is lost.
+    if (!slot.get_isBound()) slot.rebind();
 }
-
-}  // namespace
 
 bool ClientPrefs::flushSave(OrbSave& slot, void (*show)(const std::string& message)) {
     // The files whose failed write was shown on screen, until a write of theirs succeeds, so that a
     // place that stays unwritable is shown once rather than at every save.
     static std::set<std::string> shown;
-    // A slot whose last write failed refuses writes until it is bound again; bound to the same name
-    // and folder it gets the same open shared object and record, so this write tries again with
-    // every value kept.
-    if (OrbSaveStatus::indexOf(slot.status) == OrbSaveStatus::ERROR_INDEX && slot._sharedObject) {
-        const std::string name = slot._sharedObject->__name;
-        if (const std::optional<rt::Value> folder = openedFolder(*slot._sharedObject)) slot.bind(name, *folder);
-    }
+    // A slot whose last write failed refuses writes until it is bound again, as does one a script
+    // unbound: this write tries again with every value kept.
+    bindAgain(slot);
     const bool written = slot.flush();
     const rt::Ref<OrbSharedObject> shared = slot._sharedObject;
-    if (!shared) return written;
     // A folder a script made unusable names no file: the save's name stands for it.
-    std::string file = shared->__name;
+    std::string file = shared ? shared->__name : std::string();
     try {
-        file = OrbSharedObject::getPath(shared->__localPath, shared->__name);
+        if (shared) file = OrbSharedObject::getPath(shared->__localPath, shared->__name);
     } catch (const rt::Error&) {
     }
     if (written) {
@@ -247,11 +235,14 @@ bool ClientPrefs::flushSave(OrbSave& slot, void (*show)(const std::string& messa
         return true;
     }
     // Entries the save cannot hold are never written: only the others wait for the next save.
-    std::string message = "Could not write the save data to " + file + ".";
-    if (shared->leftOut().empty()) {
-        message += " Nothing is lost yet: the game keeps it and writes it at the next save.";
+    std::string message;
+    if (!shared) {
+        message = "Could not write the save data: the save is bound to no file, and what it holds is lost at the end of the game.";
+    } else if (shared->leftOut().empty()) {
+        message = "Could not write the save data to " + file + ". Nothing is lost yet: the game keeps it and writes it at the next save.";
     } else {
-        message += " The game keeps it and writes it at the next save, all but what the save cannot hold:";
+        message = "Could not write the save data to " + file +
+                  ". The game keeps it and writes it at the next save, all but what the save cannot hold:";
         for (const std::string& entry : shared->leftOut()) message += " \"" + entry + "\"";
         message += ".";
     }

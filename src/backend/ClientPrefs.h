@@ -42,6 +42,9 @@ public:
     // write succeeds again, on screen (by `show`, else in an alert box); the slot keeps its values,
     // and the next call tries again.
     static bool flushSave(OrbSave& slot, void (*show)(const std::string& message) = nullptr);
+    // Binds a slot of the game's that is not bound (a failed write, or a script unbound it) to its
+    // file again.
+    static void bindAgain(OrbSave& slot);
     // The modifier's value in the live map (even null), else the fallback when asked for, else
     // the default record's value.
     static rt::Value getGameplaySetting(const std::string& name, const rt::Value& defaultValue = {},

@@ -18,16 +18,16 @@ namespace {
 // An engine save that could not be bound has no data: the tables then live in memory only.
 void store(rt::Ref<rt::StringMap>& table, const char* saveKey, const std::string& key, rt::Value value) {
     rt::deref(table).set(key, std::move(value));
-    if (OrbG::save->data.isNull()) return;
-    rt::setField(OrbG::save->data, saveKey, table);
+    if (OrbG::save->get_data().isNull()) return;
+    rt::setField(OrbG::save->get_data(), saveKey, table);
     ClientPrefs::flushSave(*OrbG::save);
 }
 
 // The saved table, when the save holds a map there. Entries that are no numbers could never be
 // beaten or read, so they go.
 void take(rt::Ref<rt::StringMap>& table, const char* saveKey) {
-    if (OrbG::save->data.isNull()) return;
-    const rt::Value saved = rt::getField(OrbG::save->data, saveKey);
+    if (OrbG::save->get_data().isNull()) return;
+    const rt::Value saved = rt::getField(OrbG::save->get_data(), saveKey);
     rt::StringMap* map = saved.asStringMap();
     if (!map) return;
     std::vector<std::string> unusable;

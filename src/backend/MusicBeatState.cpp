@@ -65,9 +65,9 @@ void MusicBeatState::update(double elapsed) {
     timePassedOnState += elapsed;
     updateFailureNotice(elapsed);
     followSongPosition();
-    if (OrbG::save && !OrbG::save->data.isNull()) {
+    if (OrbG::save && !OrbG::save->get_data().isNull()) {
         static const rt::Name fullscreen("fullscreen");
-        rt::setField(OrbG::save->data, fullscreen, OrbG::get_fullscreen());
+        rt::setField(OrbG::save->get_data(), fullscreen, OrbG::get_fullscreen());
     }
     stagesFunc([elapsed](BaseStage* stage) { stage->update(elapsed); });
     OrbState::update(elapsed);

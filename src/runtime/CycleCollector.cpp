@@ -38,16 +38,18 @@ void forEachHeld(Object& container, F&& visit) {
         case ValueKind::IntMap:
             for (const auto& entry : static_cast<IntMap&>(container).entries()) value(entry.second);
             break;
-        case ValueKind::ObjectMap:
-            // Each key is held twice: by its entry and by the map's index.
-            for (const auto& [key, v] : static_cast<ObjectMap&>(container).entries()) {
+        case ValueKind::ObjectMap: {
+            // Each key is held by its entry, and once more by the map's index where it has one.
+            const auto& map = static_cast<ObjectMap&>(container);
+            for (const auto& [key, v] : map.entries()) {
                 if (key) {
                     visit(key.get());
-                    visit(key.get());
+                    if (map.indexed()) visit(key.get());
                 }
                 value(v);
             }
             break;
+        }
         default: break;
     }
 }

@@ -93,6 +93,8 @@ public:
     }
     size_t size() const { return entries_.size(); }
     const std::vector<std::pair<Key, Value>>& entries() const { return entries_; }
+    // Whether the map has its hash index, which holds a second copy of every key.
+    bool indexed() const noexcept { return !index_.empty(); }
     // How many times the map was written (set, remove, clear): the same count means the same
     // entries in the same places, with the same values.
     uint64_t writes() const noexcept { return writes_; }

@@ -16,6 +16,7 @@
 //       r.property("alpha", &OrbSprite::alpha, &OrbSprite::get_alpha, &OrbSprite::set_alpha);
 //       r.method("setPosition", &OrbObject::setPosition, {0.0, 0.0});   // trailing defaults
 //       r.method("moveBy", [](OrbObject* o, double dx) { o->x += dx; });   // receiver first
+//       r.readOnlyField("ID", &OrbObject::ID);                          // scripts cannot write it
 //       r.staticField("defaultPixelPerfectPosition", &OrbObject::defaultPixelPerfectPosition);
 //       r.staticMethod("from", &OrbObject::from);
 //   }

@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <unordered_set>
 
 #include "runtime/Array.h"
 #include "runtime/Bytes.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/CustomSerializable.h"
+#include "runtime/CycleCollector.h"
 #include "runtime/Date.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
@@ -77,7 +79,16 @@ Value numberValue(double d) {
 
 Unserializer::Unserializer(std::string_view text) : text_(text) {}
 
-Value Unserializer::run(std::string_view text) { return Unserializer(text).unserialize(); }
+Value Unserializer::run(std::string_view text) {
+    // What a read lets go of on the way (an entry written over by a later one of the same key)
+    // may hold itself through a reference: the containers it makes are collected once the
+    // reader, which holds them all for its references, is gone, by the thread's collector where
+    // there is one, else by one of its own, so that only what the value reaches stays.
+    std::optional<CycleCollector> own;
+    std::optional<CycleCollector::Scope> collecting;
+    if (!detail::currentCollector) collecting.emplace(own.emplace());
+    return Unserializer(text).unserialize();
+}
 
 void Unserializer::destroy() {
     resolver_ = Value();

@@ -68,7 +68,7 @@ void FreeplayState::create() {
 
     const int32_t scoreNP = Highscore::getScore("nocturnal-protocol", 2);
     const int32_t scoreTLM = Highscore::getScore("the-lions-mouth", 2);
-    rt::Value& saved = OrbG::save->data;
+    const rt::Value saved = OrbG::save->get_data();
     if (scoreNP > 0 && scoreTLM > 0 && !saved.isNull()) {
         rt::setField(saved, "menu2Unlocked", rt::Value(true));
         ClientPrefs::flushSave(*OrbG::save);

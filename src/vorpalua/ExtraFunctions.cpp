@@ -79,13 +79,13 @@ void implementSaveData(GroobaLua& script) {
     script.addCallback("getDataFromSave", [](const LuaArgs& a) {
         const rt::Value save = slot("getDataFromSave", a.text(0, "null"));
         if (save.isNull()) return a.any(2);
-        const rt::Value data = rt::getField(save, "data");
+        const rt::Value data = rt::getProperty(save, "data");
         const std::string field = a.text(1, "null");
         return rt::hasField(data, field) ? rt::getField(data, field) : a.any(2);
     });
     script.addCallback("setDataFromSave", [](const LuaArgs& a) {
         if (const rt::Value save = slot("setDataFromSave", a.text(0, "null")); !save.isNull())
-            rt::setField(rt::getField(save, "data"), a.text(1, "null"), a.any(2));
+            rt::setField(rt::getProperty(save, "data"), a.text(1, "null"), a.any(2));
         return rt::Value();
     });
     script.addCallback("eraseSaveData", [](const LuaArgs& a) {

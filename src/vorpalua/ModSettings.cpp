@@ -52,7 +52,7 @@ void addDefaults(rt::StringMap& settings, const std::string& text) {
 }  // namespace
 
 rt::Value ModSettings::getModSetting(const std::string& saveTag, const std::string& modName) {
-    const rt::Value data = rt::deref(OrbG::save).data;
+    const rt::Value data = rt::deref(OrbG::save).get_data();
     rt::Ref<rt::StringMap> all(rt::getField(data, "modSettings").asStringMap());
     if (!all) {
         all = rt::make<rt::StringMap>();

@@ -16,7 +16,7 @@ protected:
     static int32_t idOf(const char* id) { return rt::getField(Achievements::get(id), "ID").toInt(); }
     static rt::Value savedField(const char* name) {
         rebindSave();
-        return rt::getField(OrbG::save->data, name);
+        return rt::getField(OrbG::save->get_data(), name);
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(AchievementsTest, UnlockRecordsSavesAndRefusesUnknownIds) {
     EXPECT_EQ(savedField("achievementsUnlocked").toString(), "[hype]");
 
     // A saved list restores unchanged, unknown ids included.
-    rt::setField(OrbG::save->data, "achievementsUnlocked", rt::make<rt::Array>(std::initializer_list<rt::Value>{"gone"}));
+    rt::setField(OrbG::save->get_data(), "achievementsUnlocked", rt::make<rt::Array>(std::initializer_list<rt::Value>{"gone"}));
     resetSettings();
     Achievements::load();
     EXPECT_TRUE(Achievements::isUnlocked("gone"));

@@ -27,7 +27,7 @@ protected:
         OrbSharedObject::all = nullptr;
         auto slot = rt::make<OrbSave>();
         slot->bind(ClientPrefs::kControlsSlot, rt::Value(CoolUtil::getSavePath()));
-        return slot->data;
+        return slot->get_data();
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(ClientPrefsTest, SavedSettingsAndBindingsComeBack) {
     ClientPrefs::keyBinds->set("note_left", ints({OrbKey::J, OrbKey::NONE}));
     ClientPrefs::saveSettings();
 
-    EXPECT_EQ(rt::fieldNames(OrbG::save->data).size(), 39u + 2u);  // settings and achievements
+    EXPECT_EQ(rt::fieldNames(OrbG::save->get_data()).size(), 39u + 2u);  // settings and achievements
     const rt::Value controls = controlsData();
     EXPECT_EQ(rt::fieldNames(controls), (std::vector<std::string>{"keyboard", "gamepad"}));
 
@@ -80,7 +80,7 @@ TEST_F(ClientPrefsTest, SavedBindingsOnlyReplaceKnownActionsWithLists) {
     keyboard->set("note_down", "not a list");
     auto slot = rt::make<OrbSave>();
     slot->bind(ClientPrefs::kControlsSlot, rt::Value(CoolUtil::getSavePath()));
-    rt::setField(slot->data, "keyboard", keyboard);
+    rt::setField(slot->get_data(), "keyboard", keyboard);
     slot->flush();
     OrbSharedObject::all = nullptr;
 
@@ -171,16 +171,16 @@ TEST_F(ClientPrefsTest, ASaveThatCannotBeWrittenIsReportedKeptAndWrittenLater) {
                             }),
               2)
         << testing::PrintToString(traces);
-    EXPECT_EQ(rt::getField(OrbG::save->data, "framerate").toInt(), 120) << "kept in memory";
+    EXPECT_EQ(rt::getField(OrbG::save->get_data(), "framerate").toInt(), 120) << "kept in memory";
 
     std::filesystem::remove_all(file);
     ClientPrefs::data->downScroll = true;
     ClientPrefs::saveSettings();
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
     rebindSave();
-    EXPECT_EQ(rt::getField(OrbG::save->data, "framerate").toInt(), 120);
-    EXPECT_TRUE(rt::getField(OrbG::save->data, "downScroll").toBool());
-    EXPECT_FALSE(rt::getField(OrbG::save->data, "songScores").isNull()) << "the score made while it failed";
+    EXPECT_EQ(rt::getField(OrbG::save->get_data(), "framerate").toInt(), 120);
+    EXPECT_TRUE(rt::getField(OrbG::save->get_data(), "downScroll").toBool());
+    EXPECT_FALSE(rt::getField(OrbG::save->get_data(), "songScores").isNull()) << "the score made while it failed";
 }
 
 // What a script put in the game's save that the save cannot hold (a function, lists nested past
@@ -195,8 +195,8 @@ TEST_F(ClientPrefsTest, EntriesTheSaveCannotHoldAreLeftOutOfEverySave) {
     }));
     rt::Value deep(rt::make<rt::Array>());
     for (int i = 0; i <= rt::Serializer::kMaxDepth; ++i) deep = rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{deep}));
-    rt::setField(OrbG::save->data, "hook", rt::makeFunction("hook", 0, [](std::span<const rt::Value>) { return rt::Value(); }));
-    rt::setField(OrbG::save->data, "deep", deep);
+    rt::setField(OrbG::save->get_data(), "hook", rt::makeFunction("hook", 0, [](std::span<const rt::Value>) { return rt::Value(); }));
+    rt::setField(OrbG::save->get_data(), "deep", deep);
     const auto mentions = [&](const std::string& text) {
         return std::count_if(traces.begin(), traces.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
     };

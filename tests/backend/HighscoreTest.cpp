@@ -94,8 +94,8 @@ TEST_F(HighscoreTest, LoadTakesOnlyTheMapsTheSaveHolds) {
     auto saved = rt::make<rt::StringMap>();
     saved->set("fresh", 700);
     saved->set("broken", "lots");
-    rt::setField(OrbG::save->data, "songScores", saved);
-    rt::setField(OrbG::save->data, "songRating", "not a map");
+    rt::setField(OrbG::save->get_data(), "songScores", saved);
+    rt::setField(OrbG::save->get_data(), "songRating", "not a map");
     Highscore::weekScores->set("week1", 3);
     Highscore::songRating->set("fresh", 0.25);
     Highscore::load();

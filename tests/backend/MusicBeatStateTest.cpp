@@ -174,11 +174,12 @@ TEST_F(MusicBeatStateTest, EveryFrameRecordsTheFullScreenFlag) {
     auto state = rt::make<StateRecorder>();
     MusicBeatState::timePassedOnState = 0;
     state->update(0.25);
-    EXPECT_EQ(rt::getField(OrbG::save->data, "fullscreen"), rt::Value(false));
+    EXPECT_EQ(rt::getField(OrbG::save->get_data(), "fullscreen"), rt::Value(false));
     EXPECT_DOUBLE_EQ(MusicBeatState::timePassedOnState, 0.25);
-    const rt::Value kept = std::exchange(OrbG::save->data, rt::Value());
+    // A save bound to nothing holds no record.
+    const rt::Ref<OrbSave> kept = std::exchange(OrbG::save, rt::make<OrbSave>());
     EXPECT_NO_THROW(state->update(0.25));
-    OrbG::save->data = kept;
+    OrbG::save = kept;
 }
 
 TEST_F(MusicBeatStateTest, ScriptsFindTheCurrentStateAndItsVariables) {

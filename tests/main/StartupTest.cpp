@@ -88,14 +88,14 @@ TEST_F(Startup, RootObjectStartsTheTitleWithOverlayAndBoundSave) {
 
     EXPECT_EQ(OrbG::save->get_name().toString(), "grooba");
     EXPECT_EQ(OrbG::save->get_path().toString(), "Korvanelith/MYTHSOFMURROWMERE");
-    OrbG::save->data.asRecord()->set("volume", 7);
+    OrbG::save->get_data().asRecord()->set("volume", 7);
     stop(*app);
 
     app.reset();
 
     auto restarted = manualWindow(1280, 720);
     start(*restarted);
-    EXPECT_EQ(OrbG::save->data.asRecord()->get("volume").toInt(), 7);
+    EXPECT_EQ(OrbG::save->get_data().asRecord()->get("volume").toInt(), 7);
     stop(*restarted);
 }
 

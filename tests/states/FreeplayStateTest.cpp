@@ -74,7 +74,7 @@ TEST_F(FreeplayStateTest, HardScoresOnBothSongsUnlockTheSecondMenuForGood) {
     Highscore::saveScore("nocturnal-protocol", 500, 2);
     FreeplayState* freeplay = open();
     EXPECT_FALSE(freeplay->btnNextKii);
-    EXPECT_TRUE(rt::getField(OrbG::save->data, "menu2Unlocked").isNull());
+    EXPECT_TRUE(rt::getField(OrbG::save->get_data(), "menu2Unlocked").isNull());
 
     Highscore::saveScore("the-lions-mouth", 700, 2);
     freeplay = open();

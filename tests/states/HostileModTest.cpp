@@ -200,8 +200,8 @@ protected:
     void expectTheSaveKept() {
         OrbG::save->flush();
         rebindSave();
-        ASSERT_TRUE(OrbG::save->data.isHeap());
-        EXPECT_EQ(rt::getField(OrbG::save->data, "flashing"), rt::Value(false));
+        ASSERT_TRUE(OrbG::save->get_data().isHeap());
+        EXPECT_EQ(rt::getField(OrbG::save->get_data(), "flashing"), rt::Value(false));
         Highscore::songScores = rt::make<rt::StringMap>();
         Highscore::load();
         EXPECT_EQ(Highscore::songScores->get("hostile-check"), rt::Value(4321));

@@ -66,7 +66,7 @@ TEST_F(ExtraFunctionsTest, SaveSlotsBindWithoutCompanyOrFileNames) {
     EXPECT_EQ(script->call("go"), rt::Value(4));
     EXPECT_EQ(logged(), std::vector<std::string>{});
     const auto save = state->variables->get("save_plain");
-    ASSERT_TRUE(rt::getField(save, "data").isHeap());
+    ASSERT_TRUE(rt::getProperty(save, "data").isHeap());
     const std::string path = OrbSharedObject::getPath("//vorpaenginemods", "plain");
     EXPECT_EQ(path.find(".."), std::string::npos);
     EXPECT_EQ(path.rfind(OrbSharedObject::dataRoot(), 0), 0u) << path;

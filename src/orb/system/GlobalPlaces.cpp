@@ -18,6 +18,9 @@ namespace {
 // How many levels of parts lie under OrbG's static fields.
 constexpr int32_t kPartLevels = 2;
 
+// A field a script can write, and so change, empty or break: one it only reads is the game's alone.
+bool writable(const rt::Member& field) { return field.hasStorage() && field.plainWrite; }
+
 // Parts, with their names, found while walking.
 class Parts {
 public:
@@ -60,7 +63,7 @@ std::vector<FieldPlace> globalPlaces() {
     Parts parts;
     for (const rt::ClassInfo* info : rt::ClassInfo::all())
         for (const rt::Member* field : info->staticFields()) {
-            if (!field->hasStorage()) continue;
+            if (!writable(*field)) continue;
             const FieldPlace& place = found.emplace_back(FieldPlace{rt::Value(), info, field, info->name() + "." + field->name.str()});
             if (info == OrbG::staticClass()) parts.reach(place.read(), place.name);
         }
@@ -72,7 +75,7 @@ std::vector<FieldPlace> globalPlaces() {
             const auto [part, name] = parts.found[i];
             const rt::ClassInfo* info = part.rawObject()->classInfo();
             for (const rt::Member* field : info ? info->instanceFields() : std::vector<const rt::Member*>()) {
-                if (!field->hasStorage()) continue;
+                if (!writable(*field)) continue;
                 const FieldPlace& place = found.emplace_back(FieldPlace{part, nullptr, field, name + "." + field->name.str()});
                 if (level + 1 < kPartLevels) parts.reach(place.read(), place.name);
             }

@@ -4,11 +4,11 @@
 
 #include "orb/system/FieldPlace.h"
 
-// The places of the engine's global state, as scripts reach them by name: the static fields of
-// every class, and the fields of the engine's parts (what OrbG's static fields hold: its front
-// ends, managers, signals, plugins, sound lists, cameras) two levels down, through their fields
-// and the lists those hold. States, tweens, timers and scripts are no parts: they have lives of
-// their own.
+// The places of the engine's global state, as scripts reach and write them by name: the static
+// fields of every class, and the fields of the engine's parts (what OrbG's static fields hold:
+// its front ends, managers, signals, plugins, sound lists, cameras) two levels down, through their
+// fields and the lists those hold. A field scripts only read is the game's alone, and no place.
+// States, tweens, timers and scripts are no parts: they have lives of their own.
 std::vector<FieldPlace> globalPlaces();
 
 // Whether a value has a life of its own, which no place keeps: a state mends its objects itself;

@@ -20,6 +20,14 @@ rt::Value OrbSave::get_path() const {
 
 bool OrbSave::get_isBound() const { return OrbSaveStatus::indexOf(status) == OrbSaveStatus::BOUND_INDEX; }
 
+rt::Value OrbSave::get_data() const { return _sharedObject ? _sharedObject->data : unboundData_; }
+
+rt::Value OrbSave::set_data(const rt::Value& value) {
+    if (!_sharedObject) return unboundData_ = value;
+    _sharedObject->set_data(value);
+    return value;
+}
+
 bool OrbSave::checkStatus() {
     switch (OrbSaveStatus::indexOf(status)) {
         case OrbSaveStatus::BOUND_INDEX: return true;
@@ -41,9 +49,13 @@ bool OrbSave::bind(const std::string& name, const rt::Value& path) {
         destroy();
         return false;
     }
-    data = _sharedObject->data;
+    boundName_ = validName;
+    boundPath_ = validPath;
+    unboundData_ = rt::Value();
     return true;
 }
+
+bool OrbSave::rebind() { return !boundName_.empty() && bind(boundName_, boundPath_); }
 
 bool OrbSave::flush(int32_t minFileSize) {
     if (!checkStatus()) return false;
@@ -66,17 +78,19 @@ bool OrbSave::close(int32_t minFileSize) {
 bool OrbSave::erase() {
     if (!checkStatus()) return false;
     _sharedObject->clear();
-    data = _sharedObject->data;
     return true;
 }
 
 void OrbSave::destroy() {
     _sharedObject = nullptr;
     status = OrbSaveStatus::EMPTY();
-    data = rt::Value();
+    unboundData_ = rt::Value();
 }
 
-bool OrbSave::isEmpty() const { return data.isNull() || rt::fieldNames(data).empty(); }
+bool OrbSave::isEmpty() const {
+    const rt::Value data = get_data();
+    return data.isNull() || rt::fieldNames(data).empty();
+}
 
 bool OrbSave::mergeDataFrom(const std::string& name, const rt::Value& path, bool overwriteData, bool eraseSave,
                             int32_t minFileSize) {
@@ -86,13 +100,14 @@ bool OrbSave::mergeDataFrom(const std::string& name, const rt::Value& path, bool
         other->destroy();
         return false;
     }
-    const bool merged = mergeData(other->data, overwriteData, minFileSize);
+    const bool merged = mergeData(other->get_data(), overwriteData, minFileSize);
     if (eraseSave) other->erase();
     other->destroy();
     return merged;
 }
 
 bool OrbSave::mergeData(const rt::Value& sourceData, bool overwriteData, int32_t minFileSize) {
+    const rt::Value data = get_data();
     bool any = false;
     for (const std::string& field : rt::fieldNames(sourceData)) {
         any = true;
@@ -117,12 +132,12 @@ bool OrbSave::hasInvalidChars(const std::string& text) { return rt::deref(invali
 
 RT_REFLECT(OrbSave, "orb.util.OrbSave", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbSave>(); });
-    r.field("data", &OrbSave::data);
+    r.property("data", &OrbSave::get_data, &OrbSave::set_data);
     r.property("name", &OrbSave::get_name);
     r.property("path", &OrbSave::get_path);
-    r.field("status", &OrbSave::status);
+    r.readOnlyField("status", &OrbSave::status);
     r.property("isBound", &OrbSave::get_isBound);
-    r.field("_sharedObject", &OrbSave::_sharedObject);
+    r.readOnlyField("_sharedObject", &OrbSave::_sharedObject);
     r.method("bind", &OrbSave::bind, {rt::Value()});
     r.method("close", &OrbSave::close, {0});
     r.method("flush", &OrbSave::flush, {0});

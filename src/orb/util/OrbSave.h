@@ -7,18 +7,28 @@
 #include "runtime/EReg.h"
 #include "runtime/Reflect.h"
 
-// A named persistent save slot. Binding opens the slot's file object, whose record `data`
-// becomes; what is written into `data` is stored by the next `flush`. Failures come back as
-// results and as `status` (see OrbSaveStatus), reported to the engine log, never raised.
+// A named persistent save slot. Binding opens the slot's file object, whose record `data` is;
+// what is written into `data` is stored by the next `flush`. Failures come back as results and as
+// `status` (see OrbSaveStatus), reported to the engine log, never raised.
+//
+// A save has one record, the one its file gets: `data` is the shared object's record itself, so
+// a script that gives `data` (or the shared object's `data`) another record gives the file that
+// record, and one that gives either something that is no record is refused. What binds the save
+// to its file (`_sharedObject`, `status`, the shared object's name and folder) is not writable by
+// name.
 class OrbSave : public rt::Object, public IOrbDestroyable {
     RT_CLASS(OrbSave);
 
 public:
     OrbSave();
 
-    rt::Value data;
     rt::Value status;
     rt::Ref<OrbSharedObject> _sharedObject;
+
+    // Bound: the shared object's record. Unbound: what was last set, which a bind replaces.
+    rt::Value get_data() const;
+    // Bound, the value must be a record (else "Invalid save data"): it becomes the slot's record.
+    rt::Value set_data(const rt::Value& value);
 
     // The name and path of the binding; null unless bound.
     rt::Value get_name() const;
@@ -41,6 +51,9 @@ public:
     bool mergeData(const rt::Value& sourceData, bool overwriteData = false, int32_t minFileSize = 0);
     // True when bound; otherwise reports why not.
     bool checkStatus();
+    // Binds again to the name and folder of the last bind, as after a failed write; false when
+    // the save was never bound.
+    bool rebind();
 
     // Runs of the characters not allowed in save names and paths (blank, " ~ ' % , & < \ > ; ? :
     // #); scripts may put another pattern in its place.
@@ -50,4 +63,10 @@ public:
     static std::string validate(const std::string& text);
     static std::string validateAndWarn(const std::string& text, const std::string& field);
     static bool hasInvalidChars(const std::string& text);
+
+private:
+    rt::Value unboundData_;
+    // The name and folder of the last bind, as given to it.
+    std::string boundName_;
+    rt::Value boundPath_;
 };

@@ -216,30 +216,49 @@ rt::Ref<OrbSharedObject> OrbSharedObject::getLocal(const std::string& name, cons
     const std::string folder = given.empty() ? getDefaultLocalPath() : given;
     const std::string id = folder + "/" + name;
     init();
-    if (!all->exists(id)) {
-        checkLocalPath(given);
-        rt::Value text;
-        try {
-            text = getData(name, rt::Value(given));
-        } catch (const std::exception&) {
-            text = rt::Value();
-        }
-        auto object = rt::make<OrbSharedObject>();
-        object->data = rt::Value(rt::make<rt::Record>());
-        object->__localPath = folder;
-        object->__name = name;
-        if (text.isString() && text.asString()->length() > 0) {
-            try {
-                rt::Unserializer reader(text.asString()->view());
-                reader.setResolver(resolver());
-                object->data = reader.unserialize();
-            } catch (const std::exception&) {
-                // Unreadable saves start empty; the file stays until the next write.
-            }
-        }
-        all->set(id, rt::Value(object));
+    // Only this slot's own object is taken from the list, which scripts may have changed.
+    if (auto* open = all->get(id).as<OrbSharedObject>(); open && open->__name == name && open->__localPath == folder)
+        return rt::Ref<OrbSharedObject>(open);
+    checkLocalPath(given);
+    rt::Value text;
+    try {
+        text = getData(name, rt::Value(given));
+    } catch (const std::exception&) {
+        text = rt::Value();
     }
-    return rt::Ref<OrbSharedObject>(all->get(id).as<OrbSharedObject>());
+    auto object = rt::make<OrbSharedObject>();
+    object->__localPath = folder;
+    object->__name = name;
+    object->read(text.isString() ? text.asString()->view() : std::string_view());
+    all->set(id, rt::Value(object));
+    return object;
+}
+
+OrbSharedObject::~OrbSharedObject() { data = rt::Value(); }
+
+void OrbSharedObject::read(std::string_view text) {
+    data = rt::Value(rt::make<rt::Record>());
+    if (text.empty()) return;
+    try {
+        const rt::CycleCollector::Scope collecting(fileContainers_);
+        rt::Unserializer reader(text);
+        reader.setResolver(resolver());
+        const rt::Value read = reader.unserialize();
+        if (read.as<rt::Record>()) data = read;
+    } catch (const std::exception&) {
+        // Unreadable saves start empty; the file stays until the next write.
+    }
+    fileContainers_.collect();
+}
+
+const rt::Value& OrbSharedObject::recordOnly(const rt::Value& value) {
+    if (!value.as<rt::Record>()) throw rt::Error(rt::Value("Invalid save data: a save holds a record, not " + value.toString()));
+    return value;
+}
+
+void OrbSharedObject::set_data(rt::Value record) {
+    data = recordOnly(record);
+    fileContainers_.collect();
 }
 
 std::string OrbSharedObject::writableText() {
@@ -292,6 +311,7 @@ int32_t OrbSharedObject::flush(int32_t) {
 void OrbSharedObject::clear() {
     if (rt::Record* record = data.as<rt::Record>()) record->clear();
     else data = rt::Value(rt::make<rt::Record>());
+    fileContainers_.collect();
     try {
         std::error_code ec;
         fs::remove(getPath(__localPath, __name), ec);
@@ -301,12 +321,12 @@ void OrbSharedObject::clear() {
 
 RT_REFLECT(OrbSharedObject, "orb.util._OrbSave.OrbSharedObject", rt::Object) {
     r.construct([](rt::Args) { return rt::make<OrbSharedObject>(); });
-    r.field("data", &OrbSharedObject::data);
-    r.field("__localPath", &OrbSharedObject::__localPath);
-    r.field("__name", &OrbSharedObject::__name);
+    r.field("data", &OrbSharedObject::data, &OrbSharedObject::set_data);
+    r.readOnlyField("__localPath", &OrbSharedObject::__localPath);
+    r.readOnlyField("__name", &OrbSharedObject::__name);
     r.method("flush", &OrbSharedObject::flush, {0});
     r.method("clear", &OrbSharedObject::clear);
-    r.staticField("all", &OrbSharedObject::all);
+    r.readOnlyStaticField("all", &OrbSharedObject::all);
     r.staticMethod("init", &OrbSharedObject::init);
     r.staticMethod("onExit", &OrbSharedObject::onExit);
     r.staticMethod("exists", &OrbSharedObject::exists);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "runtime/CycleCollector.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 
@@ -13,6 +15,11 @@
 // Files live at the per-user data folder, then the folder path, then the name with ".sol".
 // Folder paths that climb out (a ".." segment) or are absolute are refused, and a write goes to
 // a temporary file that then replaces the old one, so a crash mid-write keeps the last save.
+//
+// `data` is always a record: a file that holds something else is read as an empty one, and a
+// script that writes anything else into `data` is refused. The name and folder, which name the
+// file, and the list of open objects are not writable by name. What the file held is freed when
+// it is let go of, cycles among its containers included.
 class OrbSharedObject : public rt::Object {
     RT_CLASS(OrbSharedObject);
 
@@ -24,6 +31,14 @@ public:
     rt::Value data;
     std::string __localPath;
     std::string __name;
+
+    // Lets go of the record before the collection of what the file held, which frees its cycles.
+    ~OrbSharedObject() override;
+
+    // The value, when it is a record; else raises "Invalid save data".
+    static const rt::Value& recordOnly(const rt::Value& value);
+    // Makes the record the slot's, letting go of what the file held.
+    void set_data(rt::Value record);
 
     // Cached objects by id (folder path + "/" + name); made by `init`.
     static rt::Ref<rt::StringMap> all;
@@ -63,6 +78,11 @@ public:
 private:
     // The text of the record, without the entries that cannot be written.
     std::string writableText();
+    // The record the file's text holds, or an empty one.
+    void read(std::string_view text);
 
     std::vector<std::string> leftOut_;
+    // The containers the file's text gave: each collection frees those let go of since, with
+    // their cycles, and the last one the rest.
+    rt::CycleCollector fileContainers_;
 };

@@ -9,8 +9,9 @@
 std::vector<FieldPlace> OwnedObjects::places() const {
     std::vector<FieldPlace> found;
     const rt::ClassInfo* info = owner->classInfo();
+    // A field a script only reads is the game's alone: nothing to mend.
     for (const rt::Member* field : info ? info->instanceFields() : std::vector<const rt::Member*>())
-        if (field->hasStorage())
+        if (field->hasStorage() && field->plainWrite)
             found.push_back({rt::Value(owner), nullptr, field, name.empty() ? field->name.str() : name + "." + field->name.str()});
     return found;
 }

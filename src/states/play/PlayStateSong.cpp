@@ -113,8 +113,8 @@ bool PlayState::endSong() {
                 const std::string week = WeekData::getWeekFileName().value_or("");
                 StoryMenuState::weekCompleted->set(week, true);
                 Highscore::saveWeekScore(week, campaignScore, storyDifficulty);
-                if (OrbG::save && OrbG::save->data.isHeap()) {
-                    rt::setField(OrbG::save->data, "weekCompleted", rt::Value(StoryMenuState::weekCompleted));
+                if (OrbG::save && OrbG::save->get_data().isHeap()) {
+                    rt::setField(OrbG::save->get_data(), "weekCompleted", rt::Value(StoryMenuState::weekCompleted));
                     ClientPrefs::flushSave(*OrbG::save);
                 }
             }

@@ -97,8 +97,8 @@ TEST_F(OrbSoundTrayTest, WaitsSlidesAwayAndSavesTheVolume) {
     EXPECT_NEAR(slideFrames, 125, 1);
     EXPECT_FALSE(tray->visible);
     EXPECT_LE(tray->y, -tray->height());
-    EXPECT_EQ(rt::getField(OrbG::save->data, "mute"), rt::Value(false));
-    EXPECT_EQ(rt::getField(OrbG::save->data, "volume"), rt::Value(0.5));
+    EXPECT_EQ(rt::getField(OrbG::save->get_data(), "mute"), rt::Value(false));
+    EXPECT_EQ(rt::getField(OrbG::save->get_data(), "volume"), rt::Value(0.5));
     OrbG::save->erase();
     OrbG::save->destroy();
     std::filesystem::remove_all(folder);

@@ -135,8 +135,8 @@ TEST_F(SaveFixture, FlushWritesTheRecordAndEmptyRecordsWriteNothing) {
     EXPECT_TRUE(s->isEmpty());
     EXPECT_TRUE(s->flush());
     EXPECT_FALSE(fs::exists(file("Acme/Game/slot.sol")));
-    rt::setField(s->data, "a", "b");
-    rt::setField(s->data, "b", 1);
+    rt::setField(s->get_data(), "a", "b");
+    rt::setField(s->get_data(), "b", 1);
     EXPECT_TRUE(s->flush());
     EXPECT_EQ(slurp(file("Acme/Game/slot.sol")), "oy1:ay1:bR1i1g");
     EXPECT_FALSE(fs::exists(file("Acme/Game/slot.sol.tmp")));
@@ -144,18 +144,18 @@ TEST_F(SaveFixture, FlushWritesTheRecordAndEmptyRecordsWriteNothing) {
 
 TEST_F(SaveFixture, EraseDeletesTheFileUntilTheNextWrite) {
     auto s = bound("slot");
-    rt::setField(s->data, "x", 1);
+    rt::setField(s->get_data(), "x", 1);
     s->flush();
     const fs::path f = file("Acme/slot.sol");
     ASSERT_TRUE(fs::exists(f));
     EXPECT_TRUE(s->erase());
     EXPECT_TRUE(s->isEmpty());
     EXPECT_FALSE(fs::exists(f));
-    rt::setField(s->data, "y", 2);
+    rt::setField(s->get_data(), "y", 2);
     s->flush();
     EXPECT_TRUE(fs::exists(f));
     s->destroy();
-    EXPECT_TRUE(s->data.isNull());
+    EXPECT_TRUE(s->get_data().isNull());
     EXPECT_TRUE(s->isEmpty());
 }
 
@@ -164,23 +164,53 @@ TEST_F(SaveFixture, SameNameAndPathShareOneRecordReadOnce) {
     auto a = bound("slot");
     spit(file("Acme/slot.sol"), "oy1:ai2g");
     auto b = bound("slot", "");
-    EXPECT_EQ(a->data.rawObject(), b->data.rawObject());
-    EXPECT_EQ(rt::getField(b->data, "a").toInt(), 1);
+    EXPECT_EQ(a->get_data().rawObject(), b->get_data().rawObject());
+    EXPECT_EQ(rt::getField(b->get_data(), "a").toInt(), 1);
 }
 
-TEST_F(SaveFixture, UnreadableFilesGiveAnEmptyRecord) {
-    for (const char* text : {"", "Q", "oy1:a"}) {
+// A file that cannot be read, or that holds something other than a record, is read as an empty
+// record, which the game's writes then fill.
+TEST_F(SaveFixture, UnreadableFilesAndFilesOfNoRecordGiveAnEmptyRecord) {
+    for (const char* text : {"", "Q", "oy1:a", "i5", "ai1h", "y3:abc", "n"}) {
         OrbSharedObject::all = nullptr;
         spit(file("Acme/bad.sol"), text);
         auto s = bound("bad");
         EXPECT_TRUE(s->isEmpty()) << text;
+        EXPECT_TRUE(s->get_data().as<rt::Record>()) << text;
+    }
+}
+
+// What a file held is freed once its save is let go of, also when its containers hold
+// themselves or each other, and when reading it let go of such containers on the way (an entry
+// written over by a later one of the same key).
+TEST_F(SaveFixture, WhatAFileHeldIsFreedCyclesIncluded) {
+    const char* texts[] = {
+        "oy1:ar0g",                    // a record holding itself
+        "oy1:aay1:br0ghg",             // a record holding a list holding it
+        "oy1:abMr0r1hg",               // a map keyed by the record, holding the map
+        "Mvvvv5rMvvv2kar5vhrhrvvih",   // a map written over while read, which held itself
+    };
+    // What the first read makes once: the resolver of class names.
+    spit(file("Acme/warm.sol"), "oy1:ai1g");
+    bound("warm");
+    for (const char* text : texts) {
+        OrbSharedObject::all = nullptr;
+        const int64_t before = rt::Object::liveCount();
+        spit(file("Acme/cycle.sol"), text);
+        {
+            auto s = bound("cycle");
+            EXPECT_TRUE(s->get_data().as<rt::Record>()) << text;
+            s->destroy();
+        }
+        OrbSharedObject::all = nullptr;
+        EXPECT_EQ(rt::Object::liveCount(), before) << text;
     }
 }
 
 TEST_F(SaveFixture, OlderLocationIsReadWhenTheNewOneIsMissing) {
     spit(file("Acme/Game/legacy/old.sol"), "oy1:ai7g");
     auto s = bound("old", "legacy");
-    EXPECT_EQ(rt::getField(s->data, "a").toInt(), 7);
+    EXPECT_EQ(rt::getField(s->get_data(), "a").toInt(), 7);
 }
 
 TEST_F(SaveFixture, MergeDataFrom) {
@@ -192,38 +222,38 @@ TEST_F(SaveFixture, MergeDataFrom) {
         OrbSharedObject::all = nullptr;
         fs::remove_all(root / "Acme");
         auto other = bound("other");
-        rt::setField(other->data, "a", 1);
-        rt::setField(other->data, "b", 2);
+        rt::setField(other->get_data(), "a", 1);
+        rt::setField(other->get_data(), "b", 2);
         other->flush();
         auto s = bound("mine");
-        rt::setField(s->data, "a", 5);
+        rt::setField(s->get_data(), "a", 5);
         EXPECT_TRUE(s->mergeDataFrom("other", {}, c.overwrite, c.erase));
-        EXPECT_EQ(rt::getField(s->data, "a").toInt(), c.a);
-        EXPECT_EQ(rt::getField(s->data, "b").toInt(), 2);
+        EXPECT_EQ(rt::getField(s->get_data(), "a").toInt(), c.a);
+        EXPECT_EQ(rt::getField(s->get_data(), "b").toInt(), 2);
         EXPECT_TRUE(fs::exists(file("Acme/mine.sol")));
         EXPECT_EQ(fs::exists(file("Acme/other.sol")), !c.erase);
     }
     auto s = bound("mine2");
-    rt::setField(s->data, "k", 1);
+    rt::setField(s->get_data(), "k", 1);
     EXPECT_TRUE(s->mergeDataFrom("nothing"));
     EXPECT_FALSE(fs::exists(file("Acme/mine2.sol")));
 }
 
 TEST_F(SaveFixture, FailedWriteKeepsTheOldFileAndSetsTheErrorState) {
     auto s = bound("slot");
-    rt::setField(s->data, "v", 1);
+    rt::setField(s->get_data(), "v", 1);
     ASSERT_TRUE(s->flush());
     const fs::path f = file("Acme/slot.sol");
     const std::string before = slurp(f);
     fs::create_directories(f.string() + ".tmp");  // the temporary file cannot be made
-    rt::setField(s->data, "v", 2);
+    rt::setField(s->get_data(), "v", 2);
     EXPECT_FALSE(s->flush());
     EXPECT_EQ(slurp(f), before);
     EXPECT_EQ(OrbSaveStatus::indexOf(s->status), OrbSaveStatus::ERROR_INDEX);
     EXPECT_EQ(s->status.asEnumValue()->args[0].toString(), "OrbSave is requesting extra storage space.");
     fs::remove(f.string() + ".tmp");
     EXPECT_FALSE(s->flush());  // stays in error until bound again
-    EXPECT_EQ(rt::getField(s->data, "v").toInt(), 2);
+    EXPECT_EQ(rt::getField(s->get_data(), "v").toInt(), 2);
     EXPECT_TRUE(s->bind("slot"));
     EXPECT_TRUE(s->flush());
     EXPECT_NE(slurp(f), before);
@@ -252,9 +282,9 @@ TEST_F(SaveFixture, EntriesTheSaveCannotHoldAreLeftOutAndTheOthersWritten) {
             return rt::Value();
         }));
         auto s = bound("slot");
-        rt::setField(s->data, "a", 1);
-        rt::setField(s->data, "bad", value);
-        rt::setField(s->data, "b", "x");
+        rt::setField(s->get_data(), "a", 1);
+        rt::setField(s->get_data(), "bad", value);
+        rt::setField(s->get_data(), "b", "x");
         for (int save = 0; save < 2; ++save) {
             EXPECT_TRUE(s->flush()) << what;
             EXPECT_EQ(slurp(file("Acme/slot.sol")), "oy1:ai1y1:by1:xg") << what;
@@ -263,8 +293,8 @@ TEST_F(SaveFixture, EntriesTheSaveCannotHoldAreLeftOutAndTheOthersWritten) {
         rt::Log::trace() = previousTrace;
         ASSERT_EQ(lines.size(), 2u) << what;
         EXPECT_NE(lines[0].find("\"bad\""), std::string::npos) << lines[0];
-        EXPECT_FALSE(rt::getField(s->data, "bad").isNull()) << "kept in memory: " << what;
-        rt::setField(s->data, "bad", 2);
+        EXPECT_FALSE(rt::getField(s->get_data(), "bad").isNull()) << "kept in memory: " << what;
+        rt::setField(s->get_data(), "bad", 2);
         EXPECT_TRUE(s->flush());
         EXPECT_TRUE(s->_sharedObject->leftOut().empty());
         EXPECT_EQ(slurp(file("Acme/slot.sol")), "oy1:ai1y3:badi2y1:by1:xg");
@@ -279,13 +309,13 @@ TEST_F(SaveFixture, SavesOfOneNameAndFolderAreOneSave) {
         auto game = bound("game", "Acme");
         auto other = bound("game", folder);
         EXPECT_EQ(game->_sharedObject.get(), other->_sharedObject.get()) << folder.toString();
-        rt::setField(game->data, "score", 1);
+        rt::setField(game->get_data(), "score", 1);
         ASSERT_TRUE(game->flush());
-        EXPECT_EQ(rt::getField(other->data, "score").toInt(), 1);
+        EXPECT_EQ(rt::getField(other->get_data(), "score").toInt(), 1);
         EXPECT_TRUE(other->erase());
         EXPECT_FALSE(fs::exists(file("Acme/game.sol")));
         EXPECT_TRUE(game->isEmpty()) << folder.toString();
-        rt::setField(game->data, "score", 2);
+        rt::setField(game->get_data(), "score", 2);
         ASSERT_TRUE(game->flush());
         EXPECT_EQ(slurp(file("Acme/game.sol")), "oy5:scorei2g") << folder.toString();
         fs::remove(file("Acme/game.sol"));
@@ -298,17 +328,17 @@ TEST_F(SaveFixture, SecondProcessReadBack) {
     if (!dir) GTEST_SKIP() << "runs as the second process of SavedDataSurvivesIntoANewProcess";
     setenv("XDG_DATA_HOME", dir, 1);
     auto s = bound("progress", "Acme/Game");
-    EXPECT_EQ(rt::getField(s->data, "score").toInt(), 42);
-    EXPECT_EQ(rt::getField(s->data, "who").toString(), "bob");
-    EXPECT_EQ(rt::getField(s->data, "ratio").toFloat(), 0.25);
+    EXPECT_EQ(rt::getField(s->get_data(), "score").toInt(), 42);
+    EXPECT_EQ(rt::getField(s->get_data(), "who").toString(), "bob");
+    EXPECT_EQ(rt::getField(s->get_data(), "ratio").toFloat(), 0.25);
     if (!HasFailure()) std::ofstream(fs::path(dir) / "read-back");
 }
 
 TEST_F(SaveFixture, SavedDataSurvivesIntoANewProcess) {
     auto s = bound("progress", "Acme/Game");
-    rt::setField(s->data, "score", 42);
-    rt::setField(s->data, "who", "bob");
-    rt::setField(s->data, "ratio", 0.25);
+    rt::setField(s->get_data(), "score", 42);
+    rt::setField(s->get_data(), "who", "bob");
+    rt::setField(s->get_data(), "ratio", 0.25);
     ASSERT_TRUE(s->flush());
 
     const pid_t child = fork();

@@ -103,7 +103,7 @@ TEST_F(PlayStateSongEnd, TheLastSongOfAWeekReturnsToTheStoryMenu) {
         EXPECT_TRUE(dynamic_cast<StoryMenuState*>(OrbG::get_state().get())) << practice;
         EXPECT_EQ(PlayState::campaignScore, 300) << practice;
         EXPECT_EQ(StoryMenuState::weekCompleted->get("week1").toBool(), !practice);
-        const rt::Value saved = rt::getField(OrbG::save->data, "weekCompleted");
+        const rt::Value saved = rt::getField(OrbG::save->get_data(), "weekCompleted");
         EXPECT_EQ(saved.asStringMap() && saved.asStringMap()->get("week1").toBool(), !practice);
     }
     ClientPrefs::data->gameplaySettings->remove("practice");

@@ -226,16 +226,16 @@ void Window::onMouseUp(const rt::Value&) { _dragging = _resizing = false; }
 void Window::initWindowsSave() {
     auto settings = rt::make<rt::Array>();
     for (int i = 0; i < 10; ++i) rt::deref(settings).push(rt::Value(true));
-    rt::setField(OrbG::save->data, "windowSettings", rt::Value(settings));
+    rt::setField(OrbG::save->get_data(), "windowSettings", rt::Value(settings));
 }
 
 void Window::loadSaveData() {
     if (!OrbG::save || !OrbG::save->get_isBound()) return;
-    if (rt::getField(OrbG::save->data, "windowSettings").isNull()) {
+    if (rt::getField(OrbG::save->get_data(), "windowSettings").isNull()) {
         initWindowsSave();
         OrbG::save->flush();
     }
-    const rt::Value settings = rt::getField(OrbG::save->data, "windowSettings");
+    const rt::Value settings = rt::getField(OrbG::save->get_data(), "windowSettings");
     const rt::Array* list = settings.as<rt::Array>();
     visible = list && _id < rt::deref(list).length() && rt::deref(list).get(_id).toBool();
 }
@@ -243,8 +243,8 @@ void Window::loadSaveData() {
 void Window::saveWindowVisibility() {
     // Ids come from a counter scripts may set: only those a list of settings can hold are kept.
     if (_id < 0 || _id >= kMaxSavedWindows) return;
-    if (rt::getField(OrbG::save->data, "windowSettings").isNull()) initWindowsSave();
-    rt::Array* list = rt::getField(OrbG::save->data, "windowSettings").as<rt::Array>();
+    if (rt::getField(OrbG::save->get_data(), "windowSettings").isNull()) initWindowsSave();
+    rt::Array* list = rt::getField(OrbG::save->get_data(), "windowSettings").as<rt::Array>();
     if (!list) rt::throwNullReference();
     while (rt::deref(list).length() <= _id) rt::deref(list).push(rt::Value());
     rt::deref(list).items[size_t(_id)] = rt::Value(visible);

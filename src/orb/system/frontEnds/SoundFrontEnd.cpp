@@ -207,9 +207,9 @@ void SoundFrontEnd::onFocusLost() {
 
 void SoundFrontEnd::loadSavedPrefs() {
     if (!OrbG::save || !OrbG::save->get_isBound()) return;
-    const rt::Value savedVolume = rt::getField(OrbG::save->data, "volume");
+    const rt::Value savedVolume = rt::getField(OrbG::save->get_data(), "volume");
     if (!savedVolume.isNull()) set_volume(savedVolume.toFloat());
-    const rt::Value savedMute = rt::getField(OrbG::save->data, "mute");
+    const rt::Value savedMute = rt::getField(OrbG::save->get_data(), "mute");
     if (!savedMute.isNull()) muted = savedMute.toBool();
 }
 

@@ -71,8 +71,8 @@ void OrbSoundTray::update(double ms) {
     visible = false;
     active = false;
     if (!OrbG::save->get_isBound()) return;
-    rt::setField(OrbG::save->data, "mute", rt::Value(OrbG::sound->muted));
-    rt::setField(OrbG::save->data, "volume", rt::Value(OrbG::sound->volume));
+    rt::setField(OrbG::save->get_data(), "mute", rt::Value(OrbG::sound->muted));
+    rt::setField(OrbG::save->get_data(), "volume", rt::Value(OrbG::sound->volume));
     OrbG::save->flush();
 }
 

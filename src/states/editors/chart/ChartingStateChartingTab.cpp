@@ -11,7 +11,7 @@ bool savedSwitch(const rt::Value& data, const char* key) { return rt::getField(d
 
 void ChartingState::addChartingTab() {
     OrbTypedSpriteGroup& page = rt::deref(rt::deref(rt::deref(mainBox).getTab("Charting")).menu);
-    const rt::Value data = rt::deref(chartEditorSave).data;
+    const rt::Value data = rt::deref(chartEditorSave).get_data();
 
     auto note = rt::make<OrbText>(10, 10, 280, "Any options here won't actually affect gameplay!");
     note->set_alignment("center");
@@ -23,12 +23,12 @@ void ChartingState::addChartingTab() {
     playbackSlider->set_label("Playback Rate");
 
     mouseSnapCheckBox = rt::make<VorpaUICheckBox>(10, 95, "Mouse Scroll Snap", 100, menuAction("mouseScrollSnap", 0, [](ChartingState& s, auto) {
-        rt::setField(rt::deref(s.chartEditorSave).data, "mouseScrollSnap", rt::Value(s.mouseSnapCheckBox->checked));
+        rt::setField(rt::deref(s.chartEditorSave).get_data(), "mouseScrollSnap", rt::Value(s.mouseSnapCheckBox->checked));
     }));
     mouseSnapCheckBox->set_checked(savedSwitch(data, "mouseScrollSnap"));
     ignoreProgressCheckBox = rt::make<VorpaUICheckBox>(160, 95, "Ignore Progress Warnings", 100,
                                                        menuAction("ignoreProgressWarns", 0, [](ChartingState& s, auto) {
-        rt::setField(rt::deref(s.chartEditorSave).data, "ignoreProgressWarns", rt::Value(s.ignoreProgressCheckBox->checked));
+        rt::setField(rt::deref(s.chartEditorSave).get_data(), "ignoreProgressWarns", rt::Value(s.ignoreProgressCheckBox->checked));
     }));
     ignoreProgressCheckBox->set_checked(savedSwitch(data, "ignoreProgressWarns"));
 

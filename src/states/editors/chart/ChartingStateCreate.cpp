@@ -119,8 +119,8 @@ void ChartingState::create() {
 
     chartEditorSave = rt::make<OrbSave>();
     chartEditorSave->bind("chart_editor_data", CoolUtil::getSavePath());
-    if (chartEditorSave->data.isNull()) chartEditorSave->data = rt::make<rt::Record>();
-    const rt::Value data = chartEditorSave->data;
+    if (chartEditorSave->get_data().isNull()) chartEditorSave->set_data(rt::Value(rt::make<rt::Record>()));
+    const rt::Value data = chartEditorSave->get_data();
 
     bg = rt::make<OrbSprite>();
     bg->loadGraphic(rt::Value(Paths::image("menuDesat")));
@@ -456,12 +456,12 @@ void ChartingState::UIEvent(const std::string& id, const rt::Value& sender) {
         if (upperBox->bg) upperBox->bg->set_visible(!upperBox->isMinimized);
         updateUpperBoxBg();
     } else if (id == VorpaUIBox::DROP_EVENT) {
-        if (!chartEditorSave || chartEditorSave->data.isNull()) return;
+        if (!chartEditorSave || chartEditorSave->get_data().isNull()) return;
         const auto place = [](const rt::Ref<VorpaUIBox>& box) {
             return rt::make<rt::Array>(std::initializer_list<rt::Value>{box ? box->x : 0.0, box ? box->y : 0.0});
         };
-        rt::setField(chartEditorSave->data, "mainBoxPosition", place(mainBox));
-        rt::setField(chartEditorSave->data, "infoBoxPosition", place(infoBox));
+        rt::setField(chartEditorSave->get_data(), "mainBoxPosition", place(mainBox));
+        rt::setField(chartEditorSave->get_data(), "infoBoxPosition", place(infoBox));
     }
 }
 

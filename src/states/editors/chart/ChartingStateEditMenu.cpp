@@ -107,7 +107,7 @@ void ChartingState::openAutosaveSettings() {
             if (!s.popupShows(shown, limitField)) return;
             s.autoSaveTime = 0;
             s.backupLimit = rt::toInt32(limitField->value);
-            rt::setField(rt::deref(s.chartEditorSave).data, "backupLimit", rt::Value(s.backupLimit));
+            rt::setField(rt::deref(s.chartEditorSave).get_data(), "backupLimit", rt::Value(s.backupLimit));
         });
 
         s.addToPopup(prompt, caption(interval->x, interval->y, 100, "Time (in minutes):").get());
@@ -120,7 +120,7 @@ void ChartingState::openAutosaveSettings() {
 
 void ChartingState::setAutoSaveCap(int32_t minutes) {
     autoSaveCap = minutes;
-    rt::setField(rt::deref(chartEditorSave).data, "autoSave", rt::Value(minutes));
+    rt::setField(rt::deref(chartEditorSave).get_data(), "autoSave", rt::Value(minutes));
 }
 
 void ChartingState::askUnlessIgnored(const std::string& question, std::function<void(ChartingState&)> action) {

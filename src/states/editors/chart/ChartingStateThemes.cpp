@@ -51,7 +51,7 @@ uint32_t colorOf(const rt::Ref<rt::Array>& colors, int32_t index) {
 void ChartingState::changeTheme(const std::string& id, bool doSave) {
     const std::string previous = theme;
     theme = id;
-    const rt::Value data = chartEditorSave ? chartEditorSave->data : rt::Value();
+    const rt::Value data = chartEditorSave ? chartEditorSave->get_data() : rt::Value();
     if (!data.isNull()) rt::setField(data, "theme", id);
     if (doSave && chartEditorSave) ClientPrefs::flushSave(*chartEditorSave);
 

@@ -57,7 +57,7 @@ rt::Ref<rt::Array> colourPair(const rt::Value& data, const char* key, const char
 }  // namespace
 
 void ChartingState::addViewTab() {
-    const rt::Value data = rt::deref(chartEditorSave).data;
+    const rt::Value data = rt::deref(chartEditorSave).get_data();
     if (const rt::Value v = rt::getField(data, "waveformEnabled"); !v.isNull()) waveformEnabled = v.toBool();
     if (const rt::Value v = rt::getField(data, "waveformTarget"); !v.isNull()) waveformTarget = v.toString();
     if (const rt::Value v = rt::getField(data, "waveformColor"); !v.isNull())
@@ -90,7 +90,7 @@ void ChartingState::addViewTab() {
 
 void ChartingState::toggleVortexEditor() {
     vortexEnabled = !vortexEnabled;
-    rt::setField(rt::deref(chartEditorSave).data, "vortex", rt::Value(vortexEnabled));
+    rt::setField(rt::deref(chartEditorSave).get_data(), "vortex", rt::Value(vortexEnabled));
     OrbTypedGroup<StrumNote>& strums = rt::deref(strumLineNotes);
     strums.active = vortexEnabled;
     strums.set_visible(vortexEnabled);
@@ -109,7 +109,7 @@ void ChartingState::openWaveformSettings() {
         s.closeMenu();
         s.addCloseButton(prompt);
         OrbSprite& bg = rt::deref(prompt.bg);
-        const rt::Value data = rt::deref(s.chartEditorSave).data;
+        const rt::Value data = rt::deref(s.chartEditorSave).get_data();
 
         auto enabled = rt::make<VorpaUICheckBox>(bg.x + 40, bg.y + 80, "Enabled", 60);
         enabled->set_checked(s.waveformEnabled);
@@ -118,7 +118,7 @@ void ChartingState::openWaveformSettings() {
         enabled->onClick = s.menuAction("waveformEnabled", 0, [box, shown](ChartingState& s, auto) {
             if (!s.popupShows(shown, box)) return;
             s.waveformEnabled = box->checked;
-            rt::setField(rt::deref(s.chartEditorSave).data, "waveformEnabled", rt::Value(box->checked));
+            rt::setField(rt::deref(s.chartEditorSave).get_data(), "waveformEnabled", rt::Value(box->checked));
             s.updateWaveform();
         });
         s.addToPopup(prompt, enabled.get());
@@ -136,7 +136,7 @@ void ChartingState::openWaveformSettings() {
             const int32_t picked = group->pickedLabel();
             if (!s.popupShows(shown, group) || picked < 0 || picked > 2) return;
             s.waveformTarget = WAVEFORM_TARGETS[picked];
-            rt::setField(rt::deref(s.chartEditorSave).data, "waveformTarget", rt::Value(s.waveformTarget));
+            rt::setField(rt::deref(s.chartEditorSave).get_data(), "waveformTarget", rt::Value(s.waveformTarget));
             s.updateWaveform();
         });
         s.addToPopup(prompt, targets.get());
@@ -147,7 +147,7 @@ void ChartingState::openWaveformSettings() {
         s.addToPopup(prompt, caption(colour->x, colour->y, 80, "Color (Hex):").get());
         colour->onChange = s.menuAction("waveformColor", 2, [](ChartingState& s, std::span<const rt::Value> args) {
             const std::string text = args.size() > 1 ? args[1].toString() : "";
-            rt::setField(rt::deref(s.chartEditorSave).data, "waveformColor", rt::Value(text));
+            rt::setField(rt::deref(s.chartEditorSave).get_data(), "waveformColor", rt::Value(text));
             rt::deref(s.waveformSprite).set_color(static_cast<uint32_t>(CoolUtil::colorFromString(text)));
         });
         // Setting the limit reports the (cut) text, so the saved colour and the tint follow the field.
@@ -250,11 +250,11 @@ void ChartingState::openThemes() {
             s.addToPopup(prompt, button.get());
         }
 
-        const rt::Value data = rt::deref(s.chartEditorSave).data;
+        const rt::Value data = rt::deref(s.chartEditorSave).get_data();
         const rt::Value bgSaved = rt::getField(data, "customBgColor");
         auto bgField = colourField(380, -60, bgSaved.isNull() ? "303030" : bgSaved.toString());
         bgField->onChange = s.menuAction("customBgColor", 2, [](ChartingState& s, std::span<const rt::Value> args) {
-            rt::setField(rt::deref(s.chartEditorSave).data, "customBgColor", args.size() > 1 ? args[1] : rt::Value(""));
+            rt::setField(rt::deref(s.chartEditorSave).get_data(), "customBgColor", args.size() > 1 ? args[1] : rt::Value(""));
             s.changeTheme("custom");
         });
         s.addToPopup(prompt, caption(bgField->x, bgField->y, 120, "BG Color:").get());
@@ -275,7 +275,7 @@ void ChartingState::openThemes() {
                 const std::string key = pair.key;
                 const std::string first = pair.first, second = pair.second;
                 field->onChange = s.menuAction(pair.key, 2, [key, first, second, i](ChartingState& s, std::span<const rt::Value> args) {
-                    const rt::Value saved = rt::deref(s.chartEditorSave).data;
+                    const rt::Value saved = rt::deref(s.chartEditorSave).get_data();
                     const rt::Ref<rt::Array> list = colourPair(saved, key.c_str(), first.c_str(), second.c_str());
                     list->set(i, args.size() > 1 ? args[1] : rt::Value(""));
                     rt::setField(saved, key, rt::Value(list));

@@ -191,10 +191,10 @@ namespace {
 TEST_F(WindowTest, BoundSaveKeepsTheVisibilityOfNumberedWindows) {
     auto& save = *OrbG::save;
     ASSERT_TRUE(save.bind("debugger-windows"));
-    rt::setField(save.data, "windowSettings", rt::Value());
+    rt::setField(save.get_data(), "windowSettings", rt::Value());
     Window::windowAmount = 0;
     auto first = rt::make<Window>("First");
-    const rt::Value settings = rt::getField(save.data, "windowSettings");
+    const rt::Value settings = rt::getField(save.get_data(), "windowSettings");
     ASSERT_NE(settings.as<rt::Array>(), nullptr);
     EXPECT_EQ(settings.as<rt::Array>()->length(), 10);
     EXPECT_TRUE(first->visible);

@@ -26,7 +26,7 @@ class ChartingStateMenusTest : public ChartMenusGame {
 protected:
     static rt::Value song(const char* field) { return rt::getField(PlayState::SONG, field); }
     static bool songHas(const char* field) { return PlayState::SONG.asRecord()->has(field); }
-    rt::Value saved(const char* key) const { return rt::getField(editor->chartEditorSave->data, key); }
+    rt::Value saved(const char* key) const { return rt::getField(editor->chartEditorSave->get_data(), key); }
     rt::Value section(int32_t index) const { return rt::deref(song("notes").asArray()).get(index); }
     rt::Value sectionField(int32_t index, const char* key) const { return rt::getField(section(index), key); }
 
@@ -934,9 +934,9 @@ TEST_F(ChartingStateMenusTest, SavedWaveformSettingsApplyAtTheNextOpening) {
     for (const Saved& row : {Saved{"0x0000FF", 0xFF0000FF}, Saved{"#0000FF", 0xFF0000FF}, Saved{"0000FF", 0xFF0000FF},
                              Saved{"0xFF00FF00", 0xFF00FF00}, Saved{"no colour", 0xFFFFFFFF}}) {
         openEditor();
-        rt::setField(editor->chartEditorSave->data, "waveformColor", rt::Value(row.colour));
-        rt::setField(editor->chartEditorSave->data, "waveformTarget", rt::Value("bogus"));
-        rt::setField(editor->chartEditorSave->data, "waveformEnabled", rt::Value(true));
+        rt::setField(editor->chartEditorSave->get_data(), "waveformColor", rt::Value(row.colour));
+        rt::setField(editor->chartEditorSave->get_data(), "waveformTarget", rt::Value("bogus"));
+        rt::setField(editor->chartEditorSave->get_data(), "waveformEnabled", rt::Value(true));
         editor->chartEditorSave->flush();
         ChartingState& state = openEditorOnLoadedChart();
         EXPECT_EQ(state.waveformSprite->color | 0xFF000000, row.tint) << row.colour;

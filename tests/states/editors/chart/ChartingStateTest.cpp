@@ -191,7 +191,7 @@ TEST_F(ChartingStateEditor, BuildsTheScreenOnAGeneratedSong) {
 TEST_F(ChartingStateEditor, AnEmptySlotEndsCreationWithTheColourDefaultsAndTheTheme) {
     ChartingState* editor = openEditor();
     ASSERT_NE(editor, nullptr);
-    const rt::Value data = editor->chartEditorSave->data;
+    const rt::Value data = editor->chartEditorSave->get_data();
     EXPECT_EQ(rt::getField(data, "customBgColor").toString(), "303030");
     EXPECT_EQ(rt::getField(data, "customGridColors").toString(), "[DFDFDF,BFBFBF]");
     EXPECT_EQ(rt::getField(data, "customNextGridColors").toString(), "[5F5F5F,4A4A4A]");
@@ -205,8 +205,8 @@ TEST_F(ChartingStateEditor, DroppedBoxesKeepTheirPlacesInTheSlot) {
     editor->mainBox->setPosition(100, 120);
     editor->infoBox->setPosition(300, 320);
     editor->UIEvent(VorpaUIBox::DROP_EVENT, editor->infoBox);
-    EXPECT_EQ(rt::getField(editor->chartEditorSave->data, "mainBoxPosition").toString(), "[100,120]");
-    EXPECT_EQ(rt::getField(editor->chartEditorSave->data, "infoBoxPosition").toString(), "[300,320]");
+    EXPECT_EQ(rt::getField(editor->chartEditorSave->get_data(), "mainBoxPosition").toString(), "[100,120]");
+    EXPECT_EQ(rt::getField(editor->chartEditorSave->get_data(), "infoBoxPosition").toString(), "[300,320]");
     editor->chartEditorSave->flush();
 
     ChartingState* again = openEditor();
@@ -215,9 +215,9 @@ TEST_F(ChartingStateEditor, DroppedBoxesKeepTheirPlacesInTheSlot) {
     EXPECT_EQ(again->infoBox->y, 320);
 
     // A list of one element is not a position.
-    rt::setField(again->chartEditorSave->data, "mainBoxPosition", rt::make<rt::Array>(std::initializer_list<rt::Value>{5}));
-    rt::setField(again->chartEditorSave->data, "autoSave", 0);
-    rt::setField(again->chartEditorSave->data, "vortex", true);
+    rt::setField(again->chartEditorSave->get_data(), "mainBoxPosition", rt::make<rt::Array>(std::initializer_list<rt::Value>{5}));
+    rt::setField(again->chartEditorSave->get_data(), "autoSave", 0);
+    rt::setField(again->chartEditorSave->get_data(), "vortex", true);
     again->chartEditorSave->flush();
     ChartingState* third = openEditor();
     ASSERT_NE(third, nullptr);

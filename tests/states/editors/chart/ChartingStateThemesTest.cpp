@@ -24,7 +24,7 @@ protected:
     static uint32_t cell(const ChartingGridSprite& grid, int32_t x, int32_t y) {
         return grid.graphic->bitmap->getPixel32(x, y);
     }
-    void setting(const char* key, const rt::Value& value) { rt::setField(editor->chartEditorSave->data, key, value); }
+    void setting(const char* key, const rt::Value& value) { rt::setField(editor->chartEditorSave->get_data(), key, value); }
     // The slot's file as it is on disk.
     static std::string stored() {
         std::ifstream in(OrbSharedObject::getPath(CoolUtil::getSavePath(), "chart_editor_data"), std::ios::binary);
@@ -48,7 +48,7 @@ TEST_F(ChartingStateThemes, ABuiltInThemeRedrawsEveryGridAndIsSaved) {
     EXPECT_EQ(cell(*editor->gridBg, 1, 0), 0xFF2F2F2Fu);
     EXPECT_EQ(cell(*editor->prevGridBg, 0, 0), 0xFF1F1F1Fu);
     EXPECT_EQ(cell(*editor->nextGridBg, 1, 0), 0xFF111111u);
-    EXPECT_EQ(rt::getField(editor->chartEditorSave->data, "theme").toString(), "dark");
+    EXPECT_EQ(rt::getField(editor->chartEditorSave->get_data(), "theme").toString(), "dark");
     EXPECT_NE(stored().find("dark"), std::string::npos);
 
     // The same theme again sets the colours but keeps the grids as they are.
