@@ -237,7 +237,11 @@ void OrbG::resetState() {
     else switchState(NextState(game->_state->classInfo()->construct({})));
 }
 
-void OrbG::resetGame() { rt::deref(game)._resetGame = true; }
+void OrbG::resetGame() {
+    rt::deref(game)._resetGame = true;
+    const rt::ScriptHost* asking = rt::RunningScript::currentHost();
+    game->_resetAskedBy = asking ? asking->life() : nullptr;
+}
 
 std::string OrbG::normalizeURL(const std::string& url) {
     static const std::regex scheme("^.\\w+?:/*");

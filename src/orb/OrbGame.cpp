@@ -47,6 +47,10 @@ double stepOfFramerate() {
     return rate >= 1 ? std::clamp(1000 / rate, kShortestStepMS, kLongestStepMS) : 1000.0 / 60;
 }
 
+// Whether what a script asked the game for (a state switch, a reset) is dropped: the script has
+// ended since, and nothing it asked for happens after its end.
+bool askerEnded(const rt::ScriptHost::Life& askedBy) { return askedBy && !*askedBy; }
+
 }  // namespace
 
 OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& initialState, int32_t updateFramerate,
@@ -213,8 +217,10 @@ void OrbGame::setFilters(const rt::Value& filters) { _filters = filters; }
 
 void OrbGame::step() {
     if (_resetGame) {
-        resetGame();
+        // A reset a script asked for is dropped once that script has ended, as a switch is.
+        if (!askerEnded(std::exchange(_resetAskedBy, nullptr))) resetGame();
         _resetGame = false;
+        _resetAskedBy = nullptr;
     }
     handleReplayRequests();
     guarded([this] {
@@ -385,10 +391,9 @@ void OrbGame::switchState() {
     // it: the state whose update or hook runs the script is not destroyed under it, and the next
     // state is the game's, not made as part of the script's call.
     if (rt::RunningScript::currentHost()) return;
-    // A switch a script asked for is dropped once that script has ended: nothing it asked for
-    // happens after its end.
+    // A switch a script asked for is dropped once that script has ended.
     const rt::ScriptHost::Life askedBy = std::exchange(_switchAskedBy, nullptr);
-    if (askedBy && !*askedBy) {
+    if (askerEnded(askedBy)) {
         _nextState = NextState();
         return;
     }

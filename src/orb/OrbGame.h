@@ -75,7 +75,10 @@ public:
     // for it, if one did.
     NextState _nextState;
     rt::ScriptHost::Life _switchAskedBy;
+    // A reset requested for the start of the next step, and the script that asked for it, if one
+    // did.
     bool _resetGame = false;
+    rt::ScriptHost::Life _resetAskedBy;
     // The frame loop's clock: a function giving whole milliseconds since the application
     // started; replaceable.
     rt::Value getTimer;

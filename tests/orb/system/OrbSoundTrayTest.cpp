@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +77,22 @@ TEST_F(OrbSoundTrayTest, ShowLightsATenthOfVolumePerBarRoundedHalfUp) {
         EXPECT_EQ(litBars(), c.lit) << c.volume << " " << c.muted;
         EXPECT_EQ(tray->y, 0);
         EXPECT_TRUE(tray->visible && tray->active);
+    }
+}
+
+// A NaN volume is ignored; whatever number the volume holds, the tray lights 0 to 10 bars.
+TEST_F(OrbSoundTrayTest, ANaNVolumeIsIgnoredAndTheBarsStayInRange) {
+    OrbG::sound->set_volume(0.5);
+    EXPECT_EQ(OrbG::sound->set_volume(std::nan("")), 0.5);
+    EXPECT_EQ(OrbG::sound->volume, 0.5);
+    struct Case {
+        double volume;
+        int32_t lit;
+    };
+    for (const Case c : {Case{std::nan(""), 0}, Case{1e300, 10}, Case{-1e300, 0}, Case{HUGE_VAL, 10}}) {
+        OrbG::sound->volume = c.volume;
+        tray->show();
+        EXPECT_EQ(litBars(), c.lit) << c.volume;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
@@ -45,6 +46,8 @@ void SoundFrontEnd::tellVolumeHandler(double value) {
 }
 
 double SoundFrontEnd::set_volume(double value) {
+    // A NaN is no volume: it is ignored, and the volume stays what it was.
+    if (std::isnan(value)) return volume;
     const double clamped = std::clamp(value, 0.0, 1.0);
     tellVolumeHandler(clamped);
     volume = clamped;

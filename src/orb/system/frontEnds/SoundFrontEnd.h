@@ -41,7 +41,8 @@ public:
 
     OrbSoundTray* get_soundTray() const;
     double get_volume() const { return volume; }
-    // Clamps to 0..1, tells the volume handler, stores; returns the stored volume.
+    // Clamps to 0..1, tells the volume handler, stores; returns the stored volume. A NaN is
+    // ignored.
     double set_volume(double value);
 
     // A sound effect (an asset id or a platform sound) played on a recycled sound object.

@@ -1,5 +1,6 @@
 #include "orb/system/ui/OrbSoundTray.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orb/OrbG.h"
@@ -55,7 +56,10 @@ void OrbSoundTray::show(bool up) {
     y = 0;
     visible = true;
     active = true;
-    const int32_t lit = OrbG::sound->muted ? 0 : int32_t(std::floor(OrbG::sound->volume * 10 + 0.5));
+    // Bars of the volume taken within 0..1, whatever number it holds (NaN lights none).
+    const double level = OrbG::sound->volume;
+    const int32_t lit =
+        OrbG::sound->muted || !(level > 0) ? 0 : int32_t(std::floor(std::min(level, 1.0) * 10 + 0.5));
     for (int32_t i = 0; i < _bars->length(); ++i)
         if (auto* bar = _bars->get(i).as<platform::Bitmap>()) bar->setAlpha(i < lit ? 1 : 0.5);
 }
