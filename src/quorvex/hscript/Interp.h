@@ -324,6 +324,9 @@ public:
         virtual void putLocalsInPlace() = 0;
         // After `locals` changed once in place: the frame finds its locals there from then on.
         virtual void lostLocals() = 0;
+        // Puts the log entries of the declarations this frame and the holders around it keep in
+        // their slots (heldDeclarations) into `declared`, in the order they were made.
+        virtual void putDeclarationsInPlace() = 0;
 
     protected:
         ~LocalsHolder() = default;
@@ -331,6 +334,18 @@ public:
     LocalsHolder* localsHolder = nullptr;
     void syncLocals() {
         if (localsHolder) [[unlikely]] localsHolder->putLocalsInPlace();
+    }
+    // The log entries of the declarations that the holders' frames made without writing them to
+    // `declared`: each such declaration hid no local (its entry's record is null), and the entries
+    // stand above all of `declared`, so the log's length is the sum. Only the holder and the frames
+    // it was called from keep them; whatever else reads or adds to the log has them put there first.
+    uint32_t heldDeclarations = 0;
+    void syncDeclarations() {
+        if (heldDeclarations && localsHolder) [[unlikely]] localsHolder->putDeclarationsInPlace();
+    }
+    void setDeclared(std::vector<Declared> d) {
+        syncDeclarations();
+        declared = std::move(d);
     }
     // The counts as a run takes the caller's locals away, and the same counts given back by a run
     // that puts them back as they were.

@@ -1,5 +1,6 @@
 #include "quorvex/hscript/InterpFunction.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <iterator>
@@ -128,14 +129,25 @@ void InterpFunction::bindLocals(Interp& in, std::span<const rt::Value> args) con
 }
 
 void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const {
-    Locals& l = in.locals;
-    for (LocalSlot& slot : l) in.recycle(std::move(slot.var));
+    for (LocalSlot& slot : in.locals) in.recycle(std::move(slot.var));
+    boundLocals(in.locals, vars);
+    in.localsChanged();
+}
+
+void InterpFunction::boundLocals(Locals& l, const rt::Ref<LocalVar>* vars) const {
     l.assign(captured_.begin(), captured_.end());
-    for (size_t i = 0; i < params_.size(); ++i) in.setLocal(params_[i].name, vars[i]);
+    for (size_t i = 0; i < params_.size(); ++i) {
+        // (A parameter named as a captured local takes its entry.)
+        auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& s) { return s.name == params_[i].name; });
+        if (entry == l.end()) l.push_back({params_[i].name, vars[i]});
+        else entry->var = vars[i];
+    }
 }
 
 rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     in.countStep();
+    // The body's declarations go above the caller's in the log.
+    in.syncDeclarations();
     // The caller's locals wait while the body runs on the slots of a spare frame; they come back
     // as they were, with their count of changes (and with the machine frame that holds them, if
     // one does).

@@ -54,6 +54,8 @@ public:
     // Makes the locals what a run binds: the captured records, then the parameters' records
     // `vars` (one per parameter) stored under their names.
     void installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const;
+    // The same locals, made in `l`.
+    void boundLocals(Locals& l, const rt::Ref<LocalVar>* vars) const;
 
     // Lets a named local function call itself: the record is added to its captured locals.
     void captureSelf(rt::Name n, rt::Ref<LocalVar> var);

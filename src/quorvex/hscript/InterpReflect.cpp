@@ -45,7 +45,7 @@ RT_REFLECT(Interp, "quorvex.hscript.Interp", rt::Object) {
     r.field("binops", &Interp::binops, &Interp::setBinops);
     r.field("depth", &Interp::depth);
     r.field("inTry", &Interp::inTry);
-    r.field("declared", &Interp::declared);
+    r.field("declared", &Interp::declared, &Interp::syncDeclarations, &Interp::setDeclared);
     r.field("returnValue", &Interp::returnValue);
     r.field("curExpr", &Interp::curExpr);
     r.field("showPosOnLog", &Interp::showPosOnLog);

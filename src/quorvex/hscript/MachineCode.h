@@ -60,8 +60,8 @@ enum class MachineOp : uint8_t {
     IndexUpdate,   // a[b] <- a[b] bop c, r[dst] <- it and jump, when that runs no code (else the steps after do it);
                    // the key's site at count - 1 when count
     Range,         // r[dst] <- a...b
-    Mark,          // r[dst] <- the length of the declaration log
-    Restore,       // the declaration log back to r[a]
+    Mark,          // r[dst] <- the length of the declaration log (its entries the frames hold counted)
+    Restore,       // the declaration log back to r[a]; MachineProgram::scopes[count] the slots declared since r[a]
     VarPush,       // the log entry of declaring name
     VarSet,        // name <- a new record holding a (see kVar*)
     ForPrep,       // the iteration state in r[dst..dst+2] over a; jump to the ForNext
@@ -246,6 +246,9 @@ struct alignas(32) MachineSlot {
     LocalVar* local = nullptr;
     const rt::Value* global = nullptr;
     uint32_t order = 0;  // 0, or the place among the names the frame declared in which it first declared this one
+    // 0, or the place (from 1) among Interp::heldDeclarations of the log entry of the name's
+    // declaration, which the frame holds here rather than in the log.
+    uint32_t held = 0;
 };
 
 // The frame slots of the parameters and captured locals of the function a program last ran the
@@ -262,6 +265,11 @@ struct ParamSlots {
     // InterpFunction::captured), else kNoSlot.
     std::vector<rt::Name> capturedNames;
     std::vector<uint32_t> capturedSlots;
+    // The locals a frame of the function begins with as the walk has them (the captured names in
+    // order, then the parameters not among them): the slot of each (kNoSlot for a name the body
+    // never names), and for each slot whether its name is among them.
+    std::vector<uint32_t> baseSlots;
+    std::vector<uint8_t> inBase;
     // The slots as a frame of the function begins, but for the parameters' arguments and the
     // globals a caller of the same program found: a captured name's slot holds its record (the cell
     // the function shares with the code that declared it, which the function holds), and every
@@ -302,6 +310,10 @@ struct MachineProgram {
     // (kNoStorage for names the body never declares).
     static constexpr uint32_t kNoStorage = UINT32_MAX;
     std::vector<uint32_t> storage;
+    std::vector<uint32_t> declaredSlots;  // the slots that have storage
+    // For each scope the body takes back (a block, a loop, a try), the slots of the names declared
+    // in it, which its Restore steps look at.
+    std::vector<std::vector<uint32_t>> scopes;
     std::vector<MachineInstr> code;
     std::vector<rt::Value> constants;
     std::vector<MachineName> names;

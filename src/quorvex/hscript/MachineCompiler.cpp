@@ -142,7 +142,10 @@ public:
     void placeLocals() {
         p_.storage.assign(p_.slots, MachineProgram::kNoStorage);
         for (uint32_t j = 0; j < declared_.size(); ++j)
-            if (declared_[j]) p_.storage[j] = p_.registers++;
+            if (declared_[j]) {
+                p_.storage[j] = p_.registers++;
+                p_.declaredSlots.push_back(j);
+            }
     }
 
     void body(const Expr* root) {
@@ -237,7 +240,18 @@ private:
         const uint32_t slot = p_.names[site].slot;
         if (declared_.size() <= slot) declared_.resize(slot + 1, false);
         declared_[slot] = true;
+        declarations_.push_back(slot);
         return site;
+    }
+    // A scope the body takes back begins: the names declared from here on are its own.
+    size_t openScope() const { return declarations_.size(); }
+    // A Restore of the scope begun at `from` (to the log's length in register `mark`).
+    void restoreScope(size_t from, uint32_t mark) {
+        std::vector<uint32_t> slots(declarations_.begin() + static_cast<std::ptrdiff_t>(from), declarations_.end());
+        std::sort(slots.begin(), slots.end());
+        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+        p_.scopes.push_back(std::move(slots));
+        emit({.op = MachineOp::Restore, .a = reg(mark), .count = static_cast<uint32_t>(p_.scopes.size() - 1)});
     }
     uint32_t fieldSite(rt::Name n, const Expr* node) {
         p_.names.push_back({n, node, {}, 0});
@@ -658,23 +672,24 @@ private:
         const uint32_t saved = temp();  // the log's length, and inTry in the next register
         temp();
         const uint32_t caught = temp();
+        const size_t scope = openScope();
         emit({.op = MachineOp::TryBegin, .dst = saved});
         tries_.push_back(saved + 1);
         const auto begin = static_cast<uint32_t>(p_.code.size());
         expr(argExpr(d, 0), depth + 1, want);
         const auto end = static_cast<uint32_t>(p_.code.size());
         tries_.pop_back();
-        emit({.op = MachineOp::Restore, .a = reg(saved)});
+        restoreScope(scope, saved);
         emit({.op = MachineOp::SetTry, .a = reg(saved + 1)});
         const size_t toEnd = jump();
         // The handler enters no node before the catch body.
         dynamic();
         const auto handler = static_cast<uint32_t>(p_.code.size());
-        emit({.op = MachineOp::Restore, .a = reg(saved)});
+        restoreScope(scope, saved);
         emit({.op = MachineOp::SetTry, .a = reg(saved + 1)});
         emit({.op = MachineOp::VarSet, .flag = kVarPush, .a = reg(caught), .name = declaredSite(nameOf(argOf(d, 1)), e)});
         expr(argExpr(d, 3), depth + 1, want);
-        emit({.op = MachineOp::Restore, .a = reg(saved)});
+        restoreScope(scope, saved);
         patch(toEnd, label());
         p_.tries.push_back({begin, end, handler, saved, caught});
         top_ = mark;
@@ -768,6 +783,7 @@ private:
         // The block's value is taken before its declarations are undone.
         if (want == kAny) want = static_cast<int32_t>(temp());
         const uint32_t mark = declares ? temp() : 0;
+        const size_t scope = openScope();
         if (declares) emit({.op = MachineOp::Mark, .dst = mark});
         if (n == 0) nullResult(want);
         for (size_t i = 0; i < n; ++i) {
@@ -775,7 +791,7 @@ private:
             expr(items->items[i].as<Expr>(), depth + 1, i + 1 == n ? want : kDiscard);
             top_ = top;
         }
-        if (declares) emit({.op = MachineOp::Restore, .a = reg(mark)});
+        if (declares) restoreScope(scope, mark);
         return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
     }
 
@@ -802,6 +818,7 @@ private:
         const rt::EnumValue& d = *e->e;
         pos_ = e;
         const uint32_t mark = temp();
+        const size_t scope = openScope();
         emit({.op = MachineOp::Mark, .dst = mark});
         const uint32_t head = label();
         size_t exitBranch = 0;
@@ -833,7 +850,7 @@ private:
         patch(exitBranch, exit);
         for (size_t j : jumps.breaks) patch(j, exit);
         for (size_t j : jumps.continues) patch(j, condAt);
-        emit({.op = MachineOp::Restore, .a = reg(mark)});
+        restoreScope(scope, mark);
         return nullResult(want);
     }
 
@@ -841,6 +858,7 @@ private:
         const rt::EnumValue& d = *e->e;
         pos_ = e;
         const uint32_t mark = temp();
+        const size_t scope = openScope();
         emit({.op = MachineOp::Mark, .dst = mark});
         const uint32_t site = declaredSite(rt::Name(argOf(d, 0).toString()), e);
         emit({.op = MachineOp::VarPush, .name = site});
@@ -871,7 +889,7 @@ private:
         for (size_t j : loops_.back().breaks) patch(j, exit);
         for (size_t j : loops_.back().continues) patch(j, next);
         loops_.pop_back();
-        emit({.op = MachineOp::Restore, .a = reg(mark)});
+        restoreScope(scope, mark);
         return nullResult(want);
     }
 
@@ -1471,6 +1489,7 @@ private:
     std::vector<Loop> loops_;
     std::vector<uint32_t> tries_;  // the registers of inTry as each try open here began, outermost first
     std::vector<bool> declared_;   // by slot: the body declares the name
+    std::vector<uint32_t> declarations_;  // the slot of each declaration, in the order compiled
 };
 
 // A sum, difference or comparison of a name and an Int constant has a step of its own, which reads

@@ -607,7 +607,7 @@ struct CallFrame {
     [[gnu::always_inline]] void begin(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result,
                                       int level) {
         savedDepth = in.depth++;
-        markBytes = logBytes(in);
+        markBytes = logBytes(in) + in.heldDeclarations * sizeof(Declared);
         installedBefore = in.installedFrames;
         bound = false;
         this->caller = &caller;
@@ -662,7 +662,7 @@ struct CallFrame {
     bool bound;                   // the parameters have their records
     size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
-    size_t markBytes;             // the declaration log as the body began, in bytes
+    size_t markBytes;             // the declaration log's length as the body began (held entries counted), in bytes
     uint32_t installedBefore;     // Interp::installedFrames as the call began
     Machine* caller;
     size_t returnPc;              // the caller's step after the call
@@ -678,7 +678,7 @@ class Machine final : public Interp::LocalsHolder {
 public:
     Machine(Interp& in, const MachineProgram& p, uint64_t checkedOperators)
         : in_(in), p_(p), root_(p.root), depthBase_(in.evalDepth()), regs_(in, p.registers), slots_(p.slots),
-          verified_(checkedOperators & ~kNothingPending), at_(0), mark_(in.declared.size()), frame_(nullptr),
+          verified_(checkedOperators & ~kNothingPending), at_(0), mark_(in.declared.size() + in.heldDeclarations), frame_(nullptr),
           framesBase_(nextPlace(in)) {
         regs_.take();
         holdLocals(static_cast<uint32_t>(in.locals.size()));
@@ -822,8 +822,13 @@ private:
         localsLost_ = false;
         baseCount_ = baseCount;
         appeared_ = 0;
+        heldCount_ = 0;
     }
     void putLocalsInPlace() override;
+    // Completes `l`, the locals the frame's began with, to those the walk would have in place now.
+    void completeLocals(Locals& l);
+    // The locals a function made now captures, found without putting them in place.
+    Locals capturedLocals();
     // The same, and the frame finds and declares its locals there from then on.
     void putLocalsInPlaceForGood() {
         if (!general_) putLocalsInPlace();
@@ -833,8 +838,10 @@ private:
     }
     // As the frame's run ends, however it ends: the locals stay in place (unless a deeper frame's
     // locals were left there), as the walk leaves them for whatever reads them next, which counts
-    // as a change of them for the code around the run.
+    // as a change of them for the code around the run; a declaration the body left (a statement
+    // that is no block) leaves its entry in the log.
     void endRunHolding() {
+        if (heldCount_) putDeclarationsInPlace();
         if (in_.localsHolder == this) in_.localsChanged();
     }
     // The slot of a name, or kNoSlot.
@@ -954,8 +961,66 @@ private:
             in_.declared.pop_back();
         }
     }
-    // The log entry of declaring the name, before it stands for its new local.
-    void logDeclaration(const MachineName& s) { in_.declared.push_back({s.name, rt::Ref<LocalVar>(local(s)), s.slot}); }
+    // The log entry of declaring the name, before it stands for its new local. A name that hides no
+    // local, while the frame holds its locals, has the entry held in its slot (its record would be
+    // null); any other entry goes to the log, above the held ones put there first.
+    [[gnu::always_inline]] void logDeclaration(const MachineName& s) {
+        LocalVar* old = local(s);
+        Slot& slot = slots_[s.slot];
+        if (!old && !general_ && !slot.held) [[likely]] {
+            slot.held = ++in_.heldDeclarations;
+            ++heldCount_;
+            return;
+        }
+        logDeclarationInPlace(s, old);
+    }
+    [[gnu::noinline]] void logDeclarationInPlace(const MachineName& s, LocalVar* old) {
+        rt::Ref<LocalVar> kept(old);
+        if (in_.heldDeclarations) putDeclarationsInPlace();
+        in_.declared.push_back({s.name, std::move(kept), s.slot});
+    }
+    // The declaration log's length, the entries the frames hold counted.
+    [[gnu::always_inline]] size_t logLength() const noexcept { return in_.declared.size() + in_.heldDeclarations; }
+    // The declaration log taken back to length `mark`: the entries past it that this frame holds
+    // (those of `scope`'s slots, else of any it declares), then those of the log itself.
+    void restoreTo(size_t mark, const std::vector<uint32_t>& scope) {
+        if (heldCount_) dropHeld(mark, scope);
+        const size_t held = in_.heldDeclarations;
+        const size_t kept = mark > held ? mark - held : 0;
+        if (in_.declared.size() > kept) restoreLocals(kept);
+    }
+    void dropHeld(size_t mark, const std::vector<uint32_t>& scope) {
+        // A held entry is at the log's length plus its place, less one.
+        const size_t base = in_.declared.size();
+        const size_t limit = mark > base ? mark - base : 0;
+        for (uint32_t j : scope)
+            if (slots_[j].held > limit) dropHeldEntry(j);
+        if (heldCount_ && logLength() > mark)
+            for (uint32_t j : p_.declaredSlots)
+                if (slots_[j].held > limit) dropHeldEntry(j);
+    }
+    // A held entry undone: its name stands for no local again, as the log's restore leaves it
+    // (which adds the name to the locals if it was not among them).
+    void dropHeldEntry(uint32_t j) {
+        Slot& slot = slots_[j];
+        slot.value = nullptr;
+        slot.local = kNotLocal;
+        slot.held = 0;
+        appeared(slot);
+        regs_[p_.storage[j]] = Value();
+        --heldCount_;
+        --in_.heldDeclarations;
+    }
+    // This frame's held entries, into the log from position `base` on.
+    void giveHeldEntries(size_t base) {
+        for (uint32_t j : p_.declaredSlots)
+            if (const uint32_t held = slots_[j].held) {
+                in_.declared[base + held - 1] = {p_.slotNames[j], nullptr, j};
+                slots_[j].held = 0;
+            }
+        heldCount_ = 0;
+    }
+    void putDeclarationsInPlace() override;
     void install();
     // Puts back the locals that were in place before the frame's (once the frame's are in place).
     void uninstall();
@@ -1010,6 +1075,7 @@ private:
                     break;
                 }
         knowCapturedRecords(known, captured);
+        knowBaseSlots(known, captured);
         // (A program of more slots counts them as a frame copies them.)
         const uint32_t n = p_.slots <= ParamSlots::kMax ? p_.slots : 0;
         for (size_t same = 0; same < 2; ++same)
@@ -1023,6 +1089,17 @@ private:
         for (uint32_t j = 0; j < p_.slots; ++j)
             if (known.capturedSlots[j] != ParamSlots::kNoSlot)
                 if (LocalVar* var = captured[known.capturedSlots[j]].var.get()) known.frame[j] = {&var->r, var, nullptr};
+    }
+    // The slots of the locals a frame of the function begins with (InterpFunction::boundLocals).
+    void knowBaseSlots(ParamSlots& known, const Locals& captured) const {
+        known.baseSlots.clear();
+        for (const LocalSlot& c : captured) known.baseSlots.push_back(slotNamed(c.name));
+        for (size_t i = 0; i < known.count; ++i)
+            if (std::none_of(captured.begin(), captured.end(), [&](const LocalSlot& c) { return c.name == known.names[i]; }))
+                known.baseSlots.push_back(known.slots[i]);
+        known.inBase.assign(p_.slots, 0);
+        for (const uint32_t j : known.baseSlots)
+            if (j != ParamSlots::kNoSlot) known.inBase[j] = 1;
     }
     static bool sameNames(const std::vector<rt::Name>& names, const Locals& l) {
         if (names.size() != l.size()) return false;
@@ -1263,7 +1340,7 @@ private:
     // The end of the run at Return `ins`, which gives `value`.
     [[gnu::always_inline]] Value returned(const MachineInstr& ins, Value value) {
         enter(ins);
-        if ((ins.flag & kReturnRestore) && in_.declared.size() > mark_) restoreLocals(mark_);
+        if ((ins.flag & kReturnRestore) && logLength() > mark_) restoreTo(mark_, p_.declaredSlots);
         if ((ins.flag & kReturnPending) && !in_.returnValue.isNull()) [[unlikely]]
             in_.returnValue = Value();
         endRunHolding();
@@ -1543,6 +1620,7 @@ private:
     uint32_t baseCount_;
     uint32_t appeared_;
     Interp::LocalsHolder* heldBefore_;
+    uint32_t heldCount_;  // the log entries of its declarations the frame holds in its slots
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
     FrameArray<Slot> slots_;
@@ -1560,7 +1638,7 @@ private:
     // mark_ and framesBase_ are read only by a run that is no call's (a call's body ends through
     // its frame, and the frames above are found from the run loop's own): a call's run leaves
     // them unset.
-    size_t mark_;            // the length of the declaration log as the run began
+    size_t mark_;            // the length of the declaration log as the run began (held entries counted)
     CallFrame* frame_;       // the call this run is the body of, when run on a frame
     CallRunPlace* framesBase_;  // a run that is no call's: the place of its first call's frame
 };
@@ -1643,37 +1721,76 @@ void Machine::uninstall() {
     --in_.installedFrames;
 }
 
+void Machine::putDeclarationsInPlace() {
+    // The holders are this frame and those it was called from, each one holding the locals of
+    // the frame below it; the entries' places run across them.
+    const size_t base = in_.declared.size();
+    uint32_t left = in_.heldDeclarations;
+    in_.declared.resize(base + left);
+    for (Machine* m = this; m && left; m = static_cast<Machine*>(m->heldBefore_)) {
+        left -= m->heldCount_;
+        m->giveHeldEntries(base);
+    }
+    in_.heldDeclarations = 0;
+}
+
 void Machine::putLocalsInPlace() {
+    // The log with them, for whatever reads the locals next.
+    if (in_.heldDeclarations) putDeclarationsInPlace();
     // (Without counting a change of the locals, and without this frame being asked again.)
     const Interp::ChangesMark mark = in_.changesMark();
     in_.localsHolder = nullptr;
     if (frame_ && !frame_->installed()) install();
     Locals& l = in_.locals;
     if (l.size() > baseCount_) l.resize(baseCount_);
-    // The names the frame's locals began with stand for what they stand for now; the names it
-    // added follow in the order it added them, each with its record or none.
-    for (LocalSlot& entry : l) {
-        const uint32_t j = slotNamed(entry.name);
-        if (j != Declared::kNoSlot && slots_[j].local) entry.var = rt::Ref<LocalVar>(bindingRecord(j));
-    }
-    const auto inBase = [&](rt::Name n) {
-        for (uint32_t i = 0; i < baseCount_; ++i)
-            if (l[i].name == n) return true;
-        return false;
-    };
-    std::vector<uint32_t> added;
-    for (uint32_t j = 0; j < p_.slots; ++j)
-        if (slots_[j].order && !inBase(p_.slotNames[j])) added.push_back(j);
-    std::sort(added.begin(), added.end(), [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
-    for (uint32_t j : added) l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(bindingRecord(j))});
+    completeLocals(l);
     in_.localsAsFound(mark);
     in_.localsHolder = this;
 }
 
+void Machine::completeLocals(Locals& l) {
+    // The names the frame's locals began with stand for what they stand for now; the names it
+    // added follow in the order it added them, each with its record or none.
+    const ParamSlots* const params = frame_ ? &paramSlots(frame_->fn()) : nullptr;
+    const uint32_t* const baseSlots = params && params->baseSlots.size() == l.size() ? params->baseSlots.data() : nullptr;
+    for (size_t i = 0; i < l.size(); ++i) {
+        const uint32_t j = baseSlots ? baseSlots[i] : slotNamed(l[i].name);
+        if (j != Declared::kNoSlot && slots_[j].local) l[i].var = rt::Ref<LocalVar>(bindingRecord(j));
+    }
+    const auto inBase = [&](uint32_t j) {
+        if (baseSlots) return params->inBase[j] != 0;
+        for (const LocalSlot& entry : l)
+            if (entry.name == p_.slotNames[j]) return true;
+        return false;
+    };
+    // (Each name added has an order of its own, from 1 to appeared_.)
+    FrameArray<uint32_t> byOrder(appeared_, FrameArray<uint32_t>::kUnset);
+    for (uint32_t i = 0; i < appeared_; ++i) byOrder[i] = Declared::kNoSlot;
+    for (uint32_t j = 0; j < p_.slots; ++j)
+        if (slots_[j].order && !inBase(j)) byOrder[slots_[j].order - 1] = j;
+    for (uint32_t i = 0; i < appeared_; ++i)
+        if (const uint32_t j = byOrder[i]; j != Declared::kNoSlot) l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(bindingRecord(j))});
+}
+
+Locals Machine::capturedLocals() {
+    Locals l;
+    if (frame_ && !frame_->installed()) {
+        bindParams();
+        frame_->fn().boundLocals(l, in_.frameVars.data() + frame_->base);
+    } else {
+        l.assign(in_.locals.begin(), in_.locals.begin() + std::min<size_t>(baseCount_, in_.locals.size()));
+    }
+    completeLocals(l);
+    return l;
+}
+
 inline void Machine::leave() {
     CallFrame& f = *frame_;
-    // The body's declarations end with it; its locals go with it, whatever the log held.
-    if (CallFrame::logBytes(in_) > f.markBytes) in_.declared.resize(f.markBytes / sizeof(Declared));
+    // The body's declarations end with it; its locals go with it, whatever the log held. (The
+    // entries its callers hold stay above the log's own.)
+    in_.heldDeclarations -= heldCount_;
+    const size_t keptBytes = f.markBytes - in_.heldDeclarations * sizeof(Declared);
+    if (CallFrame::logBytes(in_) > keptBytes) in_.declared.resize(keptBytes / sizeof(Declared));
     if (f.installed()) {
         uninstall();
         f.saved.reset();
@@ -1689,6 +1806,9 @@ void Machine::leaveOnFailure() {
     // stay there).
     CallFrame& f = *frame_;
     if (in_.inTry) {
+        // The frame's declarations stay in the log until the try that catches the failure takes
+        // them back.
+        if (in_.heldDeclarations) putDeclarationsInPlace();
         if (f.installed()) uninstall();
         in_.depth = f.savedDepth;
         in_.localsHolder = heldBefore_;
@@ -2247,10 +2367,10 @@ bool Machine::arithmetic(const MachineInstr& ins) { return arithmeticInPlace(ins
 
 void Machine::makeFunction(const MachineInstr& ins) {
     const MachineFunction& f = p_.functions[ins.count];
-    // The function captures the locals as they are, in place.
-    in_.syncLocals();
+    // The function captures the locals as they are: those the frame holds, else those in place.
+    Locals captured = in_.localsHolder == this ? capturedLocals() : (in_.syncLocals(), Interp::duplicate(in_.locals));
     enter(ins);
-    auto fn = rt::make<InterpFunction>(in_, f.name, f.params, f.body, Interp::duplicate(in_.locals));
+    auto fn = rt::make<InterpFunction>(in_, f.name, f.params, f.body, std::move(captured));
     if (!f.name.empty()) {
         // A named function is a global at the top level, else a local it sees itself by.
         const MachineName& s = p_.names[ins.name];
@@ -2687,13 +2807,13 @@ inline Value Machine::run() {
     onMark: {
         const MachineInstr& ins = *next;
         if (ins.at) m->in_.enterHeld(ins.at, m->root_);
-        m->regs_[ins.dst] = Value(static_cast<int32_t>(m->in_.declared.size()));
+        m->regs_[ins.dst] = Value(static_cast<int32_t>(m->logLength()));
         NEXT_STEP;
     }
     onRestore: {
         const MachineInstr& ins = *next;
         const auto mark = static_cast<size_t>(m->regs_[ins.a.index].rawInt());
-        if (m->in_.declared.size() > mark) m->restoreLocals(mark);
+        if (m->logLength() > mark) m->restoreTo(mark, m->p_.scopes[ins.count]);
         NEXT_STEP;
     }
     onVarPush: {
@@ -3015,7 +3135,7 @@ inline Value Machine::run() {
     onTryBegin: {
         const MachineInstr& ins = *next;
         m->enter(ins);
-        put(m->regs_[ins.dst], static_cast<int32_t>(m->in_.declared.size()));
+        put(m->regs_[ins.dst], static_cast<int32_t>(m->logLength()));
         put(m->regs_[ins.dst + 1], Value(m->in_.inTry));
         m->in_.inTry = true;
         NEXT_STEP;
