@@ -607,7 +607,7 @@ struct CallFrame {
     [[gnu::always_inline]] void begin(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result,
                                       int level) {
         savedDepth = in.depth++;
-        markBytes = logBytes(in) + in.heldDeclarations * sizeof(Declared);
+        markBytes = logBytes(in);
         installedBefore = in.installedFrames;
         bound = false;
         this->caller = &caller;
@@ -662,7 +662,9 @@ struct CallFrame {
     bool bound;                   // the parameters have their records
     size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
-    size_t markBytes;             // the declaration log's length as the body began (held entries counted), in bytes
+    // The declaration log as the body began, in bytes, past the entries the callers held then
+    // (which count once they are put there, Machine::putDeclarationsInPlace).
+    size_t markBytes;
     uint32_t installedBefore;     // Interp::installedFrames as the call began
     Machine* caller;
     size_t returnPc;              // the caller's step after the call
@@ -1730,6 +1732,8 @@ void Machine::putDeclarationsInPlace() {
     for (Machine* m = this; m && left; m = static_cast<Machine*>(m->heldBefore_)) {
         left -= m->heldCount_;
         m->giveHeldEntries(base);
+        // The entries of the frames around a call's are now below its body's in the log.
+        if (m->frame_) m->frame_->markBytes += left * sizeof(Declared);
     }
     in_.heldDeclarations = 0;
 }
@@ -1786,11 +1790,9 @@ Locals Machine::capturedLocals() {
 
 inline void Machine::leave() {
     CallFrame& f = *frame_;
-    // The body's declarations end with it; its locals go with it, whatever the log held. (The
-    // entries its callers hold stay above the log's own.)
-    in_.heldDeclarations -= heldCount_;
-    const size_t keptBytes = f.markBytes - in_.heldDeclarations * sizeof(Declared);
-    if (CallFrame::logBytes(in_) > keptBytes) in_.declared.resize(keptBytes / sizeof(Declared));
+    // The body's declarations end with it; its locals go with it, whatever the log held.
+    if (heldCount_) [[unlikely]] in_.heldDeclarations -= heldCount_;
+    if (CallFrame::logBytes(in_) > f.markBytes) in_.declared.resize(f.markBytes / sizeof(Declared));
     if (f.installed()) {
         uninstall();
         f.saved.reset();
