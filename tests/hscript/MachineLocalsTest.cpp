@@ -45,6 +45,34 @@ INSTANTIATE_TEST_SUITE_P(LocalsByName, SameWithTheHost, testing::Values(
     "var n = 0; function f() { n++; var t = n; return [for (k in self.locals.keys()) k]; } var r = [f(), f()]; r",
     "var x = 3; var r = []; for (i in 0...3) { var t = i; r.push(self.resolve('t')); r.push(self.resolve('x')); } r"));
 
+// The log entries of declarations that hide no local, which a frame holds until something else
+// reads or adds to the log: read by name in the frame, in a function it calls directly and through
+// native code, and in a callee's callee; a declaration that hides one (which puts them in the log
+// first) after them; entries left by a continue; taken back by name, by a failure a caller's try
+// catches, by a function's end and a body's; a function made while they are held.
+INSTANTIATE_TEST_SUITE_P(HeldDeclarations, SameWithTheHost, testing::Values(
+    "function f() return self.declared.length; var r = []; { var a = 1; r.push(f()); { var b = 2; r.push(f()); "
+    "r.push([for (d in self.declared) d.n]); } r.push(f()); } r.push(f()); r",
+    "function g(n) { var inner = n; return [for (d in self.declared) d.n]; } function f(n) { var mid = n; { var deep = 2; return g(n); } } "
+    "var r = []; { var top = 1; r.push(f(1)); r.push(hostCall(f, 2)); } r",
+    "var r = []; { var a = 1; { var b = 2; var a = 3; r.push(self.declared.length); r.push(a); } r.push(a); r.push(self.declared.length); } r",
+    "var r = []; for (i in 0...3) { var t = i; if (i < 2) continue; r.push(self.declared.length); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { var t = i * 2; r.push(hostCall(function() return self.declared.length)); var u = t; r.push(u); } r",
+    "function g() { var q = 1; { var w = 2; throw 'x'; } } var r = []; { var a = 1; try { var b = 2; g(); } catch (e:String) { "
+    "r.push(self.declared.length); var c = 3; r.push([for (d in self.declared) d.n]); } } r.push(self.declared.length); r",
+    "var r = []; { var a = 1; var b = 2; { var c = 3; self.restore(self.declared.length - 2); r.push(b); var d = 4; r.push(self.declared.length); } "
+    "r.push(self.declared.length); } r",
+    "function f(n) { var x = n; if (n > 0) { var y = f(n - 1); return [x, y, self.declared.length]; } return [x, self.declared.length]; } "
+    "var r = []; { var top = 0; r.push(f(3)); } r.push(self.declared.length); r",
+    "function mk(a, b) { var c = a + b; { var d = c * 2; var f = function() return [a, b, c, d, [for (k in self.locals.keys()) k]]; c = 10; "
+    "return f; } } var r = [mk(1, 2)()]; r",
+    "var x = 1; var y = 2; function mk(x) { var z = 3; return function() return [x, y, z, [for (k in self.locals.keys()) k]]; } "
+    "var r = [mk(5)(), mk(6)()]; r",
+    "var r = []; function f(n) { var t = n; var g = function(q) return q + t; r.push(self.declared.length); return g(1); } "
+    "for (i in 0...3) { var u = i; r.push(f(u)); } r",
+    "var r = []; if (true) var a = 1; while (r.length < 2) { r.push(self.declared.length); var b = r.length; } r.push(self.declared.length); r",
+    "var r = []; { var a = 1; r.push(self.execute(parseNode('var q = 2; q + 1'))); r.push(a); var b = 3; r.push(self.declared.length); } r"));
+
 // Failures that leave a frame's locals in place, read after them: outside any try (the locals of the
 // frame that failed stay, those of its callers are gone), a host function that catches them and goes
 // on in its caller, inside a try some frames out.
