@@ -36,6 +36,11 @@ InterpIterator::InterpIterator(Interp& interp, const Expr* e1, const Expr* e2) {
 InterpIterator::InterpIterator(Interp& interp, const rt::Value& a, const rt::Value& b) { setBounds(interp, a, b); }
 
 void InterpIterator::setBounds(Interp& interp, const rt::Value& a, const rt::Value& b) {
+    if (a.isInt() && b.isInt()) [[likely]] {
+        min = a.rawInt();
+        max = b.rawInt();
+        return;
+    }
     for (int stage = 0; stage < 3; ++stage) {
         checkBound(interp, a, stage);
         checkBound(interp, b, stage);

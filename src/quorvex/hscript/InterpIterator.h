@@ -31,11 +31,11 @@ public:
     }
     std::string toString() const { return "InterpIterator"; }
 
+    // Checks and takes new bounds, as the constructor does.
+    void setBounds(Interp& interp, const rt::Value& a, const rt::Value& b);
+
     int32_t min = 0;
     int32_t max = 0;
-
-private:
-    void setBounds(Interp& interp, const rt::Value& a, const rt::Value& b);
 };
 
 }  // namespace quorvex::hscript

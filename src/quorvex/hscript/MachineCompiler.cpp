@@ -866,7 +866,9 @@ private:
         temp();
         temp();
         const uint32_t top = top_;
-        const MachineArg it = expr(argExpr(d, 1), depth + 1, kAny);
+        // (The iterable is made where the loop keeps its state, so that a range finds the last one
+        // of the loop there.)
+        const MachineArg it = expr(argExpr(d, 1), depth + 1, static_cast<int32_t>(state));
         if (MachineInstr& last = p_.code.back(); last.op == MachineOp::CallMethod && last.count == 0 &&
                                                  it.kind == MachineArg::Reg && last.dst == it.index &&
                                                  p_.names[last.name].name == keysName())

@@ -2802,7 +2802,11 @@ inline Value Machine::run() {
             const Value& a = m->read(ins.a, sa);
             const Value& b = m->read(ins.b, sb);
             m->step(ins);
-            m->regs_[ins.dst] = Value(rt::make<InterpIterator>(m->in_, a, b));
+            // A range that nothing else holds where the new one goes (the last of a loop's, whose
+            // state the new range begins) takes the new bounds.
+            Value& place = m->regs_[ins.dst];
+            if (auto* range = place.as<InterpIterator>(); range && range->refCount() == 1) range->setBounds(m->in_, a, b);
+            else place = Value(rt::make<InterpIterator>(m->in_, a, b));
         } while (false);
         NEXT_STEP;
     }
