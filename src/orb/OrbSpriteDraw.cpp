@@ -7,6 +7,7 @@
 #include "orb/OrbSprite.h"
 #include "orb/animation/OrbAnimationController.h"
 #include "orb/math/OrbAngle.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -135,18 +136,6 @@ void OrbSprite::update(double elapsed) {
 
 void OrbSprite::updateAnimation(double elapsed) { rt::deref(animation).update(elapsed); }
 
-namespace {
-
-// The camera of a camera list entry; a plain camera is recognised by its class, without a
-// dynamic cast for every sprite on every camera.
-OrbCamera& cameraOf(const rt::Value& entry) {
-    rt::Object* object = entry.rawObject();
-    if (object && typeid(*object) == typeid(OrbCamera)) return *static_cast<OrbCamera*>(object);
-    return rt::deref(entry.as<OrbCamera>());
-}
-
-}  // namespace
-
 void OrbSprite::draw() {
     checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == OrbFrame::TYPE_EMPTY) return;
@@ -154,10 +143,7 @@ void OrbSprite::draw() {
     const bool plain = typeid(*this) == typeid(OrbSprite);
     if (dirty) plain ? OrbSprite::calcFrame(useFramePixels) : calcFrame(useFramePixels);
 
-    const rt::Ref<rt::Array> cameras = get_cameras();
-    if (!cameras) return;
-    for (const rt::Value& entry : cameras->items) {
-        OrbCamera& on = cameraOf(entry);
+    for (OrbCamera& on : rt::entriesOf<OrbCamera>(get_cameras())) {
         if (!on.visible || !on.exists) continue;
         if (plain && _rect && drawInOnePass(on)) continue;
         const rt::Ref<OrbCamera> camera(&on);

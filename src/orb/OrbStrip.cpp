@@ -2,6 +2,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/math/OrbPoint.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Error.h"
 
 // The vectors exist before the sprite's construction runs.
@@ -20,11 +21,10 @@ void OrbStrip::destroy() {
 void OrbStrip::draw() {
     if (alpha == 0 || !graphic || !vertices) return;
     const rt::Ref<rt::Array> cameras = get_cameras();
-    if (!cameras) return;
     static const std::vector<int32_t> noInts;
     static const std::vector<double> noDoubles;
-    for (const rt::Value& entry : cameras->items) {
-        const rt::Ref<OrbCamera> camera(&rt::deref(entry.as<OrbCamera>()));
+    for (OrbCamera& listed : rt::entriesOf<OrbCamera>(cameras)) {
+        const rt::Ref<OrbCamera> camera(&listed);
         if (!camera->visible || !camera->exists) continue;
         getScreenPosition(_point, camera);
         OrbPoint::subtractPoint(_point, offset);

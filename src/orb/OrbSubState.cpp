@@ -2,6 +2,7 @@
 
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
+#include "runtime/EntriesOf.h"
 
 OrbSubState::OrbSubState(uint32_t bgColor) : _bgColor(bgColor) {
     if (OrbG::renderTile) _bgSprite = rt::make<OrbBGSprite>();
@@ -20,9 +21,7 @@ void OrbSubState::destroy() {
 
 void OrbSubState::draw() {
     if (OrbG::renderBlit) {
-        if (const rt::Ref<rt::Array> cameras = get_cameras())
-            for (const rt::Value& entry : cameras->items)
-                if (auto* camera = entry.as<OrbCamera>()) camera->fill(_bgColor);
+        for (OrbCamera& camera : rt::entriesOf<OrbCamera>(get_cameras())) camera.fill(_bgColor);
     } else if (_bgSprite) {
         _bgSprite->draw();
     }

@@ -6,6 +6,7 @@
 #include "orb/OrbG.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orbanimate/animate/ButtonEvent.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Maps.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -202,13 +203,10 @@ bool OrbAnimate::renderFilter(IFilterable& owner, const rt::Array* filterList, O
     camera.render();
     const platform::Graphics& drawing = *camera.canvas->graphics();
     platform::Rectangle reach;
-    if (filterList)
-        for (const rt::Value& entry : filterList->items) {
-            const platform::BitmapFilter& filter = rt::deref(entry.as<platform::BitmapFilter>());
-            reach = unite(reach, {double(-filter.leftExtension), double(-filter.topExtension),
-                                  double(filter.leftExtension + filter.rightExtension),
-                                  double(filter.topExtension + filter.bottomExtension)});
-        }
+    for (const platform::BitmapFilter& filter : rt::entriesOf<platform::BitmapFilter>(filterList))
+        reach = unite(reach, {double(-filter.leftExtension), double(-filter.topExtension),
+                              double(filter.leftExtension + filter.rightExtension),
+                              double(filter.topExtension + filter.bottomExtension)});
     const platform::Rectangle drawn = boundsOf(drawing, platform::Matrix());
     const platform::Rectangle rect{reach.x, reach.y, drawn.width + reach.width, drawn.height + reach.height};
     owner.updateBitmaps(rect);
@@ -285,10 +283,10 @@ void OrbAnimate::renderLayer(const OrbKeyFrame& keyframe, const platform::Matrix
 void OrbAnimate::drawLimb(const OrbFrame* frame, const platform::Matrix& matrix, const platform::ColorTransform* color,
                           bool filterPass, platform::BlendMode blend, const rt::Ref<rt::Array>& cameras) {
     if (color && (color->alphaMultiplier == 0 || color->alphaOffset == -255)) return;
-    if (!frame || frame->type == OrbFrame::TYPE_EMPTY || !cameras) return;
-    for (const rt::Value& entry : cameras->items) {
-        OrbCamera* camera = entry.as<OrbCamera>();
-        if (!camera || !camera->visible || !camera->exists) return;
+    if (!frame || frame->type == OrbFrame::TYPE_EMPTY) return;
+    for (OrbCamera& listed : rt::entriesOf<OrbCamera>(cameras)) {
+        OrbCamera* camera = &listed;
+        if (!camera->visible || !camera->exists) continue;
         _mat->identity();
         frame->prepareMatrix(_mat.get());
         _mat->concat(matrix);

@@ -10,6 +10,7 @@
 #include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/NestingGuard.h"
+#include "runtime/WalkMark.h"
 
 class OrbTypedGroupIterator;
 namespace rt {
@@ -143,27 +144,11 @@ protected:
     // What walks a group's members; each may run inside another (a member's update may
     // destroy the group).
     enum class WalkKind : uint8_t { Update = 1, Draw = 2, Kill = 4, Revive = 8, Destroy = 16 };
-    // Marks the group as being walked by one kind of walk for its lifetime; false when it
-    // already was: a group that reaches itself through its members (a script can push onto
-    // `members` directly) is then walked once instead of without end. The group is held for the
-    // walk, which runs its members' code, and so scripts that may let go of the group.
-    class Walk {
+    // Marks the group as being walked by one kind of walk while it lives (rt::WalkMark): false
+    // when it already was, so a group that reaches itself through its members is walked once.
+    class Walk : public rt::WalkMark {
     public:
-        Walk(OrbGroup& group, WalkKind kind) noexcept
-            : group_(&group), bit_(static_cast<uint8_t>(kind)), entered_(!(group.walking_ & bit_)) {
-            group_->walking_ |= bit_;
-        }
-        ~Walk() {
-            if (entered_) group_->walking_ &= static_cast<uint8_t>(~bit_);
-        }
-        Walk(const Walk&) = delete;
-        Walk& operator=(const Walk&) = delete;
-        explicit operator bool() const noexcept { return entered_; }
-
-    private:
-        rt::Ref<OrbGroup> group_;
-        uint8_t bit_;
-        bool entered_;
+        Walk(OrbGroup& group, WalkKind kind) noexcept : WalkMark(group, group.walking_, static_cast<uint8_t>(kind)) {}
     };
 
 private:

@@ -7,6 +7,7 @@
 
 #include "orb/OrbSprite.h"
 #include "orb/group/OrbTypedGroup.h"
+#include "runtime/EntriesOf.h"
 
 class OrbCallbackPoint;
 class OrbCamera;
@@ -220,6 +221,7 @@ private:
         OrbTypedSpriteGroup* group = nullptr;
     };
     rt::Ref<PointLink> _pointLink;
+    uint8_t walkingSprites_ = 0;  // set while eachSprite runs
 
     rt::Ref<OrbCallbackPoint> linkedPoint(const char* name, void (OrbTypedSpriteGroup::*callback)(OrbBasePoint*));
     // The walk of every propagation: fn(member) for each slot of `_sprites` holding a sprite.
@@ -240,11 +242,10 @@ private:
 
 template <class F>
 void OrbTypedSpriteGroup::eachSprite(F&& fn) {
-    rt::Ref<rt::Array> sprites(&rt::deref(_sprites));
-    for (int32_t i = 0; i < sprites->length(); ++i) {
-        rt::Ref<OrbSprite> sprite(sprites->items[static_cast<size_t>(i)].as<OrbSprite>());
-        if (sprite) fn(sprite.get());
-    }
+    // A walk reaching this group again through its sprites leaves it out.
+    const rt::WalkMark walk(*this, walkingSprites_, 1);
+    if (!walk) return;
+    for (OrbSprite& sprite : rt::entriesOf<OrbSprite>(&rt::deref(_sprites))) fn(&sprite);
 }
 
 template <class V>

@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "orb/sound/OrbSound.h"
+#include "runtime/EntriesOf.h"
 
 OrbSoundGroup::OrbSoundGroup(double value) { set_volume(value); }
 
 template <class F>
 void OrbSoundGroup::eachSound(F fn) {
-    if (!sounds) return;
-    // A member's call may change the list: walk a copy.
-    const std::vector<rt::Value> members = sounds->items;
-    for (const rt::Value& entry : members)
-        if (auto* sound = entry.as<OrbSound>()) fn(*sound);
+    for (OrbSound& sound : rt::entriesOf<OrbSound>(sounds)) fn(sound);
 }
 
 bool OrbSoundGroup::holds(OrbSound* sound) const {

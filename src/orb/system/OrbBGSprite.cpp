@@ -3,6 +3,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/EntriesOf.h"
 
 OrbBGSprite::OrbBGSprite() : OrbSprite(0, 0) {
     makeGraphic(1, 1, 0xFFFFFFFF, true, OrbG::bitmap->getUniqueKey("bg_graphic_"));
@@ -12,14 +13,11 @@ OrbBGSprite::OrbBGSprite() : OrbSprite(0, 0) {
 
 void OrbBGSprite::draw() {
     if (!frame) return;  // no frames (a script may have taken them): nothing to draw
-    const rt::Ref<rt::Array> cameras = get_cameras();
-    if (!cameras) return;
-    for (const rt::Value& entry : cameras->items) {
-        auto* camera = entry.as<OrbCamera>();
-        if (!camera || !camera->visible || !camera->exists) continue;
+    for (OrbCamera& camera : rt::entriesOf<OrbCamera>(get_cameras())) {
+        if (!camera.visible || !camera.exists) continue;
         _matrix->identity();
-        _matrix->scale(camera->width - 2 * camera->viewMarginX, camera->height - 2 * camera->viewMarginY);
-        camera->drawPixels(frame.get(), nullptr, *_matrix, colorTransform.get());
+        _matrix->scale(camera.width - 2 * camera.viewMarginX, camera.height - 2 * camera.viewMarginY);
+        camera.drawPixels(frame.get(), nullptr, *_matrix, colorTransform.get());
     }
 }
 

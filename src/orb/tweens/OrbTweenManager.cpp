@@ -21,6 +21,7 @@
 #include "orb/tweens/motion/LinearPath.h"
 #include "orb/tweens/motion/QuadMotion.h"
 #include "orb/tweens/motion/QuadPath.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Function.h"
 #include "runtime/ScriptDoor.h"
 
@@ -49,12 +50,6 @@ void OrbTweenManager::destroy() {
     if (_tweens) clear();
     spareVarTweens_.clear();
     spareOtherTweens_.clear();
-}
-
-rt::Ref<OrbTween> OrbTweenManager::at(const rt::Array& list, size_t index) {
-    rt::Ref<OrbTween> tween(list.items[index].as<OrbTween>());
-    if (!tween) rt::throwNullReference();
-    return tween;
 }
 
 rt::Ref<OrbTween> OrbTweenManager::remove(rt::Ref<OrbTween> tween, bool destroy) {
@@ -138,11 +133,8 @@ void OrbTweenManager::clear() {
 }
 
 void OrbTweenManager::completeAll() {
-    const rt::Ref<rt::Array> list = _tweens;
-    for (size_t i = 0; i < tweens().items.size(); ++i) {
-        const rt::Ref<OrbTween> tween = at(*list, i);
-        if (completable(*tween)) tween->update(OrbTween::TO_END);
-    }
+    for (OrbTween& tween : rt::entriesOf<OrbTween>(&tweens()))
+        if (completable(tween)) tween.update(OrbTween::TO_END);
 }
 
 template <class F>
@@ -162,10 +154,12 @@ void OrbTweenManager::forEachMatching(const rt::Value& object, const rt::Ref<rt:
     }
     // Backwards, so that removals (the last tween moves into a visited place) and tweens added by
     // `f` (appended) are never visited twice.
-    rt::Array& list = tweens();
-    for (size_t i = list.items.size(); i-- > 0;) {
-        if (i >= list.items.size()) continue;
-        const rt::Ref<OrbTween> tween = at(list, i);
+    // The list is held: `f` may run a script that replaces it. An entry that is no tween is left out.
+    const rt::Ref<rt::Array> list(&tweens());
+    for (size_t i = list->items.size(); i-- > 0;) {
+        if (i >= list->items.size()) continue;
+        const rt::Ref<OrbTween> tween(list->items[i].as<OrbTween>());
+        if (!tween) continue;
         if (whole) {
             if (tween->isTweenOf(object, rt::Value())) f(tween);
             continue;
@@ -195,20 +189,19 @@ void OrbTweenManager::forEachTweensOf(const rt::Value& object, const rt::Ref<rt:
 }
 
 void OrbTweenManager::forEach(const rt::Value& function) {
-    const rt::Ref<rt::Array> list = _tweens;
-    for (size_t i = 0; i < tweens().items.size(); ++i) rt::callValue(function, list->items[i]);
+    // The function may replace the list: the walk stays on the one it began with.
+    const rt::Ref<rt::Array> list(&tweens());
+    for (size_t i = 0; i < list->items.size(); ++i) rt::callValue(function, list->items[i]);
 }
 
 void OrbTweenManager::update(double elapsed) {
     // Every active tween is advanced before any of them finishes; the walk re-reads the length, so
     // tweens appended during it are reached, and a `clear` ends it.
-    const rt::Ref<rt::Array> list = _tweens;
-    if (!list) rt::throwNullReference();
     std::vector<rt::Ref<OrbTween>> finished = std::exchange(finishedScratch_, {});
     finished.clear();
-    for (size_t i = 0; i < list->items.size(); ++i) {
-        const rt::Ref<OrbTween> tween = at(*list, i);
-        if (!tween->active) continue;
+    for (OrbTween& listed : rt::entriesOf<OrbTween>(&tweens())) {
+        if (!listed.active) continue;
+        const rt::Ref<OrbTween> tween(&listed);
         // A tween that fails (a property that is not a number, a function that raises) is the
         // failure of the script that made it: reported on its log, the tween stopped.
         if (!rt::ScriptDoor::enterFor(tween->_script, [&] { tween->update(elapsed); })) {

@@ -92,8 +92,6 @@ private:
         if (!_tweens) rt::throwNullReference();
         return *_tweens;
     }
-    // The tween at an index of the list; a null (or foreign) element raises the null-reference error.
-    static rt::Ref<OrbTween> at(const rt::Array& list, size_t index);
     // This manager's `clear` as a function value, the listener of state switches.
     rt::Value clearListener();
     template <class F>

@@ -112,10 +112,12 @@ void OrbBaseSignal::dispatchWith(std::span<const rt::Value> args) {
             walked->items.erase(walked->items.begin() + i--);
             continue;
         }
-        rt::callValue(h->listener, args);
+        // A listener a script replaced with what is no function is left out.
+        const rt::Ref<rt::Function> listener(h->listener.asFunction());
+        if (!listener) continue;
+        listener->call(args);
         // A listener of a script that has ended does nothing any more: it is let go.
-        const rt::Function* listener = h->listener.asFunction();
-        if (h->dispatchOnce || (listener && listener->ended())) removeHandler(h);
+        if (h->dispatchOnce || listener->ended()) removeHandler(h);
     }
     processingListeners = false;
     rt::Ref<rt::Array> queued = pendingRemove;

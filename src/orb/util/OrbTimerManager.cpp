@@ -4,6 +4,7 @@
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/util/OrbArrayUtil.h"
 #include "orb/util/OrbTimer.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/ScriptDoor.h"
@@ -35,14 +36,11 @@ void OrbTimerManager::update(double elapsed) {
     // only costs the next step one allocation).
     std::vector<rt::Ref<OrbTimer>> looped = std::move(looped_);
     looped.clear();
-    rt::Ref<rt::Array> timers = _timers;
-    for (int32_t i = 0; i < need(timers).length(); ++i) {
-        auto* timer = timers->items[static_cast<size_t>(i)].as<OrbTimer>();
-        if (!timer) rt::throwNullReference();
-        if (!timer->active || timer->finished || !(timer->time >= 0)) continue;
-        const int32_t before = timer->_loopsCounter;
-        timer->update(elapsed);
-        if (timer->_loopsCounter != before) looped.emplace_back(timer);
+    for (OrbTimer& timer : rt::entriesOf<OrbTimer>(&need(_timers))) {
+        if (!timer.active || timer.finished || !(timer.time >= 0)) continue;
+        const int32_t before = timer._loopsCounter;
+        timer.update(elapsed);
+        if (timer._loopsCounter != before) looped.emplace_back(&timer);
     }
     // A timer whose function fails is the failure of the script that started it: reported on
     // its log, the timer stopped, the other timers go on.

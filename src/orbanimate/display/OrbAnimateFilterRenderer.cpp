@@ -9,6 +9,7 @@
 #include "platform/geom/MatrixObject.h"
 #include "platform/geom/RectangleObject.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
 
@@ -42,9 +43,8 @@ void OrbAnimateFilterRenderer::applyFilter(platform::BitmapData& source, platfor
     gpu->endTarget();
     if (!filters && !mask) return;
 
-    if (filters)
-        for (const rt::Value& entry : filters->items)
-            runFilter(*gpu, rt::deref(entry.as<platform::BitmapFilter>()), target, scratch, preserved);
+    for (platform::BitmapFilter& filter : rt::entriesOf<platform::BitmapFilter>(filters))
+        runFilter(*gpu, filter, target, scratch, preserved);
     if (mask) {
         maskShader->parameter("relativePos")->value = {maskPos.x, maskPos.y};
         maskShader->input("mainPalette")->input = mask;

@@ -20,6 +20,7 @@
 #include "orb/tweens/misc/VarTween.h"
 #include "orb/util/Intact.h"
 #include "runtime/BoundedSort.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -118,17 +119,19 @@ void PlayState::RecalculateRating(bool badHit, bool scoreBop) {
         ratingName = "?";
         if (totalPlayed != 0) {
             ratingPercent = std::clamp(totalNotesHit / totalPlayed, 0.0, 1.0);
-            const int32_t last = ratingStuff->length() - 1;
-            ratingName = rt::Value(ratingStuff->get(last).as<rt::Array>()->get(0)).toString();
-            if (ratingPercent < 1) {
-                for (int32_t i = 0; i < last; ++i) {
-                    const rt::Array* entry = ratingStuff->get(i).as<rt::Array>();
-                    if (ratingPercent < entry->get(1).toFloat()) {
-                        ratingName = entry->get(0).toString();
+            // The first rating whose bound the percent is below names it, else the last one; an
+            // entry a script made that is no [name, bound] list is left out.
+            rt::Ref<rt::Array> top;
+            for (rt::Array& rating : rt::entriesOf<rt::Array>(ratingStuff)) top = &rating;
+            if (top) ratingName = top->get(0).toString();
+            if (ratingPercent < 1)
+                for (rt::Array& rating : rt::entriesOf<rt::Array>(ratingStuff)) {
+                    if (&rating == top.get()) break;
+                    if (ratingPercent < rating.get(1).toFloat()) {
+                        ratingName = rating.get(0).toString();
                         break;
                     }
                 }
-            }
         }
         rt::callValue(fullComboFunction);
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <iostream>
+#include <span>
 #include <utility>
 
 #include "backend/ClientPrefs.h"
@@ -18,6 +19,7 @@
 #include "quorvex/rune/ErrorSeverity.h"
 #include "quorvex/rune/Rune.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "runtime/String.h"
@@ -53,6 +55,27 @@ template <class... A>
 rt::Value callOn(const rt::Value& script, const char* method, A&&... args) {
     const rt::Value list[] = {rt::Value(std::forward<A>(args))...};
     return rt::callMethod(script, method, std::span<const rt::Value>(list, sizeof...(A)));
+}
+
+// The members each language's walks reach a script by.
+std::span<const rt::Name> luaMembers() {
+    static const rt::Name members[] = {rt::Name("closed"), rt::Name("scriptName"), rt::Name("call"), rt::Name("set")};
+    return members;
+}
+std::span<const rt::Name> hscriptMembers() {
+    static const rt::Name members[] = {rt::Name("exists"), rt::Name("origin"), rt::Name("call"), rt::Name("set")};
+    return members;
+}
+
+// Whether an entry of a script list has every member its walk reaches it by: a script, or an
+// object standing for one. What else a script put in the list (an object of another class, the
+// state itself) is left out, as null and numbers are.
+bool reachesAll(const rt::Object& entry, std::span<const rt::Name> members) {
+    const rt::ClassInfo* c = entry.classInfo();
+    if (!c) return false;
+    for (const rt::Name& name : members)
+        if (!c->findInstance(name)) return false;
+    return true;
 }
 
 void removeFirst(rt::Array& list, const rt::Value& item) {
@@ -104,8 +127,9 @@ rt::Value PlayState::callOnLuasWith(const std::string& funcName, const rt::Ref<r
     const rt::Ref<rt::Array> excluded = excludedOrContinue(excludedValues);
     std::vector<rt::Value> dropped;
     const rt::Ref<rt::Array> scripts = luaArray;
-    for (int32_t i = 0; scripts && i < scripts->length(); ++i) {
-        const rt::Value script = scripts->get(i);
+    for (rt::Object& entry : rt::entriesOf<rt::Object>(scripts)) {
+        if (!reachesAll(entry, luaMembers())) continue;
+        const rt::Value script(&entry);
         if (rt::getField(script, "closed").toBool()) {
             dropped.push_back(script);
             continue;
@@ -133,12 +157,12 @@ rt::Value PlayState::callOnHScriptWith(const std::string& funcName, const rt::Re
     // A copy: the continue marker is added to it, never to the caller's list.
     auto excluded = excludedValues ? rt::make<rt::Array>(excludedValues->items) : listOf({});
     excluded->push(LuaUtils::Function_Continue);
-    const rt::Ref<rt::Array> scripts = hscriptArray;
-    if (!scripts || scripts->length() < 1) return answer;
+    if (!hscriptArray || hscriptArray->length() < 1) return answer;
     const rt::Ref<rt::Array> callArgs = args ? args : listOf({});
-    for (int32_t i = 0; i < scripts->length(); ++i) {
-        const rt::Value script = scripts->get(i);
-        if (script.isNull() || !callOn(script, "exists", funcName).toBool() ||
+    for (rt::Object& entry : rt::entriesOf<rt::Object>(hscriptArray)) {
+        if (!reachesAll(entry, hscriptMembers())) continue;
+        const rt::Value script(&entry);
+        if (!callOn(script, "exists", funcName).toBool() ||
             contains(excludedScripts.get(), rt::getField(script, "origin")))
             continue;
         const rt::Value record = callOn(script, "call", funcName, callArgs);
@@ -161,8 +185,9 @@ void PlayState::setOnScripts(const std::string& varName, const rt::Value& value,
 }
 
 void PlayState::setOnLuas(const std::string& varName, const rt::Value& value, const rt::Ref<rt::Array>& excludedScripts) {
-    for (int32_t i = 0; luaArray && i < luaArray->length(); ++i) {
-        const rt::Value script = luaArray->get(i);
+    for (rt::Object& entry : rt::entriesOf<rt::Object>(luaArray)) {
+        if (!reachesAll(entry, luaMembers())) continue;
+        const rt::Value script(&entry);
         if (contains(excludedScripts.get(), rt::getField(script, "scriptName"))) continue;
         callOn(script, "set", varName, value);
     }
@@ -170,9 +195,10 @@ void PlayState::setOnLuas(const std::string& varName, const rt::Value& value, co
 
 void PlayState::setOnHScript(const std::string& varName, const rt::Value& value,
                              const rt::Ref<rt::Array>& excludedScripts) {
-    for (int32_t i = 0; hscriptArray && i < hscriptArray->length(); ++i) {
-        const rt::Value script = hscriptArray->get(i);
-        if (script.isNull() || contains(excludedScripts.get(), rt::getField(script, "origin"))) continue;
+    for (rt::Object& entry : rt::entriesOf<rt::Object>(hscriptArray)) {
+        if (!reachesAll(entry, hscriptMembers())) continue;
+        const rt::Value script(&entry);
+        if (contains(excludedScripts.get(), rt::getField(script, "origin"))) continue;
         callOn(script, "set", varName, value, true);
     }
 }

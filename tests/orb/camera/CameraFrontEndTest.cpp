@@ -101,6 +101,37 @@ TEST_F(CameraFrontEndTest, BackgroundColourAndForwardedEffects) {
     }
 }
 
+// What a script puts in the lists that is no camera (null, a number, the front end itself) is
+// left out of everything sent to the cameras, and a reset takes it out with them, leaving the new
+// camera the only one and the only default.
+TEST_F(CameraFrontEndTest, EntriesThatAreNoCameraAreLeftOutAndResetTakesThemOut) {
+    CameraFrontEnd& cameras = *OrbG::cameras;
+    auto camera = rt::make<OrbCamera>(0, 0, 64, 48);
+    cameras.add(camera);
+    for (const rt::Value& junk : {rt::Value(), rt::Value(5), rt::Value(OrbG::cameras)}) {
+        cameras.list->push(junk);
+        cameras.defaults->push(junk);
+    }
+    cameras.set_bgColor(0xFF123456);
+    cameras.flash(0xFFFF0000);
+    cameras.fade();
+    cameras.shake();
+    cameras.resize();
+    cameras.update(0.1);
+    cameras.lock();
+    cameras.render();
+    cameras.unlock();
+    EXPECT_EQ(camera->bgColor, 0xFF123456u);
+    EXPECT_NEAR(camera->_fxFlashAlpha, 0.9, 1e-9) << "flashed, then stepped a tenth of the flash";
+
+    cameras.reset();
+    ASSERT_EQ(cameras.list->length(), 1);
+    EXPECT_EQ(at(*cameras.list, 0), OrbG::camera);
+    ASSERT_EQ(cameras.defaults->length(), 1);
+    EXPECT_EQ(at(*cameras.defaults, 0), OrbG::camera);
+    EXPECT_FALSE(camera->exists);
+}
+
 // Over a red background: an invisible camera is not cleared, rendered or overlaid; an inactive one
 // is drawn but not stepped.
 TEST_F(CameraFrontEndTest, PerFrameStepsSkipInvisibleAndInactiveCameras) {

@@ -117,6 +117,21 @@ TEST_F(SignalFixture, NullListenersAreIgnored) {
     EXPECT_EQ(signal->handlers->length(), 0);
 }
 
+// What a script leaves in the handler list that is no handler, and a handler whose listener is no
+// function (added so, or written into it by name), are left out of every dispatch: the listeners
+// around them run each time.
+TEST_F(SignalFixture, EntriesThatCannotBeCalledAreLeftOut) {
+    signal->add(rt::Value(5));
+    signal->add(fn("A"));
+    signal->handlers->push(rt::Value());
+    signal->handlers->push(rt::Value(signal));
+    signal->add(fn("B"));
+    signal->add(fn("C"));
+    rt::setField(signal->handlers->get(signal->handlers->length() - 1), "listener", rt::Value("text"));
+    EXPECT_EQ(dispatch(), (Calls{"A", "B"}));
+    EXPECT_EQ(dispatch(), (Calls{"A", "B"}));
+}
+
 TEST_F(SignalFixture, MethodValuesOfOneObjectAreOneListener) {
     auto target = rt::make<OrbBasic>();
     rt::Value obj(target);

@@ -12,6 +12,7 @@
 #include "orb/util/OrbColorTransformUtil.h"
 #include "orb/util/OrbDestroyUtil.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/EntriesOf.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 
@@ -59,11 +60,9 @@ void OrbBackdrop::draw() {
     if (dirty) calcFrame(useFramePixels);
     if (drawBlit) drawToLargestCamera();
     if (drawBlit && !_blitGraphic) return;
-    const rt::Ref<rt::Array> cameras = get_cameras();
-    if (!cameras) return;
-    for (const rt::Value& entry : cameras->items) {
-        rt::Ref<OrbCamera> camera(entry.as<OrbCamera>());
-        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    for (OrbCamera& listed : rt::entriesOf<OrbCamera>(get_cameras())) {
+        const rt::Ref<OrbCamera> camera(&listed);
+        if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         if (isSimpleRender(camera)) drawSimple(camera);
         else drawComplex(camera);
     }
@@ -185,13 +184,11 @@ void OrbBackdrop::drawComplex(rt::Ref<OrbCamera> camera) {
 }
 
 void OrbBackdrop::drawToLargestCamera() {
-    const rt::Ref<rt::Array> cameras = get_cameras();
-    if (!cameras) return;
     rt::Ref<OrbCamera> largest;
     double largestArea = 0;
-    for (const rt::Value& entry : cameras->items) {
-        rt::Ref<OrbCamera> camera(entry.as<OrbCamera>());
-        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    for (OrbCamera& listed : rt::entriesOf<OrbCamera>(get_cameras())) {
+        const rt::Ref<OrbCamera> camera(&listed);
+        if (!camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         const double area = camera->get_viewWidth() * camera->get_viewHeight();
         if (area > largestArea) largest = camera, largestArea = area;
     }

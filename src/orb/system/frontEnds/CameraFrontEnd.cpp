@@ -4,6 +4,7 @@
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "runtime/EntriesOf.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ int32_t indexOf(const rt::Array& cameras, const OrbCamera* camera) {
         if (cameras.items[i].as<OrbCamera>() == camera) return static_cast<int32_t>(i);
     return -1;
 }
+
+// The cameras of the list, which a script may have taken away (a null reference, which the game
+// mends) or filled with what is no camera (left out).
+rt::EntriesOf<OrbCamera> listed(const rt::Ref<rt::Array>& list) { return rt::entriesOf<OrbCamera>(&rt::deref(list)); }
 
 void warnOnce(const char* message) { OrbG::log->advanced(rt::Value(std::string(message)), LogStyle::WARNING, true); }
 
@@ -54,10 +59,13 @@ void CameraFrontEnd::remove(const rt::Ref<OrbCamera>& camera, bool destroy) {
 
 void CameraFrontEnd::reset(rt::Ref<OrbCamera> newCamera) {
     // The camera to add is kept alive if it is still listed: a destroyed camera has no display.
+    // What a script put in the list that is no camera is taken out with it.
     while (list->length() > 0) {
-        rt::Ref<OrbCamera> first(list->items.front().as<OrbCamera>());
-        remove(first, first != newCamera);
+        const rt::Ref<OrbCamera> first(list->items.front().as<OrbCamera>());
+        if (first) remove(first, first != newCamera);
+        else list->items.erase(list->items.begin());
     }
+    defaults->items.clear();
     if (!newCamera) newCamera = rt::make<OrbCamera>(0, 0, OrbG::width, OrbG::height);
     add(newCamera);
     OrbG::camera = newCamera;
@@ -76,40 +84,33 @@ void CameraFrontEnd::setDefaultDrawTarget(const rt::Ref<OrbCamera>& camera, bool
 }
 
 void CameraFrontEnd::flash(uint32_t color, double duration, const rt::Value& onComplete, bool force) {
-    for (const rt::Value& entry : list->items) rt::deref(entry.as<OrbCamera>()).flash(color, duration, onComplete, force);
+    for (OrbCamera& camera : listed(list)) camera.flash(color, duration, onComplete, force);
 }
 
 void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, const rt::Value& onComplete, bool force) {
-    for (const rt::Value& entry : list->items)
-        rt::deref(entry.as<OrbCamera>()).fade(color, duration, fadeIn, onComplete, force);
+    for (OrbCamera& camera : listed(list)) camera.fade(color, duration, fadeIn, onComplete, force);
 }
 
 void CameraFrontEnd::shake(double intensity, double duration, const rt::Value& onComplete, bool force,
                            std::optional<int32_t> axes) {
-    for (const rt::Value& entry : list->items)
-        rt::deref(entry.as<OrbCamera>()).shake(intensity, duration, onComplete, force, axes);
+    for (OrbCamera& camera : listed(list)) camera.shake(intensity, duration, onComplete, force, axes);
 }
 
 uint32_t CameraFrontEnd::get_bgColor() const { return OrbG::camera ? OrbG::camera->bgColor : 0xFF000000; }
 
 uint32_t CameraFrontEnd::set_bgColor(uint32_t color) {
-    for (const rt::Value& entry : list->items) rt::deref(entry.as<OrbCamera>()).bgColor = color;
+    for (OrbCamera& camera : listed(list)) camera.bgColor = color;
     return color;
 }
 
 void CameraFrontEnd::resize() {
-    for (const rt::Value& entry : list->items) rt::deref(entry.as<OrbCamera>()).onResize();
+    for (OrbCamera& camera : listed(list)) camera.onResize();
 }
 
 template <class Pass, class F>
 void CameraFrontEnd::eachCamera(Pass pass, F fn) {
-    // A camera's step may change the list; walk the one it had and re-read its length. Each
-    // camera is held while it runs: a script its step runs may take it out of the list.
-    rt::Ref<rt::Array> cameras = list;
-    for (int32_t i = 0; i < cameras->length(); ++i) {
-        const rt::Ref<OrbCamera> camera(cameras->items[static_cast<size_t>(i)].as<OrbCamera>());
-        if (camera && camera->exists && pass(*camera)) fn(*camera);
-    }
+    for (OrbCamera& camera : listed(list))
+        if (camera.exists && pass(camera)) fn(camera);
 }
 
 namespace {

@@ -4,13 +4,11 @@
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "orb/input/touch/OrbTouchManager.h"
+#include "runtime/EntriesOf.h"
 
 template <class F>
 void InputFrontEnd::forEach(F call) {
-    // A list a script took away holds no managers.
-    rt::Ref<rt::Array> managers = list;
-    for (int32_t i = 0; managers && i < managers->length(); ++i)
-        if (auto* manager = managers->items[static_cast<size_t>(i)].as<IOrbInputManager>()) call(*manager);
+    for (IOrbInputManager& manager : rt::entriesOf<IOrbInputManager>(list)) call(manager);
 }
 
 void InputFrontEnd::reset() { forEach([](IOrbInputManager& m) { m.reset(); }); }

@@ -6,6 +6,7 @@
 #include "orb/tweens/OrbTweenManager.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
+#include "runtime/EntriesOf.h"
 
 PluginFrontEnd::PluginFrontEnd() {
     // The managers replaced here let go of their timers and tweens, which hold them back.
@@ -63,20 +64,13 @@ bool PluginFrontEnd::removeAllByType(const rt::ClassInfo* type) {
 }
 
 void PluginFrontEnd::update(double elapsed) {
-    rt::Ref<rt::Array> plugins = list;
-    for (int32_t i = 0; i < plugins->length(); ++i) {
-        // Held while it runs: a script its step runs may take it out of the list.
-        const rt::Ref<OrbBasic> plugin(plugins->items[static_cast<size_t>(i)].as<OrbBasic>());
-        if (plugin && plugin->exists && plugin->active) plugin->update(elapsed);
-    }
+    for (OrbBasic& plugin : rt::entriesOf<OrbBasic>(&rt::deref(list)))
+        if (plugin.exists && plugin.active) plugin.update(elapsed);
 }
 
 void PluginFrontEnd::draw() {
-    rt::Ref<rt::Array> plugins = list;
-    for (int32_t i = 0; i < plugins->length(); ++i) {
-        const rt::Ref<OrbBasic> plugin(plugins->items[static_cast<size_t>(i)].as<OrbBasic>());
-        if (plugin && plugin->exists && plugin->visible) plugin->draw();
-    }
+    for (OrbBasic& plugin : rt::entriesOf<OrbBasic>(&rt::deref(list)))
+        if (plugin.exists && plugin.visible) plugin.draw();
 }
 
 RT_REFLECT(PluginFrontEnd, "orb.system.frontEnds.PluginFrontEnd", rt::Object) {
