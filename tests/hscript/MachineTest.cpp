@@ -774,6 +774,28 @@ INSTANTIATE_TEST_SUITE_P(FindingsAcrossScriptCode, SameValueWithTheHost, testing
     "var m = ['b' => 1]; var x = 0; var k = spoken(function() { x++; self.binops.set('+', self.binops.get('*')); return 'b'; }); "
     "var r = []; for (i in 0...3) { m[k] = i + 2; r.push(m['b']); r.push(x + 3); } r"));
 
+// What a frame found of globals and operators outlives a call of a function whose body ran native
+// code that changed none of them, and is found again after one that did: a global set by name or
+// by the callee, an operator replaced, the variables reset, the called function redefined, a
+// failure caught in the callee, the same two calls deep.
+INSTANTIATE_TEST_SUITE_P(FindingsAcrossCalls, SameValueWithTheHost, testing::Values(
+    "g = 1; function f(n) { hostCall(function() return n); return n; } var r = []; for (i in 0...3) r.push(g + f(i) + g); r",
+    "g = 1; function f(n) { hostCall(function() return n); if (n == 1) self.variables.set('g', 10); return n; } "
+    "var r = []; for (i in 0...3) r.push(g + f(i) + g); r",
+    "g = 1; g2 = 0; function f(n) { hostCall(function() return n); if (n == 1) g2 = 5; g = g + 1; return n; } "
+    "var r = []; for (i in 0...3) { r.push(g + f(i) + g); r.push(g2); } r",
+    "function f(n) { hostCall(function() return n); if (n == 1) self.binops.set('+', self.binops.get('*')); return n; } "
+    "var r = []; for (i in 0...3) r.push(3 + f(i) + 3); r",
+    "g = 1; var reset = self.resetVariables; var hc = hostCall; var at = attempt; "
+    "function f(n) { hc(function() return n); if (n == 1) hc(reset); return n; } "
+    "var r = []; for (i in 0...3) r.push(at(function() return g + f(i) + g)); r",
+    "function f(n) { hostCall(function() return n); if (n == 1) f = function(q) return q * 100; return n; } "
+    "var r = []; for (i in 0...4) r.push(f(i)); r",
+    "g = 1; function f(n) { try { hostCall(function() return n); if (n == 1) { g = 7; throw 'x'; } } catch (e:String) {} return n; } "
+    "var r = []; for (i in 0...3) r.push(g + f(i) + g); r",
+    "g = 1; function h(n) { hostCall(function() return n); if (n == 2) g = 20; return n; } function f(n) return h(n) + g; "
+    "var r = []; for (i in 0...4) r.push(g + f(i) + g); r"));
+
 // A range loop whose body is one compound assignment with the host in it: the operator table
 // replaced before the loop, or by the text form of the operand, which reads the locals by name
 // or fails in a later pass.

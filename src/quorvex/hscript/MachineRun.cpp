@@ -769,9 +769,13 @@ private:
     // compares them the same way (handle).
     [[nodiscard]] Interp::Changes callOutKeeping() {
         verified_ &= ~kNothingPending;
-        quiet_ = false;
+        if (quiet_) [[unlikely]] leaveQuiet();
         calleeKnown_ = nullptr;
         return in_.changes();
+    }
+    [[gnu::noinline]] void leaveQuiet() {
+        outsideFrom_ = in_.changes();
+        quiet_ = false;
     }
     void calledOut(const Interp::Changes& before) {
         if (!in_.changes().same(before)) [[unlikely]] changedOutside(before.own);
@@ -791,12 +795,15 @@ private:
         }
     }
     void lostLocals() override { localsLost_ = true; }
-    // After a call that did not return as a quiet body.
+    // After a failure: what changed before it is not known, so a caller finds its tables and
+    // globals again.
     void forgetCallees() {
+        if (quiet_) outsideFrom_ = kChangesUnknown;
         quiet_ = false;
         calleeKnown_ = nullptr;
         forgetGlobals();
     }
+    static constexpr Interp::Changes kChangesUnknown{UINT64_MAX, UINT64_MAX, UINT64_MAX};
     void forgetLocals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = Slot{};
     }
@@ -1636,6 +1643,9 @@ private:
     // and the program of a body called last that is known to match its tree, if any.
     bool quiet_ = true;
     const MachineProgram* calleeKnown_ = nullptr;
+    // Once the frame is not quiet: the interpreter's changes as code other than its steps (its own
+    // or a callee's) first ran, which a caller compares as the call ends.
+    Interp::Changes outsideFrom_{};
     size_t at_;              // the instruction running (set as each step begins)
     // mark_ and framesBase_ are read only by a run that is no call's (a call's body ends through
     // its frame, and the frames above are found from the run loop's own): a call's run leaves
@@ -1878,8 +1888,17 @@ inline size_t Machine::endCall(Machine*& m) {
         caller.verified_ = m->verified_;
         caller.calleeKnown_ = &m->p_;
     } else {
-        caller.verified_ = 0;
-        caller.forgetCallees();
+        // Other code ran in the call (which may have changed a tree): what the frames found of the
+        // tables and globals stays when none of them changed since it began.
+        if (caller.quiet_) caller.outsideFrom_ = m->outsideFrom_;
+        caller.quiet_ = false;
+        caller.calleeKnown_ = nullptr;
+        if (m->in_.changes().same(m->outsideFrom_)) {
+            caller.verified_ = m->verified_ & ~kNothingPending;
+        } else {
+            caller.verified_ = 0;
+            caller.forgetGlobals();
+        }
     }
     const size_t pc = f.returnPc;
     // (The interpreter as the frame's run knows it, which the run loop holds, rather than this run's.)
