@@ -11,12 +11,9 @@
 
 #include "../BudgetClock.h"
 #include "../SanitizerInterface.h"
-#include "../orb/GameTeardown.h"
-#include "../orb/ManualWindow.h"
-#include "orb/OrbGame.h"
+#include "../orb/input/HeadlessGame.h"
 #include "orb/OrbSprite.h"
 #include "orb/OrbState.h"
-#include "runtime/Function.h"
 #include "runtime/RunningScript.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptLoad.h"
@@ -49,16 +46,8 @@ protected:
     void halted(const std::string&) override {}
 };
 
-class SteadyFrame : public testing::Test {
+class SteadyFrame : public HeadlessGame {
 protected:
-    void SetUp() override {
-        app = manualWindow(64, 48);
-        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
-        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
-        app->root().addChild(game);
-    }
-    void TearDown() override { endGame(); }
-
     // One frame of 1/60 s, the script's call taking a millisecond of it.
     void frame() {
         now += 1000.0 / 60;
@@ -72,9 +61,6 @@ protected:
 
     BudgetClock clock{0};
     Script script;
-    std::unique_ptr<platform::Application> app;
-    rt::Ref<OrbGame> game;
-    double now = 0;
 };
 
 TEST_F(SteadyFrame, AllocatesNothing) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "../GameOnStage.h"
 #include "../GameTeardown.h"
 #include "../ManualWindow.h"
 #include "orb/OrbG.h"
@@ -22,9 +23,7 @@ class HeadlessGame : public ::testing::Test {
 protected:
     void SetUp() override {
         app = manualWindow(64, 48);
-        game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
-        game->getTimer = rt::Value(rt::makeFunction("now", 0, [this](std::span<const rt::Value>) { return rt::Value(now); }));
-        app->root().addChild(game);
+        game = gameOnStage(*app, 64, 48, now);
         step();  // the first frame starts the game
         // The swipes of each step, kept before the game empties the list.
         OrbG::signals->postUpdate->add(rt::Value(rt::makeFunction("swipes", 0, [this](std::span<const rt::Value>) {
@@ -59,6 +58,6 @@ protected:
 
     std::unique_ptr<platform::Application> app;
     rt::Ref<OrbGame> game;
-    int32_t now = 0;
+    double now = 0;
     std::vector<rt::Ref<OrbSwipe>> swipes;
 };
