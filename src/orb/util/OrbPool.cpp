@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/ScriptWork.h"
+
 OrbPool::OrbPool(rt::Ref<rt::Function> factory)
     : _pool(rt::make<rt::Array>()), _constructor(std::move(factory)) {}
 
@@ -51,8 +53,13 @@ void OrbPool::putUnsafe(rt::Object* object) {
 }
 
 void OrbPool::preAllocate(int32_t count) {
+    // A script's count may be any: each object made is work that looks at the budget, and a
+    // factory that makes no object (a script's function that returns nothing) ends it.
+    rt::ScriptWork work;
     for (int32_t i = 0; i < count; ++i) {
+        work.step(rt::ScriptWork::kObjectUnits);
         rt::Value v = make();
+        if (!v.rawObject()) return;
         storage().set(_count, v);
         ++_count;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "orb/util/OrbPool.h"
 #include "orb/util/PoolFactory.h"
 #include "runtime/Error.h"
@@ -69,6 +71,11 @@ TEST_F(PoolFixture, PreAllocateAndClear) {
     pool->preAllocate(0);
     pool->preAllocate(-2);
     EXPECT_EQ(pool->get_length(), 2);
+
+    // A factory that makes no object ends even the largest count at once.
+    const auto nothing = rt::make<OrbPool>(rt::makeFunction("nothing", 0, [](std::span<const rt::Value>) { return rt::Value(); }));
+    nothing->preAllocate(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(nothing->get_length(), 0);
 
     pool->clear();
     pool->put(a.get());
