@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <regex>
 #include <thread>
 
 #include "orb/OrbCamera.h"
@@ -244,8 +244,12 @@ void OrbG::resetGame() {
 }
 
 std::string OrbG::normalizeURL(const std::string& url) {
-    static const std::regex scheme("^.\\w+?:/*");
-    return std::regex_search(url, scheme) ? url : "https://" + url;
+    // A scheme: any character but a line break, then word characters up to a colon.
+    if (url.empty() || url[0] == '\n' || url[0] == '\r') return "https://" + url;
+    size_t end = 1;
+    while (end < url.size() && (std::isalnum(static_cast<unsigned char>(url[end])) || url[end] == '_')) ++end;
+    const bool scheme = end > 1 && end < url.size() && url[end] == ':';
+    return scheme ? url : "https://" + url;
 }
 
 bool OrbG::pixelPerfectOverlap(const rt::Ref<OrbSprite>& sprite1, const rt::Ref<OrbSprite>& sprite2,

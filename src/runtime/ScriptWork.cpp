@@ -23,4 +23,9 @@ void ScriptWork::look(size_t built) {
     else ScriptMemory::checkHeld();
 }
 
+ScriptWork& ScriptWork::repeated() noexcept {
+    thread_local ScriptWork work;
+    return work;
+}
+
 }  // namespace rt

@@ -32,6 +32,11 @@ public:
     // take the scripts past the bound.
     static void look(size_t built = 0);
 
+    // The count of small pieces of work that native loops repeat once per item they make or
+    // place (a walk over a group's members for a free slot): one per thread, so that the pieces
+    // add up to looks at the budget however many loops call them, each piece cheap on its own.
+    static ScriptWork& repeated() noexcept;
+
 private:
     size_t done_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/ScriptLoad.h"
+#include "runtime/ScriptWork.h"
 
 namespace {
 
@@ -57,6 +58,12 @@ OrbGroup::OrbGroup(int32_t maxSize) : members(rt::make<rt::Array>()) {
 rt::Array& OrbGroup::memberArray() const {
     if (!members) rt::throwNullReference();
     return *members;
+}
+
+const rt::Array& OrbGroup::membersToWalk() const {
+    const rt::Array& array = memberArray();
+    rt::ScriptWork::repeated().step(array.items.size());
+    return array;
 }
 
 rt::Ref<OrbSignal1> OrbGroup::get_memberAdded() {
@@ -131,8 +138,9 @@ OrbBasic* OrbGroup::insert(int32_t position, OrbBasic* object) {
         return object;
     }
     if (maxSize > 0 && length >= maxSize) return object;
-    // A negative position counts back from the end.
+    // A negative position counts back from the end. The members after it move up one.
     int32_t at = position < 0 ? std::max(0, array.length() + position) : std::min(position, array.length());
+    rt::ScriptWork::repeated().step(static_cast<size_t>(array.length() - at));
     items.insert(items.begin() + at, rt::Value(object));
     length = rt::saturatingAdd(length, 1);
     membership_.entered(array, object);
@@ -214,7 +222,7 @@ void OrbGroup::sort(const rt::Value& comparator, int32_t order) {
 }
 
 OrbBasic* OrbGroup::getFirstAvailable(const rt::ClassInfo* objectClass, bool force) {
-    for (const rt::Value& v : memberArray().items) {
+    for (const rt::Value& v : membersToWalk().items) {
         auto* m = v.as<OrbBasic>();
         if (!m || m->exists || spent(m)) continue;
         if (objectClass && !rt::isInstanceOf(v, objectClass)) continue;
@@ -225,26 +233,26 @@ OrbBasic* OrbGroup::getFirstAvailable(const rt::ClassInfo* objectClass, bool for
 }
 
 int32_t OrbGroup::getFirstNull() {
-    const auto& items = memberArray().items;
+    const auto& items = membersToWalk().items;
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].isNull()) return static_cast<int32_t>(i);
     return -1;
 }
 
 OrbBasic* OrbGroup::getFirstExisting() {
-    for (const rt::Value& v : memberArray().items)
+    for (const rt::Value& v : membersToWalk().items)
         if (auto* m = v.as<OrbBasic>(); m && m->exists) return m;
     return nullptr;
 }
 
 OrbBasic* OrbGroup::getFirstAlive() {
-    for (const rt::Value& v : memberArray().items)
+    for (const rt::Value& v : membersToWalk().items)
         if (auto* m = v.as<OrbBasic>(); m && m->exists && m->alive) return m;
     return nullptr;
 }
 
 OrbBasic* OrbGroup::getFirstDead() {
-    for (const rt::Value& v : memberArray().items)
+    for (const rt::Value& v : membersToWalk().items)
         if (auto* m = v.as<OrbBasic>(); m && !m->alive) return m;
     return nullptr;
 }
@@ -269,7 +277,7 @@ rt::Value OrbGroup::getLast(const rt::Value& predicate) { return members->get(ge
 
 int32_t OrbGroup::countLiving() {
     int32_t count = -1;
-    for (const rt::Value& v : memberArray().items) {
+    for (const rt::Value& v : membersToWalk().items) {
         if (auto* m = v.as<OrbBasic>()) {
             if (count < 0) count = 0;
             if (m->exists && m->alive) ++count;
@@ -280,7 +288,7 @@ int32_t OrbGroup::countLiving() {
 
 int32_t OrbGroup::countDead() {
     int32_t count = -1;
-    for (const rt::Value& v : memberArray().items) {
+    for (const rt::Value& v : membersToWalk().items) {
         if (auto* m = v.as<OrbBasic>()) {
             if (count < 0) count = 0;
             if (!m->alive) ++count;

@@ -137,6 +137,11 @@ public:
 
 protected:
     rt::Array& memberArray() const;
+    // memberArray for a lookup that walks every member. Native loops repeat such lookups once
+    // per item they make or place (recycle, add into a free slot), so each counts its members
+    // towards the script's budget (rt::ScriptWork::repeated): such a loop ends with the budget
+    // however long the group grows.
+    const rt::Array& membersToWalk() const;
     // The member `recycle` hands out without making one: true with it in `out` (null for an
     // emptied slot in rotation), false when a new member is to be made.
     bool takeForReuse(const rt::ClassInfo* objectClass, bool force, bool revive, rt::Value& out);

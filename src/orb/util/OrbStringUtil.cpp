@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 
 #include "orb/OrbG.h"
 #include "orb/math/OrbMath.h"
 #include "platform/assets/Assets.h"
 #include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/EReg.h"
 #include "runtime/Error.h"
 #include "runtime/FloatText.h"
 #include "runtime/String.h"
@@ -253,21 +253,19 @@ bool OrbStringUtil::sameClassName(const rt::Value& first, const rt::Value& secon
 }
 
 std::string OrbStringUtil::getHost(const std::string& address) {
-    static const std::regex host(
+    const auto host = rt::make<rt::EReg>(
         R"(^(?:[a-z][a-z0-9+\-.]*://)?(?:[a-z0-9\-._~%!$&'()*+,;=]+@)?([a-z0-9\-._~%]{3,}|\[[a-f0-9:.]+\])?(?::[0-9]+)?)",
-        std::regex::icase);
-    std::smatch m;
-    if (!std::regex_search(address, m, host) || !m[1].matched) return "";
-    return lower(percentDecode(m[1].str()));
+        "i");
+    if (!host->match(address)) return "";
+    const rt::Value name = host->matched(1);
+    return name.isNull() ? "" : lower(percentDecode(name.toString()));
 }
 
 std::string OrbStringUtil::getDomain(const std::string& address) {
-    static const std::regex local(R"(^(localhost|[0-9.]+|\[[a-f0-9:.]+\])$)", std::regex::icase);
-    static const std::regex domain(R"(^(?:[a-z0-9\-]+\.)*([a-z0-9\-]+\.[a-z0-9\-]+)$)", std::regex::icase);
     const std::string host = getHost(address);
-    if (std::regex_search(host, local)) return "";
-    std::smatch m;
-    return std::regex_search(host, m, domain) ? lower(m[1].str()) : "";
+    if (rt::make<rt::EReg>(R"(^(localhost|[0-9.]+|\[[a-f0-9:.]+\])$)", "i")->match(host)) return "";
+    const auto domain = rt::make<rt::EReg>(R"(^(?:[a-z0-9\-]+\.)*([a-z0-9\-]+\.[a-z0-9\-]+)$)", "i");
+    return domain->match(host) ? lower(domain->matched(1).toString()) : "";
 }
 
 rt::Ref<rt::Array> OrbStringUtil::toIntArray(const rt::Value& csvText) {
@@ -385,13 +383,13 @@ std::string OrbStringUtil::toUnderscoreCase(const std::string& text) {
 }
 
 std::string OrbStringUtil::toTitleCase(const std::string& text) {
-    static const std::regex roman("^(?=[MDCLXVI])M*(C[MD]|D?C*)(X[CL]|L?X*)(I[XV]|V?I*)$", std::regex::icase);
+    const auto roman = rt::make<rt::EReg>("^(?=[MDCLXVI])M*(C[MD]|D?C*)(X[CL]|L?X*)(I[XV]|V?I*)$", "i");
     static const char* const exempt[] = {"a", "an", "the", "at", "by", "for", "in", "of",
                                          "on", "to", "up", "and", "as", "but", "or", "nor"};
     std::vector<std::string> words = split(lower(text), ' ');
     for (size_t i = 0; i < words.size(); ++i) {
         std::string& w = words[i];
-        if (std::regex_search(w, roman)) w = upper(w);
+        if (roman->match(w)) w = upper(w);
         else if (i > 0 && std::find(std::begin(exempt), std::end(exempt), w) != std::end(exempt)) continue;
         else if (!w.empty()) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
     }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <string>
 
 #include "orb/OrbG.h"
@@ -12,6 +11,7 @@
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orbanimate/frames/OrbAnimateFrames.h"
 #include "platform/assets/Assets.h"
+#include "runtime/EReg.h"
 #include "runtime/Error.h"
 #include "runtime/FloatText.h"
 #include "runtime/Json.h"
@@ -81,7 +81,7 @@ rt::Ref<OrbAnimateFrames> OrbAnimateFrames::fromEaselJS(const std::string& path,
     auto result = rt::make<OrbAnimateFrames>();
     const rt::Value text = platform::Assets::getText(path);
     if (text.isNull()) rt::throwNullReference();
-    static const std::regex bareKey(R"((\{|,\s*)(\S+)(\s*:))");
+    const auto bareKey = rt::make<rt::EReg>(R"((\{|,\s*)(\S+)(\s*:))", "g");
     struct Sheet {
         std::string name;
         rt::Value data;
@@ -98,7 +98,7 @@ rt::Ref<OrbAnimateFrames> OrbAnimateFrames::fromEaselJS(const std::string& path,
         const size_t next = line.find('(', open + 1);
         std::string object = line.substr(open + 1, next == std::string::npos ? std::string::npos : next - open - 1);
         std::erase_if(object, [](char c) { return c == ')' || c == ';'; });
-        sheets.push_back({name, rt::Json::parse(std::regex_replace(object, bareKey, "$1\"$2\"$3"))});
+        sheets.push_back({name, rt::Json::parse(bareKey->replace(object, "$1\"$2\"$3"))});
     }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);

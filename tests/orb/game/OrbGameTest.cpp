@@ -719,9 +719,21 @@ TEST_F(OrbGameTest, OpenUrlAddsTheSchemeWhenMissing) {
     std::vector<std::string> opened;
     auto saved = OrbG::urlOpener;
     OrbG::urlOpener = [&](const std::string& url, const std::string&) { opened.push_back(url); };
-    for (const char* url : {"example.com", "http://example.com", "a:b"}) OrbG::openURL(url);
+    // A scheme is a character and word characters up to a colon, however long.
+    const std::string longWord(200000, 'w');
+    const std::pair<std::string, std::string> cases[] = {
+        {"example.com", "https://example.com"},
+        {"http://example.com", "http://example.com"},
+        {"a:b", "https://a:b"},
+        {"-x_1:y", "-x_1:y"},
+        {"\nab:c", "https://\nab:c"},
+        {"a" + longWord + ":", "a" + longWord + ":"},
+        {"a" + longWord, "https://a" + longWord},
+    };
+    for (const auto& [url, want] : cases) OrbG::openURL(url);
     OrbG::urlOpener = saved;
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com", "http://example.com", "https://a:b"}));
+    ASSERT_EQ(opened.size(), std::size(cases));
+    for (size_t i = 0; i < opened.size(); ++i) EXPECT_EQ(opened[i], cases[i].second) << i;
 }
 
 TEST_F(OrbGameTest, HeadlessFrameShowsTheStateBackground) {

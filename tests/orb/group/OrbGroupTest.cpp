@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "orb/util/OrbSort.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptBudget.h"
+#include "../../BudgetClock.h"
 
 namespace grouptest {
 
@@ -252,6 +255,39 @@ TEST_F(GroupFixture, FirstAvailableAndTheForceFlag) {
     EXPECT_EQ(group->getFirstAvailable(Thing::staticClass(), true), nullptr);
     EXPECT_EQ(group->getFirstAvailable(SubThing::staticClass(), true), sub.get());
     EXPECT_EQ(group->getFirstAvailable(nullptr, true), nullptr);
+}
+
+// A lookup that walks every member is short on its own, but native code repeats it once per item
+// it places (a widget making its items by recycle): in a script's call such lookups add up to looks
+// at the budget, so a loop of them ends with the budget's error however long the group.
+TEST_F(GroupFixture, RepeatedLookupsEndWithTheBudget) {
+    Things kept;
+    for (int i = 0; i < 20000; ++i) {
+        kept.push_back(rt::make<Thing>());
+        group->add(kept.back().get());
+    }
+    auto extra = rt::make<Thing>("x");
+    const std::pair<const char*, std::function<void()>> lookups[] = {
+        {"recycle", [&] { group->OrbGroup::recycle(Thing::staticClass(), {}, false, false); }},
+        {"getFirstAvailable", [&] { group->getFirstAvailable(nullptr, false); }},
+        {"getFirstNull", [&] { group->getFirstNull(); }},
+        {"countLiving", [&] { group->countLiving(); }},
+        {"getFirstDead", [&] { group->getFirstDead(); }},
+        {"insert at the start", [&] {
+             group->insert(0, extra.get());
+             group->remove(extra.get(), true);
+         }},
+    };
+    const rt::ScriptHost::Life none;
+    for (const auto& [name, lookup] : lookups) {
+        // Each reading a second on: the 5 s budget is spent after five looks.
+        const BudgetClock clock(1000);
+        const rt::ScriptBudget::Call call(none, "lookups");
+        const auto repeated = [&lookup] {
+            for (int i = 0; i < 1000; ++i) lookup();
+        };
+        EXPECT_THROW(repeated(), rt::Error) << name;
+    }
 }
 
 TEST_F(GroupFixture, ShrinkingMaxSizeDestroysTheMembersBeyondIt) {

@@ -75,6 +75,19 @@ TEST(OrbStringUtilText, TextEdits) {
     EXPECT_FALSE(S::isNullOrEmpty("x"));
 }
 
+// Text of any length is matched without recursing into the stack for each character.
+TEST(OrbStringUtilText, LongTextsAreMatched) {
+    const std::string ms(200000, 'm'), as(200000, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {S::toTitleCase(ms + " of " + ms), std::string(ms.size(), 'M') + " of " + std::string(ms.size(), 'M')},
+        {S::toTitleCase(as), "A" + as.substr(1)},
+        {S::getHost("https://" + as + ".com:80/x"), as + ".com"},
+        {S::getDomain("https://x." + as + ".com/"), as + ".com"},
+        {S::getDomain("http://" + std::string(200000, '1')), ""},
+    };
+    for (const auto& [got, want] : cases) EXPECT_TRUE(got == want) << want.substr(0, 40);
+}
+
 TEST(OrbStringUtilText, Collections) {
     auto arr = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, "a", rt::Value(), 2.5});
     EXPECT_EQ(S::formatArray(arr.get()), "1, a, null, 2.5");

@@ -1,8 +1,6 @@
 #include "states/editors/stage/StageEditorMetaSprite.h"
 #include "runtime/Error.h"
 
-#include <regex>
-
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "backend/StageData.h"
@@ -57,8 +55,9 @@ bool StageEditorMetaSprite::get_flipY() const { return rt::deref(sprite).flipY; 
 bool StageEditorMetaSprite::set_flipY(bool value) { return rt::deref(sprite).set_flipY(value && type != "square"); }
 
 std::string StageEditorMetaSprite::set_color(const std::string& value) {
-    static const std::regex breaks("[\t\n\r]");
-    std::string text = TextUtil::trim(std::regex_replace(value, breaks, ""));
+    std::string text = value;
+    std::erase_if(text, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+    text = TextUtil::trim(text);
     if (text.rfind("0x", 0) == 0 && text.size() > 6) text = text.substr(text.size() - 6);
     std::optional<int32_t> parsed = OrbColor::fromString(text);
     if (!parsed) parsed = OrbColor::fromString("#" + text);
