@@ -13,12 +13,15 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 class VideoClipFolder {
 public:
     VideoClipFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("video-test-") + test->test_suite_name() + "-" + test->name());
+        // Of this process alone: the same test may run in another process at the same time.
+        dir_ = std::filesystem::temp_directory_path() / ("video-test-" + std::to_string(::getpid()) + "-" +
+                                                         test->test_suite_name() + "-" + test->name());
         std::filesystem::create_directories(dir_);
     }
     ~VideoClipFolder() { std::filesystem::remove_all(dir_); }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/media/Sound.h"
 #include "platform/media/SoundTransform.h"
 #include "runtime/ClassInfo.h"
@@ -18,7 +20,7 @@ class SoundFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("sound-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("sound-test-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }

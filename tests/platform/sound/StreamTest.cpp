@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/events/Event.h"
 #include "platform/events/EventListener.h"
 #include "platform/media/Sound.h"
@@ -33,7 +35,7 @@ std::string stream(const std::string& url, rt::Ref<Sound>& sound) {
 }  // namespace
 
 TEST(StreamTest, FilesAndFileUrlsLoadOtherSchemesFail) {
-    const std::string path = (std::filesystem::temp_directory_path() / "orb-stream-test.wav").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("orb-stream-test-" + std::to_string(::getpid()) + ".wav")).string();
     const auto bytes = tone::wav(tone::sine(1, 22050, 250));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     struct Case {
@@ -53,7 +55,7 @@ TEST(StreamTest, FilesAndFileUrlsLoadOtherSchemesFail) {
 // A long sound streamed from a file is kept as stored and decoded as it plays: it holds its Ogg
 // bytes, not the 5 MB its samples would take.
 TEST(StreamTest, ALongSoundIsDecodedAsItPlays) {
-    const std::string path = (std::filesystem::temp_directory_path() / "orb-stream-test-long.ogg").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("orb-stream-test-long-" + std::to_string(::getpid()) + ".ogg")).string();
     const auto bytes = tone::ogg(tone::sine(2, 44100, 30000, 440, 0));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     rt::Ref<Sound> sound;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ChartingFilesGame.h"
 #include "backend/Conductor.h"
 #include "backend/ui/VorpaUIDropDownMenu.h"
@@ -84,7 +86,7 @@ TEST_F(ChartingStateMusicTest, WaveformOfAStreamedTrackMatchesTheDecodedOne) {
     const auto whole = pcmSound(samples, 2);
     ASSERT_NE(whole, nullptr);
     ASSERT_FALSE(whole->audioBuffer()->streamed());
-    const auto path = std::filesystem::temp_directory_path() / "waveform-streamed-track.wav";
+    const auto path = std::filesystem::temp_directory_path() / ("waveform-streamed-track-" + std::to_string(::getpid()) + ".wav");
     {
         std::string bytes = "RIFF";
         auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
