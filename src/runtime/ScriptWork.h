@@ -14,8 +14,9 @@ class ScriptWork {
 public:
     static constexpr size_t kUnits = size_t(1) << 16;
     // What one piece of work that makes or lays out a game object (a widget, a sprite, a text)
-    // counts: work on such pieces looks every 64 of them.
-    static constexpr size_t kObjectUnits = kUnits / 64;
+    // counts: such a piece takes as long as scanning a few thousand bytes, and work on them looks
+    // every 16 of them.
+    static constexpr size_t kObjectUnits = kUnits / 16;
 
     // `units` more of the work done; `built` bytes made by it so far that are charged nowhere yet.
     void step(size_t units = 1, size_t built = 0) {
