@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "runtime/Error.h"
 
@@ -45,8 +46,14 @@ std::optional<int32_t> parseInt(std::string_view text) noexcept {
 std::string formatFloat(double f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    // As printf's "%.15g" writes it, without the cost of printf.
     char buf[32];
+    // A whole number of at most 15 digits is its digits under "%.15g": written as an integer,
+    // which is several times cheaper (a Float sum past 255 is such a number). -0 keeps its sign.
+    if (f == std::trunc(f) && std::fabs(f) < 1e15 && !(f == 0 && std::signbit(f))) {
+        const std::to_chars_result written = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(f));
+        return std::string(buf, written.ptr);
+    }
+    // As printf's "%.15g" writes it, without the cost of printf.
     const std::to_chars_result written = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 15);
     return std::string(buf, written.ptr);
 }
