@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "runtime/ClassInfo.h"
 
 namespace rt {
@@ -9,6 +11,7 @@ namespace rt {
 struct MemberSite {
     const ClassInfo* owner = nullptr;
     const Member* member = nullptr;
+    bool statics = false;  // a site of callMethodAt: the member is a static of `owner`, called on the class
 };
 // The member `name` of an instance (null when its class has none), through `site`.
 const Member* findMember(const Value& instance, Name name, MemberSite& site);
@@ -17,6 +20,10 @@ const Member* findMember(const Value& instance, Name name, MemberSite& site);
 // false for a getter or a method, which the caller reads the ordinary way. A number field is read
 // as a number (Member::readNumber).
 bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value& out);
+// callMethod on an instance or a class whose member of that name (the instance's class's, or the
+// class's static) is a method, found through `site`, which keeps it for the receiver's class and
+// kind: true with the method's result; false, calling nothing, when there is no such method.
+bool callMethodAt(const Value& target, Name name, std::span<const Value> args, MemberSite& site, Value& result);
 // setMember on an instance, its member found through `site`.
 void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site);
 

@@ -61,6 +61,11 @@ public:
     // Whether the running call's time is spent, reading the clock; false outside calls. Once
     // spent it stays so until the outermost call returns.
     static bool overdue();
+    // overdue() after a piece of native work, which may have taken long: the machine's clock is
+    // read only once the processor's cycle counter has moved by some hundred microseconds since
+    // it was last read here, so work of any length is caught as it ends and a run of quick calls
+    // does not read the clock at each; a clock of the tests' is read every time.
+    static bool overdueAfterWork();
     // The same without reading the clock.
     static bool spent() noexcept;
     // Raises the budget's error when the running call's time is spent.

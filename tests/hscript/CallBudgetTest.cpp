@@ -10,6 +10,20 @@ namespace {
 
 class TreeWalkOnly final : public Interp {};
 
+// Native work of a class's static and of an instance's method: it calls what it is given.
+class LongWork final : public rt::Object {
+    RT_CLASS(LongWork);
+};
+
+}  // namespace
+
+RT_REFLECT(LongWork, "test.budget.LongWork", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<LongWork>(); });
+    r.staticMethod("run", [](rt::Value work) { return rt::callValue(work); });
+    r.method("run", [](LongWork*, rt::Value work) { return rt::callValue(work); });
+}
+
+namespace {
 
 const char* const kEndless[] = {
     "while (true) {}",
@@ -44,17 +58,41 @@ INSTANTIATE_TEST_SUITE_P(Loops, EndlessScript, testing::ValuesIn(kEndless));
 // a millisecond a look, the run ends within a few thousand passes.
 TEST(CallBudget, EveryNativeCallLooksAtTheBudget) {
     const char* const calls[] = {"'ab'.charAt(0)", "[1, 2].join(',')", "native(1)", "new quorvex.hscript.Parser()",
-                                 "parser.parseString('1')"};
+                                 "parser.parseString('1')", "Math.floor(1.5)", "Std.int(n * 0.5)"};
     const BudgetClock clock(1);
     for (const char* call : calls) {
         auto in = rt::make<Interp>();
         in->variables->set("n", rt::Value(0));
         in->variables->set("native", rt::Value(rt::makeFunction("native", 1, [](std::span<const rt::Value> a) { return a[0]; })));
         in->variables->set("parser", rt::Value(rt::make<Parser>()));
+        in->variables->set("Math", rt::Value(rt::ClassInfo::byName("Math")));
+        in->variables->set("Std", rt::Value(rt::ClassInfo::byName("Std")));
         EXPECT_EQ(failure(std::string("while (true) { n++; ") + call + "; }", false, in.get()),
                   "Script call took too long (more than 5 s)")
             << call;
         EXPECT_LE(in->variables->get("n").toFloat(), 10000) << call;
+    }
+}
+
+// A native call that runs past the budget by itself ends the run as it returns, whatever it is
+// (a host function, a class's static, an instance's method), however few calls came before it.
+TEST(CallBudget, ALongNativeCallEndsTheRunAsItReturns) {
+    BudgetClock clock(1);
+    const rt::Value slow(rt::makeFunction("slow", 0, [&clock](std::span<const rt::Value>) {
+        clock.advance(6000);
+        return rt::Value();
+    }));
+    const char* const calls[] = {"slow()", "LongWork.run(slow)", "work.run(slow)"};
+    for (const char* call : calls) {
+        auto in = rt::make<Interp>();
+        in->variables->set("n", rt::Value(0));
+        in->variables->set("slow", slow);
+        in->variables->set("LongWork", rt::Value(rt::ClassInfo::byName("test.budget.LongWork")));
+        in->variables->set("work", rt::Value(rt::make<LongWork>()));
+        EXPECT_EQ(failure(std::string("while (true) { n++; ") + call + "; }", false, in.get()),
+                  "Script call took too long (more than 5 s)")
+            << call;
+        EXPECT_EQ(shown(in->variables->get("n")), "Int:1") << call;
     }
 }
 

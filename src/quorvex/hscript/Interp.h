@@ -420,7 +420,8 @@ public:
     // time budget of the outermost call into any script (rt::ScriptBudget): once it is spent the
     // call ends with the budget's script error, raised again at every step until the outermost
     // call ends, so a script catching it still ends. Loop passes and calls count as steps, and
-    // every kBudgetSteps steps, and after every native call, the budget's clock is read.
+    // every kBudgetSteps steps, and after every native call that may have taken long
+    // (rt::ScriptBudget::overdueAfterWork), the budget's clock is read.
     static constexpr int32_t kBudgetSteps = 1 << 10;
     // One step of the budget: a loop's pass or a call.
     [[gnu::always_inline]] void countStep() {
@@ -435,7 +436,7 @@ public:
     int32_t stepsBeforeCheck() const noexcept { return budgetSteps_ > 0 ? budgetSteps_ : 0; }
     // After a call of native code, which may have taken long.
     void afterNativeCall() {
-        if (rt::ScriptBudget::overdue()) [[unlikely]] checkBudget();
+        if (rt::ScriptBudget::overdueAfterWork()) [[unlikely]] checkBudget();
     }
     // Held by each call into the script from outside, of its function `what` (a name that
     // outlives the call; null for the script's own run).

@@ -2279,9 +2279,10 @@ Value Machine::callMethod(const MachineInstr& ins) {
         in_.invalidAccess(s.name);
     }
     const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+    const bool noUsings = !in_.usings || in_.usings->items.empty();
     // The array push and a map's keys for a loop of the built-in methods, when no using entry
     // could take the call first: they run no code.
-    if (!in_.usings || in_.usings->items.empty()) {
+    if (noUsings) {
         if (s.name == push && ins.count == 1)
             if (rt::Array* a = o.asArray()) {
                 const rt::ScriptChanges::Change change(a, nullptr);
@@ -2291,7 +2292,11 @@ Value Machine::callMethod(const MachineInstr& ins) {
         if ((ins.flag & kLoopKeys) && Interp::isMap(o)) return Value(rt::make<rt::Array>(rt::mapKeys(o)));
     }
     const Interp::Changes seen = callOutKeeping();
-    Value result = in_.fcall(o, s.name, args);
+    Value result;
+    // A method of an instance or a class (`Math.sin`) that fcall would find and call as the base
+    // does: found through the site, without the lookup by name.
+    if (noUsings && in_.plain() && rt::callMethodAt(o, s.name, args, s.member, result)) in_.afterNativeCall();
+    else result = in_.fcall(o, s.name, args);
     calledOut(seen);
     return result;
 }

@@ -68,6 +68,9 @@ struct Accessors {
 // has one, converted to the parameter type.
 template <class P>
 decltype(auto) argument(std::span<const Value> args, size_t i, const std::vector<Value>& defaults, size_t firstDefault) {
+    // A number given for a number parameter, the commonest argument, is converted at once.
+    if constexpr (std::is_floating_point_v<P>)
+        if (i < args.size() && args[i].isFloat()) return static_cast<P>(args[i].rawFloat());
     const Value& given = Args(args).value(i);
     if (given.isNull() && i >= firstDefault) return Convert<P>::fromValue(defaults[i - firstDefault]);
     return Convert<P>::fromValue(given);

@@ -1,0 +1,28 @@
+// Calls of native methods from the machine, found at their call sites, leave what the tree walk
+// leaves: whatever the receiver at a site turns into between passes (another class, an instance,
+// a record, a script's own value under the class's name, null), a static that is no method, a
+// name no member has, and a method that fails.
+#include "MachineHost.h"
+
+namespace hscript_test {
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSites, SameValueAsTheTreeWalk, testing::Values(
+    "import Math; import Std; var r = []; for (i in 0...3) { r.push(Math.floor(1.5 + i)); r.push(Std.int(i * 2.5)); r.push(Math.max(i, 1)); } r",
+    "import Math; import Std; var r = []; var k = [Math, {abs: function(x) return x * 10}, Math, Std, Math]; "
+    "for (o in k) r.push(try o.abs(-2) catch (e:Dynamic) 'no abs'); r",
+    "import Math; import Std; var r = []; for (i in 0...4) { r.push(Math.floor(2.5)); if (i == 1) Math = {floor: function(x) return 'mine ' + x}; } r",
+    "import Math; import Std; var r = []; var p = new quorvex.hscript.Parser(); var q = [p, Math, p, {parseString: function(t) return t}]; "
+    "for (o in q) r.push(try '' + o.parseString('1') catch (e:Dynamic) 'failed'); r",
+    "import Math; import Std; var r = []; var m = Math; for (i in 0...3) { r.push(try m.PI(1) catch (e:Dynamic) 'not a method'); "
+    "r.push(try m.nothing(i) catch (e:Dynamic) 'no such member'); m = i == 0 ? null : Std; } r",
+    "import Math; import Std; var r = []; for (i in 0...3) r.push(try Std.parseInt(i == 1 ? null : '' + i) catch (e:Dynamic) 'failed'); r",
+    "import Math; import Std; var r = []; var o = null; for (i in 0...3) { r.push(o?.floor(1.5)); o = i == 0 ? Math : null; } r"));
+
+INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSitesFailing, SameAsTheTreeWalk, testing::Values(
+    "import Math;\nvar m = Math;\nfor (i in 0...3) {\n  m.floor(1.5);\n  if (i == 1) m = null;\n}",
+    "import Math;\nvar m = Math;\nm.nothing(1);",
+    "import Math;\nvar m = Math;\nfor (i in 0...2)\n  m.PI(i);"));
+
+}  // namespace
+}  // namespace hscript_test
