@@ -80,6 +80,16 @@ void String::measure() noexcept {
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
 }
 
+void String::appendUnshared(std::string_view more) {
+    ScriptMemory::checkAppend(text_, more.size());
+    text_ += more;
+    if (const size_t held = text_.capacity() + 1; text_.capacity() > std::string().capacity() && held > charge_.bytes())
+        charge_.count(held - charge_.bytes());
+    // (Text that is not all ASCII is measured whole: a sequence may span the join.)
+    ascii_ = ascii_ && allAscii(more);
+    length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
+}
+
 Ref<String> String::make(std::string_view utf8) { return rt::make<String>(utf8); }
 
 Ref<String> String::make(std::string&& utf8) { return rt::make<String>(std::move(utf8)); }

@@ -48,6 +48,11 @@ public:
     // Byte offset of a code-unit position (clamped to the text).
     size_t byteOffset(int32_t unitIndex) const;
 
+    // Appends `more` to a string that nothing but its caller holds (its one reference), which
+    // no one else can see change: a text joined in turn grows in place. The room is checked as for
+    // any text made of a script's values, and the growth is charged.
+    void appendUnshared(std::string_view more);
+
 private:
     template <class T, class... Args>
     friend Ref<T> rt::make(Args&&... args);

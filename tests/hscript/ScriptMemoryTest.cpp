@@ -17,6 +17,8 @@ const char* const kOutgrowing[] = {
     // A string doubled until it passes the bound.
     "var s = 'x'; for (i in 0...40) s = s + s;",
     "var s = 'x'; for (i in 0...40) s += s;",
+    // A text joined in turn, grown in place.
+    "var s = 'x'; for (i in 0...20) s += s; var t = '-' + s + s + s + s + s + s + s + s + s + s + s + s + s + s + s + s + s + s + s + s;",
     // Lists grown by pushes, by a far write, by literals, by built-ins.
     "var a = []; while (true) a.push(a.length);",
     "var a = []; a[60000000] = 1;",

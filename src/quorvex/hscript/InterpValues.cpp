@@ -186,6 +186,14 @@ rt::Value addText(const rt::Value& a, const rt::Value& b) {
     return rt::Value(std::move(text));
 }
 
+bool addTextInPlace(rt::Value& a, const rt::Value& b) {
+    rt::String* const s = a.asString();
+    if (!s || s->refCount() != 1 || (b.isHeap() && !b.isString()) || b.rawObject() == s) return false;
+    std::string made;
+    s->appendUnshared(textOf(b, made));
+    return true;
+}
+
 rt::Value mul(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) * toFloat(b)); }
 rt::Value div(const rt::Value& a, const rt::Value& b) { return floatResult(toFloat(a) / toFloat(b)); }
 rt::Value mod(const rt::Value& a, const rt::Value& b) { return floatResult(std::fmod(toFloat(a), toFloat(b))); }

@@ -43,6 +43,9 @@ inline bool isTrue(const rt::Value& v) noexcept {
 inline double numberOf(const rt::Value& v) noexcept { return v.isInt() ? v.rawInt() : v.rawFloat(); }
 // "+": the Float sum of two numbers, else the concatenated string forms.
 rt::Value addText(const rt::Value& a, const rt::Value& b);
+// a <- a + b where a holds a string that nothing else holds and b's string form runs no code (b
+// is no object): b's text appended to a's in place. False, with nothing done, otherwise.
+bool addTextInPlace(rt::Value& a, const rt::Value& b);
 inline rt::Value add(const rt::Value& a, const rt::Value& b) {
     if (a.isInt() && b.isInt()) return intResult(int64_t{a.rawInt()} + b.rawInt());
     if (a.isNumber() && b.isNumber()) return floatResult(numberOf(a) + numberOf(b));

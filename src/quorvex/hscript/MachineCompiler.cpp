@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "quorvex/hscript/InterpValues.h"
 #include "quorvex/hscript/MachineCode.h"
@@ -276,8 +278,15 @@ private:
         return {.kind = MachineArg::Field, .depth = static_cast<uint8_t>(depth), .slot = o.slot, .index = site};
     }
     MachineArg constant(Value v) {
-        p_.constants.push_back(std::move(v));
+        p_.constants.push_back(interned(std::move(v)));
         return {.kind = MachineArg::Const, .index = static_cast<uint32_t>(p_.constants.size() - 1)};
+    }
+
+    // A text constant as the first constant of the same text in the program, so that equal texts of
+    // the program are one string, which a switch finds its case of by identity.
+    Value interned(Value v) {
+        if (const rt::String* text = v.asString()) return texts_.try_emplace(text->utf8(), v).first->second;
+        return v;
     }
 
     // Appends an instruction positioned at the node entered last, unless the instruction before it
@@ -635,7 +644,7 @@ private:
             const uint32_t body = label();
             for (const Expr* p : patterns) {
                 watch(p);
-                entries.push_back({constantOf(*p->e), body, p});
+                entries.push_back({interned(constantOf(*p->e)), body, p});
             }
             expr(c->expr.get(), depth + 1, want);
             ends.push_back(jump());
@@ -1492,6 +1501,7 @@ private:
     std::vector<uint32_t> tries_;  // the registers of inTry as each try open here began, outermost first
     std::vector<bool> declared_;   // by slot: the body declares the name
     std::vector<uint32_t> declarations_;  // the slot of each declaration, in the order compiled
+    std::unordered_map<std::string, Value> texts_;  // the text constants by their texts
 };
 
 // A sum, difference or comparison of a name and an Int constant has a step of its own, which reads

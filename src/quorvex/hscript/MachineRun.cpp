@@ -182,16 +182,18 @@ Value binary(Op op, const Value& a, const Value& b) {
     put(place, std::move(result));
 }
 
-// The result of v::add for two numbers made in `place`, which holds one of them: with no value in
-// between, a sum kept in a local goes from the register it is computed in to its place in one store.
+// The result of v::add (Sign 1) or v::sub (Sign -1) for two numbers made in `place`, which holds
+// one of them: with no value in between, a sum kept in a local goes from the register it is
+// computed in to its place in one store. (x - y is x + -y exactly.)
+template <int Sign = 1>
 [[gnu::always_inline]] inline void addInPlace(Value& place, const Value& b) noexcept {
     if (place.isInt() && b.isInt()) {
-        const int64_t n = int64_t{place.rawInt()} + b.rawInt();
+        const int64_t n = int64_t{place.rawInt()} + Sign * int64_t{b.rawInt()};
         if (n >= -1 && n <= 255) std::construct_at(&place, static_cast<int32_t>(n));
         else std::construct_at(&place, static_cast<double>(n));
         return;
     }
-    const double d = v::numberOf(place) + v::numberOf(b);
+    const double d = v::numberOf(place) + Sign * v::numberOf(b);
     if (d >= -1 && d <= 255 && static_cast<int32_t>(d) == d) std::construct_at(&place, static_cast<int32_t>(d));
     else std::construct_at(&place, d);
 }
@@ -205,11 +207,12 @@ constexpr Op combinedBy(Op op) {
 static_assert(combinedBy(Op::UShrAssign) == Op::UShr && combinedBy(Op::ModAssign) == Op::Mod, "compound operators in order");
 
 // x % y as v::mod makes it: the remainder of two whole numbers of the Int range in 32-bit integers,
-// else fmod.
+// else fmod. (Below 2^31 in size, neither is INT32_MIN, whose remainder by -1 overflows.)
 inline double remainderOf(double x, double y) noexcept {
-    if (x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX) {
+    constexpr double kBound = 2147483648.0;
+    if (std::fabs(x) < kBound && std::fabs(y) < kBound) {
         const auto i = static_cast<int32_t>(x), j = static_cast<int32_t>(y);
-        if (i == x && j == y && j != 0 && !(i == INT32_MIN && j == -1)) return i % j;
+        if (i == x && j == y && j != 0) return i % j;
     }
     return std::fmod(x, y);
 }
@@ -297,7 +300,7 @@ inline void putIntRemainder(Value& place, int32_t x, int32_t y) noexcept {
         case Op::Add:
         case Op::AddAssign: addInPlace(place, b); break;
         case Op::Sub:
-        case Op::SubAssign: put(place, v::sub(place, b)); break;
+        case Op::SubAssign: addInPlace<-1>(place, b); break;
         default:
             if (place.isInt() && b.isInt() ? intOther(op, place.rawInt(), b.rawInt(), place)
                                            : numberOther(op, v::numberOf(place), v::numberOf(b), place))
@@ -1268,6 +1271,12 @@ private:
         if (numberArithmetic(ins.bop, v::numberOf(a), v::numberOf(b), regs_[ins.dst])) return;
         binaryInto(ins.bop, a, b, regs_[ins.dst]);
     }
+    // A "+" whose result replaces its left operand in its register, a text nothing else holds (the
+    // text so far of a + b + c ...): b's text joined to it in place, when that runs no code.
+    [[gnu::always_inline]] bool textJoinedInPlace(const MachineInstr& ins, const Value& b) {
+        return ins.bop == Op::Add && ins.a.kind == MachineArg::Reg && ins.a.index == ins.dst &&
+               v::addTextInPlace(regs_[ins.dst], b);
+    }
     // The field SetField `store` stores into without running code (a record's field that is
     // there), or null.
     [[gnu::always_inline]] Value* storePlace(const MachineInstr& store) {
@@ -1290,11 +1299,19 @@ private:
         enter(store);
         return true;
     }
-    // The same on operands not both numbers, whose conversions may run code: on copies, since that
-    // code may change the records or locals they were read from, keeping what the run found unless
-    // the code changed it.
+    // The same on operands not both numbers, whose conversions may run code: a text joined in place
+    // where it can be, else on copies, since that code may change the records or locals they were
+    // read from, keeping what the run found unless the code changed it.
     template <bool Enters>
-    [[gnu::noinline]] void binaryConverting(const MachineInstr& ins, Value a, Value b) {
+    [[gnu::noinline]] void binaryConverting(const MachineInstr& ins, const Value& a, const Value& b) {
+        if (textJoinedInPlace(ins, b)) {
+            if (Enters) enter(ins);
+            return;
+        }
+        binaryOnCopies<Enters>(ins, a, b);
+    }
+    template <bool Enters>
+    void binaryOnCopies(const MachineInstr& ins, Value a, Value b) {
         const Interp::Changes seen = callOutKeeping();
         if (Enters) enter(ins);
         in_.setEvalDepth(depthBase_ + ins.depth);
@@ -2323,10 +2340,11 @@ inline bool equalityRunsNoCode(const Value& a, const Value& b) noexcept {
 }
 
 // Equality of a constant and a subject whose comparison runs no code: two Ints and two texts
-// compared in place.
+// compared in place, a text first by identity (the program's equal texts are one string).
 inline bool sameWithoutCode(const Value& constant, const Value& subject) {
     if (constant.isInt() && subject.isInt()) return constant.rawInt() == subject.rawInt();
     if (constant.isString() && subject.isString()) {
+        if (constant.rawObject() == subject.rawObject()) return true;
         const std::string& x = textOf(constant);
         const std::string& y = textOf(subject);
         return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0;
