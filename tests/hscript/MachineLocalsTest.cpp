@@ -71,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(HeldDeclarations, SameWithTheHost, testing::Values(
     "var r = []; function f(n) { var t = n; var g = function(q) return q + t; r.push(self.declared.length); return g(1); } "
     "for (i in 0...3) { var u = i; r.push(f(u)); } r",
     "var r = []; if (true) var a = 1; while (r.length < 2) { r.push(self.declared.length); var b = r.length; } r.push(self.declared.length); r",
-    "var r = []; { var a = 1; r.push(self.execute(parseNode('var q = 2; q + 1'))); r.push(a); var b = 3; r.push(self.declared.length); } r"));
+    "var r = []; { var a = 1; r.push(self.execute(parseNode('var q = 2; q + 1'))); r.push(a); var b = 3; r.push(self.declared.length); } r",
+    "var r = []; { var top = 1; for (i in 0...4) { var a = i; { var b = a * 2; if (i % 2 == 0) continue; r.push(b); } "
+    "r.push(self.declared.length); } r.push(self.declared.length); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { final f = i * 3; var g = f + 1; r.push(self.locals.get('f').r); { final f = g; r.push(f); } "
+    "r.push([f, g, self.declared.length]); } r.push(self.declared.length); r",
+    "var r = []; var k = 0; while (k < 4) { k++; switch (k % 2) { case 0: var even = k; r.push(even); "
+    "default: var odd = -k; r.push([odd, self.declared.length]); } var after = k; r.push(after); } r.push(self.declared.length); r"));
 
 // Failures that leave a frame's locals in place, read after them: outside any try (the locals of the
 // frame that failed stay, those of its callers are gone), a host function that catches them and goes

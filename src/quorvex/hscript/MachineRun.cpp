@@ -924,18 +924,20 @@ private:
     }
     // A local the frame declares: its value in the name's register (a final one in a record).
     void declare(uint32_t j, Value&& value, bool isConst) {
+        if (isConst) [[unlikely]] return declareFinal(j, std::move(value));
         Slot& slot = slots_[j];
         Value& place = regs_[p_.storage[j]];
-        if (isConst) [[unlikely]] {
-            rt::Ref<LocalVar> var = in_.newVar(std::move(value), true);
-            slot.value = &var->r;
-            slot.local = var.get();
-            place = Value(std::move(var));
-        } else {
-            put(place, std::move(value));
-            slot.value = &place;
-            slot.local = kFrameVar;
-        }
+        put(place, std::move(value));
+        slot.value = &place;
+        slot.local = kFrameVar;
+        appeared(slot);
+    }
+    [[gnu::noinline]] void declareFinal(uint32_t j, Value&& value) {
+        Slot& slot = slots_[j];
+        rt::Ref<LocalVar> var = in_.newVar(std::move(value), true);
+        slot.value = &var->r;
+        slot.local = var.get();
+        regs_[p_.storage[j]] = Value(std::move(var));
         appeared(slot);
     }
     // A name the frame adds to its locals keeps its place among them from its first declaration.
@@ -1000,6 +1002,18 @@ private:
         const size_t held = in_.heldDeclarations;
         const size_t kept = mark > held ? mark - held : 0;
         if (in_.declared.size() > kept) restoreLocals(kept);
+    }
+    // The same at a scope's end, its commonest case made inline: the entries past the mark are all
+    // held by this frame (the log itself reaches no further than the mark), each of a slot of the scope.
+    [[gnu::always_inline]] void restoreScopeTo(size_t mark, const std::vector<uint32_t>& scope) {
+        const size_t base = in_.declared.size();
+        if (heldCount_ && base <= mark) [[likely]] {
+            const size_t limit = mark - base;
+            for (uint32_t j : scope)
+                if (slots_[j].held > limit) dropHeldEntry(j);
+            if (logLength() <= mark) [[likely]] return;
+        }
+        restoreTo(mark, scope);
     }
     void dropHeld(size_t mark, const std::vector<uint32_t>& scope) {
         // A held entry is at the log's length plus its place, less one.
@@ -2861,7 +2875,7 @@ inline Value Machine::run() {
     onRestore: {
         const MachineInstr& ins = *next;
         const auto mark = static_cast<size_t>(m->regs_[ins.a.index].rawInt());
-        if (m->logLength() > mark) m->restoreTo(mark, m->p_.scopes[ins.count]);
+        if (m->logLength() > mark) m->restoreScopeTo(mark, m->p_.scopes[ins.count]);
         NEXT_STEP;
     }
     onVarPush: {
