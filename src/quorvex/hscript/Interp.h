@@ -7,7 +7,6 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -497,10 +496,11 @@ public:
     Locals takeSpareLocals();
     void giveSpareLocals(Locals&& l);
 
-    // The function values this interpreter made and that still exist; when it goes, they drop
-    // what they captured (they cannot run any more), which frees a function held by its own locals.
-    void addFunction(class InterpFunction* f) { functions_.insert(f); }
-    void removeFunction(class InterpFunction* f) { functions_.erase(f); }
+    // The function values this interpreter made and that still exist, linked through themselves
+    // (a function made or freed in every pass costs no allocation); when the interpreter goes, they
+    // drop what they captured (they cannot run any more), which frees a function held by its own locals.
+    void addFunction(class InterpFunction* f) noexcept;
+    void removeFunction(class InterpFunction* f) noexcept;
 
     // The containers the script made while it ran: cycles among them are freed as they pile up
     // and when the interpreter goes (CycleCollector). Runs from outside enter it with a Scope.
@@ -529,7 +529,7 @@ private:
     int32_t budgetSteps_ = kBudgetSteps;
     uint32_t entries_ = 0;
     std::vector<Locals> spareLocals_;
-    std::unordered_set<class InterpFunction*> functions_;
+    class InterpFunction* functions_ = nullptr;  // the last made of them
     rt::CycleCollector made_;
     std::vector<rt::Ref<LocalVar>> spareVars_;
     rt::Ref<rt::Object> ownOps_[kOperatorCount];

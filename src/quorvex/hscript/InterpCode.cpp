@@ -592,14 +592,15 @@ private:
 class FunctionCode final : public Code {
 public:
     FunctionCode(const Expr* src, const Expr* root, std::vector<InterpFunction::Param> params, std::string name, ExprRef body)
-        : Code(src, root), params_(std::move(params)), name_(std::move(name)), body_(std::move(body)) {}
+        : Code(src, root), body_(std::move(body)),
+          signature_(std::make_shared<const InterpFunction::Signature>(std::move(name), std::move(params), body_.get() != nullptr)) {}
     Value run(Interp& in) const override {
-        auto fn = rt::make<InterpFunction>(in, name_, params_, body_, Interp::duplicate(in.locals));
-        if (!name_.empty()) {
+        auto fn = rt::make<InterpFunction>(in, signature_, body_, Interp::duplicate(in.locals));
+        if (!signature_->name.empty()) {
             if (in.depth == 0) {
-                in.variables->set(name_, Value(fn));
+                in.variables->set(signature_->name, Value(fn));
             } else {
-                const rt::Name n(name_);
+                const rt::Name n(signature_->name);
                 in.declared.push_back({n, rt::Ref<LocalVar>(in.findLocal(n))});
                 auto var = in.newVar(Value(fn), false);
                 in.setLocal(n, var);
@@ -610,9 +611,8 @@ public:
     }
 
 private:
-    std::vector<InterpFunction::Param> params_;
-    std::string name_;
     ExprRef body_;
+    InterpFunction::SignatureRef signature_;
 };
 
 class NewCode final : public Code {

@@ -19,15 +19,31 @@ uint64_t nextId() {
 
 }  // namespace
 
-InterpFunction::InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured)
-    : interp_(interp.handle()), id_(nextId()), name_(std::move(name)), params_(std::move(params)), body_(std::move(body)),
-      captured_(std::move(captured)) {
-    for (size_t i = 0; i < params_.size(); ++i) {
-        if (!params_[i].opt) ++required_;
+void Interp::addFunction(InterpFunction* f) noexcept {
+    f->madeBefore_ = functions_;
+    if (functions_) functions_->madeAfter_ = f;
+    functions_ = f;
+}
+
+void Interp::removeFunction(InterpFunction* f) noexcept {
+    if (f->madeBefore_) f->madeBefore_->madeAfter_ = f->madeAfter_;
+    if (f->madeAfter_) f->madeAfter_->madeBefore_ = f->madeBefore_;
+    else functions_ = f->madeBefore_;
+}
+
+InterpFunction::Signature::Signature(std::string functionName, std::vector<Param> parameters, bool hasBody)
+    : name(std::move(functionName)), params(std::move(parameters)) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (!params[i].opt) ++required;
         for (size_t j = 0; j < i; ++j)
-            if (params_[j].name == params_[i].name) distinctParams_ = false;
+            if (params[j].name == params[i].name) distinctParams = false;
     }
-    directArgs_ = distinctParams_ && params_.size() <= kMaxDirectArgs && body_ ? params_.size() : SIZE_MAX;
+    directArgs = distinctParams && params.size() <= kMaxDirectArgs && hasBody ? params.size() : SIZE_MAX;
+}
+
+InterpFunction::InterpFunction(Interp& interp, SignatureRef signature, ExprRef body, Locals captured)
+    : interp_(interp.handle()), id_(nextId()), signature_(std::move(signature)), body_(std::move(body)),
+      captured_(std::move(captured)) {
     interp.addFunction(this);
 }
 
@@ -58,26 +74,26 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
     rt::Value result;
-    const char* what = name_.empty() ? nullptr : name_.c_str();
+    const char* what = signature_->name.empty() ? nullptr : signature_->name.c_str();
     rt::ScriptDoor::enter(in.host, [&] {
         const rt::CycleCollector::Scope collecting(in.madeContainers());
         const Interp::Entry entry(in, what);
         Interp::Nest nest(in);
-        result = args.size() == params_.size() ? run(in, args) : runWithOptional(in, args);
+        result = args.size() == signature_->params.size() ? run(in, args) : runWithOptional(in, args);
     }, what);
     return result;
 }
 
 rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value> args) {
     const int32_t given = static_cast<int32_t>(args.size());
-    if (given < required_) {
+    if (given < signature_->required) {
         std::string text =
-            "Invalid number of parameters. Got " + std::to_string(given) + ", required " + std::to_string(required_);
-        if (!name_.empty()) text += " for function '" + name_ + "'";
+            "Invalid number of parameters. Got " + std::to_string(given) + ", required " + std::to_string(signature_->required);
+        if (!signature_->name.empty()) text += " for function '" + signature_->name + "'";
         in.error(ErrorDef::make(ErrorDef::ECustom, rt::Value(text)));
     }
     // Optional parameters take the spare arguments in order; up to a few live on the stack.
-    const size_t count = params_.size();
+    const size_t count = signature_->params.size();
     rt::Value bound[8];
     std::vector<rt::Value> boundMore;
     rt::Value* slots = bound;
@@ -85,11 +101,11 @@ rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value>
         boundMore.resize(count);
         slots = boundMore.data();
     }
-    int32_t spare = given - required_;
+    int32_t spare = given - signature_->required;
     size_t read = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!params_[i].opt || spare > 0) {
-            if (params_[i].opt) --spare;
+        if (!signature_->params[i].opt || spare > 0) {
+            if (signature_->params[i].opt) --spare;
             slots[i] = args[read++];
         }
     }
@@ -98,21 +114,21 @@ rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value>
 
 void InterpFunction::bindLocals(Interp& in, std::span<const rt::Value> args) const {
     Locals& l = in.locals;
-    if (!captured_.empty() || !distinctParams_) {
+    if (!captured_.empty() || !signature_->distinctParams) {
         for (LocalSlot& slot : l) in.recycle(std::move(slot.var));
         l.assign(captured_.begin(), captured_.end());
-        for (size_t i = 0; i < params_.size(); ++i) in.setLocal(params_[i].name, in.newVar(args[i], false));
+        for (size_t i = 0; i < signature_->params.size(); ++i) in.setLocal(signature_->params[i].name, in.newVar(args[i], false));
         return;
     }
     // Only the parameters: the slots left by an earlier call take them, reusing their records.
-    const size_t count = params_.size();
+    const size_t count = signature_->params.size();
     for (size_t i = 0; i < count; ++i) {
         if (i == l.size()) {
-            l.push_back({params_[i].name, in.newVar(args[i], false)});
+            l.push_back({signature_->params[i].name, in.newVar(args[i], false)});
             continue;
         }
         LocalSlot& slot = l[i];
-        slot.name = params_[i].name;
+        slot.name = signature_->params[i].name;
         if (slot.var) {
             // A spare record was emptied (giveSpareLocals): no assignment needed.
             if (slot.var->r.isHeap()) slot.var->r = args[i];
@@ -136,10 +152,10 @@ void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) co
 
 void InterpFunction::boundLocals(Locals& l, const rt::Ref<LocalVar>* vars) const {
     l.assign(captured_.begin(), captured_.end());
-    for (size_t i = 0; i < params_.size(); ++i) {
+    for (size_t i = 0; i < signature_->params.size(); ++i) {
         // (A parameter named as a captured local takes its entry.)
-        auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& s) { return s.name == params_[i].name; });
-        if (entry == l.end()) l.push_back({params_[i].name, vars[i]});
+        auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& s) { return s.name == signature_->params[i].name; });
+        if (entry == l.end()) l.push_back({signature_->params[i].name, vars[i]});
         else entry->var = vars[i];
     }
 }

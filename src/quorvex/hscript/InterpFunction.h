@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,19 @@ public:
         bool opt;
     };
 
-    InterpFunction(Interp& interp, std::string name, std::vector<Param> params, ExprRef body, Locals captured);
+    // What the function values made from one function literal share: its name and parameters, and
+    // how arguments bind to them, found once for all of them.
+    struct Signature {
+        Signature(std::string name, std::vector<Param> params, bool hasBody);
+        std::string name;
+        std::vector<Param> params;
+        int32_t required = 0;
+        bool distinctParams = true;
+        size_t directArgs = 0;  // the parameters' count when they bind directly, else none
+    };
+    using SignatureRef = std::shared_ptr<const Signature>;
+
+    InterpFunction(Interp& interp, SignatureRef signature, ExprRef body, Locals captured);
     ~InterpFunction() override;
 
     // A call from the game, through the door into the script the interpreter runs for
@@ -31,13 +44,13 @@ public:
     rt::Value callFrom(Interp& in, std::span<const rt::Value> args) {
         if (*interp_ != &in) return call(args);
         Interp::Nest nest(in);
-        if (args.size() == params_.size()) return run(in, args);
+        if (args.size() == signature_->params.size()) return run(in, args);
         return runWithOptional(in, args);
     }
-    std::string name() const override { return name_.empty() ? "<function>" : name_; }
+    std::string name() const override { return signature_->name.empty() ? "<function>" : signature_->name; }
     // What the closure holds besides its object (make charges it): the copy of the locals it
-    // captured and its parameters.
-    size_t heldBytes() const noexcept { return captured_.capacity() * sizeof(LocalSlot) + params_.capacity() * sizeof(Param); }
+    // captured (its signature is its literal's).
+    size_t heldBytes() const noexcept { return captured_.capacity() * sizeof(LocalSlot); }
     // A number no other function value of the process has had (never 0).
     uint64_t id() const noexcept { return id_; }
     // Whether `in` made this function (and so runs it).
@@ -45,12 +58,12 @@ public:
 
     // What the register machine needs to run a call of this function on a frame of its own.
     const Expr* body() const noexcept { return body_.get(); }
-    const std::vector<Param>& params() const noexcept { return params_; }
+    const std::vector<Param>& params() const noexcept { return signature_->params; }
     const Locals& captured() const noexcept { return captured_; }
     // Whether arguments bind to the parameters one to one, as the register machine binds them: as
     // many as there are parameters, all of distinct names and at most kMaxDirectArgs, with a body.
     static constexpr size_t kMaxDirectArgs = 4;
-    bool bindsDirectly(size_t argCount) const noexcept { return argCount == directArgs_; }
+    bool bindsDirectly(size_t argCount) const noexcept { return argCount == signature_->directArgs; }
     // Makes the locals what a run binds: the captured records, then the parameters' records
     // `vars` (one per parameter) stored under their names.
     void installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const;
@@ -69,14 +82,14 @@ private:
     // Makes the locals the captured records plus the parameters bound to `args`.
     void bindLocals(Interp& in, std::span<const rt::Value> args) const;
 
+    friend class Interp;
     InterpHandle interp_;
+    // The functions its interpreter made before and after it that still exist.
+    InterpFunction* madeBefore_ = nullptr;
+    InterpFunction* madeAfter_ = nullptr;
     uint64_t id_;
     bool toldLetGo_ = false;
-    std::string name_;
-    std::vector<Param> params_;
-    int32_t required_ = 0;
-    bool distinctParams_ = true;
-    size_t directArgs_ = 0;  // the parameters' count when they bind directly, else none
+    SignatureRef signature_;
     ExprRef body_;
     Locals captured_;
 };

@@ -58,7 +58,8 @@ Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
 Interp::~Interp() {
     *handle_ = nullptr;
     // Held while they drop their captures, since dropping one may free another.
-    const std::vector<rt::Ref<InterpFunction>> made(functions_.begin(), functions_.end());
+    std::vector<rt::Ref<InterpFunction>> made;
+    for (InterpFunction* f = functions_; f; f = f->madeBefore_) made.emplace_back(f);
     for (const rt::Ref<InterpFunction>& f : made) f->dropCaptured();
     // What the script's own variables hold goes first, so that when the containers it made are
     // collected (as made_ goes), only holders outside the script keep any of them.

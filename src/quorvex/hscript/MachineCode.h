@@ -232,8 +232,7 @@ struct MachineArith {
 
 // A function literal: what a function value made from it holds besides its captured locals.
 struct MachineFunction {
-    std::string name;
-    std::vector<InterpFunction::Param> params;
+    InterpFunction::SignatureRef signature;
     ExprRef body;
 };
 

@@ -709,12 +709,14 @@ private:
     MachineArg functionOf(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         pos_ = e;
-        MachineFunction f{textOf(argOf(d, 2)), {}, ExprRef(argExpr(d, 1))};
+        std::vector<InterpFunction::Param> params;
         if (const rt::Array* list = argArray(d, 0))
             for (const Value& a : list->items)
-                f.params.push_back({rt::Name(rt::getField(a, "name").toString()), rt::getField(a, "opt").toBool()});
-        const uint32_t site = f.name.empty() ? 0 : declaredSite(rt::Name(f.name), e);
-        p_.functions.push_back(std::move(f));
+                params.push_back({rt::Name(rt::getField(a, "name").toString()), rt::getField(a, "opt").toBool()});
+        ExprRef body(argExpr(d, 1));
+        auto signature = std::make_shared<const InterpFunction::Signature>(textOf(argOf(d, 2)), std::move(params), body.get() != nullptr);
+        const uint32_t site = signature->name.empty() ? 0 : declaredSite(rt::Name(signature->name), e);
+        p_.functions.push_back({std::move(signature), std::move(body)});
         const uint32_t dst = resultReg(want);
         emit({.op = MachineOp::MakeFunction, .depth = static_cast<uint16_t>(depth), .dst = dst, .name = site,
               .count = static_cast<uint32_t>(p_.functions.size() - 1)});

@@ -2428,8 +2428,8 @@ void Machine::makeFunction(const MachineInstr& ins) {
     // The function captures the locals as they are: those the frame holds, else those in place.
     Locals captured = in_.localsHolder == this ? capturedLocals() : (in_.syncLocals(), Interp::duplicate(in_.locals));
     enter(ins);
-    auto fn = rt::make<InterpFunction>(in_, f.name, f.params, f.body, std::move(captured));
-    if (!f.name.empty()) {
+    auto fn = rt::make<InterpFunction>(in_, f.signature, f.body, std::move(captured));
+    if (!f.signature->name.empty()) {
         // A named function is a global at the top level, else a local it sees itself by.
         const MachineName& s = p_.names[ins.name];
         if (in_.depth == 0) {
