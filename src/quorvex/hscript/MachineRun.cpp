@@ -1655,12 +1655,13 @@ private:
     // while the frame held them, the entries of the locals the frame's own began with (a call's:
     // its captured records and parameters, once in place), the names it added so far, and the
     // holder before it.
+    // (Side by side, so that a call's frame sets them in one or two stores.)
     bool general_;
     bool localsLost_;
     uint32_t baseCount_;
     uint32_t appeared_;
-    Interp::LocalsHolder* heldBefore_;
     uint32_t heldCount_;  // the log entries of its declarations the frame holds in its slots
+    Interp::LocalsHolder* heldBefore_;
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
     FrameArray<Slot> slots_;
@@ -1832,7 +1833,7 @@ Locals Machine::capturedLocals() {
 inline void Machine::leave() {
     CallFrame& f = *frame_;
     // The body's declarations end with it; its locals go with it, whatever the log held.
-    if (heldCount_) [[unlikely]] in_.heldDeclarations -= heldCount_;
+    in_.heldDeclarations -= heldCount_;
     if (CallFrame::logBytes(in_) > f.markBytes) in_.declared.resize(f.markBytes / sizeof(Declared));
     if (f.installed()) {
         uninstall();
