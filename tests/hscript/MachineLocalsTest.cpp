@@ -89,5 +89,14 @@ INSTANTIATE_TEST_SUITE_P(LocalsAfterFailures, SameWithTheHost, testing::Values(
     "function g(n) {\n  var gv = n;\n  if (n == 0) throw 'bottom';\n  return g(n - 1);\n}\nvar r = [];\nfor (i in 0...2) {\n  var t = i;\n  try {\n    g(2);\n  } catch (e:String) {\n    r.push([for (k in self.locals.keys()) k]);\n  }\n}\nr",
     "var x = 1;\nfunction f() {\n  var z = 5;\n  throw 'x';\n}\ntry {\n  f();\n} catch (e:Dynamic) {}\nvar r = [x];\nr"));
 
+// A block that declares begins without making itself current: what its first step raises, traces
+// or has native code call sees that step's own node, in nested blocks, on every pass, and after a
+// block that ends the run.
+INSTANTIATE_TEST_SUITE_P(BlocksBegun, SameWithTheHost, testing::Values(
+    "var r = [];\nfor (i in 0...3) {\n  {\n    var t = i;\n    trace(t);\n  }\n  var u = i;\n  r.push(hostCall(function() return u));\n}\nr",
+    "var n = 0;\nfor (i in 0...3) {\n  var t = i;\n  if (t == 2) {\n    var u = t.missing.x;\n  }\n  n += t;\n}\nn",
+    "var n = 0;\nwhile (n < 2) {\n  {\n    {\n      var deep = n;\n      n = deep + 1;\n    }\n  }\n}\n{\n  var last = n;\n}",
+    "function f(k) {\n  {\n    var a = k;\n    return a.missing;\n  }\n}\nattempt(f, 1);"));
+
 }  // namespace
 }  // namespace hscript_test

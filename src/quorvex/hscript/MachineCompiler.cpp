@@ -308,12 +308,14 @@ private:
         return p_.code.size() - 1;
     }
     // Whether a step makes its node current: all but the checks, jumps and bookkeeping between the
-    // walk's steps, and the node handed to the walk, which enters it itself.
+    // walk's steps (a scope's mark and restore, which raise nothing and call nothing, so that the
+    // node current then is never seen), and the node handed to the walk, which enters it itself.
     static bool entersNode(MachineOp op) {
         switch (op) {
             case MachineOp::CheckOp:
             case MachineOp::Jump:
             case MachineOp::JumpIfNotNull:
+            case MachineOp::Mark:
             case MachineOp::Restore:
             case MachineOp::ForNext:
             case MachineOp::ForNextChecked:

@@ -2869,7 +2869,6 @@ inline Value Machine::run() {
     }
     onMark: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         m->regs_[ins.dst] = Value(static_cast<int32_t>(m->logLength()));
         NEXT_STEP;
     }
