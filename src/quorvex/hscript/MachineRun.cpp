@@ -979,8 +979,8 @@ private:
     // local, while the frame holds its locals, has the entry held in its slot (its record would be
     // null); any other entry goes to the log, above the held ones put there first.
     [[gnu::always_inline]] void logDeclaration(const MachineName& s) {
-        LocalVar* old = local(s);
         Slot& slot = slots_[s.slot];
+        LocalVar* old = slot.local == kNotLocal ? nullptr : local(s);
         if (!old && !general_ && !slot.held) [[likely]] {
             slot.held = ++in_.heldDeclarations;
             ++heldCount_;
