@@ -82,7 +82,8 @@ using Locals = std::vector<LocalSlot>;
 
 // The undo log entry as kept internally. A register-machine frame that declared the name notes
 // the frame slot the name has in its program (kNoSlot otherwise), which it checks before it uses it.
-struct Declared {
+// (32 bytes, so that the log's length, which the machine reads at every scope, is found by a shift.)
+struct alignas(32) Declared {
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     rt::Name name;
     rt::Ref<LocalVar> old;
