@@ -1,7 +1,7 @@
 // Calls of native methods from the machine, found at their call sites, leave what the tree walk
 // leaves: whatever the receiver at a site turns into between passes (another class, an instance,
 // a record, a script's own value under the class's name, null), a static that is no method, a
-// name no member has, and a method that fails.
+// name no member has, a method that fails, and arguments the call's step reads itself.
 #include "MachineHost.h"
 
 namespace hscript_test {
@@ -17,12 +17,22 @@ INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSites, SameValueAsTheTreeWalk, testing::V
     "import Math; import Std; var r = []; var m = Math; for (i in 0...3) { r.push(try m.PI(1) catch (e:Dynamic) 'not a method'); "
     "r.push(try m.nothing(i) catch (e:Dynamic) 'no such member'); m = i == 0 ? null : Std; } r",
     "import Math; import Std; var r = []; for (i in 0...3) r.push(try Std.parseInt(i == 1 ? null : '' + i) catch (e:Dynamic) 'failed'); r",
-    "import Math; import Std; var r = []; var o = null; for (i in 0...3) { r.push(o?.floor(1.5)); o = i == 0 ? Math : null; } r"));
+    "import Math; import Std; var r = []; var o = null; for (i in 0...3) { r.push(o?.floor(1.5)); o = i == 0 ? Math : null; } r",
+    // Arguments that are names or constants, read by the call's own step: locals, parameters,
+    // globals, a name the call itself rebinds, a receiver that is a record's function or a list.
+    "import Math; var r = []; var k = 1.5; for (i in 0...3) { r.push(Math.max(k, i)); r.push(Math.min(i, 2)); k = i == 0 ? 'x' : -k; } r",
+    "var r = []; var k = 1; var o = {f: function(a, b) { k += 10; return a * 100 + b; }}; "
+    "for (i in 0...3) { r.push(o.f(k, i)); r.push(o.f(k, k)); if (i == 1) o = {f: function(a, ?b) return [a, b]}; } r",
+    "import Math; function g(x) return Math.abs(x) + Math.pow(x, 2); var r = []; for (i in -2...2) r.push(g(i)); r",
+    "var r = []; var a = [3, 1]; var o = null; for (i in 0...3) { r.push(a.indexOf(i)); r.push(o?.push(i)); "
+    "a.push(i); o = i == 0 ? a : null; } r.push(a.length); r"));
 
 INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSitesFailing, SameAsTheTreeWalk, testing::Values(
     "import Math;\nvar m = Math;\nfor (i in 0...3) {\n  m.floor(1.5);\n  if (i == 1) m = null;\n}",
     "import Math;\nvar m = Math;\nm.nothing(1);",
-    "import Math;\nvar m = Math;\nfor (i in 0...2)\n  m.PI(i);"));
+    "import Math;\nvar m = Math;\nfor (i in 0...2)\n  m.PI(i);",
+    "import Math;\nvar r = [];\nfor (i in 0...2)\n  r.push(Math.max(i, nowhere));",
+    "var o = null;\nvar k = 2;\no.f(k, 1);"));
 
 }  // namespace
 }  // namespace hscript_test

@@ -71,7 +71,7 @@ enum class MachineOp : uint8_t {
     BinaryConst,   // Binary of a name and the Int constant b (`delta`): Add, Sub or a comparison
     BinaryRegs,    // Binary of two registers: Add, Sub or a comparison
     BinaryNames,   // Binary of two names: Add, Sub or a comparison
-    CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a when `flag`)
+    CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a with kSafe; see kArgumentOperands)
     NewArray,      // r[dst] <- [r[args..args+count]]
     NewObject,     // r[dst] <- {}
     ObjectSet,     // r[dst].name <- a
@@ -103,6 +103,9 @@ constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flag of CallMethod: a `keys()` call whose value only a for loop walks, which gives a map's keys
 // as an array of them (the walk of the iterator the call makes, without it).
 constexpr uint8_t kLoopKeys = 4;
+// Flag of CallMethod: the first `count` arguments (at most two) are the operands b and c (names or
+// constants), which the step reads into their registers before it reads a.
+constexpr uint8_t kArgumentOperands = 8;
 // Flags of FieldUpdate (and IndexUpdate, of a[b]): written `a.name = a.name bop b`, so "=" must
 // hold its own entry too; and written `a.name = b bop a.name`, the field the right operand.
 constexpr uint8_t kUpdateAssign = 1, kUpdateReversed = 2;

@@ -914,8 +914,9 @@ private:
         const rt::Array* list = argArray(d, 1);
         const uint32_t n = list ? static_cast<uint32_t>(list->items.size()) : 0;
         const Expr* callee = argExpr(d, 0);
-        const bool operands = kindOf(callee) == ExprDef::EIdent && n <= 2 &&
-            (!list || std::all_of(list->items.begin(), list->items.end(), [](const Value& a) { return isLeaf(a.as<Expr>()); }));
+        const bool leafArguments =
+            n <= 2 && (!list || std::all_of(list->items.begin(), list->items.end(), [](const Value& a) { return isLeaf(a.as<Expr>()); }));
+        const bool operands = kindOf(callee) == ExprDef::EIdent && leafArguments;
         // Any other call of a function, with no place asked for its value, gives it in the register
         // of its first argument, which nothing reads once the value is made: a frame of calls takes
         // one register fewer.
@@ -937,15 +938,23 @@ private:
         }
         const uint32_t base = top_;
         for (uint32_t i = 0; i < n; ++i) temp();
-        for (uint32_t i = 0; i < n; ++i) expr(list->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(base + i));
         MachineInstr ins{.depth = static_cast<uint16_t>(depth), .dst = dst, .args = base, .count = n};
+        // A method of a name called on names and constants reads them in its own step, before the
+        // name, as the moves into registers would.
+        if (n > 0 && leafArguments && kindOf(callee) == ExprDef::EField && isLeaf(argExpr(*callee->e, 0))) {
+            ins.flag = kArgumentOperands;
+            ins.b = expr(list->items[0].as<Expr>(), depth + 1, kAny);
+            if (n > 1) ins.c = expr(list->items[1].as<Expr>(), depth + 1, kAny);
+        } else {
+            for (uint32_t i = 0; i < n; ++i) expr(list->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(base + i));
+        }
         if (kindOf(callee) == ExprDef::EField) {
             // A method: the field node itself is not entered.
             watch(callee);
             const rt::EnumValue& f = *callee->e;
             ins.op = MachineOp::CallMethod;
             ins.a = expr(argExpr(f, 0), depth + 1, kAny);
-            ins.flag = argOf(f, 2).toBool() ? kSafe : 0;
+            ins.flag |= argOf(f, 2).toBool() ? kSafe : 0;
             ins.name = fieldSite(nameOf(argOf(f, 1)), callee);
         } else {
             ins.op = MachineOp::Call;

@@ -3026,6 +3026,10 @@ inline Value Machine::run() {
     }
     onCallMethod: {
         const MachineInstr& ins = *next;
+        if (ins.flag & kArgumentOperands) {
+            m->argument(ins.b, m->regs_[ins.args]);
+            if (ins.count > 1) m->argument(ins.c, m->regs_[ins.args + 1]);
+        }
         m->regs_[ins.dst] = m->callMethod(ins);
         NEXT_STEP;
     }
