@@ -148,7 +148,7 @@ private:
     // recovered from again.
     bool givenUp_ = false;
     GlobalsRepair globals_{this};
-    GlobalChanges changes_;
+    GlobalChanges changes_{[this](const std::vector<FieldPlace>& places) { globals_.add(places); }};
     // Script calls begun when the globals were last looked at.
     uint64_t scriptCallsSeen_ = 0;
 

@@ -5,6 +5,7 @@
 
 #include "runtime/BoundMethod.h"
 #include "runtime/BuiltinMembers.h"
+#include "runtime/ClassesBuilt.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/HandedFunction.h"
@@ -65,6 +66,7 @@ void ClassInfo::buildMembers() const {
         throw;
     }
     membersReady_.store(true, std::memory_order_release);
+    ClassesBuilt::add(this);
 }
 
 bool ClassInfo::isSubclassOf(const ClassInfo* other) const noexcept {

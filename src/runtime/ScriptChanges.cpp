@@ -14,14 +14,27 @@ std::unordered_set<const Object*>& watchedSet() {
 
 void ScriptChanges::watch(Watcher* watcher, const std::vector<const Object*>& watched) {
     watcher_ = watcher;
+    watchingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    classesTold_.store(kNoneTold, std::memory_order_relaxed);
     marks_.fill(0);
+    watchedSet().clear();
+    watchAlso(watched);
+}
+
+void ScriptChanges::watchAlso(const std::vector<const Object*>& watched) {
     std::unordered_set<const Object*>& set = watchedSet();
-    set.clear();
     for (const Object* object : watched) {
         set.insert(object);
         const uintptr_t bit = (reinterpret_cast<uintptr_t>(object) >> 4) % kMarks;
         marks_[bit / 64] |= uint64_t(1) << (bit % 64);
     }
+}
+
+void ScriptChanges::tellClassesBuilt() noexcept {
+    if (std::this_thread::get_id() != watchingThread_.load(std::memory_order_relaxed)) return;
+    // Counted first: a class built while the watcher looks is told next time.
+    const size_t count = ClassesBuilt::count();
+    if (watcher_->classesBuilt()) classesTold_.store(count, std::memory_order_relaxed);
 }
 
 bool ScriptChanges::watched(const Object* holder) noexcept { return watchedSet().count(holder) != 0; }

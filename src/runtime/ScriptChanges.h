@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "runtime/ClassesBuilt.h"
 #include "runtime/Object.h"
 
 namespace rt {
@@ -23,6 +26,11 @@ public:
         // setter) by the script running now, and after it, whether it returned or raised.
         virtual void before(Object& holder, const Member* field, bool throughSetter) = 0;
         virtual void after() noexcept = 0;
+        // Classes whose members were built since it was last told (ClassesBuilt): their statics
+        // are new places a script can reach. Told before the next change on the thread that
+        // watches, so that what they hold is seen before a script changes it. False: it could not
+        // take them all in (no memory), and is told again.
+        virtual bool classesBuilt() noexcept = 0;
 
     protected:
         ~Watcher() = default;
@@ -31,6 +39,8 @@ public:
     // From now on changes of the objects `watched`, and of every class's statics, are told to
     // `watcher` (none when null).
     static void watch(Watcher* watcher, const std::vector<const Object*>& watched);
+    // Adds objects to those watched, keeping the rest.
+    static void watchAlso(const std::vector<const Object*>& watched);
 
     // A change by name of the place `field` of `holder` (an instance, a list, or for `ofClass`
     // the class whose static it is; null for all its places), told to the watcher for as long as
@@ -57,14 +67,22 @@ private:
     // mark of the holder's address is not set), exact where it is.
     static bool heard(const Object* holder, bool ofClass) noexcept {
         if (!ScriptMemory::charging() || !holder || !watcher_) return false;
+        if (ClassesBuilt::count() != classesTold_.load(std::memory_order_relaxed)) [[unlikely]] tellClassesBuilt();
         if (ofClass) return true;
         const uintptr_t bit = (reinterpret_cast<uintptr_t>(holder) >> 4) % kMarks;
         return (marks_[bit / 64] >> (bit % 64) & 1) && watched(holder);
     }
     static bool watched(const Object* holder) noexcept;
+    static void tellClassesBuilt() noexcept;
 
     static constexpr size_t kMarks = 4096;
     static inline Watcher* watcher_ = nullptr;
+    // How many built classes the watcher was told of: none yet for a new watch, since classes
+    // may have been built while its places were found.
+    static constexpr size_t kNoneTold = ~size_t(0);
+    static inline std::atomic<size_t> classesTold_{kNoneTold};
+    // The thread the watcher lives on, the only one that tells it of classes.
+    static inline std::atomic<std::thread::id> watchingThread_;
     static inline std::array<uint64_t, kMarks / 64> marks_{};
 };
 

@@ -5,6 +5,7 @@
 
 #include "orb/system/GlobalPlaces.h"
 #include "runtime/Array.h"
+#include "runtime/ClassesBuilt.h"
 #include "runtime/RunningScript.h"
 
 namespace {
@@ -56,23 +57,52 @@ GlobalChanges::~GlobalChanges() { rt::ScriptChanges::watch(nullptr, {}); }
 void GlobalChanges::keep(const std::string& className, const std::string& field) { keptNames().emplace_back(className, field); }
 
 void GlobalChanges::watch(std::vector<FieldPlace> places) {
-    places_ = std::move(places);
+    places_.clear();
     byHolder_.clear();
     lists_.clear();
     kept_.clear();
+    classes_.clear();
+    classesSeen_ = 0;
     for (const auto& [className, field] : keptNames())
         if (const rt::ClassInfo* info = rt::ClassInfo::byName(className))
             if (const rt::Member* member = info->findStatic(rt::Name(field))) kept_.insert(member);
+    for (const FieldPlace& place : places)
+        if (place.ofClass) classes_.insert(place.ofClass);
+    rt::ScriptChanges::watch(this, take(std::move(places)));
+}
+
+std::vector<const rt::Object*> GlobalChanges::take(std::vector<FieldPlace> places) {
     std::vector<const rt::Object*> watched;
-    for (size_t i = 0; i < places_.size(); ++i) {
-        const FieldPlace& place = places_[i];
+    for (FieldPlace& place : places) {
         std::vector<size_t>& own = byHolder_[place.owner()];
+        if (std::any_of(own.begin(), own.end(), [&](size_t i) { return places_[i].field == place.field; })) continue;
         // Every class's changes are told; an object's only when it is watched.
         if (own.empty() && !place.ofClass) watched.push_back(place.owner());
+        const size_t i = places_.size();
         own.push_back(i);
-        if (const rt::Array* list = place.read().asArray(); list && lists_.emplace(list, i).second) watched.push_back(list);
+        const rt::Value held = place.read();
+        places_.push_back(std::move(place));
+        if (const rt::Array* list = held.asArray(); list && lists_.emplace(list, i).second) watched.push_back(list);
     }
-    rt::ScriptChanges::watch(this, watched);
+    return watched;
+}
+
+bool GlobalChanges::classesBuilt() noexcept {
+    try {
+        const std::vector<const rt::ClassInfo*> built = rt::ClassesBuilt::since(classesSeen_);
+        std::vector<const rt::ClassInfo*> fresh;
+        for (const rt::ClassInfo* info : built)
+            if (!classes_.count(info)) fresh.push_back(info);
+        const std::vector<FieldPlace> places = staticPlaces(fresh);
+        rt::ScriptChanges::watchAlso(take(places));
+        if (placesAdded_) placesAdded_(places);
+        classes_.insert(fresh.begin(), fresh.end());
+        classesSeen_ += built.size();
+        return true;
+    } catch (...) {
+        // Looked at again before the next change (places taken in already are not taken twice).
+        return false;
+    }
 }
 
 GlobalChanges::Held GlobalChanges::held(const FieldPlace& place) {

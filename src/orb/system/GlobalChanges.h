@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 #include "runtime/ScriptChanges.h"
 #include "runtime/ScriptHost.h"
 
-// What scripts changed of the engine's global state (globalPlaces: the statics of every class,
+// What scripts changed of the engine's global state (globalPlaces: the statics of every class built,
 // the fields of OrbG's parts), so that it is given back when they end.
 //
 // Only what a script does by name is recorded: a field it writes, a method it calls on a holder
@@ -27,14 +28,21 @@
 // has not written it since. A list loses the entries the scripts added and gets back those they
 // took out, whatever else the game did with it. Places a change of is meant to outlast the script
 // are kept (`keep`).
+//
+// A class whose members are first built after the watch (a script reaching it by name) has its
+// statics watched from then on, before a script can change them (classesBuilt); they are handed
+// to `placesAdded` too, for whoever else keeps what the places held.
 class GlobalChanges final : public rt::ScriptChanges::Watcher {
 public:
-    GlobalChanges() = default;
+    using PlacesAdded = std::function<void(const std::vector<FieldPlace>& places)>;
+
+    explicit GlobalChanges(PlacesAdded placesAdded = {}) : placesAdded_(std::move(placesAdded)) {}
     ~GlobalChanges();
     GlobalChanges(const GlobalChanges&) = delete;
     GlobalChanges& operator=(const GlobalChanges&) = delete;
 
-    // From now on, changes of these places are recorded (the places there are at a switch).
+    // From now on, changes of these places are recorded (the places there are at a switch), and
+    // of the statics of classes built later.
     void watch(std::vector<FieldPlace> places);
     // Gives back what scripts that have ended changed; with `all`, what every script changed.
     void giveBack(bool all = false);
@@ -46,6 +54,7 @@ public:
 
     void before(rt::Object& holder, const rt::Member* field, bool throughSetter) override;
     void after() noexcept override;
+    bool classesBuilt() noexcept override;
 
 private:
     using Key = std::pair<const rt::Object*, const rt::Member*>;
@@ -75,7 +84,12 @@ private:
         bool objects;
     };
 
+    PlacesAdded placesAdded_;
     std::vector<FieldPlace> places_;
+    // The classes whose statics are among the places, and how many of the classes built
+    // (ClassesBuilt) were looked at since the watch.
+    std::unordered_set<const rt::ClassInfo*> classes_;
+    size_t classesSeen_ = 0;
     std::unordered_map<const rt::Object*, std::vector<size_t>> byHolder_;
     std::unordered_map<const rt::Object*, size_t> lists_;
     // The statics kept (`keep`), found at each watch.
@@ -85,6 +99,8 @@ private:
     std::vector<std::vector<Seen>> running_;
 
     static Key keyOf(const FieldPlace& place) { return {place.owner(), place.field}; }
+    // Takes in places not yet among them; the objects (holders and lists) to watch for them.
+    std::vector<const rt::Object*> take(std::vector<FieldPlace> places);
     static Held held(const FieldPlace& place);
     static bool same(const Held& a, const Held& b);
     // Adds to a list's record the entries one change added and took out.

@@ -11,6 +11,7 @@
 #include "orb/util/Intact.h"
 #include "orb/util/OrbTimer.h"
 #include "runtime/Array.h"
+#include "runtime/ClassesBuilt.h"
 #include "runtime/ScriptHost.h"
 
 namespace {
@@ -58,15 +59,21 @@ bool usable(const rt::Value& value) {
     return intact(value.rawObject()) && (!basic || basic->exists);
 }
 
-std::vector<FieldPlace> globalPlaces() {
+std::vector<FieldPlace> staticPlaces(const std::vector<const rt::ClassInfo*>& classes) {
     std::vector<FieldPlace> found;
+    for (const rt::ClassInfo* info : classes)
+        for (const rt::Member* field : info->staticFields())
+            if (writable(*field)) found.push_back(FieldPlace{rt::Value(), info, field, info->name() + "." + field->name.str()});
+    return found;
+}
+
+std::vector<FieldPlace> globalPlaces() {
+    // OrbG's statics hold the parts, whether or not a script has reached them yet.
+    OrbG::staticClass()->staticFields();
+    std::vector<FieldPlace> found = staticPlaces(rt::ClassesBuilt::since(0));
     Parts parts;
-    for (const rt::ClassInfo* info : rt::ClassInfo::all())
-        for (const rt::Member* field : info->staticFields()) {
-            if (!writable(*field)) continue;
-            const FieldPlace& place = found.emplace_back(FieldPlace{rt::Value(), info, field, info->name() + "." + field->name.str()});
-            if (info == OrbG::staticClass()) parts.reach(place.read(), place.name);
-        }
+    for (const FieldPlace& place : found)
+        if (place.ofClass == OrbG::staticClass()) parts.reach(place.read(), place.name);
     size_t from = 0;
     for (int32_t level = 0; level < kPartLevels; ++level) {
         const size_t to = parts.found.size();

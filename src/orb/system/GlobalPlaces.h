@@ -5,11 +5,15 @@
 #include "orb/system/FieldPlace.h"
 
 // The places of the engine's global state, as scripts reach and write them by name: the static
-// fields of every class, and the fields of the engine's parts (what OrbG's static fields hold:
-// its front ends, managers, signals, plugins, sound lists, cameras) two levels down, through their
-// fields and the lists those hold. A field scripts only read is the game's alone, and no place.
-// States, tweens, timers and scripts are no parts: they have lives of their own.
+// fields of every class whose members are built (ClassesBuilt: no script has reached the others'),
+// and the fields of the engine's parts (what OrbG's static fields hold: its front ends, managers,
+// signals, plugins, sound lists, cameras) two levels down, through their fields and the lists
+// those hold. A field scripts only read is the game's alone, and no place. States, tweens, timers
+// and scripts are no parts: they have lives of their own.
 std::vector<FieldPlace> globalPlaces();
+
+// The places among the statics of `classes` (whose members are built).
+std::vector<FieldPlace> staticPlaces(const std::vector<const rt::ClassInfo*>& classes);
 
 // Whether a value has a life of its own, which no place keeps: a state mends its objects itself;
 // scripts, tweens and timers come and go.

@@ -14,6 +14,11 @@ void GlobalsRepair::remember(const std::vector<FieldPlace>& places) {
     if (!std::exchange(started_, true)) start_.remember(places);
 }
 
+void GlobalsRepair::add(const std::vector<FieldPlace>& places) {
+    last_.add(places);
+    if (started_) start_.add(places);
+}
+
 std::vector<std::string> GlobalsRepair::mend() { return mend(last_); }
 
 std::vector<std::string> GlobalsRepair::mendFromStart() { return mend(start_); }

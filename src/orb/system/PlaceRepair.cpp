@@ -42,6 +42,11 @@ void PlaceRepair::remember(const std::vector<FieldPlace>& places) {
     kept_ = std::move(now);
 }
 
+void PlaceRepair::add(const std::vector<FieldPlace>& places) {
+    for (const FieldPlace& place : places)
+        if (const rt::Value value = place.read(); usable(value) && !ownLife(value)) kept_.try_emplace(keyOf(place), keep(place, value));
+}
+
 PlaceRepair::Kept PlaceRepair::keep(const FieldPlace& place, const rt::Value& value) const {
     Kept kept;
     kept.heldOwner = value.rawObject() == owner_;

@@ -37,6 +37,8 @@ public:
 
     // Remembers what each place holds now.
     void remember(const std::vector<FieldPlace>& places);
+    // Remembers what places not remembered before hold now, keeping what the others held.
+    void add(const std::vector<FieldPlace>& places);
     // Mends each place against what it held when last remembered; a line for each thing done.
     void mend(const std::vector<FieldPlace>& places, std::vector<std::string>& said, const Remake& remake = {});
     // What the place held when last remembered; null for nothing.

@@ -2,12 +2,14 @@
 // the game wrote it since: a static's number, a part's switch, a number through its setter (with
 // what the setter set besides), a list's entries through a holder's method, through the list's own
 // methods, at an index (in place too) and through a list kept from an earlier call, and a list
-// replaced. What the game itself changes stays, and so does a static whose change is meant to
-// outlast the script.
+// replaced, the statics of a class first reached after the state began among them. What the game
+// itself changes stays, and so does a static whose change is meant to outlast the script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "../PlainRefuge.h"
 #include "../input/HeadlessGame.h"
@@ -23,6 +25,7 @@
 #include "orb/util/OrbTimerManager.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
+#include "runtime/ClassesBuilt.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -43,6 +46,39 @@ public:
 
 RT_REFLECT(FailingPlugin, "tests.FailingUpdatePlugin", OrbBasic) {
     r.construct([](rt::Args) { return rt::make<FailingPlugin>(); });
+}
+
+// Classes of statics that nothing but the test's own scripts reaches: their members are built
+// after the state's switch watched the globals, by the script's access or on another thread.
+class LateNumber : public rt::Object {
+    RT_CLASS(LateNumber);
+
+public:
+    static inline double count = 1;
+};
+RT_REFLECT(LateNumber, "tests.LateNumber", rt::Object) { r.staticField("count", &LateNumber::count); }
+
+class LateList : public rt::Object {
+    RT_CLASS(LateList);
+
+public:
+    static inline rt::Ref<rt::Array> names;
+};
+RT_REFLECT(LateList, "tests.LateList", rt::Object) { r.staticField("names", &LateList::names); }
+
+class LateListBuiltElsewhere : public rt::Object {
+    RT_CLASS(LateListBuiltElsewhere);
+
+public:
+    static inline rt::Ref<rt::Array> names;
+};
+RT_REFLECT(LateListBuiltElsewhere, "tests.LateListBuiltElsewhere", rt::Object) {
+    r.staticField("names", &LateListBuiltElsewhere::names);
+}
+
+bool membersBuilt(const rt::ClassInfo* info) {
+    const std::vector<const rt::ClassInfo*> built = rt::ClassesBuilt::since(0);
+    return std::find(built.begin(), built.end(), info) != built.end();
 }
 
 class GlobalChangesTest : public HeadlessGame {
@@ -110,6 +146,39 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
         step();
         EXPECT_TRUE(c.asBefore()) << "the change is given back once the script ended";
     }
+}
+
+TEST_F(GlobalChangesTest, StaticsOfAClassBuiltAfterTheWatchAreGivenBack) {
+    LateList::names = rt::make<rt::Array>(std::initializer_list<rt::Value>{"a"});
+    LateListBuiltElsewhere::names = rt::make<rt::Array>(std::initializer_list<rt::Value>{"a"});
+    struct Late {
+        const char* name;
+        const rt::ClassInfo* info;
+        const char* code;
+        std::function<bool()> asBefore;
+        bool builtOnAnotherThread = false;
+    };
+    const Late cases[] = {
+        {"a number written by the script that reaches the class", LateNumber::staticClass(),
+         "import tests.LateNumber; LateNumber.count = 5;", [] { return LateNumber::count == 1; }},
+        {"a list's entries changed by the script that reaches the class", LateList::staticClass(),
+         "import tests.LateList; LateList.names.push('b'); LateList.names[0] = 'c';",
+         [] { return LateList::names->length() == 1 && LateList::names->get(0).toString() == "a"; }},
+        {"a list's entries changed after a loader built the class", LateListBuiltElsewhere::staticClass(),
+         "import tests.LateListBuiltElsewhere; LateListBuiltElsewhere.names.pop();", [] { return LateListBuiltElsewhere::names->length() == 1; }, true},
+    };
+    for (const Late& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(membersBuilt(c.info)) << "nothing else reaches the class";
+        if (c.builtOnAnotherThread) std::thread([&] { c.info->staticFields(); }).join();
+        rt::Ref<Rune> s = script(c.code);
+        EXPECT_FALSE(c.asBefore());
+        s->destroy();
+        step();
+        EXPECT_TRUE(c.asBefore()) << "the change is given back once the script ended";
+    }
+    LateList::names = nullptr;
+    LateListBuiltElsewhere::names = nullptr;
 }
 
 TEST_F(GlobalChangesTest, AChangeHoldsWhileItsScriptLives) {

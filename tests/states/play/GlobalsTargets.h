@@ -18,6 +18,8 @@ struct GlobalsTarget {
 // names a class and a path from it. Deepest first, so that a part is changed before what holds it.
 template <class Holds>
 std::vector<GlobalsTarget> globalsTargets(Holds holds) {
+    // Every class's statics are places once its members are built: all of them are.
+    for (const rt::ClassInfo* info : rt::ClassInfo::all()) info->staticFields();
     std::vector<GlobalsTarget> found;
     for (const FieldPlace& place : globalPlaces()) {
         if (!holds(place.read())) continue;
