@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../AllClassesBuilt.h"
 #include "../sprite/SpriteFixture.h"
 #include "orb/graphics/tile/OrbDrawQuadsItem.h"
 #include "orb/system/GlobalsRepair.h"
@@ -21,6 +22,8 @@ class DrawStackLinks : public SpriteFixture {
 protected:
     void SetUp() override {
         SpriteFixture::SetUp();
+        // The reuse lists' heads are statics: places once a script reached their class.
+        buildAllClasses();
         for (int32_t i = 0; i < kSprites; ++i) sprites.push_back(solid(4, 4, 0xFF000000 | (0x40u << (i % 3 * 8))));
         other = rt::make<OrbCamera>(0, 0, 64, 48);
     }

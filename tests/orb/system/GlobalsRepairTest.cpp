@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "../../AllClassesBuilt.h"
 #include "../GameTeardown.h"
 #include "../ManualWindow.h"
 #include "orb/OrbG.h"
@@ -23,6 +24,8 @@ namespace {
 class GlobalsRepairTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The statics a script could have reached are those of the classes it built.
+        buildAllClasses();
         app = manualWindow(64, 48);
         game = rt::make<OrbGame>(64, 48, rt::Value(), 60, 60, true);
         app->root().addChild(game);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../AllClassesBuilt.h"
 #include "orb/system/GlobalPlaces.h"
 
 struct GlobalsTarget {
@@ -18,8 +19,7 @@ struct GlobalsTarget {
 // names a class and a path from it. Deepest first, so that a part is changed before what holds it.
 template <class Holds>
 std::vector<GlobalsTarget> globalsTargets(Holds holds) {
-    // Every class's statics are places once its members are built: all of them are.
-    for (const rt::ClassInfo* info : rt::ClassInfo::all()) info->staticFields();
+    buildAllClasses();
     std::vector<GlobalsTarget> found;
     for (const FieldPlace& place : globalPlaces()) {
         if (!holds(place.read())) continue;
