@@ -1,9 +1,13 @@
 #include "runtime/ScriptChanges.h"
 
+#include <thread>
 #include <unordered_set>
 
 namespace rt {
 namespace {
+
+// The thread the watcher lives on, the only one that tells it of classes built.
+std::atomic<std::thread::id> watchingThread;
 
 std::unordered_set<const Object*>& watchedSet() {
     static auto* set = new std::unordered_set<const Object*>();  // lives as long as the program
@@ -14,7 +18,7 @@ std::unordered_set<const Object*>& watchedSet() {
 
 void ScriptChanges::watch(Watcher* watcher, const std::vector<const Object*>& watched) {
     watcher_ = watcher;
-    watchingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    watchingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     classesTold_.store(kNoneTold, std::memory_order_relaxed);
     marks_.fill(0);
     watchedSet().clear();
@@ -31,7 +35,7 @@ void ScriptChanges::watchAlso(const std::vector<const Object*>& watched) {
 }
 
 void ScriptChanges::tellClassesBuilt() noexcept {
-    if (std::this_thread::get_id() != watchingThread_.load(std::memory_order_relaxed)) return;
+    if (std::this_thread::get_id() != watchingThread.load(std::memory_order_relaxed)) return;
     // Counted first: a class built while the watcher looks is told next time.
     const size_t count = ClassesBuilt::count();
     if (watcher_->classesBuilt()) classesTold_.store(count, std::memory_order_relaxed);

@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "runtime/ClassesBuilt.h"
@@ -81,8 +80,6 @@ private:
     // may have been built while its places were found.
     static constexpr size_t kNoneTold = ~size_t(0);
     static inline std::atomic<size_t> classesTold_{kNoneTold};
-    // The thread the watcher lives on, the only one that tells it of classes.
-    static inline std::atomic<std::thread::id> watchingThread_;
     static inline std::array<uint64_t, kMarks / 64> marks_{};
 };
 
