@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time and resident memory of the game against the least SDL2 + OpenGL program
-# (startup_reference), on a virtual X screen with Mesa's software GL.
+# (startup_reference) and the least one that draws a sprite through a GLSL program
+# (startup_reference_sprite), on a virtual X screen with Mesa's software GL.
 #   bench/startup/startup.sh [-b BUILD_DIR] [-k RUNS] [-m MEMORY_RUNS] [-s SECONDS] [-c] [-o FILE] [-n]
 # Each run starts the program with the first-frame timer preloaded (startup_first_frame): the
 # time from launch to the first frame shown (the return of the first SDL_GL_SwapWindow), and the
-# resident memory SECONDS (default 5) after it in the memory runs. The game and the reference run
+# resident memory SECONDS (default 5) after it in the memory runs. The game and the references run
 # alternately, RUNS times for the first frame (default 10) and MEMORY_RUNS times for the memory
 # (default 3); the medians and their ratios are printed. -c also counts, under callgrind, the
 # instructions each executes to its first frame, which machine load does not change; the
@@ -23,9 +24,10 @@ while getopts "b:k:m:s:co:n" o; do
   esac
 done
 build=$(cd "$build" && pwd)
-[ "$make" = 1 ] && cmake --build "$build" -j6 --target grooba startup_reference startup_first_frame >/dev/null
+[ "$make" = 1 ] && cmake --build "$build" -j6 --target grooba startup_reference startup_reference_sprite startup_first_frame >/dev/null
 game=$build/grooba
 reference=$build/bench/startup_reference
+sprite=$build/bench/startup_reference_sprite
 timer=$build/bench/libstartup_first_frame.so
 out=$(mktemp -d)
 
@@ -52,24 +54,30 @@ column() { awk -v c="$2" '{ print $c }' "$1"; }
 for _ in $(seq "$runs"); do
   launch "$out/game.time" 0 "$game"
   launch "$out/reference.time" 0 "$reference"
+  launch "$out/sprite.time" 0 "$sprite"
 done
 for _ in $(seq "$memoryRuns"); do
   launch "$out/game.memory" "$seconds" "$game"
   launch "$out/reference.memory" "$seconds" "$reference"
+  launch "$out/sprite.memory" "$seconds" "$sprite"
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 if [ "$runs" -gt 0 ]; then
   gameMs=$(column "$out/game.time" 1 | median) referenceMs=$(column "$out/reference.time" 1 | median)
+  spriteMs=$(column "$out/sprite.time" 1 | median)
   echo "first frame (median of $runs runs): game $gameMs ms, reference $referenceMs ms," \
-    "ratio $(ratio "$gameMs" "$referenceMs")"
+    "ratio $(ratio "$gameMs" "$referenceMs"); sprite reference $spriteMs ms, ratio $(ratio "$gameMs" "$spriteMs")"
   echo "  game runs: $(column "$out/game.time" 1 | sort -n | tr '\n' ' ')"
   echo "  reference runs: $(column "$out/reference.time" 1 | sort -n | tr '\n' ' ')"
+  echo "  sprite reference runs: $(column "$out/sprite.time" 1 | sort -n | tr '\n' ' ')"
 fi
 if [ "$memoryRuns" -gt 0 ]; then
   gameKiB=$(column "$out/game.memory" 2 | median) referenceKiB=$(column "$out/reference.memory" 2 | median)
+  spriteKiB=$(column "$out/sprite.memory" 2 | median)
   echo "resident after ${seconds} s (median of $memoryRuns runs): game $((gameKiB / 1024)) MiB," \
-    "reference $((referenceKiB / 1024)) MiB, ratio $(ratio "$gameKiB" "$referenceKiB")"
+    "reference $((referenceKiB / 1024)) MiB, ratio $(ratio "$gameKiB" "$referenceKiB");" \
+    "sprite reference $((spriteKiB / 1024)) MiB, ratio $(ratio "$gameKiB" "$spriteKiB")"
 fi
 
 if [ "$count" = 1 ] || [ -n "$order" ]; then
@@ -81,6 +89,7 @@ if [ "$count" = 1 ] || [ -n "$order" ]; then
   rm -f "$profiles"/*
   objcopy --strip-debug "$game" "$build/grooba-nodebug"
   objcopy --strip-debug "$reference" "$profiles/startup_reference"
+  objcopy --strip-debug "$sprite" "$profiles/startup_reference_sprite"
   objcopy --strip-debug "$timer" "$profiles/libstartup_first_frame.so"
   # Profiles a program to its first frame, or SECONDS after it; prints the profile of the process
   # itself (not of the helpers it forks: the first pid of the log) and its instruction count.
@@ -97,8 +106,9 @@ if [ "$count" = 1 ] || [ -n "$order" ]; then
   if [ "$count" = 1 ]; then
     gameIr=$(profile game 0 "$build/grooba-nodebug" | awk '{ print $2 }')
     referenceIr=$(profile reference 0 "$profiles/startup_reference" | awk '{ print $2 }')
-    echo "instructions to the first frame: game $gameIr, reference $referenceIr, ratio $(ratio "$gameIr" "$referenceIr")" \
-      "(profiles in $profiles)"
+    spriteIr=$(profile sprite 0 "$profiles/startup_reference_sprite" | awk '{ print $2 }')
+    echo "instructions to the first frame: game $gameIr, reference $referenceIr, ratio $(ratio "$gameIr" "$referenceIr");" \
+      "sprite reference $spriteIr, ratio $(ratio "$gameIr" "$spriteIr") (profiles in $profiles)"
   fi
   if [ -n "$order" ]; then
     # Mesa's rasteriser draws on the main thread, which valgrind runs several times faster than
