@@ -30,5 +30,23 @@ INSTANTIATE_TEST_SUITE_P(FunctionsMadeInPassesFailing, SameAsTheTreeWalk, testin
     "var r = [];\nfor (i in 0...3) {\n  var f = function(a, b) return a + b;\n  r.push(f(i, 1));\n  if (i == 1) f(i);\n}",
     "var r = [];\nfor (i in 0...3) {\n  function g(a) return a;\n  r.push(g(i, i, i));\n}"));
 
+// What a function made in a pass or call sees of its locals by name: made before its frame
+// declared anything, as the first thing its body does (a named one that sees itself), after the
+// frame's names were declared, hidden and given back, or after the locals were set by name; the
+// records it sees are the frame's own, written through by name on either side.
+INSTANTIATE_TEST_SUITE_P(CapturedLocalsByName, SameValueWithTheHost, testing::Values(
+    "function mk(a, b) { var f = function() return [for (k in self.locals.keys()) k]; return [f(), a + b]; } "
+    "var r = []; for (i in 0...3) r.push(mk(i, 1)); r",
+    "function mk(a) { function g(d) { self.locals.get('a').r = a + d; return [for (k in self.locals.keys()) k]; } "
+    "var keys = g(10); return [keys, a, g == g]; } var r = [mk(1), mk(2)]; r",
+    "var r = []; for (i in 0...3) { var t = i; { var t = i * 2; var u = t; } var f = function() { t += 100; "
+    "return [for (k in self.locals.keys()) k]; }; r.push(f()); r.push(t); } r",
+    "function mk(a) { var b = a * 2; self.locals = ['z' => self.locals.get('b')]; var f = function() "
+    "return [for (k in self.locals.keys()) k]; var keys = f(); return [keys, z]; } var r = [mk(1), mk(4)]; r",
+    "function mk(n) { var fs = []; for (i in 0...n) { var v = i; fs.push(function() { self.locals.get('v').r += 1; return v; }); } "
+    "return [for (f in fs) f()].concat([for (f in fs) f()]); } mk(3)",
+    "var x = 1; function mk() { var y = x + 1; var g = hostCall(function() return function() return [x, y, "
+    "[for (k in self.locals.keys()) k]]); return g(); } var r = [mk(), mk()]; r"));
+
 }  // namespace
 }  // namespace hscript_test

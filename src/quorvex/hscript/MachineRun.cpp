@@ -1803,6 +1803,7 @@ void Machine::completeLocals(Locals& l) {
         const uint32_t j = baseSlots ? baseSlots[i] : slotNamed(l[i].name);
         if (j != Declared::kNoSlot && slots_[j].local) l[i].var = rt::Ref<LocalVar>(bindingRecord(j));
     }
+    if (appeared_ == 0) return;
     const auto inBase = [&](uint32_t j) {
         if (baseSlots) return params->inBase[j] != 0;
         for (const LocalSlot& entry : l)
@@ -1819,12 +1820,18 @@ void Machine::completeLocals(Locals& l) {
 }
 
 Locals Machine::capturedLocals() {
+    // The list is allocated once, with room for the names the frame added and for the record a
+    // named function adds of itself (InterpFunction::captureSelf).
     Locals l;
     if (frame_ && !frame_->installed()) {
+        const InterpFunction& fn = frame_->fn();
+        l.reserve(fn.captured().size() + fn.params().size() + appeared_ + 1);
         bindParams();
-        frame_->fn().boundLocals(l, in_.frameVars.data() + frame_->base);
+        fn.boundLocals(l, in_.frameVars.data() + frame_->base);
     } else {
-        l.assign(in_.locals.begin(), in_.locals.begin() + std::min<size_t>(baseCount_, in_.locals.size()));
+        const size_t base = std::min<size_t>(baseCount_, in_.locals.size());
+        l.reserve(base + appeared_ + 1);
+        l.assign(in_.locals.begin(), in_.locals.begin() + base);
     }
     completeLocals(l);
     return l;
