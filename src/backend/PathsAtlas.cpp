@@ -67,7 +67,7 @@ rt::Ref<OrbAtlasFrames> Paths::getMultiAtlas(const std::vector<std::string>& key
     if (keys.empty()) return nullptr;
     const rt::Ref<OrbAtlasFrames> first = getAtlas(TextUtil::trim(keys[0]));
     if (keys.size() == 1 || !first) return first;
-    auto merged = rt::make<OrbAtlasFrames>(first->parent);
+    auto merged = rt::make<OrbAtlasFrames>(first->parent.get());
     merged->addAtlas(first, true);
     for (size_t i = 1; i < keys.size(); ++i)
         if (const rt::Ref<OrbAtlasFrames> sheet = getAtlas(TextUtil::trim(keys[i]), parentFolder, allowGPU))

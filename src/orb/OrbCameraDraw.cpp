@@ -17,7 +17,7 @@ bool hasRGBAOffsets(const platform::ColorTransform* t) { return t && OrbColorTra
 
 // What a batch is keyed on: the draws it takes share all of it.
 struct BatchKey {
-    const rt::Ref<OrbGraphic>& graphic;
+    OrbGraphic* graphic;
     bool smoothing;
     bool colored;
     bool hasColorOffsets;
@@ -29,7 +29,7 @@ struct BatchKey {
 // at, so draws keep their exact order.
 template <class Item>
 bool continues(const OrbCamera& camera, const rt::Ref<Item>& head, const BatchKey& key) {
-    return head && !camera.drawItems.empty() && camera.drawItems.back() == head && head->graphics == key.graphic &&
+    return head && !camera.drawItems.empty() && camera.drawItems.back() == head && head->graphics.get() == key.graphic &&
            head->antialiasing == key.smoothing && head->colored == key.colored &&
            head->hasColorOffsets == key.hasColorOffsets && head->blending == OrbDrawBaseItem::blendToInt(key.blend) &&
            head->blend == key.blend && head->shader == key.shader;
@@ -89,14 +89,14 @@ void refill(rt::Ref<Item>& storage) {
 // at the end of the stack as the newest of its kind.
 template <class Item>
 rt::Ref<Item> startItem(OrbCamera& camera, rt::Ref<Item>& storage, rt::Ref<Item>& head, const BatchKey& key) {
-    rt::Ref<Item> item = takeStored(storage, key.graphic.get());
+    rt::Ref<Item> item = takeStored(storage, key.graphic);
     if (!item) {
         refill(storage);
-        item = takeStored(storage, key.graphic.get());
+        item = takeStored(storage, key.graphic);
     }
     item->reset();
-    item->lastGraphic = key.graphic.get();
-    item->graphics = key.graphic;
+    item->lastGraphic = key.graphic;
+    item->graphics = rt::Ref<OrbGraphic>(key.graphic);
     item->antialiasing = key.smoothing;
     item->colored = key.colored;
     item->hasColorOffsets = key.hasColorOffsets;
@@ -158,7 +158,7 @@ void OrbCamera::copyPixels(const OrbFrame* frame, const platform::BitmapData* pi
 rt::Ref<OrbDrawQuadsItem> OrbCamera::startQuadBatch(const rt::Ref<OrbGraphic>& graphic, bool colored,
                                                     bool hasColorOffsets, std::optional<platform::BlendMode> blend,
                                                     bool smoothing, const rt::Ref<OrbGraphicsShader>& shader) {
-    return rt::Ref<OrbDrawQuadsItem>(&quadBatch(*this, {graphic, smoothing, colored, hasColorOffsets, blend, shader}));
+    return rt::Ref<OrbDrawQuadsItem>(&quadBatch(*this, {graphic.get(), smoothing, colored, hasColorOffsets, blend, shader}));
 }
 
 void OrbCamera::drawTriangles(const rt::Ref<OrbGraphic>& graphic, std::span<const double> vertices,
@@ -179,7 +179,7 @@ rt::Ref<OrbDrawTrianglesItem> OrbCamera::startTrianglesBatch(const rt::Ref<OrbGr
                                                              bool hasColorOffsets,
                                                              const rt::Ref<OrbGraphicsShader>& shader) {
     // Triangle batches key on the blend mode as quad batches do, so a mesh keeps its own.
-    const BatchKey key{graphic, smoothing, colored, hasColorOffsets, blend, shader};
+    const BatchKey key{graphic.get(), smoothing, colored, hasColorOffsets, blend, shader};
     if (continues(*this, _headTriangles, key)) return _headTriangles;
     return startItem(*this, _storageTrianglesHead, _headTriangles, key);
 }
@@ -190,7 +190,7 @@ rt::Ref<OrbDrawTrianglesItem> OrbCamera::getNewDrawTrianglesItem(const rt::Ref<O
                                                                  bool hasColorOffsets,
                                                                  const rt::Ref<OrbGraphicsShader>& shader) {
     return startItem(*this, _storageTrianglesHead, _headTriangles,
-                     BatchKey{graphic, smoothing, colored, hasColorOffsets, blend, shader});
+                     BatchKey{graphic.get(), smoothing, colored, hasColorOffsets, blend, shader});
 }
 
 void OrbCamera::clearDrawStack() {

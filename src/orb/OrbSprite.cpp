@@ -310,7 +310,7 @@ rt::Ref<OrbGraphic> OrbSprite::set_graphic(rt::Ref<OrbGraphic> value) {
 rt::Ref<OrbFramesCollection> OrbSprite::set_frames(rt::Ref<OrbFramesCollection> value) {
     if (animation) animation->destroyAnimations();
     if (value) {
-        set_graphic(value->parent);
+        set_graphic(value->parent.get());
         frames = value;
         set_frame(value->frames.empty() ? nullptr : value->frames.front());
         resetHelpers();

@@ -36,7 +36,7 @@ void IFilterable::sizeBitmaps(const platform::Rectangle& rect, bool second) {
     const double w = fitsWidth ? cached->width() : rect.width * 1.25;
     const double h = fitsHeight ? cached->height() : rect.height * 1.25;
     if (_filterFrame) {
-        if (_filterFrame->parent) OrbG::bitmap->remove(_filterFrame->parent);
+        if (_filterFrame->parent) OrbG::bitmap->remove(_filterFrame->parent.get());
     } else {
         _filterFrame = rt::make<OrbFrame>();
     }
@@ -55,7 +55,7 @@ void IFilterable::sizeBitmaps(const platform::Rectangle& rect, bool second) {
 }
 
 void IFilterable::releaseFrame() {
-    if (_filterFrame && _filterFrame->parent) OrbG::bitmap->remove(_filterFrame->parent);
+    if (_filterFrame && _filterFrame->parent) OrbG::bitmap->remove(_filterFrame->parent.get());
     _filterFrame = OrbDestroyUtil::destroy(_filterFrame);
     _bmp1 = OrbDestroyUtil::dispose(_bmp1.get());
     _bmp2 = OrbDestroyUtil::dispose(_bmp2.get());

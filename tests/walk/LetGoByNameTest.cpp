@@ -127,4 +127,32 @@ TEST_F(LetGoByNameTest, AFrameGraphicAScriptReplacedIsFreed) {
     EXPECT_EQ(made.rawObject()->refCount(), 1);
 }
 
+// A graphic made by name keeps the frame collections cut from it, by every kind of cut, the
+// merged atlas among them (which counts a use of each graphic merged in); let go without destroy,
+// it is held by nothing, and takes its collections, frames and shader along.
+TEST_F(LetGoByNameTest, AGraphicLetGoWithItsFrameCollectionsIsFreed) {
+    enter(rt::make<MusicBeatState>());
+    const auto make = [](const char* className, std::vector<rt::Value> args) {
+        return rt::ClassInfo::byName(className)->construct(args);
+    };
+    const auto callStatic = [](const char* className, const char* name, std::vector<rt::Value> args) {
+        return rt::callMethod(rt::Value(rt::ClassInfo::byName(className)), name, args);
+    };
+    const rt::Value bitmap = make("openfl.display.BitmapData", {16, 16});
+    const rt::Value graphic = make("orb.graphics.OrbGraphic", {rt::Value(), bitmap});
+    {
+        const rt::Value atlas = make("orb.graphics.frames.OrbAtlasFrames", {graphic});
+        const rt::Value rect = make("orb.math.OrbRect", {0, 0, 8, 8});
+        const rt::Value size = make("orb.math.OrbBasePoint", {8, 8});
+        rt::callMethod(atlas, "addAtlasFrame", std::vector<rt::Value>{rect, size, make("orb.math.OrbBasePoint", {}), "a"});
+        const rt::Value merged = rt::callMethod(atlas, "concat", std::vector<rt::Value>{atlas});
+        rt::callMethod(merged, "addBorder", std::vector<rt::Value>{make("orb.math.OrbBasePoint", {1, 1})});
+        rt::getProperty(graphic, "imageFrame");
+        callStatic("orb.graphics.frames.OrbTileFrames", "fromGraphic", {graphic, make("orb.math.OrbBasePoint", {4, 4})});
+        callStatic("orb.graphics.frames.OrbImageFrame", "fromGraphic", {graphic, make("orb.math.OrbRect", {0, 0, 4, 4})});
+    }
+    step();
+    EXPECT_EQ(graphic.rawObject()->refCount(), 1);
+}
+
 }  // namespace

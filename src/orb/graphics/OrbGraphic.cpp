@@ -183,7 +183,7 @@ rt::Ref<OrbGraphic> OrbGraphic::fromFrame(const rt::Ref<OrbFrame>& source, bool 
 
 rt::Ref<OrbGraphic> OrbGraphic::fromFrames(const rt::Ref<OrbFramesCollection>& source, bool unique,
                                            std::optional<std::string> key) {
-    return fromGraphic(rt::deref(source).parent, unique, std::move(key));
+    return fromGraphic(rt::deref(source).parent.get(), unique, std::move(key));
 }
 
 rt::Ref<OrbGraphic> OrbGraphic::fromGraphic(const rt::Ref<OrbGraphic>& source, bool unique,

@@ -47,7 +47,7 @@ inline rt::Ref<OrbFramesCollection> framesOf(const std::vector<FrameSpec>& specs
     auto collection = rt::make<OrbFramesCollection>(
         MadeGraphics::keep(OrbGraphic::fromBitmapData(bitmap, false, std::nullopt, false)), OrbFrameCollectionType::USER);
     for (size_t i = 0; i < specs.size(); ++i) {
-        auto frame = rt::make<OrbFrame>(collection->parent, 0, false, false, specs[i].duration);
+        auto frame = rt::make<OrbFrame>(collection->parent.get(), 0, false, false, specs[i].duration);
         frame->name = specs[i].name;
         frame->set_frame(OrbRect::get(static_cast<double>(i), 0, 1, 1));
         frame->sourceSize->set(1, 1);

@@ -118,7 +118,7 @@ TEST_F(DrawStackTest, ReservedRoomTakesTheQuadsInPlace) {
     tint.redMultiplier = 0.3;
     const platform::ColorTransform* transforms[] = {nullptr, &tint};
     for (const platform::ColorTransform* transform : transforms) {
-        auto& item = *camera->startQuadBatch(a->parent, transform != nullptr, false, std::nullopt);
+        auto& item = *camera->startQuadBatch(a->parent.get(), transform != nullptr, false, std::nullopt);
         item.reserveQuads(40);
         const double* rects = item.rects.data();
         const double* multipliers = item.colorMultipliers.data();
@@ -144,7 +144,7 @@ TEST_F(DrawStackTest, OneDrawingCallPerNonEmptyBatch) {
     matrix.translate(32, 0);
     camera->drawPixels(a.get(), nullptr, matrix);
     camera->copyPixels(b.get(), nullptr, nullptr, {0, 40});
-    camera->startQuadBatch(a->parent, false, false, platform::BlendMode::ADD);  // stays empty
+    camera->startQuadBatch(a->parent.get(), false, false, platform::BlendMode::ADD);  // stays empty
     OrbDrawBaseItem::drawCalls = 0;
     EXPECT_EQ(renderedPixel(16, 16), 0xFFFF0000u);
     EXPECT_EQ(OrbDrawBaseItem::drawCalls, 2);

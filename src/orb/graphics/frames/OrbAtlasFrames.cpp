@@ -253,15 +253,16 @@ rt::Ref<OrbAtlasFrames> OrbAtlasFrames::fromSpriteSheetPacker(const rt::Value& s
 OrbAtlasFrames* OrbAtlasFrames::addAtlas(const rt::Ref<OrbAtlasFrames>& collection, bool overwriteFrames) {
     const OrbAtlasFrames& other = rt::deref(collection);
     for (const auto& frame : std::vector(other.frames)) pushFrame(frame, overwriteFrames);
-    if (other.parent && std::find(usedGraphics.begin(), usedGraphics.end(), other.parent) == usedGraphics.end()) {
-        usedGraphics.push_back(other.parent);
-        other.parent->incrementUseCount();
+    OrbGraphic* used = other.parent;
+    if (used && std::find(usedGraphics.begin(), usedGraphics.end(), used) == usedGraphics.end()) {
+        usedGraphics.emplace_back(used);
+        used->incrementUseCount();
     }
     return this;
 }
 
 rt::Ref<OrbAtlasFrames> OrbAtlasFrames::concat(const rt::Ref<OrbAtlasFrames>& collection, bool overwriteFrames) {
-    auto result = rt::make<OrbAtlasFrames>(parent);
+    auto result = rt::make<OrbAtlasFrames>(parent.get());
     result->addAtlas(rt::Ref<OrbAtlasFrames>(this));
     result->addAtlas(collection, overwriteFrames);
     return result;
@@ -271,12 +272,12 @@ rt::Ref<OrbFramesCollection> OrbAtlasFrames::addBorder(const rt::Ref<OrbBasePoin
     const OrbBasePoint& added = rt::deref(border);
     // The combined border is the new collection's own point: never weak, never pooled while used.
     auto combined = OrbBasePoint::get(this->border->x + added.x, this->border->y + added.y);
-    if (auto found = findFrame(parent, combined)) {
+    if (auto found = findFrame(parent.get(), combined)) {
         combined->put();
         border->putWeak();
         return found;
     }
-    auto result = rt::make<OrbAtlasFrames>(parent, combined);
+    auto result = rt::make<OrbAtlasFrames>(parent.get(), combined);
     for (const auto& frame : std::vector(frames)) result->pushFrame(frame->setBorderTo(border));
     border->putWeak();
     return result;
@@ -284,9 +285,9 @@ rt::Ref<OrbFramesCollection> OrbAtlasFrames::addBorder(const rt::Ref<OrbBasePoin
 
 void OrbAtlasFrames::destroy() {
     while (!usedGraphics.empty()) {
-        rt::Ref<OrbGraphic> graphic = usedGraphics.front();
+        rt::Ref<OrbGraphic> graphic(usedGraphics.front().get());
         usedGraphics.erase(usedGraphics.begin());
-        graphic->decrementUseCount();
+        if (graphic) graphic->decrementUseCount();
     }
     OrbFramesCollection::destroy();
 }

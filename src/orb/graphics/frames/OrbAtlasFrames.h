@@ -18,7 +18,8 @@ public:
     explicit OrbAtlasFrames(rt::Ref<OrbGraphic> parent, rt::Ref<OrbBasePoint> border = nullptr);
 
     // The graphics whose collections were merged in, each once; one counted use of each is held.
-    std::vector<rt::Ref<OrbGraphic>> usedGraphics;
+    // Not owned: a graphic keeps the collections made of it, this one among them.
+    std::vector<rt::Weak<OrbGraphic>> usedGraphics;
 
     // The graphic's atlas collection with this border ((0, 0) when null; a weak border goes back
     // to its pool), or null.

@@ -194,7 +194,7 @@ platform::Rectangle OrbFrame::getDrawFrameRect(const platform::Matrix& matrix) c
 }
 
 rt::Ref<OrbFrame> OrbFrame::reuse(rt::Ref<OrbFrame> into) const {
-    if (!into) return rt::make<OrbFrame>(parent, angle);
+    if (!into) return rt::make<OrbFrame>(parent.get(), angle);
     into->parent = parent;
     into->angle = angle;
     into->frame = OrbDestroyUtil::put(into->frame);

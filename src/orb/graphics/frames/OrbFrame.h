@@ -43,7 +43,9 @@ public:
     rt::Ref<OrbRect> frame;
     // Left u, top v, right u, bottom v of `frame` in the parent bitmap.
     rt::Ref<OrbRect> uv;
-    rt::Ref<OrbGraphic> parent;
+    // The graphic cut from. Not owned: the graphic keeps its collections, which keep their
+    // frames, so owning it back would keep all of them alive for good; its users hold it.
+    rt::Weak<OrbGraphic> parent;
     int32_t angle;
     bool flipX;
     bool flipY;

@@ -44,7 +44,7 @@ rt::Ref<OrbFrame> OrbFramesCollection::addAtlasFrame(const rt::Ref<OrbRect>& fra
                                                      bool flipY, double duration) {
     if (name)
         if (auto found = framesByName.find(*name); found != framesByName.end()) return found->second;
-    auto made = rt::make<OrbFrame>(parent, angle, flipX, flipY, duration);
+    auto made = rt::make<OrbFrame>(parent.get(), angle, flipX, flipY, duration);
     made->name = name;
     made->sourceSize->set(sourceSize->x, sourceSize->y);
     made->offset->set(offset->x, offset->y);
@@ -55,7 +55,7 @@ rt::Ref<OrbFrame> OrbFramesCollection::addAtlasFrame(const rt::Ref<OrbRect>& fra
 }
 
 rt::Ref<OrbFrame> OrbFramesCollection::addSpriteSheetFrame(const rt::Ref<OrbRect>& region) {
-    auto frame = rt::make<OrbFrame>(parent);
+    auto frame = rt::make<OrbFrame>(parent.get());
     frame->set_frame(checkFrame(region));
     frame->sourceSize->set(region->width, region->height);
     frame->offset->set(0, 0);
@@ -63,7 +63,7 @@ rt::Ref<OrbFrame> OrbFramesCollection::addSpriteSheetFrame(const rt::Ref<OrbRect
 }
 
 rt::Ref<OrbFrame> OrbFramesCollection::addEmptyFrame(const rt::Ref<OrbRect>& size) {
-    auto frame = rt::make<OrbFrame>(parent);
+    auto frame = rt::make<OrbFrame>(parent.get());
     frame->type = OrbFrame::TYPE_EMPTY;
     // Set directly: an empty frame has no texture coordinates, and the collection may have no graphic.
     frame->frame = OrbRect::get();

@@ -11,6 +11,7 @@
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
+#include "runtime/Weak.h"
 
 class OrbGraphic;
 
@@ -28,7 +29,8 @@ public:
     std::vector<rt::Ref<OrbFrame>> frames;
     // Each name to one frame of `frames`; unnamed frames are not in it.
     std::unordered_map<std::string, rt::Ref<OrbFrame>> framesByName;
-    rt::Ref<OrbGraphic> parent;
+    // The graphic cut from, which keeps this collection; not owned back (see OrbFrame::parent).
+    rt::Weak<OrbGraphic> parent;
     std::optional<OrbFrameCollectionType> type;
     // Inset of the frames from the cells they were cut from, on each side.
     rt::Ref<OrbBasePoint> border;

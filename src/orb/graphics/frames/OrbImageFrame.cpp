@@ -49,8 +49,8 @@ rt::Ref<OrbImageFrame> OrbImageFrame::fromGraphic(const rt::Ref<OrbGraphic>& gra
 
 rt::Ref<OrbImageFrame> OrbImageFrame::fromFrame(const rt::Ref<OrbFrame>& frame) {
     const OrbRect& rect = rt::deref(rt::deref(frame).frame);
-    if (auto found = findFrame(frame->parent, rect)) return found;
-    auto collection = rt::make<OrbImageFrame>(frame->parent);
+    if (auto found = findFrame(frame->parent.get(), rect)) return found;
+    auto collection = rt::make<OrbImageFrame>(frame->parent.get());
     collection->addSpriteSheetFrame(OrbRect::get(rect.x, rect.y, rect.width, rect.height));
     return collection;
 }
@@ -111,12 +111,12 @@ rt::Ref<OrbImageFrame> OrbImageFrame::withBorder(const rt::Ref<OrbBasePoint>& bo
     auto combined = OrbBasePoint::get(this->border->x + rt::deref(border).x, this->border->y + border->y);
     // The look-up uses the inset frame's rectangle, so asking again finds the earlier result.
     auto inset = rt::deref(get_frame()).setBorderTo(border);
-    if (auto found = findFrame(parent, *inset->frame, combined)) {
+    if (auto found = findFrame(parent.get(), *inset->frame, combined)) {
         inset->destroy();
         combined->put();
         return found;
     }
-    auto collection = rt::make<OrbImageFrame>(parent, combined);
+    auto collection = rt::make<OrbImageFrame>(parent.get(), combined);
     collection->pushFrame(inset);
     return collection;
 }

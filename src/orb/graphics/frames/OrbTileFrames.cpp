@@ -65,7 +65,7 @@ rt::Ref<OrbTileFrames> OrbTileFrames::fromRectangle(const rt::Value& source, con
 
 rt::Ref<OrbTileFrames> OrbTileFrames::fromFrame(const rt::Ref<OrbFrame>& frame, const rt::Ref<OrbBasePoint>& tileSize,
                                                 rt::Ref<OrbBasePoint> tileSpacing) {
-    const rt::Ref<OrbGraphic>& graphic = rt::deref(frame).parent;
+    const rt::Ref<OrbGraphic> graphic(rt::deref(frame).parent.get());
     rt::deref(tileSize);
     if (auto found = findFrame(graphic, tileSize, nullptr, frame, tileSpacing)) return found;
     if (!tileSpacing) tileSpacing = OrbBasePoint::get();
@@ -138,7 +138,7 @@ rt::Ref<OrbTileFrames> OrbTileFrames::fromFrames(const std::vector<rt::Ref<OrbFr
     const OrbBasePoint& size = *first.sourceSize;
     for (const auto& frame : frames)
         if (rt::deref(frame).parent != first.parent || !samePoint(*frame->sourceSize, size.x, size.y)) return nullptr;
-    auto tiles = rt::make<OrbTileFrames>(first.parent);
+    auto tiles = rt::make<OrbTileFrames>(first.parent.get());
     tiles->ownsFrames_ = false;
     tiles->tileSize = OrbBasePoint::get(size.x, size.y);
     tiles->tileSpacing = OrbBasePoint::get();
@@ -247,12 +247,12 @@ rt::Ref<OrbTileFrames> OrbTileFrames::withBorder(const rt::Ref<OrbBasePoint>& bo
     const OrbBasePoint& added = rt::deref(border);
     auto total = OrbBasePoint::get(this->border->x + added.x, this->border->y + added.y);
     auto inner = OrbBasePoint::get(tileSize->x - 2 * added.x, tileSize->y - 2 * added.y);
-    if (auto found = findFrame(parent, inner, region, atlasFrame, tileSpacing, total)) {
+    if (auto found = findFrame(parent.get(), inner, region, atlasFrame, tileSpacing, total)) {
         inner->put();
         total->put();
         return found;
     }
-    auto tiles = rt::make<OrbTileFrames>(parent, total);
+    auto tiles = rt::make<OrbTileFrames>(parent.get(), total);
     if (region) tiles->region = OrbRect::get(region->x, region->y, region->width, region->height);
     tiles->atlasFrame = atlasFrame;
     tiles->tileSize = inner;
