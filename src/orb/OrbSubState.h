@@ -14,7 +14,8 @@ public:
     rt::Value closeCallback;
     // Paints the background over each camera in tile rendering; null when blitting.
     rt::Ref<OrbBGSprite> _bgSprite;
-    rt::Ref<OrbState> _parentState;
+    // The state this one is open over, which holds it; not owned back.
+    rt::Weak<OrbState> _parentState;
     uint32_t _bgColor;
     bool _created = false;
 

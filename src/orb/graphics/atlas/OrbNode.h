@@ -8,6 +8,7 @@
 #include "orb/math/OrbRect.h"
 #include "orb/util/IOrbDestroyable.h"
 #include "runtime/Reflect.h"
+#include "runtime/Weak.h"
 
 class OrbAtlas;
 class OrbFrame;
@@ -30,8 +31,8 @@ public:
     rt::Ref<OrbRect> rect;
     std::optional<std::string> key;
     bool filled;
-    // The owning atlas; dropped when the node is destroyed.
-    rt::Ref<OrbAtlas> atlas;
+    // The owning atlas, which holds the tree of nodes; not owned back.
+    rt::Weak<OrbAtlas> atlas;
     // The image is stored turned a quarter turn clockwise.
     bool rotated;
 

@@ -27,7 +27,8 @@ public:
     std::string cursorInUse;
     std::string _name = "(Unknown tool)";
     std::optional<std::string> _shortcut;
-    rt::Ref<Interaction> _brain;
+    // The interaction that holds this tool; not owned back.
+    rt::Weak<Interaction> _brain;
 
     virtual rt::Ref<Tool> init(const rt::Ref<Interaction>& brain);
     virtual void update() {}
