@@ -5,7 +5,9 @@
 #include <array>
 #include <iostream>
 #include <span>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
@@ -57,25 +59,41 @@ rt::Value callOn(const rt::Value& script, const char* method, A&&... args) {
     return rt::callMethod(script, method, std::span<const rt::Value>(list, sizeof...(A)));
 }
 
-// The members each language's walks reach a script by.
-std::span<const rt::Name> luaMembers() {
-    static const rt::Name members[] = {rt::Name("closed"), rt::Name("scriptName"), rt::Name("call"), rt::Name("set")};
-    return members;
-}
-std::span<const rt::Name> hscriptMembers() {
-    static const rt::Name members[] = {rt::Name("exists"), rt::Name("origin"), rt::Name("call"), rt::Name("set")};
-    return members;
-}
+// The members one language's walks reach a script by, and which classes have them all: a script,
+// or an object standing for one. What else a script put in the list (an object of another class,
+// the state itself) is left out, as null and numbers are. A class's members are fixed once built
+// (classes live as long as the program), so each class is looked at once and a walk then costs
+// one hash lookup per entry.
+class ScriptShape {
+public:
+    explicit ScriptShape(std::initializer_list<const char*> members) {
+        for (const char* name : members) members_.emplace_back(name);
+    }
 
-// Whether an entry of a script list has every member its walk reaches it by: a script, or an
-// object standing for one. What else a script put in the list (an object of another class, the
-// state itself) is left out, as null and numbers are.
-bool reachesAll(const rt::Object& entry, std::span<const rt::Name> members) {
-    const rt::ClassInfo* c = entry.classInfo();
-    if (!c) return false;
-    for (const rt::Name& name : members)
-        if (!c->findInstance(name)) return false;
-    return true;
+    bool fits(const rt::Object& entry) {
+        const rt::ClassInfo* c = entry.classInfo();
+        if (!c) return false;
+        if (auto known = answers_.find(c); known != answers_.end()) return known->second;
+        bool all = true;
+        for (const rt::Name& name : members_) all = all && c->findInstance(name);
+        answers_.emplace(c, all);
+        return all;
+    }
+
+private:
+    std::vector<rt::Name> members_;
+    std::unordered_map<const rt::ClassInfo*, bool> answers_;
+};
+
+// Lua scripts are reached by `closed`, `scriptName`, `call` and `set`; HScript scripts by
+// `exists`, `origin`, `call` and `set`.
+ScriptShape& luaShape() {
+    static ScriptShape shape{"closed", "scriptName", "call", "set"};
+    return shape;
+}
+ScriptShape& hscriptShape() {
+    static ScriptShape shape{"exists", "origin", "call", "set"};
+    return shape;
 }
 
 void removeFirst(rt::Array& list, const rt::Value& item) {
@@ -128,7 +146,7 @@ rt::Value PlayState::callOnLuasWith(const std::string& funcName, const rt::Ref<r
     std::vector<rt::Value> dropped;
     const rt::Ref<rt::Array> scripts = luaArray;
     for (rt::Object& entry : rt::entriesOf<rt::Object>(scripts)) {
-        if (!reachesAll(entry, luaMembers())) continue;
+        if (!luaShape().fits(entry)) continue;
         const rt::Value script(&entry);
         if (rt::getField(script, "closed").toBool()) {
             dropped.push_back(script);
@@ -160,7 +178,7 @@ rt::Value PlayState::callOnHScriptWith(const std::string& funcName, const rt::Re
     if (!hscriptArray || hscriptArray->length() < 1) return answer;
     const rt::Ref<rt::Array> callArgs = args ? args : listOf({});
     for (rt::Object& entry : rt::entriesOf<rt::Object>(hscriptArray)) {
-        if (!reachesAll(entry, hscriptMembers())) continue;
+        if (!hscriptShape().fits(entry)) continue;
         const rt::Value script(&entry);
         if (!callOn(script, "exists", funcName).toBool() ||
             contains(excludedScripts.get(), rt::getField(script, "origin")))
@@ -186,7 +204,7 @@ void PlayState::setOnScripts(const std::string& varName, const rt::Value& value,
 
 void PlayState::setOnLuas(const std::string& varName, const rt::Value& value, const rt::Ref<rt::Array>& excludedScripts) {
     for (rt::Object& entry : rt::entriesOf<rt::Object>(luaArray)) {
-        if (!reachesAll(entry, luaMembers())) continue;
+        if (!luaShape().fits(entry)) continue;
         const rt::Value script(&entry);
         if (contains(excludedScripts.get(), rt::getField(script, "scriptName"))) continue;
         callOn(script, "set", varName, value);
@@ -196,7 +214,7 @@ void PlayState::setOnLuas(const std::string& varName, const rt::Value& value, co
 void PlayState::setOnHScript(const std::string& varName, const rt::Value& value,
                              const rt::Ref<rt::Array>& excludedScripts) {
     for (rt::Object& entry : rt::entriesOf<rt::Object>(hscriptArray)) {
-        if (!reachesAll(entry, hscriptMembers())) continue;
+        if (!hscriptShape().fits(entry)) continue;
         const rt::Value script(&entry);
         if (contains(excludedScripts.get(), rt::getField(script, "origin"))) continue;
         callOn(script, "set", varName, value, true);
