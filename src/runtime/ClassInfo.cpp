@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "runtime/BoundMethod.h"
 #include "runtime/BuiltinMembers.h"
@@ -205,7 +207,17 @@ void write(const Member* m, Name name, Object* self, const Value& v, Access acce
 Value call(const Member* m, Object* self, std::span<const Value> args, Object* holder) {
     if (m && m->kind == Member::Kind::Method) {
         const ScriptChanges::Change change(holder, nullptr, !self);
-        return invokeMethod(*m, self, args);
+        // A native method whose allocation failed (a size from a script's arguments, past what
+        // memory holds) ends with the memory bound's error when a script's work runs; the game's
+        // own calls see the failure as it is.
+        try {
+            return invokeMethod(*m, self, args);
+        } catch (const std::bad_alloc&) {
+            if (!ScriptMemory::charging()) throw;
+        } catch (const std::length_error&) {
+            if (!ScriptMemory::charging()) throw;
+        }
+        throw Error(Value(ScriptMemory::message()));
     }
     return callValue(read(m, self, Access::Property), args);
 }

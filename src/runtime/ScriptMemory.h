@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,12 @@ public:
     // Raises that error when a script's work runs and `bytes` more would take the count past the
     // limit; counts nothing.
     static void checkRoom(size_t bytes = 1) { reserve(bytes), release(bytes); }
+    // Raises that error when a script's work runs and `count` items of `size` bytes would take the
+    // count past the limit: what native code is about to make by a size a script's argument set
+    // (a list of that many entries) is refused before it is made.
+    static void checkItems(size_t count, size_t size) {
+        if (charging()) checkRoom(size && count > SIZE_MAX / size ? SIZE_MAX : count * size);
+    }
     // Raises that error when a script call runs and appending `more` bytes to `text` would grow
     // it past the room left: text built from a script's values (printing, joining) is refused
     // before it takes the memory. Cheap while the text has room.

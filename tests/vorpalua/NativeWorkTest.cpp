@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NativeCall{"ERegReplace", "createInstance('re', 'EReg', {'a+', ''})\n"
                                               "  callMethod('re.replace', {text, string.rep('$0', 20)})"},
                     NativeCall{"ERegSplit", "createInstance('re', 'EReg', {'', 'g'})\n"
-                                            "  callMethod('re.split', {text})"}),
+                                            "  callMethod('re.split', {text})"},
+                    NativeCall{"ColorGradient", "callMethodFromClass('orb.util._OrbColor.OrbColor_Impl_', 'gradient', "
+                                                "{0, -1, 2147483647})"}),
     [](const testing::TestParamInfo<NativeCall>& info) { return std::string(info.param.name); });
 
 // A table given to the game converts looking at the budget and the bound as it goes: the tables

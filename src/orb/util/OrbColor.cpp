@@ -10,6 +10,7 @@
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
@@ -303,6 +304,8 @@ int32_t OrbColor::interpolate(int32_t color1, int32_t color2, double factor) {
 
 std::vector<int32_t> OrbColor::gradient(int32_t color1, int32_t color2, int32_t steps, const rt::Value& ease) {
     std::vector<int32_t> colors;
+    // The list a script gets: the step count is its length.
+    if (steps > 0) rt::ScriptMemory::checkItems(static_cast<size_t>(steps), sizeof(int32_t) + sizeof(rt::Value));
     for (int32_t step = 0; step < steps; ++step) {
         const double t = steps == 1 ? 0 : double(step) / (steps - 1);
         double factor = t;
