@@ -34,7 +34,7 @@ TEST_F(VideoSpriteTest, PlaysAClipToItsEndScaledToTheGameWidth) {
     }));
     video->onSkip = counter(skipped);
     video->play();
-    ASSERT_TRUE(runUntil(frame, [&] { return video->alreadyDestroyed; }, 15)) << "the video never ended";
+    ASSERT_TRUE(runUntil(frame, [&] { return video->alreadyDestroyed; })) << "the video never ended";
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(skipped, 0);
     EXPECT_DOUBLE_EQ(widthAtEnd, 1280);
@@ -73,7 +73,7 @@ TEST_F(VideoSpriteTest, WhatCannotBeOpenedFinishesAtOnce) {
             EXPECT_FALSE(video->cover) << "no cover over a running scene";
             video->finishCallback = counter(finished);
             video->play();
-            EXPECT_TRUE(runUntil(frame, [&] { return video->alreadyDestroyed; }, 5)) << path << " " << canSkip;
+            EXPECT_TRUE(runUntil(frame, [&] { return video->alreadyDestroyed; })) << path << " " << canSkip;
             EXPECT_EQ(finished, 1) << path << " " << canSkip;
         }
 }

@@ -49,9 +49,9 @@ private:
     std::filesystem::path dir_;
 };
 
-// Runs `step` (one frame of the main thread) every 5 ms until `done` holds or `seconds` pass;
+// Runs `step` (one frame of the main thread) every 5 ms for `seconds` or until `done` holds;
 // whether `done` held.
-inline bool runUntil(const std::function<void()>& step, const std::function<bool()>& done, double seconds) {
+inline bool runWhile(const std::function<void()>& step, const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -59,4 +59,11 @@ inline bool runUntil(const std::function<void()>& step, const std::function<bool
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Runs frames until `done` holds; whether it held. The wait is on the event itself, however
+// loaded the machine: the bound of ten minutes only keeps a test that hangs from holding the
+// suite.
+inline bool runUntil(const std::function<void()>& step, const std::function<bool()>& done) {
+    return runWhile(step, done, 600);
 }

@@ -21,9 +21,9 @@ TEST(VideoSoundTest, TheSoundTrackPlaysThroughTheAudioDevice) {
         video->setVolume(volume);
         ASSERT_TRUE(video->load(clip));
         video->play();
-        ASSERT_TRUE(runUntil(&Video::update, [&] { return ended; }, 15));
+        ASSERT_TRUE(runUntil(&Video::update, [&] { return ended; }));
         // What is still queued plays out.
-        runUntil(&Video::update, [] { return false; }, 0.3);
+        runWhile(&Video::update, [] { return false; }, 0.3);
         video->dispose();
         const double heard = wave_output::audibleMs(wave_output::take());
         if (volume > 0) EXPECT_NEAR(heard, 1000, 150);

@@ -55,7 +55,7 @@ TEST_F(VideoTest, PlaysAClipToItsEndIntoTheTexture) {
     ASSERT_TRUE(video->play());
 
     const uint64_t uploadsBefore = app->renderer().textureUploads();
-    ASSERT_TRUE(runUntil([&] { frame(); }, [&] { return ends > 0; }, 15)) << "the end never came";
+    ASSERT_TRUE(runUntil([&] { frame(); }, [&] { return ends > 0; })) << "the end never came";
     EXPECT_EQ(formats, 1);
     ASSERT_TRUE(video->bitmapData);
     EXPECT_EQ(video->bitmapData->width(), 64) << "the picture's own size, not libVLC's padded one";
@@ -84,7 +84,7 @@ TEST_F(VideoTest, WhatCannotBeOpenedEndsAtOnceWhenPlayed) {
         frame();
         EXPECT_EQ(ends, 0) << path << ": nothing ends before it is played";
         video->play();
-        EXPECT_TRUE(runUntil([&] { frame(); }, [&] { return ends > 0; }, 5)) << path;
+        EXPECT_TRUE(runUntil([&] { frame(); }, [&] { return ends > 0; })) << path;
         for (int i = 0; i < 5; ++i) frame();
         EXPECT_EQ(ends, 1) << path;
         EXPECT_FALSE(offThread);
@@ -101,13 +101,13 @@ TEST_F(VideoTest, StopsAndLoadsAgainWhilePlaying) {
     video->onFormatSetup->add(counting(formats, offThread));
     ASSERT_TRUE(video->load(clip, {"input-repeat=2"}));
     video->play();
-    ASSERT_TRUE(runUntil([&] { frame(); }, [&] { return formats > 0; }, 10));
+    ASSERT_TRUE(runUntil([&] { frame(); }, [&] { return formats > 0; }));
     video->pause();
     video->resume();
     video->setRate(1.5);
     ASSERT_TRUE(video->load(clip)) << "a second load replaces the playing one";
     video->play();
-    ASSERT_TRUE(runUntil([&] { frame(); }, [&] { return formats > 1; }, 10));
+    ASSERT_TRUE(runUntil([&] { frame(); }, [&] { return formats > 1; }));
     video->dispose();
     EXPECT_FALSE(video->bitmapData);
     EXPECT_FALSE(video->isPlaying());

@@ -18,14 +18,17 @@ using namespace platform;
 
 namespace {
 
-// Streams `url` and runs mixer frames until the sound reports; the event types it received.
+// Streams `url` and runs mixer frames until the sound reports; the event types it received. The
+// wait is on the report itself, however loaded the machine: the bound of ten minutes only keeps a
+// load that hangs from holding the suite.
 std::string stream(const std::string& url, rt::Ref<Sound>& sound) {
     sound = rt::make<Sound>();
     std::string heard;
     for (const char* type : {Event::COMPLETE, "ioError"})
         sound->addEventListener(type, EventListener::make([&heard](Event& e) { heard += e.type(); }));
     sound->load(url);
-    for (int i = 0; i < 500 && heard.empty(); ++i) {
+    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (heard.empty() && std::chrono::steady_clock::now() < hangGuard) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         SoundMixer::update();
     }

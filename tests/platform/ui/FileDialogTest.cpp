@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -87,8 +90,32 @@ TEST(MainThreadQueue, TasksFromOtherThreadsRunInOrderOnTheDrainingThread) {
 
 class FileReferenceTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The dialogs that save() starts find neither a portal nor zenity, and fail at once.
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        if (const char* path = std::getenv("PATH")) savedPath = path;
+        setenv("GROOBA_NO_FILE_PORTAL", "1", 1);
+        setenv("PATH", "/nonexistent", 1);
+    }
+    // Each dialog a test started has answered before the test ends, so that no dialog's thread
+    // outlives the process, however loaded the machine: the wait is on the answers themselves,
+    // with a bound of minutes only against a hang.
+    void TearDown() override {
+        const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        while (std::count(events.begin(), events.end(), "ioError") < dialogs &&
+               std::chrono::steady_clock::now() < hangGuard) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            platform::MainThreadQueue::drain();
+        }
+        unsetenv("GROOBA_NO_FILE_PORTAL");
+        setenv("PATH", savedPath.c_str(), 1);
+        std::filesystem::remove_all(dir);
+    }
+    // Saves through `ref`, whose dialog answers later with "ioError".
+    void save(platform::FileReference& ref, const rt::Value& data, const std::string& name) {
+        ref.save(data, name);
+        ++dialogs;
+    }
 
     // The dialogs that save() starts cannot open here; their late "ioError" may reach the file
     // reference in a later test's frame, so the listeners keep their own record alive.
@@ -102,6 +129,8 @@ protected:
     const std::string dir = std::filesystem::temp_directory_path() / ("grooba-fileref-" + std::to_string(getpid()));
     std::shared_ptr<std::vector<std::string>> heard = std::make_shared<std::vector<std::string>>();
     std::vector<std::string>& events = *heard;
+    std::ptrdiff_t dialogs = 0;
+    std::string savedPath;
 };
 
 TEST_F(FileReferenceTest, SaveWritesThePendingBytesToTheChosenFile) {
@@ -109,7 +138,7 @@ TEST_F(FileReferenceTest, SaveWritesThePendingBytesToTheChosenFile) {
     listen(*ref);
     auto bytes = rt::make<platform::ByteArrayData>();
     bytes->data = {'a', 0, 'b'};
-    ref->save(rt::Value(bytes), "out.bin");
+    save(*ref, rt::Value(bytes), "out.bin");
     const std::string target = dir + "/out.bin";
     ref->saveFileDialog_onSelect(target);
     EXPECT_EQ(events, std::vector<std::string>{"select"});
@@ -120,7 +149,7 @@ TEST_F(FileReferenceTest, SaveWritesThePendingBytesToTheChosenFile) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), std::string("a\0b", 3));
 
-    ref->save(rt::Value("text"), "a.txt");
+    save(*ref, rt::Value("text"), "a.txt");
     ref->saveFileDialog_onCancel();
     EXPECT_EQ(events, (std::vector<std::string>{"select", "cancel"}));
     EXPECT_TRUE(ref->get_data().isNull());
@@ -133,7 +162,7 @@ TEST_F(FileReferenceTest, ScriptsCannotChooseTheFileThemselves) {
     const std::string elsewhere = dir + "/elsewhere.txt";
     EXPECT_THROW(rt::callMethod(r, "openFileDialog_onSelect", std::array<rt::Value, 1>{rt::Value(elsewhere)}),
                  rt::Error);
-    ref->save(rt::Value("secret"), "a.txt");
+    save(*ref, rt::Value("secret"), "a.txt");
     EXPECT_THROW(rt::callMethod(r, "saveFileDialog_onSelect", std::array<rt::Value, 1>{rt::Value(elsewhere)}),
                  rt::Error);
     EXPECT_FALSE(std::filesystem::exists(elsewhere));
