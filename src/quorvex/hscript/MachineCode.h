@@ -168,6 +168,7 @@ struct MachineInstr {
     mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex,
                                  // SetIndex and Increment at a constant key: its site in MachineProgram::keySites
     bool unused = false;         // stores and increments: nothing reads r[dst]
+    uint32_t follow = 0;         // the step run after this one when it goes on to the next
 };
 
 // A loop's body, [begin, end) of the code, and where a break or continue raised inside it
@@ -317,6 +318,11 @@ struct MachineProgram {
     // in it, which its Restore steps look at.
     std::vector<std::vector<uint32_t>> scopes;
     std::vector<MachineInstr> code;
+    // The code as it runs while every operator of `checkedOps` (those of its CheckOp steps) is
+    // known to hold its own entry: the same steps at the same places, each going on and jumping
+    // past the CheckOp steps after it, which would find nothing to do.
+    std::vector<MachineInstr> passing;
+    uint64_t checkedOps = 0;
     std::vector<rt::Value> constants;
     std::vector<MachineName> names;
     std::vector<MachineLoop> loops;

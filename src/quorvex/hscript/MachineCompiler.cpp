@@ -1556,6 +1556,22 @@ void specialise(MachineProgram& p) {
     }
 }
 
+// The code run while the operators of its CheckOp steps hold their own entries: each step goes on
+// to the first step after it that is no CheckOp. (Jumps keep their targets, so that a run can go on
+// in either code after any step.)
+void passOverChecks(MachineProgram& p) {
+    const size_t n = p.code.size();
+    std::vector<uint32_t> past(n + 1, static_cast<uint32_t>(n));
+    for (size_t i = n; i-- > 0;) {
+        const MachineInstr& ins = p.code[i];
+        if (ins.op == MachineOp::CheckOp) p.checkedOps |= uint64_t{1} << static_cast<unsigned>(ins.bop);
+        past[i] = ins.op == MachineOp::CheckOp ? past[i + 1] : static_cast<uint32_t>(i);
+    }
+    for (size_t i = 0; i < n; ++i) p.code[i].follow = static_cast<uint32_t>(i + 1);
+    p.passing = p.code;
+    for (MachineInstr& ins : p.passing) ins.follow = past[ins.follow];
+}
+
 }  // namespace
 
 std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
@@ -1567,6 +1583,7 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
         compiler.body(body);
         compiler.placeLocals();
         specialise(*p);
+        passOverChecks(*p);
         p->runnable = true;
         p->frameDepthLimit = Interp::kMaxEvalDepth - 1 - p->maxDepth;
     } catch (const Unsupported&) {

@@ -788,6 +788,7 @@ private:
     // them put there first, lostLocals) are found there from then on.
     [[gnu::noinline]] void changedOutside(uint64_t ownBefore) {
         verified_ = 0;
+        passChecksWhileOwn();
         if (std::exchange(localsLost_, false)) {
             general_ = true;
             forgetLocals();
@@ -798,6 +799,23 @@ private:
         }
     }
     void lostLocals() override { localsLost_ = true; }
+    // The operators of the program's checks looked at (where the table may have changed: as the
+    // code begins, goes on after a call, or catches a failure), and the code to run from then on:
+    // the one that passes over the checks while they all hold their own entries.
+    const MachineInstr* recheck() {
+        return operatorsOwn(p_.checkedOps) ? p_.passing.data() : p_.code.data();
+    }
+    // After code the step ran changed the tables: the operators looked at again, and the run loop,
+    // when it runs this frame, goes on in the code that checks them unless they still hold, from
+    // the step after this one (a jump the step makes after this is to a place in both codes).
+    void passChecksWhileOwn() {
+        if (operatorsOwn(p_.checkedOps)) return;
+        Machine* base = this;
+        while (base->frame_) base = base->frame_->caller;
+        if (!base->runningCode_ || base->top() != this) return;
+        *base->runningCode_ = p_.code.data();
+        if (*base->runningPc_ == p_.passing[at_].follow) *base->runningPc_ = at_ + 1;
+    }
     // After a failure: what changed before it is not known, so a caller finds its tables and
     // globals again.
     void forgetCallees() {
@@ -1679,6 +1697,10 @@ private:
     // or a callee's) first ran, which a caller compares as the call ends.
     Interp::Changes outsideFrom_{};
     size_t at_;              // the instruction running (set as each step begins)
+    // The run loop's code of the innermost frame and its next step, while the loop runs (this
+    // run's own machine).
+    const MachineInstr** runningCode_ = nullptr;
+    size_t* runningPc_ = nullptr;
     // mark_ and framesBase_ are read only by a run that is no call's (a call's body ends through
     // its frame, and the frames above are found from the run loop's own): a call's run leaves
     // them unset.
@@ -2504,8 +2526,11 @@ inline Value Machine::run() {
     size_t pc = 0;
     for (;;) {
         try {
-            return runFrom(pc);
+            Value result = runFrom(pc);
+            runningCode_ = nullptr;
+            return result;
         } catch (...) {
+            runningCode_ = nullptr;
             pc = resume();
         }
     }
@@ -2568,7 +2593,9 @@ inline Value Machine::run() {
         &&onSwitchTable,
         &&onArith};
     static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Arith) + 1, "a step's code for every MachineOp");
-    const MachineInstr* code = m->p_.code.data();
+    const MachineInstr* code = m->recheck();
+    runningCode_ = &code;
+    runningPc_ = &pc;
     const MachineInstr* next = nullptr;
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
     // A step whose body holds values runs it in a block of its own that `break` leaves, so that
@@ -2577,7 +2604,8 @@ inline Value Machine::run() {
 #define NEXT_STEP                                    \
     do {                                             \
         m->at_ = pc;                                    \
-        next = &code[pc++];                          \
+        next = &code[pc];                            \
+        pc = next->follow;                           \
         goto* kSteps[static_cast<size_t>(next->op)]; \
     } while (false)
     // The end of a call's body at Return `ret`, whose value `store` puts in `place` (a register
@@ -2591,7 +2619,7 @@ inline Value Machine::run() {
         store;                                                                               \
         m->returnedFromCall(ret, place);                                                     \
         pc = endCall(m);                                                                     \
-        code = m->p_.code.data();                                                            \
+        code = m->recheck();                                                                 \
     } while (false)
     NEXT_STEP;
     onMove: {
@@ -2965,9 +2993,9 @@ inline Value Machine::run() {
         // The body runs on a frame of its own in this loop, from its first step. (The other calls
         // count against the time budget as they run the body.)
         m->in_.countStep();
-        m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, pc, ins.dst,
+        m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, m->at_ + 1, ins.dst,
                          level);
-        code = m->p_.code.data();
+        code = m->recheck();
         pc = 0;
         NEXT_STEP;
     }
@@ -2996,8 +3024,8 @@ inline Value Machine::run() {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
-                    m = &m->pushCall(*fn, *q, args, callee, pc, ins.dst, level);
-                    code = m->p_.code.data();
+                    m = &m->pushCall(*fn, *q, args, callee, m->at_ + 1, ins.dst, level);
+                    code = m->recheck();
                     pc = 0;
                 } else {
                     if (&callee != &f) put(f, callee);
@@ -3020,6 +3048,7 @@ inline Value Machine::run() {
                     // program was checked when it began.
                     if (const MachineProgram* q = m->in_.quietProgram) m->calleeKnown_ = q;
                     else m->forgetCallees();
+                    code = m->recheck();
                 }
             } else {
                 if (&callee != &f) put(f, callee);
@@ -3140,7 +3169,8 @@ inline Value Machine::run() {
             // The Call after it makes its own node current before anything could read this one's.
             if (ins.flag & kThenCall) {
                 m->at_ = pc;
-                next = &code[pc++];
+                next = &code[pc];
+                pc = next->follow;
                 goto onCall;
             }
             // The store after it, when it only stores into a record's field, is made here.
@@ -3222,7 +3252,7 @@ inline Value Machine::run() {
         // A try of this run takes the value where it is caught; the frames between are left.
         pc = m->raise(*next);
         m = top();
-        code = m->p_.code.data();
+        code = m->recheck();
         NEXT_STEP;
     }
     onMakeFunction: {

@@ -1,0 +1,44 @@
+// Operations whose operands are no leaves (their operator looked at in the table before the
+// operands run) leave what the tree walk leaves while the table changes under them: from native
+// code between passes, inside a called function or the body of the running one, in a getter, a
+// setter or a text form, in a loop's condition, from a catch of this frame or of a caller's, and
+// before a function's body begins. The table is set back too, so that the run finds its own
+// entries again.
+#include "MachineHost.h"
+
+namespace hscript_test {
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(TableChangedUnderChecks, SameValueWithTheHost, testing::Values(
+    "var set = self.binops.set; var get = self.binops.get; function f(n) return n * 2; var r = []; var t = 0; "
+    "for (i in 0...7) { r.push(f(i) + f(1)); var s = 1; s += f(i); r.push(s); t = f(i) - 1; r.push(t); "
+    "r.push(f(i) > 2 && f(1) < 9); r.push(f(i) < 2 || f(1) > 9); r.push(f(null) ?? f(i)); "
+    "if (i == 1) hostCall(set, '+', get('*')); if (i == 2) hostCall(set, '+=', get('-=')); "
+    "if (i == 3) hostCall(set, '=', get('+=')); if (i == 4) hostCall(set, '&&', get('||')); "
+    "if (i == 5) hostCall(self.initOps); } r",
+    "function g(n) { if (n == 2) self.binops.set('+', self.binops.get('-')); if (n == 4) self.initOps(); return n; } "
+    "var r = []; for (i in 0...6) { r.push(g(i) + g(1)); r.push(g(1) + g(i)); } r",
+    "function h2(n) return n; function h(n) { var a = h2(n) + 1; self.binops.set('+', self.binops.get('*')); "
+    "var b = h2(n) + 3; self.initOps(); var c = h2(n) + 3; return [a, b, c]; } var r = [h(2), h(5), h2(2) + h2(5)]; r",
+    "var p = peeked(function() { self.binops.set('+', self.binops.get('*')); return 3; }); function f(n) return n; "
+    "var r = []; for (i in 0...3) { r.push(f(i) + f(2)); r.push(p.v); r.push(f(i) + f(2)); self.initOps(); } r",
+    "var w = watched(function(v) self.binops.set('+', self.binops.get('-'))); function f(n) return n; var r = []; "
+    "for (i in 0...3) { r.push(f(i) + f(5)); w.v = i; r.push(f(i) + f(5)); self.initOps(); } r",
+    "var k = spoken(function() { self.binops.set('+=', self.binops.get('*=')); return 'z'; }); function f(n) return n; "
+    "var r = []; var s = 1; for (i in 0...3) { s += f(i) + 2; r.push(s); r.push('' + k); s += f(i) + 2; r.push(s); "
+    "self.initOps(); } r",
+    "var i = 0; var r = []; function f(n) return n; while (f(i) + 0 < 6) { r.push(f(i) * f(2)); "
+    "if (i == 2) self.binops.set('*', self.binops.get('+')); if (i == 4) self.initOps(); i++; } r",
+    "function f(n) return n; var r = []; for (i in 0...4) { try { if (i % 2 == 1) throw i; r.push(f(i) + 1); } "
+    "catch (e:Dynamic) { self.binops.set('+', self.binops.get('-')); r.push(f(e) + 10); self.initOps(); r.push(f(e) + 10); } } r",
+    "function t(n) { if (n > 1) throw n; return n; } function f(n) return n; var r = []; "
+    "for (i in 0...5) { try { r.push(t(i) + f(1)); } catch (e:Dynamic) { if (e == 2) self.binops.set('+', self.binops.get('*')); "
+    "if (e == 4) self.initOps(); r.push(f(e) + f(3)); } } r",
+    "function g(n) return n; function f(n) { var a = g(n) + g(2) * g(3); return [a, g(n) - g(1)]; } var r = [f(2)]; "
+    "self.binops.set('*', self.binops.get('+')); r.push(f(2)); self.binops.set('-', self.binops.get('/')); r.push(f(2)); "
+    "self.initOps(); r.push(f(2)); r",
+    "function g(n) { if (n == 3) self.binops.set('+', self.binops.get('*')); return n; } "
+    "function f(n) { var s = 0; for (i in 0...n) s = s + g(i) + 1; return s; } var r = [f(5)]; self.initOps(); r.push(f(5)); r"));
+
+}  // namespace
+}  // namespace hscript_test
