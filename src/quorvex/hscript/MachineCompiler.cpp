@@ -1556,20 +1556,23 @@ void specialise(MachineProgram& p) {
     }
 }
 
-// The code run while the operators of its CheckOp steps hold their own entries: each step goes on
-// to the first step after it that is no CheckOp. (Jumps keep their targets, so that a run can go on
-// in either code after any step.)
+// The code run while the operators of its CheckOp steps hold their own entries: each CheckOp's
+// place holds the step after it, which goes on where that one does, so that the run passes over it
+// wherever it comes from. (A CheckOp just before a loop's or a try's bounds stays, so that a
+// failure is still placed inside or outside them.)
 void passOverChecks(MachineProgram& p) {
     const size_t n = p.code.size();
-    std::vector<uint32_t> past(n + 1, static_cast<uint32_t>(n));
-    for (size_t i = n; i-- > 0;) {
-        const MachineInstr& ins = p.code[i];
-        if (ins.op == MachineOp::CheckOp) p.checkedOps |= uint64_t{1} << static_cast<unsigned>(ins.bop);
-        past[i] = ins.op == MachineOp::CheckOp ? past[i + 1] : static_cast<uint32_t>(i);
-    }
+    std::vector<bool> bound(n + 1);
+    for (const MachineLoop& l : p.loops) bound[l.begin] = bound[l.end] = true;
+    for (const MachineTry& t : p.tries) bound[t.begin] = bound[t.end] = true;
     for (size_t i = 0; i < n; ++i) p.code[i].follow = static_cast<uint32_t>(i + 1);
     p.passing = p.code;
-    for (MachineInstr& ins : p.passing) ins.follow = past[ins.follow];
+    for (size_t i = n; i-- > 0;) {
+        const MachineInstr& check = p.code[i];
+        if (check.op != MachineOp::CheckOp) continue;
+        p.checkedOps |= uint64_t{1} << static_cast<unsigned>(check.bop);
+        if (i + 1 < n && !bound[i + 1] && p.passing[i + 1].op != MachineOp::CheckOp) p.passing[i] = p.passing[i + 1];
+    }
 }
 
 }  // namespace

@@ -802,19 +802,18 @@ private:
     // The operators of the program's checks looked at (where the table may have changed: as the
     // code begins, goes on after a call, or catches a failure), and the code to run from then on:
     // the one that passes over the checks while they all hold their own entries.
-    const MachineInstr* recheck() {
+    [[gnu::always_inline]] const MachineInstr* recheck() {
+        if ((verified_ & p_.checkedOps) == p_.checkedOps) [[likely]] return p_.passing.data();
         return operatorsOwn(p_.checkedOps) ? p_.passing.data() : p_.code.data();
     }
     // After code the step ran changed the tables: the operators looked at again, and the run loop,
-    // when it runs this frame, goes on in the code that checks them unless they still hold, from
-    // the step after this one (a jump the step makes after this is to a place in both codes).
+    // when it runs this frame, goes on in the code that checks them unless they still hold.
     void passChecksWhileOwn() {
         if (operatorsOwn(p_.checkedOps)) return;
         Machine* base = this;
         while (base->frame_) base = base->frame_->caller;
         if (!base->runningCode_ || base->top() != this) return;
         *base->runningCode_ = p_.code.data();
-        if (*base->runningPc_ == p_.passing[at_].follow) *base->runningPc_ = at_ + 1;
     }
     // After a failure: what changed before it is not known, so a caller finds its tables and
     // globals again.
@@ -1697,10 +1696,8 @@ private:
     // or a callee's) first ran, which a caller compares as the call ends.
     Interp::Changes outsideFrom_{};
     size_t at_;              // the instruction running (set as each step begins)
-    // The run loop's code of the innermost frame and its next step, while the loop runs (this
-    // run's own machine).
+    // The run loop's code of the innermost frame, while the loop runs (this run's own machine).
     const MachineInstr** runningCode_ = nullptr;
-    size_t* runningPc_ = nullptr;
     // mark_ and framesBase_ are read only by a run that is no call's (a call's body ends through
     // its frame, and the frames above are found from the run loop's own): a call's run leaves
     // them unset.
@@ -2595,7 +2592,6 @@ inline Value Machine::run() {
     static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Arith) + 1, "a step's code for every MachineOp");
     const MachineInstr* code = m->recheck();
     runningCode_ = &code;
-    runningPc_ = &pc;
     const MachineInstr* next = nullptr;
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
     // A step whose body holds values runs it in a block of its own that `break` leaves, so that
@@ -2993,7 +2989,7 @@ inline Value Machine::run() {
         // The body runs on a frame of its own in this loop, from its first step. (The other calls
         // count against the time budget as they run the body.)
         m->in_.countStep();
-        m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, m->at_ + 1, ins.dst,
+        m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, pc, ins.dst,
                          level);
         code = m->recheck();
         pc = 0;
@@ -3024,7 +3020,7 @@ inline Value Machine::run() {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
-                    m = &m->pushCall(*fn, *q, args, callee, m->at_ + 1, ins.dst, level);
+                    m = &m->pushCall(*fn, *q, args, callee, pc, ins.dst, level);
                     code = m->recheck();
                     pc = 0;
                 } else {
