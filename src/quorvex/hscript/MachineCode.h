@@ -319,8 +319,8 @@ struct MachineProgram {
     std::vector<std::vector<uint32_t>> scopes;
     std::vector<MachineInstr> code;
     // The code as it runs while every operator of `checkedOps` (those of its CheckOp steps) is
-    // known to hold its own entry: the same steps at the same places, each going on and jumping
-    // past the CheckOp steps after it, which would find nothing to do.
+    // known to hold its own entry: the same steps at the same places, but that a CheckOp's place
+    // holds the step after it, so that no step is spent on a check that would find nothing to do.
     std::vector<MachineInstr> passing;
     uint64_t checkedOps = 0;
     std::vector<rt::Value> constants;
