@@ -105,4 +105,20 @@ TEST_F(ValueTweensTest, ShakeNeedsASpriteAndAnswersForShakeOnly) {
     EXPECT_EQ(target->offset->x, 3);
 }
 
+TEST_F(ValueTweensTest, ShakeEndsWhateverSpriteAScriptLeftIt) {
+    struct Case {
+        const char* what;
+        rt::Value sprite;
+    };
+    const rt::Ref<TweenTarget> noOffset = rt::make<TweenTarget>();
+    noOffset->offset = nullptr;
+    for (const Case& c : {Case{"an object with no offset", rt::Value(noOffset)},
+                          Case{"a class with no offset field", rt::Value(rt::make<OrbBasePoint>(1, 2))},
+                          Case{"a record with a number for offset", record({{"offset", rt::Value(5)}})}}) {
+        auto shake = OrbTween::shake(target);
+        rt::setField(rt::Value(shake), "sprite", c.sprite);
+        EXPECT_NO_THROW(shake->destroy()) << c.what;
+    }
+}
+
 }  // namespace

@@ -51,10 +51,15 @@ bool ShakeTween::isTweenOf(const rt::Value& object, const rt::Value& field) {
     return object.equals(rt::Value(sprite)) && (field.isNull() || field.toString() == "shake");
 }
 
+rt::Value ShakeTween::offsetToPutBack() const {
+    if (!sprite || !initialOffset || !rt::hasField(rt::Value(sprite), kOffset)) return {};
+    rt::Value at = rt::getProperty(rt::Value(sprite), kOffset);
+    return rt::hasField(at, kX) && rt::hasField(at, kY) ? at : rt::Value();
+}
+
 void ShakeTween::destroy() {
     OrbTween::destroy();
-    if (sprite && initialOffset) {
-        const rt::Value at = offset();
+    if (const rt::Value at = offsetToPutBack(); !at.isNull()) {
         OrbBasePoint* point = at.as<OrbBasePoint>();
         if (!point || !point->equals(initialOffset)) {
             rt::setProperty(at, kX, rt::Value(initialOffset->x));

@@ -29,4 +29,7 @@ public:
 
 private:
     rt::Value offset() const;
+    // The sprite's offset as the shake ends, or null when a script left the tween a sprite with
+    // no offset or an offset with no place: ending a shake never raises.
+    rt::Value offsetToPutBack() const;
 };
