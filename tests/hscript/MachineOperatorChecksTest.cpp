@@ -40,5 +40,29 @@ INSTANTIATE_TEST_SUITE_P(TableChangedUnderChecks, SameValueWithTheHost, testing:
     "function g(n) { if (n == 3) self.binops.set('+', self.binops.get('*')); return n; } "
     "function f(n) { var s = 0; for (i in 0...n) s = s + g(i) + 1; return s; } var r = [f(5)]; self.initOps(); r.push(f(5)); r"));
 
+// A caller goes on after a call in the form of its code it called from while the call ran only
+// machine steps: the table replaced or set back inside a callee (by itself, by native code it
+// calls, in a getter, a setter or a text form), in a recursive call, or in the caller between two
+// calls of the same body.
+INSTANTIATE_TEST_SUITE_P(TableChangedAcrossCalls, SameValueWithTheHost, testing::Values(
+    "function g(n) return n; function f(n, k) { if (k == 1) self.binops.set('+', self.binops.get('*')); "
+    "if (k == 2) self.initOps(); return g(n) + g(2); } var r = []; for (i in 0...4) { r.push(f(i, 0) + g(3)); "
+    "r.push(f(i, 1)); r.push(g(i) + g(3)); r.push(f(i, 0) + g(1)); r.push(f(i, 2) + g(3)); r.push(g(i) + g(3)); } r",
+    "function fib(n) { if (n == 4) self.binops.set('+', self.binops.get('-')); if (n == 2) self.initOps(); "
+    "return n < 2 ? n : fib(n - 1) + fib(n - 2); } var r = [fib(7)]; self.initOps(); r.push(fib(6)); "
+    "self.binops.set('+', self.binops.get('*')); r.push(fib(5)); self.initOps(); r.push(fib(5)); r",
+    "function d(n, k) { if (n == k) self.binops.set('*', self.binops.get('+')); "
+    "var v = n == 0 ? 1 : d(n - 1, k) * d(0, -1) * 3; if (n == k + 2) self.initOps(); return v; } "
+    "var r = []; for (k in 0...4) { r.push(d(5, k)); self.initOps(); } r",
+    "var set = self.binops.set; var get = self.binops.get; function w(op) set('+', get(op)); function q(n) return n; "
+    "function f(n, k) { if (n == k) hostCall(w, '*'); if (n == k + 2) hostCall(w, '+'); "
+    "return n == 0 ? 1 : f(n - 1, k) + q(n) + 1; } var r = []; for (k in -1...4) { r.push(f(5, k) + q(1)); r.push(q(2) + q(3)); "
+    "self.initOps(); } r",
+    "var p = peeked(function() { self.binops.set('+', self.binops.get('*')); return 3; }); "
+    "var w = watched(function(v) self.initOps()); var t = spoken(function() { self.binops.set('+', self.binops.get('-')); return 'x'; }); "
+    "var r = []; function q(n) return n; function f(n, k) { if (n == 0) return 1; if (n == k) r.push(p.v); "
+    "if (n == k + 1) w.v = n; if (n == k + 2) r.push('' + t); return f(n - 1, k) + q(n) - q(1); } "
+    "for (k in 0...4) { r.push(f(5, k) + q(2)); r.push(q(k) - q(2) + q(1)); self.initOps(); } r"));
+
 }  // namespace
 }  // namespace hscript_test

@@ -807,13 +807,15 @@ private:
         return operatorsOwn(p_.checkedOps) ? p_.passing.data() : p_.code.data();
     }
     // After code the step ran changed the tables: the operators looked at again, and the run loop,
-    // when it runs this frame, goes on in the code that checks them unless they still hold.
+    // when it runs this frame, goes on in the code that passes over the checks while they hold and
+    // in the one that checks them otherwise. So the form a frame runs tells whether they hold
+    // until the tables change again, which a caller going on after a call that ran only machine
+    // steps relies on.
     void passChecksWhileOwn() {
-        if (operatorsOwn(p_.checkedOps)) return;
         Machine* base = this;
         while (base->frame_) base = base->frame_->caller;
-        if (!base->runningCode_ || base->top() != this) return;
-        *base->runningCode_ = p_.code.data();
+        const MachineInstr* const form = operatorsOwn(p_.checkedOps) ? p_.passing.data() : p_.code.data();
+        if (base->runningCode_ && base->top() == this) *base->runningCode_ = form;
     }
     // After a failure: what changed before it is not known, so a caller finds its tables and
     // globals again.
@@ -1698,6 +1700,9 @@ private:
     size_t at_;              // the instruction running (set as each step begins)
     // The run loop's code of the innermost frame, while the loop runs (this run's own machine).
     const MachineInstr** runningCode_ = nullptr;
+    // The form of the code this frame ran as it called a body on a frame above: the tables are as
+    // they were when that body ran only machine steps, and so is the form to go on in.
+    const MachineInstr* resumeCode_ = nullptr;
     // mark_ and framesBase_ are read only by a run that is no call's (a call's body ends through
     // its frame, and the frames above are found from the run loop's own): a call's run leaves
     // them unset.
@@ -2614,8 +2619,9 @@ inline Value Machine::run() {
         Value& place = resultPlace(*m);                                                      \
         store;                                                                               \
         m->returnedFromCall(ret, place);                                                     \
+        const bool onlySteps = m->quiet();                                                   \
         pc = endCall(m);                                                                     \
-        code = m->recheck();                                                                 \
+        code = onlySteps ? m->resumeCode_ : m->recheck();                                    \
     } while (false)
     NEXT_STEP;
     onMove: {
@@ -2989,6 +2995,7 @@ inline Value Machine::run() {
         // The body runs on a frame of its own in this loop, from its first step. (The other calls
         // count against the time budget as they run the body.)
         m->in_.countStep();
+        m->resumeCode_ = code;
         m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, pc, ins.dst,
                          level);
         code = m->recheck();
@@ -3020,6 +3027,7 @@ inline Value Machine::run() {
                     // The body runs on a frame of its own in this loop, from its first step. (The
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
+                    m->resumeCode_ = code;
                     m = &m->pushCall(*fn, *q, args, callee, pc, ins.dst, level);
                     code = m->recheck();
                     pc = 0;
