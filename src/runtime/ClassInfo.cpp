@@ -56,6 +56,9 @@ void ClassInfo::buildMembers() const {
         reflect_(self);
         for (const auto& [name, slot] : self.instanceIndex_)
             if (const Member& m = slot.owner->instance_[slot.index]; m.held) self.held_.push_back(&m);
+        // Listed before it reads as built, so that no thread can change its statics by name before
+        // the change record can know of them.
+        ClassesBuilt::add(this);
     } catch (...) {
         // Left unbuilt, as it was: the next use tries again and raises the same error.
         self.instance_.clear();
@@ -68,7 +71,6 @@ void ClassInfo::buildMembers() const {
         throw;
     }
     membersReady_.store(true, std::memory_order_release);
-    ClassesBuilt::add(this);
 }
 
 bool ClassInfo::isSubclassOf(const ClassInfo* other) const noexcept {
