@@ -27,6 +27,12 @@ const rt::Value& CustomInterp::set_parentInstance(const rt::Value& v) {
     return parentInstance;
 }
 
+void CustomInterp::releaseHeld() {
+    Interp::releaseHeld();
+    parentInstance = rt::Value();
+    _instanceFields = rt::make<rt::Array>();
+}
+
 bool CustomInterp::isParentField(const std::string& name) const {
     if (parentInstance.isNull()) return false;
     for (const rt::Value& f : _instanceFields->items)

@@ -20,6 +20,10 @@ public:
     // The instance field and method names of the parent's class, base classes' first, each once.
     rt::Ref<rt::Array> _instanceFields = rt::make<rt::Array>();
 
+protected:
+    // The parent instance goes too: it may be the interpreter itself.
+    void releaseHeld() override;
+
 private:
     bool isParentField(const std::string& name) const;
 };

@@ -4,6 +4,7 @@
 
 #include "../backend/BeatGame.h"
 #include "backend/Mods.h"
+#include "quorvex/hscript/Parser.h"
 #include "quorvex/hscript/Printer.h"
 #include "quorvex/rune/utils/Ansi.h"
 #include "runtime/Function.h"
@@ -282,6 +283,59 @@ TEST_F(HScriptTest, AScriptThatBroughtInItsOwnFieldsIsFreedWhenDestroyed) {
         interp = nullptr;
         EXPECT_EQ(made.rawObject()->refCount(), 1) << replaced;
     }
+}
+
+// An interpreter made by name and held through its own state, however the code closed the
+// cycle, is freed once destroyed (as a script's end and the class walk destroy it) and let go;
+// destroyed while it runs, it lets go as its run ends. A script's own interpreter holding itself
+// goes with the script.
+TEST_F(HScriptTest, AnInterpreterHeldThroughItsOwnStateIsFreedWhenDestroyed) {
+    const struct {
+        const char* what;
+        const char* code;
+    } cases[] = {
+        {"its variables", "kept = me; 0"},
+        {"its imports", "me.imports.set('me', me)"},
+        {"its operators", "me.binops.set('me', me)"},
+        {"its usings", "me.usings.push(me)"},
+        {"its result", "me.returnValue = me"},
+        {"its parent instance", "me.parentInstance = me"},
+        {"its field names", "me._instanceFields.push(me)"},
+        {"a function of it that captures it", "var kept = me; holder = function() return kept; 0"},
+        {"destroyed while it runs", "var kept = me; holder = function() return kept; destroyMe(); 0"},
+    };
+    const rt::ClassInfo& interpClass = rt::deref(rt::ClassInfo::byName("vorpalua.CustomInterp"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const rt::Value made = interpClass.construct({});
+        auto* in = made.as<CustomInterp>();
+        in->setVar("me", made);
+        in->setVar("destroyMe", rt::Value(rt::makeFunction("destroyMe", 0, [in](std::span<const rt::Value>) {
+            in->destroy();
+            return rt::Value();
+        })));
+        try {
+            in->execute(rt::make<quorvex::hscript::Parser>()->parseString(c.code).get());
+        } catch (const rt::Error& e) {
+            FAIL() << e.value().toString();
+        }
+        if (!in->variables->exists("destroyMe")) {
+            EXPECT_EQ(made.rawObject()->refCount(), 1) << "let go of as the run ended";
+            continue;
+        }
+        in->variables->remove("me");
+        ASSERT_GT(made.rawObject()->refCount(), 1) << "the code closed no cycle";
+        made.rawObject()->destroy();
+        EXPECT_EQ(made.rawObject()->refCount(), 1);
+        EXPECT_TRUE(in->variables->exists("trace")) << "usable again, with fresh variables";
+    }
+    rt::Value script = rt::deref(rt::ClassInfo::byName("vorpalua.HScript"))
+                           .construct(std::vector<rt::Value>{rt::Value(), rt::Value("1"), rt::Value(), rt::Value(true)});
+    const rt::Ref<rt::Object> interp(rt::getProperty(script, "interp").rawObject());
+    rt::callMethod(script, "set", std::vector<rt::Value>{rt::Value("me"), rt::Value(interp)});
+    rt::callMethod(script, "destroy", {});
+    script = rt::Value();
+    EXPECT_EQ(interp->refCount(), 1);
 }
 
 // A script's `this` holds it through its own variables: one let go without destroy is destroyed,

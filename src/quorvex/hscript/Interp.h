@@ -136,6 +136,11 @@ class Interp : public rt::Object {
 public:
     Interp();
     ~Interp() override;
+    // Lets go of everything the script keeps in the interpreter (its variables, imports,
+    // operators, usings, locals, result and what its functions captured), any of which may hold
+    // the interpreter itself; at once, or as its outermost run ends when it runs now. It stays
+    // usable, with fresh variables.
+    void destroy() override;
 
     // --- state and execution
     void resetVariables();
@@ -445,7 +450,9 @@ public:
         Entry(Interp& in, const char* what) : in_(in), call_(in.host, what) {
             if (in_.entries_++ == 0) in_.budgetSteps_ = kBudgetSteps;
         }
-        ~Entry() { --in_.entries_; }
+        ~Entry() {
+            if (--in_.entries_ == 0 && in_.releasePending_) [[unlikely]] in_.releaseHeld();
+        }
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
 
@@ -507,6 +514,10 @@ public:
     // and when the interpreter goes (CycleCollector). Runs from outside enter it with a Scope.
     rt::CycleCollector& madeContainers() noexcept { return made_; }
 
+protected:
+    // What destroy lets go of, with no run of the interpreter under way.
+    virtual void releaseHeld();
+
 private:
     void heldLocalsChange() {
         if (LocalsHolder* holder = localsHolder) [[unlikely]] {
@@ -517,6 +528,9 @@ private:
         ++changes_;
     }
     [[noreturn]] void nestingTooDeep();
+    // The function values it made drop what they captured.
+    void dropCaptures();
+    bool running() const noexcept { return entries_ > 0 || evalDepth_ > 0; }
     // Past kBudgetSteps steps: reads the clock, and raises once the call's time is spent (then at
     // every step until the outermost call ends).
     [[gnu::noinline, gnu::cold]] void checkBudget();
@@ -535,6 +549,7 @@ private:
     std::vector<rt::Ref<LocalVar>> spareVars_;
     rt::Ref<rt::Object> ownOps_[kOperatorCount];
     int8_t plain_ = -1;
+    bool releasePending_ = false;  // destroyed while it ran
 };
 
 // The interpreter a function value was made by; raises when that interpreter is gone.

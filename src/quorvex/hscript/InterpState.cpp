@@ -57,10 +57,7 @@ Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
 
 Interp::~Interp() {
     *handle_ = nullptr;
-    // Held while they drop their captures, since dropping one may free another.
-    std::vector<rt::Ref<InterpFunction>> made;
-    for (InterpFunction* f = functions_; f; f = f->madeBefore_) made.emplace_back(f);
-    for (const rt::Ref<InterpFunction>& f : made) f->dropCaptured();
+    dropCaptures();
     // What the script's own variables hold goes first, so that when the containers it made are
     // collected (as made_ goes), only holders outside the script keep any of them.
     locals.clear();
@@ -74,6 +71,30 @@ Interp::~Interp() {
     spareVars_.clear();
     frameVars.clear();
     registerBlocks.clear();
+}
+
+void Interp::dropCaptures() {
+    // Held while they drop their captures, since dropping one may free another.
+    std::vector<rt::Ref<InterpFunction>> made;
+    for (InterpFunction* f = functions_; f; f = f->madeBefore_) made.emplace_back(f);
+    for (const rt::Ref<InterpFunction>& f : made) f->dropCaptured();
+}
+
+void Interp::destroy() {
+    if (running()) releasePending_ = true;
+    else releaseHeld();
+}
+
+void Interp::releaseHeld() {
+    releasePending_ = false;
+    dropCaptures();
+    setLocals({});
+    setDeclared({});
+    returnValue = rt::Value();
+    curExpr = {};
+    usings = rt::make<rt::Array>();
+    resetVariables();
+    initOps();
 }
 
 void Interp::resetVariables() {
