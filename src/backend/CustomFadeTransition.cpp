@@ -82,7 +82,7 @@ RT_REFLECT(CustomFadeTransition, "backend.CustomFadeTransition", MusicBeatSubsta
     r.field("transBlack", &C::transBlack);
     r.field("transGradient", &C::transGradient);
     r.field("duration", &C::duration);
-    r.staticField("finishCallback", &C::finishCallback);
+    r.staticFunctionField("finishCallback", &C::finishCallback);
     r.method("create", &C::create);
     r.method("update", &C::update);
     r.method("close", &C::close);

@@ -175,7 +175,7 @@ RT_REFLECT(DiscordClient, "backend.DiscordClient", rt::Object) {
     r.staticField("isInitialized", &DiscordClient::isInitialized);
     r.staticProperty("clientID", &DiscordClient::clientID, nullptr, &DiscordClient::set_clientID);
     r.staticField("presence", &DiscordClient::presence);
-    r.staticField("shutdown", &DiscordClient::shutdown);
+    r.staticFunctionField("shutdown", &DiscordClient::shutdown);
     r.staticMethod("check", &DiscordClient::check);
     r.staticMethod("prepare", &DiscordClient::prepare);
     r.staticMethod("initialize", &DiscordClient::initialize);

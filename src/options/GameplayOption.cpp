@@ -70,7 +70,7 @@ RT_REFLECT(GameplayOption, "options.GameplayOption", rt::Object) {
     });
     r.field("child", &C::child);
     r.property("text", &C::get_text, &C::set_text);
-    r.field("onChange", &C::onChange);
+    r.functionField("onChange", &C::onChange);
     r.field("type", &C::type);
     r.field("showBoyfriend", &C::showBoyfriend);
     r.field("scrollSpeed", &C::scrollSpeed);

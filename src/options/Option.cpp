@@ -115,7 +115,7 @@ RT_REFLECT(Option, "options.Option", rt::Object) {
     });
     r.field("child", &C::child);
     r.property("text", &C::get_text, &C::set_text);
-    r.field("onChange", &C::onChange);
+    r.functionField("onChange", &C::onChange);
     r.field("type", &C::type);
     r.field("scrollSpeed", &C::scrollSpeed);
     r.field("variable", &C::variable);
@@ -131,8 +131,8 @@ RT_REFLECT(Option, "options.Option", rt::Object) {
     r.field("name", &C::name);
     r.field("defaultKeys", &C::defaultKeys);
     r.field("keys", &C::keys);
-    r.field("getValue", &C::getValue);
-    r.field("setValue", &C::setValue);
+    r.functionField("getValue", &C::getValue);
+    r.functionField("setValue", &C::setValue);
     r.field("_name", &C::_name);
     r.field("_text", &C::_text);
     r.field("_translationKey", &C::_translationKey);

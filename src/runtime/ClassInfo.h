@@ -63,6 +63,10 @@ struct Member {
     ObjectField objectField = ObjectField::None;
     const ClassInfo* (*objectClass)() = nullptr;
 
+    // A field that holds a function or null, a callback: a write by name of anything else is
+    // refused as a script error, so that what the game calls later is always callable.
+    bool holdsFunction = false;
+
     bool hasStorage() const noexcept { return plainRead != nullptr; }
     // The Value of what readNumber gave.
     Value numberValue(double n) const noexcept {

@@ -42,8 +42,8 @@ void ErrorState::update(double elapsed) {
 RT_REFLECT(ErrorState, "states.ErrorState", MusicBeatState) {
     using C = ErrorState;
     r.construct([](rt::Args a) { return rt::make<ErrorState>(a.str(0), a.value(1), a.value(2)); });
-    r.field("acceptCallback", &C::acceptCallback);
-    r.field("backCallback", &C::backCallback);
+    r.functionField("acceptCallback", &C::acceptCallback);
+    r.functionField("backCallback", &C::backCallback);
     r.field("errorMsg", &C::errorMsg);
     r.field("errorSine", &C::errorSine);
     r.field("errorText", &C::errorText);

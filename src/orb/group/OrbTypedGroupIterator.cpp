@@ -26,7 +26,7 @@ RT_REFLECT(OrbTypedGroupIterator, "orb.group.OrbTypedGroupIterator", rt::Object)
         return rt::make<OrbTypedGroupIterator>(rt::Ref<rt::Array>(a.object<rt::Array>(0)), a.value(1));
     });
     r.field("_groupMembers", &OrbTypedGroupIterator::_groupMembers);
-    r.field("_filter", &OrbTypedGroupIterator::_filter);
+    r.functionField("_filter", &OrbTypedGroupIterator::_filter);
     r.field("_cursor", &OrbTypedGroupIterator::_cursor);
     r.field("_length", &OrbTypedGroupIterator::_length);
     r.method("hasNext", &OrbTypedGroupIterator::hasNext);

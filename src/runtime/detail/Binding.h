@@ -172,6 +172,17 @@ void writeField(const Member& m, Object* self, const Value& v) {
     field = Convert<std::remove_cvref_t<decltype(field)>>::fromValue(v);
 }
 
+// A write into a field that holds a function or null (Member::holdsFunction) refuses anything else.
+inline void requireFunctionOrNull(const Value& v) {
+    if (!v.isNull() && !v.asFunction()) throwInvalidCast();
+}
+
+template <class T, class B>
+void writeFunctionField(const Member& m, Object* self, const Value& v) {
+    requireFunctionOrNull(v);
+    writeField<T, B>(m, self, v);
+}
+
 // A stored field whose by-name writes pass the value through its own conversion first.
 template <class F>
 struct ConvertedField {
@@ -236,6 +247,12 @@ template <class B>
 void writeStatic(const Member& m, Object*, const Value& v) {
     auto& field = *fieldOf<B>(m);
     field = Convert<std::remove_cvref_t<decltype(field)>>::fromValue(v);
+}
+
+template <class B>
+void writeFunctionStatic(const Member& m, Object* self, const Value& v) {
+    requireFunctionOrNull(v);
+    writeStatic<B>(m, self, v);
 }
 
 // Accessors; `self...` is empty for statics.
@@ -472,12 +489,25 @@ public:
     }
 
     // A function-valued field (a callback): read and written by name like any field, but left
-    // out of the class's field lists, as the runtime lists data fields only.
+    // out of the class's field lists, as the runtime lists data fields only. A write of anything
+    // but a function or null is refused (Member::holdsFunction).
     template <class C, class M>
     void functionField(Name name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         Member m = storedMember<M C::*, M, false>(name, std::make_shared<M C::* const>(member));
         m.listed = false;
+        m.holdsFunction = true;
+        m.plainWrite = &detail::writeFunctionField<T, M C::*>;
+        info_.addMember(std::move(m));
+    }
+
+    // The same for a static callback.
+    template <class M>
+    void staticFunctionField(Name name, M* storage) {
+        Member m = storedMember<M*, M, true>(name, std::make_shared<M* const>(storage));
+        m.listed = false;
+        m.holdsFunction = true;
+        m.plainWrite = &detail::writeFunctionStatic<M*>;
         info_.addMember(std::move(m));
     }
 
@@ -597,6 +627,12 @@ private:
         } else {
             m.plainRead = &detail::readField<T, B>;
             if constexpr (!std::is_const_v<M>) m.plainWrite = &detail::writeField<T, B>;
+        }
+        // A field typed as a function holds one or null, as a callback field does.
+        if constexpr (std::is_same_v<M, Ref<Function>>) {
+            m.holdsFunction = true;
+            if constexpr (isStatic) m.plainWrite = &detail::writeFunctionStatic<B>;
+            else m.plainWrite = &detail::writeFunctionField<T, B>;
         }
         if constexpr (HeldBytes<std::remove_cv_t<M>>::holds) {
             if constexpr (isStatic) m.held = &detail::heldByStatic<B>;

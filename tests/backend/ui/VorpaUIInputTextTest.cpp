@@ -254,7 +254,8 @@ TEST_F(VorpaUIInputTextTest, FocusMovesAndTheLeftFieldResets) {
 TEST_F(VorpaUIInputTextTest, ADestroyWithAnUncallableUnfocusRaisesNothing) {
     Field field = addField(100, 100, 200, "hello");
     focus(field);
-    rt::setProperty(rt::Value(field), "unfocus", 5);
+    EXPECT_THROW(rt::setProperty(rt::Value(field), "unfocus", 5), rt::Error) << "a callback field takes only a function";
+    field->unfocus = rt::Value(5);
     EXPECT_NO_THROW(rt::callMethod(rt::Value(field), "destroy", {}));
     EXPECT_EQ(VorpaUIInputText::focusOn, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/util/OrbSignal0.h"
 #include "orb/util/OrbSignal2.h"
+#include "orb/util/OrbSignalHandler.h"
 #include "orb/util/OrbTypedSignal.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -127,7 +128,8 @@ TEST_F(SignalFixture, EntriesThatCannotBeCalledAreLeftOut) {
     signal->handlers->push(rt::Value(signal));
     signal->add(fn("B"));
     signal->add(fn("C"));
-    rt::setField(signal->handlers->get(signal->handlers->length() - 1), "listener", rt::Value("text"));
+    // By name the listener takes only a function; native code may still leave it anything.
+    signal->handlers->get(signal->handlers->length() - 1).as<OrbSignalHandler>()->listener = rt::Value("text");
     EXPECT_EQ(dispatch(), (Calls{"A", "B"}));
     EXPECT_EQ(dispatch(), (Calls{"A", "B"}));
 }

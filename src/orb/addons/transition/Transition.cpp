@@ -31,6 +31,8 @@ void Transition::setStatus(int32_t status) {
 rt::Value Transition::get_finishCallback() { return _effect ? _effect->finishCallback : rt::Value(); }
 
 rt::Value Transition::set_finishCallback(const rt::Value& callback) {
+    // The effect's callback holds a function or null, as its field by name does.
+    rt::detail::requireFunctionOrNull(callback);
     if (!_effect) return {};
     return _effect->finishCallback = callback;
 }

@@ -63,7 +63,7 @@ void TransitionEffect::destroy() {
 
 RT_REFLECT(TransitionEffect, "orb.addons.transition.TransitionEffect", OrbTypedSpriteGroup) {
     r.construct([](rt::Args a) { return rt::make<TransitionEffect>(rt::Ref(a.object<TransitionData>(0))); });
-    r.field("finishCallback", &TransitionEffect::finishCallback);
+    r.functionField("finishCallback", &TransitionEffect::finishCallback);
     r.field("finished", &TransitionEffect::finished);
     r.field("_started", &TransitionEffect::_started);
     r.field("_endStatus", &TransitionEffect::_endStatus);

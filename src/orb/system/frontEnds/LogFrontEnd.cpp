@@ -48,7 +48,7 @@ bool LogFrontEnd::set_redirectTraces(bool value) {
 RT_REFLECT(LogFrontEnd, "orb.system.frontEnds.LogFrontEnd", rt::Object) {
     r.construct([](rt::Args) { return rt::make<LogFrontEnd>(); });
     r.property("redirectTraces", &LogFrontEnd::redirectTraces, nullptr, &LogFrontEnd::set_redirectTraces);
-    r.field("_standardTraceFunction", &LogFrontEnd::_standardTraceFunction);
+    r.functionField("_standardTraceFunction", &LogFrontEnd::_standardTraceFunction);
     r.method("add", &LogFrontEnd::add);
     r.method("warn", &LogFrontEnd::warn);
     r.method("error", &LogFrontEnd::error);
