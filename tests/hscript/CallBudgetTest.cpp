@@ -39,6 +39,8 @@ const char* const kEndless[] = {
     "function f(n) { if (n > 0) { f(n - 1); f(n - 1); } } f(60);",
     "while (true) try { while (true) {} } catch (e:Dynamic) {}",
     "function g(n) { try { while (true) {} } catch (e:Dynamic) { g(n); } } g(0);",
+    "function f() { var i = 0; while (true) i++; } while (true) try { f(); } catch (e:Dynamic) {}",
+    "function f(n) { try { return f(n + 1); } catch (e:Dynamic) { return f(n); } } f(0);",
 };
 
 class EndlessScript : public testing::TestWithParam<const char*> {};

@@ -469,6 +469,37 @@ INSTANTIATE_TEST_SUITE_P(FailuresCaughtAboveTheirFrames, SameValueAsTheTreeWalk,
     "function f(n) { if (n == 0) { var o = null; return o.x; } return f(n - 1); } function g(n) return f(n) + 1; "
     "var c = 0; try { g(2); } catch (e:Dynamic) { c = g == null ? 1 : 2; } c"));
 
+// A failure is placed at the step that raised it, which no step records as it begins: by the run
+// loop as the failure leaves it, by a frame as it calls a body on a frame above it and as it throws.
+// So a failure at a try's first or last step is caught and one just outside it is not, in either
+// form of the code, at a step fused with the next (a sum and its call or return, a comparison and
+// its branch), in a callee whose caller's try is around the call, and after an earlier failure
+// was caught.
+INSTANTIATE_TEST_SUITE_P(FailuresPlacedAtTheirStep, SameValueAsTheTreeWalk, testing::Values(
+    "var o = null; var r = []; try { r.push(o.x); } catch (e:Dynamic) { r.push(1); } try { r.push(2); r.push(o.y); } "
+    "catch (e:Dynamic) { r.push(3); } r",
+    "var a = [1]; var r = 0; try { r = (a[0] + 1) * a[5].x; } catch (e:Dynamic) { r = -1; } try { r += (r + 1) * 2; } "
+    "catch (e:Dynamic) { r = -2; } r",
+    "function f(n) return n < 1 ? null.x : f(n - 1); function g(n) { try { return f(n - 1); } catch (e:Dynamic) { return -n; } } "
+    "var r = [g(3), g(1), g(0)]; r",
+    "function f(o) { try { return o.x + 1; } catch (e:Dynamic) { return 0; } } "
+    "var r = [f({x: 1}), f(null), f({x: 2})]; r",
+    "function f(n) { for (i in 0...n) if (i == 2) throw i; return n; } var r = []; for (k in 0...4) try { r.push(f(k)); } "
+    "catch (e:Dynamic) { r.push(-e); } r",
+    "function f(n) { var s = 0; for (i in 0...n) { try { if (i % 2 == 0) throw i; s += i; } catch (e:Dynamic) { s -= e; } } "
+    "return s; } var r = []; for (k in 0...5) r.push(f(k)); r",
+    "var r = []; for (i in 0...4) { try { if (i < 2) continue; if (i == 3) break; r.push(i); } catch (e:Dynamic) { r.push(-1); } } r",
+    "function f(n) { if (n == 2) return null.x; return n; } var r = []; for (i in 0...4) { var v = 0; try { v = f(i) + f(i + 1); } "
+    "catch (e:Dynamic) { v = -i; } r.push(v); } r"));
+
+INSTANTIATE_TEST_SUITE_P(FailuresPlacedAtTheirStepFailing, SameAsTheTreeWalk, testing::Values(
+    "var o = null; var r = 0;\ntry { r = 1; } catch (e:Dynamic) { r = 2; }\no.x;",
+    "var o = null;\ntry { o = {x: 1}; } catch (e:Dynamic) {}\no = null;\nvar r = o.x + 1;",
+    "function f(n)\n  return n < 1 ? null.x : f(n - 1);\nfunction g(n) {\n  try { return n; } catch (e:Dynamic) {}\n  return 0;\n}\n"
+    "g(1) + f(2);",
+    "var r = 0;\nfor (i in 0...3) {\n  try { r += i; } catch (e:Dynamic) {}\n  if (i == 2) throw 'out ' + r;\n}",
+    "function f(n) {\n  try { throw n; } catch (e:Dynamic) {}\n  return missing;\n}\nf(1);"));
+
 // Fields of names read where an operation, a store, a branch, a return or a call uses them: of
 // locals, parameters, captured locals and globals, holding Ints past the small ones, Floats, text,
 // truths, null or nothing, combined with constants, names and other fields, copied between records.

@@ -169,6 +169,7 @@ struct MachineInstr {
                                  // SetIndex and Increment at a constant key: its site in MachineProgram::keySites
     bool unused = false;         // stores and increments: nothing reads r[dst]
     uint32_t follow = 0;         // the step run after this one when it goes on to the next
+    uint32_t place = 0;          // where this step is in the code (a failure it raises is placed there)
 };
 
 // A loop's body, [begin, end) of the code, and where a break or continue raised inside it

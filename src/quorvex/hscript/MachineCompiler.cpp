@@ -1565,7 +1565,10 @@ void passOverChecks(MachineProgram& p) {
     std::vector<bool> bound(n + 1);
     for (const MachineLoop& l : p.loops) bound[l.begin] = bound[l.end] = true;
     for (const MachineTry& t : p.tries) bound[t.begin] = bound[t.end] = true;
-    for (size_t i = 0; i < n; ++i) p.code[i].follow = static_cast<uint32_t>(i + 1);
+    for (size_t i = 0; i < n; ++i) {
+        p.code[i].place = static_cast<uint32_t>(i);
+        p.code[i].follow = static_cast<uint32_t>(i + 1);
+    }
     p.passing = p.code;
     for (size_t i = n; i-- > 0;) {
         const MachineInstr& check = p.code[i];

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -1697,7 +1698,19 @@ private:
     // Once the frame is not quiet: the interpreter's changes as code other than its steps (its own
     // or a callee's) first ran, which a caller compares as the call ends.
     Interp::Changes outsideFrom_{};
-    size_t at_;              // the instruction running (set as each step begins)
+    // The place of the step this frame runs: set as the frame calls a body on a frame above it, as
+    // it throws, and as a failure leaves the run loop.
+    size_t at_;
+    // Sets at_ to the place of `step` when it is one of this frame's steps (in either form of the
+    // code), else leaves it.
+    void runningStep(const MachineInstr* step) noexcept {
+        const std::less<const MachineInstr*> before;
+        for (const std::vector<MachineInstr>* form : {&p_.code, &p_.passing})
+            if (!before(step, form->data()) && before(step, form->data() + form->size())) {
+                at_ = step->place;
+                return;
+            }
+    }
     // The run loop's code of the innermost frame, while the loop runs (this run's own machine).
     const MachineInstr** runningCode_ = nullptr;
     // The form of the code this frame ran as it called a body on a frame above: the tables are as
@@ -2525,23 +2538,14 @@ size_t Machine::raise(const MachineInstr& ins) {
 }
 
 inline Value Machine::run() {
-    size_t pc = 0;
-    for (;;) {
-        try {
-            Value result = runFrom(pc);
-            runningCode_ = nullptr;
-            return result;
-        } catch (...) {
-            runningCode_ = nullptr;
-            pc = resume();
-        }
-    }
+    Value result = runFrom(0);
+    runningCode_ = nullptr;
+    return result;
 }
 
 // Without cross-jumping: GCC would merge the steps' identical ends into a few shared jumps to the
 // next step, each predicted for all the steps that share it.
 [[gnu::optimize("no-crossjumping")]] Value Machine::runFrom(size_t pc) {
-    Machine* m = top();
     // Each step's code, in the order of MachineOp. Every step ends in a jump of its own to the next
     // step's code, which the processor predicts apart from the jumps that end the other steps.
     static const void* const kSteps[] = {
@@ -2595,16 +2599,15 @@ inline Value Machine::run() {
         &&onSwitchTable,
         &&onArith};
     static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Arith) + 1, "a step's code for every MachineOp");
-    const MachineInstr* code = m->recheck();
-    runningCode_ = &code;
-    const MachineInstr* next = nullptr;
+    Machine* m = nullptr;
+    const MachineInstr* code = nullptr;
+    const MachineInstr* next = nullptr;  // the step running
     int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
     // A step whose body holds values runs it in a block of its own that `break` leaves, so that
     // they are destroyed before the jump to the next step: a computed goto out of a block runs no
     // destructors (GCC), or is refused (clang).
 #define NEXT_STEP                                    \
     do {                                             \
-        m->at_ = pc;                                    \
         next = &code[pc];                            \
         pc = next->follow;                           \
         goto* kSteps[static_cast<size_t>(next->op)]; \
@@ -2623,6 +2626,13 @@ inline Value Machine::run() {
         pc = endCall(m);                                                                     \
         code = onlySteps ? m->resumeCode_ : m->recheck();                                    \
     } while (false)
+    // A failure a step raises leaves the steps for the catch below, which takes the step from
+    // `next` (so no step stores where it is as it begins); the frame that takes the failure goes
+    // on from where it says, in the form of its code the operators call for.
+    for (;;) try {
+    m = top();
+    code = m->recheck();
+    runningCode_ = &code;
     NEXT_STEP;
     onMove: {
         do {
@@ -2996,6 +3006,8 @@ inline Value Machine::run() {
         // count against the time budget as they run the body.)
         m->in_.countStep();
         m->resumeCode_ = code;
+        m->at_ = next->place;
+        next = nullptr;  // (the step is placed: the catch need not keep it)
         m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, pc, ins.dst,
                          level);
         code = m->recheck();
@@ -3028,6 +3040,8 @@ inline Value Machine::run() {
                     // other calls count against the time budget as they run the body.)
                     m->in_.countStep();
                     m->resumeCode_ = code;
+                    m->at_ = next->place;
+                    next = nullptr;
                     m = &m->pushCall(*fn, *q, args, callee, pc, ins.dst, level);
                     code = m->recheck();
                     pc = 0;
@@ -3172,7 +3186,6 @@ inline Value Machine::run() {
         if (ins.flag & (kThenCall | kThenStore)) {
             // The Call after it makes its own node current before anything could read this one's.
             if (ins.flag & kThenCall) {
-                m->at_ = pc;
                 next = &code[pc];
                 pc = next->follow;
                 goto onCall;
@@ -3213,15 +3226,15 @@ inline Value Machine::run() {
     }
     onReturnMade: {
         // A Binary made in r[dst] the value that the Return after it gives.
+        // (A failure here is placed at the Binary: the two are one statement's, inside the same
+        // loops and tries.)
         const MachineInstr& ins = *next;
-        m->at_ = pc;
         if (m == this) return m->returned(code[pc], std::move(m->regs_[ins.dst]));
         END_CALL(code[pc], put(place, std::move(m->regs_[ins.dst])));
         NEXT_STEP;
     }
     onReturnPlaced: {
         // The same for a body run on a frame, whose value the Binary made in the caller's register.
-        m->at_ = pc;
         END_CALL(code[pc], (void)place);
         NEXT_STEP;
     }
@@ -3254,6 +3267,7 @@ inline Value Machine::run() {
     }
     onThrow: {
         // A try of this run takes the value where it is caught; the frames between are left.
+        m->at_ = next->place;
         pc = m->raise(*next);
         m = top();
         code = m->recheck();
@@ -3278,6 +3292,11 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         m->regs_[ins.dst] = m->declare(ins);
         NEXT_STEP;
+    }
+    } catch (...) {
+        runningCode_ = nullptr;
+        top()->runningStep(next);
+        pc = resume();
     }
 #undef END_CALL
 #undef NEXT_STEP
