@@ -2,8 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/app/MainThreadQueue.h"
 #include "platform/ui/NativeFileDialog.h"
@@ -35,17 +41,62 @@ void deliver(FileDialog& dialog, FileDialogType type, const FileDialogAnswer& an
     }
 }
 
+// The dialogs open now, each with the thread that waits for it. The program's exit closes them
+// (FileDialog::closeAll, run at exit from the first dialog on), so that no worker outlives what
+// it uses. Never destroyed: a worker may still look at it as the program exits.
+struct OpenDialog {
+    uint64_t id;
+    std::thread worker;
+    std::shared_ptr<FileDialogCancel> cancel;
+    rt::Ref<FileDialog> dialog;
+};
+struct OpenDialogs {
+    std::mutex mutex;
+    std::vector<OpenDialog> dialogs;
+    uint64_t lastId = 0;
+};
+
+OpenDialogs& openDialogs() {
+    static OpenDialogs* const open = [] {
+        // What the workers load is loaded first, so that it is still there when the exit closes them.
+        NativeFileDialog::prepare();
+        auto* made = new OpenDialogs;
+        std::atexit(FileDialog::closeAll);
+        return made;
+    }();
+    return *open;
+}
+
+// On the main thread: the dialog's answer, unless the dialog was closed meanwhile.
+void answered(uint64_t id, FileDialogType type, const FileDialogAnswer& answer) {
+    std::optional<OpenDialog> done;
+    {
+        OpenDialogs& open = openDialogs();
+        std::lock_guard lock(open.mutex);
+        const auto it = std::find_if(open.dialogs.begin(), open.dialogs.end(), [id](const OpenDialog& d) { return d.id == id; });
+        if (it == open.dialogs.end()) return;
+        done = std::move(*it);
+        open.dialogs.erase(it);
+    }
+    done->worker.join();
+    deliver(*done->dialog, type, answer);
+}
+
 }  // namespace
 
 bool FileDialog::browse(FileDialogType type, const std::optional<std::string>& filter,
                         const std::optional<std::string>& defaultPath, const std::optional<std::string>& title) {
     if (static_cast<int>(type) > static_cast<int>(FileDialogType::SAVE)) throw rt::Error(rt::Value("Invalid file dialog type"));
-    FileDialogRequest request{type, filter.value_or(""), defaultPath.value_or(""), title.value_or(""), {}};
+    FileDialogRequest request{type, filter.value_or(""), defaultPath.value_or(""), title.value_or(""), {}, {}};
     for (char** e = environ; e && *e; ++e) request.environment.emplace_back(*e);
-    // The worker only moves the reference along; its count changes on the main thread alone.
-    rt::Ref<FileDialog> self(this);
+    const auto cancel = std::make_shared<FileDialogCancel>();
+    request.cancel = cancel;
+    OpenDialogs& open = openDialogs();
+    std::lock_guard lock(open.mutex);
+    const uint64_t id = ++open.lastId;
     try {
-        std::thread([self = std::move(self), request = std::move(request)]() mutable {
+        // The worker touches nothing of the dialog object: the list holds it for the main thread.
+        std::thread worker([id, request = std::move(request)] {
             // What the dialog raises (no memory, no process for zenity) fails this browse only.
             FileDialogAnswer answer;
             try {
@@ -53,14 +104,28 @@ bool FileDialog::browse(FileDialogType type, const std::optional<std::string>& f
             } catch (const std::exception& e) {
                 answer = {FileDialogAnswer::Kind::Failed, {}, e.what()};
             }
-            MainThreadQueue::post([self = std::move(self), type = request.type, answer = std::move(answer)] {
-                deliver(*self, type, answer);
-            });
-        }).detach();
+            // Closed meanwhile: the answer goes to no one.
+            std::lock_guard lock(openDialogs().mutex);
+            if (request.cancel->cancelled()) return;
+            MainThreadQueue::post([id, type = request.type, answer = std::move(answer)] { answered(id, type, answer); });
+        });
+        open.dialogs.push_back({id, std::move(worker), cancel, rt::Ref<FileDialog>(this)});
     } catch (const std::system_error&) {
         throw rt::Error(rt::Value("Cannot start the file dialog's thread"));
     }
     return true;
+}
+
+void FileDialog::closeAll() {
+    std::vector<OpenDialog> closed;
+    {
+        OpenDialogs& open = openDialogs();
+        std::lock_guard lock(open.mutex);
+        closed = std::move(open.dialogs);
+        open.dialogs.clear();
+        for (const OpenDialog& dialog : closed) dialog.cancel->cancel();
+    }
+    for (OpenDialog& dialog : closed) dialog.worker.join();
 }
 
 RT_REFLECT(FileDialog, "lime.ui.FileDialog", rt::Object) {

@@ -14,7 +14,7 @@ namespace platform {
 // (MainThreadQueue) calls `onSelect` with the chosen path (`onSelectMultiple` with the array of
 // paths for OPEN_MULTIPLE, else `onSelect` with the first), `onCancel` with nothing, or
 // `onError` with the reason when no dialog could be shown. A dialog object may be dropped while
-// its dialog is open; it lives on until the answer has been handed over.
+// its dialog is open; it lives on until the answer has been handed over, or until `closeAll`.
 class FileDialog : public rt::Object {
     RT_CLASS(FileDialog);
 
@@ -28,6 +28,10 @@ public:
     // group by "," ("png,ogg;json"); none for every file. True: the dialog is on its way.
     bool browse(FileDialogType type = FileDialogType::OPEN, const std::optional<std::string>& filter = {},
                 const std::optional<std::string>& defaultPath = {}, const std::optional<std::string>& title = {});
+
+    // Main thread: closes every dialog still open and waits for their threads; none of them
+    // answers. The program's exit runs it, so that no dialog's thread outlives what it uses.
+    static void closeAll();
 };
 
 }  // namespace platform

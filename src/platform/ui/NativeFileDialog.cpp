@@ -11,6 +11,7 @@ std::string FileDialogRequest::env(std::string_view name) const {
 }
 
 FileDialogAnswer NativeFileDialog::show(const FileDialogRequest& request) {
+    if (request.cancel && request.cancel->cancelled()) return {};
     if (request.env("GROOBA_NO_FILE_PORTAL").empty()) {
         if (auto answer = showPortal(request)) return *answer;
     }

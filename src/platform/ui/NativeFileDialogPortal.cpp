@@ -1,6 +1,7 @@
 // The portal side of NativeFileDialog: org.freedesktop.portal.FileChooser on the session bus,
 // through a private GDBus connection and a main context of the calling thread's own.
 #include <gio/gio.h>
+#include <glib-unix.h>
 
 #include <atomic>
 #include <memory>
@@ -89,6 +90,10 @@ void onResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, cons
 }
 
 void onClosed(GDBusConnection*, gboolean, GError*, gpointer data) { static_cast<Response*>(data)->done = true; }
+gboolean onCancelled(gint, GIOCondition, gpointer data) {
+    static_cast<Response*>(data)->done = true;
+    return G_SOURCE_REMOVE;
+}
 void onVanished(GDBusConnection*, const gchar*, gpointer data) { static_cast<Response*>(data)->done = true; }
 
 GVariant* filterList(const std::string& filter) {
@@ -137,6 +142,8 @@ GVariant* options(const FileDialogRequest& request, const std::string& token) {
 
 }  // namespace
 
+void NativeFileDialog::prepare() { GioApi::get(); }
+
 std::optional<FileDialogAnswer> NativeFileDialog::showPortal(const FileDialogRequest& request) {
     // Without a session bus there is no portal; GDBus would otherwise try to start a bus.
     const std::string bus = request.env("DBUS_SESSION_BUS_ADDRESS");
@@ -178,7 +185,18 @@ std::optional<FileDialogAnswer> NativeFileDialog::showPortal(const FileDialogReq
             // answered the call, so that a portal started for the call is not taken as gone).
             const guint watch = gio.watchName(connection.get(), "org.freedesktop.portal.Desktop",
                                               G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr, onVanished, &response, nullptr);
+            // A cancel ends the wait too; the portal closes the dialog as the connection goes.
+            GSource* cancelled = nullptr;
+            if (request.cancel && request.cancel->fd() >= 0) {
+                cancelled = g_unix_fd_source_new(request.cancel->fd(), G_IO_IN);
+                g_source_set_callback(cancelled, G_SOURCE_FUNC(onCancelled), &response, nullptr);
+                g_source_attach(cancelled, context);
+            }
             while (!response.done) g_main_context_iteration(context, TRUE);
+            if (cancelled) {
+                g_source_destroy(cancelled);
+                g_source_unref(cancelled);
+            }
             gio.unwatchName(watch);
             FileDialogAnswer result;
             if (response.code == 0 && !response.paths.empty()) {

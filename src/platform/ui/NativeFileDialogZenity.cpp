@@ -3,6 +3,7 @@
 // output.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,16 +119,24 @@ std::optional<FileDialogAnswer> NativeFileDialog::showZenity(const FileDialogReq
         return std::nullopt;
     }
 
-    // The answer comes on standard output, GTK's complaints on standard error.
+    // The answer comes on standard output, GTK's complaints on standard error; a cancel ends the
+    // dialog, whose pipes then close.
     std::string output, errors;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    const int cancelFd = request.cancel ? request.cancel->fd() : -1;
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {cancelFd, POLLIN, 0}};
     std::string* sinks[2] = {&output, &errors};
     constexpr size_t kLimit = 1u << 20;
     int remaining = 2;
+    bool cancelled = false;
     while (remaining > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        if (poll(fds, 3, -1) < 0) {
             if (errno == EINTR) continue;
             break;
+        }
+        if (fds[2].fd >= 0 && fds[2].revents) {
+            kill(pid, SIGTERM);
+            cancelled = true;
+            fds[2].fd = -1;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -142,13 +151,14 @@ std::optional<FileDialogAnswer> NativeFileDialog::showZenity(const FileDialogReq
             }
         }
     }
-    for (const auto& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
+    for (int i = 0; i < 2; ++i)
+        if (fds[i].fd >= 0) close(fds[i].fd);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 
     FileDialogAnswer answer;
+    if (cancelled) return answer;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 0 && output.size() > kLimit) {
         answer.kind = FileDialogAnswer::Kind::Failed;

@@ -13,7 +13,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/app/MainThreadQueue.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/NativeFileDialog.h"
+#include "runtime/Function.h"
 
 extern char** environ;
 
@@ -50,10 +53,22 @@ public:
     }
 
     bool ready() const { return ready_; }
+    // Until `wanted` was called (and clears what was noted).
+    void waitForCall(const std::string& wanted) {
+        for (;; std::this_thread::yield()) {
+            std::lock_guard lock(mutex);
+            if (method == wanted) {
+                method.clear();
+                return;
+            }
+        }
+    }
     const std::string& address() const { return address_; }
 
     guint32 code = 0;
     std::vector<std::string> uris;
+    // False: the dialog stays open, as while the user has not chosen.
+    std::atomic<bool> answers = true;
 
     std::mutex mutex;
     std::string method, title, options;
@@ -102,6 +117,10 @@ private:
             if (ch == '.') ch = '_';
         const std::string handle = "/org/freedesktop/portal/desktop/request/" + name + "/" + token;
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", handle.c_str()));
+        if (!self->answers) {
+            g_variant_unref(options);
+            return;
+        }
 
         GVariantBuilder results;
         g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
@@ -166,7 +185,7 @@ protected:
 
 TEST_F(NativeFileDialogPortal, TheChosenFileComesBackAsAPath) {
     portal.uris = {"file:///tmp/some%20dir/chart.json"};
-    const auto answer = ask({platform::FileDialogType::OPEN, "png,ogg;json", "", "Open a chart", {}});
+    const auto answer = ask({platform::FileDialogType::OPEN, "png,ogg;json", "", "Open a chart", {}, {}});
     EXPECT_EQ(answer.kind, platform::FileDialogAnswer::Kind::Selected);
     EXPECT_EQ(answer.paths, std::vector<std::string>{"/tmp/some dir/chart.json"});
     std::lock_guard lock(portal.mutex);
@@ -179,7 +198,7 @@ TEST_F(NativeFileDialogPortal, TheChosenFileComesBackAsAPath) {
 
 TEST_F(NativeFileDialogPortal, FoldersSavesAndCancels) {
     portal.uris = {"file:///tmp"};
-    auto answer = ask({platform::FileDialogType::OPEN_DIRECTORY, "", "", "Pick", {}});
+    auto answer = ask({platform::FileDialogType::OPEN_DIRECTORY, "", "", "Pick", {}, {}});
     EXPECT_EQ(answer.paths, std::vector<std::string>{"/tmp"});
     {
         std::lock_guard lock(portal.mutex);
@@ -187,7 +206,7 @@ TEST_F(NativeFileDialogPortal, FoldersSavesAndCancels) {
     }
 
     portal.uris = {"file:///tmp/out.json"};
-    answer = ask({platform::FileDialogType::SAVE, "json", "/tmp/chart.json", "", {}});
+    answer = ask({platform::FileDialogType::SAVE, "json", "/tmp/chart.json", "", {}, {}});
     EXPECT_EQ(answer.paths, std::vector<std::string>{"/tmp/out.json"});
     {
         std::lock_guard lock(portal.mutex);
@@ -197,8 +216,63 @@ TEST_F(NativeFileDialogPortal, FoldersSavesAndCancels) {
 
     portal.code = 1;
     portal.uris = {};
-    answer = ask({platform::FileDialogType::OPEN, "", "", "", {}});
+    answer = ask({platform::FileDialogType::OPEN, "", "", "", {}, {}});
     EXPECT_EQ(answer.kind, platform::FileDialogAnswer::Kind::Cancelled);
+}
+
+// A dialog still open ends when cancelled, before it was asked for or while it waits.
+TEST_F(NativeFileDialogPortal, ACancelEndsTheWait) {
+    portal.answers = false;
+    for (const bool beforeAsking : {true, false}) {
+        SCOPED_TRACE(beforeAsking ? "before it was asked for" : "while it waits");
+        const auto cancel = std::make_shared<platform::FileDialogCancel>();
+        if (beforeAsking) cancel->cancel();
+        auto answer = std::async(std::launch::async, [&] { return ask({platform::FileDialogType::OPEN, "", "", "", {}, cancel}); });
+        if (!beforeAsking) {
+            // Asked: the portal was called.
+            portal.waitForCall("OpenFile");
+            cancel->cancel();
+        }
+        EXPECT_EQ(answer.get().kind, platform::FileDialogAnswer::Kind::Cancelled);
+    }
+}
+
+// The game's dialogs through this portal: one answers on the main thread's turn; one still open
+// when the program closes its dialogs (as its exit does) answers nothing and its thread is gone,
+// the dialog object held by its owner alone.
+TEST_F(NativeFileDialogPortal, TheGamesDialogsAnswerOrAreClosed) {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> previousBus = bus ? std::optional<std::string>(bus) : std::nullopt;
+    setenv("DBUS_SESSION_BUS_ADDRESS", portal.address().c_str(), 1);
+    std::vector<std::string> heard;
+    const auto listen = [&heard](const char* what) {
+        return rt::Value(rt::makeFunction(what, -1, [&heard, what](std::span<const rt::Value>) {
+            heard.push_back(what);
+            return rt::Value();
+        }));
+    };
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "answered" : "closed while open");
+        portal.answers = answers;
+        portal.uris = {"file:///tmp/a.json"};
+        heard.clear();
+        const auto dialog = rt::make<platform::FileDialog>();
+        dialog->onSelect = listen("select");
+        dialog->onCancel = listen("cancel");
+        ASSERT_TRUE(dialog->browse(platform::FileDialogType::OPEN));
+        portal.waitForCall("OpenFile");
+        if (answers) {
+            while (heard.empty()) platform::MainThreadQueue::drain();
+            EXPECT_EQ(heard, std::vector<std::string>{"select"});
+        } else {
+            platform::FileDialog::closeAll();
+            platform::MainThreadQueue::drain();
+            EXPECT_TRUE(heard.empty());
+        }
+        EXPECT_EQ(dialog->refCount(), 1);
+    }
+    if (previousBus) setenv("DBUS_SESSION_BUS_ADDRESS", previousBus->c_str(), 1);
+    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DialogTestSupport.h"
+#include "platform/app/MainThreadQueue.h"
+#include "platform/ui/FileDialog.h"
 #include "states/editors/content/FileDialogHandler.h"
 
 extern char** environ;
@@ -167,6 +170,20 @@ TEST_F(FileDialogZenity, OpenSaveAndCancelThroughTheRealDialog) {
     EXPECT_EQ(calls, std::vector<std::string>{"cancel"});
     EXPECT_TRUE(handler->completed);
     EXPECT_TRUE(handler->path.isNull());
+}
+
+// A dialog still open when the program closes its dialogs, as its exit does: its window goes,
+// its thread has ended and nothing answers.
+TEST_F(FileDialogZenity, AnOpenDialogIsClosedAtExit) {
+    handler->openDirectory("Pick a folder", complete, cancel, error);
+    const std::string window = zenityWindow();
+    ASSERT_FALSE(window.empty());
+    const auto pid = run({"xdotool", "getwindowpid", window});
+    ASSERT_TRUE(pid);
+    platform::FileDialog::closeAll();
+    EXPECT_NE(kill(std::stoi(*pid), 0), 0) << "zenity ended and was waited for";
+    platform::MainThreadQueue::drain();
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace
