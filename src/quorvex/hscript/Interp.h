@@ -19,12 +19,15 @@
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptHost.h"
 #include "runtime/ScriptNesting.h"
+#include "runtime/ValuePool.h"
 
 namespace quorvex::hscript {
 
 // One local variable. Function values capture these records themselves, so a captured variable
-// is shared between the function and the code that declared it.
-class LocalVar : public rt::Object {
+// is shared between the function and the code that declared it. Records are made for every
+// declaration a frame cannot hold and for every function value made, so they take blocks of the
+// value pool.
+class LocalVar : public rt::Object, public rt::PoolAllocated {
     RT_CLASS(LocalVar);
 
 public:

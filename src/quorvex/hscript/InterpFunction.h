@@ -7,12 +7,14 @@
 
 #include "quorvex/hscript/Interp.h"
 #include "runtime/Function.h"
+#include "runtime/ValuePool.h"
 
 namespace quorvex::hscript {
 
 // A function value made by a script: any number of arguments, bound to its parameters by the
-// optional-parameter rule, run on a copy of the locals captured when it was made.
-class InterpFunction final : public rt::Function {
+// optional-parameter rule, run on a copy of the locals captured when it was made. A function
+// literal evaluated in a loop or a call makes one each time, so they take blocks of the value pool.
+class InterpFunction final : public rt::Function, public rt::PoolAllocated {
 public:
     struct Param {
         rt::Name name;
