@@ -48,5 +48,39 @@ INSTANTIATE_TEST_SUITE_P(CapturedLocalsByName, SameValueWithTheHost, testing::Va
     "var x = 1; function mk() { var y = x + 1; var g = hostCall(function() return function() return [x, y, "
     "[for (k in self.locals.keys()) k]]); return g(); } var r = [mk(), mk()]; r"));
 
+// Function values and their records made and let go in every pass or call, whose blocks the next
+// ones take: what each sees stays its own, whether it captured a loop variable or a local changed
+// after it was made, recursed as a local function, was made inside a try or a switch arm, thrown
+// out of one, read its locals or the declaration log by name, or was called by native code after
+// the frame that made it ended.
+INSTANTIATE_TEST_SUITE_P(FunctionsMadeAndLetGo, SameValueWithTheHost, testing::Values(
+    "var r = []; for (i in 0...6) { var k = i; var f = function() return k * 10 + i; k += 1; r.push(f()); f = null; "
+    "var g = function(d) return d + k; r.push(g(i)); } r",
+    "function outer(n) { function fact(k) return k < 2 ? 1 : k * fact(k - 1); var v = fact(n); fact = null; return v; } "
+    "var r = [for (i in 0...6) outer(i)]; r",
+    "var r = []; for (i in 0...6) { try { var f = function() return i * 2; if (i % 2 == 1) throw f; r.push(f()); } "
+    "catch (e:Dynamic) r.push(e() + 100); switch (i % 3) { case 0: var g = function() return -i; r.push(g()); "
+    "case 1: function h(x) return x + i; r.push(h(1)); default: r.push(null); } } r",
+    "function mk(a) { var b = a + 1; var f = function() return [for (k in self.locals.keys()) k].concat([self.declared.length, a, b]); "
+    "return f(); } [for (i in 0...4) mk(i)]",
+    "var keep = []; function mk(a) { var b = a * 2; function inner(d) return [a, b, d, [for (k in self.locals.keys()) k], "
+    "self.declared.length]; keep.push(inner); return 0; } for (i in 0...4) mk(i); [for (f in keep) hostCall(f, 7)]",
+    "var r = []; for (i in 0...5) { var b = box(i); var f = function(x) { if (x % 2 == 1) throw 'odd' + x; return b.r + x; }; "
+    "try r.push(f(i)) catch (e:Dynamic) r.push(e); } r"));
+
+// A named local function made in a call sees itself by its own record, which takes the place of
+// whatever its name stood for among the locals it captured: a parameter, a captured local, a local
+// the frame declared before it or one whose block ended; or follows them when it stood for nothing.
+// A parameter named as a captured local stands for the argument in what the function captures.
+INSTANTIATE_TEST_SUITE_P(NamedLocalFunctionsAmongTheirLocals, SameValueWithTheHost, testing::Values(
+    "function mk(h) { function h(x) { if (x < 1) return [for (k in self.locals.keys()) k]; return h(x - 1); } return [h(3), h == h]; } var r = [mk(5), mk(6)]; r",
+    "var h = 1; function mk(a) { function h(x) { if (x < 1) return [for (k in self.locals.keys()) k]; return h(x - 1); } return h(2); } var r = [mk(1), mk(3), h]; r",
+    "function mk(a) { var h = a; function h(x) { if (x < 1) return [for (k in self.locals.keys()) k]; return h(x - 1); } return h(2); } var r = [mk(1), mk(2)]; r",
+    "function mk(a) { { var h = a; } function h(x) { if (x < 1) return [for (k in self.locals.keys()) k]; return h(x - 1); } return h(3); } var r = [mk(1), mk(2)]; r",
+    "function mk(a) { var b = a; function h(x) { if (x < 1) return [for (k in self.locals.keys()) k].concat([b]); return h(x - 1); } var c = h(2); "
+    "return [c, [for (k in self.locals.keys()) k]]; } var r = [mk(1), mk(2)]; r",
+    "var a = 1; function mk(a) { function h(x) { if (x < 1) return [for (k in self.locals.keys()) k].concat([a]); return h(x - 1); } "
+    "return h(1); } var r = [mk(5), mk(6), a]; r"));
+
 }  // namespace
 }  // namespace hscript_test

@@ -56,12 +56,13 @@ void InterpFunction::dropCaptured() {
     captured_.clear();
 }
 
-void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var) {
-    for (LocalSlot& s : captured_)
-        if (s.name == n) {
-            s.var = std::move(var);
-            return;
-        }
+void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var, bool listed) {
+    if (listed)
+        for (LocalSlot& s : captured_)
+            if (s.name == n) {
+                s.var = std::move(var);
+                return;
+            }
     captured_.push_back({n, std::move(var)});
 }
 
@@ -150,9 +151,13 @@ void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) co
     in.localsChanged();
 }
 
-void InterpFunction::boundLocals(Locals& l, const rt::Ref<LocalVar>* vars) const {
+void InterpFunction::boundLocals(Locals& l, const rt::Ref<LocalVar>* vars, bool paramsFollow) const {
     l.assign(captured_.begin(), captured_.end());
     for (size_t i = 0; i < signature_->params.size(); ++i) {
+        if (paramsFollow) {
+            l.push_back({signature_->params[i].name, vars[i]});
+            continue;
+        }
         // (A parameter named as a captured local takes its entry.)
         auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& s) { return s.name == signature_->params[i].name; });
         if (entry == l.end()) l.push_back({signature_->params[i].name, vars[i]});

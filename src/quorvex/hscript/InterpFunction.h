@@ -69,11 +69,13 @@ public:
     // Makes the locals what a run binds: the captured records, then the parameters' records
     // `vars` (one per parameter) stored under their names.
     void installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const;
-    // The same locals, made in `l`.
-    void boundLocals(Locals& l, const rt::Ref<LocalVar>* vars) const;
+    // The same locals, made in `l`; `paramsFollow`: no parameter is named as a captured local, so
+    // each follows them.
+    void boundLocals(Locals& l, const rt::Ref<LocalVar>* vars, bool paramsFollow = false) const;
 
-    // Lets a named local function call itself: the record is added to its captured locals.
-    void captureSelf(rt::Name n, rt::Ref<LocalVar> var);
+    // Lets a named local function call itself: the record is added to its captured locals, in the
+    // place of its name's entry when `listed` (the name may be among them), else after them.
+    void captureSelf(rt::Name n, rt::Ref<LocalVar> var, bool listed = true);
     // Called by the interpreter as it goes.
     void dropCaptured();
 

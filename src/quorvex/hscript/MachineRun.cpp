@@ -861,6 +861,12 @@ private:
     void completeLocals(Locals& l);
     // The locals a function made now captures, found without putting them in place.
     Locals capturedLocals();
+    // Whether the name of slot `j` may be among them: while a call's frame holds its locals, only
+    // if it is among those the frame began with or added.
+    bool mayCaptureName(uint32_t j) {
+        if (!frame_ || frame_->installed()) return true;
+        return slots_[j].order || paramSlots(frame_->fn()).inBase[j];
+    }
     // The same, and the frame finds and declares its locals there from then on.
     void putLocalsInPlaceForGood() {
         if (!general_) putLocalsInPlace();
@@ -1862,9 +1868,12 @@ Locals Machine::capturedLocals() {
     Locals l;
     if (frame_ && !frame_->installed()) {
         const InterpFunction& fn = frame_->fn();
+        // (The base has an entry of each parameter past the captured ones when none of them is
+        // named as one of those.)
+        const bool paramsFollow = paramSlots(fn).baseSlots.size() == fn.captured().size() + fn.params().size();
         l.reserve(fn.captured().size() + fn.params().size() + appeared_ + 1);
         bindParams();
-        fn.boundLocals(l, in_.frameVars.data() + frame_->base);
+        fn.boundLocals(l, in_.frameVars.data() + frame_->base, paramsFollow);
     } else {
         const size_t base = std::min<size_t>(baseCount_, in_.locals.size());
         l.reserve(base + appeared_ + 1);
@@ -2471,7 +2480,8 @@ bool Machine::arithmetic(const MachineInstr& ins) { return arithmeticInPlace(ins
 void Machine::makeFunction(const MachineInstr& ins) {
     const MachineFunction& f = p_.functions[ins.count];
     // The function captures the locals as they are: those the frame holds, else those in place.
-    Locals captured = in_.localsHolder == this ? capturedLocals() : (in_.syncLocals(), Interp::duplicate(in_.locals));
+    const bool held = in_.localsHolder == this;
+    Locals captured = held ? capturedLocals() : (in_.syncLocals(), Interp::duplicate(in_.locals));
     enter(ins);
     auto fn = rt::make<InterpFunction>(in_, f.signature, f.body, std::move(captured));
     if (!f.signature->name.empty()) {
@@ -2482,6 +2492,8 @@ void Machine::makeFunction(const MachineInstr& ins) {
             in_.variables->set(s.name.str(), Value(fn));
             calledOut(seen);
         } else {
+            // (Whether the captured list may name it, before its declaration adds the name.)
+            const bool listed = !held || mayCaptureName(s.slot);
             logDeclaration(s);
             rt::Ref<LocalVar> var = in_.newVar(Value(fn), false);
             LocalVar* raw = var.get();
@@ -2491,7 +2503,7 @@ void Machine::makeFunction(const MachineInstr& ins) {
                 regs_[p_.storage[s.slot]] = Value(var);
                 appeared(slots_[s.slot]);
             }
-            fn->captureSelf(s.name, std::move(var));
+            fn->captureSelf(s.name, std::move(var), listed);
             recordIs(s, raw);
         }
     }
