@@ -51,6 +51,24 @@ INSTANTIATE_TEST_SUITE_P(SwitchTablesOfObjects, SameValueWithTheHost, testing::V
     "var k = 0; var s = spoken(function() { k++; return 'said'; }); var r = []; for (x in [s, 'said', 1]) "
     "r.push(switch (x) { case 1: 'one'; case 'other', 'said': 'text'; default: 'none'; }); r.push(k); r"));
 
+// Tables of texts only: a text subject compared with the constants of its length, by identity or
+// by its bytes (texts made at run time, of the same length differing in one byte, of more than one
+// byte a character, empty), the first of repeated constants taken; subjects of other kinds and
+// no match, with the constant current after the search as the walk leaves it.
+INSTANTIATE_TEST_SUITE_P(SwitchTablesOfTexts, SameValueAsTheTreeWalk, testing::Values(
+    "function f(x) return switch (x) { case 'ab': 1; case 'ac': 2; case '': 3; case 'ab', 'é': 4; case 'éé': 5; "
+    "case 'Play Animation': 6; default: 0; } var r = []; for (v in ['ab', 'a' + 'b', 'ac', 'ad', '', 'é', 'é' + 'é', 'e', "
+    "'Play ' + 'Animation', 'Play animation', 'abc', 1, null, 2.5, true, [1], 'ab'.charAt(0)]) r.push(f(v)); r",
+    "var events = ['Hey!', 'Play Animation', 'Camera Follow Pos', 'Set GF Speed']; var n = 0; for (i in 0...12) { "
+    "var name = events[i % 4]; switch (name) { case 'Hey!': n += 1; case 'Set GF Speed': n += 10; case 'Play Animation', "
+    "'Change Character': n += 100; default: n += 1000; } } n"));
+
+INSTANTIATE_TEST_SUITE_P(SwitchTablesOfTextsLeft, SameAsTheTreeWalk, testing::Values(
+    "var x = 'q';\nswitch (x) {\n  case 'a': 1;\n  case 'bc': 2;\n}",
+    "var x = 'b' + 'c';\nswitch (x) {\n  case 'a': 1;\n  case 'bc': 2;\n  case 'bd': 3;\n}",
+    "var x = 'bc';\nvar r = switch (x) {\n  case 'a': 1;\n  case 'bc': null.f;\n};\nr",
+    "var x = 'zz';\nswitch (x) {\n  case 'a': 1;\n  case 'bb': 2;\n}\nnull.f;"));
+
 // Switches that fail: in the subject, in a pattern reached, in a guard; a pattern never reached
 // that would fail.
 INSTANTIATE_TEST_SUITE_P(SwitchesFailing, SameAsTheTreeWalk, testing::Values(

@@ -201,6 +201,9 @@ struct MachineSwitch {
     // finds its entry at once.
     int32_t lowest = 0;
     std::vector<uint32_t> intEntries;
+    // When every constant is a text: the byte length of each entry's, by which a text subject
+    // passes over the entries of other lengths without reading their texts.
+    std::vector<size_t> textLengths;
 };
 
 // Arithmetic of numbers that one step makes (Arith), in postfix order: leaves (names, fields of

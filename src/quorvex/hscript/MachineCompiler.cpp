@@ -655,6 +655,7 @@ private:
         table.entries = std::move(entries);
         table.miss = label();
         indexInts(table);
+        indexTexts(table);
     }
     // The index of a table's Int constants, when all are Ints within a range at most four times
     // their number (plus a few); the first entry of a constant is the one the search finds.
@@ -671,6 +672,12 @@ private:
         table.intEntries.assign(static_cast<size_t>(highest - lowest + 1), 0);
         for (auto i = static_cast<uint32_t>(table.entries.size()); i > 0; --i)
             table.intEntries[static_cast<size_t>(table.entries[i - 1].constant.rawInt() - lowest)] = i;
+    }
+    // The lengths of a table's texts, when all its constants are texts.
+    static void indexTexts(MachineSwitch& table) {
+        for (const MachineSwitch::Entry& e : table.entries)
+            if (!e.constant.isString()) return;
+        for (const MachineSwitch::Entry& e : table.entries) table.textLengths.push_back(e.constant.asString()->utf8().size());
     }
     // A try: the body with inTry set, the declaration log taken back to where it began whichever
     // way it ends; a failure raised in the body (not a break, continue or return) goes to the

@@ -1586,8 +1586,10 @@ private:
     Value callMethod(const MachineInstr& ins);
     // Match's step: whether the pattern a equals the subject b.
     bool matched(const MachineInstr& ins);
-    // SwitchTable's step: where the switch goes on.
-    size_t switchTarget(const MachineInstr& ins);
+    // SwitchTable's step: where the switch goes on. An Int or a text compared with a table of its
+    // kind is found in the run loop; any other search is switchSearch's.
+    [[gnu::always_inline]] size_t switchTarget(const MachineInstr& ins);
+    size_t switchSearch(const MachineInstr& ins, const MachineSwitch& table, const Value& subject);
     // Arith's step: whether it made its arithmetic (its leaves numbers, its operators the table's
     // own); the same made where it is called (in a range's passes).
     [[gnu::noinline]] bool arithmetic(const MachineInstr& ins);
@@ -2434,7 +2436,7 @@ bool Machine::matched(const MachineInstr& ins) {
     return same;
 }
 
-size_t Machine::switchTarget(const MachineInstr& ins) {
+inline size_t Machine::switchTarget(const MachineInstr& ins) {
     const MachineSwitch& table = p_.switches[ins.count];
     const Value& subject = regs_[ins.a.index];
     if (subject.isInt() && !table.intEntries.empty()) {
@@ -2446,6 +2448,25 @@ size_t Machine::switchTarget(const MachineInstr& ins) {
         in_.enterHeld(e.node, root_);
         return found ? e.target : table.miss;
     }
+    if (subject.isString() && !table.textLengths.empty()) {
+        // Comparing texts runs no code either: a text is compared only with the constants of its
+        // length, first by identity (the program's equal texts are one string).
+        const std::string& text = textOf(subject);
+        for (size_t i = 0; i < table.textLengths.size(); ++i) {
+            if (table.textLengths[i] != text.size()) continue;
+            const MachineSwitch::Entry& e = table.entries[i];
+            if (e.constant.rawObject() != subject.rawObject() && std::memcmp(textOf(e.constant).data(), text.data(), text.size()) != 0)
+                continue;
+            in_.enterHeld(e.node, root_);
+            return e.target;
+        }
+        in_.enterHeld(table.entries.back().node, root_);
+        return table.miss;
+    }
+    return switchSearch(ins, table, subject);
+}
+
+size_t Machine::switchSearch(const MachineInstr& ins, const MachineSwitch& table, const Value& subject) {
     // Each constant is current as the walk evaluates it, up to the one that matches.
     for (const MachineSwitch::Entry& e : table.entries) {
         if (equalityRunsNoCode(e.constant, subject)) {
