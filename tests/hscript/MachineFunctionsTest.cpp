@@ -66,7 +66,35 @@ INSTANTIATE_TEST_SUITE_P(FunctionsMadeAndLetGo, SameValueWithTheHost, testing::V
     "var keep = []; function mk(a) { var b = a * 2; function inner(d) return [a, b, d, [for (k in self.locals.keys()) k], "
     "self.declared.length]; keep.push(inner); return 0; } for (i in 0...4) mk(i); [for (f in keep) hostCall(f, 7)]",
     "var r = []; for (i in 0...5) { var b = box(i); var f = function(x) { if (x % 2 == 1) throw 'odd' + x; return b.r + x; }; "
-    "try r.push(f(i)) catch (e:Dynamic) r.push(e); } r"));
+    "try r.push(f(i)) catch (e:Dynamic) r.push(e); } r",
+    // (Past the interpreter's first look for functions nothing holds: those kept, or whose
+    // records are kept, stay as they were.)
+    "var keep = []; function mk(a) { function h(x) return x < 1 ? a : h(x - 1); if (a % 50 == 0) keep.push(h); return h(1); } "
+    "var s = 0; for (i in 0...700) s += mk(i); var r = [s, [for (f in keep) f(3)]]; r",
+    "var recs = []; function mk(a) { function h(x) return x < 1 ? a : h(x - 1); if (a % 100 == 0) recs.push(self.locals.get('h')); "
+    "return 0; } for (i in 0...600) mk(i); var r = [for (v in recs) v.r(2)]; r",
+    "var keep = []; function mk(a) { var f = null; f = function(x) return x < 1 ? a : f(x - 1); if (a % 70 == 0) keep.push(f); "
+    "return f(1); } var s = 0; for (i in 0...600) s += mk(i); var r = [s, [for (g in keep) g(2)]]; r"));
+
+// A named local function made in every call, or a local holding the function that captured it, is
+// freed once the frame that made it ended and nothing else holds either, on the machine and on the
+// walk: a script that makes one in every frame of the game does not hold more as it goes on.
+TEST(FunctionsLetGo, AFunctionHeldOnlyByItsOwnRecordIsFreedAfterItsFrame) {
+    const char* const scripts[] = {
+        "function mk(a) { function h(x) return x < 1 ? a : h(x - 1); return h(2); } var s = 0; for (i in 0...4000) s += mk(i); s",
+        "function mk(a) { var f = null; f = function(x) return x < 1 ? a : f(x - 1); return f(2); } var s = 0; "
+        "for (i in 0...4000) s += mk(i); s"};
+    for (const char* script : scripts) {
+        const ExprRef tree = parse(script);
+        for (const bool onTheMachine : {true, false}) {
+            const rt::Ref<Interp> in = onTheMachine ? rt::make<Interp>() : rt::Ref<Interp>(rt::make<TreeWalkOnly>());
+            const int64_t before = rt::Object::liveCount();
+            EXPECT_EQ(in->execute(tree.get()).toInt(), 4000 * 3999 / 2) << script;
+            // (Each call would leave three objects: the function, its record and its parameter's.)
+            EXPECT_LT(rt::Object::liveCount() - before, 1500) << script << (onTheMachine ? " on the machine" : " on the walk");
+        }
+    }
+}
 
 // A named local function made in a call sees itself by its own record, which takes the place of
 // whatever its name stood for among the locals it captured: a parameter, a captured local, a local

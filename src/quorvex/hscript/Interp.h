@@ -512,6 +512,12 @@ public:
     // drop what they captured (they cannot run any more), which frees a function held by its own locals.
     void addFunction(class InterpFunction* f) noexcept;
     void removeFunction(class InterpFunction* f) noexcept;
+    // As a function is made: once as many were made since the last look as were left after it,
+    // the functions held only by a record of their own captured locals that only they hold (a
+    // named local function's own record, or a local holding the function it was captured by, once
+    // the frame that declared it ended) are let go of. Nothing else reaches such a pair, which its
+    // two references alone would keep until the interpreter goes.
+    void madeFunction();
 
     // The containers the script made while it ran: cycles among them are freed as they pile up
     // and when the interpreter goes (CycleCollector). Runs from outside enter it with a Scope.
@@ -548,6 +554,9 @@ private:
     uint32_t entries_ = 0;
     std::vector<Locals> spareLocals_;
     class InterpFunction* functions_ = nullptr;  // the last made of them
+    size_t functionsSinceLook_ = 0;
+    size_t functionsBeforeLook_ = kFunctionsBeforeFirstLook;
+    static constexpr size_t kFunctionsBeforeFirstLook = 256;
     rt::CycleCollector made_;
     std::vector<rt::Ref<LocalVar>> spareVars_;
     rt::Ref<rt::Object> ownOps_[kOperatorCount];

@@ -25,6 +25,21 @@ void Interp::addFunction(InterpFunction* f) noexcept {
     functions_ = f;
 }
 
+void Interp::madeFunction() {
+    if (++functionsSinceLook_ < functionsBeforeLook_) return;
+    // Held while they drop their captures, each pair freeing only itself (what else either holds
+    // is held by something besides them too, or freed with them).
+    std::vector<rt::Ref<InterpFunction>> closed;
+    size_t left = 0;
+    for (InterpFunction* f = functions_; f; f = f->madeBefore_) {
+        if (f->heldOnlyByItsCapture()) closed.emplace_back(f);
+        else ++left;
+    }
+    for (const rt::Ref<InterpFunction>& f : closed) f->dropCaptured();
+    functionsSinceLook_ = 0;
+    functionsBeforeLook_ = std::max(left, kFunctionsBeforeFirstLook);
+}
+
 void Interp::removeFunction(InterpFunction* f) noexcept {
     if (f->madeBefore_) f->madeBefore_->madeAfter_ = f->madeAfter_;
     if (f->madeAfter_) f->madeAfter_->madeBefore_ = f->madeBefore_;
@@ -44,6 +59,7 @@ InterpFunction::Signature::Signature(std::string functionName, std::vector<Param
 InterpFunction::InterpFunction(Interp& interp, SignatureRef signature, ExprRef body, Locals captured)
     : interp_(interp.handle()), id_(nextId()), signature_(std::move(signature)), body_(std::move(body)),
       captured_(std::move(captured)) {
+    interp.madeFunction();
     interp.addFunction(this);
 }
 
@@ -54,6 +70,13 @@ InterpFunction::~InterpFunction() {
 void InterpFunction::dropCaptured() {
     const Locals gone = std::move(captured_);
     captured_.clear();
+}
+
+bool InterpFunction::heldOnlyByItsCapture() const noexcept {
+    if (refCount() != 1) return false;
+    for (const LocalSlot& s : captured_)
+        if (const LocalVar* v = s.var.get(); v && v->refCount() == 1 && v->r.rawObject() == this) return true;
+    return false;
 }
 
 void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var, bool listed) {

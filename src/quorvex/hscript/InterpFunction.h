@@ -78,6 +78,8 @@ public:
     void captureSelf(rt::Name n, rt::Ref<LocalVar> var, bool listed = true);
     // Called by the interpreter as it goes.
     void dropCaptured();
+    // Whether the function's only holder is a record of its captured locals that only it holds.
+    bool heldOnlyByItsCapture() const noexcept;
 
 private:
     // Binds the arguments by the optional-parameter rule when their number differs.
