@@ -205,6 +205,27 @@ INSTANTIATE_TEST_SUITE_P(NamesAndIntConstants, SameValueAsTheTreeWalk, testing::
     "var r = [f(2), f(255), f(-2147483647), f(2.5), f('2'), f(null)]; r",
     "var g = 7; function f(n) { var k = n; if (k < 3) return g - 1; return k > 8 ? k + 2 : g + 1; } var r = [f(1), f(5), f(9), f(0.5)]; r"));
 
+// Products and remainders of two Ints in a step of their own (a name and a constant, two names, two
+// registers): negative operands, a divisor of 0 (NaN) and of -1, the least Int, products past the
+// Ints (Floats), operands that are no Ints; results a call, a return or a field's store takes at once.
+INSTANTIATE_TEST_SUITE_P(IntProductsAndRemainders, SameValueAsTheTreeWalk, testing::Values(
+    "var r = []; for (i in -3...4) { var j = i - 1; r.push(i % 3); r.push(i * 3); r.push(i % j); r.push(i * j); "
+    "r.push(j % -1); r.push(i % 0); r.push(i * -2147483647); } r",
+    "var big = 2147483647; var least = -2147483647 - 1; var one = -1; var r = [big * 2, big * big, least % one, least * one, "
+    "least % 2, big % least, 7 % least, 0 % 5, least * 1, least % big]; r",
+    "var x = 2.5; var n = null; var t = '4'; var r = [x % 2, x * 2, 5 % x, 3 * x, x * x, x % x]; r.push(t * 2); r.push(t % 3); r",
+    "function f(n) return n; var r = []; for (i in -2...5) { r.push(f(i) % f(3)); r.push(f(i) * f(i)); r.push(f(i) % f(0)); } r",
+    "function g(n) return n + 1; function h(n) return n % 3; function k(a, b) return a * b; var o = {v: 0, w: 0}; var r = []; "
+    "for (i in 0...5) { r.push(g(i * 2)); r.push(g(i % 2)); r.push(h(i)); r.push(k(i, i - 3)); o.v = i % 4; o.w = i * 5; } "
+    "r.push(o.v); r.push(o.w); r"));
+
+INSTANTIATE_TEST_SUITE_P(IntProductsAndRemaindersWithTheHost, SameValueWithTheHost, testing::Values(
+    "function f(n) return n; var r = []; for (i in 0...6) { r.push(i % 4); r.push(i * 2); r.push(f(i) % f(4)); "
+    "if (i == 2) { self.binops.set('%', self.binops.get('-')); self.binops.set('*', self.binops.get('+')); } "
+    "if (i == 4) self.initOps(); } r",
+    "function m(a, b) { if (a == 3) self.binops.set('%', self.binops.get('+')); return a % b; } var r = []; "
+    "for (i in 0...6) r.push(m(i, 4)); self.initOps(); r.push(m(1, 4)); r"));
+
 // Sums of numbers that are not both Int: whole results from -1 to 255 are Ints, others Floats,
 // infinities and NaN included.
 INSTANTIATE_TEST_SUITE_P(SumsOfNumbers, SameValueAsTheTreeWalk, testing::Values(

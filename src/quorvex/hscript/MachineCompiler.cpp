@@ -1524,25 +1524,28 @@ private:
     std::unordered_map<std::string, Value> texts_;  // the text constants by their texts
 };
 
-// A sum, difference or comparison of a name and an Int constant has a step of its own, which reads
-// the name's value in place and the constant from the step; likewise two registers and two names.
+// A sum, difference, product, remainder or comparison of a name and an Int constant has a step of
+// its own, which reads the name's value in place and the constant from the step; likewise two
+// registers and two names.
 // Such a step followed by a Call that enters its own node goes on to it directly, a comparison that
 // branches knows for which orders of its operands its Branch jumps and whether the Branch makes a
 // node current, a Branch whose target is a CheckOp knows the operator it checks, and an operation
 // whose result only the SetField after it stores knows it may store it itself.
 void specialise(MachineProgram& p) {
+    const auto intStepOp = [](Op op) {
+        return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::Eq && op <= Op::Lt);
+    };
     for (size_t i = 0; i < p.code.size(); ++i) {
         MachineInstr& ins = p.code[i];
         if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const &&
-            p.constants[ins.b.index].isInt() &&
-            (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+            p.constants[ins.b.index].isInt() && intStepOp(ins.bop)) {
             ins.op = MachineOp::BinaryConst;
             ins.delta = p.constants[ins.b.index].rawInt();
         } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Reg &&
-                   (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+                   intStepOp(ins.bop)) {
             ins.op = MachineOp::BinaryRegs;
         } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name &&
-                   (ins.bop == Op::Add || ins.bop == Op::Sub || (ins.bop >= Op::Eq && ins.bop <= Op::Lt))) {
+                   intStepOp(ins.bop)) {
             ins.op = MachineOp::BinaryNames;
         } else if (ins.op == MachineOp::Branch && ins.target < p.code.size() && p.code[ins.target].op == MachineOp::CheckOp) {
             ins.bop = p.code[ins.target].bop;

@@ -318,10 +318,12 @@ inline void putIntRemainder(Value& place, int32_t x, int32_t y) noexcept {
     return (intTruths(op) >> intOrder(x, y)) & 1;
 }
 
-// A sum, difference or comparison of two Int values, stored into `place`.
+// A sum, difference, product, remainder or comparison of two Int values, stored into `place`.
 [[gnu::always_inline]] inline void putIntOperation(Op op, int32_t x, int32_t y, Value& place) {
     if (op == Op::Add) putIntResult(place, int64_t{x} + y);
     else if (op == Op::Sub) putIntResult(place, int64_t{x} - y);
+    else if (op == Op::Mod) putIntRemainder(place, x, y);
+    else if (op == Op::Mul) putIntResult(place, int64_t{x} * y);
     else put(place, Value(intComparison(op, x, y)));
 }
 
