@@ -62,6 +62,9 @@ struct Member {
     enum class ObjectField : uint8_t { None, Owning, Weak };
     ObjectField objectField = ObjectField::None;
     const ClassInfo* (*objectClass)() = nullptr;
+    // For a member with storage that owns a list or map of objects (a vector or map of Refs, a
+    // typed group), the class of its entries (null for a plain rt::Object).
+    const ClassInfo* (*entryClass)() = nullptr;
 
     // A field that holds a function or null, a callback: a write by name of anything else is
     // refused as a script error, so that what the game calls later is always callable.

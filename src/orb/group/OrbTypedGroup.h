@@ -7,6 +7,8 @@
 template <class T>
 class OrbTypedGroup : public OrbGroup {
 public:
+    // The class of its members, for the reflection of the fields that hold the group.
+    using EntryClass = T;
     using OrbGroup::OrbGroup;
 
     T* add(T* object) { return static_cast<T*>(OrbGroup::add(object)); }

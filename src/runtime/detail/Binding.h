@@ -368,6 +368,30 @@ struct ObjectFieldOf<Weak<U>> {
     using Class = U;
 };
 
+// Whether a stored member of type M owns a list or map of objects of class U: a vector or map of
+// Refs, or an object that is such a list itself (a class that declares `using EntryClass = U;`).
+template <class M>
+struct OwnedEntriesOf {
+    static constexpr bool owns = false;
+};
+template <class U, class A>
+struct OwnedEntriesOf<std::vector<Ref<U>, A>> {
+    static constexpr bool owns = true;
+    using Class = U;
+};
+template <template <class...> class Map, class K, class U, class... Rest>
+    requires requires { typename Map<K, Ref<U>, Rest...>::mapped_type; }
+struct OwnedEntriesOf<Map<K, Ref<U>, Rest...>> {
+    static constexpr bool owns = true;
+    using Class = U;
+};
+template <class U>
+    requires requires { typename U::EntryClass; }
+struct OwnedEntriesOf<Ref<U>> {
+    static constexpr bool owns = true;
+    using Class = typename U::EntryClass;
+};
+
 template <class U>
 const ClassInfo* objectClassOf() {
     static_assert(sizeof(U) > 0, "the held class is known where its holder is reflected");
@@ -621,6 +645,8 @@ private:
         using Held = detail::ObjectFieldOf<std::remove_cv_t<M>>;
         m.objectField = Held::field;
         if constexpr (Held::field != Member::ObjectField::None) m.objectClass = &detail::objectClassOf<typename Held::Class>;
+        using Entries = detail::OwnedEntriesOf<std::remove_cv_t<M>>;
+        if constexpr (Entries::owns) m.entryClass = &detail::objectClassOf<typename Entries::Class>;
         if constexpr (isStatic) {
             m.plainRead = &detail::readStatic<B>;
             if constexpr (!std::is_const_v<M>) m.plainWrite = &detail::writeStatic<B>;
