@@ -98,5 +98,33 @@ INSTANTIATE_TEST_SUITE_P(BlocksBegun, SameWithTheHost, testing::Values(
     "var n = 0;\nwhile (n < 2) {\n  {\n    {\n      var deep = n;\n      n = deep + 1;\n    }\n  }\n}\n{\n  var last = n;\n}",
     "function f(k) {\n  {\n    var a = k;\n    return a.missing;\n  }\n}\nattempt(f, 1);"));
 
+// A scope that begins with a declaration (a block's first `var`, a for loop's variable) takes its
+// mark in that declaration's step: the log as the initializer sees it by name, through native code
+// and in a callee; an initializer that fails, inside a try and out of one; one that leaves the loop
+// around it; one that rebinds a global or changes a local by name; a function capturing the loop
+// variable on each pass; recursion and switch bodies that begin with one.
+INSTANTIATE_TEST_SUITE_P(ScopesMarkedByTheirFirstDeclaration, SameValueWithTheHost, testing::Values(
+    "var r = []; for (i in 0...3) { var n = self.declared.length; var m = [for (d in self.declared) d.n]; r.push([n, m]); } r",
+    "function f() return [for (d in self.declared) d.n]; var r = []; { var a = f(); { var b = hostCall(f); r.push([a, b]); } } r",
+    "var r = []; for (i in self.declared) r.push(i.n); for (j in 0...self.declared.length + 2) { final k = j; r.push(k); } r",
+    "var r = []; for (i in 0...3) { try { var a = if (i == 1) null.x else i; r.push(a); } catch (e:Dynamic) { var c = i * 10; "
+    "r.push([c, self.declared.length]); } } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...4) { var t = if (i % 2 == 0) continue else i; r.push([t, self.declared.length]); } r.push(self.declared.length); r",
+    "var q = 1; function f(a) { { var inner = a.missing.x; return inner; } }\nattempt(f, 3);\n[q, self.declared.length];",
+    "var g = 1; var r = []; for (i in 0...3) { var seen = g; g = seen + i; r.push(seen); { var v; r.push(v); } } r.push(g); r",
+    "var r = []; for (i in 0...3) { var t = i; self.locals.get('t').r = t * 5; { var u = self.resolve('t'); r.push([t, u]); } } r",
+    "var fs = []; for (i in 0...3) { var j = i * 2; fs.push(function() return [i, j]); } var r = [for (f in fs) f()]; r",
+    "function f(n) { var d = self.declared.length; if (n == 0) return [d]; var rest = f(n - 1); rest.push(d); return rest; } "
+    "var r = []; { var top = f(3); r.push(top); } r",
+    "var r = []; for (k in 0...4) { switch (k % 3) { case 0: { var z = k; r.push([z, self.declared.length]); } case 1: var o = k; "
+    "r.push(o); default: { final w = -k; r.push([w, [for (d in self.declared) d.n]]); } } } r",
+    "var r = []; var x = 1; for (i in 0...2) { var x = x + i; r.push([x, self.locals.get('x').r]); { var x = x * 10; r.push(x); } } r.push(x); r",
+    // A declaration's value read where it is: the name it hides (held in a register, or a record a
+    // function captured), a global, a final one, a name that is none.
+    "var r = []; var x = 1; var f = function() return x; for (i in 0...2) { var x = x; r.push(x); x = i + 5; r.push([x, f()]); "
+    "{ var x = x; final y = x; r.push([x, y]); } } r.push([x, f()]); r",
+    "var g = 'g'; var r = []; for (i in 0...2) { final k = g; var h = k; g = g + i; r.push([k, h, self.locals.get('k').r]); } r",
+    "var r = []; for (i in 0...2) { try { var u = noSuchName; r.push(u); } catch (e:Dynamic) { var w = i; r.push([w, self.declared.length]); } } r"));
+
 }  // namespace
 }  // namespace hscript_test

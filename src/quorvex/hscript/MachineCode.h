@@ -62,7 +62,7 @@ enum class MachineOp : uint8_t {
     Range,         // r[dst] <- a...b
     Mark,          // r[dst] <- the length of the declaration log (its entries the frames hold counted)
     Restore,       // the declaration log back to r[a]; MachineProgram::scopes[count] the slots declared since r[a]
-    VarPush,       // the log entry of declaring name
+    VarPush,       // the log entry of declaring name (see kVarMark)
     VarSet,        // name <- a new record holding a (see kVar*)
     ForPrep,       // the iteration state in r[dst..dst+2] over a; jump to the ForNext
     ForNext,       // binds name to the next value and jumps to the body, else falls through (see kForOneCompound)
@@ -93,8 +93,9 @@ enum class MachineOp : uint8_t {
 // Flags of Increment.
 constexpr uint8_t kIncrementName = 0, kIncrementField = 1, kIncrementIndex = 2, kIncrementKind = 3;
 constexpr uint8_t kIncrementPrefix = 4, kIncrementSafe = 8;
-// Flags of VarSet.
-constexpr uint8_t kVarFinal = 1, kVarPush = 2;
+// Flags of VarSet (kVarMark also of VarPush): a final local; the log entry pushed first; before
+// that, r[dst] <- the log's length, the mark of the scope the declaration begins (a Mark's step).
+constexpr uint8_t kVarFinal = 1, kVarPush = 2, kVarMark = 4;
 // Flags of ForNext: the body is one CompoundName step, or one Arith step (with its full steps
 // behind it), which a range's passes may make in place.
 constexpr uint8_t kForOneCompound = 1, kForOneArith = 2;

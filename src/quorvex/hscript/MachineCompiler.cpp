@@ -780,18 +780,23 @@ private:
         top_ = mark;
     }
 
+    // A declaration; one that begins a scope marks the log in its first step (a leaf's value is
+    // read in place, so nothing runs before that step).
     MachineArg var(const Expr* e, int depth, int32_t want) {
+        const std::optional<uint32_t> scopeMark = std::exchange(scopeMark_, std::nullopt);
         const rt::EnumValue& d = *e->e;
         pos_ = e;
         const uint32_t site = declaredSite(nameOf(argOf(d, 0)), e);
         const Expr* init = argExpr(d, 2);
         uint8_t flag = argOf(d, 3).toBool() ? kVarFinal : 0;
-        if (!init || isLeaf(init)) flag |= kVarPush;
-        else emit({.op = MachineOp::VarPush, .name = site});
+        const uint8_t marks = scopeMark ? kVarMark : 0;
+        const uint32_t markReg = scopeMark.value_or(0);
+        if (!init || isLeaf(init)) flag |= kVarPush | marks;
+        else emit({.op = MachineOp::VarPush, .flag = marks, .dst = markReg, .name = site});
         const uint32_t mark = top_;
         const MachineArg v = init ? expr(init, depth + 1, kAny) : nullArg();
         top_ = mark;
-        emit({.op = MachineOp::VarSet, .flag = flag, .a = v, .name = site});
+        emit({.op = MachineOp::VarSet, .flag = flag, .dst = markReg, .a = v, .name = site});
         return nullResult(want);
     }
 
@@ -804,10 +809,14 @@ private:
         if (want == kAny) want = static_cast<int32_t>(temp());
         const uint32_t mark = declares ? temp() : 0;
         const size_t scope = openScope();
-        if (declares) emit({.op = MachineOp::Mark, .dst = mark});
+        // A block that begins with a declaration marks the log in that declaration's first step.
+        const Expr* first = n ? items->items[0].as<Expr>() : nullptr;
+        const bool marksInFirst = declares && kindOf(first) == ExprDef::EVar;
+        if (declares && !marksInFirst) emit({.op = MachineOp::Mark, .dst = mark});
         if (n == 0) nullResult(want);
         for (size_t i = 0; i < n; ++i) {
             const uint32_t top = top_;
+            if (i == 0 && marksInFirst) scopeMark_ = mark;
             expr(items->items[i].as<Expr>(), depth + 1, i + 1 == n ? want : kDiscard);
             top_ = top;
         }
@@ -879,9 +888,8 @@ private:
         pos_ = e;
         const uint32_t mark = temp();
         const size_t scope = openScope();
-        emit({.op = MachineOp::Mark, .dst = mark});
         const uint32_t site = declaredSite(rt::Name(argOf(d, 0).toString()), e);
-        emit({.op = MachineOp::VarPush, .name = site});
+        emit({.op = MachineOp::VarPush, .flag = kVarMark, .dst = mark, .name = site});
         const uint32_t state = temp();
         temp();
         temp();
@@ -1521,6 +1529,7 @@ private:
     std::vector<uint32_t> tries_;  // the registers of inTry as each try open here began, outermost first
     std::vector<bool> declared_;   // by slot: the body declares the name
     std::vector<uint32_t> declarations_;  // the slot of each declaration, in the order compiled
+    std::optional<uint32_t> scopeMark_;   // the mark register of the scope the next declaration begins
     std::unordered_map<std::string, Value> texts_;  // the text constants by their texts
 };
 

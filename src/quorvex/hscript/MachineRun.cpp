@@ -953,9 +953,19 @@ private:
     // A local the frame declares: its value in the name's register (a final one in a record).
     void declare(uint32_t j, Value&& value, bool isConst) {
         if (isConst) [[unlikely]] return declareFinal(j, std::move(value));
-        Slot& slot = slots_[j];
         Value& place = regs_[p_.storage[j]];
         put(place, std::move(value));
+        holdIn(j, place);
+    }
+    // The same of a value read where it is (the register itself, or where a local's record holds it).
+    void declare(uint32_t j, const Value& value, bool isConst) {
+        if (isConst) [[unlikely]] return declareFinal(j, Value(value));
+        Value& place = regs_[p_.storage[j]];
+        put(place, value);
+        holdIn(j, place);
+    }
+    void holdIn(uint32_t j, Value& place) {
+        Slot& slot = slots_[j];
         slot.value = &place;
         slot.local = kFrameVar;
         appeared(slot);
@@ -1023,6 +1033,8 @@ private:
     }
     // The declaration log's length, the entries the frames hold counted.
     [[gnu::always_inline]] size_t logLength() const noexcept { return in_.declared.size() + in_.heldDeclarations; }
+    // A scope's mark: the log's length as it begins, in register `dst`.
+    [[gnu::always_inline]] void markScope(uint32_t dst) { put(regs_[dst], static_cast<int32_t>(logLength())); }
     // The declaration log taken back to length `mark`: the entries past it that this frame holds
     // (those of `scope`'s slots, else of any it declares), then those of the log itself.
     void restoreTo(size_t mark, const std::vector<uint32_t>& scope) {
@@ -1035,11 +1047,12 @@ private:
     // held by this frame (the log itself reaches no further than the mark), each of a slot of the scope.
     [[gnu::always_inline]] void restoreScopeTo(size_t mark, const std::vector<uint32_t>& scope) {
         const size_t base = in_.declared.size();
+        if (base + in_.heldDeclarations <= mark) return;
         if (heldCount_ && base <= mark) [[likely]] {
             const size_t limit = mark - base;
             for (uint32_t j : scope)
                 if (slots_[j].held > limit) dropHeldEntry(j);
-            if (logLength() <= mark) [[likely]] return;
+            if (base + in_.heldDeclarations <= mark) [[likely]] return;
         }
         restoreTo(mark, scope);
     }
@@ -1061,7 +1074,7 @@ private:
         slot.local = kNotLocal;
         slot.held = 0;
         appeared(slot);
-        regs_[p_.storage[j]] = Value();
+        put(regs_[p_.storage[j]], Value());
         --heldCount_;
         --in_.heldDeclarations;
     }
@@ -2950,18 +2963,17 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onMark: {
-        const MachineInstr& ins = *next;
-        m->regs_[ins.dst] = Value(static_cast<int32_t>(m->logLength()));
+        m->markScope(next->dst);
         NEXT_STEP;
     }
     onRestore: {
         const MachineInstr& ins = *next;
-        const auto mark = static_cast<size_t>(m->regs_[ins.a.index].rawInt());
-        if (m->logLength() > mark) m->restoreScopeTo(mark, m->p_.scopes[ins.count]);
+        m->restoreScopeTo(static_cast<size_t>(m->regs_[ins.a.index].rawInt()), m->p_.scopes[ins.count]);
         NEXT_STEP;
     }
     onVarPush: {
         const MachineInstr& ins = *next;
+        if (ins.flag & kVarMark) m->markScope(ins.dst);
         if (ins.at) m->in_.enterHeld(ins.at, m->root_);
         m->logDeclaration(m->p_.names[ins.name]);
         NEXT_STEP;
@@ -2970,14 +2982,18 @@ inline Value Machine::run() {
         do {
             const MachineInstr& ins = *next;
             const MachineName& s = m->p_.names[ins.name];
-            if (ins.flag & kVarPush) m->logDeclaration(s);
-            Value value = m->copy(ins.a);
+            if (ins.flag & kVarPush) {
+                if (ins.flag & kVarMark) m->markScope(ins.dst);
+                m->logDeclaration(s);
+            }
+            Value scratch;
+            const Value& value = m->read(ins.a, scratch);
             if (ins.at) m->in_.enterHeld(ins.at, m->root_);
             if (!m->general_) [[likely]] {
-                m->declare(s.slot, std::move(value), (ins.flag & kVarFinal) != 0);
+                m->declare(s.slot, value, (ins.flag & kVarFinal) != 0);
                 break;
             }
-            rt::Ref<LocalVar> var = m->in_.newVar(std::move(value), (ins.flag & kVarFinal) != 0);
+            rt::Ref<LocalVar> var = m->in_.newVar(value, (ins.flag & kVarFinal) != 0);
             LocalVar* raw = var.get();
             m->in_.setLocal(s.name, std::move(var), s.cache.local);
             m->recordIs(s, raw);
