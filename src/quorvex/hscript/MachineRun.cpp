@@ -964,7 +964,7 @@ private:
         put(place, value);
         holdIn(j, place);
     }
-    void holdIn(uint32_t j, Value& place) {
+    [[gnu::always_inline]] void holdIn(uint32_t j, Value& place) {
         Slot& slot = slots_[j];
         slot.value = &place;
         slot.local = kFrameVar;
@@ -1068,7 +1068,7 @@ private:
     }
     // A held entry undone: its name stands for no local again, as the log's restore leaves it
     // (which adds the name to the locals if it was not among them).
-    void dropHeldEntry(uint32_t j) {
+    [[gnu::always_inline]] void dropHeldEntry(uint32_t j) {
         Slot& slot = slots_[j];
         slot.value = nullptr;
         slot.local = kNotLocal;
