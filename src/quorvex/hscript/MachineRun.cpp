@@ -1489,16 +1489,20 @@ private:
             put(*slot.value, std::forward<V>(value));
             return;
         }
+        bindLoopNameAnew(s, Value(std::forward<V>(value)));
+    }
+    // The same on the first pass, or with the locals in place (kept out of the loops that bind).
+    [[gnu::noinline]] void bindLoopNameAnew(const MachineName& s, Value&& value) {
         if (!general_) {
-            declare(s.slot, Value(std::forward<V>(value)), false);
+            declare(s.slot, std::move(value), false);
             return;
         }
         LocalVar* current = local(s);
         if (current && current->refCount() == 1) {
-            put(current->r, std::forward<V>(value));
+            put(current->r, std::move(value));
             current->isConst = false;
         } else {
-            bindNewRecord(s, Value(std::forward<V>(value)));
+            bindNewRecord(s, std::move(value));
         }
     }
     void bindNewRecord(const MachineName& s, Value&& value) {
