@@ -2378,7 +2378,10 @@ void Machine::increment(const MachineInstr& ins) {
 Value Machine::callMethod(const MachineInstr& ins) {
     static const rt::Name push("push");
     const MachineName& s = p_.names[ins.name];
-    const Value o = copy(ins.a);
+    // The receiver, held for the call: a name known to be a global or a local (`Math`, `sprite`)
+    // is copied from where it is, without the lookup.
+    const Value* held = calleeInPlace(ins.a);
+    const Value o = held ? *held : copy(ins.a);
     step(ins);
     if (o.isNull()) {
         if (ins.flag & kSafe) return Value();
@@ -2389,12 +2392,12 @@ Value Machine::callMethod(const MachineInstr& ins) {
     // The array push and a map's keys for a loop of the built-in methods, when no using entry
     // could take the call first: they run no code.
     if (noUsings) {
-        if (s.name == push && ins.count == 1)
-            if (rt::Array* a = o.asArray()) {
-                const rt::ScriptChanges::Change change(a, nullptr);
-                a->push(args[0]);
-                return Value(a->length());
-            }
+        if (o.kind() == rt::ValueKind::Array && ins.count == 1 && s.name == push) {
+            rt::Array* a = o.asArray();
+            const rt::ScriptChanges::Change change(a, nullptr);
+            a->push(args[0]);
+            return Value(a->length());
+        }
         if ((ins.flag & kLoopKeys) && Interp::isMap(o)) return Value(rt::make<rt::Array>(rt::mapKeys(o)));
     }
     const Interp::Changes seen = callOutKeeping();

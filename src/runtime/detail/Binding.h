@@ -67,13 +67,24 @@ struct Accessors {
 // Argument i of a call: the value passed, or its default when missing or null and the parameter
 // has one, converted to the parameter type.
 template <class P>
-decltype(auto) argument(std::span<const Value> args, size_t i, const std::vector<Value>& defaults, size_t firstDefault) {
-    // A number given for a number parameter, the commonest argument, is converted at once.
-    if constexpr (std::is_floating_point_v<P>)
-        if (i < args.size() && args[i].isFloat()) return static_cast<P>(args[i].rawFloat());
+decltype(auto) convertedArgument(std::span<const Value> args, size_t i, const std::vector<Value>& defaults, size_t firstDefault) {
     const Value& given = Args(args).value(i);
     if (given.isNull() && i >= firstDefault) return Convert<P>::fromValue(defaults[i - firstDefault]);
     return Convert<P>::fromValue(given);
+}
+// The same, where a number given for a number parameter, the commonest argument, is converted in
+// the call itself as Convert converts it: a Float or an Int for a floating-point parameter, an Int
+// for a 32-bit integer one (which keeps its bits).
+template <class P>
+[[gnu::always_inline]] inline decltype(auto) argument(std::span<const Value> args, size_t i, const std::vector<Value>& defaults,
+                                                      size_t firstDefault) {
+    if constexpr (std::is_floating_point_v<P>) {
+        if (i < args.size() && args[i].isFloat()) [[likely]] return static_cast<P>(args[i].rawFloat());
+        if (i < args.size() && args[i].isInt()) return static_cast<P>(args[i].rawInt());
+    } else if constexpr (std::is_integral_v<P> && !std::is_same_v<P, bool> && sizeof(P) == 4) {
+        if (i < args.size() && args[i].isInt()) [[likely]] return static_cast<P>(args[i].rawInt());
+    }
+    return convertedArgument<P>(args, i, defaults, firstDefault);
 }
 
 template <class R>
