@@ -25,7 +25,15 @@ INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSites, SameValueAsTheTreeWalk, testing::V
     "for (i in 0...3) { r.push(o.f(k, i)); r.push(o.f(k, k)); if (i == 1) o = {f: function(a, ?b) return [a, b]}; } r",
     "import Math; function g(x) return Math.abs(x) + Math.pow(x, 2); var r = []; for (i in -2...2) r.push(g(i)); r",
     "var r = []; var a = [3, 1]; var o = null; for (i in 0...3) { r.push(a.indexOf(i)); r.push(o?.push(i)); "
-    "a.push(i); o = i == 0 ? a : null; } r.push(a.length); r"));
+    "a.push(i); o = i == 0 ? a : null; } r.push(a.length); r",
+    // A receiver read where its name holds it (a global, a local, a parameter) that the call itself
+    // rebinds or lets go, or that is rebound between passes.
+    "import Math; var r = []; var save = Math; for (i in 0...4) { r.push(Math.floor(1.5 + i)); "
+    "Math = i == 0 ? {floor: function(x) { Math = save; return 'rebound ' + x; }} : Math; } r",
+    "var r = []; var o = null; o = {f: function() { o = null; return 'let go'; }}; for (i in 0...3) r.push(o?.f()); r",
+    "import Math; import Std; function g(m, x) return m.floor(x); var r = []; "
+    "for (m in [Math, {floor: function(x) return -x}, Std, Math]) r.push(try g(m, 2.5) catch (e:Dynamic) 'no floor'); r",
+    "var r = []; var a = [1]; for (i in 0...3) { r.push(try a.push(i) catch (e:Dynamic) 'no push'); a = i == 0 ? 'text' : i == 1 ? [] : a; } r"));
 
 INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSitesFailing, SameAsTheTreeWalk, testing::Values(
     "import Math;\nvar m = Math;\nfor (i in 0...3) {\n  m.floor(1.5);\n  if (i == 1) m = null;\n}",
