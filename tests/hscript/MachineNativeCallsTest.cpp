@@ -33,7 +33,14 @@ INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSites, SameValueAsTheTreeWalk, testing::V
     "var r = []; var o = null; o = {f: function() { o = null; return 'let go'; }}; for (i in 0...3) r.push(o?.f()); r",
     "import Math; import Std; function g(m, x) return m.floor(x); var r = []; "
     "for (m in [Math, {floor: function(x) return -x}, Std, Math]) r.push(try g(m, 2.5) catch (e:Dynamic) 'no floor'); r",
-    "var r = []; var a = [1]; for (i in 0...3) { r.push(try a.push(i) catch (e:Dynamic) 'no push'); a = i == 0 ? 'text' : i == 1 ? [] : a; } r"));
+    "var r = []; var a = [1]; for (i in 0...3) { r.push(try a.push(i) catch (e:Dynamic) 'no push'); a = i == 0 ? 'text' : i == 1 ? [] : a; } r",
+    // Arguments of every kind for number parameters, converted by the call; using entries beside
+    // methods of classes, instances and lists.
+    "import Math; import StringTools; var r = []; for (x in [4, 2.7, -1, null, true, 1e12, 'x']) "
+    "r.push([Math.sqrt(x), Math.floor(x), StringTools.hex(x), try StringTools.hex(255, x) catch (e:Dynamic) 'too many digits']); r",
+    "using StringTools; import Math; import StringTools; var r = []; var a = [1]; "
+    "for (i in 0...3) { r.push(Math.floor(i + 0.5)); a.push(i); r.push(StringTools.hex(i * 17, 2)); r.push((i * 16).hex()); "
+    "r.push(' x '.trim()); } r.push(a); r"));
 
 INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSitesFailing, SameAsTheTreeWalk, testing::Values(
     "import Math;\nvar m = Math;\nfor (i in 0...3) {\n  m.floor(1.5);\n  if (i == 1) m = null;\n}",
