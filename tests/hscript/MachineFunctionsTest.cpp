@@ -74,7 +74,21 @@ INSTANTIATE_TEST_SUITE_P(FunctionsMadeAndLetGo, SameValueWithTheHost, testing::V
     "var recs = []; function mk(a) { function h(x) return x < 1 ? a : h(x - 1); if (a % 100 == 0) recs.push(self.locals.get('h')); "
     "return 0; } for (i in 0...600) mk(i); var r = [for (v in recs) v.r(2)]; r",
     "var keep = []; function mk(a) { var f = null; f = function(x) return x < 1 ? a : f(x - 1); if (a % 70 == 0) keep.push(f); "
-    "return f(1); } var s = 0; for (i in 0...600) s += mk(i); var r = [s, [for (g in keep) g(2)]]; r"));
+    "return f(1); } var s = 0; for (i in 0...600) s += mk(i); var r = [s, [for (g in keep) g(2)]]; r",
+    // (A function whose last holder besides its own record lets go of it while it runs, a field, a
+    // list, a global or native code's argument, and makes functions past a look: it runs on.)
+    "var o = {f: null}; function mk(a) { function h(x) { o.f = null; var s = 0; "
+    "for (i in 0...700) { var g = function() return i; s += g(); } return s + a + x + (h == null ? 1 : 2); } "
+    "o.f = h; return 0; } mk(1); var r = o.f(5); r",
+    "var arr = []; function mk(a) { function h(x) { if (x < 0) return a; arr.pop(); var s = 0; "
+    "for (i in 0...700) { var g = function() return i; s += g(); } return [s, a, x, h(-1)]; } "
+    "arr.push(h); return 0; } mk(1); var r = arr[0](5); r",
+    "var G = null; function mk(a) { function h(x) { if (x < 0) return a; G = null; var s = 0; "
+    "for (i in 0...700) { var g = function() return i; s += g(); } return [s, a, x, h(-1)]; } "
+    "G = h; return 0; } mk(3); var r = G(5); r",
+    "var keep = []; function mk(a) { function h(x) { keep.pop(); var s = 0; "
+    "for (i in 0...700) { var g = function() return i + a; s += g(); } return [s, a, x]; } "
+    "keep.push(h); return 0; } mk(2); var r = hostCall(keep[0], 5); r"));
 
 // A named local function made in every call, or a local holding the function that captured it, is
 // freed once the frame that made it ended and nothing else holds either, on the machine and on the
