@@ -951,20 +951,12 @@ private:
         knowParamRecords();
     }
     // A local the frame declares: its value in the name's register (a final one in a record).
-    void declare(uint32_t j, Value&& value, bool isConst) {
-        if (isConst) [[unlikely]] return declareFinal(j, std::move(value));
+    // (A value read where it is, the register itself or where a local's record holds it, is copied.)
+    template <class V>
+    void declare(uint32_t j, V&& value, bool isConst) {
+        if (isConst) [[unlikely]] return declareFinal(j, Value(std::forward<V>(value)));
         Value& place = regs_[p_.storage[j]];
-        put(place, std::move(value));
-        holdIn(j, place);
-    }
-    // The same of a value read where it is (the register itself, or where a local's record holds it).
-    void declare(uint32_t j, const Value& value, bool isConst) {
-        if (isConst) [[unlikely]] return declareFinal(j, Value(value));
-        Value& place = regs_[p_.storage[j]];
-        put(place, value);
-        holdIn(j, place);
-    }
-    [[gnu::always_inline]] void holdIn(uint32_t j, Value& place) {
+        put(place, std::forward<V>(value));
         Slot& slot = slots_[j];
         slot.value = &place;
         slot.local = kFrameVar;
