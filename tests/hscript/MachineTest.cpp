@@ -468,6 +468,16 @@ INSTANTIATE_TEST_SUITE_P(ElementsUpdatedInPlaceFailing, SameAsTheTreeWalk, testi
     "var m = ['a' => 1];\nm[missing] = m[missing] + 1;",
     "nothing['a'] += 1;"));
 
+// Elements of arrays read by the step itself: Int indexes in range, negative and past the end,
+// the array held only by the register the element goes to, arrays of arrays, an array changed
+// between passes, and an index of another kind or a container of another kind (the general path).
+INSTANTIATE_TEST_SUITE_P(ArrayElementsRead, SameValueAsTheTreeWalk, testing::Values(
+    "var a = [10, 'b', null, [1]]; var r = []; for (i in -2...6) r.push(a[i]); r",
+    "var r = []; for (i in 0...3) { var a = [[i, [i + 1]]]; a = a[0]; a = a[1]; a = a[0]; r.push(a); } r",
+    "var a = []; var r = []; for (i in 0...4) { a.push(i * 2); r.push(a[i]); r.push(a[i + 1]); if (i == 2) a = [7]; } r",
+    "var a = [1, 2, 3]; var m = [1 => 'x']; var s = ['k' => 5]; var r = [a[1.0], a[1.7], a['1'], a[true], m[1], s['k'], 'abc'.charAt(1)]; r",
+    "function at(a, i) return a[i]; var r = []; for (i in 0...3) r.push(at([i, i * 10], i % 2)); r.push(at([5 => 'm'], 5)); r"));
+
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
 // ordinary way (optional parameters, more parameters than a frame binds, host functions).

@@ -2910,7 +2910,10 @@ inline Value Machine::run() {
                 break;
             }
             m->step(ins);
-            if (rt::StringMap* map = constantKeyMap(ins, container, index))
+            // (An array's index is an Int here.)
+            if (container.kind() == rt::ValueKind::Array)
+                m->regs_[ins.dst] = static_cast<const rt::Array*>(container.rawObject())->get(index.rawInt());
+            else if (rt::StringMap* map = constantKeyMap(ins, container, index))
                 m->regs_[ins.dst] = map->get(index.asString()->utf8(), m->p_.keySites[ins.hint]);
             else
                 m->regs_[ins.dst] = readElement(container, index);
