@@ -24,7 +24,12 @@ INSTANTIATE_TEST_SUITE_P(FunctionsMadeInPasses, SameValueAsTheTreeWalk, testing:
     "function step(x) return x + 1; var r = []; for (i in 0...4) { var f = function(v) return step(v) * 2; r.push(f(i)); "
     "if (i == 1) step = function(x) return x - 1; } r",
     "function counter() { var c = 0; function add(d) { c += d; return c; } return add; } var s = 0; "
-    "for (i in 0...4) { var t = counter(); t(i); s += t(1); } s"));
+    "for (i in 0...4) { var t = counter(); t(i); s += t(1); } s",
+    // (Functions of one literal, each with records of its own, called in turn: a captured name
+    // whose block ended reads the global of its name.)
+    "var u = 'g'; var fs = []; function mk(a) { var t = a; { var u = a * 2; } fs.push(function() return [t, u]); "
+    "var k = a + 1; fs.push(function() { t += 10; return [t, u, k]; }); return 0; } for (i in 0...3) mk(i); "
+    "[for (f in fs) f()].concat([fs[3](), fs[0](), fs[5](), fs[2](), fs[3]()])"));
 
 INSTANTIATE_TEST_SUITE_P(FunctionsMadeInPassesFailing, SameAsTheTreeWalk, testing::Values(
     "var r = [];\nfor (i in 0...3) {\n  var f = function(a, b) return a + b;\n  r.push(f(i, 1));\n  if (i == 1) f(i);\n}",

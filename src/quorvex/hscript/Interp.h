@@ -77,11 +77,26 @@ struct CurrentExpr {
 };
 
 // The locals visible to the running code: one record per name (null after its block ended).
+// Every function value keeps such a list of what it captured, so a function made in a pass or a
+// call takes its list from the value pool.
 struct LocalSlot {
     rt::Name name;
     rt::Ref<LocalVar> var;
 };
-using Locals = std::vector<LocalSlot>;
+// (Called out of line, as the general allocator is, so that the code that grows a list stays as
+// short where it is inlined.)
+struct LocalsAllocator {
+    using value_type = LocalSlot;
+    // (A list of locals only ever allocates slots.)
+    template <class U>
+    struct rebind {
+        using other = LocalsAllocator;
+    };
+    LocalSlot* allocate(size_t n);
+    void deallocate(LocalSlot* slots, size_t n) noexcept;
+    friend bool operator==(const LocalsAllocator&, const LocalsAllocator&) noexcept { return true; }
+};
+using Locals = std::vector<LocalSlot, LocalsAllocator>;
 
 // The undo log entry as kept internally. A register-machine frame that declared the name notes
 // the frame slot the name has in its program (kNoSlot otherwise), which it checks before it uses it.

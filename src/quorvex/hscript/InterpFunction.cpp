@@ -74,9 +74,13 @@ void InterpFunction::dropCaptured() {
 
 bool InterpFunction::heldOnlyByItsCapture() const noexcept {
     if (refCount() != 1) return false;
-    for (const LocalSlot& s : captured_)
-        if (const LocalVar* v = s.var.get(); v && v->refCount() == 1 && v->r.rawObject() == this) return true;
-    return false;
+    const auto holdsOnlyThis = [this](const LocalSlot& s) {
+        const LocalVar* v = s.var.get();
+        return v && v->refCount() == 1 && v->r.rawObject() == this;
+    };
+    // A named function's own record is the usual holder, so it is looked at first.
+    if (selfAt_ < captured_.size() && holdsOnlyThis(captured_[selfAt_])) return true;
+    return std::any_of(captured_.begin(), captured_.end(), holdsOnlyThis);
 }
 
 void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var, bool listed) {
@@ -84,8 +88,10 @@ void InterpFunction::captureSelf(rt::Name n, rt::Ref<LocalVar> var, bool listed)
         for (LocalSlot& s : captured_)
             if (s.name == n) {
                 s.var = std::move(var);
+                selfAt_ = static_cast<uint32_t>(&s - captured_.data());
                 return;
             }
+    selfAt_ = static_cast<uint32_t>(captured_.size());
     captured_.push_back({n, std::move(var)});
 }
 

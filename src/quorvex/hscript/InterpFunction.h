@@ -95,6 +95,7 @@ private:
     InterpFunction* madeAfter_ = nullptr;
     uint64_t id_;
     bool toldLetGo_ = false;
+    uint32_t selfAt_ = UINT32_MAX;  // the place in captured_ of a named function's own record
     SignatureRef signature_;
     ExprRef body_;
     Locals captured_;

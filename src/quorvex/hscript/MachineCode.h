@@ -269,10 +269,10 @@ struct ParamSlots {
     rt::Name names[kMax];
     uint32_t slots[kMax];  // kNoSlot: the body never names the parameter
     static constexpr uint32_t kNoSlot = UINT32_MAX;
-    // The names the function captured, in order, and for each slot the one it names (its index in
-    // InterpFunction::captured), else kNoSlot.
+    // The names the function captured, in order, and the slots of those the body names, each with
+    // the captured record it holds (the slot, then the record's index in InterpFunction::captured).
     std::vector<rt::Name> capturedNames;
-    std::vector<uint32_t> capturedSlots;
+    std::vector<std::pair<uint32_t, uint32_t>> capturedSlots;
     // The locals a frame of the function begins with as the walk has them (the captured names in
     // order, then the parameters not among them): the slot of each (kNoSlot for a name the body
     // never names), and for each slot whether its name is among them.

@@ -1103,6 +1103,8 @@ private:
         const auto& params = fn.params();
         const Locals& captured = fn.captured();
         known.function = fn.id();
+        // Another function of the same names (one made from the same literal in another pass or
+        // call) differs only in its captured records.
         if (known.count == params.size() && sameNames(known.capturedNames, captured)) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
@@ -1126,13 +1128,14 @@ private:
         known.capturedNames.clear();
         for (const LocalSlot& c : captured) known.capturedNames.push_back(c.name);
         // (A name found first among the captured, as a lookup finds it.)
-        known.capturedSlots.assign(p_.slots, ParamSlots::kNoSlot);
+        known.capturedSlots.clear();
         for (uint32_t j = 0; j < p_.slots; ++j)
             for (size_t i = 0; i < captured.size(); ++i)
                 if (captured[i].name == p_.slotNames[j]) {
-                    known.capturedSlots[j] = static_cast<uint32_t>(i);
+                    known.capturedSlots.push_back({j, static_cast<uint32_t>(i)});
                     break;
                 }
+        known.frame.assign(p_.slots, Slot{nullptr, kNotLocal, nullptr});
         knowCapturedRecords(known, captured);
         knowBaseSlots(known, captured);
         // (A program of more slots counts them as a frame copies them.)
@@ -1141,13 +1144,14 @@ private:
             known.setSlots[same] = leading ? kLeadingSlots[same][n][known.count] : kFrameSlots[same][n][known.count];
         return known;
     }
-    // The frame as a call of the function with these captured records begins. (A captured record
-    // left null by its block's end makes the name no local, as a lookup finds.)
-    void knowCapturedRecords(ParamSlots& known, const Locals& captured) const {
-        known.frame.assign(p_.slots, Slot{nullptr, kNotLocal, nullptr});
-        for (uint32_t j = 0; j < p_.slots; ++j)
-            if (known.capturedSlots[j] != ParamSlots::kNoSlot)
-                if (LocalVar* var = captured[known.capturedSlots[j]].var.get()) known.frame[j] = {&var->r, var, nullptr};
+    // The frame as a call of the function with these captured records begins: the slots of the
+    // captured names the body names hold their records (the other slots hold no local). (A
+    // captured record left null by its block's end makes the name no local, as a lookup finds.)
+    static void knowCapturedRecords(ParamSlots& known, const Locals& captured) {
+        for (const auto& [j, i] : known.capturedSlots) {
+            LocalVar* var = captured[i].var.get();
+            known.frame[j] = var ? Slot{&var->r, var, nullptr} : Slot{nullptr, kNotLocal, nullptr};
+        }
     }
     // The slots of the locals a frame of the function begins with (InterpFunction::boundLocals).
     void knowBaseSlots(ParamSlots& known, const Locals& captured) const {
