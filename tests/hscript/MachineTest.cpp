@@ -57,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
     "var n = 0; var it = {hasNext: function() return n < 3, next: function() return n++}; var r = []; for (v in it) r.push(v); r",
     "var o = {iterator: function() return [4, 5].iterator()}; var r = []; for (v in o) r.push(v); r",
     "var o = {iterator: 5, hasNext: function() return false, next: function() return 0}; for (v in o) {} 1",
+    // Ranges walked where a loop made them, held by a local or an array as later loops make
+    // theirs, and walked again once spent.
+    "var held = []; var r = []; for (i in 0...3) { for (j in 0...i) r.push(j); var it = 0...i + 1; held.push(it); "
+    "for (j in it) r.push(j * 10); for (j in it) r.push(-1); } var g = 2...4; for (x in g) r.push(x); for (x in held[1]) r.push(x); "
+    "r.push(held.length); r",
     "var n = 0; while (n < 10) { n++; if (n == 3) continue; if (n > 6) break; } n",
     "var n = 0; do { n += 2; } while (n < 9); n",
     // A loop's condition and iterable are outside its passes: a break there leaves the loop around it.

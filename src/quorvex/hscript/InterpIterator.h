@@ -12,7 +12,7 @@ namespace quorvex::hscript {
 class Interp;
 
 // The integer range of "a...b": hands out min, min + 1, ... up to max - 1.
-class InterpIterator : public rt::Object {
+class InterpIterator final : public rt::Object {
     RT_CLASS(InterpIterator);
 
 public:

@@ -46,6 +46,12 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
     }
 }
 
+// The range a value holds, else null (the class is final, so its type is compared, not cast to).
+[[gnu::always_inline]] inline InterpIterator* rangeOf(const Value& v) noexcept {
+    rt::Object* const o = v.rawObject();
+    return o && typeid(*o) == typeid(InterpIterator) ? static_cast<InterpIterator*>(o) : nullptr;
+}
+
 // The map a step reads or writes at a constant text key, which the step looks for first where it
 // last found it (its key site); null for any other container or key.
 [[gnu::always_inline]] inline rt::StringMap* constantKeyMap(const MachineInstr& ins, const Value& container,
@@ -2095,7 +2101,7 @@ void Machine::forPrep(const MachineInstr& ins) {
         state[0] = std::move(it);
         state[1] = Value(0);
         state[2] = Value(int32_t{kArrayPass});
-    } else if (it.as<InterpIterator>()) {
+    } else if (rangeOf(it)) {
         state[0] = std::move(it);
         state[2] = Value(int32_t{kRangePass});
     } else {
@@ -2963,7 +2969,7 @@ inline Value Machine::run() {
             // A range that nothing else holds where the new one goes (the last of a loop's, whose
             // state the new range begins) takes the new bounds.
             Value& place = m->regs_[ins.dst];
-            if (auto* range = place.as<InterpIterator>(); range && range->refCount() == 1) range->setBounds(m->in_, a, b);
+            if (auto* range = rangeOf(place); range && range->refCount() == 1) range->setBounds(m->in_, a, b);
             else place = Value(rt::make<InterpIterator>(m->in_, a, b));
         } while (false);
         NEXT_STEP;
