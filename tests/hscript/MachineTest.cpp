@@ -483,6 +483,18 @@ INSTANTIATE_TEST_SUITE_P(ArrayElementsRead, SameValueAsTheTreeWalk, testing::Val
     "var a = [1, 2, 3]; var m = [1 => 'x']; var s = ['k' => 5]; var r = [a[1.0], a[1.7], a['1'], a[true], m[1], s['k'], 'abc'.charAt(1)]; r",
     "function at(a, i) return a[i]; var r = []; for (i in 0...3) r.push(at([i, i * 10], i % 2)); r.push(at([5 => 'm'], 5)); r"));
 
+// Lengths of texts and arrays read by the step itself, beside the general read of the name on
+// other values: texts of every width, arrays as they grow and shrink, a map and a record
+// with an entry or a field of that name, a safe read of null, and the read failing on null.
+INSTANTIATE_TEST_SUITE_P(LengthsRead, SameValueAsTheTreeWalk, testing::Values(
+    "var r = []; for (t in ['', 'abc', 'é日', '😀x']) { r.push(t.length); r.push((t + t).length); } r",
+    "var a = []; var r = []; for (i in 0...4) { a.push(i); r.push(a.length); } a.pop(); a.shift(); r.push(a.length); r.push([].length); r",
+    "var m = ['length' => 3]; var o = {length: 'own'}; var n = null; var r = [m.length, o.length, n?.length]; r",
+    "function len(x) return x.length; var r = []; for (v in ['ab', [1, 2, 3], {length: 9}]) r.push(len(v)); r"));
+
+INSTANTIATE_TEST_SUITE_P(LengthsReadFailing, SameAsTheTreeWalk, testing::Values(
+    "var t = 'ab';\nvar n = t.length;\nt = null;\nn += t.length;"));
+
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
 // ordinary way (optional parameters, more parameters than a frame binds, host functions).

@@ -2231,8 +2231,14 @@ bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
 
 void Machine::readMember(const Value& o, const MachineName& s, Value& out) {
     // A stored member of an instance is read without running code (the interpreter's own fields
-    // among them see the frame's locals in place); a getter, a method's binding or a member of
-    // another kind of value may run code.
+    // among them see the frame's locals in place), and so is the length of a text or an array; a
+    // getter, a method's binding or a member of another kind of value may run code.
+    static const rt::Name lengthName("length");
+    if ((o.isString() || o.kind() == rt::ValueKind::Array) && s.name == lengthName) {
+        out = Value(o.isString() ? static_cast<const rt::String*>(o.rawObject())->length()
+                                 : static_cast<const rt::Array*>(o.rawObject())->length());
+        return;
+    }
     if (o.kind() == rt::ValueKind::Instance) {
         if (rt::readStoredMember(o, s.name, s.member, out)) return;
         if (const rt::Member* number = s.member.member; number && number->readNumber) {
