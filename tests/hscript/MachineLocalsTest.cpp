@@ -126,5 +126,45 @@ INSTANTIATE_TEST_SUITE_P(ScopesMarkedByTheirFirstDeclaration, SameValueWithTheHo
     "var g = 'g'; var r = []; for (i in 0...2) { final k = g; var h = k; g = g + i; r.push([k, h, self.locals.get('k').r]); } r",
     "var r = []; for (i in 0...2) { try { var u = noSuchName; r.push(u); } catch (e:Dynamic) { var w = i; r.push([w, self.declared.length]); } } r"));
 
+// Blocks that declare only in their own statements, each name once (which may declare with no log
+// work while nothing else runs), on every pass of a loop (the first finds its names unknown): the
+// log and the locals read and changed by name between their declarations, by a getter, a text form
+// and a setter that run script code, by a native method that calls back into the script, by a run
+// by name; a break or continue before, between and after them, and from a declaration's value; a
+// failure inside them caught by a try around; functions capturing them; a name that is a global or
+// a loop variable; recursion and switches around and inside them.
+INSTANTIATE_TEST_SUITE_P(UnloggedDeclarations, SameWithTheHost, testing::Values(
+    "var r = []; for (i in 0...3) { var a = i; r.push(self.declared.length); var b = a * 2; r.push([for (d in self.declared) d.n]); "
+    "r.push([for (k in self.locals.keys()) k]); } r.push(self.declared.length); r",
+    "var r = []; var p = peeked(function() return [self.declared.length, [for (k in self.locals.keys()) k]]); "
+    "for (i in 0...3) { var a = i; var seen = p.v; var b = a + 1; r.push([seen, p.v, b]); } r",
+    "var r = []; var s = spoken(function() return '' + self.declared.length); for (i in 0...3) { var a = i; var t = 'at ' + s; r.push(t); } r",
+    "var r = []; var w = watched(function(v) r.push([v, self.declared.length, self.resolve('a')])); "
+    "for (i in 0...3) { var a = i * 3; w.v = a; var b = a; w.v = b + 1; } r",
+    "var r = []; for (i in 0...3) { var a = i; var m = [1, 2].map(function(x) { var inner = x; return self.declared.length; }); "
+    "var b = m; r.push([a, b]); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { var a = i; self.locals.get('a').r = a * 100; var b = a; r.push([a, b]); "
+    "self.locals = self.locals; var c = b; r.push(c); } r",
+    "var r = []; for (i in 0...3) { var a = i; var b = 2; self.restore(self.declared.length - 1); r.push([a, b]); var c = 3; r.push(c); } "
+    "r.push(self.declared.length); r",
+    "var r = []; var decl = parseNode('var q = 7'); for (i in 0...2) { var a = i; self.expr(decl); var b = q; r.push([a, b]); } "
+    "r.push(self.declared.length); r",
+    "t = 'g'; var r = []; for (i in 0...4) { r.push(t); if (i == 1) continue; var t = i; if (i == 2) continue; var u = t; "
+    "r.push(u); } r.push([t, self.declared.length]); r",
+    "var r = []; for (i in 0...4) { var a = i; if (i == 2) break; var b = a; r.push(b); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { var x = { if (i == 1) continue; i; }; r.push([x, self.declared.length]); } r.push(self.declared.length); r",
+    "a = 'g'; var r = []; for (i in 0...3) { try { var a = i; var b = if (i == 1) null.x else a; r.push(b); } catch (e:Dynamic) { "
+    "r.push([a, self.declared.length, [for (d in self.declared) d.n]]); } r.push(a); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { var a = i; final b = a * 2; var c = [a, b].length; r.push(c); if (i == 1) throw 'out'; } r",
+    "var fs = []; for (i in 0...3) { var a = i; var f = function() return [a, i]; a = a + 10; fs.push(f); } "
+    "var r = [for (f in fs) f()]; r.push(self.declared.length); r",
+    "g = 'global'; var r = []; for (i in 0...3) { var g = i; var h = g + 1; r.push([g, h]); } r.push(g); for (g in 0...2) { "
+    "var h = g; r.push(h); } r.push(g); r",
+    "function f(n) { if (n > 0) { var a = n; var b = a * 2; r.push([b, self.declared.length]); } return n == 0 ? 0 : n + f(n - 1); } "
+    "var r = []; for (i in 0...2) { var top = f(2); r.push(top); } r",
+    "var r = []; for (i in 0...4) { var a = i; switch (a % 3) { case 0: r.push('zero'); case 1: { var in1 = a; r.push(in1); } "
+    "default: r.push(self.declared.length); } var b = a; r.push(b); } r.push(self.declared.length); r",
+    "var r = []; var k = 0; while (k < 3) { k++; var a = k; { var b = a * 2; var c = b + 1; r.push([c, self.declared.length]); } } r"));
+
 }  // namespace
 }  // namespace hscript_test

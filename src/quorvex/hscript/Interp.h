@@ -350,9 +350,13 @@ public:
         // Puts the log entries of the declarations this frame and the holders around it keep in
         // their slots (heldDeclarations) into `declared`, in the order they were made.
         virtual void putDeclarationsInPlace() = 0;
+        // Whether the holder now declares with no log entries, which it makes as the log is put in place.
+        bool declaresUnlogged() const noexcept { return unlogged_ != nullptr; }
 
     protected:
         ~LocalsHolder() = default;
+        // The slots of the holder's block whose declarations go unlogged now, or null.
+        const std::vector<uint32_t>* unlogged_ = nullptr;
     };
     LocalsHolder* localsHolder = nullptr;
     void syncLocals() {
@@ -360,11 +364,13 @@ public:
     }
     // The log entries of the declarations that the holders' frames made without writing them to
     // `declared`: each such declaration hid no local (its entry's record is null), and the entries
-    // stand above all of `declared`, so the log's length is the sum. Only the holder and the frames
+    // stand above all of `declared`, so the log's length is the sum (with those the holder declares
+    // unlogged, which it counts only while nothing else runs). Only the holder and the frames
     // it was called from keep them; whatever else reads or adds to the log has them put there first.
     uint32_t heldDeclarations = 0;
     void syncDeclarations() {
-        if (heldDeclarations && localsHolder) [[unlikely]] localsHolder->putDeclarationsInPlace();
+        if (localsHolder && (heldDeclarations || localsHolder->declaresUnlogged())) [[unlikely]]
+            localsHolder->putDeclarationsInPlace();
     }
     void setDeclared(std::vector<Declared> d) {
         syncDeclarations();

@@ -62,6 +62,7 @@ enum class MachineOp : uint8_t {
     Range,         // r[dst] <- a...b
     Mark,          // r[dst] <- the length of the declaration log (its entries the frames hold counted)
     Restore,       // the declaration log back to r[a]; MachineProgram::scopes[count] the slots declared since r[a]
+                   // (with kScopeLeft, a jump)
     VarPush,       // the log entry of declaring name (see kVarMark)
     VarSet,        // name <- a new record holding a (see kVar*)
     ForPrep,       // the iteration state in r[dst..dst+2] over a; jump to the ForNext
@@ -96,6 +97,14 @@ constexpr uint8_t kIncrementPrefix = 4, kIncrementSafe = 8;
 // Flags of VarSet (kVarMark also of VarPush): a final local; the log entry pushed first; before
 // that, r[dst] <- the log's length, the mark of the scope the declaration begins (a Mark's step).
 constexpr uint8_t kVarFinal = 1, kVarPush = 2, kVarMark = 4;
+// Flag of VarPush and VarSet: a declaration of a block whose declarations may go unlogged (see
+// kScopeUnlogged); with kVarMark (and on a Mark) it begins that block, MachineProgram::scopes[count]
+// its slots in the order they are declared.
+constexpr uint8_t kVarUnlogged = 8;
+// Flags of Restore: the end of a block whose declarations may go unlogged, which it takes back from
+// their slots when they did; and a break or continue leaving such a block for its loop, a jump that
+// logs them first (the block's end is passed over, as the walk passes over it).
+constexpr uint8_t kScopeUnlogged = 1, kScopeLeft = 2;
 // Flags of ForNext: the body is one CompoundName step, or one Arith step (with its full steps
 // behind it), which a range's passes may make in place.
 constexpr uint8_t kForOneCompound = 1, kForOneArith = 2;

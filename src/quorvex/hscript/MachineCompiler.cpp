@@ -199,7 +199,8 @@ public:
 private:
     struct Loop {
         std::vector<size_t> breaks, continues;
-        size_t tries = 0;  // the tries open around the loop
+        size_t tries = 0;   // the tries open around the loop
+        size_t blocks = 0;  // the declaring blocks open around the loop
     };
 
     static MachineArg reg(uint32_t r) { return {.kind = MachineArg::Reg, .index = r}; }
@@ -247,13 +248,18 @@ private:
     }
     // A scope the body takes back begins: the names declared from here on are its own.
     size_t openScope() const { return declarations_.size(); }
-    // A Restore of the scope begun at `from` (to the log's length in register `mark`).
-    void restoreScope(size_t from, uint32_t mark) {
+    // A Restore of the scope begun at `from` (to the log's length in register `mark`); of a block
+    // whose declarations may go unlogged, with its slots in the order they are declared.
+    uint32_t restoreScope(size_t from, uint32_t mark, bool unlogged = false) {
         std::vector<uint32_t> slots(declarations_.begin() + static_cast<std::ptrdiff_t>(from), declarations_.end());
-        std::sort(slots.begin(), slots.end());
-        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+        if (!unlogged) {
+            std::sort(slots.begin(), slots.end());
+            slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+        }
         p_.scopes.push_back(std::move(slots));
-        emit({.op = MachineOp::Restore, .a = reg(mark), .count = static_cast<uint32_t>(p_.scopes.size() - 1)});
+        const auto scope = static_cast<uint32_t>(p_.scopes.size() - 1);
+        emit({.op = MachineOp::Restore, .flag = unlogged ? kScopeUnlogged : uint8_t{0}, .a = reg(mark), .count = scope});
+        return scope;
     }
     uint32_t fieldSite(rt::Name n, const Expr* node) {
         p_.names.push_back({n, node, {}, 0});
@@ -467,7 +473,9 @@ private:
                     return nullResult(want);
                 }
                 leaveTries(loops_.back().tries);
-                const size_t j = jump();
+                // Leaving a declaring block, the jump logs what the block declared unlogged.
+                const size_t j = jump(declaringBlocks_ > loops_.back().blocks ? MachineOp::Restore : MachineOp::Jump);
+                if (p_.code[j].op == MachineOp::Restore) p_.code[j].flag = kScopeLeft;
                 (signal == Stop::SBreak ? loops_.back().breaks : loops_.back().continues).push_back(j);
                 dynamic();
                 return nullResult(want);
@@ -813,15 +821,62 @@ private:
         const Expr* first = n ? items->items[0].as<Expr>() : nullptr;
         const bool marksInFirst = declares && kindOf(first) == ExprDef::EVar;
         if (declares && !marksInFirst) emit({.op = MachineOp::Mark, .dst = mark});
+        const size_t begin = marksInFirst ? p_.code.size() : p_.code.size() - 1;
         if (n == 0) nullResult(want);
+        declaringBlocks_ += declares;
+        // Whether each declaration is a statement of the block itself.
+        bool onlyStatements = true;
         for (size_t i = 0; i < n; ++i) {
             const uint32_t top = top_;
+            const Expr* item = items->items[i].as<Expr>();
             if (i == 0 && marksInFirst) scopeMark_ = mark;
-            expr(items->items[i].as<Expr>(), depth + 1, i + 1 == n ? want : kDiscard);
+            const size_t before = declarations_.size();
+            expr(item, depth + 1, i + 1 == n ? want : kDiscard);
+            onlyStatements = onlyStatements && declarations_.size() - before == (kindOf(item) == ExprDef::EVar ? 1u : 0u);
             top_ = top;
         }
-        if (declares) restoreScope(scope, mark);
+        declaringBlocks_ -= declares;
+        if (!declares) return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
+        const bool unlogged = onlyStatements && declaresInOrder(begin, scope);
+        const uint32_t slots = restoreScope(scope, mark, unlogged);
+        if (unlogged) {
+            p_.code[begin].flag |= kVarUnlogged;
+            p_.code[begin].count = slots;
+            for (size_t i = begin; i < p_.code.size(); ++i)
+                if (p_.code[i].op == MachineOp::VarPush || p_.code[i].op == MachineOp::VarSet) p_.code[i].flag |= kVarUnlogged;
+        }
         return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
+    }
+    // Whether a block, whose steps begin at `begin` with its mark and whose declarations are its
+    // own statements from `scope` on, runs them in their order, each once, with no other scope and
+    // no return between: then no mark is taken in it but by what its frame calls, and which of
+    // them have run is known from their count, so that they may go unlogged until something could
+    // take a mark or read the log.
+    bool declaresInOrder(size_t begin, size_t scope) const {
+        std::vector<uint32_t> names(declarations_.begin() + static_cast<std::ptrdiff_t>(scope), declarations_.end());
+        std::sort(names.begin(), names.end());
+        if (std::adjacent_find(names.begin(), names.end()) != names.end()) return false;
+        for (size_t i = begin + 1; i < p_.code.size(); ++i) {
+            const MachineInstr& ins = p_.code[i];
+            switch (ins.op) {
+                case MachineOp::VarPush:
+                case MachineOp::VarSet:
+                    if (ins.flag & kVarMark) return false;
+                    break;
+                case MachineOp::Restore:
+                    if (!(ins.flag & kScopeLeft)) return false;
+                    break;
+                case MachineOp::Call:
+                case MachineOp::CallOperands:
+                case MachineOp::Mark:
+                case MachineOp::TryBegin:
+                case MachineOp::ForPrep:
+                case MachineOp::Return:
+                case MachineOp::Declare: return false;
+                default: break;
+            }
+        }
+        return true;
     }
 
     MachineArg ifElse(const Expr* e, int depth, int32_t want) {
@@ -859,7 +914,7 @@ private:
         }
         const uint32_t top = top_;
         const auto bodyStart = static_cast<uint32_t>(p_.code.size());
-        loops_.push_back({.tries = tries_.size()});
+        loops_.push_back({.breaks = {}, .continues = {}, .tries = tries_.size(), .blocks = declaringBlocks_});
         expr(argExpr(d, 1), depth + 1, kDiscard);
         const Loop jumps = std::move(loops_.back());
         loops_.pop_back();
@@ -903,7 +958,7 @@ private:
             last.flag |= kLoopKeys;
         top_ = top;
         const size_t prep = emit({.op = MachineOp::ForPrep, .depth = static_cast<uint16_t>(depth), .dst = state, .a = it});
-        loops_.push_back({.tries = tries_.size()});
+        loops_.push_back({.breaks = {}, .continues = {}, .tries = tries_.size(), .blocks = declaringBlocks_});
         const uint32_t body = label();
         expr(argExpr(d, 2), depth + 1, kDiscard);
         top_ = top;
@@ -1527,6 +1582,7 @@ private:
     const Expr* lastSet_ = nullptr;  // the position the last instruction on this line makes current
     std::vector<Loop> loops_;
     std::vector<uint32_t> tries_;  // the registers of inTry as each try open here began, outermost first
+    size_t declaringBlocks_ = 0;   // the blocks open here that declare
     std::vector<bool> declared_;   // by slot: the body declares the name
     std::vector<uint32_t> declarations_;  // the slot of each declaration, in the order compiled
     std::optional<uint32_t> scopeMark_;   // the mark register of the scope the next declaration begins

@@ -887,6 +887,7 @@ private:
     // as a change of them for the code around the run; a declaration the body left (a statement
     // that is no block) leaves its entry in the log.
     void endRunHolding() {
+        logAnyUnlogged();
         if (heldCount_) putDeclarationsInPlace();
         if (in_.localsHolder == this) in_.localsChanged();
     }
@@ -1033,6 +1034,64 @@ private:
     [[gnu::always_inline]] size_t logLength() const noexcept { return in_.declared.size() + in_.heldDeclarations; }
     // A scope's mark: the log's length as it begins, in register `dst`.
     [[gnu::always_inline]] void markScope(uint32_t dst) { put(regs_[dst], static_cast<int32_t>(logLength())); }
+    // The same for the scope that step `ins` begins, whose declarations then go unlogged if they
+    // may, and its mark with them.
+    [[gnu::always_inline]] void beginScope(const MachineInstr& ins) {
+        if ((ins.flag & kVarUnlogged) && beginUnlogged(p_.scopes[ins.count], ins.dst)) return;
+        markScope(ins.dst);
+    }
+
+    // --- Declarations with no log work
+    // A block that declares only in its own statements, each name once, with no other scope and
+    // no return inside (kVarUnlogged), declares with no log entry when, as it begins, none of its
+    // names is a local and the frame holds its locals: each entry would then be a held one
+    // (logDeclaration), and which of them exist is known from how many of its declarations have
+    // run. So only that count is kept, and the block's mark and the entries are made from it
+    // (logUnlogged) before anything could take a mark or read the log: a call on a frame above
+    // this one (pushCall), the log or the locals put in place (which whatever reads or adds to
+    // them from outside the frame's steps has done first), a failure, a break or continue leaving
+    // the block, and the run's end. Until then the log's length is as the block began, so its mark
+    // is that length then. The block's end undoes its declarations from their slots alone.
+    bool beginUnlogged(const std::vector<uint32_t>& scope, uint32_t mark) {
+        if (general_) return false;
+        for (uint32_t j : scope)
+            if (slots_[j].local != kNotLocal || slots_[j].held) return false;
+        unlogged_ = &scope;
+        unloggedCount_ = 0;
+        unloggedMark_ = mark;
+        return true;
+    }
+    // The log entry of a declaration of step `ins`: counted only, while its block goes unlogged.
+    [[gnu::always_inline]] void logDeclaration(const MachineName& s, const MachineInstr& ins) {
+        if ((ins.flag & kVarUnlogged) && unlogged_) [[likely]] {
+            ++unloggedCount_;
+            return;
+        }
+        logDeclaration(s);
+    }
+    [[gnu::always_inline]] void logAnyUnlogged() {
+        if (unlogged_) [[unlikely]] logUnlogged();
+    }
+    // The held entries of the block's declarations made so far, as logDeclaration makes them.
+    [[gnu::noinline]] void logUnlogged() {
+        const std::vector<uint32_t>& scope = *std::exchange(unlogged_, nullptr);
+        markScope(unloggedMark_);
+        for (uint32_t i = 0; i < unloggedCount_; ++i) {
+            slots_[scope[i]].held = ++in_.heldDeclarations;
+            ++heldCount_;
+        }
+    }
+    // The end of a block whose declarations went unlogged: each name stands for no local again,
+    // as dropHeldEntry leaves it.
+    [[gnu::always_inline]] void endUnlogged() {
+        for (uint32_t j : *unlogged_) {
+            Slot& slot = slots_[j];
+            slot.value = nullptr;
+            slot.local = kNotLocal;
+            put(regs_[p_.storage[j]], Value());
+        }
+        unlogged_ = nullptr;
+    }
     // The declaration log taken back to length `mark`: the entries past it that this frame holds
     // (those of `scope`'s slots, else of any it declares), then those of the log itself.
     void restoreTo(size_t mark, const std::vector<uint32_t>& scope) {
@@ -1710,6 +1769,11 @@ private:
     uint32_t baseCount_;
     uint32_t appeared_;
     uint32_t heldCount_;  // the log entries of its declarations the frame holds in its slots
+    // How many declarations of the block that goes unlogged (unlogged_) have run (beginUnlogged).
+    // Every way out of such a block ends it or logs them, so a frame's run ends with none, and a
+    // frame left by a call begins the next with none.
+    uint32_t unloggedCount_ = 0;
+    uint32_t unloggedMark_ = 0;  // the block's mark register
     Interp::LocalsHolder* heldBefore_;
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
@@ -1832,6 +1896,7 @@ void Machine::uninstall() {
 }
 
 void Machine::putDeclarationsInPlace() {
+    logAnyUnlogged();
     // The holders are this frame and those it was called from, each one holding the locals of
     // the frame below it; the entries' places run across them.
     const size_t base = in_.declared.size();
@@ -1848,6 +1913,7 @@ void Machine::putDeclarationsInPlace() {
 
 void Machine::putLocalsInPlace() {
     // The log with them, for whatever reads the locals next.
+    logAnyUnlogged();
     if (in_.heldDeclarations) putDeclarationsInPlace();
     // (Without counting a change of the locals, and without this frame being asked again.)
     const Interp::ChangesMark mark = in_.changesMark();
@@ -2034,6 +2100,7 @@ void Machine::dropCall(Machine*& m) {
 }
 
 std::optional<size_t> Machine::handle(Failure& f) {
+    logAnyUnlogged();
     changedOutside(0);
     forgetCallees();
     if (f.kind == Failure::Error) {
@@ -2981,19 +3048,30 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onMark: {
-        m->markScope(next->dst);
+        m->beginScope(*next);
         NEXT_STEP;
     }
     onRestore: {
         const MachineInstr& ins = *next;
+        if ((ins.flag & kScopeUnlogged) && m->unlogged_) [[likely]] {
+            m->endUnlogged();
+            NEXT_STEP;
+        }
+        if (ins.flag & kScopeLeft) {
+            m->logAnyUnlogged();
+            // A jump back is a loop's pass.
+            if (ins.target < pc) m->in_.countStep();
+            pc = ins.target;
+            NEXT_STEP;
+        }
         m->restoreScopeTo(static_cast<size_t>(m->regs_[ins.a.index].rawInt()), m->p_.scopes[ins.count]);
         NEXT_STEP;
     }
     onVarPush: {
         const MachineInstr& ins = *next;
-        if (ins.flag & kVarMark) m->markScope(ins.dst);
+        if (ins.flag & kVarMark) m->beginScope(ins);
         if (ins.at) m->in_.enterHeld(ins.at, m->root_);
-        m->logDeclaration(m->p_.names[ins.name]);
+        m->logDeclaration(m->p_.names[ins.name], ins);
         NEXT_STEP;
     }
     onVarSet: {
@@ -3001,8 +3079,8 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             const MachineName& s = m->p_.names[ins.name];
             if (ins.flag & kVarPush) {
-                if (ins.flag & kVarMark) m->markScope(ins.dst);
-                m->logDeclaration(s);
+                if (ins.flag & kVarMark) m->beginScope(ins);
+                m->logDeclaration(s, ins);
             }
             Value scratch;
             const Value& value = m->read(ins.a, scratch);
