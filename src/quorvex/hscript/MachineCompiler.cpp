@@ -848,10 +848,10 @@ private:
         return want >= 0 ? reg(static_cast<uint32_t>(want)) : nullArg();
     }
     // Whether a block, whose steps begin at `begin` with its mark and whose declarations are its
-    // own statements from `scope` on, runs them in their order, each once, with no other scope and
-    // no return between: then no mark is taken in it but by what its frame calls, and which of
-    // them have run is known from their count, so that they may go unlogged until something could
-    // take a mark or read the log.
+    // own statements from `scope` on, runs them in their order, each once, with no other scope, no
+    // call of a function and no return between: then no mark is taken in it but by what its steps
+    // call out to, and which of them have run is known from their count, so that they may go
+    // unlogged until something could take a mark or read the log.
     bool declaresInOrder(size_t begin, size_t scope) const {
         std::vector<uint32_t> names(declarations_.begin() + static_cast<std::ptrdiff_t>(scope), declarations_.end());
         std::sort(names.begin(), names.end());

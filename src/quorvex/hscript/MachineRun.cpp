@@ -1042,16 +1042,17 @@ private:
     }
 
     // --- Declarations with no log work
-    // A block that declares only in its own statements, each name once, with no other scope and
-    // no return inside (kVarUnlogged), declares with no log entry when, as it begins, none of its
-    // names is a local and the frame holds its locals: each entry would then be a held one
-    // (logDeclaration), and which of them exist is known from how many of its declarations have
-    // run. So only that count is kept, and the block's mark and the entries are made from it
-    // (logUnlogged) before anything could take a mark or read the log: a call on a frame above
-    // this one (pushCall), the log or the locals put in place (which whatever reads or adds to
-    // them from outside the frame's steps has done first), a failure, a break or continue leaving
-    // the block, and the run's end. Until then the log's length is as the block began, so its mark
-    // is that length then. The block's end undoes its declarations from their slots alone.
+    // A block that declares only in its own statements, each name once, with no other scope, no
+    // call of a script function (which would run on a frame above this one) and no return inside
+    // (kVarUnlogged), declares with no log entry when, as it begins, none of its names is a local
+    // and the frame holds its locals: each entry would then be a held one (logDeclaration), and
+    // which of them exist is known from how many of its declarations have run. So only that count
+    // is kept, and the block's mark and the entries are made from it (logUnlogged) before anything
+    // could take a mark or read the log: the log or the locals put in place (which whatever reads
+    // or adds to them from outside the frame's steps has done first), a failure, a break or
+    // continue leaving the block, and the run's end. Until then the log's length is as the block
+    // began, so its mark is that length then. The block's end undoes its declarations from their
+    // slots alone.
     bool beginUnlogged(const std::vector<uint32_t>& scope, uint32_t mark) {
         if (general_) return false;
         for (uint32_t j : scope)
