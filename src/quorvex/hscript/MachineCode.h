@@ -102,8 +102,9 @@ constexpr uint8_t kVarFinal = 1, kVarPush = 2, kVarMark = 4;
 // its slots in the order they are declared.
 constexpr uint8_t kVarUnlogged = 8;
 // Flags of Restore: the end of a block whose declarations may go unlogged, which it takes back from
-// their slots when they did; and a break or continue leaving such a block for its loop, a jump that
-// logs them first (the block's end is passed over, as the walk passes over it).
+// their slots when they did; and a break or continue leaving a declaring block for its loop, a jump
+// that logs first what the block declared unlogged (the block's end is passed over, as the walk
+// passes over it).
 constexpr uint8_t kScopeUnlogged = 1, kScopeLeft = 2;
 // Flags of ForNext: the body is one CompoundName step, or one Arith step (with its full steps
 // behind it), which a range's passes may make in place.
