@@ -93,16 +93,35 @@ INSTANTIATE_TEST_SUITE_P(FunctionsMadeAndLetGo, SameValueWithTheHost, testing::V
     "G = h; return 0; } mk(3); var r = G(5); r",
     "var keep = []; function mk(a) { function h(x) { keep.pop(); var s = 0; "
     "for (i in 0...700) { var g = function() return i + a; s += g(); } return [s, a, x]; } "
-    "keep.push(h); return 0; } mk(2); var r = hostCall(keep[0], 5); r"));
+    "keep.push(h); return 0; } mk(2); var r = hostCall(keep[0], 5); r",
+    // (Functions that hold each other through their records, past the interpreter's searches for
+    // such cycles, which the functions kept alive at the top level bring on: those kept, whose
+    // records are kept, that run as the search comes, or native code calls, stay as they were.)
+    "var all = [for (i in 0...600) function() return i]; var keep = []; var recs = []; function mk(a) { var g = null; "
+    "function f(x) return x < 1 ? a : g(x - 1); g = function(x) return f(x); if (a % 90 == 0) keep.push(g); "
+    "if (a % 70 == 0) recs.push(self.locals.get('f')); return f(1); } var s = 0; for (i in 0...1500) s += mk(i); "
+    "var r = [s, [for (h in keep) h(3)], [for (v in recs) v.r(2)], all.length]; r",
+    "var all = [for (i in 0...300) function() return i]; var o = {f: null}; function mk(a) { var g = null; function h(x) { "
+    "o.f = null; var s = 0; for (i in 0...700) { var q = function() return i; s += q(); all.push(q); } return [s, a, x, g(0)]; } "
+    "g = function(x) return x + a; o.f = h; return 0; } mk(3); var r = o.f(5); r.push(all.length); r",
+    "var keep = []; function mk(a) { var g = null; function f(x) return x < 1 ? a : g(x - 1); g = function(x) return f(x); "
+    "keep.push(f); return 0; } for (i in 0...3) mk(i); var all = [for (i in 0...700) function() return i]; "
+    "for (i in 3...600) mk(i); var r = [for (i in 0...3) hostCall(keep[i], 2)]; r"));
 
-// A named local function made in every call, or a local holding the function that captured it, is
-// freed once the frame that made it ended and nothing else holds either, on the machine and on the
-// walk: a script that makes one in every frame of the game does not hold more as it goes on.
+// A named local function made in every call, or a local holding the function that captured it, or
+// functions holding each other through their records, are freed once the frame that made them
+// ended and nothing else holds them, on the machine and on the walk: a script that makes them in
+// every frame of the game does not hold more as it goes on.
 TEST(FunctionsLetGo, AFunctionHeldOnlyByItsOwnRecordIsFreedAfterItsFrame) {
     const char* const scripts[] = {
         "function mk(a) { function h(x) return x < 1 ? a : h(x - 1); return h(2); } var s = 0; for (i in 0...4000) s += mk(i); s",
         "function mk(a) { var f = null; f = function(x) return x < 1 ? a : f(x - 1); return f(2); } var s = 0; "
-        "for (i in 0...4000) s += mk(i); s"};
+        "for (i in 0...4000) s += mk(i); s",
+        // (Two or three functions that hold each other through their records.)
+        "function mk(a) { var g = null; function f(x) return x < 1 ? a : g(x - 1); g = function(x) return f(x); return f(2); } "
+        "var s = 0; for (i in 0...4000) s += mk(i); s",
+        "function mk(a) { var h = null; var k = null; function f(x) return x < 1 ? a : h(x - 1); h = function(x) return k(x); "
+        "k = function(x) return f(x); return f(2); } var s = 0; for (i in 0...4000) s += mk(i); s"};
     for (const char* script : scripts) {
         const ExprRef tree = parse(script);
         for (const bool onTheMachine : {true, false}) {

@@ -35,6 +35,16 @@ void Interp::madeFunction() {
         if (f->heldOnlyByItsCapture()) closed.emplace_back(f);
         else ++left;
     }
+    // Once twice as many are left as after the last search, functions that hold each other
+    // through their records (local functions that call each other) are searched for too: the
+    // search finds such pairs as well, so it takes their place.
+    if (left >= std::max(2 * functionsLeftBySearch_, kFunctionsBeforeFirstLook)) {
+        const size_t count = left + closed.size();
+        closed.clear();
+        closed = functionsInCycles();
+        left = count - closed.size();
+        functionsLeftBySearch_ = left;
+    }
     for (const rt::Ref<InterpFunction>& f : closed) f->dropCaptured();
     functionsSinceLook_ = 0;
     functionsBeforeLook_ = std::max(left, kFunctionsBeforeFirstLook);
