@@ -6,6 +6,8 @@
 
 namespace rt {
 
+constinit thread_local uint64_t watchedMapWrites = 0;
+
 uint64_t KeySite::nextLayout() noexcept {
     static std::atomic<uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -23,6 +23,10 @@ struct KeySite {
     static uint64_t nextLayout() noexcept;
 };
 
+// The writes of every watched map (OrderedMap::watchWrites) made on this thread, counted together:
+// the same count before and after a call means that it wrote none of them.
+extern constinit thread_local uint64_t watchedMapWrites;
+
 // Maps of the runtime: keyed by string, by int, or by object identity. Iteration follows
 // insertion order, so listings and saved data are deterministic. The room for entries and the
 // text of the keys a script call adds are charged to the scripts' memory (ScriptMemory).
@@ -35,7 +39,7 @@ public:
         return at == kNone ? Value() : entries_[at].second;
     }
     void set(const Key& k, Value v) {
-        ++writes_;
+        wrote();
         const size_t at = find(k);
         if (at != kNone) {
             entries_[at].second = std::move(v);
@@ -57,7 +61,7 @@ public:
     void set(const Key& k, Value v, KeySite& site) {
         const size_t at = findAt(k, site);
         if (at == kNone) return set(k, std::move(v));
-        ++writes_;
+        wrote();
         entries_[at].second = std::move(v);
     }
     // The value at k changed where it is by `write`, which says whether it wrote it (it must not
@@ -67,13 +71,13 @@ public:
     bool update(const Key& k, KeySite* site, Write&& write) {
         const size_t at = site ? findAt(k, *site) : find(k);
         if (at == kNone || !write(entries_[at].second)) return false;
-        ++writes_;
+        wrote();
         return true;
     }
     bool remove(const Key& k) {
         const size_t at = find(k);
         if (at == kNone) return false;
-        ++writes_;
+        wrote();
         layout_ = kUnnamed;
         keys_.set(keys_.bytes() - std::min(keys_.bytes(), keyBytes(k)));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -85,7 +89,7 @@ public:
         return true;
     }
     void clear() {
-        ++writes_;
+        wrote();
         layout_ = kUnnamed;
         keys_.set(0);
         entries_.clear();
@@ -95,9 +99,8 @@ public:
     const std::vector<std::pair<Key, Value>>& entries() const { return entries_; }
     // Whether the map has its hash index, which holds a second copy of every key.
     bool indexed() const noexcept { return !index_.empty(); }
-    // How many times the map was written (set, remove, clear): the same count means the same
-    // entries in the same places, with the same values.
-    uint64_t writes() const noexcept { return writes_; }
+    // From now on each write of the map (set, update, remove, clear) counts in watchedMapWrites.
+    void watchWrites() noexcept { watched_ = true; }
 
 private:
     // Small maps (most of them hold a few entries) are searched in order, without a hash index,
@@ -106,6 +109,9 @@ private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // An entry with its share of the index: a node and a bucket.
     static constexpr size_t kEntryBytes = sizeof(std::pair<Key, Value>) + sizeof(std::pair<Key, size_t>) + 3 * sizeof(void*);
+    void wrote() noexcept {
+        if (watched_) [[unlikely]] ++watchedMapWrites;
+    }
     static size_t keyBytes(const Key& k) {
         if constexpr (std::is_same_v<Key, std::string>) return k.size();
         else return 0;
@@ -145,7 +151,7 @@ private:
     }
     std::vector<std::pair<Key, Value>> entries_;
     std::unordered_map<Key, size_t, Hash, Equal> index_;
-    uint64_t writes_ = 0;
+    bool watched_ = false;
     // The number naming the keys in their places, given when a site first finds a key in them
     // (no other map or layout is given the same) and dropped when a key is added or removed.
     static constexpr uint64_t kUnnamed = 0;

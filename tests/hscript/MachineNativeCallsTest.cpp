@@ -42,6 +42,34 @@ INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSites, SameValueAsTheTreeWalk, testing::V
     "for (i in 0...3) { r.push(Math.floor(i + 0.5)); a.push(i); r.push(StringTools.hex(i * 17, 2)); r.push((i * 16).hex()); "
     "r.push(' x '.trim()); } r.push(a); r"));
 
+// Tables written by a call out, seen by the steps after it: the globals or the operators written by
+// a setter (a number member's and one given a value, stepped in place or stored) and by a native
+// method, with the globals' entries moved (many added, one removed), maps the script put in the
+// tables' place and wrote later (the interpreter's own tables
+// and copies of them), the tables made anew by initOps and resetVariables and written in a later
+// call, and the interpreter's tables reached through another name.
+INSTANTIATE_TEST_SUITE_P(TablesWrittenByCallsOut, SameValueWithTheHost, testing::Values(
+    "g = 1; var vars = self.variables; var w = watched(function(v) if (v == 2) vars.set('g', v * 10)); var r = []; "
+    "for (i in 0...4) { w.v = i; r.push(g); w.v += 1; r.push(g); w.n = i; r.push(g + 1); } r",
+    "var minus = self.binops.get('-'); var plus = self.binops.get('+'); var ops = self.binops; function f(n) return n; "
+    "var w = watched(function(v) ops.set('+', v % 2 == 1 ? minus : plus)); var r = []; "
+    "for (i in 0...5) { w.v = i; r.push(f(i) + f(10)); w.v += 1; r.push(f(i) + f(10)); } r",
+    "g = 1; h = 2; var vars = self.variables; var w = watched(function(v) { if (v == 1) for (k in 0...40) vars.set('x' + k, k); "
+    "if (v == 2) vars.remove('g'); if (v == 3) vars.set('g', 3); }); var r = []; "
+    "for (i in 0...5) { w.v = i; r.push([vars.exists('g') ? g : -1, h]); h = h + 1; w.v += 0; h += 1; } r",
+    "g = 1; var copy = self.variables.copy(); var me = self; var w = watched(function(v) { if (v == 1) me.variables = copy; "
+    "if (v == 2) copy.set('g', 20); if (v == 3) me.variables.set('g', 30); }); var r = []; for (i in 0...5) { w.v = i; r.push(g); } r",
+    "var ops = self.binops.copy(); var minus = self.binops.get('-'); var me = self; function f(n) return n; "
+    "var w = watched(function(v) { if (v == 1) me.binops = ops; if (v == 2) ops.set('+', minus); if (v == 3) me.initOps(); "
+    "if (v == 4) me.binops.set('+', minus); }); var r = []; for (i in 0...6) { w.v = i; r.push(f(i) + f(10)); } r",
+    "g = 1; var me = self; var w = watched(function(v) { if (v == 1) me.resetVariables(); if (v == 2) me.variables.set('g', 5); }); "
+    "var r = []; for (i in 0...4) { w.v = i; r.push(me.variables.exists('g') ? g : -1); } r",
+    "g = 1; function f(n) return n; var vars = self.variables; var minus = self.binops.get('-'); var plus = self.binops.get('+'); "
+    "var ops = self.binops; var r = []; for (i in 0...4) { r.push(g + f(1)); vars.set('g', i * 10); r.push(g + f(1)); "
+    "ops.set('+', i == 1 ? minus : plus); r.push(f(i) + f(1)); hostCall(vars.set, 'g', i); r.push(g); } r",
+    "g = 1; var d = dials(); var vars = self.variables; var w = watched(function(v) vars.set('g', g + 1)); var r = []; "
+    "for (i in 0...3) { w.v = i; d.clamped = g; r.push([g, d.clamped]); w.onSet = i == 1 ? null : w.onSet; } r"));
+
 INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSitesFailing, SameAsTheTreeWalk, testing::Values(
     "import Math;\nvar m = Math;\nfor (i in 0...3) {\n  m.floor(1.5);\n  if (i == 1) m = null;\n}",
     "import Math;\nvar m = Math;\nm.nothing(1);",

@@ -315,24 +315,23 @@ public:
 
     // What the register machine finds once and keeps while native code it calls changes none of
     // it: the records the locals' names stand for, the globals' table and the operator table. The
-    // interpreter counts the changes of its locals and the replacement of either table; the tables
-    // count their own writes. The same changes mean that all of it is as it was. A script
+    // interpreter counts the changes of its locals and the replacement of either table; the tables'
+    // writes count with every watched map's on the thread (rt::watchedMapWrites), so one read
+    // covers both. The same changes mean that all of it is as it was. A script
     // function's run gives its caller the locals back as they were, and with them their count when
     // no table was replaced meanwhile, so only what really changed them counts: a failure that
     // leaves the callee's locals in place counts, a call that returns does not.
     struct Changes {
-        uint64_t own = 0, globals = 0, operators = 0;
-        bool same(const Changes& o) const noexcept {
-            return ((own ^ o.own) | (globals ^ o.globals) | (operators ^ o.operators)) == 0;
-        }
+        uint64_t own = 0, tables = 0;
+        bool same(const Changes& o) const noexcept { return ((own ^ o.own) | (tables ^ o.tables)) == 0; }
     };
-    Changes changes() const noexcept {
-        return {changes_, variables ? variables->writes() : 0, binops ? binops->writes() : 0};
-    }
-    // After a table was replaced or the interpreter begins a run.
+    Changes changes() const noexcept { return {changes_, rt::watchedMapWrites}; }
+    // After a table was replaced or the interpreter begins a run: the tables it has now are watched.
     void changed() {
         heldLocalsChange();
         ++tableChanges_;
+        if (variables) variables->watchWrites();
+        if (binops) binops->watchWrites();
     }
     // After the locals may stand for other records.
     void localsChanged() { heldLocalsChange(); }

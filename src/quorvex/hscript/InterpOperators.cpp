@@ -89,8 +89,8 @@ rt::Value ValueOperator::combine(const rt::Value& fop, const rt::Value& a, const
 }
 
 void Interp::initOps() {
-    changed();
     binops = rt::make<rt::StringMap>();
+    changed();
     for (size_t i = 0; i < kFirstCompound; ++i) {
         auto entry = rt::make<ExprOperator>(handle(), kOperatorTexts[i], kExprEntries[i]);
         ownOps_[i] = entry;

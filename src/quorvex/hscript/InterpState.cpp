@@ -98,8 +98,8 @@ void Interp::releaseHeld() {
 }
 
 void Interp::resetVariables() {
-    changed();
     variables = rt::make<rt::StringMap>();
+    changed();
     imports = rt::make<rt::StringMap>();
     variables->set("null", rt::Value());
     variables->set("true", rt::Value(true));

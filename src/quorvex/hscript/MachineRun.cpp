@@ -834,7 +834,7 @@ private:
         calleeKnown_ = nullptr;
         forgetGlobals();
     }
-    static constexpr Interp::Changes kChangesUnknown{UINT64_MAX, UINT64_MAX, UINT64_MAX};
+    static constexpr Interp::Changes kChangesUnknown{UINT64_MAX, UINT64_MAX};
     void forgetLocals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = Slot{};
     }
