@@ -70,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(TablesWrittenByCallsOut, SameValueWithTheHost, testing:
     "g = 1; var d = dials(); var vars = self.variables; var w = watched(function(v) vars.set('g', g + 1)); var r = []; "
     "for (i in 0...3) { w.v = i; d.clamped = g; r.push([g, d.clamped]); w.onSet = i == 1 ? null : w.onSet; } r"));
 
+// A number member's setter that lets go of the last holder of its object (a local, a record's
+// field) while it runs, written, stepped in place and incremented, and setters that raise.
+INSTANTIATE_TEST_SUITE_P(SettersLettingGoOfTheirObject, SameValueWithTheHost, testing::Values(
+    "var r = []; var w = null; w = watched(function(v) { r.push(v); w = null; }); w.v = 1; r.push(w); "
+    "w = watched(function(v) { r.push(v); w = null; }); w.v += 2; r.push(w); "
+    "w = watched(function(v) { r.push(v); w = null; }); w.n++; r.push(w); r",
+    "var r = []; var o = {s: null}; for (i in 0...3) { o.s = watched(function(v) { r.push(v); o.s = i; }); "
+    "o.s.v = i; r.push(o.s); o.s = watched(function(v) { o = {s: v}; }); o.s.n += i; r.push(o.s); } r",
+    "var r = []; for (i in 0...3) { var w = watched(function(v) { if (v > 1) throw 'refused ' + v; }); "
+    "r.push(try { w.v = i + 1; w.v; } catch (e:Dynamic) e); r.push(try { w.n += i; w.n; } catch (e:Dynamic) e); } r"));
+
 INSTANTIATE_TEST_SUITE_P(MethodsAtTheirSitesFailing, SameAsTheTreeWalk, testing::Values(
     "import Math;\nvar m = Math;\nfor (i in 0...3) {\n  m.floor(1.5);\n  if (i == 1) m = null;\n}",
     "import Math;\nvar m = Math;\nm.nothing(1);",

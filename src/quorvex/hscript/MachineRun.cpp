@@ -1621,17 +1621,18 @@ private:
         const rt::Member* m = rt::findMember(o, s.name, s.member);
         return m && m->writeNumber ? m : nullptr;
     }
-    // Writes `n` to that member of `o`: a store of the field alone runs no code; a setter (or other
-    // code of the class) may run script code, and may replace what the object was read from.
-    void writeNumber(const rt::Member& m, const Value& o, double n) {
-        const rt::ScriptChanges::Change change(o.rawObject(), &m);
+    // Writes `n` to that member of the instance `o`: a store of the field alone runs no code; a
+    // setter (or other code of the class) may run script code, and may let go of what held the
+    // object, so the object is held for the call.
+    void writeNumber(const rt::Member& m, rt::Object& o, double n) {
+        const rt::ScriptChanges::Change change(&o, &m);
         if (m.numberWriteStores) {
-            m.writeNumber(m, o.rawObject(), n);
+            m.writeNumber(m, &o, n);
             return;
         }
-        const Value held = o;
+        const rt::Ref<rt::Object> held(&o);
         const Interp::Changes seen = callOutKeeping();
-        m.writeNumber(m, held.rawObject(), n);
+        m.writeNumber(m, &o, n);
         calledOut(seen);
     }
     // A FieldUpdate's operand b: a leaf, or with `Fields` a field of a record; null when it is
@@ -2273,11 +2274,12 @@ bool Machine::updateField(const MachineInstr& ins) {
 template <bool Fields>
 bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
     const MachineName& s = p_.names[ins.name];
+    rt::Object& self = *o.rawObject();
     Value f;
     // A member of a number type is read and written as a number.
     const rt::Member* m = rt::findMember(o, s.name, s.member);
     const bool asNumber = m && m->numberReadLoads && m->writeNumber;
-    if (asNumber) f = m->numberValue(m->readNumber(*m, o.rawObject()));
+    if (asNumber) f = m->numberValue(m->readNumber(*m, &self));
     else if (!rt::readStoredMember(o, s.name, s.member, f)) return false;
     const Value* b = updateOperand<Fields>(ins);
     if (!f.isNumber() || !b || !b->isNumber()) return false;
@@ -2285,7 +2287,7 @@ bool Machine::updateMember(const MachineInstr& ins, const Value& o) {
     updateNumber<Fields>(ins, f, *b);
     // (A comparison's truth is no number: it is converted as any value written to the member.)
     if (asNumber && f.isNumber()) {
-        writeNumber(*m, o, v::numberOf(f));
+        writeNumber(*m, self, v::numberOf(f));
     } else {
         // The setter may run code, and may replace what the object was read from.
         const Value held = o;
@@ -2326,7 +2328,7 @@ void Machine::readMember(const Value& o, const MachineName& s, Value& out) {
 
 void Machine::writeMember(const Value& o, const MachineName& s, const Value& value) {
     if (const rt::Member* number = value.isNumber() ? numberWriter(o, s) : nullptr) {
-        writeNumber(*number, o, v::numberOf(value));
+        writeNumber(*number, *o.rawObject(), v::numberOf(value));
         return;
     }
     // A setter may replace what the object was read from.
@@ -2363,7 +2365,7 @@ bool Machine::incrementMember(const MachineInstr& ins, const Value& o, Value& ol
     if (m->numberReadLoads) {
         old = m->numberValue(m->readNumber(*m, o.rawObject()));
         next = stepped(old, ins.delta);
-        writeNumber(*m, o, v::numberOf(next));
+        writeNumber(*m, *o.rawObject(), v::numberOf(next));
         return true;
     }
     // The getter may run code, and may replace what the object was read from.
@@ -2372,7 +2374,7 @@ bool Machine::incrementMember(const MachineInstr& ins, const Value& o, Value& ol
     old = m->numberValue(m->readNumber(*m, held.rawObject()));
     calledOut(seen);
     next = stepped(old, ins.delta);
-    writeNumber(*m, held, v::numberOf(next));
+    writeNumber(*m, *held.rawObject(), v::numberOf(next));
     return true;
 }
 
