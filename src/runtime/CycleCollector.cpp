@@ -6,6 +6,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
+#include "runtime/ReachedFromOutside.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptMemory.h"
 
@@ -135,23 +136,11 @@ void CycleCollector::collect() {
         });
 
     // Held from outside, or reached through such a container: kept.
-    std::vector<bool> kept(all.size(), false);
-    std::vector<size_t> pending;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (outside[i] > 0) {
-            kept[i] = true;
-            pending.push_back(i);
-        }
-    while (!pending.empty()) {
-        const size_t i = pending.back();
-        pending.pop_back();
+    const std::vector<bool> kept = reachedFromOutside(outside, [&](size_t i, auto&& visit) {
         forEachHeld(*all[i], [&](const Object* held) {
-            if (auto it = at.find(held); it != at.end() && !kept[it->second]) {
-                kept[it->second] = true;
-                pending.push_back(it->second);
-            }
+            if (auto it = at.find(held); it != at.end()) visit(it->second);
         });
-    }
+    });
 
     // The rest is held only by itself: emptied, all of it before anything it held is let go of.
     std::vector<Value> dropped;

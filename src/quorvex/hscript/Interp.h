@@ -561,7 +561,7 @@ private:
     // The function values it made drop what they captured.
     void dropCaptures();
     // The functions it made that only functions it made hold, through the records they captured.
-    std::vector<rt::Ref<class InterpFunction>> functionsInCycles() const;
+    std::vector<rt::Ref<class InterpFunction>> functionsInCycles();
     bool running() const noexcept { return entries_ > 0 || evalDepth_ > 0; }
     // Past kBudgetSteps steps: reads the clock, and raises once the call's time is spent (then at
     // every step until the outermost call ends).

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "quorvex/hscript/InterpFunction.h"
+#include "runtime/ReachedFromOutside.h"
 
 namespace quorvex::hscript {
 
@@ -9,8 +10,8 @@ namespace quorvex::hscript {
 // record holds the function that is its value. Each node's count less the holds of other nodes is
 // what outside holders keep of it (a variable, a frame, a list, the game); such a node keeps what
 // it reaches, and a function none of them reaches is held only by its own cycle.
-std::vector<rt::Ref<InterpFunction>> Interp::functionsInCycles() const {
-    std::vector<const rt::Object*> nodes;
+std::vector<rt::Ref<InterpFunction>> Interp::functionsInCycles() {
+    std::vector<rt::Object*> nodes;
     std::unordered_map<const rt::Object*, size_t> at;
     for (InterpFunction* f = functions_; f; f = f->madeBefore_) {
         at.emplace(f, nodes.size());
@@ -18,14 +19,14 @@ std::vector<rt::Ref<InterpFunction>> Interp::functionsInCycles() const {
     }
     const size_t functionCount = nodes.size();
     for (size_t i = 0; i < functionCount; ++i)
-        for (const LocalSlot& s : static_cast<const InterpFunction*>(nodes[i])->captured_)
+        for (const LocalSlot& s : static_cast<InterpFunction*>(nodes[i])->captured_)
             if (s.var && at.emplace(s.var.get(), nodes.size()).second) nodes.push_back(s.var.get());
     // Calls `visit` with the index of each node that node `i` holds, once per hold.
     const auto forEachHeld = [&](size_t i, auto&& visit) {
         if (i < functionCount) {
-            for (const LocalSlot& s : static_cast<const InterpFunction*>(nodes[i])->captured_)
+            for (const LocalSlot& s : static_cast<InterpFunction*>(nodes[i])->captured_)
                 if (s.var) visit(at.find(s.var.get())->second);
-        } else if (auto it = at.find(static_cast<const LocalVar*>(nodes[i])->r.rawObject()); it != at.end() && it->second < functionCount) {
+        } else if (auto it = at.find(static_cast<LocalVar*>(nodes[i])->r.rawObject()); it != at.end() && it->second < functionCount) {
             visit(it->second);
         }
     };
@@ -34,27 +35,10 @@ std::vector<rt::Ref<InterpFunction>> Interp::functionsInCycles() const {
     for (size_t i = 0; i < nodes.size(); ++i) outside[i] = nodes[i]->refCount();
     for (size_t i = 0; i < nodes.size(); ++i) forEachHeld(i, [&](size_t held) { --outside[held]; });
 
-    std::vector<bool> kept(nodes.size(), false);
-    std::vector<size_t> pending;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (outside[i] > 0) {
-            kept[i] = true;
-            pending.push_back(i);
-        }
-    while (!pending.empty()) {
-        const size_t i = pending.back();
-        pending.pop_back();
-        forEachHeld(i, [&](size_t held) {
-            if (!kept[held]) {
-                kept[held] = true;
-                pending.push_back(held);
-            }
-        });
-    }
-
+    const std::vector<bool> kept = rt::reachedFromOutside(outside, forEachHeld);
     std::vector<rt::Ref<InterpFunction>> cycles;
     for (size_t i = 0; i < functionCount; ++i)
-        if (!kept[i]) cycles.emplace_back(const_cast<InterpFunction*>(static_cast<const InterpFunction*>(nodes[i])));
+        if (!kept[i]) cycles.emplace_back(static_cast<InterpFunction*>(nodes[i]));
     return cycles;
 }
 
