@@ -22,26 +22,26 @@ namespace {
 
 // Calls `visit` with each object the container holds.
 template <class F>
-void forEachHeld(Object& container, F&& visit) {
+void forEachHeld(const Object& container, F&& visit) {
     auto value = [&](const Value& v) {
         if (Object* o = v.rawObject()) visit(o);
     };
     switch (container.valueKind()) {
         case ValueKind::Array:
-            for (const Value& v : static_cast<Array&>(container).items) value(v);
+            for (const Value& v : static_cast<const Array&>(container).items) value(v);
             break;
         case ValueKind::Record:
-            for (const auto& field : static_cast<Record&>(container).fields()) value(field.second);
+            for (const auto& field : static_cast<const Record&>(container).fields()) value(field.second);
             break;
         case ValueKind::StringMap:
-            for (const auto& entry : static_cast<StringMap&>(container).entries()) value(entry.second);
+            for (const auto& entry : static_cast<const StringMap&>(container).entries()) value(entry.second);
             break;
         case ValueKind::IntMap:
-            for (const auto& entry : static_cast<IntMap&>(container).entries()) value(entry.second);
+            for (const auto& entry : static_cast<const IntMap&>(container).entries()) value(entry.second);
             break;
         case ValueKind::ObjectMap: {
             // Each key is held by its entry, and once more by the map's index where it has one.
-            const auto& map = static_cast<ObjectMap&>(container);
+            const auto& map = static_cast<const ObjectMap&>(container);
             for (const auto& [key, v] : map.entries()) {
                 if (key) {
                     visit(key.get());
@@ -99,10 +99,17 @@ void empty(Object& container, std::vector<Value>& dropped) {
 CycleCollector::~CycleCollector() {
     collect();
     // Containers freed now may free others that were made while this collector was current.
-    while (!tracked_.empty()) std::exchange(tracked_, {}).clear();
+    while (!tracked_.empty())
+        for (Ref<Object>& container : std::exchange(tracked_, {})) untrack(container);
+}
+
+void CycleCollector::untrack(Ref<Object>& container) noexcept {
+    container->collectorHolds_ = false;
+    container = nullptr;
 }
 
 void CycleCollector::track(Object* container) {
+    container->collectorHolds_ = true;
     tracked_.emplace_back(container);
     if (collecting_) return;
     const size_t held = ScriptMemory::held();
@@ -121,7 +128,7 @@ void CycleCollector::collect() {
     std::vector<Ref<Object>> all;
     for (Ref<Object>& made : std::exchange(tracked_, {}))
         if (made->refCount() > 1) all.push_back(std::move(made));
-        else made = nullptr;
+        else untrack(made);
     std::unordered_map<const Object*, size_t> at;
     at.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i) at.emplace(all[i].get(), i);
@@ -151,12 +158,55 @@ void CycleCollector::collect() {
     std::vector<Ref<Object>> survivors;
     for (size_t i = 0; i < all.size(); ++i)
         if (kept[i] && all[i]->refCount() > 1) survivors.push_back(std::move(all[i]));
+        else untrack(all[i]);
     all.clear();
     for (Ref<Object>& made : tracked_) survivors.push_back(std::move(made));
     tracked_ = std::move(survivors);
     nextCollection_ = std::max(kFirstCollection, 2 * tracked_.size());
     heldAtCollection_ = ScriptMemory::held();
     collecting_ = false;
+}
+
+bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy) {
+    // Everything `root` reaches, each with what it holds of the others.
+    std::vector<const Object*> reached{&root};
+    std::vector<std::vector<size_t>> holds;
+    std::unordered_map<const Object*, size_t> at{{&root, 0}};
+    std::vector<int64_t> inside{0};
+    for (size_t i = 0; i < reached.size(); ++i) {
+        std::vector<size_t> held;
+        const Visit visit = [&](const Object* o) {
+            if (!o) return;
+            auto [it, added] = at.emplace(o, reached.size());
+            if (added) {
+                reached.push_back(o);
+                inside.push_back(0);
+            }
+            ++inside[it->second];
+            held.push_back(it->second);
+        };
+        forEachHeld(*reached[i], visit);
+        heldBy(*reached[i], visit);
+        holds.push_back(std::move(held));
+    }
+    // Whatever is held from outside keeps what it reaches.
+    std::vector<bool> kept(reached.size(), false);
+    std::vector<size_t> pending;
+    for (size_t i = 0; i < reached.size(); ++i)
+        if (reached[i]->refCount() - (reached[i]->collectorHolds_ ? 1 : 0) > inside[i]) {
+            kept[i] = true;
+            pending.push_back(i);
+        }
+    while (!pending.empty() && !kept[0]) {
+        const size_t i = pending.back();
+        pending.pop_back();
+        for (const size_t h : holds[i])
+            if (!kept[h]) {
+                kept[h] = true;
+                pending.push_back(h);
+            }
+    }
+    return !kept[0];
 }
 
 }  // namespace rt

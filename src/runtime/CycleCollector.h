@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "runtime/Ref.h"
@@ -30,6 +31,16 @@ public:
     void collect();
     size_t tracked() const noexcept { return tracked_.size(); }
 
+    // Calls `visit` once for each reference that `object`, of a class the runtime does not know,
+    // owns (never for one it does not own): what heldOnlyThroughItself may go through besides
+    // containers. An object it lists nothing for is only ever a holder from outside.
+    using Visit = std::function<void(const Object*)>;
+    using HeldBy = void (*)(const Object& object, const Visit& visit);
+    // Whether every reference to `root`, and to each object on the way from it back to itself,
+    // comes from what `root` reaches through containers and `heldBy`: then only a cycle that
+    // nothing else reaches keeps it. A collector's hold counts as none.
+    static bool heldOnlyThroughItself(const Object& root, HeldBy heldBy);
+
     // Makes a collector the thread's current one for as long as this lives.
     class Scope {
     public:
@@ -45,6 +56,9 @@ public:
     };
 
 private:
+    // Lets go of a tracked container that may live on.
+    static void untrack(Ref<Object>& container) noexcept;
+
     static constexpr size_t kFirstCollection = 4096;
     // The step of the scripts' memory bound: an eighth.
     static constexpr size_t kMemoryStepShare = 8;

@@ -33,6 +33,12 @@ void CustomInterp::releaseHeld() {
     _instanceFields = rt::make<rt::Array>();
 }
 
+void CustomInterp::forEachKept(const rt::CycleCollector::Visit& visit) const {
+    Interp::forEachKept(visit);
+    visit(parentInstance.rawObject());
+    visit(_instanceFields.get());
+}
+
 bool CustomInterp::isParentField(const std::string& name) const {
     if (parentInstance.isNull()) return false;
     for (const rt::Value& f : _instanceFields->items)

@@ -15,6 +15,7 @@ public:
     rt::Value resolve(rt::Name id) override;
     rt::Value fcall(const rt::Value& o, rt::Name f, std::span<const rt::Value> args) override;
     bool extendsOnlyWhatTheBaseLacks() const override { return true; }
+    void forEachKept(const rt::CycleCollector::Visit& visit) const override;
 
     rt::Value parentInstance;
     // The instance field and method names of the parent's class, base classes' first, each once.

@@ -212,9 +212,6 @@ void HScript::destroy() {
     // from outliving the script.
     returnValue = rt::Value();
     parentLua = nullptr;
-    // The script's own interpreter (not one it was handed that another script runs) ends with it:
-    // what the script kept in it may hold the interpreter itself.
-    if (interp && interp->host == life()) interp->destroy();
     Rune::destroy();
 }
 

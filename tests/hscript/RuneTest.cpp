@@ -2,6 +2,7 @@
 #include "InterpFixture.h"
 
 #include "quorvex/rune/Rune.h"
+#include "runtime/Weak.h"
 
 namespace hscript_test {
 namespace {
@@ -130,6 +131,21 @@ TEST_F(RuneScripts, ADestroyedScriptAnswersWithFailureMessages) {
         FAIL() << "a destroyed script ran";
     } catch (const rt::Error& e) {
         EXPECT_EQ(e.value().toString(), "Attempt to run script failed, script is probably destroyed.");
+    }
+}
+
+// A destroyed script's own interpreter lets go of what the script kept in it, which may hold the
+// interpreter or the script itself: both are freed once let go.
+TEST_F(RuneScripts, ADestroyedScriptsInterpreterLetsGoOfWhatItKept) {
+    for (const bool holdsTheScript : {false, true}) {
+        SCOPED_TRACE(holdsTheScript ? "the script" : "its interpreter");
+        auto s = Rune::create("1", config("kept"));
+        const rt::Weak<rt::Object> script(s.get()), interp(s->interp.get());
+        s->set("kept", holdsTheScript ? rt::Value(s) : rt::Value(s->interp));
+        s->destroy();
+        s = nullptr;
+        EXPECT_FALSE(script.get());
+        EXPECT_FALSE(interp.get());
     }
 }
 

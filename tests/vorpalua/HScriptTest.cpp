@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "../backend/BeatGame.h"
 #include "backend/Mods.h"
@@ -8,6 +9,7 @@
 #include "quorvex/hscript/Printer.h"
 #include "quorvex/rune/utils/Ansi.h"
 #include "runtime/Function.h"
+#include "runtime/Weak.h"
 #include "vorpalua/CustomInterp.h"
 #include "vorpalua/HScript.h"
 
@@ -285,41 +287,55 @@ TEST_F(HScriptTest, AScriptThatBroughtInItsOwnFieldsIsFreedWhenDestroyed) {
     }
 }
 
+// The ways a script closes a cycle through an interpreter's own state, `me` being the interpreter
+// and `endMe` ending it (destroying it, or letting go of the test's hold) while it runs.
+const struct {
+    const char* what;
+    const char* code;
+} kHeldThroughItsOwnState[] = {
+    {"its variables", "kept = me; 0"},
+    {"its imports", "me.imports.set('me', me)"},
+    {"its operators", "me.binops.set('me', me)"},
+    {"its usings", "me.usings.push(me)"},
+    {"its result", "me.returnValue = me"},
+    {"its parent instance", "me.parentInstance = me"},
+    {"its field names", "me._instanceFields.push(me)"},
+    {"a function of it that captures it", "var kept = me; holder = function() return kept; 0"},
+    {"ended while it runs", "var kept = me; holder = function() return kept; endMe(); 0"},
+};
+
+// Makes an interpreter by name whose variables hold it as `me`, with `endMe` calling `end`.
+rt::Value interpHoldingItself(std::function<void()> end) {
+    const rt::Value made = rt::deref(rt::ClassInfo::byName("vorpalua.CustomInterp")).construct({});
+    auto* in = made.as<CustomInterp>();
+    in->setVar("me", made);
+    in->setVar("endMe", rt::Value(rt::makeFunction("endMe", 0, [end = std::move(end)](std::span<const rt::Value>) {
+        end();
+        return rt::Value();
+    })));
+    return made;
+}
+
+void run(CustomInterp* in, const char* code) {
+    try {
+        in->execute(rt::make<quorvex::hscript::Parser>()->parseString(code).get());
+    } catch (const rt::Error& e) {
+        FAIL() << e.value().toString();
+    }
+}
+
 // An interpreter made by name and held through its own state, however the code closed the
 // cycle, is freed once destroyed (as a script's end and the class walk destroy it) and let go;
 // destroyed while it runs, it lets go as its run ends. A script's own interpreter holding itself
 // goes with the script.
 TEST_F(HScriptTest, AnInterpreterHeldThroughItsOwnStateIsFreedWhenDestroyed) {
-    const struct {
-        const char* what;
-        const char* code;
-    } cases[] = {
-        {"its variables", "kept = me; 0"},
-        {"its imports", "me.imports.set('me', me)"},
-        {"its operators", "me.binops.set('me', me)"},
-        {"its usings", "me.usings.push(me)"},
-        {"its result", "me.returnValue = me"},
-        {"its parent instance", "me.parentInstance = me"},
-        {"its field names", "me._instanceFields.push(me)"},
-        {"a function of it that captures it", "var kept = me; holder = function() return kept; 0"},
-        {"destroyed while it runs", "var kept = me; holder = function() return kept; destroyMe(); 0"},
-    };
-    const rt::ClassInfo& interpClass = rt::deref(rt::ClassInfo::byName("vorpalua.CustomInterp"));
-    for (const auto& c : cases) {
+    for (const auto& c : kHeldThroughItsOwnState) {
         SCOPED_TRACE(c.what);
-        const rt::Value made = interpClass.construct({});
-        auto* in = made.as<CustomInterp>();
-        in->setVar("me", made);
-        in->setVar("destroyMe", rt::Value(rt::makeFunction("destroyMe", 0, [in](std::span<const rt::Value>) {
-            in->destroy();
-            return rt::Value();
-        })));
-        try {
-            in->execute(rt::make<quorvex::hscript::Parser>()->parseString(c.code).get());
-        } catch (const rt::Error& e) {
-            FAIL() << e.value().toString();
-        }
-        if (!in->variables->exists("destroyMe")) {
+        CustomInterp* in = nullptr;
+        const rt::Value made = interpHoldingItself([&in] { in->destroy(); });
+        in = made.as<CustomInterp>();
+        run(in, c.code);
+        if (!in->variables->exists("endMe")) {
             EXPECT_EQ(made.rawObject()->refCount(), 1) << "let go of as the run ended";
             continue;
         }
@@ -336,6 +352,56 @@ TEST_F(HScriptTest, AnInterpreterHeldThroughItsOwnStateIsFreedWhenDestroyed) {
     rt::callMethod(script, "destroy", {});
     script = rt::Value();
     EXPECT_EQ(interp->refCount(), 1);
+}
+
+// The same interpreters let go of without destroy are freed at the next look, running ones once
+// their run ended, and so is one that another interpreter or a list it made holds back; one held
+// from outside, or through a list held from outside, is left alone.
+TEST_F(HScriptTest, AnInterpreterHeldThroughItsOwnStateIsFreedWhenLetGo) {
+    using quorvex::hscript::Interp;
+    std::vector<std::pair<const char*, const char*>> cases;
+    for (const auto& c : kHeldThroughItsOwnState) cases.emplace_back(c.what, c.code);
+    cases.emplace_back("a list that holds itself", "kept = [me]; kept.push(kept); 0");
+    cases.emplace_back("another interpreter", "other.variables.set('back', me); kept = other; 0");
+    for (const auto& [what, code] : cases) {
+        SCOPED_TRACE(what);
+        rt::Value made = interpHoldingItself([&made] {
+            made = rt::Value();
+            Interp::letGoOfSelfHeld();
+        });
+        const rt::Weak<rt::Object> alive(made.rawObject());
+        rt::Value other = rt::deref(rt::ClassInfo::byName("vorpalua.CustomInterp")).construct({});
+        const rt::Weak<rt::Object> otherAlive(other.rawObject());
+        auto* in = made.as<CustomInterp>();
+        in->setVar("other", other);
+        run(in, code);
+        const bool letGoInTheRun = made.isNull();
+        ASSERT_TRUE(alive.get()) << "a running one waits";
+        for (const char* name : {"me", "other", "endMe"}) in->variables->remove(name);
+        other = rt::Value();
+        if (!letGoInTheRun) {
+            Interp::letGoOfSelfHeld();
+            ASSERT_TRUE(alive.get()) << "held from outside, left alone";
+            made = rt::Value();
+        }
+        ASSERT_TRUE(alive.get()) << "the code closed no cycle";
+        Interp::letGoOfSelfHeld();
+        EXPECT_FALSE(alive.get());
+        EXPECT_FALSE(otherAlive.get());
+    }
+
+    // A list held from outside keeps what it holds; interpreters made by name bring the look about.
+    rt::Value made = interpHoldingItself([] {});
+    const rt::Weak<rt::Object> alive(made.rawObject());
+    run(made.as<CustomInterp>(), "kept = [me]; 0");
+    rt::Value list = made.as<CustomInterp>()->variables->get("kept");
+    made.as<CustomInterp>()->variables->remove("me");
+    made = rt::Value();
+    Interp::letGoOfSelfHeld();
+    ASSERT_TRUE(alive.get());
+    list = rt::Value();
+    for (int count = 0; alive.get() && count < 1000; ++count) rt::deref(rt::ClassInfo::byName("vorpalua.CustomInterp")).construct({});
+    EXPECT_FALSE(alive.get());
 }
 
 // A script's `this` holds it through its own variables: one let go without destroy is destroyed,

@@ -474,7 +474,7 @@ public:
             if (in_.entries_++ == 0) in_.budgetSteps_ = kBudgetSteps;
         }
         ~Entry() {
-            if (--in_.entries_ == 0 && in_.releasePending_) [[unlikely]] in_.releaseHeld();
+            if (--in_.entries_ == 0 && in_.releasePending_) [[unlikely]] in_.letGoOfKept();
         }
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
@@ -544,11 +544,25 @@ public:
     // and when the interpreter goes (CycleCollector). Runs from outside enter it with a Scope.
     rt::CycleCollector& madeContainers() noexcept { return made_; }
 
+    // Every interpreter is listed while it exists (main thread only, as scripts are). As one is
+    // made, once more were made since the last look than were left after it, each that only what
+    // the script keeps in it holds (through anything that holds it back, however deep) lets go of
+    // what it keeps, and so is freed as it would be without the cycle. One running waits for the
+    // next look.
+    static void letGoOfSelfHeld();
+    // Calls `visit` for each reference the interpreter owns to what the script keeps in it.
+    virtual void forEachKept(const rt::CycleCollector::Visit& visit) const;
+
 protected:
     // What destroy lets go of, with no run of the interpreter under way.
     virtual void releaseHeld();
 
 private:
+    // Lets go of what the script keeps (releaseHeld), then of the containers it made that only
+    // that held; held meanwhile, since what it lets go of may be all that holds it.
+    void letGoOfKept();
+    static void listMade(Interp* in);
+    static void unlist(Interp* in) noexcept;
     void heldLocalsChange() {
         if (LocalsHolder* holder = localsHolder) [[unlikely]] {
             holder->putLocalsInPlace();

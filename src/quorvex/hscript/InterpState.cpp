@@ -53,9 +53,11 @@ Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
     usings = rt::make<rt::Array>();
     resetVariables();
     initOps();
+    listMade(this);
 }
 
 Interp::~Interp() {
+    unlist(this);
     *handle_ = nullptr;
     dropCaptures();
     // What the script's own variables hold goes first, so that when the containers it made are
@@ -82,7 +84,13 @@ void Interp::dropCaptures() {
 
 void Interp::destroy() {
     if (running()) releasePending_ = true;
-    else releaseHeld();
+    else letGoOfKept();
+}
+
+void Interp::letGoOfKept() {
+    const rt::Ref<Interp> held(this);
+    releaseHeld();
+    made_.collect();
 }
 
 void Interp::releaseHeld() {

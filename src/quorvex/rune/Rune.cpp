@@ -150,6 +150,9 @@ void Rune::reportCallFailure(const rt::Value& thrown, const rt::Value& pos) {
 
 // A script may have taken the configuration away: then no instance is listed under its name.
 void Rune::destroy() {
+    // The script's own interpreter (not one it was handed that another script runs) ends with it:
+    // what the script kept in it may hold the interpreter itself.
+    if (interp && interp->host == life()) interp->destroy();
     endLife();
     if (config && instances()->exists(config->name)) instances()->remove(config->name);
     interp = nullptr;
