@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "runtime/Array.h"
@@ -99,17 +100,14 @@ void empty(Object& container, std::vector<Value>& dropped) {
 CycleCollector::~CycleCollector() {
     collect();
     // Containers freed now may free others that were made while this collector was current.
-    while (!tracked_.empty())
-        for (Ref<Object>& container : std::exchange(tracked_, {})) untrack(container);
+    while (!tracked_.empty()) std::exchange(tracked_, {}).clear();
 }
 
-void CycleCollector::untrack(Ref<Object>& container) noexcept {
-    container->collectorHolds_ = false;
-    container = nullptr;
+void CycleCollector::addTracked(std::unordered_set<const Object*>& held) const {
+    for (const Ref<Object>& container : tracked_) held.insert(container.get());
 }
 
 void CycleCollector::track(Object* container) {
-    container->collectorHolds_ = true;
     tracked_.emplace_back(container);
     if (collecting_) return;
     const size_t held = ScriptMemory::held();
@@ -128,7 +126,7 @@ void CycleCollector::collect() {
     std::vector<Ref<Object>> all;
     for (Ref<Object>& made : std::exchange(tracked_, {}))
         if (made->refCount() > 1) all.push_back(std::move(made));
-        else untrack(made);
+        else made = nullptr;
     std::unordered_map<const Object*, size_t> at;
     at.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i) at.emplace(all[i].get(), i);
@@ -158,7 +156,6 @@ void CycleCollector::collect() {
     std::vector<Ref<Object>> survivors;
     for (size_t i = 0; i < all.size(); ++i)
         if (kept[i] && all[i]->refCount() > 1) survivors.push_back(std::move(all[i]));
-        else untrack(all[i]);
     all.clear();
     for (Ref<Object>& made : tracked_) survivors.push_back(std::move(made));
     tracked_ = std::move(survivors);
@@ -167,7 +164,7 @@ void CycleCollector::collect() {
     collecting_ = false;
 }
 
-bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy) {
+bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold) {
     // Everything `root` reaches, each with what it holds of the others.
     std::vector<const Object*> reached{&root};
     std::vector<std::vector<size_t>> holds;
@@ -193,7 +190,7 @@ bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy) {
     std::vector<bool> kept(reached.size(), false);
     std::vector<size_t> pending;
     for (size_t i = 0; i < reached.size(); ++i)
-        if (reached[i]->refCount() - (reached[i]->collectorHolds_ ? 1 : 0) > inside[i]) {
+        if (reached[i]->refCount() - (collectorsHold.count(reached[i]) ? 1 : 0) > inside[i]) {
             kept[i] = true;
             pending.push_back(i);
         }

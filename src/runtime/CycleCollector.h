@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/Ref.h"
@@ -38,8 +39,11 @@ public:
     using HeldBy = void (*)(const Object& object, const Visit& visit);
     // Whether every reference to `root`, and to each object on the way from it back to itself,
     // comes from what `root` reaches through containers and `heldBy`: then only a cycle that
-    // nothing else reaches keeps it. A collector's hold counts as none.
-    static bool heldOnlyThroughItself(const Object& root, HeldBy heldBy);
+    // nothing else reaches keeps it. The hold of a collector, on the containers in
+    // `collectorsHold`, counts as none.
+    static bool heldOnlyThroughItself(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold);
+    // Adds the containers it holds.
+    void addTracked(std::unordered_set<const Object*>& held) const;
 
     // Makes a collector the thread's current one for as long as this lives.
     class Scope {
@@ -56,9 +60,6 @@ public:
     };
 
 private:
-    // Lets go of a tracked container that may live on.
-    static void untrack(Ref<Object>& container) noexcept;
-
     static constexpr size_t kFirstCollection = 4096;
     // The step of the scripts' memory bound: an eighth.
     static constexpr size_t kMemoryStepShare = 8;

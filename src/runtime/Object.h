@@ -104,14 +104,11 @@ private:
     }
 
     friend class MemberCharges;
-    friend class CycleCollector;
 
     mutable int32_t refCount_ = 0;
     mutable bool constructing_ : 1 = true;
     // Set once fields of the object hold charges of their own (MemberCharges).
     bool membersCharged_ : 1 = false;
-    // Set while a cycle collector holds the object: that reference keeps nothing alive.
-    mutable bool collectorHolds_ : 1 = false;
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;
     uint16_t charge_ = 0;  // the charge: its grains and their scale

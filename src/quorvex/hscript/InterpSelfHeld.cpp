@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "quorvex/hscript/Interp.h"
@@ -51,9 +52,13 @@ void Interp::unlist(Interp* in) noexcept { std::erase(listed().interps, in); }
 void Interp::letGoOfSelfHeld() {
     Listed& l = listed();
     // All are found before any lets go, as a hold taken on one would keep the others it reaches.
+    // The containers the interpreters made are held by their collectors too.
+    std::unordered_set<const rt::Object*> collectorsHold;
+    for (const Interp* in : l.interps) in->made_.addTracked(collectorsHold);
     std::vector<Interp*> found;
     for (Interp* in : l.interps)
-        if (!in->running() && rt::CycleCollector::heldOnlyThroughItself(*in, heldByScriptObjects)) found.push_back(in);
+        if (!in->running() && rt::CycleCollector::heldOnlyThroughItself(*in, heldByScriptObjects, collectorsHold))
+            found.push_back(in);
     const std::vector<rt::Ref<Interp>> selfHeld(found.begin(), found.end());
     for (const rt::Ref<Interp>& in : selfHeld) in->letGoOfKept();
     l.madeSinceLook = 0;

@@ -194,6 +194,13 @@ void writeFunctionField(const Member& m, Object* self, const Value& v) {
     writeField<T, B>(m, self, v);
 }
 
+// The set_ method of a property that stores a callback (ClassBuilder::functionProperty).
+template <class T, class F>
+Value invokeCallbackSetter(const Member& m, Object* self, std::span<const Value> args) {
+    if (!args.empty()) requireFunctionOrNull(args[0]);
+    return invokeMethod<T, F>(m, self, args);
+}
+
 // A stored field whose by-name writes pass the value through its own conversion first.
 template <class F>
 struct ConvertedField {
@@ -536,6 +543,14 @@ public:
         info_.addMember(std::move(m));
     }
 
+    // A property whose setter stores a callback: as for a callback field, a write by name (of the
+    // property, or a call of its set_ method) of anything but a function or null is refused.
+    template <class G, class S>
+        requires std::is_member_function_pointer_v<G> && std::is_member_function_pointer_v<S>
+    void functionProperty(Name name, G get, S set) {
+        accessorsOnly<false>(name, get, set, true);
+    }
+
     // The same for a static callback.
     template <class M>
     void staticFunctionField(Name name, M* storage) {
@@ -705,11 +720,12 @@ private:
     }
 
     template <bool isStatic, class G, class S>
-    void accessorsOnly(Name name, G get, S set) {
+    void accessorsOnly(Name name, G get, S set, bool holdsFunction = false) {
         using A = detail::Accessors<G, S>;
         Member m;
         m.name = name;
         m.isStatic = isStatic;
+        m.holdsFunction = holdsFunction;
         m.binding = std::make_shared<const A>(A{get, set});
         addProperty<isStatic, A>(std::move(m), get, set);
     }
@@ -732,15 +748,23 @@ private:
             }
         }
         if constexpr (!std::is_null_pointer_v<S>) {
-            m.propertyWrite = &accessorWrite<B, isStatic>;
+            m.propertyWrite = m.holdsFunction ? &callbackAccessorWrite<B, isStatic> : &accessorWrite<B, isStatic>;
             m.numberWriteStores = false;
             if constexpr (detail::isNumber<detail::SetterValue<S, isStatic ? 0 : 1>>)
                 m.writeNumber = &accessorWriteNumber<B, isStatic>;
             else m.writeNumber = nullptr;
         }
+        const bool callback = m.holdsFunction;
         info_.addMember(std::move(m));
         if constexpr (!std::is_null_pointer_v<G>) accessorMethod<isStatic>(Name("get_" + name.str()), get);
-        if constexpr (!std::is_null_pointer_v<S>) accessorMethod<isStatic>(Name("set_" + name.str()), set);
+        if constexpr (!std::is_null_pointer_v<S>) {
+            if constexpr (!isStatic && std::is_member_function_pointer_v<S>)
+                if (callback) {
+                    info_.addMember(callableMember<S>(Name("set_" + name.str()), set, {}, &detail::invokeCallbackSetter<T, S>));
+                    return;
+                }
+            accessorMethod<isStatic>(Name("set_" + name.str()), set);
+        }
     }
 
     template <bool isStatic, class F>
@@ -753,6 +777,12 @@ private:
     static Value accessorRead(const Member& m, Object* self) {
         if constexpr (isStatic) return detail::callGetter(detail::accessorsOf<B>(m));
         else return detail::callGetter(detail::accessorsOf<B>(m), static_cast<T*>(self));
+    }
+
+    template <class B, bool isStatic>
+    static void callbackAccessorWrite(const Member& m, Object* self, const Value& v) {
+        detail::requireFunctionOrNull(v);
+        accessorWrite<B, isStatic>(m, self, v);
     }
 
     template <class B, bool isStatic>

@@ -31,8 +31,6 @@ void Transition::setStatus(int32_t status) {
 rt::Value Transition::get_finishCallback() { return _effect ? _effect->finishCallback : rt::Value(); }
 
 rt::Value Transition::set_finishCallback(const rt::Value& callback) {
-    // The effect's callback holds a function or null, as its field by name does.
-    rt::detail::requireFunctionOrNull(callback);
     if (!_effect) return {};
     return _effect->finishCallback = callback;
 }
@@ -47,7 +45,7 @@ void Transition::destroy() {
 RT_REFLECT(Transition, "orb.addons.transition.Transition", OrbSubState) {
     r.construct([](rt::Args a) { return rt::make<Transition>(rt::Ref(a.object<TransitionData>(0))); });
     r.field("_effect", &Transition::_effect);
-    r.property("finishCallback", &Transition::get_finishCallback, &Transition::set_finishCallback);
+    r.functionProperty("finishCallback", &Transition::get_finishCallback, &Transition::set_finishCallback);
     r.method("createEffect", &Transition::createEffect);
     r.method("start", &Transition::start);
     r.method("setStatus", &Transition::setStatus);
