@@ -20,8 +20,8 @@ Listed& listed() {
     return *all;
 }
 
-// What the script's objects the runtime does not know own: an interpreter what the script keeps
-// in it, a function value the records it captured, a record its value.
+// What the scripts' objects that the runtime does not know own: an interpreter, what the script
+// keeps in it; a function value, the records it captured; a record, its value.
 void heldByScriptObjects(const rt::Object& o, const rt::CycleCollector::Visit& visit) {
     if (const auto* in = dynamic_cast<const Interp*>(&o)) in->forEachKept(visit);
     else if (const auto* f = dynamic_cast<const InterpFunction*>(&o))
@@ -57,7 +57,8 @@ void Interp::letGoOfSelfHeld() {
     for (const Interp* in : l.interps) in->made_.addTracked(collectorsHold);
     std::vector<Interp*> found;
     for (Interp* in : l.interps)
-        if (!in->running() && rt::CycleCollector::heldOnlyThroughItself(*in, heldByScriptObjects, collectorsHold))
+        if (in->refCount() > 0 && !in->running() &&
+            rt::CycleCollector::heldOnlyThroughItself(*in, heldByScriptObjects, collectorsHold))
             found.push_back(in);
     const std::vector<rt::Ref<Interp>> selfHeld(found.begin(), found.end());
     for (const rt::Ref<Interp>& in : selfHeld) in->letGoOfKept();
