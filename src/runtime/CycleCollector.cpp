@@ -187,22 +187,12 @@ bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, co
         holds.push_back(std::move(held));
     }
     // Whatever is held from outside keeps what it reaches.
-    std::vector<bool> kept(reached.size(), false);
-    std::vector<size_t> pending;
+    std::vector<int64_t> outside(reached.size());
     for (size_t i = 0; i < reached.size(); ++i)
-        if (reached[i]->refCount() - (collectorsHold.count(reached[i]) ? 1 : 0) > inside[i]) {
-            kept[i] = true;
-            pending.push_back(i);
-        }
-    while (!pending.empty() && !kept[0]) {
-        const size_t i = pending.back();
-        pending.pop_back();
-        for (const size_t h : holds[i])
-            if (!kept[h]) {
-                kept[h] = true;
-                pending.push_back(h);
-            }
-    }
+        outside[i] = reached[i]->refCount() - (collectorsHold.count(reached[i]) ? 1 : 0) - inside[i];
+    const std::vector<bool> kept = reachedFromOutside(outside, [&](size_t i, auto&& visit) {
+        for (const size_t h : holds[i]) visit(h);
+    });
     return !kept[0];
 }
 
