@@ -226,8 +226,9 @@ inline double remainderOf(double x, double y) noexcept {
 
 // x % y of two Ints as v::mod makes it, in 32-bit integers: fmod's remainder of whole numbers is
 // the integer one (a zero of either sign is the Int 0), and of a zero divisor NaN.
-inline void putIntRemainder(Value& place, int32_t x, int32_t y) noexcept {
-    if (y == 0) [[unlikely]] putFloatResult(place, std::fmod(x, 0.0));
+[[gnu::noinline]] void putZeroDivisorRemainder(Value& place, int32_t x) noexcept { putFloatResult(place, std::fmod(x, 0.0)); }
+[[gnu::always_inline]] inline void putIntRemainder(Value& place, int32_t x, int32_t y) noexcept {
+    if (y == 0) [[unlikely]] putZeroDivisorRemainder(place, x);
     else if (y == -1) [[unlikely]] put(place, int32_t{0});
     else putIntResult(place, x % y);
 }
