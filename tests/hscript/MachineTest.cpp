@@ -495,6 +495,17 @@ INSTANTIATE_TEST_SUITE_P(LengthsRead, SameValueAsTheTreeWalk, testing::Values(
 INSTANTIATE_TEST_SUITE_P(LengthsReadFailing, SameAsTheTreeWalk, testing::Values(
     "var t = 'ab';\nvar n = t.length;\nt = null;\nn += t.length;"));
 
+// Int locals stepped where they are: a block's, a parameter, a captured one a closure steps, one
+// read by a closure made before, past the Int range, prefix and postfix, and locals of other
+// kinds (a Float, a text, null) stepped the general way.
+INSTANTIATE_TEST_SUITE_P(IntLocalsStepped, SameValueAsTheTreeWalk, testing::Values(
+    "var r = []; for (i in 0...3) { var k = i; k++; ++k; r.push(k--); r.push(--k); r.push(k); } r",
+    "function f(n) { n++; var m = n++; var r = [n, m]; r.push(++n); r.push(n--); r.push(n); return r; } var out = [f(1), f(254), f(-2)]; out",
+    "function counter() { var c = 0; return function() return ++c + c++; } var g = counter(); [g(), g(), g()]",
+    "var k = 5; var read = function() return k; var r = []; for (i in 0...2) { k++; r.push(read()); } r",
+    "var big = 2147483646; big++; var r = [big]; big++; r.push(big); var low = -2147483647; low--; low--; r.push(low); r",
+    "var f = 1.5; f++; var t = 'a'; t++; var n = null; n++; var b = 255; b++; [f, t, n, b]"));
+
 // A call's value goes to the register of its first argument: a parameter returned as it came or
 // after a write, a closure or a declaration, text, calls nested in arguments, calls taken the
 // ordinary way (optional parameters, more parameters than a frame binds, host functions).
