@@ -498,6 +498,11 @@ LocalVar* const kFrameVar = reinterpret_cast<LocalVar*>(uintptr_t{3});
 }
 // Whether a slot's value is held in a register, the frame's or its caller's.
 [[gnu::always_inline]] inline bool inRegister(const LocalVar* l) noexcept { return l == kArgument || l == kFrameVar; }
+// Whether a store to the local of a slot may be made where its value is: in a register, or in a
+// record that is not final.
+[[gnu::always_inline]] inline bool writableInPlace(const LocalVar* l) noexcept {
+    return inRegister(l) || (isRecord(l) && !l->isConst);
+}
 
 // The slots of a frame of a program of N slots whose first K are the parameters, in order, of a
 // function that captured nothing: the others are no locals.
@@ -1682,7 +1687,7 @@ private:
         Value* place = &regs_[ins.dst];
         if (a.store != MachineArith::kNoStore) {
             const Slot& slot = slots_[a.storeSlot];
-            if (!inRegister(slot.local) && !(isRecord(slot.local) && !slot.local->isConst)) return false;
+            if (!writableInPlace(slot.local)) return false;
             place = slot.value;
         }
         double result;
@@ -2386,8 +2391,7 @@ void Machine::increment(const MachineInstr& ins) {
         case kIncrementName: {
             step(ins);
             // An Int in a local that may be written is stepped where it is, as stepped() steps it.
-            if (const Slot& slot = slots_[s.slot]; slot.value && slot.value->isInt() &&
-                                                   (inRegister(slot.local) || (isRecord(slot.local) && !slot.local->isConst))) {
+            if (const Slot& slot = slots_[s.slot]; slot.value && slot.value->isInt() && writableInPlace(slot.local)) {
                 const int32_t was = slot.value->rawInt();
                 putIntResult(*slot.value, int64_t{was} + ins.delta);
                 if (!ins.unused) regs_[ins.dst] = (ins.flag & kIncrementPrefix) ? Value(*slot.value) : Value(was);
@@ -2884,7 +2888,7 @@ inline Value Machine::run() {
                 // Nothing reads the register again, so a local's record takes its value without a
                 // copy; the store runs no code, so it sets no nesting level.
                 Slot& slot = m->slots_[ins.b.slot];
-                if (inRegister(slot.local) || (isRecord(slot.local) && !slot.local->isConst)) [[likely]] {
+                if (writableInPlace(slot.local)) [[likely]] {
                     put(*slot.value, std::move(m->regs_[ins.a.index]));
                     break;
                 }
