@@ -271,12 +271,9 @@ void setMember(const Value& target, Name name, const Value& v, Access access) {
     }
 }
 
-const Member* findMember(const Value& instance, Name name, MemberSite& site) {
-    const ClassInfo* c = instance.rawObject()->classInfo();
-    if (c != site.owner) {
-        site.owner = c;
-        site.member = c ? c->findInstance(name) : nullptr;
-    }
+const Member* findMemberOf(const ClassInfo* c, Name name, MemberSite& site) {
+    site.owner = c;
+    site.member = c ? c->findInstance(name) : nullptr;
     return site.member;
 }
 

@@ -13,8 +13,15 @@ struct MemberSite {
     const Member* member = nullptr;
     bool statics = false;  // a site of callMethodAt: the member is a static of `owner`, called on the class
 };
-// The member `name` of an instance (null when its class has none), through `site`.
-const Member* findMember(const Value& instance, Name name, MemberSite& site);
+// The member `name` of an instance's class `c` (null when it has none), kept in `site` for it.
+const Member* findMemberOf(const ClassInfo* c, Name name, MemberSite& site);
+// The member `name` of an instance (null when its class has none), through `site`: the site's
+// member while the instance's class is the one it was found for.
+inline const Member* findMember(const Value& instance, Name name, MemberSite& site) {
+    const ClassInfo* c = instance.rawObject()->classInfo();
+    if (c != site.owner) [[unlikely]] return findMemberOf(c, name, site);
+    return site.member;
+}
 // getMember by property access on an instance when that runs no accessor (the member is a field,
 // a property read from its storage, or none, which reads null): true with the value in `out`;
 // false for a getter or a method, which the caller reads the ordinary way. A number field is read
