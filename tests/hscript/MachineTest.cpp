@@ -290,6 +290,40 @@ INSTANTIATE_TEST_SUITE_P(ArithmeticInOneStepWithTheHost, SameValueWithTheHost, t
     "var d = dials(); var o = {x: 1.5}; var r = []; for (i in 0...3) { d.i32 = i * 2 + 1; r.push(d.i32 * 2 + o.x); "
     "r.push(o.x * 2 - d.i32); } r"));
 
+// Names and fields of records stepped by ++ and --, prefix and postfix: locals in registers,
+// parameters, captured and final locals, globals, fields of local and global records and of
+// records a call gives; Ints at the ends of their range and past 255 (Floats), Floats, negative
+// zeros, NaN, text, null, truths and missing fields; the value taken or not.
+INSTANTIATE_TEST_SUITE_P(NumbersStepped, SameValueAsTheTreeWalk, testing::Values(
+    "var xs = [0, -1, 255, 254, 256, 2147483647 & 2147483647, -2147483648, 0.5, -0.5, -1.5, 0 / 0, 1e300, 1 / 0]; var r = []; "
+    "for (x in xs) { var a = x; var b = x; var c = x; var d = x; r.push([a++, a, ++b, b, c--, c, --d, d]); } r",
+    "var xs = [7 | 0, 1000 & 1023, 2.5, 'a', null, true]; var r = []; for (x in xs) { var a = x; a++; var b = x; --b; "
+    "var o = {v: x}; o.v++; --o.v; r.push([a, b, o.v, o.v++, ++o.v]); } r",
+    "g = 254; var p = {n: 1000 & 1023, f: 0.25}; function f(k) { k++; g++; p.n--; ++p.f; var c = 0; "
+    "var h = function() return c++; h(); h(); return [k, g, p.n, p.f, c, h()]; } var r = [f(1), f(255), f(2.5)]; r",
+    "function mk() return {n: 1}; var o = {n: 1}; var r = []; for (i in 0...3) { var q = mk(); r.push(q.n++); r.push(mk().n++); "
+    "o.n++; o.q++; r.push(o.n); r.push(o.q); } r",
+    "var w = 0; var r = []; while (w < 3) { var t = 0; do { t++; w++; } while (t < 2); r.push([t, w]); } r"));
+
+INSTANTIATE_TEST_SUITE_P(NumbersSteppedFailing, SameAsTheTreeWalk, testing::Values(
+    "final k = 1; var r = [k]; k++; r.push(k); r",
+    "var o = null; var r = []; r.push(o?.n++); o.n++; r",
+    "var o = {n: 1}; var r = []; try { o.n++; var u = null; u.n++; } catch (e:Dynamic) { r.push(o.n); o.n++; } r.push(o.n); r"));
+
+// The same where native code changes what the step finds between passes and inside the steps
+// around it: a local's value and record set by name, a global rebound to a text or a map, a
+// record's field made a text or removed, the operators of numbers replaced.
+INSTANTIATE_TEST_SUITE_P(NumbersSteppedWithTheHost, SameValueWithTheHost, testing::Values(
+    "var r = []; var x = 1; for (i in 0...4) { x++; if (i == 1) self.locals.get('x').r = 'a'; if (i == 2) self.locals.get('x').r = 2.5; "
+    "r.push(x); } r",
+    "g = 1; p = {n: 1}; var r = []; for (i in 0...4) { g++; p.n++; if (i == 1) { self.variables.set('g', 'x'); "
+    "self.variables.set('p', ['n' => 5]); } if (i == 2) self.variables.set('p', {n: 0.5}); r.push([g, p.n]); } r",
+    "var o = {n: 1}; var r = []; for (i in 0...4) { o.n++; if (i == 0) hostSet(o, 'n', 'b'); if (i == 1) drop(o, 'n'); "
+    "if (i == 2) hostCall(function() o.n = 7); r.push(o.n); } r",
+    "var x = 1; var o = {n: 1}; var r = []; for (i in 0...3) { if (i == 1) self.binops.set('+', self.binops.get('-')); x++; o.n++; "
+    "r.push([x, o.n]); } self.initOps(); r",
+    "var d = dials(); var r = []; for (i in 0...3) { d.i32++; r.push(d.i32); } r"));
+
 // A Binary whose value a return gives makes the return itself: at the body's end and inside an
 // if, with declarations the body takes back, of numbers, text and unknown names, and as the
 // value of a top level; a body's declarations are taken back to where its run began.

@@ -1608,6 +1608,27 @@ private:
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
     }
+    // Increment's path for a local, or a field of a record the operand holds without a lookup,
+    // that holds a number: stepped in place, which runs no code; false when the step must run in
+    // full. The number becomes what `stepped` makes of it.
+    [[gnu::always_inline]] bool incrementInPlace(const MachineInstr& ins) {
+        const MachineName& s = p_.names[ins.name];
+        Value* place = nullptr;
+        if ((ins.flag & kIncrementKind) == kIncrementName) {
+            if (LocalVar* l = slots_[s.slot].local; inRegister(l)) place = slots_[s.slot].value;
+            else if ((l = local(s)) && !l->isConst) place = &l->r;
+        } else if ((ins.flag & kIncrementKind) == kIncrementField) {
+            const Value* o = known(ins.a);
+            rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+            place = r ? r->field(s.name, s.field) : nullptr;
+        }
+        if (!place || !place->isNumber()) return false;
+        enter(ins);
+        const Value old = *place;
+        putFloatResult(*place, v::numberOf(old) + ins.delta);
+        if (!ins.unused) put(regs_[ins.dst], (ins.flag & kIncrementPrefix) ? *place : old);
+        return true;
+    }
     template <bool Arith>
     bool onePassSteps(const MachineInstr& ins, InterpIterator& range);
     template <bool Fields>
@@ -2927,7 +2948,7 @@ inline Value Machine::run() {
     }
     onIncrement: {
         const MachineInstr& ins = *next;
-        m->increment(ins);
+        if (!m->incrementInPlace(ins)) m->increment(ins);
         NEXT_STEP;
     }
     onGetField: {
