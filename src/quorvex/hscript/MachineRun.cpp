@@ -1585,22 +1585,17 @@ private:
         if (a.kind != MachineArg::Name) return nullptr;
         return localValue(p_.names[a.index]);
     }
+    // Where a local that is not final holds its value (a register's or a record's), or null.
+    [[gnu::always_inline]] Value* writableLocal(const MachineName& s) {
+        if (inRegister(slots_[s.slot].local)) return slots_[s.slot].value;
+        LocalVar* l = local(s);
+        return l && !l->isConst ? &l->r : nullptr;
+    }
     // CompoundName's path for a local number combined with a number, stored in place (which runs
     // no code); false when the step must run in full.
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
-        const MachineName& s = p_.names[ins.name];
-        Value* place;
-        if (LocalVar* l = slots_[s.slot].local; isRecord(l)) {
-            if (l->isConst) return false;
-            place = &l->r;
-        } else if (inRegister(l)) {
-            place = slots_[s.slot].value;
-        } else {
-            l = local(s);
-            if (!l || l->isConst) return false;
-            place = &l->r;
-        }
-        if (!place->isNumber()) return false;
+        Value* place = writableLocal(p_.names[ins.name]);
+        if (!place || !place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
         if (ins.at) in_.enterHeld(ins.at, root_);
@@ -1615,8 +1610,7 @@ private:
         const MachineName& s = p_.names[ins.name];
         Value* place = nullptr;
         if ((ins.flag & kIncrementKind) == kIncrementName) {
-            if (LocalVar* l = slots_[s.slot].local; inRegister(l)) place = slots_[s.slot].value;
-            else if ((l = local(s)) && !l->isConst) place = &l->r;
+            place = writableLocal(s);
         } else if ((ins.flag & kIncrementKind) == kIncrementField) {
             const Value* o = known(ins.a);
             rt::Record* r = o ? rt::recordOf(*o) : nullptr;
