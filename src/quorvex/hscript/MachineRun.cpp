@@ -2405,13 +2405,6 @@ void Machine::increment(const MachineInstr& ins) {
     switch (ins.flag & kIncrementKind) {
         case kIncrementName: {
             step(ins);
-            // An Int in a local that may be written is stepped where it is, as stepped() steps it.
-            if (const Slot& slot = slots_[s.slot]; slot.value && slot.value->isInt() && writableInPlace(slot.local)) {
-                const int32_t was = slot.value->rawInt();
-                putIntResult(*slot.value, int64_t{was} + ins.delta);
-                if (!ins.unused) regs_[ins.dst] = (ins.flag & kIncrementPrefix) ? Value(*slot.value) : Value(was);
-                return;
-            }
             const Value* v = localValue(s);
             if (!v) in_.syncLocals();
             old = v ? *v : in_.resolve(s.name);
