@@ -131,17 +131,11 @@ void CycleCollector::collect() {
     at.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i) at.emplace(all[i].get(), i);
 
-    // What outside holders keep of each: its count less this collector's hold and the holds of
-    // tracked containers.
-    std::vector<int64_t> outside(all.size());
-    for (size_t i = 0; i < all.size(); ++i) outside[i] = all[i]->refCount() - 1;
-    for (const Ref<Object>& c : all)
-        forEachHeld(*c, [&](const Object* held) {
-            if (auto it = at.find(held); it != at.end()) --outside[it->second];
-        });
-
-    // Held from outside, or reached through such a container: kept.
-    const std::vector<bool> kept = reachedFromOutside(outside, [&](size_t i, auto&& visit) {
+    // Held from outside (by more than this collector and the tracked containers), or reached
+    // through such a container: kept.
+    std::vector<int64_t> holders(all.size());
+    for (size_t i = 0; i < all.size(); ++i) holders[i] = all[i]->refCount() - 1;
+    const std::vector<bool> kept = reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) {
         forEachHeld(*all[i], [&](const Object* held) {
             if (auto it = at.find(held); it != at.end()) visit(it->second);
         });
@@ -169,17 +163,12 @@ bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, co
     std::vector<const Object*> reached{&root};
     std::vector<std::vector<size_t>> holds;
     std::unordered_map<const Object*, size_t> at{{&root, 0}};
-    std::vector<int64_t> inside{0};
     for (size_t i = 0; i < reached.size(); ++i) {
         std::vector<size_t> held;
         const Visit visit = [&](const Object* o) {
             if (!o) return;
             auto [it, added] = at.emplace(o, reached.size());
-            if (added) {
-                reached.push_back(o);
-                inside.push_back(0);
-            }
-            ++inside[it->second];
+            if (added) reached.push_back(o);
             held.push_back(it->second);
         };
         forEachHeld(*reached[i], visit);
@@ -187,10 +176,9 @@ bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, co
         holds.push_back(std::move(held));
     }
     // Whatever is held from outside keeps what it reaches.
-    std::vector<int64_t> outside(reached.size());
-    for (size_t i = 0; i < reached.size(); ++i)
-        outside[i] = reached[i]->refCount() - (collectorsHold.count(reached[i]) ? 1 : 0) - inside[i];
-    const std::vector<bool> kept = reachedFromOutside(outside, [&](size_t i, auto&& visit) {
+    std::vector<int64_t> holders(reached.size());
+    for (size_t i = 0; i < reached.size(); ++i) holders[i] = reached[i]->refCount() - (collectorsHold.count(reached[i]) ? 1 : 0);
+    const std::vector<bool> kept = reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) {
         for (const size_t h : holds[i]) visit(h);
     });
     return !kept[0];

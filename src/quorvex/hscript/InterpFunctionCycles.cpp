@@ -31,11 +31,9 @@ std::vector<rt::Ref<InterpFunction>> Interp::functionsInCycles() {
         }
     };
 
-    std::vector<int64_t> outside(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) outside[i] = nodes[i]->refCount();
-    for (size_t i = 0; i < nodes.size(); ++i) forEachHeld(i, [&](size_t held) { --outside[held]; });
-
-    const std::vector<bool> kept = rt::reachedFromOutside(outside, forEachHeld);
+    std::vector<int64_t> holders(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) holders[i] = nodes[i]->refCount();
+    const std::vector<bool> kept = rt::reachedFromOutside(std::move(holders), forEachHeld);
     std::vector<rt::Ref<InterpFunction>> cycles;
     for (size_t i = 0; i < functionCount; ++i)
         if (!kept[i]) cycles.emplace_back(static_cast<InterpFunction*>(nodes[i]));
