@@ -285,9 +285,11 @@ struct ParamSlots {
     std::vector<std::pair<uint32_t, uint32_t>> capturedSlots;
     // The locals a frame of the function begins with as the walk has them (the captured names in
     // order, then the parameters not among them): the slot of each (kNoSlot for a name the body
-    // never names), and for each slot whether its name is among them.
+    // never names), and for each slot whether its name is among them; found once a frame reads
+    // them (baseKnown).
     std::vector<uint32_t> baseSlots;
     std::vector<uint8_t> inBase;
+    bool baseKnown = false;
     // The slots as a frame of the function begins, but for the parameters' arguments and the
     // globals a caller of the same program found: a captured name's slot holds its record (the cell
     // the function shares with the code that declared it, which the function holds), and every

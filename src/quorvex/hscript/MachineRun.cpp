@@ -879,7 +879,7 @@ private:
     // if it is among those the frame began with or added.
     bool mayCaptureName(uint32_t j) {
         if (!frame_ || frame_->installed()) return true;
-        return slots_[j].order || paramSlots(frame_->fn()).inBase[j];
+        return slots_[j].order || frameBase().inBase[j];
     }
     // The same, and the frame finds and declares its locals there from then on.
     void putLocalsInPlaceForGood() {
@@ -1209,7 +1209,7 @@ private:
                 }
         known.frame.assign(p_.slots, Slot{nullptr, kNotLocal, nullptr});
         knowCapturedRecords(known, captured);
-        knowBaseSlots(known, captured);
+        known.baseKnown = false;
         // (A program of more slots counts them as a frame copies them.)
         const uint32_t n = p_.slots <= ParamSlots::kMax ? p_.slots : 0;
         for (size_t same = 0; same < 2; ++same)
@@ -1225,8 +1225,18 @@ private:
             known.frame[j] = var ? Slot{&var->r, var, nullptr} : Slot{nullptr, kNotLocal, nullptr};
         }
     }
+    // The slots of the set-up of the function this frame runs, with those of the locals it began
+    // with, which only what reads them finds (most frames never put their locals in place).
+    const ParamSlots& frameBase() {
+        const InterpFunction& fn = frame_->fn();
+        ParamSlots& known = p_.paramSlots;
+        if (known.function != fn.id()) findParamSlots(fn);
+        if (!known.baseKnown) knowBaseSlots(known, fn.captured());
+        return known;
+    }
     // The slots of the locals a frame of the function begins with (InterpFunction::boundLocals).
     void knowBaseSlots(ParamSlots& known, const Locals& captured) const {
+        known.baseKnown = true;
         known.baseSlots.clear();
         for (const LocalSlot& c : captured) known.baseSlots.push_back(slotNamed(c.name));
         for (size_t i = 0; i < known.count; ++i)
@@ -1952,11 +1962,13 @@ void Machine::putLocalsInPlace() {
 void Machine::completeLocals(Locals& l) {
     // The names the frame's locals began with stand for what they stand for now; the names it
     // added follow in the order it added them, each with its record or none.
-    const ParamSlots* const params = frame_ ? &paramSlots(frame_->fn()) : nullptr;
+    const ParamSlots* const params = frame_ ? &frameBase() : nullptr;
     const uint32_t* const baseSlots = params && params->baseSlots.size() == l.size() ? params->baseSlots.data() : nullptr;
     for (size_t i = 0; i < l.size(); ++i) {
         const uint32_t j = baseSlots ? baseSlots[i] : slotNamed(l[i].name);
-        if (j != Declared::kNoSlot && slots_[j].local) l[i].var = rt::Ref<LocalVar>(bindingRecord(j));
+        if (j == Declared::kNoSlot || !slots_[j].local) continue;
+        // (A captured record the frame still stands for is the one in place.)
+        if (LocalVar* var = bindingRecord(j); var != l[i].var.get()) l[i].var = rt::Ref<LocalVar>(var);
     }
     if (appeared_ == 0) return;
     const auto inBase = [&](uint32_t j) {
@@ -1965,10 +1977,11 @@ void Machine::completeLocals(Locals& l) {
             if (entry.name == p_.slotNames[j]) return true;
         return false;
     };
-    // (Each name added has an order of its own, from 1 to appeared_.)
+    // (Each name added has an order of its own, from 1 to appeared_; only names the body declares
+    // are added.)
     FrameArray<uint32_t> byOrder(appeared_, FrameArray<uint32_t>::kUnset);
     for (uint32_t i = 0; i < appeared_; ++i) byOrder[i] = Declared::kNoSlot;
-    for (uint32_t j = 0; j < p_.slots; ++j)
+    for (const uint32_t j : p_.declaredSlots)
         if (slots_[j].order && !inBase(j)) byOrder[slots_[j].order - 1] = j;
     for (uint32_t i = 0; i < appeared_; ++i)
         if (const uint32_t j = byOrder[i]; j != Declared::kNoSlot) l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(bindingRecord(j))});
@@ -1982,7 +1995,7 @@ Locals Machine::capturedLocals() {
         const InterpFunction& fn = frame_->fn();
         // (The base has an entry of each parameter past the captured ones when none of them is
         // named as one of those.)
-        const bool paramsFollow = paramSlots(fn).baseSlots.size() == fn.captured().size() + fn.params().size();
+        const bool paramsFollow = frameBase().baseSlots.size() == fn.captured().size() + fn.params().size();
         l.reserve(fn.captured().size() + fn.params().size() + appeared_ + 1);
         bindParams();
         fn.boundLocals(l, in_.frameVars.data() + frame_->base, paramsFollow);
