@@ -53,6 +53,27 @@ INSTANTIATE_TEST_SUITE_P(CapturedLocalsByName, SameValueWithTheHost, testing::Va
     "var x = 1; function mk() { var y = x + 1; var g = hostCall(function() return function() return [x, y, "
     "[for (k in self.locals.keys()) k]]); return g(); } var r = [mk(), mk()]; r"));
 
+// Functions of one literal whose captured names differ from one made to the next (a local declared
+// after the first, a block's local given back, more names than a frame keeps in place), and what
+// each sees by name and captures in its own turn: a function made inside it, with a parameter
+// named as one of its captured locals or not.
+INSTANTIATE_TEST_SUITE_P(FunctionsOfChangingCapturedNames, SameValueWithTheHost, testing::Values(
+    "function mk(n) { var r = []; for (i in 0...n) { var a = i; if (i % 2 == 1) { var b = a; } var f = function(x) { "
+    "var g = function() return [for (k in self.locals.keys()) k]; return [x, a, g()]; }; r.push(f(i)); var c = i; } "
+    "return r; } var r = [mk(3), mk(2)]; r",
+    "function mk(a) { var x = a; var r = []; for (i in 0...3) { var f = function(x) { var h = function() return x; "
+    "return [x, h(), [for (k in self.locals.keys()) k]]; }; r.push(f(i * 10)); var y = i; } return r; } var r = [mk(1), mk(2)]; r",
+    "function mk(a) { var v1 = a; var v2 = a + 1; var v3 = a; var v4 = a; var v5 = a; var v6 = a; var v7 = a; var v8 = a; "
+    "var v9 = a; var v10 = a; var v11 = a; var v12 = a; var v13 = a; var v14 = a; var v15 = a; var v16 = a; var v17 = a; "
+    "var r = []; for (i in 0...2) { var f = function() { v17 += i; return [v1, v2, v17, [for (k in self.locals.keys()) k]]; }; "
+    "r.push(f()); var v18 = i; } return r.concat([v17]); } var r = [mk(1), mk(5)]; r",
+    "function mk(p) { if (p % 2 == 0) var b = p * 10; else var c = -p; var f = function(x) { var g = function() "
+    "return x % 2 == 0 ? b : c; return [g(), [for (k in self.locals.keys()) k], x % 2 == 0 ? b : c]; }; return f(p); } "
+    "var r = [for (i in 0...4) mk(i)]; r",
+    "var fs = []; function mk(a) { var t = a; for (i in 0...3) { if (i == 1) { var u = i; fs.push(function() return [t, u, i]); } "
+    "else fs.push(function() { t += 1; return [t, i, [for (k in self.locals.keys()) k]]; }); var w = i; } return 0; } "
+    "mk(1); mk(2); var r = [for (f in fs) hostCall(f)].concat([for (f in fs) f()]); r"));
+
 // Function values and their records made and let go in every pass or call, whose blocks the next
 // ones take: what each sees stays its own, whether it captured a loop variable or a local changed
 // after it was made, recursed as a local function, was made inside a try or a switch arm, thrown
