@@ -188,6 +188,44 @@ INSTANTIATE_TEST_SUITE_P(OneStepLoops, SameValueAsTheTreeWalk, testing::Values(
     "function f(n) { var s = 0; for (i in 0...n) s += i; return s; } var r = [f(10), f(0), f(300)]; r",
     "var s = 0; function f(n) { for (i in 0...n) s += i; return s; } var r = [f(4), f(4), s]; r"));
 
+// A loop over a range it makes walks the range's bounds, evaluated once in order as the range
+// checks them; what the body does to its variable, breaks and continues, bounds read from an array
+// that the body grows, the ends of the Int range, bounds of other kinds, nested loops begun anew
+// with other bounds, recursion, tries inside and around, switches, and ranges and iterators that
+// are values of their own (walked live), as the walk has them.
+INSTANTIATE_TEST_SUITE_P(RangeLoopsFromTheirBounds, SameAsTheTreeWalk, testing::Values(
+    "var k = 0; function lo() { k++; return k; } function hi() { k += 10; return k; } var r = []; "
+    "for (i in lo()...hi()) r.push(i); r.push(k); r",
+    "var r = []; for (i in 0...5) { i += 10; r.push(i); } r",
+    "var r = []; for (i in 0...10) { if (i % 3 == 0) continue; if (i > 7) break; var t = i * 2; r.push(t); } r",
+    "var a = [1, 2, 3]; var r = []; for (i in 0...a.length) { a.push(i); r.push(a.length); } r",
+    "var r = []; for (i in 2147483645...2147483647) r.push(i); for (i in 5...2) r.push(i); for (i in -2...0) r.push(i); r",
+    "var s = 0; for (i in 2147483640...2147483647) s += i; for (i in 0.0...3.0) s += i; s",
+    "var r = []; for (i in 0...2.5) r.push(i); r",
+    "var r = []; for (i in null...2) r.push(i); r",
+    "var r = []; for (i in 0...'3') r.push(i); r",
+    "var r = []; var hi = 2; for (k in 0...3) { try { for (i in 0...hi) r.push(i); } catch (e:Dynamic) r.push('caught'); "
+    "hi = k == 0 ? 'x' : 3; } r",
+    "var s = 0; for (i in 0...6) for (j in i...6) s += j * i; for (i in 0...5) for (j in 0...i) { if (j == 2) continue; var t = j; s += t; } s",
+    "function f(n) { var s = 0; for (i in 0...n) s += f(i) + 1; return s; } f(6)",
+    "function f(n) { for (i in 0...n) if (i == 3) return i * 100; return -n; } [f(2), f(5)]",
+    "var r = []; for (i in 0...4) { try { if (i == 2) throw i; r.push(i); } catch (e:Int) r.push(-e); } "
+    "try { for (i in 0...5) { r.push(i); if (i == 3) throw 'x' + i; } } catch (e:String) r.push(e); r",
+    "var n = 0; for (i in 0...9) switch (i % 3) { case 0: continue; case 1: n += i; default: if (i > 6) break; n -= 1; } n",
+    "var fs = []; for (i in 0...3) { var k = i * 2; fs.push(function() return i + k); } [fs[0](), fs[2]()]",
+    "var r = []; for (q in 0...3) for (i in q == 1 ? [7, 8] : q...3) r.push(i); [for (i in 1...4) i * 2].concat(r)",
+    "var it = 0...3; var r = []; for (i in it) r.push(i); for (i in it) r.push(i); var u = 0...6; for (i in u) { r.push(i); u.max = 4; } r",
+    "var r = []; for (i in 0...3) { r.push(i); }\nfor (j in 1...'a') r.push(j);"));
+
+// The same with the host: the locals read and written by name in the passes, the range operator
+// replaced in the table before a loop begins, a native call that runs the interpreter in a pass.
+INSTANTIATE_TEST_SUITE_P(RangeLoopsFromTheirBoundsWithTheHost, SameWithTheHost, testing::Values(
+    "var r = []; for (i in 0...4) { r.push(self.locals['i'].r); if (i == 1) self.locals['i'].r = 2; r.push(i); } r",
+    "var r = []; for (k in 0...3) { if (k == 1) self.binops.set('...', self.binops.get('+')); "
+    "try { for (i in 0...2) r.push(i); } catch (e:Dynamic) r.push('no iterator'); } r",
+    "var r = []; for (i in 0...3) r.push(hostCall(function() { var s = 0; for (j in 0...i) s += j + i; return s; })); r",
+    "var r = []; for (i in 0...3) { var t = i; r.push(hostCall(function() return self.declared.length)); } r"));
+
 // A comparison that an if, a while or a do-while branches on makes the branch itself: every
 // comparison, operands that are not both Int, comparisons of calls (checked before their operands),
 // conditions of loops and of values.

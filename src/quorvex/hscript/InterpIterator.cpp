@@ -1,5 +1,7 @@
 #include "quorvex/hscript/InterpIterator.h"
 
+#include <tuple>
+
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/InterpValues.h"
 
@@ -41,12 +43,15 @@ void InterpIterator::setBounds(Interp& interp, const rt::Value& a, const rt::Val
         max = b.rawInt();
         return;
     }
+    std::tie(min, max) = bounds(interp, a, b);
+}
+
+std::pair<int32_t, int32_t> InterpIterator::bounds(Interp& interp, const rt::Value& a, const rt::Value& b) {
     for (int stage = 0; stage < 3; ++stage) {
         checkBound(interp, a, stage);
         checkBound(interp, b, stage);
     }
-    min = values::toInt(a);
-    max = values::toInt(b);
+    return {values::toInt(a), values::toInt(b)};
 }
 
 RT_REFLECT(InterpIterator, "quorvex.hscript.InterpIterator", rt::Object) {

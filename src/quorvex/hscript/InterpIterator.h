@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "quorvex/hscript/Expr.h"
 #include "runtime/Numbers.h"
@@ -33,6 +34,9 @@ public:
 
     // Checks and takes new bounds, as the constructor does.
     void setBounds(Interp& interp, const rt::Value& a, const rt::Value& b);
+    // The bounds of a range of a and b, checked as the constructor checks them (a loop over a
+    // range it makes keeps them without the range).
+    static std::pair<int32_t, int32_t> bounds(Interp& interp, const rt::Value& a, const rt::Value& b);
 
     int32_t min = 0;
     int32_t max = 0;

@@ -59,7 +59,7 @@ enum class MachineOp : uint8_t {
     SetIndex,      // a[b] <- c, r[dst] <- c
     IndexUpdate,   // a[b] <- a[b] bop c, r[dst] <- it and jump, when that runs no code (else the steps after do it);
                    // the key's site at count - 1 when count
-    Range,         // r[dst] <- a...b
+    Range,         // r[dst] <- a...b (see kRangeLoop)
     Mark,          // r[dst] <- the length of the declaration log (its entries the frames hold counted)
     Restore,       // the declaration log back to r[a]; MachineProgram::scopes[count] the slots declared since r[a]
                    // (with kScopeLeft, a jump)
@@ -106,6 +106,10 @@ constexpr uint8_t kVarUnlogged = 8;
 // that logs first what the block declared unlogged (the block's end is passed over, as the walk
 // passes over it).
 constexpr uint8_t kScopeUnlogged = 1, kScopeLeft = 2;
+// Flag of Range: the range only the for loop after it walks (a Range into the loop's state just
+// before its ForPrep), whose bounds the loop keeps in its state, as Ints, without making the range;
+// the step then makes the ForPrep's step and jumps to its target.
+constexpr uint8_t kRangeLoop = 1;
 // Flags of ForNext: the body is one CompoundName step, or one Arith step (with its full steps
 // behind it), which a range's passes may make in place.
 constexpr uint8_t kForOneCompound = 1, kForOneArith = 2;

@@ -958,6 +958,8 @@ private:
             last.flag |= kLoopKeys;
         top_ = top;
         const size_t prep = emit({.op = MachineOp::ForPrep, .depth = static_cast<uint16_t>(depth), .dst = state, .a = it});
+        // A range made for the loop alone is walked from its bounds: nothing else can reach it.
+        if (MachineInstr& last = p_.code[prep - 1]; last.op == MachineOp::Range && last.dst == state) last.flag |= kRangeLoop;
         loops_.push_back({.breaks = {}, .continues = {}, .tries = tries_.size(), .blocks = declaringBlocks_});
         const uint32_t body = label();
         expr(argExpr(d, 2), depth + 1, kDiscard);

@@ -1633,8 +1633,11 @@ private:
         if (!ins.unused) put(regs_[ins.dst], (ins.flag & kIncrementPrefix) ? *place : old);
         return true;
     }
+    // The passes of a range loop (its state's bounds or range) whose body is one step made in
+    // place (kForOneCompound, kForOneArith): the Ints from `at` to `end`, `at` stepped past each.
+    bool onePassStepsOf(const MachineInstr& ins, Value* state);
     template <bool Arith>
-    bool onePassSteps(const MachineInstr& ins, InterpIterator& range);
+    bool onePassSteps(const MachineInstr& ins, int32_t& at, int32_t end);
     template <bool Fields>
     bool updateField(const MachineInstr& ins);
     // The same update of a stored member of an instance (`s.x = s.x + 1` or `s.x += 1` on a game
@@ -1695,6 +1698,7 @@ private:
     // and `next`; false, having done nothing, for any other member.
     [[gnu::noinline]] bool incrementMember(const MachineInstr& ins, const Value& o, Value& old, Value& next);
     void forPrep(const MachineInstr& ins);
+    // ForNext's pass over an array or an iterator (a range's is made in the run loop).
     bool forNext(const MachineInstr& ins);
     Value callMethod(const MachineInstr& ins);
     // Match's step: whether the pattern a equals the subject b.
@@ -2194,7 +2198,11 @@ bool Machine::caughtInRun() noexcept {
     }
 }
 
-enum : int32_t { kArrayPass, kRangePass, kIteratorPass };
+// How a for loop's state (r[dst..dst+2] of its ForPrep and ForNext) walks what it iterates, in
+// r[dst + 2]: an array (r[dst], the next index in r[dst + 1]), an iterator (its hasNext and next),
+// a range (r[dst]), or a range's bounds without the range (the next Int in r[dst], the end in
+// r[dst + 1]; see kRangeLoop). (The two of ranges last, so that one comparison finds them.)
+enum : int32_t { kArrayPass, kIteratorPass, kRangePass, kBoundsPass };
 
 void Machine::forPrep(const MachineInstr& ins) {
     Value it = copy(ins.a);
@@ -2231,12 +2239,6 @@ bool Machine::forNext(const MachineInstr& ins) {
             put(state[1], i + 1);
             return true;
         }
-        case kRangePass: {
-            auto* range = static_cast<InterpIterator*>(state[0].rawObject());
-            if (!range->hasNext()) return false;
-            bindLoopName(s, Value(range->next()));
-            return true;
-        }
         default: {
             const Interp::Changes seen = callOutKeeping();
             in_.setEvalDepth(depthBase_ + ins.depth);
@@ -2251,27 +2253,62 @@ bool Machine::forNext(const MachineInstr& ins) {
     }
 }
 
+// The next Int of a range loop's state (its bounds or its range, by `pass`), stepped past; false at
+// its end.
+[[gnu::always_inline]] inline bool nextInRange(Value* state, int32_t pass, int32_t& at) {
+    if (pass == kBoundsPass) [[likely]] {
+        at = state[0].rawInt();
+        if (at >= state[1].rawInt()) return false;
+        std::construct_at(&state[0], rt::wrapAdd(at, 1));
+        return true;
+    }
+    auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+    if (!range->hasNext()) return false;
+    at = range->next();
+    return true;
+}
+
+bool Machine::onePassStepsOf(const MachineInstr& ins, Value* state) {
+    const bool arith = (ins.flag & kForOneArith) != 0;
+    if (state[2].rawInt() == kRangePass) {
+        auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+        return arith ? onePassSteps<true>(ins, range->min, range->max) : onePassSteps<false>(ins, range->min, range->max);
+    }
+    // (No code runs in the passes: the bounds are read into Ints and the next one stored back.)
+    int32_t at = state[0].rawInt();
+    const bool more = arith ? onePassSteps<true>(ins, at, state[1].rawInt()) : onePassSteps<false>(ins, at, state[1].rawInt());
+    std::construct_at(&state[0], at);
+    return more;
+}
+
 // The passes of a range loop whose body is one CompoundName step (`s += i`) or one Arith step:
 // while the step is made in place (a local number combined with a number, arithmetic of numbers),
 // each pass binds the variable and makes the step here, with nothing dispatched between. True
 // when a pass, its variable bound, is left to the body's own instruction; false when the range is
 // done.
 template <bool Arith>
-bool Machine::onePassSteps(const MachineInstr& ins, InterpIterator& range) {
+bool Machine::onePassSteps(const MachineInstr& ins, int32_t& position, int32_t end) {
     const MachineName& s = p_.names[ins.name];
     const MachineInstr& body = p_.code[ins.target];
-    while (range.hasNext()) {
+    // (Stepped in a local of its own, which no store of a value may change, and stored back before
+    // the count, which may raise.)
+    int32_t at = position;
+    while (at < end) {
         // The passes up to the budget's next check run without a count of their own (their
         // number bounds the loop in place of the range's test) and are counted together.
         const int32_t ahead = static_cast<int32_t>(std::min<int64_t>(int64_t{in_.stepsBeforeCheck()} + 1,
-                                                                     int64_t{range.max} - range.min));
+                                                                     int64_t{end} - at));
         for (int32_t done = 1; done <= ahead; ++done) {
-            bindLoopName(s, range.next());
+            const int32_t i = at;
+            at = rt::wrapAdd(at, 1);
+            bindLoopName(s, i);
             if (Arith ? !arithmeticInPlace(body) : replaced(body.bop, body.hint) || !combineLocal(body)) {
+                position = at;
                 in_.countSteps(done);
                 return true;
             }
         }
+        position = at;
         in_.countSteps(ahead);
     }
     return false;
@@ -3076,6 +3113,19 @@ inline Value Machine::run() {
             const Value& a = m->read(ins.a, sa);
             const Value& b = m->read(ins.b, sb);
             m->step(ins);
+            if (ins.flag & kRangeLoop) {
+                // The loop's state holds the bounds, and the loop begins as its ForPrep begins it.
+                const auto [min, max] = a.isInt() && b.isInt() ? std::pair(a.rawInt(), b.rawInt())
+                                                               : InterpIterator::bounds(m->in_, a, b);
+                Value* const state = &m->regs_[ins.dst];
+                put(state[0], min);
+                put(state[1], max);
+                put(state[2], int32_t{kBoundsPass});
+                const MachineInstr& prep = m->p_.code[ins.follow];
+                m->step(prep);
+                pc = prep.target;
+                break;
+            }
             // A range that nothing else holds where the new one goes (the last of a loop's, whose
             // state the new range begins) takes the new bounds.
             Value& place = m->regs_[ins.dst];
@@ -3143,13 +3193,12 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         m->in_.countStep();
         Value* state = &m->regs_[ins.dst];
-        if (state[2].rawInt() == kRangePass) {
-            auto* range = static_cast<InterpIterator*>(state[0].rawObject());
+        const int32_t pass = state[2].rawInt();
+        if (pass >= kRangePass) {
             if (ins.flag & (kForOneCompound | kForOneArith)) {
-                if ((ins.flag & kForOneArith) ? m->onePassSteps<true>(ins, *range) : m->onePassSteps<false>(ins, *range))
-                    pc = ins.target;
-            } else if (range->hasNext()) {
-                m->bindLoopName(m->p_.names[ins.name], range->next());
+                if (m->onePassStepsOf(ins, state)) pc = ins.target;
+            } else if (int32_t at; nextInRange(state, pass, at)) {
+                m->bindLoopName(m->p_.names[ins.name], at);
                 pc = ins.target;
             }
         } else if (m->forNext(ins)) {
@@ -3162,11 +3211,11 @@ inline Value Machine::run() {
         // own entry; anything else is ForNext's.
         const MachineInstr& ins = *next;
         Value* state = &m->regs_[ins.dst];
-        if (state[2].rawInt() != kRangePass) goto onForNext;
+        const int32_t pass = state[2].rawInt();
+        if (pass < kRangePass) goto onForNext;
         m->in_.countStep();
-        auto* range = static_cast<InterpIterator*>(state[0].rawObject());
-        if (range->hasNext()) {
-            m->bindLoopName(m->p_.names[ins.name], range->next());
+        if (int32_t at; nextInRange(state, pass, at)) {
+            m->bindLoopName(m->p_.names[ins.name], at);
             pc = ins.target + ((m->verified_ >> static_cast<unsigned>(ins.bop)) & 1);
         }
         NEXT_STEP;
