@@ -49,7 +49,7 @@ enum class MachineOp : uint8_t {
     Branch,        // jump when the truth of a equals `flag` (past a CheckOp of `bop` found checked)
     JumpIfNotNull, // jump when a is not null
     StoreName,     // name <- a (warning on a final local when `flag`); b is the name as an operand
-    CompoundName,  // name <- name bop b, the result in r[dst]
+    CompoundName,  // name <- name bop b, the result in r[dst] (see kCompoundRead)
     Increment,     // name, field a.name or element a[b] stepped by `delta` (see kIncrement*)
     GetField,      // r[dst] <- a.name (see kSafe; skipping, r[args] <- null)
     SetField,      // a.name <- b (nothing for a null a when `flag`, jumping with r[dst] null)
@@ -110,6 +110,10 @@ constexpr uint8_t kScopeUnlogged = 1, kScopeLeft = 2;
 // before its ForPrep), whose bounds the loop keeps in its state, as Ints, without making the range;
 // the step then makes the ForPrep's step and jumps to its target.
 constexpr uint8_t kRangeLoop = 1;
+// Flag of CompoundName: the name's value is the one r[args] took before b's steps ran (`n += t.length`,
+// `s += Math.floor(y)`), which the walk reads before it evaluates the right side; the operator
+// table was checked before those steps, so the step checks nothing itself.
+constexpr uint8_t kCompoundRead = 1;
 // Flags of ForNext: the body is one CompoundName step, or one Arith step (with its full steps
 // behind it), which a range's passes may make in place.
 constexpr uint8_t kForOneCompound = 1, kForOneArith = 2;

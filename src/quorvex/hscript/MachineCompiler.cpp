@@ -966,7 +966,8 @@ private:
         top_ = top;
         const uint32_t next = label();
         patch(prep, next);
-        const bool oneCompound = next == body + 1 && p_.code[body].op == MachineOp::CompoundName;
+        const bool oneCompound =
+            next == body + 1 && p_.code[body].op == MachineOp::CompoundName && !(p_.code[body].flag & kCompoundRead);
         const bool oneArith = next > body && p_.code[body].op == MachineOp::Arith && p_.code[body].target == next;
         const bool checksFirst = next > body && p_.code[body].op == MachineOp::CheckOp;
         emit({.op = checksFirst ? MachineOp::ForNextChecked : MachineOp::ForNext, .bop = checksFirst ? p_.code[body].bop : Op::None,
@@ -1563,11 +1564,16 @@ private:
             store.b = index;
         }
         const MachineArg b = expr(r, depth + 1, kAny);
-        emit({.op = MachineOp::Binary, .bop = op, .depth = d16, .dst = current, .a = reg(current), .b = b});
-        if (store.op == MachineOp::StoreName) store.a = reg(current);
-        else if (store.op == MachineOp::SetField) store.b = reg(current);
-        else store.c = reg(current);
-        emit(store);
+        if (store.op == MachineOp::StoreName) {
+            // The name's value as read first, combined and stored in one step.
+            emit({.op = MachineOp::CompoundName, .bop = op, .flag = kCompoundRead, .depth = d16, .dst = dst, .b = b,
+                  .name = store.name, .args = current, .unused = unused});
+        } else {
+            emit({.op = MachineOp::Binary, .bop = op, .depth = d16, .dst = current, .a = reg(current), .b = b});
+            if (store.op == MachineOp::SetField) store.b = reg(current);
+            else store.c = reg(current);
+            emit(store);
+        }
         top_ = mark;
         const uint32_t end = update ? endFieldUpdate(*update) : label();
         patch(c, end);

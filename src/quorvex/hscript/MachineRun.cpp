@@ -1613,6 +1613,20 @@ private:
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
     }
+    // The same of a name's value read before the right side's steps, in r[args].
+    [[gnu::always_inline]] bool combineReadLocal(const MachineInstr& ins) {
+        const Value& current = regs_[ins.args];
+        const Value* b = known(ins.b);
+        if (!current.isNumber() || !b || !b->isNumber()) return false;
+        Value* place = writableLocal(p_.names[ins.name]);
+        if (!place) return false;
+        if (ins.at) in_.enterHeld(ins.at, root_);
+        const Value operand = *b;
+        put(*place, current);
+        combineNumbers(ins.bop, *place, operand);
+        if (!ins.unused) put(regs_[ins.dst], *place);
+        return true;
+    }
     // Increment's path for a local, or a field of a record the operand holds without a lookup,
     // that holds a number: stepped in place, which runs no code; false when the step must run in
     // full. The number becomes what `stepped` makes of it.
@@ -2969,10 +2983,10 @@ inline Value Machine::run() {
                 m->walk(ins);
                 break;
             }
-            if (m->combineLocal(ins)) break;
+            if ((ins.flag & kCompoundRead) ? m->combineReadLocal(ins) : m->combineLocal(ins)) break;
             const MachineName& s = m->p_.names[ins.name];
             Value sa;
-            const Value current = m->readName(s, sa);
+            const Value current = (ins.flag & kCompoundRead) ? m->regs_[ins.args] : m->readName(s, sa);
             const Value b = m->copy(ins.b);
             const Interp::Changes seen = m->callOutKeeping();
             m->step(ins);
