@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(FunctionsOfChangingCapturedNames, SameValueWithTheHost,
     "var v9 = a; var v10 = a; var v11 = a; var v12 = a; var v13 = a; var v14 = a; var v15 = a; var v16 = a; var v17 = a; "
     "var r = []; for (i in 0...2) { var f = function() { v17 += i; return [v1, v2, v17, [for (k in self.locals.keys()) k]]; }; "
     "r.push(f()); var v18 = i; } return r.concat([v17]); } var r = [mk(1), mk(5)]; r",
+    "function q() return 1; function mk(n) { if (n > 1) var q = n * 100; var f = function(x) return [x, '' + q]; "
+    "return f(n); } var r = [mk(2), mk(1), mk(3), mk(1)]; r",
     "function q() return 1; function mk(n) { var r = []; for (i in 0...n) { var f = function(x) { var g = function() "
     "return x + q; return [x, i, '' + q, g(), [for (k in self.locals.keys()) k]]; }; r.push(f(i)); var x = i * 2; "
     "var q = -i; } return r; } var r = [mk(3), mk(1), mk(2)]; r",

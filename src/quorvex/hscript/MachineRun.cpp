@@ -1175,12 +1175,15 @@ private:
         const auto& params = fn.params();
         const Locals& captured = fn.captured();
         known.function = fn.id();
-        // Another function of the same names (one made from the same literal in another pass or
-        // call) differs only in its captured records.
-        if (known.count == params.size() && sameNames(known.capturedNames, captured)) {
+        // Another function of the same parameters (one made from the same literal in another pass
+        // or call) differs in its captured records, and at most in the captured names past the end
+        // of the shorter list: a frame adds the names it declares after those it began with.
+        if (known.count == params.size() && !captured.empty() && !known.capturedNames.empty()) {
             size_t i = 0;
             while (i < known.count && known.names[i] == params[i].name) ++i;
-            if (i == known.count) {
+            const size_t common = sharedNames(known.capturedNames, captured);
+            if (i == known.count && (common == captured.size() || common == known.capturedNames.size())) {
+                if (common != captured.size() || common != known.capturedNames.size()) knowCapturedNamesPast(known, captured, common);
                 knowCapturedRecords(known, captured);
                 return known;
             }
@@ -1246,11 +1249,28 @@ private:
         for (const uint32_t j : known.baseSlots)
             if (j != ParamSlots::kNoSlot) known.inBase[j] = 1;
     }
-    static bool sameNames(const std::vector<rt::Name>& names, const Locals& l) {
-        if (names.size() != l.size()) return false;
-        for (size_t i = 0; i < names.size(); ++i)
-            if (!(names[i] == l[i].name)) return false;
-        return true;
+    // How many of the first names of the two lists are the same.
+    static size_t sharedNames(const std::vector<rt::Name>& names, const Locals& l) {
+        const size_t n = std::min(names.size(), l.size());
+        size_t i = 0;
+        while (i < n && names[i] == l[i].name) ++i;
+        return i;
+    }
+    // The captured names known up to `common`, and those of `captured` past it. (The names of a
+    // list of locals are distinct, so a slot's name is captured once at most.)
+    void knowCapturedNamesPast(ParamSlots& known, const Locals& captured, size_t common) const {
+        std::erase_if(known.capturedSlots, [&](const std::pair<uint32_t, uint32_t>& c) {
+            if (c.second < common) return false;
+            known.frame[c.first] = Slot{nullptr, kNotLocal, nullptr};
+            return true;
+        });
+        known.capturedNames.resize(common);
+        for (size_t i = common; i < captured.size(); ++i) {
+            known.capturedNames.push_back(captured[i].name);
+            if (const uint32_t j = slotNamed(captured[i].name); j != Declared::kNoSlot)
+                known.capturedSlots.push_back({j, static_cast<uint32_t>(i)});
+        }
+        known.baseKnown = false;
     }
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
@@ -1996,8 +2016,11 @@ void Machine::completeLocals(Locals& l) {
         return false;
     };
     // (Each name added has an order of its own, from 1 to appeared_; only names the body declares
-    // are added.)
-    FrameArray<uint32_t> byOrder(appeared_, FrameArray<uint32_t>::kUnset);
+    // are added. The slots by order are on the stack for all but the largest bodies.)
+    constexpr uint32_t kOnStack = 64;
+    uint32_t onStack[kOnStack];
+    const std::unique_ptr<uint32_t[]> more(appeared_ > kOnStack ? new uint32_t[appeared_] : nullptr);
+    uint32_t* const byOrder = more ? more.get() : onStack;
     for (uint32_t i = 0; i < appeared_; ++i) byOrder[i] = Declared::kNoSlot;
     for (const uint32_t j : p_.declaredSlots)
         if (slots_[j].order && !inBase(j)) byOrder[slots_[j].order - 1] = j;
