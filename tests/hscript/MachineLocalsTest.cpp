@@ -166,5 +166,34 @@ INSTANTIATE_TEST_SUITE_P(UnloggedDeclarations, SameWithTheHost, testing::Values(
     "default: r.push(self.declared.length); } var b = a; r.push(b); } r.push(self.declared.length); r",
     "var r = []; var k = 0; while (k < 3) { k++; var a = k; { var b = a * 2; var c = b + 1; r.push([c, self.declared.length]); } } r"));
 
+// A block that declares only in the blocks and loops below it, which take back their own, neither
+// marks nor takes back the log itself: breaks and continues out of the inner scopes for loops inside
+// and outside it, failures raised in them and caught inside and outside it, returns from them, the
+// log and the locals read and changed by name between the scopes and after it, functions capturing
+// what the inner scopes declare, recursion, and what a native call or a run by name leaves.
+INSTANTIATE_TEST_SUITE_P(DeclarationsOnlyInInnerScopes, SameWithTheHost, testing::Values(
+    "var r = []; for (i in 0...4) { if (i == 1) continue; for (j in 0...3) { if (j == 1) continue; var t = j * i; r.push(t); } "
+    "r.push(self.declared.length); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...4) { { var a = i; if (i == 1) continue; if (i == 3) break; r.push(a); } r.push(self.declared.length); } "
+    "r.push(self.declared.length); r",
+    "var r = []; var k = 0; while (k < 4) { k++; { var a = k; { var b = a; if (k == 2) break; r.push(b); } } "
+    "r.push([for (d in self.declared) d.n]); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { try { { var a = i; if (i == 1) throw 'in' + a; r.push(a); } } catch (e:String) "
+    "r.push([e, self.declared.length]); r.push(self.declared.length); } r",
+    "var r = []; for (i in 0...3) try { { for (j in 0...2) { var a = j; if (i == 1) throw a; } r.push(i); } } catch (e:Int) "
+    "r.push([e, self.declared.length]); r.push(self.declared.length); r",
+    "function f(n) { { for (j in 0...3) { var a = j + n; if (a == 3) return a; } } return -1; } var r = [f(1), f(5), self.declared.length]; r",
+    "function f(n) { if (n > 0) { { var a = n; r.push(f(n - 1) + a); } { var b = n * 2; r.push(b); } } return n; } var r = []; f(3); r",
+    "var fs = []; for (i in 0...3) { { var a = i; fs.push(function() return a); } { var b = i * 10; fs.push(function() return b + i); } } "
+    "[for (f in fs) f()]",
+    "var r = []; for (i in 0...3) { { var a = i; self.locals.get('a').r = a + 100; r.push(a); } r.push(self.locals.exists('a')); "
+    "r.push(self.declared.length); } r",
+    "var r = []; var decl = parseNode('var q = 7'); for (i in 0...2) { { var a = i; self.expr(decl); r.push(q + a); } "
+    "r.push(self.declared.length); } r.push(self.declared.length); r",
+    "var r = []; var a = 'outer'; for (i in 0...2) { { var a = i; r.push(a); } r.push(a); { self.declared = self.declared.concat(self.declared); } "
+    "r.push(self.declared.length); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { do { var a = i; if (a == 1) continue; r.push(a); } while (false); "
+    "r.push(hostCall(function() { { var b = i; } return self.declared.length; })); } r"));
+
 }  // namespace
 }  // namespace hscript_test

@@ -103,6 +103,22 @@ bool mayDeclare(int32_t k) {
     }
 }
 
+// Whether a statement of a block may leave declarations in the log at the block's end, which the
+// block then takes back: mayDeclare below it, but for what the blocks and loops below it declare,
+// which they take back as they end (a break or continue leaving them for a loop outside the block
+// leaves the block too, and a failure or a return is taken back by the try or the run around).
+bool mayLeaveDeclarations(const Expr* e, int depth = 0) {
+    if (!e) return false;
+    if (depth > kMaxCompileDepth) return true;
+    const int32_t kind = kindOf(e);
+    if (kind < 0) return false;
+    if (mayDeclare(kind)) return true;
+    if (kind == ExprDef::EBlock || kind == ExprDef::EFor || kind == ExprDef::EWhile || kind == ExprDef::EDoWhile) return false;
+    bool found = false;
+    forChildren(e, true, [&](const Expr* c) { found = found || mayLeaveDeclarations(c, depth + 1); });
+    return found;
+}
+
 bool isLeaf(const Expr* e) {
     const int32_t k = kindOf(e);
     return k == ExprDef::EConst || k == ExprDef::EIdent || k == ExprDef::EDirectValue;
@@ -812,7 +828,8 @@ private:
         pos_ = e;
         const rt::Array* items = argArray(*e->e, 0);
         const size_t n = items ? items->items.size() : 0;
-        const bool declares = mayContain(e, mayDeclare);
+        bool declares = false;
+        for (size_t i = 0; i < n && !declares; ++i) declares = mayLeaveDeclarations(items->items[i].as<Expr>());
         // The block's value is taken before its declarations are undone.
         if (want == kAny) want = static_cast<int32_t>(temp());
         const uint32_t mark = declares ? temp() : 0;
