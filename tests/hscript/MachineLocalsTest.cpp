@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(UnloggedDeclarations, SameWithTheHost, testing::Values(
     "var r = []; var k = 0; while (k < 3) { k++; var a = k; { var b = a * 2; var c = b + 1; r.push([c, self.declared.length]); } } r"));
 
 // A block that declares only in the blocks and loops below it, which take back their own, neither
-// marks nor takes back the log itself: breaks and continues out of the inner scopes for loops inside
-// and outside it, failures raised in them and caught inside and outside it, returns from them, the
+// marks nor takes back the log itself (one declaring in a branch of its own statements still does):
+// breaks and continues out of the inner scopes for loops inside and outside it, switches, failures raised in them and caught inside and outside it, returns from them, the
 // log and the locals read and changed by name between the scopes and after it, functions capturing
 // what the inner scopes declare, recursion, and what a native call or a run by name leaves.
 INSTANTIATE_TEST_SUITE_P(DeclarationsOnlyInInnerScopes, SameWithTheHost, testing::Values(
@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(DeclarationsOnlyInInnerScopes, SameWithTheHost, testing
     "r.push(self.declared.length); } r.push(self.declared.length); r",
     "var r = []; var a = 'outer'; for (i in 0...2) { { var a = i; r.push(a); } r.push(a); { self.declared = self.declared.concat(self.declared); } "
     "r.push(self.declared.length); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { { if (i > 0) var x = i; } r.push(self.declared.length); { for (j in 0...1) if (i > 1) var y = j; "
+    "{ var z = i; } } r.push(self.declared.length); } r",
+    "var r = []; for (i in 0...5) { switch (i % 3) { case 0: { var a = i; r.push(a); } case 1: for (j in 0...i) { var b = j; "
+    "if (b == 2) break; r.push(b); } default: var c = i; r.push([c, self.declared.length]); } r.push(self.declared.length); } r",
     "var r = []; for (i in 0...3) { do { var a = i; if (a == 1) continue; r.push(a); } while (false); "
     "r.push(hostCall(function() { { var b = i; } return self.declared.length; })); } r"));
 

@@ -215,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(RangeLoopsFromTheirBounds, SameAsTheTreeWalk, testing::
     "var fs = []; for (i in 0...3) { var k = i * 2; fs.push(function() return i + k); } [fs[0](), fs[2]()]",
     "var r = []; for (q in 0...3) for (i in q == 1 ? [7, 8] : q...3) r.push(i); [for (i in 1...4) i * 2].concat(r)",
     "var it = 0...3; var r = []; for (i in it) r.push(i); for (i in it) r.push(i); var u = 0...6; for (i in u) { r.push(i); u.max = 4; } r",
+    "var m = ['a' => 1, 'b' => 2]; var r = []; for (q in 0...2) { for (k in m.keys()) r.push(k + q); for (v in m) r.push(v * q); } r",
     "var r = []; for (i in 0...3) { r.push(i); }\nfor (j in 1...'a') r.push(j);"));
 
 // The same with the host: the locals read and written by name in the passes, the range operator
