@@ -563,7 +563,8 @@ INSTANTIATE_TEST_SUITE_P(LengthsRead, SameValueAsTheTreeWalk, testing::Values(
     "var r = []; for (t in ['', 'abc', 'é日', '😀x']) { r.push(t.length); r.push((t + t).length); } r",
     "var a = []; var r = []; for (i in 0...4) { a.push(i); r.push(a.length); } a.pop(); a.shift(); r.push(a.length); r.push([].length); r",
     "var m = ['length' => 3]; var o = {length: 'own'}; var n = null; var r = [m.length, o.length, n?.length]; r",
-    "function len(x) return x.length; var r = []; for (v in ['ab', [1, 2, 3], {length: 9}]) r.push(len(v)); r"));
+    "function len(x) return x.length; var r = []; for (v in ['ab', [1, 2, 3], {length: 9}]) r.push(len(v)); r",
+    "var r = []; for (t in ['abc', 'de']) { var u = t + '!'; u = u.length; r.push(u); r.push([t, t].length + t.length); } r"));
 
 INSTANTIATE_TEST_SUITE_P(LengthsReadFailing, SameAsTheTreeWalk, testing::Values(
     "var t = 'ab';\nvar n = t.length;\nt = null;\nn += t.length;"));

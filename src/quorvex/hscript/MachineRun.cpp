@@ -2351,6 +2351,15 @@ bool Machine::onePassSteps(const MachineInstr& ins, int32_t& position, int32_t e
     return false;
 }
 
+// The length of a text or an array, which runs no code: true with it in `out`.
+[[gnu::always_inline]] inline bool readLength(const Value& o, const MachineName& s, Value& out) {
+    static const rt::Name lengthName("length");
+    if (!(o.isString() || o.kind() == rt::ValueKind::Array) || !(s.name == lengthName)) return false;
+    put(out, o.isString() ? static_cast<const rt::String*>(o.rawObject())->length()
+                          : static_cast<const rt::Array*>(o.rawObject())->length());
+    return true;
+}
+
 // The record a field site reads from the record `o` holds, or null when either is none.
 rt::Record* recordField(const Value* o, const MachineName& s) {
     rt::Record* r = o ? rt::recordOf(*o) : nullptr;
@@ -2411,12 +2420,7 @@ void Machine::readMember(const Value& o, const MachineName& s, Value& out) {
     // A stored member of an instance is read without running code (the interpreter's own fields
     // among them see the frame's locals in place), and so is the length of a text or an array; a
     // getter, a method's binding or a member of another kind of value may run code.
-    static const rt::Name lengthName("length");
-    if ((o.isString() || o.kind() == rt::ValueKind::Array) && s.name == lengthName) {
-        out = Value(o.isString() ? static_cast<const rt::String*>(o.rawObject())->length()
-                                 : static_cast<const rt::Array*>(o.rawObject())->length());
-        return;
-    }
+    if (readLength(o, s, out)) return;
     if (o.kind() == rt::ValueKind::Instance) {
         if (rt::readStoredMember(o, s.name, s.member, out)) return;
         if (const rt::Member* number = s.member.member; number && number->readNumber) {
@@ -3045,7 +3049,7 @@ inline Value Machine::run() {
             if (rt::Record* r = rt::recordOf(o)) {
                 if (const Value* f = r->field(s.name, s.field)) put(m->regs_[ins.dst], *f);
                 else m->regs_[ins.dst] = Value();
-            } else {
+            } else if (!readLength(o, s, m->regs_[ins.dst])) {
                 m->in_.setEvalDepth(m->depthBase_ + ins.depth);
                 m->readMember(o, s, m->regs_[ins.dst]);
             }
