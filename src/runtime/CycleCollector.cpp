@@ -158,30 +158,63 @@ void CycleCollector::collect() {
     collecting_ = false;
 }
 
-bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold) {
+void CycleCollector::emptyWithAllItReaches(Object& container) {
+    std::vector<const Object*> reached{&container};
+    std::unordered_set<const Object*> seen{&container};
+    for (size_t i = 0; i < reached.size(); ++i)
+        forEachHeld(*reached[i], [&](const Object* o) {
+            if (seen.insert(o).second) reached.push_back(o);
+        });
+    std::vector<Value> dropped;
+    for (const Object* o : reached) empty(const_cast<Object&>(*o), dropped);
+}
+
+struct CycleCollector::Reach {
+    std::vector<const Object*> reached;
+    std::vector<bool> kept;
+};
+
+CycleCollector::Reach CycleCollector::reach(const Object& root, HeldBy heldBy,
+                                            const std::unordered_set<const Object*>& collectorsHold) {
     // Everything `root` reaches, each with what it holds of the others.
-    std::vector<const Object*> reached{&root};
+    Reach r{{&root}, {}};
     std::vector<std::vector<size_t>> holds;
     std::unordered_map<const Object*, size_t> at{{&root, 0}};
-    for (size_t i = 0; i < reached.size(); ++i) {
+    for (size_t i = 0; i < r.reached.size(); ++i) {
         std::vector<size_t> held;
         const Visit visit = [&](const Object* o) {
             if (!o) return;
-            auto [it, added] = at.emplace(o, reached.size());
-            if (added) reached.push_back(o);
+            auto [it, added] = at.emplace(o, r.reached.size());
+            if (added) r.reached.push_back(o);
             held.push_back(it->second);
         };
-        forEachHeld(*reached[i], visit);
-        heldBy(*reached[i], visit);
+        forEachHeld(*r.reached[i], visit);
+        heldBy(*r.reached[i], visit);
         holds.push_back(std::move(held));
     }
     // Whatever is held from outside keeps what it reaches.
-    std::vector<int64_t> holders(reached.size());
-    for (size_t i = 0; i < reached.size(); ++i) holders[i] = reached[i]->refCount() - (collectorsHold.count(reached[i]) ? 1 : 0);
-    const std::vector<bool> kept = reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) {
+    std::vector<int64_t> holders(r.reached.size());
+    for (size_t i = 0; i < r.reached.size(); ++i)
+        holders[i] = r.reached[i]->refCount() - (collectorsHold.count(r.reached[i]) ? 1 : 0);
+    r.kept = reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) {
         for (const size_t h : holds[i]) visit(h);
     });
-    return !kept[0];
+    return r;
+}
+
+bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold) {
+    return !reach(root, heldBy, collectorsHold).kept[0];
+}
+
+bool CycleCollector::letGoIfHeldOnlyThroughItself(const Object& root, HeldBy heldBy,
+                                                  const std::unordered_set<const Object*>& collectorsHold) {
+    const Reach r = reach(root, heldBy, collectorsHold);
+    if (r.kept[0]) return false;
+    // Nothing outside reaches what is not kept: its containers are emptied in place.
+    std::vector<Value> dropped;
+    for (size_t i = 0; i < r.reached.size(); ++i)
+        if (!r.kept[i]) empty(const_cast<Object&>(*r.reached[i]), dropped);
+    return true;
 }
 
 }  // namespace rt

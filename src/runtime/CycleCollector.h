@@ -42,6 +42,14 @@ public:
     // nothing else reaches keeps it. The hold of a collector, on the containers in
     // `collectorsHold`, counts as none.
     static bool heldOnlyThroughItself(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold);
+    // The same look; where it holds, also empties every container that `root` reaches and
+    // nothing outside keeps, all of them before anything they held is let go of, so that `root`
+    // and every cycle through it are freed once the caller lets go of `root`.
+    static bool letGoIfHeldOnlyThroughItself(const Object& root, HeldBy heldBy,
+                                             const std::unordered_set<const Object*>& collectorsHold);
+    // Empties a container and every container it reaches through containers, all before anything
+    // they held is let go of: for what is let go of whole, whoever else holds parts of it.
+    static void emptyWithAllItReaches(Object& container);
     // Adds the containers it holds.
     void addTracked(std::unordered_set<const Object*>& held) const;
 
@@ -60,6 +68,10 @@ public:
     };
 
 private:
+    struct Reach;
+    // Everything `root` reaches, and which of it is held from outside or reached from what is.
+    static Reach reach(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold);
+
     static constexpr size_t kFirstCollection = 4096;
     // The step of the scripts' memory bound: an eighth.
     static constexpr size_t kMemoryStepShare = 8;

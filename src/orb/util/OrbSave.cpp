@@ -28,6 +28,12 @@ rt::Value OrbSave::set_data(const rt::Value& value) {
     return value;
 }
 
+void OrbSave::forEachKept(const rt::CycleCollector::Visit& visit) const {
+    visit(_sharedObject.get());
+    visit(status.rawObject());
+    visit(unboundData_.rawObject());
+}
+
 bool OrbSave::checkStatus() {
     switch (OrbSaveStatus::indexOf(status)) {
         case OrbSaveStatus::BOUND_INDEX: return true;

@@ -49,6 +49,10 @@ public:
     bool mergeDataFrom(const std::string& name, const rt::Value& path = {}, bool overwriteData = false,
                        bool eraseSave = true, int32_t minFileSize = 0);
     bool mergeData(const rt::Value& sourceData, bool overwriteData = false, int32_t minFileSize = 0);
+    // Calls `visit` with what the save owns that a script can set: its file object, its status
+    // and the data it holds unbound.
+    void forEachKept(const rt::CycleCollector::Visit& visit) const;
+
     // True when bound; otherwise reports why not.
     bool checkStatus();
     // Binds again to the name and folder of the last bind, as after a failed write; false when

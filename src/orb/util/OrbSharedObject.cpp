@@ -138,7 +138,10 @@ const rt::Value& resolver() {
     return r;
 }
 
-void flushAllAtExit() { OrbSharedObject::onExit(0); }
+void flushAllAtExit() {
+    OrbSharedObject::onExit(0);
+    OrbSharedObject::letGoOfRecordsAtExit();
+}
 
 // A line on the console; a trace function a script broke does not stop the save.
 void say(const std::string& line) {
@@ -231,22 +234,31 @@ rt::Ref<OrbSharedObject> OrbSharedObject::getLocal(const std::string& name, cons
     object->__name = name;
     object->read(text.isString() ? text.asString()->view() : std::string_view());
     all->set(id, rt::Value(object));
+    openedOne();
     return object;
 }
 
-OrbSharedObject::~OrbSharedObject() { data = rt::Value(); }
+OrbSharedObject::OrbSharedObject() { alive().push_back(this); }
+
+OrbSharedObject::~OrbSharedObject() {
+    std::erase(alive(), this);
+    data = rt::Value();
+}
 
 void OrbSharedObject::read(std::string_view text) {
-    data = rt::Value(rt::make<rt::Record>());
-    if (text.empty()) return;
-    try {
+    {
+        // The record is this object's own, even one made empty while a script runs.
         const rt::CycleCollector::Scope collecting(fileContainers_);
-        rt::Unserializer reader(text);
-        reader.setResolver(resolver());
-        const rt::Value read = reader.unserialize();
-        if (read.as<rt::Record>()) data = read;
-    } catch (const std::exception&) {
-        // Unreadable saves start empty; the file stays until the next write.
+        data = rt::Value(rt::make<rt::Record>());
+        if (text.empty()) return;
+        try {
+            rt::Unserializer reader(text);
+            reader.setResolver(resolver());
+            const rt::Value read = reader.unserialize();
+            if (read.as<rt::Record>()) data = read;
+        } catch (const std::exception&) {
+            // Unreadable saves start empty; the file stays until the next write.
+        }
     }
     fileContainers_.collect();
 }

@@ -19,7 +19,10 @@
 // `data` is always a record: a file that holds something else is read as an empty one, and a
 // script that writes anything else into `data` is refused. The name and folder, which name the
 // file, and the list of open objects are not writable by name. What the file held is freed when
-// it is let go of, cycles among its containers included.
+// it is let go of, cycles among its containers included, and so is an object that only its own
+// record still holds (a script that stored the save, or the object, in the save's data): the
+// objects let go of by the list are looked at as others are opened, and at exit, once written,
+// every object lets go of its record.
 class OrbSharedObject : public rt::Object {
     RT_CLASS(OrbSharedObject);
 
@@ -32,8 +35,12 @@ public:
     std::string __localPath;
     std::string __name;
 
+    OrbSharedObject();
     // Lets go of the record before the collection of what the file held, which frees its cycles.
     ~OrbSharedObject() override;
+
+    // Calls `visit` with what the object owns that a script can set: its record.
+    void forEachKept(const rt::CycleCollector::Visit& visit) const;
 
     // The value, when it is a record; else raises "Invalid save data".
     static const rt::Value& recordOnly(const rt::Value& value);
@@ -60,6 +67,13 @@ public:
     static void init();
     // Writes every cached object; run when the program exits.
     static void onExit(int32_t exitCode);
+    // Run once at exit, after onExit: every object empties its record, with the lists and records
+    // in it, and lets go of it, which frees the cycles a script closed through a save's data once
+    // the statics holding the saves go.
+    static void letGoOfRecordsAtExit();
+    // Frees each object held only through what it holds (its record, the saves and lists in it):
+    // their records are emptied.
+    static void letGoOfSelfHeld();
     // The per-user data folder (XDG data home on Linux, the roaming application data on
     // Windows) and the application's storage folder below it (ends in a separator).
     static std::string dataRoot();
@@ -80,6 +94,11 @@ private:
     std::string writableText();
     // The record the file's text holds, or an empty one.
     void read(std::string_view text);
+
+    // Every object now alive, for the looks above; and the look's due after as many are opened
+    // as were left at the last one.
+    static std::vector<OrbSharedObject*>& alive();
+    static void openedOne();
 
     std::vector<std::string> leftOut_;
     // The containers the file's text gave: each collection frees those let go of since, with

@@ -12,12 +12,15 @@
 #include "orb/OrbG.h"
 #include "orb/util/OrbSave.h"
 #include "orb/util/OrbSaveStatus.h"
+#include "orb/util/OrbSharedObject.h"
+#include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/EReg.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
 #include "runtime/Serializer.h"
+#include "runtime/Weak.h"
 
 namespace fs = std::filesystem;
 
@@ -204,6 +207,103 @@ TEST_F(SaveFixture, WhatAFileHeldIsFreedCyclesIncluded) {
         }
         OrbSharedObject::all = nullptr;
         EXPECT_EQ(rt::Object::liveCount(), before) << text;
+    }
+}
+
+// Ways a script closes a cycle through a save's data: the file object, or the save that holds it,
+// stored in its own record, directly or through lists and records that hold each other.
+struct SaveCycle {
+    const char* name;
+    const char* fileText;  // what the slot's file holds before the bind, or null for no file
+    void (*close)(OrbSave& save);
+};
+
+const SaveCycle kSaveCycles[] = {
+    {"the file object in its record", nullptr,
+     [](OrbSave& s) { rt::setField(s.get_data(), "me", rt::Value(s._sharedObject)); }},
+    {"the save in its record", nullptr, [](OrbSave& s) { rt::setField(s.get_data(), "save", rt::Value(&s)); }},
+    {"the save merged into itself", nullptr, [](OrbSave& s) { s.mergeData(rt::Value(&s)); }},
+    {"lists holding each other and the save", nullptr,
+     [](OrbSave& s) {
+         auto a = rt::make<rt::Array>();
+         auto b = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(a), rt::Value(&s)});
+         a->push(rt::Value(b));
+         rt::setField(s.get_data(), "a", rt::Value(a));
+     }},
+    {"a record of the file holding itself, and the file object", "oy1:ar0g",
+     [](OrbSave& s) { rt::setField(s.get_data(), "me", rt::Value(s._sharedObject)); }},
+};
+
+// A file object that only its own record still holds, once the list of open objects and the save
+// let go of it, is freed with all it held at the next look; while a script keeps its record, the
+// record stays whole.
+TEST_F(SaveFixture, AFileObjectHeldOnlyThroughItsOwnRecordIsFreed) {
+    spit(file("Acme/warm.sol"), "oy1:ai1g");
+    bound("warm");
+    for (const SaveCycle& cycle : kSaveCycles) {
+        for (const bool recordKept : {false, true}) {
+            OrbSharedObject::all = nullptr;
+            fs::remove(file("Acme/loop.sol"));
+            if (cycle.fileText) spit(file("Acme/loop.sol"), cycle.fileText);
+            const int64_t before = rt::Object::liveCount();
+            rt::Weak<OrbSharedObject> open;
+            rt::Value record;
+            {
+                auto s = bound("loop");
+                open = s->_sharedObject.get();
+                cycle.close(*s);
+                if (recordKept) record = s->get_data();
+            }
+            OrbSharedObject::all->clear();
+            OrbSharedObject::letGoOfSelfHeld();
+            if (recordKept) {
+                EXPECT_TRUE(open.get()) << cycle.name;
+                EXPECT_FALSE(rt::fieldNames(record).empty()) << cycle.name;
+                record = rt::Value();
+                OrbSharedObject::letGoOfSelfHeld();
+            }
+            EXPECT_FALSE(open.get()) << cycle.name << (recordKept ? ", once the record was let go of" : "");
+            OrbSharedObject::all = nullptr;
+            EXPECT_EQ(rt::Object::liveCount(), before) << cycle.name;
+        }
+    }
+}
+
+// The look comes by itself as other slots are opened.
+TEST_F(SaveFixture, OpeningSlotsLetsGoOfFileObjectsHeldOnlyThroughThemselves) {
+    rt::Weak<OrbSharedObject> open;
+    {
+        auto s = bound("loop");
+        open = s->_sharedObject.get();
+        kSaveCycles[0].close(*s);
+    }
+    OrbSharedObject::all->clear();
+    for (int i = 0; i < 64 && open.get(); ++i) OrbSharedObject::getLocal("other" + std::to_string(i));
+    EXPECT_FALSE(open.get());
+}
+
+// At exit every open object is written, then lets go of its record, so the cycles scripts closed
+// through saves that statics hold are freed as the statics go; what was written stays.
+TEST_F(SaveFixture, AtExitWrittenSavesLetGoOfTheirRecords) {
+    spit(file("Acme/warm.sol"), "oy1:ai1g");
+    bound("warm");
+    for (const SaveCycle& cycle : kSaveCycles) {
+        OrbSharedObject::all = nullptr;
+        fs::remove(file("Acme/loop.sol"));
+        if (cycle.fileText) spit(file("Acme/loop.sol"), cycle.fileText);
+        const int64_t before = rt::Object::liveCount();
+        {
+            auto kept = bound("loop");
+            rt::setField(kept->get_data(), "score", 7);
+            cycle.close(*kept);
+            OrbSharedObject::onExit(0);
+            OrbSharedObject::letGoOfRecordsAtExit();
+            EXPECT_TRUE(kept->flush()) << cycle.name;
+        }
+        OrbSharedObject::all = nullptr;
+        EXPECT_EQ(rt::Object::liveCount(), before) << cycle.name;
+        const std::string text = slurp(file("Acme/loop.sol"));
+        EXPECT_NE(text.find("y5:scorei7"), std::string::npos) << cycle.name << ": " << text;
     }
 }
 
