@@ -368,11 +368,13 @@ inline double remainderOf(double x, double y) noexcept {
 // The registers of one run, taken from the interpreter's stack of them: they are null when
 // taken, so a call clears none, and are given back null. A run that takes them from the block in
 // use gives back only the stack's top. The run takes and gives them back itself (a call's frame
-// stays in its place between calls).
+// stays in its place between calls). A call's frame of few registers has them in its own place
+// (`own`, one more following them), which it only empties as the call ends.
 class Registers {
 public:
-    Registers(Interp& in, uint32_t n) : in_(in), n_(n) {}
+    Registers(Interp& in, uint32_t n, Value* own = nullptr) : in_(in), n_(n), own_(own), data_(own) {}
     [[gnu::always_inline]] void take() {
+        if (own_) return;
         // (Read into locals once: the stores to the members could, as far as the compiler knows,
         // change the interpreter's.)
         Interp& in = in_;
@@ -405,6 +407,7 @@ public:
                 std::construct_at(p);
             }
         }
+        if (own_) return;
         in_.registerTop = top_;
         if (data_ != top_) [[unlikely]] {
             in_.registerBlocksUsed = blocksUsed_;
@@ -445,6 +448,7 @@ private:
 
     Interp& in_;
     uint32_t n_;
+    Value* own_;  // the frame's own registers, or null
     Value* top_;  // the stack's top before the run
     size_t blocksUsed_;  // and, when the run moved on to another block, the block in use and its end
     Value* end_;
@@ -626,7 +630,6 @@ struct CallFrame {
                                       int level) {
         savedDepth = in.depth++;
         markBytes = logBytes(in);
-        installedBefore = in.installedFrames;
         bound = false;
         this->caller = &caller;
         this->returnPc = returnPc;
@@ -683,7 +686,6 @@ struct CallFrame {
     // The declaration log as the body began, in bytes, past the entries the callers held then
     // (which count once they are put there, Machine::putDeclarationsInPlace).
     size_t markBytes;
-    uint32_t installedBefore;     // Interp::installedFrames as the call began
     Machine* caller;
     size_t returnPc;              // the caller's step after the call
     Value* result;                // the caller's register for the result
@@ -703,11 +705,12 @@ public:
         regs_.take();
         holdLocals(static_cast<uint32_t>(in.locals.size()));
     }
-    // The run of a call's body on a frame, called by `caller`.
+    // The run of a call's body on a frame, called by `caller`, in the frame's own registers when
+    // the program has no more than `ownCount` of them.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
-                                   Value* args, const Machine& caller, int level)
-        : in_(in), p_(p), root_(p.root), regs_(in, p.registers), slots_(p.slots, FrameArray<Slot>::kUnset),
-          frame_(&frame) {
+                                   Value* args, const Machine& caller, int level, Value* own, uint32_t ownCount)
+        : in_(in), p_(p), root_(p.root), regs_(in, p.registers, p.registers <= ownCount ? own : nullptr),
+          slots_(p.slots, FrameArray<Slot>::kUnset), frame_(&frame) {
         begin(fn, args, caller, level);
     }
     // The run of a call's body on a frame as it begins: the frame is new or was left by a call of
@@ -1275,7 +1278,22 @@ private:
     // A call of a script function whose body has a current program the machine can run on a
     // frame, or null.
     // (`level` is the nesting level of the call's step.)
-    const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount, int level) const;
+    [[gnu::always_inline]] const MachineProgram* directProgram(const InterpFunction& fn, size_t argCount,
+                                                               int level) const {
+        if (!fn.bindsDirectly(argCount)) return nullptr;
+        const MachineProgram* q = fn.body()->machine.get();
+        // (A program known to match its tree is taken as it is; any other is looked at out of line.)
+        if (!q || !((q == &p_ && quiet_) || q == calleeKnown_)) [[unlikely]]
+            q = currentProgram(fn.body());
+        // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
+        // (maxDepth is never negative, so this also keeps the call itself below the limit.)
+        return level > q->frameDepthLimit ? nullptr : q;
+    }
+    // The program of `body` as it is now, made again when its tree changed.
+    [[gnu::noinline]] static const MachineProgram* currentProgram(const Expr* body) {
+        const MachineProgram* q = body->machine.get();
+        return q && q->current() ? q : &recompiledMachine(body);
+    }
     // After a record was stored under a name (with the locals in place).
     void recordIs(const MachineName& s, LocalVar* var) {
         slots_[s.slot].local = var;
@@ -1897,7 +1915,7 @@ struct CallRun : CallFrame {
                                    std::span<const Value> args, const Value& callee, Machine& caller, size_t returnPc,
                                    Value* result, int level)
         : CallFrame(in, callee, caller, returnPc, result, level),
-          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1) {}
+          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1, registers, kOwnRegisters) {}
     // The next call of the same body, on the frame a call of it left.
     [[gnu::always_inline]] void restart(Interp& in, const InterpFunction& fn, std::span<const Value> args,
                                         const Value& callee, Machine& caller, size_t returnPc, Value* result, int level) {
@@ -1914,6 +1932,10 @@ struct CallRun : CallFrame {
         return kept;
     }
 
+    // The registers of a program of at most kOwnRegisters, and one more (see Registers), all null
+    // between calls.
+    static constexpr uint32_t kOwnRegisters = 16;
+    Value registers[kOwnRegisters + 1];
     Machine machine;
 };
 
@@ -2080,18 +2102,6 @@ void Machine::leaveOnFailure() {
         in_.localsHolder = nullptr;
     }
     if (f.bound) f.release(in_);
-}
-
-const MachineProgram* Machine::directProgram(const InterpFunction& fn, size_t argCount, int level) const {
-    if (!fn.bindsDirectly(argCount)) return nullptr;
-    const Expr* body = fn.body();
-    const MachineProgram* q = body->machine.get();
-    const bool known = q && ((q == &p_ && quiet_) || q == calleeKnown_);
-    if (!known) [[unlikely]]
-        if (!q || !q->current()) q = &recompiledMachine(body);
-    // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
-    // (maxDepth is never negative, so this also keeps the call itself below the limit.)
-    return level > q->frameDepthLimit ? nullptr : q;
 }
 
 Machine* Machine::top() noexcept {
