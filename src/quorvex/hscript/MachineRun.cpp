@@ -621,20 +621,20 @@ struct CallFrame {
     // (The function is the callee and the arguments are where the caller's Call step put them;
     // they are found from there rather than stored in each frame.)
     // `level` is the nesting level of the call's step; the body runs one level below it.
-    CallFrame(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result, int level) {
+    CallFrame(Interp& in, const InterpFunction& callee, Machine& caller, size_t returnPc, Value* result, int level) {
         begin(in, callee, caller, returnPc, result, level);
     }
     // The call's bookkeeping, as the frame is made or used again for the next call (its callee
     // then released).
-    [[gnu::always_inline]] void begin(Interp& in, const Value& callee, Machine& caller, size_t returnPc, Value* result,
-                                      int level) {
+    [[gnu::always_inline]] void begin(Interp& in, const InterpFunction& callee, Machine& caller, size_t returnPc,
+                                      Value* result, int level) {
         savedDepth = in.depth++;
         markBytes = logBytes(in);
         bound = false;
         this->caller = &caller;
         this->returnPc = returnPc;
         this->result = result;
-        std::construct_at(&this->callee, callee);
+        std::construct_at(&this->callee, &callee);
         in.setEvalDepth(level + 1);
     }
     // Takes the records for the parameters and binds them to the arguments as they are now. The
@@ -674,7 +674,7 @@ struct CallFrame {
         return static_cast<size_t>(reinterpret_cast<const char*>(log + in.declared.size()) -
                                    reinterpret_cast<const char*>(log));
     }
-    const InterpFunction& fn() const noexcept { return *static_cast<const InterpFunction*>(callee.rawObject()); }
+    const InterpFunction& fn() const noexcept { return *callee; }
     size_t count() const noexcept { return fn().params().size(); }
     // The arguments, in the caller's registers.
     inline Value* args() const noexcept;
@@ -689,7 +689,7 @@ struct CallFrame {
     Machine* caller;
     size_t returnPc;              // the caller's step after the call
     Value* result;                // the caller's register for the result
-    Value callee;                 // the function, held while its body runs
+    rt::Ref<const InterpFunction> callee;  // held while its body runs
     std::optional<Locals> saved;  // the locals that were in place, once the frame's are bound
 };
 
@@ -759,8 +759,7 @@ private:
     // The run of `fn`'s body on a new frame above this one, which goes on at `returnPc` and takes
     // the result in register `dst` when the call ends.
     [[gnu::always_inline]] Machine& pushCall(const InterpFunction& fn, const MachineProgram& q,
-                                             std::span<const Value> args, const Value& callee, size_t returnPc, uint32_t dst,
-                                             int level);
+                                             std::span<const Value> args, size_t returnPc, uint32_t dst, int level);
     // The caller's register for the result of the call run by `m`.
     static Value& resultPlace(const Machine& m) noexcept { return *m.frame_->result; }
     // The end of the call run by `m`, whose result is in its place: the caller goes on from the
@@ -1912,14 +1911,13 @@ inline Value* CallFrame::args() const noexcept { return &caller->regs_[caller->p
 // A call's frame and the run of its body, in the interpreter's stack of them.
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
-                                   std::span<const Value> args, const Value& callee, Machine& caller, size_t returnPc,
-                                   Value* result, int level)
-        : CallFrame(in, callee, caller, returnPc, result, level),
+                                   std::span<const Value> args, Machine& caller, size_t returnPc, Value* result, int level)
+        : CallFrame(in, fn, caller, returnPc, result, level),
           machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1, registers, kOwnRegisters) {}
     // The next call of the same body, on the frame a call of it left.
     [[gnu::always_inline]] void restart(Interp& in, const InterpFunction& fn, std::span<const Value> args,
-                                        const Value& callee, Machine& caller, size_t returnPc, Value* result, int level) {
-        begin(in, callee, caller, returnPc, result, level);
+                                        Machine& caller, size_t returnPc, Value* result, int level) {
+        begin(in, fn, caller, returnPc, result, level);
         machine.begin(fn, const_cast<Value*>(args.data()), caller, level + 1);
     }
     // The end of the call, as its destruction would end it (the saved locals given back already):
@@ -2110,7 +2108,7 @@ Machine* Machine::top() noexcept {
 }
 
 inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram& q, std::span<const Value> args,
-                                  const Value& callee, size_t returnPc, uint32_t dst, int level) {
+                                  size_t returnPc, uint32_t dst, int level) {
     // One level deeper, which directProgram found below the limit.
     auto* const place = static_cast<CallRunPlace*>(in_.machineFrameNext);
     if (!place->above) [[unlikely]] addCallRunPlace(in_, place);
@@ -2120,12 +2118,12 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
     const bool reused = place->idle == q.serial;
     try {
         if (reused) [[likely]] {
-            run->restart(in_, fn, args, callee, *this, returnPc, &regs_[dst], level);
+            run->restart(in_, fn, args, *this, returnPc, &regs_[dst], level);
         } else {
             place->idle = 0;
             // (Made here rather than through std::construct_at, which GCC keeps out of line.)
             ::new (static_cast<void*>(run))
-                CallRun(in_, fn, q, args, callee, *this, returnPc, &regs_[dst], level);
+                CallRun(in_, fn, q, args, *this, returnPc, &regs_[dst], level);
         }
     } catch (...) {
         if (reused) {
@@ -3292,8 +3290,7 @@ inline Value Machine::run() {
         m->resumeCode_ = code;
         m->at_ = next->place;
         next = nullptr;  // (the step is placed: the catch need not keep it)
-        m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), *callee, pc, ins.dst,
-                         level);
+        m = &m->pushCall(*fn, *q, std::span<const Value>(m->regs_.data() + ins.args, ins.count), pc, ins.dst, level);
         code = m->recheck();
         pc = 0;
         NEXT_STEP;
@@ -3326,7 +3323,7 @@ inline Value Machine::run() {
                     m->resumeCode_ = code;
                     m->at_ = next->place;
                     next = nullptr;
-                    m = &m->pushCall(*fn, *q, args, callee, pc, ins.dst, level);
+                    m = &m->pushCall(*fn, *q, args, pc, ins.dst, level);
                     code = m->recheck();
                     pc = 0;
                 } else {
