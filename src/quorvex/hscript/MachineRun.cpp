@@ -3278,7 +3278,9 @@ inline Value Machine::run() {
         if (!callee) goto onCallGeneral;
         m->enter(ins);
         rt::Object* const object = callee->rawObject();
-        if (callee->kind() != rt::ValueKind::Function || typeid(*object) != typeid(InterpFunction)) goto onCallGeneral;
+        // (The class is known by its type's record alone: a copy of it elsewhere only sends the
+        // call the general way, which compares types in full.)
+        if (callee->kind() != rt::ValueKind::Function || &typeid(*object) != &typeid(InterpFunction)) goto onCallGeneral;
         auto* const fn = static_cast<InterpFunction*>(object);
         if (!fn->madeBy(m->in_)) goto onCallGeneral;
         const int level = m->depthBase_ + ins.depth;
