@@ -37,6 +37,7 @@ const char* const kEndless[] = {
     "var it = {hasNext: function() return true, next: function() return 1}; for (x in it) {}",
     "function f() {} while (true) f();",
     "function f(n) { if (n > 0) { f(n - 1); f(n - 1); } } f(60);",
+    "function f(n) { var a = [n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n]; if (n > 0) { f(n - 1); f(n - 1); } } f(60);",
     "while (true) try { while (true) {} } catch (e:Dynamic) {}",
     "function g(n) { try { while (true) {} } catch (e:Dynamic) { g(n); } } g(0);",
     "function f() { var i = 0; while (true) i++; } while (true) try { f(); } catch (e:Dynamic) {}",

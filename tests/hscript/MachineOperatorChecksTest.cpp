@@ -64,5 +64,27 @@ INSTANTIATE_TEST_SUITE_P(TableChangedAcrossCalls, SameValueWithTheHost, testing:
     "if (n == k + 1) w.v = n; if (n == k + 2) r.push('' + t); return f(n - 1, k) + q(n) - q(1); } "
     "for (k in 0...4) { r.push(f(5, k) + q(2)); r.push(q(k) - q(2) + q(1)); self.initOps(); } r"));
 
+// Operations of leaves, stores and compound updates check their operator themselves, which the
+// code run while the operators hold passes over: the table replaced and set back under them from
+// native code between passes, in a text form the operation itself runs, inside a callee or deep in
+// a recursion, in a callee's caller between calls, before the run and in a catch.
+INSTANTIATE_TEST_SUITE_P(TableChangedUnderStepsOfLeaves, SameValueWithTheHost, testing::Values(
+    "var set = self.binops.set; var get = self.binops.get; var o = {x: 0}; var r = []; var s = 0; var t = 1; "
+    "for (i in 0...8) { s = s + i; r.push(s); s += 2; r.push(s); t = t * 2; r.push(t); r.push(i < 4); r.push(i - 1); "
+    "o.x = i; r.push(o.x); r.push(s - t); if (i == 1) hostCall(set, '+', get('*')); if (i == 2) hostCall(set, '+=', get('-=')); "
+    "if (i == 3) hostCall(set, '=', get('+=')); if (i == 4) hostCall(set, '<', get('>')); if (i == 5) hostCall(set, '-', get('+')); "
+    "if (i == 6) hostCall(self.initOps); } r",
+    "var k = spoken(function() { self.binops.set('+', self.binops.get('*')); return 'z'; }); var r = []; var s = 3; "
+    "for (i in 0...3) { r.push(s + 2); r.push(s + k); r.push(s + 2); r.push(i + s); self.initOps(); } r",
+    "function f(a, b) { var c = a + b; c += a; var d = c * b; return d - a < 9 ? d : c; } var r = []; "
+    "for (i in 0...5) { r.push(f(i, 2)); if (i == 1) self.binops.set('+', self.binops.get('-')); "
+    "if (i == 2) self.binops.set('*', self.binops.get('+')); if (i == 3) self.initOps(); } r",
+    "function fib(n) { if (n == 6) self.binops.set('<', self.binops.get('<=')); if (n == 5) self.binops.set('-', self.binops.get('%')); "
+    "if (n == 2) self.initOps(); return n < 2 ? n : fib(n - 1) + fib(n - 2); } var r = [fib(8)]; self.initOps(); r.push(fib(8)); r",
+    "self.binops.set('-', self.binops.get('+')); function f(n) return n - 1; var r = [f(1), 5 - 2]; self.initOps(); "
+    "r.push(f(1)); r",
+    "function f(n) { if (n == 2) throw n; return n - 1; } var r = []; for (i in 0...4) { try { r.push(f(i) + 1); } "
+    "catch (e:Dynamic) { self.binops.set('+', self.binops.get('*')); r.push(e + 10); } r.push(i + 1); } self.initOps(); r"));
+
 }  // namespace
 }  // namespace hscript_test

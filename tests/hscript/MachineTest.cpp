@@ -1380,6 +1380,10 @@ TEST(Machine, LeavesNoObjectBehind) {
         "function mk(v) return function() return v; var fs = [for (i in 0...3) mk([i])]; fs[1]()[0]",
         "var r = []; for (i in 0...4) r.push({v: [i]}); var s = r[2].v; s[0]",
         "var a = [1]; var t = a == null ? [] : a; if (t != null) t.push(2); t.length",
+        // (What the registers of calls' frames held, few or many, and frames a failure left.)
+        "function f(n) { var t = [n, [n]]; return n < 1 ? t.length : f(n - 1) + t[0]; } f(6)",
+        "function f(n) { var t = [n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, [n]]; return n < 1 ? 0 : f(n - 1) + t[0]; } f(6)",
+        "function f(n) { var t = [[n]]; if (n == 0) throw t; return f(n - 1); } var r = 0; try f(5) catch (e:Dynamic) r = e.length; r",
     };
     for (const char* text : scripts) {
         outcome(*rt::make<Interp>(), text);  // what a first run makes once and keeps

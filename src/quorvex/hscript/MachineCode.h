@@ -343,9 +343,11 @@ struct MachineProgram {
     // in it, which its Restore steps look at.
     std::vector<std::vector<uint32_t>> scopes;
     std::vector<MachineInstr> code;
-    // The code as it runs while every operator of `checkedOps` (those of its CheckOp steps) is
-    // known to hold its own entry: the same steps at the same places, but that a CheckOp's place
-    // holds the step after it, so that no step is spent on a check that would find nothing to do.
+    // The code as it runs while every operator of `checkedOps` (those of its CheckOp steps, and of
+    // the steps that check their own operator) is known to hold its own entry: the same steps at
+    // the same places, but that a CheckOp's place holds the step after it, and a step that checks
+    // its own operator has no node to walk (so checks nothing), so that no step is spent on a check
+    // that would find nothing to do.
     std::vector<MachineInstr> passing;
     uint64_t checkedOps = 0;
     std::vector<rt::Value> constants;

@@ -1656,10 +1656,26 @@ void specialise(MachineProgram& p) {
     }
 }
 
-// The code run while the operators of its CheckOp steps hold their own entries: each CheckOp's
-// place holds the step after it, which goes on where that one does, so that the run passes over it
-// wherever it comes from. (A CheckOp just before a loop's or a try's bounds stays, so that a
-// failure is still placed inside or outside them.)
+// Whether a step of this kind with a node checks that its operator holds its own entry (walking
+// the node when it does not) before it does anything.
+bool checksItsOperator(MachineOp op) {
+    switch (op) {
+        case MachineOp::Binary:
+        case MachineOp::BinaryConst:
+        case MachineOp::BinaryRegs:
+        case MachineOp::BinaryNames:
+        case MachineOp::StoreName:
+        case MachineOp::CompoundName:
+        case MachineOp::SetField: return true;
+        default: return false;
+    }
+}
+
+// The code run while the operators of its checks hold their own entries: each CheckOp's place
+// holds the step after it, which goes on where that one does, so that the run passes over it
+// wherever it comes from, and a step that checks its own operator has its node left out. (A CheckOp
+// just before a loop's or a try's bounds stays, so that a failure is still placed inside or outside
+// them.)
 void passOverChecks(MachineProgram& p) {
     const size_t n = p.code.size();
     std::vector<bool> bound(n + 1);
@@ -1676,6 +1692,11 @@ void passOverChecks(MachineProgram& p) {
         p.checkedOps |= uint64_t{1} << static_cast<unsigned>(check.bop);
         if (i + 1 < n && !bound[i + 1] && p.passing[i + 1].op != MachineOp::CheckOp) p.passing[i] = p.passing[i + 1];
     }
+    for (MachineInstr& step : p.passing)
+        if (step.node && checksItsOperator(step.op)) {
+            p.checkedOps |= uint64_t{1} << static_cast<unsigned>(step.bop);
+            step.node = nullptr;
+        }
 }
 
 }  // namespace

@@ -3436,9 +3436,9 @@ inline Value Machine::run() {
         // A local or a parameter holding an Int, with the operator's own entry: the step runs as
         // Binary's would on two Int operands; anything else is left to Binary's code.
         const MachineInstr& ins = *next;
-        // (Its operands are leaves, so it checks the operator itself: it has its node.)
+        // (Its operands are leaves, so it checks the operator itself, through its node.)
         const Value* a = m->slots_[ins.a.slot].value;
-        if (!a || !a->isInt() || m->replaced(ins.bop, ins.hint)) goto onBinary;
+        if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
         x = a->rawInt();
         y = ins.delta;
         goto onIntOperands;
@@ -3491,7 +3491,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         const Value* a = m->slots_[ins.a.slot].value;
         const Value* b = m->slots_[ins.b.slot].value;
-        if (!a || !b || m->replaced(ins.bop, ins.hint)) goto onBinary;
+        if (!a || !b || m->replaced(ins)) goto onBinary;
         if (a->isInt() && b->isInt()) {
             x = a->rawInt();
             y = b->rawInt();
