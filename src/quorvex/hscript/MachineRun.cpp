@@ -1911,7 +1911,8 @@ inline Value* CallFrame::args() const noexcept { return &caller->regs_[caller->p
 // A call's frame and the run of its body, in the interpreter's stack of them.
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
-                                   std::span<const Value> args, Machine& caller, size_t returnPc, Value* result, int level)
+                                   std::span<const Value> args, Machine& caller, size_t returnPc, Value* result, int level,
+                                   Value* registers)
         : CallFrame(in, fn, caller, returnPc, result, level),
           machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1, registers, kOwnRegisters) {}
     // The next call of the same body, on the frame a call of it left.
@@ -1930,10 +1931,8 @@ struct CallRun : CallFrame {
         return kept;
     }
 
-    // The registers of a program of at most kOwnRegisters, and one more (see Registers), all null
-    // between calls.
+    // A frame's place holds the registers of a program of at most kOwnRegisters.
     static constexpr uint32_t kOwnRegisters = 16;
-    Value registers[kOwnRegisters + 1];
     Machine machine;
 };
 
@@ -1941,6 +1940,9 @@ struct CallRun : CallFrame {
 // found through the link rather than by its number.
 struct CallRunPlace {
     alignas(CallRun) unsigned char run[sizeof(CallRun)];
+    // The registers of the frames made here of few registers, and one more (see Registers): all
+    // null between calls, so a frame made here anew takes them as they are.
+    Value registers[CallRun::kOwnRegisters + 1];
     // The serial number of the program of the frame a call left here, which the next call of the
     // same body uses as it is (a number, as a program made later may take a freed one's address);
     // 0 when none is. A frame here is never destroyed: it holds nothing between calls.
@@ -2123,7 +2125,7 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
             place->idle = 0;
             // (Made here rather than through std::construct_at, which GCC keeps out of line.)
             ::new (static_cast<void*>(run))
-                CallRun(in_, fn, q, args, *this, returnPc, &regs_[dst], level);
+                CallRun(in_, fn, q, args, *this, returnPc, &regs_[dst], level, place->registers);
         }
     } catch (...) {
         if (reused) {
