@@ -128,6 +128,9 @@ constexpr uint8_t kArgumentOperands = 8;
 // Flags of FieldUpdate (and IndexUpdate, of a[b]): written `a.name = a.name bop b`, so "=" must
 // hold its own entry too; and written `a.name = b bop a.name`, the field the right operand.
 constexpr uint8_t kUpdateAssign = 1, kUpdateReversed = 2;
+// Flag of FieldUpdate and IndexUpdate in the code run while the operators hold: its operators are
+// among those, so it checks neither.
+constexpr uint8_t kUpdateOwn = 4;
 // Flags of Binary: a comparison whose result only the Branch after it reads makes that branch
 // itself, and a result that only the Return after it reads is returned by the Binary (the Branch
 // or Return stays for the jumps that reach it). A sum, difference or comparison of two Ints
@@ -345,9 +348,9 @@ struct MachineProgram {
     std::vector<MachineInstr> code;
     // The code as it runs while every operator of `checkedOps` (those of its CheckOp steps, and of
     // the steps that check their own operator) is known to hold its own entry: the same steps at
-    // the same places, but that a CheckOp's place holds the step after it, and a step that checks
-    // its own operator has no node to walk (so checks nothing), so that no step is spent on a check
-    // that would find nothing to do.
+    // the same places, but that a CheckOp's place holds the step after it, a step that checks its
+    // own operator has no node to walk (so checks nothing) and an update of a field or an element
+    // checks none (kUpdateOwn), so that no step is spent on a check that would find nothing to do.
     std::vector<MachineInstr> passing;
     uint64_t checkedOps = 0;
     std::vector<rt::Value> constants;

@@ -1673,9 +1673,9 @@ bool checksItsOperator(MachineOp op) {
 
 // The code run while the operators of its checks hold their own entries: each CheckOp's place
 // holds the step after it, which goes on where that one does, so that the run passes over it
-// wherever it comes from, and a step that checks its own operator has its node left out. (A CheckOp
-// just before a loop's or a try's bounds stays, so that a failure is still placed inside or outside
-// them.)
+// wherever it comes from; a step that checks its own operator has its node left out, and a field's
+// or an element's update knows that its operators hold (kUpdateOwn). (A CheckOp just before a
+// loop's or a try's bounds stays, so that a failure is still placed inside or outside them.)
 void passOverChecks(MachineProgram& p) {
     const size_t n = p.code.size();
     std::vector<bool> bound(n + 1);
@@ -1692,11 +1692,16 @@ void passOverChecks(MachineProgram& p) {
         p.checkedOps |= uint64_t{1} << static_cast<unsigned>(check.bop);
         if (i + 1 < n && !bound[i + 1] && p.passing[i + 1].op != MachineOp::CheckOp) p.passing[i] = p.passing[i + 1];
     }
-    for (MachineInstr& step : p.passing)
+    for (MachineInstr& step : p.passing) {
         if (step.node && checksItsOperator(step.op)) {
             p.checkedOps |= uint64_t{1} << static_cast<unsigned>(step.bop);
             step.node = nullptr;
+        } else if (step.op == MachineOp::FieldUpdate || step.op == MachineOp::IndexUpdate) {
+            p.checkedOps |= uint64_t{1} << static_cast<unsigned>(step.bop);
+            if (step.flag & kUpdateAssign) p.checkedOps |= uint64_t{1} << static_cast<unsigned>(Op::Assign);
+            step.flag |= kUpdateOwn;
         }
+    }
 }
 
 }  // namespace

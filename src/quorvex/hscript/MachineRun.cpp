@@ -1578,6 +1578,7 @@ private:
         // Where the table held "=" when last looked at: after a call out, the check finds it there
         // rather than searching the table from its start.
         static thread_local uint32_t assignHint = 0;
+        if (ins.flag & kUpdateOwn) return false;
         return replaced(ins.bop, ins.hint) || ((ins.flag & kUpdateAssign) && replaced(Op::Assign, assignHint));
     }
     [[gnu::always_inline]] void storeName(const MachineName& s, const Value& v, bool warnOnFinal) {
