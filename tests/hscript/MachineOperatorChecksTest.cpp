@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(TableChangedAcrossCalls, SameValueWithTheHost, testing:
     "if (n == k + 1) w.v = n; if (n == k + 2) r.push('' + t); return f(n - 1, k) + q(n) - q(1); } "
     "for (k in 0...4) { r.push(f(5, k) + q(2)); r.push(q(k) - q(2) + q(1)); self.initOps(); } r"));
 
-// Operations of leaves, stores and compound updates check their operator themselves, which the
-// code run while the operators hold passes over: the table replaced and set back under them from
+// Operations of leaves, stores, compound updates and updates of fields and elements check their
+// operators themselves, which the code run while the operators hold passes over: the table
+// replaced and set back under them from
 // native code between passes, in a text form the operation itself runs, inside a callee or deep in
 // a recursion, in a callee's caller between calls, before the run and in a catch.
 INSTANTIATE_TEST_SUITE_P(TableChangedUnderStepsOfLeaves, SameValueWithTheHost, testing::Values(
@@ -84,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(TableChangedUnderStepsOfLeaves, SameValueWithTheHost, t
     "self.binops.set('-', self.binops.get('+')); function f(n) return n - 1; var r = [f(1), 5 - 2]; self.initOps(); "
     "r.push(f(1)); r",
     "function f(n) { if (n == 2) throw n; return n - 1; } var r = []; for (i in 0...4) { try { r.push(f(i) + 1); } "
-    "catch (e:Dynamic) { self.binops.set('+', self.binops.get('*')); r.push(e + 10); } r.push(i + 1); } self.initOps(); r"));
+    "catch (e:Dynamic) { self.binops.set('+', self.binops.get('*')); r.push(e + 10); } r.push(i + 1); } self.initOps(); r",
+    "var set = self.binops.set; var get = self.binops.get; var o = {x: 1}; var a = [1, 2]; var r = []; "
+    "function f(k) { o.x = o.x + k; o.x *= 2; a[0] = a[0] - k; a[1] += k; return o.x; } for (i in 0...7) { r.push(f(i)); "
+    "r.push(a[0]); r.push(a[1]); if (i == 1) hostCall(set, '+', get('-')); if (i == 2) hostCall(set, '=', get('+=')); "
+    "if (i == 3) hostCall(set, '*=', get('+=')); if (i == 4) hostCall(set, '-', get('*')); if (i == 5) hostCall(self.initOps); } r"));
 
 }  // namespace
 }  // namespace hscript_test
