@@ -330,11 +330,17 @@ public:
     void changed() {
         heldLocalsChange();
         ++tableChanges_;
+        globalsEpoch_ = nextGlobalsEpoch();
         if (variables) variables->watchWrites();
         if (binops) binops->watchWrites();
     }
     // After the locals may stand for other records.
     void localsChanged() { heldLocalsChange(); }
+    // A number no other interpreter or earlier epoch of this one has had, taken anew as the tables
+    // are replaced and as a call into the script from outside begins (the host may have written
+    // them from any thread before it). Within one epoch, a place found among the globals holds
+    // while no watched map is written (changes().tables).
+    uint64_t globalsEpoch() const noexcept { return globalsEpoch_; }
 
     // A register-machine frame keeps the locals it declares and its parameters in its own places,
     // and the locals only once something asks for them: `localsHolder` is the frame whose locals
@@ -471,7 +477,10 @@ public:
     class Entry {
     public:
         Entry(Interp& in, const char* what) : in_(in), call_(in.host, what) {
-            if (in_.entries_++ == 0) in_.budgetSteps_ = kBudgetSteps;
+            if (in_.entries_++ == 0) {
+                in_.budgetSteps_ = kBudgetSteps;
+                in_.globalsEpoch_ = nextGlobalsEpoch();
+            }
         }
         ~Entry() {
             if (--in_.entries_ == 0 && in_.releasePending_) [[unlikely]] in_.letGoOfKept();
@@ -586,6 +595,8 @@ private:
     InterpHandle handle_;
     uint64_t changes_ = 0;
     uint64_t tableChanges_ = 0;
+    uint64_t globalsEpoch_ = 0;
+    static uint64_t nextGlobalsEpoch() noexcept;
     int evalDepth_ = 0;
     int32_t budgetSteps_ = kBudgetSteps;
     uint32_t entries_ = 0;

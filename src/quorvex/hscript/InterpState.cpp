@@ -1,5 +1,6 @@
 #include "quorvex/hscript/Interp.h"
 
+#include <atomic>
 #include <memory>
 
 #include "quorvex/hscript/InterpFunction.h"
@@ -54,6 +55,11 @@ Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
     resetVariables();
     initOps();
     listMade(this);
+}
+
+uint64_t Interp::nextGlobalsEpoch() noexcept {
+    static std::atomic<uint64_t> epochs{0};
+    return epochs.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 Interp::~Interp() {
