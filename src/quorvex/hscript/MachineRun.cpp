@@ -928,6 +928,11 @@ private:
         }
         return nullptr;
     }
+    // The same, a record's own slot read first.
+    [[gnu::always_inline]] LocalVar* recordOf(uint32_t j) {
+        LocalVar* l = slots_[j].local;
+        return isRecord(l) ? l : bindingRecord(j);
+    }
     // The record a name stands for now, or null when it is no local; a value held in a register
     // gets its record.
     [[gnu::always_inline]] LocalVar* local(const MachineName& s) {
@@ -2038,7 +2043,7 @@ void Machine::completeLocals(Locals& l) {
         const uint32_t j = baseSlots ? baseSlots[i] : slotNamed(l[i].name);
         if (j == Declared::kNoSlot || !slots_[j].local) continue;
         // (A captured record the frame still stands for is the one in place.)
-        if (LocalVar* var = bindingRecord(j); var != l[i].var.get()) l[i].var = rt::Ref<LocalVar>(var);
+        if (LocalVar* var = recordOf(j); var != l[i].var.get()) l[i].var = rt::Ref<LocalVar>(var);
     }
     if (appeared_ == 0) return;
     const auto inBase = [&](uint32_t j) {
@@ -2057,7 +2062,7 @@ void Machine::completeLocals(Locals& l) {
     for (const uint32_t j : p_.declaredSlots)
         if (slots_[j].order && !inBase(j)) byOrder[slots_[j].order - 1] = j;
     for (uint32_t i = 0; i < appeared_; ++i)
-        if (const uint32_t j = byOrder[i]; j != Declared::kNoSlot) l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(bindingRecord(j))});
+        if (const uint32_t j = byOrder[i]; j != Declared::kNoSlot) l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(recordOf(j))});
 }
 
 Locals Machine::capturedLocals() {
