@@ -22,6 +22,9 @@ Op operatorOf(std::string_view text);
 // The value function of a compound operator (AddAssign and after).
 using ValueFn = rt::Value (*)(const rt::Value&, const rt::Value&);
 ValueFn compoundValueFn(Op op);
+// The value function of the table's own entry of an operator from Add to Lt, which combines the
+// values of its two operands.
+ValueFn operandValueFn(Op op);
 
 // An entry of the operator table: a function of the two operand expressions, unevaluated. The
 // evaluator calls `apply` directly; calls through a function value pass the two Expr values, and

@@ -44,6 +44,11 @@ const ExprOperator::Fn kExprEntries[] = {
     both<v::bxor>, both<v::shl>, both<v::shr>, both<v::ushr>, both<eq>, both<ne>, both<ge>, both<le>,
     both<gt>, both<lt>, orOp, andOp, assignEntry, coalesceOp, interval,
 };
+// The value functions of the entries that combine their operands' values, by Op up to Lt.
+const ValueFn kOperandFns[] = {
+    v::add, v::sub, v::mul, v::div, v::mod, v::band, v::bor, v::bxor, v::shl, v::shr, v::ushr, eq, ne, ge, le, gt, lt,
+};
+static_assert(std::size(kOperandFns) == static_cast<size_t>(Op::Lt) + 1);
 // The compound value functions, by Op from AddAssign on.
 const ValueFn kValueFns[] = {
     v::add, v::sub, v::mul, v::div, v::mod, v::band, v::bor, v::bxor, v::shl, v::shr, v::ushr, v::coalesce,
@@ -67,6 +72,8 @@ Op operatorOf(std::string_view text) {
 }
 
 ValueFn compoundValueFn(Op op) { return kValueFns[static_cast<size_t>(op) - kFirstCompound]; }
+
+ValueFn operandValueFn(Op op) { return kOperandFns[static_cast<size_t>(op)]; }
 
 rt::Value InterpOperator::call(std::span<const rt::Value> args) {
     Interp* in = *interp_;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/Value.h"
 
@@ -13,7 +16,12 @@ double toFloat(const rt::Value& v) noexcept;
 int32_t toInt(const rt::Value& v) noexcept;
 // The Int conversion of a Float: truncated toward zero; -2147483648 for NaN and what does not fit.
 inline int32_t floatToInt(double f) noexcept {
+#if defined(__SSE2__)
+    // (The processor's truncation gives INT32_MIN for both.)
+    return _mm_cvttsd_si32(_mm_set_sd(f));
+#else
     return f > -2147483649.0 && f < 2147483648.0 ? static_cast<int32_t>(f) : INT32_MIN;
+#endif
 }
 // A whole number from -1 to 255 becomes an Int value, every other number a Float value.
 inline rt::Value floatResult(double d) noexcept {

@@ -237,10 +237,13 @@ struct MachineSwitch {
 };
 
 // Arithmetic of numbers that one step makes (Arith), in postfix order: leaves (names, fields of
-// names) read without a lookup or code, constants, the operators of numbers, negations; the step
-// gives way to the full steps after it when a leaf is no number or one of `operators` (the table
-// entries the walk would call, a bit each by Op) no longer holds its own entry. With a store, the
-// result is stored into the local of that name site (which must be one then).
+// names) read without a lookup or code, constants (the constant parts of the tree made once, as
+// the walk's operators make them), the operators of numbers, negations; the step gives way to the
+// full steps after it when a leaf is no number or one of `operators` (the table entries the walk
+// would call, a bit each by Op) no longer holds its own entry. With a store, the result is stored
+// into the local of that name site (which must be one then). When `ints`, the step first makes the
+// tree in integers, which it can while every leaf is a whole number of the Int range and every
+// node's value stays one.
 struct MachineArith {
     // What a node does: the operator of numbers it applies (a compound one as the operator it
     // combines by), or one of these.
@@ -250,12 +253,13 @@ struct MachineArith {
     static constexpr uint8_t kWithConstant = 0x80;
     // What the root makes of its number: by the Float rule, an Int, a truth.
     enum Result : uint8_t { Number, Int, Truth };
-    // The commonest forms, made without going through the nodes one by one: a op b, (a op b) op c
-    // and a op (b op c) of leaves; any other goes through them.
-    enum Form : uint8_t { General, Two, Left, Right };
+    // The commonest forms, made without going through the nodes one by one: a constant, a op b,
+    // (a op b) op c and a op (b op c) of leaves; any other goes through them.
+    enum Form : uint8_t { General, Two, Left, Right, One };
     struct Node {
         uint8_t code;
-        MachineArg leaf;    // of a name (kName: its slot read first) or another operand (kOperand)
+        MachineArg leaf{};  // of a name (kName: its slot read first) or another operand (kOperand)
+        int32_t integer = 0;  // of a constant of a tree made in integers: its number
         double number = 0;  // of a constant
     };
     static constexpr uint32_t kMaxDepth = 16;
@@ -266,6 +270,11 @@ struct MachineArith {
     uint32_t storeSlot = 0;
     Result result = Number;
     Form form = General;
+    // No node is a quotient, and every constant is a whole number of the Int range.
+    bool ints = false;
+    // The step makes the tree in doubles: it has no integer form, or a Float leaf was read the last
+    // time the doubles made it.
+    mutable bool inDoubles = true;
 };
 
 // A function literal: what a function value made from it holds besides its captured locals.

@@ -1176,13 +1176,40 @@ private:
                 a.nodes.push_back({MachineArith::kOperand, {.kind = MachineArg::Field, .slot = o.slot, .index = site}});
                 return;
             }
-            case ExprDef::EConst: a.nodes.push_back({MachineArith::kConstant, {}, v::numberOf(constantOf(d))}); return;
-            default: a.nodes.push_back({MachineArith::kName, leafArg(e)});
+            case ExprDef::EConst: a.nodes.push_back({.code = MachineArith::kConstant, .number = v::numberOf(constantOf(d))}); return;
+            default: a.nodes.push_back({.code = MachineArith::kName, .leaf = leafArg(e)});
         }
+    }
+    // The postfix nodes with each operator of constant operands (and each negation or complement of
+    // a constant) made into the constant of its value, as the walk's operators make it.
+    static std::vector<MachineArith::Node> constantsFolded(const std::vector<MachineArith::Node>& nodes) {
+        std::vector<MachineArith::Node> folded;
+        std::vector<Value> values;  // of each node folded: a constant's value, or null
+        const auto constant = [&](size_t fromTop) {
+            return folded.size() > fromTop && folded[folded.size() - 1 - fromTop].code == MachineArith::kConstant;
+        };
+        for (const MachineArith::Node& n : nodes) {
+            if ((n.code == MachineArith::kNegate || n.code == MachineArith::kComplement) && constant(0)) {
+                const Value& x = values.back();
+                values.back() = n.code == MachineArith::kNegate ? v::floatResult(-v::toFloat(x)) : Value(~v::toInt(x));
+            } else if (n.code < MachineArith::kName && constant(0) && constant(1)) {
+                const Value y = std::move(values.back());
+                values.pop_back();
+                folded.pop_back();
+                values.back() = operandValueFn(static_cast<Op>(n.code))(values.back(), y);
+            } else {
+                folded.push_back(n);
+                values.push_back(n.code == MachineArith::kConstant ? Value(n.number) : Value());
+                continue;
+            }
+            folded.back().number = v::toFloat(values.back());
+        }
+        return folded;
     }
     static MachineArith::Form arithForm(const std::vector<MachineArith::Node>& nodes) {
         const auto leaf = [&](size_t i) { return nodes[i].code >= MachineArith::kName && nodes[i].code <= MachineArith::kOperand; };
         const auto op = [&](size_t i) { return nodes[i].code < MachineArith::kName; };
+        if (nodes.size() == 1) return MachineArith::One;
         if (nodes.size() == 3 && leaf(0) && leaf(1) && op(2)) return MachineArith::Two;
         if (nodes.size() == 5 && leaf(0) && leaf(1) && op(2) && leaf(3) && op(4)) return MachineArith::Left;
         if (nodes.size() == 5 && leaf(0) && leaf(1) && leaf(2) && op(3) && op(4)) return MachineArith::Right;
@@ -1196,13 +1223,24 @@ private:
         a.store = store;
         if (store != MachineArith::kNoStore) a.storeSlot = p_.names[store].slot;
         a.operators = operators;
-        if (compound != Op::None) a.nodes.push_back({MachineArith::kName, nameArg(store)});
+        if (compound != Op::None) a.nodes.push_back({.code = MachineArith::kName, .leaf = nameArg(store)});
         arithNodes(tree, a);
         if (compound != Op::None) {
             // (The compound entry combines by its operator.)
             a.nodes.push_back({static_cast<uint8_t>(static_cast<int>(compound) - static_cast<int>(Op::AddAssign) + static_cast<int>(Op::Add))});
             a.operators |= uint64_t{1} << static_cast<unsigned>(compound);
         }
+        // (The result's kind is the root operator's, whatever its operands fold to.)
+        const uint8_t root = a.nodes.back().code;
+        a.nodes = constantsFolded(a.nodes);
+        a.ints = true;
+        for (MachineArith::Node& n : a.nodes) {
+            if (n.code == static_cast<uint8_t>(Op::Div)) a.ints = false;
+            if (n.code != MachineArith::kConstant) continue;
+            n.integer = v::floatToInt(n.number);
+            if (n.integer != n.number) a.ints = false;
+        }
+        a.inDoubles = !a.ints;
         a.form = arithForm(a.nodes);
         // Past the commonest forms, an operator takes a constant right operand into its own node.
         if (a.form == MachineArith::General) {
@@ -1216,7 +1254,6 @@ private:
             }
             a.nodes = std::move(folded);
         }
-        const uint8_t root = a.nodes.back().code & ~MachineArith::kWithConstant;
         const auto made = static_cast<Op>(root);
         a.result = made >= Op::Eq && made <= Op::Lt                                                         ? MachineArith::Truth
                    : root == MachineArith::kComplement || (made >= Op::And && made <= Op::UShr) ? MachineArith::Int

@@ -281,6 +281,7 @@ inline double remainderOf(double x, double y) noexcept {
 // x op y of two numbers by the value rules, as a number, for an operator of numbers or a
 // comparison (1 or 0): a Float result made of a negative zero is 0, as the Float rule makes it.
 [[gnu::always_inline]] inline double numbersCombined(Op op, double x, double y) noexcept {
+    if (op > Op::Lt) __builtin_unreachable();  // (the trees' operators)
     switch (op) {
         case Op::Add: return x + y;
         case Op::Sub: return x - y;
@@ -299,6 +300,78 @@ inline double remainderOf(double x, double y) noexcept {
         case Op::Le: return x <= y;
         case Op::Gt: return x > y;
         default: return x < y;
+    }
+}
+
+// The same of two whole numbers of the Int range in integers, into r; false when its value is no
+// such number (a remainder by zero, a quotient; inside the tree, a sum, difference or product past
+// the range, which the next node would read as the doubles read it), which the doubles then make.
+// (At the root, the Float rule makes the exact sum or product what the doubles make of it.)
+template <bool Root = false>
+[[gnu::always_inline]] inline bool numbersCombined(Op op, int64_t x, int64_t y, int64_t& r) noexcept {
+    if (op > Op::Lt) __builtin_unreachable();  // (the trees' operators)
+    switch (op) {
+        case Op::Add: r = x + y; break;
+        case Op::Sub: r = x - y; break;
+        case Op::Mul: r = x * y; break;
+        // (fmod's remainder of whole numbers is the integer one, its zero of either sign the Int 0.)
+        case Op::Mod:
+            if (y == 0) return false;
+            r = x % y;
+            return true;
+        case Op::And: r = x & y; return true;
+        case Op::Or: r = x | y; return true;
+        case Op::Xor: r = x ^ y; return true;
+        case Op::Shl: r = static_cast<int32_t>(static_cast<uint32_t>(x) << (y & 31)); return true;
+        case Op::Shr: r = x >> (y & 31); return true;
+        case Op::UShr: r = static_cast<int32_t>(static_cast<uint32_t>(x) >> (y & 31)); return true;
+        case Op::Eq: r = x == y; return true;
+        case Op::Ne: r = x != y; return true;
+        case Op::Ge: r = x >= y; return true;
+        case Op::Le: r = x <= y; return true;
+        case Op::Gt: r = x > y; return true;
+        case Op::Lt: r = x < y; return true;
+        default: return false;
+    }
+    return Root || r == static_cast<int32_t>(r);
+}
+template <bool Root = false>
+[[gnu::always_inline]] inline bool numbersCombined(Op op, double x, double y, double& r) noexcept {
+    r = numbersCombined(op, x, y);
+    return true;
+}
+// -x and ~x of a number as the value rules make them, into r; in integers, false past the Int range.
+[[gnu::always_inline]] inline bool negated(double x, double& r) noexcept {
+    r = 0.0 - x;
+    return true;
+}
+[[gnu::always_inline]] inline bool negated(int64_t x, int64_t& r) noexcept {
+    r = -x;
+    return r == static_cast<int32_t>(r);
+}
+[[gnu::always_inline]] inline void complemented(double x, double& r) noexcept { r = ~v::floatToInt(x); }
+[[gnu::always_inline]] inline void complemented(int64_t x, int64_t& r) noexcept { r = ~x; }
+
+// A Float value's number as an integer when it is a whole number of the Int range.
+[[gnu::always_inline]] inline bool wholeInt(double f, int64_t& out) noexcept {
+    out = v::floatToInt(f);
+    return out == f;
+}
+
+// The root's number stored into `place` as the tree's result kind makes it: a number by the Float
+// rule, an Int, a truth.
+[[gnu::always_inline]] inline void putArithResult(MachineArith::Result kind, double d, Value& place) noexcept {
+    switch (kind) {
+        case MachineArith::Number: putFloatResult(place, d); break;
+        case MachineArith::Int: put(place, static_cast<int32_t>(d)); break;
+        default: put(place, Value(d != 0));
+    }
+}
+[[gnu::always_inline]] inline void putArithResult(MachineArith::Result kind, int64_t n, Value& place) noexcept {
+    switch (kind) {
+        case MachineArith::Number: putIntResult(place, n); break;
+        case MachineArith::Int: put(place, static_cast<int32_t>(n)); break;
+        default: put(place, Value(n != 0));
     }
 }
 
@@ -1785,65 +1858,96 @@ private:
             if (!writableInPlace(slot.local)) return false;
             place = slot.value;
         }
-        double result;
-        const MachineArith::Node* n = a.nodes.data();
-        double x, y, z;
-        switch (a.form) {
-            case MachineArith::Two:
-                if (!arithLeaf(n[0], x) || !arithLeaf(n[1], y)) return false;
-                result = numbersCombined(static_cast<Op>(n[2].code), x, y);
-                break;
-            case MachineArith::Left:
-                if (!arithLeaf(n[0], x) || !arithLeaf(n[1], y) || !arithLeaf(n[3], z)) return false;
-                result = numbersCombined(static_cast<Op>(n[4].code), numbersCombined(static_cast<Op>(n[2].code), x, y), z);
-                break;
-            case MachineArith::Right:
-                if (!arithLeaf(n[0], x) || !arithLeaf(n[1], y) || !arithLeaf(n[2], z)) return false;
-                result = numbersCombined(static_cast<Op>(n[4].code), x, numbersCombined(static_cast<Op>(n[3].code), y, z));
-                break;
-            default:
-                if (!arithNodes(a, result)) return false;
-        }
-        switch (a.result) {
-            case MachineArith::Number: putFloatResult(*place, result); break;
-            case MachineArith::Int: put(*place, static_cast<int32_t>(result)); break;
-            default: put(*place, Value(result != 0));
-        }
+        if (!arithMade(a, *place)) return false;
         if (place != &regs_[ins.dst] && !ins.unused) put(regs_[ins.dst], *place);
         enter(ins);
         return true;
     }
-    // A leaf's number, read without a lookup or code; false when it is no number.
-    [[gnu::always_inline]] bool arithLeaf(const MachineArith::Node& n, double& out) {
+    // The tree's result stored into `place`: made in integers while they can make it, else in
+    // doubles until a run of them reads no Float leaf (MachineArith::inDoubles); false, with
+    // nothing stored, when a leaf is no number.
+    [[gnu::always_inline]] bool arithMade(const MachineArith& a, Value& place) {
+        if (!a.inDoubles && arithInto<int64_t>(a, place)) return true;
+        if (a.ints) a.inDoubles = false;
+        return arithInto<double>(a, place);
+    }
+    // The tree's result made in numbers of type N (double or, for integers, int64_t) and stored
+    // into `place`; false, with nothing stored, when a leaf is no such number or a node's value
+    // is none.
+    template <class N>
+    [[gnu::always_inline]] bool arithInto(const MachineArith& a, Value& place) {
+        const MachineArith::Node* n = a.nodes.data();
+        N x, y, z, result;
+        switch (a.form) {
+            case MachineArith::One:
+                if (!arithLeaf(a, n[0], result)) return false;
+                break;
+            case MachineArith::Two:
+                if (!arithLeaf(a, n[0], x) || !arithLeaf(a, n[1], y) || !numbersCombined<true>(static_cast<Op>(n[2].code), x, y, result))
+                    return false;
+                break;
+            case MachineArith::Left:
+                if (!arithLeaf(a, n[0], x) || !arithLeaf(a, n[1], y) || !arithLeaf(a, n[3], z) ||
+                    !numbersCombined(static_cast<Op>(n[2].code), x, y, x) || !numbersCombined<true>(static_cast<Op>(n[4].code), x, z, result))
+                    return false;
+                break;
+            case MachineArith::Right:
+                if (!arithLeaf(a, n[0], x) || !arithLeaf(a, n[1], y) || !arithLeaf(a, n[2], z) ||
+                    !numbersCombined(static_cast<Op>(n[3].code), y, z, y) || !numbersCombined<true>(static_cast<Op>(n[4].code), x, y, result))
+                    return false;
+                break;
+            default:
+                if (!arithNodes(a, result)) return false;
+        }
+        putArithResult(a.result, result, place);
+        return true;
+    }
+    // A constant's number as the arithmetic in N reads it.
+    template <class N>
+    static N constantNumber(const MachineArith::Node& n) {
+        if constexpr (std::is_same_v<N, int64_t>) return n.integer;
+        else return n.number;
+    }
+    // A leaf's number, read without a lookup or code; false when it is no number (in integers, no
+    // whole number of the Int range).
+    template <class N>
+    [[gnu::always_inline]] bool arithLeaf(const MachineArith& a, const MachineArith::Node& n, N& out) {
         if (n.code == MachineArith::kConstant) {
-            out = n.number;
+            out = constantNumber<N>(n);
             return true;
         }
         const Value* v = n.code == MachineArith::kName ? slots_[n.leaf.slot].value : nullptr;
         if (!v) [[unlikely]] v = knownOperand(n.leaf);
         if (!v) return false;
         if (v->isInt()) out = v->rawInt();
-        else if (v->isFloat()) out = v->rawFloat();
-        else return false;
+        else if (!v->isFloat()) return false;
+        else if constexpr (std::is_same_v<N, int64_t>) return wholeInt(v->rawFloat(), out);
+        else {
+            out = v->rawFloat();
+            a.inDoubles = true;
+        }
         return true;
     }
     // The arithmetic of any other form, node by node on a stack of numbers.
-    [[gnu::noinline]] bool arithNodes(const MachineArith& a, double& result) {
-        double stack[MachineArith::kMaxDepth];
-        double* top = stack;
+    template <class N>
+    [[gnu::noinline]] bool arithNodes(const MachineArith& a, N& result) {
+        N stack[MachineArith::kMaxDepth];
+        N* top = stack;
         for (const MachineArith::Node& n : a.nodes) {
             switch (n.code) {
                 case MachineArith::kName:
                 case MachineArith::kOperand:
                 case MachineArith::kConstant:
-                    if (!arithLeaf(n, *top++)) return false;
+                    if (!arithLeaf(a, n, *top++)) return false;
                     break;
-                case MachineArith::kNegate: top[-1] = 0.0 - top[-1]; break;
-                case MachineArith::kComplement: top[-1] = ~v::floatToInt(top[-1]); break;
+                case MachineArith::kNegate:
+                    if (!negated(top[-1], top[-1])) return false;
+                    break;
+                case MachineArith::kComplement: complemented(top[-1], top[-1]); break;
                 default: {
                     const bool withConstant = n.code & MachineArith::kWithConstant;
-                    const double y = withConstant ? n.number : *--top;
-                    top[-1] = numbersCombined(static_cast<Op>(n.code & ~MachineArith::kWithConstant), top[-1], y);
+                    const N y = withConstant ? constantNumber<N>(n) : *--top;
+                    if (!numbersCombined(static_cast<Op>(n.code & ~MachineArith::kWithConstant), top[-1], y, top[-1])) return false;
                 }
             }
         }

@@ -1,0 +1,54 @@
+// Arithmetic of two operators and more that the machine makes in one step in integers while its
+// leaves are whole numbers of the Int range, and in doubles otherwise, leaves what the tree walk
+// leaves: the same numbers of the same kinds, for every operator and leaf kind, at the ends of the
+// Int range, with constant parts, and where native code changes what the step relies on.
+#include "MachineHost.h"
+
+namespace hscript_test {
+namespace {
+
+// Every operator inside a tree and at its root, over Ints (past 255 too), whole Floats in and out
+// of the Int range, other Floats, NaN, null, text and a truth.
+INSTANTIATE_TEST_SUITE_P(IntArithmeticOfEveryLeaf, SameValueAsTheTreeWalk, testing::Values(
+    "var xs = [7, -7, 0, 2147483647, -2147483648, 1000 | 0, 1e9, 4294967296.0, 2.5, 0 / 0, null, 'a', true]; "
+    "var ys = [3, -3, 0, -1, 31, 32, -33, 1e9, 2.5, null]; var r = []; for (x in xs) for (y in ys) r.push([x + y + 0, "
+    "(x - y) * 1, x * y + 0, x % y + 0, (x & y) + 0, (x | y) - 0, (x ^ y) * 1, (x << y) + 0, (x >> y) + 0, (x >>> y) + 0, "
+    "x / y + 0, 0 + x * y, 1 * (x % y), 0 | (x & y) % 5, -x * y, ~x + y, x + y < 3, x * y >= y, x - y == 0, (x | 0) != y, "
+    "x % y <= 1, (x & 3) > y, (x * 7 + y * 3 + (x >> 2 & 15)) % 1009, x * y * 2 - x % 3 * (y | 1)]); r",
+    // Sums, differences and products past the Int range inside the tree (Floats the next operator
+    // reads) and at its root, negations of the least Int.
+    "var r = []; for (x in [2147483647, -2147483648, 2147483646, 65535, 65536, 46341, -46341]) r.push([(x + 1) | 0, "
+    "(x - 1) | 0, (x * 2) >> 1, x * x + 1, x * x % 7, -x - 1, -x | 0, x + 1 + 1, x * 2 * 2, 1 + x * x, x * x * x, "
+    "(x + x) % 10, (x | 0) * x, x - -1 - 1]); r",
+    // Remainders of negative numbers, shifts by 32 and more and by negative amounts.
+    "var r = []; for (x in [-7, 7, -1, -2147483648, 0]) for (y in [3, -3, 1, -1, 2147483647]) r.push([x % y + 0, "
+    "(x - 0) % y, x % (y * 1), x % y % 2]); for (x in [1, -1, 5, -2147483648]) for (k in [0, 31, 32, 33, 63, 64, -1, "
+    "-31, -32, -33]) r.push([(x << k) + 0, (x >> k) + 0, (x >>> k) + 0, x << k >> 1, x >>> k >>> 1]); r",
+    // A zero divisor (NaN, an infinity) inside a try, and the passes after it.
+    "var r = []; for (i in 0...4) { try { var z = i - i; r.push((i & 7) % z); r.push(i % z + 1); r.push((i | 1) / z); "
+    "if (i == 2) throw 'x'; r.push(i * 3 % (z + 2)); } catch (e:String) { r.push(e); r.push(i * 2 % 3); } } r",
+    // Trees of constants and trees with constant parts.
+    "var a = 5; var r = [(3 & 3) % 5, 12 % 9 * 2, -7 / 2 / 4, 2147483647 + 1 - 1, (1 << 31) >>> 0, 2 * 3 < 9, ~5 & 3, "
+    "1 / (0 * -1) + 0, 7 % 0 + 1, -(2147483647 + 1) | 0, 2.5 * 2 + 1, (0.1 + 0.2) * 10, 1 / (-0.0 + -0.0), "
+    "a + (2 & 3) * 4, (5 * 4 & 3) % 1000, 3 - -0.0 * 1, a * 2 + (2 & 3), (7 & 31) + (a + 3), 1 / (a - a + -0.0)]; r",
+    // Compound updates of locals holding Ints and then whole Floats past 255, a parameter given a
+    // Float and then Ints, a sum that leaves the Int range and comes back into it.
+    "var s = 0; var t = 0; for (i in 0...2000) { s += i % 8; s += i & 7; s -= i >> 3; t = t + i * 99999; "
+    "if (i == 1000) t = i & 7; } function f(a, b) return (a & 15) * b + a % 7; var r = [s, t]; "
+    "for (v in [2.5, 3, 1e10, 4, 2147483647, 5, -0.0, 6]) { r.push(f(v, 3)); r.push(f(3, v)); } r"));
+
+// The same where native code changes what the step finds: the operators of the tree replaced and
+// given back between passes, a local's and a parameter's value set by name to a Float, a text and
+// an Int, a field made a text, removed and set from native code.
+INSTANTIATE_TEST_SUITE_P(IntArithmeticWithTheHost, SameValueWithTheHost, testing::Values(
+    "var r = []; var x = 6; for (i in 0...7) { if (i == 1) self.binops.set('%', self.binops.get('+')); "
+    "if (i == 2) self.binops.set('&', self.binops.get('*')); if (i == 3) self.initOps(); "
+    "if (i == 4) self.locals.get('x').r = 2.5; if (i == 5) self.locals.get('x').r = 'a'; if (i == 6) self.locals.get('x').r = 9; "
+    "r.push((x & 7) % 4 + i); r.push(3 % 2 & x); r.push((3 & 3) % 5); } r",
+    "function f(a) { var s = 0; for (i in 0...4) { s += a % 5 * i; if (i == 0) self.locals.get('a').r = 7.5; "
+    "if (i == 1) self.locals.get('a').r = 2147483647; if (i == 2) self.locals.get('a').r = 'b'; } return s; } var r = [f(3), f(4)]; r",
+    "var o = {n: 7}; var r = []; for (i in 0...5) { r.push(o.n % 3 * 2 + i); if (i == 0) hostSet(o, 'n', 'b'); "
+    "if (i == 1) drop(o, 'n'); if (i == 2) hostCall(function() o.n = 2.5); if (i == 3) o.n = 1000 | 0; } r"));
+
+}  // namespace
+}  // namespace hscript_test
