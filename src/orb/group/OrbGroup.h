@@ -147,8 +147,9 @@ protected:
     bool takeForReuse(const rt::ClassInfo* objectClass, bool force, bool revive, rt::Value& out);
 
     // What walks a group's members; each may run inside another (a member's update may
-    // destroy the group).
-    enum class WalkKind : uint8_t { Update = 1, Draw = 2, Kill = 4, Revive = 8, Destroy = 16 };
+    // destroy the group). `OwnDestroy` is a class's own destroy that walks more than the group's
+    // (every slot whatever `length` says, lists of its own) before handing over to it.
+    enum class WalkKind : uint8_t { Update = 1, Draw = 2, Kill = 4, Revive = 8, Destroy = 16, OwnDestroy = 32 };
     // Marks the group as being walked by one kind of walk while it lives (rt::WalkMark): false
     // when it already was, so a group that reaches itself through its members is walked once.
     class Walk : public rt::WalkMark {

@@ -51,6 +51,9 @@ void BasePrompt::update(double elapsed) {
 }
 
 void BasePrompt::destroy() {
+    // Once however the prompt reaches itself through its members (a script may list it there).
+    const Walk walk(*this, WalkKind::OwnDestroy);
+    if (!walk) return;
     if (members) {
         const std::vector<rt::Value> all = members->items;
         for (const rt::Value& member : all) OrbDestroyUtil::destroy(rt::Ref<OrbBasic>(member.as<OrbBasic>()));

@@ -278,7 +278,10 @@ void PreloadListSubState::update(double elapsed) {
 }
 
 void PreloadListSubState::destroy() {
-    const rt::Ref<PreloadListSubState> keep(this);
+    // Holds the dialog for the walk, once however it reaches itself through its members (a script
+    // may list it there).
+    const Walk walk(*this, WalkKind::OwnDestroy);
+    if (!walk) return;
     _link->dialog = nullptr;
     // A member list a script took away holds nothing to destroy.
     const std::vector<rt::Value> items = members ? members->items : std::vector<rt::Value>{};
