@@ -89,6 +89,7 @@ enum class MachineOp : uint8_t {
     Declare,       // r[dst] <- `node` (an import, an enum or a using) declared
     SwitchTable,   // jump to the target of the first constant of MachineProgram::switches[count] that equals a
     Arith,         // r[dst] <- MachineProgram::ariths[count] made of numbers, and jump, when it can be (else the steps after do it)
+    ArithBranch,   // Arith of a comparison whose full steps end at the Branch that alone reads it, which it makes too
 };
 
 // Flags of Increment.

@@ -385,6 +385,13 @@ private:
         MachineInstr& test = p_.code[at - 1];
         if (test.op == MachineOp::Binary && test.bop >= Op::Eq && test.bop <= Op::Lt && test.dst == c.index)
             test.flag |= kThenBranch;
+        // A comparison the Arith step makes, whose full steps end at the branch, branches in its step too.
+        if (lastArith_ < at) {
+            MachineInstr& arith = p_.code[lastArith_];
+            const MachineArith& a = p_.ariths[arith.count];
+            if (arith.target == at && arith.dst == c.index && a.result == MachineArith::Truth && a.store == MachineArith::kNoStore)
+                arith.op = MachineOp::ArithBranch;
+        }
         return at;
     }
 
@@ -1276,6 +1283,7 @@ private:
         generalOnly_ = false;
         sync();
         patch(at, static_cast<uint32_t>(p_.code.size()));
+        lastArith_ = at;
     }
 
     MachineArg binop(const Expr* e, int depth, int32_t want) {
@@ -1637,6 +1645,7 @@ private:
 
     static std::string operatorText(Op op) { return kOperatorTexts[static_cast<size_t>(op)]; }
     bool generalOnly_ = false;  // compiling the full steps behind an Arith step
+    size_t lastArith_ = SIZE_MAX;  // the last Arith step whose full steps are compiled
 
     MachineProgram& p_;
     uint32_t top_ = 0;

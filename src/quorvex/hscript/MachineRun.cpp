@@ -2971,8 +2971,9 @@ inline Value Machine::run() {
         &&onNewMap,
         &&onDeclare,
         &&onSwitchTable,
-        &&onArith};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::Arith) + 1, "a step's code for every MachineOp");
+        &&onArith,
+        &&onArithBranch};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::ArithBranch) + 1, "a step's code for every MachineOp");
     Machine* m = nullptr;
     const MachineInstr* code = nullptr;
     const MachineInstr* next = nullptr;  // the step running
@@ -3654,6 +3655,12 @@ inline Value Machine::run() {
     onArith: {
         const MachineInstr& ins = *next;
         if (m->arithmetic(ins)) pc = ins.target;
+        NEXT_STEP;
+    }
+    onArithBranch: {
+        // Past the full steps, the Branch they end at makes its jump on the truth the step made.
+        const MachineInstr& ins = *next;
+        if (m->arithmetic(ins)) pc = m->branched(code[ins.target], ins.target, m->regs_[ins.dst].rawBool());
         NEXT_STEP;
     }
     onTryBegin: {
