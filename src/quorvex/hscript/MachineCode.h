@@ -39,7 +39,7 @@ struct MachineArg {
 enum class MachineOp : uint8_t {
     Move,          // r[dst] <- a
     Enter,         // makes `at` the current expression
-    CheckOp,       // the operator table still holds `bop`'s own entry, else r[dst] <- `node` walked; jump
+    CheckOp,       // the operator table still holds `bop`'s own entry, else r[dst] <- `node` walked; jump (see kCheckJumps*)
     Binary,        // r[dst] <- a bop b (arithmetic, comparison); with kThenBranch or kThenReturn, also the step after it
     Not,           // r[dst] <- !a
     Neg,           // r[dst] <- -a
@@ -92,6 +92,10 @@ enum class MachineOp : uint8_t {
     ArithBranch,   // Arith of a comparison whose full steps end at the Branch that alone reads it, which it makes too
 };
 
+// Flags of CheckOp: its node is a condition (a `&&` or `||` whose operands branch on their own),
+// so once walked it branches on the truth of r[dst] itself: to `target` when that is false
+// (kCheckJumpsOnFalse) or true (kCheckJumpsOnTrue), else to `args`.
+constexpr uint8_t kCheckJumpsOnFalse = 1, kCheckJumpsOnTrue = 2;
 // Flags of Increment.
 constexpr uint8_t kIncrementName = 0, kIncrementField = 1, kIncrementIndex = 2, kIncrementKind = 3;
 constexpr uint8_t kIncrementPrefix = 4, kIncrementSafe = 8;

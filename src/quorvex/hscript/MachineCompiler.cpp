@@ -395,6 +395,51 @@ private:
         return at;
     }
 
+    // The steps of condition `e`, which jump (from the steps returned, their targets to be patched)
+    // when its truth is `when` and go on after them otherwise. A `&&` or `||` makes no truth value:
+    // its operands' own branches jump past the rest or out, and its CheckOp, finding the operator
+    // replaced, walks the node and branches on its value itself. A `!` is its operand's condition
+    // the other way round.
+    std::vector<size_t> branchesOn(const Expr* e, int depth, bool when) {
+        const int32_t kind = kindOf(e);
+        const rt::EnumValue* d = kind >= 0 ? e->e.get() : nullptr;
+        const Op op = kind == ExprDef::EBinop ? operatorOf(argOf(*d, 0).toString()) : Op::None;
+        const bool shortCircuit = (op == Op::BoolAnd || op == Op::BoolOr) && argExpr(*d, 1) && argExpr(*d, 2);
+        const bool negation = kind == ExprDef::EUnop && argOf(*d, 0).isString() && argOf(*d, 0).toString() == "!";
+        if (!shortCircuit && !negation && kind != ExprDef::EParent) {
+            const uint32_t mark = top_;
+            const MachineArg c = expr(e, depth, kAny);
+            top_ = mark;
+            return {branch(c, when)};
+        }
+        note(depth);
+        if (e != p_.root) watch(e);
+        pos_ = e;
+        if (kind == ExprDef::EParent) return branchesOn(argExpr(*d, 0), depth + 1, when);
+        if (negation) return branchesOn(argExpr(*d, 2), depth + 1, !when);
+        const uint32_t mark = top_;
+        const uint32_t walked = temp();
+        const size_t check = emit({.op = MachineOp::CheckOp, .bop = op,
+                                   .flag = when ? kCheckJumpsOnTrue : kCheckJumpsOnFalse,
+                                   .depth = static_cast<uint16_t>(depth), .dst = walked, .node = e});
+        // The left operand decides the whole when its truth is `when` for `||`, or is not for `&&`.
+        const bool leftDecides = (op == Op::BoolOr) == when;
+        std::vector<size_t> taken = branchesOn(argExpr(*d, 1), depth + 1, leftDecides ? when : !when);
+        std::vector<size_t> past;
+        if (!leftDecides) past = std::exchange(taken, {});
+        const std::vector<size_t> right = branchesOn(argExpr(*d, 2), depth + 1, when);
+        taken.insert(taken.end(), right.begin(), right.end());
+        taken.push_back(check);
+        const uint32_t end = label();
+        p_.code[check].args = end;
+        for (size_t j : past) patch(j, end);
+        top_ = mark;
+        return taken;
+    }
+    void patch(const std::vector<size_t>& jumps, uint32_t target) {
+        for (size_t j : jumps) patch(j, target);
+    }
+
     // A name or a field of one in a register, so that later steps cannot change what was read.
     MachineArg keep(MachineArg a) {
         if (a.kind != MachineArg::Name && a.kind != MachineArg::Field) return a;
@@ -647,7 +692,8 @@ private:
                 continue;
             }
             std::vector<size_t> misses{emit({.op = MachineOp::Match, .depth = d16, .a = v, .b = reg(subject)})};
-            misses.push_back(branch(expr(c.ifExpr.get(), depth + 1, kAny), 0));
+            const std::vector<size_t> guard = branchesOn(c.ifExpr.get(), depth + 1, false);
+            misses.insert(misses.end(), guard.begin(), guard.end());
             top_ = top;
             toBody.push_back(jump());
             const uint32_t next = label();
@@ -799,9 +845,7 @@ private:
         const rt::EnumValue& d = *e->e;
         pos_ = e;
         const uint32_t mark = top_;
-        const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
-        top_ = mark;
-        const size_t toElse = branch(c, 0);
+        const std::vector<size_t> toElse = branchesOn(argExpr(d, 0), depth + 1, false);
         emitReturn(flag, expr(argExpr(d, 1), depth + 1, kAny));
         dynamic();
         top_ = mark;
@@ -908,9 +952,7 @@ private:
         pos_ = e;
         if (want == kAny) want = static_cast<int32_t>(temp());
         const uint32_t mark = top_;
-        const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
-        top_ = mark;
-        const size_t toElse = branch(c, 0);
+        const std::vector<size_t> toElse = branchesOn(argExpr(d, 0), depth + 1, false);
         expr(argExpr(d, 1), depth + 1, want);
         top_ = mark;
         const size_t toEnd = jump();
@@ -929,13 +971,10 @@ private:
         const size_t scope = openScope();
         emit({.op = MachineOp::Mark, .dst = mark});
         const uint32_t head = label();
-        size_t exitBranch = 0;
+        std::vector<size_t> exitBranches;
         // The condition is outside the loop's passes: a break or continue in it leaves for the
         // loop around this one.
-        if (!bodyFirst) {
-            const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
-            exitBranch = branch(c, 0);
-        }
+        if (!bodyFirst) exitBranches = branchesOn(argExpr(d, 0), depth + 1, false);
         const uint32_t top = top_;
         const auto bodyStart = static_cast<uint32_t>(p_.code.size());
         loops_.push_back({.breaks = {}, .continues = {}, .tries = tries_.size(), .blocks = declaringBlocks_});
@@ -947,15 +986,14 @@ private:
         uint32_t condAt = head;
         if (bodyFirst) {
             condAt = label();
-            const MachineArg c = expr(argExpr(d, 0), depth + 1, kAny);
+            exitBranches = branchesOn(argExpr(d, 0), depth + 1, false);
             top_ = top;
-            exitBranch = branch(c, 0);
         }
         // Every pass ends in the jump back, which counts it against the run's time budget.
         patch(jump(), head);
         const uint32_t exit = label();
         p_.loops.push_back({bodyStart, bodyEnd, exit, condAt});
-        patch(exitBranch, exit);
+        patch(exitBranches, exit);
         for (size_t j : jumps.breaks) patch(j, exit);
         for (size_t j : jumps.continues) patch(j, condAt);
         restoreScope(scope, mark);

@@ -1650,6 +1650,11 @@ private:
         regs_[ins.dst] = in_.expr(ins.node);
         calledOut(seen);
     }
+    // Where a CheckOp of a condition goes once it walked its node: its jump on the value's truth.
+    size_t walkedBranch(const MachineInstr& check) {
+        const bool jumpsOn = check.flag == kCheckJumpsOnTrue;
+        return v::isTrue(regs_[check.dst]) == jumpsOn ? check.target : check.args;
+    }
     // Whether the table no longer holds the operator's own entry (checked once until code runs
     // that could change the table).
     [[gnu::always_inline]] bool replaced(Op op, uint32_t& hint) {
@@ -3028,7 +3033,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         if (m->replaced(ins.bop, ins.hint)) {
             m->walk(ins);
-            pc = ins.target;
+            pc = ins.flag ? m->walkedBranch(ins) : ins.target;
         }
         NEXT_STEP;
     }
