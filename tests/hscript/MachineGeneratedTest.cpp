@@ -98,7 +98,7 @@ private:
         "m = m.copy()", "ks = 'a'", "a.shift()", "a.push(i)", "a = [9, 8]", "a.pop()", "ix = 0",
         "self.binops.set('+', self.binops.get('-'))", "self.binops.set('*', self.binops.get('+'))",
         "self.binops.set('+=', self.binops.get('-='))", "self.binops.set('=', self.binops.get('+='))",
-        "self.binops.set('<', self.binops.get('>'))", "self.initOps()", "f = function(n) return n - 1", "h = f",
+        "self.binops.set('<', self.binops.get('>'))", "self.binops.set('&&', function(x, y) return false)", "self.initOps()", "f = function(n) return n - 1", "h = f",
         "k = 'x'", "k = 2147483647", "g = 0.5", "hostCall(self.resetVariables)", "self.variables.set('g', i)",
         "hostSet(o, 'x', i)", "hostSet(w, 'v', 9)", "w = watched(null)", "d = dials()", "b = {r: 3}",
         "hostCall(m.remove, 'b')", "hostCall(m.set, 'a', 7)", "hostCall(self.binops.set, '-', self.binops.get('+'))",
@@ -120,6 +120,17 @@ private:
         case 3: return std::string(chance(50) ? "f(" : "h(") + value(depth - 1) + ")";
         case 4: return chance(50) ? "rec(i)" : "hostCall(f, " + value(depth - 1) + ")";
         default: return "(" + value(depth - 1) + " < " + value(depth - 1) + " ? " + value(depth - 1) + " : " + value(depth - 1) + ")";
+        }
+    }
+
+    // A condition: a value, or values joined by `&&` and `||` and negated, each part of which may
+    // change what the others read.
+    std::string condition(int depth) {
+        if (depth == 0 || chance(50)) return value(1);
+        switch (pick(3)) {
+        case 0: return condition(depth - 1) + " && " + condition(depth - 1);
+        case 1: return "(" + condition(depth - 1) + " || " + condition(depth - 1) + ")";
+        default: return "!(" + condition(depth - 1) + ")";
         }
     }
 
@@ -146,13 +157,13 @@ private:
         case 4: s = "var t = " + value(1) + "; r.push(t);"; break;
         case 5: s = "if (i == " + std::to_string(pick(4)) + ") " + one(kChanges) + ";"; break;
         case 6: s = "if (i == " + std::to_string(pick(4)) + ") " + one(kChanges) + "; " + statement(depth - 1); break;
-        case 7: s = "if (" + value(1) + ") { " + statement(depth - 1) + " } else { " + statement(depth - 1) + " }"; break;
+        case 7: s = "if (" + condition(2) + ") { " + statement(depth - 1) + " } else { " + statement(depth - 1) + " }"; break;
         case 8: s = "for (q in m.keys()) { m[q] += i; " + statement(depth - 1) + " }"; break;
         case 9: s = "r.push(" + std::string(one(kPlaces)) + one(kUpdates) + value(1) + ");"; break;
         case 10:
             // A switch on a number or on a text, its cases jumping out or declaring.
             s = "switch (" + (chance(50) ? "i % 3" : std::string(one(kPlaces))) + ") { case 0, 't': " + statement(depth - 1) +
-                " case 1: var c = " + value(1) + "; r.push(c); case 2 if (" + value(1) + "): " + jump() + " default: " +
+                " case 1: var c = " + value(1) + "; r.push(c); case 2 if (" + condition(1) + "): " + jump() + " default: " +
                 statement(depth - 1) + " }";
             break;
         case 11:
@@ -166,8 +177,8 @@ private:
                            : "var t2 = " + value(1) + "; var c2 = function(q) return q + t2; r.push(c2(i)); r.push(hostCall(c2, 1));";
             break;
         case 13:
-            s = chance(50) ? "var w2 = 0; while (w2 < 2) { w2++; " + statement(depth - 1) + " }"
-                           : "var w3 = 0; do { w3++; if (w3 == 2) continue; " + statement(depth - 1) + " } while (w3 < 3);";
+            s = chance(50) ? "var w2 = 0; while (w2 < 2 && " + condition(1) + ") { w2++; " + statement(depth - 1) + " }"
+                           : "var w3 = 0; do { w3++; if (w3 == 2) continue; " + statement(depth - 1) + " } while (w3 < 3 && (" + condition(1) + " || w3 < 2));";
             break;
         default: s = "if (i == " + std::to_string(pick(4)) + ") " + jump(); break;
         }
