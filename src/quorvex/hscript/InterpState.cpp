@@ -163,10 +163,6 @@ void Interp::declareLocal(rt::Name n, rt::Value v, bool isConst) {
     setLocal(n, newVar(std::move(v), isConst), hint);
 }
 
-LocalSlot* LocalsAllocator::allocate(size_t n) { return rt::PoolAllocator<LocalSlot>().allocate(n); }
-
-void LocalsAllocator::deallocate(LocalSlot* slots, size_t n) noexcept { rt::PoolAllocator<LocalSlot>().deallocate(slots, n); }
-
 rt::Ref<LocalVar> Interp::newVar(rt::Value v, bool isConst) {
     if (spareVars_.empty()) return rt::make<LocalVar>(std::move(v), isConst);
     rt::Ref<LocalVar> var = std::move(spareVars_.back());
