@@ -1326,8 +1326,12 @@ private:
             if (std::none_of(captured.begin(), captured.end(), [&](const LocalSlot& c) { return c.name == known.names[i]; }))
                 known.baseSlots.push_back(known.slots[i]);
         known.inBase.assign(p_.slots, 0);
-        for (const uint32_t j : known.baseSlots)
-            if (j != ParamSlots::kNoSlot) known.inBase[j] = 1;
+        known.namedBase.clear();
+        for (size_t i = 0; i < known.baseSlots.size(); ++i)
+            if (const uint32_t j = known.baseSlots[i]; j != ParamSlots::kNoSlot) {
+                known.inBase[j] = 1;
+                known.namedBase.push_back({static_cast<uint32_t>(i), j});
+            }
     }
     // How many of the first names of the two lists are the same.
     static size_t sharedNames(const std::vector<rt::Name>& names, const Locals& l) {
@@ -2148,11 +2152,16 @@ void Machine::completeLocals(Locals& l) {
     // added follow in the order it added them, each with its record or none.
     const ParamSlots* const params = frame_ ? &frameBase() : nullptr;
     const uint32_t* const baseSlots = params && params->baseSlots.size() == l.size() ? params->baseSlots.data() : nullptr;
-    for (size_t i = 0; i < l.size(); ++i) {
-        const uint32_t j = baseSlots ? baseSlots[i] : slotNamed(l[i].name);
-        if (j == Declared::kNoSlot || !slots_[j].local) continue;
+    const auto standFor = [&](size_t i, uint32_t j) {
+        if (!slots_[j].local) return;
         // (A captured record the frame still stands for is the one in place.)
         if (LocalVar* var = recordOf(j); var != l[i].var.get()) l[i].var = rt::Ref<LocalVar>(var);
+    };
+    if (baseSlots) {
+        for (const auto& [i, j] : params->namedBase) standFor(i, j);
+    } else {
+        for (size_t i = 0; i < l.size(); ++i)
+            if (const uint32_t j = slotNamed(l[i].name); j != Declared::kNoSlot) standFor(i, j);
     }
     if (appeared_ == 0) return;
     const auto inBase = [&](uint32_t j) {
