@@ -26,6 +26,42 @@ INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFramesWithTheHost, SameValueWithTh
     "g = 1; function f() return g; var r = []; var w = watched(function(v) { for (k in 0...40) self.variables.set('u' + k, v); "
     "g = v; }); for (i in 0...3) { r.push(f()); w.v = i * 10; r.push(f()); } r"));
 
+// Steps of one or two operands (a declaration, a move, a truth, a field, an element, a range) read
+// a name that only a lookup finds (a global, a name no frame declared) in a path of their own:
+// globals read, rebound between passes and by native code in the middle of one, names that are
+// nowhere failing at the top level, inside a try and in a callee frames down, and locals read and
+// changed by name.
+INSTANTIATE_TEST_SUITE_P(OperandsFoundByLookup, SameAsTheTreeWalk, testing::Values(
+    "g = [3, 4]; h = 1; var r = []; for (i in 0...4) { var t = g; var u = t[h]; r.push([t, u, g[h], [7, 8][h]]); h = 1 - h; } r",
+    "o = {x: 1}; var r = []; for (i in 0...3) { r.push(o.x); var v = o; r.push(v.x); o = {x: i * 2}; } r.push(o?.x); o = null; "
+    "r.push(o?.x); r",
+    "lo = 1; hi = 4; var r = []; for (k in 0...2) { for (i in lo...hi) r.push(i); var it = lo...hi; r.push([for (j in it) j]); "
+    "lo = 0; hi = 2; } r",
+    "c = 0; var r = []; for (i in 0...4) { if (c) r.push('t') else r.push('f'); var b = c && i > 1; r.push(b); r.push(!c); "
+    "c = i % 2 == 0 ? null : 'x'; } r",
+    "a = 'A'; b = 'B'; var r = []; for (i in 0...3) { var t = i % 2 == 0 ? a : b; r.push(t); r.push(i > 0 ? a : 0); a = i; } r",
+    "var r = []; var t = nope; r",
+    "var r = []; for (i in 0...3) { if (i == 2) r.push(missing.x); r.push(i); } r",
+    "var r = [1]; var u = r[missing]; u",
+    "var r = []; for (i in 0...missing) r.push(i); r",
+    "var r = []; for (i in missing...3) r.push(i); r",
+    "if (missing) 1 else 2",
+    "var r = []; try { var t = nope; } catch (e:Dynamic) { r.push('' + e); } try { r.push(gone[0]); } catch (e:Dynamic) "
+    "{ r.push('caught'); } try { for (i in 0...absent) r.push(i); } catch (e:Dynamic) { r.push('' + e); } r",
+    "function f(k) return k < 1 ? absent.x : f(k - 1); var r = []; try { f(3); } catch (e:Dynamic) { r.push('' + e); } r",
+    "function f(k) { var t = k; if (k < 1) { var u = absent; return u; } return f(k - 1); } f(3)",
+    "function f(k) return k < 1 ? [0][absent] : f(k - 1); f(2)"));
+
+INSTANTIATE_TEST_SUITE_P(OperandsFoundByLookupWithTheHost, SameWithTheHost, testing::Values(
+    "g = [1]; var set = self.variables.set; var r = []; for (i in 0...3) { var t = g; r.push(t); hostCall(set, 'g', {x: i}); "
+    "r.push(g.x); var u = g; r.push(u.x); } r",
+    "lo = 0; var set = self.variables.set; var r = []; for (i in 0...3) { for (j in lo...3) r.push(j); hostCall(set, 'lo', i + 1); "
+    "if (lo) r.push('lo'); } r",
+    "var o = {x: 1}; var r = []; for (i in 0...3) { self.locals.get('o').r = {x: i}; r.push(o.x); var t = o; r.push(t.x); "
+    "r.push(o == null ? 0 : 1); } r",
+    "var a = [5, 6]; var k = 0; var r = []; for (i in 0...3) { self.locals.get('k').r = i % 2; var e = a[k]; r.push(e); "
+    "for (j in k...2) r.push(j); } r"));
+
 // One tree run by two interpreters in turn, each with globals of its own: neither reads a place the
 // other found, nor one its own table has since let go of.
 TEST(GlobalsFoundByEarlierFrames, TwoInterpretersRunningOneTreeReadTheirOwn) {

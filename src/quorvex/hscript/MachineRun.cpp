@@ -1046,7 +1046,7 @@ private:
     // A local the frame declares: its value in the name's register (a final one in a record).
     // (A value read where it is, the register itself or where a local's record holds it, is copied.)
     template <class V>
-    void declare(uint32_t j, V&& value, bool isConst) {
+    [[gnu::always_inline]] void declare(uint32_t j, V&& value, bool isConst) {
         if (isConst) [[unlikely]] return declareFinal(j, Value(std::forward<V>(value)));
         Value& place = regs_[p_.storage[j]];
         put(place, std::forward<V>(value));
@@ -1382,14 +1382,44 @@ private:
     }
 
     [[gnu::always_inline]] const Value& read(const MachineArg& a, Value& scratch) {
+        if (const Value* v = inPlace(a)) return *v;
+        return readNonLocal(p_.names[a.index], scratch);
+    }
+    // Where an operand's value is without a lookup (a register, a constant, a local's value), or
+    // null for a name only a lookup finds.
+    [[gnu::always_inline]] const Value* inPlace(const MachineArg& a) {
         switch (a.kind) {
-            case MachineArg::Reg: return regs_[a.index];
-            case MachineArg::Const: return p_.constants[a.index];
-            default: {
-                if (const Value* v = slots_[a.slot].value) return *v;
-                return readNonLocal(p_.names[a.index], scratch);
-            }
+            case MachineArg::Reg: return &regs_[a.index];
+            case MachineArg::Const: return &p_.constants[a.index];
+            default: return slots_[a.slot].value;
         }
+    }
+    // The member `Step` of `ins` on the value of its operand a (of a and b), read where it is; a
+    // name that only a lookup finds is read into a value of the path out of line, so that a step
+    // makes and lets go of no scratch value on every pass. Whatever a lookup runs comes before the
+    // step, as with read.
+    template <auto Step>
+    [[gnu::always_inline]] auto withOperand(const MachineInstr& ins) {
+        if (const Value* a = inPlace(ins.a)) [[likely]] return (this->*Step)(ins, *a);
+        return withLookedUp<Step>(ins);
+    }
+    template <auto Step>
+    [[gnu::noinline]] auto withLookedUp(const MachineInstr& ins) {
+        Value scratch;
+        return (this->*Step)(ins, read(ins.a, scratch));
+    }
+    template <auto Step>
+    [[gnu::always_inline]] auto withOperands(const MachineInstr& ins) {
+        const Value* a = inPlace(ins.a);
+        const Value* b = a ? inPlace(ins.b) : nullptr;
+        if (b) [[likely]] return (this->*Step)(ins, *a, *b);
+        return withBothLookedUp<Step>(ins);
+    }
+    template <auto Step>
+    [[gnu::noinline]] auto withBothLookedUp(const MachineInstr& ins) {
+        Value sa, sb;
+        const Value& a = read(ins.a, sa);
+        return (this->*Step)(ins, a, read(ins.b, sb));
     }
     // An operand of Binary or SetField; a field operand is copied: what the step does next may
     // change or free the record.
@@ -1595,6 +1625,22 @@ private:
         step(ins);
         put(regs_[ins.dst], result(a));
     }
+    // The steps of Move, Truth, GetField, GetIndex, Range and VarSet once their operands are read
+    // (withOperand); those that may jump say whether they do.
+    [[gnu::always_inline]] void move(const MachineInstr& ins, const Value& a) {
+        enter(ins);
+        put(regs_[ins.dst], a);
+    }
+    [[gnu::always_inline]] bool truth(const MachineInstr& ins, const Value& a) {
+        const bool t = v::isTrue(a);
+        enter(ins);
+        put(regs_[ins.dst], Value(t));
+        return ins.flag != 0 && t == (ins.flag == 2);
+    }
+    bool getField(const MachineInstr& ins, const Value& o);
+    void getIndex(const MachineInstr& ins, const Value& container, const Value& index);
+    bool range(const MachineInstr& ins, const Value& a, const Value& b);
+    void varSet(const MachineInstr& ins, const Value& value);
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
         if (ins.at) in_.enterHeld(ins.at, root_);
     }
@@ -2503,6 +2549,80 @@ bool Machine::onePassSteps(const MachineInstr& ins, int32_t& position, int32_t e
     return true;
 }
 
+// GetField's step of its object `o`; true when a null object skips what follows.
+[[gnu::always_inline]] inline bool Machine::getField(const MachineInstr& ins, const Value& o) {
+    if (o.isNull() && (ins.flag & kSafe)) {
+        enter(ins);
+        regs_[ins.dst] = Value();
+        if (!(ins.flag & kSkipOnNull)) return false;
+        regs_[ins.args] = Value();
+        return true;
+    }
+    // A record's field is read without running code, so without a nesting level.
+    enter(ins);
+    const MachineName& s = p_.names[ins.name];
+    if (rt::Record* r = rt::recordOf(o)) {
+        if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
+        else regs_[ins.dst] = Value();
+    } else if (!readLength(o, s, regs_[ins.dst])) {
+        in_.setEvalDepth(depthBase_ + ins.depth);
+        readMember(o, s, regs_[ins.dst]);
+    }
+    return false;
+}
+
+// GetIndex's step of its operands.
+[[gnu::always_inline]] inline void Machine::getIndex(const MachineInstr& ins, const Value& container, const Value& index) {
+    if (!indexedWithoutCode(container, index)) [[unlikely]] {
+        getIndexRunningCode(ins, container, index);
+        return;
+    }
+    step(ins);
+    // (An array's index is an Int here.)
+    if (container.kind() == rt::ValueKind::Array)
+        regs_[ins.dst] = static_cast<const rt::Array*>(container.rawObject())->get(index.rawInt());
+    else if (rt::StringMap* map = constantKeyMap(ins, container, index))
+        regs_[ins.dst] = map->get(index.asString()->utf8(), p_.keySites[ins.hint]);
+    else
+        regs_[ins.dst] = readElement(container, index);
+}
+
+// Range's step of its bounds; true when it began the for loop after it (see kRangeLoop).
+[[gnu::always_inline]] inline bool Machine::range(const MachineInstr& ins, const Value& a, const Value& b) {
+    step(ins);
+    if (ins.flag & kRangeLoop) {
+        // The loop's state holds the bounds, and the loop begins as its ForPrep begins it.
+        const auto [min, max] = a.isInt() && b.isInt() ? std::pair(a.rawInt(), b.rawInt())
+                                                       : InterpIterator::bounds(in_, a, b);
+        Value* const state = &regs_[ins.dst];
+        put(state[0], min);
+        put(state[1], max);
+        put(state[2], int32_t{kBoundsPass});
+        step(p_.code[ins.follow]);
+        return true;
+    }
+    // A range that nothing else holds where the new one goes (the last of a loop's, whose
+    // state the new range begins) takes the new bounds.
+    Value& place = regs_[ins.dst];
+    if (auto* range = rangeOf(place); range && range->refCount() == 1) range->setBounds(in_, a, b);
+    else place = Value(rt::make<InterpIterator>(in_, a, b));
+    return false;
+}
+
+// VarSet's declaration of `s` holding `value`, after its log entry.
+[[gnu::always_inline]] inline void Machine::varSet(const MachineInstr& ins, const Value& value) {
+    const MachineName& s = p_.names[ins.name];
+    enter(ins);
+    if (!general_) [[likely]] {
+        declare(s.slot, value, (ins.flag & kVarFinal) != 0);
+        return;
+    }
+    rt::Ref<LocalVar> var = in_.newVar(value, (ins.flag & kVarFinal) != 0);
+    LocalVar* raw = var.get();
+    in_.setLocal(s.name, std::move(var), s.cache.local);
+    recordIs(s, raw);
+}
+
 // The record a field site reads from the record `o` holds, or null when either is none.
 rt::Record* recordField(const Value* o, const MachineName& s) {
     rt::Record* r = o ? rt::recordOf(*o) : nullptr;
@@ -3024,13 +3144,8 @@ inline Value Machine::run() {
     runningCode_ = &code;
     NEXT_STEP;
     onMove: {
-        do {
-            const MachineInstr& ins = *next;
-            Value scratch;
-            const Value& a = m->read(ins.a, scratch);
-            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
-            put(m->regs_[ins.dst], a);
-        } while (false);
+        const MachineInstr& ins = *next;
+        m->withOperand<&Machine::move>(ins);
         NEXT_STEP;
     }
     onEnter: {
@@ -3088,14 +3203,8 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onTruth: {
-        do {
-            const MachineInstr& ins = *next;
-            Value s;
-            const bool t = v::isTrue(m->read(ins.a, s));
-            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
-            put(m->regs_[ins.dst], Value(t));
-            if (ins.flag != 0 && t == (ins.flag == 2)) pc = ins.target;
-        } while (false);
+        const MachineInstr& ins = *next;
+        if (m->withOperand<&Machine::truth>(ins)) pc = ins.target;
         NEXT_STEP;
     }
     onJump: {
@@ -3174,30 +3283,9 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onGetField: {
-        do {
-            const MachineInstr& ins = *next;
-            Value so;
-            const Value& o = m->read(ins.a, so);
-            if (o.isNull() && (ins.flag & kSafe)) {
-                if (ins.at) m->in_.enterHeld(ins.at, m->root_);
-                m->regs_[ins.dst] = Value();
-                if (ins.flag & kSkipOnNull) {
-                    m->regs_[ins.args] = Value();
-                    pc = ins.target;
-                }
-                break;
-            }
-            // A record's field is read without running code, so without a nesting level.
-            m->enter(ins);
-            const MachineName& s = m->p_.names[ins.name];
-            if (rt::Record* r = rt::recordOf(o)) {
-                if (const Value* f = r->field(s.name, s.field)) put(m->regs_[ins.dst], *f);
-                else m->regs_[ins.dst] = Value();
-            } else if (!readLength(o, s, m->regs_[ins.dst])) {
-                m->in_.setEvalDepth(m->depthBase_ + ins.depth);
-                m->readMember(o, s, m->regs_[ins.dst]);
-            }
-        } while (false);
+        const MachineInstr& ins = *next;
+        // (True when a null object skips what follows.)
+        if (m->withOperand<&Machine::getField>(ins)) pc = ins.target;
         NEXT_STEP;
     }
     onSetField: {
@@ -3242,24 +3330,8 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onGetIndex: {
-        do {
-            const MachineInstr& ins = *next;
-            Value sa, sb;
-            const Value& container = m->read(ins.a, sa);
-            const Value& index = m->read(ins.b, sb);
-            if (!indexedWithoutCode(container, index)) [[unlikely]] {
-                m->getIndexRunningCode(ins, container, index);
-                break;
-            }
-            m->step(ins);
-            // (An array's index is an Int here.)
-            if (container.kind() == rt::ValueKind::Array)
-                m->regs_[ins.dst] = static_cast<const rt::Array*>(container.rawObject())->get(index.rawInt());
-            else if (rt::StringMap* map = constantKeyMap(ins, container, index))
-                m->regs_[ins.dst] = map->get(index.asString()->utf8(), m->p_.keySites[ins.hint]);
-            else
-                m->regs_[ins.dst] = readElement(container, index);
-        } while (false);
+        const MachineInstr& ins = *next;
+        m->withOperands<&Machine::getIndex>(ins);
         NEXT_STEP;
     }
     onSetIndex: {
@@ -3292,31 +3364,10 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onRange: {
-        do {
-            const MachineInstr& ins = *next;
-            Value sa, sb;
-            const Value& a = m->read(ins.a, sa);
-            const Value& b = m->read(ins.b, sb);
-            m->step(ins);
-            if (ins.flag & kRangeLoop) {
-                // The loop's state holds the bounds, and the loop begins as its ForPrep begins it.
-                const auto [min, max] = a.isInt() && b.isInt() ? std::pair(a.rawInt(), b.rawInt())
-                                                               : InterpIterator::bounds(m->in_, a, b);
-                Value* const state = &m->regs_[ins.dst];
-                put(state[0], min);
-                put(state[1], max);
-                put(state[2], int32_t{kBoundsPass});
-                const MachineInstr& prep = m->p_.code[ins.follow];
-                m->step(prep);
-                pc = prep.target;
-                break;
-            }
-            // A range that nothing else holds where the new one goes (the last of a loop's, whose
-            // state the new range begins) takes the new bounds.
-            Value& place = m->regs_[ins.dst];
-            if (auto* range = rangeOf(place); range && range->refCount() == 1) range->setBounds(m->in_, a, b);
-            else place = Value(rt::make<InterpIterator>(m->in_, a, b));
-        } while (false);
+        const MachineInstr& ins = *next;
+        // (True when the step began the loop, which goes on at its ForPrep's target.)
+        if (m->withOperands<&Machine::range>(ins))
+            pc = m->p_.code[ins.follow].target;
         NEXT_STEP;
     }
     onMark: {
@@ -3347,25 +3398,13 @@ inline Value Machine::run() {
         NEXT_STEP;
     }
     onVarSet: {
-        do {
-            const MachineInstr& ins = *next;
-            const MachineName& s = m->p_.names[ins.name];
-            if (ins.flag & kVarPush) {
-                if (ins.flag & kVarMark) m->beginScope(ins);
-                m->logDeclaration(s, ins);
-            }
-            Value scratch;
-            const Value& value = m->read(ins.a, scratch);
-            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
-            if (!m->general_) [[likely]] {
-                m->declare(s.slot, value, (ins.flag & kVarFinal) != 0);
-                break;
-            }
-            rt::Ref<LocalVar> var = m->in_.newVar(value, (ins.flag & kVarFinal) != 0);
-            LocalVar* raw = var.get();
-            m->in_.setLocal(s.name, std::move(var), s.cache.local);
-            m->recordIs(s, raw);
-        } while (false);
+        const MachineInstr& ins = *next;
+        const MachineName& s = m->p_.names[ins.name];
+        if (ins.flag & kVarPush) {
+            if (ins.flag & kVarMark) m->beginScope(ins);
+            m->logDeclaration(s, ins);
+        }
+        m->withOperand<&Machine::varSet>(ins);
         NEXT_STEP;
     }
     onForPrep: {
