@@ -77,7 +77,15 @@ INSTANTIATE_TEST_SUITE_P(FunctionsOfChangingCapturedNames, SameValueWithTheHost,
     "var r = [for (i in 0...4) mk(i)]; r",
     "var fs = []; function mk(a) { var t = a; for (i in 0...3) { if (i == 1) { var u = i; fs.push(function() return [t, u, i]); } "
     "else fs.push(function() { t += 1; return [t, i, [for (k in self.locals.keys()) k]]; }); var w = i; } return 0; } "
-    "mk(1); mk(2); var r = [for (f in fs) hostCall(f)].concat([for (f in fs) f()]); r"));
+    "mk(1); mk(2); var r = [for (f in fs) hostCall(f)].concat([for (f in fs) f()]); r",
+    // (Names added in another order than the body names them, some in blocks that ended, in a call
+    // and at the top level, and a named function among them.)
+    "function mk(n) { var r = []; for (i in 0...3) { if (i > 0) { var late = i; } var early = i * 2; { var inner = -i; } "
+    "function f() return [for (k in self.locals.keys()) k].concat([early, '' + f == '' + f]); r.push(f()); "
+    "if (i == n) { var again = 1; var g = function() return [again, [for (k in self.locals.keys()) k]]; r.push(g()); } } "
+    "return r; } var r = [mk(1), mk(0)]; r",
+    "var r = []; for (i in 0...3) { if (i > 0) var b = i; var a = i; { var c = a; } "
+    "var f = function() return [for (k in self.locals.keys()) k].concat([a]); r.push(f()); } r"));
 
 // Function values and their records made and let go in every pass or call, whose blocks the next
 // ones take: what each sees stays its own, whether it captured a loop variable or a local changed

@@ -1053,7 +1053,7 @@ private:
         Slot& slot = slots_[j];
         slot.value = &place;
         slot.local = kFrameVar;
-        appeared(slot);
+        appeared(j);
     }
     [[gnu::noinline]] void declareFinal(uint32_t j, Value&& value) {
         Slot& slot = slots_[j];
@@ -1061,11 +1061,15 @@ private:
         slot.value = &var->r;
         slot.local = var.get();
         regs_[p_.storage[j]] = Value(std::move(var));
-        appeared(slot);
+        appeared(j);
     }
-    // A name the frame adds to its locals keeps its place among them from its first declaration.
-    void appeared(Slot& slot) {
-        if (!slot.order) slot.order = ++appeared_;
+    // A name the frame adds to its locals keeps its place among them from its first declaration;
+    // the first few names' slots are listed by that place.
+    void appeared(uint32_t j) {
+        Slot& slot = slots_[j];
+        if (slot.order) return;
+        slot.order = ++appeared_;
+        if (appeared_ <= kListedAppearances) appearedSlots_[appeared_ - 1] = j;
     }
     // The declaration log taken back to `mark`: each name gets back what it stood for before it was
     // declared, as the walk's restore gives it back. An entry of a name the body never declares
@@ -1094,7 +1098,7 @@ private:
                 slot.local = kNotLocal;
                 place = Value();
             }
-            appeared(slot);
+            appeared(j);
             in_.declared.pop_back();
         }
     }
@@ -1217,7 +1221,7 @@ private:
         slot.value = nullptr;
         slot.local = kNotLocal;
         slot.held = 0;
-        appeared(slot);
+        appeared(j);
         put(regs_[p_.storage[j]], Value());
         --heldCount_;
         --in_.heldDeclarations;
@@ -2030,6 +2034,8 @@ private:
     bool localsLost_;
     uint32_t baseCount_;
     uint32_t appeared_;
+    static constexpr uint32_t kListedAppearances = 16;
+    uint32_t appearedSlots_[kListedAppearances];  // the slot of each name added, by its place, while they are few
     uint32_t heldCount_;  // the log entries of its declarations the frame holds in its slots
     // How many declarations of the block that goes unlogged (unlogged_) have run (beginUnlogged).
     // Every way out of such a block ends it or logs them, so a frame's run ends with none, and a
@@ -2210,23 +2216,32 @@ void Machine::completeLocals(Locals& l) {
             if (const uint32_t j = slotNamed(l[i].name); j != Declared::kNoSlot) standFor(i, j);
     }
     if (appeared_ == 0) return;
+    const size_t baseCount = l.size();
     const auto inBase = [&](uint32_t j) {
         if (baseSlots) return params->inBase[j] != 0;
-        for (const LocalSlot& entry : l)
-            if (entry.name == p_.slotNames[j]) return true;
+        for (size_t i = 0; i < baseCount; ++i)
+            if (l[i].name == p_.slotNames[j]) return true;
         return false;
     };
     // (Each name added has an order of its own, from 1 to appeared_; only names the body declares
-    // are added. The slots by order are on the stack for all but the largest bodies.)
+    // are added. The first few are listed by their place as they appear, a slot forgotten since
+    // having no place or a later one; past them the slots by place are found, on the stack for all
+    // but the largest bodies.)
     constexpr uint32_t kOnStack = 64;
     uint32_t onStack[kOnStack];
-    const std::unique_ptr<uint32_t[]> more(appeared_ > kOnStack ? new uint32_t[appeared_] : nullptr);
-    uint32_t* const byOrder = more ? more.get() : onStack;
-    for (uint32_t i = 0; i < appeared_; ++i) byOrder[i] = Declared::kNoSlot;
-    for (const uint32_t j : p_.declaredSlots)
-        if (slots_[j].order && !inBase(j)) byOrder[slots_[j].order - 1] = j;
+    std::unique_ptr<uint32_t[]> more;
+    const uint32_t* byOrder = appearedSlots_;
+    if (appeared_ > kListedAppearances) {
+        more.reset(appeared_ > kOnStack ? new uint32_t[appeared_] : nullptr);
+        uint32_t* const found = more ? more.get() : onStack;
+        for (uint32_t i = 0; i < appeared_; ++i) found[i] = Declared::kNoSlot;
+        for (const uint32_t j : p_.declaredSlots)
+            if (slots_[j].order) found[slots_[j].order - 1] = j;
+        byOrder = found;
+    }
     for (uint32_t i = 0; i < appeared_; ++i)
-        if (const uint32_t j = byOrder[i]; j != Declared::kNoSlot) l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(recordOf(j))});
+        if (const uint32_t j = byOrder[i]; j != Declared::kNoSlot && slots_[j].order == i + 1 && !inBase(j))
+            l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(recordOf(j))});
 }
 
 Locals Machine::capturedLocals() {
@@ -2997,7 +3012,7 @@ void Machine::makeFunction(const MachineInstr& ins) {
                 in_.setLocal(s.name, var, s.cache.local);
             } else {
                 regs_[p_.storage[s.slot]] = Value(var);
-                appeared(slots_[s.slot]);
+                appeared(s.slot);
             }
             fn->captureSelf(s.name, std::move(var), listed);
             recordIs(s, raw);
