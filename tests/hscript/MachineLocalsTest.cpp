@@ -166,6 +166,57 @@ INSTANTIATE_TEST_SUITE_P(UnloggedDeclarations, SameWithTheHost, testing::Values(
     "default: r.push(self.declared.length); } var b = a; r.push(b); } r.push(self.declared.length); r",
     "var r = []; var k = 0; while (k < 3) { k++; var a = k; { var b = a * 2; var c = b + 1; r.push([c, self.declared.length]); } } r"));
 
+// The same blocks calling script functions, whose frames declare above their declarations: the
+// log and the locals read, taken back and replaced by name in a callee (before the block's first
+// declaration and after), a callee declaring in place (hiding its parameter) and held, a run by
+// name and a native call there, a callee's callee in a block of the same kind, recursion, a call
+// that takes the general way; a failure in a callee caught in it, around the block and nowhere,
+// and its place; breaks, continues and switches around the calls; functions made in the block
+// and called there; a global of the block's names written by the callee.
+INSTANTIATE_TEST_SUITE_P(UnloggedDeclarationsAroundCalls, SameWithTheHost, testing::Values(
+    "function f(x) return [x, self.declared.length, [for (d in self.declared) d.n]]; var r = []; "
+    "for (i in 0...3) { var t = i; r.push(f(t)); var u = t + 1; r.push(f(u)); } r.push(self.declared.length); r",
+    "function f() return [self.declared.length, [for (k in self.locals.keys()) k]]; var r = []; "
+    "for (i in 0...3) { r.push(f()); var a = i; var b = f(); r.push([a, b]); } r",
+    "function g(n) { var inner = n * 2; return [inner, self.declared.length, [for (d in self.declared) d.n]]; } var r = []; "
+    "for (i in 0...3) { var a = g(i); var b = g(a[0]); r.push([a, b, self.declared.length]); } r",
+    "function f(a) { var a = a + 1; return [a, self.declared.length, [for (d in self.declared) d.n]]; } var r = []; "
+    "for (i in 0...3) { r.push(f(i)); var t = f(i)[0]; r.push([t, self.declared.length]); } r",
+    "function f() { self.restore(self.declared.length - 1); return self.declared.length; } var r = []; { var top = 1; "
+    "for (i in 0...3) { var a = i; var b = f(); r.push([a, b]); var c = f(); r.push(c); } r.push(self.declared.length); } r",
+    "function f() { self.restore(0); return self.declared.length; } var r = []; { var top = 1; for (i in 0...3) { "
+    "if (i == 1) f(); var a = i; r.push([a, self.declared.length]); } } r.push(self.declared.length); r",
+    "function f() { self.declared = []; return 0; } var r = []; for (i in 0...3) { var a = i; if (i > 0) f(); var b = a; "
+    "r.push([a, b, self.declared.length]); } r.push(self.declared.length); r",
+    "function f() { self.locals = ['none' => null]; return self.declared.length; } var r = []; for (i in 0...2) { var a = i; "
+    "var b = f(); r.push([a, b, [for (k in self.locals.keys()) k]]); } r",
+    "var decl = parseNode('var q = 7'); function f() { self.expr(decl); return self.declared.length; } var r = []; "
+    "for (i in 0...2) { var a = i; var b = f(); r.push([a, b, self.declared.length]); } r.push(self.declared.length); r",
+    "function f(x) return self.declared.length + x; var r = []; for (i in 0...3) { var a = f(i); var b = hostCall(f, a); "
+    "var c = f(b); var m = [1].map(function(v) { var inner = v; return f(inner); }); r.push([a, b, c, m]); } r",
+    "function h(x) return [x, self.declared.length, [for (d in self.declared) d.n]]; "
+    "function g(n) { for (j in 0...1) { var gj = n; var d = h(gj); r.push(d); } return n; } var r = []; "
+    "for (i in 0...2) { var a = i; var b = g(a); r.push([b, self.declared.length]); } r",
+    "var r = []; function f(n) { for (i in 0...1) { var a = n; var d = n > 0 ? f(n - 1) : self.declared.length; var b = a; "
+    "r.push([a, d, b, self.declared.length]); } return n; } f(3); r.push(self.declared.length); r",
+    "function f(a, b) return [a, b, self.declared.length]; var r = []; for (i in 0...2) { var t = i; var u = f(t); "
+    "var w = f(t, u); r.push([u, w]); } r",
+    "function g(n) { try { var q = n; if (n == 1) throw q; return q; } catch (e:Int) return -e; } var r = []; "
+    "for (i in 0...3) { var a = g(i); var b = self.declared.length; var c = g(a + 1); r.push([a, b, c]); } r",
+    "function g(n) { var gv = n; if (n == 1) throw 'bad' + n; return n; } var r = []; for (i in 0...3) { try { { var a = i; "
+    "var b = g(a); r.push([a, b]); } } catch (e:String) r.push([e, self.declared.length, [for (d in self.declared) d.n]]); } "
+    "r.push(self.declared.length); r",
+    "var r = [];\nfunction f(a) {\n  var inner = a;\n  if (a == 1) null.x;\n  return inner;\n}\nfor (i in 0...3) {\n  var t = i;\n"
+    "  var u = f(t);\n  r.push([u, self.declared.length]);\n}\nr",
+    "function f(k) return k; var r = []; for (i in 0...5) { var a = f(i); if (a == 1) continue; var b = f(a * 2); if (b == 6) break; "
+    "r.push([a, b, self.declared.length]); } r.push(self.declared.length); r",
+    "function f(k) return k * 2; var r = []; for (i in 0...4) { var a = f(i); switch (a % 3) { case 0: r.push('z'); "
+    "default: r.push([f(a), self.declared.length]); } var b = f(a); r.push(b); } r",
+    "function call(g) return g(); var fs = []; for (i in 0...3) { var a = i * 2; var g = function() return [a, i, self.declared.length]; "
+    "fs.push(g); var b = call(g); a = b[0] + 10; } [for (g in fs) g()]",
+    "var r = []; function f() { t = 'g' + r.length; return t; } for (i in 0...2) { var t = i; var u = f(); r.push([t, u]); } "
+    "r.push(t); r"));
+
 // A block that declares only in the blocks and loops below it, which take back their own, neither
 // marks nor takes back the log itself (one declaring in a branch of its own statements still does):
 // breaks and continues out of the inner scopes for loops inside and outside it, switches, failures raised in them and caught inside and outside it, returns from them, the
