@@ -90,6 +90,7 @@ enum class MachineOp : uint8_t {
     SwitchTable,   // jump to the target of the first constant of MachineProgram::switches[count] that equals a
     Arith,         // r[dst] <- MachineProgram::ariths[count] made of numbers, and jump, when it can be (else the steps after do it)
     ArithBranch,   // Arith of a comparison whose full steps end at the Branch that alone reads it, which it makes too
+    ArithOfRun,    // Arith whose full steps are a run of Binary steps over operands earlier steps made (see MachineArith::skips)
 };
 
 // Flags of CheckOp: its node is a condition (a `&&` or `||` whose operands branch on their own),
@@ -280,6 +281,11 @@ struct MachineArith {
     // The step makes the tree in doubles: it has no integer form, or a Float leaf was read the last
     // time the doubles made it.
     mutable bool inDoubles = true;
+    // Of an ArithOfRun step: how many times in a row it found a leaf that is no number (a text the
+    // run joins, say), and how many of its next runs give way at once for it (twice as many, less
+    // one, at each such time, up to a bound), so that a run that seldom makes numbers costs little.
+    mutable uint8_t misses = 0;
+    mutable uint8_t skips = 0;
 };
 
 // A function literal: what a function value made from it holds besides its captured locals.
@@ -391,6 +397,21 @@ struct MachineProgram {
     mutable uint64_t checkedAt = Expr::rewrites();  // Expr::rewrites() when last found current
     mutable ParamSlots paramSlots;
 };
+
+// The step of its own a Binary step of Ints is given (BinaryConst, BinaryRegs, BinaryNames), which
+// makes it without Binary's general code while its operands are Ints; Binary for none.
+MachineOp intStepOf(const MachineProgram& p, const MachineInstr& ins);
+
+// Completes an Arith step's tree from its postfix nodes (as the compiler made them, with the
+// operators of numbers it may hold): its constant parts folded, its form and its result's kind.
+void completeArith(MachineArith& a);
+
+// Puts an Arith step before each run of Binary steps that makes one tree of arithmetic of numbers
+// over operands that earlier steps made (a call's result, an element, a copy of a name), as the
+// compiler does for trees of names and constants: the step makes the run's result while every
+// operand is a number and every operator the table's own, and jumps past the run, which makes it
+// otherwise. Every jump target moves with the code.
+void arithOverBinaryRuns(MachineProgram& p);
 
 // Compiles a body; a program that is not runnable when the body uses what the machine leaves to
 // the resolved form.

@@ -1225,41 +1225,6 @@ private:
             default: a.nodes.push_back({.code = MachineArith::kName, .leaf = leafArg(e)});
         }
     }
-    // The postfix nodes with each operator of constant operands (and each negation or complement of
-    // a constant) made into the constant of its value, as the walk's operators make it.
-    static std::vector<MachineArith::Node> constantsFolded(const std::vector<MachineArith::Node>& nodes) {
-        std::vector<MachineArith::Node> folded;
-        std::vector<Value> values;  // of each node folded: a constant's value, or null
-        const auto constant = [&](size_t fromTop) {
-            return folded.size() > fromTop && folded[folded.size() - 1 - fromTop].code == MachineArith::kConstant;
-        };
-        for (const MachineArith::Node& n : nodes) {
-            if ((n.code == MachineArith::kNegate || n.code == MachineArith::kComplement) && constant(0)) {
-                const Value& x = values.back();
-                values.back() = n.code == MachineArith::kNegate ? v::floatResult(-v::toFloat(x)) : Value(~v::toInt(x));
-            } else if (n.code < MachineArith::kName && constant(0) && constant(1)) {
-                const Value y = std::move(values.back());
-                values.pop_back();
-                folded.pop_back();
-                values.back() = operandValueFn(static_cast<Op>(n.code))(values.back(), y);
-            } else {
-                folded.push_back(n);
-                values.push_back(n.code == MachineArith::kConstant ? Value(n.number) : Value());
-                continue;
-            }
-            folded.back().number = v::toFloat(values.back());
-        }
-        return folded;
-    }
-    static MachineArith::Form arithForm(const std::vector<MachineArith::Node>& nodes) {
-        const auto leaf = [&](size_t i) { return nodes[i].code >= MachineArith::kName && nodes[i].code <= MachineArith::kOperand; };
-        const auto op = [&](size_t i) { return nodes[i].code < MachineArith::kName; };
-        if (nodes.size() == 1) return MachineArith::One;
-        if (nodes.size() == 3 && leaf(0) && leaf(1) && op(2)) return MachineArith::Two;
-        if (nodes.size() == 5 && leaf(0) && leaf(1) && op(2) && leaf(3) && op(4)) return MachineArith::Left;
-        if (nodes.size() == 5 && leaf(0) && leaf(1) && leaf(2) && op(3) && op(4)) return MachineArith::Right;
-        return MachineArith::General;
-    }
     // An Arith step of `tree` (combined with the local a compound assignment of `op` updates),
     // stored into the local of name site `store` when there is one, before the steps that make
     // the same in full (which endArith completes).
@@ -1275,34 +1240,7 @@ private:
             a.nodes.push_back({static_cast<uint8_t>(static_cast<int>(compound) - static_cast<int>(Op::AddAssign) + static_cast<int>(Op::Add))});
             a.operators |= uint64_t{1} << static_cast<unsigned>(compound);
         }
-        // (The result's kind is the root operator's, whatever its operands fold to.)
-        const uint8_t root = a.nodes.back().code;
-        a.nodes = constantsFolded(a.nodes);
-        a.ints = true;
-        for (MachineArith::Node& n : a.nodes) {
-            if (n.code == static_cast<uint8_t>(Op::Div)) a.ints = false;
-            if (n.code != MachineArith::kConstant) continue;
-            n.integer = v::floatToInt(n.number);
-            if (n.integer != n.number) a.ints = false;
-        }
-        a.inDoubles = !a.ints;
-        a.form = arithForm(a.nodes);
-        // Past the commonest forms, an operator takes a constant right operand into its own node.
-        if (a.form == MachineArith::General) {
-            std::vector<MachineArith::Node> folded;
-            for (const MachineArith::Node& n : a.nodes) {
-                if (n.code < MachineArith::kName && !folded.empty() && folded.back().code == MachineArith::kConstant) {
-                    folded.back().code = n.code | MachineArith::kWithConstant;
-                    continue;
-                }
-                folded.push_back(n);
-            }
-            a.nodes = std::move(folded);
-        }
-        const auto made = static_cast<Op>(root);
-        a.result = made >= Op::Eq && made <= Op::Lt                                                         ? MachineArith::Truth
-                   : root == MachineArith::kComplement || (made >= Op::And && made <= Op::UShr) ? MachineArith::Int
-                                                                                                : MachineArith::Number;
+        completeArith(a);
         p_.ariths.push_back(std::move(a));
         // The step makes current, once it made its number, the node the walk enters last.
         const Expr* const pos = pos_;
@@ -1698,6 +1636,19 @@ private:
     std::unordered_map<std::string, Value> texts_;  // the text constants by their texts
 };
 
+}  // namespace
+
+MachineOp intStepOf(const MachineProgram& p, const MachineInstr& ins) {
+    const Op op = ins.bop;
+    if (!(op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::Eq && op <= Op::Lt))) return MachineOp::Binary;
+    if (ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const && p.constants[ins.b.index].isInt()) return MachineOp::BinaryConst;
+    if (ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Reg) return MachineOp::BinaryRegs;
+    if (ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name) return MachineOp::BinaryNames;
+    return MachineOp::Binary;
+}
+
+namespace {
+
 // A sum, difference, product, remainder or comparison of a name and an Int constant has a step of
 // its own, which reads the name's value in place and the constant from the step; likewise two
 // registers and two names.
@@ -1706,21 +1657,11 @@ private:
 // node current, a Branch whose target is a CheckOp knows the operator it checks, and an operation
 // whose result only the SetField after it stores knows it may store it itself.
 void specialise(MachineProgram& p) {
-    const auto intStepOp = [](Op op) {
-        return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::Eq && op <= Op::Lt);
-    };
     for (size_t i = 0; i < p.code.size(); ++i) {
         MachineInstr& ins = p.code[i];
-        if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const &&
-            p.constants[ins.b.index].isInt() && intStepOp(ins.bop)) {
-            ins.op = MachineOp::BinaryConst;
-            ins.delta = p.constants[ins.b.index].rawInt();
-        } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Reg &&
-                   intStepOp(ins.bop)) {
-            ins.op = MachineOp::BinaryRegs;
-        } else if (ins.op == MachineOp::Binary && ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name &&
-                   intStepOp(ins.bop)) {
-            ins.op = MachineOp::BinaryNames;
+        if (ins.op == MachineOp::Binary) {
+            ins.op = intStepOf(p, ins);
+            if (ins.op == MachineOp::BinaryConst) ins.delta = p.constants[ins.b.index].rawInt();
         } else if (ins.op == MachineOp::Branch && ins.target < p.code.size() && p.code[ins.target].op == MachineOp::CheckOp) {
             ins.bop = p.code[ins.target].bop;
         }
@@ -1798,6 +1739,7 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
         Compiler compiler(*p);
         compiler.body(body);
         compiler.placeLocals();
+        arithOverBinaryRuns(*p);
         specialise(*p);
         passOverChecks(*p);
         p->runnable = true;

@@ -1922,6 +1922,22 @@ private:
         enter(ins);
         return true;
     }
+    // ArithOfRun's step: Arith's, which gives way at once while it waits out its misses.
+    [[gnu::always_inline]] bool arithmeticOfRun(const MachineInstr& ins) {
+        const MachineArith& a = p_.ariths[ins.count];
+        if (a.skips) [[unlikely]] {
+            --a.skips;
+            return false;
+        }
+        if (arithmetic(ins)) [[likely]] {
+            a.misses = 0;
+            return true;
+        }
+        constexpr uint8_t kMostMisses = 6;
+        a.misses = std::min<uint8_t>(a.misses + 1, kMostMisses);
+        a.skips = static_cast<uint8_t>((1u << a.misses) - 1);
+        return false;
+    }
     // The tree's result stored into `place`: made in integers while they can make it, else in
     // doubles until a run of them reads no Float leaf (MachineArith::inDoubles); false, with
     // nothing stored, when a leaf is no number.
@@ -3121,8 +3137,9 @@ inline Value Machine::run() {
         &&onDeclare,
         &&onSwitchTable,
         &&onArith,
-        &&onArithBranch};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::ArithBranch) + 1, "a step's code for every MachineOp");
+        &&onArithBranch,
+        &&onArithOfRun};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::ArithOfRun) + 1, "a step's code for every MachineOp");
     Machine* m = nullptr;
     const MachineInstr* code = nullptr;
     const MachineInstr* next = nullptr;  // the step running
@@ -3729,6 +3746,11 @@ inline Value Machine::run() {
         // Past the full steps, the Branch they end at makes its jump on the truth the step made.
         const MachineInstr& ins = *next;
         if (m->arithmetic(ins)) pc = m->branched(code[ins.target], ins.target, m->regs_[ins.dst].rawBool());
+        NEXT_STEP;
+    }
+    onArithOfRun: {
+        const MachineInstr& ins = *next;
+        if (m->arithmeticOfRun(ins)) pc = ins.target;
         NEXT_STEP;
     }
     onTryBegin: {

@@ -1,0 +1,214 @@
+// The trees of Arith steps: made complete from their postfix nodes, and found over runs of Binary
+// steps whose operands earlier steps made.
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "quorvex/hscript/InterpValues.h"
+#include "quorvex/hscript/MachineCode.h"
+
+namespace quorvex::hscript {
+namespace {
+
+using rt::Value;
+namespace v = values;
+
+// The postfix nodes with each operator of constant operands (and each negation or complement of
+// a constant) made into the constant of its value, as the walk's operators make it.
+std::vector<MachineArith::Node> constantsFolded(const std::vector<MachineArith::Node>& nodes) {
+    std::vector<MachineArith::Node> folded;
+    std::vector<Value> values;  // of each node folded: a constant's value, or null
+    const auto constant = [&](size_t fromTop) {
+        return folded.size() > fromTop && folded[folded.size() - 1 - fromTop].code == MachineArith::kConstant;
+    };
+    for (const MachineArith::Node& n : nodes) {
+        if ((n.code == MachineArith::kNegate || n.code == MachineArith::kComplement) && constant(0)) {
+            const Value& x = values.back();
+            values.back() = n.code == MachineArith::kNegate ? v::floatResult(-v::toFloat(x)) : Value(~v::toInt(x));
+        } else if (n.code < MachineArith::kName && constant(0) && constant(1)) {
+            const Value y = std::move(values.back());
+            values.pop_back();
+            folded.pop_back();
+            values.back() = operandValueFn(static_cast<Op>(n.code))(values.back(), y);
+        } else {
+            folded.push_back(n);
+            values.push_back(n.code == MachineArith::kConstant ? Value(n.number) : Value());
+            continue;
+        }
+        folded.back().number = v::toFloat(values.back());
+    }
+    return folded;
+}
+MachineArith::Form arithForm(const std::vector<MachineArith::Node>& nodes) {
+    const auto leaf = [&](size_t i) { return nodes[i].code >= MachineArith::kName && nodes[i].code <= MachineArith::kOperand; };
+    const auto op = [&](size_t i) { return nodes[i].code < MachineArith::kName; };
+    if (nodes.size() == 1) return MachineArith::One;
+    if (nodes.size() == 3 && leaf(0) && leaf(1) && op(2)) return MachineArith::Two;
+    if (nodes.size() == 5 && leaf(0) && leaf(1) && op(2) && leaf(3) && op(4)) return MachineArith::Left;
+    if (nodes.size() == 5 && leaf(0) && leaf(1) && leaf(2) && op(3) && op(4)) return MachineArith::Right;
+    return MachineArith::General;
+}
+
+// The tree a run of Binary steps [begin, end) makes, when they make one: each step's operands are
+// leaves (a register no step of the run wrote, a name, a field of one, a number constant) or the
+// result of a step before it that nothing else reads, the last step's result is the root, every
+// operator is one of numbers and a comparison can only be the root. Its nodes are in postfix order.
+std::optional<MachineArith> runTree(const MachineProgram& p, size_t begin, size_t end) {
+    MachineArith a;
+    std::unordered_map<uint32_t, std::vector<MachineArith::Node>> results;  // by register: a step's, not read yet
+    std::vector<uint32_t> written;
+    const auto operand = [&](const MachineArg& x, std::vector<MachineArith::Node>& out) {
+        if (x.kind == MachineArg::Reg) {
+            if (auto r = results.find(x.index); r != results.end()) {
+                out.insert(out.end(), r->second.begin(), r->second.end());
+                results.erase(r);
+                return true;
+            }
+            // A register a step of the run wrote holds that step's result, read once only.
+            if (std::find(written.begin(), written.end(), x.index) != written.end()) return false;
+        }
+        if (x.kind == MachineArg::Const) {
+            const Value& c = p.constants[x.index];
+            if (!c.isNumber()) return false;
+            out.push_back({.code = MachineArith::kConstant, .number = v::numberOf(c)});
+            return true;
+        }
+        out.push_back({.code = x.kind == MachineArg::Name ? uint8_t{MachineArith::kName} : uint8_t{MachineArith::kOperand}, .leaf = x});
+        return true;
+    };
+    for (size_t i = begin; i < end; ++i) {
+        const MachineInstr& ins = p.code[i];
+        const bool root = i + 1 == end;
+        if (!(ins.bop <= Op::UShr || (root && ins.bop >= Op::Eq && ins.bop <= Op::Lt))) return std::nullopt;
+        std::vector<MachineArith::Node> nodes;
+        if (!operand(ins.a, nodes) || !operand(ins.b, nodes)) return std::nullopt;
+        nodes.push_back({static_cast<uint8_t>(ins.bop)});
+        a.operators |= uint64_t{1} << static_cast<unsigned>(ins.bop);
+        // (A result no step read before another takes its register is no part of one tree.)
+        if (!results.emplace(ins.dst, std::move(nodes)).second) return std::nullopt;
+        written.push_back(ins.dst);
+    }
+    if (results.size() != 1) return std::nullopt;
+    a.nodes = std::move(results.begin()->second);
+    return a;
+}
+
+// The most numbers the nodes' arithmetic holds at once.
+size_t stackDepth(const std::vector<MachineArith::Node>& nodes) {
+    size_t depth = 0, most = 0;
+    for (const MachineArith::Node& n : nodes) {
+        if (n.code >= MachineArith::kName && n.code <= MachineArith::kOperand) most = std::max(most, ++depth);
+        else if (n.code < MachineArith::kName && !(n.code & MachineArith::kWithConstant)) --depth;
+    }
+    return most;
+}
+
+}  // namespace
+
+// The rest of an Arith step's tree made from its postfix nodes: constant parts folded, whether
+// it may be made in integers, its form and what its root makes. (The result's kind is the root
+// operator's, whatever its operands fold to.)
+void completeArith(MachineArith& a) {
+    const uint8_t root = a.nodes.back().code;
+    a.nodes = constantsFolded(a.nodes);
+    a.ints = true;
+    for (MachineArith::Node& n : a.nodes) {
+        if (n.code == static_cast<uint8_t>(Op::Div)) a.ints = false;
+        if (n.code != MachineArith::kConstant) continue;
+        n.integer = v::floatToInt(n.number);
+        if (n.integer != n.number) a.ints = false;
+    }
+    a.inDoubles = !a.ints;
+    a.form = arithForm(a.nodes);
+    // Past the commonest forms, an operator takes a constant right operand into its own node.
+    if (a.form == MachineArith::General) {
+        std::vector<MachineArith::Node> folded;
+        for (const MachineArith::Node& n : a.nodes) {
+            if (n.code < MachineArith::kName && !folded.empty() && folded.back().code == MachineArith::kConstant) {
+                folded.back().code = n.code | MachineArith::kWithConstant;
+                continue;
+            }
+            folded.push_back(n);
+        }
+        a.nodes = std::move(folded);
+    }
+    const auto made = static_cast<Op>(root);
+    a.result = made >= Op::Eq && made <= Op::Lt                                                         ? MachineArith::Truth
+               : root == MachineArith::kComplement || (made >= Op::And && made <= Op::UShr) ? MachineArith::Int
+                                                                                            : MachineArith::Number;
+}
+
+void arithOverBinaryRuns(MachineProgram& p) {
+    constexpr size_t kLongestRun = 2 * MachineArith::kMaxDepth;
+    const size_t n = p.code.size();
+    // The full steps of the Arith steps there are, which their own steps make.
+    std::vector<bool> covered(n);
+    for (size_t i = 0; i < n; ++i)
+        if (p.code[i].op == MachineOp::Arith || p.code[i].op == MachineOp::ArithBranch)
+            for (size_t j = i + 1; j < std::min<size_t>(p.code[i].target, n); ++j) covered[j] = true;
+    // Each Arith step made, with the place of the run it goes before. Whatever reaches the run's
+    // first step reaches it, and goes on to the run's steps where the walk makes the tree; a jump
+    // into the run (a check of an operator inside the tree that walked its node) passes it by.
+    std::vector<std::pair<size_t, MachineInstr>> steps;
+    for (size_t begin = 0; begin < n;) {
+        // The longest run from here that makes one tree (of a bounded length, which keeps the
+        // search short however long the run).
+        size_t last = begin;
+        while (last < n && last < begin + kLongestRun && p.code[last].op == MachineOp::Binary && !covered[last]) ++last;
+        std::optional<MachineArith> tree;
+        size_t end = last;
+        for (; end >= begin + 2; --end) {
+            tree = runTree(p, begin, end);
+            if (tree) completeArith(*tree);
+            if (tree && stackDepth(tree->nodes) <= MachineArith::kMaxDepth) break;
+            tree.reset();
+        }
+        // A run of Binary steps that each have a step of their own for Ints is left to them: they
+        // make Ints in fewer instructions than the Arith step would.
+        const auto ownIntStep = [&](const MachineInstr& ins) { return intStepOf(p, ins) != MachineOp::Binary; };
+        if (!tree || std::all_of(p.code.begin() + static_cast<ptrdiff_t>(begin), p.code.begin() + static_cast<ptrdiff_t>(end), ownIntStep)) {
+            ++begin;
+            continue;
+        }
+        const MachineInstr& root = p.code[end - 1];
+        MachineInstr step{.op = MachineOp::ArithOfRun, .depth = root.depth, .dst = root.dst,
+                          .count = static_cast<uint32_t>(p.ariths.size()), .target = static_cast<uint32_t>(end)};
+        // It makes current what the run's steps leave current: the last node one of them enters.
+        for (size_t i = begin; i < end; ++i)
+            if (p.code[i].at) step.at = p.code[i].at;
+        p.ariths.push_back(std::move(*tree));
+        steps.emplace_back(begin, step);
+        begin = end;
+    }
+    if (steps.empty()) return;
+    // Every place in the code moves past the steps put before it; a jump to a run's first step
+    // reaches its Arith step.
+    const auto moved = [&](uint32_t at) {
+        const auto before = std::lower_bound(steps.begin(), steps.end(), at, [](const auto& s, uint32_t x) { return s.first < x; });
+        return static_cast<uint32_t>(at + (before - steps.begin()));
+    };
+    std::vector<MachineInstr> code;
+    code.reserve(n + steps.size());
+    auto next = steps.begin();
+    for (size_t i = 0; i < n; ++i) {
+        if (next != steps.end() && next->first == i) code.push_back((next++)->second);
+        code.push_back(p.code[i]);
+    }
+    for (MachineInstr& ins : code) {
+        ins.target = moved(ins.target);
+        if (ins.op == MachineOp::CheckOp && (ins.flag & (kCheckJumpsOnFalse | kCheckJumpsOnTrue))) ins.args = moved(ins.args);
+    }
+    for (MachineLoop& l : p.loops)
+        for (uint32_t* at : {&l.begin, &l.end, &l.exit, &l.next}) *at = moved(*at);
+    for (MachineTry& t : p.tries)
+        for (uint32_t* at : {&t.begin, &t.end, &t.handler}) *at = moved(*at);
+    for (MachineSwitch& s : p.switches) {
+        s.miss = moved(s.miss);
+        for (MachineSwitch::Entry& e : s.entries) e.target = moved(e.target);
+    }
+    p.code = std::move(code);
+}
+
+}  // namespace quorvex::hscript
