@@ -85,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(FunctionsOfChangingCapturedNames, SameValueWithTheHost,
     "if (i == n) { var again = 1; var g = function() return [again, [for (k in self.locals.keys()) k]]; r.push(g()); } } "
     "return r; } var r = [mk(1), mk(0)]; r",
     "var r = []; for (i in 0...3) { if (i > 0) var b = i; var a = i; { var c = a; } "
-    "var f = function() return [for (k in self.locals.keys()) k].concat([a]); r.push(f()); } r"));
+    "var f = function() return [for (k in self.locals.keys()) k].concat([a]); r.push(f()); } r",
+    // (Captured names a call declares again or binds as a parameter, and those it only changes.)
+    "var c = 1; var d = 2; function mk(n) { var f1 = function() return [c, d]; var c = n * 10; d += 1; "
+    "var f2 = function() return [c, d, [for (k in self.locals.keys()) k]]; return [f1(), f2()]; } "
+    "var r = [mk(1), mk(2), c, d]; r",
+    "var c = 5; var e = 0; function mk(c) { var f = function() return [c, e]; c += 1; e -= 1; return [f(), c]; } "
+    "var r = [mk(1), mk(2), c, e]; r"));
 
 // Function values and their records made and let go in every pass or call, whose blocks the next
 // ones take: what each sees stays its own, whether it captured a loop variable or a local changed

@@ -328,8 +328,8 @@ struct ParamSlots {
     // them (baseKnown).
     std::vector<uint32_t> baseSlots;
     std::vector<uint8_t> inBase;
-    // The entries of those locals whose name the body names: each one's place among them, then
-    // its slot (the only entries a frame may have changed).
+    // The entries of those locals whose name the body declares or binds as a parameter: each
+    // one's place among them, then its slot (the only entries a frame may have changed).
     std::vector<std::pair<uint32_t, uint32_t>> namedBase;
     bool baseKnown = false;
     // The slots as a frame of the function begins, but for the parameters' arguments and the

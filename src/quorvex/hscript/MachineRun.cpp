@@ -1330,11 +1330,16 @@ private:
             if (std::none_of(captured.begin(), captured.end(), [&](const LocalSlot& c) { return c.name == known.names[i]; }))
                 known.baseSlots.push_back(known.slots[i]);
         known.inBase.assign(p_.slots, 0);
+        // (A slot the body neither declares nor binds as a parameter keeps the record it began
+        // with while the frame holds its locals.)
+        const auto bound = [&](uint32_t j) {
+            return p_.storage[j] != MachineProgram::kNoStorage || std::find(known.slots, known.slots + known.count, j) != known.slots + known.count;
+        };
         known.namedBase.clear();
         for (size_t i = 0; i < known.baseSlots.size(); ++i)
             if (const uint32_t j = known.baseSlots[i]; j != ParamSlots::kNoSlot) {
                 known.inBase[j] = 1;
-                known.namedBase.push_back({static_cast<uint32_t>(i), j});
+                if (bound(j)) known.namedBase.push_back({static_cast<uint32_t>(i), j});
             }
     }
     // How many of the first names of the two lists are the same.
