@@ -39,6 +39,7 @@ ClassInfo::ClassInfo(std::string fullName, const ClassInfo* super, Reflect refle
         super_->ensureMembers();
         instanceIndex_ = super_->instanceIndex_;
         held_ = super_->held_;
+        owned_ = super_->owned_;
     }
 }
 
@@ -54,8 +55,11 @@ void ClassInfo::buildMembers() const {
             self.instanceIndex_ = super_->instanceIndex_;
         }
         reflect_(self);
-        for (const auto& [name, slot] : self.instanceIndex_)
-            if (const Member& m = slot.owner->instance_[slot.index]; m.held) self.held_.push_back(&m);
+        for (const auto& [name, slot] : self.instanceIndex_) {
+            const Member& m = slot.owner->instance_[slot.index];
+            if (m.held) self.held_.push_back(&m);
+            if (m.owned) self.owned_.push_back(&m);
+        }
         // Listed before it reads as built, so that no thread can change its statics by name before
         // the change record can know of them.
         ClassesBuilt::add(this);
@@ -65,6 +69,7 @@ void ClassInfo::buildMembers() const {
         self.statics_.clear();
         self.instanceIndex_.clear();
         self.held_.clear();
+        self.owned_.clear();
         self.staticIndex_.clear();
         self.construct_ = nullptr;
         self.constructBinding_.reset();

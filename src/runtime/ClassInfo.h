@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -66,6 +67,16 @@ struct Member {
     // typed group), the class of its entries (null for a plain rt::Object).
     const ClassInfo* (*entryClass)() = nullptr;
 
+    // For an instance field with storage of a type that owns references to objects (a Ref, a
+    // Value, a list, optional or map of them: OwnedObjects), calls `visit` with each object it
+    // holds, once per reference, reading only what is stored (no getter or other code of the
+    // class's runs); null for any other member. It returns the field's address, so that two
+    // members over the same storage can be told apart; with a null `visit` it only returns it.
+    // A cycle collector follows these to find containers that only objects they hold keep.
+    using VisitOwned = std::function<void(const Object*)>;
+    using Owned = const void* (*)(const Member&, const Object* self, const VisitOwned* visit);
+    Owned owned = nullptr;
+
     // A field that holds a function or null, a callback: a write by name of anything else is
     // refused as a script error, so that what the game calls later is always callable.
     bool holdsFunction = false;
@@ -128,6 +139,11 @@ public:
         ensureMembers();
         return held_;
     }
+    // The instance fields, the bases' included, that own references to objects (Member::owned).
+    const std::vector<const Member*>& ownedMembers() const {
+        ensureMembers();
+        return owned_;
+    }
 
     // An interface: a name scripts test objects against, with no members or instances of its
     // own. `implementedBy` answers whether an object implements it, from the C++ class the
@@ -170,6 +186,7 @@ private:
     };
     std::unordered_map<Name, Slot> instanceIndex_;
     std::vector<const Member*> held_;
+    std::vector<const Member*> owned_;
     std::unordered_map<Name, size_t> staticIndex_;
     Construct construct_ = nullptr;
     std::shared_ptr<const void> constructBinding_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Maps.h"
 #include "runtime/ReachedFromOutside.h"
 #include "runtime/Record.h"
@@ -55,6 +56,85 @@ void forEachHeld(const Object& container, F&& visit) {
         default: break;
     }
 }
+
+bool isContainer(const Object& o) {
+    switch (o.valueKind()) {
+        case ValueKind::Array:
+        case ValueKind::Record:
+        case ValueKind::StringMap:
+        case ValueKind::IntMap:
+        case ValueKind::ObjectMap: return true;
+        default: return false;
+    }
+}
+
+// An object of a class whose reflection lists fields that own objects, through which a cycle
+// among containers can close (a list written into a field of an object the list holds).
+bool ownsThroughFields(const Object& o) {
+    if (o.valueKind() != ValueKind::Instance) return false;
+    const ClassInfo* c = o.classInfo();
+    return c && !c->ownedMembers().empty();
+}
+
+// Calls `visit` with each object an object owns that a collection can see: a container's
+// entries, an instance's reflected fields that own objects (each storage once, as two members
+// may be bound to one field).
+template <class F>
+void forEachOwned(const Object& o, F&& visit) {
+    if (isContainer(o)) return forEachHeld(o, visit);
+    if (!ownsThroughFields(o)) return;
+    const Member::VisitOwned visitField = visit;
+    std::vector<const void*> fields;
+    for (const Member* m : o.classInfo()->ownedMembers()) {
+        const void* field = m->owned(*m, &o, nullptr);
+        if (std::find(fields.begin(), fields.end(), field) != fields.end()) continue;
+        fields.push_back(field);
+        m->owned(*m, &o, &visitField);
+    }
+}
+
+// The tracked containers (the first nodes), and what they reach that nothing else holds: the
+// objects whose every reference comes from the graph's nodes, containers the collector was not
+// given and objects owning others through their fields. So an object held from outside (by the
+// game, a group, Lua, a static) never joins, and what it owns is never looked at: the graph
+// stays as large as what could be in a cycle. Each node's holds are listed once per reference.
+struct Graph {
+    std::vector<const Object*> nodes;
+    std::vector<size_t> holdsBegin;  // node i holds holds[holdsBegin[i]] .. holds[holdsBegin[i + 1]]
+    std::vector<size_t> holds;
+
+    explicit Graph(const std::vector<Ref<Object>>& tracked) {
+        std::unordered_map<const Object*, size_t> at;
+        at.reserve(tracked.size());
+        for (const Ref<Object>& container : tracked) {
+            at.emplace(container.get(), nodes.size());
+            nodes.push_back(container.get());
+        }
+        // References from the graph to objects not in it yet; one joins once they are all it has.
+        std::unordered_map<const Object*, int32_t> heldByGraph;
+        std::vector<const Object*> held;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            holdsBegin.push_back(held.size());
+            forEachOwned(*nodes[i], [&](const Object* o) {
+                held.push_back(o);
+                if (at.count(o) || !o->deletedByLastReference() || !(isContainer(*o) || ownsThroughFields(*o))) return;
+                if (++heldByGraph[o] == o->refCount()) {
+                    at.emplace(o, nodes.size());
+                    nodes.push_back(o);
+                }
+            });
+        }
+        holdsBegin.push_back(held.size());
+        // Holds of what never joined are left out.
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const size_t from = holdsBegin[i], to = holdsBegin[i + 1];
+            holdsBegin[i] = holds.size();
+            for (size_t h = from; h < to; ++h)
+                if (auto it = at.find(held[h]); it != at.end()) holds.push_back(it->second);
+        }
+        holdsBegin.back() = holds.size();
+    }
+};
 
 // Empties a container; what it held goes into `dropped`, to be let go of once every container
 // of the cycles is empty.
@@ -127,24 +207,20 @@ void CycleCollector::collect() {
     for (Ref<Object>& made : std::exchange(tracked_, {}))
         if (made->refCount() > 1) all.push_back(std::move(made));
         else made = nullptr;
-    std::unordered_map<const Object*, size_t> at;
-    at.reserve(all.size());
-    for (size_t i = 0; i < all.size(); ++i) at.emplace(all[i].get(), i);
-
-    // Held from outside (by more than this collector and the tracked containers), or reached
-    // through such a container: kept.
-    std::vector<int64_t> holders(all.size());
-    for (size_t i = 0; i < all.size(); ++i) holders[i] = all[i]->refCount() - 1;
+    // Held from outside (by more than this collector and the graph), or reached through such a
+    // node: kept.
+    const Graph graph(all);
+    std::vector<int64_t> holders(graph.nodes.size());
+    for (size_t i = 0; i < graph.nodes.size(); ++i) holders[i] = graph.nodes[i]->refCount() - (i < all.size() ? 1 : 0);
     const std::vector<bool> kept = reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) {
-        forEachHeld(*all[i], [&](const Object* held) {
-            if (auto it = at.find(held); it != at.end()) visit(it->second);
-        });
+        for (size_t h = graph.holdsBegin[i]; h < graph.holdsBegin[i + 1]; ++h) visit(graph.holds[h]);
     });
 
-    // The rest is held only by itself: emptied, all of it before anything it held is let go of.
+    // The rest is held only by itself: its containers are emptied, all of them before anything
+    // they held is let go of. The objects among them go with the cycles through them.
     std::vector<Value> dropped;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (!kept[i]) empty(*all[i], dropped);
+    for (size_t i = 0; i < graph.nodes.size(); ++i)
+        if (!kept[i]) empty(const_cast<Object&>(*graph.nodes[i]), dropped);
     dropped.clear();
 
     std::vector<Ref<Object>> survivors;

@@ -11,12 +11,15 @@ namespace rt {
 
 // Frees the cycles among the containers (arrays, records and maps) made while it is the thread's
 // current collector, which reference counts alone never free: an array that holds itself, a map
-// and a record holding each other. It holds every such container it was given; a collection
-// subtracts from each container's count the references that other tracked containers hold, so
-// what is left is held from outside (a variable, the game, another script, Lua), keeps whatever
-// those containers reach, empties the rest, which frees their cycles, and lets go of every
-// container that nothing else holds any more. A container held from outside, or reached through
-// one, is never touched.
+// and a record holding each other, a list written into a field of an object it holds. It holds
+// every such container it was given; a collection subtracts from each container's count the
+// references that other tracked containers hold, and goes on through what only they hold
+// (containers it was not given, and objects through the fields their class's reflection lists as
+// owning objects, Member::owned). What is left is held from outside (a variable, the game, a
+// group, another script, Lua, a static) and keeps whatever it reaches; the containers of the rest
+// are emptied, which frees their cycles, and every container that nothing else holds any more is
+// let go of. A container held from outside, or reached through one, is never touched, and what
+// an object held from outside owns is never looked at.
 class CycleCollector {
 public:
     CycleCollector() = default;

@@ -9,6 +9,7 @@
 
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
+#include "runtime/OwnedObjects.h"
 #include "runtime/Ref.h"
 
 namespace rt {
@@ -112,6 +113,16 @@ template <class T, Ref<T> (*make)()>
 struct Convert<MadeOnUse<T, make>> {
     static Value toValue(const MadeOnUse<T, make>& r) { return Value(r.ref()); }
     static MadeOnUse<T, make> fromValue(const Value& v) noexcept { return Convert<Ref<T>>::fromValue(v); }
+};
+
+// What it holds once used; an unused one owns nothing yet.
+template <class T, Ref<T> (*make)()>
+struct OwnedObjects<MadeOnUse<T, make>> {
+    static constexpr bool owns = true;
+    template <class F>
+    static void each(const MadeOnUse<T, make>& r, F&& visit) {
+        if (const T* o = r.peek()) visit(static_cast<const Object*>(o));
+    }
 };
 
 }  // namespace rt

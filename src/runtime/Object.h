@@ -55,6 +55,9 @@ public:
     }
 #pragma GCC diagnostic pop
     int32_t refCount() const noexcept { return refCount_; }
+    // Whether the last reference to go deletes it: made by `make`, its construction ended. One
+    // that is not (a local, a member, a static) has holders its references do not count.
+    bool deletedByLastReference() const noexcept { return !constructing_; }
 
     // Ends the object's construction (`make` calls it once the constructor has returned): from now
     // on the last reference to go deletes it. Until then no release deletes, so a constructor can

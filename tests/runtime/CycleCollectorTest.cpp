@@ -6,9 +6,105 @@
 #include "runtime/Array.h"
 #include "runtime/CycleCollector.h"
 #include "runtime/Maps.h"
+#include "runtime/Reflect.h"
 #include "runtime/ScriptBudget.h"
+#include "runtime/Weak.h"
 
 namespace {
+
+// An object that owns what scripts write into its fields: a dynamic value, a list, a list of
+// objects, and a value that two members are bound to; a weak link and a computed list it does not own.
+class Keeper : public rt::Object {
+    RT_CLASS(Keeper);
+
+public:
+    rt::Value value;
+    rt::Ref<rt::Array> list;
+    std::vector<rt::Ref<rt::Object>> objects;
+    rt::Value shared;
+    rt::Weak<rt::Array> weak;
+    rt::Value get_copy() const { return rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{value})); }
+};
+
+RT_REFLECT(Keeper, "test.Keeper", rt::Object) {
+    r.field("value", &Keeper::value);
+    r.field("list", &Keeper::list);
+    r.field("objects", &Keeper::objects);
+    r.field("shared", &Keeper::shared);
+    r.property("sharedToo", &Keeper::shared, nullptr, nullptr);
+    r.field("weak", &Keeper::weak);
+    r.property("copy", &Keeper::get_copy);
+}
+
+// A list that a keeper holds in `field`, holding the keeper (directly or through a second keeper's
+// `value`), with nothing else holding either: the collection frees both.
+TEST(CycleCollector, FreesAListHeldOnlyThroughFieldsOfObjectsItHolds) {
+    for (const char* field : {"value", "list", "objects", "shared", "sharedToo"})
+        for (const bool throughASecond : {false, true}) {
+            rt::Weak<Keeper> kept;
+            rt::Weak<rt::Array> written;
+            rt::CycleCollector collector;
+            {
+                const rt::CycleCollector::Scope scope(collector);
+                const auto keeper = rt::make<Keeper>();
+                const auto second = rt::make<Keeper>();
+                second->value = rt::Value(keeper);
+                const auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{throughASecond ? rt::Value(second) : rt::Value(keeper)});
+                if (std::string_view(field) == "objects") keeper->objects.push_back(list);
+                else rt::setProperty(rt::Value(keeper), rt::Name(field), rt::Value(list));
+                kept = keeper.get();
+                written = list.get();
+            }
+            ASSERT_TRUE(written.get()) << field;
+            collector.collect();
+            EXPECT_FALSE(written.get()) << field << (throughASecond ? " through a second keeper" : "");
+            EXPECT_FALSE(kept.get()) << field << (throughASecond ? " through a second keeper" : "");
+        }
+}
+
+// What is held from outside keeps all it reaches: a keeper, a list, or an object between them that
+// something else holds; a keeper that no reference deletes (a local); a list that the keeper holds
+// only weakly or that only a second member bound to the same field names once more.
+TEST(CycleCollector, KeepsWhatAListInAFieldReachesWhileAnythingElseHoldsAPart) {
+    enum class Held { Keeper, List, Between, WeakLinkOnly, TwoMembersOneField };
+    for (const Held held : {Held::Keeper, Held::List, Held::Between, Held::WeakLinkOnly, Held::TwoMembersOneField}) {
+        rt::Ref<rt::Object> outside;
+        rt::Weak<rt::Array> written;
+        rt::CycleCollector collector;
+        {
+            const rt::CycleCollector::Scope scope(collector);
+            const auto keeper = rt::make<Keeper>();
+            const auto between = rt::make<Keeper>();
+            between->value = rt::Value(keeper);
+            const auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(between)});
+            if (held == Held::WeakLinkOnly) keeper->weak = list.get();
+            else if (held == Held::TwoMembersOneField) keeper->shared = rt::Value(list);
+            else keeper->value = rt::Value(list);
+            if (held == Held::Keeper) outside = keeper;
+            else if (held == Held::Between) outside = between;
+            else outside = list;
+            written = list.get();
+        }
+        collector.collect();
+        ASSERT_TRUE(written.get()) << static_cast<int>(held);
+        EXPECT_EQ(written->length(), 1) << static_cast<int>(held);
+        written->items.clear();
+    }
+    // A keeper that is a local: its list is held by what holds the keeper, which no count shows.
+    Keeper local;
+    rt::CycleCollector collector;
+    rt::Ref<rt::Array> list;
+    {
+        const rt::CycleCollector::Scope scope(collector);
+        list = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(&local)});
+        local.value = rt::Value(list);
+    }
+    const rt::Array* const written = list.get();
+    list = nullptr;
+    collector.collect();
+    EXPECT_EQ(written->length(), 1);
+    local.value = rt::Value();
+}
 
 // Lists holding themselves that nothing else holds are collected as the scripts' memory they hold
 // grows, not only after a count of containers: a script call that keeps none of them stays far

@@ -36,6 +36,16 @@ public:
     std::vector<PropertyInfo> _propertyInfos;
 };
 
+// A property info owns its object.
+template <>
+struct rt::OwnedObjects<VarTween::PropertyInfo> {
+    static constexpr bool owns = true;
+    template <class F>
+    static void each(const VarTween::PropertyInfo& info, F&& visit) {
+        rt::OwnedObjects<rt::Value>::each(info.object, visit);
+    }
+};
+
 // Scripts see the property infos as a list of records {object, field, startValue, range}.
 template <>
 struct rt::Convert<std::vector<VarTween::PropertyInfo>> {

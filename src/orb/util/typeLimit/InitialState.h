@@ -23,6 +23,15 @@ struct rt::Convert<InitialState> {
     static InitialState fromValue(const rt::Value& v) { return InitialState(v); }
 };
 
+template <>
+struct rt::OwnedObjects<InitialState> {
+    static constexpr bool owns = true;
+    template <class F>
+    static void each(const InitialState& i, F&& visit) {
+        rt::OwnedObjects<rt::Value>::each(i.value, visit);
+    }
+};
+
 // By-name face of InitialState: static functions taking the value first.
 class InitialState_Impl_ : public rt::Object {
     RT_CLASS(InitialState_Impl_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Convert.h"
+#include "runtime/OwnedObjects.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
 
@@ -35,6 +36,15 @@ template <>
 struct rt::Convert<NextState> {
     static rt::Value toValue(const NextState& n) { return n.value; }
     static NextState fromValue(const rt::Value& v) { return NextState(v); }
+};
+
+template <>
+struct rt::OwnedObjects<NextState> {
+    static constexpr bool owns = true;
+    template <class F>
+    static void each(const NextState& n, F&& visit) {
+        rt::OwnedObjects<rt::Value>::each(n.value, visit);
+    }
 };
 
 // By-name face of NextState: static functions taking the value first.
