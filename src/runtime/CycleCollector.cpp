@@ -1,6 +1,7 @@
 #include "runtime/CycleCollector.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -77,14 +78,14 @@ bool ownsThroughFields(const Object& o) {
 }
 
 // Calls `visit` with each object an object owns that a collection can see: a container's
-// entries, an instance's reflected fields that own objects (each storage once, as two members
-// may be bound to one field).
+// entries, an instance's reflected fields that own objects, each storage once (two members may be
+// bound to one field; `fields` is room for the ones seen).
 template <class F>
-void forEachOwned(const Object& o, F&& visit) {
+void forEachOwned(const Object& o, std::vector<const void*>& fields, F&& visit) {
     if (isContainer(o)) return forEachHeld(o, visit);
     if (!ownsThroughFields(o)) return;
-    const Member::VisitOwned visitField = visit;
-    std::vector<const void*> fields;
+    const Member::VisitOwned visitField = [&visit](const Object* owned) { visit(owned); };
+    fields.clear();
     for (const Member* m : o.classInfo()->ownedMembers()) {
         const void* field = m->owned(*m, &o, nullptr);
         if (std::find(fields.begin(), fields.end(), field) != fields.end()) continue;
@@ -97,43 +98,47 @@ void forEachOwned(const Object& o, F&& visit) {
 // objects whose every reference comes from the graph's nodes, containers the collector was not
 // given and objects owning others through their fields. So an object held from outside (by the
 // game, a group, Lua, a static) never joins, and what it owns is never looked at: the graph
-// stays as large as what could be in a cycle. Each node's holds are listed once per reference.
-struct Graph {
-    std::vector<const Object*> nodes;
-    std::vector<size_t> holdsBegin;  // node i holds holds[holdsBegin[i]] .. holds[holdsBegin[i + 1]]
-    std::vector<size_t> holds;
-
+// stays as large as what could be in a cycle.
+class Graph {
+public:
     explicit Graph(const std::vector<Ref<Object>>& tracked) {
-        std::unordered_map<const Object*, size_t> at;
-        at.reserve(tracked.size());
-        for (const Ref<Object>& container : tracked) {
-            at.emplace(container.get(), nodes.size());
-            nodes.push_back(container.get());
-        }
-        // References from the graph to objects not in it yet; one joins once they are all it has.
-        std::unordered_map<const Object*, int32_t> heldByGraph;
-        std::vector<const Object*> held;
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            holdsBegin.push_back(held.size());
-            forEachOwned(*nodes[i], [&](const Object* o) {
-                held.push_back(o);
-                if (at.count(o) || !o->deletedByLastReference() || !(isContainer(*o) || ownsThroughFields(*o))) return;
-                if (++heldByGraph[o] == o->refCount()) {
-                    at.emplace(o, nodes.size());
-                    nodes.push_back(o);
-                }
+        seen_.reserve(tracked.size());
+        for (const Ref<Object>& container : tracked) join(container.get());
+        for (size_t i = 0; i < nodes_.size(); ++i)
+            forEachOwned(*nodes_[i], fields_, [&](const Object* o) {
+                // What a collection cannot look into (a text, a function), or what has holders
+                // that no count shows, never joins; the rest once the graph holds all its
+                // references.
+                if (!o->deletedByLastReference() || !(isContainer(*o) || ownsThroughFields(*o))) return;
+                Seen& s = seen_[o];
+                if (s.index == kOut && ++s.holds == o->refCount()) join(o);
             });
-        }
-        holdsBegin.push_back(held.size());
-        // Holds of what never joined are left out.
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            const size_t from = holdsBegin[i], to = holdsBegin[i + 1];
-            holdsBegin[i] = holds.size();
-            for (size_t h = from; h < to; ++h)
-                if (auto it = at.find(held[h]); it != at.end()) holds.push_back(it->second);
-        }
-        holdsBegin.back() = holds.size();
     }
+
+    size_t size() const noexcept { return nodes_.size(); }
+    const Object& operator[](size_t i) const noexcept { return *nodes_[i]; }
+    // Calls `visit` with the index of each node that node i holds, once per reference.
+    template <class F>
+    void forEachNodeHeld(size_t i, F&& visit) {
+        forEachOwned(*nodes_[i], fields_, [&](const Object* o) {
+            if (auto it = seen_.find(o); it != seen_.end() && it->second.index != kOut) visit(it->second.index);
+        });
+    }
+
+private:
+    static constexpr size_t kOut = SIZE_MAX;
+    struct Seen {
+        size_t index = kOut;  // in the graph, or out of it with `holds` of its references from it
+        int32_t holds = 0;
+    };
+    void join(const Object* o) {
+        seen_[o].index = nodes_.size();
+        nodes_.push_back(o);
+    }
+
+    std::vector<const Object*> nodes_;
+    std::unordered_map<const Object*, Seen> seen_;
+    std::vector<const void*> fields_;
 };
 
 // Empties a container; what it held goes into `dropped`, to be let go of once every container
@@ -209,18 +214,17 @@ void CycleCollector::collect() {
         else made = nullptr;
     // Held from outside (by more than this collector and the graph), or reached through such a
     // node: kept.
-    const Graph graph(all);
-    std::vector<int64_t> holders(graph.nodes.size());
-    for (size_t i = 0; i < graph.nodes.size(); ++i) holders[i] = graph.nodes[i]->refCount() - (i < all.size() ? 1 : 0);
-    const std::vector<bool> kept = reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) {
-        for (size_t h = graph.holdsBegin[i]; h < graph.holdsBegin[i + 1]; ++h) visit(graph.holds[h]);
-    });
+    Graph graph(all);
+    std::vector<int64_t> holders(graph.size());
+    for (size_t i = 0; i < graph.size(); ++i) holders[i] = graph[i].refCount() - (i < all.size() ? 1 : 0);
+    const std::vector<bool> kept =
+        reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) { graph.forEachNodeHeld(i, visit); });
 
     // The rest is held only by itself: its containers are emptied, all of them before anything
     // they held is let go of. The objects among them go with the cycles through them.
     std::vector<Value> dropped;
-    for (size_t i = 0; i < graph.nodes.size(); ++i)
-        if (!kept[i]) empty(const_cast<Object&>(*graph.nodes[i]), dropped);
+    for (size_t i = 0; i < graph.size(); ++i)
+        if (!kept[i]) empty(const_cast<Object&>(graph[i]), dropped);
     dropped.clear();
 
     std::vector<Ref<Object>> survivors;

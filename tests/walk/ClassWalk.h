@@ -21,6 +21,7 @@
 // ends the program after the member being walked is printed (see `current`); a watchdog prints
 // it too when a step takes long.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -79,6 +80,26 @@ inline bool excluded(std::string_view className, std::string_view member) {
         if (what == "*" || what == member) return true;
     }
     return false;
+}
+
+// Every registered class, by name, so that a shard holds the same classes whatever the
+// registration order.
+inline std::vector<rt::ClassInfo*> classesByName() {
+    std::vector<rt::ClassInfo*> classes = rt::ClassInfo::all();
+    std::sort(classes.begin(), classes.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+    return classes;
+}
+
+// An instance of the class as a script makes one by name: constructed without arguments, or else
+// made empty; null when neither gives an instance or the construction raises a script error.
+inline rt::Value madeByName(const rt::ClassInfo& c) {
+    try {
+        rt::Value made = c.construct({});
+        if (!made.rawObject()) made = c.createEmpty();
+        return made.rawObject() && rt::classOf(made) ? made : rt::Value();
+    } catch (const rt::Error&) {
+        return rt::Value();
+    }
 }
 
 // The step being walked, "Class.member: action", kept where a crash handler can print it.

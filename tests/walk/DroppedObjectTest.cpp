@@ -44,20 +44,13 @@ protected:
 
 TEST_P(DroppedObjectTest, NoFieldReachesWhatWasLetGo) {
     walk::installReporters(std::chrono::seconds(120));
-    std::vector<rt::ClassInfo*> classes = rt::ClassInfo::all();
-    std::sort(classes.begin(), classes.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+    const std::vector<rt::ClassInfo*> classes = walk::classesByName();
     walk::ClassWalk walker(GetParam());
     for (size_t i = GetParam(); i < classes.size(); i += kShards) {
         const rt::ClassInfo& c = *classes[i];
         if (walk::excluded(c.name(), "new") || walk::excluded(c.name(), "*")) continue;
-        rt::Value owner;
-        try {
-            owner = c.construct({});
-            if (!owner.rawObject()) owner = c.createEmpty();
-        } catch (const rt::Error&) {
-            continue;
-        }
-        if (!owner.rawObject() || !rt::classOf(owner)) continue;
+        const rt::Value owner = walk::madeByName(c);
+        if (!owner.rawObject()) continue;
         // What the owner holds now, one level down, before the drops below replace it.
         std::vector<rt::Value> held;
         std::unordered_set<const rt::Object*> seen{owner.rawObject()};

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,16 +27,6 @@ constexpr int kShards = 4;
 
 class ListInOwnFieldTest : public GeneratedGame, public ::testing::WithParamInterface<int> {
 protected:
-    static rt::Value make(const rt::ClassInfo& c) {
-        try {
-            rt::Value made = c.construct({});
-            if (!made.rawObject()) made = c.createEmpty();
-            return made.rawObject() && rt::classOf(made) ? made : rt::Value();
-        } catch (const rt::Error&) {
-            return rt::Value();
-        }
-    }
-
     // Makes an instance under a collector of its own, lets `before` do its part, destroys the
     // instance and lets go of it, then collects: whether it was freed.
     template <class F>
@@ -46,7 +35,7 @@ protected:
         rt::CycleCollector collector;
         {
             const rt::CycleCollector::Scope scope(collector);
-            const rt::Value instance = make(c);
+            const rt::Value instance = walk::madeByName(c);
             if (!instance.rawObject()) return true;
             weak = instance.rawObject();
             before(instance);
@@ -62,8 +51,7 @@ protected:
 
 TEST_P(ListInOwnFieldTest, AnObjectHeldOnlyByAListInItsFieldIsFreed) {
     walk::installReporters(std::chrono::seconds(120));
-    std::vector<rt::ClassInfo*> classes = rt::ClassInfo::all();
-    std::sort(classes.begin(), classes.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+    const std::vector<rt::ClassInfo*> classes = walk::classesByName();
     size_t fields = 0;
     for (size_t i = GetParam(); i < classes.size(); i += kShards) {
         const rt::ClassInfo& c = *classes[i];

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,16 +27,6 @@ enum class Reach { Directly, ThroughAGroup };
 
 class SelfHoldingListTest : public GeneratedGame, public ::testing::WithParamInterface<int> {
 protected:
-    static rt::Value make(const rt::ClassInfo& c) {
-        try {
-            rt::Value made = c.construct({});
-            if (!made.rawObject()) made = c.createEmpty();
-            return made.rawObject() && rt::classOf(made) ? made : rt::Value();
-        } catch (const rt::Error&) {
-            return rt::Value();
-        }
-    }
-
     // Calls `name` on the instance when its class has it; a script error is what a script would get.
     static void callIfAny(const rt::ClassInfo& c, const rt::Value& instance, const char* name, std::vector<rt::Value> args,
                           const std::string& where) {
@@ -53,7 +42,7 @@ protected:
     // The fields of the class that keep a list written into them by name, found on one instance.
     static std::vector<const rt::Member*> listFields(const rt::ClassInfo& c) {
         std::vector<const rt::Member*> fields;
-        const rt::Value probe = make(c);
+        const rt::Value probe = walk::madeByName(c);
         if (!probe.rawObject()) return fields;
         for (const rt::Member* m : walk::ClassWalk::membersOf(c, false)) {
             if (!walk::ClassWalk::writable(*m) || m->holdsFunction || walk::excluded(c.name(), m->name.str())) continue;
@@ -74,7 +63,7 @@ protected:
     // Writes a list reaching a fresh instance into field `m`, walks the instance, then empties the
     // lists it made so that the cycle they closed goes.
     static void walkHoldingItself(const rt::ClassInfo& c, const rt::Member& m, Reach reach) {
-        const rt::Value instance = make(c);
+        const rt::Value instance = walk::madeByName(c);
         if (!instance.rawObject()) return;
         const std::string where = c.name() + "." + m.name.str() + (reach == Reach::Directly ? " = [self]" : " = [group of self]");
         const rt::Ref<OrbGroup> group = rt::make<OrbGroup>();
@@ -98,8 +87,7 @@ protected:
 
 TEST_P(SelfHoldingListTest, WalksOverAListHoldingTheObjectEnd) {
     walk::installReporters(std::chrono::seconds(120));
-    std::vector<rt::ClassInfo*> classes = rt::ClassInfo::all();
-    std::sort(classes.begin(), classes.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+    const std::vector<rt::ClassInfo*> classes = walk::classesByName();
     size_t fields = 0;
     for (size_t i = GetParam(); i < classes.size(); i += kShards) {
         const rt::ClassInfo& c = *classes[i];
