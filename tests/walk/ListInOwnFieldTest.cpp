@@ -1,10 +1,11 @@
 // Every field a script can write a list into (from the reflection: a write by name of a list that
-// the field then reads back), on an instance of every class a script can make by name: as a
-// script would, under the script's cycle collector, a list holding the instance is written into
-// the field, the instance destroyed and let go of. The cycle list -> instance -> field -> list is
-// then held by nothing else, and a collection frees the instance. An instance the game keeps
-// even without the write is left out. In shards that run side by side, on a running game. And
-// what the game still holds (the state, a group of it, the variables Lua makes its instances in)
+// the field takes), on an instance of every class a script can make by name: as a script would,
+// under the script's cycle collector, a list holding the instance is written into the field, the
+// instance destroyed and let go of. A field that keeps the list closes the cycle list -> instance
+// -> field -> list, which nothing else holds then; one that makes a list of its own of the
+// objects closes instance -> field -> instance, which destroy undoes. Either way a collection
+// frees the instance. An instance the game keeps even without the write is left out. In shards
+// that run side by side, on a running game. And what the game still holds (the state, a group of it, the variables Lua makes its instances in)
 // keeps the list and all it reaches.
 
 #include <gtest/gtest.h>
@@ -52,7 +53,9 @@ protected:
 TEST_P(ListInOwnFieldTest, AnObjectHeldOnlyByAListInItsFieldIsFreed) {
     walk::installReporters(std::chrono::seconds(120));
     const std::vector<rt::ClassInfo*> classes = walk::classesByName();
-    size_t fields = 0;
+    // Fields that took the write, and those of them that keep the list itself (the others keep
+    // what they made of it: a copy, a list of their own of the objects, nothing).
+    size_t fields = 0, keeps = 0;
     for (size_t i = GetParam(); i < classes.size(); i += kShards) {
         const rt::ClassInfo& c = *classes[i];
         if (walk::excluded(c.name(), "new") || walk::excluded(c.name(), "*") || c.isInterface()) continue;
@@ -61,22 +64,32 @@ TEST_P(ListInOwnFieldTest, AnObjectHeldOnlyByAListInItsFieldIsFreed) {
         for (const rt::Member* m : walk::ClassWalk::membersOf(c, false)) {
             if (!walk::ClassWalk::writable(*m) || m->holdsFunction || walk::excluded(c.name(), m->name.str())) continue;
             std::snprintf(walk::current, sizeof walk::current, "%s.%s = [self]", c.name().c_str(), m->name.str().c_str());
-            bool keeps = false;
-            const bool freed = freedAfter(c, [&](const rt::Value& instance) {
-                const rt::Value list(rt::make<rt::Array>(std::initializer_list<rt::Value>{instance}));
-                try {
-                    rt::setProperty(instance, m->name, list);
-                    keeps = rt::getProperty(instance, m->name).rawObject() == list.rawObject();
-                } catch (const rt::Error&) {
-                }
-            });
-            if (!keeps) continue;
+            // Writes a list, holding the instance or not, into the field: whether the write was taken.
+            const auto writes = [&](bool holdingTheInstance, bool& taken) {
+                return [&, holdingTheInstance](const rt::Value& instance) {
+                    const rt::Value list(holdingTheInstance ? rt::make<rt::Array>(std::initializer_list<rt::Value>{instance})
+                                                            : rt::make<rt::Array>());
+                    try {
+                        rt::setProperty(instance, m->name, list);
+                        taken = true;
+                        keeps += holdingTheInstance && rt::getProperty(instance, m->name).rawObject() == list.rawObject();
+                    } catch (const rt::Error&) {
+                    }
+                };
+            };
+            // A field whose write the game acts on by keeping the instance (a switch that hooks it
+            // into the game) keeps it for that, whatever the list holds.
+            bool taken = false, takenEmpty = false;
+            if (!freedAfter(c, writes(false, takenEmpty))) continue;
+            const bool freed = freedAfter(c, writes(true, taken));
+            if (!taken) continue;
             ++fields;
             EXPECT_TRUE(freed) << c.name() << "." << m->name.str() << " keeps the object after destroy";
         }
         traces.clear();
     }
     RecordProperty("fields", std::to_string(fields));
+    RecordProperty("keepingTheList", std::to_string(keeps));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, ListInOwnFieldTest, ::testing::Range(0, kShards));

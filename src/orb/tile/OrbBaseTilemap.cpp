@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "orb/OrbCamera.h"
 #include "orb/path/OrbDiagonalPathfinder.h"
@@ -270,6 +272,8 @@ rt::Ref<OrbRect> OrbBaseTilemap::getBounds(rt::Ref<OrbRect> bounds) {
 
 void OrbBaseTilemap::destroy() {
     _data = nullptr;
+    // Let go of at the end: a script may have listed the tilemap itself among them.
+    const std::vector<rt::Ref<OrbObject>> tileObjects = std::exchange(_tileObjects, {});
     OrbObject::destroy();
 }
 
