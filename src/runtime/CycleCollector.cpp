@@ -103,9 +103,15 @@ class Graph {
 public:
     explicit Graph(const std::vector<Ref<Object>>& tracked) {
         seen_.reserve(tracked.size());
+        nodes_.reserve(tracked.size());
+        owned_.reserve(tracked.size());
         for (const Ref<Object>& container : tracked) join(container.get());
-        for (size_t i = 0; i < nodes_.size(); ++i)
+        for (size_t i = 0; i < nodes_.size(); ++i) {
+            // What an object that is no container holds is kept: its fields cost more to walk again.
+            const bool container = isContainer(*nodes_[i]);
+            if (!container) owned_[i].first = ownedObjects_.size();
             forEachOwned(*nodes_[i], fields_, [&](const Object* o) {
+                if (!container) ownedObjects_.push_back(o);
                 // What a collection cannot look into (a text, a function), or what has holders
                 // that no count shows, never joins; the rest once the graph holds all its
                 // references.
@@ -113,16 +119,22 @@ public:
                 Seen& s = seen_[o];
                 if (s.index == kOut && ++s.holds == o->refCount()) join(o);
             });
+            if (!container) owned_[i].second = ownedObjects_.size();
+        }
     }
 
     size_t size() const noexcept { return nodes_.size(); }
     const Object& operator[](size_t i) const noexcept { return *nodes_[i]; }
     // Calls `visit` with the index of each node that node i holds, once per reference.
     template <class F>
-    void forEachNodeHeld(size_t i, F&& visit) {
-        forEachOwned(*nodes_[i], fields_, [&](const Object* o) {
+    void forEachNodeHeld(size_t i, F&& visit) const {
+        const auto node = [&](const Object* o) {
             if (auto it = seen_.find(o); it != seen_.end() && it->second.index != kOut) visit(it->second.index);
-        });
+        };
+        const auto [begin, end] = owned_[i];
+        if (begin == kOut) forEachHeld(*nodes_[i], node);
+        else
+            for (size_t h = begin; h < end; ++h) node(ownedObjects_[h]);
     }
 
 private:
@@ -134,10 +146,15 @@ private:
     void join(const Object* o) {
         seen_[o].index = nodes_.size();
         nodes_.push_back(o);
+        owned_.emplace_back(kOut, kOut);
     }
 
     std::vector<const Object*> nodes_;
     std::unordered_map<const Object*, Seen> seen_;
+    // The objects each node that is no container owns: ownedObjects_[first .. second); a
+    // container's are its entries (kOut).
+    std::vector<std::pair<size_t, size_t>> owned_;
+    std::vector<const Object*> ownedObjects_;
     std::vector<const void*> fields_;
 };
 
@@ -214,7 +231,7 @@ void CycleCollector::collect() {
         else made = nullptr;
     // Held from outside (by more than this collector and the graph), or reached through such a
     // node: kept.
-    Graph graph(all);
+    const Graph graph(all);
     std::vector<int64_t> holders(graph.size());
     for (size_t i = 0; i < graph.size(); ++i) holders[i] = graph[i].refCount() - (i < all.size() ? 1 : 0);
     const std::vector<bool> kept =
