@@ -63,17 +63,26 @@ struct StopSignal {
     Stop::Index index;
 };
 
+// A node and the root of its tree, made current together.
+struct NodeInTree {
+    const Expr* node = nullptr;
+    const Expr* root = nullptr;
+};
+
 // The expression entered last. It is kept alive through the root of the tree it belongs to,
 // which holds the tree's resolved form, so entering a node of the same tree costs no count.
 // The register machine enters nodes of trees its runs hold themselves, so `holder` may lag
-// behind `root` while it runs; it catches up before a run lets go of a tree.
+// behind the root while it runs; it catches up before a run lets go of a tree. A machine step
+// makes its own position current by pointing at it (one store), where it lies in the step, which
+// the program of a held tree keeps; anything else keeps the node here.
 struct CurrentExpr {
-    const Expr* node = nullptr;
+    const NodeInTree* step = nullptr;  // a step's position, else null for `own`
+    NodeInTree own;
     ExprRef holder;
-    const Expr* root = nullptr;  // the root of node's tree
-    Expr* get() const noexcept { return const_cast<Expr*>(node); }
-    const Expr* operator->() const noexcept { return node; }
-    explicit operator bool() const noexcept { return node != nullptr; }
+    const NodeInTree& at() const noexcept { return step ? *step : own; }
+    Expr* get() const noexcept { return const_cast<Expr*>(at().node); }
+    const Expr* operator->() const noexcept { return at().node; }
+    explicit operator bool() const noexcept { return at().node != nullptr; }
 };
 
 // The locals visible to the running code: one record per name (null after its block ended).
@@ -119,10 +128,10 @@ struct rt::Convert<quorvex::hscript::Locals> {
 };
 template <>
 struct rt::Convert<quorvex::hscript::CurrentExpr> {
-    static rt::Value toValue(const quorvex::hscript::CurrentExpr& c) { return rt::Value(c.node); }
+    static rt::Value toValue(const quorvex::hscript::CurrentExpr& c) { return rt::Value(c.get()); }
     static quorvex::hscript::CurrentExpr fromValue(const rt::Value& v) {
         quorvex::hscript::Expr* e = v.as<quorvex::hscript::Expr>();
-        return {e, quorvex::hscript::ExprRef(e), e};
+        return {nullptr, {e, e}, quorvex::hscript::ExprRef(e)};
     }
 };
 template <>
@@ -268,19 +277,22 @@ public:
     // Makes `e`, a node of the tree below `root`, the current expression (no nesting level).
     // The tree's hold changes only where a run passes between bodies, so it stays out of line.
     [[gnu::always_inline]] void enter(const Expr* e, const Expr* root) {
-        curExpr.node = e;
-        curExpr.root = root;
+        curExpr.step = nullptr;
+        curExpr.own = {e, root};
         if (curExpr.holder.get() != root) [[unlikely]] holdTree(root);
     }
     // The same for a tree that something else holds as long as `e` may be current in it (the
     // register machine's runs hold the trees of their bodies): the hold is taken by holdCurrent.
     [[gnu::always_inline]] void enterHeld(const Expr* e, const Expr* root) {
-        curExpr.node = e;
-        curExpr.root = root;
+        curExpr.step = nullptr;
+        curExpr.own = {e, root};
     }
+    // The same of a step's position, which the step's program keeps as long as its tree is held.
+    [[gnu::always_inline]] void enterHeld(const NodeInTree& position) { curExpr.step = &position; }
     // Before whatever held the current expression's tree for enterHeld may let it go.
     [[gnu::always_inline]] void holdCurrent() {
-        if (curExpr.holder.get() != curExpr.root) [[unlikely]] holdTree(curExpr.root);
+        const Expr* root = curExpr.at().root;
+        if (curExpr.holder.get() != root) [[unlikely]] holdTree(root);
     }
     [[gnu::noinline]] void holdTree(const Expr* root);
     // Whether this interpreter finds locals and globals and calls the built-in methods of texts,

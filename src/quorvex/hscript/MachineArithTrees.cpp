@@ -177,7 +177,7 @@ void arithOverBinaryRuns(MachineProgram& p) {
                           .count = static_cast<uint32_t>(p.ariths.size()), .target = static_cast<uint32_t>(end)};
         // It makes current what the run's steps leave current: the last node one of them enters.
         for (size_t i = begin; i < end; ++i)
-            if (p.code[i].at) step.at = p.code[i].at;
+            if (p.code[i].at.node) step.at = p.code[i].at;
         p.ariths.push_back(std::move(*tree));
         steps.emplace_back(begin, step);
         begin = end;

@@ -199,7 +199,7 @@ struct MachineInstr {
     uint32_t args = 0;    // first register of a list
     uint32_t count = 0;   // its length (a comparison that branches: see intTruths)
     uint32_t target = 0;  // jump target
-    const Expr* at = nullptr;    // the current expression for this step, or null to keep it
+    NodeInTree at{};             // the current expression for this step (and its tree's root), or no node to keep it
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk
     mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex,
                                  // SetIndex and Increment at a constant key: its site in MachineProgram::keySites
@@ -222,13 +222,13 @@ struct MachineTry {
 };
 
 // The constant patterns of a run of a switch's cases, in order: each with where its case's body
-// begins and its node, which the walk enters as it evaluates it; and where the switch goes on
-// when none equals the subject.
+// begins and its node (and its tree's root), which the walk enters as it evaluates it; and where
+// the switch goes on when none equals the subject.
 struct MachineSwitch {
     struct Entry {
         rt::Value constant;
         uint32_t target;
-        const Expr* node;
+        NodeInTree node;
     };
     std::vector<Entry> entries;
     uint32_t miss = 0;

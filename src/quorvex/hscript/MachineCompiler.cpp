@@ -317,7 +317,7 @@ private:
     // constant key gets a key site of its own.
     size_t emit(MachineInstr ins) {
         const bool enters = entersNode(ins.op);
-        ins.at = pos_ != lastSet_ || !enters ? pos_ : nullptr;
+        ins.at.node = pos_ != lastSet_ || !enters ? pos_ : nullptr;
         if (ins.b.kind == MachineArg::Const) {
             if (ins.op == MachineOp::GetIndex || ins.op == MachineOp::SetIndex ||
                 (ins.op == MachineOp::Increment && (ins.flag & kIncrementKind) == kIncrementIndex))
@@ -723,7 +723,7 @@ private:
             const uint32_t body = label();
             for (const Expr* p : patterns) {
                 watch(p);
-                entries.push_back({interned(constantOf(*p->e)), body, p});
+                entries.push_back({interned(constantOf(*p->e)), body, {p, p_.root}});
             }
             expr(c->expr.get(), depth + 1, want);
             ends.push_back(jump());
@@ -1248,7 +1248,7 @@ private:
         pos_ = nullptr;
         const size_t at = emit({.op = MachineOp::Arith, .depth = static_cast<uint16_t>(depth), .dst = dst,
                                 .count = static_cast<uint32_t>(p_.ariths.size() - 1), .unused = unused});
-        p_.code[at].at = lastEntered(tree);
+        p_.code[at].at.node = lastEntered(tree);
         pos_ = pos;
         lastSet_ = lastSet;
         generalOnly_ = true;
@@ -1475,7 +1475,7 @@ private:
     // Past the steps of a FieldUpdate: it jumps here, leaving current the node they leave current.
     uint32_t endFieldUpdate(size_t update) {
         sync();
-        p_.code[update].at = lastSet_;
+        p_.code[update].at.node = lastSet_;
         const uint32_t end = label();
         patch(update, end);
         return end;
@@ -1668,9 +1668,9 @@ void specialise(MachineProgram& p) {
         const bool intStep = ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegs || ins.op == MachineOp::BinaryNames;
         if ((intStep || ins.op == MachineOp::Binary) && (ins.flag & kThenBranch) && i + 1 < p.code.size()) {
             ins.count = intTruths(ins.bop) ^ (p.code[i + 1].flag != 0 ? 0 : 7);
-            if (p.code[i + 1].at) ins.flag |= kBranchEnters;
+            if (p.code[i + 1].at.node) ins.flag |= kBranchEnters;
         }
-        if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at)
+        if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at.node)
             ins.flag |= kThenCall;
         if ((intStep || ins.op == MachineOp::Binary) && ins.flag == 0 && i + 1 < p.code.size()) {
             const MachineInstr& store = p.code[i + 1];
@@ -1700,7 +1700,8 @@ bool checksItsOperator(MachineOp op) {
 // holds the step after it, which goes on where that one does, so that the run passes over it
 // wherever it comes from; a step that checks its own operator has its node left out, and a field's
 // or an element's update knows that its operators hold (kUpdateOwn). (A CheckOp just before a
-// loop's or a try's bounds stays, so that a failure is still placed inside or outside them.)
+// loop's or a try's bounds stays, so that a failure is still placed inside or outside them.) Each
+// step knows its place, the step after it and its tree's root, which its node is made current with.
 void passOverChecks(MachineProgram& p) {
     const size_t n = p.code.size();
     std::vector<bool> bound(n + 1);
@@ -1709,6 +1710,7 @@ void passOverChecks(MachineProgram& p) {
     for (size_t i = 0; i < n; ++i) {
         p.code[i].place = static_cast<uint32_t>(i);
         p.code[i].follow = static_cast<uint32_t>(i + 1);
+        p.code[i].at.root = p.root;
     }
     p.passing = p.code;
     for (size_t i = n; i-- > 0;) {

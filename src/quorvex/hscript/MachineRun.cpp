@@ -1651,7 +1651,7 @@ private:
     bool range(const MachineInstr& ins, const Value& a, const Value& b);
     void varSet(const MachineInstr& ins, const Value& value);
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
-        if (ins.at) in_.enterHeld(ins.at, root_);
+        if (ins.at.node) in_.enterHeld(ins.at);
     }
     // Where the run goes on after a comparison at `pc` - 1 made the Branch at `pc`: the Branch's
     // own step, given the truth it tests.
@@ -1670,7 +1670,7 @@ private:
     // Branch keeps it. The step knows for which orders of its operands the Branch jumps.
     [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
                                                       int32_t x, int32_t y) {
-        if (ins.flag & kBranchEnters) in_.enterHeld(branch.at, root_);
+        if (ins.flag & kBranchEnters) in_.enterHeld(branch.at);
         else enter(ins);
         return (ins.count >> intOrder(x, y)) & 1 ? branchTarget(branch) : pc + 1;
     }
@@ -1797,7 +1797,7 @@ private:
         if (!place || !place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
-        if (ins.at) in_.enterHeld(ins.at, root_);
+        enter(ins);
         combineNumbers(ins.bop, *place, *b);
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
@@ -1809,7 +1809,7 @@ private:
         if (!current.isNumber() || !b || !b->isNumber()) return false;
         Value* place = writableLocal(p_.names[ins.name]);
         if (!place) return false;
-        if (ins.at) in_.enterHeld(ins.at, root_);
+        enter(ins);
         const Value operand = *b;
         put(*place, current);
         combineNumbers(ins.bop, *place, operand);
@@ -2956,7 +2956,7 @@ inline size_t Machine::switchTarget(const MachineInstr& ins) {
         const int64_t k = int64_t{subject.rawInt()} - table.lowest;
         const uint32_t found = k >= 0 && k < static_cast<int64_t>(table.intEntries.size()) ? table.intEntries[static_cast<size_t>(k)] : 0;
         const MachineSwitch::Entry& e = table.entries[(found ? found : table.entries.size()) - 1];
-        in_.enterHeld(e.node, root_);
+        in_.enterHeld(e.node);
         return found ? e.target : table.miss;
     }
     if (subject.isString() && !table.textLengths.empty()) {
@@ -2968,10 +2968,10 @@ inline size_t Machine::switchTarget(const MachineInstr& ins) {
             const MachineSwitch::Entry& e = table.entries[i];
             if (e.constant.rawObject() != subject.rawObject() && std::memcmp(textOf(e.constant).data(), text.data(), text.size()) != 0)
                 continue;
-            in_.enterHeld(e.node, root_);
+            in_.enterHeld(e.node);
             return e.target;
         }
-        in_.enterHeld(table.entries.back().node, root_);
+        in_.enterHeld(table.entries.back().node);
         return table.miss;
     }
     return switchSearch(ins, table, subject);
@@ -2982,10 +2982,10 @@ size_t Machine::switchSearch(const MachineInstr& ins, const MachineSwitch& table
     for (const MachineSwitch::Entry& e : table.entries) {
         if (equalityRunsNoCode(e.constant, subject)) {
             if (!sameWithoutCode(e.constant, subject)) continue;
-            in_.enterHeld(e.node, root_);
+            in_.enterHeld(e.node);
             return e.target;
         }
-        in_.enterHeld(e.node, root_);
+        in_.enterHeld(e.node);
         const Value held = subject;
         in_.setEvalDepth(depthBase_ + ins.depth);
         const Interp::Changes seen = callOutKeeping();
@@ -2993,7 +2993,7 @@ size_t Machine::switchSearch(const MachineInstr& ins, const MachineSwitch& table
         calledOut(seen);
         if (same) return e.target;
     }
-    if (!table.entries.empty()) in_.enterHeld(table.entries.back().node, root_);
+    if (!table.entries.empty()) in_.enterHeld(table.entries.back().node);
     return table.miss;
 }
 
@@ -3187,7 +3187,7 @@ inline Value Machine::run() {
     }
     onEnter: {
         const MachineInstr& ins = *next;
-        m->in_.enterHeld(ins.at, m->root_);
+        m->in_.enterHeld(ins.at);
         NEXT_STEP;
     }
     onCheckOp: {
@@ -3255,7 +3255,7 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         const Value* a = m->known(ins.a);
         const bool t = a ? v::isTrue(*a) : m->truthLookedUp(ins.a);
-        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+        m->enter(ins);
         if (t == (ins.flag != 0)) pc = m->branchTarget(ins);
         NEXT_STEP;
     }
@@ -3430,7 +3430,7 @@ inline Value Machine::run() {
     onVarPush: {
         const MachineInstr& ins = *next;
         if (ins.flag & kVarMark) m->beginScope(ins);
-        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+        m->enter(ins);
         m->logDeclaration(m->p_.names[ins.name], ins);
         NEXT_STEP;
     }
@@ -3585,7 +3585,7 @@ inline Value Machine::run() {
     onNewArray: {
         do {
             const MachineInstr& ins = *next;
-            if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+            m->enter(ins);
             auto array = rt::make<rt::Array>();
             array->makeRoom(ins.count);
             for (uint32_t i = 0; i < ins.count; ++i) array->push(m->regs_[ins.args + i]);
@@ -3595,7 +3595,7 @@ inline Value Machine::run() {
     }
     onNewObject: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+        m->enter(ins);
         m->regs_[ins.dst] = Value(rt::make<rt::Record>());
         NEXT_STEP;
     }
@@ -3790,7 +3790,7 @@ inline Value Machine::run() {
     }
     onNewMap: {
         const MachineInstr& ins = *next;
-        if (ins.at) m->in_.enterHeld(ins.at, m->root_);
+        m->enter(ins);
         m->regs_[ins.dst] = mapLiteral(std::span<const Value>(m->regs_.data() + ins.args, 2 * ins.count));
         NEXT_STEP;
     }
