@@ -1,6 +1,7 @@
 // Conditions of `&&`, `||` and `!`, which the machine runs as branches between their operands' own
-// branches with no truth value made, leave what the tree walk leaves: in every kind of condition,
-// over every kind of operand, with right sides that have effects or fail, and where native code
+// branches with no truth value made, and comparisons of values that compare without running code,
+// which branch in their step, leave what the tree walk leaves: in every kind of condition, over
+// every kind of operand, with right sides that have effects or fail, and where native code
 // replaces the operators or changes what the operands read.
 #include "MachineHost.h"
 
@@ -68,6 +69,31 @@ INSTANTIATE_TEST_SUITE_P(ChainsWithTheHost, SameValueWithTheHost, testing::Value
     "if (i == 1) drop(o, 'on'); if (i == 2) hostCall(function() { o.x = 2.5; o.on = 1; }); if (i == 3) o.x = 9; } r",
     "function f(a, b) return a > 0 && b > 0 || a == b; var r = []; for (i in 0...4) { if (i == 2) self.binops.set('&&', "
     "function(x, y) return false); r.push(f(i, 1)); r.push(f(i - 1, i - 1)); } r"));
+
+// Every comparison branched on, over every pair of kinds (Ints, whole and other Floats, NaN,
+// infinities, null, truths, texts, arrays, records, functions), read from names, constants, fields,
+// elements and registers; the then part alone and with an else, as a statement and as a value.
+INSTANTIATE_TEST_SUITE_P(ComparisonsOfEveryKind, SameValueAsTheTreeWalk, testing::Values(
+    "var vs = [1, 0, -1, 1.0, 2.5, 0 / 0, 1 / 0, null, true, false, '', 'a', 'b', '1', [1], {x: 1}, function() 1]; var r = []; "
+    "for (x in vs) for (y in vs) { var k = 0; if (x == y) k |= 1; if (x != y) k |= 2; if (x < y) k |= 4; if (x <= y) k |= 8; "
+    "if (x > y) k |= 16; if (x >= y) k |= 32; if (!(x < y)) k |= 64; else k |= 128; r.push(k); } r",
+    "var o = {f: 2.5, t: 'ab', n: null, b: true}; var a = [2.5, 'ab', null]; var r = []; for (i in 0...3) { "
+    "if (o.f > 2) r.push(1); if (o.t == 'ab') r.push(2); if (o.n != null) r.push(3); if (o.b == true) r.push(4); "
+    "if (a[i] == null) r.push(5); if (a[i] < 'b') r.push(6); if (o.t + i == 'ab1') r.push(7); if ('x' != 'y') r.push(8); "
+    "if (-7 != 1.5) r.push(9); r.push(o.f <= i ? 'le' : 'gt'); var s = if (o.t > 'aa') 'yes' else 'no'; r.push(s); } r",
+    "var r = []; var s = ''; var f = 0.5; while (s != 'aaa') s += 'a'; while (f < 10) f *= 3; do { f -= 1.5; } while (f >= 0); "
+    "r.push(s); r.push(f); r"));
+
+// The same where the operands' kinds change under the step: a local set by name and from native
+// code to another kind, a field made an object whose text form runs code, the operators replaced.
+INSTANTIATE_TEST_SUITE_P(ComparisonsWithTheHost, SameValueWithTheHost, testing::Values(
+    "var r = []; var x = 2.5; var t = 'a'; for (i in 0...7) { if (i == 1) self.locals.get('x').r = 'q'; "
+    "if (i == 2) self.locals.get('t').r = spoken(function() { r.push('said'); return 'a'; }); "
+    "if (i == 3) self.binops.set('==', self.binops.get('!=')); if (i == 4) self.initOps(); "
+    "if (i == 5) hostCall(function() { x = null; t = 1.0; }); if (i == 6) self.binops.set('<', function(a, b) return true); "
+    "if (x < 3) r.push('lt' + i); if (t == 'a') r.push('eq' + i); if (x != null) r.push('nn' + i); } r",
+    "var o = {v: 1.5, s: 'k'}; var r = []; for (i in 0...4) { if (o.v >= 1 && o.s == 'k') r.push(i); "
+    "if (i == 0) hostSet(o, 'v', 'text'); if (i == 1) o.s = spoken(function() return 'k'); if (i == 2) drop(o, 'v'); } r"));
 
 }  // namespace
 }  // namespace hscript_test

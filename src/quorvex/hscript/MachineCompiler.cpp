@@ -955,6 +955,11 @@ private:
         const std::vector<size_t> toElse = branchesOn(argExpr(d, 0), depth + 1, false);
         expr(argExpr(d, 1), depth + 1, want);
         top_ = mark;
+        // With no else and no value wanted, the branch goes on past the then part by itself.
+        if (!argExpr(d, 2) && want == kDiscard) {
+            patch(toElse, label());
+            return nullArg();
+        }
         const size_t toEnd = jump();
         patch(toElse, label());
         if (const Expr* otherwise = argExpr(d, 2)) expr(otherwise, depth + 1, want);

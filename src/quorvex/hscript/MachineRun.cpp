@@ -397,6 +397,41 @@ template <bool Root = false>
 [[gnu::always_inline]] inline bool intComparison(Op op, int32_t x, int32_t y) {
     return (intTruths(op) >> intOrder(x, y)) & 1;
 }
+// Whether comparing a value runs no code and raises nothing: it is no object, whose string form
+// or equality could.
+[[gnu::always_inline]] inline bool comparedWithoutCode(const Value& a) noexcept {
+    switch (a.kind()) {
+        case rt::ValueKind::Null:
+        case rt::ValueKind::Bool:
+        case rt::ValueKind::Int:
+        case rt::ValueKind::Float:
+        case rt::ValueKind::String: return true;
+        default: return false;
+    }
+}
+// The truth of comparison `op` (Eq to Lt) of two such values, as the operators' own entries make
+// it: numbers compared as doubles here, anything else by the operators' functions.
+[[gnu::always_inline]] inline bool comparisonTruth(Op op, const Value& a, const Value& b) {
+    if (a.isNumber() && b.isNumber()) {
+        const double x = v::numberOf(a), y = v::numberOf(b);
+        switch (op) {
+            case Op::Eq: return x == y;
+            case Op::Ne: return x != y;
+            case Op::Ge: return x >= y;
+            case Op::Le: return x <= y;
+            case Op::Gt: return x > y;
+            default: return x < y;
+        }
+    }
+    switch (op) {
+        case Op::Eq: return v::equals(a, b);
+        case Op::Ne: return !v::equals(a, b);
+        case Op::Ge: return v::lessOrEqual(b, a);
+        case Op::Le: return v::lessOrEqual(a, b);
+        case Op::Gt: return v::less(b, a);
+        default: return v::less(a, b);
+    }
+}
 
 // A sum, difference, product, remainder or comparison of two Int values, stored into `place`.
 [[gnu::always_inline]] inline void putIntOperation(Op op, int32_t x, int32_t y, Value& place) {
@@ -865,6 +900,12 @@ private:
         if (quiet_) [[unlikely]] leaveQuiet();
         calleeKnown_ = nullptr;
         return in_.changes();
+    }
+    // Before a comparison of values that are not both numbers: the frame counts as having called
+    // out, as the general step of such values does (which a failure caught later relies on to keep
+    // what its callers found).
+    [[gnu::always_inline]] void comparingOtherThanNumbers(const Value& a, const Value& b) {
+        if (quiet_ && !(a.isNumber() && b.isNumber())) leaveQuiet();
     }
     [[gnu::noinline]] void leaveQuiet() {
         outsideFrom_ = in_.changes();
@@ -1670,9 +1711,17 @@ private:
     // Branch keeps it. The step knows for which orders of its operands the Branch jumps.
     [[gnu::always_inline]] size_t comparedAndBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc,
                                                       int32_t x, int32_t y) {
+        enterCompared(ins, branch);
+        return (ins.count >> intOrder(x, y)) & 1 ? branchTarget(branch) : pc + 1;
+    }
+    // The same for a comparison whose truth `t` was made without running code.
+    [[gnu::always_inline]] size_t truthBranched(const MachineInstr& ins, const MachineInstr& branch, size_t pc, bool t) {
+        enterCompared(ins, branch);
+        return t == (branch.flag != 0) ? branchTarget(branch) : pc + 1;
+    }
+    [[gnu::always_inline]] void enterCompared(const MachineInstr& ins, const MachineInstr& branch) {
         if (ins.flag & kBranchEnters) in_.enterHeld(branch.at);
         else enter(ins);
-        return (ins.count >> intOrder(x, y)) & 1 ? branchTarget(branch) : pc + 1;
     }
     // The step's position and nesting level, for what it raises or calls.
     [[gnu::always_inline]] void step(const MachineInstr& ins) {
@@ -3211,6 +3260,12 @@ inline Value Machine::run() {
                 if (ins.flag & (kThenBranch | kThenStore)) {
                     if ((ins.flag & kThenBranch) && a->isInt() && b->isInt()) {
                         pc = m->comparedAndBranched(ins, code[pc], pc, a->rawInt(), b->rawInt());
+                        NEXT_STEP;
+                    }
+                    // Other operands that compare without running code: the truth to the branch too.
+                    if ((ins.flag & kThenBranch) && comparedWithoutCode(*a) && comparedWithoutCode(*b)) {
+                        m->comparingOtherThanNumbers(*a, *b);
+                        pc = m->truthBranched(ins, code[pc], pc, comparisonTruth(ins.bop, *a, *b));
                         NEXT_STEP;
                     }
                     if ((ins.flag & kThenStore) && m->storedInField(ins, code[pc], *a, *b)) {
