@@ -1960,7 +1960,9 @@ private:
     [[gnu::always_inline]] size_t switchTarget(const MachineInstr& ins);
     size_t switchSearch(const MachineInstr& ins, const MachineSwitch& table, const Value& subject);
     // Arith's step: whether it made its arithmetic (its leaves numbers, its operators the table's
-    // own); the same made where it is called (in a range's passes).
+    // own); the same made where it is called (by Arith itself and in a range's passes, where its
+    // call and return would be a fifth of the step; the other steps of its kind call it, which
+    // keeps the run loop's code around the calls of script functions as it is).
     [[gnu::noinline]] bool arithmetic(const MachineInstr& ins);
     [[gnu::always_inline]] bool arithmeticInPlace(const MachineInstr& ins) {
         const MachineArith& a = p_.ariths[ins.count];
@@ -3799,7 +3801,7 @@ inline Value Machine::run() {
     }
     onArith: {
         const MachineInstr& ins = *next;
-        if (m->arithmetic(ins)) pc = ins.target;
+        if (m->arithmeticInPlace(ins)) pc = ins.target;
         NEXT_STEP;
     }
     onArithBranch: {
