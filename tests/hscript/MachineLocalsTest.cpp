@@ -250,5 +250,44 @@ INSTANTIATE_TEST_SUITE_P(DeclarationsOnlyInInnerScopes, SameWithTheHost, testing
     "var r = []; for (i in 0...3) { do { var a = i; if (a == 1) continue; r.push(a); } while (false); "
     "r.push(hostCall(function() { { var b = i; } return self.declared.length; })); } r"));
 
+// Declarations whose initialiser has steps of its own, which make the value where the local is
+// held: in loop bodies, branches, switch cases, try and catch, function bodies and a script's top;
+// the log and the locals read, changed and replaced by name while the initialiser runs (natively
+// and by a run by name that declares the same name); the name hiding an outer local (held in its
+// register, in a record a function captured, a parameter) or a global and read in its own
+// initialiser; functions made in the initialiser capturing it; a failure in the initialiser
+// caught around and nowhere, and its place; several names in one `var`, finals, no initialiser;
+// initialisers of every form (branches, loops, blocks, literals, calls, texts), and those declaring
+// the same name themselves.
+INSTANTIATE_TEST_SUITE_P(DeclarationsMadeInTheirRegisters, SameWithTheHost, testing::Values(
+    "var a = [1, 2, 3, 4]; var s = 0; for (i in 0...6) { var t = a[i & 3]; s += t; var u = t * 2 + s; s += u; } [s, self.declared.length]",
+    "var r = []; for (i in 0...4) { if (i % 2 == 0) { var t = 'e' + i; r.push(t); } else { var t = [i, i * 2]; r.push(t); } } r",
+    "var r = []; for (i in 0...5) switch (i % 3) { case 0: var t = i * 10; r.push(t); case 1: { var t = i > 2 ? 'big' : 'small'; "
+    "r.push(t); } default: var t = {v: i}; r.push(t.v); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...3) { try { var t = if (i == 1) null.x else i * 2; r.push(t); } catch (e:Dynamic) { var t = 'caught' + i; "
+    "r.push([t, self.declared.length]); } } r",
+    "var r = []; for (i in 0...3) { var t = [i].map(function(x) return [x, self.declared.length, [for (d in self.declared) d.n]]); "
+    "r.push(t); } r",
+    "var r = []; var p = peeked(function() return [self.declared.length, [for (k in self.locals.keys()) k]]); "
+    "for (i in 0...3) { var t = [p.v, i]; var u = [p.v, t]; r.push(u); } r",
+    "var r = []; for (i in 0...3) { var t = [self.locals.exists('t'), self.declared.length, i]; self.locals.get('t').r = 'set'; "
+    "r.push(t); } r",
+    "var r = []; for (i in 0...2) { var q = { self.expr(parseNode('var q = 7')); q + i; }; r.push([q, self.declared.length]); } "
+    "r.push(self.declared.length); r",
+    "var t = 1; var r = []; { var t = t + 1; r.push(t); { var t = [t, t * 2]; r.push(t); } r.push(t); } r.push(t); r",
+    "var t = 1; var f = function() return t; var r = []; for (i in 0...2) { var t = t * 10 + f(); r.push([t, f()]); } r.push(f()); r",
+    "function f(x) { var x = x * 2; var y = [x, self.declared.length]; return y; } var r = [f(1), f(3)]; r",
+    "t = 'g'; var r = []; for (i in 0...2) { var t = t + i; r.push(t); } r.push(t); r",
+    "var fs = []; for (i in 0...3) { var t = [function() return t, i]; fs.push(t[0]); } [for (f in fs) f()[1]]",
+    "var r = []; for (i in 0...3) { var g = function() return i * 100; var t = g() + 1, u = t + g(), w; r.push([t, u, w]); } r",
+    "var r = []; for (i in 0...3) { final k = i * 3 + 1; var m = ['a' => k, 'b' => k + 1]; r.push(m.get('b')); } r",
+    "var r = []; for (i in 0...3) { var t = { var n = 0; while (n < i) n++; n * 2; }; var u = { i + t; }; r.push([t, u]); } r",
+    "var r = []; var k = 0; do { var t = 'x' + k + (k > 0 ? 'y' : 'z'); r.push(t); k++; } while (k < 3); r",
+    "function f(i) { var t = [1, 2][i]; var u = t + 1; return u; } var r = [f(0), f(1), attempt(f, 5)]; r",
+    "var a = [{x: 1}, null]; var r = []; for (i in 0...2) { var t = a[i].x + 1; r.push(t); } r",
+    "var s = 0; var a = [3, 4]; var t = a[0] * a[1]; var u = [t, s]; u",
+    "var r = []; for (i in 0...2) { var t = { var t = i * 3; t + 1; }; var u = [for (u in 0...i + 2) u * 2]; r.push([t, u]); } r",
+    "var r = []; for (i in 0...2) { var t = try { if (i == 1) throw 'no'; i; } catch (t:String) t + i; r.push(t); } r"));
+
 }  // namespace
 }  // namespace hscript_test

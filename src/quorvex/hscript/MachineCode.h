@@ -107,6 +107,8 @@ constexpr uint8_t kVarFinal = 1, kVarPush = 2, kVarMark = 4;
 // kScopeUnlogged); with kVarMark (and on a Mark) it begins that block, MachineProgram::scopes[count]
 // its slots in the order they are declared.
 constexpr uint8_t kVarUnlogged = 8;
+// Flag of VarSet: the initialiser's steps made a in the local's own register, where it stays.
+constexpr uint8_t kVarInPlace = 16;
 // Flags of Restore: the end of a block whose declarations may go unlogged, which it takes back from
 // their slots when they did; and a break or continue leaving a declaring block for its loop, a jump
 // that logs first what the block declared unlogged (the block's end is passed over, as the walk

@@ -164,6 +164,7 @@ public:
                 p_.storage[j] = p_.registers++;
                 p_.declaredSlots.push_back(j);
             }
+        for (const InitInPlace& init : initsInPlace_) makeInPlace({init.begin, init.end}, init.made, p_.storage[init.slot]);
     }
 
     void body(const Expr* root) {
@@ -869,10 +870,52 @@ private:
         if (!init || isLeaf(init)) flag |= kVarPush | marks;
         else emit({.op = MachineOp::VarPush, .flag = marks, .dst = markReg, .name = site});
         const uint32_t mark = top_;
+        const size_t initBegin = p_.code.size(), declaredBefore = declarations_.size();
         const MachineArg v = init ? expr(init, depth + 1, kAny) : nullArg();
         top_ = mark;
+        // An initialiser that declares nothing is made in the local's own register: its log entry,
+        // made first, holds the record the name stood for, so nothing else is kept there meanwhile.
+        const bool inPlace = !(flag & kVarPush) && v.kind == MachineArg::Reg && v.index == mark &&
+                             declarations_.size() == declaredBefore && !listsReach(initBegin, mark);
+        if (inPlace) flag |= kVarInPlace;
         emit({.op = MachineOp::VarSet, .flag = flag, .dst = markReg, .a = v, .name = site});
+        if (inPlace) initsInPlace_.push_back({initBegin, p_.code.size(), mark, p_.names[site].slot});
         return nullResult(want);
+    }
+    // Whether a step from `begin` on reads or writes a list of registers that holds register `r`.
+    bool listsReach(size_t begin, uint32_t r) const {
+        for (size_t i = begin; i < p_.code.size(); ++i) {
+            const MachineInstr& ins = p_.code[i];
+            uint32_t length = ins.count;
+            switch (ins.op) {
+                case MachineOp::NewMap: length = 2 * ins.count; break;
+                case MachineOp::GetField: length = 1; break;
+                case MachineOp::Call:
+                case MachineOp::CallOperands:
+                case MachineOp::CallMethod:
+                case MachineOp::NewArray:
+                case MachineOp::New: break;
+                default: continue;
+            }
+            if (r >= ins.args && r - ins.args < std::max(length, 1u)) return true;
+        }
+        return false;
+    }
+    // An initialiser made in its local's own register: every step of it that names the register
+    // it was made in names that one instead, and its VarSet finds the value where it goes.
+    void makeInPlace(const std::pair<size_t, size_t>& steps, uint32_t from, uint32_t to) {
+        const auto moved = [&](MachineArg& a) {
+            if (a.kind == MachineArg::Reg && a.index == from) a.index = to;
+        };
+        for (size_t i = steps.first; i < steps.second; ++i) {
+            MachineInstr& ins = p_.code[i];
+            if (ins.dst == from) ins.dst = to;
+            moved(ins.a);
+            moved(ins.b);
+            moved(ins.c);
+            if (ins.op == MachineOp::Arith || ins.op == MachineOp::ArithBranch)
+                for (MachineArith::Node& node : p_.ariths[ins.count].nodes) moved(node.leaf);
+        }
     }
 
     MachineArg block(const Expr* e, int depth, int32_t want) {
@@ -1638,6 +1681,13 @@ private:
     std::vector<bool> declared_;   // by slot: the body declares the name
     std::vector<uint32_t> declarations_;  // the slot of each declaration, in the order compiled
     std::optional<uint32_t> scopeMark_;   // the mark register of the scope the next declaration begins
+    // The initialisers that go to their local's register (kVarInPlace): their steps and VarSet
+    // [begin, end), the register they were compiled to make their value in, and the local's slot.
+    struct InitInPlace {
+        size_t begin, end;
+        uint32_t made, slot;
+    };
+    std::vector<InitInPlace> initsInPlace_;
     std::unordered_map<std::string, Value> texts_;  // the text constants by their texts
 };
 

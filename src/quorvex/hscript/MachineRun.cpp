@@ -1091,6 +1091,10 @@ private:
         if (isConst) [[unlikely]] return declareFinal(j, Value(std::forward<V>(value)));
         Value& place = regs_[p_.storage[j]];
         put(place, std::forward<V>(value));
+        declaredIn(j, place);
+    }
+    // The same, its value already in the name's register `place`.
+    [[gnu::always_inline]] void declaredIn(uint32_t j, Value& place) {
         Slot& slot = slots_[j];
         slot.value = &place;
         slot.local = kFrameVar;
@@ -1691,6 +1695,7 @@ private:
     void getIndex(const MachineInstr& ins, const Value& container, const Value& index);
     bool range(const MachineInstr& ins, const Value& a, const Value& b);
     void varSet(const MachineInstr& ins, const Value& value);
+    void varSetInPlace(const MachineInstr& ins);
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
         if (ins.at.node) in_.enterHeld(ins.at);
     }
@@ -2710,6 +2715,19 @@ bool Machine::onePassSteps(const MachineInstr& ins, int32_t& position, int32_t e
     recordIs(s, raw);
 }
 
+// VarSet's declaration of a value its initialiser made in the local's own register (kVarInPlace).
+[[gnu::always_inline]] inline void Machine::varSetInPlace(const MachineInstr& ins) {
+    const uint32_t j = p_.names[ins.name].slot;
+    Value& place = regs_[ins.a.index];
+    if (general_ || (ins.flag & kVarFinal)) [[unlikely]] {
+        if (general_) return varSet(ins, place);
+        enter(ins);
+        return declareFinal(j, std::move(place));
+    }
+    enter(ins);
+    declaredIn(j, place);
+}
+
 // The record a field site reads from the record `o` holds, or null when either is none.
 rt::Record* recordField(const Value* o, const MachineName& s) {
     rt::Record* r = o ? rt::recordOf(*o) : nullptr;
@@ -3493,10 +3511,13 @@ inline Value Machine::run() {
     }
     onVarSet: {
         const MachineInstr& ins = *next;
-        const MachineName& s = m->p_.names[ins.name];
+        if (ins.flag & kVarInPlace) {
+            m->varSetInPlace(ins);
+            NEXT_STEP;
+        }
         if (ins.flag & kVarPush) {
             if (ins.flag & kVarMark) m->beginScope(ins);
-            m->logDeclaration(s, ins);
+            m->logDeclaration(m->p_.names[ins.name], ins);
         }
         m->withOperand<&Machine::varSet>(ins);
         NEXT_STEP;
