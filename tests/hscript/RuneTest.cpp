@@ -42,6 +42,24 @@ TEST_F(RuneScripts, NamesAreMadeUniqueAmongScriptsThatRan) {
     EXPECT_FALSE(a->interp);
 }
 
+// A script whose configuration a script took away or renamed after it ran is still unlisted, and
+// so let go of, when destroyed.
+TEST_F(RuneScripts, ADestroyedScriptIsUnlistedWhateverBecameOfItsConfiguration) {
+    for (const bool takenAway : {true, false}) {
+        rt::Weak<Rune> gone;
+        {
+            const auto s = Rune::create("1", config("Gone"));
+            gone = s.get();
+            ASSERT_EQ(Rune::instances()->get("Gone").rawObject(), s.get());
+            if (takenAway) rt::setProperty(rt::Value(s), rt::Name("config"), rt::Value());
+            else s->config->name = "Renamed";
+            s->destroy();
+        }
+        EXPECT_FALSE(Rune::instances()->exists("Gone")) << (takenAway ? "taken away" : "renamed");
+        EXPECT_FALSE(gone.get()) << (takenAway ? "taken away" : "renamed");
+    }
+}
+
 TEST_F(RuneScripts, VariablesAreReadWrittenAndTested) {
     auto s = Rune::create("var kept = 1; function twice(x) return x * 2;", config("vars"));
     s->set("level", rt::Value(3));

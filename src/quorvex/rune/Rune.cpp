@@ -1,5 +1,8 @@
 #include "quorvex/rune/Rune.h"
 
+#include <string>
+#include <vector>
+
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/Parser.h"
 #include "quorvex/hscript/Printer.h"
@@ -148,13 +151,21 @@ void Rune::reportCallFailure(const rt::Value& thrown, const rt::Value& pos) {
         rt::callValue(error(), rt::Value(thrown.toString()), pos);
 }
 
-// A script may have taken the configuration away: then no instance is listed under its name.
 void Rune::destroy() {
+    // Held while the listing that may be the last reference goes.
+    const rt::Ref<Rune> self(this);
     // The script's own interpreter (not one it was handed that another script runs) ends with it:
     // what the script kept in it may hold the interpreter itself.
     if (interp && interp->host == life()) interp->destroy();
     endLife();
+    // Its configuration's name goes from the list, whichever script it lists now, as scripts
+    // expect; and so does any name still listing it, so that one whose configuration a script
+    // took away or renamed is not kept for the run.
     if (config && instances()->exists(config->name)) instances()->remove(config->name);
+    std::vector<std::string> listedAs;
+    for (const auto& [name, v] : instances()->entries())
+        if (v.rawObject() == this) listedAs.push_back(name);
+    for (const std::string& name : listedAs) instances()->remove(name);
     interp = nullptr;
     parser = nullptr;
 }
