@@ -278,6 +278,18 @@ inline double remainderOf(double x, double y) noexcept {
     }
 }
 
+// A comparison (Eq to Lt) of two numbers.
+[[gnu::always_inline]] inline bool numbersCompared(Op op, double x, double y) noexcept {
+    switch (op) {
+        case Op::Eq: return x == y;
+        case Op::Ne: return x != y;
+        case Op::Ge: return x >= y;
+        case Op::Le: return x <= y;
+        case Op::Gt: return x > y;
+        default: return x < y;
+    }
+}
+
 // x op y of two numbers by the value rules, as a number, for an operator of numbers or a
 // comparison (1 or 0): a Float result made of a negative zero is 0, as the Float rule makes it.
 [[gnu::always_inline]] inline double numbersCombined(Op op, double x, double y) noexcept {
@@ -294,12 +306,7 @@ inline double remainderOf(double x, double y) noexcept {
         case Op::Shl: return static_cast<int32_t>(static_cast<uint32_t>(v::floatToInt(x)) << (v::floatToInt(y) & 31));
         case Op::Shr: return v::floatToInt(x) >> (v::floatToInt(y) & 31);
         case Op::UShr: return static_cast<int32_t>(static_cast<uint32_t>(v::floatToInt(x)) >> (v::floatToInt(y) & 31));
-        case Op::Eq: return x == y;
-        case Op::Ne: return x != y;
-        case Op::Ge: return x >= y;
-        case Op::Le: return x <= y;
-        case Op::Gt: return x > y;
-        default: return x < y;
+        default: return numbersCompared(op, x, y);
     }
 }
 
@@ -412,17 +419,7 @@ template <bool Root = false>
 // The truth of comparison `op` (Eq to Lt) of two such values, as the operators' own entries make
 // it: numbers compared as doubles here, anything else by the operators' functions.
 [[gnu::always_inline]] inline bool comparisonTruth(Op op, const Value& a, const Value& b) {
-    if (a.isNumber() && b.isNumber()) {
-        const double x = v::numberOf(a), y = v::numberOf(b);
-        switch (op) {
-            case Op::Eq: return x == y;
-            case Op::Ne: return x != y;
-            case Op::Ge: return x >= y;
-            case Op::Le: return x <= y;
-            case Op::Gt: return x > y;
-            default: return x < y;
-        }
-    }
+    if (a.isNumber() && b.isNumber()) return numbersCompared(op, v::numberOf(a), v::numberOf(b));
     switch (op) {
         case Op::Eq: return v::equals(a, b);
         case Op::Ne: return !v::equals(a, b);
