@@ -22,11 +22,7 @@
 namespace rt {
 namespace {
 
-struct Builtin {
-    Value (*fn)(const Value& self, Args args);
-    int32_t arity;
-};
-using Table = std::unordered_map<Name, Builtin>;
+using Table = std::unordered_map<Name, BuiltinMethod>;
 
 // A position counted from the end when negative, then clamped to [0, length].
 int32_t fromEnd(int32_t pos, int32_t length) { return std::clamp(pos < 0 ? length + pos : pos, 0, length); }
@@ -67,23 +63,23 @@ const Table& stringMethods() {
                         const int32_t i = a.integer(0);
                         return Value(i >= 0 && i < str(s).length() ? str(s).substr(i, 1) : String::make(""));
                     },
-                    1}},
+                    1, true}},
         {"charCodeAt", {[](const Value& s, Args a) {
                             const int32_t code = str(s).charCodeAt(a.integer(0));
                             return code < 0 ? Value() : Value(code);
                         },
-                        1}},
-        {"indexOf", {[](const Value& s, Args a) { return Value(str(s).indexOf(a.str(0), a.integer(1))); }, 2}},
+                        1, true}},
+        {"indexOf", {[](const Value& s, Args a) { return Value(str(s).indexOf(a.str(0), a.integer(1))); }, 2, true}},
         {"lastIndexOf",
          {[](const Value& s, Args a) { return Value(str(s).lastIndexOf(a.str(0), a.integer(1, str(s).length()))); },
-          2}},
+          2, true}},
         {"substr", {[](const Value& s, Args a) {
                         const int32_t pos = fromEnd(a.integer(0), str(s).length());
                         const int32_t len = a.integer(1, -1);
                         if (a.has(1) && len < 0) return Value(String::make(""));
                         return Value(str(s).substr(pos, len));
                     },
-                    2}},
+                    2, true}},
         {"substring", {[](const Value& s, Args a) {
                            const int32_t length = str(s).length();
                            int32_t start = std::clamp(a.integer(0), 0, length);
@@ -91,7 +87,7 @@ const Table& stringMethods() {
                            if (start > end) std::swap(start, end);
                            return Value(str(s).substr(start, end - start));
                        },
-                       2}},
+                       2, true}},
         {"split", {[](const Value& s, Args a) {
                        const String& text = str(s);
                        const std::string delim = a.str(0);
@@ -116,22 +112,22 @@ const Table& stringMethods() {
                        add(String::make(text.view().substr(start)));
                        return makeArray(std::move(parts));
                    },
-                   1}},
+                   1, true}},
         {"toLowerCase", {[](const Value& s, Args) {
                              std::string t = str(s).utf8();
                              for (char& c : t)
                                  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
                              return Value(String::make(std::move(t)));
                          },
-                         0}},
-        {"toString", {&textOf, 0}},
+                         0, true}},
+        {"toString", {&textOf, 0, true}},
         {"toUpperCase", {[](const Value& s, Args) {
                              std::string t = str(s).utf8();
                              for (char& c : t)
                                  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
                              return Value(String::make(std::move(t)));
                          },
-                         0}},
+                         0, true}},
     };
     return table;
 }
@@ -182,7 +178,7 @@ const Table& arrayMethods() {
                       arr(a).push(x.value(0));
                       return Value(arr(a).length());
                   },
-                  1}},
+                  1, true}},
         {"pop", {[](const Value& a, Args) {
                      auto& items = arr(a).items;
                      if (items.empty()) return Value();
@@ -190,7 +186,7 @@ const Table& arrayMethods() {
                      items.pop_back();
                      return last;
                  },
-                 0}},
+                 0, true}},
         {"shift", {[](const Value& a, Args) {
                        auto& items = arr(a).items;
                        if (items.empty()) return Value();
@@ -198,20 +194,20 @@ const Table& arrayMethods() {
                        items.erase(items.begin());
                        return first;
                    },
-                   0}},
+                   0, true}},
         {"unshift", {[](const Value& a, Args x) {
                          arr(a).makeRoom(arr(a).items.size() + 1);
                          arr(a).items.insert(arr(a).items.begin(), x.value(0));
                          return Value();
                      },
-                     1}},
+                     1, true}},
         {"insert", {[](const Value& a, Args x) {
                         auto& items = arr(a).items;
                         arr(a).makeRoom(items.size() + 1);
                         items.insert(items.begin() + fromEnd(x.integer(0), arr(a).length()), x.value(1));
                         return Value();
                     },
-                    2}},
+                    2, true}},
         {"remove", {[](const Value& a, Args x) {
                         auto& items = arr(a).items;
                         const int32_t at = find(items, x.value(0), 0);
@@ -222,7 +218,7 @@ const Table& arrayMethods() {
         {"indexOf", {[](const Value& a, Args x) {
                          return Value(find(arr(a).items, x.value(0), fromEnd(x.integer(1), arr(a).length())));
                      },
-                     2}},
+                     2, true}},
         {"lastIndexOf", {[](const Value& a, Args x) {
                              const auto& items = arr(a).items;
                              const int32_t length = arr(a).length();
@@ -235,8 +231,8 @@ const Table& arrayMethods() {
                              }
                              return Value(-1);
                          },
-                         2}},
-        {"contains", {[](const Value& a, Args x) { return Value(find(arr(a).items, x.value(0), 0) >= 0); }, 1}},
+                         2, true}},
+        {"contains", {[](const Value& a, Args x) { return Value(find(arr(a).items, x.value(0), 0) >= 0); }, 1, true}},
         {"join", {[](const Value& a, Args x) {
                       const std::string sep = x.str(0);
                       std::string out;
@@ -251,7 +247,7 @@ const Table& arrayMethods() {
                       return Value(String::make(std::move(out)));
                   },
                   1}},
-        {"copy", {[](const Value& a, Args) { return makeArray(copyOf(arr(a).items)); }, 0}},
+        {"copy", {[](const Value& a, Args) { return makeArray(copyOf(arr(a).items)); }, 0, true}},
         {"concat", {[](const Value& a, Args x) {
                         const Array& other = arrayArgument(x.value(0));
                         ScriptMemory::checkRoom((arr(a).items.size() + other.items.size()) * sizeof(Value));
@@ -268,7 +264,7 @@ const Table& arrayMethods() {
                        const auto& items = arr(a).items;
                        return makeArray(copyOf(std::span(items).subspan(static_cast<size_t>(start), static_cast<size_t>(end - start))));
                    },
-                   2}},
+                   2, true}},
         {"splice", {[](const Value& a, Args x) {
                         auto& items = arr(a).items;
                         const int32_t start = fromEnd(x.integer(0), arr(a).length());
@@ -278,12 +274,12 @@ const Table& arrayMethods() {
                         items.erase(items.begin() + start, items.begin() + start + count);
                         return makeArray(std::move(removed));
                     },
-                    2}},
+                    2, true}},
         {"reverse", {[](const Value& a, Args) {
                          std::reverse(arr(a).items.begin(), arr(a).items.end());
                          return Value();
                      },
-                     0}},
+                     0, true}},
     };
     return table;
 }
@@ -318,7 +314,7 @@ const Table& mapMethods() {
         {"get", {[](const Value& m, Args x) {
                      return withMap(m, x.value(0), [](auto& map, const auto& k) { return map.get(k); });
                  },
-                 1}},
+                 1, true}},
         {"set", {[](const Value& m, Args x) {
                      return withMap(m, x.value(0), [&x](auto& map, const auto& k) { return map.set(k, x.value(1)), Value(); });
                  },
@@ -326,7 +322,7 @@ const Table& mapMethods() {
         {"exists", {[](const Value& m, Args x) {
                         return withMap(m, x.value(0), [](auto& map, const auto& k) { return Value(map.exists(k)); });
                     },
-                    1}},
+                    1, true}},
         {"remove", {[](const Value& m, Args x) {
                         return withMap(m, x.value(0), [](auto& map, const auto& k) { return Value(map.remove(k)); });
                     },
@@ -368,7 +364,7 @@ const Table* methodsOf(const Value& target) {
     return nullptr;
 }
 
-const Builtin* findMethod(const Value& target, Name name) {
+const BuiltinMethod* findMethod(const Value& target, Name name) {
     const Table* table = methodsOf(target);
     if (!table) return nullptr;
     auto it = table->find(name);
@@ -382,12 +378,21 @@ const Name& lengthName() {
 
 }  // namespace
 
+const BuiltinMethod* findBuiltinMethod(const Value& target, Name name) { return findMethod(target, name); }
+
+std::vector<Name> builtinMethodNames(const Value& target) {
+    std::vector<Name> names;
+    if (const Table* table = methodsOf(target))
+        for (const auto& [name, method] : *table) names.push_back(name);
+    return names;
+}
+
 Value builtinMember(const Value& target, Name name) {
     if (name == lengthName()) {
         if (const String* s = target.asString()) return Value(s->length());
         if (const Array* a = target.asArray()) return Value(a->length());
     }
-    const Builtin* b = findMethod(target, name);
+    const BuiltinMethod* b = findMethod(target, name);
     if (!b) return Value();
     auto fn = b->fn;
     return takenByRunningScript(Value(makeFunction(name.str(), b->arity, [target, fn](std::span<const Value> args) {
@@ -401,7 +406,7 @@ bool hasBuiltinMember(const Value& target, Name name) {
 }
 
 Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
-    const Builtin* b = findMethod(target, name);
+    const BuiltinMethod* b = findMethod(target, name);
     if (!b) throwNullFunction();
     const ScriptChanges::Change change(target.asArray(), nullptr);
     return b->fn(target, Args(args));

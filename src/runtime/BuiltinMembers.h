@@ -7,6 +7,8 @@
 
 namespace rt {
 
+class Args;
+
 // The members of strings, arrays and maps that scripts reach by name: "length" of strings and
 // arrays, and the common methods (String: charAt, charCodeAt, indexOf, lastIndexOf, substr,
 // substring, split, toLowerCase, toUpperCase, toString; Array: push, pop, shift, unshift, insert,
@@ -15,6 +17,19 @@ namespace rt {
 // iterator, keyValueIterator, toString). Positions count UTF-16 code units; case mapping changes
 // ASCII letters only. Iterators are {hasNext, next} records: an array's reads it live, a map's
 // walk its keys or values as they were when it was made. `sort` is stable.
+
+// A built-in method: what it does, its declared parameters, and whether it is free of script code
+// (as Member::scriptFree: given arguments that are null, Bools, numbers or texts, it runs no script
+// code and writes no map).
+struct BuiltinMethod {
+    Value (*fn)(const Value& self, Args args);
+    int32_t arity;
+    bool scriptFree = false;
+};
+// The built-in method `name` of a text, an array or a map (not "length"), or null.
+const BuiltinMethod* findBuiltinMethod(const Value& target, Name name);
+// The names of the built-in methods of a text, an array or a map; none for another value.
+std::vector<Name> builtinMethodNames(const Value& target);
 
 // "length", or a method bound to the target; null for another name.
 Value builtinMember(const Value& target, Name name);

@@ -293,23 +293,6 @@ bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value&
     return true;
 }
 
-bool callMethodAt(const Value& target, Name name, std::span<const Value> args, MemberSite& site, Value& result) {
-    const bool statics = target.kind() == ValueKind::Class;
-    if (!statics && target.kind() != ValueKind::Instance) return false;
-    ClassInfo* const cls = statics ? target.asClass() : nullptr;
-    Object* const self = statics ? nullptr : target.rawObject();
-    const ClassInfo* const owner = statics ? cls : self->classInfo();
-    if (owner != site.owner || statics != site.statics) {
-        site.owner = owner;
-        site.statics = statics;
-        site.member = !owner ? nullptr : statics ? owner->findStatic(name) : owner->findInstance(name);
-    }
-    if (!site.member || site.member->kind != Member::Kind::Method) return false;
-    const ScriptChanges::Change change(statics ? cls : self, nullptr, statics);
-    result = invokeMethod(*site.member, self, args);
-    return true;
-}
-
 void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site) {
     write(findMember(instance, name, site), name, instance.rawObject(), v, access, instance.rawObject());
 }

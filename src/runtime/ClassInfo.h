@@ -45,7 +45,8 @@ struct Member {
     // the property read does (through the getter where there is one), writeNumber what the
     // property write does with a number (an Int as its double). Each is null where the member has
     // no such read or write, or one that gives or takes no number. `number` is the kind of Value
-    // the read makes (an integer is an Int when within 32 bits, as Convert makes it).
+    // the read makes (an integer is an Int when within 32 bits, as Convert makes it), and of a
+    // method's numberCall (below), the kind of its result.
     enum class Number : uint8_t { None, Int, Float };
     using ReadNumber = double (*)(const Member&, Object* self);
     using WriteNumber = void (*)(const Member&, Object* self, double);
@@ -80,6 +81,17 @@ struct Member {
     // A field that holds a function or null, a callback: a write by name of anything else is
     // refused as a script error, so that what the game calls later is always callable.
     bool holdsFunction = false;
+
+    // A method free of script code: given arguments that are null, Bools, numbers or texts, it runs
+    // no script code and changes nothing a script can reach (no map, field or static), so a
+    // script's call site may keep what it found of the script's locals, globals and operators
+    // across the call. Declared where the method is bound.
+    bool scriptFree = false;
+    // A static free of script code whose parameters are all doubles and whose result is a number
+    // (of the kind `number`): the call on the numbers themselves, as `invoke` makes it when given
+    // as many numbers as it takes.
+    using NumberCall = double (*)(const Member&, const double* args);
+    NumberCall numberCall = nullptr;
 
     bool hasStorage() const noexcept { return plainRead != nullptr; }
     // The Value of what readNumber gave.

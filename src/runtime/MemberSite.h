@@ -8,10 +8,15 @@ namespace rt {
 
 // What a by-name site remembers of the instance member it reached last: the instance's class and
 // the member, so that the next instance of that class finds it without the lookup by name.
+struct BuiltinMethod;
+
 struct MemberSite {
     const ClassInfo* owner = nullptr;
     const Member* member = nullptr;
-    bool statics = false;  // a site of callMethodAt: the member is a static of `owner`, called on the class
+    bool statics = false;  // a site of methodAt: the member is a static of `owner`, called on the class
+    // A site of methodAt on a text, an array or a map: the kind of value and its built-in method.
+    ValueKind builtinKind = ValueKind::Null;
+    const BuiltinMethod* builtin = nullptr;
 };
 // The member `name` of an instance's class `c` (null when it has none), kept in `site` for it.
 const Member* findMemberOf(const ClassInfo* c, Name name, MemberSite& site);
@@ -27,10 +32,14 @@ inline const Member* findMember(const Value& instance, Name name, MemberSite& si
 // false for a getter or a method, which the caller reads the ordinary way. A number field is read
 // as a number (Member::readNumber).
 bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value& out);
-// callMethod on an instance or a class whose member of that name (the instance's class's, or the
-// class's static) is a method, found through `site`, which keeps it for the receiver's class and
-// kind: true with the method's result; false, calling nothing, when there is no such method.
-bool callMethodAt(const Value& target, Name name, std::span<const Value> args, MemberSite& site, Value& result);
+// What methodAt finds: no method (callMethod would read the member as a value, or fail), a method,
+// or a method free of script code (Member::scriptFree, BuiltinMethod::scriptFree).
+enum class SiteMethod : uint8_t { None, Method, ScriptFree };
+// The method callMethod would call on an instance, a class (its static), a text, an array or a
+// map, found through `site`, which keeps it for the receiver's class or kind.
+SiteMethod methodAt(const Value& target, Name name, MemberSite& site);
+// callMethod of the method methodAt last found (not None) for `target` through `site`.
+Value callMethodFound(const Value& target, std::span<const Value> args, const MemberSite& site);
 // setMember on an instance, its member found through `site`.
 void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site);
 

@@ -204,7 +204,8 @@ struct MachineInstr {
     NodeInTree at{};             // the current expression for this step (and its tree's root), or no node to keep it
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk
     mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex,
-                                 // SetIndex and Increment at a constant key: its site in MachineProgram::keySites
+                                 // SetIndex and Increment at a constant key: its site in MachineProgram::keySites;
+                                 // CallMethod: its site last found a static on numbers (rt::Member::numberCall)
     bool unused = false;         // stores and increments: nothing reads r[dst]
     uint32_t follow = 0;         // the step run after this one when it goes on to the next
     uint32_t place = 0;          // where this step is in the code (a failure it raises is placed there)

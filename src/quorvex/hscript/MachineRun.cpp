@@ -1564,6 +1564,32 @@ private:
         scratch = copy(a);
         return scratch;
     }
+    // A static on numbers (rt::Member::numberCall) that the site found last (its hint), of the
+    // class a name known to be a global or a local holds, given as many numbers as it takes, when
+    // no using entry could take the call first: called on them, its result put in its register.
+    // It runs no code and raises nothing.
+    [[gnu::always_inline]] bool calledOnNumbers(const MachineInstr& ins) {
+        constexpr uint32_t kMaxNumbers = 2;
+        const Value* o = calleeInPlace(ins.a);
+        if (!o || o->kind() != rt::ValueKind::Class) return false;
+        const rt::MemberSite& site = p_.names[ins.name].member;
+        const rt::Member* f = site.member;
+        if (site.owner != o->rawObject() || !site.statics || !f || !f->numberCall ||
+            ins.count != static_cast<uint32_t>(f->arity) || ins.count > kMaxNumbers ||
+            (in_.usings && !in_.usings->items.empty()) || !in_.plain())
+            return false;
+        double x[kMaxNumbers];
+        for (uint32_t i = 0; i < ins.count; ++i) {
+            const Value& a = regs_[ins.args + i];
+            if (a.isFloat()) x[i] = a.rawFloat();
+            else if (a.isInt()) x[i] = a.rawInt();
+            else return false;
+        }
+        step(ins);
+        put(regs_[ins.dst], f->numberValue(f->numberCall(*f, x)));
+        in_.afterNativeCall();
+        return true;
+    }
     // The callee of a name known to be a global or a local, where it is; else null.
     [[gnu::always_inline]] const Value* calleeInPlace(const MachineArg& a) {
         if (a.kind != MachineArg::Name) return nullptr;
@@ -2930,22 +2956,33 @@ void Machine::increment(const MachineInstr& ins) {
     if (!ins.unused) regs_[ins.dst] = (ins.flag & kIncrementPrefix) ? next : old;
 }
 
+// Whether a method free of script code runs none given these arguments: null, Bools, numbers and
+// texts, which it converts without code (an object's text form may run its toString).
+inline bool plainArguments(std::span<const Value> args) noexcept {
+    for (const Value& a : args)
+        if (a.kind() > rt::ValueKind::String) return false;
+    return true;
+}
+
 Value Machine::callMethod(const MachineInstr& ins) {
     static const rt::Name push("push");
     const MachineName& s = p_.names[ins.name];
-    // The receiver, held for the call: a name known to be a global or a local (`Math`, `sprite`)
-    // is copied from where it is, without the lookup.
-    const Value* held = calleeInPlace(ins.a);
-    const Value o = held ? *held : copy(ins.a);
+    // The receiver: a register, or a name known to be a global or a local (`Math`, `sprite`), is
+    // read where it is, without the lookup.
+    Value scratch;
+    const Value* const inPlace = ins.a.kind == MachineArg::Reg ? &regs_[ins.a.index] : calleeInPlace(ins.a);
+    const Value& o = inPlace ? *inPlace : (scratch = copy(ins.a));
     step(ins);
     if (o.isNull()) {
         if (ins.flag & kSafe) return Value();
         in_.invalidAccess(s.name);
     }
     const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+    // Unless a using entry could take the call first: the array push and a map's keys for a loop
+    // run no code. Unless the interpreter also finds members its own way, the method is found
+    // through the site; one free of script code given plain arguments runs none either, so what
+    // the run found stays, and nothing lets go of the receiver where it is.
     const bool noUsings = !in_.usings || in_.usings->items.empty();
-    // The array push and a map's keys for a loop of the built-in methods, when no using entry
-    // could take the call first: they run no code.
     if (noUsings) {
         if (o.kind() == rt::ValueKind::Array && ins.count == 1 && s.name == push) {
             rt::Array* a = o.asArray();
@@ -2955,12 +2992,27 @@ Value Machine::callMethod(const MachineInstr& ins) {
         }
         if ((ins.flag & kLoopKeys) && Interp::isMap(o)) return Value(rt::make<rt::Array>(rt::mapKeys(o)));
     }
+    rt::SiteMethod found = rt::SiteMethod::None;
+    if (noUsings && in_.plain()) {
+        found = rt::methodAt(o, s.name, s.member);
+        // A static on numbers is called on them from then on while the site holds it.
+        ins.hint = found == rt::SiteMethod::ScriptFree && o.kind() == rt::ValueKind::Class && s.member.member->numberCall;
+        if (found == rt::SiteMethod::ScriptFree && plainArguments(args)) {
+            Value result = rt::callMethodFound(o, args, s.member);
+            in_.afterNativeCall();
+            return result;
+        }
+    }
+    // Held for the call, which may let go of it where it is.
+    const Value receiver = o;
     const Interp::Changes seen = callOutKeeping();
     Value result;
-    // A method of an instance or a class (`Math.sin`) that fcall would find and call as the base
-    // does: found through the site, without the lookup by name.
-    if (noUsings && in_.plain() && rt::callMethodAt(o, s.name, args, s.member, result)) in_.afterNativeCall();
-    else result = in_.fcall(o, s.name, args);
+    if (found != rt::SiteMethod::None) {
+        result = rt::callMethodFound(receiver, args, s.member);
+        in_.afterNativeCall();
+    } else {
+        result = in_.fcall(receiver, s.name, args);
+    }
     calledOut(seen);
     return result;
 }
@@ -3654,7 +3706,7 @@ inline Value Machine::run() {
             m->argument(ins.b, m->regs_[ins.args]);
             if (ins.count > 1) m->argument(ins.c, m->regs_[ins.args + 1]);
         }
-        m->regs_[ins.dst] = m->callMethod(ins);
+        if (!ins.hint || !m->calledOnNumbers(ins)) m->regs_[ins.dst] = m->callMethod(ins);
         NEXT_STEP;
     }
     onNewArray: {

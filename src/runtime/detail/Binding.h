@@ -139,6 +139,25 @@ Value invokeStatic(const Member& m, Object*, std::span<const Value> args) {
     return invokeWith<0>(c, args, ParamIndices<F>());
 }
 
+// A callable of doubles only that gives an Int or a Float, called on the numbers themselves
+// (Member::numberCall).
+template <class F, class Params = typename Signature<F>::Params>
+constexpr bool callableOnNumbers = false;
+template <class F, class... P>
+constexpr bool callableOnNumbers<F, std::tuple<P...>> =
+    (std::is_same_v<P, double> && ...) &&
+    (std::is_same_v<typename Signature<F>::Result, double> || std::is_same_v<typename Signature<F>::Result, int32_t>);
+
+template <class F, class I = ParamIndices<F>>
+struct NumberCallOf;
+template <class F, size_t... I>
+struct NumberCallOf<F, std::index_sequence<I...>> {
+    static double call(const Member& m, const double* args) {
+        const auto& c = *static_cast<const Callable<F>*>(m.binding.get());
+        return static_cast<double>(std::invoke(c.fn, args[I]...));
+    }
+};
+
 // The binding of a member with storage and accessors holds both; plain members hold only the
 // field pointer (or the static's address) or only the accessors.
 template <class Field, class A>
@@ -644,8 +663,17 @@ public:
     // A static function: a function pointer or a lambda without captures' overloads.
     template <class F>
     void staticMethod(Name name, F fn, std::initializer_list<Value> defaults = {}) {
-        Member m = callableMember<F>(name, fn, defaults, &detail::invokeStatic<F>);
-        m.isStatic = true;
+        info_.addMember(staticMember(name, fn, defaults));
+    }
+    // A static function free of script code (Member::scriptFree).
+    template <class F>
+    void scriptFreeStaticMethod(Name name, F fn, std::initializer_list<Value> defaults = {}) {
+        Member m = staticMember(name, fn, defaults);
+        m.scriptFree = true;
+        if constexpr (detail::callableOnNumbers<F>) {
+            m.numberCall = &detail::NumberCallOf<F>::call;
+            m.number = detail::numberKind<typename detail::Signature<F>::Result>;
+        }
         info_.addMember(std::move(m));
     }
 
@@ -660,6 +688,13 @@ public:
 
 private:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class F>
+    Member staticMember(Name name, F fn, std::initializer_list<Value> defaults) const {
+        Member m = callableMember<F>(name, fn, defaults, &detail::invokeStatic<F>);
+        m.isStatic = true;
+        return m;
+    }
 
     template <void (*reflect)(ClassBuilder&)>
     static void reflectMembers(ClassInfo& info) {

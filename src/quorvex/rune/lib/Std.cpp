@@ -52,12 +52,12 @@ bool Std::isOfType(const rt::Value& v, const rt::Value& type) {
 }
 
 RT_REFLECT(Std, "Std", rt::Object) {
-    r.staticMethod("string", &Std::string);
-    r.staticMethod("int", &Std::int_);
-    r.staticMethod("parseInt", &Std::parseInt);
-    r.staticMethod("parseFloat", &Std::parseFloat);
-    r.staticMethod("random", &Std::random);
-    r.staticMethod("isOfType", &Std::isOfType);
+    r.scriptFreeStaticMethod("string", &Std::string);
+    r.scriptFreeStaticMethod("int", &Std::int_);
+    r.scriptFreeStaticMethod("parseInt", &Std::parseInt);
+    r.scriptFreeStaticMethod("parseFloat", &Std::parseFloat);
+    r.scriptFreeStaticMethod("random", &Std::random);
+    r.scriptFreeStaticMethod("isOfType", &Std::isOfType);
 }
 
 }  // namespace quorvex::rune::lib

@@ -96,17 +96,17 @@ std::string StringTools::hex(int32_t n, int32_t digits) {
 }
 
 RT_REFLECT(StringTools, "StringTools", rt::Object) {
-    r.staticMethod("isSpace", &StringTools::isSpace);
-    r.staticMethod("ltrim", &StringTools::ltrim);
-    r.staticMethod("rtrim", &StringTools::rtrim);
-    r.staticMethod("trim", &StringTools::trim);
-    r.staticMethod("startsWith", &StringTools::startsWith);
-    r.staticMethod("endsWith", &StringTools::endsWith);
-    r.staticMethod("contains", &StringTools::contains);
-    r.staticMethod("replace", &StringTools::replace);
-    r.staticMethod("lpad", &StringTools::lpad);
-    r.staticMethod("rpad", &StringTools::rpad);
-    r.staticMethod("hex", &StringTools::hex, {0});
+    r.scriptFreeStaticMethod("isSpace", &StringTools::isSpace);
+    r.scriptFreeStaticMethod("ltrim", &StringTools::ltrim);
+    r.scriptFreeStaticMethod("rtrim", &StringTools::rtrim);
+    r.scriptFreeStaticMethod("trim", &StringTools::trim);
+    r.scriptFreeStaticMethod("startsWith", &StringTools::startsWith);
+    r.scriptFreeStaticMethod("endsWith", &StringTools::endsWith);
+    r.scriptFreeStaticMethod("contains", &StringTools::contains);
+    r.scriptFreeStaticMethod("replace", &StringTools::replace);
+    r.scriptFreeStaticMethod("lpad", &StringTools::lpad);
+    r.scriptFreeStaticMethod("rpad", &StringTools::rpad);
+    r.scriptFreeStaticMethod("hex", &StringTools::hex, {0});
 }
 
 }  // namespace quorvex::rune::lib
