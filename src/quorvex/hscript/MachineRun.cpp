@@ -1565,12 +1565,12 @@ private:
         return scratch;
     }
     // A static on numbers (rt::Member::numberCall) that the site found last (its hint), of the
-    // class a name known to be a global or a local holds, given as many numbers as it takes, when
-    // no using entry could take the call first: called on them, its result put in its register.
-    // It runs no code and raises nothing.
+    // class an operand found without a lookup holds (a global, a local), given as many numbers as
+    // it takes, when no using entry could take the call first: called on them, its result put in
+    // its register. It runs no code and raises nothing.
     [[gnu::always_inline]] bool calledOnNumbers(const MachineInstr& ins) {
         constexpr uint32_t kMaxNumbers = 2;
-        const Value* o = calleeInPlace(ins.a);
+        const Value* o = receiverInPlace(ins.a);
         if (!o || o->kind() != rt::ValueKind::Class) return false;
         const rt::MemberSite& site = p_.names[ins.name].member;
         const rt::Member* f = site.member;
@@ -1589,6 +1589,12 @@ private:
         put(regs_[ins.dst], f->numberValue(f->numberCall(*f, x)));
         in_.afterNativeCall();
         return true;
+    }
+    // The receiver of a method's call where it is: a global or a local found in the frame, else
+    // as known finds it (a register, a global an earlier frame found); null for a lookup.
+    [[gnu::always_inline]] const Value* receiverInPlace(const MachineArg& a) {
+        if (const Value* v = calleeInPlace(a)) [[likely]] return v;
+        return known(a);
     }
     // The callee of a name known to be a global or a local, where it is; else null.
     [[gnu::always_inline]] const Value* calleeInPlace(const MachineArg& a) {
@@ -2970,7 +2976,7 @@ Value Machine::callMethod(const MachineInstr& ins) {
     // The receiver: a register, or a name known to be a global or a local (`Math`, `sprite`), is
     // read where it is, without the lookup.
     Value scratch;
-    const Value* const inPlace = ins.a.kind == MachineArg::Reg ? &regs_[ins.a.index] : calleeInPlace(ins.a);
+    const Value* const inPlace = receiverInPlace(ins.a);
     const Value& o = inPlace ? *inPlace : (scratch = copy(ins.a));
     step(ins);
     if (o.isNull()) {
