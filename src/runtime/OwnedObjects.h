@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/Ref.h"
@@ -66,6 +67,19 @@ struct OwnedObjects<Map<K, V, Rest...>> {
             if constexpr (OwnedObjects<K>::owns) OwnedObjects<K>::each(key, visit);
             if constexpr (OwnedObjects<V>::owns) OwnedObjects<V>::each(value, visit);
         }
+    }
+};
+
+// What a type owns when it owns what one of its members does (a wrapper of a Value, an entry
+// holding one object): `template <> struct rt::OwnedObjects<W> : rt::OwnedThrough<&W::value> {};`.
+template <auto member>
+struct OwnedThrough;
+template <class T, class M, M T::*member>
+struct OwnedThrough<member> {
+    static constexpr bool owns = true;
+    template <class F>
+    static void each(const T& t, F&& visit) {
+        OwnedObjects<std::remove_cv_t<M>>::each(t.*member, visit);
     }
 };
 

@@ -38,13 +38,7 @@ public:
 
 // A property info owns its object.
 template <>
-struct rt::OwnedObjects<VarTween::PropertyInfo> {
-    static constexpr bool owns = true;
-    template <class F>
-    static void each(const VarTween::PropertyInfo& info, F&& visit) {
-        rt::OwnedObjects<rt::Value>::each(info.object, visit);
-    }
-};
+struct rt::OwnedObjects<VarTween::PropertyInfo> : rt::OwnedThrough<&VarTween::PropertyInfo::object> {};
 
 // Scripts see the property infos as a list of records {object, field, startValue, range}.
 template <>

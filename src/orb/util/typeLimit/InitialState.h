@@ -24,13 +24,7 @@ struct rt::Convert<InitialState> {
 };
 
 template <>
-struct rt::OwnedObjects<InitialState> {
-    static constexpr bool owns = true;
-    template <class F>
-    static void each(const InitialState& i, F&& visit) {
-        rt::OwnedObjects<rt::Value>::each(i.value, visit);
-    }
-};
+struct rt::OwnedObjects<InitialState> : rt::OwnedThrough<&InitialState::value> {};
 
 // By-name face of InitialState: static functions taking the value first.
 class InitialState_Impl_ : public rt::Object {

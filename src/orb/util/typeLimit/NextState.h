@@ -39,13 +39,7 @@ struct rt::Convert<NextState> {
 };
 
 template <>
-struct rt::OwnedObjects<NextState> {
-    static constexpr bool owns = true;
-    template <class F>
-    static void each(const NextState& n, F&& visit) {
-        rt::OwnedObjects<rt::Value>::each(n.value, visit);
-    }
-};
+struct rt::OwnedObjects<NextState> : rt::OwnedThrough<&NextState::value> {};
 
 // By-name face of NextState: static functions taking the value first.
 class NextState_Impl_ : public rt::Object {
