@@ -93,6 +93,33 @@ INSTANTIATE_TEST_SUITE_P(FunctionsOfChangingCapturedNames, SameValueWithTheHost,
     "var c = 5; var e = 0; function mk(c) { var f = function() return [c, e]; c += 1; e -= 1; return [f(), c]; } "
     "var r = [mk(1), mk(2), c, e]; r"));
 
+// A function made first thing in a call captures the names of the called function and its
+// parameters (and its own, named): the same names as the one the last call of the same function
+// made, those of another function of the same literal whose captured names differ (a name declared
+// before it in one pass only), made after the call read or set its locals by name, inside a try or
+// a switch arm, recursing, kept and called by native code after its call ended; each sees its own
+// call's records by name and directly.
+INSTANTIATE_TEST_SUITE_P(FunctionsMadeFirstInCalls, SameValueWithTheHost, testing::Values(
+    "var g = 1; function bob(t) { function wave(x) return x < 1 ? t + g : wave(x - 1) + 1; return wave(2); } "
+    "var r = [for (i in 0...4) bob(i)]; g = 10; r.push(bob(5)); r",
+    "function mk(n) { var r = []; for (i in 0...3) { if (i == n) var extra = i * 100; var outer = function(t) { "
+    "var w = function(x) return [x, t, i, [for (k in self.locals.keys()) k]]; return w(t * 2); }; "
+    "r.push(outer(i)); r.push(outer(-i)); } return r; } var r = [mk(1), mk(0), mk(5)]; r",
+    "var keep = []; function mk(a, b) { function inner(d) { b += d; return [a, b, d, [for (k in self.locals.keys()) k]]; } "
+    "keep.push(inner); return inner(1); } var r = [for (i in 0...4) mk(i, i * 2)]; "
+    "r.concat([for (f in keep) hostCall(f, 7)]).concat([for (f in keep) f(1)])",
+    "function mk(a) { var seen = [for (k in self.locals.keys()) k]; var f = function() return [a, seen.length]; return f(); } "
+    "function mk2(a) { self.locals = ['z' => self.locals.get('a')]; var f = function() return [z, [for (k in self.locals.keys()) k]]; "
+    "return f(); } var r = [mk(1), mk(2), mk2(3), mk2(4), mk(5)]; r",
+    "function mk(a) { try { var f = function() { if (a % 2 == 1) throw 'odd' + a; return a; }; return f(); } "
+    "catch (e:String) { var g = function() return e + a; return g(); } } var r = [for (i in 0...5) mk(i)]; r",
+    "function mk(a) { switch (a % 3) { case 0: function h(x) return x < 1 ? a : h(x - 1) * 2; return h(2); "
+    "case 1: var g = function() return -a; return g(); default: return hostCall(function() return a * 3); } } "
+    "var r = [for (i in 0...6) mk(i)]; r",
+    "function pair(a) { function even(n) return n == 0 ? a : hold[0](n - 1); var odd = function(n) "
+    "return n == 0 ? -a : even(n - 1); hold = [odd]; return [even(3), odd(4)]; } var hold = []; "
+    "var r = [for (i in 0...4) pair(i)]; hold = null; r"));
+
 // Function values and their records made and let go in every pass or call, whose blocks the next
 // ones take: what each sees stays its own, whether it captured a loop variable or a local changed
 // after it was made, recursed as a local function, was made inside a try or a switch arm, thrown

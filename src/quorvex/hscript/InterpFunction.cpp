@@ -68,7 +68,7 @@ InterpFunction::Signature::Signature(std::string functionName, std::vector<Param
 
 InterpFunction::InterpFunction(Interp& interp, SignatureRef signature, ExprRef body, Locals captured)
     : interp_(interp.handle()), id_(nextId()), signature_(std::move(signature)), body_(std::move(body)),
-      captured_(std::move(captured)) {
+      captured_(std::move(captured)), namesKey_(id_) {
     interp.madeFunction();
     interp.addFunction(this);
 }
@@ -80,6 +80,8 @@ InterpFunction::~InterpFunction() {
 void InterpFunction::dropCaptured() {
     const Locals gone = std::move(captured_);
     captured_.clear();
+    // (Its names are none now, unlike those of any function of its number.)
+    namesKey_ = nextId();
 }
 
 bool InterpFunction::heldOnlyByItsCapture() const noexcept {

@@ -55,6 +55,13 @@ public:
     size_t heldBytes() const noexcept { return captured_.capacity() * sizeof(LocalSlot); }
     // A number no other function value of the process has had (never 0).
     uint64_t id() const noexcept { return id_; }
+    // A number the function shares with the others of its literal whose captured names are the
+    // same list (the first of them's id), else one of its own (its id at first): equal numbers,
+    // equal names.
+    uint64_t namesKey() const noexcept { return namesKey_; }
+    // Told by the maker as the function is made, whose captured names are those of the functions
+    // of number `key`.
+    void namesAs(uint64_t key) noexcept { namesKey_ = key; }
     // Whether `in` made this function (and so runs it).
     bool madeBy(const Interp& in) const noexcept { return *interp_ == &in; }
 
@@ -99,6 +106,7 @@ private:
     SignatureRef signature_;
     ExprRef body_;
     Locals captured_;
+    uint64_t namesKey_;
 };
 
 }  // namespace quorvex::hscript

@@ -295,6 +295,16 @@ struct MachineArith {
 struct MachineFunction {
     InterpFunction::SignatureRef signature;
     ExprRef body;
+    // How the captured names of the last value made on a call's frame that added no name were
+    // laid out: those of the frame's function (InterpFunction::namesKey), then the value's own
+    // record as a named function adds it. A value made so again has the same names and shares
+    // their number (`key`), so that its first call's set-up need not compare them.
+    struct NamesLayout {
+        uint64_t frameNames = 0;  // none yet
+        enum Self : uint8_t { kNoSelf, kSelfAdded, kSelfListed } self = kNoSelf;
+        uint64_t key = 0;
+    };
+    mutable NamesLayout lastNames;
 };
 
 // What a frame knows of a name: the local record (or that it is none) and its value, and the
@@ -324,6 +334,7 @@ struct ParamSlots {
     // The names the function captured, in order, and the slots of those the body names, each with
     // the captured record it holds (the slot, then the record's index in InterpFunction::captured).
     std::vector<rt::Name> capturedNames;
+    uint64_t namesKey = 0;  // their InterpFunction::namesKey (none: 0)
     std::vector<std::pair<uint32_t, uint32_t>> capturedSlots;
     // The locals a frame of the function begins with as the walk has them (the captured names in
     // order, then the parameters not among them): the slot of each (kNoSlot for a name the body

@@ -803,7 +803,7 @@ private:
         ExprRef body(argExpr(d, 1));
         auto signature = std::make_shared<const InterpFunction::Signature>(textOf(argOf(d, 2)), std::move(params), body.get() != nullptr);
         const uint32_t site = signature->name.empty() ? 0 : declaredSite(rt::Name(signature->name), e);
-        p_.functions.push_back({std::move(signature), std::move(body)});
+        p_.functions.push_back({std::move(signature), std::move(body), {}});
         const uint32_t dst = resultReg(want);
         emit({.op = MachineOp::MakeFunction, .depth = static_cast<uint16_t>(depth), .dst = dst, .name = site,
               .count = static_cast<uint32_t>(p_.functions.size() - 1)});

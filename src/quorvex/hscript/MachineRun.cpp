@@ -986,8 +986,9 @@ private:
     void putLocalsInPlace() override;
     // Completes `l`, the locals the frame's began with, to those the walk would have in place now.
     void completeLocals(Locals& l);
-    // The locals a function made now captures, found without putting them in place.
-    Locals capturedLocals();
+    // The locals a function made now captures, found without putting them in place; `onlyBase`:
+    // they are those the frame began with (it added no name).
+    Locals capturedLocals(bool& onlyBase);
     // Whether the name of slot `j` may be among them: while a call's frame holds its locals, only
     // if it is among those the frame began with or added.
     bool mayCaptureName(uint32_t j) {
@@ -1301,6 +1302,17 @@ private:
         const auto& params = fn.params();
         const Locals& captured = fn.captured();
         known.function = fn.id();
+        // A function of the literal of the last one, whose captured names are the same list
+        // (InterpFunction::namesKey), differs only in its records.
+        if (known.namesKey == fn.namesKey() && known.count == params.size()) {
+            size_t i = 0;
+            while (i < known.count && known.names[i] == params[i].name) ++i;
+            if (i == known.count) {
+                knowCapturedRecords(known, captured);
+                return known;
+            }
+        }
+        known.namesKey = fn.namesKey();
         // Another function of the same parameters (one made from the same literal in another pass
         // or call) differs in its captured records, and at most in the captured names past the end
         // of the shorter list: a frame adds the names it declares after those it began with.
@@ -2350,7 +2362,7 @@ void Machine::completeLocals(Locals& l) {
             l.push_back({p_.slotNames[j], rt::Ref<LocalVar>(recordOf(j))});
 }
 
-Locals Machine::capturedLocals() {
+Locals Machine::capturedLocals(bool& onlyBase) {
     // The list is allocated once, with room for the names the frame added and for the record a
     // named function adds of itself (InterpFunction::captureSelf).
     Locals l;
@@ -2367,7 +2379,9 @@ Locals Machine::capturedLocals() {
         l.reserve(base + appeared_ + 1);
         l.assign(in_.locals.begin(), in_.locals.begin() + base);
     }
+    const size_t baseCount = l.size();
     completeLocals(l);
+    onlyBase = l.size() == baseCount;
     return l;
 }
 
@@ -3137,9 +3151,11 @@ void Machine::makeFunction(const MachineInstr& ins) {
     const MachineFunction& f = p_.functions[ins.count];
     // The function captures the locals as they are: those the frame holds, else those in place.
     const bool held = in_.localsHolder == this;
-    Locals captured = held ? capturedLocals() : (in_.syncLocals(), Interp::duplicate(in_.locals));
+    bool onlyBase = false;
+    Locals captured = held ? capturedLocals(onlyBase) : (in_.syncLocals(), Interp::duplicate(in_.locals));
     enter(ins);
     auto fn = rt::make<InterpFunction>(in_, f.signature, f.body, std::move(captured));
+    auto self = MachineFunction::NamesLayout::kNoSelf;
     if (!f.signature->name.empty()) {
         // A named function is a global at the top level, else a local it sees itself by.
         const MachineName& s = p_.names[ins.name];
@@ -3160,7 +3176,20 @@ void Machine::makeFunction(const MachineInstr& ins) {
                 appeared(s.slot);
             }
             fn->captureSelf(s.name, std::move(var), listed);
+            self = listed ? MachineFunction::NamesLayout::kSelfListed : MachineFunction::NamesLayout::kSelfAdded;
             recordIs(s, raw);
+        }
+    }
+    // Made on a call's frame that added no name to those it began with, it captures the names of
+    // the frame's function (then its own when named), as the literal's last value did when made
+    // so on a frame of a function of the same names.
+    if (onlyBase && frame_ && !frame_->installed()) {
+        MachineFunction::NamesLayout& last = f.lastNames;
+        const uint64_t frameNames = frame_->fn().namesKey();
+        if (last.frameNames == frameNames && last.self == self) {
+            fn->namesAs(last.key);
+        } else {
+            last = {frameNames, self, fn->id()};
         }
     }
     regs_[ins.dst] = Value(std::move(fn));
