@@ -289,5 +289,54 @@ INSTANTIATE_TEST_SUITE_P(DeclarationsMadeInTheirRegisters, SameWithTheHost, test
     "var r = []; for (i in 0...2) { var t = { var t = i * 3; t + 1; }; var u = [for (u in 0...i + 2) u * 2]; r.push([t, u]); } r",
     "var r = []; for (i in 0...2) { var t = try { if (i == 1) throw 'no'; i; } catch (t:String) t + i; r.push(t); } r"));
 
+// A loop's body block of unlogged declarations, which the loop's step closes and opens again for
+// the next pass while nothing reads the log (so most bodies read it only in some passes): loops
+// over ranges (from their bounds and held), arrays, maps' keys and script iterators whose steps
+// read the log and the locals, change them by name, declare the body's own name and put the
+// locals in place; bodies beginning with a declaration of a leaf, of steps of its own, with none
+// and with a statement; several names in one `var`; continues and breaks before and after the
+// declarations, from a nested switch and try; functions made per pass capturing their own record;
+// the names hiding an outer local, the loop's variable or a global; failures in an initialiser
+// caught inside the body, around the loop and nowhere; loops nested, in callbacks and in while and
+// do/while loops.
+INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedByTheLoopStep, SameWithTheHost, testing::Values(
+    "var r = []; var rg = 1...5; for (i in rg) { var a = i * 2; if (i > 2) r.push([a, self.declared.length]); } for (i in 0...4) { "
+    "var b = i; if (i % 2 == 1) r.push([b, [for (d in self.declared) d.n], [for (k in self.locals.keys()) k]]); } "
+    "r.push(self.declared.length); r",
+    "var r = []; for (x in [5, 6, 7, 8]) { var a = x; var b = x > 6 ? [a, self.declared.length, [for (d in self.declared) d.n]] : a; "
+    "r.push(b); } r",
+    "var r = []; var m = ['x' => 1, 'y' => 2, 'z' => 3]; for (k in m.keys()) { var v = m.get(k); if (k == 'z') r.push(self.declared.length); "
+    "r.push([k, v]); } r",
+    "var r = []; var n = 0; var it = {hasNext: function() return n < 4, next: function() { if (n > 1) r.push([self.declared.length, "
+    "self.locals.exists('a'), [for (k in self.locals.keys()) k]]); return n++; }}; for (x in it) { var a = x; var b = a; r.push(b); } "
+    "r.push(self.declared.length); r",
+    "var r = []; var n = 0; var decl = parseNode('var a = 99'); var it = {hasNext: function() return n < 4, next: function() { "
+    "if (n == 2) self.expr(decl); return n++; }}; for (x in it) { r.push(a); var a = x; var b = [a]; r.push(b); } "
+    "r.push([a, self.declared.length]); r",
+    "var r = []; var n = 0; var it = {hasNext: function() return n < 4, next: function() { if (n == 2) self.locals = self.locals; "
+    "return n++; }}; for (x in it) { var a = x * 2; var b = a + 1; r.push([a, b]); } r.push(self.declared.length); r",
+    "var r = []; var n = 0; a = 'g'; var it = {hasNext: function() return n < 5, next: function() { if (n == 3) self.restore(0); "
+    "return n++; }}; for (x in it) { var a = x; var b = a; r.push(b); } r.push([a, self.declared.length]); r",
+    "var r = []; for (i in 0...4) { var a = 'leaf'; var b = a + i; if (i == 2) r.push(self.declared.length); r.push(b); } "
+    "for (i in 0...4) { var x; r.push(x); x = i; var y = x; if (i == 3) r.push(self.declared.length); r.push(y); } "
+    "for (i in 0...4) { var a = i, b = a + 1, c; if (i == 2) r.push(self.declared.length); r.push([a, b, c]); } r",
+    "var r = []; for (i in 0...9) { switch (i % 3) { case 0: continue; case 1: if (i > 6) break; default: } var a = i; "
+    "try { if (i == 2) continue; var q = a; r.push(q); if (i == 5) r.push(self.declared.length); } catch (e:Dynamic) {} "
+    "r.push(a); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...7) { if (i == 1) continue; var a = i; if (i == 3) continue; var b = a; if (i == 5) break; "
+    "if (i > 3) r.push(self.declared.length); r.push(b); } r.push(self.declared.length); r",
+    "var fs = []; for (i in 0...3) { var a = i * 10; var f = function() return a; a++; var b = function() return a + i; fs.push(f); "
+    "fs.push(b); } [for (f in fs) f()]",
+    "var a = 'outer'; g = 'global'; var r = []; for (i in 0...3) { r.push([a, g]); var a = i; var g = a + 1; r.push([a, g]); } "
+    "for (i in 0...3) { var i = i * 2; r.push(i); } r.push([a, g, self.declared.length]); r",
+    "var r = []; try { for (i in 0...3) { var a = i; var b = a == 2 ? null.x : a; r.push(b); } } catch (e:Dynamic) "
+    "r.push([self.declared.length, [for (d in self.declared) d.n]]); for (i in 0...3) { try { var c = i == 1 ? null.x : i; "
+    "r.push(c); } catch (e:Dynamic) r.push([self.declared.length]); } r",
+    "var r = [];\nfor (i in 0...3) {\n  var a = i;\n  var b = a == 2 ? null.x : a;\n  r.push(b);\n}\nr",
+    "var r = []; for (i in 0...3) { var a = i; for (j in 0...3) { var b = a + j; if (b == 3) r.push(self.declared.length); "
+    "r.push(b); } var c = a; r.push(c); } r",
+    "var r = [1, 2, 3].map(function(x) { var s = 0; for (i in 0...x) { var t = i; s += t; } return [s, self.declared.length]; }); r",
+    "var r = []; var k = 0; while (k < 3) { var a = k; k++; r.push([a, self.declared.length]); } do { var a = k; k--; r.push(a); } "
+    "while (k > 0); r.push(self.declared.length); r"));
 }  // namespace
 }  // namespace hscript_test

@@ -114,6 +114,10 @@ constexpr uint8_t kVarInPlace = 16;
 // that logs first what the block declared unlogged (the block's end is passed over, as the walk
 // passes over it).
 constexpr uint8_t kScopeUnlogged = 1, kScopeLeft = 2;
+// Flag of a Restore with kScopeUnlogged: the end of a for loop's body, a block whose first step
+// opens it, followed by the loop's ForNext: the step makes the ForNext's step too, and opens the
+// block again for the next pass in place of its first step.
+constexpr uint8_t kScopeEndsPass = 4;
 // Flag of Range: the range only the for loop after it walks (a Range into the loop's state just
 // before its ForPrep), whose bounds the loop keeps in its state, as Ints, without making the range;
 // the step then makes the ForPrep's step and jumps to its target.

@@ -1704,13 +1704,23 @@ MachineOp intStepOf(const MachineProgram& p, const MachineInstr& ins) {
 
 namespace {
 
+// Whether `end` is the Restore of a block whose declarations may go unlogged, and `first` the step
+// that opens that block (its mark, or its first declaration marking the log).
+bool endsBodyBlock(const MachineInstr& end, const MachineInstr& first) {
+    if (end.op != MachineOp::Restore || end.flag != kScopeUnlogged || !(first.flag & kVarUnlogged) || first.count != end.count)
+        return false;
+    if (first.op == MachineOp::Mark) return true;
+    return (first.op == MachineOp::VarPush || first.op == MachineOp::VarSet) && (first.flag & kVarMark);
+}
+
 // A sum, difference, product, remainder or comparison of a name and an Int constant has a step of
 // its own, which reads the name's value in place and the constant from the step; likewise two
 // registers and two names.
 // Such a step followed by a Call that enters its own node goes on to it directly, a comparison that
 // branches knows for which orders of its operands its Branch jumps and whether the Branch makes a
 // node current, a Branch whose target is a CheckOp knows the operator it checks, and an operation
-// whose result only the SetField after it stores knows it may store it itself.
+// whose result only the SetField after it stores knows it may store it itself. The end of a for
+// loop's body block, just before the loop's ForNext, makes that step too (kScopeEndsPass).
 void specialise(MachineProgram& p) {
     for (size_t i = 0; i < p.code.size(); ++i) {
         MachineInstr& ins = p.code[i];
@@ -1725,6 +1735,8 @@ void specialise(MachineProgram& p) {
             ins.count = intTruths(ins.bop) ^ (p.code[i + 1].flag != 0 ? 0 : 7);
             if (p.code[i + 1].at.node) ins.flag |= kBranchEnters;
         }
+        if (ins.op == MachineOp::ForNext && ins.flag == 0 && i > 0 && endsBodyBlock(p.code[i - 1], p.code[ins.target]))
+            p.code[i - 1].flag |= kScopeEndsPass;
         if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at.node)
             ins.flag |= kThenCall;
         if ((intStep || ins.op == MachineOp::Binary) && ins.flag == 0 && i + 1 < p.code.size()) {

@@ -1187,6 +1187,7 @@ private:
     // began, so its mark is that length then. The block's end undoes its declarations from their
     // slots alone.
     bool beginUnlogged(const std::vector<uint32_t>& scope, uint32_t mark) {
+        if (unlogged_ == &scope) return true;  // opened by its loop's step (reopenUnlogged)
         if (general_) return false;
         for (uint32_t j : scope)
             if (slots_[j].local != kNotLocal || slots_[j].held) return false;
@@ -1194,6 +1195,27 @@ private:
         unloggedCount_ = 0;
         unloggedMark_ = mark;
         return true;
+    }
+    // A loop's body block whose end (`end`) went unlogged, opened again as the next pass begins,
+    // where it begins at `body`: the run goes on past its first step when that is its mark or its
+    // first declaration's log entry, which the opening makes. The block's end left each of its
+    // names standing for no local and none of them held; only binding the loop's variable ran
+    // since, unless `ranCode` (an iterator's), which may have changed them.
+    template <bool ranCode>
+    [[gnu::always_inline]] uint32_t reopenUnlogged(const MachineInstr& end, const MachineInstr* code, uint32_t body) {
+        const MachineInstr& first = code[body];
+        if (ranCode || general_) {
+            if (!beginUnlogged(p_.scopes[end.count], end.a.index)) return body;
+        } else {
+            unlogged_ = &p_.scopes[end.count];
+            unloggedCount_ = 0;
+            unloggedMark_ = end.a.index;
+        }
+        if (first.op == MachineOp::Mark) return first.follow;
+        if (first.op != MachineOp::VarPush) return body;
+        enter(first);
+        unloggedCount_ = 1;
+        return first.follow;
     }
     // The log entry of a declaration of step `ins`: counted only, while its block goes unlogged.
     [[gnu::always_inline]] void logDeclaration(const MachineName& s, const MachineInstr& ins) {
@@ -3574,6 +3596,21 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         if ((ins.flag & kScopeUnlogged) && m->unlogged_) [[likely]] {
             m->endUnlogged();
+            if (!(ins.flag & kScopeEndsPass)) NEXT_STEP;
+            // The loop's ForNext, made here, and the next pass's block opened as its first step would.
+            next = &code[pc];
+            const MachineInstr& loop = *next;
+            pc = loop.follow;
+            m->in_.countStep();
+            Value* state = &m->regs_[loop.dst];
+            if (const int32_t pass = state[2].rawInt(); pass >= kRangePass) {
+                if (int32_t at; nextInRange(state, pass, at)) {
+                    m->bindLoopName(m->p_.names[loop.name], at);
+                    pc = m->reopenUnlogged<false>(ins, code, loop.target);
+                }
+            } else if (m->forNext(loop)) {
+                pc = m->reopenUnlogged<true>(ins, code, loop.target);
+            }
             NEXT_STEP;
         }
         if (ins.flag & kScopeLeft) {
