@@ -66,9 +66,8 @@ InterpFunction::Signature::Signature(std::string functionName, std::vector<Param
     directArgs = distinctParams && params.size() <= kMaxDirectArgs && hasBody ? params.size() : SIZE_MAX;
 }
 
-InterpFunction::InterpFunction(Interp& interp, SignatureRef signature, ExprRef body, Locals captured)
-    : interp_(interp.handle()), id_(nextId()), signature_(std::move(signature)), body_(std::move(body)),
-      captured_(std::move(captured)), namesKey_(id_) {
+InterpFunction::InterpFunction(Interp& interp, const SignatureRef& signature, const ExprRef& body, Locals&& captured)
+    : interp_(interp.handle()), id_(nextId()), signature_(signature), body_(body), captured_(std::move(captured)), namesKey_(id_) {
     interp.madeFunction();
     interp.addFunction(this);
 }

@@ -33,7 +33,7 @@ public:
     };
     using SignatureRef = std::shared_ptr<const Signature>;
 
-    InterpFunction(Interp& interp, SignatureRef signature, ExprRef body, Locals captured);
+    InterpFunction(Interp& interp, const SignatureRef& signature, const ExprRef& body, Locals&& captured);
     ~InterpFunction() override;
 
     // A call from the game, through the door into the script the interpreter runs for
